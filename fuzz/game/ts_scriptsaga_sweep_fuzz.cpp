@@ -1,21 +1,39 @@
 // Runs every script, AI state, AI function and AI callback the script
 // library registers from its interaction and story folders with what data
-// can hand them: no self and no other entity (the quest road), integers of
-// any size, game variables of any value, and AI functions with or without
-// an argument record. An AI function runs a bounded number of frames (one
-// that waits for the world would wait forever). Whatever the bytes say, no
-// call may fault, hang or leak.
+// can hand them: no self and no other entity (the quest road), or entities
+// the bytes put together (any mix of components missing, an empty
+// inventory, a lock whose combination has no moves, a state graph without
+// states, named as the story's characters or not at all), integers of any
+// size (stack indices out of range among them), game variables of any
+// value, and AI functions with or without an argument record. An AI
+// function runs a bounded number of frames (one that waits for the world
+// would wait forever). Whatever the bytes say, no call may fault, hang or
+// leak.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "Scripts/Script_Saga/Script/ts_scriptinit.h"
 #include "bedrock/container/ts_objstack.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "fuzz/engine/ts_fuzzscene.h"
+#include "game/interaction/ts_dialog_ps.h"
+#include "game/interaction/ts_interaction_ps.h"
+#include "game/interaction/ts_lock_ps.h"
+#include "game/inventory/ts_inventory_ps.h"
+#include "game/navigation/propertysets/ts_navigation_ps.h"
+#include "game/npc/ts_npc_ps.h"
+#include "game/npc/ts_party_ps.h"
+#include "game/npc/ts_scriptroutine_ps.h"
+#include "game/npc/ts_skills_ps.h"
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptprocessingunit.h"
 #include "game/script/ts_scriptregistry.h"
 #include "game/script/ts_scriptruntimesinglestate.h"
+#include "game/stategraph/ts_stategraph_ps.h"
+#include "platform/script/ts_scriptentity.h"
 #include "platform/script/ts_scriptinfosystem.h"
 #include "platform/script/ts_scriptlog.h"
 
@@ -54,13 +72,91 @@ namespace
 
     constexpr int g_iSweepFrames = 8;
 
-    void SweepAIFunction(gFScriptAIFunction a_pfnFunction, SSweepReader & a_Reader, gCScriptProcessingUnit & a_Unit)
+    // Names the scripts look their characters and objects up by; the last
+    // stands for a name no script asks for.
+    char const * const g_arrSweepNames[] = {
+        "Oscar",   "Ash",     "Fincher", "Clay",  "Ignatius",
+        "Ursegor", "William", "Henson",  "Dytar", "Obj_EVT_Door_Magic_Red_Small_Cyrus",
+        "Nobody"};
+
+    template <typename PS> void SweepAdd(eCDynamicEntity * a_pEntity)
+    {
+        PS * pComponent = new PS;
+        a_pEntity->AddPropertySet(pComponent);
+        pComponent->ReleaseReference();
+    }
+
+    // Up to three entities of the bytes' making: a name, and each
+    // component there or missing. Their inventories stay empty and their
+    // locks and state graphs bare.
+    struct SSweepEntities
+    {
+        eCDynamicEntity * arrEntities[3] = {};
+        int               iCount         = 0;
+
+        void Make(SSweepReader & a_Reader)
+        {
+            iCount = a_Reader.Next() % 4;
+            for (int i = 0; i < iCount; ++i)
+            {
+                eCDynamicEntity * pEntity = new eCDynamicEntity;
+                pEntity->Create();
+                pEntity->SetName(bCString(g_arrSweepNames[a_Reader.Next() % std::size(g_arrSweepNames)]));
+                std::uint8_t const u8Parts = a_Reader.Next();
+                std::uint8_t const u8More  = a_Reader.Next();
+                if (u8Parts & 1)
+                    SweepAdd<gCScriptRoutine_PS>(pEntity);
+                if (u8Parts & 2)
+                    SweepAdd<gCNavigation_PS>(pEntity);
+                if (u8Parts & 4)
+                    SweepAdd<gCNPC_PS>(pEntity);
+                if (u8Parts & 8)
+                    SweepAdd<gCInventory_PS>(pEntity);
+                if (u8Parts & 16)
+                    SweepAdd<gCInteraction_PS>(pEntity);
+                if (u8Parts & 32)
+                    SweepAdd<gCSkills_PS>(pEntity);
+                if (u8Parts & 64)
+                    SweepAdd<gCLock_PS>(pEntity);
+                if (u8Parts & 128)
+                    SweepAdd<gCStateGraph_PS>(pEntity);
+                if (u8More & 1)
+                    SweepAdd<gCParty_PS>(pEntity);
+                if (u8More & 2)
+                    SweepAdd<gCDialog_PS>(pEntity);
+                arrEntities[i] = pEntity;
+            }
+            Entity::ClearEntityLists();
+        }
+        // One of them by the byte, or none.
+        eCEntity * Pick(SSweepReader & a_Reader) const
+        {
+            int const iChoice = a_Reader.Next() % 4;
+            return iChoice < iCount ? arrEntities[iChoice] : nullptr;
+        }
+        ~SSweepEntities()
+        {
+            Entity::ClearEntityLists();
+            for (int i = 0; i < iCount; ++i)
+            {
+                arrEntities[i]->Destroy();
+                arrEntities[i]->ReleaseReference();
+            }
+        }
+    };
+
+    void SweepAIFunction(gFScriptAIFunction a_pfnFunction, SSweepReader & a_Reader, gCScriptProcessingUnit & a_Unit,
+                         SSweepEntities const & a_Entities)
     {
         bTObjStack<gScriptRunTimeSingleState> Stack;
         gScriptRunTimeSingleState &           Element = Stack.PushNew();
         if (a_Reader.Next() & 1)
+        {
+            eCEntity * const pSelf  = a_Entities.Pick(a_Reader);
+            eCEntity * const pOther = a_Entities.Pick(a_Reader);
             Element.SetArguments(new (std::nothrow)
-                                     gSAIScriptArgs(nullptr, nullptr, static_cast<TSI32>(a_Reader.NextInteger())));
+                                     gSAIScriptArgs(pSelf, pOther, static_cast<TSI32>(a_Reader.NextInteger())));
+        }
         for (int iFrame = 0; iFrame < g_iSweepFrames && Stack.GetCount() > 0; ++iFrame)
             if (a_pfnFunction(Stack, &a_Unit))
                 break;
@@ -70,7 +166,8 @@ namespace
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t a_uSize)
 {
     static gSScriptRegistry * const s_pRecord = ScriptInit();
-    SSweepReader                    Reader{a_pData, a_uSize};
+    g_PrepareFuzzScene();
+    SSweepReader Reader{a_pData, a_uSize};
     for (char const * pcName : g_arrSweepVariables)
     {
         std::uint8_t const u8Choice = Reader.Next();
@@ -79,17 +176,27 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
         else
             InfoSystem::RemoveGameVariable(bCString(pcName));
     }
+    SSweepEntities Entities;
+    Entities.Make(Reader);
     gCScriptProcessingUnit Unit;
     Unit.SetIntParameter(Reader.NextInteger());
     gSScriptRegistryArray const & Scripts = s_pRecord->m_arrScripts;
     for (TSI32 i = 0; i < Scripts.m_iCount; ++i)
         if (SweepCovers(Scripts.m_pData[i]))
-            reinterpret_cast<gFScript>(Scripts.m_pData[i].m_pfnFunction)(&Unit, nullptr, nullptr, Reader.NextInteger());
+        {
+            // The scripts take their entities as handles (null: the unit's).
+            Entity     Self(Entities.Pick(Reader));
+            Entity     Other(Entities.Pick(Reader));
+            bool const bHandles = Self != None || Other != None;
+            reinterpret_cast<gFScript>(Scripts.m_pData[i].m_pfnFunction)(
+                &Unit, bHandles ? &Self : nullptr, bHandles ? &Other : nullptr, Reader.NextInteger());
+        }
     gSScriptRegistryArray const * const arrSteps[] = {&s_pRecord->m_arrAIStates, &s_pRecord->m_arrAIFunctions};
     for (gSScriptRegistryArray const * pArray : arrSteps)
         for (TSI32 i = 0; i < pArray->m_iCount; ++i)
             if (SweepCovers(pArray->m_pData[i]))
-                SweepAIFunction(reinterpret_cast<gFScriptAIFunction>(pArray->m_pData[i].m_pfnFunction), Reader, Unit);
+                SweepAIFunction(reinterpret_cast<gFScriptAIFunction>(pArray->m_pData[i].m_pfnFunction), Reader, Unit,
+                                Entities);
     gSScriptRegistryArray const & Callbacks = s_pRecord->m_arrAICallbacks;
     for (TSI32 i = 0; i < Callbacks.m_iCount; ++i)
         if (SweepCovers(Callbacks.m_pData[i]))

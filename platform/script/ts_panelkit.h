@@ -69,6 +69,11 @@ public:
     static bool OpenFrying();
     static bool OpenWriteScroll();
     static bool IsBrowsingCraftSelect();
+    // The altar's item-selection page (gEHudPage ItemSelect, 7), logged
+    // ("OpenAltar:None"); browsed while IsBrowsingItemSelect answers true.
+    static bool OpenAltar();
+    static bool IsBrowsingItemSelect();
+    static void CloseItemSelect();
     // The page closed (the player chose, or left it).
     static void CloseCraftSelect();
 

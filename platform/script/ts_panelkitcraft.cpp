@@ -5,6 +5,7 @@
 namespace
 {
     constexpr int g_iPanelkitCraftSelectPage = 6;
+    constexpr int g_iPanelkitItemSelectPage  = 7;
 
     bool PanelkitOpenCraftSelect(char const * a_pcOpener)
     {
@@ -68,4 +69,22 @@ void Panelkit::CloseCraftSelect()
 {
     if (gCHudSystem2 * pHud = gCHudSystem2::GetInstance())
         pHud->Close(static_cast<gEHudPage>(g_iPanelkitCraftSelectPage));
+}
+
+bool Panelkit::OpenAltar()
+{
+    ScriptLog::Record("OpenAltar", None);
+    gCHudSystem2 * pHud = gCHudSystem2::GetInstance();
+    return pHud && pHud->Open(static_cast<gEHudPage>(g_iPanelkitItemSelectPage));
+}
+
+bool Panelkit::IsBrowsingItemSelect()
+{
+    return IsPageVisible(g_iPanelkitItemSelectPage);
+}
+
+void Panelkit::CloseItemSelect()
+{
+    if (gCHudSystem2 * pHud = gCHudSystem2::GetInstance())
+        pHud->Close(static_cast<gEHudPage>(g_iPanelkitItemSelectPage));
 }

@@ -32,6 +32,8 @@ public:
         PropertyPartyEnabled{m_pComponent};
     bTScriptProperty<gCDialog_PS, bool, &gCDialog_PS::GetPickedPocket, &gCDialog_PS::SetPickedPocket>
         PropertyPickedPocket{m_pComponent};
+    bTScriptProperty<gCDialog_PS, bool, &gCDialog_PS::GetMobEnabled, &gCDialog_PS::SetMobEnabled> PropertyMobEnabled{
+        m_pComponent};
 };
 
 #endif

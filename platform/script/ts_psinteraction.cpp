@@ -56,6 +56,11 @@ bool PSInteraction::HasFreeSlot() const
     return false;
 }
 
+bool PSInteraction::CanAttachToSlot(Template const & a_Template) const
+{
+    return m_pComponent && a_Template.IsValid() && m_pComponent->CanAttach(a_Template.GetInstance());
+}
+
 Entity PSInteraction::AttachToSlot(Template const & a_Template)
 {
     return Entity(m_pComponent && a_Template.IsValid() ? m_pComponent->Attach(a_Template.GetInstance()) : nullptr);

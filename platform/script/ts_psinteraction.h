@@ -33,7 +33,9 @@ public:
     bool   GetGroundBias() const;
     // Whether one of its slots holds nothing; a new entity of the template
     // attached to the first slot that takes it (None when none does).
-    bool   HasFreeSlot() const;
+    bool HasFreeSlot() const;
+    // Whether a slot would take an item of the template.
+    bool   CanAttachToSlot(Template const & a_Template) const;
     Entity AttachToSlot(Template const & a_Template);
     int    GetInteractionCounter() const;
     void   SetInteractionCounter(int a_iCounter);

@@ -38,6 +38,23 @@ int PSInventory::AssureItems(Template const & a_Template, int a_iAmount, gEStack
     return m_pComponent->AssureItems(pTemplate->GetID(), static_cast<TSU32>(a_iAmount), a_enuType);
 }
 
+int PSInventory::CreateItems(Template const & a_Template, int a_iAmount, gEStackType a_enuType)
+{
+    eCTemplateEntity const * pTemplate = a_Template.GetInstance();
+    ScriptLog::Record("CreateItems", m_Owner,
+                      {std::string(a_Template.GetName().GetText()), std::to_string(a_iAmount),
+                       std::to_string(static_cast<int>(a_enuType))});
+    if (!m_pComponent || !pTemplate || a_iAmount < 1)
+        return -1;
+    return m_pComponent->CreateItems(pTemplate, static_cast<TSU32>(a_iAmount), a_enuType);
+}
+
+bool PSInventory::DeleteItems(int a_iIndex, int a_iAmount)
+{
+    ScriptLog::Record("DeleteItems", m_Owner, {std::to_string(a_iIndex), std::to_string(a_iAmount)});
+    return m_pComponent && a_iAmount > 0 && m_pComponent->DeleteItems(a_iIndex, static_cast<TSU32>(a_iAmount));
+}
+
 bool PSInventory::EquipStack(int a_iIndex)
 {
     ScriptLog::Record("EquipStack", m_Owner, {std::to_string(a_iIndex)});

@@ -40,11 +40,16 @@ public:
     gEStackType GetStackType(int a_iIndex) const;
     Template    GetTemplateItem(int a_iIndex) const;
     int         AssureItems(Template const & a_Template, int a_iAmount, gEStackType a_enuType);
-    bool        EquipStack(int a_iIndex);
-    bool        HoldStacks(int a_iLeftIndex, int a_iRightIndex);
-    bool        UpdateVisibility();
-    int         GetLeftHoldStack() const;
-    int         GetRightHoldStack() const;
+    // That many new items of the template in a stack of that type: the
+    // stack's index, -1 (nothing created) without inventory or template or
+    // for an amount below 1. Logged ("CreateItems:owner:template:amount:
+    // type", the template's name empty when it names none).
+    int  CreateItems(Template const & a_Template, int a_iAmount, gEStackType a_enuType);
+    bool EquipStack(int a_iIndex);
+    bool HoldStacks(int a_iLeftIndex, int a_iRightIndex);
+    bool UpdateVisibility();
+    int  GetLeftHoldStack() const;
+    int  GetRightHoldStack() const;
     // The first stack of the template (of that stack type; -1 any), -1
     // when none; the flag is the library's and not used here.
     int FindStackIndex(Template const & a_Template, int a_iStackType, bool a_bFlag) const;
@@ -71,15 +76,20 @@ public:
     // index:amount", "MergeStacks", "ConsumeItems:owner:index:amount",
     // "SetAmount:owner:index:amount", "DropLeftHoldItem", "InsertStack:
     // owner:item").
-    bool     IsHoldingLeft(int a_iIndex) const;
-    bool     IsHoldingRight(int a_iIndex) const;
-    bool     IsHoldingStacks(int a_iLeftIndex, int a_iRightIndex) const;
-    bool     HoldLeftStack(int a_iIndex);
-    bool     HoldRightStack(int a_iIndex);
-    void     SwapHoldSlots();
-    int      SplitStack(int a_iIndex, int a_iAmount);
-    void     MergeStacks();
-    bool     ConsumeItems(int a_iIndex, int a_iAmount);
+    bool IsHoldingLeft(int a_iIndex) const;
+    bool IsHoldingRight(int a_iIndex) const;
+    bool IsHoldingStacks(int a_iLeftIndex, int a_iRightIndex) const;
+    bool HoldLeftStack(int a_iIndex);
+    bool HoldRightStack(int a_iIndex);
+    void SwapHoldSlots();
+    int  SplitStack(int a_iIndex, int a_iAmount);
+    void MergeStacks();
+    bool ConsumeItems(int a_iIndex, int a_iAmount);
+    // Takes that many items out of the stack (the stack goes when it is
+    // emptied); false, nothing taken, for an index naming no stack or an
+    // amount the stack does not hold. Logged ("DeleteItems:owner:index:
+    // amount").
+    bool     DeleteItems(int a_iIndex, int a_iAmount);
     int      GetAmount(int a_iIndex) const;
     void     SetAmount(int a_iIndex, int a_iAmount);
     int      GetUseType(int a_iIndex) const;

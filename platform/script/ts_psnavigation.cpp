@@ -193,6 +193,12 @@ void PSNavigation::UpdateGotoMovementMode(int a_iWalkMode)
     ScriptLog::Record("UpdateGotoMovementMode", m_Entity, {std::to_string(a_iWalkMode)});
 }
 
+bool PSNavigation::SetRoutine(bCString const & a_strName)
+{
+    ScriptLog::Record("PSNavigation.SetRoutine", m_Entity, {a_strName.GetText()});
+    return m_pComponent && m_pComponent->SetRoutine(a_strName);
+}
+
 void PSNavigation::SetDCCEnabled(bool a_bEnabled)
 {
     ScriptLog::Record("SetDCCEnabled", m_Entity, {a_bEnabled ? "1" : "0"});

@@ -84,6 +84,10 @@ public:
     // "UpdateGotoMovementMode:self:mode" (the goto of the navigation kit
     // keeps its own).
     void UpdateGotoMovementMode(int a_iWalkMode);
+    // The daily routine of that name becomes the current one (false, none
+    // changed, when the character has none so named or no navigation);
+    // logged as "PSNavigation.SetRoutine:self:name".
+    bool SetRoutine(bCString const & a_strName);
     // The dynamic character collision; logged as "SetDCCEnabled:self:0|1".
     void SetDCCEnabled(bool a_bEnabled);
     // The water entity of the last water contact (None without one), the

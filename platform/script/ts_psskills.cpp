@@ -39,6 +39,12 @@ void PSSkills::SetModification(gESkill a_enuSkill, int a_iAmount, int a_iModifie
     m_pComponent->SetSkillModifyValue(a_enuSkill, m_pComponent->GetSkillModifyValue(a_enuSkill) + a_iAmount);
 }
 
+int PSSkills::GetHitPointsPercent() const
+{
+    TSI64 const iMax = GetMaxHitPoints();
+    return iMax > 0 ? static_cast<int>(static_cast<TSI64>(GetHitPoints()) * 100 / iMax) : 100;
+}
+
 int PSSkills::GetSneak() const
 {
     return m_pComponent ? m_pComponent->GetSkillValue(gESkill_Misc_Sneak) : 0;

@@ -35,6 +35,10 @@ public:
     int GetSneak() const;
     // The current acrobat skill and the maximum hit points.
     int GetAcrobat() const { return GetTotal(gESkill_Misc_Acrobat); }
+    int GetTrophy() const { return GetTotal(gESkill_Misc_Trophy); }
+    // The current hit points in percent of the maximum, rounded down; 100
+    // for a maximum of 0 or below (nothing to heal).
+    int GetHitPointsPercent() const;
     int GetMaxHitPoints() const { return GetTotal(gESkill_Stat_HP); }
 
     int  GetBase(gESkill a_enuSkill) const;

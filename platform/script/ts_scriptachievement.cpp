@@ -14,6 +14,11 @@ void Achievement::OnHandleDeadByFall()
     ScriptLog::Record("OnHandleDeadByFall", None);
 }
 
+void Achievement::OnHandleLeverInteract(bool a_bDown, bCString const & a_strRoom)
+{
+    ScriptLog::Record("OnHandleLeverInteract", None, {a_bDown ? "1" : "0", a_strRoom.GetText()});
+}
+
 void Achievement::OnHandleDeadByTideworm()
 {
     ScriptLog::Record("OnHandleDeadByTideworm", None);

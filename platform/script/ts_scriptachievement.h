@@ -17,6 +17,9 @@ class SCRIPT_EXPORT Achievement
 public:
     static void OnHandlePickpocket(Entity const & a_Thief);
     static void OnHandleDeadByFall();
+    // A lever worked by hand: whether it went down, and the name of the
+    // player's room ("OnHandleLeverInteract:None:0|1:room").
+    static void OnHandleLeverInteract(bool a_bDown, bCString const & a_strRoom);
     // The joke spell cast on a character (logged "OnHandleJokeSpell:target").
     static void OnHandleJokeSpell(Entity const & a_Target);
     // The player swallowed by the tideworm (logged "OnHandleDeadByTideworm").

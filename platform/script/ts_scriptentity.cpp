@@ -30,6 +30,7 @@
 #include "game/stategraph/ts_stategraph_ps.h"
 #include "game/world/ts_world.h"
 #include "platform/script/ts_scriptlog.h"
+#include "platform/script/ts_scripttemplate.h"
 
 Entity const None;
 
@@ -57,6 +58,7 @@ namespace
         bCMatrix                                                        m_matCameraPose;
         std::map<eCEntity *, std::pair<bCVector, float>>                m_mapSpheres;
         std::vector<std::pair<std::string, std::pair<bCVector, float>>> m_arrAreaSpheres;
+        std::vector<std::pair<eCEntity *, std::pair<bCVector, float>>>  m_arrRoomSpheres;
     };
 
     STestControls & Controls()
@@ -723,6 +725,7 @@ void Entity::ResetTestControls()
     Test.m_bCameraPose   = false;
     Test.m_mapSpheres.clear();
     Test.m_arrAreaSpheres.clear();
+    Test.m_arrRoomSpheres.clear();
     Test.m_arrNumbers.clear();
     Test.m_mapRooms.clear();
     Test.m_mapInView.clear();
@@ -919,6 +922,12 @@ Entity Entity::GetRoom() const
     auto const & mapRooms = Controls().m_mapRooms;
     auto const   It       = mapRooms.find(GetInstance());
     return It == mapRooms.end() ? None : Entity(It->second);
+}
+
+Template Entity::GetTemplate() const
+{
+    eCEntity * const pEntity = GetInstance();
+    return Template(pEntity ? pEntity->GetCreator() : nullptr);
 }
 
 bool Entity::IsInAreaWithProperty(bCString const & a_strProperty) const
@@ -1146,4 +1155,18 @@ bool Entity::IsInAreaWithProperty(bCString const & a_strProperty, bCVector const
 void Entity::SetAreaWithProperty(bCString const & a_strProperty, bCVector const & a_vecCentre, float a_fRadius)
 {
     Controls().m_arrAreaSpheres.emplace_back(a_strProperty.GetText(), std::make_pair(a_vecCentre, a_fRadius));
+}
+
+void Entity::SetRoomArea(Entity const & a_Room, bCVector const & a_vecCentre, float a_fRadius)
+{
+    if (eCEntity * pRoom = a_Room.GetInstance())
+        Controls().m_arrRoomSpheres.emplace_back(pRoom, std::make_pair(a_vecCentre, a_fRadius));
+}
+
+Entity Entity::GetRoom(bCVector const & a_vecPosition)
+{
+    for (auto const & Room : Controls().m_arrRoomSpheres)
+        if ((a_vecPosition - Room.second.first).GetMagnitude() <= Room.second.second)
+            return Entity(Room.first);
+    return None;
 }

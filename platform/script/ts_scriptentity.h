@@ -162,6 +162,9 @@ public:
     static bool IsDialogCameraActive();
     static void SetCameraTarget(Entity const & a_First, Entity const & a_Second, bool a_bFlag,
                                 bCVector const & a_vecOffset, bool a_bForced, Entity const & a_Third, float a_fTime);
+    // The offset the last SetCameraTarget gave (zero before any), for
+    // tests that run without a camera.
+    static bCVector GetLastCameraOffset();
 
     // --- test controls ------------------------------------------------------------------------------
     static void SetRandomSeed(unsigned int a_uSeed);
@@ -215,6 +218,12 @@ public:
     bool     IsFreeLOS(Entity const & a_Other, bool a_bFlag) const;
     bool     IsPlayer() const;
     Entity   GetRoom() const;
+    // The room whose space holds the position (a sphere a test gave with
+    // SetRoomArea; the first one given wins); None outside every room.
+    static Entity GetRoom(bCVector const & a_vecPosition);
+    // The template the entity was made from; none for an empty handle or
+    // an entity made from none.
+    Template GetTemplate() const;
     bool     IsInAreaWithProperty(bCString const & a_strProperty) const;
     // Whether the point lies in an area with that property (a sphere a
     // test set with SetAreaWithProperty).
@@ -405,6 +414,7 @@ public:
     void        GetBoundingSphere(bCVector & a_vecCentre, float & a_fRadius) const;
     static void SetTestBoundingSphere(Entity const & a_Entity, bCVector const & a_vecCentre, float a_fRadius);
     static void SetAreaWithProperty(bCString const & a_strProperty, bCVector const & a_vecCentre, float a_fRadius);
+    static void SetRoomArea(Entity const & a_Room, bCVector const & a_vecCentre, float a_fRadius);
     // The entity takes over the player's control, and hands it back to the
     // player's own entity (logged "StartTakeOver:self", "EndTakeOver:self").
     void StartTakeOver();

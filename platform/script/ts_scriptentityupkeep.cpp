@@ -115,6 +115,20 @@ void Entity::StartDialogCamera(Entity const & a_Other)
     ScriptLog::Record("StartDialogCamera", *this, {ScriptLog::NameOf(a_Other)});
 }
 
+namespace
+{
+    bCVector & EntityLastCameraOffset()
+    {
+        static bCVector s_vecOffset(0.0f);
+        return s_vecOffset;
+    }
+} // namespace
+
+bCVector Entity::GetLastCameraOffset()
+{
+    return EntityLastCameraOffset();
+}
+
 void Entity::SetCameraTarget(Entity const & a_Target, bool a_bUseHeadBone, bCVector const & a_vecOffset, bool a_bForced,
                              Entity const & a_Ignore, int a_iOffsetSpeed)
 {
@@ -134,6 +148,7 @@ void Entity::SetCameraTarget(Entity const & a_First, Entity const & a_Second, bo
                              bCVector const & a_vecOffset, bool a_bForced, Entity const & a_Third, float a_fTime)
 {
     ScriptLog::Record("SetCameraTarget", a_First, {ScriptLog::NameOf(a_Second)});
+    EntityLastCameraOffset() = a_vecOffset;
     if (gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance())
         pCamera->SetCameraTargets(a_First.GetInstance(), a_Second.GetInstance(), a_bFlag, a_vecOffset, a_bForced,
                                   a_Third.GetInstance(), a_fTime);

@@ -4,6 +4,7 @@
 #include "Scripts/Script_Saga/Script/Engine/Engine_GameScripts/ts_gamescripts.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
+#include "game/inventory/ts_inventory_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "platform/script/ts_scriptgameworld.h"
 #include "platform/script/ts_scriptinfosystem.h"
@@ -24,9 +25,7 @@ namespace
     class GameLife : public CScriptWorld
     {
     protected:
-        GameLife() : CScriptWorld({"RequestAutosave", "OnChapterChange_GiveTradeInv", "OnTorchReset", "OnTorchUpdate"})
-        {
-        }
+        GameLife() : CScriptWorld({"RequestAutosave", "OnTorchReset", "OnTorchUpdate"}) {}
         void SetUp() override
         {
             CScriptWorld::SetUp();
@@ -118,15 +117,34 @@ TEST_F(GameLife, StartBeginsTheFirstChapter)
     bCString const strRoutine(Routine(Hero)->GetRoutine().GetScriptName());
     Make("EFX_Kap1_Vulcan_Perm");
     Make("EFX_Kap3_Vulcan_Random");
+    eCTemplateEntity const * pSword = MakeItemTemplate("It_2H_TwoHandedSword", gEItemUseType_2H);
+    auto *                   pStock = Add<gCInventory_PS>(Character("Oscar", gEAIMode_Routine));
+    Entity::ClearEntityLists();
     ScriptLog::Take();
     EXPECT_EQ(Call("OnGameStart", Hero, None, 4), 1);
     EXPECT_EQ(InfoSystem::GetGameVariable(bCString("NONE")), 1);
     EXPECT_EQ(Entity::GetCurrentChapter(), 1);
-    EXPECT_EQ(Calls(),
-              (std::vector<std::string>{"RequestAutosave:PC_Hero:None:4", "OnChapterChange_GiveTradeInv:None:None:0"}));
-    EXPECT_EQ(ScriptLog::Take(),
-              (std::vector<std::string>{"SetCurrentChapter:None:1", "PSEffect.Start:EFX_Kap1_Vulcan_Perm",
-                                        "PSEffect.Stop:EFX_Kap3_Vulcan_Random"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"RequestAutosave:PC_Hero:None:4"}));
+    // The traders' goods come once the chapter is set, before the volcano.
+    std::vector<std::string> arrLines = ScriptLog::Take();
+    std::vector<std::string> arrOthers;
+    std::size_t              uGoods = 0;
+    for (std::string const & strLine : arrLines)
+    {
+        if (strLine.compare(0, 12, "CreateItems:") == 0)
+        {
+            EXPECT_EQ(arrOthers.size(), 1u) << strLine;
+            ++uGoods;
+        }
+        else
+            arrOthers.push_back(strLine);
+    }
+    EXPECT_GT(uGoods, 0u);
+    EXPECT_EQ(arrOthers, (std::vector<std::string>{"SetCurrentChapter:None:1", "PSEffect.Start:EFX_Kap1_Vulcan_Perm",
+                                                   "PSEffect.Stop:EFX_Kap3_Vulcan_Random"}));
+    ASSERT_EQ(pStock->GetStackCount(), 1) << "Oscar's first row, the one item the world knows";
+    EXPECT_EQ(pStock->GetStack(0)->GetTemplate().GetEntity(), pSword);
+    EXPECT_EQ(pStock->GetStack(0)->GetType().GetValue(), gEStackType_Trade);
     EXPECT_EQ(Routine(Hero)->GetRoutine().GetScriptName(), strRoutine) << "no statistics asked for";
 
     World::SetCommandLine("kalder.exe -statistics");

@@ -113,8 +113,13 @@ namespace scriptworld
     X(RagDollKill)                                                                                                     \
     X(RemoveNonCombatItems)                                                                                            \
     X(RequestAutosave)                                                                                                 \
-    X(OnChapterChange_GiveTradeInv)                                                                                    \
     X(OnTorchReset)                                                                                                    \
+    X(DismissPlayerMob)                                                                                                \
+    X(JoinPlayerMob)                                                                                                   \
+    X(OnQuest_SetDamageCalculationType_Monster)                                                                        \
+    X(CanOpenLock)                                                                                                     \
+    X(InvFilter_Altar)                                                                                                 \
+    X(CanInteract_Player)                                                                                              \
     X(AutoLoot)                                                                                                        \
     X(SetCurrentDestinationPoint)                                                                                      \
     X(EquipBestWeapons)                                                                                                \
@@ -235,6 +240,8 @@ namespace scriptworld
     X(_AI_TakeItem)                                                                                                    \
     X(_AI_Consume)                                                                                                     \
     X(_AI_InteractAction)                                                                                              \
+    X(Unlock)                                                                                                          \
+    X(SlowDown)                                                                                                        \
     X(DropTorch)
 
 #define TS_SCRIPTWORLD_AINAME(NAME) inline constexpr char g_acAI##NAME[] = #NAME;
