@@ -133,8 +133,8 @@ private:
     bCVector                                       m_vecOffsetVariation    = bCVector(0.0f);
     TSF32                                          m_fRotation             = 0.0f;
     TSF32                                          m_fRotationVariation    = 0.0f;
-    TSI32                                          m_iTileCountX           = 1;
-    TSI32                                          m_iTileCountY           = 1;
+    TSI32                                          m_iTileCountX           = 0;
+    TSI32                                          m_iTileCountY           = 0;
     TSI32                                          m_iTileIndex            = 0;
     TSBool                                         m_bRandomTile           = TSFalse;
     bTPropertyContainer<eEShaderMaterialBlendMode> m_enuBlendMode;
@@ -144,7 +144,7 @@ private:
     bTPropertyContainer<eEBillboardTargetMode>     m_enuTargetMode;
     eCEntityProxy                                  m_TargetEntity;
     bCVector                                       m_vecMeshFaceDirection   = bCVector(0.0f);
-    TSF32                                          m_fMeshFaceDirTollerance = 1.0f;
+    TSF32                                          m_fMeshFaceDirTollerance = 0.0f;
 };
 
 // What a billboard component hands the scene: opaque sets are queued with

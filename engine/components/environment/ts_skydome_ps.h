@@ -124,6 +124,15 @@ public:
     void DestroySkydomeEnvCubemapCamera();
     // The cloud layer's absorption image; none yet.
     eCImageResource2 * CreateAbsorbationImage(eCImageResource2 * a_pClouds);
+    // The absorption texels of a cloud image: for every texel the average
+    // red of the 32 texels from it toward decreasing rows (alpha),
+    // increasing columns (red), increasing rows (green) and decreasing
+    // columns (blue), each wrapping round the image's edges and truncated.
+    // Both images are 32-bit A8R8G8B8 texels (red in byte 2) with the given
+    // row pitches. False, nothing written, for a width or height of 0, a
+    // null image or a pitch smaller than a row.
+    static bool BuildAbsorptionTexels(TSU8 const * a_pSource, TSU32 a_u32SourcePitch, TSU32 a_u32Width,
+                                      TSU32 a_u32Height, TSU8 * a_pTarget, TSU32 a_u32TargetPitch);
 
     // The billboard sets, for callers that inspect what the sky holds.
     eCSkyObject const &     GetStars() const { return m_Stars; }
