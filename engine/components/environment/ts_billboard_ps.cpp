@@ -21,8 +21,8 @@
 #include "engine/components/visibility/ts_frustumdatabase.h"
 #include "engine/components/visibility/ts_frustumelementitem.h"
 #include "engine/components/visibility/ts_frustumfilter.h"
-#include "engine/core/ts_mathtypenames.h"
 #include "engine/components/visibility/ts_renderop2.h"
+#include "engine/core/ts_mathtypenames.h"
 
 namespace
 {
