@@ -485,7 +485,9 @@ TEST(BillboardQueueOrder, TheSortIsAStrictWeakOrderOverMaterialTextureLightSetAn
             EXPECT_FALSE(Less(A, B) && Less(B, A));
             for (auto const & C : arrQueue)
                 if (Less(A, B) && Less(B, C))
+                {
                     EXPECT_TRUE(Less(A, C));
+                }
         }
     }
 }

@@ -141,7 +141,9 @@ TEST(StripSegmentChain, CurveStepsFollowTheLastDirectionWithinTheFreePlaces)
         for (TSI32 i = 0; i < C.m_iAdded; ++i)
             EXPECT_EQ(Chain.GetPair(i)->m_fAlpha, 0.75f) << C.m_pcName;
         if (C.m_iAdded == 1)
+        {
             EXPECT_EQ(Chain.GetPair(0)->m_vecLeft, bCVector(C.m_fNextX, 0.0f, 0.0f)) << C.m_pcName << ": t is 1";
+        }
     }
 
     // A turn: after travelling +x the curve to (10, 0, 30) bulges out along
