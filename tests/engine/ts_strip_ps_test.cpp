@@ -11,6 +11,8 @@
 #include "engine/components/gfx/ts_gfxvisual.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/components/visibility/ts_frustumdatabase.h"
+#include "engine/components/visibility/ts_renderop2.h"
 #include "tests/engine/ts_gfxadmintesting.h"
 #include "ts_notifylog.h"
 #include "ts_scenetesting.h"
@@ -587,6 +589,29 @@ TEST_F(StripDrawing, TheRenderContextAsksForOneAlphaOperation)
     ASSERT_NE(pContext, nullptr);
     EXPECT_EQ(pContext->GetPassMask(), eCStripRenderContext::ms_u16PassMask);
     EXPECT_EQ(eCStripRenderContext::ms_u16PassMask, 70);
+    struct Case
+    {
+        char const * m_pcName;
+        TSU16        m_u16Mask;
+        TSF32        m_fFade;
+        TSI32        m_iOps;
+    };
+    Case const arrCases[] = {
+        {"the alpha bit: one operation with the fade", 4, 0.25f, 1},
+        {"all three bits", 70, 1.0f, 1},
+        {"the solid bit alone: nothing", 2, 1.0f, 0},
+    };
+    for (Case const & C : arrCases)
+    {
+        eCFrustumDatabase Database;
+        pContext->RequestRenderOps(Database, C.m_fFade, C.m_u16Mask);
+        ASSERT_EQ(Database.GetRenderElementsAlpha().GetCount(), C.m_iOps) << C.m_pcName;
+        if (C.m_iOps)
+        {
+            EXPECT_EQ(Database.GetRenderElementsAlpha()[0].GetFadeOutValue(), C.m_fFade) << C.m_pcName;
+        }
+        EXPECT_EQ(Database.GetRenderElementsSolid().GetCount(), 0) << C.m_pcName;
+    }
     delete pContext;
     pStrip->ReleaseReference();
 }
