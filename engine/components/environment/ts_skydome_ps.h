@@ -118,10 +118,22 @@ public:
     TSF32                GetSunSizeFactor() const { return m_fSunSizeFactor; }
     void                 SetSunSizeFactor(TSF32 a_fFactor) { m_fSunSizeFactor = a_fFactor; }
 
-    // The environment cube map's refresh; true, nothing drawn yet.
+    // The environment cube map's refresh with the frame time: once more
+    // than the interval (10 s) has passed, five calls in a row each draw
+    // the sky into one face (0, 1, 2, 4, 5; the face below is never drawn).
+    // The step counter is shared by all sky domes. False only without an
+    // image.
     bool UpdateSkydomeEnvCubemap(eCGfxImageData * a_pCubemap);
+    bool StepSkydomeEnvCubemap(eCGfxImageData * a_pCubemap, TSF32 a_fFrameTime);
     void CreateSkydomeEnvCubemapCamera();
     void DestroySkydomeEnvCubemapCamera();
+    // The step of the running cycle (1 to 5), 0 between cycles.
+    static TSI32 GetCubemapStep();
+    static void  ResetCubemapStep();
+    // The face the last step drew into (-1: none).
+    TSI32                   GetLastCubemapFace() const { return m_iLastCubemapFace; }
+    eCGfxCamera const *     GetCubemapCamera() const { return m_pCubemapCamera; }
+    static bCMatrix const & GetCubemapProjection();
     // The cloud layer's absorption image; none yet.
     eCImageResource2 * CreateAbsorbationImage(eCImageResource2 * a_pClouds);
     // The absorption texels of a cloud image: for every texel the average
@@ -251,6 +263,7 @@ private:
     TSF32                m_fCubemapInterval       = 10.0f;
     eCGfxCamera *        m_pCubemapCamera         = nullptr;
     bool                 m_bDrawingCubemap        = false;
+    TSI32                m_iLastCubemapFace       = -1;
     TSU32                m_u32DomePrimitivesDrawn = 0;
 };
 
