@@ -8,6 +8,7 @@
 #include "engine/app/ts_application.h"
 #include "engine/components/animation2/ts_animation2admin.h"
 #include "engine/components/audio/objects/ts_audiomodule.h"
+#include "engine/components/environment/ts_billboard.h"
 #include "engine/components/environment/ts_speedtreeadmin.h"
 #include "engine/components/environment/ts_vegetationadmin.h"
 #include "engine/components/environment/ts_weatheradmin.h"
@@ -49,6 +50,7 @@ namespace
         {"eCShaderMaterialAdmin", &eCShaderMaterialAdmin::CreateObject},
         {"eCVegetationAdmin", &eCVegetationAdmin::CreateObject},
         {"eCWeatherAdmin", &eCWeatherAdmin::CreateObject},
+        {"eCBillboardAdmin", &eCBillboardAdmin::CreateObject},
         {"eCGuiModule2", &eCGuiModule2::CreateObject},
         {"eCAreaAdmin", &eCAreaAdmin::CreateObject},
         {"eCImageFilterAdmin", &eCImageFilterAdmin::CreateObject},

@@ -5,7 +5,8 @@
 // What it does read must write and read again to the same bytes.
 //
 // The seeds are records the writer itself makes (among them the sky, the
-// precipitation, a tree, a tree wind and the far trees' billboard mesh);
+// precipitation, a tree, a tree wind, the far trees' billboard mesh, a
+// trail strip and a billboard set);
 // they are written into the folder named by KALDER_ENTITYSTREAM_SEEDS when
 // that is set:
 //
@@ -18,11 +19,13 @@
 
 #include "bedrock/container/array/ts_refpropertyarray.h"
 #include "bedrock/kernel/ts_memorystream.h"
+#include "engine/components/environment/ts_billboard_ps.h"
 #include "engine/components/environment/ts_precipitation_ps.h"
 #include "engine/components/environment/ts_skydome_ps.h"
 #include "engine/components/environment/ts_speedtree_ps.h"
 #include "engine/components/environment/ts_speedtreebbmesh_ps.h"
 #include "engine/components/environment/ts_speedtreewind_ps.h"
+#include "engine/components/environment/ts_strip_ps.h"
 #include "engine/components/illumination/ts_directionallight_ps.h"
 #include "engine/components/illumination/ts_hemisphere_ps.h"
 #include "engine/components/illumination/ts_illuminated_ps.h"
@@ -223,6 +226,20 @@ namespace
         pBillboards->AccessSubMeshes().push_back({4, 0, 2});
         WriteSeed(a_pcFolder, "billboards", *pFar);
         pFar->ReleaseReference();
+
+        // A weapon's trail and a set of scattered billboards.
+        eCFuzzEntity * pMarked              = new eCFuzzEntity;
+        eCStrip_PS *   pStrip               = AddSet<eCStrip_PS>(*pMarked);
+        pStrip->AccessMaterial()            = bCString("fuzz_trail._xmat");
+        pStrip->AccessMaxSegmentCount()     = 24;
+        pStrip->AccessSpawnMode()           = eEStripSpawning_Timed;
+        eCBillboard_PS * pScattered         = AddSet<eCBillboard_PS>(*pMarked);
+        pScattered->AccessBillboardCount()  = 6;
+        pScattered->AccessTileCountX()      = 4;
+        pScattered->AccessTileCountY()      = 2;
+        pScattered->AccessImageOrMaterial() = bCString("fuzz_leaf._ximg");
+        WriteSeed(a_pcFolder, "trails", *pMarked);
+        pMarked->ReleaseReference();
     }
 } // namespace
 

@@ -1,14 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_ray.h"
 #include "bedrock/math/ts_sphere.h"
 #include "bedrock/math/ts_volume.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/editor/ts_collisiondesc.h"
 #include "engine/components/editor/ts_iterator.h"
 #include "engine/components/editor/ts_iteratorprimitive.h"
 #include "engine/components/environment/ts_billboard.h"
+#include "engine/components/gfx/ts_gfxrecords.h"
+#include "engine/components/gfx/ts_gfxvertexdata.h"
+#include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/scene/ts_camerabase.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
+#include "engine/components/shadermaterial/objects/version/ts_shaderversionbase.h"
+#include "engine/components/visibility/ts_frustumdatabase.h"
+#include "tests/engine/ts_resourcetesting.h"
 #include "ts_gfxadmintesting.h"
 
 namespace
@@ -208,17 +221,273 @@ TEST_F(BillboardRender, ThePrimitiveDrawsThroughTheBillboardModuleOnlyWhenOneIsR
     eCIteratorPrimitiveBillboard Icon(bCString("Icon.tga"));
     bCMatrix                     matAt;
     matAt.SetToTranslation(bCVector(0.0f, 0.0f, 30.0f));
-    ASSERT_EQ(eCBillboardAdmin::GetInstance(), nullptr) << "nothing registers the module yet";
+    ASSERT_EQ(eCBillboardAdmin::GetInstance(), nullptr) << "no module yet";
     d3d9::ClearCalls();
     Icon.Render(&matAt, eCGfxShared::eECmpFunc_LessEqual, true, 0xFF);
     EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::DrawPrimitiveUP), 0u);
+    EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::DrawIndexedPrimitive), 0u);
 
+    // The module registers itself; the primitive's quad goes into its
+    // buffer (the alpha pass: drawn at once, never queued).
     m_pAdmin = new eCBillboardAdmin;
-    g_RegisterEngineComponent(*m_pAdmin, "eCBillboardAdmin");
     ASSERT_EQ(eCBillboardAdmin::GetInstance(), m_pAdmin);
     EXPECT_FALSE(m_pAdmin->RenderBillboard(nullptr, nullptr, eEShaderMaterialBlendMode_Masked, 0, true, 1.0f));
-    d3d9::ClearCalls();
     Icon.Render(&matAt, eCGfxShared::eECmpFunc_LessEqual, true, 0xFF);
-    EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::DrawPrimitiveUP), 1u);
     EXPECT_EQ(Icon.GetBillboard()->GetPosition(0), bCVector(0.0f, 0.0f, 30.0f));
+    EXPECT_EQ(m_pAdmin->GetRenderQueue().GetCount(), 0);
+    ASSERT_NE(m_pAdmin->GetVertexData(), nullptr);
+    TSU8 * pBytes = nullptr;
+    ASSERT_EQ(m_pAdmin->GetVertexData()->LockBuffer(0, 0, 0, &pBytes), bEResult_Ok);
+    eCBillboard::eSBillboardVertex const * pVertex = reinterpret_cast<eCBillboard::eSBillboardVertex const *>(pBytes);
+    EXPECT_EQ(pVertex[3].m_vecCentre, bCVector(0.0f, 0.0f, 30.0f));
+    m_pAdmin->GetVertexData()->UnlockBuffer();
+}
+
+TEST(Billboard, TheAngleTurnsEveryOffsetUnlessItIsExactlyZero)
+{
+    struct Case
+    {
+        char const * m_pcName;
+        TSF32        m_fAngle;
+        // Corner 1's offset (4, -2) turned.
+        TSF32 m_fX;
+        TSF32 m_fY;
+    };
+    // (x sin - y cos, x cos + y sin): pi / 2 keeps (x, y), pi gives (y, -x)
+    // and a tiny angle nearly (-y, x); exactly 0 is not turned at all.
+    Case const arrCases[] = {
+        {"zero", 0.0f, 4.0f, -2.0f},
+        {"a quarter turn", g_fPIDiv2, 4.0f, -2.0f},
+        {"a half turn", g_fPI, -2.0f, -4.0f},
+        {"a tiny angle", 1e-6f, 2.0f, 4.0f},
+    };
+    for (Case const & C : arrCases)
+    {
+        eCBillboard Set;
+        Set.SetBillboardCount(1);
+        Set.SetBillboard(0, bCVector(0.0f), bCVector2(4.0f, 2.0f), C.m_fAngle);
+        bCVector2 const & vecOffset = Set.GetMeshes()[0].m_arrVertices[1].m_vecOffset;
+        EXPECT_NEAR(vecOffset.GetX(), C.m_fX, 1e-4f) << C.m_pcName;
+        EXPECT_NEAR(vecOffset.GetY(), C.m_fY, 1e-4f) << C.m_pcName;
+    }
+}
+
+namespace
+{
+    // A material shader answering one pass per draw.
+    class eCBillboardTestShader : public eCShaderBase
+    {
+        TS_DECLARE_PROPERTYOBJECT(eCBillboardTestShader, eCShaderBase)
+
+    public:
+        bool OnGetPasses(bTValArray<eSShaderMaterialPass> & a_arrPasses, TSI32 a_iSwitch,
+                         eSShaderMaterialIllumination *, eEShaderMaterialLightmapCombi, bool, TSU8) override
+        {
+            a_arrPasses.AddNew();
+            m_arrSwitches.push_back(a_iSwitch);
+            return true;
+        }
+        bool ExecutePass(TSI32) override { return true; }
+
+        std::vector<TSI32> m_arrSwitches;
+    };
+
+    class BillboardQueue : public GfxAdminTest
+    {
+    protected:
+        void SetUp() override
+        {
+            GfxAdminTest::SetUp();
+            CreateDevice();
+            ASSERT_EQ(m_pD3D->BeginScene(), D3D_OK);
+            m_pAdmin = new eCBillboardAdmin;
+            ASSERT_EQ(m_pAdmin->PostInitialize(), bEResult_Ok);
+            for (eCMaterialResource2 & Material : m_arrMaterials)
+            {
+                eCBillboardTestShader * pShader = new eCBillboardTestShader;
+                Material.SetShader(pShader);
+                pShader->ReleaseReference();
+                eCResource2TestAccess::SetState(Material, eEResourceState_Loaded);
+            }
+        }
+        void TearDown() override
+        {
+            m_pAdmin->Shutdown();
+            m_pAdmin->ReleaseReference();
+            for (eCMaterialResource2 & Material : m_arrMaterials)
+                Material.OnUnloadData();
+            EXPECT_EQ(m_pD3D->EndScene(), D3D_OK);
+            GfxAdminTest::TearDown();
+        }
+        // A set of n quads with the material (or none).
+        eCBillboard & AddSet(TSI32 a_iQuads, eCMaterialResource2 * a_pMaterial)
+        {
+            m_arrSets.push_back(std::make_unique<eCBillboard>());
+            eCBillboard & Set = *m_arrSets.back();
+            Set.SetBillboardCount(a_iQuads);
+            for (TSI32 i = 0; i < a_iQuads; ++i)
+                Set.SetBillboard(i, bCVector(static_cast<TSF32>(i), 0.0f, 10.0f), bCVector2(1.0f, 1.0f), 0.0f);
+            Set.SetMaterial(a_pMaterial);
+            return Set;
+        }
+        TSU64 Draws() const { return d3d9::GetCallCount(d3d9::ECall::DrawIndexedPrimitive); }
+
+        eCBillboardAdmin *                        m_pAdmin = nullptr;
+        eCMaterialResource2                       m_arrMaterials[2];
+        std::vector<std::unique_ptr<eCBillboard>> m_arrSets;
+    };
+} // namespace
+
+TS_IMPLEMENT_PROPERTYOBJECT(eCBillboardTestShader, eCShaderBase)
+
+TEST_F(BillboardQueue, OpaqueSetsAreQueuedAndDrawnInBatchesOfAThousandQuads)
+{
+    EXPECT_EQ(eCFrustumDatabase::GetRenderModules().m_pfnRenderBillboards != nullptr, true);
+    eCGfxShared::eSGfxVertexBufDesc VertexDesc;
+    m_pAdmin->GetVertexData()->GetBufferDescription(VertexDesc);
+    EXPECT_EQ(VertexDesc.m_u32Size, 4000u * 52u);
+    EXPECT_EQ(VertexDesc.m_u32Usage, 520u);
+    eCGfxShared::eSGfxIndexBufDesc IndexDesc;
+    m_pAdmin->GetIndexData()->GetBufferDescription(IndexDesc);
+    EXPECT_EQ(IndexDesc.m_u32Size, 6000u * 2u);
+
+    struct Case
+    {
+        char const *       m_pcName;
+        std::vector<TSI32> m_arrQuads;
+        std::vector<TSI32> m_arrMaterial; // index, or -1 for none
+        std::vector<TSU32> m_arrSwitch;
+        TSU32              m_u32Batches;
+        TSU32              m_u32Draws;
+    };
+    std::vector<Case> const arrCases = {
+        {"one material: one draw", {3, 4}, {0, 0}, {0, 0}, 1, 1},
+        {"600 then 500: two batches", {600, 500}, {0, 0}, {0, 0}, 2, 2},
+        {"two materials: two draws", {3, 4, 5}, {0, 1, 0}, {0, 0, 0}, 1, 2},
+        {"two switches: two draws", {3, 4}, {0, 0}, {0, 7}, 1, 2},
+        {"neither material nor texture: nothing drawn", {3}, {-1}, {0}, 1, 0},
+        {"an empty set is skipped", {0, 2}, {0, 0}, {0, 0}, 1, 1},
+        {"a set of 2,500 in pieces of 1,000", {2500}, {0}, {0}, 3, 3},
+    };
+    for (Case const & C : arrCases)
+    {
+        m_arrSets.clear();
+        for (size_t i = 0; i < C.m_arrQuads.size(); ++i)
+        {
+            eCBillboard & Set =
+                AddSet(C.m_arrQuads[i], C.m_arrMaterial[i] < 0 ? nullptr : &m_arrMaterials[C.m_arrMaterial[i]]);
+            EXPECT_TRUE(m_pAdmin->RenderBillboard(&Set, nullptr, eEShaderMaterialBlendMode_Normal, C.m_arrSwitch[i],
+                                                  false, 1.0f))
+                << C.m_pcName;
+        }
+        EXPECT_EQ(m_pAdmin->GetRenderQueue().GetCount(), static_cast<TSI32>(C.m_arrQuads.size())) << C.m_pcName;
+        d3d9::ClearCalls();
+        EXPECT_TRUE(m_pAdmin->RenderBillboards()) << C.m_pcName;
+        EXPECT_EQ(m_pAdmin->GetLastBatchCount(), C.m_u32Batches) << C.m_pcName;
+        EXPECT_EQ(m_pAdmin->GetLastDrawCount(), C.m_u32Draws) << C.m_pcName;
+        EXPECT_EQ(Draws(), C.m_u32Draws) << C.m_pcName;
+        EXPECT_EQ(m_pAdmin->GetRenderQueue().GetCount(), 0) << C.m_pcName;
+    }
+
+    // The packed indices of the second quad of a batch.
+    m_arrSets.clear();
+    eCBillboard & Set = AddSet(2, &m_arrMaterials[0]);
+    ASSERT_TRUE(m_pAdmin->RenderBillboard(&Set, nullptr, eEShaderMaterialBlendMode_Normal, 0, false, 1.0f));
+    ASSERT_TRUE(m_pAdmin->RenderBillboards());
+    TSU8 * pBytes = nullptr;
+    ASSERT_EQ(m_pAdmin->GetIndexData()->LockBuffer(0, 0, 0, &pBytes), bEResult_Ok);
+    TSU16 const * pIndices = reinterpret_cast<TSU16 const *>(pBytes);
+    EXPECT_EQ((std::vector<TSU16>(pIndices + 6, pIndices + 12)), (std::vector<TSU16>{4, 5, 7, 5, 6, 7}));
+    m_pAdmin->GetIndexData()->UnlockBuffer();
+}
+
+TEST_F(BillboardQueue, TranslucentSetsAndTheAlphaPassAreDrawnAtOnce)
+{
+    struct Case
+    {
+        char const * m_pcName;
+        bool         m_bAlphaPass;
+        TSF32        m_fAlpha;
+        bool         m_bLoaded;
+        bool         m_bResult;
+        TSU64        m_u64Draws;
+    };
+    Case const arrCases[] = {
+        {"alpha 0.5", false, 0.5f, true, true, 1},
+        {"the alpha pass", true, 1.0f, true, true, 1},
+        {"a material not loaded", true, 1.0f, false, false, 0},
+    };
+    for (Case const & C : arrCases)
+    {
+        eCResource2TestAccess::SetState(m_arrMaterials[1],
+                                        C.m_bLoaded ? eEResourceState_Loaded : eEResourceState_Failed);
+        eCBillboard & Set = AddSet(2, &m_arrMaterials[1]);
+        d3d9::ClearCalls();
+        EXPECT_EQ(m_pAdmin->RenderBillboard(&Set, nullptr, eEShaderMaterialBlendMode_AlphaBlend, 0, C.m_bAlphaPass,
+                                            C.m_fAlpha),
+                  C.m_bResult)
+            << C.m_pcName;
+        EXPECT_EQ(Draws(), C.m_u64Draws) << C.m_pcName;
+        EXPECT_EQ(m_pAdmin->GetRenderQueue().GetCount(), 0) << C.m_pcName << ": never queued";
+    }
+    // A set of 1,500 drawn at once goes in two pieces.
+    eCResource2TestAccess::SetState(m_arrMaterials[1], eEResourceState_Loaded);
+    d3d9::ClearCalls();
+    EXPECT_TRUE(m_pAdmin->RenderBillboard(&AddSet(1500, &m_arrMaterials[1]), nullptr,
+                                          eEShaderMaterialBlendMode_AlphaBlend, 0, true, 0.5f));
+    EXPECT_EQ(Draws(), 2u);
+    EXPECT_FALSE(m_pAdmin->RenderBillboard(nullptr, nullptr, eEShaderMaterialBlendMode_Normal, 0, false, 1.0f));
+}
+
+TEST_F(BillboardQueue, TheQueueIsEmptiedWhenTheBuffersCannotBeMadeAndTheSlotGoesWithShutdown)
+{
+    eCBillboard & Set = AddSet(3, &m_arrMaterials[0]);
+    m_pAdmin->ResetResources(TSFalse);
+    EXPECT_EQ(m_pAdmin->GetVisual(), nullptr);
+    ASSERT_TRUE(m_pAdmin->RenderBillboard(&Set, nullptr, eEShaderMaterialBlendMode_Normal, 0, false, 1.0f));
+    // The buffers cannot be made: the queue is dropped all the same, so a
+    // frame that cannot draw does not let it grow.
+    d3d9::FailNext(d3d9::ECall::CreateVertexBuffer, D3DERR_OUTOFVIDEOMEMORY);
+    EXPECT_FALSE(m_pAdmin->RenderBillboards());
+    EXPECT_EQ(m_pAdmin->GetVisual(), nullptr);
+    EXPECT_EQ(m_pAdmin->GetRenderQueue().GetCount(), 0);
+    // The device back, the buffers are made again.
+    m_pAdmin->RestoreResources(TSFalse);
+    EXPECT_NE(m_pAdmin->GetVisual(), nullptr);
+    m_pAdmin->Shutdown();
+    EXPECT_EQ(eCFrustumDatabase::GetRenderModules().m_pfnRenderBillboards, nullptr);
+}
+
+TEST(BillboardQueueOrder, TheSortIsAStrictWeakOrderOverMaterialTextureLightSetAndSwitch)
+{
+    eCMaterialResource2                               arrMaterials[2];
+    std::vector<std::unique_ptr<eCBillboard>>         arrSets;
+    std::vector<eCBillboardAdmin::eSRenderQueueEntry> arrQueue;
+    std::mt19937                                      Random(7);
+    for (TSI32 i = 0; i < 40; ++i)
+    {
+        arrSets.push_back(std::make_unique<eCBillboard>());
+        TSI32 const iMaterial = static_cast<TSI32>(Random() % 3);
+        arrSets.back()->SetMaterial(iMaterial < 2 ? &arrMaterials[iMaterial] : nullptr);
+        eCBillboardAdmin::eSRenderQueueEntry Entry;
+        Entry.m_pBillboard        = arrSets.back().get();
+        Entry.m_pLightSet         = reinterpret_cast<eCLightSet *>(static_cast<std::uintptr_t>(8 * (Random() % 3)));
+        Entry.m_u32MaterialSwitch = Random() % 2;
+        Entry.m_enuBlendMode      = static_cast<eEShaderMaterialBlendMode>(Random() % 3);
+        arrQueue.push_back(Entry);
+    }
+    auto Less = &eCBillboardAdmin::SortRenderQueue;
+    for (auto const & A : arrQueue)
+    {
+        EXPECT_FALSE(Less(A, A));
+        for (auto const & B : arrQueue)
+        {
+            EXPECT_FALSE(Less(A, B) && Less(B, A));
+            for (auto const & C : arrQueue)
+                if (Less(A, B) && Less(B, C))
+                {
+                    EXPECT_TRUE(Less(A, C));
+                }
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
+#include "engine/components/environment/ts_billboard_ps.h"
 #include "engine/components/scene/propertysets/ts_editorentitypropertyset.h"
 #include "engine/components/scene/propertysets/ts_genericentitylistener_ps.h"
 #include "ts_geometrytesting.h"
@@ -101,9 +102,9 @@ TEST_F(EditorSetTest, SetupBuildsBillboardOrMeshAndAnIlluminationWithoutShadows)
         EXPECT_EQ(pBillboard != nullptr, Case.m_bBillboard);
         if (pBillboard)
         {
-            EXPECT_EQ(pBillboard->m_strImageOrMaterial, Case.m_pcImage);
-            EXPECT_EQ(pBillboard->m_vecSize.GetX(), 15.0f);
-            EXPECT_EQ(pBillboard->m_vecSize.GetY(), 15.0f);
+            EXPECT_EQ(pBillboard->GetImageOrMaterial(), Case.m_pcImage);
+            EXPECT_EQ(pBillboard->GetSize().GetX(), 15.0f);
+            EXPECT_EQ(pBillboard->GetSize().GetY(), 15.0f);
         }
         eCIlluminated_PS * pLight = SetOf<eCIlluminated_PS>(*pEntity, eEPropertySetType_Illuminated);
         ASSERT_NE(pLight, nullptr);

@@ -5,47 +5,12 @@
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 
-namespace
-{
-    // The text form of a 2-vector: "x; y".
-    class eCVector2Text
-    {
-    public:
-        static constexpr bool ms_bHasTextForm = true;
-
-        static void ValueToText(bCVector2 const & a_vecValue, bCString & a_strText)
-        {
-            a_strText = bCPropertyTypeConverterText::FormatFloat(a_vecValue.GetX()) + "; " +
-                        bCPropertyTypeConverterText::FormatFloat(a_vecValue.GetY());
-        }
-        static TSBool TextToValue(bCString const & a_strText, bCVector2 & a_vecValue)
-        {
-            bCString strX;
-            bCString strY;
-            TSF64    dX = 0.0;
-            TSF64    dY = 0.0;
-            if (a_strText.GetWord(0, bCString(";"), strX, TSTrue, TSTrue) < 0 ||
-                a_strText.GetWord(1, bCString(";"), strY, TSTrue, TSTrue) < 0 ||
-                !bCPropertyTypeConverterText::ScanFloat(strX, dX) || !bCPropertyTypeConverterText::ScanFloat(strY, dY))
-                return TSFalse;
-            a_vecValue = bCVector2(static_cast<TSF32>(dX), static_cast<TSF32>(dY));
-            return TSTrue;
-        }
-    };
-} // namespace
-
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCProbe_PS, eCEntityPropertySet)
 {
     TS_PROPERTY_MEMBER(gCProbe_PS, m_iValue, "Value");
 }
 TS_IMPLEMENT_PROPERTYOBJECT(gCProbeItem_PS, gCProbe_PS)
 TS_IMPLEMENT_PROPERTYOBJECT(gCProbeParty_PS, gCProbe_PS)
-
-TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCBillboard_PS, eCEntityPropertySet)
-{
-    TS_PROPERTY_MEMBER(eCBillboard_PS, m_strImageOrMaterial, "ImageOrMaterial");
-    TS_PROPERTY_MEMBER_CONV(eCBillboard_PS, m_vecSize, eCVector2Text, "Size");
-}
 
 TSI32 gCProbe_PS::ms_iAlive = 0;
 

@@ -112,18 +112,6 @@ class gCProbeParty_PS : public gCProbe_PS
     TS_DECLARE_PROPERTYSET(gCProbeParty_PS, gCProbe_PS, eEPropertySetType_Party)
 };
 
-// Stand-in of the component the editor's set makes by class name beside
-// the mesh: the billboard (type 94: "ImageOrMaterial", "Size"). The mesh and
-// illumination components are the engine's own.
-
-class eCBillboard_PS : public eCEntityPropertySet
-{
-    TS_DECLARE_PROPERTYSET(eCBillboard_PS, eCEntityPropertySet, eEPropertySetType_Billboard)
-public:
-    bCString  m_strImageOrMaterial;
-    bCVector2 m_vecSize = bCVector2(0.0f, 0.0f);
-};
-
 // How an illuminated component casts shadows, as a row of a test's table:
 // the caster type, the three switches and their overrides.
 struct SCasting

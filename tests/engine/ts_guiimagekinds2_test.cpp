@@ -12,6 +12,7 @@
 #include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/propertysystem/converters/ts_propertyconverter.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
 #include "engine/components/gui/resources/ts_guibitmaplist2.h"
 #include "engine/components/gui/resources/ts_guiimagelist2.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/gui/resources/cursor/ts_guicursor2.h"
 #include "engine/components/gui/resources/ts_guibitmaplist2.h"
 #include "engine/components/gui/resources/ts_guiimage2.h"

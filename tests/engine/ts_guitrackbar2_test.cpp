@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/gui/resources/window/ts_guitrackbar2.h"
 #include "tests/engine/ts_guicontroltesting.h"
 #include "winframe/ts_controls.h"

@@ -237,8 +237,9 @@ TEST(Skydome, DeclaresItsFifteenPropertiesAndStartsWithTheTableDefaultsAndItsMat
     EXPECT_EQ(Box.GetMin(), bCVector(-1e10f));
     EXPECT_EQ(Box.GetMax(), bCVector(1e10f));
 
-    // The seams of the cube map and the absorption images.
-    EXPECT_TRUE(pSky->UpdateSkydomeEnvCubemap(nullptr));
+    // The cube map's refresh refuses a missing image; no absorption image
+    // without a cloud image.
+    EXPECT_FALSE(pSky->UpdateSkydomeEnvCubemap(nullptr));
     EXPECT_EQ(pSky->CreateAbsorbationImage(nullptr), nullptr);
     pSky->ReleaseReference();
 }

@@ -63,6 +63,7 @@ namespace
             {"eCShaderMaterialAdmin", 30, "{EB69F142-1B15-4C00-A5C0-7491D83CFBAB}"},
             {"eCVegetationAdmin", 30, "{1D40417D-0632-4829-89F4-484040F0642A}"},
             {"eCWeatherAdmin", 30, "{5FE3F973-A484-40F1-AAEA-C769A2B544ED}"},
+            {"eCBillboardAdmin", 30, "{052B81A1-E1F1-41C0-AB6B-0B1AD73FE4B8}"},
             {"eCGuiModule2", 30, "{23B5163C-5A1A-48AC-AA19-977941C8D766}"},
             {"eCAreaAdmin", 30, "{BB50E2FB-81D4-416B-AC41-4D7B258C3C2C}"},
             {"eCImageFilterAdmin", 30, "{DF120B5D-A6EE-4FCF-99D6-E3FA29F12564}"},

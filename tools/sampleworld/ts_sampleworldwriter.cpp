@@ -15,6 +15,7 @@
 #include "corekit/ts_rkfile.h"
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/audio/ts_audioemitter_ps.h"
+#include "engine/components/environment/ts_billboard_ps.h"
 #include "engine/components/environment/ts_speedtree_ps.h"
 #include "engine/components/environment/ts_vegetation_grid.h"
 #include "engine/components/environment/ts_vegetation_mesh.h"
@@ -1798,6 +1799,28 @@ namespace
         pIlluminated->ReleaseReference();
     }
 
+    // A few camera-facing quads of the checker image above the stone,
+    // drawn through the billboard module's queue every frame.
+    void AddMarkerBillboards(gCDynamicLayer & a_Layer)
+    {
+        eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
+        if (!pEntity)
+            return;
+        pEntity->SetName(bCString("Sample_Billboards"));
+        bCMatrix matWorld;
+        matWorld.SetToTranslation(bCVector(0.0f, 0.0f, 1500.0f));
+        pEntity->SetLocalMatrix(matWorld);
+        auto * pBillboards = static_cast<eCBillboard_PS *>(eCBillboard_PS::CreateObject());
+        pBillboards->PostInitializeProperties();
+        pBillboards->AccessImageOrMaterial() = bCString(g_pcDecalImage);
+        pBillboards->AccessBillboardCount()  = 4;
+        pBillboards->AccessSize()            = bCVector2(20.0f, 20.0f);
+        pBillboards->AccessOffset()          = bCVector(0.0f, 260.0f, 0.0f);
+        pBillboards->AccessOffsetVariation() = bCVector(60.0f, 20.0f, 60.0f);
+        pEntity->AddPropertySet(pBillboards);
+        pBillboards->ReleaseReference(); // the entity holds its own reference
+    }
+
     void FillWorldSystem(gCDynamicLayer & a_Layer)
     {
         AddWorldClock(a_Layer);
@@ -1805,6 +1828,7 @@ namespace
         AddCameraEntity(a_Layer);
         AddLitWall(a_Layer);
         AddScorchDecal(a_Layer);
+        AddMarkerBillboards(a_Layer);
         AddLightStreaks(a_Layer);
         eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
         if (!pEntity)

@@ -17,6 +17,7 @@
 #include "engine/components/animation2/ts_rendercontextanimation2.h"
 #include "engine/components/editor/ts_debugdraw.h"
 #include "engine/components/editor/ts_iterator.h"
+#include "engine/components/environment/ts_billboard_ps.h"
 #include "engine/components/particles/ts_particle_ps.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
@@ -82,11 +83,20 @@ namespace
     {
         return static_cast<eCAnimation_PS *>(a_pAnimation)->GetRandomPointsOnMesh(a_pPoints, a_iCount, nullptr, 1.0f);
     }
+
+    // Billboards placed on a target's surfaces, in a face direction.
+    TSI32 AnimationPointsForBillboards(eCEntityPropertySet * a_pAnimation, bCVector * a_pPoints, TSI32 a_iCount,
+                                       bCVector * a_pDirection, TSF32 a_fTolerance)
+    {
+        return static_cast<eCAnimation_PS *>(a_pAnimation)
+            ->GetRandomPointsOnMesh(a_pPoints, a_iCount, a_pDirection, a_fTolerance);
+    }
 } // namespace
 
 eCAnimation_PS::eCAnimation_PS()
 {
     eCParticle_PS::SetAnimationPointsHook(&AnimationPointsForParticles);
+    eCBillboard_PS::SetAnimationPointsHook(&AnimationPointsForBillboards);
     Invalidate();
     // As the class registry's binding leaves a new object.
     eCAnimation_PS::PostInitializeProperties();

@@ -9,16 +9,11 @@
 #include "engine/components/editor/ts_collisiondesc.h"
 #include "engine/components/editor/ts_iterator.h"
 #include "engine/components/editor/ts_iteratorprimitive.h"
-#include "engine/components/gfx/ts_gfxmixer.h"
 #include "engine/components/resource/ts_imageresource2.h"
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_resource2.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
-#include "engine/core/ts_moduleaccess.h"
-#include "engine/core/ts_runtimestate.h"
-
-TS_IMPLEMENT_PROPERTYOBJECT(eCBillboardAdmin, eCEngineComponentBase)
 
 namespace
 {
@@ -286,50 +281,4 @@ TSBool eCBillboard::IntersectsRay(eSRayIntersectionDesc & a_Desc, eCCollisionDes
     else if (pCollision)
         pCollision->ReleaseReference();
     return bHit;
-}
-
-// ---------------------------------------------------------------------------
-// eCBillboardAdmin
-// ---------------------------------------------------------------------------
-
-eCBillboardAdmin * eCBillboardAdmin::GetInstance()
-{
-    static eTModuleAccessor<eCBillboardAdmin> s_Accessor("eCBillboardAdmin");
-    return s_Accessor.Get();
-}
-
-eCBillboardAdmin::eCBillboardAdmin() = default;
-
-eCBillboardAdmin::~eCBillboardAdmin() = default;
-
-TSU16 eCBillboardAdmin::GetVersion() const
-{
-    return 1;
-}
-
-bool eCBillboardAdmin::RenderBillboard(eCBillboard * a_pBillboard, eCLightSet *, eEShaderMaterialBlendMode, TSU32, bool,
-                                       TSF32)
-{
-    if (!a_pBillboard)
-        return false;
-    eCGfxMixerAdmin * const pMixer = eCGfxMixerAdmin::GetInstance();
-    if (!pMixer || a_pBillboard->GetBillboardCount() == 0)
-        return true;
-    bCVector vecRight, vecUp;
-    BillboardAxes(eCRuntimeState::sGetCurrentCamera(), vecRight, vecUp);
-    bTValArray<bCVector>                             arrVertices;
-    bTValArray<eCBillboard::eSBillboardMesh> const & arrMeshes = a_pBillboard->GetMeshes();
-    for (TSI32 i = 0; i < arrMeshes.GetCount(); ++i)
-    {
-        bCVector arrCorners[4];
-        BillboardCorners(arrMeshes[i], vecRight, vecUp, arrCorners);
-        for (TSI32 c : {0, 1, 3, 1, 2, 3})
-            arrVertices.Add(arrCorners[c]);
-    }
-    bCMatrix matSaved;
-    pMixer->GetWorldMatrix(matSaved);
-    pMixer->SetWorldMatrix(bCMatrix::GetIdentity());
-    pMixer->DrawTriangleList(arrVertices, 0xFFFFFFFFu, eCGfxShared::eECmpFunc_LessEqual, true);
-    pMixer->SetWorldMatrix(matSaved);
-    return true;
 }

@@ -8,13 +8,18 @@
 // the camera's right and up axes the same way the billboard vertex shader
 // does. Assignment copies material, texture and quads.
 //
-// eCBillboardAdmin: the engine component that draws billboard sets, reached
-// through the module registry by its class name. For now it draws one set at
-// a time as untextured quads in front of the current camera; the batched
-// queue, its buffers and its default material come with the billboard
-// module's full build, which also registers it at start-up (until then the
-// running program has no billboard module, and whoever draws through it
-// draws nothing).
+// eCBillboardAdmin (level 30): the engine component that draws billboard
+// sets, reached through the module registry by its class name and made at
+// start-up. It owns one dynamic vertex buffer of 4,000 vertices and one of
+// 6,000 indices (a batch of 1,000 quads), a default material for sets that
+// have only a texture (its sampler takes each set's texture), and a queue
+// that gathers the opaque sets of a frame. The frustum database draws the
+// queue once a frame through its billboard slot: sorted by material,
+// texture, light set and material switch, packed into batches, one draw a
+// run of equal material, texture, blend mode, light set and switch. The
+// queue is emptied by every RenderBillboards, drawn or not, so a frame that
+// cannot draw does not let it grow. Sets of more than 1,000 quads are drawn
+// in pieces of 1,000 on both paths.
 //
 // Main thread only.
 
@@ -27,6 +32,11 @@
 
 class bCString;
 class eCCollisionDesc;
+class eCColorSrcSampler;
+class eCGfxIndexData;
+class eCGfxVertexData;
+class eCGfxVisual;
+class eCShaderBase;
 class eCImageResource2;
 class eCLightSet;
 class eCMaterialResource2;
@@ -104,20 +114,109 @@ class ENGINE_EXPORT eCBillboardAdmin : public eCEngineComponentBase
     TS_DECLARE_PROPERTYOBJECT(eCBillboardAdmin, eCEngineComponentBase)
 
 public:
+    static constexpr TSI32 ms_iMaxBillboards  = 1000;
+    static constexpr TSU32 ms_u32MaxVertices  = 4 * ms_iMaxBillboards;
+    static constexpr TSU32 ms_u32MaxIndices   = 6 * ms_iMaxBillboards;
+    static constexpr TSU32 ms_u32VertexStride = 52;
+    static constexpr TSU32 ms_u32BufferUsage  = 520; // dynamic, write-only
+    static constexpr TSU32 ms_u32DiscardLock  = 0x2000;
+
+    struct eSRenderQueueEntry
+    {
+        eCBillboard *             m_pBillboard        = nullptr;
+        eCLightSet *              m_pLightSet         = nullptr;
+        eEShaderMaterialBlendMode m_enuBlendMode      = eEShaderMaterialBlendMode_Normal;
+        TSU32                     m_u32MaterialSwitch = 0;
+    };
+
+public:
     // The registered billboard module; null while the application is not
     // initialised or when none is registered.
     static eCBillboardAdmin * GetInstance();
+    // The queue's order: material, texture, light set, material switch,
+    // each as an address or number; a strict weak order.
+    static bool SortRenderQueue(eSRenderQueueEntry const & a_A, eSRenderQueueEntry const & a_B);
 
 public:
     eCBillboardAdmin();
+    eCBillboardAdmin(eCBillboardAdmin const &)             = delete;
+    eCBillboardAdmin & operator=(eCBillboardAdmin const &) = delete;
     ~eCBillboardAdmin() override;
 
 public:
-    TSU16 GetVersion() const override; // 1
-    // Draws the set; false for a null set.
+    TSU16    GetVersion() const override; // 1
+    bEResult Create() override;
+    void     Destroy() override;
+    bEResult Initialize() override;
+    // The editor switch from the application, the default material, the
+    // buffers, and the frustum database's billboard slot.
+    bEResult PostInitialize() override;
+    bEResult Shutdown() override;
+    bEResult ResetResources(TSBool a_bFull) override;
+    bEResult RestoreResources(TSBool a_bFull) override;
+
+    // False for a null set. An opaque set (not the alpha pass, alpha at
+    // least 0.99) is queued for RenderBillboards; any other is drawn at once
+    // (false when its material is not loaded or nothing can be made).
     virtual bool RenderBillboard(eCBillboard * a_pBillboard, eCLightSet * a_pLightSet,
                                  eEShaderMaterialBlendMode a_enuBlendMode, TSU32 a_u32MaterialSwitch, bool a_bAlphaPass,
                                  TSF32 a_fAlpha);
+    // Draws and empties the queue; false without buffers or default
+    // material (the queue is emptied all the same).
+    bool RenderBillboards();
+
+    // Made when missing.
+    eCMaterialResource2 * GetDefaultMaterial();
+    TSBool                GetEnableEditorBillboards() const { return m_bEditorBillboards; }
+    void                  SetEnableEditorBillboards(TSBool a_bEnable) { m_bEditorBillboards = a_bEnable; }
+
+    bTValArray<eSRenderQueueEntry> const & GetRenderQueue() const { return m_arrRenderQueue; }
+    eCGfxVisual *                          GetVisual() const { return m_pVisual; }
+    eCGfxVertexData *                      GetVertexData() const { return m_pVertexData; }
+    eCGfxIndexData *                       GetIndexData() const { return m_pIndexData; }
+    eCColorSrcSampler *                    GetDefaultSampler() const { return m_pDefaultSampler; }
+    // Draw calls and batches of the last RenderBillboards, and the draw
+    // calls of the immediate path since then.
+    TSU32 GetLastDrawCount() const { return m_u32LastDraws; }
+    TSU32 GetLastBatchCount() const { return m_u32LastBatches; }
+    TSU32 GetImmediateDrawCount() const { return m_u32ImmediateDraws; }
+
+private:
+    struct eSSubDraw
+    {
+        eCMaterialResource2 *     m_pMaterial         = nullptr;
+        eCImageResource2 *        m_pTexture          = nullptr;
+        TSU32                     m_u32FirstQuad      = 0;
+        TSU32                     m_u32QuadCount      = 0;
+        eCLightSet *              m_pLightSet         = nullptr;
+        eEShaderMaterialBlendMode m_enuBlendMode      = eEShaderMaterialBlendMode_Normal;
+        TSU32                     m_u32MaterialSwitch = 0;
+    };
+
+    bool  CreateBuffers();
+    void  DestroyBuffers();
+    bool  CreateDefaultMaterial();
+    void  DestroyDefaultMaterial();
+    bool  LockBatch();
+    void  DrawBatch();
+    TSU32 DrawPasses(eCShaderBase * a_pShader, eCLightSet * a_pLightSet, TSU32 a_u32MaterialSwitch, TSF32 a_fAlpha);
+    eCShaderBase * DefaultShaderFor(eCImageResource2 * a_pTexture, eEShaderMaterialBlendMode a_enuBlendMode);
+
+private:
+    bTValArray<eSRenderQueueEntry> m_arrRenderQueue;
+    bTValArray<eSSubDraw>          m_arrSubDraws;
+    eCMaterialResource2 *          m_pDefaultMaterial  = nullptr;
+    eCColorSrcSampler *            m_pDefaultSampler   = nullptr;
+    eCGfxVisual *                  m_pVisual           = nullptr;
+    eCGfxVertexData *              m_pVertexData       = nullptr;
+    eCGfxIndexData *               m_pIndexData        = nullptr;
+    TSBool                         m_bEditorBillboards = TSFalse;
+    TSU8 *                         m_pLockedVertices   = nullptr;
+    TSU16 *                        m_pLockedIndices    = nullptr;
+    TSU32                          m_u32BatchQuads     = 0;
+    TSU32                          m_u32LastDraws      = 0;
+    TSU32                          m_u32LastBatches    = 0;
+    TSU32                          m_u32ImmediateDraws = 0;
 };
 
 #endif

@@ -14,6 +14,7 @@
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxcamera.h"
 #include "engine/components/gfx/ts_gfxdrawrecords.h"
+#include "engine/components/gfx/ts_gfximagedata.h"
 #include "engine/components/gfx/ts_gfxmixer.h"
 #include "engine/components/gfx/ts_gfxrecords.h"
 #include "engine/components/gfx/ts_gfxvertexdata.h"
@@ -21,6 +22,8 @@
 #include "engine/components/illumination/ts_illuminationadmin.h"
 #include "engine/components/resource/ts_imageresource2.h"
 #include "engine/components/resource/ts_resource2.h"
+#include "engine/components/scene/ts_camerabase.h"
+#include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrccombiner.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcconstant.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcsampler.h"
@@ -35,6 +38,8 @@
 #include "engine/components/visibility/ts_frustumdatabase.h"
 #include "engine/components/visibility/ts_renderop2.h"
 #include "engine/core/ts_mathtypenames.h"
+#include "engine/core/ts_runtimestate.h"
+#include "engine/core/ts_timer.h"
 
 namespace
 {
@@ -332,12 +337,143 @@ void eCSkydome_PS::OnPrefetch(bCVector const &)
         m_pSkyDomeShader->Prefetch(0);
 }
 
-bool eCSkydome_PS::UpdateSkydomeEnvCubemap(eCGfxImageData *)
+namespace
 {
+    // The cycle's step, one for every sky dome of the process.
+    TSI32 & SkydomeCubemapStep()
+    {
+        static TSI32 s_iStep = 0;
+        return s_iStep;
+    }
+
+    struct SSkydomeCubeFace
+    {
+        eCGfxShared::eECubeMapFace m_enuFace;
+        bCVector                   m_vecX;
+        bCVector                   m_vecY;
+        bCVector                   m_vecZ;
+    };
+    // Steps 1 to 5: the face and the camera's axes (the view direction is z).
+    SSkydomeCubeFace const g_arrSkydomeCubeFaces[5] = {
+        {eCGfxShared::eECubeMapFace_PositiveX, bCVector(0.0f, 0.0f, -1.0f), bCVector(0.0f, 1.0f, 0.0f),
+         bCVector(1.0f, 0.0f, 0.0f)},
+        {eCGfxShared::eECubeMapFace_NegativeX, bCVector(0.0f, 0.0f, 1.0f), bCVector(0.0f, 1.0f, 0.0f),
+         bCVector(-1.0f, 0.0f, 0.0f)},
+        {eCGfxShared::eECubeMapFace_PositiveY, bCVector(1.0f, 0.0f, 0.0f), bCVector(0.0f, 0.0f, -1.0f),
+         bCVector(0.0f, 1.0f, 0.0f)},
+        {eCGfxShared::eECubeMapFace_PositiveZ, bCVector(1.0f, 0.0f, 0.0f), bCVector(0.0f, 1.0f, 0.0f),
+         bCVector(0.0f, 0.0f, 1.0f)},
+        {eCGfxShared::eECubeMapFace_NegativeZ, bCVector(-1.0f, 0.0f, 0.0f), bCVector(0.0f, 1.0f, 0.0f),
+         bCVector(0.0f, 0.0f, -1.0f)},
+    };
+} // namespace
+
+TSI32 eCSkydome_PS::GetCubemapStep()
+{
+    return SkydomeCubemapStep();
+}
+
+void eCSkydome_PS::ResetCubemapStep()
+{
+    SkydomeCubemapStep() = 0;
+}
+
+bCMatrix const & eCSkydome_PS::GetCubemapProjection()
+{
+    // A square 90-degree view from 1 to 1,000.
+    static bCMatrix const s_matProjection = []
+    {
+        bCMatrix matProjection;
+        matProjection.SetIdentity();
+        matProjection.SetRow(0, bCVector4(1.0f, 0.0f, 0.0f, 0.0f));
+        matProjection.SetRow(1, bCVector4(0.0f, 1.0f, 0.0f, 0.0f));
+        matProjection.SetRow(2, bCVector4(0.0f, 0.0f, 1.001001f, 1.0f));
+        matProjection.SetRow(3, bCVector4(0.0f, 0.0f, -1.001001f, 0.0f));
+        return matProjection;
+    }();
+    return s_matProjection;
+}
+
+bool eCSkydome_PS::UpdateSkydomeEnvCubemap(eCGfxImageData * a_pCubemap)
+{
+    return StepSkydomeEnvCubemap(a_pCubemap, eCTimer::GetInstance().GetFrameTimeInSeconds());
+}
+
+bool eCSkydome_PS::StepSkydomeEnvCubemap(eCGfxImageData * a_pCubemap, TSF32 a_fFrameTime)
+{
+    if (!a_pCubemap)
+        return false;
+    CreateSkydomeEnvCubemapCamera();
+    m_fCubemapClock += a_fFrameTime;
+    TSI32 & iStep = SkydomeCubemapStep();
+    if (!(m_fCubemapClock > m_fCubemapInterval) && iStep <= 0)
+        return true;
+    ++iStep;
+    m_fCubemapClock    = 0.0f;
+    m_iLastCubemapFace = -1;
+
+    eCGfxAdmin *            pAdmin     = eCGfxAdmin::GetInstance();
+    eCGfxMixerAdmin *       pMixer     = pAdmin ? &pAdmin->GetAccessToMixer() : nullptr;
+    eCShaderMaterialAdmin * pMaterials = eCShaderMaterialAdmin::GetInstance();
+    if (pMixer && m_pCubemapCamera && iStep >= 1 && iStep <= 5)
+    {
+        if (pMaterials)
+            pMaterials->BeginMaterial();
+        void *                     pColour = nullptr;
+        void *                     pDepth  = nullptr;
+        eCGfxShared::eSGfxViewport Saved{};
+        pMixer->GetRenderTarget(pColour, pDepth);
+        pMixer->GetViewport(Saved);
+        TSI32 const                iSize = static_cast<TSI32>(a_pCubemap->GetLayersDescription().m_u32Width);
+        eCGfxShared::eSGfxViewport Face{};
+        Face.m_Rect  = bCRect(0, 0, iSize, iSize);
+        Face.m_fMinZ = 0.0f;
+        Face.m_fMaxZ = 1.0f;
+        pMixer->SetViewport(Face);
+        SSkydomeCubeFace const & Step    = g_arrSkydomeCubeFaces[iStep - 1];
+        void *                   pTarget = nullptr;
+        if (a_pCubemap->GetRenderTargetHandle(Step.m_enuFace, pTarget) == bEResult_Ok && pTarget)
+        {
+            pMixer->SetRenderTarget(pTarget, nullptr);
+            bCMatrix matOrientation;
+            matOrientation.SetIdentity();
+            matOrientation.SetRow(0, Step.m_vecX);
+            matOrientation.SetRow(1, Step.m_vecY);
+            matOrientation.SetRow(2, Step.m_vecZ);
+            m_pCubemapCamera->SetProjectionMatrix(GetCubemapProjection());
+            m_pCubemapCamera->SetViewMatrix(matOrientation.GetInverted());
+            m_pCubemapCamera->Execute();
+            pMixer->ClearViewport(static_cast<eCGfxShared::eEViewportClear>(eCGfxShared::eEViewportClear_Target |
+                                                                            eCGfxShared::eEViewportClear_Depth |
+                                                                            eCGfxShared::eEViewportClear_Stencil),
+                                  0, 0.0f, 0);
+            pMixer->BeginScene();
+            m_bDrawingCubemap = true;
+            Render();
+            m_bDrawingCubemap = false;
+            pMixer->EndScene();
+            m_iLastCubemapFace = Step.m_enuFace;
+        }
+        pMixer->SetRenderTarget(pColour, pDepth);
+        pMixer->SetViewport(Saved);
+        if (eCCameraBase * pCamera = eCRuntimeState::sGetCurrentCamera())
+            pCamera->ExecuteGfxCamera();
+        if (pMaterials)
+            pMaterials->EndMaterial();
+    }
+    if (iStep >= 5)
+        iStep = 0;
     return true;
 }
 
-void eCSkydome_PS::CreateSkydomeEnvCubemapCamera() {}
+void eCSkydome_PS::CreateSkydomeEnvCubemapCamera()
+{
+    if (m_pCubemapCamera)
+        return;
+    m_pCubemapCamera = new eCGfxCamera;
+    if (m_pCubemapCamera->Create() != bEResult_Ok)
+        SkydomeRelease(m_pCubemapCamera);
+}
 
 void eCSkydome_PS::DestroySkydomeEnvCubemapCamera()
 {

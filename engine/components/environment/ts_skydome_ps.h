@@ -118,12 +118,33 @@ public:
     TSF32                GetSunSizeFactor() const { return m_fSunSizeFactor; }
     void                 SetSunSizeFactor(TSF32 a_fFactor) { m_fSunSizeFactor = a_fFactor; }
 
-    // The environment cube map's refresh; true, nothing drawn yet.
+    // The environment cube map's refresh with the frame time: once more
+    // than the interval (10 s) has passed, five calls in a row each draw
+    // the sky into one face (0, 1, 2, 4, 5; the face below is never drawn).
+    // The step counter is shared by all sky domes. False only without an
+    // image.
     bool UpdateSkydomeEnvCubemap(eCGfxImageData * a_pCubemap);
+    bool StepSkydomeEnvCubemap(eCGfxImageData * a_pCubemap, TSF32 a_fFrameTime);
     void CreateSkydomeEnvCubemapCamera();
     void DestroySkydomeEnvCubemapCamera();
+    // The step of the running cycle (1 to 5), 0 between cycles.
+    static TSI32 GetCubemapStep();
+    static void  ResetCubemapStep();
+    // The face the last step drew into (-1: none).
+    TSI32                   GetLastCubemapFace() const { return m_iLastCubemapFace; }
+    eCGfxCamera const *     GetCubemapCamera() const { return m_pCubemapCamera; }
+    static bCMatrix const & GetCubemapProjection();
     // The cloud layer's absorption image; none yet.
     eCImageResource2 * CreateAbsorbationImage(eCImageResource2 * a_pClouds);
+    // The absorption texels of a cloud image: for every texel the average
+    // red of the 32 texels from it toward decreasing rows (alpha),
+    // increasing columns (red), increasing rows (green) and decreasing
+    // columns (blue), each wrapping round the image's edges and truncated.
+    // Both images are 32-bit A8R8G8B8 texels (red in byte 2) with the given
+    // row pitches. False, nothing written, for a width or height of 0, a
+    // null image or a pitch smaller than a row.
+    static bool BuildAbsorptionTexels(TSU8 const * a_pSource, TSU32 a_u32SourcePitch, TSU32 a_u32Width,
+                                      TSU32 a_u32Height, TSU8 * a_pTarget, TSU32 a_u32TargetPitch);
 
     // The billboard sets, for callers that inspect what the sky holds.
     eCSkyObject const &     GetStars() const { return m_Stars; }
@@ -242,6 +263,7 @@ private:
     TSF32                m_fCubemapInterval       = 10.0f;
     eCGfxCamera *        m_pCubemapCamera         = nullptr;
     bool                 m_bDrawingCubemap        = false;
+    TSI32                m_iLastCubemapFace       = -1;
     TSU32                m_u32DomePrimitivesDrawn = 0;
 };
 

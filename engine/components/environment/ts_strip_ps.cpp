@@ -1,14 +1,23 @@
 #include "engine/components/environment/ts_strip_ps.h"
 
+#include <cstring>
+
 #include "bedrock/container/array/ts_objarray.h"
+#include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_stream.h"
+#include "bedrock/math/ts_box.h"
+#include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/environment/ts_striprendercontext.h"
 #include "engine/components/particles/ts_particlemodule.h"
+#include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrctext.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colortypenames.h"
+#include "engine/core/ts_timer.h"
 
 namespace
 {
@@ -65,6 +74,12 @@ TSBool eCStrip_PS::OnRead(bCIStream & a_Stream)
 {
     TSU16 u16Version = 0;
     a_Stream.Read(u16Version);
+    ReleaseVertexBuffer();
+    m_pMaterialResource = nullptr;
+    Reset();
+    // The name stays, so the strip would never be drawn without its
+    // material: it is resolved again.
+    OnMaterialChanged();
     return TSTrue;
 }
 
@@ -101,6 +116,9 @@ namespace
 eCStrip_PS::eCStrip_PS()
 {
     // As the class registry's binding leaves a new object.
+    m_fFadeOutInSec  = 0.0f;
+    m_fVelocityLeft  = 0.0f;
+    m_fVelocityRight = 0.0f;
     eCStrip_PS::PostInitializeProperties();
     RegisterStrip(this);
 }
@@ -114,11 +132,25 @@ eCStrip_PS::~eCStrip_PS()
 {
     if (eCParticleModule * pModule = eCParticleModule::GetInstance())
         pModule->Unregister(this);
+    ReleaseVertexBuffer();
+    ReleaseVisual();
+    m_pMaterialResource = nullptr;
+    m_Processor.Unregister();
 }
 
-void eCStrip_PS::OnDeviceReset() {}
-
 bEResult eCStrip_PS::PostInitializeProperties()
+{
+    m_fFadeTimer             = 0.0f;
+    m_iMaterialSwitch        = 0;
+    m_fOpacity               = 1.0f;
+    bEResult const enuResult = eCEntityPropertySet::PostInitializeProperties();
+    if (enuResult != bEResult_Ok)
+        return enuResult;
+    Initialize();
+    return bEResult_Ok;
+}
+
+void eCStrip_PS::Initialize()
 {
     m_StartColor         = bCFloatColor(1.0f, 0.0f, 0.0f);
     m_fStartAlpha        = 1.0f;
@@ -132,13 +164,19 @@ bEResult eCStrip_PS::PostInitializeProperties()
     m_fSegmentLenght     = 20.0f;
     m_enuSpawnMode       = eEStripSpawning_Movement;
     m_strMaterial.Clear();
-    m_bEnabled        = TSTrue;
-    m_iMaterialSwitch = 0;
-    m_fFadeOutInSec   = 0.0f;
-    m_fOpacity        = 1.0f;
-    m_fVelocityLeft   = 0.0f;
-    m_fVelocityRight  = 0.0f;
-    return eCEntityPropertySet::PostInitializeProperties();
+    m_bEnabled = TSTrue;
+    // Whatever device objects a strip held are given back, not lost.
+    ReleaseVertexBuffer();
+    ReleaseVisual();
+    m_pMaterialResource = nullptr;
+    if (m_Chain.GetCapacity() != GetWantedCapacity())
+        m_Chain.SetCapacity(GetWantedCapacity());
+    Reset();
+}
+
+TSBool eCStrip_PS::IsEditorRelevant() const
+{
+    return TSTrue;
 }
 
 TSBool eCStrip_PS::IsVisual() const
@@ -186,3 +224,239 @@ TS_PROPERTYSET_SETTER(eCStrip_PS, TSF32, FadeOutInSec, m_fFadeOutInSec)
 TS_PROPERTYSET_SETTER(eCStrip_PS, TSF32, Opacity, m_fOpacity)
 TS_PROPERTYSET_SETTER(eCStrip_PS, TSF32, VelocityLeft, m_fVelocityLeft)
 TS_PROPERTYSET_SETTER(eCStrip_PS, TSF32, VelocityRight, m_fVelocityRight)
+
+// --- processing ----------------------------------------------------------------------------------
+
+eCStrip_PS::CProcessor::~CProcessor()
+{
+    Unregister();
+}
+
+void eCStrip_PS::CProcessor::OnProcess()
+{
+    if (m_pOwner && StripClassProcessing())
+        m_pOwner->OnProcess();
+}
+
+void eCStrip_PS::CProcessor::SetOwner(eCStrip_PS * a_pOwner)
+{
+    if (IsRegistered())
+        eCProcessor::GetInstance().Unregister(this);
+    m_pOwner = a_pOwner;
+    if (a_pOwner)
+        eCProcessor::GetInstance().Register(this);
+}
+
+void eCStrip_PS::CProcessor::Unregister()
+{
+    if (IsRegistered())
+        eCProcessor::GetInstance().Unregister(this);
+    m_pOwner = nullptr;
+}
+
+TSI32 eCStrip_PS::GetWantedCapacity() const
+{
+    TSI32 const iWanted = m_iMaxSegmentCount;
+    if (iWanted < 0)
+        return 0;
+    return iWanted > ms_iMaxSegmentCount ? ms_iMaxSegmentCount : iWanted;
+}
+
+void eCStrip_PS::Reset()
+{
+    m_Chain.Clear();
+    m_fSpawnAccumulator = 0.0f;
+    m_bMoved            = false;
+    m_fFadeTimer        = 0.0f;
+}
+
+void eCStrip_PS::OnMaterialChanged()
+{
+    m_pMaterialResource = m_strMaterial.IsEmpty() ? nullptr : eCResource2::GetMaterial(m_strMaterial);
+}
+
+void eCStrip_PS::OnCapacityChanged()
+{
+    if (m_Chain.GetCapacity() == GetWantedCapacity())
+        return;
+    if (m_iMaxSegmentCount > ms_iMaxSegmentCount)
+        bCErrorAdmin::TraceF("eCStrip_PS: MaxSegmentCount %d is more than %d; the trail holds %d pairs\n",
+                             static_cast<int>(m_iMaxSegmentCount), static_cast<int>(ms_iMaxSegmentCount),
+                             static_cast<int>(ms_iMaxSegmentCount));
+    m_Chain.SetCapacity(GetWantedCapacity());
+    ReleaseVertexBuffer();
+}
+
+TSBool eCStrip_PS::OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream)
+{
+    if (m_Chain.GetCapacity() != GetWantedCapacity())
+    {
+        OnCapacityChanged();
+        Reset();
+    }
+    if (a_pcName && std::strcmp(a_pcName, "Material") == 0)
+        OnMaterialChanged();
+    eCEntity * pEntity = GetEntity();
+    if (pEntity && pEntity->IsInProcessingRange() && a_pcName && std::strcmp(a_pcName, "Enabled") == 0)
+    {
+        if (m_bEnabled)
+        {
+            m_Processor.SetOwner(this);
+            Reset();
+        }
+        else if (m_fFadeTimer == 0.0f)
+            m_fFadeTimer = m_fFadeOutInSec;
+    }
+    return eCEntityPropertySet::OnNotifyPropertyValueChangedExitEx(a_pcName, a_bFromStream);
+}
+
+void eCStrip_PS::Destroy()
+{
+    eCEntityPropertySet::Destroy();
+    ReleaseVertexBuffer();
+    ReleaseVisual();
+    m_pMaterialResource = nullptr;
+    Initialize();
+}
+
+TSBool eCStrip_PS::OnCopyFrom(bCObjectBase const &)
+{
+    ReleaseVertexBuffer();
+    Reset();
+    return TSTrue;
+}
+
+void eCStrip_PS::EnterProcessingRange()
+{
+    if (m_bEnabled)
+        m_Processor.SetOwner(this);
+    eCEntityPropertySet::EnterProcessingRange();
+}
+
+void eCStrip_PS::ExitProcessingRange()
+{
+    if (m_bEnabled)
+        m_Processor.Unregister();
+    eCEntityPropertySet::ExitProcessingRange();
+}
+
+void eCStrip_PS::OnEnterProcessingRange()
+{
+    Reset();
+}
+
+void eCStrip_PS::OnExitProcessingRange()
+{
+    Reset();
+}
+
+void eCStrip_PS::OnUpdatedWorldMatrix(bCMatrix const &, bCMatrix const &)
+{
+    if (GetGeometryEntity() && GetEntity()->IsInProcessingRange())
+        m_bMoved = true;
+}
+
+void eCStrip_PS::OnTransform(bCMatrix const &)
+{
+    m_bMoved = true;
+}
+
+void eCStrip_PS::OnProcess()
+{
+    eCGeometryEntity * pEntity = GetGeometryEntity();
+    if (!pEntity)
+        return;
+    OnProcess(eCTimer::GetInstance().GetFrameTimeInSeconds(), pEntity->GetWorldMatrix());
+    pEntity->UpdateBoundary();
+}
+
+TSF32 eCStrip_PS::GetFadeFactor() const
+{
+    if (m_bEnabled || !(m_fFadeOutInSec > 0.0f))
+        return 1.0f;
+    TSF32 const fFactor = m_fFadeTimer / m_fFadeOutInSec;
+    if (!(fFactor > 0.0f))
+        return 0.0f;
+    return fFactor > 1.0f ? 1.0f : fFactor;
+}
+
+void eCStrip_PS::OnProcess(TSF32 a_fFrameTime, bCMatrix const & a_matWorld)
+{
+    if (m_fSegmentLifeTime != 0.0f)
+    {
+        m_Chain.Shrink(a_fFrameTime / m_fSegmentLifeTime);
+        if (m_Chain.GetPairCount() == 1 && m_enuSpawnMode == eEStripSpawning_Movement && !m_bMoved)
+            m_Chain.Clear();
+    }
+    if (m_fVelocityLeft != 0.0f && m_fVelocityRight != 0.0f)
+        m_Chain.MoveEdges(m_fVelocityLeft * a_fFrameTime, m_fVelocityRight * a_fFrameTime);
+    if (!m_bEnabled)
+    {
+        m_fFadeTimer -= a_fFrameTime;
+        if (m_fFadeTimer <= 0.0f || m_Chain.GetPairCount() == 1)
+        {
+            m_Processor.Unregister();
+            Reset();
+            return;
+        }
+    }
+    switch (static_cast<TSI32>(m_enuSpawnMode))
+    {
+    case eEStripSpawning_Continuous:
+        PushSegment(a_matWorld);
+        break;
+    case eEStripSpawning_Movement:
+        if (m_bMoved)
+        {
+            PushSegment(a_matWorld);
+            m_bMoved = false;
+        }
+        break;
+    case eEStripSpawning_Timed:
+        m_fSpawnAccumulator += m_fSegmentsPerSecond * a_fFrameTime;
+        if (m_fSpawnAccumulator >= 1.0f)
+        {
+            PushSegment(a_matWorld);
+            m_fSpawnAccumulator -= 1.0f;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void eCStrip_PS::PushSegment(bCMatrix const & a_matWorld)
+{
+    bCVector const vecLeft  = a_matWorld * m_vecOffsetLeft;
+    bCVector const vecRight = a_matWorld * m_vecOffsetRight;
+    TSF32 const    fAlpha   = m_fOpacity * GetFadeFactor();
+    if (!m_Chain.PushPair(vecLeft, vecRight, m_fSegmentLenght, fAlpha))
+    {
+        m_Chain.RemoveOldest();
+        m_Chain.PushPair(vecLeft, vecRight, m_fSegmentLenght, fAlpha);
+    }
+}
+
+void eCStrip_PS::CalculateExtents(bCBox & a_Box) const
+{
+    a_Box.Invalidate();
+    for (TSI32 i = 0; i < m_Chain.GetPairCount(); ++i)
+    {
+        eSStripVertexPair const * pPair = m_Chain.GetPair(i);
+        a_Box.Merge(pPair->m_vecLeft);
+        a_Box.Merge(pPair->m_vecRight);
+    }
+}
+
+void eCStrip_PS::GetBoundary(bCBox & a_Box, TSBool)
+{
+    CalculateExtents(a_Box);
+    if (a_Box.IsValid())
+    {
+        if (eCGeometryEntity * pEntity = GetGeometryEntity())
+            a_Box.Transform(pEntity->GetWorldMatrix().GetInverted());
+        return;
+    }
+    a_Box.Merge(m_vecOffsetLeft);
+    a_Box.Merge(m_vecOffsetRight);
+}

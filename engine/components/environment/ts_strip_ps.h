@@ -18,12 +18,32 @@
 // Every setter sends the change notifications of its property, also when
 // the value stays; the Access forms change the value without them.
 //
-// For now the strip is data and switches only: it records and draws no
-// segments (the segment chain, its processing and its drawing come with the
-// environment's full build), so switching it changes only the value. The
-// class-wide processing switch is shared by all strips. Every strip is
-// registered with the particle module (when there is one) for its life, so
-// that a device reset reaches it; it holds no device objects yet.
+// Two points fixed to the entity, the left and the right offset, are
+// recorded in world space as the entity moves, forming a chain of
+// cross-sections (eCStripSegmentChain). Each frame, while the strip is
+// enabled and its entity in the processing range, or while it still fades
+// out after being switched off, its processor ages the chain from its old
+// end (frame time / SegmentLifeTime in length; 0 never ages), lets the
+// edges drift by their velocities (only when both are non-zero), counts the
+// fade down and spawns by SpawnMode: every frame, after each move of the
+// entity, or SegmentsPerSecond pairs a second (at most one a frame). A full
+// chain drops its oldest pair for the new one. MaxSegmentCount is the
+// chain's capacity (negative: 0, more than 65,536: 65,536 with a fault
+// line); changing it empties the trail. Switching the strip on, also in
+// the middle of a fade, restarts the trail empty.
+//
+// Drawing: eCStripRenderContext files one depth-sorted alpha operation,
+// which calls Render. Two vertices a pair (32 bytes each: position, ARGB
+// colour, the same u, v twice), u running from the newest pair to the
+// oldest by each edge's own accumulated length, v 0 on the left edge and 1
+// on the right; the colour goes from the start to the end colour along each
+// edge, times the pair's own alpha. One non-indexed triangle strip per pass
+// of the material, in world space, both faces, no depth writes. A frame
+// whose vertices cannot be written draws nothing. A strip read from a
+// stream resolves its material again from its name. The class-wide
+// processing switch is shared by all strips. Every strip is registered with
+// the particle module (when there is one) for its life; a device reset
+// drops its vertex buffer, which the next draw builds again.
 //
 // Own data behind the properties: u16 version (1); any version is read.
 
@@ -32,9 +52,17 @@
 #include "bedrock/math/ts_vector.h"
 #include "bedrock/propertysystem/types/ts_propertyint.h"
 #include "bedrock/propertysystem/types/ts_propertytypename.h"
+#include "engine/components/environment/ts_stripsegmentchain.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "engine/components/scene/propertysets/ts_propertysetaccessors.h"
+#include "engine/core/ts_processor.h"
 #include "engine_export.h"
+
+class bCBox;
+class bCMatrix;
+class eCGfxVertexData;
+class eCGfxVisual;
+class eCMaterialResource2;
 
 // When a strip adds a cross-section.
 enum eEStripSpawning : TSI32
@@ -50,16 +78,84 @@ class ENGINE_EXPORT eCStrip_PS : public eCEntityPropertySet
     TS_DECLARE_PROPERTYSET(eCStrip_PS, eCEntityPropertySet, eEPropertySetType_Strip)
 
 public:
+    static constexpr TSI32 ms_iMaxSegmentCount = 65536;
+    static constexpr TSU32 ms_u32VertexStride  = 32;
+    static constexpr TSU32 ms_u32BufferUsage   = 0x208; // dynamic, write-only
+    static constexpr TSU32 ms_u32BufferFVF     = 0x242; // position, diffuse, two texture sets
+    static constexpr TSU32 ms_u32LockDiscard   = 0x2000;
+
+    // Runs the strip's frame while it has an owner and the class-wide
+    // switch is on.
+    class ENGINE_EXPORT CProcessor : public eCProcessible
+    {
+    public:
+        static constexpr TSU8  ms_u8Priority = 112;
+        static constexpr TSU32 ms_u32Mask    = 16;
+
+    public:
+        CProcessor()                               = default;
+        CProcessor(CProcessor const &)             = delete;
+        CProcessor & operator=(CProcessor const &) = delete;
+        ~CProcessor() override;
+
+    public:
+        TSU8  GetProcessingPriority() const override { return ms_u8Priority; }
+        TSU32 GetProcessingMask() const override { return ms_u32Mask; }
+        void  OnProcess() override;
+        // Unregisters, then registers for a new owner other than null.
+        void         SetOwner(eCStrip_PS * a_pOwner);
+        eCStrip_PS * GetOwner() const { return m_pOwner; }
+        // Unregisters and forgets the owner.
+        void Unregister();
+
+    private:
+        eCStrip_PS * m_pOwner = nullptr;
+    };
+
+    // 32 bytes, the drawn vertex.
+    struct SVertex
+    {
+        TSF32 m_arrPosition[3];
+        TSU32 m_u32Color;
+        TSF32 m_arrTexCoord0[2];
+        TSF32 m_arrTexCoord1[2];
+    };
+
+public:
     eCStrip_PS();
     eCStrip_PS(eCStrip_PS const & a_Source);
-    eCStrip_PS & operator=(eCStrip_PS const &) = default;
+    eCStrip_PS & operator=(eCStrip_PS const &) = delete;
     ~eCStrip_PS() override;
-    // Drops the strip's device buffers (it holds none yet).
-    void     OnDeviceReset();
-    TSU16    GetVersion() const override; // 1
-    TSBool   OnRead(bCIStream & a_Stream) override;
-    TSBool   OnWrite(bCOStream & a_Stream) override;
-    bEResult Create() override;
+    // Drops the vertex buffer; the next draw builds it again.
+    void OnDeviceReset();
+    // Writes the vertices and draws them at the alpha; nothing with fewer
+    // than two pairs, or in a frame whose vertices could not be written.
+    void Render(TSF32 a_fAlpha);
+
+    eCMaterialResource2 *       GetMaterialResource() const { return m_pMaterialResource; }
+    eCStripSegmentChain const & GetChain() const { return m_Chain; }
+    CProcessor const &          GetProcessor() const { return m_Processor; }
+    eCGfxVisual *               GetVisual() const { return m_pVisual; }
+    eCGfxVertexData *           GetVertexData() const { return m_pVertexData; }
+    TSF32                       GetFadeTimer() const { return m_fFadeTimer; }
+
+    void   OnProcess() override;
+    void   Destroy() override;
+    TSBool OnCopyFrom(bCObjectBase const & a_Source) override;
+    TSBool OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream) override;
+    TSBool IsEditorRelevant() const override; // true
+    void   EnterProcessingRange() override;
+    void   ExitProcessingRange() override;
+    void   OnEnterProcessingRange() override;
+    void   OnExitProcessingRange() override;
+    void   GetBoundary(bCBox & a_Box, TSBool a_bWorld) override;
+    void   OnUpdatedWorldMatrix(bCMatrix const & a_New, bCMatrix const & a_Old) override;
+    // An eCStripRenderContext bound to the entity and this strip.
+    eCRenderContext * CreateRenderContext() override;
+    TSU16             GetVersion() const override; // 1
+    TSBool            OnRead(bCIStream & a_Stream) override;
+    TSBool            OnWrite(bCOStream & a_Stream) override;
+    bEResult          Create() override;
     // Every property at its value for a new component (see above), then
     // the component base's.
     bEResult PostInitializeProperties() override;
@@ -91,6 +187,32 @@ public:
     TS_PROPERTYSET_ACCESSORS(TSF32, VelocityLeft, m_fVelocityLeft)
     TS_PROPERTYSET_ACCESSORS(TSF32, VelocityRight, m_fVelocityRight)
 
+protected:
+    // The defaults other than MaterialSwitch and Opacity, no device
+    // objects (not released), Reset.
+    void Initialize();
+    void Invalidate() { Initialize(); }
+    // Empties the chain; no accumulated spawn, not moved, no fade.
+    void Reset();
+    void PushSegment(bCMatrix const & a_matWorld);
+    void OnProcess(TSF32 a_fFrameTime, bCMatrix const & a_matWorld);
+    void OnTransform(bCMatrix const & a_matWorld);
+    void OnMaterialChanged();
+    void OnCapacityChanged();
+    // The box of every pair's points (world space); invalid when empty.
+    void CalculateExtents(bCBox & a_Box) const;
+    bool CreateVisual();
+    bool CreateVertices();
+    bool UpdateVertices();
+    void RenderVertices(TSF32 a_fAlpha);
+
+private:
+    void  ReleaseVertexBuffer();
+    void  ReleaseVisual();
+    TSI32 GetWantedCapacity() const;
+    // The fade-out's share left, 0..1; 1 while enabled or without a time.
+    TSF32 GetFadeFactor() const;
+
 private:
     bCFloatColor                         m_StartColor;
     TSF32                                m_fStartAlpha = 0.0f;
@@ -110,6 +232,15 @@ private:
     TSF32                                m_fOpacity       = 0.0f;
     TSF32                                m_fVelocityLeft  = 0.0f;
     TSF32                                m_fVelocityRight = 0.0f;
+
+    eCStripSegmentChain   m_Chain;
+    eCGfxVertexData *     m_pVertexData       = nullptr;
+    eCGfxVisual *         m_pVisual           = nullptr;
+    eCMaterialResource2 * m_pMaterialResource = nullptr;
+    TSF32                 m_fSpawnAccumulator = 0.0f;
+    bool                  m_bMoved            = false;
+    TSF32                 m_fFadeTimer        = 0.0f;
+    CProcessor            m_Processor;
 };
 
 #endif

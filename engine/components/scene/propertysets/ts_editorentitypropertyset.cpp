@@ -5,6 +5,7 @@
 #include "bedrock/math/ts_vector2.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "bedrock/propertysystem/types/ts_resourcestring.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/propertysets/ts_propertyvalues.h"
 
@@ -121,7 +122,8 @@ TSBool eCEditorEntityPropertySet::Setup(bCString const & a_strMeshFileName, bCSt
     {
         if (eCEntityPropertySet * pBillboard = AttachNew(*pEntity, "eCBillboard_PS"))
         {
-            g_SetPropertyValue<bCString>(*pBillboard, "ImageOrMaterial", a_strImage);
+            g_SetPropertyValue<bCImageOrMaterialResourceString>(*pBillboard, "ImageOrMaterial",
+                                                                bCImageOrMaterialResourceString(a_strImage));
             g_SetPropertyValue<bCVector2>(*pBillboard, "Size", bCVector2(g_fEditorDecalSize, g_fEditorDecalSize));
             bCObjectBase::DiscardObject(pBillboard);
         }
