@@ -16,6 +16,7 @@
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/container/map/ts_valmap.h"
+#include "bedrock/kernel/ts_result.h"
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/math/ts_point.h"
 #include "bedrock/math/ts_vector.h"

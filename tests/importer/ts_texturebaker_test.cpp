@@ -1,5 +1,8 @@
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,9 +16,11 @@
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_meshresource2.h"
 #include "engine/components/resource/ts_submesh.h"
+#include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderdefault.h"
 #include "engine/core/ts_componenttable.h"
 #include "importer/baker/ts_texturebaker.h"
+#include "platform/d3d9/ts_d3dximage.h"
 #include "tests/support/ts_dx9devicesupport.h"
 #include "ts_compilertesting.h"
 
@@ -79,6 +84,12 @@ namespace
             CBakeContextAdmin::SetDevice(m_pDevice); // the new module's contexts forgot it
             ASSERT_EQ(m_pGfx->GetAccessToMixer().Create(), bEResult_Ok);
             ASSERT_EQ(m_pGfx->GetAccessToAssistant().Create(), bEResult_Ok);
+            // The shader material module the materials draw through.
+            if (!eCShaderMaterialAdmin::GetInstance())
+            {
+                m_pShaders = new eCShaderMaterialAdmin;
+                ASSERT_EQ(m_pShaders->Create(), bEResult_Ok);
+            }
         }
         void TearDown() override
         {
@@ -87,6 +98,7 @@ namespace
             if (m_pGfx)
                 m_pGfx->ReleaseReference();
             m_Game.Stop();
+            delete m_pShaders;
             CBakeContextAdmin::SetDevice(nullptr);
             g_ReleaseDX9Device(m_pDevice);
         }
@@ -198,8 +210,9 @@ namespace
 
         bool Exists(std::string const & a_strRelative) { return std::filesystem::exists(Physical(a_strRelative)); }
 
-        eCAPIDevice * m_pDevice = nullptr;
-        eCGfxAdmin *  m_pGfx    = nullptr;
+        eCAPIDevice *           m_pDevice  = nullptr;
+        eCGfxAdmin *            m_pGfx     = nullptr;
+        eCShaderMaterialAdmin * m_pShaders = nullptr;
     };
 } // namespace
 
@@ -402,4 +415,22 @@ TEST_F(TextureBaker, MeshesShareATextureWhileTheyFitAndOpenTheNextOneWhenNot)
         ASSERT_NE(pSecond, nullptr) << Case.pcName;
         EXPECT_EQ(pLowB->GetSubMeshes()[0].GetMaterial(), pSecond) << Case.pcName;
     }
+}
+
+TEST_F(TextureBaker, TheImageOfASmallBakeIsATextureOfTheBakeSizeTheCodecReads)
+{
+    MakeMaterial("BakeHigh._xmat");
+    eCMeshResource2 * pHigh = MakeQuad("small_high._xmsh", 1.0f, 0.1f, 0xFF00FF00u, "BakeHigh._xmat");
+    eCMeshResource2 * pLow  = MakeQuad("small_low._xmsh", 1.0f, 0.0f, 0xFFFFFFFFu, "BakeHigh._xmat");
+    ASSERT_NE(pHigh, nullptr);
+    ASSERT_NE(pLow, nullptr);
+    ASSERT_TRUE(g_BakeTextures(pLow, pHigh, bCString("#K4:/Data/common/images/Small.tga"), 8, 4.0f, 0.5f, nullptr));
+    std::ifstream      File(Physical("data/common/images/Small_01.tga"), std::ios::binary);
+    std::string const  strBytes((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
+    d3d9::image::SFile Image;
+    std::string        strError;
+    ASSERT_TRUE(d3d9::image::ReadFile(strBytes.data(), strBytes.size(), Image, strError)) << strError;
+    EXPECT_EQ(Image.m_Info.m_enuFile, d3d9::image::EFile::TGA);
+    EXPECT_EQ(Image.m_Info.m_u32Width, 8u);
+    EXPECT_EQ(Image.m_Info.m_u32Height, 8u);
 }
