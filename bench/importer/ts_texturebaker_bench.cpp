@@ -5,6 +5,11 @@
 // BM_TextureBaker_FillTextureEdges/<side>: FillTextureEdges on the copy
 // image. Baseline BM_Baseline_NeighbourLoop/<side>: the same average of the
 // marked 3 × 3 neighbours in a plain loop over a std::vector<uint32_t>.
+//
+// BM_TextureBaker_FindBestHighPolyFace/<texels>: that many searches (query
+// points spread over the surface, normal +z) against a flat grid mesh of
+// about 100,000 triangles. Baseline BM_Baseline_BruteForceRayTriangles:
+// the same segments against every triangle by Möller–Trumbore.
 
 #include <benchmark/benchmark.h>
 
@@ -14,8 +19,15 @@
 #include <vector>
 
 #include "engine/components/gfx/ts_gfxadmin.h"
+#include "engine/components/gfx/ts_gfxdrawrecords.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
 #include "engine/components/gfx/ts_gfxrecords.h"
+#include "engine/components/gfx/ts_gfxvertexdata.h"
+#include "engine/components/gfx/ts_gfxvisual.h"
+#include "engine/components/resource/ts_materialresource2.h"
+#include "engine/components/resource/ts_meshresource2.h"
+#include "engine/components/resource/ts_submesh.h"
+#include "engine/components/shadermaterial/objects/shader/ts_shaderdefault.h"
 #include "importer/baker/ts_texturebaker.h"
 #include "tests/support/ts_dx9devicesupport.h"
 
@@ -58,6 +70,7 @@ namespace
         using iCTextureBaker::Create;
         using iCTextureBaker::Destroy;
         using iCTextureBaker::FillTextureEdges;
+        using iCTextureBaker::FindBestHighPolyFace;
         using iCTextureBaker::m_arrTexelMarks;
         using iCTextureBaker::m_pCopyImage;
     };
@@ -72,7 +85,196 @@ namespace
         return 0xFF000000u | (std::uint32_t(x * 7) & 0xFF) << 16 | (std::uint32_t(y * 13) & 0xFF) << 8 |
                (std::uint32_t(x ^ y) & 0xFF);
     }
+    // A flat grid at z = 0 over [0, side]², two triangles a cell.
+    constexpr int g_iBakeGridSide = 224; // 100,352 triangles
+
+    std::vector<float> const & BakeGridPositions()
+    {
+        static std::vector<float> const s_arrPositions = []
+        {
+            std::vector<float> arrPositions;
+            for (int y = 0; y <= g_iBakeGridSide; ++y)
+                for (int x = 0; x <= g_iBakeGridSide; ++x)
+                    arrPositions.insert(arrPositions.end(), {float(x), float(y), 0.0f});
+            return arrPositions;
+        }();
+        return s_arrPositions;
+    }
+
+    std::vector<std::uint32_t> const & BakeGridIndices()
+    {
+        static std::vector<std::uint32_t> const s_arrIndices = []
+        {
+            std::vector<std::uint32_t> arrIndices;
+            std::uint32_t const        w = g_iBakeGridSide + 1;
+            for (std::uint32_t y = 0; y < std::uint32_t(g_iBakeGridSide); ++y)
+                for (std::uint32_t x = 0; x < std::uint32_t(g_iBakeGridSide); ++x)
+                {
+                    std::uint32_t const v = y * w + x;
+                    arrIndices.insert(arrIndices.end(), {v, v + 1, v + w, v + 1, v + w + 1, v + w});
+                }
+            return arrIndices;
+        }();
+        return s_arrIndices;
+    }
+
+    // The grid as a mesh with one sub-mesh and a material with a shader.
+    struct SBakeBenchMesh
+    {
+        SBakeBenchMesh()
+        {
+            EnsureBakeDevice();
+            std::vector<float> const &         arrPositions   = BakeGridPositions();
+            std::vector<std::uint32_t> const & arrIndices     = BakeGridIndices();
+            eCGfxShared::eSGfxDclElement       arrElements[2] = {};
+            arrElements[0].m_u8Type                           = 2;
+            arrElements[1].m_u16Stream                        = 0xFF;
+            arrElements[1].m_u8Type                           = 17;
+            auto *                          pVisual           = new eCGfxVisual;
+            auto *                          pData             = new eCGfxVertexData;
+            auto *                          pIndex            = new eCGfxIndexData;
+            auto *                          pDecl             = new eCGfxVertexDecl;
+            eCGfxShared::eSGfxVertexBufDesc VertexDesc;
+            VertexDesc.m_u32Size   = std::uint32_t(arrPositions.size() * 4);
+            VertexDesc.m_u32Usage  = 8;
+            VertexDesc.m_enuPool   = eCGfxShared::eEPoolType_Managed;
+            VertexDesc.m_u32Stride = 12;
+            eCGfxShared::eSGfxIndexBufDesc IndexDesc;
+            IndexDesc.m_u32Size   = std::uint32_t(arrIndices.size() * 4);
+            IndexDesc.m_u32Usage  = 8;
+            IndexDesc.m_u32Format = 102;
+            IndexDesc.m_enuPool   = eCGfxShared::eEPoolType_Managed;
+            TSU8 * pBytes         = nullptr;
+            if (pVisual->Create() != bEResult_Ok || pDecl->Create(arrElements) != bEResult_Ok ||
+                pData->Create(VertexDesc) != bEResult_Ok || pData->LockBuffer(0, 0, 0, &pBytes) != bEResult_Ok)
+                std::abort();
+            std::memcpy(pBytes, arrPositions.data(), VertexDesc.m_u32Size);
+            pData->UnlockBuffer();
+            if (pIndex->Create(IndexDesc) != bEResult_Ok || pIndex->LockBuffer(0, 0, 0, &pBytes) != bEResult_Ok)
+                std::abort();
+            std::memcpy(pBytes, arrIndices.data(), IndexDesc.m_u32Size);
+            pIndex->UnlockBuffer();
+            pVisual->AttachVertexData(0, pData);
+            pVisual->AttachIndexData(pIndex);
+            pVisual->AttachVertexDecl(pDecl);
+            pData->ReleaseReference();
+            pIndex->ReleaseReference();
+            pDecl->ReleaseReference();
+            m_Mesh.SetVisual(pVisual);
+            pVisual->ReleaseReference();
+            auto * pShader = static_cast<eCShaderDefault *>(eCShaderDefault::CreateObject());
+            pShader->PostInitializeProperties();
+            m_Material.SetShader(pShader);
+            pShader->ReleaseReference();
+            eCSubMesh SubMesh;
+            SubMesh.SetFirstIndex(0);
+            SubMesh.SetIndexCount(std::uint32_t(arrIndices.size()));
+            SubMesh.SetFirstVertex(0);
+            SubMesh.SetVertexCount(std::uint32_t(arrPositions.size() / 3));
+            m_Mesh.AccessSubMeshes().Add(SubMesh);
+            m_Mesh.AccessSubMeshes()[0].SetMaterial(&m_Material);
+            m_Mesh.UpdateSubMeshes();
+        }
+        eCMaterialResource2 m_Material;
+        eCMeshResource2     m_Mesh;
+    };
+
+    SBakeBenchMesh & BakeBenchMesh()
+    {
+        static SBakeBenchMesh s_Mesh;
+        return s_Mesh;
+    }
+
+    // Query point n of the texel run: inside a cell, off its edges and its
+    // diagonal.
+    void BakeBenchQuery(int a_iQuery, float & a_fX, float & a_fY)
+    {
+        a_fX = float((a_iQuery * 37) % g_iBakeGridSide) + 0.3f;
+        a_fY = float((a_iQuery * 53) % g_iBakeGridSide) + 0.2f;
+    }
 } // namespace
+
+static void BM_TextureBaker_FindBestHighPolyFace(benchmark::State & a_State)
+{
+    SBakeBenchMesh &   Mesh = BakeBenchMesh();
+    CBenchTextureBaker Baker;
+    Baker.m_fSearchDistance = 0.5f;
+    int const iQueries      = static_cast<int>(a_State.range(0));
+    int       iFound        = 0;
+    for (auto _ : a_State)
+    {
+        iFound = 0;
+        for (int q = 0; q < iQueries; ++q)
+        {
+            float x = 0, y = 0;
+            BakeBenchQuery(q, x, y);
+            iFound += Baker.FindBestHighPolyFace(&Mesh.m_Mesh, bCVector(x, y, 0.1f), bCVector(0.0f, 0.0f, 1.0f));
+        }
+        benchmark::DoNotOptimize(iFound);
+    }
+    if (iFound != iQueries)
+        a_State.SkipWithError("a search found no face");
+    a_State.SetItemsProcessed(a_State.iterations() * iQueries);
+}
+BENCHMARK(BM_TextureBaker_FindBestHighPolyFace)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+static void BM_Baseline_BruteForceRayTriangles(benchmark::State & a_State)
+{
+    std::vector<float> const &         arrPositions = BakeGridPositions();
+    std::vector<std::uint32_t> const & arrIndices   = BakeGridIndices();
+    int const                          iQueries     = static_cast<int>(a_State.range(0));
+    int                                iFound       = 0;
+    for (auto _ : a_State)
+    {
+        iFound = 0;
+        for (int q = 0; q < iQueries; ++q)
+        {
+            float x = 0, y = 0;
+            BakeBenchQuery(q, x, y);
+            float const o[3] = {x, y, 0.1f - 0.5f}, d[3] = {0.0f, 0.0f, 1.0f};
+            float       fBest = 1e30f;
+            int         iBest = -1;
+            for (std::size_t t = 0; t + 2 < arrIndices.size(); t += 3)
+            {
+                float const * p0    = &arrPositions[3 * arrIndices[t]];
+                float const * p1    = &arrPositions[3 * arrIndices[t + 1]];
+                float const * p2    = &arrPositions[3 * arrIndices[t + 2]];
+                float const   e1[3] = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]};
+                float const   e2[3] = {p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
+                float const   h[3]  = {d[1] * e2[2] - d[2] * e2[1], d[2] * e2[0] - d[0] * e2[2],
+                                       d[0] * e2[1] - d[1] * e2[0]};
+                float const   a     = e1[0] * h[0] + e1[1] * h[1] + e1[2] * h[2];
+                if (a > -1e-12f && a < 1e-12f)
+                    continue;
+                float const f    = 1.0f / a;
+                float const s[3] = {o[0] - p0[0], o[1] - p0[1], o[2] - p0[2]};
+                float const u    = f * (s[0] * h[0] + s[1] * h[1] + s[2] * h[2]);
+                if (u < 0.0f || u > 1.0f)
+                    continue;
+                float const qv[3] = {s[1] * e1[2] - s[2] * e1[1], s[2] * e1[0] - s[0] * e1[2],
+                                     s[0] * e1[1] - s[1] * e1[0]};
+                float const v     = f * (d[0] * qv[0] + d[1] * qv[1] + d[2] * qv[2]);
+                if (v < 0.0f || u + v > 1.0f)
+                    continue;
+                float const fT = f * (e2[0] * qv[0] + e2[1] * qv[1] + e2[2] * qv[2]);
+                if (fT < 0.0f || fT > 1.0f)
+                    continue;
+                float const fDistance = fT > 0.5f ? fT - 0.5f : 0.5f - fT;
+                if (fDistance < fBest)
+                {
+                    fBest = fDistance;
+                    iBest = int(t / 3);
+                }
+            }
+            iFound += iBest >= 0;
+        }
+        benchmark::DoNotOptimize(iFound);
+    }
+    if (iFound != iQueries)
+        a_State.SkipWithError("a search found no face");
+    a_State.SetItemsProcessed(a_State.iterations() * iQueries);
+}
+BENCHMARK(BM_Baseline_BruteForceRayTriangles)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 static void BM_TextureBaker_FillTextureEdges(benchmark::State & a_State)
 {
