@@ -10,6 +10,14 @@
 // points spread over the surface, normal +z) against a flat grid mesh of
 // about 100,000 triangles. Baseline BM_Baseline_BruteForceRayTriangles:
 // the same segments against every triangle by Möller–Trumbore.
+//
+// BM_TextureBaker_BakeSamplePair/<size>: the sample pair's bake at that
+// size (the flat quad over the dome of 2,048 triangles, 320 units wide, a
+// texel density that fills most of the texture): collection and packing,
+// the graphics objects, claiming and drawing the texels, the read-back and
+// the edge fill, without the file writes. Baseline
+// BM_Baseline_BakeSampling/<size>: the claiming of the texels alone (the
+// same bake with nothing to draw into).
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +26,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/ts_benchscale.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxdrawrecords.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
@@ -71,8 +80,12 @@ namespace
         using iCTextureBaker::Destroy;
         using iCTextureBaker::FillTextureEdges;
         using iCTextureBaker::FindBestHighPolyFace;
+        using iCTextureBaker::m_arrBakeTextures;
         using iCTextureBaker::m_arrTexelMarks;
         using iCTextureBaker::m_pCopyImage;
+        using iCTextureBaker::m_pRenderTarget;
+        using iCTextureBaker::ProcessBakeTexture;
+        using iCTextureBaker::RestoreMeshes;
     };
 
     bool BakeBenchMarked(int x, int y)
@@ -179,6 +192,163 @@ namespace
         eCMeshResource2     m_Mesh;
     };
 
+    // A mesh of 48-byte vertices (position, normal, sets 0 and 6) with one
+    // sub-mesh of the material.
+    void BakeBenchBuild(eCMeshResource2 & a_Mesh, std::vector<float> const & a_arrVertices,
+                        std::vector<std::uint32_t> const & a_arrIndices, eCMaterialResource2 * a_pMaterial)
+    {
+        eCGfxShared::eSGfxDclElement arrElements[5] = {};
+        TSU16 const                  au16Offsets[4] = {0, 12, 24, 32};
+        TSU8 const                   au8Types[4]    = {2, 2, 1, 1};
+        TSU8 const                   au8Usages[4]   = {0, 3, 5, 5};
+        TSU8 const                   au8Indices[4]  = {0, 0, 0, 6};
+        for (int e = 0; e < 4; ++e)
+        {
+            arrElements[e].m_u16Offset    = au16Offsets[e];
+            arrElements[e].m_u8Type       = au8Types[e];
+            arrElements[e].m_u8Usage      = au8Usages[e];
+            arrElements[e].m_u8UsageIndex = au8Indices[e];
+        }
+        arrElements[4].m_u16Stream              = 0xFF;
+        arrElements[4].m_u8Type                 = 17;
+        auto *                          pVisual = new eCGfxVisual;
+        auto *                          pData   = new eCGfxVertexData;
+        auto *                          pIndex  = new eCGfxIndexData;
+        auto *                          pDecl   = new eCGfxVertexDecl;
+        eCGfxShared::eSGfxVertexBufDesc VertexDesc;
+        VertexDesc.m_u32Size   = std::uint32_t(a_arrVertices.size() * 4);
+        VertexDesc.m_u32Usage  = 8;
+        VertexDesc.m_enuPool   = eCGfxShared::eEPoolType_Managed;
+        VertexDesc.m_u32Stride = 40;
+        eCGfxShared::eSGfxIndexBufDesc IndexDesc;
+        IndexDesc.m_u32Size   = std::uint32_t(a_arrIndices.size() * 4);
+        IndexDesc.m_u32Usage  = 8;
+        IndexDesc.m_u32Format = 102;
+        IndexDesc.m_enuPool   = eCGfxShared::eEPoolType_Managed;
+        TSU8 * pBytes         = nullptr;
+        if (pVisual->Create() != bEResult_Ok || pDecl->Create(arrElements) != bEResult_Ok ||
+            pData->Create(VertexDesc) != bEResult_Ok || pData->LockBuffer(0, 0, 0, &pBytes) != bEResult_Ok)
+            std::abort();
+        std::memcpy(pBytes, a_arrVertices.data(), VertexDesc.m_u32Size);
+        pData->UnlockBuffer();
+        if (pIndex->Create(IndexDesc) != bEResult_Ok || pIndex->LockBuffer(0, 0, 0, &pBytes) != bEResult_Ok)
+            std::abort();
+        std::memcpy(pBytes, a_arrIndices.data(), IndexDesc.m_u32Size);
+        pIndex->UnlockBuffer();
+        pVisual->AttachVertexData(0, pData);
+        pVisual->AttachIndexData(pIndex);
+        pVisual->AttachVertexDecl(pDecl);
+        pData->ReleaseReference();
+        pIndex->ReleaseReference();
+        pDecl->ReleaseReference();
+        a_Mesh.SetVisual(pVisual);
+        pVisual->ReleaseReference();
+        eCSubMesh SubMesh;
+        SubMesh.SetIndexCount(std::uint32_t(a_arrIndices.size()));
+        SubMesh.SetVertexCount(std::uint32_t(a_arrVertices.size() / 10));
+        a_Mesh.AccessSubMeshes().Add(SubMesh);
+        a_Mesh.AccessSubMeshes()[0].SetMaterial(a_pMaterial);
+        a_Mesh.UpdateSubMeshes();
+    }
+
+    // The sample pair: a 2-triangle quad and a dome of 32 × 32 cells over it.
+    struct SBakeBenchPair
+    {
+        SBakeBenchPair()
+        {
+            EnsureBakeDevice();
+            auto * pShader = static_cast<eCShaderDefault *>(eCShaderDefault::CreateObject());
+            pShader->PostInitializeProperties();
+            m_Material.SetShader(pShader);
+            pShader->ReleaseReference();
+            std::vector<float> arrLow;
+            for (int v = 0; v < 4; ++v)
+            {
+                float const x = float(v & 1), y = float(v >> 1);
+                arrLow.insert(arrLow.end(), {x * 320.0f, y * 320.0f, 0.0f, 0, 0, 1, x, y, x, y});
+            }
+            BakeBenchBuild(m_Low, arrLow, {0, 1, 2, 1, 3, 2}, &m_Material);
+            for (int v = 0; v < 4; ++v)
+                m_arrLowUVs.push_back(m_Low.GetUVData(0, true).Get(std::uint32_t(v)));
+            std::vector<float>         arrHigh;
+            std::vector<std::uint32_t> arrIndices;
+            for (int y = 0; y <= 32; ++y)
+                for (int x = 0; x <= 32; ++x)
+                {
+                    float const u = float(x) / 16.0f - 1.0f, v = float(y) / 16.0f - 1.0f;
+                    float const r = u * u + v * v;
+                    arrHigh.insert(arrHigh.end(),
+                                   {float(x) * 10.0f, float(y) * 10.0f, r < 1.0f ? 40.0f * (1.0f - r) : 0.0f, 0, 0, 1,
+                                    float(x) / 32.0f, float(y) / 32.0f, 0, 0});
+                }
+            for (std::uint32_t y = 0; y < 32; ++y)
+                for (std::uint32_t x = 0; x < 32; ++x)
+                {
+                    std::uint32_t const a = y * 33 + x;
+                    arrIndices.insert(arrIndices.end(), {a, a + 1, a + 34, a + 34, a + 33, a});
+                }
+            BakeBenchBuild(m_High, arrHigh, arrIndices, &m_Material);
+        }
+        // Set 0 of the low-poly mesh as it was, for the next bake.
+        void Reset()
+        {
+            eTVertexBufferArray<bCVector2> UVs = m_Low.GetUVData(0, false);
+            for (std::uint32_t v = 0; v < 4; ++v)
+                UVs.Set(v, m_arrLowUVs[v]);
+        }
+        eCMaterialResource2    m_Material;
+        eCMeshResource2        m_Low;
+        eCMeshResource2        m_High;
+        std::vector<bCVector2> m_arrLowUVs;
+    };
+
+    SBakeBenchPair & BakeBenchPair()
+    {
+        static SBakeBenchPair s_Pair;
+        return s_Pair;
+    }
+
+    // One bake of the pair. a_bWhole: collection, packing and the graphics
+    // objects, the claiming, the read-back and the edge fill; otherwise the
+    // claiming alone, on a baker prepared outside the timing.
+    void BakeBenchRun(benchmark::State & a_State, bool a_bWhole)
+    {
+        SBakeBenchPair & Pair  = BakeBenchPair();
+        int const        iSize = static_cast<int>(a_State.range(0)) / c_iSizeScale;
+        for (auto _ : a_State)
+        {
+            a_State.PauseTiming();
+            Pair.Reset();
+            CBenchTextureBaker Baker;
+            Baker.AddMeshPair(&Pair.m_Low, &Pair.m_High);
+            Baker.m_iTextureSize    = iSize;
+            Baker.m_fTexelDensity   = float(iSize) / 400.0f;
+            Baker.m_fSearchDistance = 50.0f;
+            bool bReady             = true;
+            if (!a_bWhole)
+                bReady = Baker.Create() == bEResult_Ok;
+            a_State.ResumeTiming();
+            if (a_bWhole)
+                bReady = Baker.Create() == bEResult_Ok;
+            if (!bReady || Baker.m_arrBakeTextures.GetCount() != 1)
+            {
+                a_State.SkipWithError("no bake texture");
+                return;
+            }
+            Baker.ProcessBakeTexture(Baker.m_arrBakeTextures[0]);
+            if (a_bWhole)
+            {
+                Baker.m_pRenderTarget->GetRenderTargetData(eCGfxShared::eECubeMapFace_None, Baker.m_pCopyImage, 0);
+                Baker.FillTextureEdges();
+                Baker.Destroy();
+            }
+            a_State.PauseTiming();
+            Baker.RestoreMeshes();
+            Baker.Destroy();
+            a_State.ResumeTiming();
+        }
+    }
+
     SBakeBenchMesh & BakeBenchMesh()
     {
         static SBakeBenchMesh s_Mesh;
@@ -199,7 +369,7 @@ static void BM_TextureBaker_FindBestHighPolyFace(benchmark::State & a_State)
     SBakeBenchMesh &   Mesh = BakeBenchMesh();
     CBenchTextureBaker Baker;
     Baker.m_fSearchDistance = 0.5f;
-    int const iQueries      = static_cast<int>(a_State.range(0));
+    int const iQueries      = static_cast<int>(a_State.range(0)) / c_iSizeScale;
     int       iFound        = 0;
     for (auto _ : a_State)
     {
@@ -222,7 +392,7 @@ static void BM_Baseline_BruteForceRayTriangles(benchmark::State & a_State)
 {
     std::vector<float> const &         arrPositions = BakeGridPositions();
     std::vector<std::uint32_t> const & arrIndices   = BakeGridIndices();
-    int const                          iQueries     = static_cast<int>(a_State.range(0));
+    int const                          iQueries     = static_cast<int>(a_State.range(0)) / c_iSizeScale;
     int                                iFound       = 0;
     for (auto _ : a_State)
     {
@@ -276,10 +446,22 @@ static void BM_Baseline_BruteForceRayTriangles(benchmark::State & a_State)
 }
 BENCHMARK(BM_Baseline_BruteForceRayTriangles)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+static void BM_TextureBaker_BakeSamplePair(benchmark::State & a_State)
+{
+    BakeBenchRun(a_State, true);
+}
+BENCHMARK(BM_TextureBaker_BakeSamplePair)->Arg(512)->Unit(benchmark::kMillisecond);
+
+static void BM_Baseline_BakeSampling(benchmark::State & a_State)
+{
+    BakeBenchRun(a_State, false);
+}
+BENCHMARK(BM_Baseline_BakeSampling)->Arg(512)->Unit(benchmark::kMillisecond);
+
 static void BM_TextureBaker_FillTextureEdges(benchmark::State & a_State)
 {
     EnsureBakeDevice();
-    int const          iSide = static_cast<int>(a_State.range(0));
+    int const          iSide = static_cast<int>(a_State.range(0)) / c_iSizeScale;
     CBenchTextureBaker Baker;
     Baker.m_iTextureSize = iSide;
     if (Baker.Create() != bEResult_Ok || !Baker.m_pCopyImage)
@@ -314,7 +496,7 @@ BENCHMARK(BM_TextureBaker_FillTextureEdges)->Arg(2048)->Unit(benchmark::kMillise
 
 static void BM_Baseline_NeighbourLoop(benchmark::State & a_State)
 {
-    int const                  iSide = static_cast<int>(a_State.range(0));
+    int const                  iSide = static_cast<int>(a_State.range(0)) / c_iSizeScale;
     std::vector<std::uint32_t> arrPixels(std::size_t(iSide) * iSide);
     std::vector<std::uint8_t>  arrMarks(arrPixels.size());
     for (int y = 0; y < iSide; ++y)
