@@ -65,7 +65,9 @@ namespace
         using iCTextureBaker::Create;
         using iCTextureBaker::Destroy;
         using iCTextureBaker::FillTextureEdges;
+        using iCTextureBaker::FindBestHighPolyFace;
         using iCTextureBaker::m_arrTexelMarks;
+        using iCTextureBaker::m_HighPolyHit;
         using iCTextureBaker::m_pCopyImage;
     };
 
@@ -433,4 +435,92 @@ TEST_F(TextureBaker, TheImageOfASmallBakeIsATextureOfTheBakeSizeTheCodecReads)
     EXPECT_EQ(Image.m_Info.m_enuFile, d3d9::image::EFile::TGA);
     EXPECT_EQ(Image.m_Info.m_u32Width, 8u);
     EXPECT_EQ(Image.m_Info.m_u32Height, 8u);
+}
+
+TEST_F(TextureBaker, TheSearchTakesTheFaceNearestTheQueryPointOnEitherSideWithinTheDistance)
+{
+    MakeMaterial("BakeHigh._xmat");
+    struct SCase
+    {
+        char const * pcWhat;
+        float        fFirst, fSecond; // heights of the two unit squares, faces 0-1 and 2-3
+        float        fDistance;
+        bool         bFound;
+        int          iFirstFace; // the face found is this one or the next
+    } const arrCases[] = {
+        {"nearer one below", 0.3f, -0.1f, 0.5f, true, 2},
+        {"nearer one above", -0.3f, 0.1f, 0.5f, true, 2},
+        {"equal distances keep the first", 0.2f, -0.2f, 0.5f, true, 0},
+        {"beyond the distance", 0.8f, -0.9f, 0.5f, false, 0},
+        {"only one within", 0.8f, -0.3f, 0.5f, true, 2},
+    };
+    int iMesh = 0;
+    for (SCase const & Case : arrCases)
+    {
+        std::vector<SBakeTestVertex> arrVertices;
+        for (float fZ : {Case.fFirst, Case.fSecond})
+            for (int v = 0; v < 4; ++v)
+            {
+                float const x = float(v & 1), y = float(v >> 1);
+                arrVertices.push_back({{x, y, fZ}, {0, 0, 1}, 0xFFFFFFFFu, {x, y}, {x, y}});
+            }
+        std::string const strName = "search_" + std::to_string(iMesh++) + "._xmsh";
+        eCMeshResource2 * pHigh =
+            MakeMesh(strName.c_str(), arrVertices, {0, 1, 2, 1, 3, 2, 4, 5, 6, 5, 7, 6}, "BakeHigh._xmat");
+        ASSERT_NE(pHigh, nullptr) << Case.pcWhat;
+        CTestTextureBaker Baker;
+        Baker.m_fSearchDistance = Case.fDistance;
+        bool const bFound = Baker.FindBestHighPolyFace(pHigh, bCVector(0.3f, 0.2f, 0.0f), bCVector(0.0f, 0.0f, 1.0f));
+        EXPECT_EQ(bFound, Case.bFound) << Case.pcWhat;
+        if (!bFound || !Case.bFound)
+            continue;
+        EXPECT_EQ(Baker.m_HighPolyHit.m_pMesh, pHigh) << Case.pcWhat;
+        EXPECT_GE(Baker.m_HighPolyHit.m_iFace, Case.iFirstFace) << Case.pcWhat;
+        EXPECT_LE(Baker.m_HighPolyHit.m_iFace, Case.iFirstFace + 1) << Case.pcWhat;
+        float const fZ = Case.iFirstFace == 0 ? Case.fFirst : Case.fSecond;
+        EXPECT_NEAR(Baker.m_HighPolyHit.m_vecLocalHit[2], fZ, 1e-4f) << Case.pcWhat;
+    }
+}
+
+TEST_F(TextureBaker, AMeshWithoutChartsKeepsItsSet0AndAnExistingMaterialIsReusedUnchanged)
+{
+    MakeMaterial("BakeHigh._xmat");
+    // The material the bake would make, there already (specular on, which a
+    // new one would switch off).
+    {
+        eCMaterialResource2 * pMaterial = eCResource2::CreateMaterial();
+        ASSERT_NE(pMaterial, nullptr);
+        auto * pShader = static_cast<eCShaderDefault *>(eCShaderDefault::CreateObject());
+        pShader->PostInitializeProperties();
+        pShader->SetEnableSpecular(true);
+        pMaterial->SetShader(pShader);
+        pShader->ReleaseReference();
+        ASSERT_TRUE(pMaterial->SaveCopyAs(bCString("#K4:/data/common/materials/Kept_01._xmat")));
+        eCResource2::ReleaseResource(pMaterial);
+    }
+    SBakeTestShape NoCharts;
+    NoCharts.bSet6          = false;
+    eCMeshResource2 * pHigh = MakeQuad("kept_high._xmsh", 1.0f, 0.1f, 0xFF00FF00u, "BakeHigh._xmat");
+    eCMeshResource2 * pLow  = MakeQuad("kept_low._xmsh", 1.0f, 0.0f, 0xFFFFFFFFu, "BakeHigh._xmat", NoCharts);
+    ASSERT_NE(pHigh, nullptr);
+    ASSERT_NE(pLow, nullptr);
+    eCMaterialResource2 * pKept = eCResource2::GetMaterial(bCString("Kept_01._xmat"));
+    ASSERT_NE(pKept, nullptr);
+    pKept->RequestData(eEResourceLoadMode_Direct);
+    ASSERT_TRUE(pKept->Exists());
+
+    ASSERT_TRUE(g_BakeTextures(pLow, pHigh, bCString("#K4:/Data/common/images/Kept.tga"), 16, 4.0f, 0.5f, nullptr));
+    EXPECT_TRUE(Exists("data/common/images/Kept_01.tga"));
+    EXPECT_EQ(eCResource2::GetMaterial(bCString("Kept_01._xmat")), pKept);
+    EXPECT_EQ(pLow->GetSubMeshes()[0].GetMaterial(), pKept);
+    auto const * pShader = dynamic_cast<eCShaderDefault const *>(pKept->GetShader());
+    ASSERT_NE(pShader, nullptr);
+    EXPECT_TRUE(pShader->GetEnableSpecular());
+    // No charts: set 0 is as the mesh had it.
+    eTVertexBufferArray<bCVector2> const UVs = pLow->GetUVData(0, true);
+    for (TSU32 v = 0; v < 4; ++v)
+    {
+        EXPECT_EQ(UVs.Get(v)[0], float(v & 1)) << v;
+        EXPECT_EQ(UVs.Get(v)[1], float(v >> 1)) << v;
+    }
 }
