@@ -247,7 +247,8 @@ TEST_F(TextureBaker, WithoutPairsTheRunReportsItsStepsWritesNothingAndSucceeds)
     std::vector<std::string> const arrExpected = {"Creating and placing UV-groups...", std::to_string(0.0f),
                                                   std::to_string(0.25f), "Done!", std::to_string(1.0f)};
     EXPECT_EQ(Log.m_arrEvents, arrExpected);
-    EXPECT_FALSE(Exists("data/common/images/TextureBake_01.tga"));
+    for (auto const & Entry : std::filesystem::recursive_directory_iterator(Physical("data")))
+        EXPECT_EQ(Entry.path().filename().string().rfind("TextureBake", 0), std::string::npos) << Entry.path();
 }
 
 TEST_F(TextureBaker, TheEdgeFillAveragesTheMarkedNeighboursOfEachUnmarkedTexel)
