@@ -277,6 +277,10 @@ void iCTextureBaker::RestoreMeshes()
         TSU32 const                    u32Count = std::min(UVs.GetCount(), TSU32(Saved.m_arrUVs.GetCount()));
         for (TSU32 v = 0; v < u32Count; ++v)
             UVs.Set(v, Saved.m_arrUVs[TSI32(v)]);
+        bTObjArray<eCSubMesh> & arrSubMeshes = Saved.m_pMesh->AccessSubMeshes();
+        for (TSI32 i = 0; i < arrSubMeshes.GetCount() && i < Saved.m_arrMaterials.GetCount(); ++i)
+            if (arrSubMeshes[i].GetMaterial() != Saved.m_arrMaterials[i])
+                arrSubMeshes[i].SetMaterial(Saved.m_arrMaterials[i]);
         Saved.m_pMesh->Unlock();
     }
     m_arrSavedUVs.RemoveAll();
@@ -402,6 +406,8 @@ bool iCTextureBaker::CollectBakeTextures(eCMeshResource2 * a_pMesh)
         eTVertexBufferArray<bCVector2> const UVs = a_pMesh->GetUVData(0, true);
         for (TSU32 v = 0; v < UVs.GetCount(); ++v)
             Saved.m_arrUVs.Add(UVs.Get(v));
+        for (eCSubMesh const & SubMesh : a_pMesh->GetSubMeshes())
+            Saved.m_arrMaterials.Add(SubMesh.GetMaterial());
     }
     bTObjArray<iSUVGroup> arrGroups;
     if (!CreateUVGroups(a_pMesh, arrGroups))

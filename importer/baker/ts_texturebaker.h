@@ -144,15 +144,17 @@ protected:
     bool     FindBestHighPolyFace(eCMeshResource2 * a_pHighPoly, bCVector const & a_vecPosition,
                                   bCVector const & a_vecNormal);
     void     FillTextureEdges();
-    // The collected meshes get their set 0 back and are unlocked.
+    // The collected meshes get their set 0 and sub-mesh materials back and
+    // are unlocked.
     void RestoreMeshes();
     // The material pixels of a material, made when missing.
     iSMaterialPixels & AccessMaterialPixels(eCMaterialResource2 * a_pMaterial);
     // Each collected mesh's set 0 as it was before the run rewrote it.
     struct iSSavedUVs
     {
-        eCMeshResource2 *     m_pMesh = nullptr;
-        bTValArray<bCVector2> m_arrUVs;
+        eCMeshResource2 *                 m_pMesh = nullptr;
+        bTValArray<bCVector2>             m_arrUVs;
+        bTValArray<eCMaterialResource2 *> m_arrMaterials; // one per sub-mesh
     };
 
 protected:
