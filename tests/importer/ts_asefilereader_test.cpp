@@ -949,4 +949,26 @@ TEST_F(AseReaderTest, TheMorphCommandRefusesBadLinesNamesAndFilesBeforeAnythingS
         << strError;
     EXPECT_EQ(Options.m_strName, "Blink");
     EXPECT_EQ(Options.m_strMountList, "list.ini");
+TEST_F(AseReaderTest, TheBakerSamplePairReadsAsAChartedQuadAndAColouredDome)
+{
+    struct SCase
+    {
+        char const * m_pcWhat;
+        SScene       m_Scene;
+        TSI32        m_iCorners;
+        TSU32        m_dwWanted;
+        TSU32        m_dwAbsent;
+    } const arrCases[] = {
+        {"low", MakeBakeLowScene(), 6, iEImportBuffer_UVIndices0 | iEImportBuffer_UVIndices6,
+         iEImportBuffer_ColorIndices},
+        {"high", MakeBakeHighScene(), 3 * 2048, iEImportBuffer_UVIndices0 | iEImportBuffer_ColorIndices,
+         iEImportBuffer_UVIndices6},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        ASSERT_TRUE(ReadMesh(Case.m_Scene, false)) << Case.m_pcWhat;
+        EXPECT_EQ(m_Buffers.m_iCornerCount, Case.m_iCorners) << Case.m_pcWhat;
+        EXPECT_EQ(m_Buffers.m_dwChannels & Case.m_dwWanted, Case.m_dwWanted) << Case.m_pcWhat;
+        EXPECT_EQ(m_Buffers.m_dwChannels & Case.m_dwAbsent, 0u) << Case.m_pcWhat;
+    }
 }

@@ -1,7 +1,8 @@
 // Writes the import tool's sample scene exports into data/raw/import/
 // (run in data/, as tools/make-sampleimport.sh does): the crate in its text
 // and binary forms, a scene of props with a collision mesh, an offset
-// helper and a replace group, and a navigation test scene.
+// helper and a replace group, a navigation test scene, and the texture
+// baker's pair (a flat quad and a coloured dome over it).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -28,7 +29,9 @@ int main()
     bool const bDone = WriteFile(Folder / "crate.ase", asewriter::Write(asewriter::MakeCrateScene(), false)) &&
                        WriteFile(Folder / "crate.bse", asewriter::Write(asewriter::MakeCrateScene(), true)) &&
                        WriteFile(Folder / "props.ase", asewriter::Write(asewriter::MakePropsScene(), false)) &&
-                       WriteFile(Folder / "navtest.sce", scewriter::Write(scewriter::MakeNavTestScene()));
+                       WriteFile(Folder / "navtest.sce", scewriter::Write(scewriter::MakeNavTestScene())) &&
+                       WriteFile(Folder / "bake_low.ase", asewriter::Write(asewriter::MakeBakeLowScene(), false)) &&
+                       WriteFile(Folder / "bake_high.ase", asewriter::Write(asewriter::MakeBakeHighScene(), false));
     std::printf(bDone ? "kalder_sampleimport: the sample scene exports are written\n"
                       : "kalder_sampleimport: the sample scene exports could not be written\n");
     return bDone ? 0 : 1;

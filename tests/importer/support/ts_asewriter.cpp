@@ -1,5 +1,6 @@
 #include "ts_asewriter.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -432,6 +433,57 @@ namespace asewriter
             }
         Mesh.m_arrTexChannels.push_back(std::move(Channel));
         return Mesh;
+    }
+
+    SScene MakeBakeLowScene()
+    {
+        SScene    Scene;
+        SMaterial Low;
+        Low.m_strName    = "Bake_Low";
+        Low.m_vecDiffuse = {0.5f, 0.5f, 0.5f};
+        Scene.m_arrMaterials.push_back(Low);
+        SMesh & Quad = Scene.AddMesh("Bake_Low");
+        Quad         = MakeGrid("Bake_Low", 1, 1);
+        for (Vec3 & vec : Quad.m_arrVertices)
+            vec = {vec[0] * 32.0f, vec[1] * 32.0f, 0.0f};
+        // The baker packs channel 7's charts into channel 1.
+        STexChannel Charts = Quad.m_arrTexChannels[0];
+        Charts.m_iChannel  = 7;
+        Quad.m_arrTexChannels.push_back(Charts);
+        return Scene;
+    }
+
+    SScene MakeBakeHighScene()
+    {
+        SScene    Scene;
+        SMaterial High;
+        High.m_strName    = "Bake_High";
+        High.m_vecDiffuse = {1.0f, 1.0f, 1.0f};
+        Scene.m_arrMaterials.push_back(High);
+        SMesh &   Dome  = Scene.AddMesh("Bake_High");
+        int const iSide = 32; // 32 × 32 quads: 2,048 triangles
+        Dome            = MakeGrid("Bake_High", iSide, iSide);
+        for (Vec3 & vec : Dome.m_arrVertices)
+        {
+            float const u = vec[0] / 160.0f - 1.0f, v = vec[1] / 160.0f - 1.0f;
+            float const r = u * u + v * v;
+            vec[2]        = r < 1.0f ? 40.0f * (1.0f - r) : 0.0f;
+            Dome.m_arrColors.push_back({0.5f + 0.5f * u, 0.5f + 0.5f * v, r < 1.0f ? 1.0f - r : 0.0f});
+        }
+        Dome.m_arrColorFaces = Dome.m_arrFaces;
+        // The dome's own normals, three per face: the gradient of its height.
+        Dome.m_arrNormals.clear();
+        for (Tri const & Face : Dome.m_arrFaces)
+            for (int k = 0; k < 3; ++k)
+            {
+                Vec3 const & vec = Dome.m_arrVertices[static_cast<size_t>(Face[k])];
+                float const  u = vec[0] / 160.0f - 1.0f, v = vec[1] / 160.0f - 1.0f;
+                bool const   bInside = u * u + v * v < 1.0f;
+                float const  nx = bInside ? 0.5f * u : 0.0f, ny = bInside ? 0.5f * v : 0.0f;
+                float const  fLength = std::sqrt(nx * nx + ny * ny + 1.0f);
+                Dome.m_arrNormals.push_back({nx / fLength, ny / fLength, 1.0f / fLength});
+            }
+        return Scene;
     }
 
     SScene MakeCrateScene()

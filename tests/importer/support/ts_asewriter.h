@@ -136,6 +136,11 @@ namespace asewriter
     // The sample files of the import tool.
     SScene MakeCrateScene();
     SScene MakePropsScene();
+    // The texture baker's pair: a flat quad of 2 triangles (320 × 320 units)
+    // with texture channels 1 and 7, and a dome of 2,048 triangles over the
+    // same square with a vertex colour per vertex.
+    SScene MakeBakeLowScene();
+    SScene MakeBakeHighScene();
 } // namespace asewriter
 
 #endif
