@@ -949,6 +949,8 @@ TEST_F(AseReaderTest, TheMorphCommandRefusesBadLinesNamesAndFilesBeforeAnythingS
         << strError;
     EXPECT_EQ(Options.m_strName, "Blink");
     EXPECT_EQ(Options.m_strMountList, "list.ini");
+}
+
 TEST_F(AseReaderTest, TheBakerSamplePairReadsAsAChartedQuadAndAColouredDome)
 {
     struct SCase
