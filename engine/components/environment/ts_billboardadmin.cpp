@@ -174,6 +174,9 @@ bEResult eCBillboardAdmin::Shutdown()
     SetBillboardSlot(false);
     m_arrRenderQueue.RemoveAll();
     DestroyBuffers();
+    // The default sampler refers to the last image it drew; the resource
+    // module, shut down after this one, frees the images of its caches.
+    DestroyDefaultMaterial();
     return bEResult_Ok;
 }
 
