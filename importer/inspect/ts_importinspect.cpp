@@ -58,9 +58,9 @@ namespace
         char *       pcEnd  = nullptr;
         if (a_strOption == "--size")
         {
-            errno             = 0;
-            long const iSize  = std::strtol(pcText, &pcEnd, 10);
-            bool const bWhole = pcEnd && pcEnd != pcText && *pcEnd == '\0' && errno == 0;
+            errno              = 0;
+            TSI64 const iSize  = std::strtoll(pcText, &pcEnd, 10);
+            bool const  bWhole = pcEnd && pcEnd != pcText && *pcEnd == '\0' && errno == 0;
             if (!bWhole || iSize < 4 || iSize > 4096)
             {
                 a_strError = "--size needs a whole number of texels from 4 to 4096, not \"" + a_strValue + "\"";
