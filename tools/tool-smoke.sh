@@ -212,8 +212,8 @@ if [ -s "$image" ]; then
   # least one texel that is not all zero.
   size=$(od -An -tu2 -j12 -N4 "$image" | tr -s ' ')
   [ "$size" = " 64 64" ] || fail "the baked image is not 64 × 64 but$size"
-  tail -c +19 "$image" | head -c $((64 * 64 * 4)) | tr -d '\000' | head -c 1 | grep -q . ||
-    fail "the baked image has no drawn texel"
+  drawn=$(tail -c +19 "$image" | head -c $((64 * 64 * 4)) | tr -d '\000' | wc -c)
+  [ "$drawn" -gt 0 ] || fail "the baked image has no drawn texel"
 else
   fail "the bake left no $image: $(find . -name 'TextureBake*')"
 fi
