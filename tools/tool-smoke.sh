@@ -185,6 +185,44 @@ cp raw/import/crate.ase raw/import/notanactor.xac
 "$importer" morph raw/import/notanactor.xac --name Refused >"$work/out" 2>"$work/err"; rc=$?
 [ $rc -eq 3 ] || fail "morph import of a file that is no actor exit $rc"
 [ -e common/meshes/Refused._xmsh ] && fail "the refused morph import wrote a mesh"
+# The baker's sample pair: both scenes compiled to meshes alone, then the
+# dome's look baked into a 64-texel texture of the quad: the image (64 × 64
+# with drawn texels), its material and the quad saved again; a bake with a
+# mesh the folder lacks writes nothing (4).
+for pair in low high; do
+  import raw/import/bake_$pair.ase --mesh-only; rc=$?
+  [ $rc -eq 0 ] || fail "import bake_$pair.ase exit $rc: $(tail -3 "$work/err")"
+done
+low_mesh=$(find common/meshes -name Bake_Low._xmsh | head -1)
+[ -s "$low_mesh" ] || fail "import bake_low.ase left no Bake_Low._xmsh"
+cp "$low_mesh" "$work/low.before" 2>/dev/null
+"$importer" bake --low Bake_Low._xmsh --high Bake_High._xmsh --size 64 >"$work/out" 2>"$work/err"; rc=$?
+[ $rc -eq 0 ] || fail "bake exit $rc: $(tail -3 "$work/err")"
+grep -qx 'kalder-import: 0% Creating and placing UV-groups...' "$work/err" || fail "bake progress: $(cat "$work/err")"
+grep -qx 'kalder-import: 100% Baking texture 1...' "$work/err" || fail "bake progress: $(cat "$work/err")"
+grep -qx 'kalder-import: 100% Done!' "$work/err" || fail "bake end: $(tail -1 "$work/err")"
+grep -qx 'kalder-import: baked TextureBake_01.tga with its material TextureBake_01._xmat' "$work/out" ||
+  fail "bake summary: $(cat "$work/out")"
+image=raw/_intern/TextureBake_01.tga
+material=common/materials/TextureBake_01._xmat
+[ -s "$material" ] || fail "the bake left no $material: $(find . -name 'TextureBake*')"
+grep -q TextureBake_01.tga "$material" || fail "the baked material does not name its image"
+if [ -s "$image" ]; then
+  # The header's width and height (little-endian at bytes 12 and 14) and at
+  # least one texel that is not all zero.
+  size=$(od -An -tu2 -j12 -N4 "$image" | tr -s ' ')
+  [ "$size" = " 64 64" ] || fail "the baked image is not 64 × 64 but$size"
+  drawn=$(tail -c +19 "$image" | head -c $((64 * 64 * 4)) | tr -d '\000' | wc -c)
+  [ "$drawn" -gt 0 ] || fail "the baked image has no drawn texel"
+else
+  fail "the bake left no $image: $(find . -name 'TextureBake*')"
+fi
+cmp -s "$low_mesh" "$work/low.before" && fail "the bake did not save the low-poly mesh"
+"$importer" bake --low Bake_Low._xmsh --high Missing._xmsh --out Missing.tga >"$work/out" 2>"$work/err"; rc=$?
+[ $rc -eq 4 ] || fail "bake with a missing mesh exit $rc"
+grep -qx 'kalder-import: the compiled mesh "Missing._xmsh" is missing or does not load' "$work/err" ||
+  fail "bake with a missing mesh: $(cat "$work/err")"
+[ -n "$(find . -name 'Missing_01*')" ] && fail "the bake with a missing mesh wrote a file"
 [ -e "$XDG_DATA_HOME/Kalder/achievements.bin" ] && fail "an import wrote the achievement progress file"
 [ -e "$XDG_DATA_HOME/Kalder/ConfigUser.xml" ] && fail "an import wrote the user's options"
 

@@ -1,6 +1,8 @@
 #include "importer/inspect/ts_importcommand.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -8,6 +10,9 @@
 
 #include "bedrock/kernel/ts_messageadmin.h"
 #include "bedrock/kernel/ts_wrappers.h"
+#include "engine/components/resource/ts_meshresource2.h"
+#include "engine/components/resource/ts_resource2.h"
+#include "engine/io/archivesystem/ts_archivemanager.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "game/admin/ts_gameapp.h"
 #include "game/layers/ts_dynamiclayer.h"
@@ -17,6 +22,7 @@
 #include "game/world/ts_world.h"
 #include "importer/admin/ts_importtrace.h"
 #include "importer/admin/ts_meshimporter.h"
+#include "importer/baker/ts_texturebaker.h"
 #include "importer/inspect/ts_importinspect.h"
 #include "importer/morph/ts_morphimporter.h"
 #include "importer/readers/ase/ts_asefilereader.h"
@@ -235,6 +241,87 @@ namespace
             a_Out << " into " << a_Options.m_strWorld << "/" << a_Options.m_strSector << "/" << strLayer << "\n";
         return EImportExit_Imported;
     }
+
+    // The baker's progress: a line per value with the text last given.
+    class CBakeCommandProgress : public iITextureBakerProgress
+    {
+    public:
+        explicit CBakeCommandProgress(std::ostream & a_Err) : m_Err(a_Err) {}
+
+        void SetProgress(TSF32 a_fProgress) override
+        {
+            double const fPercent =
+                std::isfinite(a_fProgress) ? std::clamp(double(a_fProgress), 0.0, 1.0) * 100.0 : 0.0;
+            m_Err << "kalder-import: " << static_cast<int>(std::lround(fPercent)) << "% " << m_strText << "\n";
+        }
+        void SetStatusText(bCString const & a_strText) override { m_strText = a_strText.GetText(); }
+
+    private:
+        std::ostream & m_Err;
+        std::string    m_strText;
+    };
+
+    // A compiled mesh of the mesh folder, loaded with its visual; null when
+    // it is missing.
+    eCMeshResource2 * LoadBakeMesh(std::string const & a_strName)
+    {
+        eCMeshResource2 * pMesh = eCResource2::LoadMesh(bCString(a_strName.c_str()), eEResourceLoadMode_Direct);
+        return pMesh && pMesh->Exists() && pMesh->GetVisual() ? pMesh : nullptr;
+    }
+
+    // Runs the bake with the engine started; the exit code.
+    int RunStartedBake(SImportToolOptions const & a_Options, std::ostream & a_Out, std::ostream & a_Err)
+    {
+        gCWorkspace * pWorkspace = gCWorkspace::GetInstance();
+        gCProject *   pProject   = pWorkspace ? pWorkspace->GetProject(bCString("Projects")) : nullptr;
+        if (!pProject)
+        {
+            a_Err << "kalder-import: the project \"Projects\" does not load\n";
+            return EImportExit_NoStart;
+        }
+        pProject->MakeCurrent();
+        eCMeshResource2 * pLow  = LoadBakeMesh(a_Options.m_strLowMesh);
+        eCMeshResource2 * pHigh = LoadBakeMesh(a_Options.m_strHighMesh);
+        for (auto const & [pMesh, pName] :
+             {std::pair(pLow, &a_Options.m_strLowMesh), std::pair(pHigh, &a_Options.m_strHighMesh)})
+            if (!pMesh)
+            {
+                a_Err << "kalder-import: the compiled mesh \"" << *pName << "\" is missing or does not load\n";
+                return EImportExit_NoStart;
+            }
+        // Unset, the search reaches across the whole high-poly mesh.
+        TSF32 fDistance = a_Options.m_fSearchDistance;
+        if (fDistance <= 0.0f)
+            fDistance = std::max((pHigh->GetBoundary().GetMax() - pHigh->GetBoundary().GetMin()).GetMagnitude(), 1.0f);
+
+        // The images go to the folder of --out, or to the baker's own; the
+        // folder is made first.
+        bCString const strOut(a_Options.m_strBakeOut.c_str());
+        bCString       strFolder, strTitle, strExt;
+        eCArchiveManager::GetInstance().SplitPath(strOut, &strFolder, &strTitle, &strExt);
+        bCString const strImageFolder = strFolder.IsEmpty() ? bCString("#K4:/Data/raw/_intern/") : strFolder;
+        eCVirtualFileSystem::GetInstance().MakeDir(strImageFolder);
+
+        CBakeCommandProgress Progress(a_Err);
+        if (!g_BakeTextures(pLow, pHigh, strOut, a_Options.m_iBakeSize, a_Options.m_fBakeDensity, fDistance, &Progress))
+        {
+            a_Err << "kalder-import: the bake of " << a_Options.m_strLowMesh << " from " << a_Options.m_strHighMesh
+                  << " failed; nothing was written\n";
+            return EImportExit_Failed;
+        }
+        // The textures the bake wrote: numbered from 1 without a gap.
+        for (int k = 1; k < 100; ++k)
+        {
+            bCString const strImage =
+                bCString::GetFormattedString("%s_%02i%s", strTitle.GetText(), k, strExt.GetText());
+            if (!eCVirtualFileSystem::GetInstance().ExistsFile(strImageFolder + strImage))
+                break;
+            a_Out << "kalder-import: baked " << strImage.GetText() << " with its material " << strTitle.GetText()
+                  << bCString::GetFormattedString("_%02i._xmat", k).GetText() << "\n";
+        }
+        a_Out << "kalder-import: " << a_Options.m_strLowMesh << ": saved with its baked texture coordinates\n";
+        return EImportExit_Imported;
+    }
 } // namespace
 
 iCImportSession::~iCImportSession()
@@ -360,6 +447,24 @@ int g_RunMorphCommand(SImportToolOptions const & a_Options, std::ostream & a_Out
             iResult = EImportExit_Imported;
         }
     }
+    Session.Stop();
+    g_SetMessageBoxSink(Previous);
+    return iResult;
+}
+
+int g_RunBakeCommand(SImportToolOptions const & a_Options, std::ostream & a_Out, std::ostream & a_Err)
+{
+    SImportBoxes Boxes;
+    Boxes.m_pErr                    = &a_Err;
+    Boxes.m_strFile                 = a_Options.m_strLowMesh;
+    bSMessageBoxSink const Previous = g_SetMessageBoxSink(bSMessageBoxSink{&ImportCommandBoxSink, &Boxes});
+    iCImportSession        Session;
+    std::string            strError;
+    int                    iResult = EImportExit_NoStart;
+    if (!Session.Start(a_Options.m_strMountList, strError))
+        a_Err << "kalder-import: " << strError << "\n";
+    else
+        iResult = RunStartedBake(a_Options, a_Out, a_Err);
     Session.Stop();
     g_SetMessageBoxSink(Previous);
     return iResult;

@@ -62,4 +62,15 @@ IMPORTER_EXPORT int g_RunImportCommand(SImportToolOptions const & a_Options, std
 // saved; 4 the engine did not start.
 IMPORTER_EXPORT int g_RunMorphCommand(SImportToolOptions const & a_Options, std::ostream & a_Out, std::ostream & a_Err);
 
+// The bake command: in a session as above, the two compiled meshes of the
+// mesh folder are loaded and baked (g_BakeTextures) into the images
+// "<title>_01.tga", ... beside --out (a bare name: the baker's own folder)
+// with their materials "<title>_01._xmat", ... in the materials folder; the
+// low-poly mesh is saved with its new set 0. The baker's progress texts
+// print to the error stream as "kalder-import: 42% Baking texture 1...".
+// Exit codes: 0 baked; 2 a bad command line; 3 the bake failed (nothing
+// written, the meshes as they were); 4 the engine did not start or a mesh
+// is missing.
+IMPORTER_EXPORT int g_RunBakeCommand(SImportToolOptions const & a_Options, std::ostream & a_Out, std::ostream & a_Err);
+
 #endif

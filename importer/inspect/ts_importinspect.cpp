@@ -1,5 +1,6 @@
 #include "importer/inspect/ts_importinspect.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -45,6 +46,74 @@ namespace
         char acText[16];
         std::snprintf(acText, sizeof(acText), "0x%08x", a_u32Value);
         return acText;
+    }
+
+    // The bake's numbers: a whole size of 4 to 4096 texels (the render
+    // target and the image are size² texels), a positive density and a
+    // positive search distance, each finite and written whole.
+    bool ParseBakeNumber(std::string const & a_strOption, std::string const & a_strValue,
+                         SImportToolOptions & a_Options, std::string & a_strError)
+    {
+        char const * pcText = a_strValue.c_str();
+        char *       pcEnd  = nullptr;
+        if (a_strOption == "--size")
+        {
+            errno              = 0;
+            TSI64 const iSize  = std::strtoll(pcText, &pcEnd, 10);
+            bool const  bWhole = pcEnd && pcEnd != pcText && *pcEnd == '\0' && errno == 0;
+            if (!bWhole || iSize < 4 || iSize > 4096)
+            {
+                a_strError = "--size needs a whole number of texels from 4 to 4096, not \"" + a_strValue + "\"";
+                return false;
+            }
+            a_Options.m_iBakeSize = static_cast<int>(iSize);
+            return true;
+        }
+        float const fValue = std::strtof(pcText, &pcEnd);
+        bool const  bWhole = pcEnd && pcEnd != pcText && *pcEnd == '\0';
+        if (!bWhole || !std::isfinite(fValue) || fValue <= 0.0f)
+        {
+            a_strError = a_strOption + " needs a positive number, not \"" + a_strValue + "\"";
+            return false;
+        }
+        (a_strOption == "--density" ? a_Options.m_fBakeDensity : a_Options.m_fSearchDistance) = fValue;
+        return true;
+    }
+
+    // A compiled mesh's bare name: no folder, the extension "._xmsh".
+    bool IsBareBakeMeshName(std::string const & a_strName)
+    {
+        return a_strName.size() > 6 && EndsWith(a_strName, "._xmsh") &&
+               a_strName.find_first_of("/\\:") == std::string::npos;
+    }
+
+    bool CheckBakeOptions(SImportToolOptions const & a_Options, std::string & a_strError)
+    {
+        if (a_Options.m_strLowMesh.empty() || a_Options.m_strHighMesh.empty())
+        {
+            a_strError = "bake needs --low and --high";
+            return false;
+        }
+        for (std::string const * pName : {&a_Options.m_strLowMesh, &a_Options.m_strHighMesh})
+            if (!IsBareBakeMeshName(*pName))
+            {
+                a_strError = "\"" + *pName + "\" is not a compiled mesh's bare name (<name>._xmsh)";
+                return false;
+            }
+        if (a_Options.m_strLowMesh == a_Options.m_strHighMesh)
+        {
+            a_strError = "--low and --high name the same mesh";
+            return false;
+        }
+        // The images are written as TGA; a name the baker's folder split
+        // leaves no title of would give images named "_01.tga".
+        std::string const strTitle = a_Options.m_strBakeOut.substr(a_Options.m_strBakeOut.find_last_of("/\\:") + 1);
+        if (!EndsWith(strTitle, ".tga") || strTitle.size() <= 4)
+        {
+            a_strError = "--out needs an image name ending in \".tga\", not \"" + a_Options.m_strBakeOut + "\"";
+            return false;
+        }
+        return true;
     }
 } // namespace
 
@@ -100,7 +169,13 @@ char const * g_GetImportToolUsage()
            "            run in the data folder; -v prints every mesh and the import's trace texts\n"
            "       kalder-import morph <actor file> [--name <name>] [-mnt=<mount list>]\n"
            "  morph     turns an actor with one morph target into a morphed compiled mesh (default name: the\n"
-           "            file's title) and its materials; run in the data folder\n";
+           "            file's title) and its materials; run in the data folder\n"
+           "       kalder-import bake --low <mesh>._xmsh --high <mesh>._xmsh [--size 512] [--density 1.0]\n"
+           "                          [--distance <d>] [--out TextureBake.tga] [-mnt=<mount list>]\n"
+           "  bake      bakes the high-poly mesh's look into textures of the low-poly mesh (set 6 charts\n"
+           "            packed into set 0): images and materials named after --out, the low-poly mesh saved;\n"
+           "            --size 4 to 4096 texels, --distance defaults to the high-poly mesh's diagonal; run in\n"
+           "            the data folder\n";
 }
 
 bool g_ParseImportToolArgs(std::vector<std::string> const & a_arrArgs, SImportToolOptions & a_Options,
@@ -115,7 +190,8 @@ bool g_ParseImportToolArgs(std::vector<std::string> const & a_arrArgs, SImportTo
     a_Options.m_strCommand = a_arrArgs[0];
     bool const bImport     = a_Options.m_strCommand == "import";
     bool const bMorph      = a_Options.m_strCommand == "morph";
-    if (a_Options.m_strCommand != "inspect" && a_Options.m_strCommand != "optimize" && !bImport && !bMorph)
+    bool const bBake       = a_Options.m_strCommand == "bake";
+    if (a_Options.m_strCommand != "inspect" && a_Options.m_strCommand != "optimize" && !bImport && !bMorph && !bBake)
     {
         a_strError = "unknown command \"" + a_Options.m_strCommand + "\"";
         return false;
@@ -133,8 +209,15 @@ bool g_ParseImportToolArgs(std::vector<std::string> const & a_arrArgs, SImportTo
             pValue = &a_Options.m_strLayer;
         else if (bMorph && strArg == "--name")
             pValue = &a_Options.m_strName;
+        else if (bBake && strArg == "--low")
+            pValue = &a_Options.m_strLowMesh;
+        else if (bBake && strArg == "--high")
+            pValue = &a_Options.m_strHighMesh;
+        else if (bBake && strArg == "--out")
+            pValue = &a_Options.m_strBakeOut;
         std::string strScale;
-        if (bImport && strArg == "--scale")
+        if ((bImport && strArg == "--scale") ||
+            (bBake && (strArg == "--size" || strArg == "--density" || strArg == "--distance")))
             pValue = &strScale;
         if (pValue)
         {
@@ -144,7 +227,12 @@ bool g_ParseImportToolArgs(std::vector<std::string> const & a_arrArgs, SImportTo
                 return false;
             }
             *pValue = a_arrArgs[++i];
-            if (pValue == &strScale)
+            if (pValue == &strScale && bBake)
+            {
+                if (!ParseBakeNumber(strArg, strScale, a_Options, a_strError))
+                    return false;
+            }
+            else if (pValue == &strScale)
             {
                 char *      pcEnd  = nullptr;
                 float const fScale = std::strtof(strScale.c_str(), &pcEnd);
@@ -168,9 +256,9 @@ bool g_ParseImportToolArgs(std::vector<std::string> const & a_arrArgs, SImportTo
             a_Options.m_bNoCollision = true;
         else if (bImport && strArg == "-v")
             a_Options.m_bVerbose = true;
-        else if ((bImport || bMorph) && strArg.rfind("-mnt=", 0) == 0 && strArg.size() > 5)
+        else if ((bImport || bMorph || bBake) && strArg.rfind("-mnt=", 0) == 0 && strArg.size() > 5)
             a_Options.m_strMountList = strArg.substr(5);
-        else if ((bImport || bMorph) && (strArg == "--items" || strArg == "--quiet" || strArg == "--mend"))
+        else if ((bImport || bMorph || bBake) && (strArg == "--items" || strArg == "--quiet" || strArg == "--mend"))
         {
             a_strError = "unknown option \"" + strArg + "\" for " + a_Options.m_strCommand;
             return false;
@@ -186,6 +274,11 @@ bool g_ParseImportToolArgs(std::vector<std::string> const & a_arrArgs, SImportTo
             a_strError = "unknown option \"" + strArg + "\"";
             return false;
         }
+        else if (bBake)
+        {
+            a_strError = "bake takes no file (\"" + strArg + "\"): name the meshes with --low and --high";
+            return false;
+        }
         else if (a_Options.m_strFile.empty() && !strArg.empty())
             a_Options.m_strFile = strArg;
         else
@@ -194,6 +287,8 @@ bool g_ParseImportToolArgs(std::vector<std::string> const & a_arrArgs, SImportTo
             return false;
         }
     }
+    if (bBake)
+        return CheckBakeOptions(a_Options, a_strError);
     if (a_Options.m_strFile.empty())
     {
         a_strError = a_Options.m_strCommand + " needs a file";
@@ -220,6 +315,8 @@ int g_RunImportTool(SImportToolOptions const & a_Options, std::ostream & a_Out, 
         return g_RunImportCommand(a_Options, a_Out, a_Err);
     if (a_Options.m_strCommand == "morph")
         return g_RunMorphCommand(a_Options, a_Out, a_Err);
+    if (a_Options.m_strCommand == "bake")
+        return g_RunBakeCommand(a_Options, a_Out, a_Err);
     std::string const & strFile = a_Options.m_strFile;
     bool const          bBinary = EndsWith(strFile, ".bse") || EndsWith(strFile, ".BSE");
     bool const          bScene  = EndsWith(strFile, ".sce") || EndsWith(strFile, ".SCE");

@@ -7,8 +7,9 @@
 // writer) and reports what it found; optimize also welds every mesh through
 // the optimizer and the strippifier (and, asked, mends it). Exit codes: 0 read whole; 1 the reader refused the file
 // (not found, too big, not of its format); 2 a bad command line; 3 a pass answered false.
-// import runs the whole import in the data folder, and morph turns an actor
-// with one morph target into a morphed mesh (ts_importcommand.h).
+// import runs the whole import in the data folder, morph turns an actor
+// with one morph target into a morphed mesh, and bake bakes a high-poly
+// mesh's look into a texture of a low-poly one (ts_importcommand.h).
 
 #include <iosfwd>
 #include <string>
@@ -36,6 +37,16 @@ struct IMPORTER_EXPORT SImportToolOptions
     float       m_fScale          = 1.0f;
     // morph only: the compiled mesh's name (empty: the actor file's title).
     std::string m_strName;
+    // bake only: the two compiled meshes (bare names of the mesh folder),
+    // the bake texture's size, the texel density, the search distance
+    // (negative: the high-poly mesh's bounding-box diagonal) and the
+    // images' name.
+    std::string m_strLowMesh;
+    std::string m_strHighMesh;
+    int         m_iBakeSize       = 512;
+    float       m_fBakeDensity    = 1.0f;
+    float       m_fSearchDistance = -1.0f;
+    std::string m_strBakeOut      = "TextureBake.tga";
 };
 
 // The arguments after the program's name; false with the reason.

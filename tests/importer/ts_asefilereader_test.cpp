@@ -951,6 +951,88 @@ TEST_F(AseReaderTest, TheMorphCommandRefusesBadLinesNamesAndFilesBeforeAnythingS
     EXPECT_EQ(Options.m_strMountList, "list.ini");
 }
 
+TEST_F(AseReaderTest, TheBakeCommandRefusesBadLinesAndNamesBeforeAnythingStarts)
+{
+    std::filesystem::create_directories(m_Dir / "nodata");
+    std::error_code             Error;
+    std::filesystem::path const Previous = std::filesystem::current_path(Error);
+    std::filesystem::current_path(m_Dir / "nodata", Error);
+    ASSERT_FALSE(Error);
+    std::vector<std::string> const arrPair = {"bake", "--low", "bake_low._xmsh", "--high", "bake_high._xmsh"};
+    auto                           With    = [&](std::vector<std::string> a_arrMore)
+    {
+        std::vector<std::string> arrArgs = arrPair;
+        arrArgs.insert(arrArgs.end(), a_arrMore.begin(), a_arrMore.end());
+        return arrArgs;
+    };
+    struct SCase
+    {
+        std::vector<std::string> m_arrArgs;
+        int                      m_iExit;
+        char const *             m_pcOut; // a part of the output
+    } const arrCases[] = {
+        {{"bake"}, 2, "bake needs --low and --high"},
+        {{"bake", "--low", "bake_low._xmsh"}, 2, "bake needs --low and --high"},
+        {{"bake", "--high", "bake_high._xmsh"}, 2, "bake needs --low and --high"},
+        {{"bake", "--low"}, 2, "--low needs a value"},
+        {With({"--size"}), 2, "--size needs a value"},
+        {With({"extra.ase"}), 2, "bake takes no file (\"extra.ase\")"},
+        {{"bake", "--low", "bake_low._xmsh", "--high", "bake_low._xmsh"}, 2, "name the same mesh"},
+        // Meshes are bare names of the compiled mesh folder.
+        {{"bake", "--low", "../bake_low._xmsh", "--high", "bake_high._xmsh"}, 2, "is not a compiled mesh's bare name"},
+        {{"bake", "--low", "bake_low._xmsh", "--high", "sub\\high._xmsh"}, 2, "is not a compiled mesh's bare name"},
+        {{"bake", "--low", "bake_low.ase", "--high", "bake_high._xmsh"}, 2, "is not a compiled mesh's bare name"},
+        {{"bake", "--low", "._xmsh", "--high", "bake_high._xmsh"}, 2, "is not a compiled mesh's bare name"},
+        // Sizes are whole texel counts the render target can hold.
+        {With({"--size", "0"}), 2, "--size needs a whole number of texels from 4 to 4096"},
+        {With({"--size", "3"}), 2, "--size needs a whole number of texels from 4 to 4096"},
+        {With({"--size", "4097"}), 2, "--size needs a whole number of texels from 4 to 4096"},
+        {With({"--size", "64px"}), 2, "--size needs a whole number of texels"},
+        {With({"--size", "99999999999999999999"}), 2, "--size needs a whole number of texels"},
+        {With({"--size", "6.5"}), 2, "--size needs a whole number of texels"},
+        {With({"--density", "0"}), 2, "--density needs a positive number, not \"0\""},
+        {With({"--density", "nan"}), 2, "--density needs a positive number"},
+        {With({"--distance", "-1"}), 2, "--distance needs a positive number"},
+        {With({"--distance", "1e999"}), 2, "--distance needs a positive number"},
+        {With({"--out", "Bake.png"}), 2, "--out needs an image name ending in \".tga\""},
+        {With({"--out", "#K4:/Data/raw/.tga"}), 2, "--out needs an image name ending in \".tga\""},
+        {With({"--items"}), 2, "unknown option \"--items\" for bake"},
+        {With({"--mesh-only"}), 2, "unknown option \"--mesh-only\""},
+        {{"morph", "blink.xac", "--low", "a._xmsh"}, 2, "unknown option \"--low\""},
+        // A good line, but no data folder here.
+        {With({"--size", "64"}), 4, "no mount list"},
+        {With({"-mnt=other.ini"}), 4, "no mount list (other.ini, mountlist.ini"},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        std::ostringstream Out, Err;
+        EXPECT_EQ(g_ImportToolMain(Case.m_arrArgs, Out, Err), Case.m_iExit) << Case.m_pcOut;
+        EXPECT_NE((Out.str() + Err.str()).find(Case.m_pcOut), std::string::npos)
+            << Case.m_pcOut << " in: " << Out.str() << Err.str();
+    }
+    std::filesystem::current_path(Previous, Error);
+
+    // What the options set, and their defaults.
+    SImportToolOptions Options;
+    std::string        strError;
+    ASSERT_TRUE(g_ParseImportToolArgs(arrPair, Options, strError)) << strError;
+    EXPECT_EQ(Options.m_iBakeSize, 512);
+    EXPECT_FLOAT_EQ(Options.m_fBakeDensity, 1.0f);
+    EXPECT_LT(Options.m_fSearchDistance, 0.0f);
+    EXPECT_EQ(Options.m_strBakeOut, "TextureBake.tga");
+    ASSERT_TRUE(g_ParseImportToolArgs(With({"--size", "64", "--density", "2.5", "--distance", "0.75", "--out",
+                                            "#K4:/Data/common/images/Rock.tga", "-mnt=list.ini"}),
+                                      Options, strError))
+        << strError;
+    EXPECT_EQ(Options.m_strLowMesh, "bake_low._xmsh");
+    EXPECT_EQ(Options.m_strHighMesh, "bake_high._xmsh");
+    EXPECT_EQ(Options.m_iBakeSize, 64);
+    EXPECT_FLOAT_EQ(Options.m_fBakeDensity, 2.5f);
+    EXPECT_FLOAT_EQ(Options.m_fSearchDistance, 0.75f);
+    EXPECT_EQ(Options.m_strBakeOut, "#K4:/Data/common/images/Rock.tga");
+    EXPECT_EQ(Options.m_strMountList, "list.ini");
+}
+
 TEST_F(AseReaderTest, TheBakerSamplePairReadsAsAChartedQuadAndAColouredDome)
 {
     struct SCase

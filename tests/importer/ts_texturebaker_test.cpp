@@ -79,6 +79,19 @@ namespace
             m_pDevice = g_MakeDX9Device();
             ASSERT_NE(m_pDevice, nullptr);
             CBakeContextAdmin::SetDevice(m_pDevice);
+            // The default material's effect file, which the sample world's
+            // writer leaves out: without it no pass of a default material
+            // compiles and nothing is drawn. The file index is made at start-up:
+            // the file is there before.
+            {
+                std::ifstream In(std::string(KALDER_SAMPLE_DATA) + "/common/effects/ts_default_phong.fx",
+                                 std::ios::binary);
+                ASSERT_TRUE(In.good());
+                std::filesystem::create_directories(Physical("data/common/effects"));
+                std::ofstream Out(Physical("data/common/effects/ts_default_phong.fx"), std::ios::binary);
+                Out << In.rdbuf();
+                ASSERT_TRUE(Out.good());
+            }
             CCompilerSandbox::SetUp();
             // The graphics module the run draws and saves through.
             m_pGfx = new eCGfxAdmin;
@@ -436,6 +449,50 @@ TEST_F(TextureBaker, TheImageOfASmallBakeIsATextureOfTheBakeSizeTheCodecReads)
     EXPECT_EQ(Image.m_Info.m_enuFile, d3d9::image::EFile::TGA);
     EXPECT_EQ(Image.m_Info.m_u32Width, 8u);
     EXPECT_EQ(Image.m_Info.m_u32Height, 8u);
+}
+
+TEST_F(TextureBaker, TheTexelsOfTheBitmapAreDrawnWithTheHighPolyMaterialAndTheRestStaysClear)
+{
+    // A unit square at density 4 in an 8-texel texture: a 6 × 6 bitmap at
+    // (0, 1), drawn with the default material of the high-poly square (its
+    // diffuse grey; colour writes only, so alpha keeps the clear's 0).
+    MakeMaterial("BakeHigh._xmat");
+    eCMeshResource2 * pHigh = MakeQuad("drawn_high._xmsh", 1.0f, 0.1f, 0xFF00FF00u, "BakeHigh._xmat");
+    eCMeshResource2 * pLow  = MakeQuad("drawn_low._xmsh", 1.0f, 0.0f, 0xFFFFFFFFu, "BakeHigh._xmat");
+    ASSERT_NE(pHigh, nullptr);
+    ASSERT_NE(pLow, nullptr);
+    ASSERT_TRUE(g_BakeTextures(pLow, pHigh, bCString("#K4:/Data/common/images/Drawn.tga"), 8, 4.0f, 0.5f, nullptr));
+    std::ifstream      File(Physical("data/common/images/Drawn_01.tga"), std::ios::binary);
+    std::string const  strBytes((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
+    d3d9::image::SFile Image;
+    std::string        strError;
+    ASSERT_TRUE(d3d9::image::ReadFile(strBytes.data(), strBytes.size(), Image, strError)) << strError;
+    ASSERT_EQ(Image.m_Info.m_u32Width, 8u);
+    ASSERT_EQ(Image.m_Info.m_u32Height, 8u);
+    d3d9::image::SPicture const & Picture = Image.Picture(0, 0);
+    auto                          Texel   = [&](TSU32 x, TSU32 y) -> std::uint32_t
+    {
+        std::uint32_t u32Value = 0;
+        std::memcpy(&u32Value, Picture.Bits() + y * Picture.m_u32RowPitch + 4 * x, 4);
+        return u32Value;
+    };
+    struct SCase
+    {
+        TSU32         x, y;
+        std::uint32_t u32Expected;
+    } const arrCases[] = {
+        {0, 1, 0x00808080u}, {5, 1, 0x00808080u}, {2, 3, 0x00808080u}, // the bitmap's corners and inside
+        {0, 6, 0x00808080u}, {5, 6, 0x00808080u},                      // its far corners
+        {0, 0, 0x00000000u}, {6, 1, 0x00000000u}, {7, 4, 0x00000000u}, // beside it: the clear
+        {3, 7, 0x00000000u}, {7, 7, 0x00000000u},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        std::uint32_t const u32Texel = Texel(Case.x, Case.y);
+        for (int iShift = 0; iShift < 32; iShift += 8)
+            EXPECT_NEAR(double((u32Texel >> iShift) & 0xFF), double((Case.u32Expected >> iShift) & 0xFF), 2.0)
+                << Case.x << "," << Case.y << " channel at bit " << iShift;
+    }
 }
 
 TEST_F(TextureBaker, TheSearchTakesTheFaceNearestTheQueryPointOnEitherSideWithinTheDistance)
