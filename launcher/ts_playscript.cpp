@@ -139,7 +139,9 @@ namespace
     // A stack names its template by identifier, which resolves once the
     // template is loaded: the session's loaded templates are asked for it
     // (and keep it, as they do every template a spawn asks for).
-    TSI32 PlayItemAmount(gCInventory_PS const & a_Inventory, std::string const & a_strTemplate)
+    // With a_bTradeOnly only the stacks offered for trade count.
+    TSI32 PlayItemAmount(gCInventory_PS const & a_Inventory, std::string const & a_strTemplate,
+                         TSBool a_bTradeOnly = TSFalse)
     {
         gCSession *              pSession = gCSession::GetInstance();
         eCTemplateEntity const * pTemplate =
@@ -148,7 +150,8 @@ namespace
         for (TSI32 i = 0; pTemplate && i < a_Inventory.GetStackCount(); ++i)
         {
             gCInventoryStack const * pStack = a_Inventory.GetStack(i);
-            if (pStack && pStack->GetTemplate().GetEntity() == pTemplate)
+            if (pStack && pStack->GetTemplate().GetEntity() == pTemplate &&
+                (!a_bTradeOnly || pStack->GetType().GetValue() == gEStackType_Trade))
                 iAmount += a_Inventory.GetAmount(i);
         }
         return iAmount;
@@ -449,6 +452,25 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         }
         a_Step.m_enuExpect = EExpect_Item;
         a_Step.m_strName   = a_arrWords[3];
+        a_Step.m_iValue    = static_cast<TSI32>(i64Count);
+        return TSTrue;
+    }
+    if (strWhat == "trade")
+    {
+        TSI64 i64Count = 0;
+        if (uArgs != 4)
+        {
+            a_strError = strAt + "expect trade takes a character, an item template and a count";
+            return TSFalse;
+        }
+        if (!PlayParseInteger(a_arrWords[5], 0, 0x7FFFFFFF, i64Count) || a_arrWords[5][0] == '+')
+        {
+            a_strError = strAt + "\"" + a_arrWords[5] + "\" is no item count";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Trade;
+        a_Step.m_strName   = a_arrWords[3];
+        a_Step.m_strValue  = a_arrWords[4];
         a_Step.m_iValue    = static_cast<TSI32>(i64Count);
         return TSTrue;
     }
@@ -765,7 +787,7 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
     }
     a_strError = strAt + "expect what? (quest, item, info, position, clock, experience, effects, task, state, "
                          "weather, camera, focus, alpha, vegetation, entity, particles, move, timescale, sky, rain, "
-                         "shadows, imageeffect, trees, projectiles or decals)";
+                         "shadows, imageeffect, trees, projectiles, decals or trade)";
     return TSFalse;
 }
 
@@ -839,6 +861,14 @@ TSBool aCPlayScript::Resolve(std::string & a_strError)
                 a_strError = strAt + "no info \"" + Step.m_strName + "\"";
                 return TSFalse;
             }
+            if (Step.m_enuExpect == EExpect_Trade &&
+                !eCArchiveManager::GetInstance()
+                     .GetFile(bCString(Step.m_strValue.c_str()) + eCTemplateEntity::GetFileExt())
+                     .IsValid())
+            {
+                a_strError = strAt + "no item template \"" + Step.m_strValue + "\"";
+                return TSFalse;
+            }
             // The world's characters load after the first frame: a
             // character is looked for when its expectation runs.
             if (Step.m_enuExpect == EExpect_Task &&
@@ -878,6 +908,18 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
         if (!pInventory)
             return "no player with an inventory";
         TSI32 const iAmount = PlayItemAmount(*pInventory, a_Step.m_strName);
+        return iAmount == a_Step.m_iValue ? std::string() : std::to_string(iAmount);
+    }
+    case EExpect_Trade:
+    {
+        eCSceneAdmin * const   pScene  = eCSceneAdmin::GetInstance();
+        eCEntity const * const pEntity = pScene ? pScene->GetEntityByName(strName) : nullptr;
+        auto const *           pInventory =
+            pEntity ? static_cast<gCInventory_PS const *>(pEntity->GetPropertySet(eEPropertySetType_Inventory))
+                              : nullptr;
+        if (!pInventory)
+            return "no character of that name with an inventory";
+        TSI32 const iAmount = PlayItemAmount(*pInventory, a_Step.m_strValue, TSTrue);
         return iAmount == a_Step.m_iValue ? std::string() : std::to_string(iAmount);
     }
     case EExpect_Info:
@@ -1329,17 +1371,19 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             std::string const strFound = Check(Step);
             if (strFound.empty())
                 break;
-            static char const * const s_arrWhat[] = {"quest",      "item",        "info",      "position",    "clock",
-                                                     "experience", "effects",     "task",      "state",       "weather",
-                                                     "camera",     "focus",       "alpha",     "vegetation",  "entity",
-                                                     "particles",  "move",        "timescale", "sky",         "rain",
-                                                     "shadows",    "imageeffect", "trees",     "projectiles", "decals"};
-            static_assert(std::size(s_arrWhat) == EExpect_Decals + 1, "a name for every expectation");
+            static char const * const s_arrWhat[] = {
+                "quest",       "item",      "info",        "position",  "clock", "experience", "effects",
+                "task",        "state",     "weather",     "camera",    "focus", "alpha",      "vegetation",
+                "entity",      "particles", "move",        "timescale", "sky",   "rain",       "shadows",
+                "imageeffect", "trees",     "projectiles", "decals",    "trade"};
+            static_assert(std::size(s_arrWhat) == EExpect_Trade + 1, "a name for every expectation");
             std::string strExpected = Step.m_strName;
             if (Step.m_enuExpect == EExpect_Quest)
                 strExpected += std::string(" ") + g_arrPlayStatusWords[static_cast<std::size_t>(Step.m_iValue)];
             else if (Step.m_enuExpect == EExpect_Item)
                 strExpected += " " + std::to_string(Step.m_iValue);
+            else if (Step.m_enuExpect == EExpect_Trade)
+                strExpected += " offers " + Step.m_strValue + " " + std::to_string(Step.m_iValue);
             else if (Step.m_enuExpect == EExpect_Experience)
                 strExpected = std::to_string(Step.m_iValue);
             else if (Step.m_enuExpect == EExpect_Effects)

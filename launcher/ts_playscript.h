@@ -62,7 +62,11 @@
 //                                         that came to rest;
 //   expect decals <entity> <count>        the entity's decal component
 //                                         holds that many decals, and the
-//                                         decal admin drew some of them.
+//                                         decal admin drew some of them;
+//   expect trade <character> <template> <count>
+//                                         the amount of the item the
+//                                         character's trade stacks offer
+//                                         (his own stacks not counted).
 // Parsing checks the form of every line, Resolve the names against the
 // started game (bound keys, quests, items, infos, the templates of spawns
 // and the AI states of tasks), both before the first
@@ -117,7 +121,8 @@ public:
         EExpect_ImageEffect,
         EExpect_Trees,
         EExpect_Projectiles,
-        EExpect_Decals
+        EExpect_Decals,
+        EExpect_Trade
     };
 
     struct SStep
@@ -128,7 +133,7 @@ public:
         EExpect m_enuExpect = EExpect_Quest;
         // The action, save, quest, item, info or character name.
         std::string m_strName;
-        // Task: the AI state's name.
+        // Task: the AI state's name. Trade: the item template.
         std::string m_strValue;
         // Press, release, tap: the key code bound to the action. Turn: the
         // amount. Quest: the status. Item: the count. Info: 1 told, 0 not.

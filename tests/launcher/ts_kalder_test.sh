@@ -487,7 +487,9 @@ echo "$out" | grep -q '^kalder: 101 frames' || fail "a failed expectation did no
 # dome drew its strip of 1,534 primitives in the last frame, the sun's
 # cascade one pass for each of its four splits with the frame's shadow mask
 # handed to the materials, the clear weather holds no rain, and the frames
-# are drawn through the "Bloom" image effect.
+# are drawn through the "Bloom" image effect. The game start has stocked the
+# trader's trade stacks with his 20 arrows; the elder's key lies in a stack
+# of his own, which no trade counts.
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/fail.play"
   out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=300 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/fail.play "$program" 2>"$work/err"); rc=$?
@@ -517,6 +519,9 @@ done <<'EOF_CASES'
 200 expect imageeffect none|line 1: frame 200: expected imageeffect none, found Bloom
 200 expect imageeffect Sepia|line 1: frame 200: expected imageeffect Sepia drawing the last frame, found Bloom
 200 expect projectiles Sample_Lever 1 0|line 1: frame 200: expected projectiles Sample_Lever shot 1 0, found 0 0
+200 expect trade Leto It_Arrow 19|line 1: frame 200: expected trade Leto offers It_Arrow 19, found 20
+200 expect trade Sample_Elder It_Sample_ShedKey 1|line 1: frame 200: expected trade Sample_Elder offers It_Sample_ShedKey 1, found 0
+200 expect trade Sample_Nobody It_Arrow 0|line 1: frame 200: expected trade Sample_Nobody offers It_Arrow 0, found no character of that name with an inventory
 5 weather Sample_Snow|line 1: no weather state "Sample_Snow"
 0 spawn Sample_Sparring 80|line 1: frame 0: no player to spawn "Sample_Sparring" in front of
 EOF_CASES
@@ -556,6 +561,9 @@ x wait|line 1: "x" is no frame number
 1 expect entity Sample_Lever here|line 1: expect entity takes an entity and present or absent
 1 expect particles Sample_FountainSpray many|line 1: expect particles takes an entity and the particles it holds
 1 expect decals Sample_Scorch many|line 1: expect decals takes an entity and the decals it holds
+1 expect trade Leto It_Arrow|line 1: expect trade takes a character, an item template and a count
+1 expect trade Leto It_Arrow many|line 1: "many" is no item count
+1 expect trade Leto It_NoSuchThing 1|line 1: no item template "It_NoSuchThing"
 1 expect sky|line 1: expect sky takes the primitives the dome drew
 1 expect rain many|line 1: expect rain takes the fewest live particles
 1 expect imageeffect|line 1: expect imageeffect takes the name of the image effect the frames are drawn through (none: no effect)

@@ -142,10 +142,12 @@ char const * const g_arrSampleVillagerNames[] = {"Sample_Villager_A", "Sample_Vi
 int const          g_iSampleVillagerCount     = 2;
 char const * const g_pcSampleElderName        = "Sample_Elder";
 char const * const g_pcSampleCourierName      = "Sample_Courier";
-char const * const g_pcSampleDoorName         = "Sample_ShedDoor";
-char const * const g_pcSampleQuestName        = "Sample_BringTheLetter";
-char const * const g_pcSampleElderInfoName    = "Sample_Elder_Letter";
-char const * const g_pcSampleCourierInfoName  = "Sample_Courier_Letter";
+// One of the story's traders, whom the game start stocks for sale.
+char const * const g_pcSampleTraderName      = "Leto";
+char const * const g_pcSampleDoorName        = "Sample_ShedDoor";
+char const * const g_pcSampleQuestName       = "Sample_BringTheLetter";
+char const * const g_pcSampleElderInfoName   = "Sample_Elder_Letter";
+char const * const g_pcSampleCourierInfoName = "Sample_Courier_Letter";
 // The effect the elder's info starts as he hands over the key.
 char const * const g_pcSampleKeyEffectName = "eff_sample_elder_key_01";
 // The elder's greeting as his talk begins: a short call in his own voice.
@@ -1994,6 +1996,31 @@ namespace
         }
     }
 
+    // A trader at his stall far east of the village, out of the villagers'
+    // reach: a human with no routine, so that he neither walks into their
+    // evening talk nor draws on the random numbers their choices take. The
+    // game start stocks his trade stacks (an empty inventory here).
+    void AddTrader(gCDynamicLayer & a_Layer)
+    {
+        bCVector const    vecAt(1600.0f, 0.0f, 600.0f);
+        eCDynamicEntity * pEntity = CreatePlacedEntity(a_Layer, g_pcSampleTraderName, vecAt);
+        if (!pEntity)
+            return;
+        bCMatrix matWorld;
+        matWorld.SetToRotationAxisY(3.14159265f);
+        matWorld.AccessTranslation() = vecAt;
+        pEntity->SetLocalMatrix(matWorld);
+        auto * pNpc = new gCNPC_PS;
+        pNpc->PostInitializeProperties();
+        pNpc->AccessSpecies() = gESpecies_Human;
+        pEntity->AddPropertySet(pNpc);
+        pNpc->ReleaseReference(); // the entity holds its own reference
+        AddMesh(*pEntity, g_pcVillagerMesh);
+        auto * pInventory = static_cast<gCInventory_PS *>(gCInventory_PS::CreateObject());
+        pEntity->AddPropertySet(pInventory);
+        pInventory->ReleaseReference();
+    }
+
     // A woodcutter south-west of the villagers: a human of the plain daily
     // routine whose working and relaxing point is a saw log without a
     // routine task of its own, so that the routine starts the interaction
@@ -2210,6 +2237,7 @@ namespace
         AddMeadow(a_Layer);
         FillStory(a_Layer);
         AddWoodcutter(a_Layer);
+        AddTrader(a_Layer);
     }
 
     // A state graph of its own: the entity's default state, and the two
