@@ -124,12 +124,18 @@ namespace
     {
         return dynamic_cast<eCSkydome_PS *>(a_pSet);
     }
+
+    bool SkydomeDrawIntoCubemap(eCSkydome_PS & a_Sky, eCGfxImageData * a_pCubemap)
+    {
+        return a_Sky.UpdateSkydomeEnvCubemap(a_pCubemap);
+    }
 } // namespace
 
 eCSkydome_PS::eCSkydome_PS()
 {
     // The illumination admin answers the world's sky dome through this.
     eCIlluminationAdmin::SetSkydomeCast(&SkydomeOfPropertySet);
+    eCIlluminationAdmin::SetSkydomeCubemapUpdate(&SkydomeDrawIntoCubemap);
     Invalidate();
     // As the class registry's binding leaves a new object.
     eCSkydome_PS::PostInitializeProperties();

@@ -25,10 +25,12 @@
 #include "engine/components/illumination/ts_shadowoptions.h"
 #include "engine/components/illumination/ts_staticambientlight_ps.h"
 #include "engine/components/illumination/ts_staticlight_ps.h"
+#include "engine/components/resource/ts_imageresource2.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrccubesampler.h"
 #include "engine/components/shadermaterial/ts_shadermaterialillumination.h"
 #include "engine/components/visibility/ts_frustumdatabase.h"
 #include "engine/components/visibility/ts_frustumelementitem.h"
@@ -102,6 +104,13 @@ namespace
     {
         if (eCIlluminationAdmin * const pAdmin = eCIlluminationAdmin::GetLiveInstance())
             pAdmin->UpdateShadowMask();
+    }
+
+    // What the shaders' sky sampler shows: the live admin's cube map.
+    eCImageResource2 * IlluminationSkydomeImage()
+    {
+        eCIlluminationAdmin * pAdmin = eCIlluminationAdmin::GetLiveInstance();
+        return pAdmin ? pAdmin->GetSkydomeImage() : nullptr;
     }
 
     void InstallShadowMaskUpdate(TSBool a_bInstall)
@@ -272,6 +281,8 @@ void eCIlluminationAdmin::DetachAll()
 bEResult eCIlluminationAdmin::PostInitialize()
 {
     bEResult const enuResult = eCEngineComponentBase::PostInitialize();
+    CreateSkydomeImage("eCIlluminationAdmin::PostInitialize");
+    eCColorSrcSkydomeSampler::SetSkydomeImageSource(&IlluminationSkydomeImage);
     InstallShadowMaskUpdate(TSTrue);
     ApplyConfiguration();
     return enuResult;
@@ -285,6 +296,7 @@ bEResult eCIlluminationAdmin::Shutdown()
         g_ShadowMaskHooks.m_pfnRelease(*this);
     DeleteShadowMapBuffer();
     DetachAll();
+    ReleaseSkydomeImage();
     m_PackedShadowMap.Destroy();
     return bEResult_Ok;
 }
@@ -332,12 +344,59 @@ namespace
 
 namespace
 {
-    eCIlluminationAdmin::eFSkydomeCast g_pfnIlluminationSkydomeCast = nullptr;
+    eCIlluminationAdmin::eFSkydomeCast          g_pfnIlluminationSkydomeCast   = nullptr;
+    eCIlluminationAdmin::eFSkydomeCubemapUpdate g_pfnIlluminationSkydomeUpdate = nullptr;
 } // namespace
 
 void eCIlluminationAdmin::SetSkydomeCast(eFSkydomeCast a_pfnCast)
 {
     g_pfnIlluminationSkydomeCast = a_pfnCast;
+}
+
+void eCIlluminationAdmin::SetSkydomeCubemapUpdate(eFSkydomeCubemapUpdate a_pfnUpdate)
+{
+    g_pfnIlluminationSkydomeUpdate = a_pfnUpdate;
+}
+
+void eCIlluminationAdmin::UpdateSkydomeCubemap()
+{
+    eCGfxImageData * pCubemap = m_pSkydomeImage ? m_pSkydomeImage->GetImageData() : nullptr;
+    if (!pCubemap || !g_pfnIlluminationSkydomeUpdate)
+        return;
+    if (eCSkydome_PS * pSky = GetSkydome())
+        g_pfnIlluminationSkydomeUpdate(*pSky, pCubemap);
+}
+
+void eCIlluminationAdmin::CreateSkydomeImage(char const * a_pcLabel)
+{
+    if (!m_pSkydomeImage)
+        m_pSkydomeImage = eCResource2::CreateImage();
+    if (!m_pSkydomeImage)
+        return;
+    eCGfxShared::eSGfxLayersDesc Desc;
+    Desc.m_u32Width        = ms_u32SkydomeCubemapSize;
+    Desc.m_u32Height       = ms_u32SkydomeCubemapSize;
+    Desc.m_u8CubeMap       = 1;
+    Desc.m_u32MipLevels    = 1;
+    Desc.m_u32Usage        = 1; // render target
+    Desc.m_enuFormat       = eCGfxShared::eEColorFormat_A8R8G8B8;
+    Desc.m_enuPool         = eCGfxShared::eEPoolType_Default;
+    Desc.m_pcLabel         = a_pcLabel;
+    eCGfxImageData * pCube = new eCGfxImageData;
+    if (pCube->Create(Desc) == bEResult_Ok)
+        m_pSkydomeImage->SetImageData(pCube);
+    else
+        m_pSkydomeImage->SetImageData(nullptr);
+    pCube->ReleaseReference();
+}
+
+void eCIlluminationAdmin::ReleaseSkydomeImage()
+{
+    if (!m_pSkydomeImage)
+        return;
+    m_pSkydomeImage->SetImageData(nullptr);
+    eCResource2::ReleaseResource(m_pSkydomeImage);
+    m_pSkydomeImage = nullptr;
 }
 
 eCSkydome_PS * eCIlluminationAdmin::GetSkydome() const
@@ -359,6 +418,8 @@ bEResult eCIlluminationAdmin::ResetResources(TSBool a_bFull)
     for (TSI32 i = 0; i < m_arrDynamicLights.GetCount(); ++i)
         m_arrDynamicLights[i]->ResetResources(a_bFull);
     IlluminationPrecipitation(g_pfnIlluminationPrecipitationReset);
+    if (m_pSkydomeImage)
+        m_pSkydomeImage->SetImageData(nullptr);
     ReleaseShadowMaps();
     DeleteShadowMapBuffer();
     return bEResult_Ok;
@@ -368,6 +429,8 @@ bEResult eCIlluminationAdmin::RestoreResources(TSBool a_bFull)
 {
     for (TSI32 i = 0; i < m_arrDynamicLights.GetCount(); ++i)
         m_arrDynamicLights[i]->RestoreResources(a_bFull);
+    if (m_pSkydomeImage)
+        CreateSkydomeImage(nullptr);
     IlluminationPrecipitation(g_pfnIlluminationPrecipitationRestore);
     ApplyConfiguration();
     return bEResult_Ok;
@@ -674,6 +737,7 @@ void eCIlluminationAdmin::Process()
     m_FrameStart.m_u32MasksSet    = m_u32ShadowMasksSet;
     m_StaticLightTree.ProcessRecomputeQueue();
     m_StaticLightTree.ProcessIntegrationQueue();
+    UpdateSkydomeCubemap();
     UpdateLightSets();
 }
 

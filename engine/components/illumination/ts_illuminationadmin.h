@@ -28,10 +28,10 @@
 // portals from room to room is not done here.
 //
 // One instance is made at start-up (level 31); its processible runs each
-// frame in bucket 48 (mask 16): the tree's pending changes, then the merge
-// of the light sets. Shutdown drops the sets' registration and the tree's
-// leaves, so lights destroyed at exit find nothing to leave. Main thread
-// only.
+// frame in bucket 48 (mask 16): the tree's pending changes, the sky dome's
+// cube map, then the merge of the light sets. Shutdown drops the sets'
+// registration and the tree's leaves, so lights destroyed at exit find
+// nothing to leave. Main thread only.
 
 #include <unordered_map>
 #include <vector>
@@ -50,6 +50,7 @@ class bCVector2;
 class eCCascadeShadowMap;
 class eCDynamicLight_PS;
 class eCGfxImageData;
+class eCImageResource2;
 class eCImageFilterCopy;
 class eCImageFilterEffect;
 class eCImageFilterShadowMask;
@@ -148,6 +149,21 @@ public:
     eCSkydome_PS * GetSkydome() const;
     typedef eCSkydome_PS * (*eFSkydomeCast)(eCEntityPropertySet * a_pSet);
     static void SetSkydomeCast(eFSkydomeCast a_pfnCast);
+    // How the sky dome draws itself into a cube image; installed with the
+    // cast. Without it the cube map is never refreshed.
+    typedef bool (*eFSkydomeCubemapUpdate)(eCSkydome_PS & a_Sky, eCGfxImageData * a_pCubemap);
+    static void SetSkydomeCubemapUpdate(eFSkydomeCubemapUpdate a_pfnUpdate);
+
+    // The environment cube map the sky dome draws into and the shaders
+    // sample (a 128-texel render-target cube of one level, A8R8G8B8): made
+    // at PostInitialize, its image dropped around a device reset and made
+    // again at the restore, released at Shutdown. Null before, or when the
+    // resource system serves no images.
+    eCImageResource2 * GetSkydomeImage() const { return m_pSkydomeImage; }
+    // Asks the world's sky dome, when there is one, to draw into the cube
+    // map: once a frame from Process, spread over several frames by the sky.
+    void                   UpdateSkydomeCubemap();
+    static constexpr TSU32 ms_u32SkydomeCubemapSize = 128;
 
     // Registers with the module registry (level 31) and its processible
     // with the processor.
@@ -296,6 +312,10 @@ private:
         eCGfxImageData *             m_pImage;
     };
     void ReleaseShadowMaps();
+    // A new cube image for the sky dome resource (made when missing); the
+    // resource keeps no image when the device makes none.
+    void CreateSkydomeImage(char const * a_pcLabel);
+    void ReleaseSkydomeImage();
 
     TSI32                                       m_iDepthBufferSize = 0;
     void *                                      m_pDepthBuffer     = nullptr;
@@ -309,7 +329,8 @@ private:
     TSU32                                       m_u32ShadowMaskUpdates = 0;
     TSU32                                       m_u32ShadowMasksSet    = 0;
     // The counts at the frame's start (Process).
-    eSFrameShadows m_FrameStart;
+    eSFrameShadows     m_FrameStart;
+    eCImageResource2 * m_pSkydomeImage = nullptr;
 };
 
 #endif
