@@ -38,6 +38,17 @@ public:
     // Loads what the player's surroundings need; the game has no prefetch
     // yet, so it is logged ("Prefetch:None").
     static void Prefetch();
+    // The session's pause and its end (logged "Pause:None", "Resume:None");
+    // nothing more without a session.
+    static void Pause();
+    static void Resume();
+    // A picture of the game for the next save, and the user's configuration
+    // written out: the game keeps neither apart yet, so both are logged
+    // ("UpdateScreenShot:None", "SaveConfiguration:None").
+    static void UpdateScreenShot();
+    static void SaveConfiguration();
+    // What the player interacts with now; None without a player.
+    static Entity GetInteract();
 
     // --- test controls ---
     // A command line in place of the application's; SetCommandLine(null)
