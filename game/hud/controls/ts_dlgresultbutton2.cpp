@@ -32,6 +32,13 @@ gCDlgResultButton2 & gCDlgResultButton2::operator=(gCDlgResultButton2 const & a_
 
 gCDlgResultButton2::~gCDlgResultButton2() = default;
 
+bEResult gCDlgResultButton2::PostInitializeProperties()
+{
+    bEResult const enuResult = eCGuiPushButton2::PostInitializeProperties();
+    m_iDlgResult             = -1;
+    return enuResult;
+}
+
 void gCDlgResultButton2::ShowCaption()
 {
     SetText(static_cast<bCUnicodeString>(m_Caption));

@@ -22,6 +22,8 @@ public:
     ~gCDlgResultButton2() override;
 
 public:
+    // No result (-1) after the base's defaults, as a constructed button.
+    bEResult PostInitializeProperties() override;
     // The text follows Caption when the document is read and after every
     // property change, whatever its name.
     TSBool OnDeserialize(bCXMLParserNode * a_pNode) override;
