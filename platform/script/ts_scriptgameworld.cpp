@@ -123,3 +123,15 @@ Entity World::GetInteract()
     Entity const Player = Entity::GetPlayer();
     return Player.GetInstance() ? PSInteraction(Player).GetCurrentTarget() : None;
 }
+
+void World::NewGame()
+{
+    ScriptLog::Record("NewGame", None);
+    gCHUDFileManager::GetInstance().PostNewGame();
+}
+
+bool World::IsGameRunning()
+{
+    gCSession const * pSession = gCSession::GetInstance();
+    return pSession && pSession->IsGameRunning();
+}

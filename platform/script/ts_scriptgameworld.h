@@ -47,6 +47,11 @@ public:
     // ("UpdateScreenShot:None", "SaveConfiguration:None").
     static void UpdateScreenShot();
     static void SaveConfiguration();
+    // A new game started by the HUD's file manager at the start of the next
+    // frame (logged "NewGame:None").
+    static void NewGame();
+    // Whether the session runs a game; false without one.
+    static bool IsGameRunning();
     // What the player interacts with now; None without a player.
     static Entity GetInteract();
 
