@@ -10,6 +10,7 @@
 
 #include "game/hud/ts_hudrecords.h"
 #include "game/hud/ts_hudvocabulary.h"
+#include "platform/script/ts_psinventory.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace
@@ -462,4 +463,45 @@ TEST_F(PageControl, TheInventoryKeyOpensWithItsStateOrCloses)
     EXPECT_TRUE(m_Hud.IsPageOpen(gEHudPage_Character));
     EXPECT_EQ(CallWith("OnAction_Log", Player, None, 0), 1);
     EXPECT_TRUE(m_Hud.IsPageOpen(gEHudPage_Log));
+}
+
+// Leaving the trade asks first when anything is chosen on either side; the
+// question cannot be shown here, so such a trade stays open.
+TEST_F(PageControl, LeavingTheTradeAsksOnlyWithAChoiceOnEitherSide)
+{
+    Entity const Player = Hero();
+    Entity const Trader = Fighter("Trader");
+    gCSession::GetInstance()->SetTrader(static_cast<eCDynamicEntity *>(Trader.GetInstance()));
+    TSI32 const iSword =
+        static_cast<gCInventory_PS *>(Trader.GetInstance()->GetPropertySet(eEPropertySetType_Inventory))
+            ->CreateItems(MakeItemTemplate("It_Sword", gEItemUseType_1H), 1, gEStackType_Normal);
+    TSI32 const iApple =
+        static_cast<gCInventory_PS *>(Player.GetInstance()->GetPropertySet(eEPropertySetType_Inventory))
+            ->CreateItems(MakeItemTemplate("It_Apple", gEItemUseType_None), 1, gEStackType_Normal);
+    struct SCase
+    {
+        char const * m_pcName;
+        int          m_iTraderChosen;
+        int          m_iPlayerChosen;
+        bool         m_bAsked;
+    };
+    SCase const arrCases[] = {
+        {"nothing chosen", 0, 0, false},
+        {"the trader's sword chosen", 1, 0, true},
+        {"the player's apple chosen", 0, 1, true},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcName);
+        HideAllPages();
+        ShowPages({gEHudPage_Trade});
+        PSInventory(Trader).SetSelection(iSword, Case.m_iTraderChosen);
+        PSInventory(Player).SetSelection(iApple, Case.m_iPlayerChosen);
+        ScriptLog::Take();
+        EAnswerByte enuByte = Untouched;
+        EXPECT_EQ(Send("OnControl_Trade", s_iEscape, 0, enuByte), 1);
+        EXPECT_EQ(Logged("ModalClosePage").size(), Case.m_bAsked ? 1u : 0u);
+        EXPECT_EQ(m_Hud.IsPageOpen(gEHudPage_Trade), Case.m_bAsked) << "closed at once, or kept without an answer";
+    }
+    gCSession::GetInstance()->SetTrader(nullptr);
 }
