@@ -25,6 +25,17 @@ struct gSActionAcceptRecord
     bCUnicodeString m_strSubject;
 };
 
+// The script data of the stack-amount dialog: the slider's range, the
+// amount chosen (the callers' start value, read back by them when the
+// dialog was accepted) and the text above the slider.
+struct gSStackAmountRecord
+{
+    TSI32           m_iMinimum = 1;
+    TSI32           m_iMaximum = 1;
+    TSI32           m_iValue   = 1;
+    bCUnicodeString m_strCaption;
+};
+
 class SCRIPT_EXPORT Panelkit
 {
 public:

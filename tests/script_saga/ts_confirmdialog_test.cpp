@@ -19,7 +19,7 @@ namespace
 
         // The script's result and the text it left on a static's arguments
         // carrying the record.
-        static TSI32 Init(char const * a_pcScript, gSActionAcceptRecord * a_pRecord, std::string & a_strText)
+        static TSI32 Init(char const * a_pcScript, void * a_pRecord, std::string & a_strText)
         {
             eCStaticEventArgs * pArgs = eCStaticEventArgs::Spawn(nullptr, a_pRecord);
             pArgs->SetControlText(bCString("before").GetUnicodeText());
@@ -89,4 +89,41 @@ TEST_F(ConfirmDialog, ACallWithoutItsArgumentsOrRecordChangesNothing)
         EXPECT_EQ(std::string(bCString(pOther->GetControlText()).GetText()), "before");
         pOther->Release();
     }
+}
+
+// The stack-amount dialog shows the record's caption and range with the
+// start value, and the slider writes its position back; without a record
+// or on another kind of control nothing is read or written.
+TEST_F(ConfirmDialog, TheStackAmountDialogShowsItsRecordAndTakesTheChosenAmount)
+{
+    gSStackAmountRecord Record;
+    Record.m_iMinimum   = 1;
+    Record.m_iMaximum   = 10;
+    Record.m_iValue     = 10;
+    Record.m_strCaption = bCString("How many?").GetUnicodeText();
+
+    std::string strText;
+    EXPECT_EQ(Init("Mod_OnInit_StackAmountCaption", &Record, strText), 0);
+    EXPECT_EQ(strText, "How many?");
+    EXPECT_EQ(Init("Mod_OnInit_StackAmountCaption", nullptr, strText), 0);
+    EXPECT_EQ(strText, "before");
+
+    eCTrackbarEventArgs * pSlider = eCTrackbarEventArgs::Spawn(nullptr, &Record);
+    auto const            iSlider = reinterpret_cast<std::intptr_t>(static_cast<eCScriptEventArgs *>(pSlider));
+    EXPECT_EQ(CallWith("Mod_OnInit_StackAmountSlider", None, None, iSlider), 0);
+    EXPECT_EQ(pSlider->GetRangeMin(), 1);
+    EXPECT_EQ(pSlider->GetRangeMax(), 10);
+    EXPECT_EQ(pSlider->GetPos(), 10);
+    pSlider->SetPos(4);
+    EXPECT_EQ(CallWith("Mod_OnSelectChange_StackAmountSlider", None, None, iSlider), 0);
+    EXPECT_EQ(Record.m_iValue, 4);
+    pSlider->Release();
+
+    // A static's arguments are no slider: the record keeps its value.
+    eCStaticEventArgs * pStatic = eCStaticEventArgs::Spawn(nullptr, &Record);
+    auto const          iStatic = reinterpret_cast<std::intptr_t>(static_cast<eCScriptEventArgs *>(pStatic));
+    EXPECT_EQ(CallWith("Mod_OnSelectChange_StackAmountSlider", None, None, iStatic), 0);
+    EXPECT_EQ(Record.m_iValue, 4);
+    pStatic->Release();
+    EXPECT_EQ(CallWith("Mod_OnSelectChange_StackAmountSlider", None, None, 0), 0);
 }
