@@ -1,6 +1,7 @@
 #include "platform/script/ts_panelkit.h"
 
 #include "bedrock/kernel/ts_string.h"
+#include "engine/components/audio/objects/ts_audiomodule.h"
 #include "game/hud/ts_hudsystem2.h"
 #include "platform/script/ts_scriptentity.h"
 #include "platform/script/ts_scriptlog.h"
@@ -128,4 +129,85 @@ bool Panelkit::Open(int a_iPage)
     ScriptLog::Record("Open", None, {std::to_string(a_iPage)});
     gCHudSystem2 * pHud = gCHudSystem2::GetInstance();
     return pHud && pHud->Open(static_cast<gEHudPage>(a_iPage));
+}
+
+bool Panelkit::Close(int a_iPage)
+{
+    ScriptLog::Record("Close", None, {std::to_string(a_iPage)});
+    gCHudSystem2 * pHud = gCHudSystem2::GetInstance();
+    return pHud && pHud->Close(static_cast<gEHudPage>(a_iPage));
+}
+
+bool Panelkit::Show(int a_iPage, bool a_bVisible)
+{
+    ScriptLog::Record("Show", None, {std::to_string(a_iPage), a_bVisible ? "1" : "0"});
+    gCHudSystem2 * pHud = gCHudSystem2::GetInstance();
+    return pHud && pHud->Show(static_cast<gEHudPage>(a_iPage), a_bVisible);
+}
+
+void Panelkit::MuteChannelGroup(int a_iGroup, bool a_bMute)
+{
+    ScriptLog::Record("Mute", None, {std::to_string(a_iGroup), a_bMute ? "1" : "0"});
+    if (a_iGroup < 0 || a_iGroup >= eEAudioChannelGroup_Count)
+        return;
+    if (eCAudioModule * pAudio = eCAudioModule::GetInstance())
+        pAudio->Mute(a_bMute ? TSTrue : TSFalse, static_cast<eEAudioChannelGroup>(a_iGroup));
+}
+
+bool Panelkit::SendGameMessage(TSI32 a_iMessage, std::intptr_t a_iParamA, std::intptr_t a_iParamB, int a_iPage,
+                               bool a_bOnlyVisible)
+{
+    ScriptLog::Record("SendGameMessage", None,
+                      {std::to_string(a_iMessage), std::to_string(static_cast<TSI64>(a_iParamA)),
+                       std::to_string(static_cast<TSI64>(a_iParamB)), std::to_string(a_iPage),
+                       a_bOnlyVisible ? "1" : "0"});
+    gCHudSystem2 * pHud = gCHudSystem2::GetInstance();
+    return pHud &&
+           pHud->SendGameMessage(a_iMessage, a_iParamA, a_iParamB, static_cast<gEHudPage>(a_iPage), a_bOnlyVisible);
+}
+
+bool Panelkit::DoModal(bCString const & a_strName, int & a_iResult, void * a_pData)
+{
+    ScriptLog::Record("DoModal", None, {a_strName.GetText()});
+    gCHudSystem2 * pHud = gCHudSystem2::GetInstance();
+    if (!pHud)
+        return false;
+    TSI32 iResult = a_iResult;
+    if (!pHud->DoModal(a_strName, iResult, a_pData))
+        return false;
+    a_iResult = iResult;
+    return true;
+}
+
+namespace
+{
+    constexpr TSU32 g_u32PanelkitAcceptNewGame   = 0;
+    constexpr TSU32 g_u32PanelkitAcceptQuitGame  = 1;
+    constexpr TSU32 g_u32PanelkitAcceptClosePage = 8;
+
+    int PanelkitAskAccept(TSU32 a_u32Kind)
+    {
+        gSActionAcceptRecord Record;
+        Record.m_u32Kind = a_u32Kind;
+        int iResult      = -1;
+        if (!Panelkit::DoModal(bCString("MOD_ACTIONACCEPT"), iResult, &Record))
+            return -1;
+        return iResult;
+    }
+} // namespace
+
+int Panelkit::ModalNewGame()
+{
+    return PanelkitAskAccept(g_u32PanelkitAcceptNewGame);
+}
+
+int Panelkit::ModalQuitGame()
+{
+    return PanelkitAskAccept(g_u32PanelkitAcceptQuitGame);
+}
+
+int Panelkit::ModalClosePage(int a_iPage)
+{
+    ScriptLog::Record("ModalClosePage", None, {std::to_string(a_iPage)});
+    return PanelkitAskAccept(g_u32PanelkitAcceptClosePage);
 }

@@ -10,9 +10,31 @@
 //
 // Main thread only.
 
+#include <cstdint>
+
 #include "bedrock/kernel/ts_unicodestring.h"
 #include "platform/script/ts_scriptentity.h"
 #include "script_export.h"
+
+// The script data of the general confirmation dialog ("MOD_ACTIONACCEPT"):
+// what is to be confirmed (0 new game, 1 quit, 2 override, 3 save, 4 load,
+// 5 delete, 6 defaults, 8 closing a page) and the subject its text names.
+struct gSActionAcceptRecord
+{
+    TSU32           m_u32Kind = 0;
+    bCUnicodeString m_strSubject;
+};
+
+// The script data of the stack-amount dialog: the slider's range, the
+// amount chosen (the callers' start value, read back by them when the
+// dialog was accepted) and the text above the slider.
+struct gSStackAmountRecord
+{
+    TSI32           m_iMinimum = 1;
+    TSI32           m_iMaximum = 1;
+    TSI32           m_iValue   = 1;
+    bCUnicodeString m_strCaption;
+};
 
 class SCRIPT_EXPORT Panelkit
 {
@@ -34,6 +56,33 @@ public:
     static void SetPageMode(int a_iMode, bool a_bSetUserMode);
     static void RestoreUserPageMode();
     static bool Open(int a_iPage);
+    // Closes the page (logged "Close:None:page"); false without a HUD or
+    // when a page vetoes. Show shows or hides it without asking the pages
+    // (logged "Show:None:page:0|1").
+    static bool Close(int a_iPage);
+    static bool Show(int a_iPage, bool a_bVisible);
+    // Mutes or unmutes one channel group of the audio module (an
+    // eEAudioChannelGroup value), logged "Mute:None:group:0|1"; nothing
+    // more without an audio module.
+    static void MuteChannelGroup(int a_iGroup, bool a_bMute);
+    // A game message to the windows of one page (-1: every page, only the
+    // visible ones when the flag is set); whether a window answered. Logged
+    // ("SendGameMessage:None:message:a:b:page:0|1"); false without a HUD.
+    static bool SendGameMessage(TSI32 a_iMessage, std::intptr_t a_iParamA, std::intptr_t a_iParamB, int a_iPage,
+                                bool a_bOnlyVisible);
+
+    // --- modal dialogs ---
+    // Runs the HUD dialog of that name with the script data; false when no
+    // such dialog runs (the result is left alone). Logged ("DoModal:None:
+    // name").
+    static bool DoModal(bCString const & a_strName, int & a_iResult, void * a_pData);
+    // The confirmations: the dialog's result, above 0 when the player
+    // accepted; -1 when no dialog could be shown, so nothing counts as
+    // accepted without the player. ModalClosePage asks before the page
+    // (a gEHudPage value) closes.
+    static int ModalNewGame();
+    static int ModalQuitGame();
+    static int ModalClosePage(int a_iPage);
     // Whether the console is open over the game. The engine's console has
     // no window yet, so it is open only when a test opened it
     // (SetConsoleVisible).

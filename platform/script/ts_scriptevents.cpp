@@ -24,3 +24,17 @@ void Tutorial::StopEvent(bCString const & a_strName, bool a_bCompleted)
     if (gCTutorialAdmin * pTutorials = gCTutorialAdmin::GetInstance())
         pTutorials->StopEvent(a_strName, a_bCompleted);
 }
+
+bool Tutorial::ReadConfigUser()
+{
+    ScriptLog::Record("ReadConfigUser", None);
+    gCTutorialAdmin * pTutorials = gCTutorialAdmin::GetInstance();
+    return pTutorials && pTutorials->ReadConfigUser();
+}
+
+bool Tutorial::WriteConfigUser()
+{
+    ScriptLog::Record("WriteConfigUser", None);
+    gCTutorialAdmin const * pTutorials = gCTutorialAdmin::GetInstance();
+    return pTutorials && pTutorials->WriteConfigUser();
+}

@@ -23,6 +23,11 @@ public:
     static void StopCurrentEvent(bool a_bFlag);
     // Ends the named tutorial event, completed or not ("StopEvent:None:name:0|1").
     static void StopEvent(bCString const & a_strName, bool a_bCompleted);
+    // The user's tutorial progress read and written (logged
+    // "ReadConfigUser:None", "WriteConfigUser:None"); false without a
+    // tutorial admin.
+    static bool ReadConfigUser();
+    static bool WriteConfigUser();
 };
 
 #endif

@@ -7,6 +7,7 @@
 #include "game/hud/ts_hudfilemanager.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_world.h"
+#include "platform/script/ts_psinteraction.h"
 #include "platform/script/ts_scriptlog.h"
 
 World world;
@@ -91,4 +92,46 @@ void World::LoadGame(bCString const & a_strFileName)
     ScriptLog::Record("LoadGame", None, {a_strFileName.GetText()});
     if (!a_strFileName.IsEmpty())
         gCHUDFileManager::GetInstance().PostLoad(bCString("HUD2_Savegame_") + a_strFileName);
+}
+
+void World::Pause()
+{
+    ScriptLog::Record("Pause", None);
+    if (gCSession * pSession = gCSession::GetInstance())
+        pSession->Pause();
+}
+
+void World::Resume()
+{
+    ScriptLog::Record("Resume", None);
+    if (gCSession * pSession = gCSession::GetInstance())
+        pSession->Resume();
+}
+
+void World::UpdateScreenShot()
+{
+    ScriptLog::Record("UpdateScreenShot", None);
+}
+
+void World::SaveConfiguration()
+{
+    ScriptLog::Record("SaveConfiguration", None);
+}
+
+Entity World::GetInteract()
+{
+    Entity const Player = Entity::GetPlayer();
+    return Player.GetInstance() ? PSInteraction(Player).GetCurrentTarget() : None;
+}
+
+void World::NewGame()
+{
+    ScriptLog::Record("NewGame", None);
+    gCHUDFileManager::GetInstance().PostNewGame();
+}
+
+bool World::IsGameRunning()
+{
+    gCSession const * pSession = gCSession::GetInstance();
+    return pSession && pSession->IsGameRunning();
 }

@@ -38,6 +38,22 @@ public:
     // Loads what the player's surroundings need; the game has no prefetch
     // yet, so it is logged ("Prefetch:None").
     static void Prefetch();
+    // The session's pause and its end (logged "Pause:None", "Resume:None");
+    // nothing more without a session.
+    static void Pause();
+    static void Resume();
+    // A picture of the game for the next save, and the user's configuration
+    // written out: the game keeps neither apart yet, so both are logged
+    // ("UpdateScreenShot:None", "SaveConfiguration:None").
+    static void UpdateScreenShot();
+    static void SaveConfiguration();
+    // A new game started by the HUD's file manager at the start of the next
+    // frame (logged "NewGame:None").
+    static void NewGame();
+    // Whether the session runs a game; false without one.
+    static bool IsGameRunning();
+    // What the player interacts with now; None without a player.
+    static Entity GetInteract();
 
     // --- test controls ---
     // A command line in place of the application's; SetCommandLine(null)
