@@ -3,15 +3,21 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/app/ts_application.h"
 #include "engine/components/audio/objects/ts_audiomodule.h"
+#include "engine/components/gui/resources/ts_guibitmap2.h"
+#include "engine/components/gui/ts_guimodule2.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/core/ts_locstring.h"
 #include "game/camera/admin/ts_cameraadmin.h"
+#include "game/hud/ts_hudmodule2.h"
 #include "game/hud/ts_hudsystem2.h"
 #include "game/infos/ts_infomodule.h"
 #include "game/infos/ts_infosystem.h"
 #include "game/interaction/ts_interactionadmin.h"
+#include "game/music/ts_musicmodule2.h"
 #include "game/npc/ts_gamescript_ps.h"
 #include "game/quests/ts_questmanager.h"
 #include "game/session/ts_savegame.h"
@@ -34,7 +40,7 @@ namespace
 
     void ShowLoadingPage(TSBool a_bLoading)
     {
-        gCHudSystem2 * pHud = gCHudSystem2::GetInstance();
+        gCHudSystem2 * pHud = gCHudModule2::GetSystem();
         if (!pHud)
             return;
         pHud->Open(a_bLoading ? gEHudPage_Loading : gEHudPage_Game);
@@ -44,8 +50,8 @@ namespace
 
 gCHUDFileManager & gCHUDFileManager::GetInstance()
 {
-    // Never destroyed: its processible stays registered with the processor,
-    // which lives to the process's end as well.
+    // Never destroyed: the world's event source and the processor it leaves
+    // in its destructor may be gone already at process exit.
     static gCHUDFileManager * s_pInstance = new gCHUDFileManager;
     return *s_pInstance;
 }
@@ -54,95 +60,135 @@ struct gCHUDFileManager::gSSaveList
 {
     // File name -> header.
     std::map<std::string, gCSaveGame> m_mapSaves;
+    // The file names, newest first.
+    std::vector<bCString> m_arrIndex;
 };
 
 gCHUDFileManager::gCHUDFileManager() : m_pSaves(new gSSaveList)
 {
-    m_Processor.SetOwner(this);
+    Attach();
+    RefreshSaveGameList();
 }
 
 gCHUDFileManager::~gCHUDFileManager()
 {
-    gCWorldEventSource::GetInstance().UnregisterClient(this);
+    Shutdown();
     delete m_pSaves;
 }
 
-void gCHUDFileManager::Post(gEEventID a_enuEvent, bCString const & a_strArgument)
+void gCHUDFileManager::Attach()
 {
+    if (m_bAttached)
+        return;
+    m_Processor.SetOwner(this);
+    m_bAttached = TSTrue;
+}
+
+void gCHUDFileManager::Shutdown()
+{
+    ForgetSaveGameList();
+    if (m_bAttached)
+        eCProcessor::GetInstance().Unregister(&m_Processor);
+    m_bAttached = TSFalse;
+    gCWorldEventSource::GetInstance().UnregisterClient(this);
+}
+
+void gCHUDFileManager::PostGameEvent(gEEventID a_enuEvent, bCUnicodeString const & a_strArgument)
+{
+    // A request after Shutdown brings the frame's step back.
+    if (a_enuEvent != gEEventID_None)
+        Attach();
     m_enuPending  = a_enuEvent;
     m_strArgument = a_strArgument;
 }
 
 void gCHUDFileManager::PostNewGame()
 {
-    Post(gEEventID_NewGame, bCString());
+    PostGameEvent(gEEventID_NewGame, bCUnicodeString());
 }
 
-void gCHUDFileManager::PostSave(bCString const & a_strDisplayName)
+void gCHUDFileManager::PostSave(bCUnicodeString const & a_strDisplayName)
 {
     // The screen of the game as the player asked to save it.
     gCSaveGameManager::GetInstance().UpdateThumbnail();
-    Post(gEEventID_Save, a_strDisplayName);
+    PostGameEvent(gEEventID_Save, a_strDisplayName);
 }
 
-void gCHUDFileManager::PostLoad(bCString const & a_strDisplayName)
+void gCHUDFileManager::PostLoad(bCUnicodeString const & a_strDisplayName)
 {
-    Post(gEEventID_Load, a_strDisplayName);
+    PostGameEvent(gEEventID_Load, a_strDisplayName);
 }
 
 void gCHUDFileManager::PostAutoSave(bCString const & a_strFileName)
 {
-    Post(gEEventID_AutoSave, a_strFileName);
+    PostGameEvent(gEEventID_AutoSave, a_strFileName.GetUnicodeText());
 }
 
 void gCHUDFileManager::PostQuickSave()
 {
-    Post(gEEventID_AutoSave, bCString("QuickSave"));
+    PostGameEvent(gEEventID_AutoSave, bCUnicodeString("QuickSave"));
 }
 
 void gCHUDFileManager::PostQuickLoad()
 {
-    Post(gEEventID_QuickLoad, bCString());
+    PostGameEvent(gEEventID_QuickLoad, bCUnicodeString());
 }
 
 void gCHUDFileManager::PostPrefetch()
 {
     if (m_enuPending == gEEventID_None)
-        Post(gEEventID_Prefetch, bCString());
+        PostGameEvent(gEEventID_Prefetch, bCUnicodeString());
 }
 
 void gCHUDFileManager::ClearGameEvent()
 {
-    Post(gEEventID_None, bCString());
+    PostGameEvent(gEEventID_None, bCUnicodeString());
 }
 
-void gCHUDFileManager::UpdateSaveGameList()
+void gCHUDFileManager::NotifySaveListChanged()
+{
+    // Before the HUD exists (the front end is made early) nobody listens.
+    gCHudSystem2 * pHud = gCHudModule2::GetSystem();
+    if (pHud)
+        pHud->SendGameMessage(ms_iSaveListChanged, 0, 0, static_cast<gEHudPage>(-1), true);
+}
+
+void gCHUDFileManager::RefreshSaveGameList()
 {
     m_pSaves->m_mapSaves.clear();
     gCSaveGameManager &  Manager = gCSaveGameManager::GetInstance();
     bTObjArray<bCString> arrNames;
     Manager.GetSaveGameNames(arrNames);
-    bCString   strNewest;
-    bCDateTime Newest;
     for (TSI32 i = 0; i < arrNames.GetCount(); ++i)
     {
         gCSaveGame Info;
-        if (!Manager.GetInfo(arrNames[i], Info))
-            continue;
-        if (strNewest.IsEmpty() || Info.GetDateTime() > Newest)
-        {
-            strNewest = arrNames[i];
-            Newest    = Info.GetDateTime();
-        }
-        m_pSaves->m_mapSaves[arrNames[i].GetText()] = Info;
+        if (Manager.GetInfo(arrNames[i], Info))
+            m_pSaves->m_mapSaves[arrNames[i].GetText()] = Info;
     }
-    if (!strNewest.IsEmpty())
-        m_strLatest = strNewest;
+    RefreshIndexToNameMap();
+    if (!m_pSaves->m_arrIndex.empty())
+        m_strLatest = m_pSaves->m_arrIndex.front();
+    NotifySaveListChanged();
+}
+
+void gCHUDFileManager::RefreshIndexToNameMap()
+{
+    std::vector<bCString> & arrIndex = m_pSaves->m_arrIndex;
+    arrIndex.clear();
+    arrIndex.reserve(m_pSaves->m_mapSaves.size());
+    for (auto const & Entry : m_pSaves->m_mapSaves)
+        arrIndex.push_back(bCString(Entry.first.c_str()));
+    auto const & mapSaves = m_pSaves->m_mapSaves;
+    std::stable_sort(
+        arrIndex.begin(), arrIndex.end(),
+        [&mapSaves](bCString const & a_strA, bCString const & a_strB)
+        { return mapSaves.at(a_strA.GetText()).GetDateTime() > mapSaves.at(a_strB.GetText()).GetDateTime(); });
 }
 
 void gCHUDFileManager::ForgetSaveGameList()
 {
     m_pSaves->m_mapSaves.clear();
+    m_pSaves->m_arrIndex.clear();
 }
 
 TSI32 gCHUDFileManager::GetSaveGameCount() const
@@ -150,20 +196,143 @@ TSI32 gCHUDFileManager::GetSaveGameCount() const
     return static_cast<TSI32>(m_pSaves->m_mapSaves.size());
 }
 
-bCString gCHUDFileManager::FindFileName(bCString const & a_strDisplayName) const
+bCString gCHUDFileManager::GetSaveGameFileName(TSI32 a_iIndex) const
+{
+    if (a_iIndex < 0 || a_iIndex >= static_cast<TSI32>(m_pSaves->m_arrIndex.size()))
+        return bCString();
+    return m_pSaves->m_arrIndex[static_cast<size_t>(a_iIndex)];
+}
+
+TSBool gCHUDFileManager::GetSaveGameFileName(bCUnicodeString const & a_strDisplayName, bCString & a_strFileName) const
 {
     for (auto const & Entry : m_pSaves->m_mapSaves)
-        if (Entry.second.GetName() == a_strDisplayName)
-            return bCString(Entry.first.c_str());
-    return bCString();
+        if (Entry.second.GetName().GetUnicodeText() == a_strDisplayName)
+        {
+            a_strFileName = bCString(Entry.first.c_str());
+            return TSTrue;
+        }
+    return TSFalse;
+}
+
+bCString gCHUDFileManager::FindFileName(bCString const & a_strDisplayName) const
+{
+    bCString strFile;
+    GetSaveGameFileName(a_strDisplayName.GetUnicodeText(), strFile);
+    return strFile;
+}
+
+TSBool gCHUDFileManager::SaveGameExists(bCString const & a_strFileName) const
+{
+    return m_pSaves->m_mapSaves.count(a_strFileName.GetText()) != 0;
+}
+
+TSBool gCHUDFileManager::GetSaveGame(bCString const & a_strFileName, gCSaveGame & a_Info) const
+{
+    auto const it = m_pSaves->m_mapSaves.find(a_strFileName.GetText());
+    if (it == m_pSaves->m_mapSaves.end())
+        return TSFalse;
+    a_Info = it->second;
+    return TSTrue;
+}
+
+bCUnicodeString gCHUDFileManager::GetSaveGameName(bCString const & a_strFileName) const
+{
+    auto const it = m_pSaves->m_mapSaves.find(a_strFileName.GetText());
+    return it == m_pSaves->m_mapSaves.end() ? a_strFileName.GetUnicodeText() : it->second.GetName().GetUnicodeText();
+}
+
+bCString gCHUDFileManager::GetSaveGameDate(bCString const & a_strFileName) const
+{
+    bCString   strText;
+    auto const it = m_pSaves->m_mapSaves.find(a_strFileName.GetText());
+    if (it != m_pSaves->m_mapSaves.end())
+        it->second.GetDateTime().GetDateString(strText);
+    return strText;
+}
+
+bCUnicodeString gCHUDFileManager::GetSaveGameDateW(bCString const & a_strFileName) const
+{
+    bCUnicodeString strText;
+    auto const      it = m_pSaves->m_mapSaves.find(a_strFileName.GetText());
+    if (it != m_pSaves->m_mapSaves.end())
+        it->second.GetDateTime().GetDateStringW(strText);
+    return strText;
+}
+
+bCString gCHUDFileManager::GetSaveGameDateShort(bCString const & a_strFileName) const
+{
+    bCString   strText;
+    auto const it = m_pSaves->m_mapSaves.find(a_strFileName.GetText());
+    if (it != m_pSaves->m_mapSaves.end())
+        it->second.GetDateTime().GetShortDateString(strText);
+    return strText;
+}
+
+bCString gCHUDFileManager::GetSaveGameTime(bCString const & a_strFileName) const
+{
+    bCString   strText;
+    auto const it = m_pSaves->m_mapSaves.find(a_strFileName.GetText());
+    if (it != m_pSaves->m_mapSaves.end())
+        it->second.GetDateTime().GetTimeString(strText);
+    return strText;
+}
+
+bCUnicodeString gCHUDFileManager::GetSaveGamePlayTime(bCString const & a_strFileName) const
+{
+    bCUnicodeString strText = eCLocString(bCString("HUD2_PlayTime")).GetPlainText();
+    auto const      it      = m_pSaves->m_mapSaves.find(a_strFileName.GetText());
+    if (it == m_pSaves->m_mapSaves.end())
+        return strText;
+    TSU32 u32Seconds = 0, u32Days = 0, u32Chapter = 0;
+    it->second.GetAdvanceData(u32Seconds, u32Days, u32Chapter);
+    strText.Replace(u"MM", bCUnicodeString(static_cast<TSU32>((u32Seconds / 60) % 60)).GetText());
+    strText.Replace(u"HH", bCUnicodeString(static_cast<TSU32>((u32Seconds / 3600) % 24)).GetText());
+    strText.Replace(u"DD", bCUnicodeString(u32Days).GetText());
+    return strText;
+}
+
+bCUnicodeString gCHUDFileManager::GetSaveGameLocation(bCString const & a_strFileName) const
+{
+    auto const it = m_pSaves->m_mapSaves.find(a_strFileName.GetText());
+    if (it == m_pSaves->m_mapSaves.end())
+        return bCUnicodeString();
+    TSU32 u32Seconds = 0, u32Days = 0, u32Chapter = 0;
+    it->second.GetAdvanceData(u32Seconds, u32Days, u32Chapter);
+    // The chapter is read as the signed number it was written from.
+    TSI32 const iChapter = static_cast<TSI32>(u32Chapter);
+    return eCLocString(bCString::GetFormattedString("HUD2_Capter%d", iChapter)).GetPlainText();
+}
+
+void gCHUDFileManager::RefreshSaveGameImage(bCString const & a_strFileName)
+{
+    eCGuiBitmapProxy2 Image;
+    Image.SetName(bCString("gui_savegameimage"));
+    auto const it = m_pSaves->m_mapSaves.find(a_strFileName.GetText());
+    if (it != m_pSaves->m_mapSaves.end())
+        Image.SetImageData(it->second.GetThumbnail());
+}
+
+TSBool gCHUDFileManager::DeleteSaveGame(bCUnicodeString const & a_strDisplayName)
+{
+    bCString strFile;
+    if (!GetSaveGameFileName(a_strDisplayName, strFile) || !gCSaveGameManager::GetInstance().Delete(strFile))
+        return TSFalse;
+    RefreshSaveGameList();
+    return TSTrue;
+}
+
+void gCHUDFileManager::UpdateScreenshot()
+{
+    gCSaveGameManager::GetInstance().UpdateThumbnail();
 }
 
 TSBool gCHUDFileManager::GenerateSaveGameName(bCString & a_strFileName) const
 {
+    gCSaveGameManager const & Manager = gCSaveGameManager::GetInstance();
     for (int i = 0; i < 10000; ++i)
     {
         bCString const strName = bCString::GetFormattedString("Kalder_Save_%04d", i);
-        if (!gCSaveGameManager::GetInstance().Exists(strName))
+        if (!Manager.Exists(strName))
         {
             a_strFileName = strName;
             return TSTrue;
@@ -172,12 +341,18 @@ TSBool gCHUDFileManager::GenerateSaveGameName(bCString & a_strFileName) const
     return TSFalse;
 }
 
-void gCHUDFileManager::AfterSave(bCString const & a_strFileName)
+void gCHUDFileManager::FindLatestSaveGame()
 {
-    m_strLatest = a_strFileName;
-    gCSaveGame Info;
-    if (gCSaveGameManager::GetInstance().GetInfo(a_strFileName, Info))
-        m_pSaves->m_mapSaves[a_strFileName.GetText()] = Info;
+    if (m_strLatest.IsEmpty())
+        RefreshSaveGameList();
+}
+
+void gCHUDFileManager::AfterSave(bCString const & a_strFileName, gCSaveGame const & a_Info)
+{
+    m_strLatest                                   = a_strFileName;
+    m_pSaves->m_mapSaves[a_strFileName.GetText()] = a_Info;
+    RefreshIndexToNameMap();
+    NotifySaveListChanged();
 }
 
 void gCHUDFileManager::OnProcessEvent()
@@ -205,39 +380,43 @@ void gCHUDFileManager::OnProcessEvent()
     case gEEventID_Save:
         if (!m_strArgument.IsEmpty())
         {
-            UpdateSaveGameList();
-            bCString strFile = FindFileName(m_strArgument);
-            if (!strFile.IsEmpty() || GenerateSaveGameName(strFile))
-                if (Manager.Save(strFile, m_strArgument, TSTrue, Info) && Manager.CompleteDeferredWrite(TSTrue) &&
+            bCString const strDisplay(m_strArgument);
+            bCString       strFile;
+            if (GetSaveGameFileName(m_strArgument, strFile) || GenerateSaveGameName(strFile))
+                if (Manager.Save(strFile, strDisplay, TSTrue, Info) && Manager.CompleteDeferredWrite(TSTrue) &&
                     Manager.GetLastWriteResult())
-                    AfterSave(strFile);
+                    AfterSave(strFile, Info);
         }
         break;
     case gEEventID_Load:
     {
-        UpdateSaveGameList();
-        bCString const strFile = FindFileName(m_strArgument);
-        if (!strFile.IsEmpty())
+        bCString strFile;
+        if (GetSaveGameFileName(m_strArgument, strFile))
             LoadGame(strFile);
         break;
     }
     case gEEventID_AutoSave:
-        if (!m_strArgument.IsEmpty() && Manager.QuickSave(m_strArgument, Info))
-            AfterSave(m_strArgument);
+    {
+        bCString const strFile(m_strArgument);
+        if (!strFile.IsEmpty() && Manager.QuickSave(strFile, Info))
+            AfterSave(strFile, Info);
         break;
+    }
     case gEEventID_QuickLoad:
-        if (m_strLatest.IsEmpty())
-            UpdateSaveGameList();
+        FindLatestSaveGame();
         LoadGame(m_strLatest);
         break;
     case gEEventID_Prefetch:
+        if (pApp)
+            pApp->RequestAppState(g_u32StateLoading);
+        ShowLoadingPage(TSTrue);
         Prefetch();
         break;
     default:
         break;
     }
     m_enuLast = enuEvent;
-    Post(gEEventID_None, bCString());
+    PostGameEvent(gEEventID_None, bCUnicodeString());
 }
 
 TSBool gCHUDFileManager::NewGame()
@@ -328,7 +507,8 @@ TSI32 gCHUDFileManager::ComputeLoadingProgress(gSWorldEventLoad const & a_Event)
     TSF32 const fPass   = static_cast<TSF32>(std::min(a_Event.m_iPass, a_Event.m_iPassCount - 1));
     TSF32 const fItem   = static_cast<TSF32>(std::min(a_Event.m_iItem, a_Event.m_iItemCount - 1) + 1);
     TSF32 const fShare  = fPass / fPasses + (fItem / static_cast<TSF32>(a_Event.m_iItemCount)) / fPasses;
-    return static_cast<TSI32>(100.0f * fShare);
+    // A pass or item before the first (negative) would give less than 0.
+    return std::clamp(static_cast<TSI32>(100.0f * fShare), 0, 100);
 }
 
 void gCHUDFileManager::OnWorldEvent(TSU32 a_u32Type, void *, void * a_pData)
@@ -338,6 +518,10 @@ void gCHUDFileManager::OnWorldEvent(TSU32 a_u32Type, void *, void * a_pData)
     TSI32 const iProgress = ComputeLoadingProgress(*static_cast<gSWorldEventLoad const *>(a_pData));
     if (iProgress >= 0)
         g_iLoadingProgress = iProgress;
+    // The loading screen moves while the world loads, outside the main loop.
+    eCApplication * pApp = eCApplication::GetInstance();
+    if (eCGuiModule2 * pGui = eCGuiModule2::GetInstance())
+        pGui->RenderEdit(pApp ? pApp->GetMainWindowHandle() : nullptr, nullptr, ms_u32LoadingClearColour);
 }
 
 void gCHUDFileManager::BeginPrefetch()
@@ -394,6 +578,8 @@ void gCHUDFileManager::EndProgress()
             pAudio->Mute(TSTrue, eEAudioChannelGroup_Music);
             pAudio->LockMute(bLocked);
         }
+        if (gCMusicModule2 * pMusic = gCMusicModule2::GetInstance())
+            pMusic->Stop();
         if (eCApplication * pApp = eCApplication::GetInstance())
             pApp->PlayVideo(bCString("Intro.bik"), TSTrue);
         if (pAudio)

@@ -1,51 +1,40 @@
 #ifndef TS_HUDFILEMANAGER_H_INCLUDED
 #define TS_HUDFILEMANAGER_H_INCLUDED
 
-// gCHUDFileManager (game/hud/ts_hudfilemanager.h, .cpp): the stand-in for the
-// game's front end between the menus and the game's starts, saves and
-// loads; the HUD's work replaces this class and its files whole. Callers post one request (an event); the front end
-// carries it out at the start of a later frame from its own processible
-// (bucket 0, every application state but 16), so a start never runs inside
-// the frame that asked for it.
+// gCHUDFileManager: the game's front end between the menus and the
+// save-game manager. Menus, the session and scripts never save or load
+// themselves: they post one request (an event), and the front end carries it
+// out at the start of a later frame from its own processible (bucket 0, every
+// application state but 16), so a start never runs inside the GUI or script
+// call that asked for it. A later post replaces a pending one, except a
+// prefetch, which is taken only when nothing is pending.
 //
-// This is the front end without its screens: it starts a new game, saves
-// and loads, in the game's own order:
-//   new game: stop the session and forget its player, end running
-//             interactions, release the current world unless it is the
-//             world to play (then its quests are read again and the info
-//             system is reset), restart that world (the "worldfile" option,
-//             else "World") from its files, start the session (new game),
-//             the player to the start position, request application state 2
-//             (prefetching);
-//   save:     (display name) the file of the save with that display name,
-//             else the first free "Kalder_Save_%04d"; saved with overwrite;
-//   load:     (display name) when the save can be loaded: stop the session,
-//             load the save (the modules' chunks are read then, before the
-//             game starts), the camera admin's ResetCameraEntity, start the
-//             session (loaded save), the player to the loaded position,
-//             request state 2;
-//   auto save (file name; "QuickSave" for a quick save): the save-game
-//             manager's quick save;
-//   quick load: the latest save (the newest, or the one written last).
-//   prefetch: (kept while the game is paused) the loading page and state 2.
-// Every request of state 2 also makes the next prefetch query take every
-// entity in range again.
-// Saves and loads wait (the event is kept) while a deferred write is still
-// pending; the front end renames a written save into place each frame.
-// From the start of a new game or load to its end it hears the world's load
-// events and keeps the loading progress in percent (the screen that shows it
-// is not built yet), and effects, voices and ambience are muted with the
-// mute locked; at the end of a new game's progress the video "Intro.bik"
-// plays with the music muted.
-// and when the application leaves state 2 (the engine says so through its
-// state-change message, which the session hands on) the world's init script
-// runs, after a new game then its start script.
-// A process-wide singleton made on first use; main thread only.
+// Beside the requests it keeps the save list of the load and save menus
+// (headers keyed by file name, and the file names newest first: the index
+// the menus use), makes the file names of new saves ("Kalder_Save_%04d", the
+// first free of 0 to 9999), and drives the loading screen: the "Loading"
+// page instead of "Game", effects, voices and ambience muted with the mute
+// locked, the progress from the world's load events (the GUI drawn at once
+// on each), the intro video after a new game, and the world's init (and,
+// after a new game, start) scripts once prefetching ends.
+//
+// Saves, loads, automatic saves and quick loads wait (the event is kept)
+// while the file system still holds the previous save's deferred write; a
+// prefetch waits while the game is paused.
+//
+// A process-wide singleton made on first use; main thread only. Shutdown
+// (the HUD module's) empties the lists, detaches the processible and leaves
+// the world's event clients; a later post attaches it again.
+
+#include <cstdint>
 
 #include "bedrock/kernel/ts_string.h"
+#include "bedrock/kernel/ts_unicodestring.h"
 #include "engine/core/ts_processor.h"
 #include "game/world/ts_worldeventsource.h"
 #include "game_export.h"
+
+class gCSaveGame;
 
 class GAME_EXPORT gCHUDFileManager : public gIWorldEventClient
 {
@@ -62,47 +51,90 @@ public:
     };
     static constexpr TSU8  ms_u8ProcessingPriority = 0;
     static constexpr TSU32 ms_u32ProcessingMask    = ~static_cast<TSU32>(16);
+    // The game message the visible pages get when the save list changed.
+    static constexpr TSI32 ms_iSaveListChanged = 0x8029;
+    // The clear colour of the loading screen's immediate draw.
+    static constexpr TSU32 ms_u32LoadingClearColour = 0x007F0000;
 
     static gCHUDFileManager & GetInstance();
 
 public:
+    // Empties both lists, detaches the processible and leaves the world's
+    // event clients.
+    void Shutdown();
+
+    // --- posting -----------------------------------------------------------
     void PostNewGame();
-    void PostSave(bCString const & a_strDisplayName);
-    void PostLoad(bCString const & a_strDisplayName);
+    void PostSave(bCUnicodeString const & a_strDisplayName);
+    void PostSave(bCString const & a_strDisplayName) { PostSave(a_strDisplayName.GetUnicodeText()); }
+    void PostLoad(bCUnicodeString const & a_strDisplayName);
+    void PostLoad(bCString const & a_strDisplayName) { PostLoad(a_strDisplayName.GetUnicodeText()); }
     void PostAutoSave(bCString const & a_strFileName);
     void PostQuickSave();
     void PostQuickLoad();
-    // Only when nothing is pending; carried out once the game is not paused:
-    // the loading page and application state 2 (prefetching) until the
-    // resources are in.
+    // Only when nothing is pending.
     void PostPrefetch();
     // Forgets a posted request.
     void ClearGameEvent();
 
-    gEEventID        GetPendingEvent() const { return m_enuPending; }
-    gEEventID        GetLastEvent() const { return m_enuLast; }
-    bCString const & GetEventArgument() const { return m_strArgument; }
+    gEEventID               GetPendingEvent() const { return m_enuPending; }
+    gEEventID               GetLastEvent() const { return m_enuLast; }
+    bCUnicodeString const & GetEventArgument() const { return m_strArgument; }
 
-    // The save list of the menus: every readable save's header, and the
-    // latest save (the newest).
-    void UpdateSaveGameList();
-    // Empties the list (its thumbnails are images of the graphics device,
-    // which goes after the session).
-    void             ForgetSaveGameList();
+    // --- the save list (a file name is the save's name in the save folder,
+    // without path and extension) -------------------------------------------
+    // Everything anew from the save folder; the newest save becomes the
+    // latest (when any exists); the visible pages hear of it.
+    void RefreshSaveGameList();
+    // The same, under the name the launcher knows.
+    void UpdateSaveGameList() { RefreshSaveGameList(); }
+    // The file names newest first, from the headers held.
+    void RefreshIndexToNameMap();
+    // Empties both lists (their thumbnails are images of the graphics device,
+    // which goes before the front end).
+    void ForgetSaveGameList();
+
     TSI32            GetSaveGameCount() const;
     bCString const & GetLatestSaveGame() const { return m_strLatest; }
-    // The file name of the save with that display name; empty when none.
+    // The file name at that place of the newest-first list; empty outside it.
+    bCString GetSaveGameFileName(TSI32 a_iIndex) const;
+    // The first save (in file-name order) of exactly that display name.
+    TSBool GetSaveGameFileName(bCUnicodeString const & a_strDisplayName, bCString & a_strFileName) const;
+    // The same; empty when none.
     bCString FindFileName(bCString const & a_strDisplayName) const;
-    // The first free "Kalder_Save_%04d" (0 to 9999); false when none is.
+    TSBool   SaveGameExists(bCString const & a_strFileName) const;
+    TSBool   GetSaveGame(bCString const & a_strFileName, gCSaveGame & a_Info) const;
+    // The display name; an unknown file name comes back itself.
+    bCUnicodeString GetSaveGameName(bCString const & a_strFileName) const;
+    // The save's date and time texts; empty for an unknown file name.
+    bCString        GetSaveGameDate(bCString const & a_strFileName) const;
+    bCUnicodeString GetSaveGameDateW(bCString const & a_strFileName) const;
+    bCString        GetSaveGameDateShort(bCString const & a_strFileName) const;
+    bCString        GetSaveGameTime(bCString const & a_strFileName) const;
+    // "HUD2_PlayTime" with "MM" (minutes of the hour), "HH" (hours of the
+    // day) and "DD" (days) replaced in this order; for an unknown file name
+    // the text unchanged.
+    bCUnicodeString GetSaveGamePlayTime(bCString const & a_strFileName) const;
+    // The text of "HUD2_Capter<chapter>"; empty for an unknown file name.
+    bCUnicodeString GetSaveGameLocation(bCString const & a_strFileName) const;
+    // Gives the image "gui_savegameimage" the save's thumbnail (when known).
+    void RefreshSaveGameImage(bCString const & a_strFileName);
+    // Deletes the save of that display name and refreshes the list.
+    TSBool DeleteSaveGame(bCUnicodeString const & a_strDisplayName);
+    // A new thumbnail of the current screen for the next save.
+    void UpdateScreenshot();
+    // The first free "Kalder_Save_%04d" (0 to 9999); false, the output
+    // unchanged, when none is.
     TSBool GenerateSaveGameName(bCString & a_strFileName) const;
 
+    // --- loading -----------------------------------------------------------
     // The loading progress in percent; -1 before the first load event.
     static TSI32 GetLoadingProgress();
     // The percentage of a load event: truncate(100 * (min(pass, passes - 1)
     // / passes + ((min(item, items - 1) + 1) / items) / passes)) in single
-    // precision; -1 when either count is 0.
+    // precision, held to 0 to 100; -1 when either count is 0.
     static TSI32 ComputeLoadingProgress(gSWorldEventLoad const & a_Event);
-    // Load events (type 1) update the progress.
+    // Load events (type 1) update the progress and draw the GUI at once.
     void OnWorldEvent(TSU32 a_u32Type, void * a_pSender, void * a_pData) override;
 
     // The application's state changed (from the engine's message).
@@ -112,15 +144,20 @@ public:
     void OnProcessEvent();
     // The frame's step.
     void OnProcess() { OnProcessEvent(); }
+    // Whether the processible is attached to the engine's processor.
+    TSBool IsAttached() const { return m_bAttached; }
 
 private:
     gCHUDFileManager();
     ~gCHUDFileManager() override;
 
-    void   Post(gEEventID a_enuEvent, bCString const & a_strArgument);
+    void   PostGameEvent(gEEventID a_enuEvent, bCUnicodeString const & a_strArgument);
+    void   Attach();
+    void   FindLatestSaveGame();
+    void   AfterSave(bCString const & a_strFileName, gCSaveGame const & a_Info);
+    void   NotifySaveListChanged();
     TSBool NewGame();
     TSBool LoadGame(bCString const & a_strFileName);
-    void   AfterSave(bCString const & a_strFileName);
     void   BeginProgress();
     void   BeginPrefetch();
     void   Prefetch();
@@ -128,9 +165,10 @@ private:
     void   EndProgress();
 
     eTOwnedProcessible<gCHUDFileManager> m_Processor{ms_u8ProcessingPriority, ms_u32ProcessingMask};
-    gEEventID                            m_enuPending = gEEventID_None;
+    TSBool                               m_bAttached  = TSFalse;
     gEEventID                            m_enuLast    = gEEventID_None;
-    bCString                             m_strArgument;
+    gEEventID                            m_enuPending = gEEventID_None;
+    bCUnicodeString                      m_strArgument;
     bCString                             m_strLatest;
     struct gSSaveList;
     gSSaveList * m_pSaves;

@@ -87,6 +87,7 @@ bEResult gCHudModule2::Initialize()
 
 bEResult gCHudModule2::Shutdown()
 {
+    gCHUDFileManager::GetInstance().Shutdown();
     gCGUIEntityRenderer::GetInstance()->Destroy();
     if (m_pSystem)
     {

@@ -639,7 +639,7 @@ TEST_F(TitanArena, EntryCutSceneInItsThirteenSteps)
     EXPECT_EQ(Task(Titan), "ZS_Titan_02") << "the Titan's fight routine";
     EXPECT_EQ(InfoSystem::GetGameVariable(bCString("Player_FightingTitan")), 1);
     EXPECT_EQ(gCHUDFileManager::GetInstance().GetPendingEvent(), gCHUDFileManager::gEEventID_AutoSave);
-    EXPECT_EQ(gCHUDFileManager::GetInstance().GetEventArgument(), bCString("AutoSaveTitan"));
+    EXPECT_EQ(gCHUDFileManager::GetInstance().GetEventArgument(), bCUnicodeString("AutoSaveTitan"));
     EXPECT_EQ(CallsOf("ContinueRoutine"), std::vector<std::string>{"ContinueRoutine:PC_Hero:None:0"});
 }
 
@@ -661,7 +661,7 @@ TEST_F(TitanArena, DefeatLoadsTheSaveFromTheStartOfTheFight)
     EXPECT_EQ(Only(ScriptLog::Take(), {"LoadGame", "Wait"}),
               (std::vector<std::string>{"LoadGame:None:AutoSaveTitan", "Wait:PC_Hero:5000"}));
     EXPECT_EQ(gCHUDFileManager::GetInstance().GetPendingEvent(), gCHUDFileManager::gEEventID_Load);
-    EXPECT_EQ(gCHUDFileManager::GetInstance().GetEventArgument(), bCString("HUD2_Savegame_AutoSaveTitan"))
+    EXPECT_EQ(gCHUDFileManager::GetInstance().GetEventArgument(), bCUnicodeString("HUD2_Savegame_AutoSaveTitan"))
         << "the display name the automatic save was given";
 }
 
