@@ -20,6 +20,7 @@
 #include "engine/components/shadermaterial/objects/shader/ts_shaderdefault.h"
 #include "engine/core/ts_componenttable.h"
 #include "importer/baker/ts_texturebaker.h"
+#include "platform/d3d9/ts_d3d9control.h"
 #include "platform/d3d9/ts_d3dximage.h"
 #include "tests/support/ts_dx9devicesupport.h"
 #include "ts_compilertesting.h"
@@ -456,6 +457,13 @@ TEST_F(TextureBaker, TheTexelsOfTheBitmapAreDrawnWithTheHighPolyMaterialAndTheRe
     // A unit square at density 4 in an 8-texel texture: a 6 × 6 bitmap at
     // (0, 1), drawn with the default material of the high-poly square (its
     // diffuse grey; colour writes only, so alpha keeps the clear's 0).
+    // The bake must really draw, whatever the test run's default.
+    struct SRasterising
+    {
+        bool const m_bWas = d3d9::IsRasterising();
+        SRasterising() { d3d9::SetRasterising(true); }
+        ~SRasterising() { d3d9::SetRasterising(m_bWas); }
+    } const Rasterising;
     MakeMaterial("BakeHigh._xmat");
     eCMeshResource2 * pHigh = MakeQuad("drawn_high._xmsh", 1.0f, 0.1f, 0xFF00FF00u, "BakeHigh._xmat");
     eCMeshResource2 * pLow  = MakeQuad("drawn_low._xmsh", 1.0f, 0.0f, 0xFFFFFFFFu, "BakeHigh._xmat");
