@@ -1359,3 +1359,52 @@ TEST_F(DecalAgingTest, RealDecalsFadeInHoldFadeOutAndGoAtTheEndOfTheirLife)
     // The entity is no temporary one: it stays.
     EXPECT_FALSE(pSet->GetEntity()->IsKilled());
 }
+
+TEST_F(DecalAgingTest, ADecayFadesRealDecalsOutFromTheirAgeAndATemporaryEntityGoesWithThem)
+{
+    AddFloor("floor", bCVector(-200.0f, 0.0f, -200.0f), 400.0f);
+    struct SCase
+    {
+        char const * m_pcWhat;
+        TSF32        m_fFadeOut;
+        bool         m_bTemporary;
+        TSI32        m_iFramesToGo; // frames after the decay until the decals are gone
+    };
+    SCase const arrCases[] = {
+        {"a fade-out of 2 s from the age of 1 s", 2.0f, false, 4},
+        {"a temporary entity is killed once its decals are gone", 2.0f, true, 4},
+        {"without a fade-out the decals go at once", 0.0f, false, 0},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        eCDecal_PS * const pSet = AddDecalEntity(0.0f, 0.0f, Case.m_fFadeOut, Case.m_bTemporary);
+        ASSERT_GT(pSet->GetDecals().GetCount(), 0);
+        Frame(*pSet);
+        Frame(*pSet);
+        ASSERT_NEAR(pSet->GetAge(), 1.0f, 1e-4f);
+        pSet->Decay();
+        if (Case.m_iFramesToGo == 0)
+        {
+            EXPECT_EQ(pSet->GetDecals().GetCount(), 0);
+            EXPECT_EQ(pSet->GetDecayState(), eEDecayState_Decayed);
+            continue;
+        }
+        EXPECT_EQ(pSet->GetDecayState(), eEDecayState_Decaying);
+        EXPECT_NEAR(pSet->GetLifeTime(), 1.0f + Case.m_fFadeOut, 1e-4f);
+        for (TSI32 iFrame = 1; iFrame < Case.m_iFramesToGo; ++iFrame)
+        {
+            Frame(*pSet);
+            ASSERT_GT(pSet->GetDecals().GetCount(), 0) << iFrame;
+            // The fade-out runs from the decay: 1 - elapsed / fade-out.
+            TSF32 const fAlpha = 1.0f - 0.5f * static_cast<TSF32>(iFrame) / Case.m_fFadeOut;
+            EXPECT_NEAR(pSet->GetDecals()[0]->GetAlpha(), fAlpha, 1e-5f) << iFrame;
+            EXPECT_FALSE(pSet->GetEntity()->IsKilled()) << iFrame;
+        }
+        Frame(*pSet);
+        EXPECT_EQ(pSet->GetDecals().GetCount(), 0);
+        EXPECT_EQ(pSet->GetDecayState(), eEDecayState_Decayed);
+        EXPECT_EQ(pSet->GetEntity()->IsKilled(), Case.m_bTemporary);
+    }
+    EXPECT_EQ(eCDecalAdmin::GetInstance()->GetDecals().GetCount(), 0);
+}
