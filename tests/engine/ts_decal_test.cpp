@@ -4,6 +4,7 @@
 // projection in a scene of floor meshes.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -24,10 +25,12 @@
 #include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/mesh/ts_mesh_ps.h"
 #include "engine/components/particles/ts_decal.h"
+#include "engine/components/particles/ts_decal_ps.h"
 #include "engine/components/particles/ts_decaladmin.h"
 #include "engine/components/resource/ts_imageresource2.h"
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_meshresource2.h"
+#include "engine/components/resource/ts_resourcemodule2.h"
 #include "engine/components/scene/core/ts_entitydynamiccontext.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
@@ -36,12 +39,15 @@
 #include "engine/components/shadermaterial/ts_shadermaterialillumination.h"
 #include "engine/components/visibility/ts_frustumdatabase.h"
 #include "engine/components/visibility/ts_frustumelementitem.h"
+#include "engine/core/ts_timer.h"
 #include "tests/engine/ts_enginetesting.h"
 #include "tests/engine/ts_gfxtesting.h"
 #include "tests/engine/ts_meshpstesting.h"
 #include "tests/engine/ts_meshtesting.h"
 #include "tests/engine/ts_resourcetesting.h"
 #include "ts_geometrytesting.h"
+#include "winframe/ts_testfolder.h"
+#include "winframe/ts_virtualfilesystem.h"
 
 namespace
 {
@@ -1200,4 +1206,205 @@ TEST_F(DecalProjectionTest, TheNearestFloorTheRayMeetsTakesTheDecalAtTheHit)
         }
         delete arrDecals[0];
     }
+}
+
+namespace
+{
+    // The floors of the projection scene, the resource module serving a
+    // compiled image from a mounted data folder, and frames of a fixed
+    // length: a decal component builds real decals from the image and ages
+    // them frame by frame.
+    class DecalAgingTest : public DecalProjectionTest
+    {
+    protected:
+        void SetUp() override
+        {
+            DecalProjectionTest::SetUp();
+            if (HasFatalFailure())
+                return;
+            ::mkdir(m_Folder.Path("data").GetText(), 0755);
+            ASSERT_TRUE(m_System.Startup());
+            m_System.CreateVolume(bCString("K4"));
+            m_System.CreateDirectoryA(bCString("#K4:/data"));
+            ASSERT_TRUE(m_System.RemountDirectory(bCString("#K4:/data"), m_Folder.Path("data"), RK_MOUNT_NO_WATCH));
+            m_System.EnableCache(true);
+            m_bMounted = true;
+            eCImageResource2        Image;
+            eCResourceOutputStream2 Data;
+            std::string const       strBytes(16, 'x');
+            Data.Write(strBytes.data(), static_cast<TSU32>(strBytes.size()));
+            ASSERT_TRUE(
+                eCResource2TestAccess::Save(Image, bCString("#K4:/data/scorch._ximg"), "", SRKFileTime{}, Data));
+            m_pResources = eCResourceModule2::GetInstance();
+            ASSERT_NE(m_pResources, nullptr);
+            ASSERT_EQ(m_pResources->Initialize(), bEResult_Ok);
+            ASSERT_NE(eCDecalAdmin::GetInstance(), nullptr);
+            eCTimer::GetInstance().SetSleep([](TSU32, void *) {}, nullptr);
+            eCTimer::GetInstance().SetFixedFrameTime(500.0f);
+        }
+        void TearDown() override
+        {
+            eCTimer::GetInstance().SetFixedFrameTime(0.0f);
+            eCTimer::GetInstance().SetSleep(nullptr, nullptr);
+            if (m_pResources)
+                m_pResources->Shutdown();
+            if (m_bMounted)
+            {
+                m_System.UnmountDirectory(bCString("#K4:/data"));
+                m_System.RemoveDirectoryA(bCString("#K4:/data"));
+            }
+            DecalProjectionTest::TearDown();
+        }
+
+        // A decal entity at the origin over the floor, facing up, with the
+        // decal component reading the image; the entity is attached to the
+        // root, which holds it.
+        eCDecal_PS * AddDecalEntity(TSF32 a_fFadeIn, TSF32 a_fLife, TSF32 a_fFadeOut, bool a_bTemporary)
+        {
+            eCDynamicEntity * const pEntity = NewEntity("decal");
+            m_pRoot->AttachChild(pEntity);
+            pEntity->ReleaseReference();
+            pEntity->SetLocalMatrix(g_Translation(0.0f, 0.0f, 0.0f));
+            pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32Temporary, a_bTemporary ? TSTrue : TSFalse);
+            eCDecal_PS * pSet             = static_cast<eCDecal_PS *>(eCDecal_PS::CreateObject());
+            pSet->AccessImageOrMaterial() = bCString("scorch.dds");
+            pSet->AccessFadeInTime()      = a_fFadeIn;
+            pSet->AccessLifeTime()        = a_fLife;
+            pSet->AccessFadeOutTime()     = a_fFadeOut;
+            // The floors are dynamic entities.
+            pSet->AccessCreateOnDynamicEntities() = TSTrue;
+            EXPECT_TRUE(pEntity->AddPropertySet(pSet));
+            pSet->ReleaseReference();
+            m_pRoot->UpdateAll(TSTrue);
+            pSet->OnCacheIn();
+            return pSet;
+        }
+
+        // One frame of the fixed length for the component.
+        static void Frame(eCDecal_PS & a_Set)
+        {
+            eCTimer & Timer = eCTimer::GetInstance();
+            Timer.IncreaseMasterFrameCounter();
+            Timer.Update(TSFalse);
+            a_Set.OnProcess();
+        }
+
+        static bool AdminHolds(eCDecal const * a_pDecal)
+        {
+            bTValArray<eCDecal *> const & arrDecals = eCDecalAdmin::GetInstance()->GetDecals();
+            for (TSI32 i = 0; i < arrDecals.GetCount(); ++i)
+                if (arrDecals[i] == a_pDecal)
+                    return true;
+            return false;
+        }
+
+        CWFTestFolder          m_Folder;
+        CFXVirtualFileSystem & m_System     = CFXVirtualFileSystem::GetInstance();
+        bool                   m_bMounted   = false;
+        eCResourceModule2 *    m_pResources = nullptr;
+    };
+} // namespace
+
+TEST_F(DecalAgingTest, RealDecalsFadeInHoldFadeOutAndGoAtTheEndOfTheirLife)
+{
+    AddFloor("floor", bCVector(-200.0f, 0.0f, -200.0f), 400.0f);
+    eCDecal_PS * const  pSet   = AddDecalEntity(2.0f, 10.0f, 3.0f, false);
+    eCResource2 * const pImage = eCResource2::GetResource(bCString("scorch.dds"));
+    ASSERT_NE(pImage, nullptr);
+    ASSERT_GT(pSet->GetDecals().GetCount(), 0);
+    std::vector<eCDecal const *> arrBuilt;
+    for (TSI32 i = 0; i < pSet->GetDecals().GetCount(); ++i)
+    {
+        eCDecal const * pDecal = pSet->GetDecals()[i];
+        arrBuilt.push_back(pDecal);
+        EXPECT_EQ(static_cast<eCResource2 *>(pDecal->GetTexture()), pImage);
+        EXPECT_GT(pDecal->GetVertices().GetCount(), 0);
+        EXPECT_TRUE(AdminHolds(pDecal));
+    }
+
+    // Frames of half a second: the age each case is checked at, and the
+    // alpha every decal has then.
+    struct SCase
+    {
+        TSF32 m_fAge;
+        TSF32 m_fAlpha;
+    };
+    SCase const arrCases[] = {
+        {0.5f, 0.25f}, {1.0f, 0.5f}, {2.0f, 1.0f}, {7.0f, 1.0f}, {8.5f, 0.5f}, {9.5f, 1.0f / 6.0f},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        // Bounded, so that an age that stands still fails instead of hanging.
+        for (TSI32 iFrames = 0; iFrames < 100 && pSet->GetAge() < Case.m_fAge - 0.25f; ++iFrames)
+            Frame(*pSet);
+        SCOPED_TRACE(testing::Message() << "age " << pSet->GetAge());
+        ASSERT_NEAR(pSet->GetAge(), Case.m_fAge, 1e-4f);
+        ASSERT_EQ(pSet->GetDecals().GetCount(), static_cast<TSI32>(arrBuilt.size()));
+        EXPECT_NEAR(pSet->GetCurrentAlpha(), Case.m_fAlpha, 1e-5f);
+        for (TSI32 i = 0; i < pSet->GetDecals().GetCount(); ++i)
+        {
+            EXPECT_EQ(pSet->GetDecals()[i], arrBuilt[static_cast<size_t>(i)]);
+            EXPECT_NEAR(pSet->GetDecals()[i]->GetAlpha(), Case.m_fAlpha, 1e-5f) << i;
+        }
+    }
+    // The frame that reaches the life takes the decals away and starts the
+    // component afresh; no decal comes back on the frames after.
+    Frame(*pSet);
+    EXPECT_EQ(pSet->GetDecals().GetCount(), 0);
+    EXPECT_EQ(pSet->GetAge(), 0.0f);
+    EXPECT_EQ(pSet->GetCurrentAlpha(), 1.0f);
+    Frame(*pSet);
+    EXPECT_EQ(pSet->GetDecals().GetCount(), 0);
+    EXPECT_EQ(eCDecalAdmin::GetInstance()->GetDecals().GetCount(), 0);
+    // The entity is no temporary one: it stays.
+    EXPECT_FALSE(pSet->GetEntity()->IsKilled());
+}
+
+TEST_F(DecalAgingTest, ADecayFadesRealDecalsOutFromTheirAgeAndATemporaryEntityGoesWithThem)
+{
+    AddFloor("floor", bCVector(-200.0f, 0.0f, -200.0f), 400.0f);
+    struct SCase
+    {
+        char const * m_pcWhat;
+        TSF32        m_fFadeOut;
+        bool         m_bTemporary;
+        TSI32        m_iFramesToGo; // frames after the decay until the decals are gone
+    };
+    SCase const arrCases[] = {
+        {"a fade-out of 2 s from the age of 1 s", 2.0f, false, 4},
+        {"a temporary entity is killed once its decals are gone", 2.0f, true, 4},
+        {"without a fade-out the decals go at once", 0.0f, false, 0},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        eCDecal_PS * const pSet = AddDecalEntity(0.0f, 0.0f, Case.m_fFadeOut, Case.m_bTemporary);
+        ASSERT_GT(pSet->GetDecals().GetCount(), 0);
+        Frame(*pSet);
+        Frame(*pSet);
+        ASSERT_NEAR(pSet->GetAge(), 1.0f, 1e-4f);
+        pSet->Decay();
+        if (Case.m_iFramesToGo == 0)
+        {
+            EXPECT_EQ(pSet->GetDecals().GetCount(), 0);
+            EXPECT_EQ(pSet->GetDecayState(), eEDecayState_Decayed);
+            continue;
+        }
+        EXPECT_EQ(pSet->GetDecayState(), eEDecayState_Decaying);
+        EXPECT_NEAR(pSet->GetLifeTime(), 1.0f + Case.m_fFadeOut, 1e-4f);
+        for (TSI32 iFrame = 1; iFrame < Case.m_iFramesToGo; ++iFrame)
+        {
+            Frame(*pSet);
+            ASSERT_GT(pSet->GetDecals().GetCount(), 0) << iFrame;
+            // The fade-out runs from the decay: 1 - elapsed / fade-out.
+            TSF32 const fAlpha = 1.0f - 0.5f * static_cast<TSF32>(iFrame) / Case.m_fFadeOut;
+            EXPECT_NEAR(pSet->GetDecals()[0]->GetAlpha(), fAlpha, 1e-5f) << iFrame;
+            EXPECT_FALSE(pSet->GetEntity()->IsKilled()) << iFrame;
+        }
+        Frame(*pSet);
+        EXPECT_EQ(pSet->GetDecals().GetCount(), 0);
+        EXPECT_EQ(pSet->GetDecayState(), eEDecayState_Decayed);
+        EXPECT_EQ(pSet->GetEntity()->IsKilled(), Case.m_bTemporary);
+    }
+    EXPECT_EQ(eCDecalAdmin::GetInstance()->GetDecals().GetCount(), 0);
 }

@@ -264,6 +264,45 @@ TEST_F(GuiTrackBar, WithoutAWindowTheWindowValuesAreInert)
     EXPECT_EQ(pBar->GetImageHolderName(eCGuiTrackBar2::eEImage_HorzThumb), bCString("thumb"));
 }
 
+TEST_F(GuiTrackBar, TheThumbLengthIsTheWindowsAndWithoutOneTheLengthANewWindowTakes)
+{
+    struct SCase
+    {
+        char const * m_pcWhat;
+        bool         m_bLive;
+        bool         m_bFixed;
+        TSI32        m_iThumbHeight; // 0: the module's default thumb element
+        TSI32        m_iSet;         // 0: not set
+        TSI32        m_iRead;
+    };
+    SCase const aCases[] = {
+        {"no window: a set length goes nowhere", false, false, 0, 30, 22},
+        {"a new window sizes the thumb itself", true, false, 0, 0, 22},
+        {"a length given to a window that sizes the thumb itself", true, false, 0, 30, 22},
+        {"the window sizes the thumb to its thumb element", true, false, 30, 0, 30},
+        {"a fixed length", true, true, 0, 30, 30},
+        {"a fixed length keeps at least 4", true, true, 0, 2, 4},
+        {"a fixed length outlasts a taller thumb element", true, true, 40, 30, 30},
+    };
+    for (SCase const & Case : aCases)
+    {
+        eCGuiTrackBar2 * pBar = Case.m_bLive ? MakeLive<eCGuiTrackBar2>() : MakeDead<eCGuiTrackBar2>();
+        pBar->SetFixedLength(Case.m_bFixed ? TSTrue : TSFalse);
+        if (Case.m_iSet)
+            pBar->SetThumbLength(Case.m_iSet);
+        if (Case.m_iThumbHeight)
+        {
+            pBar->GetHandle()->GetElement(8)->SetSize(Case.m_iThumbHeight, Case.m_iThumbHeight);
+            // A new size lays the window out again.
+            pBar->GetWnd()->MoveWindow(0, 0, 120, 60);
+        }
+        EXPECT_EQ(pBar->GetThumbLength(), Case.m_iRead) << Case.m_pcWhat;
+    }
+    // The length without a window is the one a new window shows, so a
+    // document written without a window reads back unchanged.
+    EXPECT_EQ(MakeDead<eCGuiTrackBar2>()->GetThumbLength(), MakeLive<eCGuiTrackBar2>()->GetThumbLength());
+}
+
 TEST_F(GuiTrackBar, EachImageGoesToItsElement)
 {
     TSI32 const      aElements[eCGuiTrackBar2::eEImage_Count] = {8, 10, 12, 14, 9, 11, 13, 15};

@@ -191,10 +191,11 @@ TS_GUITRACKBAR2_INT(SelEnd)
 
 TSI32 eCGuiTrackBar2::GetThumbLength() const
 {
-    // The window sizes the thumb itself unless the length is fixed; only a
-    // fixed length is a setting, so only it is reported (and stored).
+    // Unless the length is fixed the window sizes the thumb from its thumb
+    // element. A document is read into a new window, which keeps its own
+    // length until it is fixed: without a window the length is that one.
     CFXSliderCtrl * pSlider = GetSliderCtrl();
-    return pSlider && GetFixedLength() ? pSlider->GetThumbLength() : 0;
+    return pSlider ? pSlider->GetThumbLength() : ms_iDefaultThumbLength;
 }
 
 void eCGuiTrackBar2::SetThumbLength(TSI32 const & a_iLength)

@@ -51,6 +51,9 @@ public:
 
     // The buddy label ID that names no label.
     static constexpr TSU16 ms_u16NoLabel = 0xFFFF;
+    // The length a new window gives its thumb: the height of the GUI
+    // module's default thumb element.
+    static constexpr TSI32 ms_iDefaultThumbLength = 22;
 
     eCGuiTrackBar2();
     // A copy takes the tic frequency, the label ID and its own reference on
@@ -86,7 +89,10 @@ public:
     void  SetSelStart(TSI32 const & a_iStart);
     TSI32 GetSelEnd() const;
     void  SetSelEnd(TSI32 const & a_iEnd);
-    // 0 unless FixedLength is on: otherwise the window sizes the thumb.
+    // The window's thumb length, fixed or sized by the window itself.
+    // Without a window: the length a new window would take on, since a
+    // document written then is read into a new window; setting does
+    // nothing then.
     TSI32 GetThumbLength() const;
     void  SetThumbLength(TSI32 const & a_iLength);
     // The copy, window or not; setting gives the value to the window when
