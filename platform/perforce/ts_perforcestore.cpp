@@ -1523,7 +1523,7 @@ namespace perforce::store
             }
             if (strDesc.empty() || strDesc == "<enter description here>")
             {
-                Report(ESeverity_Failed, "Error in change specification.\nMissing required field 'Description'.");
+                Report(ESeverity_Failed, "Error in change form.\nMissing required field 'Description'.");
                 return;
             }
             int        iNumber = m_pData->m_iNextChange++;
