@@ -246,6 +246,8 @@ namespace d3d9
                 Forward();
                 Propagate();
                 Allocate();
+                if (m_bPixel)
+                    DropUnreadInputs();
             }
 
         private:
@@ -3571,6 +3573,41 @@ namespace d3d9
             // --- registers ---
 
             // Gives the virtual temporaries registers by their live ranges.
+            // A pixel program declares only the inputs its code reads, so the
+            // rasteriser interpolates nothing a material never uses (an entry
+            // whose struct carries the vertex colour for the materials that
+            // want it costs the others nothing).
+            void DropUnreadInputs()
+            {
+                std::vector<bool> arrRead(m_Program.m_arrInputs.size(), false);
+                for (SShaderInstruction const & Instruction : m_Program.m_arrCode)
+                    for (SShaderOperand const & Src : Instruction.m_arrSrc)
+                        if (Src.m_u8File == EShaderFile_Input && Src.m_u16Index < arrRead.size())
+                        {
+                            // An input read by relative address keeps them all.
+                            if (Src.m_bRelative)
+                                return;
+                            arrRead[Src.m_u16Index] = true;
+                        }
+                std::vector<TSU16>              arrNew(arrRead.size(), 0);
+                std::vector<SShaderDeclaration> arrKept;
+                for (size_t i = 0; i < arrRead.size(); ++i)
+                    if (arrRead[i])
+                    {
+                        arrNew[i]               = static_cast<TSU16>(arrKept.size());
+                        SShaderDeclaration Kept = m_Program.m_arrInputs[i];
+                        Kept.m_u8Register       = static_cast<TSU8>(arrKept.size());
+                        arrKept.push_back(Kept);
+                    }
+                if (arrKept.size() == arrRead.size())
+                    return;
+                for (SShaderInstruction & Instruction : m_Program.m_arrCode)
+                    for (SShaderOperand & Src : Instruction.m_arrSrc)
+                        if (Src.m_u8File == EShaderFile_Input && Src.m_u16Index < arrNew.size())
+                            Src.m_u16Index = arrNew[Src.m_u16Index];
+                m_Program.m_arrInputs = std::move(arrKept);
+            }
+
             void Allocate()
             {
                 std::vector<SShaderInstruction> & arrCode = m_Program.m_arrCode;

@@ -392,6 +392,51 @@ namespace
         EXPECT_EQ(Run.Output(s_u8Tex, 3, 3), (VFloat4{World[0], World[1], World[2]}));
     }
 
+    // A material whose diffuse is the vertex colour (the decals' and the
+    // imported vertex-coloured meshes') draws the colour the vertex carries,
+    // and only such a material reads it.
+    TEST(ShaderLower, TheVertexColourReachesThePhongPixelOfAMaterialThatReadsIt)
+    {
+        SShaderProgram Vertex;
+        std::string    strErrors;
+        ASSERT_TRUE(LowerCompile(LowerEffectText("ts_default_phong.fx"), "VS_Default", "vs_3_0", {}, Vertex, strErrors))
+            << strErrors;
+        VFloat4 const Colour = {0.25f, 0.5f, 0.75f, 1.0f};
+        CLowerRun     VertexRun(Vertex);
+        ASSERT_TRUE(VertexRun.Input(s_u8Col, 0, Colour));
+        VertexRun.Run();
+        EXPECT_EQ(VertexRun.Output(s_u8Col, 0), Colour);
+
+        struct SCase
+        {
+            char const * m_pcWhat;
+            VDefines     m_arrDefines;
+            VFloat4      m_Expected;
+        } const arrCases[] = {
+            {"the vertex colour", {{"XFX_PS_DIFFUSE", "(XFX_PS_VERTEXCOLOR).rgb"}}, {0.25f, 0.5f, 0.75f, 0.5f}},
+            {"the constant times the vertex colour",
+             {{"XFX_PS_DIFFUSE", "(g_ShaderData[0] * XFX_PS_VERTEXCOLOR).rgb"}},
+             {0.125f, 0.5f, 0.0f, 0.5f}},
+            {"no diffuse: grey", {}, {0.5f, 0.5f, 0.5f, 0.5f}},
+        };
+        for (SCase const & Case : arrCases)
+        {
+            VDefines arrDefines = Case.m_arrDefines;
+            arrDefines.push_back({"XFX_DISABLELIGHTING", "1"});
+            SShaderProgram Pixel;
+            ASSERT_TRUE(LowerCompile(LowerEffectText("ts_default_phong.fx"), "PS_Default", "ps_3_0", arrDefines, Pixel,
+                                     strErrors))
+                << Case.m_pcWhat << ": " << strErrors;
+            CLowerRun Run(Pixel);
+            EXPECT_EQ(Run.Input(s_u8Col, 0, Colour), !Case.m_arrDefines.empty()) << Case.m_pcWhat;
+            Run.Input(s_u8Tex, 0, {0, 0, 1});
+            Run.Input(s_u8Tex, 2, {0, 0, 0, 0.5f});
+            Run.Constant(6, {0.5f, 1.0f, 0.0f, 1.0f}); // g_ShaderData[0]
+            Run.Run();
+            EXPECT_EQ(Run.Output(s_u8Col, 0), Case.m_Expected) << Case.m_pcWhat;
+        }
+    }
+
     TEST(ShaderLower, ASkinnedVertexSumsFourBonesAndABoneOutsideThePaletteAddsNothing)
     {
         SShaderProgram Program;

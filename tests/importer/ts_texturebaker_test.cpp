@@ -17,6 +17,7 @@
 #include "engine/components/resource/ts_meshresource2.h"
 #include "engine/components/resource/ts_submesh.h"
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcvertexcolor.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderdefault.h"
 #include "engine/core/ts_componenttable.h"
 #include "importer/baker/ts_texturebaker.h"
@@ -120,13 +121,24 @@ namespace
         }
 
         // A material with a default shader, saved under the name.
-        void MakeMaterial(char const * a_pcName)
+        // A default material; with a_bVertexColour its diffuse is the
+        // vertex colour.
+        void MakeMaterial(char const * a_pcName, bool a_bVertexColour = false)
         {
             eCMaterialResource2 * pMaterial = eCResource2::CreateMaterial();
             ASSERT_NE(pMaterial, nullptr);
             auto * pShader = static_cast<eCShaderDefault *>(eCShaderDefault::CreateObject());
             ASSERT_NE(pShader, nullptr);
             pShader->PostInitializeProperties();
+            if (a_bVertexColour)
+            {
+                auto * pVertex = static_cast<eCColorSrcVertexColor *>(eCColorSrcVertexColor::CreateObject());
+                ASSERT_NE(pVertex, nullptr);
+                pVertex->PostInitializeProperties();
+                pShader->AddEllement(pVertex);
+                pShader->GetColorSrcDiffuse().SetShaderEllement(pVertex);
+                pVertex->ReleaseReference();
+            }
             pMaterial->SetShader(pShader);
             pShader->ReleaseReference();
             ASSERT_TRUE(pMaterial->SaveCopyAs(bCString("#K4:/data/common/materials/") + a_pcName));
@@ -455,8 +467,9 @@ TEST_F(TextureBaker, TheImageOfASmallBakeIsATextureOfTheBakeSizeTheCodecReads)
 TEST_F(TextureBaker, TheTexelsOfTheBitmapAreDrawnWithTheHighPolyMaterialAndTheRestStaysClear)
 {
     // A unit square at density 4 in an 8-texel texture: a 6 × 6 bitmap at
-    // (0, 1), drawn with the default material of the high-poly square (its
-    // diffuse grey; colour writes only, so alpha keeps the clear's 0).
+    // (0, 1), drawn with the material of the high-poly square (colour writes
+    // only, so alpha keeps the clear's 0): a plain default material draws
+    // its grey, one whose diffuse is the vertex colour the square's green.
     // The bake must really draw, whatever the test run's default.
     struct SRasterising
     {
@@ -464,42 +477,56 @@ TEST_F(TextureBaker, TheTexelsOfTheBitmapAreDrawnWithTheHighPolyMaterialAndTheRe
         SRasterising() { d3d9::SetRasterising(true); }
         ~SRasterising() { d3d9::SetRasterising(m_bWas); }
     } const Rasterising;
-    MakeMaterial("BakeHigh._xmat");
-    eCMeshResource2 * pHigh = MakeQuad("drawn_high._xmsh", 1.0f, 0.1f, 0xFF00FF00u, "BakeHigh._xmat");
-    eCMeshResource2 * pLow  = MakeQuad("drawn_low._xmsh", 1.0f, 0.0f, 0xFFFFFFFFu, "BakeHigh._xmat");
-    ASSERT_NE(pHigh, nullptr);
-    ASSERT_NE(pLow, nullptr);
-    ASSERT_TRUE(g_BakeTextures(pLow, pHigh, bCString("#K4:/Data/common/images/Drawn.tga"), 8, 4.0f, 0.5f, nullptr));
-    std::ifstream      File(Physical("data/common/images/Drawn_01.tga"), std::ios::binary);
-    std::string const  strBytes((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
-    d3d9::image::SFile Image;
-    std::string        strError;
-    ASSERT_TRUE(d3d9::image::ReadFile(strBytes.data(), strBytes.size(), Image, strError)) << strError;
-    ASSERT_EQ(Image.m_Info.m_u32Width, 8u);
-    ASSERT_EQ(Image.m_Info.m_u32Height, 8u);
-    d3d9::image::SPicture const & Picture = Image.Picture(0, 0);
-    auto                          Texel   = [&](TSU32 x, TSU32 y) -> std::uint32_t
+    struct SMaterialCase
     {
-        std::uint32_t u32Value = 0;
-        std::memcpy(&u32Value, Picture.Bits() + y * Picture.m_u32RowPitch + 4 * x, 4);
-        return u32Value;
-    };
-    struct SCase
+        char const *  m_pcName;
+        bool          m_bVertexColour;
+        std::uint32_t u32Drawn;
+    } const arrMaterials[] = {{"Grey", false, 0x00808080u}, {"Green", true, 0x0000FF00u}};
+    for (SMaterialCase const & Material : arrMaterials)
     {
-        TSU32         x, y;
-        std::uint32_t u32Expected;
-    } const arrCases[] = {
-        {0, 1, 0x00808080u}, {5, 1, 0x00808080u}, {2, 3, 0x00808080u}, // the bitmap's corners and inside
-        {0, 6, 0x00808080u}, {5, 6, 0x00808080u},                      // its far corners
-        {0, 0, 0x00000000u}, {6, 1, 0x00000000u}, {7, 4, 0x00000000u}, // beside it: the clear
-        {3, 7, 0x00000000u}, {7, 7, 0x00000000u},
-    };
-    for (SCase const & Case : arrCases)
-    {
-        std::uint32_t const u32Texel = Texel(Case.x, Case.y);
-        for (int iShift = 0; iShift < 32; iShift += 8)
-            EXPECT_NEAR(double((u32Texel >> iShift) & 0xFF), double((Case.u32Expected >> iShift) & 0xFF), 2.0)
-                << Case.x << "," << Case.y << " channel at bit " << iShift;
+        std::string const strName = Material.m_pcName;
+        MakeMaterial((strName + "High._xmat").c_str(), Material.m_bVertexColour);
+        eCMeshResource2 * pHigh =
+            MakeQuad((strName + "_high._xmsh").c_str(), 1.0f, 0.1f, 0xFF00FF00u, (strName + "High._xmat").c_str());
+        eCMeshResource2 * pLow =
+            MakeQuad((strName + "_low._xmsh").c_str(), 1.0f, 0.0f, 0xFFFFFFFFu, (strName + "High._xmat").c_str());
+        ASSERT_NE(pHigh, nullptr);
+        ASSERT_NE(pLow, nullptr);
+        ASSERT_TRUE(g_BakeTextures(pLow, pHigh, bCString(("#K4:/Data/common/images/" + strName + ".tga").c_str()), 8,
+                                   4.0f, 0.5f, nullptr));
+        std::ifstream      File(Physical("data/common/images/" + strName + "_01.tga"), std::ios::binary);
+        std::string const  strBytes((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
+        d3d9::image::SFile Image;
+        std::string        strError;
+        ASSERT_TRUE(d3d9::image::ReadFile(strBytes.data(), strBytes.size(), Image, strError)) << strError;
+        ASSERT_EQ(Image.m_Info.m_u32Width, 8u);
+        ASSERT_EQ(Image.m_Info.m_u32Height, 8u);
+        d3d9::image::SPicture const & Picture = Image.Picture(0, 0);
+        auto                          Texel   = [&](TSU32 x, TSU32 y) -> std::uint32_t
+        {
+            std::uint32_t u32Value = 0;
+            std::memcpy(&u32Value, Picture.Bits() + y * Picture.m_u32RowPitch + 4 * x, 4);
+            return u32Value;
+        };
+        std::uint32_t const u32Drawn = Material.u32Drawn;
+        struct SCase
+        {
+            TSU32         x, y;
+            std::uint32_t u32Expected;
+        } const arrCases[] = {
+            {0, 1, u32Drawn},    {5, 1, u32Drawn},    {2, 3, u32Drawn},    // the bitmap's corners and inside
+            {0, 6, u32Drawn},    {5, 6, u32Drawn},                         // its far corners
+            {0, 0, 0x00000000u}, {6, 1, 0x00000000u}, {7, 4, 0x00000000u}, // beside it: the clear
+            {3, 7, 0x00000000u}, {7, 7, 0x00000000u},
+        };
+        for (SCase const & Case : arrCases)
+        {
+            std::uint32_t const u32Texel = Texel(Case.x, Case.y);
+            for (int iShift = 0; iShift < 32; iShift += 8)
+                EXPECT_NEAR(double((u32Texel >> iShift) & 0xFF), double((Case.u32Expected >> iShift) & 0xFF), 2.0)
+                    << strName << " " << Case.x << "," << Case.y << " channel at bit " << iShift;
+        }
     }
 }
 

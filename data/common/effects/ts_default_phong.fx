@@ -60,6 +60,9 @@ struct VS_INPUT
     float4 vBlendIndices : BLENDINDICES;
 #endif
     float3 vNormal : NORMAL;
+    // A material that reads the vertex colour (XFX_PS_VERTEXCOLOR) draws
+    // meshes that carry one; the others never read it.
+    float4 vColor : COLOR0;
     float2 vTexCoord : TEXCOORD0;
 #ifndef XFX_SKINNED
     float2 vTexCoord1 : TEXCOORD1;
@@ -109,6 +112,8 @@ struct VS_OUTPUT
     float2 vTexCoord : TEXCOORD1;
     float4 vData : TEXCOORD2;
     float3 vWorldPos : TEXCOORD3;
+    float4 vColor : COLOR0;
+#define XFX_PS_VERTEXCOLOR In.vColor
 #ifdef XFX_VS_TEX0
     float2 vTex0 : TEXCOORD4;
 #define XFX_PS_TEX0 In.vTex0
@@ -296,6 +301,7 @@ VS_OUTPUT VS_Default(VS_INPUT In)
     Out.vData = g_vInstanceData[0];
 #endif
     Out.vWorldPos = vWorld.xyz;
+    Out.vColor = In.vColor;
 #ifdef XFX_VS_TEX0
     Out.vTex0 = XFX_VS_TEX0;
 #endif
