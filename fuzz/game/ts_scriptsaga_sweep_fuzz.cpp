@@ -17,6 +17,7 @@
 
 #include "Scripts/Script_Saga/Script/ts_scriptinit.h"
 #include "bedrock/container/ts_objstack.h"
+#include "bedrock/math/ts_vector.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "fuzz/engine/ts_fuzzscene.h"
 #include "game/interaction/ts_dialog_ps.h"
@@ -28,6 +29,7 @@
 #include "game/npc/ts_party_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/npc/ts_skills_ps.h"
+#include "game/quests/ts_quest.h"
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptprocessingunit.h"
 #include "game/script/ts_scriptregistry.h"
@@ -70,14 +72,50 @@ namespace
     // Names the scripts read; values chosen by the bytes.
     char const * const g_arrSweepVariables[] = {"Sara_RawMeatCount", "InteractCombatMode", "AppleBonus", "firstjoint"};
 
-    constexpr int g_iSweepFrames = 8;
-
     // Names the scripts look their characters and objects up by; the last
     // stands for a name no script asks for.
     char const * const g_arrSweepNames[] = {
         "Oscar",   "Ash",     "Fincher", "Clay",  "Ignatius",
         "Ursegor", "William", "Henson",  "Dytar", "Obj_EVT_Door_Magic_Red_Small_Cyrus",
         "Nobody"};
+    constexpr int g_iSweepFrames = 8;
+
+    // The records of the scripts that read through their integer (the
+    // weather zones' position, a quest's change, an info's name): the game
+    // hands them 0 or the address of a live record, never another number,
+    // so the sweep does the same with records the bytes fill.
+    struct SSweepRecords
+    {
+        bCVector      vecPosition;
+        gSQuestChange Change;
+        bCString      strInfo;
+    };
+
+    std::intptr_t SweepIntegerFor(char const * a_pcName, SSweepReader & a_Reader, SSweepRecords & a_Records)
+    {
+        bool const bWeather = std::strncmp(a_pcName, "IsDungeon", 9) == 0 && std::strstr(a_pcName, "WeatherZone");
+        bool const bQuest   = std::strcmp(a_pcName, "OnQuestChange") == 0;
+        bool const bInfo    = std::strcmp(a_pcName, "OnInfo") == 0;
+        if (!bWeather && !bQuest && !bInfo)
+            return a_Reader.NextInteger();
+        if (!(a_Reader.Next() & 1))
+            return 0;
+        if (bWeather)
+        {
+            a_Records.vecPosition =
+                bCVector(static_cast<float>(a_Reader.NextInteger()), static_cast<float>(a_Reader.NextInteger()), 0.0f);
+            return reinterpret_cast<std::intptr_t>(&a_Records.vecPosition);
+        }
+        if (bQuest)
+        {
+            a_Records.Change.m_strName    = g_arrSweepNames[a_Reader.Next() % std::size(g_arrSweepNames)];
+            a_Records.Change.m_iNewStatus = static_cast<TSI32>(a_Reader.NextInteger());
+            a_Records.Change.m_iOldStatus = static_cast<TSI32>(a_Reader.NextInteger());
+            return reinterpret_cast<std::intptr_t>(&a_Records.Change);
+        }
+        a_Records.strInfo = g_arrSweepNames[a_Reader.Next() % std::size(g_arrSweepNames)];
+        return reinterpret_cast<std::intptr_t>(&a_Records.strInfo);
+    }
 
     template <typename PS> void SweepAdd(eCDynamicEntity * a_pEntity)
     {
@@ -181,15 +219,17 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
     gCScriptProcessingUnit Unit;
     Unit.SetIntParameter(Reader.NextInteger());
     gSScriptRegistryArray const & Scripts = s_pRecord->m_arrScripts;
+    SSweepRecords                 Records;
     for (TSI32 i = 0; i < Scripts.m_iCount; ++i)
         if (SweepCovers(Scripts.m_pData[i]))
         {
             // The scripts take their entities as handles (null: the unit's).
-            Entity     Self(Entities.Pick(Reader));
-            Entity     Other(Entities.Pick(Reader));
-            bool const bHandles = Self != None || Other != None;
-            reinterpret_cast<gFScript>(Scripts.m_pData[i].m_pfnFunction)(
-                &Unit, bHandles ? &Self : nullptr, bHandles ? &Other : nullptr, Reader.NextInteger());
+            Entity              Self(Entities.Pick(Reader));
+            Entity              Other(Entities.Pick(Reader));
+            bool const          bHandles = Self != None || Other != None;
+            std::intptr_t const iInteger = SweepIntegerFor(Scripts.m_pData[i].m_strName.GetText(), Reader, Records);
+            reinterpret_cast<gFScript>(Scripts.m_pData[i].m_pfnFunction)(&Unit, bHandles ? &Self : nullptr,
+                                                                         bHandles ? &Other : nullptr, iInteger);
         }
     gSScriptRegistryArray const * const arrSteps[] = {&s_pRecord->m_arrAIStates, &s_pRecord->m_arrAIFunctions};
     for (gSScriptRegistryArray const * pArray : arrSteps)

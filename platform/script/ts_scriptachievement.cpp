@@ -61,3 +61,13 @@ void Achievement::OnHandleRaiseTreasure()
 {
     ScriptLog::Record("OnHandleRaiseTreasure", None);
 }
+
+void Achievement::OnHandleQuestSuccess(bCString const & a_strQuest)
+{
+    ScriptLog::Record("OnHandleQuestSuccess", None, {a_strQuest.GetText()});
+}
+
+void Achievement::OnHandleDialogInfo(bCString const & a_strInfo)
+{
+    ScriptLog::Record("OnHandleDialogInfo", None, {a_strInfo.GetText()});
+}

@@ -33,6 +33,10 @@ public:
     // raised ("OnHandleRaiseTreasure:None").
     static void OnHandleLockpick();
     static void OnHandleRaiseTreasure();
+    // A quest that succeeded ("OnHandleQuestSuccess:None:quest") and a
+    // dialogue info played ("OnHandleDialogInfo:None:info").
+    static void OnHandleQuestSuccess(bCString const & a_strQuest);
+    static void OnHandleDialogInfo(bCString const & a_strInfo);
 };
 
 #endif

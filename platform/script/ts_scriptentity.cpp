@@ -19,6 +19,8 @@
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/components/visibility/ts_portaladmin.h"
+#include "engine/components/visibility/ts_portalroom_ps.h"
 #include "engine/core/ts_timer.h"
 #include "game/camera/admin/ts_cameraadmin.h"
 #include "game/interaction/ts_clock_ps.h"
@@ -1168,5 +1170,8 @@ Entity Entity::GetRoom(bCVector const & a_vecPosition)
     for (auto const & Room : Controls().m_arrRoomSpheres)
         if ((a_vecPosition - Room.second.first).GetMagnitude() <= Room.second.second)
             return Entity(Room.first);
-    return None;
+    // The world's rooms: the portal room whose space holds the position.
+    eCPortalAdmin const * const pPortals = eCPortalAdmin::GetInstance();
+    eCPortalRoom_PS * const     pRoom    = pPortals ? pPortals->FindPortalRoom(a_vecPosition) : nullptr;
+    return pRoom && pRoom->GetEntity() ? Entity(pRoom->GetEntity()) : None;
 }

@@ -219,7 +219,8 @@ public:
     bool     IsPlayer() const;
     Entity   GetRoom() const;
     // The room whose space holds the position (a sphere a test gave with
-    // SetRoomArea; the first one given wins); None outside every room.
+    // SetRoomArea; the first one given wins), else the portal room of the
+    // world whose space holds it; None outside every room.
     static Entity GetRoom(bCVector const & a_vecPosition);
     // The template the entity was made from; none for an empty handle or
     // an entity made from none.

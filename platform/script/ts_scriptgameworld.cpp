@@ -5,6 +5,7 @@
 #include "engine/app/ts_application.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "game/hud/ts_hudfilemanager.h"
+#include "game/session/ts_savegamemanager.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_world.h"
 #include "platform/script/ts_psinteraction.h"
@@ -68,11 +69,13 @@ void World::Prefetch()
     ScriptLog::Record("Prefetch", None);
 }
 
-void World::AutoSave(bCString const & a_strFileName)
+bool World::AutoSave(bCString const & a_strFileName)
 {
     ScriptLog::Record("AutoSave", None, {a_strFileName.GetText()});
-    if (!a_strFileName.IsEmpty())
-        gCHUDFileManager::GetInstance().PostAutoSave(a_strFileName);
+    if (a_strFileName.IsEmpty() || !gCSaveGameManager::IsValidFileName(a_strFileName))
+        return false;
+    gCHUDFileManager::GetInstance().PostAutoSave(a_strFileName);
+    return true;
 }
 
 void World::QuickSave()

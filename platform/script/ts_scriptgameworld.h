@@ -14,7 +14,8 @@
 //   next frame (the HUD's file manager writes it as an automatic save,
 //   whose display name is "HUD2_Savegame_" + the file name); LoadGame
 //   loads such a save again the same way. Both are logged ("AutoSave:None:
-//   name", "LoadGame:None:name"); an empty name asks for nothing.
+//   name", "LoadGame:None:name"); an empty name, or one the save games do
+//   not take, asks for nothing (AutoSave then answers false).
 // - QuickSave, QuickLoad: the HUD's file manager saves the quick save at
 //   the start of the next frame, or loads the newest save; logged
 //   ("QuickSave:None", "QuickLoad:None").
@@ -31,7 +32,7 @@ public:
     static Entity   GetTrader();
     static void     SaveStatistics();
     static void     ExitGame();
-    static void     AutoSave(bCString const & a_strFileName);
+    static bool     AutoSave(bCString const & a_strFileName);
     static void     LoadGame(bCString const & a_strFileName);
     static void     QuickSave();
     static void     QuickLoad();

@@ -2,6 +2,7 @@
 
 #include "Scripts/Script_Saga/Script/Damage/ts_damagescripts.h"
 #include "Scripts/Script_Saga/Script/ts_scriptmodulereset.h"
+#include "engine/core/ts_configadmin.h"
 
 namespace
 {
@@ -12,6 +13,16 @@ namespace
         gSScriptRegistry m_Registry{};
         ~SRecord() { m_Registry.Destroy(); }
     };
+
+    // The autosave setting on in the global layer when no layer holds it
+    // (a layer holding any text keeps it, whatever it reads as).
+    void AssureAutoSaveOption()
+    {
+        eCConfigAdmin & Config = eCConfigAdmin::GetInstance();
+        bCString        strValue;
+        if (!Config.GetValue<bCString>(bCString("/Game/AutoSave"), strValue, bCString()))
+            Config.SetValue<bool>(eECfgLayer_Global, bCString("/Game/AutoSave"), true);
+    }
 } // namespace
 
 gSScriptRegistry * g_GetScriptRegistry()
@@ -25,6 +36,7 @@ gSScriptRegistry * ScriptInit()
     // The options the library reads, with their defaults where no layer
     // holds them.
     g_AssureDamageDifficulty();
+    AssureAutoSaveOption();
     gCScriptModuleReset::ResetAll();
     return g_GetScriptRegistry();
 }

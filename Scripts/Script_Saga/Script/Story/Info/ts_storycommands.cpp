@@ -1,15 +1,22 @@
 #include <cmath>
 #include <cstdint>
 
+#include "Scripts/Script_Saga/Script/Engine/Engine_GameScripts/ts_gamescripts.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
+#include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
+#include "corekit/ts_rkthread.h"
+#include "engine/core/ts_configadmin.h"
 #include "game/npc/ts_npc_ps.h"
+#include "game/npc/ts_scriptroutine_ps.h"
 #include "platform/script/ts_psnpc.h"
 #include "platform/script/ts_psroutine.h"
 #include "platform/script/ts_psskills.h"
 #include "platform/script/ts_scriptanimation.h"
 #include "platform/script/ts_scriptevents.h"
+#include "platform/script/ts_scriptgameworld.h"
+#include "platform/script/ts_scriptinfosystem.h"
 
 // The small commands and tests that dialogue infos run: an NPC's guild,
 // the outcome of a duel against the player, tutorial hints, the skills of
@@ -215,4 +222,77 @@ namespace
     gCScriptRegistration const s_RegSetRoutineContinueRoutine("SetRoutineContinueRoutine", &SetRoutineContinueRoutine,
                                                               __FILE__);
     gCScriptRegistration const s_RegEndOfStory_Demo("EndOfStory_Demo", &EndOfStory_Demo, __FILE__);
+} // namespace
+
+// --- autosave ---------------------------------------------------------------------------------------
+//
+// An autosave is pending while the game variable "ReadyForAutosave" exists:
+// the countdown of the game-life scripts and zones of the requesting kind
+// ask for one (only while "/Game/AutoSave" is on), the next suitable moment
+// carries it out. No autosave is made while an NPC attacks the player.
+
+namespace
+{
+    char const * const g_pcAutosavePending = "ReadyForAutosave";
+
+    bool AutosaveIsOn()
+    {
+        bool bOn = true;
+        eCConfigAdmin::GetInstance().GetValue<bool>(bCString("/Game/AutoSave"), bOn, true);
+        return bOn;
+    }
+
+    std::intptr_t ResetAutoSaveTimerScript(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    {
+        ResetAutoSaveTimer();
+        return 1;
+    }
+
+    std::intptr_t RequestAutosave(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    {
+        if (AutosaveIsOn())
+            InfoSystem::SetGameVariable(bCString(g_pcAutosavePending), 1);
+        return 1;
+    }
+
+    std::intptr_t StartAutosave(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
+    {
+        gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
+        Entity const       Player = Entity::GetPlayer();
+        for (Entity const & Npc : Entity::GetNPCs())
+            if (PSRoutine::GetAIModeOf(Npc) == gEAIMode_Attack && Player != None &&
+                PSNpc(Npc).GetCurrentTarget() == Player)
+                return 0;
+        Tutorial::StopCurrentEvent(false);
+        Tutorial::StartEvent(bCString("autosave"), true);
+        InfoSystem::RemoveGameVariable(bCString(g_pcAutosavePending));
+        // A refused save (a name the save games do not take) still counts as
+        // done for the callers, who would otherwise ask again every frame.
+        if (!World::AutoSave(bCString("AutoSave")))
+            g_RKReportDataFault("the automatic save \"AutoSave\" was refused", __FILE__, __LINE__);
+        static gCScriptByName const s_Reset("ResetAutoSaveTimer");
+        s_Reset(Call.Self, None, 0);
+        return 1;
+    }
+
+    std::intptr_t StartAutosaveWhenReady(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
+                                         std::intptr_t a_iArgument)
+    {
+        gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
+        if (!InfoSystem::ExistsGameVariable(bCString(g_pcAutosavePending)))
+            return 1;
+        if (AutosaveIsOn())
+        {
+            static gCScriptByName const s_Start("StartAutosave");
+            s_Start(Call.Self, Call.Other, a_iArgument);
+        }
+        else
+            InfoSystem::RemoveGameVariable(bCString(g_pcAutosavePending));
+        return 1;
+    }
+
+    gCScriptRegistration const s_RegResetAutoSaveTimer("ResetAutoSaveTimer", &ResetAutoSaveTimerScript, __FILE__);
+    gCScriptRegistration const s_RegRequestAutosave("RequestAutosave", &RequestAutosave, __FILE__);
+    gCScriptRegistration const s_RegStartAutosaveWhenReady("StartAutosaveWhenReady", &StartAutosaveWhenReady, __FILE__);
+    gCScriptRegistration const s_RegStartAutosave("StartAutosave", &StartAutosave, __FILE__);
 } // namespace
