@@ -251,6 +251,17 @@ int PSCombatSystem::GetFightAIMode() const
     return It == CombatFakeFightAIModes().end() ? 0 : It->second;
 }
 
+bCString PSCombatSystem::GetActiveFightAI() const
+{
+    return m_pComponent ? m_pComponent->GetActiveFightAI() : bCString();
+}
+
+void PSCombatSystem::SetActiveFightAI(bCString const & a_strName)
+{
+    if (m_pComponent)
+        m_pComponent->SetActiveFightAI(a_strName);
+}
+
 int PSCombatSystem::GetCombatMode() const
 {
     if (m_pComponent)

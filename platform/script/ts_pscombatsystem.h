@@ -98,6 +98,10 @@ public:
     Template GetLeftFistItem() const;
     Template GetRightFistItem() const;
     int      GetFightAIMode() const;
+    // The combat AI the fighter attacks with (a combat AI's name); empty,
+    // and nothing set, without the component.
+    bCString GetActiveFightAI() const;
+    void     SetActiveFightAI(bCString const & a_strName);
     bool     IsToFar(float a_fOffset, float a_fFactor) const;
     bool     IsToNear(float a_fOffset, float a_fFactor) const;
     bool     IsToNearMeleeDistance(float a_fOffset, float a_fFactor) const;

@@ -78,6 +78,7 @@ namespace scriptworld
     X(AssessTheft)                                                                                                     \
     X(OnTorchUpdate)                                                                                                   \
     X(CanSneak)                                                                                                        \
+    X(EquipBestMeleeWeapon)                                                                                            \
     X(IsHumanoid)                                                                                                      \
     X(SL_Public)                                                                                                       \
     X(SL_Watched)                                                                                                      \
