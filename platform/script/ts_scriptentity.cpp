@@ -52,6 +52,7 @@ namespace
         std::map<eCEntity *, std::vector<bCString>>                     m_mapPropertyNames;
         float                                                           m_fPlayingTime = -1.0f;
         float                                                           m_fFrameTime   = -1.0f;
+        float                                                           m_fTimeStamp   = -1.0f;
         std::set<eCEntity *>                                            m_setWaterContact;
         std::map<eCEntity *, std::string>                               m_mapStateGraphStates;
         bool                                                            m_bDialogCamera = false;
@@ -737,6 +738,7 @@ void Entity::ResetTestControls()
     Test.m_mapPropertyNames.clear();
     Test.m_fPlayingTime = -1.0f;
     Test.m_fFrameTime   = -1.0f;
+    Test.m_fTimeStamp   = -1.0f;
     Test.m_fWorldTime   = -1.0f;
     Test.m_setWaterContact.clear();
     Test.m_mapStateGraphStates.clear();
@@ -798,6 +800,18 @@ void Entity::InjectPlayingTime(float a_fSeconds)
 void Entity::InjectFrameTime(float a_fSeconds)
 {
     Controls().m_fFrameTime = a_fSeconds;
+}
+
+void Entity::InjectTimeStamp(float a_fSeconds)
+{
+    Controls().m_fTimeStamp = a_fSeconds;
+}
+
+float Entity::GetTimeStampInSeconds()
+{
+    if (Controls().m_fTimeStamp >= 0.0f)
+        return Controls().m_fTimeStamp;
+    return static_cast<float>(eCTimer::GetInstance().GetTotalTime()) / 1000.0f;
 }
 
 float Entity::GetLastFrameTimeInSeconds()

@@ -100,7 +100,10 @@ public:
     static Entity GetPlayer();
     static Entity GetEntity(bCString const & a_strName);
     static float  GetPlayingTimeInSeconds();
-    static float  GetWorldTime();
+    // The engine timer's time stamp in seconds (since the program began;
+    // it stands still while the game is paused).
+    static float GetTimeStampInSeconds();
+    static float GetWorldTime();
     // The playing time in hours, and setting it (the session's seconds
     // played).
     static float GetPlayingTime();
@@ -182,6 +185,9 @@ public:
     // A frame time in seconds that answers in place of the timer's; below 0
     // gives the timer's back.
     static void InjectFrameTime(float a_fSeconds);
+    // A time stamp in seconds that answers in place of the timer's; below 0
+    // gives the timer's back.
+    static void InjectTimeStamp(float a_fSeconds);
     static void SetWaterContact(Entity const & a_Entity, bool a_bContact);
     static void SetStateGraphState(Entity const & a_Entity, bCString const & a_strState);
     static void SetDialogCameraActive(bool a_bActive);

@@ -1,15 +1,21 @@
 #include <cmath>
 #include <cstdint>
 
+#include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
+#include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/Engine/Engine_GameScripts/ts_gamescripts.h"
+#include "Scripts/Script_Saga/Script/Interaction/ts_interactsteps.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
+#include "Scripts/Script_Saga/Script/ts_scriptmodulereset.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "corekit/ts_rkthread.h"
 #include "engine/core/ts_configadmin.h"
+#include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
+#include "platform/script/ts_psinventory.h"
 #include "platform/script/ts_psnpc.h"
 #include "platform/script/ts_psroutine.h"
 #include "platform/script/ts_psskills.h"
@@ -17,6 +23,8 @@
 #include "platform/script/ts_scriptevents.h"
 #include "platform/script/ts_scriptgameworld.h"
 #include "platform/script/ts_scriptinfosystem.h"
+#include "platform/script/ts_scriptmusic.h"
+#include "platform/script/ts_scripttemplate.h"
 
 // The small commands and tests that dialogue infos run: an NPC's guild,
 // the outcome of a duel against the player, tutorial hints, the skills of
@@ -295,4 +303,163 @@ namespace
     gCScriptRegistration const s_RegRequestAutosave("RequestAutosave", &RequestAutosave, __FILE__);
     gCScriptRegistration const s_RegStartAutosaveWhenReady("StartAutosaveWhenReady", &StartAutosaveWhenReady, __FILE__);
     gCScriptRegistration const s_RegStartAutosave("StartAutosave", &StartAutosave, __FILE__);
+} // namespace
+
+// --- what a dialogue has its speakers do ---------------------------------------------------------------
+//
+// Drinking, eating and reading in a dialogue use items in hidden stacks, so
+// nothing shows in the inventory and nothing is used up; the music fades
+// down and up again over a number of milliseconds.
+
+namespace
+{
+    // The volume a fade-in restores, and the running fade's length and start.
+    struct SMusicFade
+    {
+        float m_fVolume    = 1.0f;
+        int   m_iDuration  = 1000;
+        float m_fStartTime = 0.0f;
+    };
+    SMusicFade                g_MusicFade;
+    gCScriptModuleReset const s_ResetMusicFade([] { g_MusicFade = SMusicFade(); });
+
+    struct SDialogConsumable
+    {
+        char const *     m_pcTemplate;
+        bCString const * m_pAction;
+    };
+
+    template <int KIND>
+    TSBool DialogConsume(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        static SDialogConsumable const s_arrKinds[] = {{"It_Rum", &g_strAction_ConsumePotion},
+                                                       {"It_Beer", &g_strAction_ConsumeJar},
+                                                       {"It_Stew", &g_strAction_ConsumeStew},
+                                                       {"It_Meat_Fried", &g_strAction_ConsumeMeat},
+                                                       {"It_Plant_Eat", &g_strAction_ConsumeApple}};
+        static gCAICommand const       s_Consume("_AI_Consume");
+        gSInteractArgs const           Args(a_Stack);
+        gCScriptSteps                  Steps(a_Stack);
+        if (Steps.Run(0))
+        {
+            // Only standing: a sitting drinker finishes at once.
+            if (Args.Self == None || static_cast<gEAniState>(PSRoutine(Args.Self).PropertyAniState) != gEAniState_Stand)
+                return TSTrue;
+            SDialogConsumable const & Kind = s_arrKinds[KIND];
+            TSI32 const               iStack =
+                PSInventory(Args.Self).AssureItems(Template(bCString(Kind.m_pcTemplate)), 1, gEStackType_Hidden);
+            auto * pRecord = g_MakeAIArgs<gSArgsFor__AI_Consume>();
+            if (pRecord)
+                pRecord->Set(Args.Self, *Kind.m_pAction, iStack, -1);
+            if (!s_Consume(a_Stack, a_pUnit, pRecord))
+                return TSFalse;
+        }
+        return TSTrue;
+    }
+
+    TSBool ReadLetter(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        gSInteractArgs const Args(a_Stack);
+        Entity const &       Self = Args.Self;
+        gCScriptSteps        Steps(a_Stack);
+        if (Steps.Run(0))
+        {
+            if (Self == None || static_cast<gEAniState>(PSRoutine(Self).PropertyAniState) != gEAniState_Stand)
+                return TSTrue;
+            PSInventory Inventory(Self);
+            TSI32 const iLetter = Inventory.AssureItems(Template(bCString("It_FakeLetter")), 1, gEStackType_Hidden);
+            Inventory.HoldStacks(-1, iLetter);
+            if (!g_AIPlay(a_pUnit, Self, None, Self.GetOverlayAni(bCString("ReadLetter"), 0, g_strPhase_Begin, 0),
+                          false, 1.0f, true))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(1))
+        {
+            PSInventory const Inventory(Self);
+            EffectSystem::StartEffect(
+                bCString("eff_item_") + Inventory.GetEffectMaterial(Inventory.GetRightHoldStack()) + "_use_01", Self);
+            if (!g_AIPlay(a_pUnit, Self, None, Self.GetOverlayAni(bCString("ReadLetter"), 0, g_strPhase_End, 0), false,
+                          1.0f, true))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(2))
+            PSInventory(Self).HoldStacks(-1, -1);
+        return TSTrue;
+    }
+
+    template <bool FADE_IN>
+    TSBool FadeMusic(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        gSInteractArgs const Args(a_Stack);
+        gCScriptSteps        Steps(a_Stack);
+        if (Steps.Run(0))
+        {
+            if (!FADE_IN)
+                g_MusicFade.m_fVolume = music.GetMusicVolume();
+            g_MusicFade.m_iDuration  = Args.Param;
+            g_MusicFade.m_fStartTime = Entity::GetTimeStampInSeconds();
+            if (a_pUnit)
+                a_pUnit->AISetLocalCallback(bCString(FADE_IN ? "FadeInMusic_Callback" : "FadeOutMusic_Callback"));
+            if (!g_AIWait(a_pUnit, Entity(a_pUnit ? a_pUnit->GetSelfEntity() : nullptr), Args.Param))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(1))
+        {
+            if (a_pUnit)
+                a_pUnit->AISetLocalCallback(bCString("NULL"));
+            music.SetMusicVolume(FADE_IN ? g_MusicFade.m_fVolume : 0.0f);
+        }
+        return TSTrue;
+    }
+
+    // The volume of the running fade at this moment, within 0 and the
+    // volume to restore; a fade of no length is at its end at once.
+    template <bool FADE_IN> TSBool FadeMusicCallback(gCScriptProcessingUnit *)
+    {
+        float const fVolume = g_MusicFade.m_fVolume;
+        float       fShare  = 1.0f;
+        if (g_MusicFade.m_iDuration > 0)
+            fShare = (Entity::GetTimeStampInSeconds() - g_MusicFade.m_fStartTime) * 1000.0f /
+                     static_cast<float>(g_MusicFade.m_iDuration);
+        float fNow = FADE_IN ? fShare * fVolume : (1.0f - fShare) * fVolume;
+        fNow       = fNow > fVolume ? fVolume : (fNow < 0.0f ? 0.0f : fNow);
+        music.SetMusicVolume(fNow);
+        return TSTrue;
+    }
+
+    TSBool UnholdAll(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
+    {
+        static gCAICommand const s_Hold("_AI_HoldInventoryItems");
+        gSInteractArgs const     Args(a_Stack);
+        gCScriptSteps            Steps(a_Stack);
+        if (Steps.Run(0))
+        {
+            auto * pRecord = g_MakeAIArgs<gSArgsFor__AI_HoldInventoryItems>();
+            if (pRecord)
+                pRecord->Set(Args.Self, -1, -1, false);
+            if (!s_Hold(a_Stack, a_pUnit, pRecord))
+                return TSFalse;
+        }
+        return TSTrue;
+    }
+
+    gCScriptAIFunctionRegistration const s_RegDrinkBottle("DrinkBottle", &DialogConsume<0>, __FILE__);
+    gCScriptAIFunctionRegistration const s_RegDrinkBeer("DrinkBeer", &DialogConsume<1>, __FILE__);
+    gCScriptAIFunctionRegistration const s_RegEatStew("EatStew", &DialogConsume<2>, __FILE__);
+    gCScriptAIFunctionRegistration const s_RegEatMeat("EatMeat", &DialogConsume<3>, __FILE__);
+    gCScriptAIFunctionRegistration const s_RegEatPlant("EatPlant", &DialogConsume<4>, __FILE__);
+    gCScriptAIFunctionRegistration const s_RegReadLetter("ReadLetter", &ReadLetter, __FILE__);
+    gCScriptAIFunctionRegistration const s_RegFadeOutMusic("FadeOutMusic", &FadeMusic<false>, __FILE__);
+    gCScriptAIFunctionRegistration const s_RegFadeInMusic("FadeInMusic", &FadeMusic<true>, __FILE__);
+    gCScriptAIFunctionRegistration const s_RegUnholdAll("UnholdAll", &UnholdAll, __FILE__);
+    gCScriptAICallbackRegistration const s_RegFadeOutMusic_Callback("FadeOutMusic_Callback", &FadeMusicCallback<false>,
+                                                                    __FILE__);
+    gCScriptAICallbackRegistration const s_RegFadeInMusic_Callback("FadeInMusic_Callback", &FadeMusicCallback<true>,
+                                                                   __FILE__);
 } // namespace
