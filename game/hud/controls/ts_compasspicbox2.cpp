@@ -20,7 +20,10 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCompassPicbox2, eCGuiPictureBox2)
     TS_PROPERTY_MEMBER(gCCompassPicbox2, m_enuVisibleMode, "VisibleMode", "UserConfig", "", bEPropertyType_Default, 0)
         .AddEnumValue("gEPageMode_UserMin", gEPageMode_UserMin)
         .AddEnumValue("gEPageMode_UserSlots", gEPageMode_UserSlots)
-        .AddEnumValue("gEPageMode_UserMax", gEPageMode_UserMax);
+        .AddEnumValue("gEPageMode_UserMax", gEPageMode_UserMax)
+        // Last, the enumeration's default: a default object must write a
+        // name that reads back.
+        .AddEnumValue("gEPageMode_None", gEPageMode_None);
 }
 
 gCCompassPicbox2::gCCompassPicbox2()

@@ -25,7 +25,10 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCPageTimerProgressBar, eCGuiProgressBar2
         .AddEnumValue("gEHudPage_Pickpocket", gEHudPage_Pickpocket)
         .AddEnumValue("gEHudPage_CraftSelect", gEHudPage_CraftSelect)
         .AddEnumValue("gEHudPage_ItemSelect", gEHudPage_ItemSelect)
-        .AddEnumValue("gEHudPage_Loot", gEHudPage_Loot);
+        .AddEnumValue("gEHudPage_Loot", gEHudPage_Loot)
+        // Last, the enumeration's default: a default object must write a
+        // name that reads back.
+        .AddEnumValue("gEHudPage_None", gEHudPage_None);
 }
 
 void gCPageTimerProgressBar::SetFrameTimeSource(FFrameSeconds a_pfnSource)

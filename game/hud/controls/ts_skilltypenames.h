@@ -53,11 +53,14 @@ inline constexpr gSSkillTypeName g_arrSkillTypeNames[] = {
     {"gESkill_Misc_Trophy", gESkill_Misc_Trophy},
 };
 
-// Registers the names from the given position of the table on.
+// Registers the names from the given position of the table on, then the
+// enumeration's default (no skill), so that a default object writes a name
+// that reads back.
 template <class TProperty> void g_AddSkillTypeNames(TProperty && a_Property, std::size_t a_uFirst)
 {
     for (std::size_t u = a_uFirst; u < std::size(g_arrSkillTypeNames); ++u)
         a_Property.AddEnumValue(g_arrSkillTypeNames[u].m_pcName, g_arrSkillTypeNames[u].m_enuSkill);
+    a_Property.AddEnumValue("gESkill_None", gESkill_None);
 }
 
 #endif

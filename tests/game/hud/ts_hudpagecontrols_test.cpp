@@ -101,14 +101,14 @@ protected:
 
 TEST_F(HudPageTimer, PropertiesAndDefaults)
 {
-    ExpectPropertyTable(
-        gCPageTimerProgressBar::GetThisType(),
-        {{"Timer", "UserConfig", "long", bEPropertyType_Default, {}},
-         {"HudPage",
-          "UserConfig",
-          "bTPropertyContainer<enum gEHudPage>",
-          bEPropertyType_Default,
-          {"gEHudPage_Pickpocket", "gEHudPage_CraftSelect", "gEHudPage_ItemSelect", "gEHudPage_Loot"}}});
+    ExpectPropertyTable(gCPageTimerProgressBar::GetThisType(),
+                        {{"Timer", "UserConfig", "long", bEPropertyType_Default, {}},
+                         {"HudPage",
+                          "UserConfig",
+                          "bTPropertyContainer<enum gEHudPage>",
+                          bEPropertyType_Default,
+                          {"gEHudPage_Pickpocket", "gEHudPage_CraftSelect", "gEHudPage_ItemSelect", "gEHudPage_Loot",
+                           "gEHudPage_None"}}});
     gCPageTimerProgressBar Bar;
     Bar.SetTimer(5);
     Bar.SetHudPage(gEHudPage_Loot);
@@ -264,7 +264,7 @@ TEST_F(HudFixture, TheCompassShowsItselfFromItsVisibleModeUp)
                           "UserConfig",
                           "bTPropertyContainer<enum gEPageMode>",
                           bEPropertyType_Default,
-                          {"gEPageMode_UserMin", "gEPageMode_UserSlots", "gEPageMode_UserMax"}}});
+                          {"gEPageMode_UserMin", "gEPageMode_UserSlots", "gEPageMode_UserMax", "gEPageMode_None"}}});
     auto * pCompass = MakeLive<gCCompassPicbox2>();
     pCompass->PostInitializeProperties();
     EXPECT_EQ(static_cast<gEPageMode>(pCompass->GetVisibleMode()), gEPageMode_UserMax);

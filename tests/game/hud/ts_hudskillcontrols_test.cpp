@@ -108,6 +108,7 @@ TEST_F(HudSkillControls, PropertiesInTheirOrderWithTheirValueNames)
     ASSERT_EQ(arrAll.size(), 34u);
     EXPECT_EQ(arrAll[25], "gESkill_Misc_Scribe");
     EXPECT_EQ(arrAll[33], "gESkill_Misc_Trophy");
+    arrAll.push_back("gESkill_None"); // the default, last
     std::vector<std::string> const arrFromLevel(arrAll.begin() + 2, arrAll.end());
     ExpectPropertyTable(
         gCSkillPicbox::GetThisType(),
