@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
@@ -139,6 +140,7 @@ LRESULT gCTutorialLabel2::MsgProcW(IRKGuiWnd2 * a_pWnd, TSU32 a_u32Message, WPAR
     if (a_u32Message == s_u32LabelDestroy)
     {
         ClearTokenRects();
+        std::vector<SKeyLookup>().swap(m_arrKeyLookups);
         return 0;
     }
     if (a_u32Message == s_u32LabelDrawItem)
@@ -244,6 +246,7 @@ void gCTutorialLabel2::DrawTextPass(eCGuiDevice2 * a_pDevice, tagRECT const & a_
 void gCTutorialLabel2::DrawShadow(eCGuiDevice2 * a_pDevice, tagRECT const & a_Rect)
 {
     TSU32 const u32Black = static_cast<TSU32>(m_u8Transparency) << 24;
+    m_arrKeyLookups.clear(); // a draw looks the bindings up afresh
     for (SLabelShadow const & Shadow : s_arrLabelShadows)
     {
         m_bDrawPass  = false;
@@ -262,6 +265,7 @@ TSU32 gCTutorialLabel2::DrawMainText(eCGuiDevice2 * a_pDevice, tagRECT const & a
     ClearTokenRects();
     m_bDrawPass = true;
     DrawTextPass(a_pDevice, a_Rect, u32Colour);
+    m_arrKeyLookups.clear();
     return static_cast<TSU32>(m_arrTokenRects.size());
 }
 
@@ -283,34 +287,54 @@ void gCTutorialLabel2::OnDrawToken(eCSprite * a_pSprite, TSWChar const * a_pToke
     eCGuiDevice2 * pDevice = eCGuiModule2::GetDevice();
     if (!pLabel || !pDevice || !a_pPen)
         return;
-    TSI32 const iHeight          = pDevice->CalcFontHeight(pLabel->GetLabelFont(), 0);
-    TSU32 const u32Action        = static_cast<TSU32>(gCActionAdmin::GetActionKey(LabelTokenName(a_pToken, a_iLength)));
-    bCUnicodeString const strKey = gCActionAdmin::GetActionKeyTag(u32Action, 0);
-    TSI32                 iWidth = iHeight;
-    if (!strKey.IsEmpty())
-    {
-        tagRECT       Measure{0, 0, 0, 0};
-        IRKGuiFont2 * pTokenFont = pLabel->GetTokenFont();
-        pDevice->CalcTextRectW(pTokenFont, strKey.GetText(), -1, &Measure, s_u32LabelKeyFormat, 0);
-        TSI32 const iTokenHeight = pDevice->CalcFontHeight(pTokenFont, 0);
-        iWidth                   = std::max(iHeight, (Measure.right - Measure.left) + std::abs(iHeight - iTokenHeight));
-    }
-    TokenRect Token;
+    SKeyLookup const Key = pLabel->LookUpKey(pDevice, a_pToken, a_iLength);
+    TokenRect        Token;
     Token.m_iLeft   = a_pPen->x;
     Token.m_iTop    = a_pPen->y;
-    Token.m_iRight  = a_pPen->x + iWidth;
-    Token.m_iBottom = a_pPen->y + iHeight;
+    Token.m_iRight  = a_pPen->x + Key.m_iWidth;
+    Token.m_iBottom = a_pPen->y + Key.m_iHeight;
     a_pPen->x       = Token.m_iRight;
     if (!pLabel->m_bDrawPass || !a_pSprite)
         return;
     eCGuiBitmapProxy2 Picture;
-    Picture.SetName(bCString(gCActionAdmin::GetActionKeyImage(u32Action, 0)));
+    Picture.SetName(Key.m_strImage);
     if (eCDeferredGuiBitmap2 * pBitmap = Picture.GetBitmap())
     {
         tagRECT const Target{Token.m_iLeft, Token.m_iTop, Token.m_iRight, Token.m_iBottom};
         pBitmap->Draw(a_pSprite, nullptr, Target, (static_cast<TSU32>(pLabel->m_u8Transparency) << 24) | 0xFFFFFFu,
                       s_u32LabelKeyFlags, 0.0f);
     }
-    Token.m_strKeyName = strKey;
+    Token.m_strKeyName = Key.m_strKeyName;
     pLabel->m_arrTokenRects.push_back(std::move(Token));
+}
+
+gCTutorialLabel2::SKeyLookup gCTutorialLabel2::LookUpKey(eCGuiDevice2 * a_pDevice, TSWChar const * a_pToken,
+                                                         TSI32 a_iLength)
+{
+    std::size_t const uLength = a_pToken && a_iLength > 0 ? static_cast<std::size_t>(a_iLength) : 0;
+    std::u16string    strToken(reinterpret_cast<char16_t const *>(a_pToken), uLength);
+    for (SKeyLookup const & Known : m_arrKeyLookups)
+        if (Known.m_strToken == strToken)
+            return Known;
+    SKeyLookup Key;
+    Key.m_iHeight    = a_pDevice->CalcFontHeight(GetLabelFont(), 0);
+    Key.m_u32Action  = static_cast<TSU32>(gCActionAdmin::GetActionKey(LabelTokenName(a_pToken, a_iLength)));
+    Key.m_strKeyName = gCActionAdmin::GetActionKeyTag(Key.m_u32Action, 0);
+    Key.m_strImage   = bCString(gCActionAdmin::GetActionKeyImage(Key.m_u32Action, 0));
+    Key.m_iWidth     = Key.m_iHeight;
+    if (!Key.m_strKeyName.IsEmpty())
+    {
+        tagRECT       Measure{0, 0, 0, 0};
+        IRKGuiFont2 * pTokenFont = GetTokenFont();
+        a_pDevice->CalcTextRectW(pTokenFont, Key.m_strKeyName.GetText(), -1, &Measure, s_u32LabelKeyFormat, 0);
+        TSI32 const iTokenHeight = a_pDevice->CalcFontHeight(pTokenFont, 0);
+        Key.m_iWidth = std::max(Key.m_iHeight, (Measure.right - Measure.left) + std::abs(Key.m_iHeight - iTokenHeight));
+    }
+    // A text of many different tokens looks the rest up every time.
+    if (m_arrKeyLookups.size() < ms_uMaxKeyLookups)
+    {
+        Key.m_strToken = std::move(strToken);
+        m_arrKeyLookups.push_back(Key);
+    }
+    return Key;
 }

@@ -8,6 +8,7 @@
 // a keyboard key with its name written on it; the bindings are read at
 // every draw. The label hides itself in page modes below "VisibleMode".
 
+#include <string>
 #include <vector>
 
 #include "engine/components/gui/resources/window/ts_guistatic2.h"
@@ -83,9 +84,25 @@ protected:
     virtual IRKGuiFont2 * GetTokenFont() const;
 
 private:
-    void  SetTransparencyAnnounced(TSU8 a_u8Alpha);
-    TSU32 TextFormat() const;
-    void  DrawTextPass(eCGuiDevice2 * a_pDevice, tagRECT const & a_Rect, TSU32 a_u32Colour);
+    // What one token's name gave: its action, the bound key's name and
+    // picture, and the picture's size. Kept from the first pass of a draw
+    // to the end of its main pass, so that the five passes look the
+    // bindings up once.
+    struct SKeyLookup
+    {
+        std::u16string  m_strToken;
+        TSU32           m_u32Action = 0;
+        bCUnicodeString m_strKeyName;
+        bCString        m_strImage;
+        TSI32           m_iWidth  = 0;
+        TSI32           m_iHeight = 0;
+    };
+    static constexpr std::size_t ms_uMaxKeyLookups = 64;
+
+    SKeyLookup LookUpKey(eCGuiDevice2 * a_pDevice, TSWChar const * a_pToken, TSI32 a_iLength);
+    void       SetTransparencyAnnounced(TSU8 a_u8Alpha);
+    TSU32      TextFormat() const;
+    void       DrawTextPass(eCGuiDevice2 * a_pDevice, tagRECT const & a_Rect, TSU32 a_u32Colour);
 
 private:
     TSU8                            m_u8Transparency = 255;
@@ -96,6 +113,7 @@ private:
     TSF32                           m_fFade     = 1.0f;
     bool                            m_bDrawPass = false;
     std::vector<TokenRect>          m_arrTokenRects;
+    std::vector<SKeyLookup>         m_arrKeyLookups;
     eCGuiFontProxy2                 m_TokenFont;
 };
 
