@@ -61,16 +61,21 @@ TSF32 gCCompassPicbox2::GetRoseRotation(bCVector const & a_vecForward)
     return -fHeading;
 }
 
-void gCCompassPicbox2::OnPaintPicture(eCGuiDevice2 * a_pDevice, eCDeferredGuiBitmap2 * a_pBitmap, bCRect const & a_Rect,
-                                      TSI32 a_iStyle)
+TSF32 gCCompassPicbox2::GetPlayerRoseRotation()
 {
-    if (!a_pBitmap || !a_pDevice)
-        return;
     bCVector       vecForward(0.0f, 0.0f, 1.0f);
     eCSceneAdmin * pScene  = eCSceneAdmin::GetInstance();
     eCEntity *     pEntity = pScene ? pScene->GetEntityByName(bCString("PC_Hero")) : nullptr;
     if (pEntity && pEntity->IsKindOf(&eCGeometryEntity::GetThisType()))
         vecForward = static_cast<eCGeometryEntity *>(pEntity)->GetWorldMatrix().GetZAxis();
+    return GetRoseRotation(vecForward);
+}
+
+void gCCompassPicbox2::OnPaintPicture(eCGuiDevice2 * a_pDevice, eCDeferredGuiBitmap2 * a_pBitmap, bCRect const & a_Rect,
+                                      TSI32 a_iStyle)
+{
+    if (!a_pBitmap || !a_pDevice)
+        return;
     a_pDevice->DrawImage(static_cast<IRKGuiBitmap2 *>(a_pBitmap), a_Rect, s_u32CompassTint,
-                         static_cast<TSU32>(a_iStyle), GetRoseRotation(vecForward));
+                         static_cast<TSU32>(a_iStyle), GetPlayerRoseRotation());
 }

@@ -25,6 +25,9 @@ public:
     // heading, from -pi to pi. An axis without a horizontal part gives
     // -pi/2.
     static TSF32 GetRoseRotation(bCVector const & a_vecForward);
+    // The rotation for "PC_Hero"'s forward axis now; 0 (north) without
+    // that entity or when it is no geometry entity.
+    static TSF32 GetPlayerRoseRotation();
 
     bEResult PostInitializeProperties() override;
     // 0x804D (new mode first): visible in mode 0 and from "VisibleMode" up;

@@ -20,6 +20,10 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCSkillPicbox, eCGuiPictureBox2)
 {
     TS_PROPERTY_MEMBER(gCSkillPicbox, m_Character, "Character", "UserConfig", "", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCSkillPicbox, m_bHideEmpty, "HideEmpty", "UserConfig", "", bEPropertyType_Default, 0);
+    // The skills' own default (no skill), set here as well: the order of
+    // static construction across files is not fixed, and the default must
+    // be settled before the property is checked.
+    bTPropertyContainer<gESkill>::SetDefault(gESkill_None);
     g_AddSkillTypeNames(
         TS_PROPERTY_MEMBER(gCSkillPicbox, m_enuSkillType, "SkillType", "UserConfig", "", bEPropertyType_Default, 0), 0);
     TS_PROPERTY_MEMBER(gCSkillPicbox, m_enuViewMode, "ViewMode", "UserConfig", "", bEPropertyType_Default, 0)

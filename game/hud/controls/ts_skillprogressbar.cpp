@@ -28,6 +28,10 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCSkillProgressBar, eCGuiProgressBar2)
 {
     TS_PROPERTY_MEMBER(gCSkillProgressBar, m_Character, "Character", "", "", bEPropertyType_Default, 0);
     TS_PROPERTY_MEMBER(gCSkillProgressBar, m_bShowName, "ShowName", "", "", bEPropertyType_Default, 0);
+    // The skills' own default (no skill), set here as well: the order of
+    // static construction across files is not fixed, and the default must
+    // be settled before the property is checked.
+    bTPropertyContainer<gESkill>::SetDefault(gESkill_None);
     g_AddSkillTypeNames(
         TS_PROPERTY_MEMBER(gCSkillProgressBar, m_enuSkillType, "SkillType", "", "", bEPropertyType_Default, 0),
         static_cast<std::size_t>(gESkill_Stat_LV));

@@ -8,6 +8,7 @@
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/io/physical/ts_locadmin2.h"
 #include "engine/ts_loctesting.h"
+#include "game/hud/controls/ts_compasspicbox2.h"
 #include "game/hud/controls/ts_skillpicbox.h"
 #include "game/hud/controls/ts_skillprogressbar.h"
 #include "game/hud/controls/ts_skilltypenames.h"
@@ -315,4 +316,33 @@ TEST_F(HudSkillControls, ABarWithoutItsCharacterKeepsWhatItShows)
     EXPECT_EQ(pBar->GetRangeMax(), 77);
     EXPECT_EQ(pBar->GetPos(), 5);
     EXPECT_EQ(SkillText(pBar), "from the document");
+}
+
+// The compass reads the player's world matrix at every paint.
+TEST_F(HudSkillControls, TheCompassFollowsThePlayersForwardAxis)
+{
+    TSF32 const fPi = 3.14159265f;
+    struct SCase
+    {
+        char const * m_pcName;
+        bCVector     m_vecForward;
+        TSF32        m_fRotation;
+    };
+    SCase const arrCases[] = {
+        {"facing +Z", bCVector(0, 0, 1), 0.0f},
+        {"facing +X", bCVector(1, 0, 0), -fPi / 2},
+        {"facing -X", bCVector(-1, 0, 0), fPi / 2},
+        {"facing -Z", bCVector(0, 0, -1), -fPi},
+        {"looking straight up", bCVector(0, 1, 0), -fPi / 2},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        bCMatrix matWorld;
+        matWorld.SetIdentity();
+        matWorld.AccessZAxis() = Case.m_vecForward;
+        m_pHero->SetWorldMatrix(matWorld);
+        EXPECT_NEAR(gCCompassPicbox2::GetPlayerRoseRotation(), Case.m_fRotation, 1e-5f) << Case.m_pcName;
+    }
+    m_pHero->SetName(bCString("Somebody"));
+    EXPECT_EQ(gCCompassPicbox2::GetPlayerRoseRotation(), 0.0f) << "without the player the rose stays unturned";
 }
