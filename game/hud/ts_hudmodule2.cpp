@@ -7,6 +7,7 @@
 #include "game/admin/ts_gamecomponents.h"
 #include "game/hud/ts_guientityrenderer.h"
 #include "game/hud/ts_hudfilemanager.h"
+#include "game/hud/ts_hudresolutionmanager2.h"
 #include "game/hud/ts_hudsystem2.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(gCHudModule2, eCEngineComponentBase)
@@ -82,12 +83,15 @@ bEResult gCHudModule2::Initialize()
     pRenderer->Create();
     eCApplication * pApp = eCApplication::GetInstance();
     pRenderer->SetRenderEntityNames(!(pApp && pApp->IsEditorRunning()));
+    // The video options' list comes from the display modes known now.
+    gCHudResolutionManager2::GetInstance().GetNumResolutions();
     return eCEngineComponentBase::Initialize();
 }
 
 bEResult gCHudModule2::Shutdown()
 {
     gCHUDFileManager::GetInstance().Shutdown();
+    gCHudResolutionManager2::GetInstance().Shutdown();
     gCGUIEntityRenderer::GetInstance()->Destroy();
     if (m_pSystem)
     {
