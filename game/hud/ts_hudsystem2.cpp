@@ -317,8 +317,6 @@ bool gCHudSystem2::Show(gEHudPage a_enuPage, bool a_bVisible)
 
 bool gCHudSystem2::PictureBlocks() const
 {
-    if (m_bBlockingWindow)
-        return true;
     return IsPictureVisible();
 }
 

@@ -98,10 +98,7 @@ public:
     virtual bool Close(gEHudPage a_enuPage);
     // Visible for a loaded page; for any other value, whether the game
     // opened it last.
-    bool IsPageOpen(gEHudPage a_enuPage) const;
-    // A window that keeps every page from opening or closing, as a picture
-    // does (tools and tests without windows).
-    void      SetBlockingWindowVisible(bool a_bVisible) { m_bBlockingWindow = a_bVisible; }
+    bool      IsPageOpen(gEHudPage a_enuPage) const;
     bool      IsBrowsing() const;
     bool      IsBrowsingMap() const;
     bool      IsBrowsingGame() const;
@@ -183,7 +180,6 @@ private:
     gEPageMode                   m_enuPageMode        = gEPageMode_None;
     TSI32                        m_iLoadedWindows     = 0;
     bool                         m_bHandlerInstalled  = false;
-    bool                         m_bBlockingWindow    = false;
     std::vector<TSI32>           m_arrOpenPages;
     bTObjArray<gSGameLogLine>    m_arrGameLog;
 };
