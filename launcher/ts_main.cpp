@@ -4,17 +4,18 @@
 // folder holds the mount list, found by the file system's search): the three compilers are made, the application is
 // created, the save folder's physical path goes to the user's registry
 // ("Software/Stonebridge Media/Kalder", "SAVEGAME_DIR"), the project ("projectfile", default "Projects") and its start
-// world "K4_Startup" load, and the session starts the game (the front end posts a new game; KALDER_LOAD=<name> loads
-// the save "<name>" instead). The game runs until its window closes (SIGINT, SIGTERM or the frame limit of
-// KALDER_FRAMES close it through the message queue); KALDER_SAVE=<name> then
-// saves the game as "#K4:/save/<name>.save" before the ordered shut-down;
+// world "K4_Startup" load, and the session starts the game (with "-nomenu" the front end posts a new game, otherwise
+// the HUD's main menu opens and no game starts; KALDER_LOAD=<name> loads the save "<name>" instead). The game runs
+// until its window closes (SIGINT, SIGTERM or the frame limit of KALDER_FRAMES close it through the message queue);
+// KALDER_SAVE=<name> then saves the game as "#K4:/save/<name>.save" before the ordered shut-down;
 // KALDER_FIXED_STEP_MS=<n> makes every frame advance the engine timer by
 // exactly n ms (the base library's time stamps, and with them the world's clock, follow it), every resource
 // load when asked for and the shared random generators start from a fixed seed; KALDER_PLAY=<file> plays a script of
 // steps by frame (keys of bound actions through the window system's input queue, turns, saves and expectations on the
 // game's state; ts_playscript.h): a bad line exits 2 before the first frame, a failed save 1, a failed expectation 3;
 // KALDER_WALK=<n> is short for holding the forward key for the first n frames. The summary names the player's
-// position, the infos told, the quests by status, the player's items and the world clock. KALDER_PROBE_GROUND=1 traces
+// position, the infos told, the quests by status, the player's items, the world clock and, at its end, the HUD's
+// window documents loaded and its visible page. KALDER_PROBE_GROUND=1 traces
 // the scene straight down from 10 m above the player at the end of the run and names the nearest entity hit on a line
 // of its own before the summary. Unless "disablecrashdumps" is given, the base library's crash handler writes a dump of
 // a crash. One summary line goes to standard output; with -dbglvl=high the initialised modules are listed there first,
@@ -42,6 +43,9 @@
 #include "engine/core/ts_profileradmin.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "game/hud/ts_hudfilemanager.h"
+#include "game/hud/ts_hudmodule2.h"
+#include "game/hud/ts_hudsystem2.h"
+#include "game/hud/ts_hudvocabulary.h"
 #include "game/session/ts_savegame.h"
 #include "game/session/ts_savegamemanager.h"
 #include "game/session/ts_session.h"
@@ -157,6 +161,21 @@ namespace
     bool ProbeNotThePlayer(eCEntity * a_pEntity, eCIterator &)
     {
         return a_pEntity != g_pProbeIgnored;
+    }
+
+    // The names of the HUD's visible pages by their value ("+" between
+    // two), "none" when no page is visible.
+    bCString VisibleHudPage(gCHudSystem2 const & a_Hud)
+    {
+        bCString strPages;
+        for (TSI32 iPage = gEHudPage_Game; iPage < gEHudPage_Count; ++iPage)
+            if (a_Hud.IsVisible(static_cast<gEHudPage>(iPage)))
+            {
+                if (!strPages.IsEmpty())
+                    strPages += "+";
+                strPages += g_GetPageID(static_cast<gEHudPage>(iPage));
+            }
+        return strPages.IsEmpty() ? bCString("none") : strPages;
     }
 
     // The nearest entity a trace with the exact test meets straight down
@@ -417,6 +436,10 @@ namespace
                 iResult = 1;
             }
         }
+        if (gCHudSystem2 const * pHud = gCHudModule2::GetSystem())
+            strSummary += bCString::GetFormattedString(", hud %d windows, page %s",
+                                                       static_cast<int>(pHud->GetLoadedWindowCount()),
+                                                       VisibleHudPage(*pHud).GetText());
         std::printf(
             "kalder: %u frames, mean frame time %.3f ms, %d modules initialised, %u draw calls in the last frame%s\n",
             pApp->GetFramesRun(), pApp->GetMeanFrameTime(), static_cast<int>(iModules), pApp->GetLastFrameDrawCalls(),

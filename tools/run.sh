@@ -27,6 +27,7 @@
 # frames a picture is taken of (the last one, the frame before each scripted
 # save) and records the others, every draw call issued as before;
 # KALDER_RASTER=1 draws every frame.
+# The game starts at once ("-nomenu"), not at the HUD's main menu.
 # Further arguments reach the program's command line.
 set -euo pipefail
 export KALDER_FIXED_STEP_MS=${KALDER_FIXED_STEP_MS-16}
@@ -55,7 +56,7 @@ if ! grep -q '^KALDER_PLACE_SCRIPTS:BOOL=ON$' "$build/CMakeCache.txt"; then
 fi
 frames=${KALDER_FRAMES-1600}
 if [ -z "$frames" ] || [ -n "${KALDER_SAVE:-}" ] || [ -n "${KALDER_LOAD:-}" ]; then
-  KALDER_FRAMES=$frames exec "$build/bin/kalder" "$@"
+  KALDER_FRAMES=$frames exec "$build/bin/kalder" -nomenu "$@"
 fi
 # The sample story: the first run plays data/play/village.play (the walk to
 # the elder, his talk, the courier's letter, the quest solved; its
@@ -71,10 +72,10 @@ story=$root/data/play/village.play
 play=${KALDER_PLAY-$story}
 loaded=
 [ "$play" != "$root/data/play/village.play" ] || loaded=$root/data/play/village_loaded.play
-KALDER_PLAY=$play KALDER_FRAMES=$frames KALDER_SAVE=run "$build/bin/kalder" "$@"
+KALDER_PLAY=$play KALDER_FRAMES=$frames KALDER_SAVE=run "$build/bin/kalder" -nomenu "$@"
 shot=${KALDER_SCREENSHOT:-$build/last-frame.png}
 rm -f "$shot" "$shot.camera"
-KALDER_SCREENSHOT=$shot KALDER_PLAY=$loaded KALDER_FRAMES=400 KALDER_LOAD=run "$build/bin/kalder" "$@"
+KALDER_SCREENSHOT=$shot KALDER_PLAY=$loaded KALDER_FRAMES=400 KALDER_LOAD=run "$build/bin/kalder" -nomenu "$@"
 [ -n "${KALDER_FIXED_STEP_MS:-}" ] || exit 0
 # The loaded run's player turns to the well at its end
 # (data/play/village_loaded.play); the well's box of 100 units stands at

@@ -7,6 +7,7 @@
 #include "game/camera/admin/ts_cameraadmin.h"
 #include "game/combat/ts_combatadmin.h"
 #include "game/effects/ts_effectmodule.h"
+#include "game/hud/ts_hudmodule2.h"
 #include "game/infos/ts_infomodule.h"
 #include "game/input/ts_actionadmin.h"
 #include "game/music/ts_achievementadmin.h"
@@ -58,6 +59,7 @@ namespace
         {"gCCombatAdmin", &gCCombatAdmin::CreateObject},
         {"gCEffectModule", &gCEffectModule::CreateObject},
         {"gCCameraAdmin", &gCCameraAdmin::CreateObject},
+        {"gCHudModule2", &gCHudModule2::CreateObject},
         {"gCMusicModule2", &gCMusicModule2::CreateObject},
         {"gCTutorialAdmin", &gCTutorialAdmin::CreateObject},
         {"gCAchievementAdmin", &gCAchievementAdmin::CreateObject},

@@ -1,10 +1,104 @@
 #include "game/hud/ts_guientityrenderer.h"
 
+#include <cmath>
+
+#include "engine/app/ts_application.h"
+#include "engine/components/gfx/ts_gfxmixer.h"
+#include "engine/components/gui/resources/font/ts_guifont2.h"
+#include "engine/components/gui/ts_guimodule2.h"
+#include "engine/components/gui/ts_sprite.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/components/scene/ts_camerabase.h"
+
+namespace
+{
+    // The point times the matrix (rows: axes, then the translation).
+    bCVector EntityRendererTransform(bCMatrix const & a_mat, bCVector const & a_vec)
+    {
+        return bCVector(
+            a_vec.GetX() * a_mat(0, 0) + a_vec.GetY() * a_mat(1, 0) + a_vec.GetZ() * a_mat(2, 0) + a_mat(3, 0),
+            a_vec.GetX() * a_mat(0, 1) + a_vec.GetY() * a_mat(1, 1) + a_vec.GetZ() * a_mat(2, 1) + a_mat(3, 1),
+            a_vec.GetX() * a_mat(0, 2) + a_vec.GetY() * a_mat(1, 2) + a_vec.GetZ() * a_mat(2, 2) + a_mat(3, 2));
+    }
+
+    // The same with the perspective division; a weight too near 0 gives
+    // the origin.
+    bCVector EntityRendererProject(bCMatrix const & a_mat, bCVector const & a_vec)
+    {
+        bCVector const vecOut = EntityRendererTransform(a_mat, a_vec);
+        TSF32 const    fW =
+            a_vec.GetX() * a_mat(0, 3) + a_vec.GetY() * a_mat(1, 3) + a_vec.GetZ() * a_mat(2, 3) + a_mat(3, 3);
+        if (std::fabs(fW) < 0.00001f)
+            return bCVector(0.0f, 0.0f, 0.0f);
+        return bCVector(vecOut.GetX() / fW, vecOut.GetY() / fW, vecOut.GetZ() / fW);
+    }
+
+    // The alpha channel times the factor, through a float colour.
+    TSU32 EntityRendererScaleAlpha(TSU32 a_u32Color, TSF32 a_fAlpha)
+    {
+        TSF32 const fAlpha = static_cast<TSF32>(a_u32Color >> 24) / 255.0f * a_fAlpha;
+        TSF32 const fByte  = fAlpha <= 0.0f ? 0.0f : (fAlpha >= 1.0f ? 255.0f : fAlpha * 255.0f);
+        return (a_u32Color & 0x00FFFFFFu) | (static_cast<TSU32>(fByte) << 24);
+    }
+} // namespace
+
 gCGUIEntityRenderer * gCGUIEntityRenderer::GetInstance()
 {
     // Never destroyed: components of any library may queue until the end.
     static gCGUIEntityRenderer * const s_pInstance = new gCGUIEntityRenderer;
     return s_pInstance;
+}
+
+bool gCGUIEntityRenderer::Create()
+{
+    eCGuiModule2 * pGui    = eCGuiModule2::GetInstance();
+    eCGuiDevice2 * pDevice = pGui ? pGui->GetDevice() : nullptr;
+    if (!m_pFont && pDevice)
+    {
+        eCGuiFontProxy2 const Focus(bCString("FNT_FOCUS"));
+        eCGuiFont2 *          pFocus = Focus.GetFont() ? Focus.GetFont()->GetFont() : nullptr;
+        if (pFocus)
+        {
+            pFocus->AddRef();
+            m_pFont = pFocus;
+        }
+        else
+        {
+            LOGFONTW Font       = {};
+            Font.lfHeight       = -16;
+            Font.lfWeight       = 600;
+            Font.lfCharSet      = 1;
+            Font.lfOutPrecision = 4;
+            Font.lfQuality      = 5;
+            char const * pcFace = GetFallbackFaceName();
+            for (TSI32 i = 0; pcFace[i] && i < LF_FACESIZE - 1; ++i)
+                Font.lfFaceName[i] = static_cast<TSWChar>(static_cast<unsigned char>(pcFace[i]));
+            m_pFont = static_cast<IRKGuiDevice2 *>(pDevice)->CreateFontW(Font);
+        }
+    }
+    if (pDevice && m_pDevice != pDevice)
+    {
+        if (m_pDevice)
+            m_pDevice->UnRegisterDrawCallback(this);
+        pDevice->RegisterDrawCallback(this);
+        m_pDevice = pDevice;
+    }
+    return true;
+}
+
+void gCGUIEntityRenderer::Destroy()
+{
+    // The device registered with may have gone with its module; only a
+    // device the GUI module still has is told.
+    eCGuiModule2 * pGui = eCGuiModule2::GetInstance();
+    if (m_pDevice && pGui && pGui->GetDevice() == m_pDevice)
+        m_pDevice->UnRegisterDrawCallback(this);
+    m_pDevice = nullptr;
+    if (m_pFont)
+        m_pFont->Release();
+    m_pFont              = nullptr;
+    m_bRenderEntityNames = TSTrue;
+    m_arrQueue.clear();
 }
 
 TSBool gCGUIEntityRenderer::AddScreenMessage(eCEntity * a_pEntity, bCVector const & a_vecPoint,
@@ -15,7 +109,11 @@ TSBool gCGUIEntityRenderer::AddScreenMessage(eCEntity * a_pEntity, bCVector cons
     if (!m_bRenderEntityNames || !a_pEntity)
         return TSFalse;
     gSScreenMessage Message;
-    Message.m_pEntity   = a_pEntity;
+    Message.m_pEntity = a_pEntity;
+    if (a_pEntity->IsKindOf(&eCGeometryEntity::GetThisType()))
+        Message.m_matWorld = static_cast<eCGeometryEntity *>(a_pEntity)->GetWorldMatrix();
+    else
+        Message.m_matWorld.SetIdentity();
     Message.m_vecPoint  = a_vecPoint;
     Message.m_vecOffset = a_vecOffset;
     Message.m_strText   = a_strText;
@@ -26,7 +124,112 @@ TSBool gCGUIEntityRenderer::AddScreenMessage(eCEntity * a_pEntity, bCVector cons
     return TSTrue;
 }
 
-void gCGUIEntityRenderer::BeginFrame()
+void gCGUIEntityRenderer::OnBeginFrame(eCGuiDevice2 * a_pDevice, eCSprite * a_pSprite)
 {
+    eCGfxMixerAdmin * pMixer = eCGfxMixerAdmin::GetInstance();
+    if (!pMixer)
+        return;
+    eCGfxShared::eEMasterWrite   enuWrite = eCGfxShared::eEMasterWrite_None;
+    eCGfxShared::eEMasterCmpFunc enuTest  = eCGfxShared::eEMasterCmpFunc_None;
+    pMixer->GetMasterDepthWrite(enuWrite);
+    pMixer->GetMasterDepthTesting(enuTest);
+    pMixer->SetMasterDepthWrite(eCGfxShared::eEMasterWrite_On);
+    pMixer->SetMasterDepthTesting(static_cast<eCGfxShared::eEMasterCmpFunc>(4)); // less or equal
+    bCMatrix matView;
+    pMixer->GetViewMatrix(matView);
+    bCMatrix matIdentity;
+    matIdentity.SetIdentity();
+    pMixer->SetViewMatrix(matIdentity);
+    DrawScreenMessages(a_pDevice, a_pSprite);
+    pMixer->SetViewMatrix(matView);
+    pMixer->SetMasterDepthWrite(enuWrite);
+    pMixer->SetMasterDepthTesting(enuTest);
+}
+
+bool gCGUIEntityRenderer::DrawScreenMessages(eCGuiDevice2 * a_pDevice, eCSprite * a_pSprite)
+{
+    if (!m_pFont || !a_pDevice)
+        return false;
+    for (gSScreenMessage const & Message : m_arrQueue)
+        DrawScreenMessage(a_pDevice, a_pSprite, Message);
     m_arrQueue.clear();
+    if (a_pSprite)
+    {
+        a_pSprite->Flush();
+        a_pSprite->ResetTransform();
+    }
+    return true;
+}
+
+bool gCGUIEntityRenderer::CalcTextRect(eCGuiDevice2 * a_pDevice, bCMatrix const & a_matWorld,
+                                       bCVector const & a_vecPoint, bCVector const & a_vecOffset,
+                                       bCUnicodeString const & a_strText, bCRect & a_Rect, TSF32 & a_fDepth)
+{
+    eCApplication * pApp    = eCApplication::GetInstance();
+    eCCameraBase *  pCamera = pApp ? pApp->GetCurrentCamera() : nullptr;
+    bCVector        vecScreen(0.0f, 0.0f, 0.0f);
+    if (pCamera)
+    {
+        bCRect const & Screen  = pCamera->GetScreen();
+        TSF32 const    fWidth  = static_cast<TSF32>(Screen.GetWidth());
+        TSF32 const    fHeight = static_cast<TSF32>(Screen.GetHeight());
+        bCVector       vecView =
+            EntityRendererTransform(pCamera->GetViewMatrix(), EntityRendererTransform(a_matWorld, a_vecPoint));
+        vecView += a_vecOffset;
+        bCVector const vecClip = EntityRendererProject(pCamera->GetProjectionMatrix(), vecView);
+        vecScreen =
+            bCVector(vecClip.GetX() * (fWidth / 2.0f) + (static_cast<TSF32>(Screen.GetLeft()) + fWidth / 2.0f),
+                     vecClip.GetY() * (-fHeight / 2.0f) + (static_cast<TSF32>(Screen.GetTop()) + fHeight / 2.0f),
+                     vecClip.GetZ());
+    }
+    tagRECT Text = {0, 0, 0, 0};
+    static_cast<IRKGuiDevice2 *>(a_pDevice)->CalcTextRectW(m_pFont, a_strText.GetText(), a_strText.GetLength(), &Text,
+                                                           0, 0);
+    TSI32 const iWidth  = Text.right - Text.left;
+    TSI32 const iHeight = Text.bottom - Text.top;
+    TSI32 const iX      = static_cast<TSI32>(vecScreen.GetX()) - iWidth / 2;
+    TSI32 const iY      = static_cast<TSI32>(vecScreen.GetY()) - iHeight;
+    a_Rect              = bCRect(iX, iY, iX + iWidth, iY + iHeight);
+    a_fDepth            = vecScreen.GetZ();
+    return true;
+}
+
+bool gCGUIEntityRenderer::DrawScreenMessage(eCGuiDevice2 * a_pDevice, eCSprite * a_pSprite,
+                                            gSScreenMessage const & a_Message)
+{
+    if (a_Message.m_strText.IsEmpty())
+        return false;
+    bCRect Rect(0, 0, 0, 0);
+    TSF32  fDepth = 0.0f;
+    CalcTextRect(a_pDevice, a_Message.m_matWorld, a_Message.m_vecPoint, a_Message.m_vecOffset, a_Message.m_strText,
+                 Rect, fDepth);
+    TSU32 u32Text    = a_Message.m_u32Color;
+    TSU32 u32Outline = ms_u32OutlineColor;
+    if (a_Message.m_fAlpha != 1.0f)
+    {
+        u32Text    = EntityRendererScaleAlpha(u32Text, a_Message.m_fAlpha);
+        u32Outline = EntityRendererScaleAlpha(u32Outline, a_Message.m_fAlpha);
+    }
+    if (a_pSprite)
+    {
+        bCMatrix matSprite;
+        matSprite.SetIdentity();
+        // Not on top: at its depth, behind nearer geometry.
+        if (!a_Message.m_bFlag)
+            matSprite(3, 2) = fDepth;
+        a_pSprite->SetTransform(&matSprite);
+    }
+    static TSI32 const s_arrOutline[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    IRKGuiDevice2 *    pDevice            = a_pDevice;
+    TSWChar const *    pText              = a_Message.m_strText.GetText();
+    TSI32 const        iLength            = a_Message.m_strText.GetLength();
+    for (auto const & Offset : s_arrOutline)
+    {
+        tagRECT Moved = {Rect.GetLeft() + Offset[0], Rect.GetTop() + Offset[1], Rect.GetRight() + Offset[0],
+                         Rect.GetBottom() + Offset[1]};
+        pDevice->DrawTextW(m_pFont, pText, iLength, &Moved, u32Outline, ms_u32TextFormat, 0);
+    }
+    tagRECT Final = Rect;
+    pDevice->DrawTextW(m_pFont, pText, iLength, &Final, u32Text, ms_u32TextFormat, 0);
+    return true;
 }

@@ -3,41 +3,63 @@
 
 // gCGUIEntityRenderer: the GUI's drawing of texts at entities (entity names
 // and the editor's marks). Made on first use and kept for the process.
-// Only the queue is here so far: a message waits for the next GUI frame,
-// which draws it at the screen projection of the point (in the entity's
-// frame) shifted by the offset, and empties the queue. While entity-name
-// rendering is off (it is on by default) nothing is queued. The HUD's
-// drawing completes the class in place.
+// Any code may queue a message during a frame: a text at a point in the
+// entity's frame (its world matrix is copied when the message is queued),
+// shifted by an offset in view space. Registered with the GUI device as a
+// draw callback, the renderer projects each message at the start of the
+// next GUI frame, draws it centred above the point with a one-pixel black
+// outline and forgets the queue, so that a lasting label is queued again
+// every frame. While entity-name rendering is off (it is on by default)
+// nothing is queued; what is queued already is still drawn. Without a font
+// nothing is drawn and the queue waits.
+//
+// Main thread only.
 
 #include <vector>
 
 #include "bedrock/kernel/ts_unicodestring.h"
+#include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_rect.h"
 #include "bedrock/math/ts_vector.h"
+#include "engine/components/gui/ts_guidevice2.h"
 #include "game_export.h"
 
 class eCEntity;
+class eCSprite;
+class IRKGuiFont2;
 
-class GAME_EXPORT gCGUIEntityRenderer
+class GAME_EXPORT gCGUIEntityRenderer : public eIGuiDrawCallback
 {
 public:
     struct gSScreenMessage
     {
         eCEntity *      m_pEntity = nullptr;
+        bCMatrix        m_matWorld;
         bCVector        m_vecPoint;
         bCVector        m_vecOffset;
         bCUnicodeString m_strText;
-        TSBool          m_bFlag    = TSFalse;
-        TSU32           m_u32Color = 0;
-        TSF32           m_fAlpha   = 1.0f;
+        // Drawn in front of everything; else at its projected depth.
+        TSBool m_bFlag    = TSFalse;
+        TSU32  m_u32Color = 0;
+        TSF32  m_fAlpha   = 1.0f;
     };
+
+    // The text format of every draw.
+    static constexpr TSU32 ms_u32TextFormat = 0x10000000;
+    // The outline's colour before the alpha scaling.
+    static constexpr TSU32 ms_u32OutlineColor = 0xFF000000;
+    // The system font made when the GUI has no "FNT_FOCUS".
+    static char const * GetFallbackFaceName() { return "Kalder Sans"; }
 
 public:
     static gCGUIEntityRenderer * GetInstance();
 
 public:
-    // Started by the HUD module; stopping empties the queue.
-    void Create() {}
-    void Destroy() { m_arrQueue.clear(); }
+    // Takes the font ("FNT_FOCUS", else a system font) and registers with
+    // the GUI module's device; true.
+    bool Create();
+    // Unregisters, gives the font back, drops the queue, names on again.
+    void Destroy();
 
     // Queues one message; false (and nothing queued) while entity names are
     // not rendered, or without an entity.
@@ -47,12 +69,42 @@ public:
     void   SetRenderEntityNames(TSBool a_bRender) { m_bRenderEntityNames = a_bRender; }
     // What waits for the next GUI frame, in the order queued.
     std::vector<gSScreenMessage> const & GetQueuedMessages() const { return m_arrQueue; }
-    // The start of a GUI frame: the queue is drawn and emptied.
-    void BeginFrame();
+    // Drops what is queued without drawing it.
+    void BeginFrame() { m_arrQueue.clear(); }
+
+    // Draws every queued message in order, empties the queue and flushes
+    // the sprite; false (the queue kept) without a font.
+    bool          DrawScreenMessages(eCGuiDevice2 * a_pDevice, eCSprite * a_pSprite);
+    IRKGuiFont2 * GetFont() const { return m_pFont; }
+    bool          IsRegistered() const { return m_pDevice != nullptr; }
+
+    // The GUI device's frame hooks: the depth state for the texts (write
+    // on, test less-or-equal) and an identity view around the drawing,
+    // each restored afterwards. Nothing without the graphics admin.
+    void OnBeginFrame(eCGuiDevice2 * a_pDevice, eCSprite * a_pSprite) override;
+    void OnEndFrame(eCGuiDevice2 *, eCSprite *) override {}
+
+    // The text's rectangle centred above the screen point of the message,
+    // and the point's projected depth; true.
+    bool CalcTextRect(eCGuiDevice2 * a_pDevice, bCMatrix const & a_matWorld, bCVector const & a_vecPoint,
+                      bCVector const & a_vecOffset, bCUnicodeString const & a_strText, bCRect & a_Rect,
+                      TSF32 & a_fDepth);
+
+protected:
+    // The four outline draws and the text; false for an empty text.
+    bool DrawScreenMessage(eCGuiDevice2 * a_pDevice, eCSprite * a_pSprite, gSScreenMessage const & a_Message);
+
+private:
+    gCGUIEntityRenderer()                                        = default;
+    ~gCGUIEntityRenderer()                                       = default;
+    gCGUIEntityRenderer(gCGUIEntityRenderer const &)             = delete;
+    gCGUIEntityRenderer & operator=(gCGUIEntityRenderer const &) = delete;
 
 private:
     std::vector<gSScreenMessage> m_arrQueue;
     TSBool                       m_bRenderEntityNames = TSTrue;
+    IRKGuiFont2 *                m_pFont              = nullptr;
+    eCGuiDevice2 *               m_pDevice            = nullptr;
 };
 
 #endif

@@ -326,6 +326,22 @@ void gCHUDFileManager::UpdateScreenshot()
     gCSaveGameManager::GetInstance().UpdateThumbnail();
 }
 
+TSBool gCHUDFileManager::GetSaveGames(bTObjArray<bCString> & a_arrFileNames) const
+{
+    bTObjArray<bCString> arrNames;
+    gCSaveGameManager::GetInstance().GetSaveGameNames(arrNames);
+    std::vector<bCString> arrSorted;
+    arrSorted.reserve(static_cast<std::size_t>(arrNames.GetCount()));
+    for (TSI32 i = 0; i < arrNames.GetCount(); ++i)
+        arrSorted.push_back(arrNames[i]);
+    std::stable_sort(arrSorted.begin(), arrSorted.end(),
+                     [](bCString const & a_strA, bCString const & a_strB) { return a_strA.CompareNoCase(a_strB) > 0; });
+    a_arrFileNames.RemoveAll();
+    for (bCString const & strName : arrSorted)
+        a_arrFileNames.Add(strName);
+    return TSTrue;
+}
+
 TSBool gCHUDFileManager::GenerateSaveGameName(bCString & a_strFileName) const
 {
     gCSaveGameManager const & Manager = gCSaveGameManager::GetInstance();

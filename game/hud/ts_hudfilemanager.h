@@ -35,6 +35,7 @@
 #include "game_export.h"
 
 class gCSaveGame;
+template <typename T> class bTObjArray;
 
 class GAME_EXPORT gCHUDFileManager : public gIWorldEventClient
 {
@@ -123,6 +124,9 @@ public:
     TSBool DeleteSaveGame(bCUnicodeString const & a_strDisplayName);
     // A new thumbnail of the current screen for the next save.
     void UpdateScreenshot();
+    // Every file name the save folder holds, sorted by name without regard
+    // to case, the last first; true.
+    TSBool GetSaveGames(bTObjArray<bCString> & a_arrFileNames) const;
     // The first free "Kalder_Save_%04d" (0 to 9999); false, the output
     // unchanged, when none is.
     TSBool GenerateSaveGameName(bCString & a_strFileName) const;

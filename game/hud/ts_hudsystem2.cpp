@@ -317,9 +317,7 @@ bool gCHudSystem2::Show(gEHudPage a_enuPage, bool a_bVisible)
 
 bool gCHudSystem2::PictureBlocks() const
 {
-    if (m_bBlockingWindow)
-        return true;
-    return m_pPictureWindow ? m_pPictureWindow->IsVisible() != TSFalse : m_bPictureVisible;
+    return IsPictureVisible();
 }
 
 bool gCHudSystem2::Open(gEHudPage a_enuPage)
@@ -618,27 +616,33 @@ bool gCHudSystem2::LoadPicture(bCString const & a_strFileName)
 
 void gCHudSystem2::ShowPicture(bCString const & a_strFileName)
 {
-    m_strPictureText = bCUnicodeString();
-    m_strPictureName = a_strFileName;
     if (m_pPictureWindow)
         m_pPictureWindow->SetText(bCUnicodeString());
-    m_bPictureVisible = LoadPicture(a_strFileName);
+    bool const bLoaded = LoadPicture(a_strFileName);
     if (m_pPictureWindow)
-        m_pPictureWindow->SetVisible(m_bPictureVisible ? TSTrue : TSFalse);
+        m_pPictureWindow->SetVisible(bLoaded ? TSTrue : TSFalse);
 }
 
 void gCHudSystem2::HidePicture()
 {
-    m_bPictureVisible = false;
     if (m_pPictureWindow)
         m_pPictureWindow->SetVisible(TSFalse);
 }
 
 void gCHudSystem2::ShowSubtitle(bCUnicodeString const & a_strText)
 {
-    m_strPictureText = a_strText;
     if (m_pPictureWindow)
         m_pPictureWindow->SetText(a_strText);
+}
+
+bool gCHudSystem2::IsPictureVisible() const
+{
+    return m_pPictureWindow && m_pPictureWindow->IsVisible() != TSFalse;
+}
+
+bCUnicodeString gCHudSystem2::GetPictureText() const
+{
+    return m_pPictureWindow ? m_pPictureWindow->GetText() : bCUnicodeString();
 }
 
 void gCHudSystem2::OnProcess()

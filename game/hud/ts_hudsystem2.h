@@ -16,8 +16,9 @@
 //
 // Page values that no loaded page has are remembered as open or closed by
 // number, so that a HUD without windows (tests, tools) still answers
-// IsPageOpen as the game asked; the picture's name, text and visibility and
-// the game-log lines printed are kept as well, for the same readers.
+// IsPageOpen as the game asked; the game-log lines printed are kept as
+// well, for the same readers. The picture and its subtitle live in the
+// picture window alone: without it nothing shows.
 //
 // A page mode that takes the keys for the HUD's own use (Lockpick: the
 // lock-picking display reads the movement keys) keeps the actions from the
@@ -97,10 +98,7 @@ public:
     virtual bool Close(gEHudPage a_enuPage);
     // Visible for a loaded page; for any other value, whether the game
     // opened it last.
-    bool IsPageOpen(gEHudPage a_enuPage) const;
-    // A window that keeps every page from opening or closing, as a picture
-    // does (tools and tests without windows).
-    void      SetBlockingWindowVisible(bool a_bVisible) { m_bBlockingWindow = a_bVisible; }
+    bool      IsPageOpen(gEHudPage a_enuPage) const;
     bool      IsBrowsing() const;
     bool      IsBrowsingMap() const;
     bool      IsBrowsingGame() const;
@@ -138,12 +136,12 @@ public:
     // The picture window: showing a picture empties the text, loads the
     // image and shows the window exactly when the image has data; a
     // subtitle replaces only the text.
-    virtual void            ShowPicture(bCString const & a_strFileName);
-    virtual void            HidePicture();
-    virtual void            ShowSubtitle(bCUnicodeString const & a_strText);
-    bool                    IsPictureVisible() const { return m_bPictureVisible; }
-    bCString const &        GetPictureName() const { return m_strPictureName; }
-    bCUnicodeString const & GetPictureText() const { return m_strPictureText; }
+    virtual void ShowPicture(bCString const & a_strFileName);
+    virtual void HidePicture();
+    virtual void ShowSubtitle(bCUnicodeString const & a_strText);
+    // Whether the picture window shows; its subtitle (empty without it).
+    bool            IsPictureVisible() const;
+    bCUnicodeString GetPictureText() const;
 
     // Each frame: in application state 16 the loading page in front.
     void OnProcess();
@@ -182,10 +180,6 @@ private:
     gEPageMode                   m_enuPageMode        = gEPageMode_None;
     TSI32                        m_iLoadedWindows     = 0;
     bool                         m_bHandlerInstalled  = false;
-    bool                         m_bPictureVisible    = false;
-    bCString                     m_strPictureName;
-    bCUnicodeString              m_strPictureText;
-    bool                         m_bBlockingWindow = false;
     std::vector<TSI32>           m_arrOpenPages;
     bTObjArray<gSGameLogLine>    m_arrGameLog;
 };

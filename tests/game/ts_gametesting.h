@@ -80,12 +80,12 @@ public:
             arrList.push_back(Row);
         }
         a_Components.Create(arrList.data(), static_cast<TSI32>(arrList.size()));
-        // The game's own camera and music modules and its tutorial and
+        // The game's own camera, music and HUD modules and its tutorial and
         // achievement admins only when asked: most tests bring a camera
         // admin of their own (tests/game/ts_gamecamera.h), hear the music
-        // requests through a recording module (tests/game/ts_gamemusic.h)
-        // and give tutorial and achievement admins of their own what they
-        // need.
+        // requests through a recording module (tests/game/ts_gamemusic.h),
+        // make the HUD system they look at, and give tutorial and
+        // achievement admins of their own what they need.
         std::vector<eSStartupComponent> arrGame;
         for (TSI32 i = 0; i < g_GetGameStartupComponentCount(); ++i)
         {
@@ -93,7 +93,7 @@ public:
             std::string const          strName(Row.m_pcClassName);
             if ((m_bCameraAdmin || strName != "gCCameraAdmin") && (m_bMusicModule || strName != "gCMusicModule2") &&
                 (m_bTutorialAdmin || strName != "gCTutorialAdmin") &&
-                (m_bAchievementAdmin || strName != "gCAchievementAdmin"))
+                (m_bAchievementAdmin || strName != "gCAchievementAdmin") && (m_bHudModule || strName != "gCHudModule2"))
                 arrGame.push_back(Row);
         }
         a_Components.Create(arrGame.data(), static_cast<TSI32>(arrGame.size()));
@@ -108,6 +108,7 @@ public:
     TSBool                                   m_bMusicModule      = TSFalse;
     TSBool                                   m_bTutorialAdmin    = TSFalse;
     TSBool                                   m_bAchievementAdmin = TSFalse;
+    TSBool                                   m_bHudModule        = TSFalse;
     eSBenchmarkResults                       m_Benchmark;
     std::vector<std::pair<std::string, int>> m_arrScriptCalls;
     TSU32                                    m_u32VideoMemory = 0;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/kernel/ts_memorystream.h"
 #include "engine/core/ts_processor.h"
 #include "engine/io/physical/ts_locadmin2.h"
@@ -226,6 +227,23 @@ TEST_F(HudFileManager, ANewSaveNameIsTheFirstFreeNumber)
     bCString strName("unchanged");
     ASSERT_TRUE(FrontEnd().GenerateSaveGameName(strName));
     EXPECT_STREQ(strName.GetText(), "Kalder_Save_0002");
+}
+
+TEST_F(HudFileManager, TheFileNamesComeLastFirstWithoutRegardToCase)
+{
+    // Neither the date order nor the byte order of the names.
+    WriteSave({"bravo", "B", g_u64Base + 3 * g_u64Day, 0, 0, 0});
+    WriteSave({"Alpha", "A", g_u64Base + 2 * g_u64Day, 0, 0, 0});
+    WriteSave({"Charlie", "C", g_u64Base, 0, 0, 0});
+    WriteSave({"charlie_2", "C2", g_u64Base + g_u64Day, 0, 0, 0});
+    Mount();
+    bTObjArray<bCString> arrNames;
+    arrNames.Add(bCString("stale"));
+    ASSERT_TRUE(FrontEnd().GetSaveGames(arrNames));
+    std::vector<std::string> arrSeen;
+    for (TSI32 i = 0; i < arrNames.GetCount(); ++i)
+        arrSeen.push_back(arrNames[i].GetText());
+    EXPECT_EQ(arrSeen, (std::vector<std::string>{"charlie_2", "Charlie", "bravo", "Alpha"}));
 }
 
 TEST_F(HudFileManager, ALaterPostReplacesAPendingOneAndAPrefetchOnlyFillsAnEmptySlot)

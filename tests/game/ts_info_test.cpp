@@ -25,6 +25,7 @@
 #include "game/effects/ts_effectsystem.h"
 #include "game/hud/ts_hudmodule2.h"
 #include "game/hud/ts_hudsystem2.h"
+#include "game/hud/ts_picturestatic2.h"
 #include "game/infos/ts_dialogdescription.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infocommand.h"
@@ -2647,9 +2648,13 @@ TEST_F(InfoDialogue, WithoutAHudTheChoicesAreNotShown)
     EXPECT_EQ(m_pSystem->GetAvailableInfoCount(), 2);
     EXPECT_EQ(WorldState(), "IS_2_Idle_Closed");
     ASSERT_EQ(m_pHudModule->Initialize(), bEResult_Ok);
-    // A blocking window keeps the page from opening; the state is set.
+    // The picture window showing keeps the page from opening; the state is
+    // set.
     m_pHud = m_pHudModule->GetSystem();
-    m_pHud->SetBlockingWindowVisible(true);
+    ASSERT_NE(m_pHud->GetPictureWindow(), nullptr);
+    ASSERT_TRUE(m_pHud->GetPictureWindow()->IsWindow());
+    m_pHud->GetPictureWindow()->SetVisible(TSTrue);
+    ASSERT_TRUE(m_pHud->IsPictureVisible());
     EXPECT_TRUE(Start());
     EXPECT_EQ(WorldState(), "IS_2_Running_SelectInfo");
     EXPECT_FALSE(m_pHud->IsPageOpen(gEHudPage_Dialog));
@@ -5272,10 +5277,14 @@ TEST_F(InfoCommandRun, DoTradeRefusedOrWithoutAHudFinishesAtOnce)
 {
     auto * pTrade = static_cast<gCInfoCommandDoTrade *>(NewCommandByClass("gCInfoCommandDoTrade"));
     ASSERT_NE(pTrade, nullptr);
-    m_pHud->SetBlockingWindowVisible(true);
+    // The picture window showing refuses every page.
+    ASSERT_NE(m_pHud->GetPictureWindow(), nullptr);
+    ASSERT_TRUE(m_pHud->GetPictureWindow()->IsWindow());
+    m_pHud->GetPictureWindow()->SetVisible(TSTrue);
+    ASSERT_TRUE(m_pHud->IsPictureVisible());
     EXPECT_TRUE(pTrade->Execute(*m_pRunning, false)) << "refused";
     EXPECT_FALSE(m_pHud->IsPageOpen(gEHudPage_Trade));
-    m_pHud->SetBlockingWindowVisible(false);
+    m_pHud->HidePicture();
     m_pHudModule->Shutdown();
     m_pHudModule->ReleaseReference();
     m_pHudModule = nullptr;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/io/archivesystem/ts_docarchive.h"
 #include "engine/io/physical/ts_locadmin2.h"
 #include "engine/ts_loctesting.h"
 #include "game/hud/ts_hudsystem2.h"
@@ -12,6 +15,7 @@
 #include "game/infos/ts_infocommandshowpicture.h"
 #include "game/infos/ts_infocommandshowsubtitle.h"
 #include "game/infos/ts_runtimeinfo.h"
+#include "tests/engine/ts_guicontroltesting.h"
 #include "ts_infotesting.h"
 
 namespace
@@ -19,27 +23,47 @@ namespace
     char const * const g_pcPictureInfoTable = "ID|English_Text|English_StageDir\r\n"
                                               "INFO_Sub|Far away|\r\n";
 
-    // A HUD whose picture window loads only the image "Map_World".
+    // A HUD whose picture window loads only the image "Map_World"; it
+    // records every name it is asked to load.
     class CPictureTestHud : public gCHudSystem2
     {
+    public:
+        std::vector<std::string> m_arrLoaded;
+
     protected:
-        bool LoadPicture(bCString const & a_strFileName) override { return a_strFileName == "Map_World"; }
+        bool LoadPicture(bCString const & a_strFileName) override
+        {
+            m_arrLoaded.emplace_back(a_strFileName.GetText() ? a_strFileName.GetText() : "");
+            return a_strFileName == "Map_World";
+        }
     };
 
-    class InfoCommandPicture : public ::testing::Test
+    // The HUD's own picture window, live on the GUI module's device.
+    class InfoCommandPicture : public GuiControlTest
     {
     protected:
         void SetUp() override
         {
+            GuiControlTest::SetUp();
             ASSERT_TRUE(g_MountLocSandbox(m_Sandbox, g_LocIni("info"), g_pcPictureInfoTable));
             eCLocAdmin2::GetInstance().SetTextLanguage(bCString("English"), TSFalse, TSTrue);
-            ASSERT_EQ(gCHudSystem2::GetInstance(), &m_Hud);
+            m_pHud = std::make_unique<CPictureTestHud>();
+            ASSERT_TRUE(m_pHud->CreateFromArchive(m_Library));
+            ASSERT_EQ(gCHudSystem2::GetInstance(), m_pHud.get());
+            ASSERT_NE(m_pHud->GetPictureWindow(), nullptr);
         }
-        void TearDown() override { eCLocAdmin2::Shutdown(); }
+        void TearDown() override
+        {
+            m_pHud.reset();
+            eCLocAdmin2::Shutdown();
+            GuiControlTest::TearDown();
+        }
+        std::string LastLoaded() const { return m_pHud->m_arrLoaded.empty() ? "" : m_pHud->m_arrLoaded.back(); }
 
-        CEngineFileSandbox m_Sandbox;
-        CPictureTestHud    m_Hud;
-        gCRuntimeInfo      m_RuntimeInfo;
+        CEngineFileSandbox               m_Sandbox;
+        eCDocArchive                     m_Library;
+        std::unique_ptr<CPictureTestHud> m_pHud;
+        gCRuntimeInfo                    m_RuntimeInfo;
     };
 } // namespace
 
@@ -51,38 +75,38 @@ TEST_F(InfoCommandPicture, ThePictureShowsOnlyWhenLoadedAndTheSubtitleNeverChang
 
     // A subtitle while no picture shows: the text is set, nothing shows.
     EXPECT_TRUE(pSubtitle->Execute(m_RuntimeInfo, true));
-    EXPECT_EQ(g_Narrow(m_Hud.GetPictureText()), "Far away");
-    EXPECT_FALSE(m_Hud.IsPictureVisible());
+    EXPECT_EQ(g_Narrow(m_pHud->GetPictureText()), "Far away");
+    EXPECT_FALSE(m_pHud->IsPictureVisible());
 
     // A picture that loads clears the text and shows; one that does not
     // leaves the window hidden.
     pPicture->SetFileName(bCString("Map_World"));
     EXPECT_TRUE(pPicture->Execute(m_RuntimeInfo, true));
-    EXPECT_TRUE(m_Hud.IsPictureVisible());
-    EXPECT_STREQ(m_Hud.GetPictureName().GetText(), "Map_World");
-    EXPECT_EQ(g_Narrow(m_Hud.GetPictureText()), "");
+    EXPECT_TRUE(m_pHud->IsPictureVisible());
+    EXPECT_EQ(LastLoaded(), "Map_World");
+    EXPECT_EQ(g_Narrow(m_pHud->GetPictureText()), "");
     EXPECT_TRUE(pSubtitle->Execute(m_RuntimeInfo, true));
-    EXPECT_EQ(g_Narrow(m_Hud.GetPictureText()), "Far away");
-    EXPECT_TRUE(m_Hud.IsPictureVisible()) << "the subtitle shows over the picture";
+    EXPECT_EQ(g_Narrow(m_pHud->GetPictureText()), "Far away");
+    EXPECT_TRUE(m_pHud->IsPictureVisible()) << "the subtitle shows over the picture";
 
     pPicture->SetFileName(bCString("Map_Missing"));
     EXPECT_TRUE(pPicture->Execute(m_RuntimeInfo, true));
-    EXPECT_FALSE(m_Hud.IsPictureVisible());
-    EXPECT_STREQ(m_Hud.GetPictureName().GetText(), "Map_Missing");
+    EXPECT_FALSE(m_pHud->IsPictureVisible());
+    EXPECT_EQ(LastLoaded(), "Map_Missing");
 
     // An empty name hides the window.
     pPicture->SetFileName(bCString("Map_World"));
     pPicture->Execute(m_RuntimeInfo, true);
     pPicture->SetFileName(bCString());
     EXPECT_TRUE(pPicture->Execute(m_RuntimeInfo, true));
-    EXPECT_FALSE(m_Hud.IsPictureVisible());
-    EXPECT_STREQ(m_Hud.GetPictureName().GetText(), "Map_World") << "hiding loads nothing";
+    EXPECT_FALSE(m_pHud->IsPictureVisible());
+    EXPECT_EQ(LastLoaded(), "Map_World") << "hiding loads nothing";
 
     // Without an info system the common start fails: nothing changes, the
     // command still completes.
     pPicture->SetFileName(bCString("Map_World"));
     EXPECT_TRUE(pPicture->Execute(m_RuntimeInfo, false));
-    EXPECT_FALSE(m_Hud.IsPictureVisible());
+    EXPECT_FALSE(m_pHud->IsPictureVisible());
     pPicture->ReleaseReference();
     pSubtitle->ReleaseReference();
 }

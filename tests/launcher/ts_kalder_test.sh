@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# The program as a whole, headless on the sample project: a bounded run (and
+# The program as a whole, headless on the sample project, its runs started
+# with "-nomenu" (the game at once) but for those that test the command
+# line, which show the HUD's main menu and start no game: a bounded run (and
 # the ground a scene trace finds below the player's start), the
 # module list of -dbglvl=high, a run without audio, a run that SIGTERM ends, a second instance, a
 # window size no display offers, a folder without a mount list, the packed
@@ -48,9 +50,9 @@ wait_running()
 }
 
 cd "$data"
-out=$(KALDER_FRAMES=5 "$program" 2>"$work/err"); rc=$?
+out=$(KALDER_FRAMES=5 "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "bounded run exit code $rc: $(cat "$work/err")"
-echo "$out" | grep -Eq '^kalder: 5 frames, mean frame time [0-9.]+ ms, [0-9]+ modules initialised, [0-9]+ draw calls in the last frame, world World(, player at \([^)]*\))?(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?$' ||
+echo "$out" | grep -Eq '^kalder: 5 frames, mean frame time [0-9.]+ ms, [0-9]+ modules initialised, [0-9]+ draw calls in the last frame, world World(, player at \([^)]*\))?(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, hud 6 windows, page (Loading|Game\+Loading|Game)$' ||
   fail "bounded run summary: '$out'"
 # The sample project's start world loads.
 grep -q "does not load" "$work/err" && fail "the sample project's start world does not load: $(cat "$work/err")"
@@ -60,7 +62,7 @@ grep -q "does not load" "$work/err" && fail "the sample project's start world do
 # has ended and the loading screen has stood for two seconds of the engine's
 # clock (nothing is drawn before). Fixed steps make that frame 84 however
 # fast the frames run and however late the machine's reads end.
-out=$(KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 "$program" 2>"$work/err"); rc=$?
+out=$(KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "longer bounded run exit code $rc: $(cat "$work/err")"
 echo "$out" | grep -Eq ', [1-9][0-9]* draw calls in the last frame, ' || fail "bounded run drew nothing: '$out'"
 # The picture of the last frame, and the save's thumbnail taken after it,
@@ -73,7 +75,7 @@ echo "$out" | grep -Eq ', [1-9][0-9]* draw calls in the last frame, ' || fail "b
 # above the horizon where the horizon is in the picture, and the grass
 # below.
 rm -f "$work/shot.png" "$work/shot.png.camera"
-out=$(XDG_DATA_HOME=$work/shot KALDER_FRAMES=460 KALDER_FIXED_STEP_MS=25 KALDER_SCREENSHOT=$work/shot.png KALDER_SAVE=shot "$program" 2>"$work/err"); rc=$?
+out=$(XDG_DATA_HOME=$work/shot KALDER_FRAMES=460 KALDER_FIXED_STEP_MS=25 KALDER_SCREENSHOT=$work/shot.png KALDER_SAVE=shot "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "picture run exit code $rc: $(cat "$work/err")"
 grep -Eq '^fov [0-9.]+$' "$work/shot.png.camera" 2>/dev/null || fail "the picture run wrote no camera beside its picture"
 "$shotcheck" "$work/shot.png" --camera "$work/shot.png.camera" -50 0 1450 50 100 1550 >"$work/check" 2>&1 ||
@@ -126,19 +128,19 @@ problem=$(thumbnail_shows_scene "$work/shot/Kalder/Save/shot.save" "$work/shot.p
 # Once the world stands, the scene query of the running game: a nearest-hit
 # trace with the exact test straight down from above the player's start
 # meets the sample's ground; the summary line stays as it is.
-out=$(KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_PROBE_GROUND=1 "$program" 2>"$work/err"); rc=$?
+out=$(KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_PROBE_GROUND=1 "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "probing run exit code $rc: $(cat "$work/err")"
 echo "$out" | grep -qx 'kalder: below the player: Sample_Ground' || fail "no ground below the player's start: '$out'"
-echo "$out" | grep -Eq '^kalder: 200 frames, mean frame time [0-9.]+ ms, [0-9]+ modules initialised, [0-9]+ draw calls in the last frame, world World, player at \([^)]*\)(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?$' ||
+echo "$out" | grep -Eq '^kalder: 200 frames, mean frame time [0-9.]+ ms, [0-9]+ modules initialised, [0-9]+ draw calls in the last frame, world World, player at \([^)]*\)(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, hud 6 windows, page Game$' ||
   fail "probing run summary: '$out'"
 # The registry value names the save folder.
 grep -qx "SAVEGAME_DIR=$XDG_DATA_HOME/Kalder/Save/\?" "$XDG_CONFIG_HOME/Kalder/registry.ini" ||
   fail "registry value: '$(cat "$XDG_CONFIG_HOME/Kalder/registry.ini" 2>&1)'"
 
-out=$(KALDER_FRAMES=2 "$program" -dbglvl=high 2>"$work/err"); rc=$?
+out=$(KALDER_FRAMES=2 "$program" -nomenu -dbglvl=high 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "-dbglvl=high exit code $rc: $(cat "$work/err")"
 for module in 'eCProfilerAdmin, level 20' 'eCGfxAdmin, level 20' 'eCResourceModule2, level 22' \
-  'eCParticleModule, level 30' 'eCRenderSystemAdmin, level 30' 'eCGuiModule2, level 30' 'eCSceneAdmin, level 35' 'gCFocusModule2, level 40' 'gCMusicModule2, level 40' \
+  'eCParticleModule, level 30' 'eCRenderSystemAdmin, level 30' 'eCGuiModule2, level 30' 'eCSceneAdmin, level 35' 'gCFocusModule2, level 40' 'gCHudModule2, level 40' 'gCMusicModule2, level 40' \
   'gCTutorialAdmin, level 40' 'gCAchievementAdmin, level 40'; do
   echo "$out" | grep -q "^kalder: module $module$" || fail "-dbglvl=high does not list $module: '$out'"
 done
@@ -147,10 +149,10 @@ echo "$out" | grep -Eq "^kalder: 2 frames, .*, $listed modules initialised, " ||
 
 # Without audio the game runs without music: 100 frames end as a run with
 # audio does, and report no fault that run does not report too.
-out=$(KALDER_FRAMES=100 KALDER_FIXED_STEP_MS=25 "$program" 2>"$work/err"); rc=$?
+out=$(KALDER_FRAMES=100 KALDER_FIXED_STEP_MS=25 "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "run with audio exit code $rc: $(cat "$work/err")"
 grep '^\[error\] Module:' "$work/err" | sort -u >"$work/faults.audio"
-out=$(KALDER_FRAMES=100 KALDER_FIXED_STEP_MS=25 "$program" -noaudio 2>"$work/err"); rc=$?
+out=$(KALDER_FRAMES=100 KALDER_FIXED_STEP_MS=25 "$program" -nomenu -noaudio 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "-noaudio exit code $rc: $(cat "$work/err")"
 echo "$out" | grep -Eq '^kalder: 100 frames, ' || fail "-noaudio summary: '$out'"
 grep '^\[error\] Module:' "$work/err" | sort -u >"$work/faults.noaudio"
@@ -177,7 +179,7 @@ wait $pid; rc=$?
 
 # A size no display offers is bad configuration: the nearest offered mode
 # is taken with a fault report, and the program runs.
-KALDER_FRAMES=1 "$program" -res=1000x700 >"$work/out" 2>"$work/err"; rc=$?
+KALDER_FRAMES=1 "$program" -nomenu -res=1000x700 >"$work/out" 2>"$work/err"; rc=$?
 [ $rc -eq 0 ] || fail "a size no display offers: exit code $rc"
 grep -q "no display offers the configured window 1000 x 700 .*taking the nearest mode 1024 x 768" "$work/err" ||
   fail "a size no display offers, report: '$(head -c 600 "$work/err")'"
@@ -203,8 +205,12 @@ sed "s|^RootPath=.*|RootPath=$(cd "$data/.." && pwd)|" "$data/mountlist.ini" >mo
 printf '[Root]\nRootPath=%s/nowhere\nNoWatch=true\nNoPacked=true\n' "$work" >mountlist.ini
 out=$(KALDER_FRAMES=1 "$program" 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "empty command line with mountlist_packed.ini: exit code $rc: $(cat "$work/err")"
-echo "$out" | grep -q ', world World' || fail "empty command line with mountlist_packed.ini: '$out' $(cat "$work/err")"
-out=$(KALDER_FRAMES=1 "$program" -worldfile=world 2>"$work/err"); rc=$?
+# Without "-nomenu" the HUD's main menu stands over the start world and no
+# game starts: no player, no game world.
+echo "$out" | grep -Eq ', world K4_Startup, .*, hud 6 windows, page Menu_Main$' ||
+  fail "empty command line with mountlist_packed.ini: '$out' $(cat "$work/err")"
+echo "$out" | grep -q 'player at' && fail "the main menu started a game: '$out'"
+out=$(KALDER_FRAMES=1 "$program" -nomenu -worldfile=world 2>"$work/err"); rc=$?
 echo "$out" | grep -q ', world World' && fail "a command line of its own read mountlist_packed.ini: '$out'"
 
 cd "$work"
@@ -230,7 +236,9 @@ cp "$scripts" "$(dirname "$scripts")/libscript.so" scripts/
 
 # Headless saves: two runs of the same frames and step, each in a home of its
 # own, write the same bytes but for the info block's creation time (the
-# eight bytes after the save's name and its world's name).
+# eight bytes after the save's name and its world's name). A second in, the
+# loading page still stands in front of the game page (the HUD keeps it
+# there until the loading screen has stood its time).
 u32() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
 # The offsets at which two saves named "run" differ, but for the creation
 # time; one line each.
@@ -244,9 +252,9 @@ save_differences()
 }
 for run in 1 2; do
   mkdir -p "$work/run$run"
-  out=$(XDG_DATA_HOME=$work/run$run KALDER_FRAMES=40 KALDER_FIXED_STEP_MS=25 KALDER_SAVE=run "$program" 2>"$work/err"); rc=$?
+  out=$(XDG_DATA_HOME=$work/run$run KALDER_FRAMES=40 KALDER_FIXED_STEP_MS=25 KALDER_SAVE=run "$program" -nomenu 2>"$work/err"); rc=$?
   [ $rc -eq 0 ] || fail "save run $run exit code $rc: $(cat "$work/err")"
-  echo "$out" | grep -Eq '^kalder: 40 frames, .*, world World(, player at \([^)]*\))?(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, saved run \([1-9][0-9]* bytes\)$' || fail "save run $run summary: '$out'"
+  echo "$out" | grep -Eq '^kalder: 40 frames, .*, world World(, player at \([^)]*\))?(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, saved run \([1-9][0-9]* bytes\), hud 6 windows, page Game\+Loading$' || fail "save run $run summary: '$out'"
   # The interaction frame and the story commands are the library's: no
   # routine that picks an interaction meets an unknown name.
   for name in ZS_Interact ZS_Interact_PreInteract ZS_Interact_Interact CanInteract_Player \
@@ -306,7 +314,7 @@ fi
 # at the same place, in the summary and in the save.
 for run in 1 2; do
   mkdir -p "$work/walk$run"
-  out=$(XDG_DATA_HOME=$work/walk$run KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_WALK=150 KALDER_SAVE=run "$program" 2>"$work/err"); rc=$?
+  out=$(XDG_DATA_HOME=$work/walk$run KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_WALK=150 KALDER_SAVE=run "$program" -nomenu 2>"$work/err"); rc=$?
   [ $rc -eq 0 ] || fail "walking run $run exit code $rc: $(cat "$work/err")"
   echo "$out" | grep -Eq ', [1-9][0-9]* draw calls in the last frame, world World, player at \(0\.0/0\.0/[1-9][0-9.]*\), .*, saved run ' ||
     fail "walking run $run summary: '$out'"
@@ -326,10 +334,10 @@ fi
 # camera type's distances (and the camera is really found there: a range it
 # cannot be in fails with where it is).
 printf '0 press Forward\n150 release Forward\n190 expect camera behind 100 800\n' >"$work/camera.play"
-out=$(XDG_DATA_HOME=$work/camera KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/camera.play "$program" 2>"$work/err"); rc=$?
+out=$(XDG_DATA_HOME=$work/camera KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/camera.play "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "the camera did not follow the player: $(grep 'kalder:' "$work/err")"
 printf '0 press Forward\n150 release Forward\n190 expect camera behind 0 1\n' >"$work/camera.play"
-out=$(XDG_DATA_HOME=$work/camera KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/camera.play "$program" 2>"$work/err"); rc=$?
+out=$(XDG_DATA_HOME=$work/camera KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/camera.play "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 3 ] || fail "a camera expectation it cannot meet: exit code $rc"
 grep -Eq '^kalder: play script line 3: frame 190: expected camera behind the player, above him, 0\.0 to 1\.0 away, found \([-0-9.]+/[0-9.]+/[-0-9.]+\), [0-9.]+ away$' "$work/err" ||
   fail "a failed camera expectation's line: '$(grep 'kalder:' "$work/err")'"
@@ -339,7 +347,7 @@ grep -Eq '^kalder: play script line 3: frame 190: expected camera behind the pla
 # running ten frames later, has ended by frame 505 with the engine's
 # clock back at its own speed, and has carried him 30 units forward.
 printf '432 tap WeaponMode\n450 expect task PC_Hero PS_Melee\n460 press PrimaryAction\n462 release PrimaryAction\n470 expect move PC_Hero Human_Attack\n480 expect move PC_Hero Human_Attack\n505 expect move PC_Hero none\n505 expect timescale 1\n' >"$work/attack.play"
-out=$(XDG_DATA_HOME=$work/attack KALDER_FRAMES=510 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/attack.play "$program" 2>"$work/err"); rc=$?
+out=$(XDG_DATA_HOME=$work/attack KALDER_FRAMES=510 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/attack.play "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "the fist attack: exit code $rc: $(grep 'kalder:' "$work/err")"
 echo "$out" | grep -q 'player at (0\.0/0\.0/330\.0)' || fail "the fist attack did not carry the player forward: '$out'"
 # A fight: a sparring partner spawned 80 units ahead of the player stands
@@ -354,7 +362,7 @@ echo "$out" | grep -q 'player at (0\.0/0\.0/330\.0)' || fail "the fist attack di
 # frames), an overlay: the player keeps his melee state.
 while IFS='|' read -r name frames text; do
   printf "432 tap WeaponMode\n450 spawn Sample_Sparring 80\n452 expect move Sample_Sparring none\n452 expect entity Sample_Sparring present\n$text" >"$work/fight.play"
-  XDG_DATA_HOME=$work/fight KALDER_FRAMES=$frames KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/fight.play "$program" >/dev/null 2>"$work/err"; rc=$?
+  XDG_DATA_HOME=$work/fight KALDER_FRAMES=$frames KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/fight.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
   [ $rc -eq 0 ] || fail "the fight ($name): exit code $rc: $(grep 'kalder:' "$work/err")"
 done <<'EOF_CASES'
 the partner stumbles and strikes back|545|460 press PrimaryAction\n462 release PrimaryAction\n470 expect move PC_Hero Human_Attack\n480 expect move Sample_Sparring none\n482 expect move Sample_Sparring Human_StumbleBack\n499 expect move Sample_Sparring Human_StumbleBack\n502 expect move Sample_Sparring none\n505 expect move PC_Hero none\n505 expect timescale 1\n510 expect move Sample_Sparring Human_Attack\n526 expect move PC_Hero none\n527 expect move PC_Hero Human_StumbleOverlay\n538 expect move PC_Hero Human_StumbleOverlay\n538 expect task PC_Hero PS_Melee\n540 expect move PC_Hero none\n
@@ -367,7 +375,7 @@ EOF_CASES
 # release looses the shot: the arrow flies, comes to rest on its own and
 # stays there, the hero carries one arrow less and reloads the next.
 printf '432 tap QuickUse2\n434 expect task PC_Hero PS_Bow\n440 expect move PC_Hero Human_Reload\n470 expect move PC_Hero none\n480 press PrimaryAction\n483 expect move PC_Hero Human_Aim\n519 expect move PC_Hero Human_Aim\n519 expect projectiles PC_Hero 0 0\n519 expect item It_Arrow 10\n520 release PrimaryAction\n523 expect move PC_Hero Human_Shoot\n535 expect projectiles PC_Hero 1 0\n545 expect move PC_Hero Human_Reload\n560 expect projectiles PC_Hero 0 1\n560 expect item It_Arrow 9\n580 expect move PC_Hero none\n640 expect projectiles PC_Hero 0 1\n640 expect task PC_Hero PS_Bow\n640 expect item It_Bow 1\n' >"$work/bow.play"
-XDG_DATA_HOME=$work/bow KALDER_FRAMES=645 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/bow.play "$program" >/dev/null 2>"$work/err"; rc=$?
+XDG_DATA_HOME=$work/bow KALDER_FRAMES=645 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/bow.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
 [ $rc -eq 0 ] || fail "the bow shot: exit code $rc: $(grep 'kalder:' "$work/err")"
 # The fountain's spray is drawn in the alpha pass: a run whose play script
 # triggers its emitter draws one call more in its last frame than the same
@@ -375,26 +383,26 @@ XDG_DATA_HOME=$work/bow KALDER_FRAMES=645 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$w
 # exit code 1 and its reason.
 printf '150 wait\n' >"$work/still.play"
 printf '150 spray Sample_Fountain\n' >"$work/spray.play"
-still=$(XDG_DATA_HOME=$work/still KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/still.play "$program" 2>"$work/err"); rc=$?
+still=$(XDG_DATA_HOME=$work/still KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/still.play "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "the run without spray: exit code $rc: $(grep 'kalder:' "$work/err")"
-spray=$(XDG_DATA_HOME=$work/spray KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/spray.play "$program" 2>"$work/err"); rc=$?
+spray=$(XDG_DATA_HOME=$work/spray KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/spray.play "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "the run with spray: exit code $rc: $(grep 'kalder:' "$work/err")"
 draws_still=$(echo "$still" | sed -n 's/.*, \([0-9]*\) draw calls in the last frame,.*/\1/p')
 draws_spray=$(echo "$spray" | sed -n 's/.*, \([0-9]*\) draw calls in the last frame,.*/\1/p')
 [ -n "$draws_still" ] && [ "$draws_spray" = "$((draws_still + 1))" ] ||
   fail "the spray's draw: '$still' and '$spray'"
 printf '150 spray Sample_Stone\n' >"$work/nospray.play"
-out=$(XDG_DATA_HOME=$work/nospray KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/nospray.play "$program" 2>"$work/err"); rc=$?
+out=$(XDG_DATA_HOME=$work/nospray KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/nospray.play "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 1 ] || fail "a spray without an emitter: exit code $rc"
 grep -q '^kalder: play script line 1: frame 150: no particle emitter on an entity "Sample_Stone"$' "$work/err" ||
   fail "a spray without an emitter's reason: '$(grep 'kalder:' "$work/err")'"
 # The save loads instead of a new game and can be saved again.
-out=$(XDG_DATA_HOME=$work/run1 KALDER_FRAMES=5 KALDER_FIXED_STEP_MS=25 KALDER_LOAD=run KALDER_SAVE=again "$program" 2>"$work/err"); rc=$?
+out=$(XDG_DATA_HOME=$work/run1 KALDER_FRAMES=5 KALDER_FIXED_STEP_MS=25 KALDER_LOAD=run KALDER_SAVE=again "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "load run exit code $rc: $(cat "$work/err")"
-echo "$out" | grep -Eq '^kalder: 5 frames, .*, world World(, player at \([^)]*\))?(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, saved again \([1-9][0-9]* bytes\)$' || fail "load run summary: '$out'"
+echo "$out" | grep -Eq '^kalder: 5 frames, .*, world World(, player at \([^)]*\))?(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, saved again \([1-9][0-9]* bytes\), hud 6 windows, page Loading$' || fail "load run summary: '$out'"
 # A save that is not there, a name the saves refuse and a step that is no
 # number end the program with a reason.
-out=$(XDG_DATA_HOME=$work/run1 KALDER_FRAMES=5 KALDER_LOAD=nosuchsave "$program" 2>"$work/err"); rc=$?
+out=$(XDG_DATA_HOME=$work/run1 KALDER_FRAMES=5 KALDER_LOAD=nosuchsave "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 1 ] || fail "missing save exit code $rc"
 grep -q 'the save "nosuchsave" does not load' "$work/err" || fail "missing save reason: '$(cat "$work/err")'"
 for bad in 'KALDER_SAVE=a/b' 'KALDER_LOAD=a:b' 'KALDER_FIXED_STEP_MS=abc' 'KALDER_FIXED_STEP_MS=0'; do
@@ -411,13 +419,13 @@ done
 # (the library's own tests show those two registered).
 mkdir -p "$work/scripted/scripts" && cd "$work/scripted"
 sed "s|^RootPath=.*|RootPath=$(cd "$data/.." && pwd)|" "$data/mountlist.ini" >mountlist.ini
-KALDER_FRAMES=5 "$program" >"$work/out" 2>"$work/err"; rc=$?
+KALDER_FRAMES=5 "$program" -nomenu >"$work/out" 2>"$work/err"; rc=$?
 [ $rc -eq 0 ] || fail "run without the script library: exit code $rc: $(cat "$work/err")"
 grep -q "Script is not registered: OnPlayerTick !" "$work/err" ||
   fail "a run without the script library does not miss OnPlayerTick: '$(head -c 1500 "$work/err")'"
 # The library needs the scripting library's stand-in beside it.
 cp "$scripts" "$(dirname "$scripts")/libscript.so" scripts/
-KALDER_FRAMES=5 "$program" >"$work/out" 2>"$work/err"; rc=$?
+KALDER_FRAMES=5 "$program" -nomenu >"$work/out" 2>"$work/err"; rc=$?
 [ $rc -eq 0 ] || fail "run with the script library: exit code $rc: $(cat "$work/err")"
 grep -q "^kalder: 5 frames" "$work/out" || fail "run with the script library printed no summary: '$(cat "$work/out")'"
 grep -Eq "is not registered|Could not load script module|registration record" "$work/err" &&
@@ -435,7 +443,7 @@ mkdir -p "$work/play"
 # same bytes but for the creation time.
 for run in 1 2; do
   mkdir -p "$work/story$run"
-  out=$(XDG_DATA_HOME=$work/story$run KALDER_FRAMES=1600 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village.play KALDER_SAVE=run KALDER_SCREENSHOT=$work/story$run.png "$program" 2>"$work/err"); rc=$?
+  out=$(XDG_DATA_HOME=$work/story$run KALDER_FRAMES=1600 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village.play KALDER_SAVE=run KALDER_SCREENSHOT=$work/story$run.png "$program" -nomenu 2>"$work/err"); rc=$?
   [ $rc -eq 0 ] || fail "village.play run $run exit code $rc: $(grep 'kalder:' "$work/err")"
   echo "$out" | grep -Eq ', infos told 2, quests 1 succeeded, 1 running, player items 46, day 1 20:02, saved run ' ||
     fail "village.play run $run summary: '$out'"
@@ -470,10 +478,10 @@ else
   fail "the story runs wrote no save"
 fi
 cp -r "$work/story1/Kalder" "$work/play/"
-out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=400 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village_loaded.play KALDER_LOAD=run "$program" 2>"$work/err"); rc=$?
+out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=400 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village_loaded.play KALDER_LOAD=run "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "village_loaded.play exit code $rc: $(grep 'kalder:' "$work/err")"
 printf '# a comment\n\n100 expect quest Player_LookForSurvivers running\n' >"$work/fail.play"
-out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=300 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/fail.play KALDER_SAVE=failed "$program" 2>"$work/err"); rc=$?
+out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=300 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/fail.play KALDER_SAVE=failed "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 3 ] || fail "a failed expectation: exit code $rc"
 grep -q '^kalder: play script line 3: frame 100: expected quest Player_LookForSurvivers running, found open$' "$work/err" ||
   fail "a failed expectation's line: '$(grep 'kalder:' "$work/err")'"
@@ -492,7 +500,7 @@ echo "$out" | grep -q '^kalder: 101 frames' || fail "a failed expectation did no
 # of his own, which no trade counts.
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/fail.play"
-  out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=300 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/fail.play "$program" 2>"$work/err"); rc=$?
+  out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=300 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/fail.play "$program" -nomenu 2>"$work/err"); rc=$?
   # A failed expectation exits with 3; a weather state the module does not
   # hold, or a spawn before the world has given the player, with 1.
   want=3
@@ -527,7 +535,7 @@ done <<'EOF_CASES'
 EOF_CASES
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/bad.play"
-  out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=50 KALDER_PLAY=$work/bad.play "$program" 2>"$work/err"); rc=$?
+  out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=50 KALDER_PLAY=$work/bad.play "$program" -nomenu 2>"$work/err"); rc=$?
   [ $rc -eq 2 ] || fail "bad play script '$text': exit code $rc"
   grep -q "^kalder: KALDER_PLAY=$work/bad.play: $reason" "$work/err" || fail "bad play script '$text': '$(grep 'kalder:' "$work/err")'"
   [ -z "$out" ] || fail "bad play script '$text' ran: '$out'"
@@ -579,7 +587,7 @@ EOF_CASES
 # primitives. Rain: the valley's climate begins again from the sample's rain
 # state, and within five seconds its drops fall around the camera.
 printf '300 weather Sample_Rain\n598 expect sky 1534\n599 expect rain 100\n' >"$work/rain.play"
-out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=600 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/rain.play "$program" 2>"$work/err"); rc=$?
+out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=600 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/rain.play "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "the rain run: exit code $rc: $(grep 'kalder:' "$work/err")"
 echo "$out" | grep -q '^kalder: 600 frames' || fail "the rain run's summary: '$out'"
 
