@@ -317,11 +317,16 @@ namespace
             return TSFalse;
         if (Steps.IsOver())
             return TSTrue;
-        // A short meal inside a break, a long one otherwise.
-        if (Steps.Run(2) && !PlacesEnjoy(a_Stack, a_pUnit, Args.Self, PlacesSeatFood(SEAT),
-                                         PlacesTaskIs(Args.Self, "ZS_Break") ? ScriptActionTimer::ActShort()
-                                                                             : ScriptActionTimer::ActLong()))
-            return TSFalse;
+        // The food first, then the meal's time: a short meal inside a break,
+        // a long one otherwise.
+        if (Steps.Run(2))
+        {
+            char const * const pcFood = PlacesSeatFood(SEAT);
+            int const          iTime =
+                PlacesTaskIs(Args.Self, "ZS_Break") ? ScriptActionTimer::ActShort() : ScriptActionTimer::ActLong();
+            if (!PlacesEnjoy(a_Stack, a_pUnit, Args.Self, pcFood, iTime))
+                return TSFalse;
+        }
         if (Steps.IsOver())
             return TSTrue;
         if (Steps.Run(3))
@@ -355,8 +360,8 @@ namespace
         if (Steps.Run(2))
         {
             int const iDraw = Entity::GetRandomNumber(5);
-            if (!PlacesEnjoy(a_Stack, a_pUnit, Args.Self, s_arrFood[iDraw < 0 || iDraw > 4 ? 0 : iDraw],
-                             ScriptActionTimer::ActShort()))
+            int const iTime = ScriptActionTimer::ActShort();
+            if (!PlacesEnjoy(a_Stack, a_pUnit, Args.Self, s_arrFood[iDraw < 0 || iDraw > 4 ? 0 : iDraw], iTime))
                 return TSFalse;
         }
         if (Steps.IsOver())
@@ -368,8 +373,8 @@ namespace
                 strStance = g_strAction_BabeHandsOnHips;
             else if (Entity::GetRandomNumber(100) < 50)
                 strStance = g_strAction_ArmsCrossed;
-            if (!PlacesInteractAction(a_Stack, a_pUnit, Args.Self, Args.Other, strStance, nullptr, nullptr,
-                                      ScriptActionTimer::ActShort()))
+            int const iTime = ScriptActionTimer::ActShort();
+            if (!PlacesInteractAction(a_Stack, a_pUnit, Args.Self, Args.Other, strStance, nullptr, nullptr, iTime))
                 return TSFalse;
         }
         if (Steps.IsOver())
