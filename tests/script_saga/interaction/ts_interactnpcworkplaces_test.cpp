@@ -110,12 +110,15 @@ namespace
                                       std::to_string(p->GotoKind));
                 return TSTrue;
             };
-            for (char const * pcItem :
-                 {"It_BS_Steel_Raw", "It_BS_Steel_Hot", "It_BS_Steel_Shaped", "It_BS_Steel_Dull", "It_SmithHammer",
-                  "It_Pickaxe", "It_Shovel", "Carry_Crate", "Carry_SmallBarrel", "It_1H_Steel_Sharp", "It_Torch",
-                  "It_Wine", "It_Apple", "It_Bread", "It_Joint", "It_Meat", "It_Stew", "It_Beer", "It_Jar"})
-                MakeItem(pcItem, gEItemUseType_None);
-            m_pNoviceStaff = MakeItem("It_Staff_Novice", gEItemUseType_Staff);
+            if (!m_bWithoutItems)
+            {
+                for (char const * pcItem :
+                     {"It_BS_Steel_Raw", "It_BS_Steel_Hot", "It_BS_Steel_Shaped", "It_BS_Steel_Dull", "It_SmithHammer",
+                      "It_Pickaxe", "It_Shovel", "Carry_Crate", "Carry_SmallBarrel", "It_1H_Steel_Sharp", "It_Torch",
+                      "It_Wine", "It_Apple", "It_Bread", "It_Joint", "It_Meat", "It_Stew", "It_Beer", "It_Jar"})
+                    MakeItem(pcItem, gEItemUseType_None);
+                m_pNoviceStaff = MakeItem("It_Staff_Novice", gEItemUseType_Staff);
+            }
         }
         void TearDown() override
         {
@@ -185,6 +188,14 @@ namespace
         int                      m_iTime        = -1;
         int                      m_iEnjoyTime   = -1;
         eCTemplateEntity *       m_pNoviceStaff = nullptr;
+        // A world that knows none of the places' item templates.
+        bool m_bWithoutItems = false;
+    };
+
+    class NpcPlacesWithoutItems : public NpcPlaces
+    {
+    protected:
+        NpcPlacesWithoutItems() { m_bWithoutItems = true; }
     };
 } // namespace
 
@@ -617,4 +628,34 @@ TEST_F(NpcPlaces, UnconsciousLiesForTheDrawnTime)
         EXPECT_TRUE(Has(arrWake, "PSNavigation.SetRoutine:Sleeper:GuardPortal"));
         EXPECT_EQ(Ending(Npc), "continue");
     }
+}
+
+// A world without the practice weapons, the steel or the loads: the places
+// hold nothing, play their animations and hand back to the routine.
+TEST_F(NpcPlacesWithoutItems, PlacesWithoutTemplatesHoldNothing)
+{
+    struct SCase
+    {
+        char const *             pcFunction;
+        std::vector<std::string> arrOrders;
+    };
+    SCase const arrCases[] = {
+        {"Interact_NPC_PracticeStaff", {"Hold:-:-"}},
+        {"Interact_Human_PracticeSword", {"Hold:-:-"}},
+        {"Interact_NPC_Forge", {"InteractAction:Forge:2::"}},
+        {"Interact_NPC_DropCarryCrate", {}},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        Entity const Npc = Worker("Bare");
+        Run(Npc, Case.pcFunction, Object("Place", gEInteractionUseType_Forge));
+        EXPECT_EQ(m_arrOrders, Case.arrOrders) << Case.pcFunction;
+        EXPECT_EQ(LeftHand(Npc), "-") << Case.pcFunction;
+        EXPECT_EQ(PSInventory(Npc).GetStackCount(), 0) << Case.pcFunction;
+        EXPECT_NE(Ending(Npc), "none") << Case.pcFunction;
+    }
+    Entity const Porter = Worker("Porter");
+    Run(Porter, "PickUp_CarryFront", None);
+    EXPECT_EQ(LeftHand(Porter), "-");
+    EXPECT_EQ(PSInventory(Porter).GetStackCount(), 0);
 }
