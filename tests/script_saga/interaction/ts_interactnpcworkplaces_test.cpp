@@ -243,7 +243,9 @@ TEST_F(NpcPlaces, SmithyChain)
         EXPECT_GE(m_iTime, Case.iMin) << Case.pcFunction;
         EXPECT_LE(m_iTime, Case.iMax) << Case.pcFunction;
         if (std::string(Case.pcFunction) != "Interact_NPC_GrindStone")
+        {
             EXPECT_EQ(LeftHand(Smith), Case.pcLeft) << Case.pcFunction;
+        }
         EXPECT_EQ(Ending(Smith), Case.pcEnding) << Case.pcFunction;
     }
     // The blade inspected at the grind stone, in the smith's direction.
@@ -361,9 +363,13 @@ TEST_F(NpcPlaces, SeatsFoodAndIdle)
                                                          std::string("Action:") + Case.pcIdle}))
             << strCase;
         if (Case.bLong)
+        {
             EXPECT_GE(m_iEnjoyTime, 20) << strCase;
+        }
         else
+        {
             EXPECT_LE(m_iEnjoyTime, 10) << strCase;
+        }
         EXPECT_LE(m_iTime, 4) << strCase << ": the idle is brief";
         EXPECT_EQ(Ending(Sitter), "continue") << strCase;
     }
