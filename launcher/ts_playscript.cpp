@@ -488,11 +488,14 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
     }
     if (strWhat == "position")
     {
-        if (uArgs != 5)
+        if (uArgs != 5 && uArgs != 6)
         {
-            a_strError = strAt + "expect position takes x, y, z and a distance";
+            a_strError = strAt + "expect position takes x, y, z, a distance and, for another than the player, an "
+                                 "entity";
             return TSFalse;
         }
+        if (uArgs == 6)
+            a_Step.m_strName = a_arrWords[7];
         for (std::size_t u = 0; u < 4; ++u)
             if (!PlayParseFloat(a_arrWords[3 + u], a_Step.m_arrValues[u]))
             {
@@ -933,11 +936,24 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
     }
     case EExpect_Position:
     {
-        gCSession *       pSession = gCSession::GetInstance();
-        eCDynamicEntity * pPlayer  = pSession ? pSession->GetPlayer() : nullptr;
-        if (!pPlayer)
-            return "no player";
-        bCVector const & vecAt = pPlayer->GetWorldPosition();
+        // The player, or the entity named (looked for then).
+        eCGeometryEntity const * pEntity = nullptr;
+        if (a_Step.m_strName.empty())
+        {
+            gCSession * pSession = gCSession::GetInstance();
+            pEntity              = pSession ? pSession->GetPlayer() : nullptr;
+            if (!pEntity)
+                return "no player";
+        }
+        else
+        {
+            eCSceneAdmin * const pScene = eCSceneAdmin::GetInstance();
+            eCEntity * const pNamed = pScene ? pScene->GetEntityByName(bCString(a_Step.m_strName.c_str())) : nullptr;
+            pEntity                 = pNamed ? pNamed->QueryGeometryEntity() : nullptr;
+            if (!pEntity)
+                return "no entity of that name in the world";
+        }
+        bCVector const & vecAt = pEntity->GetWorldPosition();
         TSF32 const      fX = vecAt.GetX() - a_Step.m_arrValues[0], fY = vecAt.GetY() - a_Step.m_arrValues[1],
                     fZ = vecAt.GetZ() - a_Step.m_arrValues[2];
         if (std::sqrt(fX * fX + fY * fY + fZ * fZ) <= a_Step.m_arrValues[3])
@@ -1448,7 +1464,7 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 char acText[128];
                 std::snprintf(acText, sizeof(acText), "(%.1f/%.1f/%.1f) within %.1f", Step.m_arrValues[0],
                               Step.m_arrValues[1], Step.m_arrValues[2], Step.m_arrValues[3]);
-                strExpected = acText;
+                strExpected = Step.m_strName.empty() ? std::string(acText) : Step.m_strName + " " + acText;
             }
             else
                 strExpected = PlayClockText(Step.m_iValue, static_cast<TSI32>(Step.m_arrValues[0])) + " within " +

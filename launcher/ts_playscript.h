@@ -28,7 +28,10 @@
 //                                         obsolete, cancelled, lost or won;
 //   expect item <template> <count>        the player's amount of the item;
 //   expect info <name> told|untold        whether the info was given;
-//   expect position <x> <y> <z> <within>  the player within that distance;
+//   expect position <x> <y> <z> <within> [<entity>]
+//                                         the player (or the entity named,
+//                                         looked for then) within that
+//                                         distance;
 //   expect clock <day> <hh:mm> [<within>] the world clock, within that many
 //                                         minutes (0 unless given);
 //   expect experience <points>            the player's experience points;

@@ -2,9 +2,11 @@
 
 #include "bedrock/kernel/ts_string.h"
 #include "engine/components/audio/objects/ts_audiomodule.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
 #include "game/hud/ts_hudsystem2.h"
 #include "platform/script/ts_scriptentity.h"
 #include "platform/script/ts_scriptlog.h"
+#include "platform/script/ts_scripttemplate.h"
 
 #include <string>
 
@@ -21,6 +23,15 @@ bool Panelkit::PrintGameLog(bCUnicodeString const & a_strText, int a_iType, bool
     bCString strEffect(a_pcEffect ? a_pcEffect : "");
     return pHud->PrintGameLog(a_strText, static_cast<gELogMessageType>(a_iType), nullptr, a_bLarge,
                               a_pcEffect ? const_cast<char *>(strEffect.GetText()) : nullptr);
+}
+
+bool Panelkit::PrintItemLog(Template const & a_Template, int a_iAmount)
+{
+    ScriptLog::Record("PrintItemLog", None, {a_Template.GetName().GetText(), std::to_string(a_iAmount)});
+    gCHudSystem2 * pHud = gCHudSystem2::GetInstance();
+    if (!pHud || !a_Template.IsValid())
+        return false;
+    return pHud->PrintItemLog(a_Template.GetInstance(), a_iAmount);
 }
 
 void Panelkit::Init()

@@ -16,6 +16,8 @@
 #include "platform/script/ts_scriptentity.h"
 #include "script_export.h"
 
+class Template;
+
 // The script data of the general confirmation dialog ("MOD_ACTIONACCEPT"):
 // what is to be confirmed (0 new game, 1 quit, 2 override, 3 save, 4 load,
 // 5 delete, 6 defaults, 8 closing a page) and the subject its text names.
@@ -43,6 +45,10 @@ public:
     // it shows large, and the name of an effect to start with it.
     static bool PrintGameLog(bCUnicodeString const & a_strText, int a_iType, bool a_bLarge = false,
                              char const * a_pcEffect = nullptr);
+    // The game log's line of items received: that many of the template
+    // (logged "PrintItemLog:None:template:amount"); false without a HUD or
+    // template.
+    static bool PrintItemLog(Template const & a_Template, int a_iAmount);
     // Readies the pages for a new or loaded game; logged ("Panelkit.Init:
     // None"): the HUD pages keep nothing of a game yet.
     static void Init();

@@ -530,6 +530,8 @@ done <<'EOF_CASES'
 200 expect trade Leto It_Arrow 19|line 1: frame 200: expected trade Leto offers It_Arrow 19, found 20
 200 expect trade Sample_Elder It_Sample_ShedKey 1|line 1: frame 200: expected trade Sample_Elder offers It_Sample_ShedKey 1, found 0
 200 expect trade Sample_Nobody It_Arrow 0|line 1: frame 200: expected trade Sample_Nobody offers It_Arrow 0, found no character of that name with an inventory
+200 expect position 0 0 0 1 Sample_Stone|line 1: frame 200: expected position Sample_Stone (0.0/0.0/0.0) within 1.0, found (0.0/0.0/1500.0)
+200 expect position 0 0 0 1 Sample_Nobody|line 1: frame 200: expected position Sample_Nobody (0.0/0.0/0.0) within 1.0, found no entity of that name in the world
 5 weather Sample_Snow|line 1: no weather state "Sample_Snow"
 0 spawn Sample_Sparring 80|line 1: frame 0: no player to spawn "Sample_Sparring" in front of
 EOF_CASES

@@ -170,6 +170,7 @@ namespace scriptworld
     X(StartFrozen)                                                                                                     \
     X(ResumeTaskAfterStumble)                                                                                          \
     X(HaveABreak)                                                                                                      \
+    X(IsGateGuard)                                                                                                     \
     X(HasRecipes)                                                                                                      \
     X(ResumePlayerTaskAfterInteract)                                                                                   \
     X(GUI_CanUse_Item)                                                                                                 \
@@ -240,6 +241,11 @@ namespace scriptworld
     X(SelectWeapon)                                                                                                    \
     X(_AI_TakeItem)                                                                                                    \
     X(_AI_Consume)                                                                                                     \
+    X(_AI_Enjoy)                                                                                                       \
+    X(HaveADrink)                                                                                                      \
+    X(InventoryUse_Player_Levitate)                                                                                    \
+    X(InventoryUse_Player_Cast)                                                                                        \
+    X(InventoryUse_Player_Nautilus)                                                                                    \
     X(_AI_InteractAction)                                                                                              \
     X(Unlock)                                                                                                          \
     X(SlowDown)                                                                                                        \

@@ -2065,6 +2065,75 @@ namespace
         pNavigation->AccessCurrentRoutine() = 0;
     }
 
+    // Three more people of the plain daily routine south-west of the
+    // woodcutter, each with a routine point that is a place of the
+    // interaction frame (no routine task of its own): a resting man on a
+    // bench (he sits down, eats or drinks, idles), a guard at his post (he
+    // stands up, walks there and keeps watch) and a smith at his forge (he
+    // heats the steel he carries).
+    void AddWorkAndRestPlaces(gCDynamicLayer & a_Layer)
+    {
+        struct SWorkPlace
+        {
+            char const *         m_pcPlace;
+            gEInteractionUseType m_enuUseType;
+            char const *         m_pcPreInteract;
+            char const *         m_pcInteract;
+            char const *         m_pcWorker;
+            TSF32                m_fX;
+            TSF32                m_fZ;
+        };
+        SWorkPlace const arrPlaces[] = {
+            {"Sample_RestBench", gEInteractionUseType_Bench, "PreInteract_NPC", "Interact_NPC_Bench", "Sample_Resting",
+             -1100.0f, 100.0f},
+            {"Sample_GuardPost", gEInteractionUseType_Guard, "PreInteract_NPC_Guard", "Interact_NPC_Guard",
+             "Sample_Guard", -1250.0f, 250.0f},
+            {"Sample_Forge", gEInteractionUseType_Forge, "PreInteract_NPC", "Interact_NPC_Forge", "Sample_Smith",
+             -1100.0f, 400.0f},
+        };
+        for (SWorkPlace const & Place : arrPlaces)
+        {
+            eCDynamicEntity * pPlace =
+                CreatePlacedEntity(a_Layer, Place.m_pcPlace, bCVector(Place.m_fX, 0.0f, Place.m_fZ));
+            if (!pPlace)
+                return;
+            AddInteractionUse(*pPlace, Place.m_enuUseType, {gEInteractionType_Interact_NPC});
+            auto * pUse = static_cast<gCInteraction_PS *>(pPlace->GetPropertySet(eEPropertySetType_Interaction));
+            if (!pUse || pUse->GetInteractionCount() < 1)
+                return;
+            gCInteraction * pInteraction = pUse->GetInteractionAt(0);
+            pInteraction->SetPreInteractScript(gCScriptProxyAIFunction(bCString(Place.m_pcPreInteract)));
+            pInteraction->SetInteractScript(gCScriptProxyAIFunction(bCString(Place.m_pcInteract)));
+
+            eCDynamicEntity * pEntity =
+                CreatePlacedEntity(a_Layer, Place.m_pcWorker, bCVector(Place.m_fX + 100.0f, 0.0f, Place.m_fZ + 50.0f));
+            if (!pEntity)
+                return;
+            auto *                      pNpc      = new gCNPC_PS;
+            eCEntityPropertySet * const arrSets[] = {new gCCharacterMovement_PS, pNpc, new gCSkills_PS,
+                                                     new gCScriptRoutine_PS, new gCNavigation_PS};
+            for (eCEntityPropertySet * pSet : arrSets)
+            {
+                pSet->PostInitializeProperties();
+                if (pSet == pNpc)
+                    pNpc->AccessSpecies() = gESpecies_Human;
+                pEntity->AddPropertySet(pSet);
+                pSet->ReleaseReference(); // the entity holds its own reference
+            }
+            AddInteractionUse(*pEntity, gEInteractionUseType_NPC, {});
+            AddMesh(*pEntity, g_pcVillagerMesh);
+            auto * pNavigation = static_cast<gCNavigation_PS *>(pEntity->GetPropertySet(eEPropertySetType_Navigation));
+            if (!pNavigation)
+                return;
+            bTObjArray<gCNavigation_PS::gSRoutine> & arrRoutines = pNavigation->AccessRoutines();
+            if (arrRoutines.IsEmpty())
+                arrRoutines.Add(gCNavigation_PS::gSRoutine());
+            arrRoutines[0].m_WorkingPoint.SetEntity(pPlace);
+            arrRoutines[0].m_RelaxingPoint.SetEntity(pPlace);
+            pNavigation->AccessCurrentRoutine() = 0;
+        }
+    }
+
     void FillStory(gCDynamicLayer & a_Layer);
     void AddStateGraphLever(gCDynamicLayer & a_Layer);
     void AddLitLamp(eCDynamicEntity & a_Lamp, gCStateGraphState * a_pLit);
@@ -2237,6 +2306,7 @@ namespace
         AddMeadow(a_Layer);
         FillStory(a_Layer);
         AddWoodcutter(a_Layer);
+        AddWorkAndRestPlaces(a_Layer);
         AddTrader(a_Layer);
     }
 

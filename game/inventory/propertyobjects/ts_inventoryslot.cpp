@@ -828,12 +828,11 @@ TSBool gCInventorySlot::DetachItemFromSkeleton(eCEntity * a_pOwner, eCEntity * a
     ELink const           enuLink    = Place.m_enuLink;
     if (!Place.m_bKnown)
         return TSFalse;
+    // An owner without a skeleton never had the item attached (linking
+    // goes on without it), so there is nothing to take off: the hand can
+    // be emptied as it was filled.
     if (!pAnimation)
-    {
-        InventoryTrace("gCInventorySlot::DetachItemFromSkeleton - can't detach item: %s from slot of: %s",
-                       InventoryEntityName(a_pItem), InventoryEntityName(a_pOwner));
-        return TSFalse;
-    }
+        return TSTrue;
     InventorySetCollision(a_pItem, false);
     InventorySetLight(a_pItem, TSTrue);
     if (enuLink == ELink_Attachment)

@@ -211,12 +211,12 @@ TEST_F(NpcWorkPlaces, SpeciesDispatchAndWalk)
         Run(Npc, Case.pcFunction, Place);
         EXPECT_EQ(m_arrOrders, std::vector<std::string>{Case.pcOrder}) << Case.pcFunction << " " << Case.enuSpecies;
     }
-    // A skeleton is no listed species: the human variant, which is not
-    // built yet and so is reported missing, runs nothing.
+    // A skeleton is no listed species: it sits on the ground as a human.
     Entity const Skeleton = Fighter("Skeleton", gESpecies_Skeleton);
     m_arrOrders.clear();
     Run(Skeleton, "Interact_NPC_SitGround", Object("Ground", gEInteractionUseType_SitGround));
-    EXPECT_TRUE(m_arrOrders.empty());
+    ASSERT_FALSE(m_arrOrders.empty());
+    EXPECT_EQ(m_arrOrders[0], "AniStateAction:SitGround:7");
 
     Entity const Walker = Fighter("Walker");
     Calls();
