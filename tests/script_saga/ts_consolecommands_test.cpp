@@ -3,11 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/app/ts_application.h"
 #include "engine/components/gui/resources/window/ts_console2.h"
 #include "engine/components/gui/resources/window/ts_guiframe2.h"
+#include "engine/core/ts_configadmin.h"
+#include "engine/core/ts_timer.h"
+#include "game/session/ts_session.h"
+#include "game/session/ts_sessioncheats.h"
 #include "script_saga/ts_scriptworld.h"
 
 namespace
@@ -36,30 +42,126 @@ namespace
             }
             return arrItems;
         }
+        // The edit line after TAB on the line.
+        std::string Tab(char const * a_pcLine)
+        {
+            eCConsoleEdit2 & Edit = *Console().GetEdit();
+            Console().GetList()->SetItemCount(0, 0);
+            Edit.SetText(bCUnicodeString(bCString(a_pcLine)));
+            Edit.SendMessageW(WM_KEYDOWN, 9, 0);
+            return bCString(Edit.GetText()).GetText();
+        }
+        static gCSessionCheats & Cheats() { return gCSession::GetInstance()->GetCheats(); }
     };
 } // namespace
 
 TEST_F(ConsoleCommands, TheProgramsConsoleRunsTheLibrarysCommands)
 {
     ASSERT_TRUE(Console().IsValid());
-    std::vector<std::string> const arrTime = Run("time");
-    ASSERT_EQ(arrTime.size(), 2u);
-    EXPECT_EQ(arrTime[0], "'time' done.");
-    EXPECT_EQ(arrTime[1].rfind("engine time: ", 0), 0u) << arrTime[1];
-
     std::vector<std::string> const arrHelp = Run("help");
-    ASSERT_GE(arrHelp.size(), 2u);
+    ASSERT_EQ(arrHelp.size(), 10u);
     EXPECT_EQ(arrHelp[0], "'help' done.");
+    EXPECT_EQ(arrHelp[1], "#######################################################");
+    EXPECT_EQ(arrHelp[2],
+              std::string(" GUI Console KALDER ") + eCApplication::GetApplicationVersionString().GetText() + ".");
+    EXPECT_EQ(arrHelp[3], " use TAB for auto completion.");
+    EXPECT_EQ(arrHelp[8], "#######################################################");
 
-    EXPECT_EQ(Run("time help"), (std::vector<std::string>{"time: shows the engine's running time."}));
+    EXPECT_EQ(Run("time help"), (std::vector<std::string>{"please enter hour"}));
     EXPECT_EQ(bCString(Console().GetEdit()->GetText()), bCString("time "));
+    EXPECT_EQ(Run("time 5 help"), (std::vector<std::string>{"please enter minutes"}));
+    EXPECT_EQ(Run("time 5 6 help"), (std::vector<std::string>{"no help available for this parameter."}));
 
-    // "list" names both among the library's commands.
+    // "list" names the library's commands.
     std::vector<std::string> const arrList = Run("list");
-    EXPECT_NE(std::find(arrList.begin(), arrList.end(), "'time'"), arrList.end());
-    EXPECT_NE(std::find(arrList.begin(), arrList.end(), "'help'"), arrList.end());
+    for (char const * pcName : {"'time'", "'help'", "'god'", "'set'", "'timescale'", "'invisible'"})
+        EXPECT_NE(std::find(arrList.begin(), arrList.end(), pcName), arrList.end()) << pcName;
     EXPECT_EQ(Run("nosuch"),
               (std::vector<std::string>{"Command can not be executed. No valid script function available."}));
+}
+
+TEST_F(ConsoleCommands, TimeAdvancesThePlayingTimeToTheNextSuchHour)
+{
+    struct SCase
+    {
+        char const * m_pcLine;
+        double       m_dHours;
+    };
+    // At six o'clock; a minute counts a hundredth of an hour.
+    for (SCase const & Case : {SCase{"time 13 30", 7.3}, SCase{"time 5", 23.0}, SCase{"time 6", 24.0}})
+    {
+        Entity::InjectWorldTime(6.0f);
+        SetPlayingTime(3600.0);
+        EXPECT_EQ(Run(Case.m_pcLine), (std::vector<std::string>{std::string("'") + Case.m_pcLine + "' done."}));
+        EXPECT_NEAR(Entity::GetPlayingTime(), 1.0 + Case.m_dHours, 0.001) << Case.m_pcLine;
+    }
+    EXPECT_EQ(Run("time"),
+              (std::vector<std::string>{"'time' failed.", "not enough or too much parameters given ( hh mm)."}));
+    EXPECT_EQ(Run("time 1 2 3")[1], "not enough or too much parameters given ( hh mm).");
+    // The hour completes upward and wraps at 24, the minutes at 60.
+    EXPECT_EQ(Tab("time "), "time 1");
+    EXPECT_EQ(Tab("time 23"), "time 0");
+    EXPECT_EQ(Tab("time -4"), "time 1");
+    EXPECT_EQ(Tab("time 5 59"), "time 5 0");
+}
+
+TEST_F(ConsoleCommands, TimeScaleIsClampedAndCheatsSwitchOnAndOff)
+{
+    struct SScale
+    {
+        char const * m_pcLine;
+        float        m_fScale;
+    };
+    for (SScale const & Case : {SScale{"timescale 10", 5.0f}, SScale{"timescale 0", 0.1f},
+                                SScale{"timescale 2.5", 2.5f}, SScale{"timescale abc", 0.1f}})
+    {
+        Run(Case.m_pcLine);
+        EXPECT_FLOAT_EQ(eCTimer::GetInstance().GetTimeScaling(), Case.m_fScale) << Case.m_pcLine;
+    }
+    EXPECT_EQ(Run("timescale"), (std::vector<std::string>{"'timescale' failed.", "no time scale given."}));
+    eCTimer::GetInstance().SetTimeScaling(1.0f);
+
+    struct SCheat
+    {
+        char const * m_pcLine;
+        bool         m_bGod;
+        char const * m_pcMessage;
+    };
+    Cheats().SetCheatGodEnabled(TSFalse);
+    for (SCheat const & Case :
+         {SCheat{"god yes", true, "god mode enabled"}, SCheat{"god off", false, "god mode disabled"},
+          SCheat{"god", true, "god mode enabled"}, SCheat{"god off on", false, "god mode disabled"}})
+    {
+        std::vector<std::string> const arrLines = Run(Case.m_pcLine);
+        ASSERT_EQ(arrLines.size(), 2u) << Case.m_pcLine;
+        EXPECT_EQ(arrLines[1], Case.m_pcMessage) << Case.m_pcLine;
+        EXPECT_EQ(Cheats().IsCheatGodEnabled() != TSFalse, Case.m_bGod) << Case.m_pcLine;
+    }
+    EXPECT_EQ(Run("invisible")[1], "invisible mode enabled");
+    EXPECT_EQ(Tab("god on"), "god off");
+    EXPECT_EQ(Tab("god x"), "god on");
+    Cheats().SetCheatGodEnabled(TSFalse);
+    Cheats().SetCheatInvisibleEnabled(TSFalse);
+}
+
+TEST_F(ConsoleCommands, SetShowsAValueAndWritesOnlyWithALayer)
+{
+    eCConfigAdmin & Config = eCConfigAdmin::GetInstance();
+    Config.CreateConfig(eECfgLayer_Options);
+    ASSERT_TRUE(Config.SetValue(eECfgLayer_Options, bCString("/Game/AutoSave"), true));
+    EXPECT_EQ(Run("set /Game/AutoSave"),
+              (std::vector<std::string>{"'set /Game/AutoSave' done.", "/Game/AutoSave = true"}));
+    EXPECT_EQ(Run("set /Game/AutoSave false"),
+              (std::vector<std::string>{"'set /Game/AutoSave false' failed.",
+                                        "config path needs a layer ( example: options:/Game/AutoSave )."}));
+    bool bValue = false;
+    Config.GetValue(bCString("/Game/AutoSave"), bValue, false);
+    EXPECT_TRUE(bValue) << "nothing was written";
+    EXPECT_EQ(Run("set options:/Game/AutoSave false"),
+              (std::vector<std::string>{"'set options:/Game/AutoSave false' done."}));
+    Config.GetValue(bCString("/Game/AutoSave"), bValue, true);
+    EXPECT_FALSE(bValue);
+    EXPECT_EQ(Run("set"), (std::vector<std::string>{"'set' failed.", "config path not valid."}));
 }
 
 TEST_F(ConsoleCommands, TheToggleKeyShowsTheConsoleOnlyInTheTestMode)

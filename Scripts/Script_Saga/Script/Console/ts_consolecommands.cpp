@@ -1,0 +1,306 @@
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
+#include "engine/app/ts_application.h"
+#include "engine/components/gui/resources/window/ts_console2.h"
+#include "engine/components/scene/entity/ts_entity.h"
+#include "engine/core/ts_configadmin.h"
+#include "engine/core/ts_timer.h"
+#include "game/session/ts_session.h"
+#include "game/session/ts_sessioncheats.h"
+#include "game/world/ts_world.h"
+#include "platform/script/ts_scriptentity.h"
+
+// The console's commands: the console calls "CON_" + the command's name
+// with the address of its request record, asking for help on the
+// parameter being typed, its completion or the execution. A command
+// answers 1 when it did what was asked and 0 otherwise (and 0, without
+// output, for a request it does not handle); a call without a record does
+// nothing. Parameters beyond those typed count as empty texts.
+
+namespace
+{
+    eSConsoleCommand * ConsoleRequest(std::intptr_t a_iArgument)
+    {
+        return reinterpret_cast<eSConsoleCommand *>(a_iArgument);
+    }
+
+    TSI32 ConsoleCount(eSConsoleCommand const & a_Request)
+    {
+        return a_Request.m_arrArguments.GetCount();
+    }
+
+    // Parameter a_iNumber (from 1); empty beyond those typed.
+    bCUnicodeString ConsoleParam(eSConsoleCommand const & a_Request, TSI32 a_iNumber)
+    {
+        if (a_iNumber < 1 || a_iNumber > ConsoleCount(a_Request))
+            return bCUnicodeString();
+        return a_Request.m_arrArguments[a_iNumber - 1];
+    }
+
+    void ConsoleSetParam(eSConsoleCommand & a_Request, TSI32 a_iNumber, bCUnicodeString const & a_strText)
+    {
+        if (a_iNumber >= 1 && a_iNumber <= ConsoleCount(a_Request))
+            a_Request.m_arrArguments[a_iNumber - 1] = a_strText;
+    }
+
+    void ConsoleOutput(eSConsoleCommand & a_Request, char const * a_pcText)
+    {
+        a_Request.m_strOutput = bCUnicodeString(bCString(a_pcText));
+    }
+
+    // The leading number of the text as from_chars reads it; 0 when none.
+    template <class T> T ConsoleNumber(bCUnicodeString const & a_strText)
+    {
+        std::string strDigits;
+        for (TSI32 i = 0; i < a_strText.GetLength() && a_strText[i] < 0x80; ++i)
+            strDigits += static_cast<char>(a_strText[i]);
+        T          Value  = 0;
+        auto const Result = std::from_chars(strDigits.data(), strDigits.data() + strDigits.size(), Value);
+        return Result.ec == std::errc() ? Value : T(0);
+    }
+
+    bool ConsoleContains(bCUnicodeString const & a_strText, TSWChar const * a_pWord)
+    {
+        return a_strText.Find(a_pWord, 0) >= 0;
+    }
+
+    // On unless the text holds "on" and then "off" ("off" wins); any other
+    // text means on.
+    bool ConsoleParseOnOff(bCUnicodeString const & a_strText)
+    {
+        bool bOn = true;
+        if (ConsoleContains(a_strText, u"on"))
+            bOn = true;
+        if (ConsoleContains(a_strText, u"off"))
+            bOn = false;
+        return bOn;
+    }
+
+    // "off" for a text that begins with "on", else "on".
+    bCUnicodeString ConsoleCompleteOnOff(bCUnicodeString const & a_strText)
+    {
+        bool const bOn = a_strText.GetLength() >= 2 && a_strText[0] == u'o' && a_strText[1] == u'n';
+        return bCUnicodeString(bOn ? u"off" : u"on");
+    }
+
+    // The number plus one, wrapping to 0 at the limit (no limit for 0);
+    // negative numbers count as 0.
+    bCUnicodeString ConsoleCompleteNumber(bCUnicodeString const & a_strText, TSI32 a_iWrap)
+    {
+        TSI64 iValue = std::max<TSI64>(0, ConsoleNumber<TSI64>(a_strText)) + 1;
+        if (a_iWrap > 0 && iValue >= a_iWrap)
+            iValue = 0;
+        char acText[32];
+        std::snprintf(acText, sizeof(acText), "%lld", static_cast<long long>(iValue));
+        return bCUnicodeString(bCString(acText));
+    }
+
+    gCSessionCheats * ConsoleCheats()
+    {
+        gCSession * pSession = gCSession::GetInstance();
+        return pSession ? &pSession->GetCheats() : nullptr;
+    }
+
+    // --- commands ---------------------------------------------------------------------------
+
+    std::intptr_t ConsoleHelp(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
+    {
+        eSConsoleCommand * pRequest = ConsoleRequest(a_iArgument);
+        if (!pRequest || pRequest->m_iMode != eEConsoleCommandMode_Execute)
+            return 0;
+        bCString const strVersion = eCApplication::GetApplicationVersionString();
+        std::string    strBanner  = "#######################################################\n GUI Console KALDER ";
+        strBanner += strVersion.GetText() ? strVersion.GetText() : "";
+        strBanner += ".\n use TAB for auto completion.\n use ENTER to execute command.\n 'clear' will clear output "
+                     "window.\n 'list' will show all available console commands.\n 'help' instead of parameter "
+                     "gets information on current parameter.\n"
+                     "#######################################################\n";
+        ConsoleOutput(*pRequest, strBanner.c_str());
+        return 1;
+    }
+
+    std::intptr_t ConsoleTime(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
+    {
+        eSConsoleCommand * pRequest = ConsoleRequest(a_iArgument);
+        if (!pRequest)
+            return 0;
+        TSI32 const iCount = ConsoleCount(*pRequest);
+        switch (pRequest->m_iMode)
+        {
+        case eEConsoleCommandMode_Help:
+            if (iCount == 1)
+                ConsoleOutput(*pRequest, "please enter hour");
+            else if (iCount == 2)
+                ConsoleOutput(*pRequest, "please enter minutes");
+            else
+                return 0;
+            return 1;
+        case eEConsoleCommandMode_Complete:
+            if (iCount != 1 && iCount != 2)
+                return 0;
+            ConsoleSetParam(*pRequest, iCount,
+                            ConsoleCompleteNumber(ConsoleParam(*pRequest, iCount), iCount == 1 ? 24 : 60));
+            return 1;
+        case eEConsoleCommandMode_Execute:
+        {
+            eCEntity * pWorld = Entity::GetEntity(bCString(gCWorld::ms_pcWorldEntityName)).GetInstance();
+            if (!pWorld || !pWorld->GetPropertySet(eEPropertySetType_Clock))
+            {
+                ConsoleOutput(*pRequest, "world clock PS is not valid.");
+                return 0;
+            }
+            if (iCount < 1 || iCount > 2)
+            {
+                ConsoleOutput(*pRequest, "not enough or too much parameters given ( hh mm).");
+                return 0;
+            }
+            float const fTarget = static_cast<float>(ConsoleNumber<TSI32>(ConsoleParam(*pRequest, 1))) +
+                                  static_cast<float>(ConsoleNumber<TSI32>(ConsoleParam(*pRequest, 2))) * 0.01f;
+            float const fNow = Entity::GetWorldTime();
+            float const fAdd = fNow < fTarget ? fTarget - fNow : 24.0f - fNow + fTarget;
+            Entity::SetPlayingTime(Entity::GetPlayingTime() + fAdd);
+            return 1;
+        }
+        default:
+            return 0;
+        }
+    }
+
+    std::intptr_t ConsoleTimeScale(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
+    {
+        eSConsoleCommand * pRequest = ConsoleRequest(a_iArgument);
+        if (!pRequest)
+            return 0;
+        if (pRequest->m_iMode == eEConsoleCommandMode_Help)
+        {
+            if (ConsoleCount(*pRequest) != 1)
+                return 0;
+            ConsoleOutput(*pRequest, "please enter time scale factor");
+            return 1;
+        }
+        if (pRequest->m_iMode != eEConsoleCommandMode_Execute)
+            return 0;
+        if (ConsoleCount(*pRequest) < 1)
+        {
+            ConsoleOutput(*pRequest, "no time scale given.");
+            return 0;
+        }
+        float const fScale = std::clamp(ConsoleNumber<float>(ConsoleParam(*pRequest, 1)), 0.1f, 5.0f);
+        eCTimer::GetInstance().SetTimeScaling(fScale);
+        return 1;
+    }
+
+    // "god" and "invisible": one session cheat each.
+    std::intptr_t ConsoleCheat(eSConsoleCommand * a_pRequest, bool a_bGod)
+    {
+        if (!a_pRequest)
+            return 0;
+        switch (a_pRequest->m_iMode)
+        {
+        case eEConsoleCommandMode_Help:
+            if (ConsoleCount(*a_pRequest) != 1)
+                return 0;
+            ConsoleOutput(*a_pRequest, a_bGod ? "please enter god mode status ( on / off )."
+                                              : "please enter invisible mode status ( on / off ).");
+            return 1;
+        case eEConsoleCommandMode_Complete:
+            if (ConsoleCount(*a_pRequest) != 1)
+                return 0;
+            ConsoleSetParam(*a_pRequest, 1, ConsoleCompleteOnOff(ConsoleParam(*a_pRequest, 1)));
+            return 1;
+        case eEConsoleCommandMode_Execute:
+        {
+            gCSessionCheats * pCheats = ConsoleCheats();
+            if (!pCheats)
+                return 0;
+            bool const bNow = a_bGod ? pCheats->IsCheatGodEnabled() : pCheats->IsCheatInvisibleEnabled();
+            bool const bNew = ConsoleCount(*a_pRequest) == 0 ? !bNow : ConsoleParseOnOff(ConsoleParam(*a_pRequest, 1));
+            if (a_bGod)
+                pCheats->SetCheatGodEnabled(bNew);
+            else
+                pCheats->SetCheatInvisibleEnabled(bNew);
+            std::string strText = a_bGod ? "god mode " : "invisible mode ";
+            strText += bNew ? "enabled" : "disabled";
+            ConsoleOutput(*a_pRequest, strText.c_str());
+            return 1;
+        }
+        default:
+            return 0;
+        }
+    }
+
+    std::intptr_t ConsoleGod(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
+    {
+        return ConsoleCheat(ConsoleRequest(a_iArgument), true);
+    }
+
+    std::intptr_t ConsoleInvisible(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
+    {
+        return ConsoleCheat(ConsoleRequest(a_iArgument), false);
+    }
+
+    // "set": shows or writes a configuration value. A write needs a layer
+    // before the key ("options:/Game/AutoSave"): without one nothing is
+    // written and the command says so.
+    std::intptr_t ConsoleSet(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
+    {
+        eSConsoleCommand * pRequest = ConsoleRequest(a_iArgument);
+        if (!pRequest)
+            return 0;
+        TSI32 const iCount = ConsoleCount(*pRequest);
+        switch (pRequest->m_iMode)
+        {
+        case eEConsoleCommandMode_Help:
+            if (iCount == 1)
+                ConsoleOutput(*pRequest, "please enter path to config variable.");
+            else if (iCount == 2)
+                ConsoleOutput(*pRequest, "please enter new value to set.");
+            else
+                return 0;
+            return 1;
+        case eEConsoleCommandMode_Execute:
+        {
+            bCString const strPath(ConsoleParam(*pRequest, 1));
+            if (strPath.IsEmpty())
+            {
+                ConsoleOutput(*pRequest, "config path not valid.");
+                return 0;
+            }
+            eCConfigAdmin & Config = eCConfigAdmin::GetInstance();
+            if (iCount == 1)
+            {
+                bCString strValue;
+                Config.GetValue(strPath, strValue, bCString(""));
+                std::string strText = strPath.GetText();
+                strText += " = ";
+                strText += strValue.GetText() ? strValue.GetText() : "";
+                ConsoleOutput(*pRequest, strText.c_str());
+                return 1;
+            }
+            TSI32 const iColon = strPath.Find(':');
+            TSI32 const iSlash = strPath.Find('/');
+            if (iColon <= 0 || (iSlash >= 0 && iSlash < iColon))
+            {
+                ConsoleOutput(*pRequest, "config path needs a layer ( example: options:/Game/AutoSave ).");
+                return 0;
+            }
+            Config.SetValue(strPath, bCString(ConsoleParam(*pRequest, 2)));
+            return 1;
+        }
+        default:
+            return 0;
+        }
+    }
+
+    gCScriptRegistration const s_RegConsoleHelp("CON_help", &ConsoleHelp, __FILE__);
+    gCScriptRegistration const s_RegConsoleTime("CON_time", &ConsoleTime, __FILE__);
+    gCScriptRegistration const s_RegConsoleTimeScale("CON_timescale", &ConsoleTimeScale, __FILE__);
+    gCScriptRegistration const s_RegConsoleGod("CON_god", &ConsoleGod, __FILE__);
+    gCScriptRegistration const s_RegConsoleInvisible("CON_invisible", &ConsoleInvisible, __FILE__);
+    gCScriptRegistration const s_RegConsoleSet("CON_set", &ConsoleSet, __FILE__);
+} // namespace
