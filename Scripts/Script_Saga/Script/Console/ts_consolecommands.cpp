@@ -92,11 +92,12 @@ namespace
     // negative numbers count as 0.
     bCUnicodeString ConsoleCompleteNumber(bCUnicodeString const & a_strText, TSI32 a_iWrap)
     {
-        TSI64 iValue = std::max<TSI64>(0, ConsoleNumber<TSI64>(a_strText)) + 1;
+        TSI32 iValue = std::max<TSI32>(0, ConsoleNumber<TSI32>(a_strText));
+        iValue       = iValue == INT32_MAX ? 0 : iValue + 1;
         if (a_iWrap > 0 && iValue >= a_iWrap)
             iValue = 0;
-        char acText[32];
-        std::snprintf(acText, sizeof(acText), "%lld", static_cast<long long>(iValue));
+        char acText[16];
+        std::snprintf(acText, sizeof(acText), "%d", iValue);
         return bCUnicodeString(bCString(acText));
     }
 
