@@ -164,6 +164,75 @@ TEST_F(ConsoleCommands, SetShowsAValueAndWritesOnlyWithALayer)
     EXPECT_EQ(Run("set"), (std::vector<std::string>{"'set' failed.", "config path not valid."}));
 }
 
+TEST_F(ConsoleCommands, OptionCommandsWriteTheirLayersAndCompleteFromTheirLists)
+{
+    eCConfigAdmin & Config = eCConfigAdmin::GetInstance();
+    Config.CreateConfig(eECfgLayer_Options);
+    Config.CreateConfig(eECfgLayer_Override);
+
+    struct STab
+    {
+        char const * m_pcLine;
+        char const * m_pcResult;
+    };
+    for (STab const & Case :
+         {STab{"SpeakerMode st", "SpeakerMode Stereo"}, STab{"SpeakerMode ProLogic", "SpeakerMode Raw"},
+          STab{"SpeakerMode xyz", "SpeakerMode Mono"}, STab{"Difficulty hard", "Difficulty Easy"},
+          STab{"ShaderQuality me", "ShaderQuality Medium"}, STab{"ShaderQuality Medium", "ShaderQuality Medium"},
+          STab{"profile interval", "profile queuesize"}, STab{"profile log", "profile interval"},
+          STab{"profile Interval", "profile interval"}, STab{"ignoreDrawCalls on", "ignoreDrawCalls off"}})
+        EXPECT_EQ(Tab(Case.m_pcLine), Case.m_pcResult) << Case.m_pcLine;
+    Tab("ShaderQuality Medium");
+    EXPECT_EQ(Run("ShaderQuality Medium help"), (std::vector<std::string>{"no help available for this parameter."}));
+
+    EXPECT_EQ(Run("Difficulty hard"), (std::vector<std::string>{"'Difficulty hard' done.", "Difficulty is now: hard"}));
+    TSI32 iDifficulty = -1;
+    Config.GetValue(bCString("options:/Game/Difficulty"), iDifficulty, -1);
+    EXPECT_EQ(iDifficulty, 2);
+    EXPECT_EQ(Run("Difficulty insane")[1], "Unknown parameter: insane");
+    EXPECT_EQ(Run("SpeakerMode Stereo")[1], "Speaker Mode is now: Stereo");
+    EXPECT_EQ(Run("SpeakerMode nine")[1], "Invalid speaker mode: nine");
+    EXPECT_EQ(Run("ShaderQuality ultra")[1], "Unknown shader quality ultra");
+
+    // AutoSave: one parameter sets, none or two toggle.
+    struct SAutoSave
+    {
+        char const * m_pcLine;
+        bool         m_bOn;
+    };
+    Config.SetValue(eECfgLayer_Options, bCString("/Game/AutoSave"), true);
+    for (SAutoSave const & Case : {SAutoSave{"AutoSave", false}, SAutoSave{"AutoSave", true},
+                                   SAutoSave{"AutoSave off", false}, SAutoSave{"AutoSave on off", true}})
+    {
+        std::vector<std::string> const arrLines = Run(Case.m_pcLine);
+        ASSERT_EQ(arrLines.size(), 2u);
+        EXPECT_EQ(arrLines[1], std::string("AutoSave is now ") + (Case.m_bOn ? "ON" : "OFF")) << Case.m_pcLine;
+        bool bValue = !Case.m_bOn;
+        Config.GetValue(bCString("options:/Game/AutoSave"), bValue, !Case.m_bOn);
+        EXPECT_EQ(bValue, Case.m_bOn) << Case.m_pcLine;
+    }
+
+    EXPECT_EQ(Run("profile interval 100"), (std::vector<std::string>{"'profile interval 100' done."}));
+    bCString strInterval;
+    Config.GetValue(bCString("override:/Engine/Profiler/UpdateInterval"), strInterval, bCString());
+    EXPECT_STREQ(strInterval.GetText(), "100");
+    EXPECT_EQ(Run("profile Interval 100"),
+              (std::vector<std::string>{"'profile Interval 100' failed.", "invalid or missing command / parameter."}));
+    EXPECT_EQ(Run("profile interval")[1], "invalid or missing command / parameter.");
+
+    EXPECT_EQ(Run("ignoreDrawCalls on")[1], "ignoreDrawCall is enabled");
+    bool bIgnore = false;
+    Config.GetValue(bCString("override:/Engine/Debug/IgnoreDrawCalls"), bIgnore, false);
+    EXPECT_TRUE(bIgnore);
+    Run("ignoreDrawCalls off");
+
+    EXPECT_EQ(Run("SetVegWindParams 1 2 3"),
+              (std::vector<std::string>{"'SetVegWindParams 1 2 3' failed.", "invalid parameters"}));
+    EXPECT_EQ(Run("FreeCamSpeed")[1], "no free cam speed given.");
+    EXPECT_EQ(Run("FreeCamTurnSpeedFactor help"),
+              (std::vector<std::string>{"please enter free cam turn speed factors (1. left/right 2. up/down)"}));
+}
+
 TEST_F(ConsoleCommands, TheToggleKeyShowsTheConsoleOnlyInTheTestMode)
 {
     for (TSBool bTestMode : {TSFalse, TSTrue})
