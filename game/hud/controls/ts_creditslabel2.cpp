@@ -98,9 +98,11 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCreditsLabel2, eCGuiStatic2)
         .AddEnumValue("gEScrollStart_Bottom", gEScrollStart_Bottom);
 }
 
+// The defaults from the start too, so that a label made without the class
+// registry holds what a registered one does.
 gCCreditsLabel2::gCCreditsLabel2()
 {
-    m_enuScrollStart = gEScrollStart_Top;
+    SetDefaults();
 }
 
 gCCreditsLabel2::~gCCreditsLabel2()
@@ -111,8 +113,13 @@ gCCreditsLabel2::~gCCreditsLabel2()
 bEResult gCCreditsLabel2::PostInitializeProperties()
 {
     bEResult const enuResult = eCGuiStatic2::PostInitializeProperties();
-    if (enuResult != bEResult_Ok)
-        return enuResult;
+    if (enuResult == bEResult_Ok)
+        SetDefaults();
+    return enuResult;
+}
+
+void gCCreditsLabel2::SetDefaults()
+{
     m_bEnableFading    = true;
     m_fScrollSpeed     = 35.0f;
     m_fPostScrollDelay = 5.0f;
@@ -121,7 +128,6 @@ bEResult gCCreditsLabel2::PostInitializeProperties()
     m_enuScrollStart = gEScrollStart_Bottom;
     SetFont(bCString("fnt_medium"));
     SetFontColorNormal(bCByteAlphaColor(66, 48, 0, 255));
-    return enuResult;
 }
 
 TSBool gCCreditsLabel2::OnGameMessage(TSI32 a_iID, std::intptr_t a_iParamA, std::intptr_t a_iParamB)

@@ -191,6 +191,7 @@ protected:
 
 private:
     struct SReader;
+    void SetDefaults();
     void ReleaseResources();
 
 private:
