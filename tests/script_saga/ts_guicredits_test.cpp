@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Scripts/Script_Saga/Script/ts_scriptmodulestate.h"
+#include "engine/components/gui/resources/window/ts_scripteventargs.h"
 #include "engine/core/ts_configadmin.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/npc/ts_npc_ps.h"
@@ -18,6 +19,10 @@ namespace
     {
     protected:
         GuiCredits() : CScriptWorld({}) {}
+        static TSI32 CallWith(char const * a_pcName, std::intptr_t a_iArgument)
+        {
+            return eCScriptProxyScript(bCString(a_pcName)).CallScript(nullptr, nullptr, a_iArgument);
+        }
         void TearDown() override
         {
             ScriptModuleState::Get().m_OutroPlayList.Stop();
@@ -110,4 +115,47 @@ TEST_F(GuiCredits, TheSpecialEffectsNameTellsTheTransformation)
         EXPECT_EQ(Call("IsPlayerLevitating", None), 0);
     }
     EXPECT_EQ(Call("StopStatusEffectSpecial", Hero), 0) << "nothing left to end";
+}
+
+TEST_F(GuiCredits, TalkTextsFollowTheirMessagesWhileSubtitlesShow)
+{
+    eCConfigAdmin & Config = eCConfigAdmin::GetInstance();
+    Config.CreateConfig(eECfgLayer_Options);
+    bCUnicodeString const strName(u"Patty");
+    bCUnicodeString const strEmpty;
+    struct SCase
+    {
+        char const *            m_pcScript;
+        bool                    m_bSubtitles;
+        TSI32                   m_iMessage;
+        bCUnicodeString const * m_pText;
+        TSI32                   m_iResult;
+        char const *            m_pcText;
+        bool                    m_bVisible;
+    };
+    SCase const aCases[] = {
+        {"OnGameMessage_Talk_Author", true, 32828, &strName, 1, "Patty", true},
+        {"OnGameMessage_Talk_Author", true, 32828, &strEmpty, 1, "", false},
+        {"OnGameMessage_Talk_Author", true, 32827, &strName, 0, "before", true},
+        {"OnGameMessage_Talk_Author", false, 32828, &strName, 0, "", false},
+        {"OnGameMessage_Talk_Comment", true, 32827, &strName, 1, "Patty", true},
+        {"OnGameMessage_Talk_Comment", true, 32828, &strName, 0, "before", true},
+        {"OnGameMessage_Talk_Comment", false, 32827, &strName, 0, "", true},
+    };
+    for (SCase const & Case : aCases)
+    {
+        Config.SetValue(eECfgLayer_Options, bCString("/Game/ShowSubtitles"), Case.m_bSubtitles);
+        eCStaticEventArgs * pArgs = eCStaticEventArgs::Spawn(nullptr, nullptr);
+        pArgs->SetControlText(bCUnicodeString(u"before"));
+        pArgs->SetVisible(true);
+        pArgs->SetMsgID(Case.m_iMessage);
+        pArgs->SetParamA(reinterpret_cast<std::intptr_t>(Case.m_pText));
+        EXPECT_EQ(CallWith(Case.m_pcScript, reinterpret_cast<std::intptr_t>(static_cast<eCScriptEventArgs *>(pArgs))),
+                  Case.m_iResult)
+            << Case.m_pcScript << " " << Case.m_iMessage;
+        EXPECT_EQ(std::string(bCString(pArgs->GetControlText()).GetText()), Case.m_pcText) << Case.m_pcScript;
+        EXPECT_EQ(pArgs->GetVisible(), Case.m_bVisible) << Case.m_pcScript;
+        pArgs->Release();
+    }
+    Config.SetValue(eECfgLayer_Options, bCString("/Game/ShowSubtitles"), true);
 }
