@@ -17,6 +17,7 @@
 #include "game/admin/ts_gameoptions.h"
 #include "panelkit/ts_guidevice.h"
 #include "winframe/ts_gui.h"
+#include "winframe/ts_wnd.h"
 
 namespace
 {

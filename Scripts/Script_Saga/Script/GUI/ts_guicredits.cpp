@@ -1,9 +1,9 @@
 #include <cstdint>
 #include <string>
 
-#include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptmodulestate.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
+#include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "engine/core/ts_timer.h"
 #include "game/admin/ts_gameoptions.h"
 #include "game/hud/ts_hudvocabulary.h"
