@@ -6,8 +6,10 @@
 #include <string>
 
 #include "Scripts/Script_Saga/Script/ts_scriptmodulestate.h"
+#include "engine/app/ts_application.h"
 #include "engine/components/gui/resources/window/ts_scripteventargs.h"
 #include "engine/core/ts_configadmin.h"
+#include "engine/core/ts_timer.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/npc/ts_npc_ps.h"
 #include "platform/script/ts_psnpc.h"
@@ -158,4 +160,44 @@ TEST_F(GuiCredits, TalkTextsFollowTheirMessagesWhileSubtitlesShow)
         pArgs->Release();
     }
     Config.SetValue(eECfgLayer_Options, bCString("/Game/ShowSubtitles"), true);
+}
+
+TEST_F(GuiCredits, TheLoadingBarFillsOnceASecondWhileLoading)
+{
+    eCProgressbarEventArgs * pBar  = eCProgressbarEventArgs::Spawn(nullptr, nullptr);
+    auto const               iBar  = reinterpret_cast<std::intptr_t>(static_cast<eCScriptEventArgs *>(pBar));
+    eCStaticEventArgs *      pText = eCStaticEventArgs::Spawn(nullptr, nullptr);
+    auto const               iText = reinterpret_cast<std::intptr_t>(static_cast<eCScriptEventArgs *>(pText));
+    EXPECT_EQ(CallWith("OnInit_LoadingBar", iText), 0) << "a static is no bar";
+    EXPECT_EQ(CallWith("OnInit_LoadingBar", iBar), 1);
+    EXPECT_EQ(pBar->GetRangeMax(), 100);
+    EXPECT_EQ(CallWith("OnInit_LoadingImage", iBar), 0);
+
+    TSU32     u32Now = 10000;
+    eCTimer & Timer  = eCTimer::GetInstance();
+    Timer.SetClock([](void * a_pContext) { return *static_cast<TSU32 *>(a_pContext); }, &u32Now);
+    Timer.Update(TSFalse);
+    eCApplication * pApp = eCApplication::GetInstance();
+    ASSERT_NE(pApp, nullptr);
+    TSU32 const u32State = pApp->GetAppState();
+    pApp->SetAppState(2);
+    u32Now += 2345;
+    Timer.IncreaseMasterFrameCounter();
+    Timer.Update(TSFalse);
+    pBar->SetControlText(bCUnicodeString(u"text"));
+    EXPECT_EQ(CallWith("OnPaint_LoadingBar", iBar), 1);
+    EXPECT_EQ(pBar->GetRangeMax(), 1000);
+    EXPECT_EQ(static_cast<TSU32>(pBar->GetPos()), (Timer.GetTotalTime() - pApp->GetAppStateTimeStamp()) % 1000u);
+    EXPECT_TRUE(pBar->GetControlText().IsEmpty());
+    // 700 ms later the bar has moved on by 700, across its end.
+    TSI32 const iBefore = pBar->GetPos();
+    u32Now += 700;
+    Timer.IncreaseMasterFrameCounter();
+    Timer.Update(TSFalse);
+    CallWith("OnPaint_LoadingBar", iBar);
+    EXPECT_EQ(pBar->GetPos(), (iBefore + 700) % 1000);
+    pApp->SetAppState(u32State);
+    Timer.SetClock(nullptr, nullptr);
+    pBar->Release();
+    pText->Release();
 }
