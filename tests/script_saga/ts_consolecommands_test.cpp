@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,10 @@
 #include "engine/components/gui/resources/window/ts_guiframe2.h"
 #include "engine/core/ts_configadmin.h"
 #include "engine/core/ts_timer.h"
+#include "game/music/ts_musicmodule2.h"
 #include "game/session/ts_session.h"
 #include "game/session/ts_sessioncheats.h"
+#include "platform/script/ts_scriptlog.h"
 #include "script_saga/ts_scriptworld.h"
 
 namespace
@@ -231,6 +234,44 @@ TEST_F(ConsoleCommands, OptionCommandsWriteTheirLayersAndCompleteFromTheirLists)
     EXPECT_EQ(Run("FreeCamSpeed")[1], "no free cam speed given.");
     EXPECT_EQ(Run("FreeCamTurnSpeedFactor help"),
               (std::vector<std::string>{"please enter free cam turn speed factors (1. left/right 2. up/down)"}));
+}
+
+TEST_F(ConsoleCommands, GotoMovesThePlayerAndMusicTakesItsSubCommands)
+{
+    Player();
+    ScriptLog::Take();
+    EXPECT_EQ(Run("goto 100 200 300"), (std::vector<std::string>{"'goto 100 200 300' done."}));
+    bool bMoved = false;
+    for (std::string const & strLine : ScriptLog::Take())
+        bMoved = bMoved || strLine.rfind("MoveTo:PC_Hero:100", 0) == 0;
+    EXPECT_TRUE(bMoved);
+    EXPECT_EQ(Run("goto 100 200"), (std::vector<std::string>{"'goto 100 200' failed."}));
+    EXPECT_EQ(Run("goto Nobody")[1], "given target entity is not valid.");
+    EXPECT_EQ(Run("goto")[1], "not enough parameters given ( please enter template ).");
+    EXPECT_EQ(Run("goto 1 help"), (std::vector<std::string>{"please enter Y-coordinate."}));
+
+    EXPECT_EQ(Tab("music day"), "music daytime");
+    EXPECT_EQ(Tab("music stop"), "music location");
+    EXPECT_EQ(Tab("music xyz"), "music location");
+    EXPECT_EQ(Tab("music daytime day"), "music daytime night");
+    EXPECT_EQ(Tab("music lock off"), "music lock on");
+    EXPECT_EQ(Run("music lock help"), (std::vector<std::string>{">> lock (on | off)"}));
+    ASSERT_EQ(gCMusicModule2::GetInstance(), nullptr);
+    EXPECT_EQ(Run("music daytime dusk"),
+              (std::vector<std::string>{"'music daytime dusk' failed.", ">> Error: music system not initialized."}));
+    // A music module of the test's own (it registers itself while it lives).
+    auto pMusic = std::make_unique<gCMusicModule2>();
+    ASSERT_EQ(gCMusicModule2::GetInstance(), pMusic.get());
+    EXPECT_EQ(Run("music daytime dusk"),
+              (std::vector<std::string>{"'music daytime dusk' failed.", ">> Unrecognized daytime: dusk"}));
+    EXPECT_EQ(Run("music daytime")[1], ">> (syntax error)");
+    EXPECT_EQ(Run("music lock on")[1], ">> done.");
+    EXPECT_TRUE(pMusic->IsLocked());
+    EXPECT_EQ(Run("music lock maybe")[1], ">> Unrecognized auto-update: maybe");
+    EXPECT_EQ(Run("music LOCK off")[1], ">> done.");
+    EXPECT_FALSE(pMusic->IsLocked());
+    EXPECT_EQ(Run("music dance")[1], ">> (unrecognized command)");
+    EXPECT_EQ(Run("music"), (std::vector<std::string>{"'music' done."}));
 }
 
 TEST_F(ConsoleCommands, TheToggleKeyShowsTheConsoleOnlyInTheTestMode)

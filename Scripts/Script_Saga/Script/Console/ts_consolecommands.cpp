@@ -5,11 +5,14 @@
 #include <string>
 
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
+#include "bedrock/math/ts_matrix.h"
 #include "engine/app/ts_application.h"
 #include "engine/components/gui/resources/window/ts_console2.h"
 #include "engine/components/scene/entity/ts_entity.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/core/ts_configadmin.h"
 #include "engine/core/ts_timer.h"
+#include "game/music/ts_musicmodule2.h"
 #include "game/session/ts_session.h"
 #include "game/session/ts_sessioncheats.h"
 #include "game/world/ts_world.h"
@@ -298,6 +301,190 @@ namespace
         }
     }
 
+    // "goto": the player to an entity or to a point.
+    std::intptr_t ConsoleGoto(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
+    {
+        eSConsoleCommand * pRequest = ConsoleRequest(a_iArgument);
+        if (!pRequest)
+            return 0;
+        TSI32 const iCount = ConsoleCount(*pRequest);
+        if (pRequest->m_iMode == eEConsoleCommandMode_Help)
+        {
+            static char const * const s_apHelp[] = {"please enter destination entity or X-coordinate.",
+                                                    "please enter Y-coordinate.", "please enter Z-coordinate."};
+            if (iCount < 1 || iCount > 3)
+                return 0;
+            ConsoleOutput(*pRequest, s_apHelp[iCount - 1]);
+            return 1;
+        }
+        if (pRequest->m_iMode != eEConsoleCommandMode_Execute)
+            return 0;
+        Entity Player = Entity::GetPlayer();
+        if (iCount == 0)
+        {
+            ConsoleOutput(*pRequest, "not enough parameters given ( please enter template ).");
+            return 0;
+        }
+        if (iCount == 1)
+        {
+            auto const * pTarget = dynamic_cast<eCGeometryEntity const *>(
+                Entity::GetEntity(bCString(ConsoleParam(*pRequest, 1))).GetInstance());
+            if (!pTarget)
+            {
+                ConsoleOutput(*pRequest, "given target entity is not valid.");
+                return 0;
+            }
+            Player.MoveTo(pTarget->GetWorldMatrix());
+            return 1;
+        }
+        if (iCount != 3)
+            return 0;
+        bCMatrix matPose;
+        matPose.SetToTranslation(bCVector(ConsoleNumber<float>(ConsoleParam(*pRequest, 1)),
+                                          ConsoleNumber<float>(ConsoleParam(*pRequest, 2)),
+                                          ConsoleNumber<float>(ConsoleParam(*pRequest, 3))));
+        Player.MoveTo(matPose);
+        return 1;
+    }
+
+    bool ConsoleIs(bCUnicodeString const & a_strText, char const * a_pcWord)
+    {
+        return bCString(a_strText).CompareNoCase(a_pcWord) == 0;
+    }
+
+    // "music": the music module's requests by sub-command.
+    std::intptr_t ConsoleMusic(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
+    {
+        static char const * const s_apWords[] = {"location", "daytime", "situation", "lock", "stop"};
+        eSConsoleCommand *        pRequest    = ConsoleRequest(a_iArgument);
+        if (!pRequest)
+            return 0;
+        TSI32 const           iCount = ConsoleCount(*pRequest);
+        bCUnicodeString const strSub = ConsoleParam(*pRequest, 1);
+        switch (pRequest->m_iMode)
+        {
+        case eEConsoleCommandMode_Help:
+            if (iCount == 1)
+                ConsoleOutput(*pRequest, ">> command (location | daytime | situation | update | stop)");
+            else if (iCount == 2)
+            {
+                char const * pcText = ">> (unrecognized command)";
+                if (ConsoleIs(strSub, "location"))
+                    pcText = ">> location <<name>> (world | harbour | doncamp | ...)";
+                else if (ConsoleIs(strSub, "daytime"))
+                    pcText = ">> daytime (day | night)";
+                else if (ConsoleIs(strSub, "situation"))
+                    pcText = ">> situation [0..1] (0 = explore, 1 = fight)";
+                else if (ConsoleIs(strSub, "lock"))
+                    pcText = ">> lock (on | off)";
+                else if (ConsoleIs(strSub, "stop"))
+                    pcText = ">> (no more args)";
+                ConsoleOutput(*pRequest, pcText);
+            }
+            else
+                return 0;
+            return 1;
+        case eEConsoleCommandMode_Complete:
+            if (iCount == 1)
+            {
+                char const * pcNext = nullptr;
+                for (std::size_t i = 0; i < 5 && !pcNext; ++i)
+                    if (ConsoleIs(strSub, s_apWords[i]))
+                        pcNext = s_apWords[(i + 1) % 5];
+                std::string const strLower = [&]
+                {
+                    std::string strText(bCString(strSub).GetText() ? bCString(strSub).GetText() : "");
+                    for (char & c : strText)
+                        if (c >= 'A' && c <= 'Z')
+                            c = static_cast<char>(c - 'A' + 'a');
+                    return strText;
+                }();
+                for (std::size_t i = 0; i < 5 && !pcNext; ++i)
+                    if (std::string(s_apWords[i]).rfind(strLower, 0) == 0)
+                        pcNext = s_apWords[i];
+                ConsoleSetParam(*pRequest, 1, bCUnicodeString(bCString(pcNext ? pcNext : s_apWords[0])));
+                return 1;
+            }
+            if (iCount == 2)
+            {
+                bCUnicodeString const strValue = ConsoleParam(*pRequest, 2);
+                if (ConsoleIs(strSub, "daytime"))
+                    ConsoleSetParam(*pRequest, 2,
+                                    bCUnicodeString(strValue == bCUnicodeString(u"night") ? u"day" : u"night"));
+                else if (ConsoleIs(strSub, "lock"))
+                    ConsoleSetParam(*pRequest, 2,
+                                    bCUnicodeString(strValue == bCUnicodeString(u"off") ? u"on" : u"off"));
+                return 1;
+            }
+            ConsoleOutput(*pRequest, ">> (no auto-completion available)");
+            return 0;
+        case eEConsoleCommandMode_Execute:
+        {
+            gCMusicModule2 * pMusic = gCMusicModule2::GetInstance();
+            if (!pMusic)
+            {
+                ConsoleOutput(*pRequest, ">> Error: music system not initialized.");
+                return 0;
+            }
+            if (iCount == 0)
+                return 1;
+            bool const            bStop  = ConsoleIs(strSub, "stop");
+            bCUnicodeString const strArg = ConsoleParam(*pRequest, 2);
+            if (!bStop &&
+                (ConsoleIs(strSub, "location") || ConsoleIs(strSub, "daytime") || ConsoleIs(strSub, "situation") ||
+                 ConsoleIs(strSub, "lock")) &&
+                iCount < 2)
+            {
+                ConsoleOutput(*pRequest, ">> (syntax error)");
+                return 0;
+            }
+            if (ConsoleIs(strSub, "location"))
+                pMusic->RequestLocation(bCString(strArg));
+            else if (ConsoleIs(strSub, "daytime"))
+            {
+                if (ConsoleIs(strArg, "day"))
+                    pMusic->RequestDayTime(gEMusicLocationTheme_Day);
+                else if (ConsoleIs(strArg, "night"))
+                    pMusic->RequestDayTime(gEMusicLocationTheme_Night);
+                else
+                {
+                    ConsoleOutput(*pRequest,
+                                  (std::string(">> Unrecognized daytime: ") + bCString(strArg).GetText()).c_str());
+                    return 0;
+                }
+            }
+            else if (ConsoleIs(strSub, "situation"))
+                pMusic->RequestSituation(ConsoleNumber<float>(strArg));
+            else if (ConsoleIs(strSub, "lock"))
+            {
+                if (ConsoleIs(strArg, "on"))
+                    pMusic->Lock(true);
+                else if (ConsoleIs(strArg, "off"))
+                    pMusic->Lock(false);
+                else
+                {
+                    ConsoleOutput(*pRequest,
+                                  (std::string(">> Unrecognized auto-update: ") + bCString(strArg).GetText()).c_str());
+                    return 0;
+                }
+            }
+            else if (bStop)
+                pMusic->Stop();
+            else
+            {
+                ConsoleOutput(*pRequest, ">> (unrecognized command)");
+                return 0;
+            }
+            ConsoleOutput(*pRequest, ">> done.");
+            return 1;
+        }
+        default:
+            return 0;
+        }
+    }
+
+    gCScriptRegistration const s_RegConsoleGoto("CON_goto", &ConsoleGoto, __FILE__);
+    gCScriptRegistration const s_RegConsoleMusic("CON_music", &ConsoleMusic, __FILE__);
     gCScriptRegistration const s_RegConsoleHelp("CON_help", &ConsoleHelp, __FILE__);
     gCScriptRegistration const s_RegConsoleTime("CON_time", &ConsoleTime, __FILE__);
     gCScriptRegistration const s_RegConsoleTimeScale("CON_timescale", &ConsoleTimeScale, __FILE__);
