@@ -274,6 +274,38 @@ TEST_F(ConsoleCommands, GotoMovesThePlayerAndMusicTakesItsSubCommands)
     EXPECT_EQ(Run("music"), (std::vector<std::string>{"'music' done."}));
 }
 
+TEST_F(ConsoleCommands, StatisticsDebugModeWeatherAndQuestStatus)
+{
+    struct STab
+    {
+        char const * m_pcLine;
+        char const * m_pcResult;
+    };
+    for (STab const & Case :
+         {STab{"DumpStatisics ", "DumpStatisics All"}, STab{"DumpStatisics all", "DumpStatisics AllMem"},
+          STab{"DumpStatisics c", "DumpStatisics Cache"}, STab{"DumpStatisics SubSystems", "DumpStatisics All"},
+          STab{"DebugMode on", "DebugMode off"}, STab{"Weather Auto", "Weather Auto"}})
+        EXPECT_EQ(Tab(Case.m_pcLine), Case.m_pcResult) << Case.m_pcLine;
+    EXPECT_EQ(Run("DumpStatisics filesystem"), (std::vector<std::string>{"'DumpStatisics filesystem' done."}));
+    EXPECT_EQ(Run("DumpStatisics nothing"), (std::vector<std::string>{"'DumpStatisics nothing' failed."}));
+    EXPECT_EQ(Run("DumpStatisics")[1], "not enough parameters given ( statistics type ).");
+
+    EXPECT_EQ(Run("DebugMode on")[1], "debug mode enabled");
+    EXPECT_EQ(Run("DebugMode off")[1], "debug mode disabled");
+    EXPECT_EQ(Run("DebugMode")[1], "not enough parameters given ( on/off ).");
+
+    EXPECT_EQ(Run("Weather Auto"),
+              (std::vector<std::string>{"'Weather Auto' done.", "weather system reset to *PlayerPos* mode."}));
+    EXPECT_EQ(Run("Weather 2 help"), (std::vector<std::string>{"no more parameters needed for this command."}));
+    EXPECT_EQ(Run("Weather")[1], "not enough parameters. please enter a valid weather state.");
+
+    EXPECT_EQ(Run("setqueststatus")[1], "quest name not valid.");
+    EXPECT_EQ(Run("setqueststatus No_Such_Quest dance")[1], "failed to set quest status.");
+    EXPECT_EQ(Run("setqueststatus q help"),
+              (std::vector<std::string>{
+                  "please enter quest status ('open', 'run', 'cancel', 'close', 'succeed' or 'fail')."}));
+}
+
 TEST_F(ConsoleCommands, TheToggleKeyShowsTheConsoleOnlyInTheTestMode)
 {
     for (TSBool bTestMode : {TSFalse, TSTrue})

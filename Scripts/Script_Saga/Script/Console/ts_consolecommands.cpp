@@ -7,16 +7,20 @@
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "bedrock/math/ts_matrix.h"
 #include "engine/app/ts_application.h"
+#include "engine/components/environment/ts_weatheradmin.h"
+#include "engine/components/environment/ts_weatherstates.h"
 #include "engine/components/gui/resources/window/ts_console2.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/core/ts_configadmin.h"
+#include "engine/core/ts_debugmodule.h"
 #include "engine/core/ts_timer.h"
 #include "game/music/ts_musicmodule2.h"
 #include "game/session/ts_session.h"
 #include "game/session/ts_sessioncheats.h"
 #include "game/world/ts_world.h"
 #include "platform/script/ts_scriptentity.h"
+#include "platform/script/ts_scriptquestmanager.h"
 
 // The console's commands: the console calls "CON_" + the command's name
 // with the address of its request record, asking for help on the
@@ -483,6 +487,212 @@ namespace
         }
     }
 
+    std::intptr_t ConsoleDebugMode(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
+    {
+        eSConsoleCommand * pRequest = ConsoleRequest(a_iArgument);
+        if (!pRequest || (pRequest->m_iMode != eEConsoleCommandMode_Execute && ConsoleCount(*pRequest) != 1))
+            return 0;
+        if (pRequest->m_iMode == eEConsoleCommandMode_Help)
+        {
+            ConsoleOutput(*pRequest, "please enter debug mode status ( on / off ).");
+            return 1;
+        }
+        if (pRequest->m_iMode == eEConsoleCommandMode_Complete)
+        {
+            ConsoleSetParam(*pRequest, 1, ConsoleCompleteOnOff(ConsoleParam(*pRequest, 1)));
+            return 1;
+        }
+        if (pRequest->m_iMode != eEConsoleCommandMode_Execute)
+            return 0;
+        if (ConsoleCount(*pRequest) < 1)
+        {
+            ConsoleOutput(*pRequest, "not enough parameters given ( on/off ).");
+            return 0;
+        }
+        bool const bOn = ConsoleParseOnOff(ConsoleParam(*pRequest, 1));
+        if (eCDebugModule * pDebug = eCDebugModule::GetInstance())
+            pDebug->ShowEntities(bOn);
+        ConsoleOutput(*pRequest, bOn ? "debug mode enabled" : "debug mode disabled");
+        return 1;
+    }
+
+    // The session's statistics dumps by type, in alphabetical order.
+    char const * const s_apConsoleStatistics[] = {"All",     "AllMem",    "Cache",     "FileSystem",
+                                                  "Objects", "Resources", "SubSystems"};
+
+    std::intptr_t ConsoleDumpStatistics(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
+    {
+        eSConsoleCommand * pRequest = ConsoleRequest(a_iArgument);
+        if (!pRequest)
+            return 0;
+        std::size_t const uTypes = sizeof(s_apConsoleStatistics) / sizeof(s_apConsoleStatistics[0]);
+        bCString const    strType(ConsoleParam(*pRequest, 1));
+        switch (pRequest->m_iMode)
+        {
+        case eEConsoleCommandMode_Help:
+            if (ConsoleCount(*pRequest) != 1)
+                return 0;
+            ConsoleOutput(*pRequest, "please enter type of statistic you want.");
+            return 1;
+        case eEConsoleCommandMode_Complete:
+        {
+            if (ConsoleCount(*pRequest) != 1)
+                return 0;
+            // The smallest name above the text, else the smallest of all.
+            char const * pcNext = s_apConsoleStatistics[0];
+            for (std::size_t i = 0; i < uTypes; ++i)
+                if (strType.CompareNoCase(s_apConsoleStatistics[i]) < 0)
+                {
+                    pcNext = s_apConsoleStatistics[i];
+                    break;
+                }
+            ConsoleSetParam(*pRequest, 1, bCUnicodeString(bCString(pcNext)));
+            return 1;
+        }
+        case eEConsoleCommandMode_Execute:
+        {
+            if (ConsoleCount(*pRequest) < 1)
+            {
+                ConsoleOutput(*pRequest, "not enough parameters given ( statistics type ).");
+                return 0;
+            }
+            gCSession * pSession = gCSession::GetInstance();
+            if (!pSession)
+                return 0;
+            if (strType.CompareNoCase("All") == 0)
+                pSession->DumpStatsAll();
+            else if (strType.CompareNoCase("AllMem") == 0)
+                pSession->DumpMemStatsAll();
+            else if (strType.CompareNoCase("Cache") == 0)
+                pSession->DumpCacheStats();
+            else if (strType.CompareNoCase("FileSystem") == 0)
+                pSession->DumpFileSysStats();
+            else if (strType.CompareNoCase("Objects") == 0)
+                pSession->DumpMemStatsObjects();
+            else if (strType.CompareNoCase("Resources") == 0)
+                pSession->DumpMemStatsResources();
+            else if (strType.CompareNoCase("SubSystems") == 0)
+                pSession->DumpMemStatsSubSystems();
+            else
+                return 0;
+            return 1;
+        }
+        default:
+            return 0;
+        }
+    }
+
+    // "Weather": one weather state forced, or the automatic weather again.
+    std::intptr_t ConsoleWeather(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
+    {
+        eSConsoleCommand * pRequest = ConsoleRequest(a_iArgument);
+        if (!pRequest)
+            return 0;
+        eCWeatherAdmin * pWeather = eCWeatherAdmin::GetInstance();
+        bCString const   strState(ConsoleParam(*pRequest, 1));
+        switch (pRequest->m_iMode)
+        {
+        case eEConsoleCommandMode_Help:
+            ConsoleOutput(*pRequest, ConsoleCount(*pRequest) == 1 ? "please enter a valid weather state."
+                                                                  : "no more parameters needed for this command.");
+            return 1;
+        case eEConsoleCommandMode_Complete:
+        {
+            if (ConsoleCount(*pRequest) != 1)
+                return 0;
+            TSI32 const iStates = pWeather ? pWeather->GetWeatherStatesCount() : 0;
+            bCString    strNext("Auto");
+            if (strState == bCString("Auto"))
+            {
+                if (iStates > 0)
+                    strNext = pWeather->GetWeatherStatesAt(0)->GetName();
+            }
+            else if (iStates >= 2)
+                for (TSI32 i = 0; i + 1 < iStates; ++i)
+                    if (pWeather->GetWeatherStatesAt(i)->GetName() == strState)
+                    {
+                        strNext = pWeather->GetWeatherStatesAt(i + 1)->GetName();
+                        break;
+                    }
+            ConsoleSetParam(*pRequest, 1, bCUnicodeString(strNext));
+            return 1;
+        }
+        case eEConsoleCommandMode_Execute:
+        {
+            if (ConsoleCount(*pRequest) < 1)
+            {
+                ConsoleOutput(*pRequest, "not enough parameters. please enter a valid weather state.");
+                return 0;
+            }
+            eCWeatherStates * pForced = pWeather ? pWeather->GetWeatherStatesByName(strState) : nullptr;
+            if (!pForced)
+            {
+                if (pWeather)
+                    pWeather->SetCurrentMode(eEWeatherAdminMode_Game);
+                ConsoleOutput(*pRequest, "weather system reset to *PlayerPos* mode.");
+                return 1;
+            }
+            pWeather->SetCurrentMode(eEWeatherAdminMode_Manual);
+            for (TSI32 i = 0; i < pWeather->GetWeatherStatesCount(); ++i)
+                if (eCWeatherStates * pState = pWeather->GetWeatherStatesAt(i))
+                    pState->SetBlendFactor(pState == pForced ? 1.0f : 0.0f);
+            return 1;
+        }
+        default:
+            return 0;
+        }
+    }
+
+    std::intptr_t ConsoleSetQuestStatus(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
+    {
+        eSConsoleCommand * pRequest = ConsoleRequest(a_iArgument);
+        if (!pRequest)
+            return 0;
+        if (pRequest->m_iMode == eEConsoleCommandMode_Help)
+        {
+            if (ConsoleCount(*pRequest) == 1)
+                ConsoleOutput(*pRequest, "please enter quest name.");
+            else if (ConsoleCount(*pRequest) == 2)
+                ConsoleOutput(*pRequest, "please enter quest status ('open', 'run', 'cancel', 'close', 'succeed' or "
+                                         "'fail').");
+            else
+                return 0;
+            return 1;
+        }
+        if (pRequest->m_iMode != eEConsoleCommandMode_Execute)
+            return 0;
+        bCString const strQuest(ConsoleParam(*pRequest, 1));
+        if (strQuest.IsEmpty())
+        {
+            ConsoleOutput(*pRequest, "quest name not valid.");
+            return 0;
+        }
+        bCString const strStatus(ConsoleParam(*pRequest, 2));
+        bool           bDone = false;
+        if (strStatus.CompareNoCase("open") == 0)
+            bDone = QuestManager::OpenQuest(strQuest);
+        else if (strStatus.CompareNoCase("run") == 0)
+            bDone = QuestManager::RunQuest(strQuest);
+        else if (strStatus.CompareNoCase("cancel") == 0)
+            bDone = QuestManager::CancelQuest(strQuest);
+        else if (strStatus.CompareNoCase("close") == 0)
+            bDone = QuestManager::CloseQuest(strQuest);
+        else if (strStatus.CompareNoCase("succeed") == 0)
+            bDone = QuestManager::SucceedQuest(strQuest);
+        else if (strStatus.CompareNoCase("fail") == 0)
+            bDone = QuestManager::FailQuest(strQuest);
+        if (!bDone)
+        {
+            ConsoleOutput(*pRequest, "failed to set quest status.");
+            return 0;
+        }
+        return 1;
+    }
+
+    gCScriptRegistration const s_RegConsoleDebugMode("CON_DebugMode", &ConsoleDebugMode, __FILE__);
+    gCScriptRegistration const s_RegConsoleDumpStatisics("CON_DumpStatisics", &ConsoleDumpStatistics, __FILE__);
+    gCScriptRegistration const s_RegConsoleWeather("CON_Weather", &ConsoleWeather, __FILE__);
+    gCScriptRegistration const s_RegConsoleSetQuestStatus("CON_setqueststatus", &ConsoleSetQuestStatus, __FILE__);
     gCScriptRegistration const s_RegConsoleGoto("CON_goto", &ConsoleGoto, __FILE__);
     gCScriptRegistration const s_RegConsoleMusic("CON_music", &ConsoleMusic, __FILE__);
     gCScriptRegistration const s_RegConsoleHelp("CON_help", &ConsoleHelp, __FILE__);
