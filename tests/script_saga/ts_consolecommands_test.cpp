@@ -306,6 +306,26 @@ TEST_F(ConsoleCommands, StatisticsDebugModeWeatherAndQuestStatus)
                   "please enter quest status ('open', 'run', 'cancel', 'close', 'succeed' or 'fail')."}));
 }
 
+TEST_F(ConsoleCommands, DefeatKillSpawnAndBenchmark)
+{
+    EXPECT_EQ(Run("defeat Nobody"), (std::vector<std::string>{"'defeat Nobody' failed.", "target entity not valid."}));
+    Player();
+    Character("Wombat", gEAIMode_Routine, bCVector(300.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Run("defeat Wombat"), (std::vector<std::string>{"'defeat Wombat' done."}));
+    EXPECT_EQ(Run("kill help"), (std::vector<std::string>{"please enter NPC name you want to kill.",
+                                                          "no parameter will defeat current focus entity."}));
+    EXPECT_EQ(Run("spawn"),
+              (std::vector<std::string>{"'spawn' failed.", "not enough parameters given ( please enter template )."}));
+    EXPECT_EQ(Run("spawn No_Such_Template")[1], "template not valid.");
+    std::vector<std::string> const arrBench = Run("benchmark");
+    ASSERT_EQ(arrBench.size(), 4u);
+    EXPECT_EQ(arrBench[0], "'benchmark' done.");
+    EXPECT_EQ(arrBench[1], "Benchmark results: ");
+    EXPECT_EQ(arrBench[2].rfind("-> ", 0), 0u);
+    EXPECT_NE(arrBench[2].find(" mio triangles/sec ("), std::string::npos);
+    EXPECT_NE(arrBench[3].find(" fullscreens/sec)"), std::string::npos);
+}
+
 TEST_F(ConsoleCommands, TheToggleKeyShowsTheConsoleOnlyInTheTestMode)
 {
     for (TSBool bTestMode : {TSFalse, TSTrue})

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <string>
 
+#include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "bedrock/math/ts_matrix.h"
 #include "engine/app/ts_application.h"
+#include "engine/app/ts_benchmark.h"
 #include "engine/components/environment/ts_weatheradmin.h"
 #include "engine/components/environment/ts_weatherstates.h"
 #include "engine/components/gui/resources/window/ts_console2.h"
@@ -20,7 +22,9 @@
 #include "game/session/ts_sessioncheats.h"
 #include "game/world/ts_world.h"
 #include "platform/script/ts_scriptentity.h"
+#include "platform/script/ts_scriptfocus.h"
 #include "platform/script/ts_scriptquestmanager.h"
+#include "platform/script/ts_scripttemplate.h"
 
 // The console's commands: the console calls "CON_" + the command's name
 // with the address of its request record, asking for help on the
@@ -689,6 +693,99 @@ namespace
         return 1;
     }
 
+    // "defeat" and "kill": the cheat script on the named entity or the focus.
+    std::intptr_t ConsoleCheatTarget(eSConsoleCommand * a_pRequest, bool a_bKill)
+    {
+        if (!a_pRequest)
+            return 0;
+        if (a_pRequest->m_iMode == eEConsoleCommandMode_Help)
+        {
+            if (ConsoleCount(*a_pRequest) != 1)
+                return 0;
+            ConsoleOutput(*a_pRequest, a_bKill ? "please enter NPC name you want to kill.\nno parameter will defeat "
+                                                 "current focus entity."
+                                               : "please enter NPC name you want to defeat.\nno parameter will "
+                                                 "defeat current focus entity.");
+            return 1;
+        }
+        if (a_pRequest->m_iMode != eEConsoleCommandMode_Execute)
+            return 0;
+        Entity const Target = ConsoleCount(*a_pRequest) >= 1 ? Entity::GetEntity(bCString(ConsoleParam(*a_pRequest, 1)))
+                                                             : Focus::GetFocusEntity();
+        if (!Target.GetInstance())
+        {
+            ConsoleOutput(*a_pRequest, "target entity not valid.");
+            return 0;
+        }
+        static gCScriptByName const s_Defeat("OnCheatDefeat");
+        static gCScriptByName const s_Kill("OnCheatKill");
+        (a_bKill ? s_Kill : s_Defeat)(None, Target);
+        return 1;
+    }
+
+    std::intptr_t ConsoleDefeat(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
+    {
+        return ConsoleCheatTarget(ConsoleRequest(a_iArgument), false);
+    }
+
+    std::intptr_t ConsoleKill(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
+    {
+        return ConsoleCheatTarget(ConsoleRequest(a_iArgument), true);
+    }
+
+    std::intptr_t ConsoleSpawn(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
+    {
+        eSConsoleCommand * pRequest = ConsoleRequest(a_iArgument);
+        if (!pRequest)
+            return 0;
+        if (pRequest->m_iMode == eEConsoleCommandMode_Help)
+        {
+            if (ConsoleCount(*pRequest) != 1)
+                return 0;
+            ConsoleOutput(*pRequest, "please enter NPC you want to spawn ( example: Wombat ).");
+            return 1;
+        }
+        if (pRequest->m_iMode != eEConsoleCommandMode_Execute)
+            return 0;
+        if (ConsoleCount(*pRequest) < 1)
+        {
+            ConsoleOutput(*pRequest, "not enough parameters given ( please enter template ).");
+            return 0;
+        }
+        bCString const strTemplate(ConsoleParam(*pRequest, 1));
+        if (!Template(strTemplate).IsValid())
+        {
+            ConsoleOutput(*pRequest, "template not valid.");
+            return 0;
+        }
+        gCSession * pSession = gCSession::GetInstance();
+        return pSession && pSession->SpawnEntity(strTemplate, nullptr, TSTrue) ? 1 : 0;
+    }
+
+    std::intptr_t ConsoleBenchmark(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
+    {
+        eSConsoleCommand * pRequest = ConsoleRequest(a_iArgument);
+        if (!pRequest || pRequest->m_iMode != eEConsoleCommandMode_Execute)
+            return 0;
+        eSBenchmarkResults Results;
+        eCBenchmark        Benchmark;
+        Benchmark.RunBenchmarks(Results, TSTrue, TSTrue);
+        char acText[256];
+        std::snprintf(acText, sizeof(acText),
+                      "Benchmark results: \n-> %i mio triangles/sec (%i mio vertices/sec)\n-> %i mio pixel/sec (%i "
+                      "fullscreens/sec)",
+                      static_cast<int>(Results.m_u32TrianglesPerSecond / 1000000u),
+                      static_cast<int>(Results.m_u32VerticesPerSecond / 1000000u),
+                      static_cast<int>(Results.m_u32PixelsPerSecond / 1000000u),
+                      static_cast<int>(Results.m_u32FullScreensPerSecond));
+        ConsoleOutput(*pRequest, acText);
+        return 1;
+    }
+
+    gCScriptRegistration const s_RegConsoleDefeat("CON_defeat", &ConsoleDefeat, __FILE__);
+    gCScriptRegistration const s_RegConsoleKill("CON_kill", &ConsoleKill, __FILE__);
+    gCScriptRegistration const s_RegConsoleSpawn("CON_spawn", &ConsoleSpawn, __FILE__);
+    gCScriptRegistration const s_RegConsoleBenchmark("CON_benchmark", &ConsoleBenchmark, __FILE__);
     gCScriptRegistration const s_RegConsoleDebugMode("CON_DebugMode", &ConsoleDebugMode, __FILE__);
     gCScriptRegistration const s_RegConsoleDumpStatisics("CON_DumpStatisics", &ConsoleDumpStatistics, __FILE__);
     gCScriptRegistration const s_RegConsoleWeather("CON_Weather", &ConsoleWeather, __FILE__);
