@@ -3,11 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/app/ts_application.h"
 #include "engine/components/gui/resources/window/ts_console2.h"
 #include "engine/components/gui/resources/window/ts_guiframe2.h"
+#include "engine/core/ts_configadmin.h"
+#include "engine/core/ts_timer.h"
+#include "game/music/ts_musicmodule2.h"
+#include "game/session/ts_session.h"
+#include "game/session/ts_sessioncheats.h"
+#include "platform/script/ts_scriptlog.h"
 #include "script_saga/ts_scriptworld.h"
 
 namespace
@@ -36,30 +45,285 @@ namespace
             }
             return arrItems;
         }
+        // The edit line after TAB on the line.
+        std::string Tab(char const * a_pcLine)
+        {
+            eCConsoleEdit2 & Edit = *Console().GetEdit();
+            Console().GetList()->SetItemCount(0, 0);
+            Edit.SetText(bCUnicodeString(bCString(a_pcLine)));
+            Edit.SendMessageW(WM_KEYDOWN, 9, 0);
+            return bCString(Edit.GetText()).GetText();
+        }
+        static gCSessionCheats & Cheats() { return gCSession::GetInstance()->GetCheats(); }
     };
 } // namespace
 
 TEST_F(ConsoleCommands, TheProgramsConsoleRunsTheLibrarysCommands)
 {
     ASSERT_TRUE(Console().IsValid());
-    std::vector<std::string> const arrTime = Run("time");
-    ASSERT_EQ(arrTime.size(), 2u);
-    EXPECT_EQ(arrTime[0], "'time' done.");
-    EXPECT_EQ(arrTime[1].rfind("engine time: ", 0), 0u) << arrTime[1];
-
     std::vector<std::string> const arrHelp = Run("help");
-    ASSERT_GE(arrHelp.size(), 2u);
+    ASSERT_EQ(arrHelp.size(), 10u);
     EXPECT_EQ(arrHelp[0], "'help' done.");
+    EXPECT_EQ(arrHelp[1], "#######################################################");
+    EXPECT_EQ(arrHelp[2],
+              std::string(" GUI Console KALDER ") + eCApplication::GetApplicationVersionString().GetText() + ".");
+    EXPECT_EQ(arrHelp[3], " use TAB for auto completion.");
+    EXPECT_EQ(arrHelp[8], "#######################################################");
 
-    EXPECT_EQ(Run("time help"), (std::vector<std::string>{"time: shows the engine's running time."}));
+    EXPECT_EQ(Run("time help"), (std::vector<std::string>{"please enter hour"}));
     EXPECT_EQ(bCString(Console().GetEdit()->GetText()), bCString("time "));
+    EXPECT_EQ(Run("time 5 help"), (std::vector<std::string>{"please enter minutes"}));
+    EXPECT_EQ(Run("time 5 6 help"), (std::vector<std::string>{"no help available for this parameter."}));
 
-    // "list" names both among the library's commands.
+    // "list" names the library's commands.
     std::vector<std::string> const arrList = Run("list");
-    EXPECT_NE(std::find(arrList.begin(), arrList.end(), "'time'"), arrList.end());
-    EXPECT_NE(std::find(arrList.begin(), arrList.end(), "'help'"), arrList.end());
+    for (char const * pcName : {"'time'", "'help'", "'god'", "'set'", "'timescale'", "'invisible'"})
+        EXPECT_NE(std::find(arrList.begin(), arrList.end(), pcName), arrList.end()) << pcName;
     EXPECT_EQ(Run("nosuch"),
               (std::vector<std::string>{"Command can not be executed. No valid script function available."}));
+}
+
+TEST_F(ConsoleCommands, TimeAdvancesThePlayingTimeToTheNextSuchHour)
+{
+    struct SCase
+    {
+        char const * m_pcLine;
+        double       m_dHours;
+    };
+    // At six o'clock; a minute counts a hundredth of an hour.
+    for (SCase const & Case : {SCase{"time 13 30", 7.3}, SCase{"time 5", 23.0}, SCase{"time 6", 24.0}})
+    {
+        Entity::InjectWorldTime(6.0f);
+        SetPlayingTime(3600.0);
+        EXPECT_EQ(Run(Case.m_pcLine), (std::vector<std::string>{std::string("'") + Case.m_pcLine + "' done."}));
+        EXPECT_NEAR(Entity::GetPlayingTime(), 1.0 + Case.m_dHours, 0.001) << Case.m_pcLine;
+    }
+    EXPECT_EQ(Run("time"),
+              (std::vector<std::string>{"'time' failed.", "not enough or too much parameters given ( hh mm)."}));
+    EXPECT_EQ(Run("time 1 2 3")[1], "not enough or too much parameters given ( hh mm).");
+    // The hour completes upward and wraps at 24, the minutes at 60.
+    EXPECT_EQ(Tab("time "), "time 1");
+    EXPECT_EQ(Tab("time 23"), "time 0");
+    EXPECT_EQ(Tab("time -4"), "time 1");
+    EXPECT_EQ(Tab("time 5 59"), "time 5 0");
+}
+
+TEST_F(ConsoleCommands, TimeScaleIsClampedAndCheatsSwitchOnAndOff)
+{
+    struct SScale
+    {
+        char const * m_pcLine;
+        float        m_fScale;
+    };
+    for (SScale const & Case : {SScale{"timescale 10", 5.0f}, SScale{"timescale 0", 0.1f},
+                                SScale{"timescale 2.5", 2.5f}, SScale{"timescale abc", 0.1f}})
+    {
+        Run(Case.m_pcLine);
+        EXPECT_FLOAT_EQ(eCTimer::GetInstance().GetTimeScaling(), Case.m_fScale) << Case.m_pcLine;
+    }
+    EXPECT_EQ(Run("timescale"), (std::vector<std::string>{"'timescale' failed.", "no time scale given."}));
+    eCTimer::GetInstance().SetTimeScaling(1.0f);
+
+    struct SCheat
+    {
+        char const * m_pcLine;
+        bool         m_bGod;
+        char const * m_pcMessage;
+    };
+    Cheats().SetCheatGodEnabled(TSFalse);
+    for (SCheat const & Case :
+         {SCheat{"god yes", true, "god mode enabled"}, SCheat{"god off", false, "god mode disabled"},
+          SCheat{"god", true, "god mode enabled"}, SCheat{"god off on", false, "god mode disabled"}})
+    {
+        std::vector<std::string> const arrLines = Run(Case.m_pcLine);
+        ASSERT_EQ(arrLines.size(), 2u) << Case.m_pcLine;
+        EXPECT_EQ(arrLines[1], Case.m_pcMessage) << Case.m_pcLine;
+        EXPECT_EQ(Cheats().IsCheatGodEnabled() != TSFalse, Case.m_bGod) << Case.m_pcLine;
+    }
+    EXPECT_EQ(Run("invisible")[1], "invisible mode enabled");
+    EXPECT_EQ(Tab("god on"), "god off");
+    EXPECT_EQ(Tab("god x"), "god on");
+    Cheats().SetCheatGodEnabled(TSFalse);
+    Cheats().SetCheatInvisibleEnabled(TSFalse);
+}
+
+TEST_F(ConsoleCommands, SetShowsAValueAndWritesOnlyWithALayer)
+{
+    eCConfigAdmin & Config = eCConfigAdmin::GetInstance();
+    Config.CreateConfig(eECfgLayer_Options);
+    ASSERT_TRUE(Config.SetValue(eECfgLayer_Options, bCString("/Game/AutoSave"), true));
+    EXPECT_EQ(Run("set /Game/AutoSave"),
+              (std::vector<std::string>{"'set /Game/AutoSave' done.", "/Game/AutoSave = true"}));
+    EXPECT_EQ(Run("set /Game/AutoSave false"),
+              (std::vector<std::string>{"'set /Game/AutoSave false' failed.",
+                                        "config path needs a layer ( example: options:/Game/AutoSave )."}));
+    bool bValue = false;
+    Config.GetValue(bCString("/Game/AutoSave"), bValue, false);
+    EXPECT_TRUE(bValue) << "nothing was written";
+    EXPECT_EQ(Run("set options:/Game/AutoSave false"),
+              (std::vector<std::string>{"'set options:/Game/AutoSave false' done."}));
+    Config.GetValue(bCString("/Game/AutoSave"), bValue, true);
+    EXPECT_FALSE(bValue);
+    EXPECT_EQ(Run("set"), (std::vector<std::string>{"'set' failed.", "config path not valid."}));
+}
+
+TEST_F(ConsoleCommands, OptionCommandsWriteTheirLayersAndCompleteFromTheirLists)
+{
+    eCConfigAdmin & Config = eCConfigAdmin::GetInstance();
+    Config.CreateConfig(eECfgLayer_Options);
+    Config.CreateConfig(eECfgLayer_Override);
+
+    struct STab
+    {
+        char const * m_pcLine;
+        char const * m_pcResult;
+    };
+    for (STab const & Case :
+         {STab{"SpeakerMode st", "SpeakerMode Stereo"}, STab{"SpeakerMode ProLogic", "SpeakerMode Raw"},
+          STab{"SpeakerMode xyz", "SpeakerMode Mono"}, STab{"Difficulty hard", "Difficulty Easy"},
+          STab{"ShaderQuality me", "ShaderQuality Medium"}, STab{"ShaderQuality Medium", "ShaderQuality Medium"},
+          STab{"profile interval", "profile queuesize"}, STab{"profile log", "profile interval"},
+          STab{"profile Interval", "profile interval"}, STab{"ignoreDrawCalls on", "ignoreDrawCalls off"}})
+        EXPECT_EQ(Tab(Case.m_pcLine), Case.m_pcResult) << Case.m_pcLine;
+    Tab("ShaderQuality Medium");
+    EXPECT_EQ(Run("ShaderQuality Medium help"), (std::vector<std::string>{"no help available for this parameter."}));
+
+    EXPECT_EQ(Run("Difficulty hard"), (std::vector<std::string>{"'Difficulty hard' done.", "Difficulty is now: hard"}));
+    TSI32 iDifficulty = -1;
+    Config.GetValue(bCString("options:/Game/Difficulty"), iDifficulty, -1);
+    EXPECT_EQ(iDifficulty, 2);
+    EXPECT_EQ(Run("Difficulty insane")[1], "Unknown parameter: insane");
+    EXPECT_EQ(Run("SpeakerMode Stereo")[1], "Speaker Mode is now: Stereo");
+    EXPECT_EQ(Run("SpeakerMode nine")[1], "Invalid speaker mode: nine");
+    EXPECT_EQ(Run("ShaderQuality ultra")[1], "Unknown shader quality ultra");
+
+    // AutoSave: one parameter sets, none or two toggle.
+    struct SAutoSave
+    {
+        char const * m_pcLine;
+        bool         m_bOn;
+    };
+    Config.SetValue(eECfgLayer_Options, bCString("/Game/AutoSave"), true);
+    for (SAutoSave const & Case : {SAutoSave{"AutoSave", false}, SAutoSave{"AutoSave", true},
+                                   SAutoSave{"AutoSave off", false}, SAutoSave{"AutoSave on off", true}})
+    {
+        std::vector<std::string> const arrLines = Run(Case.m_pcLine);
+        ASSERT_EQ(arrLines.size(), 2u);
+        EXPECT_EQ(arrLines[1], std::string("AutoSave is now ") + (Case.m_bOn ? "ON" : "OFF")) << Case.m_pcLine;
+        bool bValue = !Case.m_bOn;
+        Config.GetValue(bCString("options:/Game/AutoSave"), bValue, !Case.m_bOn);
+        EXPECT_EQ(bValue, Case.m_bOn) << Case.m_pcLine;
+    }
+
+    EXPECT_EQ(Run("profile interval 100"), (std::vector<std::string>{"'profile interval 100' done."}));
+    bCString strInterval;
+    Config.GetValue(bCString("override:/Engine/Profiler/UpdateInterval"), strInterval, bCString());
+    EXPECT_STREQ(strInterval.GetText(), "100");
+    EXPECT_EQ(Run("profile Interval 100"),
+              (std::vector<std::string>{"'profile Interval 100' failed.", "invalid or missing command / parameter."}));
+    EXPECT_EQ(Run("profile interval")[1], "invalid or missing command / parameter.");
+
+    EXPECT_EQ(Run("ignoreDrawCalls on")[1], "ignoreDrawCall is enabled");
+    bool bIgnore = false;
+    Config.GetValue(bCString("override:/Engine/Debug/IgnoreDrawCalls"), bIgnore, false);
+    EXPECT_TRUE(bIgnore);
+    Run("ignoreDrawCalls off");
+
+    EXPECT_EQ(Run("SetVegWindParams 1 2 3"),
+              (std::vector<std::string>{"'SetVegWindParams 1 2 3' failed.", "invalid parameters"}));
+    EXPECT_EQ(Run("FreeCamSpeed")[1], "no free cam speed given.");
+    EXPECT_EQ(Run("FreeCamTurnSpeedFactor help"),
+              (std::vector<std::string>{"please enter free cam turn speed factors (1. left/right 2. up/down)"}));
+}
+
+TEST_F(ConsoleCommands, GotoMovesThePlayerAndMusicTakesItsSubCommands)
+{
+    Player();
+    ScriptLog::Take();
+    EXPECT_EQ(Run("goto 100 200 300"), (std::vector<std::string>{"'goto 100 200 300' done."}));
+    bool bMoved = false;
+    for (std::string const & strLine : ScriptLog::Take())
+        bMoved = bMoved || strLine.rfind("MoveTo:PC_Hero:100", 0) == 0;
+    EXPECT_TRUE(bMoved);
+    EXPECT_EQ(Run("goto 100 200"), (std::vector<std::string>{"'goto 100 200' failed."}));
+    EXPECT_EQ(Run("goto Nobody")[1], "given target entity is not valid.");
+    EXPECT_EQ(Run("goto")[1], "not enough parameters given ( please enter template ).");
+    EXPECT_EQ(Run("goto 1 help"), (std::vector<std::string>{"please enter Y-coordinate."}));
+
+    EXPECT_EQ(Tab("music day"), "music daytime");
+    EXPECT_EQ(Tab("music stop"), "music location");
+    EXPECT_EQ(Tab("music xyz"), "music location");
+    EXPECT_EQ(Tab("music daytime day"), "music daytime night");
+    EXPECT_EQ(Tab("music lock off"), "music lock on");
+    EXPECT_EQ(Run("music lock help"), (std::vector<std::string>{">> lock (on | off)"}));
+    ASSERT_EQ(gCMusicModule2::GetInstance(), nullptr);
+    EXPECT_EQ(Run("music daytime dusk"),
+              (std::vector<std::string>{"'music daytime dusk' failed.", ">> Error: music system not initialized."}));
+    // A music module of the test's own (it registers itself while it lives).
+    auto pMusic = std::make_unique<gCMusicModule2>();
+    ASSERT_EQ(gCMusicModule2::GetInstance(), pMusic.get());
+    EXPECT_EQ(Run("music daytime dusk"),
+              (std::vector<std::string>{"'music daytime dusk' failed.", ">> Unrecognized daytime: dusk"}));
+    EXPECT_EQ(Run("music daytime")[1], ">> (syntax error)");
+    EXPECT_EQ(Run("music lock on")[1], ">> done.");
+    EXPECT_TRUE(pMusic->IsLocked());
+    EXPECT_EQ(Run("music lock maybe")[1], ">> Unrecognized auto-update: maybe");
+    EXPECT_EQ(Run("music LOCK off")[1], ">> done.");
+    EXPECT_FALSE(pMusic->IsLocked());
+    EXPECT_EQ(Run("music dance")[1], ">> (unrecognized command)");
+    EXPECT_EQ(Run("music"), (std::vector<std::string>{"'music' done."}));
+}
+
+TEST_F(ConsoleCommands, StatisticsDebugModeWeatherAndQuestStatus)
+{
+    struct STab
+    {
+        char const * m_pcLine;
+        char const * m_pcResult;
+    };
+    for (STab const & Case :
+         {STab{"DumpStatisics ", "DumpStatisics All"}, STab{"DumpStatisics all", "DumpStatisics AllMem"},
+          STab{"DumpStatisics c", "DumpStatisics Cache"}, STab{"DumpStatisics SubSystems", "DumpStatisics All"},
+          STab{"DebugMode on", "DebugMode off"}, STab{"Weather Auto", "Weather Auto"}})
+        EXPECT_EQ(Tab(Case.m_pcLine), Case.m_pcResult) << Case.m_pcLine;
+    EXPECT_EQ(Run("DumpStatisics filesystem"), (std::vector<std::string>{"'DumpStatisics filesystem' done."}));
+    EXPECT_EQ(Run("DumpStatisics nothing"), (std::vector<std::string>{"'DumpStatisics nothing' failed."}));
+    EXPECT_EQ(Run("DumpStatisics")[1], "not enough parameters given ( statistics type ).");
+
+    EXPECT_EQ(Run("DebugMode on")[1], "debug mode enabled");
+    EXPECT_EQ(Run("DebugMode off")[1], "debug mode disabled");
+    EXPECT_EQ(Run("DebugMode")[1], "not enough parameters given ( on/off ).");
+
+    EXPECT_EQ(Run("Weather Auto"),
+              (std::vector<std::string>{"'Weather Auto' done.", "weather system reset to *PlayerPos* mode."}));
+    EXPECT_EQ(Run("Weather 2 help"), (std::vector<std::string>{"no more parameters needed for this command."}));
+    EXPECT_EQ(Run("Weather")[1], "not enough parameters. please enter a valid weather state.");
+
+    EXPECT_EQ(Run("setqueststatus")[1], "quest name not valid.");
+    EXPECT_EQ(Run("setqueststatus No_Such_Quest dance")[1], "failed to set quest status.");
+    EXPECT_EQ(Run("setqueststatus q help"),
+              (std::vector<std::string>{
+                  "please enter quest status ('open', 'run', 'cancel', 'close', 'succeed' or 'fail')."}));
+}
+
+TEST_F(ConsoleCommands, DefeatKillSpawnAndBenchmark)
+{
+    EXPECT_EQ(Run("defeat Nobody"), (std::vector<std::string>{"'defeat Nobody' failed.", "target entity not valid."}));
+    Player();
+    Character("Wombat", gEAIMode_Routine, bCVector(300.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Run("defeat Wombat"), (std::vector<std::string>{"'defeat Wombat' done."}));
+    EXPECT_EQ(Run("kill help"), (std::vector<std::string>{"please enter NPC name you want to kill.",
+                                                          "no parameter will defeat current focus entity."}));
+    EXPECT_EQ(Run("spawn"),
+              (std::vector<std::string>{"'spawn' failed.", "not enough parameters given ( please enter template )."}));
+    EXPECT_EQ(Run("spawn No_Such_Template")[1], "template not valid.");
+    std::vector<std::string> const arrBench = Run("benchmark");
+    ASSERT_EQ(arrBench.size(), 4u);
+    EXPECT_EQ(arrBench[0], "'benchmark' done.");
+    EXPECT_EQ(arrBench[1], "Benchmark results: ");
+    EXPECT_EQ(arrBench[2].rfind("-> ", 0), 0u);
+    EXPECT_NE(arrBench[2].find(" mio triangles/sec ("), std::string::npos);
+    EXPECT_NE(arrBench[3].find(" fullscreens/sec)"), std::string::npos);
 }
 
 TEST_F(ConsoleCommands, TheToggleKeyShowsTheConsoleOnlyInTheTestMode)

@@ -10,6 +10,7 @@
 //
 // Main thread only.
 
+#include "game/hud/ts_playlist.h"
 #include "platform/script/ts_scriptentity.h"
 
 struct ScriptModuleState
@@ -27,6 +28,8 @@ struct ScriptModuleState
     unsigned int m_uWaterFrame = 0;
     Entity       m_LandingPoint;
     Entity       m_TidewormPlayer;
+    // The narration of the outro, played while its roll waits.
+    gCPlayList m_OutroPlayList;
 
     static ScriptModuleState & Get();
     // Every member as at start.
