@@ -177,3 +177,32 @@ TEST_F(FilterButton, TheScopeIsTheOutermostPanelOfTheChain)
     EXPECT_TRUE((strAside == "InvFilter_Category_Armor") != (strDeep == "InvFilter_Category_Armor"))
         << strAside << " / " << strDeep;
 }
+
+TEST_F(FilterButton, OnlyACheckedButtonDrawsItsOverlayOpaqueOverItself)
+{
+    eCGuiFrame2 *    pPage   = Child<eCGuiFrame2>(m_pParent);
+    gCFilterButton * pButton = Button(pPage, {});
+    pButton->AccessImgFilterActive().SetName(bCString("icon_red"));
+    void const * pOverlay = static_cast<IRKGuiBitmap2 *>(pButton->GetImgFilterActive().GetBitmap());
+    ASSERT_NE(pOverlay, nullptr);
+    struct SCase
+    {
+        eECheckState m_enuState;
+        bool         m_bDrawn;
+    };
+    for (SCase const & Case : {SCase{eECheckState_Checked, true}, SCase{eECheckState_Unchecked, false}})
+    {
+        SCOPED_TRACE(Case.m_enuState);
+        pButton->SetCheckState(Case.m_enuState);
+        m_pDevice->Clear();
+        EXPECT_EQ(pButton->GetHandle()->SendMessageW(WM_PAINT, 0, 0), 1);
+        bool bDrawn = false;
+        for (SDeviceCall const & Call : m_pDevice->Calls("DrawImage", "bitmap"))
+            if (Call.m_pObject == pOverlay)
+            {
+                bDrawn = true;
+                EXPECT_EQ(Call.m_u32Colour, 0xFFFFFFFFu);
+            }
+        EXPECT_EQ(bDrawn, Case.m_bDrawn);
+    }
+}

@@ -77,7 +77,8 @@ TEST_F(QuickSlot, EachViewModeShowsItsPartOfTheBoundStack)
     for (SCase const & Case : {SCase{2, gEViewMode_Value, "5", ""}, SCase{2, gEViewMode_Icon, "", "ICON_ARROW"},
                                SCase{2, gEViewMode_IconValue, "5", "ICON_ARROW"}, SCase{2, gEViewMode_Name, "", ""},
                                SCase{3, gEViewMode_Value, "", ""}, SCase{3, gEViewMode_IconValue, "", "ICON_APPLE"},
-                               SCase{4, gEViewMode_IconValue, "", ""}})
+                               SCase{4, gEViewMode_IconValue, "", ""}, SCase{99, gEViewMode_IconValue, "", ""},
+                               SCase{-5, gEViewMode_IconValue, "", ""}})
     {
         SCOPED_TRACE(std::to_string(Case.m_iSlot) + " in view " + std::to_string(Case.m_enuView));
         gCQuickPicbox2 * pSlot = Slot(Case.m_iSlot, Case.m_enuView);
@@ -99,6 +100,11 @@ TEST_F(QuickSlot, EachViewModeShowsItsPartOfTheBoundStack)
 TEST_F(QuickSlot, InHoldModeOnlyTheOverlayFollowsTheHeldSlot)
 {
     AddStack(MakeItem("It_Arrow", gEItemUseType_Arrow, "ICON_ARROW"), 5, 2);
+    // Without the script no slot is held, not even the first.
+    gCQuickPicbox2 * pFirst = Slot(0, gEViewMode_Hold);
+    pFirst->SetOverlayMode(eEOverlayMode_Picture);
+    pFirst->OnPopulate();
+    EXPECT_EQ(static_cast<TSI32>(static_cast<eEOverlayMode>(pFirst->GetOverlayMode())), eEOverlayMode_Disabled);
     Record("GetCurrentHoldQuickSlot");
     m_mapAnswers["GetCurrentHoldQuickSlot"] = 2;
     struct SCase
