@@ -118,18 +118,24 @@ protected:
         m_pInventory->GetStack(iIndex)->AccessEquipSlot() = a_enuEquipSlot;
         return iIndex;
     }
-    // The name becomes a valid script that records its calls (the record
-    // read as two integers when the integer is not 0) and answers the
-    // value set for it.
-    void Record(char const * a_pcName)
+    // The name becomes a valid script that records its calls and answers
+    // the value set for it. With a record the integer is read as the
+    // address of a stack-and-slot record (0: none), else kept as it is.
+    void Record(char const * a_pcName, bool a_bRecord = true)
     {
         std::string const strName = a_pcName;
         m_Scripts.Bind(strName,
-                       [this, strName](std::intptr_t a_iParam) -> std::intptr_t
+                       [this, strName, a_bRecord](std::intptr_t a_iParam) -> std::intptr_t
                        {
-                           auto const * pRecord = reinterpret_cast<gSStackSlotArg const *>(a_iParam);
-                           m_arrCalls.push_back({strName, m_Scripts.m_pLastSelf, m_Scripts.m_pLastOther,
-                                                 pRecord ? pRecord->m_iStackIndex : 0, pRecord ? pRecord->m_iSlot : 0});
+                           SCall Call{strName, m_Scripts.m_pLastSelf, m_Scripts.m_pLastOther, 0, 0};
+                           if (!a_bRecord)
+                               Call.m_iFirst = static_cast<TSI32>(a_iParam);
+                           else if (auto const * pRecord = reinterpret_cast<gSStackSlotArg const *>(a_iParam))
+                           {
+                               Call.m_iFirst  = pRecord->m_iStackIndex;
+                               Call.m_iSecond = pRecord->m_iSlot;
+                           }
+                           m_arrCalls.push_back(Call);
                            return m_mapAnswers[strName];
                        });
     }
