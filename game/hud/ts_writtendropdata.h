@@ -4,7 +4,7 @@
 // gCWrittenDropData: a tooltip payload that carries a text of its own; the
 // base stays at -1, no sender and no owner.
 
-#include "bedrock/kernel/ts_string.h"
+#include "bedrock/kernel/ts_unicodestring.h"
 #include "game/hud/ts_basedropdata.h"
 
 class GAME_EXPORT gCWrittenDropData : public gCBaseDropData
