@@ -47,9 +47,10 @@ protected:
         m_pDevice->AddRef();
         m_pModule->SetDevice(m_pDevice);
         gCInventoryStack::AccessNextRuntimeID() = 0;
-        ASSERT_EQ(m_Game.Start(""), bEResult_Ok);
+        m_pGame                                 = std::make_unique<CGameSandbox>();
+        ASSERT_EQ(m_pGame->Start(""), bEResult_Ok);
         ASSERT_TRUE(g_WriteSampleWorld());
-        ASSERT_NE(m_Game.App().StartWorld(bCString("Projects"), bCString("K4_Startup")), nullptr);
+        ASSERT_NE(m_pGame->App().StartWorld(bCString("Projects"), bCString("K4_Startup")), nullptr);
         if (!eCGuiModule2::GetInstance())
             m_pGuiModule = std::make_unique<eCGuiModule2>();
         m_pGuiDevice = std::make_unique<eCGuiDevice2>();
@@ -80,6 +81,9 @@ protected:
         for (eCTemplateEntity * pTemplate : m_arrTemplates)
             pTemplate->ReleaseReference();
         m_arrTemplates.clear();
+        // The game holds the GUI module's windows too: it ends before the
+        // module, so that no window outlives this test.
+        m_pGame.reset();
         CFXGui::DestroyInstance();
         m_pModule->SetDevice(nullptr);
         m_pModule->Release();
@@ -148,9 +152,9 @@ protected:
         return arrFound;
     }
 
-    IRKModulePanelkit * m_pModule = nullptr;
-    CRecordingDevice *  m_pDevice = nullptr;
-    CGameSandbox        m_Game;
+    IRKModulePanelkit *           m_pModule = nullptr;
+    CRecordingDevice *            m_pDevice = nullptr;
+    std::unique_ptr<CGameSandbox> m_pGame;
     // Made before the game starts, so that the game takes it as its script
     // admin.
     CHudTestScripts                      m_Scripts;
