@@ -62,6 +62,13 @@ namespace
         }
     };
     typedef std::vector<std::string> CRows;
+
+    // A list whose drags get no payload, as when one cannot be made.
+    class CNoPayloadList : public gCInventoryList
+    {
+    public:
+        IRKGuiDataObject2 * CreateDragData() override { return nullptr; }
+    };
 } // namespace
 
 TEST_F(InventoryList, TheShownPageListsTheStacksWithTheirAmountsAndOverlays)
@@ -296,4 +303,41 @@ TEST_F(InventoryList, DragAndDropObjectsExistExactlyWhileEnabled)
     EXPECT_EQ(pList->GetDragCursor()->GetHotSpot().GetY(), static_cast<TSI32>(iHeight / 2.0));
     pList->SetEnableDragDrop(false);
     EXPECT_EQ(pList->GetDragCursor(), nullptr);
+}
+
+TEST_F(InventoryList, APressThatBeginsADragIsNoClickAndADragWithoutPayloadDoesNothing)
+{
+    TSI32 const iApple = AddStack(MakeItem("It_Apple", gEItemUseType_None, "ICON_APPLE"), 3, -1);
+    Record("Inv_Click", false);
+    gCInventoryList * pList    = MakeLive<CNoPayloadList>();
+    pList->AccessOnItemClick() = eCScriptProxyScript(bCString("Inv_Click"));
+    pList->SetEnableDragDrop(true);
+    pList->OnGameMessage(0x8039, 0, 0);
+    Paint(pList);
+    TSI32 const iRow = pList->GetRowOfStack(iApple);
+    ASSERT_GE(iRow, 0);
+    pList->SetSelectionIndex(iRow);
+
+    pList->MsgProcW(pList->GetHandle(), 0x201, 0, 0);
+    tagUI_NMLISTVIEW Begin{};
+    Begin.hdr       = tagUI_NMHDR{pList->GetHandle(), 0, -109};
+    Begin.iItem     = iRow;
+    Begin.lParam    = iApple;
+    LRESULT iResult = 0;
+    pList->OnWndNotify(&Begin.hdr, &iResult);
+    EXPECT_EQ(pList->GetClickState(), 2);
+    // The drag found no payload: nothing ran and the drag cursor is gone.
+    EXPECT_EQ(eCGuiModule2::GetInstance()->GetDragCursor(), nullptr);
+    pList->MsgProcW(pList->GetHandle(), 0x202, 0, 0);
+    EXPECT_EQ(pList->GetClickState(), 2);
+    EXPECT_TRUE(Calls("Inv_Click").empty());
+
+    // Without drag and drop the same press is a click.
+    pList->SetEnableDragDrop(false);
+    pList->MsgProcW(pList->GetHandle(), 0x201, 0, 0);
+    pList->OnWndNotify(&Begin.hdr, &iResult);
+    EXPECT_EQ(pList->GetClickState(), 1);
+    pList->MsgProcW(pList->GetHandle(), 0x202, 0, 0);
+    ASSERT_EQ(Calls("Inv_Click").size(), 1u);
+    EXPECT_EQ(Calls("Inv_Click")[0].m_iFirst, iApple);
 }
