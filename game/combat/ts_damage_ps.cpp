@@ -6,6 +6,9 @@
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "game/combat/ts_entityproxytext.h"
 
+char const * const g_ppszDamageTypes[g_iDamageTypeCount] = {"None", "Edge", "Blunt", "Point",
+                                                            "Fire", "Ice",  "Magic", "Physics"};
+
 template class bTPropertyContainer<gEDamageType>;
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCDamage_PS, eCEntityPropertySet)

@@ -34,6 +34,11 @@ enum gEDamageType : TSI32
     gEDamageType_Physics = 7
 };
 
+// The damage types' names by value ("None" ... "Physics"), as the HUD's
+// text keys use them.
+constexpr TSI32                       g_iDamageTypeCount = 8;
+GAME_EXPORT extern char const * const g_ppszDamageTypes[g_iDamageTypeCount];
+
 TS_DECLARE_PROPERTY_ENUM(gEDamageType)
 extern template class GAME_EXPORT bTPropertyContainer<gEDamageType>;
 

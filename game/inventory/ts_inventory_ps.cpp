@@ -847,13 +847,12 @@ TSI32 gCInventory_PS::FindStackIndex(bCString const & a_strName, TSI32 a_iStart)
     return pTemplate ? FindTemplateIndex(pTemplate, TSTrue, gEStackType_Normal, a_iStart) : -1;
 }
 
-TSI32 gCInventory_PS::FindStackIndexByHotKey(TSU32 a_u32Key) const
+TSI32 gCInventory_PS::FindStackIndexByHotKey(TSI32 a_iKey) const
 {
-    TSI32 const iKey = static_cast<TSI32>(a_u32Key);
-    if (iKey < 0)
+    if (a_iKey < 0)
         return -1;
     for (TSI32 i = 0; i < GetStackCount(); ++i)
-        if (m_arrStacks[i].GetQuickSlot() == iKey)
+        if (m_arrStacks[i].GetQuickSlot() == a_iKey)
             return i;
     return -1;
 }

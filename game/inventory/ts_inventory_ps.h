@@ -138,8 +138,10 @@ public:
     TSI32 FindStackIndex(bCPropertyID const & a_ID, TSI32 a_iStart) const;
     TSI32 FindStackIndex(bCString const & a_strName, gEStackType a_enuType, TSI32 a_iStart) const;
     TSI32 FindStackIndex(bCString const & a_strName, TSI32 a_iStart) const;
-    TSI32 FindStackIndexByHotKey(TSU32 a_u32Key) const;
-    TSI32 FindStackIndexByID(TSU32 a_u32ID);
+    // The first stack on the quick slot; -1 when none holds it, also for a
+    // negative slot.
+    TSI32              FindStackIndexByHotKey(TSI32 a_iKey) const;
+    TSI32              FindStackIndexByID(TSU32 a_u32ID);
     gCInventoryStack * FindStack(gEEquipSlot a_enuEquipSlot);
     gCInventoryStack * FindStack(gESlot a_enuSlot);
     gCInventoryStack * FindStack(gEItemUseType a_enuUseType, gEStackType a_enuType, TSI32 a_iStart);

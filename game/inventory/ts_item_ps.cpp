@@ -11,6 +11,12 @@
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/npc/ts_skills_ps.h"
 
+char const * const g_ppszItemUseTypes[g_iItemUseTypeCount] = {
+    "None",      "1H",         "2H",    "BS",     "Arrow",     "Bow",          "CrossBow",      "Bolt",
+    "Fist",      "Shield",     "Armor", "Helmet", "Staff",     "Amulet",       "Ring",          "Rune",
+    "Torch",     "CarryFront", "Axe",   "Cast",   "FocusCast", "MagicMissile", "MagicFireball", "MagicIcelance",
+    "MagicAmmo", "MagicFrost", "Head"};
+
 template class bTPropertyContainer<gEItemCategory>;
 template class bTPropertyContainer<gEItemUseType>;
 template class bTPropertyContainer<gEItemHoldType>;

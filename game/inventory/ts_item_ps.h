@@ -87,6 +87,11 @@ enum gEItemUseType : TSI32
     gEItemUseType_Head          = 26
 };
 
+// The use types' names by value ("None" ... "Head"), as the HUD's text keys
+// use them.
+constexpr TSI32                       g_iItemUseTypeCount = 27;
+GAME_EXPORT extern char const * const g_ppszItemUseTypes[g_iItemUseTypeCount];
+
 enum gEItemHoldType : TSI32
 {
     gEItemHoldType_None          = 0,

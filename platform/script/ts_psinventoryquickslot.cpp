@@ -14,7 +14,7 @@ int PSInventory::FindStackIndexByQuickSlot(int a_iSlot) const
 {
     if (!m_pComponent || a_iSlot < 0)
         return -1;
-    return m_pComponent->FindStackIndexByHotKey(static_cast<TSU32>(a_iSlot));
+    return m_pComponent->FindStackIndexByHotKey(a_iSlot);
 }
 
 bool PSInventory::EquipStackToSlot(int a_iIndex, int a_iEquipSlot)

@@ -51,12 +51,19 @@ public:
         }
         m_mapHandlers[a_strName] = std::move(a_fnHandler);
     }
-    std::intptr_t CallScript(gSScript * a_pScript, eCEntity *, eCEntity *, std::intptr_t a_iParam) override
+    std::intptr_t CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther,
+                             std::intptr_t a_iParam) override
     {
+        m_pLastSelf                 = a_pSelf;
+        m_pLastOther                = a_pOther;
         std::string const strName   = a_pScript && a_pScript->m_pName ? a_pScript->m_pName->GetText() : "";
         auto const        itHandler = m_mapHandlers.find(strName);
         return itHandler == m_mapHandlers.end() ? 0 : itHandler->second(a_iParam);
     }
+
+    // The entities of the last call.
+    eCEntity * m_pLastSelf  = nullptr;
+    eCEntity * m_pLastOther = nullptr;
 
 private:
     std::map<std::string, eSScriptBase *> m_mapEntries;

@@ -1,0 +1,343 @@
+// The inventory list over a real inventory: attaching on the page shown,
+// which stacks are listed with which amount and overlay, sorted rows and
+// the stack-to-row map, a change in place, refills and the stack-changed
+// script one paint later, the category filter messages, clicks, keys,
+// drops, tooltips and leaving the inventory when destroyed while attached.
+#include <gtest/gtest.h>
+
+#include "engine/components/gui/resources/cursor/ts_guicursor2.h"
+#include "game/hud/controls/ts_guifilter.h"
+#include "game/hud/controls/ts_inventorylist.h"
+#include "game/hud/controls/ts_quickpicbox2.h"
+#include "game/hud/ts_basedropdata.h"
+#include "game/hud/ts_skilldropdata.h"
+#include "game/session/ts_session.h"
+#include "panelkit/ts_listctrl.h"
+#include "platform/wintypes/ts_listviewdefs.h"
+#include "tests/game/hud/ts_hudinventorytesting.h"
+
+namespace
+{
+    class InventoryList : public CInventoryScreenWorld
+    {
+    protected:
+        void SetUp() override
+        {
+            CInventoryScreenWorld::SetUp();
+            gCSession * pSession = gCSession::GetInstance();
+            ASSERT_NE(pSession, nullptr);
+            pSession->SetPlayer(eCEntityProxy(m_pHero));
+        }
+        void TearDown() override
+        {
+            if (gCSession * pSession = gCSession::GetInstance())
+                pSession->SetPlayer(eCEntityProxy());
+            CInventoryScreenWorld::TearDown();
+        }
+        gCInventoryList * ShownList()
+        {
+            gCInventoryList * pList = MakeLive<gCInventoryList>();
+            EXPECT_FALSE(pList->OnGameMessage(0x8039, 0, 0));
+            EXPECT_EQ(pList->GetBoundOwner(), m_pHero);
+            return pList;
+        }
+        static void Paint(gCInventoryList * a_pList) { a_pList->GetHandle()->SendMessageW(WM_PAINT, 0, 0); }
+        // Each row as "stack:text:overlay".
+        static std::vector<std::string> Rows(gCInventoryList * a_pList)
+        {
+            std::vector<std::string> arrRows;
+            for (TSI32 r = 0; r < a_pList->GetItemCount(); ++r)
+            {
+                bCUnicodeString strText;
+                a_pList->GetItemText(r, strText);
+                tagUI_LVITEMW Item{};
+                Item.mask      = LVIF_STATE;
+                Item.iItem     = r;
+                Item.stateMask = 0x0F00;
+                a_pList->GetItem(Item);
+                arrRows.push_back(std::to_string(a_pList->GetRowStackIndex(r)) + ":" + bCString(strText).GetText() +
+                                  ":" + std::to_string((Item.state & 0x0F00) >> 8));
+            }
+            return arrRows;
+        }
+    };
+    typedef std::vector<std::string> CRows;
+
+    // A list whose drags get no payload, as when one cannot be made.
+    class CNoPayloadList : public gCInventoryList
+    {
+    public:
+        IRKGuiDataObject2 * CreateDragData() override { return nullptr; }
+    };
+} // namespace
+
+TEST_F(InventoryList, TheShownPageListsTheStacksWithTheirAmountsAndOverlays)
+{
+    TSI32 const iSword  = AddStack(MakeItem("It_Sword", gEItemUseType_1H, "ICON_SWORD"), 1, 0, gEEquipSlot_MeleeWeapon);
+    TSI32 const iArrows = AddStack(MakeItem("It_Arrow", gEItemUseType_Arrow, "ICON_ARROW"), 20, 3);
+    TSI32 const iApple  = AddStack(MakeItem("It_Apple", gEItemUseType_None, "ICON_APPLE"), 2, -1);
+    TSI32 const iHidden = AddStack(MakeItem("It_Secret", gEItemUseType_None), 4, -1);
+    m_pInventory->GetStack(iHidden)->AccessType() = gEStackType_Hidden;
+
+    gCInventoryList * pList = ShownList();
+    pList->SetIconSizeLarge(bCPoint(32, 32));
+    pList->SetIconSizeSmall(bCPoint(16, 16));
+    EXPECT_FALSE(pList->IsPopulated());
+    Paint(pList);
+    ASSERT_TRUE(pList->IsPopulated());
+    // Without a filter every stack is listed with its whole amount.
+    std::vector<std::string> const arrRows = Rows(pList);
+    EXPECT_EQ(arrRows.size(), 3u);
+    for (std::string const & strRow :
+         {std::to_string(iSword) + "::1", std::to_string(iArrows) + ":20:2", std::to_string(iApple) + ":2:0"})
+        EXPECT_NE(std::find(arrRows.begin(), arrRows.end(), strRow), arrRows.end()) << strRow;
+    EXPECT_EQ(pList->GetRowOfStack(iHidden), -1);
+    EXPECT_EQ(m_pInventory->GetStack(iHidden)->GetSelectLimit(), 0);
+    for (TSI32 iStack : {iSword, iArrows, iApple})
+    {
+        TSI32 const iRow = pList->GetRowOfStack(iStack);
+        ASSERT_GE(iRow, 0);
+        EXPECT_EQ(pList->GetRowStackIndex(iRow), iStack);
+    }
+    EXPECT_EQ(std::string(pList->GetRowImageName(pList->GetRowOfStack(iArrows)).GetText()), "ICON_ARROW");
+    // The rows follow the stacks' own order.
+    for (TSI32 r = 1; r < pList->GetItemCount(); ++r)
+        EXPECT_LE(m_pInventory->GetStack(pList->GetRowStackIndex(r - 1))
+                      ->Compare(*m_pInventory->GetStack(pList->GetRowStackIndex(r))),
+                  0);
+    // A second page shown neither attaches twice nor clears the rows.
+    EXPECT_FALSE(pList->AttachInventory());
+    EXPECT_TRUE(pList->IsPopulated());
+}
+
+TEST_F(InventoryList, TheFilterScriptDecidesButHiddenStacksNeverShow)
+{
+    TSI32 const iApple                            = AddStack(MakeItem("It_Apple", gEItemUseType_None), 3, -1);
+    TSI32 const iPear                             = AddStack(MakeItem("It_Pear", gEItemUseType_None), 2, -1);
+    TSI32 const iHidden                           = AddStack(MakeItem("It_Secret", gEItemUseType_None), 4, -1);
+    m_pInventory->GetStack(iHidden)->AccessType() = gEStackType_Hidden;
+    std::map<TSI32, TSI32> mapAnswers{{iApple, 0}, {iPear, -1}, {iHidden, 5}};
+    m_Scripts.Bind("InvFilter_Test",
+                   [&](std::intptr_t a_iStack) -> std::intptr_t { return mapAnswers[static_cast<TSI32>(a_iStack)]; });
+    gCInventoryList * pList       = MakeLive<gCInventoryList>();
+    pList->AccessCategoryFilter() = eCScriptProxyScript(bCString("InvFilter_Test"));
+    pList->OnGameMessage(0x8039, 0, 0);
+    Paint(pList);
+    // Amount 0 shows no number; the limit attaching gave it stays 0, so the
+    // row shows the not-selectable overlay (state 0x300).
+    EXPECT_EQ(Rows(pList), (CRows{std::to_string(iApple) + "::3"}));
+    EXPECT_EQ(pList->GetRowOfStack(iPear), -1);
+    EXPECT_EQ(pList->GetRowOfStack(iHidden), -1);
+    EXPECT_EQ(m_pInventory->GetStack(iHidden)->GetSelectLimit(), 0);
+}
+
+TEST_F(InventoryList, AChangeRewritesItsRowInPlaceAndACreationRefillsThenReports)
+{
+    TSI32 const iApple = AddStack(MakeItem("It_Apple", gEItemUseType_None), 3, -1);
+    Record("Inv_StackChanged", false);
+    gCInventoryList * pList       = MakeLive<gCInventoryList>();
+    pList->AccessOnStackChanged() = eCScriptProxyScript(bCString("Inv_StackChanged"));
+    pList->OnGameMessage(0x8039, 0, 0);
+    Paint(pList);
+    EXPECT_FALSE(pList->HasChanged()) << "attaching is no change";
+    Paint(pList);
+    EXPECT_TRUE(Calls("Inv_StackChanged").empty());
+
+    m_pInventory->GetStack(iApple)->SetAmount(7);
+    pList->OnStackChange(iApple, m_pInventory->GetStack(iApple));
+    EXPECT_TRUE(pList->IsPopulated()) << "in place, no refill";
+    EXPECT_EQ(Rows(pList), (CRows{std::to_string(iApple) + ":7:0"}));
+    Paint(pList);
+    EXPECT_EQ(Calls("Inv_StackChanged").size(), 1u);
+
+    m_arrCalls.clear();
+    TSI32 const iPear = m_pInventory->CreateItems(MakeItem("It_Pear", gEItemUseType_None), 2, gEStackType_Normal);
+    ASSERT_GE(iPear, 0);
+    EXPECT_FALSE(pList->IsPopulated());
+    Paint(pList);
+    EXPECT_TRUE(Calls("Inv_StackChanged").empty()) << "the refill paint comes first";
+    EXPECT_GE(pList->GetRowOfStack(iPear), 0);
+    Paint(pList);
+    EXPECT_EQ(Calls("Inv_StackChanged").size(), 1u);
+    EXPECT_EQ(Calls("Inv_StackChanged")[0].m_iFirst, -1);
+}
+
+TEST_F(InventoryList, OnlyCategoryFilterMessagesAreTaken)
+{
+    gCInventoryList * pList = MakeLive<gCInventoryList>();
+    pList->OnGameMessage(0x8039, 0, 0);
+    Paint(pList);
+    bCString const strWeapon("InvFilter_Category_Weapon");
+    EXPECT_TRUE(pList->OnGameMessage(gEGUIFilterMessage_SetFilterScript, reinterpret_cast<std::intptr_t>(&strWeapon),
+                                     gEGUIFilterType_Category));
+    EXPECT_FALSE(pList->IsPopulated());
+    Paint(pList);
+    EXPECT_TRUE(pList->OnGameMessage(gEGUIFilterMessage_SetFilterScript, reinterpret_cast<std::intptr_t>(&strWeapon),
+                                     gEGUIFilterType_Category));
+    EXPECT_TRUE(pList->IsPopulated()) << "the same name refills nothing";
+    bCString strRead;
+    EXPECT_TRUE(pList->OnGameMessage(gEGUIFilterMessage_GetFilterScript, reinterpret_cast<std::intptr_t>(&strRead),
+                                     gEGUIFilterType_Category));
+    EXPECT_EQ(std::string(strRead.GetText()), "InvFilter_Category_Weapon");
+    for (TSI32 iType : {TSI32(gEGUIFilterType_Status), TSI32(gEGUIFilterType_Location), 0, 99})
+    {
+        EXPECT_FALSE(
+            pList->OnGameMessage(gEGUIFilterMessage_GetFilterScript, reinterpret_cast<std::intptr_t>(&strRead), iType));
+        EXPECT_FALSE(pList->OnGameMessage(gEGUIFilterMessage_SetFilterScript,
+                                          reinterpret_cast<std::intptr_t>(&strWeapon), iType));
+    }
+}
+
+TEST_F(InventoryList, ClicksKeysDropsAndTooltipsFollowTheScripts)
+{
+    TSI32 const iApple = AddStack(MakeItem("It_Apple", gEItemUseType_None), 3, -1);
+    Record("Inv_Click", false);
+    Record("Inv_Double", false);
+    Record("Inv_Key", false);
+    Record("Inv_Enter", false);
+    Record("Inv_Drop", false);
+    gCInventoryList * pList          = MakeLive<gCInventoryList>();
+    pList->AccessOnItemClick()       = eCScriptProxyScript(bCString("Inv_Click"));
+    pList->AccessOnItemDoubleClick() = eCScriptProxyScript(bCString("Inv_Double"));
+    pList->AccessOnKeyDown()         = eCScriptProxyScript(bCString("Inv_Key"));
+    pList->OnGameMessage(0x8039, 0, 0);
+    Paint(pList);
+    pList->SetSelectionIndex(pList->GetRowOfStack(iApple));
+
+    // A double click counts only right after a completed click.
+    pList->MsgProcW(pList->GetHandle(), 0x203, 0, 0);
+    EXPECT_TRUE(Calls("Inv_Double").empty());
+    pList->MsgProcW(pList->GetHandle(), 0x201, 0, 0);
+    pList->MsgProcW(pList->GetHandle(), 0x202, 0, 0);
+    pList->MsgProcW(pList->GetHandle(), 0x203, 0, 0);
+    EXPECT_EQ(pList->GetClickState(), 4);
+    EXPECT_EQ(Calls("Inv_Click").size(), 1u);
+    EXPECT_EQ(Calls("Inv_Double").size(), 1u);
+    EXPECT_EQ(m_Scripts.m_pLastSelf, m_pHero);
+
+    // A key with the pointer over no row.
+    tagUI_NMHDR Key{pList->GetHandle(), 0, -155};
+    LRESULT     iResult = 0;
+    m_arrCalls.clear();
+    pList->OnWndNotify(&Key, &iResult);
+    ASSERT_EQ(Calls("Inv_Key").size(), 1u);
+    EXPECT_EQ(m_Scripts.m_pLastSelf, m_pHero);
+
+    // Drops: the own list shows the move effect and drops nothing; another
+    // payload is refused; a quick slot's stack goes to the scripts with the
+    // slot's character as the other entity.
+    pList->AccessOnDragEnter() = eCScriptProxyScript(bCString("Inv_Enter"));
+    pList->AccessOnDrop()      = eCScriptProxyScript(bCString("Inv_Drop"));
+    m_mapAnswers["Inv_Enter"]  = 0;
+    m_mapAnswers["Inv_Drop"]   = 1;
+    gCBaseDropData * pOwn      = gCBaseDropData::Spawn(iApple, pList, eCEntityProxy(m_pHero));
+    TSU32            u32Effect = 0;
+    m_arrCalls.clear();
+    EXPECT_TRUE(pList->OnDragEnter(pOwn, 0, tagPOINT{0, 0}, &u32Effect));
+    EXPECT_EQ(u32Effect, 2u);
+    EXPECT_FALSE(pList->OnDrop(pOwn, 0, tagPOINT{0, 0}, &u32Effect));
+    EXPECT_TRUE(m_arrCalls.empty());
+    gCSkillDropData * pSkill = gCSkillDropData::Create(1, m_pHero, nullptr);
+    EXPECT_FALSE(pList->OnDragEnter(pSkill, 0, tagPOINT{0, 0}, &u32Effect));
+    EXPECT_EQ(u32Effect, 0u);
+    EXPECT_FALSE(pList->OnDrop(pSkill, 0, tagPOINT{0, 0}, &u32Effect));
+    gCQuickPicbox2 * pSlot  = MakeLive<gCQuickPicbox2>();
+    gCBaseDropData * pQuick = gCBaseDropData::Spawn(iApple, pSlot, eCEntityProxy(m_pHero));
+    u32Effect               = 7;
+    EXPECT_TRUE(pList->OnDragEnter(pQuick, 0, tagPOINT{0, 0}, &u32Effect));
+    EXPECT_EQ(u32Effect, 0u) << "the script said no";
+    EXPECT_TRUE(pList->OnDrop(pQuick, 0, tagPOINT{0, 0}, &u32Effect));
+    EXPECT_EQ(m_Scripts.m_pLastOther, m_pHero);
+    pOwn->Release();
+    pSkill->Release();
+    pQuick->Release();
+
+    // The paint moved the pointer over the rows again: the tooltip names the
+    // hot row's stack; a list not yet filled has none.
+    IRKGuiDataObject2 * pTip = pList->CreateToolTipData();
+    ASSERT_NE(gCBaseDropData::FromDataObject(pTip), nullptr);
+    EXPECT_EQ(gCBaseDropData::FromDataObject(pTip)->GetStackIndex(), iApple);
+    EXPECT_EQ(gCBaseDropData::FromDataObject(pTip)->GetSender(), pList);
+    EXPECT_EQ(gCBaseDropData::FromDataObject(pTip)->GetStackOwner().GetEntity(), m_pHero);
+    pTip->Release();
+    gCInventoryList * pFresh = MakeLive<gCInventoryList>();
+    EXPECT_EQ(pFresh->CreateToolTipData(), nullptr);
+    IRKGuiDataObject2 * pDrag = pList->CreateDragData();
+    ASSERT_NE(gCBaseDropData::FromDataObject(pDrag), nullptr);
+    EXPECT_EQ(gCBaseDropData::FromDataObject(pDrag)->GetStackIndex(), -1);
+    pDrag->Release();
+}
+
+TEST_F(InventoryList, ADestroyedOrHiddenListNoLongerListens)
+{
+    TSI32 const       iApple = AddStack(MakeItem("It_Apple", gEItemUseType_None), 3, -1);
+    gCInventoryList * pList  = new gCInventoryList;
+    pList->PostInitializeProperties();
+    ASSERT_TRUE(pList->Create("", bCPoint(0, 0), m_pParent->GetHandle()));
+    pList->OnGameMessage(0x8039, 0, 0);
+    pList->ReleaseReference();
+    // A stale listener would be called here.
+    m_pInventory->GetStack(iApple)->SetAmount(5);
+    m_pInventory->CreateItems(MakeItem("It_Pear", gEItemUseType_None), 1, gEStackType_Normal);
+
+    gCInventoryList * pHidden = ShownList();
+    EXPECT_FALSE(pHidden->OnGameMessage(0x803A, 0, 0));
+    EXPECT_EQ(pHidden->GetBoundOwner(), nullptr);
+    m_pInventory->CreateItems(MakeItem("It_Plum", gEItemUseType_None), 1, gEStackType_Normal);
+    EXPECT_FALSE(pHidden->HasChanged());
+}
+
+TEST_F(InventoryList, DragAndDropObjectsExistExactlyWhileEnabled)
+{
+    gCInventoryList * pList = MakeLive<gCInventoryList>();
+    EXPECT_FALSE(pList->GetEnableDragDrop());
+    EXPECT_EQ(pList->GetDragCursor(), nullptr);
+    pList->SetEnableDragDrop(true);
+    EXPECT_TRUE(pList->GetEnableDragDrop());
+    ASSERT_NE(pList->GetDragCursor(), nullptr);
+    tagRECT Cursor{0, 0, 0, 0};
+    pList->GetDragCursor()->GetCursorRect(Cursor);
+    TSI32 const iWidth  = Cursor.right - Cursor.left;
+    TSI32 const iHeight = Cursor.bottom - Cursor.top;
+    EXPECT_EQ(pList->GetDragCursor()->GetHotSpot().GetX(), static_cast<TSI32>((iWidth / 2) / 2.0));
+    EXPECT_EQ(pList->GetDragCursor()->GetHotSpot().GetY(), static_cast<TSI32>(iHeight / 2.0));
+    pList->SetEnableDragDrop(false);
+    EXPECT_EQ(pList->GetDragCursor(), nullptr);
+}
+
+TEST_F(InventoryList, APressThatBeginsADragIsNoClickAndADragWithoutPayloadDoesNothing)
+{
+    TSI32 const iApple = AddStack(MakeItem("It_Apple", gEItemUseType_None, "ICON_APPLE"), 3, -1);
+    Record("Inv_Click", false);
+    gCInventoryList * pList    = MakeLive<CNoPayloadList>();
+    pList->AccessOnItemClick() = eCScriptProxyScript(bCString("Inv_Click"));
+    pList->SetEnableDragDrop(true);
+    pList->OnGameMessage(0x8039, 0, 0);
+    Paint(pList);
+    TSI32 const iRow = pList->GetRowOfStack(iApple);
+    ASSERT_GE(iRow, 0);
+    pList->SetSelectionIndex(iRow);
+
+    pList->MsgProcW(pList->GetHandle(), 0x201, 0, 0);
+    tagUI_NMLISTVIEW Begin{};
+    Begin.hdr       = tagUI_NMHDR{pList->GetHandle(), 0, -109};
+    Begin.iItem     = iRow;
+    Begin.lParam    = iApple;
+    LRESULT iResult = 0;
+    pList->OnWndNotify(&Begin.hdr, &iResult);
+    EXPECT_EQ(pList->GetClickState(), 2);
+    // The drag found no payload: nothing ran and the drag cursor is gone.
+    EXPECT_EQ(eCGuiModule2::GetInstance()->GetDragCursor(), nullptr);
+    pList->MsgProcW(pList->GetHandle(), 0x202, 0, 0);
+    EXPECT_EQ(pList->GetClickState(), 2);
+    EXPECT_TRUE(Calls("Inv_Click").empty());
+
+    // Without drag and drop the same press is a click.
+    pList->SetEnableDragDrop(false);
+    pList->MsgProcW(pList->GetHandle(), 0x201, 0, 0);
+    pList->OnWndNotify(&Begin.hdr, &iResult);
+    EXPECT_EQ(pList->GetClickState(), 1);
+    pList->MsgProcW(pList->GetHandle(), 0x202, 0, 0);
+    ASSERT_EQ(Calls("Inv_Click").size(), 1u);
+    EXPECT_EQ(Calls("Inv_Click")[0].m_iFirst, iApple);
+}
