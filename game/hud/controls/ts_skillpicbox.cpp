@@ -1,5 +1,7 @@
 #include "game/hud/controls/ts_skillpicbox.h"
 
+#include "game/hud/ts_skilldropdata.h"
+
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/gui/ts_guidevice2.h"
@@ -162,4 +164,9 @@ LRESULT gCSkillPicbox::MsgProcW(IRKGuiWnd2 * a_pWnd, TSU32 a_u32Message, WPARAM 
         return 0;
     Populate();
     return eCGuiPictureBox2::MsgProcW(a_pWnd, a_u32Message, a_wParam, a_lParam);
+}
+
+IRKGuiDataObject2 * gCSkillPicbox::CreateToolTipData()
+{
+    return gCSkillDropData::Create(static_cast<TSI32>(m_enuSkillType.GetValue()), m_Character.GetEntity(), this);
 }

@@ -28,6 +28,9 @@ public:
     TSBool   OnGameMessage(TSI32 a_iID, std::intptr_t a_iParamA, std::intptr_t a_iParamB) override;
     void     OnPopulate() override;
     LRESULT  MsgProcW(IRKGuiWnd2 * a_pWnd, TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam) override;
+    // The skill as the payload of the tooltip that describes it (one
+    // reference for the caller); the entity may be none.
+    IRKGuiDataObject2 * CreateToolTipData() override;
 
     // Name and value on one line (view 5): true when the control painted
     // itself (left and right alignments); for centred ones the combined

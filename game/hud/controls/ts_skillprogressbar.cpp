@@ -6,6 +6,7 @@
 #include "engine/core/ts_scriptproxy.h"
 #include "game/hud/controls/ts_skilltypenames.h"
 #include "game/hud/ts_hudvocabulary.h"
+#include "game/hud/ts_skilldropdata.h"
 #include "game/npc/ts_skills_ps.h"
 
 namespace
@@ -96,4 +97,9 @@ LRESULT gCSkillProgressBar::MsgProcW(IRKGuiWnd2 * a_pWnd, TSU32 a_u32Message, WP
     if (a_u32Message == s_u32SkillBarPaint)
         Populate();
     return eCGuiWindow2::MsgProcW(a_pWnd, a_u32Message, a_wParam, a_lParam);
+}
+
+IRKGuiDataObject2 * gCSkillProgressBar::CreateToolTipData()
+{
+    return gCSkillDropData::Create(static_cast<TSI32>(m_enuSkillType.GetValue()), m_Character.GetEntity(), this);
 }

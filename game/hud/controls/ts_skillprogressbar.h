@@ -28,6 +28,9 @@ public:
     TSBool   OnGameMessage(TSI32 a_iID, std::intptr_t a_iParamA, std::intptr_t a_iParamB) override;
     void     OnPopulate() override;
     LRESULT  MsgProcW(IRKGuiWnd2 * a_pWnd, TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam) override;
+    // The skill as the payload of the tooltip that describes it (one
+    // reference for the caller); the entity may be none.
+    IRKGuiDataObject2 * CreateToolTipData() override;
 
     eCEntityStringProxy const &          GetCharacter() const { return m_Character; }
     void                                 SetCharacter(bCString const & a_strName) { m_Character.SetEntity(a_strName); }

@@ -12,6 +12,7 @@
 #include "game/hud/controls/ts_skillpicbox.h"
 #include "game/hud/controls/ts_skillprogressbar.h"
 #include "game/hud/controls/ts_skilltypenames.h"
+#include "game/hud/ts_skilldropdata.h"
 #include "game/npc/ts_skills_ps.h"
 
 namespace
@@ -265,6 +266,34 @@ TEST_F(HudSkillControls, ASkillOutsideTheTableOrAMissingCharacterShowsNothingNew
     PaintSkillControl(pNobody);
     EXPECT_EQ(std::string(pNobody->GetImgPicture().GetText()), "kept");
     EXPECT_EQ(SkillText(pNobody), "from the document");
+}
+
+// Both controls offer their skill as the tooltip's payload, naming the
+// character (none when it is missing) and themselves.
+TEST_F(HudSkillControls, TheTooltipPayloadIsTheSkillOfTheCharacter)
+{
+    auto * pBox = MakeSkillControl<gCSkillPicbox>(gESkill_Combat_Bow);
+    auto * pBar = MakeSkillControl<gCSkillProgressBar>(gESkill_Stat_HP);
+    struct SCase
+    {
+        eCGuiWindow2 * m_pControl;
+        TSI32          m_iSkill;
+    } const arrCases[] = {{pBox, gESkill_Combat_Bow}, {pBar, gESkill_Stat_HP}};
+    for (SCase const & Case : arrCases)
+    {
+        IRKGuiDataObject2 * pData  = Case.m_pControl->CreateToolTipData();
+        gCSkillDropData *   pSkill = gCSkillDropData::FromDataObject(pData);
+        ASSERT_NE(pSkill, nullptr) << Case.m_iSkill;
+        EXPECT_EQ(pSkill->GetSkill(), Case.m_iSkill);
+        EXPECT_EQ(pSkill->GetEntity(), m_pHero);
+        EXPECT_EQ(pSkill->GetSender(), Case.m_pControl);
+        pData->Release();
+    }
+    pBox->SetCharacter(bCString("Nobody"));
+    IRKGuiDataObject2 * pData = pBox->CreateToolTipData();
+    ASSERT_NE(gCSkillDropData::FromDataObject(pData), nullptr);
+    EXPECT_EQ(gCSkillDropData::FromDataObject(pData)->GetEntity(), nullptr) << "no character: none";
+    pData->Release();
 }
 
 TEST_F(HudSkillControls, TheBarShowsValueOfMaximumAndTheExperienceOfTheNextLevel)
