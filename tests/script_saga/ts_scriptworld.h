@@ -120,7 +120,9 @@ namespace scriptworld
     X(CanOpenLock)                                                                                                     \
     X(InvFilter_Altar)                                                                                                 \
     X(CanInteract_Player)                                                                                              \
-    X(AutoLoot)                                                                                                        \
+    X(StopTransformed)                                                                                                 \
+    X(StopLevitating)                                                                                                  \
+    X(InvFilter_Loot)                                                                                                  \
     X(SetCurrentDestinationPoint)                                                                                      \
     X(EquipBestWeapons)                                                                                                \
     X(SelectWeapon)                                                                                                    \
