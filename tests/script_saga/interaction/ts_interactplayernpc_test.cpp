@@ -201,21 +201,23 @@ TEST_F(LootAndWake, AutoLootCountsAcceptedStacks)
     EXPECT_EQ(Call("AutoLoot", None, Body), 0);
 }
 
-// Waking: full hit points at once, then the 2-second wait; a character
-// with nothing to say lets the player's routine go on.
+// Waking: full hit points at once, then the 2-second wait, after which
+// the interaction ends (the talk reaction is tried).
 TEST_F(LootAndWake, WakingRestoresHitPointsBeforeTheWait)
 {
     gCScriptProcessingUnit::SetFrameSecondsSource([]() -> TSF32 { return 1.0f; });
     Entity const Downed = Fighter("Downed", gESpecies_Human, gEGuild_None, gEAIMode_Down);
     SetSkill(Downed, gESkill_Stat_HP, 80);
     SetSkill(Downed, gESkill_Atrib_HP, 3);
+    gCScriptProcessingUnit const & Unit    = Routine(m_Hero)->GetSPU();
+    TSI32 const                    iBefore = Unit.GetStack().GetCount();
     Use("Interact_Player_WaikUp", Downed);
     std::vector<std::string> const arrFirst = Frames(m_Hero, 1);
     EXPECT_EQ(PSSkills(Downed).GetHitPoints(), 80);
     EXPECT_TRUE(Has(arrFirst, "Wait:PC_Hero:2000"));
-    Calls();
+    EXPECT_GT(Unit.GetStack().GetCount(), iBefore) << "waiting";
     Frames(m_Hero, 4);
-    EXPECT_FALSE(CallsOf("ContinueRoutine").empty());
+    EXPECT_EQ(Unit.GetStack().GetCount(), iBefore) << "done after the wait";
 }
 
 // Sara's scene: her counter counts the waking, the player speaks, and
@@ -238,9 +240,10 @@ TEST_F(LootAndWake, WakingSara)
     EXPECT_EQ(Call("CanInteract_Player_Loot_Sara", m_Hero, Sara), 1);
 }
 
-// When the loot page does not open the player says "NothingToGet" and the
-// interaction ends; the commented loot says its line first.
-TEST_F(LootAndWake, LootPageThatDoesNotOpen)
+// The commented loot says its line first, opens the loot page with the
+// player's camera and ends the loot tutorial; the looting lasts while the
+// page is browsed and lets the routine go on when it closes.
+TEST_F(LootAndWake, LootThroughThePage)
 {
     Entity const Body = Fighter("Body", gESpecies_Human, gEGuild_None, gEAIMode_Dead);
     Calls();
@@ -248,10 +251,18 @@ TEST_F(LootAndWake, LootPageThatDoesNotOpen)
     std::vector<std::string> const arrLines = Frames(m_Hero, 2);
     EXPECT_TRUE(Said(arrLines, "GamestartLoot"));
     EXPECT_TRUE(Has(arrLines, "OpenLoot:None"));
-    // The test's HUD has no loot page to open.
-    ASSERT_FALSE(Panelkit::IsBrowsingLoot());
-    EXPECT_TRUE(Said(arrLines, "NothingToGet"));
-    EXPECT_FALSE(Has(arrLines, "StopEvent:None:loot:1"));
-    EXPECT_FALSE(CallsOf("ContinueRoutine").empty());
+    ASSERT_TRUE(Panelkit::IsBrowsingLoot());
+    EXPECT_TRUE(Has(arrLines, "SetCurrentCameraByName:PC_Hero:cam_normal_fixnosync:0"));
+    EXPECT_TRUE(Has(arrLines, "StopEvent:None:loot:1"));
+    EXPECT_FALSE(Said(arrLines, "NothingToGet"));
     EXPECT_EQ(PSRoutine(m_Hero).PropertyAIMode.Get(), gEAIMode_Talk);
+
+    gCScriptProcessingUnit const & Unit    = Routine(m_Hero)->GetSPU();
+    TSI32 const                    iBefore = Unit.GetStack().GetCount();
+    Use("Interact_Player_Loot", Body);
+    Frames(m_Hero, 3);
+    EXPECT_EQ(Unit.GetStack().GetCount(), iBefore + 1) << "still browsing";
+    Panelkit::CloseLoot();
+    Frames(m_Hero, 1);
+    EXPECT_EQ(Unit.GetStack().GetCount(), iBefore);
 }
