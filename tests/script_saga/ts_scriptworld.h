@@ -122,6 +122,7 @@ namespace scriptworld
     X(CanInteract_Player)                                                                                              \
     X(StopTransformed)                                                                                                 \
     X(StopLevitating)                                                                                                  \
+    X(OnChapterChange_GiveTradeInv)                                                                                    \
     X(InvFilter_Loot)                                                                                                  \
     X(SetCurrentDestinationPoint)                                                                                      \
     X(EquipBestWeapons)                                                                                                \
