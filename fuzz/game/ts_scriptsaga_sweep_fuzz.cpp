@@ -24,6 +24,7 @@
 #include "game/interaction/ts_lock_ps.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
+#include "game/navigation/propertysets/ts_waterzone_ps.h"
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_party_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
@@ -68,16 +69,29 @@ namespace
     }
 
     // Names the scripts read; values chosen by the bytes.
-    char const * const g_arrSweepVariables[] = {"Sara_RawMeatCount", "InteractCombatMode", "AppleBonus", "firstjoint"};
+    char const * const g_arrSweepVariables[] = {
+        "Sara_RawMeatCount",    "InteractCombatMode",           "AppleBonus",     "firstjoint",
+        "CurrentHoldQuickSlot", "Esteban_KnowsBrogarIsTraitor", "BrogarsHut_None"};
 
     constexpr int g_iSweepFrames = 8;
 
     // Names the scripts look their characters and objects up by; the last
     // stands for a name no script asks for.
-    char const * const g_arrSweepNames[] = {
-        "Oscar",   "Ash",     "Fincher", "Clay",  "Ignatius",
-        "Ursegor", "William", "Henson",  "Dytar", "Obj_EVT_Door_Magic_Red_Small_Cyrus",
-        "Nobody"};
+    char const * const g_arrSweepNames[] = {"Oscar",
+                                            "Ash",
+                                            "Fincher",
+                                            "Clay",
+                                            "Ignatius",
+                                            "Ursegor",
+                                            "William",
+                                            "Henson",
+                                            "Dytar",
+                                            "Obj_EVT_Door_Magic_Red_Small_Cyrus",
+                                            "Patty",
+                                            "Brogar",
+                                            "EVT_Converter_Trigger2Opened_TitanMainDoor",
+                                            "UniquePlayerLight",
+                                            "Nobody"};
 
     template <typename PS> void SweepAdd(eCDynamicEntity * a_pEntity)
     {
@@ -124,6 +138,8 @@ namespace
                     SweepAdd<gCParty_PS>(pEntity);
                 if (u8More & 2)
                     SweepAdd<gCDialog_PS>(pEntity);
+                if (u8More & 4)
+                    SweepAdd<gCWaterZone_PS>(pEntity);
                 arrEntities[i] = pEntity;
             }
             Entity::ClearEntityLists();
