@@ -37,7 +37,6 @@ Entity Entity::GetOriginalPlayer()
     return GetPlayer();
 }
 
-
 void Entity::StopPlayAni() const
 {
     if (GetInstance())
