@@ -126,7 +126,9 @@ TEST_F(EquipRules, AmmunitionNeedsItsWeapon)
         Inventory.UnEquipStack(iBow);
         Inventory.UnEquipStack(iCrossbow);
         if (Case.m_iWeapon >= 0)
+        {
             ASSERT_TRUE(Inventory.EquipStack(Case.m_iWeapon));
+        }
         EXPECT_EQ(Call(Case.m_pcScript, m_Hero, None, 0), Case.m_iResult) << Case.m_pcScript << Case.m_iWeapon;
     }
     PSInventory(m_Hero).UnEquipStack(iCrossbow);
