@@ -338,7 +338,11 @@ public:
                      float a_fMoveAcceleration, float a_fMoveDecceleration, float a_fRotationAcceleration,
                      float a_fRotationDecceleration, bool a_bSync) const;
     void StopFixCam() const;
-    bool IsFixCamActive() const;
+    // The dialogue camera frames the speaker talking to the listener
+    // (logged "SetDialogRoles:speaker:listener"); nothing more without a
+    // camera module.
+    static void SetDialogRoles(Entity const & a_Speaker, Entity const & a_Listener);
+    bool        IsFixCamActive() const;
     // A point of the navigation within the radius round the centre that
     // the entity can stand at (the navigation admin's); zero when none or
     // without the admin.
