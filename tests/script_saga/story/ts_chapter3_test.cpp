@@ -12,6 +12,7 @@
 #include "game/interaction/ts_door_ps.h"
 #include "game/quests/ts_quest.h"
 #include "game/quests/ts_questmanager.h"
+#include "game/script/ts_scriptproxyaifunction.h"
 #include "game/stategraph/ts_stategraph_ps.h"
 #include "platform/script/ts_psdoor.h"
 #include "platform/script/ts_psroutine.h"
@@ -29,6 +30,11 @@ namespace
             CInteractionWorld::SetUp();
             gCStateGraph_PS::SetClassProcessing(TSTrue);
             User();
+        }
+        void TearDown() override
+        {
+            gCScriptProcessingUnit::SetFrameSecondsSource(nullptr);
+            CInteractionWorld::TearDown();
         }
         gCQuest * Quest(char const * a_pcName, gEQuestStatus a_enuStatus)
         {
@@ -305,4 +311,68 @@ TEST_F(ChapterThree, BrentFindsTheMap)
     EXPECT_EQ(StateOf(Bridge), "Opened");
     EXPECT_EQ(PSDoor(Bridge).PropertyStatus.Get(), gEDoorStatus_Open);
     EXPECT_TRUE(Has(ScriptLog::Take(), "PSNavigation.SetRoutine:Vince:Titan_Plunder_2"));
+}
+
+// The golden gate opens only from the altar's fourth step and only once:
+// the keys do nothing, the camera is fixed, the chamber's quest succeeds
+// and the cutscene page opens.
+TEST_F(ChapterThree, GoldenGateOpensOnce)
+{
+    Entity const Altar = Graph("EVT_Converter_Altar_TitanDungeon_MagicBarrier", {"Step3", "Step4"});
+    Fighter("Inquisitor");
+    Quest("Player_OpenTitanChamber", gEQuestStatus_Running);
+    ScriptLog::Take();
+    EXPECT_EQ(Call("OnQuestRunning_OpenGoldenGate", None), 1);
+    EXPECT_TRUE(ScriptLog::Take().empty()) << "the altar is not at its fourth step";
+    Get<gCStateGraph_PS>(Altar)->SetCurrentState(Get<gCStateGraph_PS>(Altar)->GetStateByName(bCString("Step4")));
+    EXPECT_EQ(Call("OnQuestRunning_OpenGoldenGate", None), 1);
+    std::vector<std::string> const arrLines = ScriptLog::Take();
+    bool                           bFixCam  = false;
+    for (std::string const & strLine : arrLines)
+        bFixCam = bFixCam || strLine.rfind("StartFixCam:PC_Hero:-2721:11762:42694:1", 0) == 0;
+    EXPECT_TRUE(bFixCam);
+    EXPECT_TRUE(Has(arrLines, "Open:None:1"));
+    EXPECT_EQ(StatusOf("Player_OpenTitanChamber"), gEQuestStatus_Success);
+    EXPECT_EQ(Call("OnGoldenGateCutsceneHandleInput", None), 1);
+    EXPECT_EQ(Call("OnQuestRunning_OpenGoldenGate", None), 1);
+    EXPECT_TRUE(Of(ScriptLog::Take(), "StartFixCam").empty()) << "the quest has succeeded";
+}
+
+// The cutscene: both take their places, the camera fixes on the Inquisitor
+// raised, he turns to the player, and only at the end the camera is free
+// and the dialogue frames him with the player.
+TEST_F(ChapterThree, GoldenGateCutsceneStepByStep)
+{
+    gCScriptProcessingUnit::SetFrameSecondsSource([]() -> TSF32 { return 1.0f; });
+    Entity const Inquisitor = Fighter("Inquisitor");
+    Make("Hlp_Story_InquisitorFinal");
+    Make("Hlp_Story_PlayerFinal");
+    Entity::ClearEntityLists();
+    gCScriptProcessingUnit & Unit = Routine(Inquisitor)->GetSPU();
+    Unit.SetSelfEntity(Inquisitor.GetInstance());
+    Unit.CallAIFunction(gCScriptProxyAIFunction(bCString("OnQuestRunning_GoldenGateCutscene")), nullptr);
+    std::vector<std::string> arrAll;
+    for (int i = 0; i < 14; ++i)
+    {
+        std::vector<std::string> const arrLines = Frames(Inquisitor, 1);
+        arrAll.insert(arrAll.end(), arrLines.begin(), arrLines.end());
+    }
+    auto const At = [&](std::string const & a_strPrefix)
+    {
+        for (std::size_t i = 0; i < arrAll.size(); ++i)
+            if (arrAll[i].rfind(a_strPrefix, 0) == 0)
+                return static_cast<int>(i);
+        return -1;
+    };
+    int const iTeleport = At("Teleport:PC_Hero:Hlp_Story_PlayerFinal");
+    int const iCamera   = At("StartFixCam:Inquisitor");
+    int const iTurn     = At("SetAlignmentTarget:Inquisitor:PC_Hero");
+    int const iStop     = At("StopFixCam:Inquisitor");
+    int const iRoles    = At("SetDialogRoles:Inquisitor:PC_Hero");
+    EXPECT_GE(iTeleport, 0);
+    EXPECT_GT(iCamera, iTeleport);
+    EXPECT_GT(iTurn, iCamera);
+    EXPECT_GT(iStop, iTurn);
+    EXPECT_GT(iRoles, iStop);
+    EXPECT_TRUE(Has(arrAll, "StartFixCam:Inquisitor:-3393:10766:42578:0:50"));
 }
