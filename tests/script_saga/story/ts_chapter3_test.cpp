@@ -376,3 +376,123 @@ TEST_F(ChapterThree, GoldenGateCutsceneStepByStep)
     EXPECT_GT(iRoles, iStop);
     EXPECT_TRUE(Has(arrAll, "StartFixCam:Inquisitor:-3393:10766:42578:0:50"));
 }
+
+namespace
+{
+    // The portal scene run to its battle, for the lizards and guards given
+    // (true: alive); the attack target of each lizard afterwards ("-" for
+    // none).
+    class PortalBattle : public ChapterThree
+    {
+    protected:
+        std::vector<std::string> Battle(std::vector<bool> const & a_arrLizards, std::vector<bool> const & a_arrGuards,
+                                        std::vector<int> const & a_arrDraws)
+        {
+            gCScriptProcessingUnit::SetFrameSecondsSource([]() -> TSF32 { return 10.0f; });
+            static char const * const s_arrLizards[] = {"LizardScout_Portal_01",   "LizardScout_Portal_02",
+                                                        "LizardWarrior_Portal_01", "LizardWarrior_Portal_02",
+                                                        "LizardWarrior_Portal_03", "LizardWarrior_Portal_04",
+                                                        "LizardWarrior_Portal_05", "LizardPriest_Portal_01"};
+            static char const * const s_arrGuards[]  = {"Vince",
+                                                        "Kato",
+                                                        "Ash",
+                                                        "Rufus",
+                                                        "Inq_Guard_01",
+                                                        "Inq_Guard_02",
+                                                        "Inq_Guard_03",
+                                                        "Inq_Guard_06",
+                                                        "Inq_Guard_07",
+                                                        "Inq_Guard_Temple",
+                                                        "Inq_Sentinel_GateGuard"};
+            std::vector<Entity>       arrLizards;
+            for (std::size_t i = 0; i < a_arrLizards.size(); ++i)
+                arrLizards.push_back(Fighter(s_arrLizards[i], gESpecies_Lizard, gEGuild_None,
+                                             a_arrLizards[i] ? gEAIMode_Routine : gEAIMode_Dead));
+            for (std::size_t i = 0; i < a_arrGuards.size(); ++i)
+                Fighter(s_arrGuards[i], gESpecies_Human, gEGuild_None,
+                        a_arrGuards[i] ? gEAIMode_Routine : gEAIMode_Dead);
+            Entity const Inquisitor = Fighter("Inquisitor");
+            Entity::PlayRandomNumbers(a_arrDraws);
+            gCScriptProcessingUnit & Unit = Routine(Inquisitor)->GetSPU();
+            Unit.SetSelfEntity(Inquisitor.GetInstance());
+            Unit.CallAIFunction(gCScriptProxyAIFunction(bCString("OnQuestRunning_Inquisitor_OpenPortal")), nullptr);
+            for (int i = 0; i < 12; ++i)
+                Frames(Inquisitor, 1);
+            std::vector<std::string> arrTargets;
+            for (Entity const & Lizard : arrLizards)
+            {
+                eCEntity * pTarget = Npc(Lizard)->GetCurrentTargetEntity().GetEntity();
+                arrTargets.push_back(pTarget ? ScriptLog::NameOf(Entity(pTarget)) : "-");
+            }
+            return arrTargets;
+        }
+    };
+} // namespace
+
+// With two living guards among eight lizards the first two lizards take
+// them (drawn from those left) and the rest attack the player; a dead
+// lizard takes none, but the guard it drew is gone from the draw.
+TEST_F(PortalBattle, LizardsDrawGuardsThenThePlayer)
+{
+    // Draws: Kato's and Vince's lizards (guards last to first), then the
+    // lizards' guards: 1 of {Vince, Kato} = Kato, then 0 of {Vince} = Vince.
+    std::vector<std::string> const arrTargets =
+        Battle({true, true, true, true, true, true, true, true}, {true, true, false}, {0, 0, 1, 0});
+    EXPECT_EQ(arrTargets, (std::vector<std::string>{"Kato", "Vince", "PC_Hero", "PC_Hero", "PC_Hero", "PC_Hero",
+                                                    "PC_Hero", "PC_Hero"}));
+}
+
+TEST_F(PortalBattle, DeadLizardStillTakesItsGuardFromTheDraw)
+{
+    std::vector<std::string> const arrTargets =
+        Battle({false, true, true, true, true, true, true, true}, {true, true}, {0, 0, 0, 0});
+    EXPECT_EQ(arrTargets[0], "-") << "dead";
+    EXPECT_EQ(arrTargets[1], "Kato") << "Vince went with the dead lizard's draw";
+    EXPECT_EQ(arrTargets[2], "PC_Hero");
+}
+
+TEST_F(PortalBattle, NoLivingGuardAllAttackThePlayer)
+{
+    std::vector<std::string> const arrTargets = Battle({true, true, true, true, true, true, true, true}, {false}, {});
+    EXPECT_EQ(arrTargets, std::vector<std::string>(8, "PC_Hero"));
+}
+
+// Leaving the player: the skull hovers to the Inquisitor; while it has not
+// arrived the scene waits in that step (frame after frame, the camera still
+// fixed), and without a skull it goes on to the guards turning hostile.
+TEST_F(ChapterThree, InquisitorLeavesWithTheSkull)
+{
+    gCScriptProcessingUnit::SetFrameSecondsSource([]() -> TSF32 { return 10.0f; });
+    Entity const Inquisitor = Fighter("Inquisitor");
+    Entity const Vince      = Fighter("Vince");
+    Entity const Skull(Make("It_Skull_Titanlord"));
+    Entity::ClearEntityLists();
+    gCScriptProcessingUnit & Unit    = Routine(Inquisitor)->GetSPU();
+    TSI32 const              iBefore = Unit.GetStack().GetCount();
+    Unit.SetSelfEntity(Inquisitor.GetInstance());
+    Unit.CallAIFunction(gCScriptProxyAIFunction(bCString("OnQuestRunning_InquisitorLeavesPlayer")), nullptr);
+    std::vector<std::string> arrAll;
+    for (int i = 0; i < 10; ++i)
+    {
+        std::vector<std::string> const arrLines = Frames(Inquisitor, 1);
+        arrAll.insert(arrAll.end(), arrLines.begin(), arrLines.end());
+    }
+    EXPECT_FALSE(Of(arrAll, "HoverTo").empty());
+    EXPECT_TRUE(Of(arrAll, "StopFixCam").empty()) << "the skull has not arrived";
+    EXPECT_GT(Unit.GetStack().GetCount(), iBefore);
+    EXPECT_NE(static_cast<gEGuild>(Npc(Vince)->GetGuild()), gEGuild_Pir);
+
+    // The skull taken away: the scene goes on to its end.
+    static_cast<eCDynamicEntity *>(Skull.GetInstance())->SetName(bCString("Gone"));
+    Entity::ClearEntityLists();
+    arrAll.clear();
+    for (int i = 0; i < 12; ++i)
+    {
+        std::vector<std::string> const arrLines = Frames(Inquisitor, 1);
+        arrAll.insert(arrAll.end(), arrLines.begin(), arrLines.end());
+    }
+    EXPECT_FALSE(Of(arrAll, "StopFixCam").empty());
+    EXPECT_EQ(static_cast<gEGuild>(Npc(Vince)->GetGuild()), gEGuild_Pir);
+    EXPECT_EQ(static_cast<gEDamageCalculationType>(Npc(Vince)->GetDamageCalculationType()),
+              gEDamageCalculationType_Monster);
+}
