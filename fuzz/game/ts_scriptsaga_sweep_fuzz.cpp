@@ -25,6 +25,7 @@
 #include "game/interaction/ts_lock_ps.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
+#include "game/navigation/propertysets/ts_waterzone_ps.h"
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_party_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
@@ -70,15 +71,28 @@ namespace
     }
 
     // Names the scripts read; values chosen by the bytes.
-    char const * const g_arrSweepVariables[] = {"Sara_RawMeatCount", "InteractCombatMode", "AppleBonus", "firstjoint"};
+    char const * const g_arrSweepVariables[] = {
+        "Sara_RawMeatCount",    "InteractCombatMode",           "AppleBonus",     "firstjoint",
+        "CurrentHoldQuickSlot", "Esteban_KnowsBrogarIsTraitor", "BrogarsHut_None"};
 
     // Names the scripts look their characters and objects up by; the last
     // stands for a name no script asks for.
-    char const * const g_arrSweepNames[] = {
-        "Oscar",   "Ash",     "Fincher", "Clay",  "Ignatius",
-        "Ursegor", "William", "Henson",  "Dytar", "Obj_EVT_Door_Magic_Red_Small_Cyrus",
-        "Nobody"};
-    constexpr int g_iSweepFrames = 8;
+    char const * const g_arrSweepNames[] = {"Oscar",
+                                            "Ash",
+                                            "Fincher",
+                                            "Clay",
+                                            "Ignatius",
+                                            "Ursegor",
+                                            "William",
+                                            "Henson",
+                                            "Dytar",
+                                            "Obj_EVT_Door_Magic_Red_Small_Cyrus",
+                                            "Patty",
+                                            "Brogar",
+                                            "EVT_Converter_Trigger2Opened_TitanMainDoor",
+                                            "UniquePlayerLight",
+                                            "Nobody"};
+    constexpr int      g_iSweepFrames    = 8;
 
     // The records of the scripts that read through their integer (the
     // weather zones' position, a quest's change, an info's name): the game
@@ -162,6 +176,8 @@ namespace
                     SweepAdd<gCParty_PS>(pEntity);
                 if (u8More & 2)
                     SweepAdd<gCDialog_PS>(pEntity);
+                if (u8More & 4)
+                    SweepAdd<gCWaterZone_PS>(pEntity);
                 arrEntities[i] = pEntity;
             }
             Entity::ClearEntityLists();

@@ -38,6 +38,8 @@ struct gSStackAmountRecord
     bCUnicodeString m_strCaption;
 };
 
+class Template;
+
 class SCRIPT_EXPORT Panelkit
 {
 public:
@@ -62,6 +64,10 @@ public:
     static void SetPageMode(int a_iMode, bool a_bSetUserMode);
     static void RestoreUserPageMode();
     static bool Open(int a_iPage);
+    // Plays a video through the application (logged
+    // "PlayVideo:None:path:0|1"); returns when it has finished, at once
+    // without an application or when the video cannot be opened.
+    static void PlayVideo(bCString const & a_strPath, bool a_bSkippable);
     // Closes the page (logged "Close:None:page"); false without a HUD or
     // when a page vetoes. Show shows or hides it without asking the pages
     // (logged "Show:None:page:0|1").
@@ -149,6 +155,9 @@ public:
     // object (logged "OpenLoot:None"); open while IsBrowsingLoot answers
     // true; false without a HUD.
     static bool OpenLoot();
+    // The item line of the game log for an amount of an item (logged
+    // "PrintItemLog:None:item:amount"); false without a HUD or an item.
+    static bool PrintItemLog(Template const & a_Item, int a_iAmount);
     static bool IsBrowsingLoot();
     static void CloseLoot();
 };

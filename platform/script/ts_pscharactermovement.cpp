@@ -275,6 +275,20 @@ void PSCharacterMovement::PutToGround()
         m_pComponent->PutToGround();
 }
 
+void PSCharacterMovement::PlaceOnGround(bCVector const & a_vecOffset, bool)
+{
+    ScriptLog::Record("PlaceOnGround", m_Entity);
+    if (!m_pComponent)
+        return;
+    m_pComponent->PutToGround();
+    if (a_vecOffset.GetX() != 0.0f || a_vecOffset.GetY() != 0.0f || a_vecOffset.GetZ() != 0.0f)
+    {
+        bCMatrix matPose = m_Entity.GetPose();
+        matPose.ModifyTranslation(matPose.GetTranslation() + a_vecOffset);
+        m_Entity.MoveTo(matPose);
+    }
+}
+
 void PSCharacterMovement::SetGoalToSelf()
 {
     ScriptLog::Record("GoalToSelf", m_Entity);

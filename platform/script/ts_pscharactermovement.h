@@ -77,8 +77,11 @@ public:
     float GetStepHeight() const;
     float GetFloorY();
     void  PutToGround();
-    void  SetGoalToSelf();
-    void  StopMovement();
+    // Puts the character on the ground below it, lifted by the offset (the
+    // flag: align to the ground); logged "PlaceOnGround:self".
+    void PlaceOnGround(bCVector const & a_vecOffset, bool a_bAlign);
+    void SetGoalToSelf();
+    void StopMovement();
     // --- falls and slides ---
     int   GetLastMovementMode() const;
     float GetFallDistance() const;

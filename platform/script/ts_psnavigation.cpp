@@ -237,6 +237,11 @@ bCVector PSNavigation::GetLastNavigationPosition() const
     return m_pComponent ? m_pComponent->GetLastUseableNavigationPosition() : bCVector(0.0f);
 }
 
+float PSNavigation::GetUnderWaterDepth() const
+{
+    return m_pComponent ? m_pComponent->GetUnderWaterDepth() : 0.0f;
+}
+
 bCString PSNavigation::GetOnEnterWaterScript() const
 {
     return m_pComponent ? bCString(m_pComponent->GetOnEnterWater().GetScriptName()) : bCString();

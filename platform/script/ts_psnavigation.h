@@ -93,7 +93,10 @@ public:
     // The water entity of the last water contact (None without one), the
     // last position the character could navigate from (its own position
     // without the component) and the script it runs on entering water.
-    Entity   GetLastWaterContact() const;
+    Entity GetLastWaterContact() const;
+    // How far below the surface of that water the character is (below 0
+    // in the water; 0 without the component).
+    float    GetUnderWaterDepth() const;
     bCVector GetLastNavigationPosition() const;
     bCString GetOnEnterWaterScript() const;
     // The point an ambient character roams around.

@@ -345,7 +345,11 @@ public:
                      float a_fMoveAcceleration, float a_fMoveDecceleration, float a_fRotationAcceleration,
                      float a_fRotationDecceleration, bool a_bSync) const;
     void StopFixCam() const;
-    bool IsFixCamActive() const;
+    // The dialogue camera frames the speaker talking to the listener
+    // (logged "SetDialogRoles:speaker:listener"); nothing more without a
+    // camera module.
+    static void SetDialogRoles(Entity const & a_Speaker, Entity const & a_Listener);
+    bool        IsFixCamActive() const;
     // A point of the navigation within the radius round the centre that
     // the entity can stand at (the navigation admin's); zero when none or
     // without the admin.
@@ -433,7 +437,21 @@ public:
     // The effect a water entity shows for a kind ("enter", "leave") and a
     // size ("medium", "big"): "eff_water_<kind>_<size>" of the water's
     // effect material when it has one, else of plain water; empty for None.
+    // With two empty texts it is the water's base effect name,
+    // "eff_<material>_" ("eff_lava_" for lava, "eff_water_" without one).
     bCString GetWaterEffect(bCString const & a_strKind, bCString const & a_strSize) const;
+    // The ring emitter of a water entity (its water zone's emitter, spawned
+    // from the zone's emitter template when it has none); None without a
+    // water zone or a template. After DestroyWaterEmitter (logged
+    // "DestroyWaterEmitter:self") the next GetWaterEmitter gives a fresh one.
+    Entity GetWaterEmitter() const;
+    void   DestroyWaterEmitter() const;
+    // A point of deep water within the range (horizontal centimetres) of
+    // this entity: the nearest centre of a water surface of the navigation
+    // admin's water zones whose depth range reaches 250 or more. The point
+    // is left as it was, and the answer is false, when no such surface
+    // lies in range.
+    bool FindDeepPoint(float a_fRange, bCVector & a_vecPoint) const;
     // Ends the animation StartPlayAni started (logged "StopPlayAni:self";
     // nothing for none).
     void StopPlayAni() const;

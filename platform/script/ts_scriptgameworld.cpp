@@ -64,6 +64,13 @@ void World::ExitGame()
         pSession->ExitGame();
 }
 
+void World::EndGame()
+{
+    ScriptLog::Record("EndGame", None);
+    if (gCSession * pSession = gCSession::GetInstance())
+        pSession->EndGame();
+}
+
 void World::Prefetch()
 {
     ScriptLog::Record("Prefetch", None);

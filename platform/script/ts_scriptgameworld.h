@@ -32,10 +32,13 @@ public:
     static Entity   GetTrader();
     static void     SaveStatistics();
     static void     ExitGame();
-    static bool     AutoSave(bCString const & a_strFileName);
-    static void     LoadGame(bCString const & a_strFileName);
-    static void     QuickSave();
-    static void     QuickLoad();
+    // Ends the running game (its end script runs at the end of the frame)
+    // without closing the program; logged "EndGame:None".
+    static void EndGame();
+    static bool AutoSave(bCString const & a_strFileName);
+    static void LoadGame(bCString const & a_strFileName);
+    static void QuickSave();
+    static void QuickLoad();
     // Loads what the player's surroundings need; the game has no prefetch
     // yet, so it is logged ("Prefetch:None").
     static void Prefetch();

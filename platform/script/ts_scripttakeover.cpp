@@ -37,13 +37,6 @@ Entity Entity::GetOriginalPlayer()
     return GetPlayer();
 }
 
-bCString Entity::GetWaterEffect(bCString const & a_strKind, bCString const & a_strSize) const
-{
-    if (!GetInstance())
-        return bCString();
-    return bCString::GetFormattedString("eff_water_%s_%s", a_strKind.GetText(), a_strSize.GetText());
-}
-
 void Entity::StopPlayAni() const
 {
     if (GetInstance())

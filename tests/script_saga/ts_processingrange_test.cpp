@@ -20,7 +20,7 @@ namespace
     class ProcessingRange : public CScriptWorld
     {
     protected:
-        ProcessingRange() : CScriptWorld({"AutoLoot", "Interrupt", "RagDollKill"}) {}
+        ProcessingRange() : CScriptWorld({"InvFilter_Loot", "Interrupt", "RagDollKill"}) {}
         // A character of 100 hit points with 40 left.
         Entity Hurt(char const * a_pcName, gEAIMode a_enuMode)
         {

@@ -121,7 +121,10 @@ namespace scriptworld
     X(CanOpenLock)                                                                                                     \
     X(InvFilter_Altar)                                                                                                 \
     X(CanInteract_Player)                                                                                              \
-    X(AutoLoot)                                                                                                        \
+    X(StopTransformed)                                                                                                 \
+    X(StopLevitating)                                                                                                  \
+    X(OnChapterChange_GiveTradeInv)                                                                                    \
+    X(InvFilter_Loot)                                                                                                  \
     X(SetCurrentDestinationPoint)                                                                                      \
     X(EquipBestWeapons)                                                                                                \
     X(SelectWeapon)                                                                                                    \

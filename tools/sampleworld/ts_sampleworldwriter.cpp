@@ -3267,12 +3267,13 @@ namespace
         auto * pCombat = new gCCombatSystem_PS;
         pCombat->SetCombatSpecies(bCString("Human"));
         // He moves the walker's actor, so his moves have motions to play.
-        auto *                      pAnimation = static_cast<eCAnimation_PS *>(eCAnimation_PS::CreateObject());
-        auto *                      pRoutine   = new gCScriptRoutine_PS;
-        auto *                      pNpc       = new gCNPC_PS;
-        auto *                      pSkills    = new gCSkills_PS;
-        eCEntityPropertySet * const arrSets[]  = {new gCCharacterMovement_PS, pNpc,    pSkills,   pRoutine,
-                                                  new gCNavigation_PS,        pCombat, pAnimation};
+        auto *                      pAnimation  = static_cast<eCAnimation_PS *>(eCAnimation_PS::CreateObject());
+        auto *                      pRoutine    = new gCScriptRoutine_PS;
+        auto *                      pNpc        = new gCNPC_PS;
+        auto *                      pSkills     = new gCSkills_PS;
+        auto *                      pNavigation = new gCNavigation_PS;
+        eCEntityPropertySet * const arrSets[]   = {
+              new gCCharacterMovement_PS, pNpc, pSkills, pRoutine, pNavigation, pCombat, pAnimation};
         // And the player starts with 30 gold and a sword, and with a bow
         // and ten arrows, both equipped: his ranged quick slot draws the
         // bow.
@@ -3284,6 +3285,13 @@ namespace
                 pRoutine->SetRoutine(eCScriptProxyScript(bCString("Rtn_Player")));
             if (pSet == pAnimation)
                 pAnimation->SetResourceFilePath(bCString(g_pcSampleWalkerName));
+            // In water he splashes, and the ring on the surface follows him.
+            if (pSet == pNavigation)
+            {
+                pNavigation->SetOnEnterWater(eCScriptProxyScript(bCString("OnEnterWater_Player")));
+                pNavigation->SetOnWater(eCScriptProxyScript(bCString("OnWater_Player")));
+                pNavigation->SetOnLeaveWater(eCScriptProxyScript(bCString("OnLeaveWater_Player")));
+            }
             // A human, whom the villagers talk to.
             if (pSet == pNpc)
                 pNpc->AccessSpecies() = gESpecies_Human;

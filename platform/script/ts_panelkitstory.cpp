@@ -1,0 +1,32 @@
+#include <string>
+
+#include "bedrock/kernel/ts_string.h"
+#include "engine/app/ts_application.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
+#include "game/camera/admin/ts_cameraadmin.h"
+#include "game/hud/ts_hudsystem2.h"
+#include "platform/script/ts_panelkit.h"
+#include "platform/script/ts_scriptentity.h"
+#include "platform/script/ts_scriptlog.h"
+#include "platform/script/ts_scripttemplate.h"
+
+void Panelkit::PlayVideo(bCString const & a_strPath, bool a_bSkippable)
+{
+    ScriptLog::Record("PlayVideo", None, {a_strPath.GetText(), a_bSkippable ? "1" : "0"});
+    if (eCApplication * pApplication = eCApplication::GetInstance())
+        pApplication->PlayVideo(a_strPath, a_bSkippable ? TSTrue : TSFalse);
+}
+
+bool Panelkit::PrintItemLog(Template const & a_Item, int a_iAmount)
+{
+    ScriptLog::Record("PrintItemLog", None, {a_Item.GetName().GetText(), std::to_string(a_iAmount)});
+    gCHudSystem2 * pHud = gCHudSystem2::GetInstance();
+    return pHud && a_Item.IsValid() && pHud->PrintItemLog(a_Item.GetInstance(), a_iAmount);
+}
+
+void Entity::SetDialogRoles(Entity const & a_Speaker, Entity const & a_Listener)
+{
+    ScriptLog::Record("SetDialogRoles", a_Speaker, {ScriptLog::NameOf(a_Listener)});
+    if (gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance())
+        pCamera->SetDialogRoles(a_Speaker.GetInstance(), a_Listener.GetInstance(), false, false);
+}
