@@ -155,9 +155,6 @@ public:
     // object (logged "OpenLoot:None"); open while IsBrowsingLoot answers
     // true; false without a HUD.
     static bool OpenLoot();
-    // The item line of the game log for an amount of an item (logged
-    // "PrintItemLog:None:item:amount"); false without a HUD or an item.
-    static bool PrintItemLog(Template const & a_Item, int a_iAmount);
     static bool IsBrowsingLoot();
     static void CloseLoot();
 };

@@ -17,13 +17,6 @@ void Panelkit::PlayVideo(bCString const & a_strPath, bool a_bSkippable)
         pApplication->PlayVideo(a_strPath, a_bSkippable ? TSTrue : TSFalse);
 }
 
-bool Panelkit::PrintItemLog(Template const & a_Item, int a_iAmount)
-{
-    ScriptLog::Record("PrintItemLog", None, {a_Item.GetName().GetText(), std::to_string(a_iAmount)});
-    gCHudSystem2 * pHud = gCHudSystem2::GetInstance();
-    return pHud && a_Item.IsValid() && pHud->PrintItemLog(a_Item.GetInstance(), a_iAmount);
-}
-
 void Entity::SetDialogRoles(Entity const & a_Speaker, Entity const & a_Listener)
 {
     ScriptLog::Record("SetDialogRoles", a_Speaker, {ScriptLog::NameOf(a_Listener)});
