@@ -977,8 +977,10 @@ namespace
     {
     public:
         using eCLightmapPreprocessor::CreateImageFilter;
+        using eCLightmapPreprocessor::GetLightDirTarget;
         using eCLightmapPreprocessor::GetShadowMap;
         using eCLightmapPreprocessor::RenderAmbientTextures;
+        using eCLightmapPreprocessor::RenderLightDirTexture;
         using eCLightmapPreprocessor::RenderShadowMap;
     };
 
@@ -1120,6 +1122,56 @@ TEST_F(ShadowMapTest, AnAmbientLightThatCastsShadowsIsBakedWithItsCubeShadowMapO
         }
         pLight->ReleaseReference();
     }
+    eCLightmapPreprocessor::SetLightmapHooks(Old);
+}
+
+TEST_F(ShadowMapTest, TheLightDirectionsAreEncodedFromTheBentNormalsIntoATargetOfTheirOwn)
+{
+    eCLightmapPreprocessor::eSLightmapHooks const Old = eCLightmapPreprocessor::GetLightmapHooks();
+    eCLightmapPreprocessor::SetLightmapHooks(RecordingBakeHooks());
+    eCGfxMixerAdmin * const pMixer = eCGfxMixerAdmin::GetInstance();
+    ASSERT_NE(pMixer, nullptr);
+    g_arrBakeParameters.clear();
+    g_arrBakeTechniques.clear();
+    eCShadowTestPreprocessor Preprocessor;
+    ASSERT_TRUE(Preprocessor.CreateImageFilter());
+    eCStaticAmbientLight_PS * const         pLight = NewBakeLight(bCVector(1.0f, 2.0f, 3.0f), 50.0f, TSFalse);
+    eCLightmapPreprocessor::eSLightmapImage Page;
+    Page.m_strName = "World_0";
+    Page.m_arrAmbientLights.Add(pLight);
+    Preprocessor.RenderAmbientTextures(Page);
+    std::vector<eCGfxImageData *> const arrBent = BakeValues<eCGfxImageData *>("BendNormalTexture");
+    ASSERT_FALSE(arrBent.empty());
+    ASSERT_NE(arrBent.front(), nullptr);
+    void * pTargetBefore = nullptr;
+    pMixer->GetRenderTargetAt(pTargetBefore, 0);
+
+    eCGfxImageData * pFirst = nullptr;
+    for (TSI32 iRun = 0; iRun < 2; ++iRun)
+    {
+        SCOPED_TRACE(iRun == 0 ? "the first encoding" : "the second encoding");
+        g_arrBakeParameters.clear();
+        g_arrBakeTechniques.clear();
+        d3d9::ClearCalls();
+        Preprocessor.RenderLightDirTexture(Page);
+        EXPECT_EQ(g_arrBakeTechniques, std::vector<std::string>{"EncodeBendNormal"});
+        EXPECT_EQ(BakeValues<eCGfxImageData *>("BendNormalTexture"), std::vector<eCGfxImageData *>{arrBent.front()})
+            << "it reads the page's bent normals";
+        eCGfxImageData * const pTarget = Preprocessor.GetLightDirTarget();
+        ASSERT_NE(pTarget, nullptr);
+        EXPECT_EQ(pTarget->GetLayersDescription().m_u32Width, 1024u);
+        EXPECT_EQ(pTarget->GetLayersDescription().m_u32Height, 1024u);
+        EXPECT_EQ(pTarget->GetLayersDescription().m_enuFormat, eCGfxShared::eEColorFormat_A8R8G8B8);
+        if (iRun == 0)
+            pFirst = pTarget;
+        else
+            EXPECT_EQ(pTarget, pFirst) << "made once, then kept";
+        EXPECT_EQ(ClearFlags(), std::vector<TSU32>{1u}) << "one clear of the colour alone";
+        void * pTargetAfter = nullptr;
+        pMixer->GetRenderTargetAt(pTargetAfter, 0);
+        EXPECT_EQ(pTargetAfter, pTargetBefore) << "the bound target comes back";
+    }
+    pLight->ReleaseReference();
     eCLightmapPreprocessor::SetLightmapHooks(Old);
 }
 

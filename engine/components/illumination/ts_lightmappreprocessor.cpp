@@ -125,7 +125,7 @@ void eCLightmapPreprocessor::Destroy()
 void eCLightmapPreprocessor::ReleaseImages()
 {
     for (eCGfxImageData ** ppImage : {&m_pMeshIDTexture, &m_pMeshIDRamp, &m_pPositionTexture, &m_pNormalTexture,
-                                      &m_pTangentTexture, &m_pBentNormal, &m_pLayer1, &m_pLayer2})
+                                      &m_pTangentTexture, &m_pBentNormal, &m_pLightDir, &m_pLayer1, &m_pLayer2})
     {
         if (*ppImage)
             (*ppImage)->ReleaseReference();
@@ -148,6 +148,7 @@ void eCLightmapPreprocessor::Invalidate()
     m_pNormalTexture    = nullptr;
     m_pTangentTexture   = nullptr;
     m_pBentNormal       = nullptr;
+    m_pLightDir         = nullptr;
     m_pLayer1           = nullptr;
     m_pLayer2           = nullptr;
     m_pFilter           = nullptr;

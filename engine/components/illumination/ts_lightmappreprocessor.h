@@ -54,7 +54,7 @@
 // takes the static shadow casters within its range, and the ambient passes
 // read it as "ShadowTexture" ("EnableShadows" 1).
 //
-// Not built: radiosity and the final gather.
+// Not built: the radiosity passes and the final gather.
 
 #include <vector>
 
@@ -220,6 +220,13 @@ protected:
     void RenderLightIndexTexture(eSLightmapImage &) {}
     void RenderAmbientTexture(eSLightmapImage &) {}
     void SumRadiosityPasses(eSLightmapImage &) {}
+    // Encodes the page's accumulated light directions (the bent-normal
+    // target) into the light-direction target (made on first use, colour
+    // format A8R8G8B8): bound alone without depth surface, cleared to 0,
+    // then "EncodeBendNormal" draws it; the render targets, depth surface
+    // and viewport as they were.
+    void             RenderLightDirTexture(eSLightmapImage & a_Image);
+    eCGfxImageData * GetLightDirTarget() const { return m_pLightDir; }
 
     TSBool PrepareLightMap(eSLightmap & a_Lightmap);
     void   PackLightmap(eSLightmap & a_Lightmap);
@@ -286,6 +293,7 @@ private:
     eCGfxImageData *        m_pNormalTexture    = nullptr;
     eCGfxImageData *        m_pTangentTexture   = nullptr;
     eCGfxImageData *        m_pBentNormal       = nullptr;
+    eCGfxImageData *        m_pLightDir         = nullptr;
     eCGfxImageData *        m_pLayer1           = nullptr;
     eCGfxImageData *        m_pLayer2           = nullptr;
     eCImageFilterEffect *   m_pFilter           = nullptr;
