@@ -978,6 +978,7 @@ namespace
     public:
         using eCLightmapPreprocessor::CreateImageFilter;
         using eCLightmapPreprocessor::GetLightDirTarget;
+        using eCLightmapPreprocessor::GetSamplingCamera;
         using eCLightmapPreprocessor::GetShadowMap;
         using eCLightmapPreprocessor::RenderAmbientTextures;
         using eCLightmapPreprocessor::RenderLightDirTexture;
@@ -1173,6 +1174,54 @@ TEST_F(ShadowMapTest, TheLightDirectionsAreEncodedFromTheBentNormalsIntoATargetO
     }
     pLight->ReleaseReference();
     eCLightmapPreprocessor::SetLightmapHooks(Old);
+}
+
+TEST_F(ShadowMapTest, AFinalGatherThatSeesNothingIsBlackWithFullAlpha)
+{
+    struct SRasterising
+    {
+        bool const m_bWas = d3d9::IsRasterising();
+        SRasterising() { d3d9::SetRasterising(true); }
+        ~SRasterising() { d3d9::SetRasterising(m_bWas); }
+    } const Rasterising;
+    eCGfxMixerAdmin * const pMixer = eCGfxMixerAdmin::GetInstance();
+    ASSERT_NE(pMixer, nullptr);
+    void * pTargetBefore = nullptr;
+    pMixer->GetRenderTargetAt(pTargetBefore, 0);
+    eCRuntimeState * const           pState        = eCRuntimeState::GetInstance();
+    eCCameraBase * const             pCameraBefore = pState ? pState->GetCurrentCamera() : nullptr;
+    eCShadowTestPreprocessor         Preprocessor;
+    bTSphericalHarmonics3<bCVector4> SH;
+    d3d9::ClearCalls();
+
+    bCVector4 const vecGathered = Preprocessor.FinalGatherAmbient(bCVector(5.0f, 6.0f, 7.0f), SH);
+
+    EXPECT_EQ(vecGathered[0], 0.0f);
+    EXPECT_EQ(vecGathered[1], 0.0f);
+    EXPECT_EQ(vecGathered[2], 0.0f);
+    EXPECT_NEAR(vecGathered[3], 1.0f, 1e-5f) << "every texel is the clear colour, black with alpha 255";
+    // The harmonics carry the weighted alpha, scaled like the result: the
+    // constant term 4/17 of 4π × 0.2.
+    EXPECT_NEAR(SH[0][3], 4.0f / 17.0f * 4.0f * 3.14159265f * 0.2f, 1e-3f);
+    for (TSI32 i = 0; i < 9; ++i)
+        EXPECT_EQ(SH[i][0] + SH[i][1] + SH[i][2], 0.0f) << "no colour, coefficient " << i;
+    std::vector<TSU32> arrFaceClears;
+    for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
+    {
+        d3d9::SCallRecord const Record = d3d9::GetCallLogEntry(i);
+        if (Record.m_enuCall == d3d9::ECall::Clear)
+        {
+            EXPECT_EQ(static_cast<TSU32>(Record.m_arrArgs[1]), 0xFF000000u) << "cleared black with full alpha";
+            arrFaceClears.push_back(static_cast<TSU32>(Record.m_arrArgs[0]));
+        }
+    }
+    EXPECT_EQ(arrFaceClears, std::vector<TSU32>(6, 3u)) << "colour and depth of each of the six faces";
+    ASSERT_NE(Preprocessor.GetSamplingCamera(), nullptr);
+    void * pTargetAfter = nullptr;
+    pMixer->GetRenderTargetAt(pTargetAfter, 0);
+    EXPECT_EQ(pTargetAfter, pTargetBefore) << "the bound target comes back";
+    if (pState)
+        EXPECT_EQ(pState->GetCurrentCamera(), pCameraBefore) << "the current camera comes back";
 }
 
 TEST_F(ShadowMapTest, TheBakersShadowMapRefusesARangeThatReachesNothing)

@@ -9,10 +9,12 @@
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "engine/components/gfx/ts_gfxassistantadmin.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
+#include "engine/components/gfx/ts_gfxmixer.h"
 #include "engine/components/gfx/ts_gfxrecords.h"
 #include "engine/components/illumination/ts_shadowmappointlight.h"
 #include "engine/components/resource/ts_resourcemodule2.h"
 #include "engine/components/resource/ts_vertexbufferarray.h"
+#include "engine/components/scene/ts_camerabase.h"
 #include "engine/io/archivesystem/ts_archivefile.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "winframe/ts_memorystream.h"
@@ -119,13 +121,21 @@ void eCLightmapPreprocessor::Destroy()
     m_pFilter = nullptr;
     delete m_pShadowMap;
     m_pShadowMap = nullptr;
+    if (m_pSamplingCamera)
+        m_pSamplingCamera->ReleaseReference();
+    m_pSamplingCamera = nullptr;
+    if (m_pHemicubeDepth)
+        if (eCGfxMixerAdmin * const pMixer = eCGfxMixerAdmin::GetInstance())
+            pMixer->DestroySpecialDepthBuffer(m_pHemicubeDepth);
+    m_pHemicubeDepth = nullptr;
     Invalidate();
 }
 
 void eCLightmapPreprocessor::ReleaseImages()
 {
-    for (eCGfxImageData ** ppImage : {&m_pMeshIDTexture, &m_pMeshIDRamp, &m_pPositionTexture, &m_pNormalTexture,
-                                      &m_pTangentTexture, &m_pBentNormal, &m_pLightDir, &m_pLayer1, &m_pLayer2})
+    for (eCGfxImageData ** ppImage :
+         {&m_pMeshIDTexture, &m_pMeshIDRamp, &m_pPositionTexture, &m_pNormalTexture, &m_pTangentTexture, &m_pBentNormal,
+          &m_pLightDir, &m_pHemicube, &m_pLayer1, &m_pLayer2})
     {
         if (*ppImage)
             (*ppImage)->ReleaseReference();
@@ -149,6 +159,9 @@ void eCLightmapPreprocessor::Invalidate()
     m_pTangentTexture   = nullptr;
     m_pBentNormal       = nullptr;
     m_pLightDir         = nullptr;
+    m_pHemicube         = nullptr;
+    m_pHemicubeDepth    = nullptr;
+    m_pSamplingCamera   = nullptr;
     m_pLayer1           = nullptr;
     m_pLayer2           = nullptr;
     m_pFilter           = nullptr;

@@ -54,9 +54,11 @@
 // takes the static shadow casters within its range, and the ambient passes
 // read it as "ShadowTexture" ("EnableShadows" 1).
 //
-// Not built: the radiosity passes and the final gather.
+// Not built: the radiosity passes.
 
 #include <vector>
+
+#include "bedrock/math/ts_sphericalharmonics.h"
 
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/container/array/ts_valarray.h"
@@ -68,6 +70,7 @@
 #include "engine/components/resource/ts_meshresource2.h"
 #include "engine_export.h"
 
+class eCCameraBase;
 class bCMemoryStream;
 class eCArchiveFile;
 class eCGeometryEntity;
@@ -183,6 +186,16 @@ public:
     // Prepares, renders and packs every lightmap, then empties the list.
     void RenderLightmaps(TSBool a_bReuse);
 
+    // The light arriving at the point from the static, lightmapped world:
+    // the sampling camera draws the six cube faces (64 texels, far plane
+    // 10000) with the radiosity pass; the texels, weighted by their cosine
+    // factors, give the result (red, green, blue times 4π / Σw × 0.2, alpha
+    // the weighted mean) and their directions the harmonics. A point that
+    // sees nothing gets (0, 0, 0, 1). Cameras, targets and viewport come
+    // back as they were; (0, 0, 0, 0) without a device.
+    bCVector4      FinalGatherAmbient(bCVector const & a_vecPosition, bTSphericalHarmonics3<bCVector4> & a_SH);
+    eCCameraBase * GetSamplingCamera() const { return m_pSamplingCamera; }
+
     // The edge of the smallest page, a power-of-two fraction of a_iSize,
     // on which all the bitmaps fit in the packing order (twice the first
     // size at which they do not); the places at that size are stored in
@@ -275,6 +288,10 @@ private:
     TSBool WritePageImages(eSLightmapImage & a_Image, bTValArray<eCLightmapBitmap *> const & a_arrBitmaps);
     void   SaveMesh(eSLightmapMesh & a_Mesh, bCString const & a_strPageName);
     void   ReleaseImages();
+    // The sampling camera (made on first use) for a square of a_iSize texels
+    // with a quarter-turn field of view, near plane 1 and the far plane; its
+    // database lets only static, lightmapped entities through.
+    eCCameraBase * SetUpSamplingCamera(TSI32 a_iSize, TSF32 a_fFar);
 
 private:
     TSI32                   m_iTextureSize  = 1024;
@@ -294,6 +311,9 @@ private:
     eCGfxImageData *        m_pTangentTexture   = nullptr;
     eCGfxImageData *        m_pBentNormal       = nullptr;
     eCGfxImageData *        m_pLightDir         = nullptr;
+    eCGfxImageData *        m_pHemicube         = nullptr;
+    void *                  m_pHemicubeDepth    = nullptr;
+    eCCameraBase *          m_pSamplingCamera   = nullptr;
     eCGfxImageData *        m_pLayer1           = nullptr;
     eCGfxImageData *        m_pLayer2           = nullptr;
     eCImageFilterEffect *   m_pFilter           = nullptr;
