@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_erroradmin.h"
+#include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxassistantadmin.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
 #include "engine/components/gfx/ts_gfxmixer.h"
@@ -128,6 +129,14 @@ void eCLightmapPreprocessor::Destroy()
         if (eCGfxMixerAdmin * const pMixer = eCGfxMixerAdmin::GetInstance())
             pMixer->DestroySpecialDepthBuffer(m_pHemicubeDepth);
     m_pHemicubeDepth = nullptr;
+    if (m_pRadiosityDepth)
+        if (eCGfxMixerAdmin * const pMixer = eCGfxMixerAdmin::GetInstance())
+            pMixer->DestroySpecialDepthBuffer(m_pRadiosityDepth);
+    m_pRadiosityDepth = nullptr;
+    if (m_pOcclusionQuery)
+        if (eCGfxAdmin * const pGfx = eCGfxAdmin::GetInstance())
+            pGfx->GetAccessToAssistant().DestroyOcclusionQuery(m_pOcclusionQuery);
+    m_pOcclusionQuery = nullptr;
     Invalidate();
 }
 
@@ -135,7 +144,8 @@ void eCLightmapPreprocessor::ReleaseImages()
 {
     for (eCGfxImageData ** ppImage :
          {&m_pMeshIDTexture, &m_pMeshIDRamp, &m_pPositionTexture, &m_pNormalTexture, &m_pTangentTexture, &m_pBentNormal,
-          &m_pLightDir, &m_pHemicube, &m_pLayer1, &m_pLayer2})
+          &m_pLightDir, &m_pHemicube, &m_pLayer1, &m_pLayer2, &m_pRadiosityImage, &m_pRadiosityAccum, &m_pPeelDepth,
+          &m_pPeelDepthCopy, &m_pSampleColour})
     {
         if (*ppImage)
             (*ppImage)->ReleaseReference();
@@ -162,6 +172,13 @@ void eCLightmapPreprocessor::Invalidate()
     m_pHemicube         = nullptr;
     m_pHemicubeDepth    = nullptr;
     m_pSamplingCamera   = nullptr;
+    m_pRadiosityImage   = nullptr;
+    m_pRadiosityAccum   = nullptr;
+    m_pPeelDepth        = nullptr;
+    m_pPeelDepthCopy    = nullptr;
+    m_pSampleColour     = nullptr;
+    m_pRadiosityDepth   = nullptr;
+    m_pOcclusionQuery   = nullptr;
     m_pLayer1           = nullptr;
     m_pLayer2           = nullptr;
     m_pFilter           = nullptr;

@@ -54,7 +54,6 @@
 // takes the static shadow casters within its range, and the ambient passes
 // read it as "ShadowTexture" ("EnableShadows" 1).
 //
-// Not built: the radiosity passes.
 
 #include <vector>
 
@@ -238,7 +237,21 @@ protected:
     // format A8R8G8B8): bound alone without depth surface, cleared to 0,
     // then "EncodeBendNormal" draws it; the render targets, depth surface
     // and viewport as they were.
-    void             RenderLightDirTexture(eSLightmapImage & a_Image);
+    void RenderLightDirTexture(eSLightmapImage & a_Image);
+    // Radiosity of a page that takes part in it (the others are left
+    // alone): each radiosity mesh of the page is sampled from 128 random
+    // directions, the accumulation is saved as "<folder>Temp/<page>_Rad<pass>.dds"
+    // and the bent normals gather the sampled directions. The render
+    // targets, depth surface and viewport as they were.
+    void RenderRadiosityPass(eSLightmapImage & a_Image, eSLightmap & a_Lightmap, TSI32 a_iPass);
+    // One direction (targets and viewport put back afterwards): the mesh's
+    // world box seen orthographically along it, peeled in depth layers (at
+    // most 21, ending at the first that draws nothing) into the radiosity
+    // image, then accumulated.
+    void             RenderRadiositySample(eSLightmapMesh & a_Mesh, TSI32 a_iPass, bCVector const & a_vecDirection);
+    eCGfxImageData * GetRadiosityImage() const { return m_pRadiosityImage; }
+    eCGfxImageData * GetRadiosityAccumulation() const { return m_pRadiosityAccum; }
+    TSF32            GetRadiosityReflectance() const { return m_fRadiosityReflectance; }
     eCGfxImageData * GetLightDirTarget() const { return m_pLightDir; }
 
     TSBool PrepareLightMap(eSLightmap & a_Lightmap);
@@ -297,27 +310,35 @@ private:
     TSI32                   m_iTextureSize  = 1024;
     TSI32                   m_iHemicubeSize = 64;
     bTObjArray<eSLightmap>  m_arrLightmaps;
-    TSF32                   m_fAmbientScale     = 0.2f;
-    TSI32                   m_iRadiositySamples = 128;
-    TSBool                  m_bLightmapPacking  = TSTrue;
-    TSBool                  m_bRadiosity        = TSFalse;
-    TSBool                  m_bShadows          = TSFalse;
-    TSBool                  m_bPrePacking       = TSFalse;
-    eFProgress              m_pfnProgress       = nullptr;
-    eCGfxImageData *        m_pMeshIDTexture    = nullptr;
-    eCGfxImageData *        m_pMeshIDRamp       = nullptr;
-    eCGfxImageData *        m_pPositionTexture  = nullptr;
-    eCGfxImageData *        m_pNormalTexture    = nullptr;
-    eCGfxImageData *        m_pTangentTexture   = nullptr;
-    eCGfxImageData *        m_pBentNormal       = nullptr;
-    eCGfxImageData *        m_pLightDir         = nullptr;
-    eCGfxImageData *        m_pHemicube         = nullptr;
-    void *                  m_pHemicubeDepth    = nullptr;
-    eCCameraBase *          m_pSamplingCamera   = nullptr;
-    eCGfxImageData *        m_pLayer1           = nullptr;
-    eCGfxImageData *        m_pLayer2           = nullptr;
-    eCImageFilterEffect *   m_pFilter           = nullptr;
-    eCShadowMapPointLight * m_pShadowMap        = nullptr;
+    TSF32                   m_fAmbientScale         = 0.2f;
+    TSI32                   m_iRadiositySamples     = 128;
+    TSBool                  m_bLightmapPacking      = TSTrue;
+    TSBool                  m_bRadiosity            = TSFalse;
+    TSBool                  m_bShadows              = TSFalse;
+    TSBool                  m_bPrePacking           = TSFalse;
+    eFProgress              m_pfnProgress           = nullptr;
+    eCGfxImageData *        m_pMeshIDTexture        = nullptr;
+    eCGfxImageData *        m_pMeshIDRamp           = nullptr;
+    eCGfxImageData *        m_pPositionTexture      = nullptr;
+    eCGfxImageData *        m_pNormalTexture        = nullptr;
+    eCGfxImageData *        m_pTangentTexture       = nullptr;
+    eCGfxImageData *        m_pBentNormal           = nullptr;
+    eCGfxImageData *        m_pLightDir             = nullptr;
+    eCGfxImageData *        m_pHemicube             = nullptr;
+    void *                  m_pHemicubeDepth        = nullptr;
+    eCCameraBase *          m_pSamplingCamera       = nullptr;
+    eCGfxImageData *        m_pRadiosityImage       = nullptr;
+    eCGfxImageData *        m_pRadiosityAccum       = nullptr;
+    eCGfxImageData *        m_pPeelDepth            = nullptr;
+    eCGfxImageData *        m_pPeelDepthCopy        = nullptr;
+    eCGfxImageData *        m_pSampleColour         = nullptr;
+    void *                  m_pRadiosityDepth       = nullptr;
+    void *                  m_pOcclusionQuery       = nullptr;
+    TSF32                   m_fRadiosityReflectance = 0.0f;
+    eCGfxImageData *        m_pLayer1               = nullptr;
+    eCGfxImageData *        m_pLayer2               = nullptr;
+    eCImageFilterEffect *   m_pFilter               = nullptr;
+    eCShadowMapPointLight * m_pShadowMap            = nullptr;
     // While a file is read: the resources the lightmap had before.
     std::vector<eCMeshResource2 *> m_arrReadCandidates;
 };
