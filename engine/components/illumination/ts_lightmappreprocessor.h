@@ -54,6 +54,12 @@
 // takes the static shadow casters within its range, and the ambient passes
 // read it as "ShadowTexture" ("EnableShadows" 1).
 //
+// Indirect light, for tools (the run itself does not call them): a radiosity
+// pass samples each radiosity mesh of a page from random directions with
+// depth peeling and saves "<folder>Temp/<page>_Rad<pass>.dds"; the light
+// directions of a page are encoded from its bent normals; the final gather
+// reads the static lightmapped world around a point back from six cube
+// faces.
 
 #include <vector>
 
