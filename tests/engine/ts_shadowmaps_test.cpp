@@ -977,8 +977,16 @@ namespace
     {
     public:
         using eCLightmapPreprocessor::CreateImageFilter;
+        using eCLightmapPreprocessor::GetLightDirTarget;
+        using eCLightmapPreprocessor::GetRadiosityAccumulation;
+        using eCLightmapPreprocessor::GetRadiosityImage;
+        using eCLightmapPreprocessor::GetRadiosityReflectance;
+        using eCLightmapPreprocessor::GetSamplingCamera;
         using eCLightmapPreprocessor::GetShadowMap;
         using eCLightmapPreprocessor::RenderAmbientTextures;
+        using eCLightmapPreprocessor::RenderLightDirTexture;
+        using eCLightmapPreprocessor::RenderRadiosityPass;
+        using eCLightmapPreprocessor::RenderRadiositySample;
         using eCLightmapPreprocessor::RenderShadowMap;
     };
 
@@ -1120,6 +1128,208 @@ TEST_F(ShadowMapTest, AnAmbientLightThatCastsShadowsIsBakedWithItsCubeShadowMapO
         }
         pLight->ReleaseReference();
     }
+    eCLightmapPreprocessor::SetLightmapHooks(Old);
+}
+
+TEST_F(ShadowMapTest, TheLightDirectionsAreEncodedFromTheBentNormalsIntoATargetOfTheirOwn)
+{
+    eCLightmapPreprocessor::eSLightmapHooks const Old = eCLightmapPreprocessor::GetLightmapHooks();
+    eCLightmapPreprocessor::SetLightmapHooks(RecordingBakeHooks());
+    eCGfxMixerAdmin * const pMixer = eCGfxMixerAdmin::GetInstance();
+    ASSERT_NE(pMixer, nullptr);
+    g_arrBakeParameters.clear();
+    g_arrBakeTechniques.clear();
+    eCShadowTestPreprocessor Preprocessor;
+    ASSERT_TRUE(Preprocessor.CreateImageFilter());
+    eCStaticAmbientLight_PS * const         pLight = NewBakeLight(bCVector(1.0f, 2.0f, 3.0f), 50.0f, TSFalse);
+    eCLightmapPreprocessor::eSLightmapImage Page;
+    Page.m_strName = "World_0";
+    Page.m_arrAmbientLights.Add(pLight);
+    Preprocessor.RenderAmbientTextures(Page);
+    std::vector<eCGfxImageData *> const arrBent = BakeValues<eCGfxImageData *>("BendNormalTexture");
+    ASSERT_FALSE(arrBent.empty());
+    ASSERT_NE(arrBent.front(), nullptr);
+    void * pTargetBefore = nullptr;
+    pMixer->GetRenderTargetAt(pTargetBefore, 0);
+
+    eCGfxImageData * pFirst = nullptr;
+    for (TSI32 iRun = 0; iRun < 2; ++iRun)
+    {
+        SCOPED_TRACE(iRun == 0 ? "the first encoding" : "the second encoding");
+        g_arrBakeParameters.clear();
+        g_arrBakeTechniques.clear();
+        d3d9::ClearCalls();
+        Preprocessor.RenderLightDirTexture(Page);
+        EXPECT_EQ(g_arrBakeTechniques, std::vector<std::string>{"EncodeBendNormal"});
+        EXPECT_EQ(BakeValues<eCGfxImageData *>("BendNormalTexture"), std::vector<eCGfxImageData *>{arrBent.front()})
+            << "it reads the page's bent normals";
+        eCGfxImageData * const pTarget = Preprocessor.GetLightDirTarget();
+        ASSERT_NE(pTarget, nullptr);
+        EXPECT_EQ(pTarget->GetLayersDescription().m_u32Width, 1024u);
+        EXPECT_EQ(pTarget->GetLayersDescription().m_u32Height, 1024u);
+        EXPECT_EQ(pTarget->GetLayersDescription().m_enuFormat, eCGfxShared::eEColorFormat_A8R8G8B8);
+        if (iRun == 0)
+            pFirst = pTarget;
+        else
+            EXPECT_EQ(pTarget, pFirst) << "made once, then kept";
+        EXPECT_EQ(ClearFlags(), std::vector<TSU32>{1u}) << "one clear of the colour alone";
+        void * pTargetAfter = nullptr;
+        pMixer->GetRenderTargetAt(pTargetAfter, 0);
+        EXPECT_EQ(pTargetAfter, pTargetBefore) << "the bound target comes back";
+    }
+    pLight->ReleaseReference();
+    eCLightmapPreprocessor::SetLightmapHooks(Old);
+}
+
+TEST_F(ShadowMapTest, AFinalGatherThatSeesNothingIsBlackWithFullAlpha)
+{
+    struct SRasterising
+    {
+        bool const m_bWas = d3d9::IsRasterising();
+        SRasterising() { d3d9::SetRasterising(true); }
+        ~SRasterising() { d3d9::SetRasterising(m_bWas); }
+    } const Rasterising;
+    eCGfxMixerAdmin * const pMixer = eCGfxMixerAdmin::GetInstance();
+    ASSERT_NE(pMixer, nullptr);
+    void * pTargetBefore = nullptr;
+    pMixer->GetRenderTargetAt(pTargetBefore, 0);
+    eCRuntimeState * const           pState        = eCRuntimeState::GetInstance();
+    eCCameraBase * const             pCameraBefore = pState ? pState->GetCurrentCamera() : nullptr;
+    eCShadowTestPreprocessor         Preprocessor;
+    bTSphericalHarmonics3<bCVector4> SH;
+    d3d9::ClearCalls();
+
+    bCVector4 const vecGathered = Preprocessor.FinalGatherAmbient(bCVector(5.0f, 6.0f, 7.0f), SH);
+
+    EXPECT_EQ(vecGathered[0], 0.0f);
+    EXPECT_EQ(vecGathered[1], 0.0f);
+    EXPECT_EQ(vecGathered[2], 0.0f);
+    EXPECT_NEAR(vecGathered[3], 1.0f, 1e-5f) << "every texel is the clear colour, black with alpha 255";
+    // The harmonics carry the weighted alpha, scaled like the result: the
+    // constant term 4/17 of 4π × 0.2.
+    EXPECT_NEAR(SH[0][3], 4.0f / 17.0f * 4.0f * 3.14159265f * 0.2f, 1e-3f);
+    for (TSI32 i = 0; i < 9; ++i)
+        EXPECT_EQ(SH[i][0] + SH[i][1] + SH[i][2], 0.0f) << "no colour, coefficient " << i;
+    std::vector<TSU32> arrFaceClears;
+    for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
+    {
+        d3d9::SCallRecord const Record = d3d9::GetCallLogEntry(i);
+        if (Record.m_enuCall == d3d9::ECall::Clear)
+        {
+            EXPECT_EQ(static_cast<TSU32>(Record.m_arrArgs[1]), 0xFF000000u) << "cleared black with full alpha";
+            arrFaceClears.push_back(static_cast<TSU32>(Record.m_arrArgs[0]));
+        }
+    }
+    EXPECT_EQ(arrFaceClears, std::vector<TSU32>(6, 3u)) << "colour and depth of each of the six faces";
+    ASSERT_NE(Preprocessor.GetSamplingCamera(), nullptr);
+    void * pTargetAfter = nullptr;
+    pMixer->GetRenderTargetAt(pTargetAfter, 0);
+    EXPECT_EQ(pTargetAfter, pTargetBefore) << "the bound target comes back";
+    if (pState)
+    {
+        EXPECT_EQ(pState->GetCurrentCamera(), pCameraBefore) << "the current camera comes back";
+    }
+}
+
+TEST_F(ShadowMapTest, ARadiosityPassLeavesPagesAndMeshesOutsideRadiosityAlone)
+{
+    eCLightmapPreprocessor::eSLightmapHooks const Old = eCLightmapPreprocessor::GetLightmapHooks();
+    eCLightmapPreprocessor::SetLightmapHooks(RecordingBakeHooks());
+    struct SCase
+    {
+        char const * m_pcWhat;
+        TSBool       m_bPage;
+        TSBool       m_bMesh;
+        TSBool       m_bImages;
+        size_t       m_uSamples; // "RadiositySample" or accumulations drawn
+    } const arrCases[] = {
+        {"a page outside radiosity", TSFalse, TSTrue, TSFalse, 0},
+        {"a radiosity page whose mesh is outside", TSTrue, TSFalse, TSTrue, 0},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        g_arrBakeParameters.clear();
+        g_arrBakeTechniques.clear();
+        eCShadowTestPreprocessor                 Preprocessor;
+        eCLightmapPreprocessor::eSLightmap       Lightmap;
+        eCLightmapPreprocessor::eSLightmapMesh & Mesh  = Lightmap.m_arrMeshes.AddNew();
+        Mesh.m_bRadiosity                              = Case.m_bMesh;
+        Mesh.m_boxWorld                                = bCBox(bCVector(-1.0f), bCVector(1.0f));
+        eCLightmapPreprocessor::eSLightmapImage & Page = Lightmap.m_arrImages.AddNew();
+        Page.m_strName                                 = "World_0";
+        Page.m_bRadiosity                              = Case.m_bPage;
+        Page.m_arrEntries.AddNew().m_pMesh             = &Mesh;
+
+        Preprocessor.RenderRadiosityPass(Page, Lightmap, 0);
+
+        EXPECT_EQ(Preprocessor.GetRadiosityImage() != nullptr, Case.m_bImages);
+        EXPECT_EQ(Preprocessor.GetRadiosityAccumulation() != nullptr, Case.m_bImages);
+        EXPECT_EQ(g_arrBakeTechniques.size(), Case.m_uSamples);
+        if (Case.m_bImages)
+        {
+            EXPECT_NEAR(Preprocessor.GetRadiosityReflectance(), 4.0f * 3.14159265f / 128.0f * 0.2f, 1e-6f);
+            EXPECT_EQ(BakeValues<eCGfxImageData *>("MeshIDRefTexture").size(), 1u) << "the pass's textures are set";
+            EXPECT_TRUE(BakeValues<TSF32>("MeshID").empty()) << "no entry of a radiosity mesh";
+        }
+        else
+            EXPECT_TRUE(g_arrBakeParameters.empty()) << "nothing is set for a page outside radiosity";
+    }
+    eCLightmapPreprocessor::SetLightmapHooks(Old);
+}
+
+TEST_F(ShadowMapTest, ARadiositySamplePeelsUntilALayerDrawsNothingAndAtMostTwentyOneLayers)
+{
+    eCLightmapPreprocessor::eSLightmapHooks const Old = eCLightmapPreprocessor::GetLightmapHooks();
+    eCLightmapPreprocessor::SetLightmapHooks(RecordingBakeHooks());
+    struct SCase
+    {
+        TSU32 m_u32Pixels;
+        TSI32 m_iLayers;
+    } const arrCases[] = {{0, 1}, {5, 21}};
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_u32Pixels);
+        eCShadowTestPreprocessor                 Preprocessor;
+        eCLightmapPreprocessor::eSLightmap       Lightmap;
+        eCLightmapPreprocessor::eSLightmapMesh & Mesh  = Lightmap.m_arrMeshes.AddNew();
+        Mesh.m_boxWorld                                = bCBox(bCVector(-1.0f), bCVector(1.0f));
+        eCLightmapPreprocessor::eSLightmapImage & Page = Lightmap.m_arrImages.AddNew();
+        Page.m_strName                                 = "World_0";
+        Page.m_bRadiosity                              = TSTrue;
+        Page.m_arrEntries.AddNew().m_pMesh             = &Mesh;
+        // The pass makes the targets (its one mesh takes no part).
+        Preprocessor.RenderRadiosityPass(Page, Lightmap, 1);
+        ASSERT_NE(Preprocessor.GetRadiosityImage(), nullptr);
+        g_arrBakeParameters.clear();
+        g_arrBakeTechniques.clear();
+        d3d9::SetOcclusionPixelCount(Case.m_u32Pixels);
+        d3d9::ClearCalls();
+
+        Preprocessor.RenderRadiositySample(Mesh, 1, bCVector(0.0f, 0.0f, 1.0f));
+
+        TSI32 iLayerClears = 0;
+        for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
+        {
+            d3d9::SCallRecord const Record = d3d9::GetCallLogEntry(i);
+            if (Record.m_enuCall == d3d9::ECall::Clear && Record.m_arrArgs[0] == 3)
+                ++iLayerClears;
+        }
+        EXPECT_EQ(iLayerClears, Case.m_iLayers) << "one colour-and-depth clear per layer";
+        std::vector<std::string> arrExpected(Case.m_u32Pixels != 0 ? Case.m_iLayers : 0, "RadiositySample");
+        arrExpected.push_back("AccumulateRadiositySamples");
+        arrExpected.push_back("AccumulateRadiosityNormals");
+        EXPECT_EQ(g_arrBakeTechniques, arrExpected);
+        std::vector<TSF32> const arrDirection = BakeValues<TSF32>("TextureSize");
+        EXPECT_EQ(arrDirection, std::vector<TSF32>{1024.0f});
+        EXPECT_EQ(BakeValues<eCGfxImageData *>("RadiosityTexture"),
+                  (std::vector<eCGfxImageData *>{BakeValues<eCGfxImageData *>("RadiosityTexture").front(),
+                                                 Preprocessor.GetRadiosityImage()}))
+            << "the samples' colour while peeling, then the radiosity image for the accumulation";
+        EXPECT_EQ(BakeValues<TSF32>("RadiosityReflactance"),
+                  std::vector<TSF32>{Preprocessor.GetRadiosityReflectance()});
+    }
+    d3d9::SetOcclusionPixelCount(0);
     eCLightmapPreprocessor::SetLightmapHooks(Old);
 }
 

@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_erroradmin.h"
+#include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxassistantadmin.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
+#include "engine/components/gfx/ts_gfxmixer.h"
 #include "engine/components/gfx/ts_gfxrecords.h"
 #include "engine/components/illumination/ts_shadowmappointlight.h"
 #include "engine/components/resource/ts_resourcemodule2.h"
 #include "engine/components/resource/ts_vertexbufferarray.h"
+#include "engine/components/scene/ts_camerabase.h"
 #include "engine/io/archivesystem/ts_archivefile.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "winframe/ts_memorystream.h"
@@ -119,13 +122,30 @@ void eCLightmapPreprocessor::Destroy()
     m_pFilter = nullptr;
     delete m_pShadowMap;
     m_pShadowMap = nullptr;
+    if (m_pSamplingCamera)
+        m_pSamplingCamera->ReleaseReference();
+    m_pSamplingCamera = nullptr;
+    if (m_pHemicubeDepth)
+        if (eCGfxMixerAdmin * const pMixer = eCGfxMixerAdmin::GetInstance())
+            pMixer->DestroySpecialDepthBuffer(m_pHemicubeDepth);
+    m_pHemicubeDepth = nullptr;
+    if (m_pRadiosityDepth)
+        if (eCGfxMixerAdmin * const pMixer = eCGfxMixerAdmin::GetInstance())
+            pMixer->DestroySpecialDepthBuffer(m_pRadiosityDepth);
+    m_pRadiosityDepth = nullptr;
+    if (m_pOcclusionQuery)
+        if (eCGfxAdmin * const pGfx = eCGfxAdmin::GetInstance())
+            pGfx->GetAccessToAssistant().DestroyOcclusionQuery(m_pOcclusionQuery);
+    m_pOcclusionQuery = nullptr;
     Invalidate();
 }
 
 void eCLightmapPreprocessor::ReleaseImages()
 {
-    for (eCGfxImageData ** ppImage : {&m_pMeshIDTexture, &m_pMeshIDRamp, &m_pPositionTexture, &m_pNormalTexture,
-                                      &m_pTangentTexture, &m_pBentNormal, &m_pLayer1, &m_pLayer2})
+    for (eCGfxImageData ** ppImage :
+         {&m_pMeshIDTexture, &m_pMeshIDRamp, &m_pPositionTexture, &m_pNormalTexture, &m_pTangentTexture, &m_pBentNormal,
+          &m_pLightDir, &m_pHemicube, &m_pLayer1, &m_pLayer2, &m_pRadiosityImage, &m_pRadiosityAccum, &m_pPeelDepth,
+          &m_pPeelDepthCopy, &m_pSampleColour})
     {
         if (*ppImage)
             (*ppImage)->ReleaseReference();
@@ -148,6 +168,17 @@ void eCLightmapPreprocessor::Invalidate()
     m_pNormalTexture    = nullptr;
     m_pTangentTexture   = nullptr;
     m_pBentNormal       = nullptr;
+    m_pLightDir         = nullptr;
+    m_pHemicube         = nullptr;
+    m_pHemicubeDepth    = nullptr;
+    m_pSamplingCamera   = nullptr;
+    m_pRadiosityImage   = nullptr;
+    m_pRadiosityAccum   = nullptr;
+    m_pPeelDepth        = nullptr;
+    m_pPeelDepthCopy    = nullptr;
+    m_pSampleColour     = nullptr;
+    m_pRadiosityDepth   = nullptr;
+    m_pOcclusionQuery   = nullptr;
     m_pLayer1           = nullptr;
     m_pLayer2           = nullptr;
     m_pFilter           = nullptr;

@@ -54,9 +54,16 @@
 // takes the static shadow casters within its range, and the ambient passes
 // read it as "ShadowTexture" ("EnableShadows" 1).
 //
-// Not built: radiosity and the final gather.
+// Indirect light, for tools (the run itself does not call them): a radiosity
+// pass samples each radiosity mesh of a page from random directions with
+// depth peeling and saves "<folder>Temp/<page>_Rad<pass>.dds"; the light
+// directions of a page are encoded from its bent normals; the final gather
+// reads the static lightmapped world around a point back from six cube
+// faces.
 
 #include <vector>
+
+#include "bedrock/math/ts_sphericalharmonics.h"
 
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/container/array/ts_valarray.h"
@@ -68,6 +75,7 @@
 #include "engine/components/resource/ts_meshresource2.h"
 #include "engine_export.h"
 
+class eCCameraBase;
 class bCMemoryStream;
 class eCArchiveFile;
 class eCGeometryEntity;
@@ -183,6 +191,16 @@ public:
     // Prepares, renders and packs every lightmap, then empties the list.
     void RenderLightmaps(TSBool a_bReuse);
 
+    // The light arriving at the point from the static, lightmapped world:
+    // the sampling camera draws the six cube faces (64 texels, far plane
+    // 10000) with the radiosity pass; the texels, weighted by their cosine
+    // factors, give the result (red, green, blue times 4π / Σw × 0.2, alpha
+    // the weighted mean) and their directions the harmonics. A point that
+    // sees nothing gets (0, 0, 0, 1). Cameras, targets and viewport come
+    // back as they were; (0, 0, 0, 0) without a device.
+    bCVector4      FinalGatherAmbient(bCVector const & a_vecPosition, bTSphericalHarmonics3<bCVector4> & a_SH);
+    eCCameraBase * GetSamplingCamera() const { return m_pSamplingCamera; }
+
     // The edge of the smallest page, a power-of-two fraction of a_iSize,
     // on which all the bitmaps fit in the packing order (twice the first
     // size at which they do not); the places at that size are stored in
@@ -220,6 +238,27 @@ protected:
     void RenderLightIndexTexture(eSLightmapImage &) {}
     void RenderAmbientTexture(eSLightmapImage &) {}
     void SumRadiosityPasses(eSLightmapImage &) {}
+    // Encodes the page's accumulated light directions (the bent-normal
+    // target) into the light-direction target (made on first use, colour
+    // format A8R8G8B8): bound alone without depth surface, cleared to 0,
+    // then "EncodeBendNormal" draws it; the render targets, depth surface
+    // and viewport as they were.
+    void RenderLightDirTexture(eSLightmapImage & a_Image);
+    // Radiosity of a page that takes part in it (the others are left
+    // alone): each radiosity mesh of the page is sampled from 128 random
+    // directions, the accumulation is saved as "<folder>Temp/<page>_Rad<pass>.dds"
+    // and the bent normals gather the sampled directions. The render
+    // targets, depth surface and viewport as they were.
+    void RenderRadiosityPass(eSLightmapImage & a_Image, eSLightmap & a_Lightmap, TSI32 a_iPass);
+    // One direction (targets and viewport put back afterwards): the mesh's
+    // world box seen orthographically along it, peeled in depth layers (at
+    // most 21, ending at the first that draws nothing) into the radiosity
+    // image, then accumulated.
+    void             RenderRadiositySample(eSLightmapMesh & a_Mesh, TSI32 a_iPass, bCVector const & a_vecDirection);
+    eCGfxImageData * GetRadiosityImage() const { return m_pRadiosityImage; }
+    eCGfxImageData * GetRadiosityAccumulation() const { return m_pRadiosityAccum; }
+    TSF32            GetRadiosityReflectance() const { return m_fRadiosityReflectance; }
+    eCGfxImageData * GetLightDirTarget() const { return m_pLightDir; }
 
     TSBool PrepareLightMap(eSLightmap & a_Lightmap);
     void   PackLightmap(eSLightmap & a_Lightmap);
@@ -268,28 +307,44 @@ private:
     TSBool WritePageImages(eSLightmapImage & a_Image, bTValArray<eCLightmapBitmap *> const & a_arrBitmaps);
     void   SaveMesh(eSLightmapMesh & a_Mesh, bCString const & a_strPageName);
     void   ReleaseImages();
+    // The sampling camera (made on first use) for a square of a_iSize texels
+    // with a quarter-turn field of view, near plane 1 and the far plane; its
+    // database lets only static, lightmapped entities through.
+    eCCameraBase * SetUpSamplingCamera(TSI32 a_iSize, TSF32 a_fFar);
 
 private:
     TSI32                   m_iTextureSize  = 1024;
     TSI32                   m_iHemicubeSize = 64;
     bTObjArray<eSLightmap>  m_arrLightmaps;
-    TSF32                   m_fAmbientScale     = 0.2f;
-    TSI32                   m_iRadiositySamples = 128;
-    TSBool                  m_bLightmapPacking  = TSTrue;
-    TSBool                  m_bRadiosity        = TSFalse;
-    TSBool                  m_bShadows          = TSFalse;
-    TSBool                  m_bPrePacking       = TSFalse;
-    eFProgress              m_pfnProgress       = nullptr;
-    eCGfxImageData *        m_pMeshIDTexture    = nullptr;
-    eCGfxImageData *        m_pMeshIDRamp       = nullptr;
-    eCGfxImageData *        m_pPositionTexture  = nullptr;
-    eCGfxImageData *        m_pNormalTexture    = nullptr;
-    eCGfxImageData *        m_pTangentTexture   = nullptr;
-    eCGfxImageData *        m_pBentNormal       = nullptr;
-    eCGfxImageData *        m_pLayer1           = nullptr;
-    eCGfxImageData *        m_pLayer2           = nullptr;
-    eCImageFilterEffect *   m_pFilter           = nullptr;
-    eCShadowMapPointLight * m_pShadowMap        = nullptr;
+    TSF32                   m_fAmbientScale         = 0.2f;
+    TSI32                   m_iRadiositySamples     = 128;
+    TSBool                  m_bLightmapPacking      = TSTrue;
+    TSBool                  m_bRadiosity            = TSFalse;
+    TSBool                  m_bShadows              = TSFalse;
+    TSBool                  m_bPrePacking           = TSFalse;
+    eFProgress              m_pfnProgress           = nullptr;
+    eCGfxImageData *        m_pMeshIDTexture        = nullptr;
+    eCGfxImageData *        m_pMeshIDRamp           = nullptr;
+    eCGfxImageData *        m_pPositionTexture      = nullptr;
+    eCGfxImageData *        m_pNormalTexture        = nullptr;
+    eCGfxImageData *        m_pTangentTexture       = nullptr;
+    eCGfxImageData *        m_pBentNormal           = nullptr;
+    eCGfxImageData *        m_pLightDir             = nullptr;
+    eCGfxImageData *        m_pHemicube             = nullptr;
+    void *                  m_pHemicubeDepth        = nullptr;
+    eCCameraBase *          m_pSamplingCamera       = nullptr;
+    eCGfxImageData *        m_pRadiosityImage       = nullptr;
+    eCGfxImageData *        m_pRadiosityAccum       = nullptr;
+    eCGfxImageData *        m_pPeelDepth            = nullptr;
+    eCGfxImageData *        m_pPeelDepthCopy        = nullptr;
+    eCGfxImageData *        m_pSampleColour         = nullptr;
+    void *                  m_pRadiosityDepth       = nullptr;
+    void *                  m_pOcclusionQuery       = nullptr;
+    TSF32                   m_fRadiosityReflectance = 0.0f;
+    eCGfxImageData *        m_pLayer1               = nullptr;
+    eCGfxImageData *        m_pLayer2               = nullptr;
+    eCImageFilterEffect *   m_pFilter               = nullptr;
+    eCShadowMapPointLight * m_pShadowMap            = nullptr;
     // While a file is read: the resources the lightmap had before.
     std::vector<eCMeshResource2 *> m_arrReadCandidates;
 };

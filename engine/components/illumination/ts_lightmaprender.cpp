@@ -466,3 +466,42 @@ void eCLightmapPreprocessor::RenderAmbientTextures(eSLightmapImage & a_Image)
         pMixer->SetRenderTarget(pSavedColour, pSavedDepth);
     pMixer->SetViewport(SavedViewport);
 }
+
+void eCLightmapPreprocessor::RenderLightDirTexture(eSLightmapImage & a_Image)
+{
+    typedef eCGfxShared     G;
+    eCGfxMixerAdmin * const pMixer = eCGfxMixerAdmin::GetInstance();
+    if (!pMixer || !CreateImageFilter())
+        return;
+    if (!m_pLightDir)
+        m_pLightDir = LightmapRenderTarget(m_iTextureSize, G::eEColorFormat_A8R8G8B8);
+    if (!m_pLightDir)
+    {
+        LightmapRenderReport(bCString("eCLightmapPreprocessor::RenderLightDirTexture - no light-direction target for "
+                                      "the page \"") +
+                             a_Image.m_strName + "\"");
+        return;
+    }
+
+    void * arrSaved[3] = {nullptr, nullptr, nullptr};
+    for (TSI32 i = 0; i < 3; ++i)
+        pMixer->GetRenderTargetAt(arrSaved[i], i);
+    void * pSavedColour = nullptr;
+    void * pSavedDepth  = nullptr;
+    pMixer->GetRenderTarget(pSavedColour, pSavedDepth);
+    G::eSGfxViewport SavedViewport{bCRect(0, 0, 0, 0), 0.0f, 1.0f};
+    pMixer->GetViewport(SavedViewport);
+
+    // The target alone, without a depth surface.
+    pMixer->SetRenderTarget(LightmapTargetHandle(m_pLightDir), nullptr);
+    pMixer->SetViewport(G::eSGfxViewport{bCRect(0, 0, m_iTextureSize, m_iTextureSize), 0.0f, 1.0f});
+    pMixer->ClearViewport(G::eEViewportClear_Target, 0, 1.0f, 0);
+    g_LightmapHooks.m_pfnSetParameter(m_pFilter, bCString("BendNormalTexture"), &m_pBentNormal, sizeof(m_pBentNormal));
+    g_LightmapHooks.m_pfnRender(m_pFilter, bCString("EncodeBendNormal"));
+
+    for (TSI32 i = 2; i >= 0; --i)
+        pMixer->SetRenderTargetAt(arrSaved[i], i);
+    if (pSavedColour || pSavedDepth)
+        pMixer->SetRenderTarget(pSavedColour, pSavedDepth);
+    pMixer->SetViewport(SavedViewport);
+}
