@@ -13,6 +13,7 @@
 #include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_matrix.h"
+#include "engine/components/environment/ts_rendercontextspeedtreebb.h"
 #include "engine/components/environment/ts_speedtree_ps.h"
 #include "engine/components/environment/ts_speedtreeadmin.h"
 #include "engine/components/environment/ts_speedtreebbmesh_ps.h"
@@ -25,8 +26,12 @@
 #include "engine/components/resource/ts_meshresource2.h"
 #include "engine/components/resource/ts_speedtreeresource2.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderdefault.h"
+#include "engine/components/visibility/ts_frustumdatabase.h"
+#include "engine/components/visibility/ts_renderop2.h"
 #include "platform/speedtree/ts_speedtree.h"
+#include "tests/engine/ts_frustumdatabasetesting.h"
 #include "tests/engine/ts_gfxtesting.h"
 #include "ts_animationtesting.h"
 
@@ -63,6 +68,14 @@ namespace
         std::vector<unsigned char> arrBytes;
         TreeKit::SpeedTreeRT::WriteTree(Model, arrBytes);
         return arrBytes;
+    }
+
+    std::vector<TSU32> BillboardOpValues(bTValArray<eCRenderOp2> const & a_arrOps)
+    {
+        std::vector<TSU32> arrValues;
+        for (TSI32 i = 0; i < a_arrOps.GetCount(); ++i)
+            arrValues.push_back(a_arrOps[i].GetRenderContextDesc());
+        return arrValues;
     }
 
     class TreeBillboardBuild : public CAnimationTest
@@ -311,4 +324,55 @@ TEST_F(TreeBillboardBuild, AModelThatWouldOpenThe256thSubMeshFailsTheBuild)
     ASSERT_TRUE(m_pBillboards->CreateBillboardMesh(bCString(), bCString("Many._xmsh"), arrTrees));
     EXPECT_EQ(m_pBillboards->GetSubMeshes().size(), 255u);
     EXPECT_EQ(m_pBillboards->GetSubMeshes()[1].m_u32First, 100u);
+}
+
+TEST_F(TreeBillboardBuild, TheRenderContextAsksForTheVisibleNodesInTheSolidAndTheDepthList)
+{
+    WriteTree("oak", 2);
+    bTValArray<eCGeometryEntity *> arrTrees;
+    for (TSI32 i = 0; i < 3; ++i)
+        arrTrees.Add(NewTree("oak._xspt", bCVector(50.0f * static_cast<TSF32>(i), 0.0f, 0.0f)));
+    ASSERT_TRUE(m_pBillboards->CreateBillboardMesh(bCString(), bCString("Row._xmsh"), arrTrees));
+    m_pBillboards->SetMaxSubMeshTriangles(7);
+    eCRenderContext * pBase = m_pBillboards->CreateRenderContext();
+    ASSERT_NE(pBase, nullptr);
+    auto * pContext = static_cast<eCRenderContextSpeedTreeBB *>(pBase);
+    EXPECT_EQ(pContext->GetPassMask(), 74);
+    EXPECT_EQ(pContext->GetMaxSubMeshTriangles(), 7) << "taken when the context is made";
+
+    eCFrustumDatabase Database;
+    struct SCase
+    {
+        char const * m_pcWhat;
+        bCVector     m_vecCamera;
+        TSU16        m_u16Mask;
+        bool         m_bOps;
+    } const arrCases[] = {
+        {"in view", bCVector(50.0f, 100.0f, -500.0f), eERenderRequest_Solid | eERenderRequest_ZPass, true},
+        {"behind the camera", bCVector(50.0f, 100.0f, 500.0f), eERenderRequest_Solid | eERenderRequest_ZPass, false},
+        {"the alpha pass only", bCVector(50.0f, 100.0f, -500.0f), eERenderRequest_Alpha, false},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        eCCameraBase * pCamera = g_MakeTestCamera(Case.m_vecCamera, 1.5f, 1.0f, 10000.0f);
+        Database.SetCamera(pCamera);
+        Database.GetFrustumFilter().UpdateFrameDependencies(*pCamera, TSFalse);
+        Database.GetRenderElementsSolid().RemoveAll();
+        Database.GetRenderElementsZPass().RemoveAll();
+        pContext->RequestRenderOps(Database, 1.0f, Case.m_u16Mask);
+        std::vector<TSU32> const arrSolid = BillboardOpValues(Database.GetRenderElementsSolid());
+        EXPECT_EQ(!arrSolid.empty(), Case.m_bOps);
+        EXPECT_EQ(BillboardOpValues(Database.GetRenderElementsZPass()), arrSolid) << "the same nodes in both lists";
+        for (TSU32 u32Value : arrSolid)
+            EXPECT_EQ(u32Value & 0xFFu, 0u) << "the one sub-mesh in the low byte";
+        for (TSI32 i = 0; i < Database.GetRenderElementsSolid().GetCount(); ++i)
+            EXPECT_EQ(Database.GetRenderElementsSolid()[i].GetRenderContext(), pContext);
+        Database.SetCamera(nullptr);
+        pCamera->ReleaseReference();
+    }
+    Database.GetRenderElementsSolid().RemoveAll();
+    Database.GetRenderElementsZPass().RemoveAll();
+    Database.Destroy();
+    delete pContext;
 }
