@@ -203,8 +203,9 @@ public:
     // target's grid under the placement rule.
     void CalcDistribution(bTValArray<eSBrushEntry> & a_arrEntries);
     void ReviseDistribution(bTValArray<eSBrushEntry> & a_arrEntries);
-    // A mesh ID of the list whose slot in the target holds a mesh: drawn
-    // among them with two or more, else the one; invalid when none does.
+    // A mesh ID of the list whose slot in the target holds a mesh (as the
+    // stroke's scatter found them): drawn among them with two or more, else
+    // the one; invalid when none does.
     eSVegetationMeshID CalcMeshDistribution(bCVector2 const & a_vecPosition);
     void               CalcColorDistribution(bTValArray<eSBrushEntry> & a_arrEntries);
     // Each entry is probed from size above to size below its position
