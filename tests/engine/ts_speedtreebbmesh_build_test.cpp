@@ -6,6 +6,7 @@
 // sub-meshes) leave no mesh and no tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -324,6 +325,30 @@ TEST_F(TreeBillboardBuild, AModelThatWouldOpenThe256thSubMeshFailsTheBuild)
     ASSERT_TRUE(m_pBillboards->CreateBillboardMesh(bCString(), bCString("Many._xmsh"), arrTrees));
     EXPECT_EQ(m_pBillboards->GetSubMeshes().size(), 255u);
     EXPECT_EQ(m_pBillboards->GetSubMeshes()[1].m_u32First, 100u);
+
+    // A mesh that holds a 256th sub-mesh (as a loaded file may) draws the
+    // first 255 only: a low byte of 255 would ask for every sub-mesh.
+    eCMeshResource2 * pMesh = m_pBillboards->GetMeshResource();
+    ASSERT_NE(pMesh, nullptr);
+    eCSubMesh const Last              = pMesh->GetSubMeshes()[254];
+    pMesh->AccessSubMeshes().AddNew() = Last;
+    eCRenderContext * pContext        = m_pBillboards->CreateRenderContext();
+    eCFrustumDatabase Database;
+    eCCameraBase *    pCamera = g_MakeTestCamera(bCVector(0.0f, 100.0f, -500.0f), 1.5f, 1.0f, 10000.0f);
+    Database.SetCamera(pCamera);
+    Database.GetFrustumFilter().UpdateFrameDependencies(*pCamera, TSFalse);
+    pContext->RequestRenderOps(Database, 1.0f, eERenderRequest_Solid);
+    std::vector<TSU32> const arrValues = BillboardOpValues(Database.GetRenderElementsSolid());
+    EXPECT_GE(arrValues.size(), 255u);
+    TSU32 u32Highest = 0;
+    for (TSU32 u32Value : arrValues)
+        u32Highest = std::max(u32Highest, u32Value & 0xFFu);
+    EXPECT_EQ(u32Highest, 254u);
+    Database.SetCamera(nullptr);
+    pCamera->ReleaseReference();
+    Database.GetRenderElementsSolid().RemoveAll();
+    Database.Destroy();
+    delete pContext;
 }
 
 TEST_F(TreeBillboardBuild, TheRenderContextAsksForTheVisibleNodesInTheSolidAndTheDepthList)
