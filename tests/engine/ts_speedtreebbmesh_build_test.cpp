@@ -401,3 +401,19 @@ TEST_F(TreeBillboardBuild, TheRenderContextAsksForTheVisibleNodesInTheSolidAndTh
     Database.Destroy();
     delete pContext;
 }
+
+TEST_F(TreeBillboardBuild, WithoutASceneTheTreeModuleFindsNoTreesAndAddsNoComponent)
+{
+    WriteTree("oak", 2);
+    NewTree("oak._xspt", bCVector(0.0f));
+    bTValArray<eCGeometryEntity *> arrTrees;
+    EXPECT_FALSE(eCSpeedTreeAdmin::CollectBBSpeedTrees(arrTrees));
+    EXPECT_TRUE(arrTrees.IsEmpty());
+    eCSpeedTreeAdmin Admin;
+    Admin.Create();
+    eCDynamicEntity * pEntity = NewTree(nullptr, bCVector(0.0f));
+    EXPECT_FALSE(Admin.CreateBillboardMesh(bCString("World"), pEntity));
+    EXPECT_EQ(pEntity->GetPropertySet(eEPropertySetType_SpeedTreeBBMesh), nullptr);
+    EXPECT_FALSE(Admin.CreateBillboardMesh(bCString("World"), nullptr));
+    Admin.Shutdown();
+}
