@@ -13,6 +13,7 @@
 
 #include "bedrock/kernel/ts_string.h"
 #include "engine/app/ts_application.h"
+#include "engine/components/environment/ts_billboard.h"
 #include "engine/components/environment/ts_precipitation_ps.h"
 #include "engine/components/environment/ts_skydome_ps.h"
 #include "engine/components/environment/ts_speedtreeadmin.h"
@@ -770,6 +771,18 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_arrValues[0] = static_cast<TSF32>(i64Uploads);
         return TSTrue;
     }
+    if (strWhat == "billboards")
+    {
+        TSI64 i64Batches = 0;
+        if (uArgs != 2 || !PlayParseInteger(a_arrWords[3], 0, 1 << 30, i64Batches) || a_arrWords[3][0] == '+')
+        {
+            a_strError = strAt + "expect billboards takes the batches the queued billboards were drawn in";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Billboards;
+        a_Step.m_iValue    = static_cast<TSI32>(i64Batches);
+        return TSTrue;
+    }
     if (strWhat == "projectiles")
     {
         TSI64 i64Flying  = 0;
@@ -790,7 +803,7 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
     }
     a_strError = strAt + "expect what? (quest, item, info, position, clock, experience, effects, task, state, "
                          "weather, camera, focus, alpha, vegetation, entity, particles, move, timescale, sky, rain, "
-                         "shadows, imageeffect, trees, projectiles, decals or trade)";
+                         "shadows, imageeffect, trees, projectiles, decals, trade or billboards)";
     return TSFalse;
 }
 
@@ -1169,6 +1182,17 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
         return std::to_string(Record.m_u32Trees) + " in " + std::to_string(Record.m_u32DrawCalls) + " draws, " +
                std::to_string(Record.m_u32WindUploads) + " wind uploads";
     }
+    case EExpect_Billboards:
+    {
+        eCBillboardAdmin const * pBillboards = eCBillboardAdmin::GetInstance();
+        if (!pBillboards)
+            return "no billboard module";
+        TSU32 const u32Batches = pBillboards->GetLastBatchCount();
+        TSU32 const u32Draws   = pBillboards->GetLastDrawCount();
+        if (u32Batches == static_cast<TSU32>(a_Step.m_iValue) && (u32Batches == 0 || u32Draws > 0))
+            return std::string();
+        return std::to_string(u32Batches) + " batches in " + std::to_string(u32Draws) + " draws";
+    }
     case EExpect_Rain:
     {
         eCPrecipitation_PS const * pRain = PlayWorldComponent<eCPrecipitation_PS>(eEPropertySetType_Precipitation);
@@ -1391,8 +1415,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 "quest",       "item",      "info",        "position",  "clock", "experience", "effects",
                 "task",        "state",     "weather",     "camera",    "focus", "alpha",      "vegetation",
                 "entity",      "particles", "move",        "timescale", "sky",   "rain",       "shadows",
-                "imageeffect", "trees",     "projectiles", "decals",    "trade"};
-            static_assert(std::size(s_arrWhat) == EExpect_Trade + 1, "a name for every expectation");
+                "imageeffect", "trees",     "projectiles", "decals",    "trade", "billboards"};
+            static_assert(std::size(s_arrWhat) == EExpect_Billboards + 1, "a name for every expectation");
             std::string strExpected = Step.m_strName;
             if (Step.m_enuExpect == EExpect_Quest)
                 strExpected += std::string(" ") + g_arrPlayStatusWords[static_cast<std::size_t>(Step.m_iValue)];
@@ -1448,6 +1472,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             else if (Step.m_enuExpect == EExpect_Shadows)
                 strExpected =
                     "of " + std::to_string(Step.m_iValue) + " cascade passes and 1 of 1 masks in the last frame";
+            else if (Step.m_enuExpect == EExpect_Billboards)
+                strExpected = "drawn in " + std::to_string(Step.m_iValue) + " batches in the last frame";
             else if (Step.m_enuExpect == EExpect_Trees)
                 strExpected = std::to_string(Step.m_iValue) + " drawn and " +
                               std::to_string(static_cast<TSU32>(Step.m_arrValues[0])) +

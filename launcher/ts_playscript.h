@@ -69,7 +69,11 @@
 //   expect trade <character> <template> <count>
 //                                         the amount of the item the
 //                                         character's trade stacks offer
-//                                         (his own stacks not counted).
+//                                         (his own stacks not counted);
+//   expect billboards <batches>           the billboard module drew the
+//                                         sets queued in the last frame in
+//                                         that many batches (with a draw
+//                                         call, unless none).
 // Parsing checks the form of every line, Resolve the names against the
 // started game (bound keys, quests, items, infos, the templates of spawns
 // and the AI states of tasks), both before the first
@@ -125,7 +129,8 @@ public:
         EExpect_Trees,
         EExpect_Projectiles,
         EExpect_Decals,
-        EExpect_Trade
+        EExpect_Trade,
+        EExpect_Billboards
     };
 
     struct SStep

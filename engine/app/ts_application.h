@@ -170,8 +170,8 @@ public:
     TSBool             IsEditorRunning() override; // false
     TSBool             IsGameRunning() override;   // false
     // Where the game keeps its compiled and raw data: empty here.
-    virtual bCString GetCompiledMeshPath();
-    bCString         GetMaterialPath() override;
+    bCString GetCompiledMeshPath() override;
+    bCString GetMaterialPath() override;
     // The message handler's window and its next message.
     HWND             GetMainWindowHandle() const override { return GetWindowHandle(); }
     TSBool           ProcessNextProgramMessage() override { return ProcessNextMessage(); }

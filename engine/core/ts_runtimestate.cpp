@@ -21,6 +21,11 @@ bCString eCRuntimeState::GetMaterialPath()
     return bCString();
 }
 
+bCString eCRuntimeState::GetCompiledMeshPath()
+{
+    return bCString();
+}
+
 HWND eCRuntimeState::GetMainWindowHandle() const
 {
     return nullptr;

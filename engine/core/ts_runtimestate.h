@@ -51,6 +51,8 @@ public:
     virtual TSBool IsEditorRunning() = 0;
     // Where tools and the editor write the materials they make; empty here.
     virtual bCString GetMaterialPath();
+    // Where tools and the editor write the meshes they make; empty here.
+    virtual bCString GetCompiledMeshPath();
     // The program's main window; null here.
     virtual HWND GetMainWindowHandle() const;
     // Lets the program handle its next window message, or run one idle

@@ -26,6 +26,7 @@
 #include "engine/components/environment/ts_speedtreebbmesh_ps.h"
 #include "engine/components/environment/ts_speedtreewind_ps.h"
 #include "engine/components/environment/ts_strip_ps.h"
+#include "engine/components/environment/ts_vegetationbrush_ps.h"
 #include "engine/components/illumination/ts_directionallight_ps.h"
 #include "engine/components/illumination/ts_hemisphere_ps.h"
 #include "engine/components/illumination/ts_illuminated_ps.h"
@@ -240,6 +241,20 @@ namespace
         pScattered->AccessImageOrMaterial() = bCString("fuzz_leaf._ximg");
         WriteSeed(a_pcFolder, "trails", *pMarked);
         pMarked->ReleaseReference();
+
+        // A vegetation brush with settings of its own (not enabled: a
+        // read entity paints nothing).
+        eCFuzzEntity *         pPainter     = new eCFuzzEntity;
+        eCVegetationBrush_PS * pBrush       = AddSet<eCVegetationBrush_PS>(*pPainter);
+        pBrush->AccessShape()               = eEVegetationBrushShape_Rect;
+        pBrush->AccessSize()                = 120.0f;
+        pBrush->AccessDensity()             = 0.5f;
+        pBrush->AccessUniformDistribution() = true;
+        pBrush->AccessProbabilityFunction() = eEVegetationBrushProbabilityFunction_CellNoise;
+        pBrush->AccessColorFunction()       = eEVegetationBrushColorFunction_Random;
+        pBrush->AccessRubberRadius()        = 40.0f;
+        WriteSeed(a_pcFolder, "brush", *pPainter);
+        pPainter->ReleaseReference();
     }
 } // namespace
 

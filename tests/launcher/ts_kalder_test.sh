@@ -579,6 +579,7 @@ x wait|line 1: "x" is no frame number
 1 expect imageeffect|line 1: expect imageeffect takes the name of the image effect the frames are drawn through (none: no effect)
 1 expect trees 4|line 1: expect trees takes the tree instances drawn and the wind uploads of the last frame
 1 expect trees 4 -1|line 1: expect trees takes the tree instances drawn and the wind uploads of the last frame
+1 expect billboards many|line 1: expect billboards takes the batches the queued billboards were drawn in
 1 weather|line 1: weather takes the name of a weather state
 1 spawn Sample_Nobody 80|line 1: no template "Sample_Nobody"
 1 spawn Sample_Sparring|line 1: spawn takes a template name and a distance

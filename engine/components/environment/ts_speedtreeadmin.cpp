@@ -2,10 +2,17 @@
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/environment/ts_speedtree_ps.h"
+#include "engine/components/environment/ts_speedtreebbmesh_ps.h"
 #include "engine/components/environment/ts_speedtreewind_ps.h"
+#include "engine/components/environment/ts_wraper_speedtreert.h"
 #include "engine/components/gfx/ts_gfxdrawrecords.h"
 #include "engine/components/gfx/ts_gfxvertexdata.h"
+#include "engine/components/resource/ts_meshresource2.h"
+#include "engine/components/resource/ts_speedtreeresource2.h"
+#include "engine/components/scene/core/ts_entitydynamiccontext.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/ts_camerabase.h"
+#include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 #include "engine/components/visibility/ts_frustumdatabase.h"
 #include "engine/components/visibility/ts_rendersystemadmin.h"
@@ -287,4 +294,69 @@ void eCSpeedTreeAdmin::CountTreeBatch(TSU32 a_u32Instances)
 {
     m_FrameRecord.m_u32Trees += a_u32Instances;
     ++m_FrameRecord.m_u32DrawCalls;
+}
+
+namespace
+{
+    void CollectBBSpeedTreesRecurse(eCNode * a_pNode, bTValArray<eCGeometryEntity *> & a_arrTrees)
+    {
+        for (eCNode * pNode = a_pNode; pNode; pNode = pNode->GetNextNeighbour())
+        {
+            eCEntity *             pEntity   = pNode->QueryEntity();
+            eCGeometryEntity *     pGeometry = pEntity ? pEntity->QueryGeometryEntity() : nullptr;
+            auto *                 pTree     = pEntity
+                                                   ? dynamic_cast<eCSpeedTree_PS *>(pEntity->GetPropertySet(eEPropertySetType_SpeedTree))
+                                                   : nullptr;
+            bCString const         strPath   = pTree ? pTree->GetResourceFilePath() : bCString();
+            eCSpeedTreeResource2 * pResource = strPath.IsEmpty() ? nullptr : eCResource2::GetSpeedTree(strPath);
+            if (pGeometry && pResource && pResource->GetResourceState() != eEResourceState_Failed)
+            {
+                pResource->RequestData(eEResourceLoadMode_Direct);
+                if (eCWraper_SpeedTreeRT * pMaster = pResource->GetSpeedTreeWrapper())
+                {
+                    TreeKit::SGeometry Geometry;
+                    pMaster->GetBillboardGeometry(Geometry);
+                    if (Geometry.m_u32BillboardImages > 0)
+                        a_arrTrees.Add(pGeometry);
+                }
+            }
+            CollectBBSpeedTreesRecurse(pNode->GetFirstChild(), a_arrTrees);
+        }
+    }
+} // namespace
+
+bool eCSpeedTreeAdmin::CollectBBSpeedTrees(bTValArray<eCGeometryEntity *> & a_arrTrees)
+{
+    eCSceneAdmin * pScene = eCSceneAdmin::GetInstance();
+    if (!pScene)
+        return false;
+    for (TSI32 i = 0; i < pScene->GetDynamicEntityContextCount(); ++i)
+        if (eCEntityDynamicContext * pContext = pScene->GetDynamicEntityContext(i))
+            CollectBBSpeedTreesRecurse(pContext->GetGraph(), a_arrTrees);
+    return true;
+}
+
+bool eCSpeedTreeAdmin::CreateBillboardMesh(bCString const & a_strName, eCDynamicEntity * a_pEntity)
+{
+    bTValArray<eCGeometryEntity *> arrTrees;
+    if (!CollectBBSpeedTrees(arrTrees) || arrTrees.IsEmpty() || !a_pEntity)
+        return false;
+    auto * pBillboards =
+        dynamic_cast<eCSpeedTreeBBMesh_PS *>(a_pEntity->GetPropertySet(eEPropertySetType_SpeedTreeBBMesh));
+    if (!pBillboards)
+    {
+        pBillboards = static_cast<eCSpeedTreeBBMesh_PS *>(eCSpeedTreeBBMesh_PS::CreateObject());
+        if (!pBillboards)
+            return false;
+        bool const bAdded = a_pEntity->AddPropertySet(pBillboards) != TSFalse;
+        pBillboards->ReleaseReference(); // the entity holds its own
+        if (!bAdded)
+            return false;
+        pBillboards =
+            dynamic_cast<eCSpeedTreeBBMesh_PS *>(a_pEntity->GetPropertySet(eEPropertySetType_SpeedTreeBBMesh));
+        if (!pBillboards)
+            return false;
+    }
+    bCString const strFile = bCString("SpeedTreeBillboardMesh_") + a_strName + eCMeshResource2::GetClassCompiledExt();
+    return pBillboards->CreateBillboardMesh(a_strName, strFile, arrTrees);
 }

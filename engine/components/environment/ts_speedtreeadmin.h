@@ -17,6 +17,11 @@
 // angle i = (rock i, rustle i) in radians. The shaders get the last
 // matrices even when the time stood still.
 //
+// CreateBillboardMesh (an editor operation) collects every tree of the
+// scene's dynamic contexts whose model has billboard images, gives the
+// entity a billboard mesh component when it has none and lets it build
+// "SpeedTreeBillboardMesh_" + name + "._xmsh" from them.
+//
 // GetInstance answers an installed admin (SetInstance, a test hook) or else
 // the registered module. Shutdown also destroys the tree component's
 // shared spare instance. Main thread only.
@@ -24,12 +29,16 @@
 #include <memory>
 #include <vector>
 
+#include "bedrock/container/array/ts_valarray.h"
+#include "bedrock/kernel/ts_string.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_vector.h"
 #include "bedrock/math/ts_vector4.h"
 #include "engine/core/ts_enginecomponentbase.h"
 
 class eCCameraBase;
+class eCDynamicEntity;
+class eCGeometryEntity;
 class eCGfxVertexDecl;
 class eCSpeedTreeWind_PS;
 namespace TreeKit
@@ -79,6 +88,12 @@ public:
     // Removes the last occurrence, keeping the order of the rest.
     void  RemoveSpeedWindPS(eCSpeedTreeWind_PS * a_pWind);
     TSI32 GetSpeedWindCount() const { return static_cast<TSI32>(m_arrWinds.size()); }
+
+    // False without trees, entity or component, or when the build fails.
+    bool CreateBillboardMesh(bCString const & a_strName, eCDynamicEntity * a_pEntity);
+    // Appends the trees of every dynamic context whose model shows
+    // billboard images; false without a scene admin.
+    static bool CollectBBSpeedTrees(bTValArray<eCGeometryEntity *> & a_arrTrees);
 
     TSU32 GetRenderTimeStamp() const { return m_u32RenderTimeStamp; }
     void  SetRenderTimeStamp(TSU32 a_u32Stamp) { m_u32RenderTimeStamp = a_u32Stamp; }

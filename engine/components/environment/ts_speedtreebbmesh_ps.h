@@ -19,10 +19,19 @@
 // (1, 0, 84, 171), (1, 1, 0, 0), (0, 1, 0, 0), (2, 2, 2, 1), from 5 the
 // record's entries. A record whose entries run past the table, or that
 // counts more than 195, is clamped to what the table and the registers
-// hold. The build's grouping of trees into sub-meshes, the trees'
-// azimuths and the draw walk's rule for a culled node are here; building
-// the mesh's buffers and material and the render context's walk are not
-// here yet. Main thread only.
+// hold.
+//
+// CreateBillboardMesh (an editor operation) builds the mesh from a list of
+// tree entities: the trees sorted by their resource, the table filled with
+// every model's images, one quad of four 64-byte vertices per tree, the
+// sub-meshes grouped at most 195 entries each (more than 255 sub-meshes
+// fail the build: the draw value keeps a sub-mesh in 8 bits), the
+// billboard material found or made, and the mesh saved under the
+// application's compiled-mesh path; without such a path (a game or test
+// run) the component keeps the mesh and the made material in memory.
+// Diagnostics go to the discarding output (SetDiagnosticCapture for
+// tests). The render context (eCRenderContextSpeedTreeBB) draws the
+// mesh's visible nodes. Main thread only.
 
 #include <vector>
 
@@ -32,7 +41,12 @@
 #include "engine/components/scene/propertysets/ts_propertysetaccessors.h"
 #include "engine_export.h"
 
+class eCGeometryEntity;
+class eCMaterialResource2;
 class eCMeshResource2;
+class eCRenderContext;
+template <typename T> class bTValArray;
+enum eEResourceLoadMode : TSI32;
 
 class ENGINE_EXPORT eCSpeedTreeBBMesh_PS : public eCEntityPropertySet
 {
@@ -49,6 +63,24 @@ public:
 
     // Table entries a sub-mesh's shader holds after the five constants.
     static constexpr TSU32 ms_u32MaxEntries = 195;
+    // Sub-meshes a mesh may hold: the draw value keeps one in 8 bits, and
+    // 255 there would mean all of them.
+    static constexpr TSU32 ms_u32MaxSubMeshes = 255;
+
+    // One corner of a tree's quad, as the billboard shader reads it.
+    struct eSBillboardVertex
+    {
+        TSF32 m_arrPosition[4]; // the tree's position, the corner number
+        TSF32 m_arrCorner[2];   // corner x width, corner y height
+        TSF32 m_arrImages[4];   // first register, images, azimuth, 2 pi / images
+        TSF32 m_arrFade[3];     // fade start, fade length, 0.15
+        TSF32 m_arrUp[3];       // the tree's up axis
+    };
+    static_assert(sizeof(eSBillboardVertex) == 64, "the billboard vertex");
+
+    using FDiagnostic = void (*)(char const * a_pcText);
+    // Null restores the discarding output.
+    static void SetDiagnosticCapture(FDiagnostic a_pfnCapture);
 
     // The entries a record may upload: from its first, at most its count,
     // none beyond the table or the registers.
@@ -90,7 +122,17 @@ public:
     void SetMeshFileName(bCString const & a_strName);
     TS_PROPERTYSET_ACCESSORS(TSI32, MaxSubMeshTriangles, m_iMaxSubMeshTriangles)
 
-    eCMeshResource2 *              GetMesh() const { return m_pMesh; }
+    eCMeshResource2 * GetMesh() const { return m_pMesh; }
+    eCMeshResource2 * GetMeshResource() const { return m_pMesh; }
+    // The mesh's data requested in that mode; null without a mesh.
+    eCMeshResource2 * LoadMesh(eEResourceLoadMode a_enuMode);
+    void              SetTexCoords(std::vector<bCVector4> const & a_arrTexCoords) { m_arrTexCoords = a_arrTexCoords; }
+    // Builds, saves and takes the mesh of the trees (entities with a tree
+    // component); the name is not used. False, with no mesh, for an empty
+    // list, a tree without component or instance, a failed buffer, no
+    // material or more than 255 sub-meshes.
+    bool                           CreateBillboardMesh(bCString const & a_strName, bCString const & a_strMeshFileName,
+                                                       bTValArray<eCGeometryEntity *> & a_arrTrees);
     std::vector<bCVector4> const & GetTexCoords() const { return m_arrTexCoords; }
     std::vector<bCVector4> &       AccessTexCoords() { return m_arrTexCoords; }
     std::vector<eSSubMesh> const & GetSubMeshes() const { return m_arrSubMeshes; }
@@ -100,26 +142,32 @@ public:
     bool UploadTexCoords(TSU32 a_u32SubMesh) const;
 
 public:
-    TSU16    GetVersion() const override; // 1
-    TSBool   OnRead(bCIStream & a_Stream) override;
-    TSBool   OnWrite(bCOStream & a_Stream) override;
-    bEResult Create() override;
-    void     Destroy() override;
-    bEResult PostInitializeProperties() override;
-    TSBool   IsVisual() const override;         // true
-    TSBool   IsEditorRelevant() const override; // true
-    void     GetDependencies(bTObjArray<bCString> & a_arrResources, bTObjArray<bCString> & a_arrFiles,
-                             bTObjArray<eCTemplateEntityProxy> & a_arrTemplates) override;
+    TSU16             GetVersion() const override; // 1
+    TSBool            OnRead(bCIStream & a_Stream) override;
+    TSBool            OnWrite(bCOStream & a_Stream) override;
+    bEResult          Create() override;
+    void              Destroy() override;
+    bEResult          PostInitializeProperties() override;
+    TSBool            IsVisual() const override; // true
+    eCRenderContext * CreateRenderContext() override;
+    TSBool            IsEditorRelevant() const override; // true
+    void              GetDependencies(bTObjArray<bCString> & a_arrResources, bTObjArray<bCString> & a_arrFiles,
+                                      bTObjArray<eCTemplateEntityProxy> & a_arrTemplates) override;
     // Empty, merged with the mesh's box when the mesh exists.
     void         GetBoundary(bCBox & a_Box, TSBool a_bWorld) override;
     virtual bool ConvertFrom(eCSpeedTreeBBMesh_PS const & a_Source); // false
 
 private:
+    void ForgetMesh();
+
     bCString               m_strMeshFileName;
     TSI32                  m_iMaxSubMeshTriangles = 1000;
     eCMeshResource2 *      m_pMesh                = nullptr;
     std::vector<bCVector4> m_arrTexCoords;
     std::vector<eSSubMesh> m_arrSubMeshes;
+    // What a build keeps when it could not save: its mesh and material.
+    eCMeshResource2 *     m_pOwnedMesh     = nullptr;
+    eCMaterialResource2 * m_pOwnedMaterial = nullptr;
 };
 
 #endif

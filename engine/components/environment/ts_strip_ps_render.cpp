@@ -43,22 +43,43 @@ namespace
         a_pObject = nullptr;
     }
 
-    bCFloatAlphaColor StripBlend(bCFloatAlphaColor const & a_Start, bCFloatAlphaColor const & a_End, TSF32 a_fAt)
+    // The colour at a fraction of the way from the start colour to the end
+    // colour, as the byte colours make it: each channel scaled by 255, 0 for
+    // negative values and NaN, 255 from 255 on, else truncated. Inline here,
+    // since every vertex of every strip passes through it each frame.
+    struct SStripColour
     {
-        return bCFloatAlphaColor(a_Start.GetRed() + (a_End.GetRed() - a_Start.GetRed()) * a_fAt,
-                                 a_Start.GetGreen() + (a_End.GetGreen() - a_Start.GetGreen()) * a_fAt,
-                                 a_Start.GetBlue() + (a_End.GetBlue() - a_Start.GetBlue()) * a_fAt,
-                                 a_Start.GetAlpha() + (a_End.GetAlpha() - a_Start.GetAlpha()) * a_fAt);
+        TSF32 m_fRed, m_fGreen, m_fBlue, m_fAlpha;
+    };
+
+    inline TSU32 StripColourByte(TSF32 a_fValue)
+    {
+        TSF32 const fScaled = a_fValue * 255.0f;
+        if (!(fScaled > 0.0f))
+            return 0;
+        if (fScaled >= 255.0f)
+            return 255;
+        return static_cast<TSU32>(fScaled);
     }
 
-    void StoreStripVertex(eCStrip_PS::SVertex & a_Vertex, bCVector const & a_vecAt, bCFloatAlphaColor a_Color,
-                          TSF32 a_fPairAlpha, TSF32 a_fU, TSF32 a_fV)
+    inline TSU32 StripBlendColour(SStripColour const & a_Start, SStripColour const & a_End, TSF32 a_fAt,
+                                  TSF32 a_fPairAlpha)
     {
-        a_Color.SetAlpha(a_Color.GetAlpha() * a_fPairAlpha);
+        TSF32 const fRed   = a_Start.m_fRed + (a_End.m_fRed - a_Start.m_fRed) * a_fAt;
+        TSF32 const fGreen = a_Start.m_fGreen + (a_End.m_fGreen - a_Start.m_fGreen) * a_fAt;
+        TSF32 const fBlue  = a_Start.m_fBlue + (a_End.m_fBlue - a_Start.m_fBlue) * a_fAt;
+        TSF32 const fAlpha = (a_Start.m_fAlpha + (a_End.m_fAlpha - a_Start.m_fAlpha) * a_fAt) * a_fPairAlpha;
+        return (StripColourByte(fAlpha) << 24) | (StripColourByte(fRed) << 16) | (StripColourByte(fGreen) << 8) |
+               StripColourByte(fBlue);
+    }
+
+    inline void StoreStripVertex(eCStrip_PS::SVertex & a_Vertex, bCVector const & a_vecAt, TSU32 a_u32Color, TSF32 a_fU,
+                                 TSF32 a_fV)
+    {
         a_Vertex.m_arrPosition[0]  = a_vecAt.GetX();
         a_Vertex.m_arrPosition[1]  = a_vecAt.GetY();
         a_Vertex.m_arrPosition[2]  = a_vecAt.GetZ();
-        a_Vertex.m_u32Color        = bCByteAlphaColor(a_Color).GetColor_ARGB_8888();
+        a_Vertex.m_u32Color        = a_u32Color;
         a_Vertex.m_arrTexCoord0[0] = a_fU;
         a_Vertex.m_arrTexCoord0[1] = a_fV;
         a_Vertex.m_arrTexCoord1[0] = a_fU;
@@ -182,23 +203,25 @@ bool eCStrip_PS::UpdateVertices()
     TSU8 * pBytes = nullptr;
     if (m_pVertexData->LockBuffer(0, 0, ms_u32LockDiscard, &pBytes) != bEResult_Ok || !pBytes)
         return false;
-    SVertex *               pVertices = reinterpret_cast<SVertex *>(pBytes);
-    bCFloatAlphaColor const Start(m_StartColor, m_fStartAlpha);
-    bCFloatAlphaColor const End(m_EndColor, m_fEndAlpha);
-    TSF32                   fLeftU  = 0.0f;
-    TSF32                   fRightU = 0.0f;
+    SVertex *          pVertices = reinterpret_cast<SVertex *>(pBytes);
+    SStripColour const Start = {m_StartColor.GetRed(), m_StartColor.GetGreen(), m_StartColor.GetBlue(), m_fStartAlpha};
+    SStripColour const End   = {m_EndColor.GetRed(), m_EndColor.GetGreen(), m_EndColor.GetBlue(), m_fEndAlpha};
+    // The pairs lie in one block, newest first; a step is the edge's share
+    // of its side's whole length (0 for a side of no length).
+    eSStripVertexPair const * pPairs      = m_Chain.GetPair(0);
+    TSF32 const               fTotalLeft  = m_Chain.GetTotalLeftLength();
+    TSF32 const               fTotalRight = m_Chain.GetTotalRightLength();
+    TSF32                     fLeftU      = 0.0f;
+    TSF32                     fRightU     = 0.0f;
     for (TSI32 i = 0; i < iPairs; ++i)
     {
-        bCVector vecLeft;
-        bCVector vecRight;
-        TSF32    fLeftStep  = 0.0f;
-        TSF32    fRightStep = 0.0f;
-        TSF32    fAlpha     = 0.0f;
-        m_Chain.GetPairVertexData(i, vecLeft, vecRight, fLeftStep, fRightStep, fAlpha);
-        StoreStripVertex(pVertices[2 * i], vecLeft, StripBlend(Start, End, fLeftU), fAlpha, fLeftU, 0.0f);
-        StoreStripVertex(pVertices[2 * i + 1], vecRight, StripBlend(Start, End, fRightU), fAlpha, fRightU, 1.0f);
-        fLeftU += fLeftStep;
-        fRightU += fRightStep;
+        eSStripVertexPair const & Pair = pPairs[i];
+        StoreStripVertex(pVertices[2 * i], Pair.m_vecLeft, StripBlendColour(Start, End, fLeftU, Pair.m_fAlpha), fLeftU,
+                         0.0f);
+        StoreStripVertex(pVertices[2 * i + 1], Pair.m_vecRight, StripBlendColour(Start, End, fRightU, Pair.m_fAlpha),
+                         fRightU, 1.0f);
+        fLeftU += fTotalLeft != 0.0f ? Pair.m_fLeftLength / fTotalLeft : 0.0f;
+        fRightU += fTotalRight != 0.0f ? Pair.m_fRightLength / fTotalRight : 0.0f;
     }
     m_pVertexData->UnlockBuffer();
     return true;

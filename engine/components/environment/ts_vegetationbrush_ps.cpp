@@ -1,25 +1,43 @@
 #include "engine/components/environment/ts_vegetationbrush_ps.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <unordered_map>
+#include <vector>
 
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/math/ts_box.h"
+#include "bedrock/math/ts_eulerangles.h"
+#include "bedrock/math/ts_line.h"
+#include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_matrix3.h"
+#include "bedrock/math/ts_quaternion.h"
 #include "bedrock/math/ts_random.h"
+#include "bedrock/math/ts_ray.h"
+#include "bedrock/math/ts_triangle.h"
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "corekit/ts_rkthread.h"
+#include "engine/components/editor/ts_collisiondesc.h"
 #include "engine/components/environment/ts_vegetation_grid.h"
 #include "engine/components/environment/ts_vegetation_gridnode.h"
+#include "engine/components/environment/ts_vegetation_mesh.h"
 #include "engine/components/environment/ts_vegetation_ps.h"
 #include "engine/components/particles/ts_decal.h"
 #include "engine/components/particles/ts_decaladmin.h"
 #include "engine/components/resource/ts_imageresource2.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/components/scene/ts_sceneiterator.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrctext.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colortypenames.h"
 #include "engine/core/ts_mathtypenames.h"
+#include "engine/core/ts_runtimestate.h"
 #include "engine/core/ts_timer.h"
 
 namespace
@@ -31,6 +49,64 @@ namespace
         TSF32 const fMinus = -std::numeric_limits<TSF32>::infinity();
         return bCVector(fMinus, fMinus, fMinus);
     }
+
+    // The accepted candidates of a stroke by ground cell, so that a new one
+    // is compared with its neighbours only: two entries conflict when they
+    // stand closer than the sum of their meshes' spacings, which is never
+    // more than a cell. A cell of 0 (no spacing anywhere) makes no conflict.
+    class VegetationBrushSpacing
+    {
+    public:
+        VegetationBrushSpacing(eCVegetation_PS const & a_Target, TSF32 a_fCell) : m_Target(a_Target)
+        {
+            m_fCell = a_fCell > 0.0f && a_fCell < std::numeric_limits<TSF32>::infinity() ? a_fCell : 0.0f;
+        }
+
+        template <typename TEntries>
+        bool IsFree(bCVector const & a_vecAt, TSF32 a_fSpacing, TEntries const & a_arrEntries) const
+        {
+            if (m_fCell <= 0.0f)
+                return true;
+            std::int64_t const iX = Cell(a_vecAt.GetX());
+            std::int64_t const iZ = Cell(a_vecAt.GetZ());
+            for (std::int64_t iDX = -1; iDX <= 1; ++iDX)
+                for (std::int64_t iDZ = -1; iDZ <= 1; ++iDZ)
+                {
+                    auto const it = m_mapCells.find(Key(iX + iDX, iZ + iDZ));
+                    if (it == m_mapCells.end())
+                        continue;
+                    for (TSI32 iEntry : it->second)
+                    {
+                        auto const &              Other  = a_arrEntries[iEntry];
+                        eCVegetation_Mesh const * pOther = m_Target.GetMesh(Other.m_MeshID);
+                        TSF32 const               fMin   = (pOther ? pOther->GetMinSpacing() : 0.0f) + a_fSpacing;
+                        if ((a_vecAt - Other.m_vecPosition).GetSquareMagnitude() < fMin * fMin)
+                            return false;
+                    }
+                }
+            return true;
+        }
+        void Add(bCVector const & a_vecAt, TSI32 a_iEntry)
+        {
+            if (m_fCell > 0.0f)
+                m_mapCells[Key(Cell(a_vecAt.GetX()), Cell(a_vecAt.GetZ()))].push_back(a_iEntry);
+        }
+
+    private:
+        std::int64_t Cell(TSF32 a_fValue) const
+        {
+            double const dCell = std::floor(static_cast<double>(a_fValue) / static_cast<double>(m_fCell));
+            // Far-off or NaN positions share the outermost cells.
+            if (!(dCell > -1.0e9))
+                return -1000000000;
+            return dCell < 1.0e9 ? static_cast<std::int64_t>(dCell) : 1000000000;
+        }
+        static std::int64_t Key(std::int64_t a_iX, std::int64_t a_iZ) { return a_iX * 4000000007LL + a_iZ; }
+
+        eCVegetation_PS const &                              m_Target;
+        TSF32                                                m_fCell = 0.0f;
+        std::unordered_map<std::int64_t, std::vector<TSI32>> m_mapCells;
+    };
 
     TSF32 VegetationBrushClamp01(TSF32 a_fValue)
     {
@@ -432,7 +508,264 @@ void eCVegetationBrush_PS::OnMoved()
     m_vecLastPosition = vecPosition;
 }
 
-void eCVegetationBrush_PS::PlaceEntries() {}
+TSF32 eCVegetationBrush_PS::CalcSpacing(TSF32 a_fSize, TSF32 a_fDensity)
+{
+    // A density of 0 gives an infinite spacing, so half the size holds.
+    TSF32 const fSpacing = 10.0f / a_fDensity;
+    TSF32 const fHalf    = a_fSize / 2.0f;
+    TSF32 const fM       = fSpacing < fHalf ? fSpacing : fHalf;
+    // NaN (from a NaN size) lands on the smallest spacing too.
+    return fM >= 10.0f ? fM : 10.0f;
+}
+
+TSI32 eCVegetationBrush_PS::CalcCandidateCount(TSF32 a_fSize, TSF32 a_fSpacing)
+{
+    TSF32 const  fRatio   = 2.0f * a_fSize / a_fSpacing;
+    double const dSquared = static_cast<double>(fRatio * fRatio);
+    // NaN (a NaN size) and values below 1 give the one candidate.
+    if (!(dSquared >= 1.0))
+        return 1;
+    if (dSquared > static_cast<double>(ms_iMaxCandidates))
+    {
+        g_RKReportDataFault("eCVegetationBrush_PS::CalcDistribution - the footprint makes more than 1,000,000 "
+                            "candidates; the scatter is capped",
+                            __FILE__, __LINE__);
+        return ms_iMaxCandidates;
+    }
+    return static_cast<TSI32>(dSquared);
+}
+
+void eCVegetationBrush_PS::CollectStrokeIDs(eCVegetation_PS const & a_Target)
+{
+    m_arrStrokeIDs.RemoveAll();
+    for (TSI32 i = 0; i < m_arrVegetationIDs.GetCount(); ++i)
+        if (a_Target.GetMesh(m_arrVegetationIDs[i]))
+            m_arrStrokeIDs.Add(m_arrVegetationIDs[i]);
+}
+
+eSVegetationMeshID eCVegetationBrush_PS::CalcMeshDistribution(bCVector2 const &)
+{
+    TSI32 const iCount = m_arrStrokeIDs.GetCount();
+    if (iCount <= 0)
+        return eSVegetationMeshID();
+    if (iCount == 1)
+        return m_arrStrokeIDs[0];
+    return m_arrStrokeIDs[bCMersenneTwister::GetInstance().RandCount(iCount)];
+}
+
+void eCVegetationBrush_PS::CalcColorDistribution(bTValArray<eSBrushEntry> & a_arrEntries)
+{
+    bCNoise const * pNoise = GetColorNoise();
+    for (TSI32 i = 0; i < a_arrEntries.GetCount(); ++i)
+    {
+        eSBrushEntry & Entry = a_arrEntries[i];
+        CalcColorAt(Entry.m_Color, pNoise, Entry.m_vecPosition.GetX(), Entry.m_vecPosition.GetZ());
+    }
+}
+
+void eCVegetationBrush_PS::ReviseDistribution(bTValArray<eSBrushEntry> &) {}
+
+void eCVegetationBrush_PS::CalcDistribution(bTValArray<eSBrushEntry> & a_arrEntries)
+{
+    eCVegetation_PS *  pTarget = GetCurrentVegetationPS();
+    eCGeometryEntity * pEntity = GetGeometryEntity();
+    if (!pTarget || !pEntity)
+        return;
+    CollectStrokeIDs(*pTarget);
+    // An ID list without a filled slot has nothing to place.
+    if (m_arrStrokeIDs.IsEmpty())
+        return;
+    std::srand(static_cast<unsigned>(m_iSeed));
+    bCVector const vecCentre = pEntity->GetWorldPosition();
+    TSF32 const    fSize     = m_fSize;
+    TSI32 const    iShape    = static_cast<TSI32>(m_enuShape.GetValue());
+
+    if (iShape == eEVegetationBrushShape_Single || !(fSize > 0.0f))
+    {
+        eSBrushEntry Entry{};
+        Entry.m_vecPosition = vecCentre;
+        Entry.m_MeshID      = CalcMeshDistribution(bCVector2(vecCentre.GetX(), vecCentre.GetZ()));
+        a_arrEntries.Add(Entry);
+        CalcColorDistribution(a_arrEntries);
+        return;
+    }
+    if (iShape != eEVegetationBrushShape_Circle && iShape != eEVegetationBrushShape_Rect)
+    {
+        CalcColorDistribution(a_arrEntries);
+        return;
+    }
+
+    bCMersenneTwister &   Random   = bCMersenneTwister::GetInstance();
+    TSF32 const           fSpacing = CalcSpacing(fSize, m_fDensity);
+    bTValArray<bCVector2> arrCandidates;
+    if (m_bUniformDistribution)
+    {
+        m_JitteredGrid.SetJitter(m_fVariation);
+        m_JitteredGrid.SetCellSize(fSpacing);
+        m_JitteredGrid.GetPoints(bCVector2(vecCentre.GetX() - fSize, vecCentre.GetZ() - fSize),
+                                 bCVector2(vecCentre.GetX() + fSize, vecCentre.GetZ() + fSize), arrCandidates);
+    }
+    else
+    {
+        TSI32 const iCount = CalcCandidateCount(fSize, fSpacing);
+        arrCandidates.SetCount(iCount);
+        for (TSI32 i = 0; i < iCount; ++i)
+        {
+            TSF32 const fX   = vecCentre.GetX() + Random.Rand(-fSize, fSize);
+            TSF32 const fZ   = vecCentre.GetZ() + Random.Rand(-fSize, fSize);
+            arrCandidates[i] = bCVector2(fX, fZ);
+        }
+    }
+
+    bCNoise const * pNoise  = GetProbabilityNoise();
+    bool const      bCircle = iShape == eEVegetationBrushShape_Circle;
+    bool const      bShapeFactor =
+        static_cast<TSI32>(m_enuProbabilityFunction.GetValue()) == eEVegetationBrushProbabilityFunction_Shape;
+    TSF32 const fSizeSq     = fSize * fSize;
+    TSF32       fMaxSpacing = 0.0f;
+    for (TSI32 i = 0; i < m_arrStrokeIDs.GetCount(); ++i)
+        fMaxSpacing = std::max(fMaxSpacing, pTarget->GetMesh(m_arrStrokeIDs[i])->GetMinSpacing());
+    VegetationBrushSpacing Spacing(*pTarget, 2.0f * fMaxSpacing);
+    for (TSI32 c = 0; c < arrCandidates.GetCount(); ++c)
+    {
+        bCVector2 const & Q   = arrCandidates[c];
+        TSF32 const       fDX = vecCentre.GetX() - Q.GetX();
+        TSF32 const       fDZ = vecCentre.GetZ() - Q.GetY();
+        TSF32 const       fSq = fDX * fDX + fDZ * fDZ;
+        if (bCircle && fSq > fSizeSq)
+            continue;
+        eSVegetationMeshID const MeshID = CalcMeshDistribution(Q);
+        TSF32 const              fDraw  = Random.Rand(0.0f, 1.0f);
+        TSF32                    fP     = 1.0f;
+        if (pNoise)
+            fP = CalcProbabilityAt(pNoise, Q.GetX(), Q.GetY());
+        else if (bShapeFactor)
+            fP = bCircle ? 1.0f - std::sqrt(fSq) / fSize
+                         : (1.0f - std::fabs(fDZ) / fSize) * (1.0f - std::fabs(fDX) / fSize);
+        if (fDraw > fP)
+            continue;
+        eCVegetation_Mesh const * pMesh = pTarget->GetMesh(MeshID);
+        bCVector const            vecAt(Q.GetX(), vecCentre.GetY(), Q.GetY());
+        if (!Spacing.IsFree(vecAt, pMesh ? pMesh->GetMinSpacing() : 0.0f, a_arrEntries))
+            continue;
+        eSBrushEntry Entry{};
+        Entry.m_vecPosition = vecAt;
+        Entry.m_vecNormal   = bCVector(0.0f, -1.0f, 0.0f);
+        Entry.m_MeshID      = MeshID;
+        Spacing.Add(vecAt, a_arrEntries.GetCount());
+        a_arrEntries.Add(Entry);
+    }
+    CalcColorDistribution(a_arrEntries);
+}
+
+void eCVegetationBrush_PS::FindWorldPosAndNormal(bTValArray<eSBrushEntry> & a_arrEntries)
+{
+    eCIterator Iterator;
+    Iterator.SetCamera(eCRuntimeState::sGetCurrentCamera());
+    eEPropertySetType const arrTypes[] = {eEPropertySetType_Mesh, static_cast<eEPropertySetType>(106)};
+    TSF32 const             fSize      = m_fSize;
+    for (TSI32 i = a_arrEntries.GetCount() - 1; i >= 0; --i)
+    {
+        eSBrushEntry &    Entry = a_arrEntries[i];
+        bCVector const &  vecAt = Entry.m_vecPosition;
+        bCUnitedRay const Probe(bCStretch(vecAt + bCVector(0.0f, fSize, 0.0f), vecAt - bCVector(0.0f, fSize, 0.0f)));
+        bool              bKeep = false;
+        if (Iterator.TraceRayNearestHit(Probe, static_cast<eIterator::eEHitSubType>(47), arrTypes,
+                                        std::numeric_limits<TSF32>::max()) &&
+            Iterator.GetIteratorReportCount() > 0)
+        {
+            eCCollisionDesc * pDesc = Iterator.AccessIteratorReportAtIndex(0).GetCollisionPSReport();
+            // A hit without a polygon gives no ground: dropped like a miss.
+            if (auto * pPoly = dynamic_cast<eCPolyGeometryCollisionDesc *>(pDesc))
+            {
+                bCVector const vecPoint  = pPoly->GetWorldIntersectionPoint(Probe, 0);
+                bCVector const vecNormal = pPoly->GetWorldPolygon(0).CalcNormal();
+                if (vecNormal.GetY() >= 0.2f)
+                {
+                    Entry.m_vecPosition = vecPoint;
+                    Entry.m_vecNormal   = vecNormal;
+                    bKeep               = true;
+                }
+            }
+        }
+        if (!bKeep)
+            a_arrEntries.RemoveAt(i);
+    }
+}
+
+void eCVegetationBrush_PS::InsertEntries(bTValArray<eSBrushEntry> & a_arrEntries)
+{
+    eCVegetation_PS * pTarget = GetCurrentVegetationPS();
+    if (!pTarget || !pTarget->GetGrid())
+        return;
+    TSI32 const  iPlacement = static_cast<TSI32>(m_enuPlacement.GetValue());
+    TSBool const bAllMeshes =
+        iPlacement == eEVegetationBrushPlace_DistanceOther || iPlacement == eEVegetationBrushPlace_RemoveOther;
+    TSBool const        bRemoveOthers = iPlacement == eEVegetationBrushPlace_RemoveOther;
+    bCMersenneTwister & Random        = bCMersenneTwister::GetInstance();
+    // Brings a frame whose Z axis is up into the world's Y-up convention.
+    bCMatrix3 matAxes;
+    matAxes.AccessXAxis() = bCVector(1.0f, 0.0f, 0.0f);
+    matAxes.AccessYAxis() = bCVector(0.0f, 0.0f, 1.0f);
+    matAxes.AccessZAxis() = bCVector(0.0f, -1.0f, 0.0f);
+    for (TSI32 i = 0; i < a_arrEntries.GetCount(); ++i)
+    {
+        eSBrushEntry const & Entry = a_arrEntries[i];
+        bCMatrix3            matFrame;
+        if (m_bAlignRotation)
+        {
+            bCMatrix matLook;
+            matLook.SetIdentity();
+            matLook.LookAt(Entry.m_vecNormal);
+            matFrame.SetMatrix(matLook);
+        }
+        else
+        {
+            matFrame.AccessXAxis() = bCVector(1.0f, 0.0f, 0.0f);
+            matFrame.AccessYAxis() = bCVector(0.0f, 0.0f, -1.0f);
+            matFrame.AccessZAxis() = bCVector(0.0f, 1.0f, 0.0f);
+        }
+        TSF32 const fYaw   = Random.Rand(-m_fRandomRotation, m_fRandomRotation);
+        TSF32 const fPitch = Random.Rand(-m_fRandomRotation, m_fRandomRotation);
+        TSF32 const fRoll  = Random.Rand(0.0f, 6.28318530717958647692f);
+        matFrame.RotateLocal(bCEulerAngles(fYaw, fPitch, fRoll));
+        matFrame.Multiply(matAxes);
+
+        eSVegetationNodeEntry Node{};
+        Node.m_MeshID         = Entry.m_MeshID;
+        Node.m_arrPosition[0] = Entry.m_vecPosition.GetX();
+        Node.m_arrPosition[1] = Entry.m_vecPosition.GetY();
+        Node.m_arrPosition[2] = Entry.m_vecPosition.GetZ();
+        bCQuaternion quatFrame;
+        quatFrame.SetQuaternion(matFrame);
+        quatFrame.Normalize();
+        Node.m_arrRotation[0] = quatFrame.GetX();
+        Node.m_arrRotation[1] = quatFrame.GetY();
+        Node.m_arrRotation[2] = quatFrame.GetZ();
+        Node.m_arrRotation[3] = quatFrame.GetW();
+        Node.m_arrScale[0]    = Random.Rand(m_vecMinScaling.GetX(), m_vecMaxScaling.GetX());
+        Node.m_arrScale[1]    = Random.Rand(m_vecMinScaling.GetY(), m_vecMaxScaling.GetY());
+        bCFloatColor Colour   = Entry.m_Color;
+        Colour.Clamp();
+        Node.m_u32Color = bCByteAlphaColor(Colour, 255).GetColor_ARGB_8888();
+        pTarget->GetGrid()->InsertEntryCheckSpacing(Node, bAllMeshes, bRemoveOthers);
+        pTarget->UpdateBounds();
+    }
+}
+
+void eCVegetationBrush_PS::PlaceEntries()
+{
+    if (!m_bUniformDistribution)
+        m_iSeed = static_cast<TSI32>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count());
+    bTValArray<eSBrushEntry> arrEntries;
+    CalcDistribution(arrEntries);
+    FindWorldPosAndNormal(arrEntries);
+    InsertEntries(arrEntries);
+    if (eCEntity * pTarget = m_Target.GetEntity())
+        pTarget->UpdateAll(TSFalse);
+}
 
 void eCVegetationBrush_PS::RemoveEntries()
 {

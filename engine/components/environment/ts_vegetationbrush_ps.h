@@ -4,9 +4,14 @@
 // eCVegetationBrush_PS (type 53): an editing brush for painted vegetation.
 // It sits on its own entity, names a target vegetation component by its
 // entity and a list of the target's mesh IDs, and acts whenever its entity
-// moves to a new position while it is enabled: it removes entries within
-// RubberRadius, or recolours those within Size (Colorize, weighted from
-// OpacityCenter at the centre to OpacityFalloff at the edge). Every handled
+// moves to a new position while it is enabled: it places new entries
+// within Size (scattered at random or on the jittered grid, thinned by the
+// probability function and the meshes' MinSpacing, set on the ground found
+// by a vertical probe and inserted under the placement rule), removes
+// entries within RubberRadius, or recolours those within Size (Colorize,
+// weighted from OpacityCenter at the centre to OpacityFalloff at the edge).
+// A stroke's random draws come from the shared generator; the seed (the
+// tick count, unless the distribution is uniform) goes to the C library's. Every handled
 // move projects "Editor_VegetationBrush.tga" as footprint decals around the
 // brush, of size 2r (r: RubberRadius in remove mode, else Size).
 //
@@ -36,6 +41,7 @@
 
 class eCDecal;
 class eCVegetation_PS;
+class eCVegetation_Mesh;
 
 TS_DECLARE_PROPERTY_ENUM(bENoiseTurbulence)
 
@@ -100,6 +106,28 @@ class ENGINE_EXPORT eCVegetationBrush_PS : public eCEntityPropertySet
 
 public:
     static constexpr TSI32 ms_iDefaultSeed = 665;
+    // A random scatter never draws more candidates than this; a larger
+    // footprint is capped with a fault line.
+    static constexpr TSI32 ms_iMaxCandidates = 1000000;
+
+    // One candidate of a place stroke: during the scatter x and z of the
+    // candidate at the brush's height with the normal (0, -1, 0), after the
+    // ground probe the ground point and its normal.
+    struct eSBrushEntry
+    {
+        bCVector           m_vecPosition;
+        bCVector           m_vecNormal;
+        eSVegetationMeshID m_MeshID;
+        bCFloatColor       m_Color;
+    };
+
+    // The spacing of a stroke's candidates: 10 / density, at most half the
+    // size, and never below 10.
+    static TSF32 CalcSpacing(TSF32 a_fSize, TSF32 a_fDensity);
+    // The random candidates of a square of half-side a_fSize at that
+    // spacing: (2 size / spacing) squared, truncated, at least 1, at most
+    // ms_iMaxCandidates.
+    static TSI32 CalcCandidateCount(TSF32 a_fSize, TSF32 a_fSpacing);
 
 public:
     eCVegetationBrush_PS();
@@ -169,13 +197,31 @@ public:
     bCNoise * GetProbabilityNoise() const;
     bCNoise * GetColorNoise() const;
 
+    // The stages of a place stroke, over one list of candidates: the
+    // scatter (thinned by the probability and the meshes' spacing, with
+    // mesh IDs and colours), the ground probe and the insertion into the
+    // target's grid under the placement rule.
+    void CalcDistribution(bTValArray<eSBrushEntry> & a_arrEntries);
+    void ReviseDistribution(bTValArray<eSBrushEntry> & a_arrEntries);
+    // A mesh ID of the list whose slot in the target holds a mesh (as the
+    // stroke's scatter found them): drawn among them with two or more, else
+    // the one; invalid when none does.
+    eSVegetationMeshID CalcMeshDistribution(bCVector2 const & a_vecPosition);
+    void               CalcColorDistribution(bTValArray<eSBrushEntry> & a_arrEntries);
+    // Each entry is probed from size above to size below its position
+    // against the meshes of the scene; no hit, a hit without a polygon or
+    // ground whose normal's up part is below 0.2 drops it.
+    void FindWorldPosAndNormal(bTValArray<eSBrushEntry> & a_arrEntries);
+    void InsertEntries(bTValArray<eSBrushEntry> & a_arrEntries);
+
     eCJitteredGrid const &        GetJitteredGrid() const { return m_JitteredGrid; }
     bTValArray<eCDecal *> const & GetFootprintDecals() const { return m_arrDecals; }
     bCVector const &              GetLastPosition() const { return m_vecLastPosition; }
 
 protected:
     void OnMoved();
-    // The place stroke; places nothing yet.
+    // The place stroke: the three stages over a new list, then the target
+    // entity updated.
     void   PlaceEntries();
     void   RemoveEntries();
     void   ColorizeEntries();
@@ -183,8 +229,11 @@ protected:
     TSBool OnCopyFrom(bCObjectBase const & a_Source) override;
 
 private:
-    void  DestroyFootprint();
-    TSF32 GetFootprintRadius() const;
+    void DestroyFootprint();
+    // The meshes of the ID list whose slots hold one, made once per stroke.
+    void                           CollectStrokeIDs(eCVegetation_PS const & a_Target);
+    bTValArray<eSVegetationMeshID> m_arrStrokeIDs;
+    TSF32                          GetFootprintRadius() const;
 
     bTPropertyContainer<eEVegetationBrushMode>                m_enuMode;
     bTPropertyContainer<eEVegetationBrushShape>               m_enuShape;
