@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptprocessingunit.h"
 #include "game/script/ts_scriptproxyaifunction.h"
 #include "platform/script/ts_psinventory.h"
