@@ -1115,8 +1115,6 @@ void Entity::MoveTo(bCMatrix const & a_matPose)
                       {bCString::GetFormattedString("%g", vecPosition.GetX()).GetText(),
                        bCString::GetFormattedString("%g", vecPosition.GetY()).GetText(),
                        bCString::GetFormattedString("%g", vecPosition.GetZ()).GetText()});
-    if (eCGeometryEntity * pGeometry = GetInstance() ? GetInstance()->QueryGeometryEntity() : nullptr)
-        pGeometry->SetWorldMatrix(a_matPose);
 }
 
 bool Entity::GetStateGraphRenderDebug()

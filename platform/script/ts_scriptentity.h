@@ -364,7 +364,9 @@ public:
     // Test control: the pose GetCameraPose answers until the controls are
     // reset.
     static void SetTestCameraPose(bCMatrix const & a_matPose);
-    // Puts the entity at the pose; logged ("MoveTo:self:x:y:z").
+    // Logged only ("MoveTo:self:x:y:z"); the entity stays where it is (a
+    // shot arrow moved by it stops flying at once, not understood yet).
+    // SetPose moves an entity.
     void MoveTo(bCMatrix const & a_matPose);
     // The entity becomes the camera's target, its space turned by the
     // target given: the static form with the entity first (logged as it

@@ -62,7 +62,7 @@ namespace
         {
             bCMatrix matPose            = m_Hero.GetPose();
             matPose.AccessTranslation() = bCVector(0.0f, a_fHeight, 0.0f);
-            m_Hero.MoveTo(matPose);
+            m_Hero.SetPose(matPose);
             m_pFloor->m_fFloor = a_fFloor;
         }
         static bCRange1 Lifetime(Entity const & a_Emitter)

@@ -151,7 +151,7 @@ namespace
         bCVector vecAt   = matPose.GetTranslation();
         vecAt.SetY(s_fDeepWaterLevel);
         matPose.AccessTranslation() = vecAt;
-        Player.MoveTo(matPose);
+        Player.SetPose(matPose);
         Movement.SetGoalPose(matPose);
         PSRoutine Routine(Player);
         Routine.AIFullStop();
@@ -263,7 +263,7 @@ namespace
         Particle.PropertyEnabled            = true;
         Particle.PropertyParticlesPerSecond = fSpeed * 0.01f + 1.0f;
         if (Emitter != None)
-            Emitter.MoveTo(matPose);
+            Emitter.SetPose(matPose);
 
         if (s_PlayerInDeepWater(Call.Self, Call.Other, a_iDepth) != 0)
             return 0;
