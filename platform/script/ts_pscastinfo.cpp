@@ -35,6 +35,11 @@ bCString PSCastInfo::GetStartTask() const
     return m_pComponent ? m_pComponent->GetStartTask() : bCString();
 }
 
+bCString PSCastInfo::GetCastInfo() const
+{
+    return m_pComponent ? m_pComponent->GetCastInfo() : bCString();
+}
+
 bCString PSCastInfo::GetFocusMode() const
 {
     return m_pComponent ? m_pComponent->GetFocusMode() : bCString();

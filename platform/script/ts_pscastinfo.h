@@ -41,6 +41,9 @@ public:
     // cast with it.
     bool     IsValid() const { return m_pComponent != nullptr; }
     bCString GetStartTask() const;
+    // The cast information's text ("CastInfo"; a teleport item names its
+    // destination there); empty without cast information.
+    bCString GetCastInfo() const;
     bCString GetFocusMode() const;
     // What the spell makes (a light, a projectile): no template without one.
     Template GetCastItem() const;

@@ -12,6 +12,7 @@
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "engine/core/ts_locstring.h"
+#include "game/hud/ts_hudvocabulary.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptprocessingunit.h"
@@ -28,6 +29,7 @@
 #include "platform/script/ts_scriptactions.h"
 #include "platform/script/ts_scriptanimation.h"
 #include "platform/script/ts_scriptevents.h"
+#include "platform/script/ts_scriptgameworld.h"
 #include "platform/script/ts_scriptinfosystem.h"
 
 // What the player eats, drinks and reads from the inventory, and the
@@ -552,4 +554,119 @@ namespace
                                                                               &InteractTakeTitanPiece<true>, __FILE__);
     gCScriptAIFunctionRegistration const s_RegInteract_Player_TakeTitanHelm("Interact_Player_TakeTitanHelm",
                                                                             &InteractTakeTitanPiece<false>, __FILE__);
+} // namespace
+
+// --- the teleport spell --------------------------------------------------------------------------------
+//
+// A teleport item names its destination entity in its cast information;
+// the player is moved onto it through an animation and a white screen. The
+// item is not used up. Refused while the player fights the Titan or when
+// the destination is not in the world.
+
+namespace
+{
+    Entity TeleportDestination(Entity const & a_Player, int a_iStack)
+    {
+        Template const Item    = PSInventory(a_Player).GetTemplateItem(a_iStack);
+        bCString const strName = PSCastInfo(Item).GetCastInfo();
+        return strName.IsEmpty() ? None : Entity::GetEntity(strName);
+    }
+
+    void TeleportRefuse(Entity const & a_Player)
+    {
+        static gCScriptByName const s_Resume("ResumePlayerTask");
+        PlayerSaySVM(bCString("BadIdea"), 1);
+        Panelkit::PrintGameLog(eCLocString(bCString("STORY_BadIdea")).GetText(), 1, false);
+        s_Resume(a_Player, None, 0);
+    }
+
+    bCString TeleportAni(Entity const & a_Player, bCString const & a_strPhase)
+    {
+        return a_Player.GetAni(bCString("Teleport"), a_strPhase, 1, false, 0, 30);
+    }
+
+    TSBool InventoryUse_Player_Teleport(bTObjStack<gScriptRunTimeSingleState> & a_Stack,
+                                        gCScriptProcessingUnit *                a_pUnit)
+    {
+        static gCAICommand const    s_DropTorch("DropTorch");
+        static gCScriptByName const s_WaitParty("WaitAllPlayerParty");
+        static gCScriptByName const s_Resume("ResumePlayerTask");
+        gSInteractArgs const        Args(a_Stack);
+        Entity                      Player = Args.Self;
+        gCScriptSteps               Steps(a_Stack);
+        if (Steps.Run(0))
+        {
+            if (InfoSystem::ExistsGameVariable(bCString("Player_FightingTitan")))
+            {
+                TeleportRefuse(Player);
+                return TSTrue;
+            }
+            Panelkit::Open(gEHudPage_Game);
+            Panelkit::SetPageMode(2, false);
+            Entity::SetCameraTarget(Player, None, false, g_vecCameraOffset, false, None, -1.0f);
+            Player.SetCurrentCameraByName(bCString("cam_interact_free"), false);
+            if (TeleportDestination(Player, Args.Param) == None)
+            {
+                TeleportRefuse(Player);
+                return TSTrue;
+            }
+            if (!s_DropTorch(a_Stack, a_pUnit, new (std::nothrow) gSAIScriptArgs(Player.GetInstance(), nullptr, 0)))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(1))
+        {
+            s_WaitParty(None, None, 0);
+            PSRoutine Routine(Player);
+            Routine.PropertyLastAIMode = static_cast<gEAIMode>(Routine.PropertyAIMode);
+            Routine.PropertyAIMode     = gEAIMode_Talk;
+            if (!g_AIPlay(a_pUnit, Player, None, TeleportAni(Player, g_strPhase_Begin), false, 1.0f))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(2))
+        {
+            Player.StartPlayAni(TeleportAni(Player, g_strPhase_Loop), -1, false, 1.0f, true, 0);
+            if (!g_AIWait(a_pUnit, Player, 1000))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(3))
+        {
+            EffectSystem::StartImageEffect(bCString("OverlayWhiteScreen"), 0.0f, 1.0f, 1.0f);
+            if (!g_AIWait(a_pUnit, Player, 1000))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(4))
+        {
+            // The destination may have gone since the first look: the move
+            // is left out and the camera still comes back.
+            Entity const Destination = TeleportDestination(Player, Args.Param);
+            if (Destination != None)
+                Player.MoveTo(Destination.GetPose());
+            Entity::SetCameraTarget(Player, Player, false, g_vecCameraOffset, false, None, -1.0f);
+            Player.SetCurrentCameraByName(bCString("cam_normal_fix"), true);
+            World::Prefetch();
+            EffectSystem::StopImageEffect();
+            if (!g_AIPlay(a_pUnit, Player, None, TeleportAni(Player, g_strPhase_End), false, 1.0f))
+                return TSFalse;
+        }
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(5))
+        {
+            PSRoutine Routine(Player);
+            Routine.PropertyAIMode = static_cast<gEAIMode>(Routine.PropertyLastAIMode);
+            s_Resume(Player, None, 0);
+        }
+        return TSTrue;
+    }
+
+    gCScriptAIFunctionRegistration const s_RegInventoryUse_Player_Teleport("InventoryUse_Player_Teleport",
+                                                                           &InventoryUse_Player_Teleport, __FILE__);
 } // namespace
