@@ -10,6 +10,7 @@
 //
 // Main thread only.
 
+#include "bedrock/math/ts_matrix.h"
 #include "game/hud/ts_playlist.h"
 #include "platform/script/ts_scriptentity.h"
 
@@ -30,6 +31,11 @@ struct ScriptModuleState
     Entity       m_TidewormPlayer;
     // The narration of the outro, played while its roll waits.
     gCPlayList m_OutroPlayList;
+    // The pose of the stomper camera trigger the player last passed, and
+    // whether it still holds: the first stomper death after it turns the
+    // player toward that camera and clears it.
+    bCMatrix m_matStomperCamPose{};
+    bool     m_bStomperCamActive = false;
 
     static ScriptModuleState & Get();
     // Every member as at start.
