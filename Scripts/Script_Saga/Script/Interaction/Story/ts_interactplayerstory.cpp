@@ -9,6 +9,7 @@
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/core/ts_locstring.h"
+#include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptprocessingunit.h"
 #include "platform/script/ts_panelkit.h"
