@@ -48,6 +48,7 @@ protected:
         m_pModule->SetDevice(m_pDevice);
         gCInventoryStack::AccessNextRuntimeID() = 0;
         m_pGame                                 = std::make_unique<CGameSandbox>();
+        BeforeGameStart(*m_pGame);
         ASSERT_EQ(m_pGame->Start(""), bEResult_Ok);
         ASSERT_TRUE(g_WriteSampleWorld());
         ASSERT_NE(m_pGame->App().StartWorld(bCString("Projects"), bCString("K4_Startup")), nullptr);
@@ -89,6 +90,9 @@ protected:
         m_pModule->Release();
         m_pDevice->Release();
     }
+
+    // Files a test adds to the game's folders before it starts.
+    virtual void BeforeGameStart(CGameSandbox &) {}
 
     // A control made live under the panel; the fixture releases it.
     template <class T> T * MakeLive()
