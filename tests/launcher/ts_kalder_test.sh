@@ -377,6 +377,12 @@ EOF_CASES
 printf '432 tap QuickUse2\n434 expect task PC_Hero PS_Bow\n440 expect move PC_Hero Human_Reload\n470 expect move PC_Hero none\n480 press PrimaryAction\n483 expect move PC_Hero Human_Aim\n519 expect move PC_Hero Human_Aim\n519 expect projectiles PC_Hero 0 0\n519 expect item It_Arrow 10\n520 release PrimaryAction\n523 expect move PC_Hero Human_Shoot\n535 expect projectiles PC_Hero 1 0\n545 expect move PC_Hero Human_Reload\n560 expect projectiles PC_Hero 0 1\n560 expect item It_Arrow 9\n580 expect move PC_Hero none\n640 expect projectiles PC_Hero 0 1\n640 expect task PC_Hero PS_Bow\n640 expect item It_Bow 1\n' >"$work/bow.play"
 XDG_DATA_HOME=$work/bow KALDER_FRAMES=645 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/bow.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
 [ $rc -eq 0 ] || fail "the bow shot: exit code $rc: $(grep 'kalder:' "$work/err")"
+# The pond behind the start: the player walking backward into its shallow
+# water starts its ring on the surface (the ring emitter is made when he
+# wades in), which gives birth to rings at five a second around him.
+printf '440 press Backward\n470 expect entity Sample_WaterRing absent\n510 expect entity Sample_WaterRing present\n540 expect particles Sample_WaterRing 3\n' >"$work/pond.play"
+XDG_DATA_HOME=$work/pond KALDER_FRAMES=545 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/pond.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
+[ $rc -eq 0 ] || fail "the pond: exit code $rc: $(grep 'kalder:' "$work/err")"
 # The fountain's spray is drawn in the alpha pass: a run whose play script
 # triggers its emitter draws one call more in its last frame than the same
 # run without it; a spray of an entity without an emitter ends the run with

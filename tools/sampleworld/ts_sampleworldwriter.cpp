@@ -99,6 +99,8 @@
 #include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
 #include "game/navigation/propertysets/ts_negzone_ps.h"
+#include "game/navigation/propertysets/ts_watersubzone_ps.h"
+#include "game/navigation/propertysets/ts_waterzone_ps.h"
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/npc/ts_skills_ps.h"
@@ -157,6 +159,10 @@ char const * const g_pcSampleGreetingSample     = "Sample_Greeting_(VOICE)";
 // The sparks about the key as it changes hands: spawned, triggered and
 // killed by the key's effect.
 char const * const g_pcSampleSparkleName = "Sample_KeySparkle";
+// The shallow pond behind the start and the ring its surface shows around
+// the one who wades in it.
+char const * const g_pcSamplePondName      = "Sample_Pond";
+char const * const g_pcSampleWaterRingName = "Sample_WaterRing";
 // The brazier's ambient effect, played by its effect component for as long
 // as the component is on: a low crackle, looping.
 char const * const g_pcSampleAmbientEffectName = "eff_sample_brazier_ambient_01";
@@ -1386,6 +1392,39 @@ namespace
         return bDone;
     }
 
+    // The ring on the water around a wading character: an emitter that the
+    // water's scripts start (five rings a second) and fade out; each ring
+    // spreads flat over a second and a half.
+    eCTemplateEntity * g_pSampleWaterRingTemplate = nullptr;
+
+    bool WriteWaterRingTemplate()
+    {
+        bCString const     strFile   = bCString(g_pcSampleWaterRingName) + eCTemplateEntity::GetFileExt();
+        eCTemplateEntity * pTemplate = CreateSingleTemplate(bCString(g_pcSampleWaterRingName));
+        if (!pTemplate)
+            return false;
+        bCPropertyID ID;
+        ID.CreateFromString(bCString(g_pcSampleWaterRingName));
+        pTemplate->SetID(ID);
+        bCPropertyID RootID;
+        RootID.CreateFromString(strFile);
+        pTemplate->GetRoot()->QueryTemplateEntity()->SetID(RootID);
+        auto * pRings                        = static_cast<eCParticle_PS *>(eCParticle_PS::CreateObject());
+        pRings->AccessMaxNumParticles()      = 10;
+        pRings->AccessParticlesPerSecond()   = 0.0f;
+        pRings->AccessRespawnDeadParticles() = true;
+        pRings->AccessLifetime().SetMinMax(1.5f, 1.5f);
+        pRings->AccessStartSize().SetMinMax(bCVector(10.0f, 10.0f, 10.0f), bCVector(12.0f, 12.0f, 12.0f));
+        pRings->AccessUniformSize()      = true;
+        pRings->AccessFadeOut()          = true;
+        pRings->AccessFadeOutStartTime() = 0.5f;
+        bool bDone                       = pTemplate->AddPropertySet(pRings);
+        pRings->ReleaseReference();
+        bDone                      = pTemplate->Save(bCString(g_pcTemplates) + "/" + strFile) == bEResult_Ok && bDone;
+        g_pSampleWaterRingTemplate = pTemplate;
+        return bDone;
+    }
+
     // The hero's bow and his arrows. The bow's damage is what an arrow it
     // shoots deals; an arrow flies straight (no gravity: the shot aims at
     // the point of impact along the camera's view) and, braked by the air,
@@ -1403,6 +1442,8 @@ namespace
         g_pSampleArrowTemplate = nullptr;
         ReleaseSingleTemplate(g_pSampleSparkleTemplate);
         g_pSampleSparkleTemplate = nullptr;
+        ReleaseSingleTemplate(g_pSampleWaterRingTemplate);
+        g_pSampleWaterRingTemplate = nullptr;
         for (eCTemplateEntity *& pTemplate : g_arrSampleItemTemplates)
         {
             ReleaseSingleTemplate(pTemplate);
@@ -2476,8 +2517,35 @@ namespace
         pInteraction->SetInteractScript(gCScriptProxyAIFunction(bCString("Interact_Player_Anvil")));
     }
 
+    // Behind the start, away from the story's way: a shallow pond, its
+    // surface 30 cm above the ground over a square of 4 m, where a
+    // character wades and the ring follows him.
+    void AddPond(gCDynamicLayer & a_Layer)
+    {
+        bCVector const    vecCentre(0.0f, 0.0f, -450.0f);
+        eCDynamicEntity * pEntity = CreatePlacedEntity(a_Layer, g_pcSamplePondName, vecCentre);
+        if (!pEntity)
+            return;
+        auto * pWater = static_cast<gCWaterZone_PS *>(gCWaterZone_PS::CreateObject());
+        pWater->PostInitializeProperties();
+        bTValArray<bCVector> arrCorners;
+        for (bCVector const & vecCorner : {bCVector(-200.0f, 30.0f, -200.0f), bCVector(200.0f, 30.0f, -200.0f),
+                                           bCVector(200.0f, 30.0f, 200.0f), bCVector(-200.0f, 30.0f, 200.0f)})
+            arrCorners.Add(vecCentre + vecCorner);
+        gCWaterSubZone_PS Surface;
+        Surface.FillProperties(arrCorners);
+        bTObjArray<gCWaterSubZone_PS> arrSurfaces;
+        arrSurfaces.Add(Surface);
+        pWater->SetSubZones(arrSurfaces);
+        if (g_pSampleWaterRingTemplate)
+            pWater->SetEmitterTemplate(eCTemplateEntityProxy(g_pSampleWaterRingTemplate));
+        pEntity->AddPropertySet(pWater);
+        pWater->ReleaseReference();
+    }
+
     void FillStory(gCDynamicLayer & a_Layer)
     {
+        AddPond(a_Layer);
         AddStoryCharacter(a_Layer, g_pcSampleElderName, bCVector(100.0f, 0.0f, 1000.0f), g_uShedKeyItem,
                           g_pcSampleElderVoice);
         AddStoryCharacter(a_Layer, g_pcSampleCourierName, bCVector(330.0f, 0.0f, 2000.0f), g_uLetterItem);
@@ -3337,6 +3405,7 @@ namespace
         bool bDone = WriteItemTemplates();
         bDone      = WriteRangedTemplates() && bDone;
         bDone      = WriteSparkleTemplate() && bDone;
+        bDone      = WriteWaterRingTemplate() && bDone;
         bDone      = WriteSampleImages() && bDone;
         bDone      = WriteSampleMaterials() && bDone;
         bDone      = WriteWellMesh() && bDone;
