@@ -378,10 +378,12 @@ printf '432 tap QuickUse2\n434 expect task PC_Hero PS_Bow\n440 expect move PC_He
 XDG_DATA_HOME=$work/bow KALDER_FRAMES=645 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/bow.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
 [ $rc -eq 0 ] || fail "the bow shot: exit code $rc: $(grep 'kalder:' "$work/err")"
 # The pond behind the start: the player walking backward into its shallow
-# water starts its ring on the surface (the ring emitter is made when he
-# wades in), which gives birth to rings at five a second around him.
-printf '440 press Backward\n470 expect entity Sample_WaterRing absent\n510 expect entity Sample_WaterRing present\n540 expect particles Sample_WaterRing 3\n' >"$work/pond.play"
-XDG_DATA_HOME=$work/pond KALDER_FRAMES=545 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/pond.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
+# water splashes (the small splash of the water: one effect more, its sound
+# playing), and its ring on the surface starts (the ring emitter is made
+# when he wades in), giving birth to rings at five a second around him;
+# walking out on the far side splashes once more.
+printf '440 press Backward\n470 expect entity Sample_WaterRing absent\n470 expect effects 2 1\n505 expect effects 3 2\n510 expect entity Sample_WaterRing present\n540 expect particles Sample_WaterRing 3\n580 expect effects 4 2\n' >"$work/pond.play"
+XDG_DATA_HOME=$work/pond KALDER_FRAMES=585 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/pond.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
 [ $rc -eq 0 ] || fail "the pond: exit code $rc: $(grep 'kalder:' "$work/err")"
 # The fountain's spray is drawn in the alpha pass: a run whose play script
 # triggers its emitter draws one call more in its last frame than the same

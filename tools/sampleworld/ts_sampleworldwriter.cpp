@@ -2649,6 +2649,10 @@ namespace
         {"eff_item_paper_use_01", g_uLetterItem, 1.0f, 120.0f, ""},
     };
 
+    // The water's splashes the pond's waders ask for (its effect material
+    // "water", the small size: the ground under the pond is its floor).
+    char const * const g_arrSampleSplashEffects[] = {"eff_water_enter_small", "eff_water_leave_small"};
+
     gCEffectCommandPlaySound * CreateSound(char const * a_pcSample, TSF32 a_fHeight)
     {
         auto * pSound = static_cast<gCEffectCommandPlaySound *>(gCEffectCommandPlaySound::CreateObject());
@@ -2763,11 +2767,26 @@ namespace
             bDone = pAmbient->SaveRawAs(bCString(g_pcSampleAmbientEffectName), strFolder) && bDone;
             pAmbient->ReleaseReference();
         }
+        // The small splashes of one who wades into the pond and out of it
+        // again: the water's sound, once.
+        for (char const * pcSplash : g_arrSampleSplashEffects)
+        {
+            auto * pSplash = static_cast<gCEffectCommandSequence2 *>(gCEffectCommandSequence2::CreateObject());
+            gCEffectCommandPlaySound * pSound = CreateSound(g_pcSampleSoundName, 0.0f);
+            pSound->SetVolume(0.6f);
+            pSplash->InsertItem(pSound);
+            pSound->ReleaseReference();
+            bDone = pSplash->SaveRawAs(bCString(pcSplash), strFolder) && bDone;
+            pSplash->ReleaseReference();
+        }
         bDone = WriteGreetingEffect(strFolder) && bDone;
         // The compiled library from the raw documents just written; the
         // file map learns of a folder made in this run only when asked.
         CFXVirtualFileSystem::GetInstance().SyncCache(strFolder);
-        return pSystem->ReadEffects() && pSystem->GetItems().GetCount() == std::ssize(g_arrSampleEffects) + 2 && bDone;
+        return pSystem->ReadEffects() &&
+               pSystem->GetItems().GetCount() ==
+                   std::ssize(g_arrSampleEffects) + std::ssize(g_arrSampleSplashEffects) + 2 &&
+               bDone;
     }
 
     // The focus library's raw documents: the default mode (the scripts make
