@@ -38,3 +38,10 @@ bool Tutorial::WriteConfigUser()
     gCTutorialAdmin const * pTutorials = gCTutorialAdmin::GetInstance();
     return pTutorials && pTutorials->WriteConfigUser();
 }
+
+void Tutorial::SetEnable(bool a_bEnable)
+{
+    ScriptLog::Record("SetEnable", None, {a_bEnable ? "1" : "0"});
+    if (gCTutorialAdmin * pTutorials = gCTutorialAdmin::GetInstance())
+        pTutorials->Enable(a_bEnable);
+}

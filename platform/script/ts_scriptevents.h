@@ -28,6 +28,9 @@ public:
     // tutorial admin.
     static bool ReadConfigUser();
     static bool WriteConfigUser();
+    // Switches the tutorial system on or off ("SetEnable:None:0|1");
+    // nothing more without a tutorial admin.
+    static void SetEnable(bool a_bEnable);
 };
 
 #endif

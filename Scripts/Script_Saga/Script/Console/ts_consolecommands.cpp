@@ -23,6 +23,7 @@
 #include "game/world/ts_world.h"
 #include "platform/script/ts_scriptentity.h"
 #include "platform/script/ts_scriptfocus.h"
+#include "platform/script/ts_scriptgameworld.h"
 #include "platform/script/ts_scriptquestmanager.h"
 #include "platform/script/ts_scripttemplate.h"
 
@@ -110,6 +111,25 @@ namespace
         char acText[16];
         std::snprintf(acText, sizeof(acText), "%d", iValue);
         return bCUnicodeString(bCString(acText));
+    }
+
+    // Parameter 1 completed to the next character name, or to the next
+    // template name (any kind), wrapping to the first at the end.
+    std::intptr_t ConsoleCompleteName(eSConsoleCommand & a_Request, bool a_bTemplates)
+    {
+        if (ConsoleCount(a_Request) != 1)
+            return 0;
+        auto const Next = [a_bTemplates](bCString const & a_strAfter)
+        {
+            return a_bTemplates ? World::FindNextTemplate(a_strAfter, bCString(), 0)
+                                : Entity::FindNextNPC(a_strAfter, bCString());
+        };
+        bCString const strText(ConsoleParam(a_Request, 1));
+        bCString       strNext = Next(strText);
+        if (strNext == strText)
+            strNext = Next(bCString());
+        ConsoleSetParam(a_Request, 1, bCUnicodeString(strNext));
+        return 1;
     }
 
     gCSessionCheats * ConsoleCheats()
@@ -325,6 +345,8 @@ namespace
             ConsoleOutput(*pRequest, s_apHelp[iCount - 1]);
             return 1;
         }
+        if (pRequest->m_iMode == eEConsoleCommandMode_Complete)
+            return ConsoleCompleteName(*pRequest, true);
         if (pRequest->m_iMode != eEConsoleCommandMode_Execute)
             return 0;
         Entity Player = Entity::GetPlayer();
@@ -708,6 +730,8 @@ namespace
                                                  "defeat current focus entity.");
             return 1;
         }
+        if (a_pRequest->m_iMode == eEConsoleCommandMode_Complete)
+            return ConsoleCompleteName(*a_pRequest, false);
         if (a_pRequest->m_iMode != eEConsoleCommandMode_Execute)
             return 0;
         Entity const Target = ConsoleCount(*a_pRequest) >= 1 ? Entity::GetEntity(bCString(ConsoleParam(*a_pRequest, 1)))
@@ -745,6 +769,8 @@ namespace
             ConsoleOutput(*pRequest, "please enter NPC you want to spawn ( example: Wombat ).");
             return 1;
         }
+        if (pRequest->m_iMode == eEConsoleCommandMode_Complete)
+            return ConsoleCompleteName(*pRequest, true);
         if (pRequest->m_iMode != eEConsoleCommandMode_Execute)
             return 0;
         if (ConsoleCount(*pRequest) < 1)
