@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #include "bedrock/container/array/ts_ptrarray.h"
@@ -5,10 +6,12 @@
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/core/ts_timer.h"
 #include "game/world/ts_sector.h"
 #include "game/world/ts_world.h"
 #include "platform/script/ts_scriptentity.h"
 #include "platform/script/ts_scriptgameworld.h"
+#include "platform/script/ts_scripttemplate.h"
 
 // The name walks behind the console's completions: each answer is the
 // smallest candidate above the typed text, so repeated calls visit every
@@ -60,22 +63,75 @@ bCString World::FindNextSector(bCString const & a_strCurrent, bCString const & a
     return pBest ? *pBest : a_strCurrent;
 }
 
+namespace
+{
+    // The templates' names in name order (ignoring case), gathered once a
+    // frame (the engine timer's master frame) and again when the scene's
+    // registry grew or shrank since, and always while the frame mark is 0,
+    // so that a completion costs a search, not a walk of every template.
+    struct STemplateNameIndex
+    {
+        struct SEntry
+        {
+            bCString m_strName;
+        };
+        std::vector<SEntry> m_arrEntries;
+        TSU32               m_u32Frame = 0;
+        TSI32               m_iCount   = -1;
+    };
+
+    STemplateNameIndex & TemplateNameIndex()
+    {
+        static auto * const  s_pIndex = new STemplateNameIndex;
+        eCSceneAdmin const * pScene   = eCSceneAdmin::GetInstance();
+        TSU32 const          u32Frame = eCTimer::GetInstance().GetMasterFrameCounter();
+        TSI32 const          iCount   = pScene ? pScene->GetEntityRegistry().GetCount() : -1;
+        if (s_pIndex->m_u32Frame != 0 && s_pIndex->m_u32Frame == u32Frame && s_pIndex->m_iCount == iCount)
+            return *s_pIndex;
+        s_pIndex->m_arrEntries.clear();
+        s_pIndex->m_u32Frame = u32Frame;
+        s_pIndex->m_iCount   = iCount;
+        if (!pScene)
+            return *s_pIndex;
+        bTPtrArray<eCTemplateEntity *> arrTemplates;
+        pScene->GetTemplateEntities(arrTemplates, TSTrue, TSFalse, TSFalse, TSTrue, TSTrue);
+        s_pIndex->m_arrEntries.reserve(static_cast<std::size_t>(arrTemplates.GetCount()));
+        for (TSI32 i = 0; i < arrTemplates.GetCount(); ++i)
+            if (!arrTemplates[i]->GetName().IsEmpty())
+                s_pIndex->m_arrEntries.push_back({arrTemplates[i]->GetName()});
+        std::stable_sort(s_pIndex->m_arrEntries.begin(), s_pIndex->m_arrEntries.end(),
+                         [](STemplateNameIndex::SEntry const & a_Left, STemplateNameIndex::SEntry const & a_Right)
+                         { return a_Left.m_strName.CompareNoCase(a_Right.m_strName) < 0; });
+        return *s_pIndex;
+    }
+} // namespace
+
 bCString World::FindNextTemplate(bCString const & a_strCurrent, bCString const & a_strPrefix, int a_iPropertySetType)
 {
-    eCSceneAdmin const * pScene = eCSceneAdmin::GetInstance();
-    if (!pScene)
-        return a_strCurrent;
-    bTPtrArray<eCTemplateEntity *> arrTemplates;
-    pScene->GetTemplateEntities(arrTemplates, TSTrue, TSFalse, TSFalse, TSTrue, TSTrue);
-    bCString const * pBest = nullptr;
-    for (TSI32 i = 0; i < arrTemplates.GetCount(); ++i)
+    std::vector<STemplateNameIndex::SEntry> const & arrEntries = TemplateNameIndex().m_arrEntries;
+    // Past the current text, and not before the names the prefix begins
+    // (they stand together in this order).
+    auto It = std::upper_bound(arrEntries.begin(), arrEntries.end(), a_strCurrent,
+                               [](bCString const & a_strText, STemplateNameIndex::SEntry const & a_Entry)
+                               { return a_strText.CompareNoCase(a_Entry.m_strName) < 0; });
+    if (!a_strPrefix.IsEmpty())
     {
-        eCTemplateEntity const * pTemplate = arrTemplates[i];
-        if (a_iPropertySetType != 0 && !pTemplate->GetPropertySet(static_cast<eEPropertySetType>(a_iPropertySetType)))
-            continue;
-        WorldNameConsider(pTemplate->GetName(), a_strCurrent, a_strPrefix, pBest);
+        auto const First = std::lower_bound(arrEntries.begin(), arrEntries.end(), a_strPrefix,
+                                            [](STemplateNameIndex::SEntry const & a_Entry, bCString const & a_strText)
+                                            { return a_Entry.m_strName.CompareNoCase(a_strText) < 0; });
+        It               = std::max(It, First);
     }
-    return pBest ? *pBest : a_strCurrent;
+    for (; It != arrEntries.end() && WorldNameBeginsWith(It->m_strName, a_strPrefix); ++It)
+    {
+        if (a_iPropertySetType == 0)
+            return It->m_strName;
+        // Asked by name, so that a template gone since the index was made
+        // is passed over.
+        eCTemplateEntity const * pTemplate = Template(It->m_strName).GetInstance();
+        if (pTemplate && pTemplate->GetPropertySet(static_cast<eEPropertySetType>(a_iPropertySetType)))
+            return It->m_strName;
+    }
+    return a_strCurrent;
 }
 
 namespace
