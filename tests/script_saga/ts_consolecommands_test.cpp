@@ -525,6 +525,15 @@ TEST_F(ConsoleCommands, EndBossArmsThePlayerAndSetsTheTitansRoutines)
         bMoved = bMoved || strLine.rfind("MoveTo:PC_Hero:0", 0) == 0;
     EXPECT_TRUE(bMoved);
     EXPECT_STREQ(Routine(Titan)->GetRoutine().GetScriptName().GetText(), "Rtn_Titan_02");
+
+    // Without a variant the player is taken to the fight's start instead,
+    // the titan's sector switched off.
+    Make("Hlp_Story_BossFight_01", bCVector(10.0f, 0.0f, 20.0f));
+    ScriptLog::Take();
+    EXPECT_EQ(Run("EndBoss"), (std::vector<std::string>{"'EndBoss' done."}));
+    std::vector<std::string> const arrStart = ScriptLog::Take();
+    EXPECT_NE(std::find(arrStart.begin(), arrStart.end(), "Teleport:PC_Hero:Hlp_Story_BossFight_01"), arrStart.end());
+    EXPECT_STREQ(Routine(Titan)->GetRoutine().GetScriptName().GetText(), "Rtn_Titan_01");
 }
 
 TEST_F(ConsoleCommands, DisplaySwitchesAndQualityPresets)

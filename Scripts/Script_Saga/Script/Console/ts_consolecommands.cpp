@@ -196,6 +196,11 @@ namespace
             float const fNow = Entity::GetWorldTime();
             float const fAdd = fNow < fTarget ? fTarget - fNow : 24.0f - fNow + fTarget;
             Entity::SetPlayingTime(Entity::GetPlayingTime() + fAdd);
+            // The world's clock keeps its own time of day apart from the time
+            // played: it is moved on by as much, so that the hour asked for is
+            // the hour of the world.
+            if (gCSession * pSession = gCSession::GetInstance())
+                pSession->SetPlayingTime(pSession->GetPlayingTime() + fAdd);
             return 1;
         }
         default:
