@@ -1538,11 +1538,18 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             if (strFound.empty())
                 break;
             static char const * const s_arrWhat[] = {
-                "quest",  "item",      "info",       "position", "clock",   "experience",  "effects", "task",
-                "state",  "weather",   "camera",     "focus",    "alpha",   "vegetation",  "entity",  "particles",
-                "move",   "timescale", "sky",        "rain",     "shadows", "imageeffect", "trees",   "projectiles",
-                "decals", "trade",     "billboards", "cheat",    "credits"};
-            static_assert(std::size(s_arrWhat) == EExpect_Credits + 1, "a name for every expectation");
+                "quest",       "item",      "info",        "position",  "clock", "experience", "effects",
+                "task",        "state",     "weather",     "camera",    "focus", "alpha",      "vegetation",
+                "entity",      "particles", "move",        "timescale", "sky",   "rain",       "shadows",
+                "imageeffect", "trees",     "projectiles", "decals",    "trade", "billboards"};
+            static_assert(std::size(s_arrWhat) == EExpect_Billboards + 1, "a name for every expectation");
+            static char const * const s_arrWhatLater[] = {"cheat", "credits"};
+            static_assert(std::size(s_arrWhatLater) == EExpect_Credits - EExpect_Billboards,
+                          "a name for every later expectation");
+            char const * const pcWhat = Step.m_enuExpect <= EExpect_Billboards
+                                            ? s_arrWhat[Step.m_enuExpect]
+                                            : s_arrWhatLater[Step.m_enuExpect - EExpect_Billboards - 1];
+
             std::string strExpected = Step.m_strName;
             if (Step.m_enuExpect == EExpect_Quest)
                 strExpected += std::string(" ") + g_arrPlayStatusWords[static_cast<std::size_t>(Step.m_iValue)];
@@ -1628,8 +1635,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                               std::to_string(static_cast<TSI32>(Step.m_arrValues[1])) + " minutes";
             m_bFailed    = TSTrue;
             m_iExitCode  = 3;
-            m_strFailure = strAt + "frame " + std::to_string(a_u32Frame) + ": expected " + s_arrWhat[Step.m_enuExpect] +
-                           " " + strExpected + ", found " + strFound;
+            m_strFailure = strAt + "frame " + std::to_string(a_u32Frame) + ": expected " + pcWhat + " " + strExpected +
+                           ", found " + strFound;
             break;
         }
         }
