@@ -18,6 +18,7 @@
 #include "engine/core/ts_timer.h"
 #include "game/camera/admin/ts_cameraadmin.h"
 #include "game/inventory/ts_inventory_ps.h"
+#include "game/inventory/ts_map_ps.h"
 #include "game/music/ts_musicmodule2.h"
 #include "game/npc/ts_skills_ps.h"
 #include "game/session/ts_session.h"
@@ -584,4 +585,60 @@ TEST_F(ConsoleCommands, DisplaySwitchesAndQualityPresets)
     std::string const strTab = Tab("VegetationQuality x");
     EXPECT_EQ(strTab.rfind("VegetationQuality ", 0), 0u);
     EXPECT_NE(strTab, "VegetationQuality x");
+}
+
+TEST_F(ConsoleCommands, PropertyModifyWritesAnAttributeAndMapEditCyclesTheMaps)
+{
+    Entity Hero = Player();
+    Routine(Hero)->SetTaskTime(1.0f);
+    Routine(Hero)->SetLockAIResult(false);
+    EXPECT_EQ(Run("PS_modify PC_Hero gCScriptRoutine_PS LockAIResult true"),
+              (std::vector<std::string>{"'PS_modify PC_Hero gCScriptRoutine_PS LockAIResult true' done."}));
+    EXPECT_TRUE(Routine(Hero)->GetLockAIResult());
+    // A read-only attribute, a wrong set or attribute write nothing.
+    for (char const * pcLine :
+         {"PS_modify PC_Hero gCScriptRoutine_PS TaskTime 2.5", "PS_modify PC_Hero gCScriptRoutine_PS NoSuch 7",
+          "PS_modify PC_Hero gCNoSuch_PS TaskTime 7"})
+        Run(pcLine);
+    EXPECT_FLOAT_EQ(Routine(Hero)->GetTaskTime(), 1.0f);
+    // The value completes to the attribute's current one.
+    std::string const strValue =
+        Hero.GetPropertySetAttribute(bCString("gCScriptRoutine_PS"), bCString("TaskTime")).GetText();
+    ASSERT_FALSE(strValue.empty());
+    EXPECT_EQ(Tab("PS_modify PC_Hero gCScriptRoutine_PS TaskTime 0"),
+              "PS_modify PC_Hero gCScriptRoutine_PS TaskTime " + strValue);
+    // Attributes of the set complete in name order.
+    std::string const strFirst =
+        Hero.FindNextPropertySetAttribute(bCString("gCScriptRoutine_PS"), bCString()).GetText();
+    ASSERT_FALSE(strFirst.empty());
+    EXPECT_EQ(Tab("PS_modify PC_Hero gCScriptRoutine_PS "), "PS_modify PC_Hero gCScriptRoutine_PS " + strFirst);
+
+    Add<gCInventory_PS>(Hero);
+    for (char const * pcName : {"It_Map_B", "It_Apple", "It_Map_A"})
+    {
+        eCTemplateEntity * pTemplate = MakeItemTemplate(pcName);
+        if (std::string(pcName).rfind("It_Map", 0) == 0)
+        {
+            auto * pMap = static_cast<gCMap_PS *>(gCMap_PS::CreateObject());
+            pTemplate->AddPropertySet(pMap);
+            pMap->ReleaseReference();
+        }
+        PSInventory(Hero).AssureItems(Template(bCString(pcName)), 1, gEStackType_Normal);
+    }
+    struct STab
+    {
+        char const * m_pcLine;
+        char const * m_pcResult;
+    };
+    // The maps in the order of their stacks, wrapping; the apple is passed
+    // over.
+    for (STab const & Case : {STab{"MapEdit insert", "MapEdit remove"}, STab{"MapEdit Remove", "MapEdit insert"},
+                              STab{"MapEdit insert PC_Hero ", "MapEdit insert PC_Hero It_Map_B"},
+                              STab{"MapEdit insert PC_Hero It_Map_B", "MapEdit insert PC_Hero It_Map_A"},
+                              STab{"MapEdit insert PC_Hero It_Map_A", "MapEdit insert PC_Hero It_Map_B"},
+                              STab{"MapEdit insert PC_Hero It_Apple", "MapEdit insert PC_Hero It_Map_A"}})
+        EXPECT_EQ(Tab(Case.m_pcLine), Case.m_pcResult) << Case.m_pcLine;
+    EXPECT_EQ(Run("MapEdit insert PC_Hero")[1], "not enough parameters given.");
+    EXPECT_EQ(Run("MapEdit insert Nobody It_Map_A"),
+              (std::vector<std::string>{"'MapEdit insert Nobody It_Map_A' failed."}));
 }
