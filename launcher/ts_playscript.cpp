@@ -22,6 +22,7 @@
 #include "engine/components/environment/ts_vegetation_ps.h"
 #include "engine/components/environment/ts_weatheradmin.h"
 #include "engine/components/environment/ts_weatherenvironment.h"
+#include "engine/components/gui/resources/window/ts_console2.h"
 #include "engine/components/illumination/ts_illuminationadmin.h"
 #include "engine/components/imagefilter/ts_imageeffect.h"
 #include "engine/components/imagefilter/ts_imagefilteradmin.h"
@@ -41,6 +42,10 @@
 #include "game/effects/ts_effectmodule.h"
 #include "game/effects/ts_effectsystem.h"
 #include "game/focus/ts_focusmodule2.h"
+#include "game/hud/controls/ts_creditslabel2.h"
+#include "game/hud/ts_hudmodule2.h"
+#include "game/hud/ts_hudpage2.h"
+#include "game/hud/ts_hudsystem2.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infomodule.h"
 #include "game/infos/ts_infosystem.h"
@@ -56,6 +61,7 @@
 #include "game/session/ts_savegame.h"
 #include "game/session/ts_savegamemanager.h"
 #include "game/session/ts_session.h"
+#include "game/session/ts_sessioncheats.h"
 #include "game/stategraph/ts_stategraph_ps.h"
 #include "platform/winsys/ts_winsys.h"
 #include "winframe/ts_virtualfilesystem.h"
@@ -250,6 +256,22 @@ namespace
         winsys::PostMouseButton(a_hWindow, static_cast<winsys::EMouseButton>(a_u32Key - u32MouseLeft),
                                 a_bDown ? winsys::EMouseAction_Down : winsys::EMouseAction_Up, 0, 0);
     }
+
+    // The first credits roll among the children of a visible HUD page.
+    gCCreditsLabel2 * PlayShownCredits()
+    {
+        gCHudSystem2 const * pHud = gCHudModule2::GetSystem();
+        for (TSI32 i = gEHudPage_Game; pHud && i < gEHudPage_Count; ++i)
+        {
+            gCHudPage2 const * pPage = pHud->FindPage(static_cast<gEHudPage>(i));
+            if (!pPage || !pHud->IsVisible(static_cast<gEHudPage>(i)))
+                continue;
+            for (eCGuiWindow2 * pChild = pPage->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+                if (pChild->IsKindOf(&gCCreditsLabel2::GetThisType()))
+                    return static_cast<gCCreditsLabel2 *>(pChild);
+        }
+        return nullptr;
+    }
 } // namespace
 
 TSBool aCPlayScript::Load(std::string const & a_strPath, std::string & a_strError)
@@ -411,10 +433,30 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_strName   = a_arrWords[2];
         return TSTrue;
     }
+    if (strAction == "console")
+    {
+        if (uArgs == 0)
+        {
+            a_strError = strAt + "console takes the words of a console line";
+            return TSFalse;
+        }
+        a_Step.m_enuAction = EAction_Console;
+        for (std::size_t i = 2; i < a_arrWords.size(); ++i)
+            a_Step.m_strName += (i > 2 ? " " : "") + a_arrWords[i];
+        return TSTrue;
+    }
+    if (strAction == "page")
+    {
+        if (!Needs(1, "the name of a HUD page"))
+            return TSFalse;
+        a_Step.m_enuAction = EAction_Page;
+        a_Step.m_strName   = a_arrWords[2];
+        return TSTrue;
+    }
     if (strAction != "expect")
     {
         a_strError = strAt + "unknown action \"" + strAction +
-                     "\" (press, release, tap, turn, wait, save, spray, weather, spawn or expect)";
+                     "\" (press, release, tap, turn, wait, save, spray, weather, spawn, console, page or expect)";
         return TSFalse;
     }
     a_Step.m_enuAction        = EAction_Expect;
@@ -769,6 +811,35 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_enuExpect    = EExpect_Trees;
         a_Step.m_iValue       = static_cast<TSI32>(i64Trees);
         a_Step.m_arrValues[0] = static_cast<TSF32>(i64Uploads);
+        return TSTrue;
+    }
+    if (strWhat == "cheat")
+    {
+        if (uArgs != 3 || (a_arrWords[3] != "god" && a_arrWords[3] != "invisible") ||
+            (a_arrWords[4] != "on" && a_arrWords[4] != "off"))
+        {
+            a_strError = strAt + "expect cheat takes god or invisible and on or off";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Cheat;
+        a_Step.m_strName   = a_arrWords[3];
+        a_Step.m_iValue    = a_arrWords[4] == "on" ? 1 : 0;
+        return TSTrue;
+    }
+    if (strWhat == "credits")
+    {
+        TSI64 i64Offset = 0;
+        TSI64 i64Queued = 0;
+        if (uArgs != 3 || !PlayParseInteger(a_arrWords[3], 0, 1 << 30, i64Offset) ||
+            !PlayParseInteger(a_arrWords[4], 0, 1 << 30, i64Queued) || a_arrWords[3][0] == '+' ||
+            a_arrWords[4][0] == '+')
+        {
+            a_strError = strAt + "expect credits takes the least offset of the roll and the tracks still queued";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect    = EExpect_Credits;
+        a_Step.m_iValue       = static_cast<TSI32>(i64Offset);
+        a_Step.m_arrValues[0] = static_cast<TSF32>(i64Queued);
         return TSTrue;
     }
     if (strWhat == "billboards")
@@ -1182,6 +1253,28 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
         return std::to_string(Record.m_u32Trees) + " in " + std::to_string(Record.m_u32DrawCalls) + " draws, " +
                std::to_string(Record.m_u32WindUploads) + " wind uploads";
     }
+    case EExpect_Cheat:
+    {
+        gCSession * pSession = gCSession::GetInstance();
+        if (!pSession)
+            return "no session";
+        gCSessionCheats const & Cheats = pSession->GetCheats();
+        bool const              bOn    = a_Step.m_strName == "god" ? Cheats.IsCheatGodEnabled() != TSFalse
+                                                                   : Cheats.IsCheatInvisibleEnabled() != TSFalse;
+        return bOn == (a_Step.m_iValue != 0) ? std::string() : std::string(bOn ? "on" : "off");
+    }
+    case EExpect_Credits:
+    {
+        gCCreditsLabel2 * pRoll = PlayShownCredits();
+        if (!pRoll)
+            return "no credits roll shown";
+        TSU32 const u32Offset = pRoll->GetScrollOffset();
+        TSI32 const iQueued   = pRoll->AccessPlayList().GetTracks().GetCount();
+        if (u32Offset >= static_cast<TSU32>(a_Step.m_iValue) && iQueued == static_cast<TSI32>(a_Step.m_arrValues[0]))
+            return std::string();
+        return "offset " + std::to_string(u32Offset) + " of " + std::to_string(pRoll->GetContentHeight()) + ", " +
+               std::to_string(iQueued) + " queued";
+    }
     case EExpect_Billboards:
     {
         eCBillboardAdmin const * pBillboards = eCBillboardAdmin::GetInstance();
@@ -1406,6 +1499,39 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             }
             break;
         }
+        case EAction_Console:
+        {
+            // Through the input line's own rules, as typed.
+            eCApplication *  pApplication = eCApplication::GetInstance();
+            eCConsoleEdit2 * pEdit        = pApplication ? pApplication->GetConsole2().GetEdit() : nullptr;
+            if (!pEdit)
+            {
+                m_bFailed    = TSTrue;
+                m_iExitCode  = 1;
+                m_strFailure = strAt + "no console to type \"" + Step.m_strName + "\" into";
+                break;
+            }
+            pEdit->SetText(bCUnicodeString(bCString(Step.m_strName.c_str())));
+            pEdit->SendMessageW(WM_KEYDOWN, 13, 0);
+            break;
+        }
+        case EAction_Page:
+        {
+            gCHudSystem2 * pHud  = gCHudModule2::GetSystem();
+            TSI32          iPage = -1;
+            for (TSI32 i = gEHudPage_Game; i < gEHudPage_Count && iPage < 0; ++i)
+                if (Step.m_strName == g_GetPageID(static_cast<gEHudPage>(i)).GetText())
+                    iPage = i;
+            if (!pHud || iPage < 0 || !pHud->FindPage(static_cast<gEHudPage>(iPage)))
+            {
+                m_bFailed    = TSTrue;
+                m_iExitCode  = 1;
+                m_strFailure = strAt + "no HUD page \"" + Step.m_strName + "\"";
+                break;
+            }
+            pHud->Open(static_cast<gEHudPage>(iPage));
+            break;
+        }
         case EAction_Expect:
         {
             std::string const strFound = Check(Step);
@@ -1417,6 +1543,13 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 "entity",      "particles", "move",        "timescale", "sky",   "rain",       "shadows",
                 "imageeffect", "trees",     "projectiles", "decals",    "trade", "billboards"};
             static_assert(std::size(s_arrWhat) == EExpect_Billboards + 1, "a name for every expectation");
+            static char const * const s_arrWhatLater[] = {"cheat", "credits"};
+            static_assert(std::size(s_arrWhatLater) == EExpect_Credits - EExpect_Billboards,
+                          "a name for every later expectation");
+            char const * const pcWhat = Step.m_enuExpect <= EExpect_Billboards
+                                            ? s_arrWhat[Step.m_enuExpect]
+                                            : s_arrWhatLater[Step.m_enuExpect - EExpect_Billboards - 1];
+
             std::string strExpected = Step.m_strName;
             if (Step.m_enuExpect == EExpect_Quest)
                 strExpected += std::string(" ") + g_arrPlayStatusWords[static_cast<std::size_t>(Step.m_iValue)];
@@ -1472,6 +1605,11 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             else if (Step.m_enuExpect == EExpect_Shadows)
                 strExpected =
                     "of " + std::to_string(Step.m_iValue) + " cascade passes and 1 of 1 masks in the last frame";
+            else if (Step.m_enuExpect == EExpect_Cheat)
+                strExpected += Step.m_iValue ? " on" : " off";
+            else if (Step.m_enuExpect == EExpect_Credits)
+                strExpected = "offset at least " + std::to_string(Step.m_iValue) + ", " +
+                              std::to_string(static_cast<TSI32>(Step.m_arrValues[0])) + " queued";
             else if (Step.m_enuExpect == EExpect_Billboards)
                 strExpected = "drawn in " + std::to_string(Step.m_iValue) + " batches in the last frame";
             else if (Step.m_enuExpect == EExpect_Trees)
@@ -1497,8 +1635,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                               std::to_string(static_cast<TSI32>(Step.m_arrValues[1])) + " minutes";
             m_bFailed    = TSTrue;
             m_iExitCode  = 3;
-            m_strFailure = strAt + "frame " + std::to_string(a_u32Frame) + ": expected " + s_arrWhat[Step.m_enuExpect] +
-                           " " + strExpected + ", found " + strFound;
+            m_strFailure = strAt + "frame " + std::to_string(a_u32Frame) + ": expected " + pcWhat + " " + strExpected +
+                           ", found " + strFound;
             break;
         }
         }

@@ -73,7 +73,20 @@
 //   expect billboards <batches>           the billboard module drew the
 //                                         sets queued in the last frame in
 //                                         that many batches (with a draw
-//                                         call, unless none).
+//                                         call, unless none);
+//   console <words>                       the line typed into the console's
+//                                         input line and Return pressed
+//                                         there (its command's answer is
+//                                         printed to the console);
+//   page <name>                           the HUD page of that name
+//                                         ("Menu_Credits") opened; a name
+//                                         the HUD has no page for ends the
+//                                         run with exit code 1;
+//   expect cheat god|invisible on|off     the session's cheat switch;
+//   expect credits <offset> <queued>      a shown credits roll scrolled at
+//                                         least that many pixels, and its
+//                                         play list holds that many tracks
+//                                         not yet started.
 // Parsing checks the form of every line, Resolve the names against the
 // started game (bound keys, quests, items, infos, the templates of spawns
 // and the AI states of tasks), both before the first
@@ -100,7 +113,9 @@ public:
         EAction_Expect,
         EAction_Spray,
         EAction_Weather,
-        EAction_Spawn
+        EAction_Spawn,
+        EAction_Console,
+        EAction_Page
     };
     enum EExpect : TSI32
     {
@@ -130,7 +145,9 @@ public:
         EExpect_Projectiles,
         EExpect_Decals,
         EExpect_Trade,
-        EExpect_Billboards
+        EExpect_Billboards,
+        EExpect_Cheat,
+        EExpect_Credits
     };
 
     struct SStep

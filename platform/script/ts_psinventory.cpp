@@ -252,3 +252,14 @@ int PSInventory::IDToStack(int a_iID) const
                 return i;
     return -1;
 }
+
+int PSInventory::GetItemAmount(Template const & a_Template) const
+{
+    if (!a_Template.GetInstance())
+        return 0;
+    int iAmount = 0;
+    for (int i = 0; i < GetStackCount(); ++i)
+        if (GetTemplateItem(i).GetInstance() == a_Template.GetInstance())
+            iAmount += GetAmount(i);
+    return iAmount;
+}

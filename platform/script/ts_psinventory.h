@@ -53,6 +53,8 @@ public:
     // The first stack of the template (of that stack type; -1 any), -1
     // when none; the flag is the library's and not used here.
     int FindStackIndex(Template const & a_Template, int a_iStackType, bool a_bFlag) const;
+    // How many items of the template the stacks hold together (0 without).
+    int GetItemAmount(Template const & a_Template) const;
     // Moves that many items of the stack to the other's inventory.
     bool TransferAmountTo(Entity const & a_Other, int a_iIndex, int a_iAmount);
     // The right hand's item dropped into the world as DropLeftHoldItem

@@ -290,6 +290,20 @@ public:
     bCString GetOverlayAni(bCString const & a_strAction, int a_iUse, bCString const & a_strPhase, int a_iPose) const;
 
     bCString GetName() const;
+    // Name walks for completing typed names, each the smallest name above
+    // the current text (ignoring case) or the current text itself when none
+    // follows: the characters' names beginning with the prefix (ignoring
+    // case), the entity's property sets by class name, and the attributes
+    // of one of them.
+    static bCString FindNextNPC(bCString const & a_strCurrent, bCString const & a_strPrefix);
+    bCString        FindNextPropertySet(bCString const & a_strCurrent) const;
+    bCString        FindNextPropertySetAttribute(bCString const & a_strSet, bCString const & a_strCurrent) const;
+    // An attribute of one of the entity's property sets as text (empty when
+    // there is no such set or attribute), and set from text (false then, or
+    // when the text does not convert).
+    bCString GetPropertySetAttribute(bCString const & a_strSet, bCString const & a_strAttribute) const;
+    bool     SetPropertySetAttribute(bCString const & a_strSet, bCString const & a_strAttribute,
+                                     bCString const & a_strValue);
     bool     IsStanding() const;
     bool     IsClimbing() const;
     bool     IsFalling() const;

@@ -1,6 +1,7 @@
 #include "platform/script/ts_scriptevents.h"
 
 #include "bedrock/kernel/ts_string.h"
+#include "bedrock/kernel/ts_unicodestring.h"
 #include "game/tutorial/ts_tutorialadmin.h"
 #include "platform/script/ts_scriptlog.h"
 
@@ -37,4 +38,26 @@ bool Tutorial::WriteConfigUser()
     ScriptLog::Record("WriteConfigUser", None);
     gCTutorialAdmin const * pTutorials = gCTutorialAdmin::GetInstance();
     return pTutorials && pTutorials->WriteConfigUser();
+}
+
+void Tutorial::SetEnable(bool a_bEnable)
+{
+    ScriptLog::Record("SetEnable", None, {a_bEnable ? "1" : "0"});
+    if (gCTutorialAdmin * pTutorials = gCTutorialAdmin::GetInstance())
+        pTutorials->Enable(a_bEnable);
+}
+
+bCString Tutorial::GetLoadingImage()
+{
+    gCTutorialAdmin * pTutorials = gCTutorialAdmin::GetInstance();
+    if (!pTutorials)
+        return bCString();
+    pTutorials->ProcessHints();
+    return pTutorials->GetHintImage();
+}
+
+bCUnicodeString Tutorial::GetLoadingText()
+{
+    gCTutorialAdmin const * pTutorials = gCTutorialAdmin::GetInstance();
+    return pTutorials ? pTutorials->GetHintText() : bCUnicodeString();
 }

@@ -13,6 +13,7 @@
 #include "script_export.h"
 
 class bCString;
+class bCUnicodeString;
 
 class SCRIPT_EXPORT Tutorial
 {
@@ -28,6 +29,14 @@ public:
     // tutorial admin.
     static bool ReadConfigUser();
     static bool WriteConfigUser();
+    // Switches the tutorial system on or off ("SetEnable:None:0|1");
+    // nothing more without a tutorial admin.
+    static void SetEnable(bool a_bEnable);
+    // The loading screen's hint: its image (asking moves on to the next hint
+    // once the hint delay has passed) and its text; empty without a
+    // tutorial admin.
+    static bCString        GetLoadingImage();
+    static bCUnicodeString GetLoadingText();
 };
 
 #endif

@@ -58,6 +58,18 @@ public:
     static bool IsGameRunning();
     // What the player interacts with now; None without a player.
     static Entity GetInteract();
+    // Whether the current world's sector of that name is on; false without
+    // a world or such a sector.
+    static bool GetSectorStatus(bCString const & a_strSector);
+    // Name walks for completing typed names: the smallest name above the
+    // current text (ignoring case) that begins with the prefix (ignoring
+    // case; an empty prefix: any), or the current text itself when no name
+    // follows. FindNextSector walks the current world's sectors,
+    // FindNextTemplate the templates (a property-set type other than 0:
+    // only templates carrying a component of that type).
+    static bCString FindNextSector(bCString const & a_strCurrent, bCString const & a_strPrefix);
+    static bCString FindNextTemplate(bCString const & a_strCurrent, bCString const & a_strPrefix,
+                                     int a_iPropertySetType);
 
     // --- test controls ---
     // A command line in place of the application's; SetCommandLine(null)

@@ -52,7 +52,7 @@ wait_running()
 cd "$data"
 out=$(KALDER_FRAMES=5 "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "bounded run exit code $rc: $(cat "$work/err")"
-echo "$out" | grep -Eq '^kalder: 5 frames, mean frame time [0-9.]+ ms, [0-9]+ modules initialised, [0-9]+ draw calls in the last frame, world World(, player at \([^)]*\))?(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, hud 7 windows, page (Loading|Game\+Loading|Game)$' ||
+echo "$out" | grep -Eq '^kalder: 5 frames, mean frame time [0-9.]+ ms, [0-9]+ modules initialised, [0-9]+ draw calls in the last frame, world World(, player at \([^)]*\))?(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, hud 8 windows, page (Loading|Game\+Loading|Game)$' ||
   fail "bounded run summary: '$out'"
 # The sample project's start world loads.
 grep -q "does not load" "$work/err" && fail "the sample project's start world does not load: $(cat "$work/err")"
@@ -131,7 +131,7 @@ problem=$(thumbnail_shows_scene "$work/shot/Kalder/Save/shot.save" "$work/shot.p
 out=$(KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_PROBE_GROUND=1 "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "probing run exit code $rc: $(cat "$work/err")"
 echo "$out" | grep -qx 'kalder: below the player: Sample_Ground' || fail "no ground below the player's start: '$out'"
-echo "$out" | grep -Eq '^kalder: 200 frames, mean frame time [0-9.]+ ms, [0-9]+ modules initialised, [0-9]+ draw calls in the last frame, world World, player at \([^)]*\)(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, hud 7 windows, page Game$' ||
+echo "$out" | grep -Eq '^kalder: 200 frames, mean frame time [0-9.]+ ms, [0-9]+ modules initialised, [0-9]+ draw calls in the last frame, world World, player at \([^)]*\)(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, hud 8 windows, page Game$' ||
   fail "probing run summary: '$out'"
 # The registry value names the save folder.
 grep -qx "SAVEGAME_DIR=$XDG_DATA_HOME/Kalder/Save/\?" "$XDG_CONFIG_HOME/Kalder/registry.ini" ||
@@ -207,7 +207,7 @@ out=$(KALDER_FRAMES=1 "$program" 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "empty command line with mountlist_packed.ini: exit code $rc: $(cat "$work/err")"
 # Without "-nomenu" the HUD's main menu stands over the start world and no
 # game starts: no player, no game world.
-echo "$out" | grep -Eq ', world K4_Startup, .*, hud 7 windows, page Menu_Main$' ||
+echo "$out" | grep -Eq ', world K4_Startup, .*, hud 8 windows, page Menu_Main$' ||
   fail "empty command line with mountlist_packed.ini: '$out' $(cat "$work/err")"
 echo "$out" | grep -q 'player at' && fail "the main menu started a game: '$out'"
 out=$(KALDER_FRAMES=1 "$program" -nomenu -worldfile=world 2>"$work/err"); rc=$?
@@ -254,7 +254,7 @@ for run in 1 2; do
   mkdir -p "$work/run$run"
   out=$(XDG_DATA_HOME=$work/run$run KALDER_FRAMES=40 KALDER_FIXED_STEP_MS=25 KALDER_SAVE=run "$program" -nomenu 2>"$work/err"); rc=$?
   [ $rc -eq 0 ] || fail "save run $run exit code $rc: $(cat "$work/err")"
-  echo "$out" | grep -Eq '^kalder: 40 frames, .*, world World(, player at \([^)]*\))?(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, saved run \([1-9][0-9]* bytes\), hud 7 windows, page Game\+Loading$' || fail "save run $run summary: '$out'"
+  echo "$out" | grep -Eq '^kalder: 40 frames, .*, world World(, player at \([^)]*\))?(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, saved run \([1-9][0-9]* bytes\), hud 8 windows, page Game\+Loading$' || fail "save run $run summary: '$out'"
   # The interaction frame and the story commands are the library's: no
   # routine that picks an interaction meets an unknown name.
   for name in ZS_Interact ZS_Interact_PreInteract ZS_Interact_Interact CanInteract_Player \
@@ -407,7 +407,7 @@ grep -q '^kalder: play script line 1: frame 150: no particle emitter on an entit
 # The save loads instead of a new game and can be saved again.
 out=$(XDG_DATA_HOME=$work/run1 KALDER_FRAMES=5 KALDER_FIXED_STEP_MS=25 KALDER_LOAD=run KALDER_SAVE=again "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "load run exit code $rc: $(cat "$work/err")"
-echo "$out" | grep -Eq '^kalder: 5 frames, .*, world World(, player at \([^)]*\))?(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, saved again \([1-9][0-9]* bytes\), hud 7 windows, page Loading$' || fail "load run summary: '$out'"
+echo "$out" | grep -Eq '^kalder: 5 frames, .*, world World(, player at \([^)]*\))?(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, saved again \([1-9][0-9]* bytes\), hud 8 windows, page Loading$' || fail "load run summary: '$out'"
 # A save that is not there, a name the saves refuse and a step that is no
 # number end the program with a reason.
 out=$(XDG_DATA_HOME=$work/run1 KALDER_FRAMES=5 KALDER_LOAD=nosuchsave "$program" -nomenu 2>"$work/err"); rc=$?
@@ -542,6 +542,9 @@ done <<'EOF_CASES'
 200 expect position 0 0 0 1 Sample_Nobody|line 1: frame 200: expected position Sample_Nobody (0.0/0.0/0.0) within 1.0, found no entity of that name in the world
 5 weather Sample_Snow|line 1: no weather state "Sample_Snow"
 0 spawn Sample_Sparring 80|line 1: frame 0: no player to spawn "Sample_Sparring" in front of
+200 expect cheat god on|line 1: frame 200: expected cheat god on, found off
+200 expect credits 0 0|line 1: frame 200: expected credits offset at least 0, 0 queued, found no credits roll shown
+5 page Menu_Nowhere|line 1: no HUD page "Menu_Nowhere"
 EOF_CASES
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/bad.play"
@@ -551,6 +554,10 @@ while IFS='|' read -r text reason; do
   [ -z "$out" ] || fail "bad play script '$text' ran: '$out'"
 done <<'EOF_CASES'
 1 press Forward\n2 jump|line 2: unknown action "jump"
+1 console|line 1: console takes the words of a console line
+1 page|line 1: page takes the name of a HUD page
+1 expect cheat god maybe|line 1: expect cheat takes god or invisible and on or off
+1 expect credits many 0|line 1: expect credits takes the least offset of the roll and the tracks still queued
 1 press Sideways|line 1: no action "Sideways"
 5 wait\n4 wait|line 2: frame 4 runs backwards (line 1 is at frame 5)
 x wait|line 1: "x" is no frame number
@@ -601,6 +608,21 @@ printf '300 weather Sample_Rain\n598 expect sky 1534\n599 expect rain 100\n' >"$
 out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=600 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/rain.play "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "the rain run: exit code $rc: $(grep 'kalder:' "$work/err")"
 echo "$out" | grep -q '^kalder: 600 frames' || fail "the rain run's summary: '$out'"
+# The console: lines typed into its input line run the script library's
+# commands. "time 13 30" moves the world's clock on to 13:18 of the next day
+# (a minute counts a hundredth of an hour), "god" switches the cheat on.
+printf '150 console time 13 30\n150 console god\n152 expect cheat god on\n152 expect clock 2 13:18 2\n' >"$work/console.play"
+out=$(XDG_DATA_HOME=$work/console KALDER_FRAMES=160 KALDER_FIXED_STEP_MS=20 KALDER_PLAY=$work/console.play "$program" -nomenu 2>"$work/err"); rc=$?
+[ $rc -eq 0 ] || fail "the console run: exit code $rc: $(grep 'kalder:' "$work/err")"
+echo "$out" | grep -q ', day 2 13:18, ' || fail "the console run's clock: '$out'"
+# The credits page rolls the sample credits: opened once the world is there,
+# its first track plays at once and the second is queued; 300 frames of
+# 20 ms later the text has scrolled at 35 pixels a second and the second
+# track has started.
+printf '170 page Menu_Credits\n172 expect credits 0 1\n469 expect credits 200 0\n' >"$work/credits.play"
+out=$(XDG_DATA_HOME=$work/credits KALDER_FRAMES=470 KALDER_FIXED_STEP_MS=20 KALDER_PLAY=$work/credits.play "$program" -nomenu 2>"$work/err"); rc=$?
+[ $rc -eq 0 ] || fail "the credits run: exit code $rc: $(grep 'kalder:' "$work/err")"
+echo "$out" | grep -q ', page Game+Menu_Credits$' || fail "the credits run's pages: '$out'"
 
 [ $failures -eq 0 ] && echo "all program cases passed"
 exit $failures

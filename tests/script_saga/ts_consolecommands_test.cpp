@@ -8,14 +8,25 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script_Saga/Script/ts_scriptmodulestate.h"
 #include "engine/app/ts_application.h"
+#include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/gui/resources/window/ts_console2.h"
 #include "engine/components/gui/resources/window/ts_guiframe2.h"
+#include "engine/components/illumination/ts_illuminationadmin.h"
 #include "engine/core/ts_configadmin.h"
 #include "engine/core/ts_timer.h"
+#include "game/camera/admin/ts_cameraadmin.h"
+#include "game/inventory/ts_inventory_ps.h"
+#include "game/inventory/ts_map_ps.h"
 #include "game/music/ts_musicmodule2.h"
+#include "game/npc/ts_skills_ps.h"
 #include "game/session/ts_session.h"
 #include "game/session/ts_sessioncheats.h"
+#include "game/world/ts_world.h"
+#include "platform/script/ts_psinventory.h"
+#include "platform/script/ts_psskills.h"
+#include "platform/script/ts_scriptgameworld.h"
 #include "platform/script/ts_scriptlog.h"
 #include "script_saga/ts_scriptworld.h"
 
@@ -335,4 +346,299 @@ TEST_F(ConsoleCommands, TheToggleKeyShowsTheConsoleOnlyInTheTestMode)
         EXPECT_EQ(Console().IsVisible(), bTestMode);
         Console().Hide();
     }
+}
+
+TEST_F(ConsoleCommands, GiveAddsEveryItemKindTheTextBeginsAndCompletesItemNames)
+{
+    Entity Hero = Player();
+    Add<gCInventory_PS>(Hero);
+    MakeItemTemplate("It_Bread");
+    MakeItemTemplate("It_Apple");
+    MakeItemTemplate("it_cheese");
+    MakeTemplate("It_NoItem");
+    MakeTemplate("Wombat_Template");
+    PSInventory const Inventory(Hero);
+    auto const Amount = [&](char const * a_pcName) { return Inventory.GetItemAmount(Template(bCString(a_pcName))); };
+
+    EXPECT_EQ(Run("give all 2"), (std::vector<std::string>{"'give all 2' done.",
+                                                           "3 items added to PC_Hero 's inventory ( each 2 times )."}));
+    for (char const * pcName : {"It_Apple", "It_Bread", "it_cheese"})
+        EXPECT_EQ(Amount(pcName), 2) << pcName;
+    EXPECT_EQ(Amount("It_NoItem"), 0);
+    // One named kind tops up what is there; a prefix gives each kind it begins.
+    EXPECT_EQ(Run("give It_Apple")[1], "1 item added to PC_Hero 's inventory ( each 1 times ).");
+    EXPECT_EQ(Amount("It_Apple"), 3);
+    EXPECT_EQ(Run("give It_B 4")[1], "1 item added to PC_Hero 's inventory ( each 4 times ).");
+    EXPECT_EQ(Amount("It_Bread"), 6);
+    EXPECT_EQ(Run("give Nothing_ 1")[1], "0 items added to PC_Hero 's inventory ( each 1 times ).");
+
+    EXPECT_EQ(Run("give"), (std::vector<std::string>{"'give' failed.", "not enough parameters given."}));
+    EXPECT_EQ(Run("give all 1 Nobody")[1], "target entity could not be found.");
+    Character("Wombat", gEAIMode_Routine);
+    EXPECT_EQ(Run("give all 1 Wombat")[1], "target entity has no inventory.");
+
+    struct STab
+    {
+        char const * m_pcLine;
+        char const * m_pcResult;
+    };
+    // Item templates in name order ignoring case, wrapping to the first;
+    // amounts count up; the target cycles through the characters.
+    for (STab const & Case : {STab{"give ", "give It_Apple"}, STab{"give It_Apple", "give It_Bread"},
+                              STab{"give It_Bread", "give it_cheese"}, STab{"give it_cheese", "give It_Apple"},
+                              STab{"give It_Zzz", "give It_Apple"}, STab{"give It_Apple ", "give It_Apple 1"},
+                              STab{"give It_Apple 41", "give It_Apple 42"}, STab{"give a 1 ", "give a 1 PC_Hero"},
+                              STab{"give a 1 PC_Hero", "give a 1 Wombat"}, STab{"give a 1 Wombat", "give a 1 PC_Hero"}})
+        EXPECT_EQ(Tab(Case.m_pcLine), Case.m_pcResult) << Case.m_pcLine;
+    EXPECT_EQ(Run("give help"), (std::vector<std::string>{"please enter template item. ( example: It_Apple )"}));
+    // The word "help" counts as the parameter asked about.
+    EXPECT_EQ(Run("give a help"), (std::vector<std::string>{"please enter item amount. ( example: 1 )"}));
+    EXPECT_EQ(Run("give a 1 help"), (std::vector<std::string>{"please enter target entity. ( example: Wombat )"}));
+}
+
+TEST_F(ConsoleCommands, TheNameWalksAnswerTheNextNameIgnoringCase)
+{
+    MakeItemTemplate("It_Bread");
+    MakeItemTemplate("It_Apple");
+    MakeTemplate("It_Plain");
+    MakeTemplate("Tree_Oak");
+    struct SCase
+    {
+        char const * m_pcCurrent;
+        char const * m_pcPrefix;
+        int          m_iType;
+        char const * m_pcNext;
+    };
+    for (SCase const & Case :
+         {SCase{"", "It_", 39, "It_Apple"}, SCase{"It_Apple", "It_", 39, "It_Bread"},
+          SCase{"It_Bread", "It_", 39, "It_Bread"}, SCase{"It_Apple", "it_", 0, "It_Bread"},
+          SCase{"It_Bread", "", 0, "It_Plain"}, SCase{"it_plain", "", 0, "Tree_Oak"},
+          SCase{"Tree_Oak", "", 0, "Tree_Oak"}, SCase{"", "Tree", 39, ""}, SCase{"A", "", 0, "It_Apple"}})
+        EXPECT_STREQ(
+            World::FindNextTemplate(bCString(Case.m_pcCurrent), bCString(Case.m_pcPrefix), Case.m_iType).GetText(),
+            Case.m_pcNext)
+            << Case.m_pcCurrent << " / " << Case.m_pcPrefix;
+    // The world's sectors: its system sector and "Sector_A".
+    EXPECT_STREQ(World::FindNextSector(bCString(""), bCString("")).GetText(), "Sector_A");
+    EXPECT_STREQ(World::FindNextSector(bCString("Sector_A"), bCString("")).GetText(), "TestWorld_System");
+    EXPECT_STREQ(World::FindNextSector(bCString("TestWorld_System"), bCString("")).GetText(), "TestWorld_System");
+    EXPECT_STREQ(World::FindNextSector(bCString(""), bCString("testworld")).GetText(), "TestWorld_System");
+    EXPECT_STREQ(World::FindNextSector(bCString(""), bCString("Dungeon")).GetText(), "");
+}
+
+TEST_F(ConsoleCommands, TeachSetsEverySkillTheTagBeginsAndRefillsHitPoints)
+{
+    Entity Hero = Player();
+    Add<gCSkills_PS>(Hero);
+    PSSkills const Skills(Hero);
+    EXPECT_EQ(Run("teach str 50"),
+              (std::vector<std::string>{"'teach str 50' done.", "PC_Hero has learned 1 skill to level 50."}));
+    EXPECT_EQ(Skills.GetBase(gESkill_Stat_STR), 50);
+    // "MAXHP" and "MAXMP" refill the current points too.
+    EXPECT_EQ(Run("teach MAX 500")[1], "PC_Hero has learned 2 skills to level 500.");
+    for (gESkill const enuSkill : {gESkill_Stat_HP, gESkill_Atrib_HP, gESkill_Stat_MP, gESkill_Atrib_MP})
+        EXPECT_EQ(Skills.GetBase(enuSkill), 500) << enuSkill;
+    EXPECT_EQ(Run("teach Magic 3")[1], "PC_Hero has learned 4 skills to level 3.");
+    EXPECT_EQ(Run("teach all 7")[1], "PC_Hero has learned 34 skills to level 7.");
+    EXPECT_EQ(Skills.GetBase(gESkill_Stat_DEX), 7);
+    EXPECT_EQ(Run("teach nothing 7")[1], "PC_Hero has learned 0 skills to level 7.");
+
+    EXPECT_EQ(Run("teach")[1], "not enough parameters given.");
+    EXPECT_EQ(Run("teach STR 1 Nobody")[1], "target entity could not be found.");
+    Character("Wombat", gEAIMode_Routine);
+    EXPECT_EQ(Run("teach STR 1 Wombat")[1], "target entity has no valid skill PS.");
+    EXPECT_EQ(Run("teach STR 1 2 help"), (std::vector<std::string>{"no help available for this parameter."}));
+    EXPECT_EQ(Tab("teach "), "teach Acrobat");
+    EXPECT_EQ(Tab("teach Trophy"), "teach XP");
+    EXPECT_EQ(Tab("teach XP"), "teach Acrobat");
+    EXPECT_EQ(Tab("teach STR 9"), "teach STR 10");
+}
+
+TEST_F(ConsoleCommands, SectorSkeletonTutorialAndPropertyCommands)
+{
+    Entity Hero = Player();
+    EXPECT_EQ(Run("sector")[1], "sector not valid.");
+    ASSERT_TRUE(World::GetSectorStatus(bCString("Sector_A")));
+    EXPECT_EQ(Run("sector Sector_A"), (std::vector<std::string>{"'sector Sector_A' done."}));
+    EXPECT_FALSE(World::GetSectorStatus(bCString("Sector_A")));
+    Run("sector Sector_A");
+    EXPECT_TRUE(World::GetSectorStatus(bCString("Sector_A")));
+    Run("sector Sector_A off");
+    EXPECT_FALSE(World::GetSectorStatus(bCString("Sector_A")));
+    Run("sector Sector_A on");
+    EXPECT_TRUE(World::GetSectorStatus(bCString("Sector_A")));
+    // The status parameter toggles alone and leaves the name.
+    EXPECT_EQ(Tab("sector Sector_A on"), "sector Sector_A off");
+    EXPECT_EQ(Tab("sector "), "sector Sector_A");
+
+    EXPECT_EQ(Run("ShowSkeleton")[1], "not enough parameters given ( entity   on/off ).");
+    EXPECT_EQ(Run("ShowSkeleton Nobody")[1], "target entity not valid.");
+    auto * pAnimation = Add<eCAnimation_PS>(Hero);
+    EXPECT_EQ(Run("ShowSkeleton PC_Hero")[1], "debug mode for PC_Hero enabled");
+    EXPECT_TRUE(pAnimation->GetShowSkeleton());
+    EXPECT_EQ(Run("ShowSkeleton PC_Hero off")[1], "debug mode for PC_Hero disabled");
+    EXPECT_FALSE(pAnimation->GetShowSkeleton());
+
+    EXPECT_EQ(Run("TutorialSystem")[1], "not enough parameters given ( on/off ).");
+    ScriptLog::Take();
+    EXPECT_EQ(Run("TutorialSystem off")[1], "tutorial system is now disabled");
+    EXPECT_EQ(ScriptLog::Take(), (std::vector<std::string>{"SetEnable:None:0"}));
+
+    EXPECT_EQ(Run("edit Nobody")[1], "target entity not valid.");
+    EXPECT_EQ(Run("PS_modify PC_Hero")[1], "not enough parameters given ( NPC PropertySet Attribute Value ).");
+    EXPECT_EQ(Run("PS_modify Nobody a b c")[1], "target entity not valid.");
+    Add<gCSkills_PS>(Hero);
+    // Property sets and attributes complete from the entity; the value
+    // completes to the current one.
+    bCString const strSet = Hero.FindNextPropertySet(bCString());
+    ASSERT_FALSE(strSet.IsEmpty());
+    EXPECT_EQ(Tab("PS_modify PC_Hero "), std::string("PS_modify PC_Hero ") + strSet.GetText());
+    EXPECT_EQ(Tab("PS_modify Nobody x"), "PS_modify Nobody x");
+
+    EXPECT_EQ(Run("CameraDump")[1], "enter a description for this dump.");
+    EXPECT_EQ(Run("CameraDump shot one two"), (std::vector<std::string>{"'CameraDump shot one two' done."}));
+    EXPECT_TRUE(m_Game.App().IsSnapshotPending());
+    EXPECT_EQ(Run("CameraDump help"), (std::vector<std::string>{"please enter a name for this dump."}));
+}
+
+TEST_F(ConsoleCommands, EndBossArmsThePlayerAndSetsTheTitansRoutines)
+{
+    Entity Hero = Player();
+    Add<gCSkills_PS>(Hero);
+    Add<gCInventory_PS>(Hero);
+    for (char const * pcItem :
+         {"It_Armor_Titanlord", "It_Shield_Titanlord", "It_Axe_TitanHammer", "It_Helmet_Titanlord"})
+        MakeItemTemplate(pcItem);
+    Entity const Titan = Character("Titan", gEAIMode_Routine, bCVector(0.0f, 0.0f, 500.0f));
+    ScriptLog::Take();
+    EXPECT_EQ(Run("EndBoss 1"), (std::vector<std::string>{"'EndBoss 1' done."}));
+    PSSkills const Skills(Hero);
+    EXPECT_EQ(Skills.GetMaxHitPoints(), 500);
+    EXPECT_EQ(Skills.GetBase(gESkill_Stat_STR), 50);
+    EXPECT_EQ(Skills.GetBase(gESkill_Combat_Axe), 10);
+    PSInventory const Inventory(Hero);
+    EXPECT_EQ(Inventory.GetItemAmount(Template(bCString("It_Axe_TitanHammer"))), 1);
+    // Variant 1 heals the titan; the player stands 1000 along its forward
+    // axis.
+    std::vector<std::string> const arrLog = ScriptLog::Take();
+    bool                           bMoved = false;
+    for (std::string const & strLine : arrLog)
+        bMoved = bMoved || strLine.rfind("MoveTo:PC_Hero:0", 0) == 0;
+    EXPECT_TRUE(bMoved);
+    EXPECT_STREQ(Routine(Titan)->GetRoutine().GetScriptName().GetText(), "Rtn_Titan_02");
+
+    // Without a variant the player is taken to the fight's start instead,
+    // the titan's sector switched off.
+    Make("Hlp_Story_BossFight_01", bCVector(10.0f, 0.0f, 20.0f));
+    ScriptLog::Take();
+    EXPECT_EQ(Run("EndBoss"), (std::vector<std::string>{"'EndBoss' done."}));
+    std::vector<std::string> const arrStart = ScriptLog::Take();
+    EXPECT_NE(std::find(arrStart.begin(), arrStart.end(), "Teleport:PC_Hero:Hlp_Story_BossFight_01"), arrStart.end());
+    EXPECT_STREQ(Routine(Titan)->GetRoutine().GetScriptName().GetText(), "Rtn_Titan_01");
+}
+
+TEST_F(ConsoleCommands, DisplaySwitchesAndQualityPresets)
+{
+    eCConfigAdmin & Config = eCConfigAdmin::GetInstance();
+    Config.CreateConfig(eECfgLayer_Options);
+    ScriptModuleState::Get().m_bFirstPersonCamera = false;
+    struct SSwitch
+    {
+        char const * m_pcLine;
+        char const * m_pcMessage;
+    };
+    for (SSwitch const & Case : {SSwitch{"FirstPersonCamera", "First person camera is now ON"},
+                                 SSwitch{"FirstPersonCamera", "First person camera is now OFF"},
+                                 SSwitch{"FirstPersonCamera yes", "First person camera is now ON"},
+                                 SSwitch{"FirstPersonCamera on off", "First person camera is now OFF"},
+                                 SSwitch{"FirstPersonCamera off", "First person camera is now OFF"}})
+        EXPECT_EQ(Run(Case.m_pcLine)[1], Case.m_pcMessage) << Case.m_pcLine;
+    EXPECT_FALSE(ScriptModuleState::Get().m_bFirstPersonCamera);
+    Run("FirstPersonCamera on");
+    EXPECT_TRUE(ScriptModuleState::Get().m_bFirstPersonCamera);
+    ScriptModuleState::Get().m_bFirstPersonCamera = false;
+    EXPECT_EQ(Run("IsoCamera on")[1], "Iso camera is now ON");
+    EXPECT_EQ(Run("AmbientOcclusion off")[1], "Ambient Occlusion is now OFF");
+    EXPECT_EQ(Run("SoftShadows help"), (std::vector<std::string>{"no help available for this parameter."}));
+
+    struct STab
+    {
+        char const * m_pcLine;
+        char const * m_pcResult;
+    };
+    for (STab const & Case :
+         {STab{"EffectQuality me", "EffectQuality Medium"}, STab{"EffectQuality High", "EffectQuality Low"},
+          STab{"EffectQuality ultra", "EffectQuality Medium"}})
+        EXPECT_EQ(Tab(Case.m_pcLine), Case.m_pcResult) << Case.m_pcLine;
+    EXPECT_EQ(Run("EffectQuality Ultra"),
+              (std::vector<std::string>{"'EffectQuality Ultra' done.", "Effect quality is now: Ultra"}));
+    bCString strValue;
+    Config.GetValue(bCString("options:/Engine/Effect/Quality"), strValue, bCString());
+    EXPECT_STREQ(strValue.GetText(), "Ultra");
+    EXPECT_EQ(Run("ShadowQuality High")[1], "Shadow quality is now High");
+    Config.GetValue(bCString("options:/Engine/Render/Shadows/Quality"), strValue, bCString());
+    EXPECT_STREQ(strValue.GetText(), "High");
+    EXPECT_EQ(Run("VegetationQuality Low")[1], "Vegetation quality is now Low");
+    EXPECT_EQ(Run("VegetationQuality"), (std::vector<std::string>{"'VegetationQuality' failed."}));
+    // Key cycling walks the keys under the node.
+    Config.SetValue(eECfgLayer_Options, bCString("/Engine/Vegetation/Density"), 1);
+    std::string const strTab = Tab("VegetationQuality x");
+    EXPECT_EQ(strTab.rfind("VegetationQuality ", 0), 0u);
+    EXPECT_NE(strTab, "VegetationQuality x");
+}
+
+TEST_F(ConsoleCommands, PropertyModifyWritesAnAttributeAndMapEditCyclesTheMaps)
+{
+    Entity Hero = Player();
+    Routine(Hero)->SetTaskTime(1.0f);
+    Routine(Hero)->SetLockAIResult(false);
+    EXPECT_EQ(Run("PS_modify PC_Hero gCScriptRoutine_PS LockAIResult true"),
+              (std::vector<std::string>{"'PS_modify PC_Hero gCScriptRoutine_PS LockAIResult true' done."}));
+    EXPECT_TRUE(Routine(Hero)->GetLockAIResult());
+    // A read-only attribute, a wrong set or attribute write nothing.
+    for (char const * pcLine :
+         {"PS_modify PC_Hero gCScriptRoutine_PS TaskTime 2.5", "PS_modify PC_Hero gCScriptRoutine_PS NoSuch 7",
+          "PS_modify PC_Hero gCNoSuch_PS TaskTime 7"})
+        Run(pcLine);
+    EXPECT_FLOAT_EQ(Routine(Hero)->GetTaskTime(), 1.0f);
+    // The value completes to the attribute's current one.
+    std::string const strValue =
+        Hero.GetPropertySetAttribute(bCString("gCScriptRoutine_PS"), bCString("TaskTime")).GetText();
+    ASSERT_FALSE(strValue.empty());
+    EXPECT_EQ(Tab("PS_modify PC_Hero gCScriptRoutine_PS TaskTime 0"),
+              "PS_modify PC_Hero gCScriptRoutine_PS TaskTime " + strValue);
+    // Attributes of the set complete in name order.
+    std::string const strFirst =
+        Hero.FindNextPropertySetAttribute(bCString("gCScriptRoutine_PS"), bCString()).GetText();
+    ASSERT_FALSE(strFirst.empty());
+    EXPECT_EQ(Tab("PS_modify PC_Hero gCScriptRoutine_PS "), "PS_modify PC_Hero gCScriptRoutine_PS " + strFirst);
+
+    Add<gCInventory_PS>(Hero);
+    for (char const * pcName : {"It_Map_B", "It_Apple", "It_Map_A"})
+    {
+        eCTemplateEntity * pTemplate = MakeItemTemplate(pcName);
+        if (std::string(pcName).rfind("It_Map", 0) == 0)
+        {
+            auto * pMap = static_cast<gCMap_PS *>(gCMap_PS::CreateObject());
+            pTemplate->AddPropertySet(pMap);
+            pMap->ReleaseReference();
+        }
+        PSInventory(Hero).AssureItems(Template(bCString(pcName)), 1, gEStackType_Normal);
+    }
+    struct STab
+    {
+        char const * m_pcLine;
+        char const * m_pcResult;
+    };
+    // The maps in the order of their stacks, wrapping; the apple is passed
+    // over.
+    for (STab const & Case : {STab{"MapEdit insert", "MapEdit remove"}, STab{"MapEdit Remove", "MapEdit insert"},
+                              STab{"MapEdit insert PC_Hero ", "MapEdit insert PC_Hero It_Map_B"},
+                              STab{"MapEdit insert PC_Hero It_Map_B", "MapEdit insert PC_Hero It_Map_A"},
+                              STab{"MapEdit insert PC_Hero It_Map_A", "MapEdit insert PC_Hero It_Map_B"},
+                              STab{"MapEdit insert PC_Hero It_Apple", "MapEdit insert PC_Hero It_Map_A"}})
+        EXPECT_EQ(Tab(Case.m_pcLine), Case.m_pcResult) << Case.m_pcLine;
+    EXPECT_EQ(Run("MapEdit insert PC_Hero")[1], "not enough parameters given.");
+    EXPECT_EQ(Run("MapEdit insert Nobody It_Map_A"),
+              (std::vector<std::string>{"'MapEdit insert Nobody It_Map_A' failed."}));
 }

@@ -10,9 +10,17 @@
 #include "engine/components/gui/resources/window/ts_scripteventargs.h"
 #include "engine/core/ts_configadmin.h"
 #include "engine/core/ts_timer.h"
+#include "engine/io/physical/ts_locadmin2.h"
+#include "game/hud/ts_hudmodule2.h"
+#include "game/hud/ts_hudsystem2.h"
 #include "game/interaction/ts_clock_ps.h"
+#include "game/inventory/ts_inventory_ps.h"
+#include "game/inventory/ts_item_ps.h"
 #include "game/npc/ts_npc_ps.h"
+#include "game/npc/ts_skills_ps.h"
+#include "platform/script/ts_psinventory.h"
 #include "platform/script/ts_psnpc.h"
+#include "platform/script/ts_psskills.h"
 #include "script_saga/ts_scriptworld.h"
 
 namespace
@@ -200,4 +208,107 @@ TEST_F(GuiCredits, TheLoadingBarFillsOnceASecondWhileLoading)
     Timer.SetClock(nullptr, nullptr);
     pBar->Release();
     pText->Release();
+}
+
+TEST_F(GuiCredits, TheLoadingPictureShowsTheHintWithoutATutorialEmpty)
+{
+    eCStaticEventArgs *      pPicture = eCStaticEventArgs::Spawn(nullptr, nullptr);
+    auto const               iPicture = reinterpret_cast<std::intptr_t>(static_cast<eCScriptEventArgs *>(pPicture));
+    eCProgressbarEventArgs * pBar     = eCProgressbarEventArgs::Spawn(nullptr, nullptr);
+    auto const               iBar     = reinterpret_cast<std::intptr_t>(static_cast<eCScriptEventArgs *>(pBar));
+    pPicture->SetImgBackground(bCString("old.tga"));
+    pPicture->SetControlText(bCUnicodeString(u"old"));
+    EXPECT_EQ(CallWith("OnPaint_LoadingImage", iPicture), 1);
+    EXPECT_TRUE(pPicture->GetImgBackground().IsEmpty());
+    EXPECT_TRUE(pPicture->GetControlText().IsEmpty());
+    EXPECT_EQ(CallWith("OnPaint_LoadingImage", iBar), 0) << "a bar is no picture";
+    EXPECT_EQ(CallWith("OnPaint_LoadingImage", 0), 0);
+    pPicture->Release();
+    pBar->Release();
+}
+
+namespace
+{
+    // A running HUD (its game log) and the message the usability test prints.
+    class GuiCanUseItem : public GuiCredits
+    {
+    protected:
+        GuiCanUseItem()
+        {
+            m_Game.Files().Write("data/compiled/loc.ini",
+                                 "[strings]\r\nprefix=game\r\ncsv=#K4:/data/compiled/game.csv\r\n"
+                                 "bin=#K4:/data/compiled/game.bin\r\n");
+            m_Game.Files().Write("data/compiled/game.csv",
+                                 "ID|English_Text\r\nHUD2_MagicFail_SkillMissing|Needs XXX (XXX)\r\n");
+        }
+        void SetUp() override
+        {
+            GuiCredits::SetUp();
+            eCLocAdmin2::Shutdown();
+            eCLocAdmin2::GetInstance().SetTextLanguage(bCString("English"), TSFalse, TSTrue);
+            m_pHudModule = new gCHudModule2;
+            ASSERT_EQ(m_pHudModule->Initialize(), bEResult_Ok);
+        }
+        void TearDown() override
+        {
+            if (m_pHudModule)
+            {
+                m_pHudModule->Shutdown();
+                m_pHudModule->ReleaseReference();
+            }
+            GuiCredits::TearDown();
+        }
+        static std::vector<std::string> GameLog()
+        {
+            std::vector<std::string>          arrLines;
+            bTObjArray<gSGameLogLine> const & arrLog = gCHudSystem2::GetInstance()->GetGameLog();
+            for (TSI32 i = 0; i < arrLog.GetCount(); ++i)
+                arrLines.push_back(std::to_string(static_cast<int>(arrLog[i].m_enuType)) + ":" +
+                                   arrLog[i].m_strText.GetAnsiText().GetText());
+            return arrLines;
+        }
+        gCHudModule2 * m_pHudModule = nullptr;
+    };
+} // namespace
+
+TEST_F(GuiCanUseItem, AnItemMissingSkillsNamesEachInTheGameLog)
+{
+    Entity Hero = Player();
+    Add<gCInventory_PS>(Hero);
+    auto * pSkills = Add<gCSkills_PS>(Hero);
+    pSkills->SetSkillBaseValue(gESkill_Stat_STR, 20);
+    pSkills->SetSkillBaseValue(gESkill_Stat_DEX, 10);
+    eCTemplateEntity *       pSword = MakeItemTemplate("It_Sword");
+    auto *                   pItem  = static_cast<gCItem_PS *>(pSword->GetPropertySet(eEPropertySetType_Item));
+    bTObjArray<gCSkillValue> arrRequired;
+    arrRequired.Add(gCSkillValue(gESkill_Stat_STR, 50));
+    arrRequired.Add(gCSkillValue(gESkill_Stat_DEX, 30));
+    pItem->SetRequiredSkills(arrRequired);
+    MakeItemTemplate("It_Apple");
+    PSInventory Inventory(Hero);
+    int const   iSword = Inventory.AssureItems(Template(bCString("It_Sword")), 1, gEStackType_Normal);
+    int const   iApple = Inventory.AssureItems(Template(bCString("It_Apple")), 1, gEStackType_Normal);
+    ASSERT_GE(iSword, 0);
+    ASSERT_GE(iApple, 0);
+
+    struct SCase
+    {
+        std::intptr_t m_iStack;
+        TSI32         m_iResult;
+    };
+    // Usable without requirements; no stack is not usable.
+    for (SCase const & Case : {SCase{iApple, 1}, SCase{-1, 0}, SCase{99, 0}})
+        EXPECT_EQ(Call("GUI_CanUse_Item", Hero, None, static_cast<TSI32>(Case.m_iStack)), Case.m_iResult)
+            << Case.m_iStack;
+    EXPECT_TRUE(GameLog().empty());
+
+    EXPECT_EQ(Call("GUI_CanUse_Item", Hero, None, iSword), 0);
+    std::string const strStrength  = gCSkills_PS::GetSkillName(gESkill_Stat_STR).GetText().GetAnsiText().GetText();
+    std::string const strDexterity = gCSkills_PS::GetSkillName(gESkill_Stat_DEX).GetText().GetAnsiText().GetText();
+    // Each "XXX" becomes the skill and the value it has to reach.
+    EXPECT_EQ(GameLog(), (std::vector<std::string>{"2:Needs " + strStrength + " 50 (" + strStrength + " 50)",
+                                                   "2:Needs " + strDexterity + " 30 (" + strDexterity + " 30)"}));
+    pSkills->SetSkillBaseValue(gESkill_Stat_STR, 60);
+    pSkills->SetSkillBaseValue(gESkill_Stat_DEX, 60);
+    EXPECT_EQ(Call("GUI_CanUse_Item", Hero, None, iSword), 1);
 }

@@ -23,6 +23,7 @@
 #include "game/world/ts_world.h"
 #include "platform/script/ts_scriptentity.h"
 #include "platform/script/ts_scriptfocus.h"
+#include "platform/script/ts_scriptgameworld.h"
 #include "platform/script/ts_scriptquestmanager.h"
 #include "platform/script/ts_scripttemplate.h"
 
@@ -112,6 +113,25 @@ namespace
         return bCUnicodeString(bCString(acText));
     }
 
+    // Parameter 1 completed to the next character name, or to the next
+    // template name (any kind), wrapping to the first at the end.
+    std::intptr_t ConsoleCompleteName(eSConsoleCommand & a_Request, bool a_bTemplates)
+    {
+        if (ConsoleCount(a_Request) != 1)
+            return 0;
+        auto const Next = [a_bTemplates](bCString const & a_strAfter)
+        {
+            return a_bTemplates ? World::FindNextTemplate(a_strAfter, bCString(), 0)
+                                : Entity::FindNextNPC(a_strAfter, bCString());
+        };
+        bCString const strText(ConsoleParam(a_Request, 1));
+        bCString       strNext = Next(strText);
+        if (strNext == strText)
+            strNext = Next(bCString());
+        ConsoleSetParam(a_Request, 1, bCUnicodeString(strNext));
+        return 1;
+    }
+
     gCSessionCheats * ConsoleCheats()
     {
         gCSession * pSession = gCSession::GetInstance();
@@ -176,6 +196,11 @@ namespace
             float const fNow = Entity::GetWorldTime();
             float const fAdd = fNow < fTarget ? fTarget - fNow : 24.0f - fNow + fTarget;
             Entity::SetPlayingTime(Entity::GetPlayingTime() + fAdd);
+            // The world's clock keeps its own time of day apart from the time
+            // played: it is moved on by as much, so that the hour asked for is
+            // the hour of the world.
+            if (gCSession * pSession = gCSession::GetInstance())
+                pSession->SetPlayingTime(pSession->GetPlayingTime() + fAdd);
             return 1;
         }
         default:
@@ -325,6 +350,8 @@ namespace
             ConsoleOutput(*pRequest, s_apHelp[iCount - 1]);
             return 1;
         }
+        if (pRequest->m_iMode == eEConsoleCommandMode_Complete)
+            return ConsoleCompleteName(*pRequest, true);
         if (pRequest->m_iMode != eEConsoleCommandMode_Execute)
             return 0;
         Entity Player = Entity::GetPlayer();
@@ -708,6 +735,8 @@ namespace
                                                  "defeat current focus entity.");
             return 1;
         }
+        if (a_pRequest->m_iMode == eEConsoleCommandMode_Complete)
+            return ConsoleCompleteName(*a_pRequest, false);
         if (a_pRequest->m_iMode != eEConsoleCommandMode_Execute)
             return 0;
         Entity const Target = ConsoleCount(*a_pRequest) >= 1 ? Entity::GetEntity(bCString(ConsoleParam(*a_pRequest, 1)))
@@ -745,6 +774,8 @@ namespace
             ConsoleOutput(*pRequest, "please enter NPC you want to spawn ( example: Wombat ).");
             return 1;
         }
+        if (pRequest->m_iMode == eEConsoleCommandMode_Complete)
+            return ConsoleCompleteName(*pRequest, true);
         if (pRequest->m_iMode != eEConsoleCommandMode_Execute)
             return 0;
         if (ConsoleCount(*pRequest) < 1)

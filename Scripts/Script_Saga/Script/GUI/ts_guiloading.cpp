@@ -5,10 +5,11 @@
 #include "engine/components/gui/resources/window/ts_scripteventargs.h"
 #include "engine/core/ts_timer.h"
 #include "game/hud/ts_hudfilemanager.h"
+#include "platform/script/ts_scriptevents.h"
 
-// The loading screen's progress bar: the file manager's progress, and while
-// the application is loading a bar that fills once a second, again and
-// again.
+// The loading screen: its picture shows the tutorial's hint; its progress
+// bar the file manager's progress, and while the application is loading a
+// bar that fills once a second, again and again.
 
 namespace
 {
@@ -23,6 +24,18 @@ namespace
     std::intptr_t OnInit_LoadingImage(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         return 0;
+    }
+
+    // The picture shows the tutorial's current hint, image and text.
+    std::intptr_t OnPaint_LoadingImage(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArg)
+    {
+        auto * pArgs    = reinterpret_cast<eCScriptEventArgs *>(a_iArg);
+        auto * pPicture = pArgs ? dynamic_cast<eCStaticEventArgs *>(pArgs) : nullptr;
+        if (!pPicture)
+            return 0;
+        pPicture->SetImgBackground(Tutorial::GetLoadingImage());
+        pPicture->SetControlText(Tutorial::GetLoadingText());
+        return 1;
     }
 
     std::intptr_t OnInit_LoadingBar(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArg)
@@ -56,6 +69,7 @@ namespace
     }
 
     gCScriptRegistration const s_RegOnInitLoadingImage("OnInit_LoadingImage", &OnInit_LoadingImage, __FILE__);
+    gCScriptRegistration const s_RegOnPaintLoadingImage("OnPaint_LoadingImage", &OnPaint_LoadingImage, __FILE__);
     gCScriptRegistration const s_RegOnInitLoadingBar("OnInit_LoadingBar", &OnInit_LoadingBar, __FILE__);
     gCScriptRegistration const s_RegOnPaintLoadingBar("OnPaint_LoadingBar", &OnPaint_LoadingBar, __FILE__);
 } // namespace
