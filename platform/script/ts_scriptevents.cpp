@@ -38,3 +38,15 @@ bool Tutorial::WriteConfigUser()
     gCTutorialAdmin const * pTutorials = gCTutorialAdmin::GetInstance();
     return pTutorials && pTutorials->WriteConfigUser();
 }
+
+bool Tutorial::GetEnable()
+{
+    gCTutorialAdmin * const pAdmin = gCTutorialAdmin::GetInstance();
+    return pAdmin && pAdmin->IsEnabled();
+}
+
+void Tutorial::SetEnable(bool a_bEnable)
+{
+    if (gCTutorialAdmin * const pAdmin = gCTutorialAdmin::GetInstance())
+        pAdmin->Enable(a_bEnable);
+}

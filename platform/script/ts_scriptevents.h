@@ -28,6 +28,10 @@ public:
     // tutorial admin.
     static bool ReadConfigUser();
     static bool WriteConfigUser();
+    // Whether the tutorials are on; false and nothing stored without a
+    // tutorial admin.
+    static bool GetEnable();
+    static void SetEnable(bool a_bEnable);
 };
 
 #endif
