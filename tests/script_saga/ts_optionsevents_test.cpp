@@ -17,6 +17,8 @@
 #include "game/hud/controls/ts_spinbutton.h"
 #include "game/hud/ts_hudrecords.h"
 #include "game/input/ts_actionadmin.h"
+#include "game/music/ts_achievementadmin.h"
+#include "game/tutorial/ts_tutorialadmin.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace
@@ -324,4 +326,47 @@ TEST_F(OptionsEvents, BenchmarkResultsOnlyLowerSettings)
         for (std::size_t i = 0; i < 5; ++i)
             EXPECT_EQ(User(arrSettings[i]), Case.m_arrAfter[i]) << arrSettings[i];
     }
+}
+
+TEST_F(OptionsEvents, WithoutDisplayModesTheModeSpinnersShowNothingChosen)
+{
+    // The test's graphics adapter lists no mode: every step keeps the
+    // pending choice on the current mode and reads nothing past the list.
+    std::string const strDefault = bCString(eCLocString(bCString("HUD2_Text_Default")).GetText()).GetText();
+    for (TSI32 iKind : {s_iOptInit, s_iOptNext, s_iOptPrev, s_iOptCycle})
+    {
+        SCOPED_TRACE(iKind);
+        EXPECT_EQ(Spin("OnSpin_Resolution", iKind), "0 x 0 ");
+        EXPECT_EQ(Spin("OnSpin_RefreshRate", iKind), strDefault);
+    }
+}
+
+TEST_F(OptionsEvents, TheTutorialAndAchievementLogSwitchesToggleOnEveryStepButInit)
+{
+    struct SCase
+    {
+        char const * m_pcScript;
+        TSI32        m_iKind;
+        char const * m_pcText;
+    };
+    SCase const arrCases[] = {
+        {"OnSpin_TutorialSystem", s_iOptInit, "On"},      {"OnSpin_TutorialSystem", s_iOptNext, "Off"},
+        {"OnSpin_TutorialSystem", s_iOptInit, "Off"},     {"OnSpin_TutorialSystem", s_iOptPrev, "On"},
+        {"OnSpin_AchievementGameLog", s_iOptInit, "On"},  {"OnSpin_AchievementGameLog", s_iOptCycle, "Off"},
+        {"OnSpin_AchievementGameLog", s_iOptInit, "Off"}, {"OnSpin_AchievementGameLog", s_iOptNext, "On"},
+    };
+    // Without the admins a toggle keeps nothing and shows so.
+    for (SCase const & Case : arrCases)
+        EXPECT_EQ(Spin(Case.m_pcScript, Case.m_iKind), "Off") << Case.m_pcScript << " " << Case.m_iKind;
+
+    auto * pTutorials    = new gCTutorialAdmin;
+    auto * pAchievements = new gCAchievementAdmin;
+    ASSERT_EQ(gCTutorialAdmin::GetInstance(), pTutorials);
+    ASSERT_EQ(gCAchievementAdmin::GetInstance(), pAchievements);
+    pTutorials->Enable(true);
+    pAchievements->EnableGameLog(true);
+    for (SCase const & Case : arrCases)
+        EXPECT_EQ(Spin(Case.m_pcScript, Case.m_iKind), Case.m_pcText) << Case.m_pcScript << " " << Case.m_iKind;
+    pAchievements->ReleaseReference();
+    pTutorials->ReleaseReference();
 }

@@ -242,13 +242,11 @@ namespace
         gSSpinArgs * pArgs = OptArgs(a_iArg);
         if (!pArgs)
             return 0;
-        bool bOn = Tutorial::GetEnable();
+        // Shown as it holds after the step: without a tutorial admin a
+        // toggle keeps nothing.
         if (pArgs->kind != gESpinAction_Init)
-        {
-            bOn = !bOn;
-            Tutorial::SetEnable(bOn);
-        }
-        pArgs->text = OptOnOff(bOn);
+            Tutorial::SetEnable(!Tutorial::GetEnable());
+        pArgs->text = OptOnOff(Tutorial::GetEnable());
         return 1;
     }
 
@@ -257,13 +255,9 @@ namespace
         gSSpinArgs * pArgs = OptArgs(a_iArg);
         if (!pArgs)
             return 0;
-        bool bOn = Achievement::IsGameLogEnable();
         if (pArgs->kind != gESpinAction_Init)
-        {
-            bOn = !bOn;
-            Achievement::EnableGameLog(bOn);
-        }
-        pArgs->text = OptOnOff(bOn);
+            Achievement::EnableGameLog(!Achievement::IsGameLogEnable());
+        pArgs->text = OptOnOff(Achievement::IsGameLogEnable());
         return 1;
     }
 
