@@ -6,14 +6,18 @@
 
 #include "tests/game/hud/ts_hudfixture.h"
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "bedrock/kernel/ts_xmlparser.h"
 #include "engine/components/gui/resources/ts_guibitmaplist2.h"
 #include "engine/core/ts_configadmin.h"
 #include "engine/core/ts_inputadmin.h"
 #include "game/hud/controls/ts_actionkeylistctrl2.h"
 #include "game/hud/controls/ts_mappinglistctrl2.h"
+#include "game/hud/controls/ts_spinbutton.h"
 #include "game/hud/ts_hudrecords.h"
 #include "game/input/ts_actionadmin.h"
 #include "panelkit/ts_listctrl.h"
@@ -376,4 +380,110 @@ TEST_F(KeyLists, WithoutTheDialogACaptureFailsAndNothingChanges)
     // An activation of a row that is not there changes nothing either.
     Activate(pList, 400, 1);
     EXPECT_EQ(m_pSaving->m_iSaves, 0);
+}
+
+namespace
+{
+    // A sample window document read into a live window of its root class;
+    // the fixture releases it.
+    template <class T> T * ReadSampleWindow(std::vector<eCGuiWindow2 *> & a_arrOwned, char const * a_pcName)
+    {
+        std::ifstream     In(std::string(KALDER_SAMPLE_DATA) + "/raw/panelkit/windows/" + a_pcName + ".xwnd");
+        std::string const strText((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+        EXPECT_FALSE(strText.empty()) << a_pcName;
+        bCXMLParser Parser;
+        EXPECT_TRUE(Parser.Create(bCXMLParser::EEncoding_UTF8));
+        bCXMLParserNode * pRoot = Parser.Parse(bCString(strText.c_str()));
+        EXPECT_NE(pRoot, nullptr) << a_pcName;
+        if (!pRoot)
+            return nullptr;
+        T * pWindow = new T;
+        a_arrOwned.push_back(pWindow);
+        pWindow->PostInitializeProperties();
+        EXPECT_TRUE(pWindow->Deserialize(pRoot, static_cast<eCGuiWindow2 *>(nullptr))) << a_pcName;
+        delete pRoot;
+        return pWindow;
+    }
+
+    // The direct child of the id.
+    eCGuiWindow2 * SampleChild(eCGuiWindow2 * a_pWindow, TSU16 a_u16ID)
+    {
+        for (CFXWnd * pChild = a_pWindow->GetWnd()->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+            if (eCGuiWindow2 * pFound = eCGuiWindow2::FromHandle(pChild->GetSafeHandle()))
+                if (pFound->GetID() == a_u16ID)
+                    return pFound;
+        return nullptr;
+    }
+} // namespace
+
+TEST_F(KeyLists, TheSampleOptionDocumentsHoldTheControlsAndScripts)
+{
+    m_pInput->AddKeyAction(s_u32KeyW, gEActionKey_MoveForward, 0);
+    gCHudPage2 * pInput = ReadSampleWindow<gCHudPage2>(m_arrOwned, "Menu_Input");
+    ASSERT_NE(pInput, nullptr);
+    auto * pKeys = dynamic_cast<gCActionKeyListCtrl2 *>(SampleChild(pInput, 1));
+    ASSERT_NE(pKeys, nullptr);
+    pKeys->OnGameMessage(s_iKeyTestShown, 0, 0);
+    EXPECT_EQ(pKeys->GetItemCount(), 35);
+    EXPECT_EQ(Cell(pKeys, 0, 1), Description(s_u32KeyW));
+    ASSERT_NE(pKeys->GetSmallImageList(), nullptr);
+    EXPECT_EQ(std::string(pKeys->GetSmallImageList()->GetBitmaps()[0].GetName().GetText()), "img_keylocked");
+    auto * pInvert = dynamic_cast<gCSpinButton *>(SampleChild(pInput, 10));
+    ASSERT_NE(pInvert, nullptr);
+    EXPECT_EQ(pInvert->GetOnSpin().GetScriptName(), bCString("OnSpin_InvertMouseY"));
+
+    // The settings page: the difficulty's side buttons reach its centre.
+    std::vector<std::string> arrSpins;
+    m_pScripts->Bind("OnSpin_Difficulty",
+                     [&arrSpins](std::intptr_t a_iArg) -> std::intptr_t
+                     {
+                         arrSpins.push_back("Difficulty:" +
+                                            std::to_string(reinterpret_cast<gSSpinArgs *>(a_iArg)->kind));
+                         return 0;
+                     });
+    gCHudPage2 * pSettings = ReadSampleWindow<gCHudPage2>(m_arrOwned, "Menu_Settings");
+    ASSERT_NE(pSettings, nullptr);
+    for (TSU16 u16ID : {1, 3, 2})
+    {
+        eCGuiWindow2 * pButton = SampleChild(pSettings, u16ID);
+        ASSERT_NE(dynamic_cast<gCSpinButton *>(pButton), nullptr) << u16ID;
+        pButton->SendMessageW(0x0111, u16ID, 0);
+    }
+    EXPECT_EQ(arrSpins, (std::vector<std::string>{"Difficulty:0", "Difficulty:2", "Difficulty:1"}));
+    struct SCentre
+    {
+        TSU16        m_u16ID;
+        char const * m_pcScript;
+    };
+    for (SCentre const & Centre : {SCentre{4, "OnSpin_ShowSubtitles"}, SCentre{5, "OnSpin_ShowFocusHighlights"},
+                                   SCentre{6, "OnSpin_TutorialSystem"}})
+    {
+        auto * pButton = dynamic_cast<gCSpinButton *>(SampleChild(pSettings, Centre.m_u16ID));
+        ASSERT_NE(pButton, nullptr) << Centre.m_pcScript;
+        EXPECT_EQ(static_cast<gESpinButtonType>(pButton->GetSpinType()), gESpinButtonType_Cycle);
+        EXPECT_EQ(pButton->GetOnSpin().GetScriptName(), bCString(Centre.m_pcScript));
+    }
+
+    // The capture dialog binds every event to its script.
+    gCHudDialog2 * pDialog = ReadSampleWindow<gCHudDialog2>(m_arrOwned, "MOD_ACTIONKEY");
+    ASSERT_NE(pDialog, nullptr);
+    struct SEvent
+    {
+        eCScriptProxyScript const & m_Script;
+        char const *                m_pcName;
+    };
+    SEvent const arrEvents[] = {
+        {pDialog->GetOnInit(), "OnInit_ActionKeyConfirm"},
+        {pDialog->GetOnEscape(), "OnEscape_ActionKeyConfirm"},
+        {pDialog->GetOnKeyDown(), "OnKeyDown_ActionKeyConfirm"},
+        {pDialog->GetOnLButtonDown(), "OnLButtonDown_ActionKeyConfirm"},
+        {pDialog->GetOnMButtonDown(), "OnMButtonDown_ActionKeyConfirm"},
+        {pDialog->GetOnRButtonDown(), "OnRButtonDown_ActionKeyConfirm"},
+        {pDialog->GetOnX1ButtonDown(), "OnX1ButtonDown_ActionKeyConfirm"},
+        {pDialog->GetOnX2ButtonDown(), "OnX2ButtonDown_ActionKeyConfirm"},
+        {pDialog->GetOnWheelDown(), "OnWheelDown_ActionKeyConfirm"},
+        {pDialog->GetOnWheelUp(), "OnWheelUp_ActionKeyConfirm"},
+    };
+    for (SEvent const & Event : arrEvents)
+        EXPECT_EQ(Event.m_Script.GetScriptName(), bCString(Event.m_pcName));
 }
