@@ -16,10 +16,13 @@
 #include "engine/core/ts_inputadmin.h"
 #include "game/hud/controls/ts_spinbutton.h"
 #include "game/hud/ts_hudrecords.h"
+#include "game/hud/ts_hudresolutionmanager2.h"
 #include "game/input/ts_actionadmin.h"
 #include "game/music/ts_achievementadmin.h"
 #include "game/tutorial/ts_tutorialadmin.h"
+#include "platform/d3d9/ts_d3d9control.h"
 #include "script_saga/ts_reactiontesting.h"
+#include "tests/engine/ts_gfxadmintesting.h"
 
 namespace
 {
@@ -369,4 +372,58 @@ TEST_F(OptionsEvents, TheTutorialAndAchievementLogSwitchesToggleOnEveryStepButIn
         EXPECT_EQ(Spin(Case.m_pcScript, Case.m_iKind), Case.m_pcText) << Case.m_pcScript << " " << Case.m_iKind;
     pAchievements->ReleaseReference();
     pTutorials->ReleaseReference();
+}
+
+TEST_F(OptionsEvents, TheResolutionSpinnersWalkTheOfferedModes)
+{
+    // The primary adapter offers 1280 x 1024 and 1920 x 1080, the latter at
+    // two rates; the display runs none of them, so the first entry counts
+    // as the current one.
+    d3d9::ClearAdapters();
+    TSU32 const u32Adapter = d3d9::AddAdapter(d3d9::DefaultIdentifier(), d3d9::DefaultCaps(), "256 MB");
+    for (D3DDISPLAYMODE const & Mode :
+         {D3DDISPLAYMODE{1280, 1024, 60, D3DFMT_X8R8G8B8}, D3DDISPLAYMODE{1920, 1080, 60, D3DFMT_X8R8G8B8},
+          D3DDISPLAYMODE{1920, 1080, 75, D3DFMT_X8R8G8B8}})
+        d3d9::AddMode(u32Adapter, Mode);
+    eCTestGfxAdmin & Gfx = g_TestGfxAdmin();
+    ASSERT_EQ(Gfx.Create(eCGfxShared::eEAPIType_DX9), bEResult_Ok);
+    gCHudResolutionManager2 & Manager = gCHudResolutionManager2::GetInstance();
+    Manager.Shutdown();
+    ASSERT_EQ(Manager.GetNumResolutions(), 2);
+    ASSERT_EQ(Manager.GetResolution(1), bCPoint(1920, 1080));
+
+    struct SStep
+    {
+        char const * m_pcScript;
+        TSI32        m_iKind;
+        char const * m_pcText;
+        TSI32        m_iPending; // the pending resolution, or refresh rate, after
+    };
+    SStep const arrSteps[] = {
+        {"OnSpin_Resolution", s_iOptInit, "1280 x 1024 (5:4)", 0},
+        {"OnSpin_RefreshRate", s_iOptInit, "60 Hz", 0},
+        {"OnSpin_Resolution", s_iOptNext, "1920 x 1080 (16:9)", 1},
+        {"OnSpin_Resolution", s_iOptNext, "1920 x 1080 (16:9)", 1},
+        {"OnSpin_RefreshRate", s_iOptNext, "75 Hz", 1},
+        {"OnSpin_RefreshRate", s_iOptNext, "75 Hz", 1},
+        {"OnSpin_RefreshRate", s_iOptCycle, "60 Hz", 0},
+        {"OnSpin_RefreshRate", s_iOptPrev, "60 Hz", 0},
+        {"OnSpin_Resolution", s_iOptCycle, "1280 x 1024 (5:4)", 0},
+        {"OnSpin_Resolution", s_iOptPrev, "1280 x 1024 (5:4)", 0},
+        {"OnSpin_Resolution", s_iOptCycle, "1920 x 1080 (16:9)", 1},
+        // Init goes back to the current mode's entry.
+        {"OnSpin_Resolution", s_iOptInit, "1280 x 1024 (5:4)", 0},
+    };
+    for (SStep const & Step : arrSteps)
+    {
+        SCOPED_TRACE(std::string(Step.m_pcScript) + " kind " + std::to_string(Step.m_iKind));
+        EXPECT_EQ(Spin(Step.m_pcScript, Step.m_iKind), Step.m_pcText);
+        bool const bResolution = std::string(Step.m_pcScript) == "OnSpin_Resolution";
+        EXPECT_EQ(bResolution ? Manager.GetSelectedResolution() : Manager.GetSelectedRefreshRate(), Step.m_iPending);
+    }
+
+    Manager.Shutdown();
+    Gfx.Destroy();
+    g_ReleaseTestGfxAdmin();
+    d3d9::ResetSystem();
 }

@@ -52,7 +52,10 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCActionKeyListCtrl2, eCGuiListCtrl2)
                        0);
 }
 
+// The lock bitmaps from the start too, so that a list made without the
+// class registry holds what a registered one does.
 gCActionKeyListCtrl2::gCActionKeyListCtrl2()
+    : m_ImgKeyLocked(bCString("img_keylocked")), m_ImgKeyUnlocked(bCString("img_keyunlocked"))
 {
     m_mapKeys.SetSize(s_iKeyListBuckets);
 }
