@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "bedrock/kernel/ts_unicodestring.h"
 #include "engine/core/ts_inputadmin.h"
 #include "game/input/ts_actionadmin.h"
 #include "platform/script/ts_scriptentity.h"

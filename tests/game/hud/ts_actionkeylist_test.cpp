@@ -230,7 +230,9 @@ TEST_F(KeyLists, RowsShowTheLowestKeyOfEachUseAndTheLockImage)
             tagUI_LVITEMW const Item = Row(pList, i, iColumn);
             EXPECT_EQ(Item.iImage, Info.m_u8Lock ? 0 : 1) << Info.m_pcName;
             if (iColumn == 0)
+            {
                 EXPECT_EQ(Item.lParam, iAction) << Info.m_pcName;
+            }
         }
     }
     struct SCase
@@ -349,7 +351,9 @@ TEST_F(KeyLists, ActivatingAKeyCellRebindsThroughTheDialogAndSaves)
             EXPECT_EQ(m_arrRequests[0].chosenCode, 0u);
         }
         if (Case.m_u32Freed)
+        {
             EXPECT_EQ(m_pInput->GetActionKey(static_cast<eEScanCode>(Case.m_u32Freed)), 0u);
+        }
         if (Case.m_u32Bound)
         {
             EXPECT_EQ(m_pInput->GetActionKey(static_cast<eEScanCode>(Case.m_u32Bound)),
