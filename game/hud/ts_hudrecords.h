@@ -27,4 +27,14 @@ struct gSStackSlotArg
     TSI32 m_iSlot;
 };
 
+// The key-capture dialog's script data, filled by the key-binding list:
+// whether the primary key is set, the action, and the code the dialog
+// captured (0 on entry; a scan code or a mouse code 512 to 518 on return).
+struct gSActionKeyRequest
+{
+    bool  primary;
+    TSI32 actionKey;
+    TSU32 chosenCode;
+};
+
 #endif

@@ -195,6 +195,7 @@ namespace
     constexpr TSU32 g_u32PanelkitAcceptNewGame   = 0;
     constexpr TSU32 g_u32PanelkitAcceptQuitGame  = 1;
     constexpr TSU32 g_u32PanelkitAcceptClosePage = 8;
+    constexpr TSU32 g_u32PanelkitAcceptDefaults  = 6;
 
     int PanelkitAskAccept(TSU32 a_u32Kind)
     {
@@ -215,6 +216,11 @@ int Panelkit::ModalNewGame()
 int Panelkit::ModalQuitGame()
 {
     return PanelkitAskAccept(g_u32PanelkitAcceptQuitGame);
+}
+
+int Panelkit::ModalResetKeyboard()
+{
+    return PanelkitAskAccept(g_u32PanelkitAcceptDefaults);
 }
 
 int Panelkit::ModalClosePage(int a_iPage)

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "bedrock/kernel/ts_unicodestring.h"
+#include "bedrock/math/ts_point.h"
 #include "platform/script/ts_scriptentity.h"
 #include "script_export.h"
 
@@ -157,6 +158,21 @@ public:
     static bool OpenLoot();
     static bool IsBrowsingLoot();
     static void CloseLoot();
+    // --- the video page's pending display mode (ts_panelkitoptions.cpp) ---
+    // The HUD's resolution list: its entries, the size of one ((0, 0) out
+    // of range), its refresh rates (0 out of range), and the entry and rate
+    // chosen but not yet applied (-1 sets them back to the current mode).
+    static int     GetNumResolutions();
+    static bCPoint GetResolution(int a_iIndex);
+    static int     GetNumRefreshRates(int a_iResolution);
+    static int     GetRefreshRate(int a_iResolution, int a_iRate);
+    static int     GetPendingResolution();
+    static void    SetPendingResolution(int a_iIndex);
+    static int     GetPendingRefreshRate();
+    static void    SetPendingRefreshRate(int a_iRate);
+    // The confirmation before every key binding is set back to its
+    // default: the dialog's result as the other confirmations.
+    static int ModalResetKeyboard();
 };
 
 #endif

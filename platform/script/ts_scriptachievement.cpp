@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/music/ts_achievementadmin.h"
 #include "platform/script/ts_scriptlog.h"
 
 void Achievement::OnHandlePickpocket(Entity const & a_Thief)
@@ -70,4 +71,16 @@ void Achievement::OnHandleQuestSuccess(bCString const & a_strQuest)
 void Achievement::OnHandleDialogInfo(bCString const & a_strInfo)
 {
     ScriptLog::Record("OnHandleDialogInfo", None, {a_strInfo.GetText()});
+}
+
+bool Achievement::IsGameLogEnable()
+{
+    gCAchievementAdmin * const pAdmin = gCAchievementAdmin::GetInstance();
+    return pAdmin && pAdmin->IsGameLogEnable();
+}
+
+void Achievement::EnableGameLog(bool a_bOn)
+{
+    if (gCAchievementAdmin * const pAdmin = gCAchievementAdmin::GetInstance())
+        pAdmin->EnableGameLog(a_bOn);
 }

@@ -37,6 +37,10 @@ public:
     // dialogue info played ("OnHandleDialogInfo:None:info").
     static void OnHandleQuestSuccess(bCString const & a_strQuest);
     static void OnHandleDialogInfo(bCString const & a_strInfo);
+    // Whether gained achievements are told in the game log; false and
+    // nothing stored without an achievement admin.
+    static bool IsGameLogEnable();
+    static void EnableGameLog(bool a_bOn);
 };
 
 #endif

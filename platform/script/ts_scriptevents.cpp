@@ -40,6 +40,12 @@ bool Tutorial::WriteConfigUser()
     return pTutorials && pTutorials->WriteConfigUser();
 }
 
+bool Tutorial::GetEnable()
+{
+    gCTutorialAdmin * const pAdmin = gCTutorialAdmin::GetInstance();
+    return pAdmin && pAdmin->IsEnabled();
+}
+
 void Tutorial::SetEnable(bool a_bEnable)
 {
     ScriptLog::Record("SetEnable", None, {a_bEnable ? "1" : "0"});

@@ -29,6 +29,8 @@ public:
     // tutorial admin.
     static bool ReadConfigUser();
     static bool WriteConfigUser();
+    // Whether the tutorials are on; false without a tutorial admin.
+    static bool GetEnable();
     // Switches the tutorial system on or off ("SetEnable:None:0|1");
     // nothing more without a tutorial admin.
     static void SetEnable(bool a_bEnable);

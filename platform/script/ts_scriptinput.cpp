@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "bedrock/kernel/ts_unicodestring.h"
+#include "engine/core/ts_inputadmin.h"
 #include "game/input/ts_actionadmin.h"
 #include "platform/script/ts_scriptentity.h"
 #include "platform/script/ts_scriptlog.h"
@@ -113,4 +115,34 @@ gEDirection Input::GetDirectionOfMovementKeys()
 {
     gCActionAdmin const * pAdmin = gCActionAdmin::GetInstance();
     return pAdmin ? pAdmin->GetDirectionOfMovementKeys() : gEDirection_None;
+}
+
+TSU32 Input::GetActionKey(TSU32 a_u32Code)
+{
+    eCInputAdmin * const pInput = eCInputAdmin::GetInstance();
+    if (!pInput || a_u32Code >= eEScanCode_Count)
+        return 0;
+    return pInput->GetActionKey(static_cast<eEScanCode>(a_u32Code));
+}
+
+gSActionKeyInfo const & Input::GetActionKeyInfo(TSU32 a_u32Action)
+{
+    return gCActionAdmin::GetActionKeyInfo(a_u32Action);
+}
+
+bCUnicodeString Input::GetActionKeyDescription(TSU32 a_u32Action)
+{
+    return gCActionAdmin::GetActionKeyDescription(a_u32Action, 0);
+}
+
+bCUnicodeString Input::GetScanCodeDescription(TSU32 a_u32Code)
+{
+    return gCActionAdmin::GetScanCodeDescription(a_u32Code);
+}
+
+void Input::SetToDefault()
+{
+    ScriptLog::Record("SetToDefault", None, {});
+    if (gCActionAdmin * const pAdmin = gCActionAdmin::GetInstance())
+        pAdmin->SetToDefault();
 }

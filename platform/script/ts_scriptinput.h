@@ -16,6 +16,7 @@
 #include "game/movement/ts_movementtypes.h"
 
 class bCString;
+struct gSActionKeyInfo;
 #include "script_export.h"
 
 class SCRIPT_EXPORT Input
@@ -51,6 +52,15 @@ public:
     // From the held movement keys (none when they cancel out or without an
     // action admin).
     static gEDirection GetDirectionOfMovementKeys();
+    // --- the key-binding page ---
+    // The action bound to the key code (0 none), the action admin's entry
+    // for an action (entry 0 for one out of range), the texts of the keys,
+    // and the built-in bindings set again (nothing without an action admin).
+    static TSU32                   GetActionKey(TSU32 a_u32Code);
+    static gSActionKeyInfo const & GetActionKeyInfo(TSU32 a_u32Action);
+    static bCUnicodeString         GetActionKeyDescription(TSU32 a_u32Action);
+    static bCUnicodeString         GetScanCodeDescription(TSU32 a_u32Code);
+    static void                    SetToDefault();
 };
 
 #endif
