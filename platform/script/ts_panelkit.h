@@ -157,6 +157,27 @@ public:
     static bool OpenLoot();
     static bool IsBrowsingLoot();
     static void CloseLoot();
+
+    // --- the amount question of the inventory pages (ts_panelkitinventory.cpp) ---
+    // Counts above the threshold are asked with the slider.
+    static int GetSliderThreshold();
+    // Asks how many, from the minimum to the maximum, starting at the
+    // value, with the caption above the slider (the dialog
+    // "MOD_STACKAMOUNT"); above 0 when the player accepted, the chosen
+    // amount then in the value; 0 (the value untouched) when cancelled,
+    // for an empty range or when no dialog could be shown. Logged
+    // ("ModalStackAmount:None:min:max:value:caption").
+    static int ModalStackAmount(int a_iMinimum, int a_iMaximum, int & a_iValue, bCUnicodeString const & a_strCaption);
+    // While switched off, lines for the game log are dropped (PrintGameLog
+    // answers false).
+    static void SetEnableLogMessages(bool a_bEnabled);
+    static bool IsLogMessagesEnabled();
+    // Test controls: the threshold (5 at the start), a scripted answer of
+    // the amount question in place of the dialog, and both as at start
+    // with the log lines switched on.
+    static void SetSliderThreshold(int a_iThreshold);
+    static void SetStackAmountAnswer(int a_iResult, int a_iValue);
+    static void ResetAmountControls();
 };
 
 #endif
