@@ -178,6 +178,22 @@ public:
     static void SetSliderThreshold(int a_iThreshold);
     static void SetStackAmountAnswer(int a_iResult, int a_iValue);
     static void ResetAmountControls();
+
+    // --- the main menu (ts_panelkitmenu.cpp) ---
+    // Whether there is a game to go on with: the running one, else the
+    // newest save. Continue goes back to the running game's page, or loads
+    // the newest save (logged "Continue:None"); nothing without either.
+    static bool CanContinue();
+    static void Continue();
+    // The display mode chosen on the video page: switched to (true when a
+    // change was started), kept or taken back; logged ("ApplyResolution:
+    // None:0|1", "AcceptResolution:None", "RestoreResolution:None").
+    // ModalAcceptResolution asks the player to keep it ("MOD_TIMED"):
+    // non-zero when he did; 0 when he did not or no dialog could ask.
+    static bool ApplyResolution();
+    static void AcceptResolution();
+    static void RestoreResolution();
+    static int  ModalAcceptResolution();
 };
 
 #endif
