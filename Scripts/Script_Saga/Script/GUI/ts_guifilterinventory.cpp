@@ -19,8 +19,6 @@ namespace
     constexpr int           g_iFilterUseStaff  = 12;
     constexpr int           g_iFilterGoldsmith = 4;
 
-    gCScriptByName const s_FilterBase("InvFilter_Base");
-
     // The remaining count as the row's amount; -1 when nothing is left.
     std::intptr_t FilterRemain(PSInventory const & a_Inventory, int a_iStack)
     {
@@ -28,13 +26,20 @@ namespace
         return iRemain > 0 ? iRemain : g_iFilterLeaveOut;
     }
 
+    // The base filter: the amount of a stack of any category but None.
+    // The other filters ask it directly rather than through the script
+    // admin: the answer is the same, and a list asks once a stack.
+    std::intptr_t FilterBase(PSInventory const & a_Inventory, int a_iStack)
+    {
+        if (a_iStack < 0 || a_Inventory.GetCategory(a_iStack) == gEItemCategory_None)
+            return g_iFilterLeaveOut;
+        return a_Inventory.GetAmount(a_iStack);
+    }
+
     std::intptr_t InvFilter_Base(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void *, std::intptr_t a_iStack)
     {
         PSInventory Inventory(GuiSelf(a_pUnit, a_pSelf));
-        int const   iStack = GuiStackOf(Inventory, a_iStack);
-        if (iStack < 0 || Inventory.GetCategory(iStack) == gEItemCategory_None)
-            return g_iFilterLeaveOut;
-        return Inventory.GetAmount(iStack);
+        return FilterBase(Inventory, GuiStackOf(Inventory, a_iStack));
     }
 
     // A stack that passes the base filter and, for a category of -1 any
@@ -44,7 +49,7 @@ namespace
     {
         PSInventory Inventory(a_Self);
         int const   iStack = GuiStackOf(Inventory, a_iStack);
-        if (iStack < 0 || s_FilterBase(a_Self, None, iStack) == g_iFilterLeaveOut)
+        if (iStack < 0 || FilterBase(Inventory, iStack) == g_iFilterLeaveOut)
             return g_iFilterLeaveOut;
         if (a_iCategory >= 0 && Inventory.GetCategory(iStack) != a_iCategory)
             return g_iFilterLeaveOut;
@@ -132,15 +137,14 @@ namespace
 
     std::intptr_t InvFilter_Altar(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void *, std::intptr_t a_iStack)
     {
-        Entity const Self = GuiSelf(a_pUnit, a_pSelf);
-        PSInventory  Inventory(Self);
-        int const    iStack = GuiStackOf(Inventory, a_iStack);
+        PSInventory Inventory(GuiSelf(a_pUnit, a_pSelf));
+        int const   iStack = GuiStackOf(Inventory, a_iStack);
         if (iStack < 0)
             return g_iFilterLeaveOut;
-        TSI32 const iBase = s_FilterBase(Self, None, iStack);
+        std::intptr_t const iBase = FilterBase(Inventory, iStack);
         if (iBase == g_iFilterLeaveOut)
             return g_iFilterLeaveOut;
-        Inventory.SetSelectLimit(iStack, iBase < 1 ? iBase : 1);
+        Inventory.SetSelectLimit(iStack, iBase < 1 ? static_cast<int>(iBase) : 1);
         Template const Item = Inventory.GetTemplateItem(iStack);
         PSRecipe const Recipe(Item);
         if (Inventory.GetCategory(iStack) != gEItemCategory_Misc || FilterAltarRefuses(Item.GetName()) ||
