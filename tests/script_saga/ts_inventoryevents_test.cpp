@@ -22,6 +22,7 @@
 #include "game/session/ts_session.h"
 #include "platform/script/ts_panelkit.h"
 #include "platform/script/ts_psinteraction.h"
+#include "platform/script/ts_psinventory.h"
 #include "platform/script/ts_scriptinfosystem.h"
 #include "script_saga/ts_reactiontesting.h"
 

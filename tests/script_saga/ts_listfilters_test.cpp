@@ -251,7 +251,9 @@ TEST_F(ListFilters, TheAltarTakesMiscellaneousOfferingsOnly)
         TSI32 const iStack = Stack(Player, Case.m_pTemplate, 4);
         EXPECT_EQ(Filter("InvFilter_Altar", Player, iStack), Case.m_iResult);
         if (Case.m_iResult >= 0)
+        {
             EXPECT_EQ(Inv(Player)->GetSelectLimit(iStack), 1);
+        }
     }
 }
 
