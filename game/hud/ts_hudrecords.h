@@ -6,7 +6,11 @@
 
 #include <cstdint>
 
+#include "bedrock/kernel/ts_string.h"
 #include "bedrock/kernel/ts_types.h"
+
+class gCQuest;
+struct gSNPCInfo;
 
 // What a page hands its "PageControl" script: the page message and its two
 // parameters (for 0x8037 and 0x8038 the second is the address of the bool
@@ -35,6 +39,23 @@ struct gSActionKeyRequest
     bool  primary;
     TSI32 actionKey;
     TSU32 chosenCode;
+};
+
+// The subject of a log row: a quest or a note about a character (the other
+// member null). Handed to the log's select scripts and read by the views
+// that follow the log's selection.
+struct gSLogSubject
+{
+    gCQuest const *   quest;
+    gSNPCInfo const * info;
+};
+
+// What the map view asks its filter scripts about: the entity and the quest
+// whose map is wanted (either may be empty).
+struct gSMapFilterRequest
+{
+    bCString entityName;
+    bCString questName;
 };
 
 #endif

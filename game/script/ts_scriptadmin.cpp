@@ -532,10 +532,10 @@ TSI32 gCScriptAdmin::RunScript(gSScript * a_pScript, gCScriptProcessingUnit * a_
 {
     if (!IsEntityProcessingEnabled())
         return 0;
-    return RunScriptProcessing(a_pScript, a_pUnit);
+    return static_cast<TSI32>(RunScriptProcessing(a_pScript, a_pUnit));
 }
 
-TSI32 gCScriptAdmin::RunScriptProcessing(gSScript * a_pScript, gCScriptProcessingUnit * a_pUnit)
+std::intptr_t gCScriptAdmin::RunScriptProcessing(gSScript * a_pScript, gCScriptProcessingUnit * a_pUnit)
 {
     if (!a_pScript)
         return 0;

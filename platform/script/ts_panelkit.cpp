@@ -18,7 +18,7 @@ namespace
 bool Panelkit::PrintGameLog(bCUnicodeString const & a_strText, int a_iType, bool a_bLarge, char const * a_pcEffect)
 {
     gCHudSystem2 * pHud = gCHudSystem2::GetInstance();
-    if (!pHud)
+    if (!pHud || !IsLogMessagesEnabled())
         return false;
     bCString strEffect(a_pcEffect ? a_pcEffect : "");
     return pHud->PrintGameLog(a_strText, static_cast<gELogMessageType>(a_iType), nullptr, a_bLarge,

@@ -173,6 +173,43 @@ public:
     // The confirmation before every key binding is set back to its
     // default: the dialog's result as the other confirmations.
     static int ModalResetKeyboard();
+
+    // --- the amount question of the inventory pages (ts_panelkitinventory.cpp) ---
+    // Counts above the threshold are asked with the slider.
+    static int GetSliderThreshold();
+    // Asks how many, from the minimum to the maximum, starting at the
+    // value, with the caption above the slider (the dialog
+    // "MOD_STACKAMOUNT"); above 0 when the player accepted, the chosen
+    // amount then in the value; 0 (the value untouched) when cancelled,
+    // for an empty range or when no dialog could be shown. Logged
+    // ("ModalStackAmount:None:min:max:value:caption").
+    static int ModalStackAmount(int a_iMinimum, int a_iMaximum, int & a_iValue, bCUnicodeString const & a_strCaption);
+    // While switched off, lines for the game log are dropped (PrintGameLog
+    // answers false).
+    static void SetEnableLogMessages(bool a_bEnabled);
+    static bool IsLogMessagesEnabled();
+    // Test controls: the threshold (5 at the start), a scripted answer of
+    // the amount question in place of the dialog, and both as at start
+    // with the log lines switched on.
+    static void SetSliderThreshold(int a_iThreshold);
+    static void SetStackAmountAnswer(int a_iResult, int a_iValue);
+    static void ResetAmountControls();
+
+    // --- the main menu (ts_panelkitmenu.cpp) ---
+    // Whether there is a game to go on with: the running one, else the
+    // newest save. Continue goes back to the running game's page, or loads
+    // the newest save (logged "Continue:None"); nothing without either.
+    static bool CanContinue();
+    static void Continue();
+    // The display mode chosen on the video page: switched to (true when a
+    // change was started), kept or taken back; logged ("ApplyResolution:
+    // None:0|1", "AcceptResolution:None", "RestoreResolution:None").
+    // ModalAcceptResolution asks the player to keep it ("MOD_TIMED"):
+    // non-zero when he did; 0 when he did not or no dialog could ask.
+    static bool ApplyResolution();
+    static void AcceptResolution();
+    static void RestoreResolution();
+    static int  ModalAcceptResolution();
 };
 
 #endif

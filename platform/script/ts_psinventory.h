@@ -140,6 +140,45 @@ public:
     // ("ArrangeStacks:owner").
     void ArrangeStacks();
 
+    // --- selections, trade and money (ts_psinventoryselect.cpp) ---
+    // A stack's limit of what can be marked and what is left to mark (0
+    // for an index without a stack); SetMinSelection clears every stack's
+    // mark, SetMaxSelection marks every stack up to its limit.
+    int  GetSelectLimit(int a_iIndex) const;
+    void SetSelectLimit(int a_iIndex, int a_iValue);
+    int  GetSelectRemain(int a_iIndex) const;
+    void SetMinSelection();
+    void SetMaxSelection();
+    // The owner takes what is marked in the source's stacks, or trades the
+    // marks of both sides with the trader; false when anything could not
+    // move. Logged ("LootSelections:owner:source:0|1", "TradeSelections:
+    // owner:trader:0|1").
+    bool LootSelections(Entity const & a_Source);
+    bool TradeSelections(Entity const & a_Trader);
+    // What the owner's marked stacks fetch from the trader, what the
+    // trader's marked stacks cost, the owner's gold; 0 without inventory.
+    float GetSaleAmount(Entity const & a_Trader) const;
+    float GetPurchaseAmount(Entity const & a_Trader) const;
+    float GetMoneyAmount() const;
+    // Logged ("SetMoneyAmount:owner:amount").
+    void SetMoneyAmount(int a_iAmount);
+    // The stack's identifier (as IDToStack reads it), -1 for no stack.
+    int StackToID(int a_iIndex) const;
+    // The stack's item category (a gEItemCategory value; None for no stack).
+    int GetCategory(int a_iIndex) const;
+    // Whether the stack's item fits that equip slot; false for no stack.
+    bool CanEquipStackToSlot(int a_iIndex, int a_iEquipSlot) const;
+    // The equip slot the stack sits in (None when it sits in none), and
+    // the stack taken out of one (its index, -1 when the slot was empty;
+    // logged "UnEquipStackFromSlot:owner:slot").
+    int GetEquipSlotFromStack(int a_iIndex) const;
+    int UnEquipStackFromSlot(int a_iEquipSlot);
+    // The stack's quick slot, -1 for none or for no stack.
+    int GetQuickslotFromStack(int a_iIndex) const;
+    // How often the owner's stacks (not hidden) hold every ingredient of
+    // the recipe, at most 999; 0 without recipe, result or inventory.
+    int CanSynthesize(Template const & a_Recipe) const;
+
 private:
     Entity           m_Owner;
     gCInventory_PS * m_pComponent;

@@ -15,6 +15,9 @@
 class SCRIPT_EXPORT Achievement
 {
 public:
+    // Opens the HUD's achievements page (logged "ShowAchievementsUI:None:
+    // user"); false without an achievement admin or HUD.
+    static bool ShowAchievementsUI(int a_iUser);
     static void OnHandlePickpocket(Entity const & a_Thief);
     static void OnHandleDeadByFall();
     // A lever worked by hand: whether it went down, and the name of the

@@ -101,3 +101,69 @@ TEST_F(MenuButtons, TheSaveButtonIsDisabledWithoutARunningGame)
         pArgs->Release();
     }
 }
+
+// Going on with the game, the achievements page (opened by any click) and
+// a display mode that cannot be switched to (no mode chosen here): the
+// video page opens again without asking.
+TEST_F(MenuButtons, ContinueAchievementsAndTheDisplayModeButtons)
+{
+    using strings   = std::vector<std::string>;
+    auto const Seen = [](char const * a_pcScript, bool a_bButton)
+    {
+        ScriptLog::Take();
+        eCScriptEventArgs * pArgs = a_bButton
+                                        ? static_cast<eCScriptEventArgs *>(eCButtonEventArgs::Spawn(nullptr, nullptr))
+                                        : static_cast<eCScriptEventArgs *>(eCStaticEventArgs::Spawn(nullptr, nullptr));
+        EXPECT_EQ(CallWith(a_pcScript, None, None, reinterpret_cast<std::intptr_t>(pArgs)), 0);
+        pArgs->Release();
+        strings arrSeen;
+        for (std::string const & strLine : ScriptLog::Take())
+            if (strLine.rfind("Open:", 0) == 0 || strLine.rfind("Continue:", 0) == 0 ||
+                strLine.rfind("ShowAchievementsUI:", 0) == 0 || strLine.find("Resolution:") != std::string::npos ||
+                strLine.rfind("DoModal:", 0) == 0)
+                arrSeen.push_back(strLine);
+        return arrSeen;
+    };
+    struct SCase
+    {
+        char const * m_pcScript;
+        strings      m_arrButton;
+        strings      m_arrOther;
+    };
+    SCase const arrCases[] = {
+        {"OnClick_Continue", {"Continue:None", "Open:None:1"}, {}},
+        {"OnClick_Menu_Achievement", {"ShowAchievementsUI:None:0"}, {"ShowAchievementsUI:None:0"}},
+        {"OnClick_ApplyResolution", {"ApplyResolution:None:0", "Open:None:19"}, {}},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcScript);
+        EXPECT_EQ(Seen(Case.m_pcScript, true), Case.m_arrButton);
+        EXPECT_EQ(Seen(Case.m_pcScript, false), Case.m_arrOther);
+    }
+}
+
+// The continue button is enabled on the page's showing while a game runs;
+// other messages leave it.
+TEST_F(MenuButtons, TheContinueButtonFollowsTheGameToGoOnWith)
+{
+    struct SCase
+    {
+        TSI32 m_iMessage;
+        bool  m_bBefore;
+        bool  m_bAfter;
+    };
+    SCase const arrCases[] = {{0x8039, false, true}, {0x803A, false, false}};
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_iMessage);
+        eCButtonEventArgs * pArgs = eCButtonEventArgs::Spawn(nullptr, nullptr);
+        pArgs->SetMsgID(Case.m_iMessage);
+        pArgs->SetEnabled(Case.m_bBefore);
+        EXPECT_EQ(CallWith("OnGameMsg_Continue", None, None,
+                           reinterpret_cast<std::intptr_t>(static_cast<eCScriptEventArgs *>(pArgs))),
+                  0);
+        EXPECT_EQ(pArgs->GetEnabled(), Case.m_bAfter);
+        pArgs->Release();
+    }
+}

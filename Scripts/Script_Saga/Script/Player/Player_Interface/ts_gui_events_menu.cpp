@@ -5,6 +5,7 @@
 #include "game/hud/ts_hudvocabulary.h"
 #include "platform/script/ts_panelkit.h"
 #include "platform/script/ts_psnpc.h"
+#include "platform/script/ts_scriptachievement.h"
 #include "platform/script/ts_scriptgameworld.h"
 
 // The buttons of the main menu and its pages: each opens its page, starts a
@@ -59,6 +60,45 @@ namespace
         return 0;
     }
 
+    std::intptr_t OnClick_Continue(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArg)
+    {
+        if (IsButtonEvent(a_iArg))
+            Panelkit::Continue();
+        return 0;
+    }
+
+    // Opened by any click, the button's event or not.
+    std::intptr_t OnClick_Menu_Achievement(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    {
+        Achievement::ShowAchievementsUI(0);
+        return 0;
+    }
+
+    // A display mode switched to stays only when the player confirms it.
+    std::intptr_t OnClick_ApplyResolution(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArg)
+    {
+        if (!IsButtonEvent(a_iArg))
+            return 0;
+        if (Panelkit::ApplyResolution())
+        {
+            if (Panelkit::ModalAcceptResolution() != 0)
+                Panelkit::AcceptResolution();
+            else
+                Panelkit::RestoreResolution();
+        }
+        Panelkit::Open(gEHudPage_Menu_Video);
+        return 0;
+    }
+
+    std::intptr_t OnGameMsg_Continue(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArg)
+    {
+        auto * pArgs = reinterpret_cast<eCScriptEventArgs *>(a_iArg);
+        if (!pArgs || pArgs->GetMsgID() != g_iMenuEventsPageShown)
+            return 0;
+        pArgs->SetEnabled(Panelkit::CanContinue());
+        return 0;
+    }
+
     std::intptr_t OnClick_Menu_Cheats(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
         return 0;
@@ -89,10 +129,13 @@ namespace
     }                                                                                                                  \
     gCScriptRegistration const s_RegOnClick##NAME("OnClick_" #NAME, &OnClick_##NAME, __FILE__);
 
+    gCScriptRegistration const s_RegOnClickContinue("OnClick_Continue", &OnClick_Continue, __FILE__);
     gCScriptRegistration const s_RegOnClickNewGame("OnClick_NewGame", &OnClick_NewGame, __FILE__);
     TS_MENU_OPENER(Menu_Game, gEHudPage_Menu_Game)
     TS_MENU_OPENER(Menu_Save, gEHudPage_Menu_Save)
     TS_MENU_OPENER(Menu_Load, gEHudPage_Menu_Load)
+    gCScriptRegistration const s_RegOnClickMenuAchievement("OnClick_Menu_Achievement", &OnClick_Menu_Achievement,
+                                                           __FILE__);
     gCScriptRegistration const s_RegOnClickMenuOptions("OnClick_Menu_Options", &OnClick_Menu_Options, __FILE__);
     TS_MENU_OPENER(Menu_Video, gEHudPage_Menu_Video)
     TS_MENU_OPENER(Menu_Audio, gEHudPage_Menu_Audio)
@@ -102,6 +145,9 @@ namespace
     TS_MENU_OPENER(Menu_Credits, gEHudPage_Menu_Credits)
     gCScriptRegistration const s_RegOnClickMenuCheats("OnClick_Menu_Cheats", &OnClick_Menu_Cheats, __FILE__);
     gCScriptRegistration const s_RegOnClickExitGame("OnClick_ExitGame", &OnClick_ExitGame, __FILE__);
+    gCScriptRegistration const s_RegOnClickApplyResolution("OnClick_ApplyResolution", &OnClick_ApplyResolution,
+                                                           __FILE__);
+    gCScriptRegistration const s_RegOnGameMsgContinue("OnGameMsg_Continue", &OnGameMsg_Continue, __FILE__);
     gCScriptRegistration const s_RegOnGameMsgMenuSave("OnGameMsg_Menu_Save", &OnGameMsg_Menu_Save, __FILE__);
     gCScriptRegistration const s_RegOnGameMsgAchievement("OnGameMsg_Achievement", &OnGameMsg_Achievement, __FILE__);
 
