@@ -10,6 +10,7 @@
 //
 // Main thread only.
 
+#include "bedrock/kernel/ts_unicodestring.h"
 #include "game/hud/ts_playlist.h"
 #include "platform/script/ts_scriptentity.h"
 
@@ -30,6 +31,9 @@ struct ScriptModuleState
     Entity       m_TidewormPlayer;
     // The narration of the outro, played while its roll waits.
     gCPlayList m_OutroPlayList;
+    // The row text the save-game list's update-data script answers with
+    // (its address): overwritten on each call.
+    bCUnicodeString m_strSaveGameListData;
 
     static ScriptModuleState & Get();
     // Every member as at start.
