@@ -74,6 +74,12 @@
 //                                         sets queued in the last frame in
 //                                         that many batches (with a draw
 //                                         call, unless none).
+//   expect loadlist <rows> <name>         the load page opened after the
+//                                         save list was read anew: its
+//                                         save-game list holds that many
+//                                         rows, the first the save of that
+//                                         name with a thumbnail laid out
+//                                         as a 128 x 128 icon;
 // Parsing checks the form of every line, Resolve the names against the
 // started game (bound keys, quests, items, infos, the templates of spawns
 // and the AI states of tasks), both before the first
@@ -130,7 +136,8 @@ public:
         EExpect_Projectiles,
         EExpect_Decals,
         EExpect_Trade,
-        EExpect_Billboards
+        EExpect_Billboards,
+        EExpect_LoadList
     };
 
     struct SStep
