@@ -44,6 +44,8 @@
 #include "game/focus/ts_focusmodule2.h"
 #include "game/hud/controls/ts_creditslabel2.h"
 #include "game/hud/ts_hudmodule2.h"
+#include "game/hud/controls/ts_savegamelistctrl2.h"
+#include "game/hud/ts_hudfilemanager.h"
 #include "game/hud/ts_hudpage2.h"
 #include "game/hud/ts_hudsystem2.h"
 #include "game/infos/ts_info.h"
@@ -271,6 +273,43 @@ namespace
                     return static_cast<gCCreditsLabel2 *>(pChild);
         }
         return nullptr;
+    }
+
+    // The load page as the player opens it, after the front end read the
+    // save folder anew: empty when its save-game list holds that many rows,
+    // the first of that name with a thumbnail in a 128 x 128 cell; else
+    // what was found.
+    std::string PlayCheckLoadList(TSI32 a_iRows, std::string const & a_strFirst)
+    {
+        gCHudSystem2 * pHud = gCHudSystem2::GetInstance();
+        if (!pHud)
+            return "no HUD";
+        gCHUDFileManager::GetInstance().RefreshSaveGameList();
+        pHud->Open(gEHudPage_Menu_Load);
+        gCHudPage2 const * pPage = pHud->FindPage(gEHudPage_Menu_Load);
+        if (!pPage)
+            return "no load page";
+        gCSavegameListCtrl2 * pList = nullptr;
+        for (eCGuiWindow2 * pChild = pPage->GetFirstChild(); pChild && !pList; pChild = pChild->GetNextSibling())
+            pList = dynamic_cast<gCSavegameListCtrl2 *>(pChild);
+        if (!pList)
+            return "no save-game list on the load page";
+        TSI32 const iRows = pList->GetItemCount();
+        if (iRows != a_iRows)
+            return std::to_string(iRows) + " rows";
+        if (iRows == 0)
+            return std::string();
+        bCUnicodeString strFirst;
+        pList->GetItemText(0, strFirst);
+        std::string const strName = bCString(strFirst).GetText();
+        if (strName != a_strFirst)
+            return "the first row " + strName;
+        gCThumbnailImageList & Thumbnails = pList->AccessThumbnails();
+        tagRECT                Cell{};
+        if (!Thumbnails.GetImage(0) || !Thumbnails.GetImageRect(0, Cell) || Cell.right != 128 || Cell.bottom != 128 ||
+            Thumbnails.GetIconSize() != bCPoint(128, 128))
+            return "the first row " + strName + " without a thumbnail";
+        return std::string();
     }
 } // namespace
 
@@ -854,6 +893,19 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_iValue    = static_cast<TSI32>(i64Batches);
         return TSTrue;
     }
+    if (strWhat == "loadlist")
+    {
+        TSI64 i64Rows = 0;
+        if (uArgs != 3 || !PlayParseInteger(a_arrWords[3], 0, 1 << 30, i64Rows) || a_arrWords[3][0] == '+')
+        {
+            a_strError = strAt + "expect loadlist takes the rows of the load page's list and the first row's name";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_LoadList;
+        a_Step.m_iValue    = static_cast<TSI32>(i64Rows);
+        a_Step.m_strName   = a_arrWords[4];
+        return TSTrue;
+    }
     if (strWhat == "projectiles")
     {
         TSI64 i64Flying  = 0;
@@ -1275,6 +1327,10 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
         return "offset " + std::to_string(u32Offset) + " of " + std::to_string(pRoll->GetContentHeight()) + ", " +
                std::to_string(iQueued) + " queued";
     }
+    }
+
+    case EExpect_LoadList:
+        return PlayCheckLoadList(a_Step.m_iValue, a_Step.m_strName);
     case EExpect_Billboards:
     {
         eCBillboardAdmin const * pBillboards = eCBillboardAdmin::GetInstance();
@@ -1543,8 +1599,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 "entity",      "particles", "move",        "timescale", "sky",   "rain",       "shadows",
                 "imageeffect", "trees",     "projectiles", "decals",    "trade", "billboards"};
             static_assert(std::size(s_arrWhat) == EExpect_Billboards + 1, "a name for every expectation");
-            static char const * const s_arrWhatLater[] = {"cheat", "credits"};
-            static_assert(std::size(s_arrWhatLater) == EExpect_Credits - EExpect_Billboards,
+            static char const * const s_arrWhatLater[] = {"cheat", "credits", "loadlist"};
+            static_assert(std::size(s_arrWhatLater) == EExpect_LoadList - EExpect_Billboards,
                           "a name for every later expectation");
             char const * const pcWhat = Step.m_enuExpect <= EExpect_Billboards
                                             ? s_arrWhat[Step.m_enuExpect]
@@ -1610,6 +1666,9 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             else if (Step.m_enuExpect == EExpect_Credits)
                 strExpected = "offset at least " + std::to_string(Step.m_iValue) + ", " +
                               std::to_string(static_cast<TSI32>(Step.m_arrValues[0])) + " queued";
+            else if (Step.m_enuExpect == EExpect_LoadList)
+                strExpected = std::to_string(Step.m_iValue) + " rows, the first " + Step.m_strName +
+                              " with a 128 x 128 thumbnail";
             else if (Step.m_enuExpect == EExpect_Billboards)
                 strExpected = "drawn in " + std::to_string(Step.m_iValue) + " batches in the last frame";
             else if (Step.m_enuExpect == EExpect_Trees)

@@ -86,7 +86,13 @@
 //   expect credits <offset> <queued>      a shown credits roll scrolled at
 //                                         least that many pixels, and its
 //                                         play list holds that many tracks
-//                                         not yet started.
+//                                         not yet started;
+//   expect loadlist <rows> <name>         the load page opened after the
+//                                         save list was read anew: its
+//                                         save-game list holds that many
+//                                         rows, the first the save of that
+//                                         name with a thumbnail laid out
+//                                         as a 128 x 128 icon.
 // Parsing checks the form of every line, Resolve the names against the
 // started game (bound keys, quests, items, infos, the templates of spawns
 // and the AI states of tasks), both before the first
@@ -147,7 +153,8 @@ public:
         EExpect_Trade,
         EExpect_Billboards,
         EExpect_Cheat,
-        EExpect_Credits
+        EExpect_Credits,
+        EExpect_LoadList
     };
 
     struct SStep

@@ -165,6 +165,15 @@ void Panelkit::MuteChannelGroup(int a_iGroup, bool a_bMute)
         pAudio->Mute(a_bMute ? TSTrue : TSFalse, static_cast<eEAudioChannelGroup>(a_iGroup));
 }
 
+// The test seam of SendGameMessage; set in ts_panelkitsaveload.cpp.
+Panelkit::FGameMessageAnswer & g_PanelkitGameMessageAnswer();
+
+Panelkit::FGameMessageAnswer & g_PanelkitGameMessageAnswer()
+{
+    static Panelkit::FGameMessageAnswer s_pfnAnswer = nullptr;
+    return s_pfnAnswer;
+}
+
 bool Panelkit::SendGameMessage(TSI32 a_iMessage, std::intptr_t a_iParamA, std::intptr_t a_iParamB, int a_iPage,
                                bool a_bOnlyVisible)
 {
@@ -172,6 +181,8 @@ bool Panelkit::SendGameMessage(TSI32 a_iMessage, std::intptr_t a_iParamA, std::i
                       {std::to_string(a_iMessage), std::to_string(static_cast<TSI64>(a_iParamA)),
                        std::to_string(static_cast<TSI64>(a_iParamB)), std::to_string(a_iPage),
                        a_bOnlyVisible ? "1" : "0"});
+    if (FGameMessageAnswer const pfnAnswer = g_PanelkitGameMessageAnswer())
+        return pfnAnswer(a_iMessage, a_iParamA, a_iParamB, a_iPage);
     gCHudSystem2 * pHud = gCHudSystem2::GetInstance();
     return pHud &&
            pHud->SendGameMessage(a_iMessage, a_iParamA, a_iParamB, static_cast<gEHudPage>(a_iPage), a_bOnlyVisible);

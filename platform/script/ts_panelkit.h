@@ -210,6 +210,29 @@ public:
     static void AcceptResolution();
     static void RestoreResolution();
     static int  ModalAcceptResolution();
+
+    // --- the save and load pages (ts_panelkitsaveload.cpp) ---
+    // The confirmations before a save is overwritten, loaded or deleted,
+    // naming it (logged "ModalOverride:None:name" and so on); as the other
+    // confirmations, above 0 when the player accepted, -1 when no dialog
+    // could be shown.
+    static int ModalOverride(bCUnicodeString const & a_strName);
+    static int ModalLoad(bCUnicodeString const & a_strName);
+    static int ModalDelete(bCUnicodeString const & a_strName);
+    // Tells the page (a gEHudPage value) that a save was selected (message
+    // 32812 with the name's address) or that the set of saves changed
+    // (32809); logged ("SendSetSaveGameSelect:None:name:page",
+    // "SendSaveGameChanged:None:page").
+    static void SendSetSaveGameSelect(bCUnicodeString const & a_strName, int a_iPage);
+    static void SendSaveGameChanged(int a_iPage);
+    // Test controls: these three confirmations answer that value without
+    // a dialog until ClearConfirmationAnswer; and SendGameMessage answers
+    // through the function (which may fill what the message points to)
+    // instead of the HUD until it is given null.
+    typedef bool (*FGameMessageAnswer)(TSI32 a_iMessage, std::intptr_t a_iParamA, std::intptr_t a_iParamB, int a_iPage);
+    static void SetConfirmationAnswer(int a_iAnswer);
+    static void ClearConfirmationAnswer();
+    static void SetGameMessageAnswer(FGameMessageAnswer a_pfnAnswer);
 };
 
 #endif

@@ -351,6 +351,22 @@ bool PSCombatSystem::IsAttackSecEnabled() const
     return pStyle && pStyle->GetEnableAttackSec();
 }
 
+bool PSCombatSystem::IsPowerRaiseEnabled() const
+{
+    gCCombatStyleMelee const * pStyle = CurrentMeleeStyle(m_pComponent);
+    return pStyle && pStyle->GetEnablePowerRaise();
+}
+
+bool PSCombatSystem::HasMove() const
+{
+    return m_pComponent && m_pComponent->GetCurrentMove();
+}
+
+bool PSCombatSystem::HasMoveAttackCombo() const
+{
+    return m_pComponent && m_pComponent->HasMoveAttackCombo();
+}
+
 float PSCombatSystem::GetHitSufferRadius() const
 {
     return m_pComponent ? m_pComponent->GetHitSufferRadius() : 0.0f;

@@ -144,6 +144,11 @@ public:
     // What the current style allows; false without a style.
     bool IsSideAttacksEnabled() const;
     bool IsAttackSecEnabled() const;
+    bool IsPowerRaiseEnabled() const;
+    // Whether a combat move runs, and whether the running one is an attack
+    // combo; false without the component.
+    bool HasMove() const;
+    bool HasMoveAttackCombo() const;
     // The fighter's hit-suffer radius; 0 without the component.
     float GetHitSufferRadius() const;
 

@@ -3,6 +3,7 @@
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/kernel/ts_unicodestring.h"
 #include "game/tutorial/ts_tutorialadmin.h"
+#include "game/tutorial/ts_tutorialevent.h"
 #include "platform/script/ts_scriptlog.h"
 
 void Tutorial::StartEvent(bCString const & a_strName, bool a_bForce)
@@ -66,4 +67,18 @@ bCUnicodeString Tutorial::GetLoadingText()
 {
     gCTutorialAdmin const * pTutorials = gCTutorialAdmin::GetInstance();
     return pTutorials ? pTutorials->GetHintText() : bCUnicodeString();
+}
+
+bool Tutorial::IsCompleted(bCString const & a_strName)
+{
+    gCTutorialAdmin const * pTutorials = gCTutorialAdmin::GetInstance();
+    gCTutorialEvent const * pEvent     = pTutorials ? pTutorials->GetEvent(a_strName) : nullptr;
+    return pEvent && pEvent->GetIsCompleted();
+}
+
+float Tutorial::GetDuration(bCString const & a_strName)
+{
+    gCTutorialAdmin const * pTutorials = gCTutorialAdmin::GetInstance();
+    gCTutorialEvent const * pEvent     = pTutorials ? pTutorials->GetEvent(a_strName) : nullptr;
+    return pEvent ? static_cast<float>(pEvent->GetDuration()) : 0.0f;
 }

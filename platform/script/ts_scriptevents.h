@@ -39,6 +39,11 @@ public:
     // tutorial admin.
     static bCString        GetLoadingImage();
     static bCUnicodeString GetLoadingText();
+    // Whether the event of that name (case ignored) is completed, and its
+    // duration in seconds (-1: it never runs out); false and 0 for an
+    // unknown event or without a tutorial admin.
+    static bool  IsCompleted(bCString const & a_strName);
+    static float GetDuration(bCString const & a_strName);
 };
 
 #endif

@@ -21,6 +21,7 @@
 //   ("QuickSave:None", "QuickLoad:None").
 
 #include "bedrock/kernel/ts_string.h"
+#include "bedrock/kernel/ts_unicodestring.h"
 #include "platform/script/ts_scriptentity.h"
 #include "script_export.h"
 
@@ -70,6 +71,36 @@ public:
     static bCString FindNextSector(bCString const & a_strCurrent, bCString const & a_strPrefix);
     static bCString FindNextTemplate(bCString const & a_strCurrent, bCString const & a_strPrefix,
                                      int a_iPropertySetType);
+
+    // --- the save and load pages (ts_scriptsavegames.cpp) ---
+    // A save is named by the name the player gave it (its display name);
+    // the look-ups also take a save's file name. SaveGameExists asks for
+    // the name the player gave.
+    // - GetSaveGameFileName: the file name at that place of the newest-first
+    //   list; empty outside it.
+    // - SaveGame: the HUD's file manager saves under that name at the start
+    //   of the next frame (a save of that name is overwritten) and the
+    //   visible pages hear of it once it is written; false, nothing asked
+    //   for, for a name the save games refuse (empty, or holding one of
+    //   # ? \ / : < > "). LoadGame loads the save of that name the same
+    //   way; an unknown name loads nothing. Both logged ("SaveGame:None:
+    //   name", "LoadGame:None:name").
+    // - DeleteSaveGame: whether the save was deleted (logged
+    //   "DeleteSaveGame:None:name").
+    // - RefreshSaveGameImage: the image "gui_savegameimage" shows that
+    //   save's thumbnail.
+    // - GetSaveGameTime, GetSaveGamePlayTime, GetSaveGameLocation: the file
+    //   manager's texts of that save; empty (the play time: its template)
+    //   for an unknown name.
+    static bCString        GetSaveGameFileName(int a_iIndex);
+    static bool            SaveGameExists(bCUnicodeString const & a_strName);
+    static bool            SaveGame(bCUnicodeString const & a_strName);
+    static void            LoadGame(bCUnicodeString const & a_strName);
+    static bool            DeleteSaveGame(bCUnicodeString const & a_strName);
+    static void            RefreshSaveGameImage(bCUnicodeString const & a_strName);
+    static bCUnicodeString GetSaveGameTime(bCUnicodeString const & a_strName);
+    static bCUnicodeString GetSaveGamePlayTime(bCUnicodeString const & a_strName);
+    static bCUnicodeString GetSaveGameLocation(bCUnicodeString const & a_strName);
 
     // --- test controls ---
     // A command line in place of the application's; SetCommandLine(null)

@@ -407,6 +407,12 @@ out=$(XDG_DATA_HOME=$work/nospray KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALD
 [ $rc -eq 1 ] || fail "a spray without an emitter: exit code $rc"
 grep -q '^kalder: play script line 1: frame 150: no particle emitter on an entity "Sample_Stone"$' "$work/err" ||
   fail "a spray without an emitter's reason: '$(grep 'kalder:' "$work/err")'"
+# The load page opened after a save: its save-game list shows one row, the
+# save's name, with the save's thumbnail as a 128 x 128 icon.
+printf '100 save probe\n101 expect loadlist 1 probe\n' >"$work/loadlist.play"
+out=$(XDG_DATA_HOME=$work/loadlist KALDER_FRAMES=110 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/loadlist.play "$program" -nomenu 2>"$work/err"); rc=$?
+[ $rc -eq 0 ] || fail "the load page after a save: exit code $rc: $(grep 'kalder:' "$work/err")"
+echo "$out" | grep -q ', page Game+Menu_Load$' || fail "the load page after a save is not open: '$out'"
 # The save loads instead of a new game and can be saved again.
 out=$(XDG_DATA_HOME=$work/run1 KALDER_FRAMES=5 KALDER_FIXED_STEP_MS=25 KALDER_LOAD=run KALDER_SAVE=again "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "load run exit code $rc: $(cat "$work/err")"

@@ -11,6 +11,7 @@
 // Main thread only.
 
 #include "bedrock/math/ts_matrix.h"
+#include "bedrock/kernel/ts_unicodestring.h"
 #include "game/hud/ts_playlist.h"
 #include "platform/script/ts_scriptentity.h"
 
@@ -36,6 +37,9 @@ struct ScriptModuleState
     // player toward that camera and clears it.
     bCMatrix m_matStomperCamPose{};
     bool     m_bStomperCamActive = false;
+    // The row text the save-game list's update-data script answers with
+    // (its address): overwritten on each call.
+    bCUnicodeString m_strSaveGameListData;
 
     static ScriptModuleState & Get();
     // Every member as at start.

@@ -1,0 +1,221 @@
+#include "game/hud/controls/ts_savegamelistctrl2.h"
+
+#include "bedrock/math/ts_matrix.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/components/gfx/ts_gfximagedata.h"
+#include "engine/components/gui/ts_sprite.h"
+#include "game/hud/ts_hudfilemanager.h"
+#include "game/session/ts_savegame.h"
+#include "panelkit/ts_listctrl.h"
+#include "winframe/ts_controls.h"
+
+namespace
+{
+    // The game messages that refill the list: the saves changed, the page
+    // was shown.
+    constexpr TSI32 s_iSavegameListChanged = 0x8029;
+    constexpr TSI32 s_iSavegameListShown   = 0x8039;
+    // The window's image-list kinds.
+    constexpr TSI32 s_iSavegameListNormalImages = 0;
+    constexpr TSI32 s_iSavegameListSmallImages  = 1;
+    // Columns: format, width, text and sub-item; rows: text and image, or
+    // text only.
+    constexpr TSU32 s_u32SavegameColumnMask  = 0xF;
+    constexpr TSU32 s_u32SavegameRowMask     = 3;
+    constexpr TSU32 s_u32SavegameSubItemMask = 1;
+    constexpr TSI32 s_iSavegameColumnWidth   = 300;
+
+    void SavegameSetSubItem(CFXListCtrl & a_List, TSI32 a_iRow, TSI32 a_iColumn, bCUnicodeString a_strText)
+    {
+        tagUI_LVITEMW Item{};
+        Item.mask     = s_u32SavegameSubItemMask;
+        Item.iItem    = a_iRow;
+        Item.iSubItem = a_iColumn;
+        Item.pszText  = a_strText.GetText();
+        a_List.SetItem(&Item);
+    }
+} // namespace
+
+// --- gCThumbnailImageList ----------------------------------------------------------------------
+
+gCThumbnailImageList::~gCThumbnailImageList()
+{
+    Resize(0);
+}
+
+TSU32 gCThumbnailImageList::QueryInterface(RKGUID const &, void ** a_ppOut)
+{
+    if (a_ppOut)
+        *a_ppOut = nullptr;
+    return 0;
+}
+
+bool gCThumbnailImageList::GetImageInfo(TSI32, tagUI_IMAGEINFO *)
+{
+    return false;
+}
+
+bool gCThumbnailImageList::GetImageRect(TSI32, tagRECT & a_Out)
+{
+    a_Out.left   = 0;
+    a_Out.top    = 0;
+    a_Out.right  = ms_iIconSize;
+    a_Out.bottom = ms_iIconSize;
+    return true;
+}
+
+TSI32 gCThumbnailImageList::GetOverlayImage(TSI32)
+{
+    return -1;
+}
+
+void gCThumbnailImageList::SetOverlayImage(TSI32, TSI32) {}
+
+bCPoint gCThumbnailImageList::GetIconSize()
+{
+    return bCPoint(ms_iIconSize, ms_iIconSize);
+}
+
+bool gCThumbnailImageList::SetIconSize(bCPoint const &)
+{
+    return false;
+}
+
+bool gCThumbnailImageList::Draw(eCSprite * a_pSprite, TSI32 a_iIndex, tagRECT const & a_Target, TSU32 a_u32Colour,
+                                TSU32, TSF32 a_fAngle)
+{
+    eCGfxImageData * const pImage = GetImage(a_iIndex);
+    if (!a_pSprite || !pImage)
+        return false;
+    if (a_fAngle == 0.0f)
+    {
+        a_pSprite->SetTransform(nullptr);
+        a_pSprite->DrawQuad(pImage, nullptr, a_Target, a_u32Colour, ms_u32DrawFlags);
+        return true;
+    }
+    bCMatrix matRotation;
+    matRotation.SetToRotationAxisZ(a_fAngle);
+    a_pSprite->SetTransform(&matRotation);
+    a_pSprite->DrawQuad(pImage, nullptr, a_Target, a_u32Colour, ms_u32DrawFlags);
+    a_pSprite->SetTransform(nullptr);
+    return true;
+}
+
+void gCThumbnailImageList::Resize(TSI32 a_iCount)
+{
+    if (a_iCount < 0)
+        a_iCount = 0;
+    for (TSI32 i = a_iCount; i < m_iCount; ++i)
+    {
+        if (m_arrImages[i])
+            m_arrImages[i]->ReleaseReference();
+        m_arrImages[i] = nullptr;
+    }
+    if (a_iCount > m_arrImages.GetCount())
+    {
+        TSI32 const iOld = m_arrImages.GetCount();
+        m_arrImages.SetCount(a_iCount);
+        for (TSI32 i = iOld; i < a_iCount; ++i)
+            m_arrImages[i] = nullptr;
+    }
+    // Slots between the old count and the new one were emptied when the
+    // count last went down, or are new.
+    for (TSI32 i = m_iCount; i < a_iCount; ++i)
+        m_arrImages[i] = nullptr;
+    m_iCount = a_iCount;
+}
+
+void gCThumbnailImageList::SetImage(TSI32 a_iIndex, eCGfxImageData * a_pImage)
+{
+    if (a_iIndex < 0 || a_iIndex >= m_iCount)
+        return;
+    if (a_pImage)
+        a_pImage->AddReference();
+    if (m_arrImages[a_iIndex])
+        m_arrImages[a_iIndex]->ReleaseReference();
+    m_arrImages[a_iIndex] = a_pImage;
+}
+
+eCGfxImageData * gCThumbnailImageList::GetImage(TSI32 a_iIndex) const
+{
+    return a_iIndex >= 0 && a_iIndex < m_iCount ? m_arrImages[a_iIndex] : nullptr;
+}
+
+// --- gCSavegameListCtrl2 -----------------------------------------------------------------------
+
+TS_IMPLEMENT_PROPERTYOBJECT(gCSavegameListCtrl2, eCScriptListCtrl)
+
+gCSavegameListCtrl2::gCSavegameListCtrl2() : m_pThumbnails(new gCThumbnailImageList) {}
+
+gCSavegameListCtrl2::~gCSavegameListCtrl2()
+{
+    ReleaseImageLists();
+    delete m_pThumbnails;
+    m_pThumbnails = nullptr;
+}
+
+void gCSavegameListCtrl2::InitElements()
+{
+    eCGuiListCtrl2::InitElements();
+    CFXListCtrl * const pList = GetListCtrl();
+    if (!pList)
+        return;
+    static char16_t const * const s_arrCaptions[] = {u"Name", u"Location", u"Playtime", u"Date", u"Time"};
+    for (TSI32 i = 0; i < 5; ++i)
+    {
+        bCUnicodeString strText(s_arrCaptions[i]);
+        tagUI_LVCOLUMNW Column{};
+        Column.mask     = s_u32SavegameColumnMask;
+        Column.fmt      = 0;
+        Column.cx       = s_iSavegameColumnWidth;
+        Column.pszText  = strText.GetText();
+        Column.iSubItem = i;
+        pList->InsertColumn(i, &Column);
+    }
+    pList->SetImageList(m_pThumbnails, s_iSavegameListSmallImages);
+    pList->SetImageList(m_pThumbnails, s_iSavegameListNormalImages);
+}
+
+TSBool gCSavegameListCtrl2::OnGameMessage(TSI32 a_iID, std::intptr_t a_iParamA, std::intptr_t a_iParamB)
+{
+    if (a_iID == s_iSavegameListChanged || a_iID == s_iSavegameListShown)
+    {
+        OnPopulate();
+        return TSFalse;
+    }
+    return eCScriptListCtrl::OnGameMessage(a_iID, a_iParamA, a_iParamB);
+}
+
+void gCSavegameListCtrl2::OnPopulate()
+{
+    CFXListCtrl * const pList = GetListCtrl();
+    if (pList)
+        pList->DeleteAllItems();
+    gCHUDFileManager const & Files  = gCHUDFileManager::GetInstance();
+    TSI32 const              iCount = Files.GetSaveGameCount();
+    m_pThumbnails->Resize(iCount);
+    gCSaveGame Info;
+    for (TSI32 r = 0; r < iCount; ++r)
+    {
+        bCString const strFile = Files.GetSaveGameFileName(r);
+        // An unknown file keeps the record of the row before: clear it so
+        // that no row shows another save's thumbnail.
+        if (!Files.GetSaveGame(strFile, Info))
+            Info.SetThumbnail(nullptr);
+        m_pThumbnails->SetImage(r, Info.GetThumbnail());
+        if (!pList)
+            continue;
+        bCUnicodeString strName = Files.GetSaveGameName(strFile);
+        tagUI_LVITEMW   Item{};
+        Item.mask     = s_u32SavegameRowMask;
+        Item.iItem    = r;
+        Item.iSubItem = 0;
+        Item.pszText  = strName.GetText();
+        Item.iImage   = r;
+        pList->InsertItem(&Item);
+        SavegameSetSubItem(*pList, r, 1, Files.GetSaveGameLocation(strFile));
+        SavegameSetSubItem(*pList, r, 2, Files.GetSaveGamePlayTime(strFile));
+        SavegameSetSubItem(*pList, r, 3, Files.GetSaveGameDateW(strFile));
+        SavegameSetSubItem(*pList, r, 4, bCString(Files.GetSaveGameTime(strFile)).GetUnicodeText());
+    }
+}
