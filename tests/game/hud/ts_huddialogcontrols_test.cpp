@@ -10,6 +10,8 @@
 #include "engine/components/gui/resources/window/ts_guitooltipctrl2.h"
 #include "game/hud/controls/ts_dialoginfo.h"
 #include "game/hud/controls/ts_dialoglistctrl2.h"
+#include "game/hud/ts_basedropdata.h"
+#include "game/hud/ts_hudpage2.h"
 #include "game/hud/ts_infodropdata.h"
 #include "game/hud/ts_writtendropdata.h"
 #include "game/infos/ts_info.h"
@@ -313,10 +315,12 @@ TEST_F(HudDialogControls, AnotherPayloadEmptiesTheViewAtItsSizeAndIsNotConsumed)
     EXPECT_EQ(pView->GetDescription().m_iGoldCost, 9);
 
     gCWrittenDropData * pOther  = gCWrittenDropData::Spawn(bCUnicodeString(u"A note"));
+    gCBaseDropData *    pItem   = gCBaseDropData::Spawn(0, nullptr, eCEntityProxy(m_pHero));
     std::intptr_t const iOthers = reinterpret_cast<std::intptr_t>(static_cast<IRKGuiDataObject2 *>(pOther));
-    for (std::intptr_t iPayload : {iOthers, std::intptr_t(0)})
+    std::intptr_t const iItem   = reinterpret_cast<std::intptr_t>(static_cast<IRKGuiDataObject2 *>(pItem));
+    for (std::intptr_t iPayload : {iItem, iOthers, std::intptr_t(0)})
     {
-        SCOPED_TRACE(iPayload ? "a written payload" : "no payload");
+        SCOPED_TRACE(iPayload == iItem ? "an item payload" : iPayload ? "a written payload" : "no payload");
         EXPECT_FALSE(pView->OnGameMessage(0x8016, iPayload, 0));
         EXPECT_TRUE(pView->IsVisible());
         EXPECT_EQ(pView->GetSize(), Sized);
@@ -331,6 +335,7 @@ TEST_F(HudDialogControls, AnotherPayloadEmptiesTheViewAtItsSizeAndIsNotConsumed)
         EXPECT_TRUE(m_pDevice->Calls("DrawImage", "bitmap").empty()) << "no icon is left to draw";
     }
     pOther->Release();
+    pItem->Release();
 
     // A payload without an info hides every view.
     for (TSI32 iView = 0; iView <= gCDialogInfo::ms_iViewGoldCosts; ++iView)
@@ -459,8 +464,8 @@ TEST_F(HudDialogControls, TheListOffersOnlyTheChoicesInTheRuntimesOrder)
     tagUI_SCROLLINFO Scroll{};
     Scroll.cbSize = sizeof(Scroll);
     Scroll.fMask  = 0x17;
-    if (pRows->GetScrollInfo(1, &Scroll))
-        EXPECT_EQ(Scroll.nPos, 0);
+    ASSERT_TRUE(pRows->GetScrollInfo(1, &Scroll));
+    EXPECT_EQ(Scroll.nPos, 0) << "scrolled to the top";
 
     // Other messages are left alone and not consumed.
     EXPECT_FALSE(pList->OnGameMessage(0x803A, 0, 0));
@@ -552,4 +557,45 @@ TEST_F(HudDialogControls, TheHotRowIsTheTooltipsInfoAndTheTipStandsCentredAboveT
         pTip->GetHandle()->GetWindowRect(Placed);
         EXPECT_EQ(bCRect(Placed), bCRect(175, 176, 225, 196));
     }
+}
+
+TEST_F(HudDialogControls, OnARealPageTheListFillsWhenShownAndTheInfoViewsShareOnePayload)
+{
+    gCInfo * pLesson = AddOffer("Info_Lesson", gEInfoType_Info, {"Skill_Sword", "Sword", "Level 1", "", "", 3, 0});
+    gCInfo * pBye    = AddOffer("Info_Bye", gEInfoType_Info);
+    RunOffer({pLesson, pBye});
+    auto * pPage = new gCHudPage2;
+    m_arrOwned.push_back(pPage);
+    pPage->PostInitializeProperties();
+    ASSERT_TRUE(pPage->Create("Dialog", bCPoint(0, 0), m_pParent->GetHandle()));
+    pPage->SetVisible(TSTrue);
+    auto * pList = new CDialogList;
+    m_arrOwned.push_back(pList);
+    pList->PostInitializeProperties();
+    ASSERT_TRUE(pList->Create("", bCPoint(0, 300), pPage->GetHandle()));
+    std::vector<CDialogInfoView *> arrViews;
+    for (TSI32 iView :
+         {gCDialogInfo::ms_iViewHeader, gCDialogInfo::ms_iViewLearnpoints, gCDialogInfo::ms_iViewGoldCosts})
+    {
+        auto * pView = new CDialogInfoView;
+        m_arrOwned.push_back(pView);
+        pView->PostInitializeProperties();
+        ASSERT_TRUE(pView->Create("", bCPoint(0, 0), pPage->GetHandle()));
+        pView->m_pRecorder = m_pDevice;
+        pView->SetView(static_cast<gEInfoView>(iView));
+        pView->SetAutoSize(TSTrue);
+        arrViews.push_back(pView);
+    }
+
+    EXPECT_FALSE(pPage->SendGameMessage(0x8039, 0, 0));
+    ASSERT_EQ(pList->GetListCtrl()->GetItemCount(), 2);
+    pList->GetListCtrl()->SetSelectionMark(0);
+    IRKGuiDataObject2 * pData = pList->CreateToolTipData();
+    ASSERT_NE(pData, nullptr);
+    EXPECT_FALSE(pPage->SendGameMessage(0x8016, reinterpret_cast<std::intptr_t>(pData), 0))
+        << "no view consumes it: every one got it";
+    pData->Release();
+    EXPECT_TRUE(arrViews[0]->IsVisible());
+    EXPECT_TRUE(arrViews[1]->IsVisible()) << "the lesson costs learning points";
+    EXPECT_FALSE(arrViews[2]->IsVisible()) << "and no gold";
 }

@@ -12,6 +12,7 @@
 #include "engine/ts_loctesting.h"
 #include "game/hud/controls/ts_skillinfo.h"
 #include "game/hud/controls/ts_skilltypenames.h"
+#include "game/hud/ts_hudpage2.h"
 #include "game/hud/ts_infodropdata.h"
 #include "game/hud/ts_skilldropdata.h"
 #include "game/npc/ts_skills_ps.h"
@@ -293,4 +294,35 @@ TEST_F(HudSkillInfo, OtherPayloadsSkillsOutsideTheTableAndCharactersWithoutSkill
     }
     pStranger->Destroy();
     pStranger->ReleaseReference();
+}
+
+TEST_F(HudSkillInfo, OnARealPageEveryViewTakesTheSameSkillPayload)
+{
+    m_pSkills->SetSkillBaseValue(gESkill_Combat_Bow, m_pSkills->GetSkillMaxValue(gESkill_Combat_Bow));
+    auto * pPage = new gCHudPage2;
+    m_arrOwned.push_back(pPage);
+    pPage->PostInitializeProperties();
+    ASSERT_TRUE(pPage->Create("Tip", bCPoint(0, 0), m_pParent->GetHandle()));
+    pPage->SetVisible(TSTrue);
+    std::vector<CRecordedSkillInfo *> arrViews;
+    for (TSI32 iView : {gCSkillInfo::ms_iViewHeader, gCSkillInfo::ms_iViewDescription, gCSkillInfo::ms_iViewNextLevel})
+    {
+        auto * pView = new CRecordedSkillInfo;
+        m_arrOwned.push_back(pView);
+        pView->PostInitializeProperties();
+        ASSERT_TRUE(pView->Create("", bCPoint(0, 0), pPage->GetHandle()));
+        pView->m_pRecorder = m_pDevice;
+        pView->SetView(static_cast<gEInfoView>(iView));
+        pView->SetAutoSize(TSTrue);
+        arrViews.push_back(pView);
+    }
+    gCSkillDropData * pData = gCSkillDropData::Create(gESkill_Combat_Bow, m_pHero, nullptr);
+    EXPECT_FALSE(
+        pPage->SendGameMessage(0x8016, reinterpret_cast<std::intptr_t>(static_cast<IRKGuiDataObject2 *>(pData)), 0));
+    pData->Release();
+    for (CRecordedSkillInfo * pView : arrViews)
+        EXPECT_EQ(pView->GetCharacter().GetEntity(), m_pHero);
+    EXPECT_TRUE(arrViews[0]->IsVisible());
+    EXPECT_TRUE(arrViews[1]->IsVisible());
+    EXPECT_FALSE(arrViews[2]->IsVisible()) << "at the maximum";
 }

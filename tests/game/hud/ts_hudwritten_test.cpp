@@ -11,6 +11,7 @@
 #include "bedrock/math/ts_matrix.h"
 #include "engine/components/gui/resources/ts_guitexture2.h"
 #include "game/hud/controls/ts_writtenstatic2.h"
+#include "game/hud/ts_hudpage2.h"
 #include "game/hud/ts_infodropdata.h"
 #include "game/hud/ts_writtendropdata.h"
 #include "game/inventory/ts_book_ps.h"
@@ -413,4 +414,32 @@ TEST_F(HudWritten, TheMapTooltipFollowsTheMousePositionAndTheTipTakesTheText)
     EXPECT_TRUE(pTip->GetText() == bCUnicodeString(u"The old mill"));
     pWritten->Release();
     pInfo->Release();
+}
+
+TEST_F(HudWritten, OnARealPageTheMessageReachesEveryViewAndARightClickStopsAtTheOpenOne)
+{
+    eCDynamicEntity * pBook = Item("It_Book");
+    AddDocument<gCBook_PS>(pBook);
+    auto * pPage = new gCHudPage2;
+    m_arrOwned.push_back(pPage);
+    pPage->PostInitializeProperties();
+    ASSERT_TRUE(pPage->Create("Written", bCPoint(0, 0), m_pParent->GetHandle()));
+    pPage->SetVisible(TSTrue);
+    std::vector<gCWrittenStatic2 *> arrViews;
+    for (gEWrittenType enuType : {gEWrittenType_Book, gEWrittenType_Letter, gEWrittenType_Map})
+    {
+        auto * pView = new gCWrittenStatic2;
+        m_arrOwned.push_back(pView);
+        pView->PostInitializeProperties();
+        ASSERT_TRUE(pView->Create("", bCPoint(0, 0), pPage->GetHandle()));
+        pView->SetWrittenType(enuType);
+        pView->SetVisible(TSTrue);
+        arrViews.push_back(pView);
+    }
+    EXPECT_FALSE(pPage->SendGameMessage(0x8047, reinterpret_cast<std::intptr_t>(pBook), 0));
+    EXPECT_TRUE(arrViews[0]->IsVisible());
+    EXPECT_FALSE(arrViews[1]->IsVisible());
+    EXPECT_FALSE(arrViews[2]->IsVisible());
+    EXPECT_TRUE(pPage->SendGameMessage(0x802D, 0, 0)) << "the open book takes the click";
+    EXPECT_FALSE(arrViews[0]->IsVisible());
 }
