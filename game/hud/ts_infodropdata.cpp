@@ -15,6 +15,7 @@ gCInfoDropData::gCInfoDropData(gCInfoDropData const & a_Source)
 
 gCInfoDropData & gCInfoDropData::operator=(gCInfoDropData const & a_Source)
 {
+    CFXUnknown::operator=(a_Source);
     m_pInfo = a_Source.m_pInfo;
     return *this;
 }
