@@ -1328,112 +1328,112 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
         return "offset " + std::to_string(u32Offset) + " of " + std::to_string(pRoll->GetContentHeight()) + ", " +
                std::to_string(iQueued) + " queued";
     }
-    }
-
-case EExpect_LoadList:
-    return PlayCheckLoadList(a_Step.m_iValue, a_Step.m_strName);
-case EExpect_Billboards:
-{
-    eCBillboardAdmin const * pBillboards = eCBillboardAdmin::GetInstance();
-    if (!pBillboards)
-        return "no billboard module";
-    TSU32 const u32Batches = pBillboards->GetLastBatchCount();
-    TSU32 const u32Draws   = pBillboards->GetLastDrawCount();
-    if (u32Batches == static_cast<TSU32>(a_Step.m_iValue) && (u32Batches == 0 || u32Draws > 0))
-        return std::string();
-    return std::to_string(u32Batches) + " batches in " + std::to_string(u32Draws) + " draws";
-}
-case EExpect_Rain:
-{
-    eCPrecipitation_PS const * pRain = PlayWorldComponent<eCPrecipitation_PS>(eEPropertySetType_Precipitation);
-    if (!pRain)
-        return "no precipitation on the world entity";
-    TSI32 const       iAlive   = pRain->GetNumParticlesAlive();
-    std::string const strFound = std::to_string(iAlive);
-    if (iAlive < a_Step.m_iValue)
-        return strFound;
-    if (iAlive > 0 && pRain->GetBillboards().GetBillboardRenderCount() == 0)
-        return strFound + ", none of them given to the billboards";
-    return std::string();
-}
-case EExpect_Alpha:
-{
-    eCSceneAdmin * const     pScene  = eCSceneAdmin::GetInstance();
-    eCEntity * const         pEntity = pScene ? pScene->GetEntityByName(bCString(a_Step.m_strName.c_str())) : nullptr;
-    eCGeometryEntity const * pShape  = pEntity ? pEntity->QueryGeometryEntity() : nullptr;
-    if (!pShape)
-        return "no entity of that name";
-    TSF32 const fAlpha = pShape->GetRenderAlphaValue();
-    if (std::fabs(fAlpha - a_Step.m_arrValues[0]) <= 0.001f)
-        return std::string();
-    char acText[64];
-    std::snprintf(acText, sizeof(acText), "%g", static_cast<double>(fAlpha));
-    return acText;
-}
-case EExpect_Weather:
-{
-    // The module holds what its file gave, and its day time is the
-    // world clock's.
-    eCWeatherAdmin const * pWeather = eCWeatherAdmin::GetInstance();
-    gCClock_PS const *     pClock   = gCSession::GetWorldClock();
-    if (!pWeather)
-        return "no weather module";
-    if (!pClock)
-        return "no world clock";
-    TSI64 const i64Clock = (static_cast<TSI64>(pClock->GetYear()) * 365 + pClock->GetDay()) * 1440 +
-                           pClock->GetHour() * 60 + pClock->GetMinute();
-    TSF64 const dDays      = static_cast<TSF64>(pWeather->GetCurrentDayTime());
-    TSI64 const i64Weather = static_cast<TSI64>(std::floor(dDays * 1440.0));
-    TSI64 const i64Apart   = i64Clock > i64Weather ? i64Clock - i64Weather : i64Weather - i64Clock;
-    bool const  bZones     = a_Step.m_arrValues[1] >= 0.0f;
-    std::string strFound   = std::to_string(pWeather->GetWeatherStatesCount()) + " " +
-                           std::to_string(pWeather->GetWeatherEnvironmentCount());
-    std::string strWanted =
-        std::to_string(a_Step.m_iValue) + " " + std::to_string(static_cast<TSI32>(a_Step.m_arrValues[0]));
-    if (bZones)
+    case EExpect_LoadList:
+        return PlayCheckLoadList(a_Step.m_iValue, a_Step.m_strName);
+    case EExpect_Billboards:
     {
-        strFound += " " + std::to_string(pWeather->GetWeatherZoneCount());
-        strWanted += " " + std::to_string(static_cast<TSI32>(a_Step.m_arrValues[1]));
+        eCBillboardAdmin const * pBillboards = eCBillboardAdmin::GetInstance();
+        if (!pBillboards)
+            return "no billboard module";
+        TSU32 const u32Batches = pBillboards->GetLastBatchCount();
+        TSU32 const u32Draws   = pBillboards->GetLastDrawCount();
+        if (u32Batches == static_cast<TSU32>(a_Step.m_iValue) && (u32Batches == 0 || u32Draws > 0))
+            return std::string();
+        return std::to_string(u32Batches) + " batches in " + std::to_string(u32Draws) + " draws";
     }
-    if (strFound != strWanted)
-        return strFound;
-    if (i64Apart > 1)
-        return strFound + " at day time " +
-               PlayClockText(static_cast<TSI32>(i64Weather / 1440), static_cast<TSI32>(i64Weather % 1440)) +
-               ", the clock's " +
-               PlayClockText(static_cast<TSI32>(pClock->GetDay()),
-                             static_cast<TSI32>(pClock->GetHour() * 60 + pClock->GetMinute()));
-    return std::string();
-}
-case EExpect_Focus:
-{
-    gCFocusModule2 const * pFocus  = gCFocusModule2::GetInstance();
-    std::string            strMode = pFocus ? pFocus->GetFocusMode().GetText() : "";
-    if (strMode.empty())
-        strMode = "none";
-    if (a_Step.m_strName.empty())
-        return strMode == a_Step.m_strValue ? std::string() : strMode;
-    eCEntity const * pEntity   = pFocus ? pFocus->GetFocusEntity() : nullptr;
-    std::string      strEntity = pEntity ? pEntity->GetName().GetText() : "nobody";
-    if (strEntity.empty())
-        strEntity = "an entity without a name";
-    return strMode == a_Step.m_strValue && strEntity == a_Step.m_strName ? std::string() : strMode + " " + strEntity;
-}
-case EExpect_Clock:
-{
-    gCClock_PS const * pClock = gCSession::GetWorldClock();
-    if (!pClock)
-        return "no world clock";
-    TSI32 const iDay    = static_cast<TSI32>(pClock->GetDay());
-    TSI32 const iMinute = static_cast<TSI32>(pClock->GetHour() * 60 + pClock->GetMinute());
-    // Minutes apart, across midnight too.
-    TSI64 const i64Found    = static_cast<TSI64>(iDay) * 1440 + iMinute;
-    TSI64 const i64Expected = static_cast<TSI64>(a_Step.m_iValue) * 1440 + static_cast<TSI64>(a_Step.m_arrValues[0]);
-    TSI64 const i64Apart    = i64Found > i64Expected ? i64Found - i64Expected : i64Expected - i64Found;
-    return i64Apart <= static_cast<TSI64>(a_Step.m_arrValues[1]) ? std::string() : PlayClockText(iDay, iMinute);
-}
-}
-return "nothing";
+    case EExpect_Rain:
+    {
+        eCPrecipitation_PS const * pRain = PlayWorldComponent<eCPrecipitation_PS>(eEPropertySetType_Precipitation);
+        if (!pRain)
+            return "no precipitation on the world entity";
+        TSI32 const       iAlive   = pRain->GetNumParticlesAlive();
+        std::string const strFound = std::to_string(iAlive);
+        if (iAlive < a_Step.m_iValue)
+            return strFound;
+        if (iAlive > 0 && pRain->GetBillboards().GetBillboardRenderCount() == 0)
+            return strFound + ", none of them given to the billboards";
+        return std::string();
+    }
+    case EExpect_Alpha:
+    {
+        eCSceneAdmin * const pScene  = eCSceneAdmin::GetInstance();
+        eCEntity * const     pEntity = pScene ? pScene->GetEntityByName(bCString(a_Step.m_strName.c_str())) : nullptr;
+        eCGeometryEntity const * pShape = pEntity ? pEntity->QueryGeometryEntity() : nullptr;
+        if (!pShape)
+            return "no entity of that name";
+        TSF32 const fAlpha = pShape->GetRenderAlphaValue();
+        if (std::fabs(fAlpha - a_Step.m_arrValues[0]) <= 0.001f)
+            return std::string();
+        char acText[64];
+        std::snprintf(acText, sizeof(acText), "%g", static_cast<double>(fAlpha));
+        return acText;
+    }
+    case EExpect_Weather:
+    {
+        // The module holds what its file gave, and its day time is the
+        // world clock's.
+        eCWeatherAdmin const * pWeather = eCWeatherAdmin::GetInstance();
+        gCClock_PS const *     pClock   = gCSession::GetWorldClock();
+        if (!pWeather)
+            return "no weather module";
+        if (!pClock)
+            return "no world clock";
+        TSI64 const i64Clock = (static_cast<TSI64>(pClock->GetYear()) * 365 + pClock->GetDay()) * 1440 +
+                               pClock->GetHour() * 60 + pClock->GetMinute();
+        TSF64 const dDays      = static_cast<TSF64>(pWeather->GetCurrentDayTime());
+        TSI64 const i64Weather = static_cast<TSI64>(std::floor(dDays * 1440.0));
+        TSI64 const i64Apart   = i64Clock > i64Weather ? i64Clock - i64Weather : i64Weather - i64Clock;
+        bool const  bZones     = a_Step.m_arrValues[1] >= 0.0f;
+        std::string strFound   = std::to_string(pWeather->GetWeatherStatesCount()) + " " +
+                               std::to_string(pWeather->GetWeatherEnvironmentCount());
+        std::string strWanted =
+            std::to_string(a_Step.m_iValue) + " " + std::to_string(static_cast<TSI32>(a_Step.m_arrValues[0]));
+        if (bZones)
+        {
+            strFound += " " + std::to_string(pWeather->GetWeatherZoneCount());
+            strWanted += " " + std::to_string(static_cast<TSI32>(a_Step.m_arrValues[1]));
+        }
+        if (strFound != strWanted)
+            return strFound;
+        if (i64Apart > 1)
+            return strFound + " at day time " +
+                   PlayClockText(static_cast<TSI32>(i64Weather / 1440), static_cast<TSI32>(i64Weather % 1440)) +
+                   ", the clock's " +
+                   PlayClockText(static_cast<TSI32>(pClock->GetDay()),
+                                 static_cast<TSI32>(pClock->GetHour() * 60 + pClock->GetMinute()));
+        return std::string();
+    }
+    case EExpect_Focus:
+    {
+        gCFocusModule2 const * pFocus  = gCFocusModule2::GetInstance();
+        std::string            strMode = pFocus ? pFocus->GetFocusMode().GetText() : "";
+        if (strMode.empty())
+            strMode = "none";
+        if (a_Step.m_strName.empty())
+            return strMode == a_Step.m_strValue ? std::string() : strMode;
+        eCEntity const * pEntity   = pFocus ? pFocus->GetFocusEntity() : nullptr;
+        std::string      strEntity = pEntity ? pEntity->GetName().GetText() : "nobody";
+        if (strEntity.empty())
+            strEntity = "an entity without a name";
+        return strMode == a_Step.m_strValue && strEntity == a_Step.m_strName ? std::string()
+                                                                             : strMode + " " + strEntity;
+    }
+    case EExpect_Clock:
+    {
+        gCClock_PS const * pClock = gCSession::GetWorldClock();
+        if (!pClock)
+            return "no world clock";
+        TSI32 const iDay    = static_cast<TSI32>(pClock->GetDay());
+        TSI32 const iMinute = static_cast<TSI32>(pClock->GetHour() * 60 + pClock->GetMinute());
+        // Minutes apart, across midnight too.
+        TSI64 const i64Found = static_cast<TSI64>(iDay) * 1440 + iMinute;
+        TSI64 const i64Expected =
+            static_cast<TSI64>(a_Step.m_iValue) * 1440 + static_cast<TSI64>(a_Step.m_arrValues[0]);
+        TSI64 const i64Apart = i64Found > i64Expected ? i64Found - i64Expected : i64Expected - i64Found;
+        return i64Apart <= static_cast<TSI64>(a_Step.m_arrValues[1]) ? std::string() : PlayClockText(iDay, iMinute);
+    }
+    }
+    return "nothing";
 }
 
 namespace
