@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "bedrock/kernel/ts_xmlparser.h"
 #include "engine/app/ts_startupcomponents.h"
 #include "engine/components/audio/objects/ts_audiochannelgroup.h"
 #include "engine/components/audio/objects/ts_audiomodule.h"
@@ -27,6 +31,7 @@
 #include "game/hud/controls/ts_resolutiontrackbar2.h"
 #include "game/hud/controls/ts_speakerstatic.h"
 #include "game/hud/controls/ts_subtitletrackbar2.h"
+#include "game/hud/ts_hudpage2.h"
 #include "tests/engine/ts_gfxadmintesting.h"
 #include "tests/engine/ts_guicontroltesting.h"
 #include "winframe/ts_controls.h"
@@ -177,6 +182,27 @@ namespace
             T * pBar = MakeLive<T>("bar");
             pBar->SetLabelID(7);
             return pBar;
+        }
+
+        // A page of the sample data, read into live windows; null when it
+        // does not read. The fixture releases it.
+        gCHudPage2 * LoadSamplePage(char const * a_pcName)
+        {
+            std::ifstream File(std::string(KALDER_SAMPLE_DATA) + "/raw/panelkit/windows/" + a_pcName + ".xwnd");
+            if (!File.good())
+                return nullptr;
+            std::stringstream Text;
+            Text << File.rdbuf();
+            bCXMLParser Parser;
+            if (!Parser.Create(bCXMLParser::EEncoding_UTF8))
+                return nullptr;
+            bCXMLParserNode * pRoot = Parser.Parse(bCString(Text.str().c_str()));
+            if (!pRoot)
+                return nullptr;
+            gCHudPage2 * pPage = MakeDead<gCHudPage2>();
+            TSBool const bRead = pPage->Deserialize(pRoot);
+            delete pRoot;
+            return bRead ? pPage : nullptr;
         }
 
         eCStartupComponents m_Components;
@@ -910,4 +936,64 @@ TEST_F(OptionControls, ModeBarWithoutTheAdminIsEmpty)
     EXPECT_TRUE(pBar->GetModes().empty());
     EXPECT_FALSE(pBar->OnGameMessage(32791, 0, 0));
     EXPECT_EQ(pBar->GetCurrentModeIndex(), -1);
+}
+
+// --- the sample option pages -------------------------------------------------------------------
+
+TEST_F(OptionControls, TheSampleAudioPageSetsTheMasterVolumeFromItsSlider)
+{
+    StartAudio();
+    gCHudPage2 * pPage = LoadSamplePage("Menu_Audio");
+    ASSERT_NE(pPage, nullptr);
+    std::vector<gCAudioVolumeTrackbar2 *> arrBars;
+    gCSpeakerStatic *                     pSpeakers = nullptr;
+    for (eCGuiWindow2 * pChild = pPage->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+    {
+        if (auto * pBar = dynamic_cast<gCAudioVolumeTrackbar2 *>(pChild))
+            arrBars.push_back(pBar);
+        if (auto * pFound = dynamic_cast<gCSpeakerStatic *>(pChild))
+            pSpeakers = pFound;
+    }
+    ASSERT_EQ(arrBars.size(), 5u);
+    EXPECT_NE(pSpeakers, nullptr);
+    gCAudioVolumeTrackbar2 * pMaster = nullptr;
+    for (gCAudioVolumeTrackbar2 * pBar : arrBars)
+        if (pBar->GetAudioChannelGroup() == eEAudioChannelGroup_Master)
+            pMaster = pBar;
+    ASSERT_NE(pMaster, nullptr);
+    pPage->SendGameMessage(32825, 0, 0);
+    EXPECT_EQ(pMaster->GetPos(), 100);
+    pMaster->SetPos(50);
+    EXPECT_EQ(Stored("options:/Engine/Audio/Volume/Master"), "127");
+    EXPECT_EQ(Volume(eEAudioChannelGroup_Master), 0.5f);
+}
+
+TEST_F(OptionControls, TheSampleVideoPageCarriesTheModeAndGammaControls)
+{
+    StartGfx({Mode(800, 600, 60), Mode(1024, 768, 60), Mode(1280, 720, 60)}, true);
+    gCHudPage2 * pPage = LoadSamplePage("Menu_Video");
+    ASSERT_NE(pPage, nullptr);
+    gCResolutionListCtrl2 * pList = nullptr;
+    gCResolutionTrackbar2 * pBar  = nullptr;
+    std::vector<TSI32>      arrRamps;
+    for (eCGuiWindow2 * pChild = pPage->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+    {
+        if (auto * pFound = dynamic_cast<gCResolutionListCtrl2 *>(pChild))
+            pList = pFound;
+        if (auto * pFound = dynamic_cast<gCResolutionTrackbar2 *>(pChild))
+            pBar = pFound;
+        if (auto * pGamma = dynamic_cast<gCGammaTrackbar2 *>(pChild))
+            arrRamps.push_back(static_cast<TSI32>(pGamma->GetGammaRamp().GetValue()));
+        if (auto * pGamma = dynamic_cast<gCGammaScrollBar2 *>(pChild))
+            arrRamps.push_back(static_cast<TSI32>(pGamma->GetGammaRamp().GetValue()));
+    }
+    ASSERT_NE(pList, nullptr);
+    ASSERT_NE(pBar, nullptr);
+    std::sort(arrRamps.begin(), arrRamps.end());
+    EXPECT_EQ(arrRamps, (std::vector<TSI32>{0, 1, 2, 3, 4}));
+    pPage->SendGameMessage(32825, 0, 0);
+    pPage->SendGameMessage(32791, 0, 0);
+    EXPECT_EQ(pList->GetItemCount(), 3);
+    EXPECT_EQ(pBar->GetModes().size(), 3u);
+    EXPECT_EQ(pBar->GetPos(), 0);
 }
