@@ -281,6 +281,18 @@ TEST_F(OptionControls, VolumeWithoutAnAudioModuleShowsZeroAndStoresNothing)
     EXPECT_EQ(Stored("options:/Engine/Audio/Volume/Master"), "<none>");
 }
 
+TEST_F(OptionControls, AControlMadeBeforeTheAudioModuleFindsItLater)
+{
+    auto * pBar = MakeBar<gCAudioVolumeTrackbar2>();
+    EXPECT_FALSE(pBar->OnGameMessage(32825, 0, 0));
+    EXPECT_EQ(LabelText(), "0%");
+    // The look-up that found nothing is not kept.
+    StartAudio();
+    EXPECT_FALSE(pBar->OnGameMessage(32825, 0, 0));
+    EXPECT_EQ(pBar->GetPos(), 100);
+    EXPECT_EQ(LabelText(), "100%");
+}
+
 TEST_F(OptionControls, VolumeOfAGroupWithoutAKeyIsSetButNotStored)
 {
     StartAudio();
