@@ -42,9 +42,11 @@ TSBool gCAudioVolumeTrackbar2::OnGameMessage(TSI32 a_iID, std::intptr_t a_iParam
     TSF32 fVolume   = 0.0f;
     if (ReadVolume(fVolume))
         iPosition = g_TruncToI32(static_cast<TSF64>(fVolume) * 100.0);
+    m_bRefreshing = TSTrue;
     SetRangeMin(0);
     SetRangeMax(100);
     SetPos(iPosition);
+    m_bRefreshing = TSFalse;
     SetBuddyText(g_OptionPercentText(GetPos(), TSFalse));
     return TSFalse;
 }
@@ -53,6 +55,8 @@ LRESULT gCAudioVolumeTrackbar2::MsgProcW(IRKGuiWnd2 * a_pWnd, TSU32 a_u32Message
 {
     if (!g_IsOptionScroll(a_u32Message))
         return eCGuiTrackBar2::MsgProcW(a_pWnd, a_u32Message, a_wParam, a_lParam);
+    if (m_bRefreshing)
+        return 1;
     TSF32 const fValue = static_cast<TSF32>(g_OptionScrollPosition(a_wParam)) * 0.01f;
     ApplyVolume(fValue);
     SetBuddyText(g_OptionPercentText(GetPos(), TSFalse));

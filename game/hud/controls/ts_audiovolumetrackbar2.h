@@ -6,7 +6,9 @@
 // volume x 100, truncated); each move of the thumb sets the group's volume
 // to position x 0.01 and stores it in "options:" as x 255. Only the master
 // group is held at 1/255 or more, so the other groups can be silenced. The
-// buddy label shows "<position>%". Every scroll notification is taken here.
+// buddy label shows "<position>%". Every scroll notification is taken here;
+// the thumb moves of a refresh itself apply nothing, so that opening the
+// page leaves the setting as it was.
 
 #include "engine/components/gui/resources/window/ts_guitrackbar2.h"
 #include "game/hud/controls/ts_optionsettings.h"
@@ -32,6 +34,9 @@ public:
 
 private:
     bTPropertyContainer<eEAudioChannelGroup> m_enuAudioChannelGroup;
+    // Set while a refresh moves the thumb: the GUI module reports those
+    // moves as well, and showing the page must not write the setting back.
+    TSBool m_bRefreshing = TSFalse;
 };
 
 #endif

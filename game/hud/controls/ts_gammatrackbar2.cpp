@@ -42,9 +42,11 @@ TSBool gCGammaTrackbar2::OnGameMessage(TSI32 a_iID, std::intptr_t a_iParamA, std
     TSF32 fValue    = 0.0f;
     if (ReadGamma(fValue))
         iPosition = g_TruncToI32(static_cast<TSF64>(fValue) * 100.0);
+    m_bRefreshing = TSTrue;
     SetRangeMin(-100);
     SetRangeMax(100);
     SetPos(iPosition);
+    m_bRefreshing = TSFalse;
     SetBuddyText(g_OptionPercentText(GetPos(), TSTrue));
     return TSFalse;
 }
@@ -53,6 +55,8 @@ LRESULT gCGammaTrackbar2::MsgProcW(IRKGuiWnd2 * a_pWnd, TSU32 a_u32Message, WPAR
 {
     if (!g_IsOptionScroll(a_u32Message))
         return eCGuiTrackBar2::MsgProcW(a_pWnd, a_u32Message, a_wParam, a_lParam);
+    if (m_bRefreshing)
+        return 1;
     TSF32 const fValue = static_cast<TSF32>(g_OptionScrollPosition(a_wParam)) * 0.01f;
     ApplyGamma(fValue);
     SetBuddyText(g_OptionPercentText(GetPos(), TSTrue));

@@ -6,7 +6,8 @@
 // of its page reads the mixer's value (position: value x 100, truncated);
 // each move stores position x 0.01 under the component's key in "options:"
 // and then gives it to the mixer, so the key is kept even when the mixer
-// has no device. The buddy label shows "<+position>%".
+// has no device. The buddy label shows "<+position>%". The thumb moves of
+// a refresh itself apply nothing.
 
 #include "engine/components/gui/resources/window/ts_guitrackbar2.h"
 #include "game/hud/controls/ts_optionsettings.h"
@@ -32,6 +33,8 @@ public:
 
 private:
     bTPropertyContainer<gEGammaRamp> m_enuGammaRamp;
+    // Set while a refresh moves the thumb (see the volume slider).
+    TSBool m_bRefreshing = TSFalse;
 };
 
 #endif

@@ -266,6 +266,9 @@ TEST_F(OptionControls, VolumeRefreshTruncatesTheGroupVolumeAndOnlyOnPageShown)
     EXPECT_EQ(pBar->GetRangeMax(), 100);
     EXPECT_EQ(pBar->GetPos(), 49);
     EXPECT_EQ(LabelText(), "49%");
+    // Showing the page moved the thumb but wrote nothing back.
+    EXPECT_EQ(Volume(eEAudioChannelGroup_Music), 0.499f);
+    EXPECT_EQ(Stored("options:/Engine/Audio/Volume/Music"), "<none>");
 }
 
 TEST_F(OptionControls, VolumeWithoutAnAudioModuleShowsZeroAndStoresNothing)
@@ -414,6 +417,10 @@ TEST_F(OptionControls, GammaRefreshReadsTheMixerOnPageShownOnly)
     EXPECT_EQ(pBar->GetRangeMax(), 100);
     EXPECT_EQ(pBar->GetPos(), -37);
     EXPECT_EQ(LabelText(), "-37%");
+    TSF32 fMixer = 0.0f;
+    EXPECT_TRUE(pBar->ReadGamma(fMixer));
+    EXPECT_EQ(fMixer, -0.375f);
+    EXPECT_EQ(Stored("options:/Engine/Graphics/Mixer/Contrast"), "<none>");
 }
 
 TEST_F(OptionControls, GammaWithoutADeviceStillKeepsTheKeyAndRefreshesToZero)
