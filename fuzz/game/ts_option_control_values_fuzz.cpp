@@ -10,8 +10,7 @@
 // written into the folder named by KALDER_OPTION_CONTROL_SEEDS when that is
 // set:
 //
-//   KALDER_OPTION_CONTROL_SEEDS=fuzz/corpus/option_control_values \
-//     build/test/bin/fuzz_option_control_values -runs=0
+//   KALDER_OPTION_CONTROL_SEEDS=fuzz/corpus/option_control_values build/test/bin/fuzz_option_control_values -runs=0
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
