@@ -22,6 +22,7 @@
 #include "engine/components/environment/ts_vegetation_ps.h"
 #include "engine/components/environment/ts_weatheradmin.h"
 #include "engine/components/environment/ts_weatherenvironment.h"
+#include "engine/components/gui/resources/window/ts_guitrackbar2.h"
 #include "engine/components/illumination/ts_illuminationadmin.h"
 #include "engine/components/imagefilter/ts_imageeffect.h"
 #include "engine/components/imagefilter/ts_imagefilteradmin.h"
@@ -33,6 +34,7 @@
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/core/ts_configadmin.h"
 #include "engine/core/ts_timer.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "game/combat/ts_combatmove.h"
@@ -41,6 +43,8 @@
 #include "game/effects/ts_effectmodule.h"
 #include "game/effects/ts_effectsystem.h"
 #include "game/focus/ts_focusmodule2.h"
+#include "game/hud/ts_hudpage2.h"
+#include "game/hud/ts_hudsystem2.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infomodule.h"
 #include "game/infos/ts_infosystem.h"
@@ -411,10 +415,28 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_strName   = a_arrWords[2];
         return TSTrue;
     }
+    if (strAction == "slide")
+    {
+        TSI64 i64Index    = 0;
+        TSI64 i64Position = 0;
+        if (!Needs(3, "a page, the slider's number on it and a position"))
+            return TSFalse;
+        if (!PlayParseInteger(a_arrWords[3], 1, 1000, i64Index) ||
+            !PlayParseInteger(a_arrWords[4], -32768, 32767, i64Position))
+        {
+            a_strError = strAt + "slide takes a slider number from 1 and a position from -32768 to 32767";
+            return TSFalse;
+        }
+        a_Step.m_enuAction    = EAction_Slide;
+        a_Step.m_strName      = a_arrWords[2];
+        a_Step.m_iValue       = static_cast<TSI32>(i64Position);
+        a_Step.m_arrValues[0] = static_cast<TSF32>(i64Index);
+        return TSTrue;
+    }
     if (strAction != "expect")
     {
         a_strError = strAt + "unknown action \"" + strAction +
-                     "\" (press, release, tap, turn, wait, save, spray, weather, spawn or expect)";
+                     "\" (press, release, tap, turn, wait, save, spray, weather, spawn, slide or expect)";
         return TSFalse;
     }
     a_Step.m_enuAction        = EAction_Expect;
@@ -769,6 +791,18 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_enuExpect    = EExpect_Trees;
         a_Step.m_iValue       = static_cast<TSI32>(i64Trees);
         a_Step.m_arrValues[0] = static_cast<TSF32>(i64Uploads);
+        return TSTrue;
+    }
+    if (strWhat == "option")
+    {
+        if (uArgs != 3)
+        {
+            a_strError = strAt + "expect option takes a configuration key and its text";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Option;
+        a_Step.m_strName   = a_arrWords[3];
+        a_Step.m_strValue  = a_arrWords[4];
         return TSTrue;
     }
     if (strWhat == "billboards")
@@ -1182,6 +1216,13 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
         return std::to_string(Record.m_u32Trees) + " in " + std::to_string(Record.m_u32DrawCalls) + " draws, " +
                std::to_string(Record.m_u32WindUploads) + " wind uploads";
     }
+    case EExpect_Option:
+    {
+        bCString strValue;
+        if (!eCConfigAdmin::GetInstance().GetValue<bCString>(strName, strValue, bCString()))
+            return "no value";
+        return a_Step.m_strValue == strValue.GetText() ? std::string() : std::string(strValue.GetText());
+    }
     case EExpect_Billboards:
     {
         eCBillboardAdmin const * pBillboards = eCBillboardAdmin::GetInstance();
@@ -1348,6 +1389,31 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             pSet->OnTrigger(pEntity, nullptr);
             break;
         }
+        case EAction_Slide:
+        {
+            gCHudSystem2 * const pHud  = gCHudSystem2::GetInstance();
+            gCHudPage2 * const   pPage = pHud ? pHud->GetPages().FindByName(bCString(Step.m_strName.c_str())) : nullptr;
+            if (pPage)
+                pHud->Open(static_cast<gEHudPage>(pPage->GetPageID().GetValue()));
+            eCGuiTrackBar2 * pSlider = nullptr;
+            TSI32            iLeft   = static_cast<TSI32>(Step.m_arrValues[0]);
+            for (eCGuiWindow2 * pChild = pPage ? pPage->GetFirstChild() : nullptr; pChild && !pSlider;
+                 pChild                = pChild->GetNextSibling())
+                if (auto * pBar = dynamic_cast<eCGuiTrackBar2 *>(pChild); pBar && --iLeft == 0)
+                    pSlider = pBar;
+            if (!pSlider)
+            {
+                m_bFailed    = TSTrue;
+                m_iExitCode  = 1;
+                m_strFailure = strAt + "frame " + std::to_string(a_u32Frame) + ": " +
+                               (pPage ? "no slider " + std::to_string(static_cast<TSI32>(Step.m_arrValues[0])) +
+                                            " on the page \"" + Step.m_strName + "\""
+                                      : "no HUD page \"" + Step.m_strName + "\"");
+                break;
+            }
+            pSlider->SetPos(Step.m_iValue);
+            break;
+        }
         case EAction_Save:
         {
             TSU64 u64Size = 0;
@@ -1415,8 +1481,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 "quest",       "item",      "info",        "position",  "clock", "experience", "effects",
                 "task",        "state",     "weather",     "camera",    "focus", "alpha",      "vegetation",
                 "entity",      "particles", "move",        "timescale", "sky",   "rain",       "shadows",
-                "imageeffect", "trees",     "projectiles", "decals",    "trade", "billboards"};
-            static_assert(std::size(s_arrWhat) == EExpect_Billboards + 1, "a name for every expectation");
+                "imageeffect", "trees",     "projectiles", "decals",    "trade", "billboards", "option"};
+            static_assert(std::size(s_arrWhat) == EExpect_Option + 1, "a name for every expectation");
             std::string strExpected = Step.m_strName;
             if (Step.m_enuExpect == EExpect_Quest)
                 strExpected += std::string(" ") + g_arrPlayStatusWords[static_cast<std::size_t>(Step.m_iValue)];
@@ -1472,6 +1538,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             else if (Step.m_enuExpect == EExpect_Shadows)
                 strExpected =
                     "of " + std::to_string(Step.m_iValue) + " cascade passes and 1 of 1 masks in the last frame";
+            else if (Step.m_enuExpect == EExpect_Option)
+                strExpected += " " + Step.m_strValue;
             else if (Step.m_enuExpect == EExpect_Billboards)
                 strExpected = "drawn in " + std::to_string(Step.m_iValue) + " batches in the last frame";
             else if (Step.m_enuExpect == EExpect_Trees)

@@ -73,7 +73,17 @@
 //   expect billboards <batches>           the billboard module drew the
 //                                         sets queued in the last frame in
 //                                         that many batches (with a draw
-//                                         call, unless none).
+//                                         call, unless none);
+//   expect option <key> <text>            the configuration's value of the
+//                                         key (with its layer:
+//                                         "options:/Engine/...") reads as
+//                                         that text.
+//   slide <page> <n> <position>
+//                   the HUD page of that name is opened and its n-th
+//                   slider (1 the first, in document order) moved to the
+//                   position as a player's drag moves it; a page that is not
+//                   there or has no such slider ends the run with exit code
+//                   1.
 // Parsing checks the form of every line, Resolve the names against the
 // started game (bound keys, quests, items, infos, the templates of spawns
 // and the AI states of tasks), both before the first
@@ -100,7 +110,8 @@ public:
         EAction_Expect,
         EAction_Spray,
         EAction_Weather,
-        EAction_Spawn
+        EAction_Spawn,
+        EAction_Slide
     };
     enum EExpect : TSI32
     {
@@ -130,7 +141,8 @@ public:
         EExpect_Projectiles,
         EExpect_Decals,
         EExpect_Trade,
-        EExpect_Billboards
+        EExpect_Billboards,
+        EExpect_Option
     };
 
     struct SStep
