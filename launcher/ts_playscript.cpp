@@ -23,6 +23,7 @@
 #include "engine/components/environment/ts_weatheradmin.h"
 #include "engine/components/environment/ts_weatherenvironment.h"
 #include "engine/components/gui/resources/window/ts_console2.h"
+#include "engine/components/gui/resources/window/ts_guitrackbar2.h"
 #include "engine/components/illumination/ts_illuminationadmin.h"
 #include "engine/components/imagefilter/ts_imageeffect.h"
 #include "engine/components/imagefilter/ts_imagefilteradmin.h"
@@ -34,6 +35,7 @@
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/core/ts_configadmin.h"
 #include "engine/core/ts_timer.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "game/combat/ts_combatmove.h"
@@ -492,10 +494,29 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_strName   = a_arrWords[2];
         return TSTrue;
     }
+    if (strAction == "slide")
+    {
+        TSI64 i64Index    = 0;
+        TSI64 i64Position = 0;
+        if (!Needs(3, "a page, the slider's number on it and a position"))
+            return TSFalse;
+        if (!PlayParseInteger(a_arrWords[3], 1, 1000, i64Index) ||
+            !PlayParseInteger(a_arrWords[4], -32768, 32767, i64Position))
+        {
+            a_strError = strAt + "slide takes a slider number from 1 and a position from -32768 to 32767";
+            return TSFalse;
+        }
+        a_Step.m_enuAction    = EAction_Slide;
+        a_Step.m_strName      = a_arrWords[2];
+        a_Step.m_iValue       = static_cast<TSI32>(i64Position);
+        a_Step.m_arrValues[0] = static_cast<TSF32>(i64Index);
+        return TSTrue;
+    }
     if (strAction != "expect")
     {
-        a_strError = strAt + "unknown action \"" + strAction +
-                     "\" (press, release, tap, turn, wait, save, spray, weather, spawn, console, page or expect)";
+        a_strError =
+            strAt + "unknown action \"" + strAction +
+            "\" (press, release, tap, turn, wait, save, spray, weather, spawn, console, page, slide or expect)";
         return TSFalse;
     }
     a_Step.m_enuAction        = EAction_Expect;
@@ -879,6 +900,18 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_enuExpect    = EExpect_Credits;
         a_Step.m_iValue       = static_cast<TSI32>(i64Offset);
         a_Step.m_arrValues[0] = static_cast<TSF32>(i64Queued);
+        return TSTrue;
+    }
+    if (strWhat == "option")
+    {
+        if (uArgs != 3)
+        {
+            a_strError = strAt + "expect option takes a configuration key and its text";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Option;
+        a_Step.m_strName   = a_arrWords[3];
+        a_Step.m_strValue  = a_arrWords[4];
         return TSTrue;
     }
     if (strWhat == "billboards")
@@ -1330,6 +1363,13 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
     }
     case EExpect_LoadList:
         return PlayCheckLoadList(a_Step.m_iValue, a_Step.m_strName);
+    case EExpect_Option:
+    {
+        bCString strValue;
+        if (!eCConfigAdmin::GetInstance().GetValue<bCString>(strName, strValue, bCString()))
+            return "no value";
+        return a_Step.m_strValue == strValue.GetText() ? std::string() : std::string(strValue.GetText());
+    }
     case EExpect_Billboards:
     {
         eCBillboardAdmin const * pBillboards = eCBillboardAdmin::GetInstance();
@@ -1496,6 +1536,31 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             pSet->OnTrigger(pEntity, nullptr);
             break;
         }
+        case EAction_Slide:
+        {
+            gCHudSystem2 * const pHud  = gCHudSystem2::GetInstance();
+            gCHudPage2 * const   pPage = pHud ? pHud->GetPages().FindByName(bCString(Step.m_strName.c_str())) : nullptr;
+            if (pPage)
+                pHud->Open(static_cast<gEHudPage>(pPage->GetPageID().GetValue()));
+            eCGuiTrackBar2 * pSlider = nullptr;
+            TSI32            iLeft   = static_cast<TSI32>(Step.m_arrValues[0]);
+            for (eCGuiWindow2 * pChild = pPage ? pPage->GetFirstChild() : nullptr; pChild && !pSlider;
+                 pChild                = pChild->GetNextSibling())
+                if (auto * pBar = dynamic_cast<eCGuiTrackBar2 *>(pChild); pBar && --iLeft == 0)
+                    pSlider = pBar;
+            if (!pSlider)
+            {
+                m_bFailed    = TSTrue;
+                m_iExitCode  = 1;
+                m_strFailure = strAt + "frame " + std::to_string(a_u32Frame) + ": " +
+                               (pPage ? "no slider " + std::to_string(static_cast<TSI32>(Step.m_arrValues[0])) +
+                                            " on the page \"" + Step.m_strName + "\""
+                                      : "no HUD page \"" + Step.m_strName + "\"");
+                break;
+            }
+            pSlider->SetPos(Step.m_iValue);
+            break;
+        }
         case EAction_Save:
         {
             TSU64 u64Size = 0;
@@ -1598,8 +1663,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 "entity",      "particles", "move",        "timescale", "sky",   "rain",       "shadows",
                 "imageeffect", "trees",     "projectiles", "decals",    "trade", "billboards"};
             static_assert(std::size(s_arrWhat) == EExpect_Billboards + 1, "a name for every expectation");
-            static char const * const s_arrWhatLater[] = {"cheat", "credits", "loadlist"};
-            static_assert(std::size(s_arrWhatLater) == EExpect_LoadList - EExpect_Billboards,
+            static char const * const s_arrWhatLater[] = {"cheat", "credits", "loadlist", "option"};
+            static_assert(std::size(s_arrWhatLater) == EExpect_Option - EExpect_Billboards,
                           "a name for every later expectation");
             char const * const pcWhat = Step.m_enuExpect <= EExpect_Billboards
                                             ? s_arrWhat[Step.m_enuExpect]
@@ -1668,6 +1733,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             else if (Step.m_enuExpect == EExpect_LoadList)
                 strExpected = std::to_string(Step.m_iValue) + " rows, the first " + Step.m_strName +
                               " with a 128 x 128 thumbnail";
+            else if (Step.m_enuExpect == EExpect_Option)
+                strExpected += " " + Step.m_strValue;
             else if (Step.m_enuExpect == EExpect_Billboards)
                 strExpected = "drawn in " + std::to_string(Step.m_iValue) + " batches in the last frame";
             else if (Step.m_enuExpect == EExpect_Trees)

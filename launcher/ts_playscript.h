@@ -92,7 +92,17 @@
 //                                         save-game list holds that many
 //                                         rows, the first the save of that
 //                                         name with a thumbnail laid out
-//                                         as a 128 x 128 icon.
+//                                         as a 128 x 128 icon;
+//   expect option <key> <text>            the configuration's value of the
+//                                         key (with its layer:
+//                                         "options:/Engine/...") reads as
+//                                         that text.
+//   slide <page> <n> <position>
+//                   the HUD page of that name is opened and its n-th
+//                   slider (1 the first, in document order) moved to the
+//                   position as a player's drag moves it; a page that is not
+//                   there or has no such slider ends the run with exit code
+//                   1.
 // Parsing checks the form of every line, Resolve the names against the
 // started game (bound keys, quests, items, infos, the templates of spawns
 // and the AI states of tasks), both before the first
@@ -121,7 +131,8 @@ public:
         EAction_Weather,
         EAction_Spawn,
         EAction_Console,
-        EAction_Page
+        EAction_Page,
+        EAction_Slide
     };
     enum EExpect : TSI32
     {
@@ -154,7 +165,8 @@ public:
         EExpect_Billboards,
         EExpect_Cheat,
         EExpect_Credits,
-        EExpect_LoadList
+        EExpect_LoadList,
+        EExpect_Option
     };
 
     struct SStep

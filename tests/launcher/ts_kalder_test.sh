@@ -344,6 +344,19 @@ out=$(XDG_DATA_HOME=$work/camera KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDE
 [ $rc -eq 3 ] || fail "a camera expectation it cannot meet: exit code $rc"
 grep -Eq '^kalder: play script line 3: frame 190: expected camera behind the player, above him, 0\.0 to 1\.0 away, found \([-0-9.]+/[0-9.]+/[-0-9.]+\), [0-9.]+ away$' "$work/err" ||
   fail "a failed camera expectation's line: '$(grep 'kalder:' "$work/err")'"
+# The audio options page: the master slider moved to 50 sets the master
+# group to half and keeps 127 in the options layer; a page the HUD does not
+# hold, or a slider it does not have, ends the run with exit code 1.
+printf '0 wait\n5 slide Menu_Audio 1 50\n6 expect option options:/Engine/Audio/Volume/Master 127\n' >"$work/audio.play"
+out=$(XDG_DATA_HOME=$work/audio KALDER_FRAMES=10 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/audio.play "$program" -nomenu 2>"$work/err"); rc=$?
+[ $rc -eq 0 ] || fail "the master slider of the audio page: $(grep 'kalder:' "$work/err")"
+echo "$out" | grep -q 'page Game+Menu_Audio' || fail "the audio page did not open: '$out'"
+for bad in 'Menu_Nothing 1|no HUD page "Menu_Nothing"' 'Menu_Audio 9|no slider 9 on the page "Menu_Audio"'; do
+  printf '0 wait\n5 slide %s 50\n' "${bad%%|*}" >"$work/audio.play"
+  XDG_DATA_HOME=$work/audio KALDER_FRAMES=10 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/audio.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
+  [ $rc -eq 1 ] || fail "slide ${bad%%|*}: exit code $rc"
+  grep -qF "${bad#*|}" "$work/err" || fail "slide ${bad%%|*}: '$(grep 'kalder:' "$work/err")'"
+done
 # The player strikes with his fists once the opening scene has given him
 # the keys: the weapon key puts him in his melee state, which holds his
 # fists; the primary action starts his melee attack, which is still
@@ -567,6 +580,9 @@ done <<'EOF_CASES'
 1 page|line 1: page takes the name of a HUD page
 1 expect cheat god maybe|line 1: expect cheat takes god or invisible and on or off
 1 expect credits many 0|line 1: expect credits takes the least offset of the roll and the tracks still queued
+1 slide Menu_Audio first 50|line 1: slide takes a slider number from 1 and a position from -32768 to 32767
+1 slide Menu_Audio 1 40000|line 1: slide takes a slider number from 1 and a position from -32768 to 32767
+1 expect option options:/Engine/Audio/Volume/Master|line 1: expect option takes a configuration key and its text
 1 press Sideways|line 1: no action "Sideways"
 5 wait\n4 wait|line 2: frame 4 runs backwards (line 1 is at frame 5)
 x wait|line 1: "x" is no frame number
