@@ -217,6 +217,7 @@ void gCLootStatic2::AddLine(gSGameLogLine const * a_pLine)
     IRKGuiDevice2 * pDevice = eCGuiModule2::GetDevice();
     if (!a_pLine || !pDevice)
         return;
+    ++m_iReceived;
     TSU32 const   u32Now    = LootNow();
     TSI32 const   iBefore   = m_arrLines.GetCount();
     TSU32 const   u32Newest = iBefore > 0 ? m_arrLines[iBefore - 1].m_u32Start : u32Now;

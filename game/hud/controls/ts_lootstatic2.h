@@ -88,6 +88,9 @@ public:
     static TSF32 CalcFade(TSF32 a_fElapsed, TSF32 a_fPageDuration, TSF32 a_fItemDelay);
 
     bTObjArray<gSLootEntry> const & GetLines() const { return m_arrLines; }
+    // The lines taken since the log was made (dropped requests not
+    // counted).
+    TSI32 GetReceivedCount() const { return m_iReceived; }
 
     bCString        GetLargeFont() const { return m_LargeFont.GetName(); }
     void            SetLargeFont(bCString const & a_strName) { m_LargeFont.SetName(a_strName); }
@@ -125,6 +128,7 @@ private:
     TSF32                           m_fItemDelay    = 0.2f;
     bTPropertyContainer<gEPageMode> m_enuVisibleMode;
     bTObjArray<gSLootEntry>         m_arrLines;
+    TSI32                           m_iReceived = 0;
 };
 
 #endif

@@ -10,6 +10,8 @@
 
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/io/physical/ts_locadmin2.h"
+#include "engine/ts_loctesting.h"
 #include "game/hud/controls/ts_lootstatic2.h"
 #include "game/inventory/ts_item_ps.h"
 
@@ -299,6 +301,7 @@ TEST_F(HudGameLog, ALineDrawsItsIconCentredAndItsTextOverFourBlackShadows)
     EXPECT_TRUE(pLog->OnGameMessage(gEHudMessage_GameLog, 0, 0));
     m_pEngineModule->SetGuiDevice(m_pEngineDevice.get());
     EXPECT_EQ(pLog->GetLines().GetCount(), 1);
+    EXPECT_EQ(pLog->GetReceivedCount(), 1);
 }
 
 TEST_F(HudGameLog, TheTimingHoldsAcrossTheClocksWrap)
@@ -375,4 +378,32 @@ TEST_F(HudGameLog, APageModeShowsTheLogFromItsVisibleModeOn)
     pLog->SetVisibleMode(gEPageMode_Dialog);
     EXPECT_FALSE(pLog->OnGameMessage(gEHudMessage_PageModeSwap, 3, 0));
     EXPECT_TRUE(pLog->IsVisible());
+}
+
+TEST_F(HudGameLog, TheLootTextTakesTheAmountThenTheItemsLocalisedName)
+{
+    CEngineFileSandbox Files;
+    ASSERT_TRUE(g_MountLocSandbox(Files, g_LocIni("hud2"),
+                                  "ID|English_Text|English_StageDir\r\n"
+                                  "HUD2_Log_Loot|<amount> x <name> (<amount>)|\r\n"
+                                  "FO_It_Gold|Gold <amount>|\r\n"));
+    eCLocAdmin2::GetInstance().SetTextLanguage(bCString("English"), TSFalse, TSTrue);
+    eCSceneAdmin * pScene = new eCSceneAdmin;
+    pScene->Create();
+    eCDynamicEntity * pGold = new eCDynamicEntity;
+    pGold->Create();
+    pGold->SetName(bCString("It_Gold"));
+    eCEntityPropertySet * pItem = static_cast<eCEntityPropertySet *>(gCItem_PS::CreateObject());
+    ASSERT_TRUE(pGold->AddPropertySet(pItem));
+    pItem->ReleaseReference();
+    CRecordingGameLog * pLog = MakeLog(400);
+    EXPECT_TRUE(pLog->OnGameMessage(gEHudMessage_ItemLog, reinterpret_cast<std::intptr_t>(pGold), 12));
+    ASSERT_EQ(pLog->GetLines().GetCount(), 1);
+    // Every "<amount>" first, then the name (whose own "<amount>" stays).
+    EXPECT_EQ(std::string(bCString(pLog->GetLines()[0].m_strText).GetText()), "12 x Gold <amount> (12)");
+    pGold->Destroy();
+    pGold->ReleaseReference();
+    pScene->Destroy();
+    pScene->ReleaseReference();
+    eCLocAdmin2::Shutdown();
 }

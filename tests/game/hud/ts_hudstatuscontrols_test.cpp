@@ -15,6 +15,7 @@
 #include "game/hud/controls/ts_miscprogressbar.h"
 #include "game/infos/ts_infomodule.h"
 #include "game/infos/ts_infosystem.h"
+#include "game/interaction/ts_clock_ps.h"
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_skills_ps.h"
 #include "game/session/ts_session.h"
@@ -195,15 +196,20 @@ TEST_F(HudStatusControls, AStatusEffectBarShowsTheTimeLeftAndAnEmptyBarCanHide)
     gSNPCStatusEffect Effect;
     Effect.m_enuStatusEffect = static_cast<gEStatusEffect>(8);
     Effect.m_u32Duration     = 60;
-    if (pNPC->BeginStatusEffect(Effect, 15))
-    {
-        gSNPCStatusEffect * pRunning = pNPC->GetStatusEffect(static_cast<gEStatusEffect>(8));
-        ASSERT_NE(pRunning, nullptr);
-        pRunning->m_u32Time = 15;
-        Paint(pBar);
-        EXPECT_EQ(pBar->GetRangeMax(), 60);
-        EXPECT_EQ(pBar->GetPos(), 45);
-    }
+    // The world's clock stands at the start of the day: a status effect
+    // needs it running.
+    gCClock_PS * pClock = gCSession::GetWorldClock();
+    ASSERT_NE(pClock, nullptr);
+    pClock->SetHour(10);
+    pClock->SetPause(TSFalse);
+    pClock->OnProcess();
+    ASSERT_TRUE(pNPC->BeginStatusEffect(Effect, 15));
+    gSNPCStatusEffect * pRunning = pNPC->GetStatusEffect(static_cast<gEStatusEffect>(8));
+    ASSERT_NE(pRunning, nullptr);
+    pRunning->m_u32Time = 15;
+    Paint(pBar);
+    EXPECT_EQ(pBar->GetRangeMax(), 60);
+    EXPECT_EQ(pBar->GetPos(), 45);
 
     // HideEmpty: a bar without its entity, or at its minimum, is not drawn.
     struct SCase
@@ -339,11 +345,20 @@ TEST_F(HudStatusControls, AmountsFormatWithOneBlankBeforeTheLastThreeDigits)
         char const * m_pcText;
     };
     SCase const arrCases[] = {
-        {1234.0f, "1 234"}, {1234.5f, "1 234.5"}, {1234567.0f, "1234 567"}, {999.0f, "999"},     {12.05f, "12"},
-        {0.5f, "0.5"},      {0.0f, "0"},          {1000.0f, "1 000"},       {999.95f, "1000.0"}, // 999.95 rounds up but
-                                                                                                 // its whole part is
-                                                                                                 // 999: no blank
-        {-5.0f, "-5"},      {NAN, "0"},           {3.0e10f, "0"},
+        {1234.0f, "1 234"},
+        {1234.5f, "1 234.5"},
+        {1234567.0f, "1234 567"},
+        {999.0f, "999"},
+        {12.05f, "12"},
+        {0.5f, "0.5"},
+        {0.0f, "0"},
+        {1000.0f, "1 000"},
+        {999.95f, "1000.0"}, // 999.95 rounds up but
+                             // its whole part is
+                             // 999: no blank
+        {-5.0f, "-5"},
+        {NAN, "0"},
+        {3.0e10f, "0"},
     };
     for (SCase const & Case : arrCases)
         EXPECT_EQ(std::string(bCString(gCInvAmountPicbox::FormatAmount(Case.m_fAmount)).GetText()), Case.m_pcText)
