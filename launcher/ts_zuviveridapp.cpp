@@ -264,14 +264,23 @@ void aCZuvivEridApp::OnRun()
 
 void aCZuvivEridApp::LogStartItems()
 {
-    if (m_bStartItemsLogged || gCHUDFileManager::GetInstance().GetLastEvent() != gCHUDFileManager::gEEventID_NewGame)
+    // The new game is seen as the front end's last event when it is
+    // posted; its start may save (an autosave) before the page shows, and
+    // a load after it replaces it.
+    gCHUDFileManager::gEEventID const enuLast = gCHUDFileManager::GetInstance().GetLastEvent();
+    if (m_iStartItems == 0 && enuLast == gCHUDFileManager::gEEventID_NewGame)
+        m_iStartItems = 1;
+    else if (m_iStartItems == 1 &&
+             (enuLast == gCHUDFileManager::gEEventID_Load || enuLast == gCHUDFileManager::gEEventID_QuickLoad))
+        m_iStartItems = 0;
+    if (m_iStartItems != 1)
         return;
     gCHudSystem2 *    pHud     = gCHudModule2::GetSystem();
     gCSession *       pSession = gCSession::GetInstance();
     eCDynamicEntity * pPlayer  = pSession ? pSession->GetPlayer() : nullptr;
     if (!pHud || !pPlayer || pHud->IsLoading() || !pHud->IsVisible(gEHudPage_Game))
         return;
-    m_bStartItemsLogged     = true;
+    m_iStartItems           = 2;
     auto const * pInventory = static_cast<gCInventory_PS const *>(pPlayer->GetPropertySet(eEPropertySetType_Inventory));
     for (TSI32 i = 0; pInventory && i < pInventory->GetStackCount(); ++i)
         if (eCTemplateEntity * pItem = pInventory->GetStack(i)->GetTemplate().GetEntity())

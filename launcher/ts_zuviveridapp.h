@@ -125,7 +125,9 @@ private:
     // The sample scene: the root first.
     std::vector<eCDynamicEntity *> m_arrScene;
 
-    bool m_bStartItemsLogged = false;
+    // The start items' loot lines: 0 no new game yet, 1 a new game waits
+    // for its page, 2 printed.
+    TSI32 m_iStartItems = 0;
 };
 
 #endif

@@ -52,6 +52,18 @@ namespace
         return LootAge(a_u32A, a_u32B) >= 0 ? a_u32A : a_u32B;
     }
 
+    // A colour channel as a byte, as the byte colours convert it: times
+    // 255, truncated, 0 for nothing (and NaN), 255 from full on.
+    inline TSU8 LootByte(TSF32 a_fValue)
+    {
+        TSF32 const fScaled = a_fValue * 255.0f;
+        if (!(fScaled > 0.0f))
+            return 0;
+        if (fScaled >= 255.0f)
+            return 255;
+        return static_cast<TSU8>(fScaled);
+    }
+
     template <class T> void LootSwapReference(T *& a_pHeld, T * a_pNew)
     {
         if (a_pNew)
@@ -133,28 +145,29 @@ TSI32 gCLootStatic2::gSLootEntry::GetHeight(IRKGuiDevice2 * a_pDevice) const
 
 TSI32 gCLootStatic2::gSLootEntry::Draw(IRKGuiDevice2 * a_pDevice, bCRect const & a_Rect, TSF32 a_fFade) const
 {
-    TSI32 const       iHeight = GetHeight(a_pDevice);
-    bCFloatAlphaColor Faded   = m_Colour;
-    Faded.SetAlpha(std::clamp(m_Colour.GetAlpha() * a_fFade, 0.0f, 1.0f));
-    TSU32 const u32Colour = bCByteAlphaColor(Faded).GetColor_ARGB_8888();
-    TSU32 const u32Alpha  = u32Colour & 0xFF000000u;
+    TSI32 const iHeight = GetHeight(a_pDevice);
     if (!a_pDevice)
         return iHeight;
+    TSU32 const u32Alpha  = static_cast<TSU32>(LootByte(std::clamp(m_Colour.GetAlpha() * a_fFade, 0.0f, 1.0f))) << 24;
+    TSU32 const u32Colour = u32Alpha | (static_cast<TSU32>(LootByte(m_Colour.GetRed())) << 16) |
+                            (static_cast<TSU32>(LootByte(m_Colour.GetGreen())) << 8) |
+                            static_cast<TSU32>(LootByte(m_Colour.GetBlue()));
     TSI32 const  iIconLeft = a_Rect.GetLeft() + m_IconBorder.GetLeft();
     TSI32 const  iIconTop  = a_Rect.GetTop() + (iHeight - m_IconSize.GetY()) / 2;
     bCRect const Icon(iIconLeft, iIconTop, iIconLeft + m_IconSize.GetX(), iIconTop + m_IconSize.GetY());
     a_pDevice->DrawImage(m_pIcon, Icon, u32Alpha | 0x00FFFFFFu, ms_u32IconFlags);
-    tagRECT const Text{a_Rect.GetLeft() + m_IconBorder.GetLeft() + m_IconSize.GetX() + m_IconBorder.GetRight(),
+    tagRECT const   Text{a_Rect.GetLeft() + m_IconBorder.GetLeft() + m_IconSize.GetX() + m_IconBorder.GetRight(),
                        a_Rect.GetTop(), a_Rect.GetRight(), a_Rect.GetTop() + iHeight};
-    TSI32 const   iLength = m_strText.GetLength();
+    TSWChar const * pText   = m_strText.GetText();
+    TSI32 const     iLength = m_strText.GetLength();
     for (SLootShadow const & Shadow : s_arrLootShadows)
     {
         tagRECT Moved{Text.left + Shadow.m_iX, Text.top + Shadow.m_iY, Text.right + Shadow.m_iX,
                       Text.bottom + Shadow.m_iY};
-        a_pDevice->DrawTextW(m_pFont, m_strText.GetText(), iLength, &Moved, u32Alpha, ms_u32TextFormat, 0);
+        a_pDevice->DrawTextW(m_pFont, pText, iLength, &Moved, u32Alpha, ms_u32TextFormat, 0);
     }
     tagRECT Plain = Text;
-    a_pDevice->DrawTextW(m_pFont, m_strText.GetText(), iLength, &Plain, u32Colour, ms_u32TextFormat, 0);
+    a_pDevice->DrawTextW(m_pFont, pText, iLength, &Plain, u32Colour, ms_u32TextFormat, 0);
     return iHeight;
 }
 
@@ -276,8 +289,14 @@ TSF32 gCLootStatic2::CalcFade(TSF32 a_fElapsed, TSF32 a_fPageDuration, TSF32 a_f
 {
     if (!(a_fItemDelay > 0.0f))
         return a_fElapsed <= a_fPageDuration ? 1.0f : 0.0f;
+    // Both quotients at least 1 exactly when both numerators reach the
+    // delay (the division of positive numbers keeps their order): a line
+    // in the middle of its page needs no division.
+    TSF32 const fLeft = a_fPageDuration - a_fElapsed;
+    if (a_fElapsed >= a_fItemDelay && fLeft >= a_fItemDelay)
+        return 1.0f;
     TSF32 const fIn   = std::clamp(a_fElapsed / a_fItemDelay, 0.0f, 1.0f);
-    TSF32 const fOut  = std::clamp((a_fPageDuration - a_fElapsed) / a_fItemDelay, 0.0f, 1.0f);
+    TSF32 const fOut  = std::clamp(fLeft / a_fItemDelay, 0.0f, 1.0f);
     TSF32 const fFade = std::min(fIn, fOut);
     return std::isnan(fFade) ? 0.0f : fFade;
 }
