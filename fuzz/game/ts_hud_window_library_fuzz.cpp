@@ -93,7 +93,8 @@ namespace
             "\t<Window\n\t\tClassName=\"gCLockpickStatic2\"\n\t\tPosition=\"0; 0\"\n\t\tSize=\"80; "
             "40\"\n\t\tImgSize=\"0\"\n\t\t>\n\t</Window>\n";
         THudSeedFiles const arrControls = {
-            {"Game.xwnd", HudWindowDocument("gCHudPage2", "Game", "\tPageID=\"gEHudPage_Game\"\n", strControls)}};
+            {"Game_Controls.xwnd",
+             HudWindowDocument("gCHudPage2", "Game", "\tPageID=\"gEHudPage_Game\"\n", strControls)}};
         return {{"sample", arrSample}, {"every_kind", arrEveryKind}, {"controls", arrControls}};
     }
 

@@ -234,12 +234,16 @@ void gCLockpickStatic2::OnDrawItem(void const *)
     pHandle->ClientToScreen(Client);
     pDevice->DrawImage(LockpickBitmap(GetBackgroundHolder()), bCRect(Client), s_u32LockpickWhite, s_u32LockpickFlags);
     TSI32 const iSlots    = GetCombinationCount();
-    TSI32 const iSize     = LockpickClamp32(static_cast<TSI64>(m_u32ImgSize));
+    TSI64 const i64Size   = static_cast<TSI64>(m_u32ImgSize);
     bool const  bFading   = m_Timer.GetPhaseName() == bCString("FadeOut");
     TSF32 const fProgress = m_Timer.GetPhaseProgress();
-    bCRect      Slot(Client.left, Client.top, Client.left + iSize, Client.top + iSize);
+    TSI64       i64Left   = Client.left;
     for (TSI32 i = 0; i < iSlots; ++i)
     {
+        // In 64 bits: a huge slot size from a document neither wraps nor
+        // overflows the row.
+        bCRect const Slot(LockpickClamp32(i64Left), Client.top, LockpickClamp32(i64Left + i64Size),
+                          LockpickClamp32(Client.top + i64Size));
         pDevice->DrawImage(LockpickBitmap(m_ImgEmpty), Slot, s_u32LockpickWhite, s_u32LockpickFlags);
         if (IRKGuiBitmap2 * pPicture = GetStepBitmap(i))
         {
@@ -251,7 +255,7 @@ void gCLockpickStatic2::OnDrawItem(void const *)
             }
             pDevice->DrawImage(pPicture, Slot, u32Colour, s_u32LockpickFlags);
         }
-        Slot = bCRect(Slot.GetLeft() + iSize, Slot.GetTop(), Slot.GetRight() + iSize, Slot.GetBottom());
+        i64Left += i64Size;
     }
     FFrameSeconds const pfnSource = LockpickFrameSource();
     m_Timer.Advance(-(pfnSource ? pfnSource() : eCTimer::GetInstance().GetLastFrameTimeInSeconds()));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
@@ -62,6 +63,14 @@ namespace
         if (fScaled >= 255.0f)
             return 255;
         return static_cast<TSU8>(fScaled);
+    }
+
+    // Sums of document sizes in 64 bits, kept inside the 32-bit range: a
+    // huge margin or icon size neither wraps nor overflows.
+    inline TSI32 LootSum(TSI64 a_i64Value)
+    {
+        return static_cast<TSI32>(
+            std::clamp<TSI64>(a_i64Value, std::numeric_limits<TSI32>::min(), std::numeric_limits<TSI32>::max()));
     }
 
     template <class T> void LootSwapReference(T *& a_pHeld, T * a_pNew)
@@ -138,7 +147,8 @@ void gCLootStatic2::gSLootEntry::Set(IRKGuiBitmap2 * a_pIcon, IRKGuiFont2 * a_pF
 
 TSI32 gCLootStatic2::gSLootEntry::GetHeight(IRKGuiDevice2 * a_pDevice) const
 {
-    TSI32 const iIcon = m_IconBorder.GetTop() + m_IconBorder.GetBottom() + m_IconSize.GetY();
+    TSI32 const iIcon =
+        LootSum(static_cast<TSI64>(m_IconBorder.GetTop()) + m_IconBorder.GetBottom() + m_IconSize.GetY());
     TSI32 const iFont = a_pDevice ? a_pDevice->CalcFontHeight(m_pFont, 0) : 0;
     return std::max(iIcon, iFont);
 }
@@ -152,18 +162,21 @@ TSI32 gCLootStatic2::gSLootEntry::Draw(IRKGuiDevice2 * a_pDevice, bCRect const &
     TSU32 const u32Colour = u32Alpha | (static_cast<TSU32>(LootByte(m_Colour.GetRed())) << 16) |
                             (static_cast<TSU32>(LootByte(m_Colour.GetGreen())) << 8) |
                             static_cast<TSU32>(LootByte(m_Colour.GetBlue()));
-    TSI32 const  iIconLeft = a_Rect.GetLeft() + m_IconBorder.GetLeft();
-    TSI32 const  iIconTop  = a_Rect.GetTop() + (iHeight - m_IconSize.GetY()) / 2;
-    bCRect const Icon(iIconLeft, iIconTop, iIconLeft + m_IconSize.GetX(), iIconTop + m_IconSize.GetY());
+    TSI64 const  i64IconLeft = static_cast<TSI64>(a_Rect.GetLeft()) + m_IconBorder.GetLeft();
+    TSI64 const  i64IconTop  = a_Rect.GetTop() + (static_cast<TSI64>(iHeight) - m_IconSize.GetY()) / 2;
+    bCRect const Icon(LootSum(i64IconLeft), LootSum(i64IconTop), LootSum(i64IconLeft + m_IconSize.GetX()),
+                      LootSum(i64IconTop + m_IconSize.GetY()));
     a_pDevice->DrawImage(m_pIcon, Icon, u32Alpha | 0x00FFFFFFu, ms_u32IconFlags);
-    tagRECT const   Text{a_Rect.GetLeft() + m_IconBorder.GetLeft() + m_IconSize.GetX() + m_IconBorder.GetRight(),
-                       a_Rect.GetTop(), a_Rect.GetRight(), a_Rect.GetTop() + iHeight};
+    tagRECT const   Text{LootSum(i64IconLeft + m_IconSize.GetX() + m_IconBorder.GetRight()), a_Rect.GetTop(),
+                       a_Rect.GetRight(), LootSum(static_cast<TSI64>(a_Rect.GetTop()) + iHeight)};
     TSWChar const * pText   = m_strText.GetText();
     TSI32 const     iLength = m_strText.GetLength();
     for (SLootShadow const & Shadow : s_arrLootShadows)
     {
-        tagRECT Moved{Text.left + Shadow.m_iX, Text.top + Shadow.m_iY, Text.right + Shadow.m_iX,
-                      Text.bottom + Shadow.m_iY};
+        tagRECT Moved{LootSum(static_cast<TSI64>(Text.left) + Shadow.m_iX),
+                      LootSum(static_cast<TSI64>(Text.top) + Shadow.m_iY),
+                      LootSum(static_cast<TSI64>(Text.right) + Shadow.m_iX),
+                      LootSum(static_cast<TSI64>(Text.bottom) + Shadow.m_iY)};
         a_pDevice->DrawTextW(m_pFont, pText, iLength, &Moved, u32Alpha, ms_u32TextFormat, 0);
     }
     tagRECT Plain = Text;
@@ -335,7 +348,7 @@ void gCLootStatic2::DrawLines(IRKGuiDevice2 * a_pDevice, bCRect const & a_Rect, 
         }
         else
             iUsed = m_arrLines[i].GetHeight(a_pDevice);
-        Place.SetTop(Place.GetTop() + iUsed);
+        Place.SetTop(LootSum(static_cast<TSI64>(Place.GetTop()) + iUsed));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "tests/game/hud/ts_hudfixture.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -406,4 +407,21 @@ TEST_F(HudGameLog, TheLootTextTakesTheAmountThenTheItemsLocalisedName)
     pScene->Destroy();
     pScene->ReleaseReference();
     eCLocAdmin2::Shutdown();
+}
+
+TEST_F(HudGameLog, HugeIconSizesAndMarginsDrawClampedWithoutOverflow)
+{
+    constexpr TSI32     iMax = std::numeric_limits<TSI32>::max();
+    CRecordingGameLog * pLog = MakeLog(400);
+    pLog->SetIconSize(bCPoint(iMax, iMax));
+    pLog->SetIconBorder(bCRect(iMax, iMax, iMax, iMax));
+    Print(pLog, "a");
+    Print(pLog, "b");
+    EXPECT_EQ(Starts(pLog), (std::vector<TSU32>{100000, 105000})) << "a line taller than the log waits";
+    Device().m_arrDraws.clear();
+    PaintAt(pLog, 101000);
+    ASSERT_EQ(Device().m_arrDraws.size(), 6u);
+    EXPECT_EQ(Device().m_arrDraws[0].m_iLeft, iMax) << "the icon's place, clamped";
+    EXPECT_EQ(Device().m_arrDraws[5].m_iLeft, iMax) << "the text's place, clamped";
+    EXPECT_EQ(Device().m_arrDraws[5].m_iBottom, iMax);
 }

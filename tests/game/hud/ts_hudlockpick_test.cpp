@@ -368,3 +368,17 @@ TEST_F(HudLockpick, APageModeShowsTheDisplayFromItsVisibleModeOn)
         }
     }
 }
+
+TEST_F(HudLockpick, ZeroAndHugeSlotSizesPaintEverySlotWithoutWrapping)
+{
+    for (TSU32 u32Size : {0u, 0x7FFFFFFFu, 0xFFFFFFFFu})
+    {
+        gCLockpickStatic2 * pDisplay = MakeDisplay();
+        pDisplay->SetImgSize(u32Size);
+        EXPECT_TRUE(Send(pDisplay, MakeLock(3), 0, -1));
+        EXPECT_GE(pDisplay->GetPosition().GetX(), std::numeric_limits<TSI32>::min()) << u32Size;
+        std::vector<std::string> const arrDraws = Paint(pDisplay);
+        ASSERT_EQ(arrDraws.size(), 9u) << u32Size << ": the frame and eight empty slots";
+        EXPECT_EQ(arrDraws.back(), "panelkit_lockpick_empty FFFFFFFF");
+    }
+}
