@@ -72,6 +72,9 @@ void gCLockpickStatic2::SetFrameTimeSource(FFrameSeconds a_pfnSource)
 }
 
 gCLockpickStatic2::gCLockpickStatic2()
+    : m_ImgLeft(bCString("panelkit_lockpick_left")), m_ImgLeftFail(bCString("panelkit_lockpick_leftfail")),
+      m_ImgRight(bCString("panelkit_lockpick_right")), m_ImgRightFail(bCString("panelkit_lockpick_rightfail")),
+      m_ImgEmpty(bCString("panelkit_lockpick_empty"))
 {
     m_enuVisibleMode = gEPageMode_UserMin;
     gCLockpickTimer::gSPhase Wait;
