@@ -42,6 +42,7 @@
 #include "engine/core/ts_moduleadmin.h"
 #include "engine/core/ts_profileradmin.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
+#include "game/hud/controls/ts_lootstatic2.h"
 #include "game/hud/ts_hudfilemanager.h"
 #include "game/hud/ts_hudmodule2.h"
 #include "game/hud/ts_hudsystem2.h"
@@ -444,6 +445,12 @@ namespace
             "kalder: %u frames, mean frame time %.3f ms, %d modules initialised, %u draw calls in the last frame%s\n",
             pApp->GetFramesRun(), pApp->GetMeanFrameTime(), static_cast<int>(iModules), pApp->GetLastFrameDrawCalls(),
             strSummary.GetText());
+        // The "Game" page's game log: the lines it took in this run.
+        if (gCHudSystem2 const * pHud = gCHudModule2::GetSystem())
+            if (gCHudPage2 const * pGame = pHud->FindPage(gEHudPage_Game))
+                for (eCGuiWindow2 * pChild = pGame->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+                    if (auto const * pLog = dynamic_cast<gCLootStatic2 const *>(pChild))
+                        std::printf("kalder: game log %d lines\n", static_cast<int>(pLog->GetReceivedCount()));
         std::fflush(stdout);
         pApp->ConfineCursor();
         pApp->Destroy();

@@ -25,6 +25,10 @@
 #include "engine/core/ts_timer.h"
 #include "engine/io/archivesystem/ts_archivefile.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
+#include "game/hud/ts_hudfilemanager.h"
+#include "game/hud/ts_hudmodule2.h"
+#include "game/hud/ts_hudsystem2.h"
+#include "game/inventory/ts_inventory_ps.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_world.h"
 #include "platform/d3d9/ts_d3d9control.h"
@@ -226,6 +230,7 @@ void aCZuvivEridApp::OnRun()
         pGfx->GetAccessToGauge().Reset();
     auto const Start = std::chrono::steady_clock::now();
     eCApplication::OnRun();
+    LogStartItems();
     m_u32LastFrameDraws = pGfx ? eCGfxGaugeAdmin::GetDrawCalls() : 0;
     // The camera this frame was drawn through, for the picture of the last
     // one: its view's axes in the world are the rows of the inverted view
@@ -255,6 +260,31 @@ void aCZuvivEridApp::OnRun()
     ++m_u32Frames;
     if (m_u32FrameLimit != 0 && m_u32Frames == m_u32FrameLimit)
         PostMessageA(GetWindowHandle(), WM_CLOSE, 0, 0);
+}
+
+void aCZuvivEridApp::LogStartItems()
+{
+    // The new game is seen as the front end's last event when it is
+    // posted; its start may save (an autosave) before the page shows, and
+    // a load after it replaces it.
+    gCHUDFileManager::gEEventID const enuLast = gCHUDFileManager::GetInstance().GetLastEvent();
+    if (m_iStartItems == 0 && enuLast == gCHUDFileManager::gEEventID_NewGame)
+        m_iStartItems = 1;
+    else if (m_iStartItems == 1 &&
+             (enuLast == gCHUDFileManager::gEEventID_Load || enuLast == gCHUDFileManager::gEEventID_QuickLoad))
+        m_iStartItems = 0;
+    if (m_iStartItems != 1)
+        return;
+    gCHudSystem2 *    pHud     = gCHudModule2::GetSystem();
+    gCSession *       pSession = gCSession::GetInstance();
+    eCDynamicEntity * pPlayer  = pSession ? pSession->GetPlayer() : nullptr;
+    if (!pHud || !pPlayer || pHud->IsLoading() || !pHud->IsVisible(gEHudPage_Game))
+        return;
+    m_iStartItems           = 2;
+    auto const * pInventory = static_cast<gCInventory_PS const *>(pPlayer->GetPropertySet(eEPropertySetType_Inventory));
+    for (TSI32 i = 0; pInventory && i < pInventory->GetStackCount(); ++i)
+        if (eCTemplateEntity * pItem = pInventory->GetStack(i)->GetTemplate().GetEntity())
+            pHud->PrintItemLog(pItem, pInventory->GetAmount(i));
 }
 
 void aCZuvivEridApp::DecidePicturedFrames()

@@ -97,6 +97,10 @@ private:
     void         DecidePicturedFrames();
     static TSU32 FixedClock(void * a_pApp);
 
+    // Once a new game's "Game" page shows after its load, the player's
+    // start items go to its game log as loot lines, one per stack.
+    void LogStartItems();
+
     TSU32          m_u32FrameLimit     = 0;
     TSU32          m_u32Frames         = 0;
     TSI64          m_i64Nanoseconds    = 0;
@@ -120,6 +124,10 @@ private:
     float m_fFrameAspect = 0.0f;
     // The sample scene: the root first.
     std::vector<eCDynamicEntity *> m_arrScene;
+
+    // The start items' loot lines: 0 no new game yet, 1 a new game waits
+    // for its page, 2 printed.
+    TSI32 m_iStartItems = 0;
 };
 
 #endif

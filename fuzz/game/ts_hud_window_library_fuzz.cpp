@@ -10,8 +10,10 @@
 // as it stands. The seeds are libraries the archive itself builds from raw
 // documents: the sample set (pages "Game", "Loading" and "Menu_Main", a
 // dialog with a time-out, a pop-up and a frame), the same set with every
-// document twice (duplicate keys), and one window of each class with every
-// property the HUD reads; they are written into the folder named by
+// document twice (duplicate keys), one window of each class with every
+// property the HUD reads, and a game page with the game log, the status
+// bar and label, the amount picker and the lockpick display set to the
+// values that divide (no slot size, no flash delay); they are written into the folder named by
 // KALDER_HUD_WINDOW_LIBRARY_SEEDS when that is set:
 //
 //   KALDER_HUD_WINDOW_LIBRARY_SEEDS=fuzz/corpus/hud_window_library build/test/bin/fuzz_hud_window_library -runs=0
@@ -74,7 +76,26 @@ namespace
                                                strButton)},
             {"Tip_Item.xwnd", HudWindowDocument("gCHudPopUp2", "Item", "\tDefaultTip=\"False\"\n")},
             {"Frame_Info.xwnd", HudWindowDocument("eCGuiFrame2", "Info", "", strButton)}};
-        return {{"sample", arrSample}, {"every_kind", arrEveryKind}};
+        // The game log, status bar and label, amount picker and lockpick
+        // display on a page, with the values that divide: no slot size,
+        // no flash delay, no fade delay, a negative page and a maximum
+        // below the minimum.
+        std::string const strControls =
+            "\t<Window\n\t\tClassName=\"gCLootStatic2\"\n\t\tPosition=\"20; 300\"\n\t\tSize=\"300; "
+            "180\"\n\t\tItemDelay=\"0\"\n\t\tPageDuration=\"-5\"\n\t\t>\n\t</Window>\n"
+            "\t<Window\n\t\tClassName=\"gCMiscProgressBar\"\n\t\tPosition=\"20; 490\"\n\t\tSize=\"160; "
+            "14\"\n\t\tEnableFlash=\"True\"\n\t\tFlashDelay=\"0\"\n\t\tMinFlashPercentage=\"0.5\"\n\t\t"
+            "MaxFlashPercentage=\"0.1\"\n\t\tInfoType=\"gEMiscInfo_StatusEffect\"\n\t\t>\n\t</Window>\n"
+            "\t<Window\n\t\tClassName=\"gCMiscLabel\"\n\t\tPosition=\"190; 488\"\n\t\tSize=\"200; "
+            "18\"\n\t\t>\n\t</Window>\n"
+            "\t<Window\n\t\tClassName=\"gCInvAmountPicbox\"\n\t\tPosition=\"400; 488\"\n\t\tSize=\"80; "
+            "18\"\n\t\tHideEmpty=\"True\"\n\t\tType=\"gEAmountType_Purchase\"\n\t\t>\n\t</Window>\n"
+            "\t<Window\n\t\tClassName=\"gCLockpickStatic2\"\n\t\tPosition=\"0; 0\"\n\t\tSize=\"80; "
+            "40\"\n\t\tImgSize=\"0\"\n\t\t>\n\t</Window>\n";
+        THudSeedFiles const arrControls = {
+            {"Game_Controls.xwnd",
+             HudWindowDocument("gCHudPage2", "Game", "\tPageID=\"gEHudPage_Game\"\n", strControls)}};
+        return {{"sample", arrSample}, {"every_kind", arrEveryKind}, {"controls", arrControls}};
     }
 
     // The volume; a run that writes the seeds first puts their raw

@@ -9,6 +9,7 @@
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/kernel/ts_types.h"
 
+class eCEntity;
 class gCQuest;
 struct gSNPCInfo;
 
@@ -56,6 +57,15 @@ struct gSMapFilterRequest
 {
     bCString entityName;
     bCString questName;
+};
+
+// One lockpicking try shown by the lock display: the lock's entity, the
+// step of the combination reached and the direction turned.
+struct gSLockpickInfo
+{
+    eCEntity * lock;
+    TSI32      step;
+    TSI32      direction;
 };
 
 #endif

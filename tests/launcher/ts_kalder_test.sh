@@ -136,6 +136,9 @@ out=$(KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_PROBE_GROUND=1 "$program"
 echo "$out" | grep -qx 'kalder: below the player: Sample_Ground' || fail "no ground below the player's start: '$out'"
 echo "$out" | grep -Eq '^kalder: 200 frames, mean frame time [0-9.]+ ms, [0-9]+ modules initialised, [0-9]+ draw calls in the last frame, world World, player at \([^)]*\)(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, hud '"$windows"' windows, page Game$' ||
   fail "probing run summary: '$out'"
+# The new game's start items reach the "Game" page's game log as loot
+# lines, printed on a line of its own after the summary.
+echo "$out" | grep -Eqx 'kalder: game log [1-9][0-9]* lines' || fail "the game page's log took no line: '$out'"
 # The registry value names the save folder.
 grep -qx "SAVEGAME_DIR=$XDG_DATA_HOME/Kalder/Save/\?" "$XDG_CONFIG_HOME/Kalder/registry.ini" ||
   fail "registry value: '$(cat "$XDG_CONFIG_HOME/Kalder/registry.ini" 2>&1)'"
