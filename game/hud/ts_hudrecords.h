@@ -6,7 +6,12 @@
 
 #include <cstdint>
 
+#include "bedrock/kernel/ts_string.h"
 #include "bedrock/kernel/ts_types.h"
+
+class eCEntity;
+class gCQuest;
+struct gSNPCInfo;
 
 // What a page hands its "PageControl" script: the page message and its two
 // parameters (for 0x8037 and 0x8038 the second is the address of the bool
@@ -25,6 +30,32 @@ struct gSStackSlotArg
 {
     TSI32 m_iStackIndex;
     TSI32 m_iSlot;
+};
+
+// The subject of a log row: a quest or a note about a character (the other
+// member null). Handed to the log's select scripts and read by the views
+// that follow the log's selection.
+struct gSLogSubject
+{
+    gCQuest const *   quest;
+    gSNPCInfo const * info;
+};
+
+// What the map view asks its filter scripts about: the entity and the quest
+// whose map is wanted (either may be empty).
+struct gSMapFilterRequest
+{
+    bCString entityName;
+    bCString questName;
+};
+
+// One lockpicking try shown by the lock display: the lock's entity, the
+// step of the combination reached and the direction turned.
+struct gSLockpickInfo
+{
+    eCEntity * lock;
+    TSI32      step;
+    TSI32      direction;
 };
 
 #endif
