@@ -52,7 +52,7 @@ wait_running()
 cd "$data"
 out=$(KALDER_FRAMES=5 "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "bounded run exit code $rc: $(cat "$work/err")"
-echo "$out" | grep -Eq '^kalder: 5 frames, mean frame time [0-9.]+ ms, [0-9]+ modules initialised, [0-9]+ draw calls in the last frame, world World(, player at \([^)]*\))?(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, hud 7 windows, page (Loading|Game\+Loading|Game)$' ||
+echo "$out" | grep -Eq '^kalder: 5 frames, mean frame time [0-9.]+ ms, [0-9]+ modules initialised, [0-9]+ draw calls in the last frame, world World(, player at \([^)]*\))?(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, hud 9 windows, page (Loading|Game\+Loading|Game)$' ||
   fail "bounded run summary: '$out'"
 # The sample project's start world loads.
 grep -q "does not load" "$work/err" && fail "the sample project's start world does not load: $(cat "$work/err")"
@@ -131,7 +131,7 @@ problem=$(thumbnail_shows_scene "$work/shot/Kalder/Save/shot.save" "$work/shot.p
 out=$(KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_PROBE_GROUND=1 "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "probing run exit code $rc: $(cat "$work/err")"
 echo "$out" | grep -qx 'kalder: below the player: Sample_Ground' || fail "no ground below the player's start: '$out'"
-echo "$out" | grep -Eq '^kalder: 200 frames, mean frame time [0-9.]+ ms, [0-9]+ modules initialised, [0-9]+ draw calls in the last frame, world World, player at \([^)]*\)(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, hud 7 windows, page Game$' ||
+echo "$out" | grep -Eq '^kalder: 200 frames, mean frame time [0-9.]+ ms, [0-9]+ modules initialised, [0-9]+ draw calls in the last frame, world World, player at \([^)]*\)(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, hud 9 windows, page Game$' ||
   fail "probing run summary: '$out'"
 # The registry value names the save folder.
 grep -qx "SAVEGAME_DIR=$XDG_DATA_HOME/Kalder/Save/\?" "$XDG_CONFIG_HOME/Kalder/registry.ini" ||
@@ -207,7 +207,7 @@ out=$(KALDER_FRAMES=1 "$program" 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "empty command line with mountlist_packed.ini: exit code $rc: $(cat "$work/err")"
 # Without "-nomenu" the HUD's main menu stands over the start world and no
 # game starts: no player, no game world.
-echo "$out" | grep -Eq ', world K4_Startup, .*, hud 7 windows, page Menu_Main$' ||
+echo "$out" | grep -Eq ', world K4_Startup, .*, hud 9 windows, page Menu_Main$' ||
   fail "empty command line with mountlist_packed.ini: '$out' $(cat "$work/err")"
 echo "$out" | grep -q 'player at' && fail "the main menu started a game: '$out'"
 out=$(KALDER_FRAMES=1 "$program" -nomenu -worldfile=world 2>"$work/err"); rc=$?
@@ -254,7 +254,7 @@ for run in 1 2; do
   mkdir -p "$work/run$run"
   out=$(XDG_DATA_HOME=$work/run$run KALDER_FRAMES=40 KALDER_FIXED_STEP_MS=25 KALDER_SAVE=run "$program" -nomenu 2>"$work/err"); rc=$?
   [ $rc -eq 0 ] || fail "save run $run exit code $rc: $(cat "$work/err")"
-  echo "$out" | grep -Eq '^kalder: 40 frames, .*, world World(, player at \([^)]*\))?(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, saved run \([1-9][0-9]* bytes\), hud 7 windows, page Game\+Loading$' || fail "save run $run summary: '$out'"
+  echo "$out" | grep -Eq '^kalder: 40 frames, .*, world World(, player at \([^)]*\))?(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, saved run \([1-9][0-9]* bytes\), hud 9 windows, page Game\+Loading$' || fail "save run $run summary: '$out'"
   # The interaction frame and the story commands are the library's: no
   # routine that picks an interaction meets an unknown name.
   for name in ZS_Interact ZS_Interact_PreInteract ZS_Interact_Interact CanInteract_Player \
@@ -399,7 +399,7 @@ grep -q '^kalder: play script line 1: frame 150: no particle emitter on an entit
 # The save loads instead of a new game and can be saved again.
 out=$(XDG_DATA_HOME=$work/run1 KALDER_FRAMES=5 KALDER_FIXED_STEP_MS=25 KALDER_LOAD=run KALDER_SAVE=again "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "load run exit code $rc: $(cat "$work/err")"
-echo "$out" | grep -Eq '^kalder: 5 frames, .*, world World(, player at \([^)]*\))?(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, saved again \([1-9][0-9]* bytes\), hud 7 windows, page Loading$' || fail "load run summary: '$out'"
+echo "$out" | grep -Eq '^kalder: 5 frames, .*, world World(, player at \([^)]*\))?(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, saved again \([1-9][0-9]* bytes\), hud 9 windows, page Loading$' || fail "load run summary: '$out'"
 # A save that is not there, a name the saves refuse and a step that is no
 # number end the program with a reason.
 out=$(XDG_DATA_HOME=$work/run1 KALDER_FRAMES=5 KALDER_LOAD=nosuchsave "$program" -nomenu 2>"$work/err"); rc=$?
