@@ -163,3 +163,35 @@ TEST_F(QuestLog, ADeselectionAndTheHiddenPageEmptyTheFrame)
     EXPECT_EQ(Scroll(pFrame).nMax, 0);
     EXPECT_EQ(Scroll(pFrame).nPage, 1u);
 }
+
+namespace
+{
+    // A device whose fonts have no height, as when a font is missing.
+    class CFlatFontDevice : public CRecordingDevice
+    {
+    public:
+        TSI32 CalcFontHeight(IRKGuiFont2 *, TSU32) override { return 0; }
+    };
+} // namespace
+
+TEST_F(QuestLog, AFontWithoutHeightCountsNoLinesAndAPageOfOne)
+{
+    gCQuest * pQuest =
+        AddQuest("Q_Wolves", "TOPIC_Wolves", gEInfoLocation_Harbor, {{"", "LOG_First"}, {"LOG_Author", "LOG_Said"}});
+    CFlatFontDevice * pFlat = g_RKNewObject<CFlatFontDevice>();
+    pFlat->AddRef();
+    m_pModule->SetDevice(pFlat);
+    gCQuestLogFrame2 * pFrame = MakeLive<gCQuestLogFrame2>(400, 200);
+    Select(pFrame, pQuest, 1);
+    EXPECT_EQ(Scroll(pFrame).nMax, 0);
+    EXPECT_EQ(Scroll(pFrame).nPage, 1u);
+    // Every entry still draws, one on top of the other.
+    pFrame->GetHandle()->SendMessageW(15, 0, 0);
+    std::vector<std::string> arrTexts;
+    for (SDeviceCall const & Call : pFlat->Calls("DrawTextW"))
+        if (!Call.m_strText.empty())
+            arrTexts.push_back(Narrow(Call.m_strText));
+    EXPECT_EQ(arrTexts, (CDrawn{"The farmer lost sheep.", "Farmer", "Kill them all."}));
+    m_pModule->SetDevice(m_pDevice);
+    pFlat->Release();
+}
