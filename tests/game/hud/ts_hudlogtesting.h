@@ -72,7 +72,10 @@ protected:
                                  "data/common/meshes", "data/common/materials", "data/common/images",
                                  "data/common/effects", "data/common/physics", "data/compiled", "data/loc"}));
         m_pGame->Files().Write("data/loc/loc.ini", "[strings]\r\nprefix=document\r\ncsv=#K4:/data/loc/doc.csv\r\n"
-                                                   "bin=#K4:/data/loc/doc.bin\r\n");
+                                                   "bin=#K4:/data/loc/doc.bin\r\n"
+                                                   "[focus]\r\nprefix=focus_unique\r\ncsv=#K4:/data/loc/focus.csv\r\n"
+                                                   "bin=#K4:/data/loc/focus.bin\r\n");
+        m_pGame->Files().Write("data/loc/focus.csv", "ID|English_Text\r\nFO_MAP_Trader_Bob|Bob's stall\r\n");
         m_pGame->Files().Write("data/loc/doc.csv", LocTable());
         ASSERT_EQ(m_pGame->Start(""), bEResult_Ok);
         eCLocAdmin2::Shutdown();

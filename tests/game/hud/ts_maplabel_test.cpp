@@ -280,7 +280,7 @@ TEST_F(MapLabel, TheShownPageReadsTheRetroOptionAndRunsBothFiltersWithTheRequest
     EXPECT_EQ(arrRequests, (CRows{"loc /", "loc /"}));
 }
 
-TEST_F(MapLabel, WithoutDetailsOnlyTheCharactersMarkerIsDrawnAndNoTooltipOffered)
+TEST_F(MapLabel, WithoutDetailsOnlyTheCharactersMarkerIsDrawnAndTooltipsNeedDetails)
 {
     eCEntity * pItem = nullptr;
     gCMap_PS * pMap  = MakeMapItem("Map_A", "img_map_a", &pItem);
@@ -315,6 +315,25 @@ TEST_F(MapLabel, WithoutDetailsOnlyTheCharactersMarkerIsDrawnAndNoTooltipOffered
     arrDrawn = Paint(pLabel);
     EXPECT_EQ(arrDrawn, (CRows{arrDrawn[0], MarkerAt(0.5f, 0.5f), MarkerAt(0.5f, 0.5f), MarkerAt(0.25f, 0.25f)}));
     // A mouse that never moved over the map finds no marker.
+    EXPECT_EQ(pLabel->CreateToolTipData(), nullptr);
+    // Over Bob's marker the tooltip names him.
+    bCRect Client = pLabel->GetClientRect();
+    pLabel->GetWnd()->ClientToScreen(Client);
+    TSI32 const iX = Map.GetLeft() - Client.GetLeft() + Map.GetWidth() / 4;
+    TSI32 const iY = Map.GetTop() - Client.GetTop() + Map.GetHeight() / 4;
+    pLabel->GetHandle()->SendMessageW(0x200, 0, (iY << 16) | iX);
+    EXPECT_EQ(Narrow(pMap->GetInfo(pLabel->GetMouseX(), pLabel->GetMouseY(), Map)), "Bob's stall");
+    IRKGuiDataObject2 * pTip = pLabel->CreateToolTipData();
+    ASSERT_NE(pTip, nullptr);
+    pTip->Release();
+    // Neither without details nor in retro mode.
+    iDetails = 0;
+    pLabel->OnGameMessage(0x8039, 0, 0);
+    EXPECT_EQ(pLabel->CreateToolTipData(), nullptr);
+    iDetails = 1;
+    ASSERT_TRUE(
+        eCConfigAdmin::GetInstance().SetValue(eECfgLayer_Global, bCString("/Game/RetroQuestMessageSystem"), true));
+    pLabel->OnGameMessage(0x8039, 0, 0);
     EXPECT_EQ(pLabel->CreateToolTipData(), nullptr);
 }
 
