@@ -11,10 +11,12 @@
 // documents: the sample set (pages "Game", "Loading" and "Menu_Main", a
 // dialog with a time-out, a pop-up and a frame), the same set with every
 // document twice (duplicate keys), one window of each class with every
-// property the HUD reads, and a game page with the game log, the status
-// bar and label, the amount picker and the lockpick display set to the
-// values that divide (no slot size, no flash delay); they are written into the folder named by
-// KALDER_HUD_WINDOW_LIBRARY_SEEDS when that is set:
+// property the HUD reads, a game page with the game log, the status bar
+// and label, the amount picker and the lockpick display set to the values
+// that divide (no slot size, no flash delay), and the sample's log and map
+// pages with the log list, the quest log and the map view; they are
+// written into the folder named by KALDER_HUD_WINDOW_LIBRARY_SEEDS when
+// that is set:
 //
 //   KALDER_HUD_WINDOW_LIBRARY_SEEDS=fuzz/corpus/hud_window_library build/test/bin/fuzz_hud_window_library -runs=0
 #include <cstddef>
@@ -95,7 +97,24 @@ namespace
         THudSeedFiles const arrControls = {
             {"Game_Controls.xwnd",
              HudWindowDocument("gCHudPage2", "Game", "\tPageID=\"gEHudPage_Game\"\n", strControls)}};
-        return {{"sample", arrSample}, {"every_kind", arrEveryKind}, {"controls", arrControls}};
+        // The sample's log and map pages: the log list, the quest log and
+        // the map view with their documents' properties.
+        std::string const strLogChildren =
+            "\t<Window\n\t\tClassName=\"gCLogListCtrl\"\n\t\tPosition=\"20; 20\"\n\t\tSize=\"360; "
+            "340\"\n\t\tView=\"eEListView_Details\"\n\t\tIconSizeSmall=\"16; 16\"\n\t\tIconSizeLarge=\"32; "
+            "32\"\n\t\tOnItemSelect=\"LogEvent_OnItemSelect\"\n\t\tOnItemDeselect=\"LogEvent_OnItemDeselect\"\n\t\t>"
+            "\n\t</Window>\n\t<Window\n\t\tClassName=\"gCQuestLogFrame2\"\n\t\tPosition=\"20; 370\"\n\t\tSize=\"360; "
+            "210\"\n\t\tVerticalScrollBar=\"True\"\n\t\t>\n\t</Window>\n\t<Window\n\t\tClassName=\"gCMapLabel\"\n\t\t"
+            "Position=\"400; 20\"\n\t\tSize=\"380; 560\"\n\t\tLocationFilter=\"MapFilter_Local_LogInfo\"\n\t\t"
+            "DetailFilter=\"MapFilter_Details_Yes\"\n\t\t>\n\t</Window>\n";
+        std::string const strMapChildren =
+            "\t<Window\n\t\tClassName=\"gCMapLabel\"\n\t\tPosition=\"20; 20\"\n\t\tSize=\"760; "
+            "560\"\n\t\tLocationFilter=\"MapFilter_Location_World\"\n\t\tDetailFilter=\"MapFilter_Details_Yes\"\n\t\t>"
+            "\n\t</Window>\n";
+        THudSeedFiles const arrLogMap = {
+            {"Log.xwnd", HudWindowDocument("gCHudPage2", "Log", "\tPageID=\"gEHudPage_Log\"\n", strLogChildren)},
+            {"Map.xwnd", HudWindowDocument("gCHudPage2", "Map", "\tPageID=\"gEHudPage_Map\"\n", strMapChildren)}};
+        return {{"sample", arrSample}, {"every_kind", arrEveryKind}, {"controls", arrControls}, {"log_map", arrLogMap}};
     }
 
     // The volume; a run that writes the seeds first puts their raw
