@@ -11,6 +11,8 @@
 
 #include "game/tutorial/ts_tutorialadmin.h"
 #include "game/tutorial/ts_tutorialevent.h"
+#include "platform/script/ts_psinventory.h"
+#include "platform/script/ts_psskills.h"
 #include "platform/script/ts_scriptfocus.h"
 #include "script_saga/ts_reactiontesting.h"
 

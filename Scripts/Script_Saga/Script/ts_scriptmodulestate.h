@@ -10,8 +10,8 @@
 //
 // Main thread only.
 
-#include "bedrock/math/ts_matrix.h"
 #include "bedrock/kernel/ts_unicodestring.h"
+#include "bedrock/math/ts_matrix.h"
 #include "game/hud/ts_playlist.h"
 #include "platform/script/ts_scriptentity.h"
 
