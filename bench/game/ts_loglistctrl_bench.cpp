@@ -83,7 +83,9 @@ namespace
             Scripts.Bind("Log_Type");
             Scripts.Bind("Log_Status");
             Scripts.Bind("Log_Location");
-            pQuests = new gCQuestManager;
+            // Other benchmarks of the run may have made the quest manager
+            // and the info module already: those are the ones the list reads.
+            pQuests = gCQuestManager::GetInstance() ? gCQuestManager::GetInstance() : new gCQuestManager;
             for (int i = 0; i < s_iLogBenchQuests; ++i)
             {
                 auto * pQuest = static_cast<gCQuest *>(gCQuest::CreateObject());
@@ -93,8 +95,12 @@ namespace
                 pQuests->AddQuest(pQuest);
                 pQuest->ReleaseReference();
             }
-            pInfos = new gCInfoModule;
-            pInfos->Initialize();
+            pInfos = gCInfoModule::GetInstance();
+            if (!pInfos)
+            {
+                pInfos = new gCInfoModule;
+                pInfos->Initialize();
+            }
             for (int i = 0; i < s_iLogBenchNotes; ++i)
             {
                 auto * pEntity = new eCDynamicEntity;
@@ -142,7 +148,9 @@ namespace
             benchmark::DoNotOptimize(Bench.pList->GetItemCount());
         }
         // Harbour subjects and the important people are filtered out.
-        if (Bench.pList->GetItemCount() <= 0 || Bench.pList->GetItemCount() >= s_iLogBenchQuests + s_iLogBenchNotes)
+        TSI32 const iSubjects =
+            Bench.pQuests->GetQuestCount() + static_cast<TSI32>(Bench.pInfos->GetSystem()->GetNPCInfoCount());
+        if (Bench.pList->GetItemCount() <= 0 || Bench.pList->GetItemCount() >= iSubjects)
             a_State.SkipWithError("the filters did not filter");
         a_State.SetItemsProcessed(a_State.iterations() * (s_iLogBenchQuests + s_iLogBenchNotes));
     }

@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -58,7 +60,16 @@ namespace
         SLootBench()
         {
             g_BenchGameEnvironment();
-            Module.SetGuiDevice(&Device);
+            // Another benchmark of the run may have made the GUI module: its
+            // device is lent to this one and given back.
+            pModule = eCGuiModule2::GetInstance();
+            if (!pModule)
+            {
+                pOwnModule = std::make_unique<eCGuiModule2>();
+                pModule    = pOwnModule.get();
+            }
+            pOldDevice = pModule->GetGuiDevice();
+            pModule->SetGuiDevice(&Device);
             gCLootStatic2::SetClockSource(&LootBenchClock);
             s_u32LootBenchNow = 10000;
             Log.PostInitializeProperties();
@@ -80,11 +91,13 @@ namespace
         ~SLootBench()
         {
             gCLootStatic2::SetClockSource(nullptr);
-            Module.SetGuiDevice(nullptr);
+            pModule->SetGuiDevice(pOldDevice);
         }
-        eCGuiModule2     Module;
-        CLootBenchDevice Device;
-        gCLootStatic2    Log;
+        std::unique_ptr<eCGuiModule2> pOwnModule;
+        eCGuiModule2 *                pModule    = nullptr;
+        eCGuiDevice2 *                pOldDevice = nullptr;
+        CLootBenchDevice              Device;
+        gCLootStatic2                 Log;
     };
 } // namespace
 
