@@ -106,6 +106,12 @@ public:
     void  EndMessage(); // inline, below CFXWndMap
     TSI32 GetMessageDepth() const { return m_iMessageDepth; }
 
+    // Set once the program is ending: every modal loop then ends at its
+    // next step with the refused result instead of waiting for an answer
+    // that can no longer come.
+    void SetEndingModals(bool a_bEnding) { m_bEndingModals = a_bEnding; }
+    bool IsEndingModals() const { return m_bEndingModals; }
+
 private:
     IRKModulePanelkit *  m_pModule;
     SFXGuiState *        m_pState;
@@ -113,6 +119,7 @@ private:
     CFXWndMap *          m_pWndMap;
     IRKGuiWndRegistry2 * m_pRegistry;
     TSI32                m_iMessageDepth;
+    bool                 m_bEndingModals = false;
 };
 
 class WINFRAME_EXPORT CFXWndMap : private TFXHandleMap<IRKGuiWnd2, CFXWnd>

@@ -1137,7 +1137,8 @@ TSI32 CFXWnd::RunModalLoop(TSU32)
             break;
         IRKModulePanelkit * pModule = *Gui();
         IRKGuiDevice2 *     pDevice = pModule ? pModule->GetDevice() : nullptr;
-        if (!pDevice)
+        CFXGui const *      pGui    = CFXGui::GetExistingInstance();
+        if (!pDevice || (pGui && pGui->IsEndingModals()))
         {
             m_u32Flags &= ~ms_u32ModalContinue;
             m_iModalResult = ms_iModalRefused;

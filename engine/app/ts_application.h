@@ -175,6 +175,7 @@ public:
     // The message handler's window and its next message.
     HWND             GetMainWindowHandle() const override { return GetWindowHandle(); }
     TSBool           ProcessNextProgramMessage() override { return ProcessNextMessage(); }
+    TSBool           IsProgramTerminating() const override { return IsTerminated(); }
     virtual bCString GetCompiledAnimationPath();
     virtual bCString GetRawAnimationPath();
     virtual bCString GetCompiledImagePath();

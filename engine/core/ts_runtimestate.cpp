@@ -35,3 +35,8 @@ TSBool eCRuntimeState::ProcessNextProgramMessage()
 {
     return TSFalse;
 }
+
+TSBool eCRuntimeState::IsProgramTerminating() const
+{
+    return TSFalse;
+}

@@ -58,6 +58,8 @@ public:
     // Lets the program handle its next window message, or run one idle
     // frame when none waits; false (nothing done) here.
     virtual TSBool ProcessNextProgramMessage();
+    // Whether the program has been told to end; false here.
+    virtual TSBool IsProgramTerminating() const;
     virtual TSBool IsGameRunning() = 0;
 
     virtual TSU32 GetAppState() const               = 0;

@@ -407,6 +407,24 @@ TEST_F(GuiDevice, AModalFrameProcessesOneProgramMessageOnlyWhileTheModuleIsActiv
     EXPECT_EQ(m_pModule->Shutdown(), bEResult_Ok);
 }
 
+// Once the program has been told to end, the device's modal step tells
+// the GUI to end its modal loops: a dialog would otherwise wait for an
+// answer that no frame can bring any more.
+TEST_F(GuiDevice, AModalStepOfAnEndingProgramEndsTheModalLoops)
+{
+    CFXGui * pGui = CFXGui::GetExistingInstance();
+    ASSERT_NE(pGui, nullptr);
+    eCApplication * pApplication = eCApplication::GetInstance();
+    ASSERT_NE(pApplication, nullptr);
+    m_pModule->GetGuiDevice()->DoModal();
+    EXPECT_FALSE(pGui->IsEndingModals()) << "a running program";
+    pApplication->Terminate(TSTrue);
+    m_pModule->GetGuiDevice()->DoModal();
+    EXPECT_TRUE(pGui->IsEndingModals());
+    pApplication->Terminate(TSFalse);
+    pGui->SetEndingModals(false);
+}
+
 TEST_F(GuiDevice, ImagesDrawIntoTheDevicesOwnSpriteDuringAFrame)
 {
     IRKGuiBitmap2 * pMade = m_pDevice->CreateBitmap(3, 3, 0xFF0000FF);

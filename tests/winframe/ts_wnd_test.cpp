@@ -373,6 +373,27 @@ TEST_F(WndTest, AMessageOfAnotherWindowGoesToThatWindowsDefaultProcedure)
     m_pModule->DestroyWnd(pOther);
 }
 
+// A GUI ending its modal loops (the program is ending) ends a running loop
+// after its current step with the refused result, and refuses a new one.
+TEST_F(WndTest, RunModalLoopEndsWhenTheGuiEndsItsModalLoops)
+{
+    CFXWnd Wnd;
+    ASSERT_TRUE(Wnd.CreateWnd(u"Static", u"", WS_VISIBLE, Rect(0, 0, 10, 10), nullptr, 1));
+    CFXGui * pGui            = CFXGui::GetInstance();
+    int      iSteps          = 0;
+    m_pDevice->m_fnModalStep = [&]
+    {
+        ++iSteps;
+        pGui->SetEndingModals(true);
+    };
+    EXPECT_EQ(Wnd.RunModalLoop(), CFXWnd::ms_iModalRefused);
+    EXPECT_EQ(iSteps, 1);
+    EXPECT_EQ(Wnd.GetFlags() & 0x18u, 0u) << "no longer modal";
+    EXPECT_EQ(Wnd.RunModalLoop(), CFXWnd::ms_iModalRefused);
+    EXPECT_EQ(iSteps, 1) << "a new loop takes no step";
+    pGui->SetEndingModals(false);
+}
+
 TEST_F(WndTest, RunModalLoopEndsWithTheResultAndRefusesNestingAndAMissingDevice)
 {
     CFXWnd Wnd;

@@ -262,8 +262,16 @@ void eCGuiDevice2::SetFocusPos(TSI32 a_iX, TSI32 a_iY)
 
 void eCGuiDevice2::DoModal()
 {
-    if (eCRuntimeState * pRuntime = eCRuntimeState::GetInstance())
-        pRuntime->ProcessNextProgramMessage();
+    eCRuntimeState * pRuntime = eCRuntimeState::GetInstance();
+    if (!pRuntime)
+        return;
+    pRuntime->ProcessNextProgramMessage();
+    // A program told to end runs no more frames: a dialog waiting for an
+    // answer would hold it for ever (a closed window, the frame limit of a
+    // headless run). Its loop ends with the refused result.
+    if (pRuntime->IsProgramTerminating())
+        if (CFXGui * pGui = CFXGui::GetExistingInstance())
+            pGui->SetEndingModals(true);
 }
 
 // --- text ----------------------------------------------------------------------------------------
