@@ -21,6 +21,7 @@
 #include "tests/engine/ts_enginetesting.h"
 #include "tests/engine/ts_filesandbox.h"
 #include "tests/engine/ts_gfxadmintesting.h"
+#include "winframe/ts_gui.h"
 
 namespace
 {
