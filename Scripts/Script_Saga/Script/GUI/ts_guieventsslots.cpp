@@ -63,19 +63,31 @@ namespace
         return a_Record.m_iStackIndex >= 0;
     }
 
+    // A drop the slot's drag-enter script accepts, with the stack taken
+    // over into self's inventory when it came from another: the record
+    // then names self's stack. False: nothing to drop.
+    bool SlotsAcceptDrop(gCScriptByName const & a_DragEnter, Entity const & a_Self, Entity const & a_Other,
+                         std::intptr_t a_iRecord, gSStackSlotArg & a_Record)
+    {
+        gSStackSlotArg * pRecord = SlotsRecordOf(a_iRecord);
+        if (!pRecord || a_DragEnter(a_Self, a_Other, a_iRecord) == 0)
+            return false;
+        a_Record = *pRecord;
+        if (!SlotsTakeOver(a_Self, a_Other, a_Record))
+            return false;
+        *pRecord = a_Record;
+        return true;
+    }
+
     std::intptr_t InvEvent_OnDrop_QuickSlot(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther,
                                             std::intptr_t a_iRecord)
     {
         static gCScriptByName const s_DragEnter("Event_OnDragEnter_QuickSlot");
-        Entity const                Self    = GuiSelf(a_pUnit, a_pSelf);
-        Entity const                Other   = GuiOther(a_pUnit, a_pOther);
-        gSStackSlotArg *            pRecord = SlotsRecordOf(a_iRecord);
-        if (!pRecord || s_DragEnter(Self, Other, a_iRecord) == 0)
+        Entity const                Self  = GuiSelf(a_pUnit, a_pSelf);
+        Entity const                Other = GuiOther(a_pUnit, a_pOther);
+        gSStackSlotArg              Record{};
+        if (!SlotsAcceptDrop(s_DragEnter, Self, Other, a_iRecord, Record))
             return 0;
-        gSStackSlotArg Record = *pRecord;
-        if (!SlotsTakeOver(Self, Other, Record))
-            return 0;
-        *pRecord = Record;
         PSInventory Inventory(Self);
         int const   iOldSlot  = Inventory.GetQuickslotFromStack(Record.m_iStackIndex);
         int const   iOccupant = Inventory.FindStackIndexByQuickSlot(Record.m_iSlot);
@@ -115,15 +127,11 @@ namespace
                                             std::intptr_t a_iRecord)
     {
         static gCScriptByName const s_DragEnter("Event_OnDragEnter_EquipSlot");
-        Entity const                Self    = GuiSelf(a_pUnit, a_pSelf);
-        Entity const                Other   = GuiOther(a_pUnit, a_pOther);
-        gSStackSlotArg *            pRecord = SlotsRecordOf(a_iRecord);
-        if (!pRecord || s_DragEnter(Self, Other, a_iRecord) == 0)
+        Entity const                Self  = GuiSelf(a_pUnit, a_pSelf);
+        Entity const                Other = GuiOther(a_pUnit, a_pOther);
+        gSStackSlotArg              Record{};
+        if (!SlotsAcceptDrop(s_DragEnter, Self, Other, a_iRecord, Record))
             return 0;
-        gSStackSlotArg Record = *pRecord;
-        if (!SlotsTakeOver(Self, Other, Record))
-            return 0;
-        *pRecord = Record;
         PSInventory    Inventory(Self);
         bCString const strEffect = GuiTransferEffectOf(Inventory, Record.m_iStackIndex);
         if (!Inventory.EquipStackToSlot(Record.m_iStackIndex, Record.m_iSlot))
