@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cinttypes>
 #include <cmath>
@@ -512,11 +513,28 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_arrValues[0] = static_cast<TSF32>(i64Index);
         return TSTrue;
     }
+    if (strAction == "shot")
+    {
+        if (!Needs(1, "the name of the picture"))
+            return TSFalse;
+        std::string const & strName = a_arrWords[2];
+        bool                bPlain  = !strName.empty() && strName.size() <= 64;
+        for (char const c : strName)
+            bPlain = bPlain && (std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '-');
+        if (!bPlain)
+        {
+            a_strError = strAt + "a picture's name is up to 64 letters, digits, '_' and '-'";
+            return TSFalse;
+        }
+        a_Step.m_enuAction = EAction_Shot;
+        a_Step.m_strName   = strName;
+        return TSTrue;
+    }
     if (strAction != "expect")
     {
         a_strError =
             strAt + "unknown action \"" + strAction +
-            "\" (press, release, tap, turn, wait, save, spray, weather, spawn, console, page, slide or expect)";
+            "\" (press, release, tap, turn, wait, save, spray, weather, spawn, console, page, slide, shot or expect)";
         return TSFalse;
     }
     a_Step.m_enuAction        = EAction_Expect;
@@ -1652,6 +1670,9 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             pHud->Open(static_cast<gEHudPage>(iPage));
             break;
         }
+        case EAction_Shot:
+            m_arrShots.push_back(Step.m_strName);
+            break;
         case EAction_Expect:
         {
             std::string const strFound = Check(Step);
@@ -1782,6 +1803,13 @@ TSBool aCPlayScript::SaveGame(std::string const & a_strName, TSU64 & a_u64Size)
     a_u64Size =
         static_cast<TSU64>(CFXVirtualFileSystem::GetInstance().GetFileSize(gCSaveGameManager::GetFilePath(strName)));
     return TSTrue;
+}
+
+std::vector<std::string> aCPlayScript::TakeShots()
+{
+    std::vector<std::string> arrShots;
+    arrShots.swap(m_arrShots);
+    return arrShots;
 }
 
 std::string aCPlayScript::DescribeGame()

@@ -103,6 +103,11 @@
 //                   position as a player's drag moves it; a page that is not
 //                   there or has no such slider ends the run with exit code
 //                   1.
+//   shot <name>     the picture of this frame, as drawn, is written as
+//                   <name>.png into the folder KALDER_SHOTS names (else the
+//                   folder of KALDER_SCREENSHOT); a name is letters, digits,
+//                   '_' and '-' only, so it names a file in that folder and
+//                   nowhere else.
 // Parsing checks the form of every line, Resolve the names against the
 // started game (bound keys, quests, items, infos, the templates of spawns
 // and the AI states of tasks), both before the first
@@ -132,7 +137,8 @@ public:
         EAction_Spawn,
         EAction_Console,
         EAction_Page,
-        EAction_Slide
+        EAction_Slide,
+        EAction_Shot
     };
     enum EExpect : TSI32
     {
@@ -210,6 +216,9 @@ public:
     std::string const &        GetFailure() const { return m_strFailure; }
     int                        GetFailureExitCode() const { return m_iExitCode; }
     std::vector<SStep> const & GetSteps() const { return m_arrSteps; }
+    // The names of the pictures the frame's steps asked for, handed over
+    // once (the caller writes them after the frame is drawn).
+    std::vector<std::string> TakeShots();
 
     // Saves the game under the name now (thumbnail of the last frame); the
     // size written, or false.
@@ -225,11 +234,12 @@ private:
     // Empty when the expectation holds, else what was found.
     std::string Check(SStep const & a_Step) const;
 
-    std::vector<SStep> m_arrSteps;
-    std::size_t        m_uNext     = 0;
-    TSBool             m_bFailed   = TSFalse;
-    int                m_iExitCode = 0;
-    std::string        m_strFailure;
+    std::vector<SStep>       m_arrSteps;
+    std::size_t              m_uNext     = 0;
+    TSBool                   m_bFailed   = TSFalse;
+    int                      m_iExitCode = 0;
+    std::string              m_strFailure;
+    std::vector<std::string> m_arrShots;
     // The scene filter's frames before the last frame and after it.
     TSU32 m_u32SceneDrawsBefore = 0;
     TSU32 m_u32SceneDrawsNow    = 0;

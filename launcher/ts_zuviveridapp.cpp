@@ -220,8 +220,11 @@ void aCZuvivEridApp::OnRun()
         TSU32 const u32Next = m_u32Frames + 1;
         while (m_uNextSave < m_arrSaveFrames.size() && m_arrSaveFrames[m_uNextSave] < u32Next)
             ++m_uNextSave;
+        while (m_uNextShot < m_arrShotFrames.size() && m_arrShotFrames[m_uNextShot] < m_u32Frames)
+            ++m_uNextShot;
         d3d9::SetRasterising((m_bLastPictured && m_u32FrameLimit != 0 && u32Next >= m_u32FrameLimit) ||
-                             (m_uNextSave < m_arrSaveFrames.size() && m_arrSaveFrames[m_uNextSave] == u32Next));
+                             (m_uNextSave < m_arrSaveFrames.size() && m_arrSaveFrames[m_uNextSave] == u32Next) ||
+                             (m_uNextShot < m_arrShotFrames.size() && m_arrShotFrames[m_uNextShot] == m_u32Frames));
         // The image filters' copies of a recorded frame are skipped too.
         d3d9::SetSkippingCopies(true);
     }
@@ -230,6 +233,8 @@ void aCZuvivEridApp::OnRun()
         pGfx->GetAccessToGauge().Reset();
     auto const Start = std::chrono::steady_clock::now();
     eCApplication::OnRun();
+    if (m_pPlayScript)
+        WriteShots(m_pPlayScript->TakeShots());
     LogStartItems();
     m_u32LastFrameDraws = pGfx ? eCGfxGaugeAdmin::GetDrawCalls() : 0;
     // The camera this frame was drawn through, for the picture of the last
@@ -305,6 +310,42 @@ void aCZuvivEridApp::DecidePicturedFrames()
                 m_arrSaveFrames.push_back(Step.m_u32Frame);
     std::sort(m_arrSaveFrames.begin(), m_arrSaveFrames.end());
     m_uNextSave = 0;
+    m_arrShotFrames.clear();
+    if (m_pPlayScript)
+        for (aCPlayScript::SStep const & Step : m_pPlayScript->GetSteps())
+            if (Step.m_enuAction == aCPlayScript::EAction_Shot)
+                m_arrShotFrames.push_back(Step.m_u32Frame);
+    std::sort(m_arrShotFrames.begin(), m_arrShotFrames.end());
+    m_uNextShot = 0;
+}
+
+void aCZuvivEridApp::WriteShots(std::vector<std::string> const & a_arrNames)
+{
+    if (a_arrNames.empty())
+        return;
+    // The pictures go beside the last frame's unless a folder of their own
+    // is named.
+    std::string  strFolder;
+    char const * pcFolder = std::getenv("KALDER_SHOTS");
+    if (pcFolder && *pcFolder)
+        strFolder = pcFolder;
+    else if (char const * pcLast = std::getenv("KALDER_SCREENSHOT"); pcLast && *pcLast)
+    {
+        std::string const strLast = pcLast;
+        std::size_t const uSlash  = strLast.find_last_of('/');
+        strFolder                 = uSlash == std::string::npos ? std::string(".") : strLast.substr(0, uSlash);
+    }
+    for (std::string const & strName : a_arrNames)
+    {
+        if (strFolder.empty())
+        {
+            std::fprintf(stderr, "kalder: no folder for the picture \"%s\" (KALDER_SHOTS)\n", strName.c_str());
+            continue;
+        }
+        std::string const strPath = strFolder + "/" + strName + ".png";
+        if (!d3d9::WriteFrontBufferPNG(strPath.c_str()))
+            std::fprintf(stderr, "kalder: the picture %s could not be written\n", strPath.c_str());
+    }
 }
 
 void aCZuvivEridApp::GetStartCamera(bCVector const & a_vecStart, float a_fYawDegrees, bCVector & a_vecPosition,

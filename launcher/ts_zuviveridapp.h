@@ -16,6 +16,7 @@
 // exactly that many milliseconds per frame and resources load at once, so
 // two runs of the same frames compute the same world.
 
+#include <string>
 #include <vector>
 
 #include "game/admin/ts_gameapp.h"
@@ -94,7 +95,9 @@ private:
     // The default camera to the current world's start (see above).
     void PlaceCameraAtStart();
     // Which frames the stand-in draws (see OnRun), once.
-    void         DecidePicturedFrames();
+    void DecidePicturedFrames();
+    // The play script's pictures of the frame just drawn.
+    void         WriteShots(std::vector<std::string> const & a_arrNames);
     static TSU32 FixedClock(void * a_pApp);
 
     // Once a new game's "Game" page shows after its load, the player's
@@ -116,6 +119,10 @@ private:
     bool               m_bLastPictured = false;
     std::vector<TSU32> m_arrSaveFrames;
     std::size_t        m_uNextSave = 0;
+    // The frames the play script takes a picture of (drawn in software
+    // like the frame before a save).
+    std::vector<TSU32> m_arrShotFrames;
+    std::size_t        m_uNextShot = 0;
     // The camera of the last frame (see WriteLastFrameCamera).
     bool  m_bFrameCamera = false;
     float m_arrFrameEye[3]{};

@@ -360,6 +360,21 @@ for bad in 'Menu_Nothing 1|no HUD page "Menu_Nothing"' 'Menu_Audio 9|no slider 9
   [ $rc -eq 1 ] || fail "slide ${bad%%|*}: exit code $rc"
   grep -qF "${bad#*|}" "$work/err" || fail "slide ${bad%%|*}: '$(grep 'kalder:' "$work/err")'"
 done
+# A play script's picture of a frame: written as <name>.png into the
+# folder KALDER_SHOTS names, the frame as drawn (a PNG of the window's size
+# holding the world: a frame left undrawn is one colour, which compresses to
+# a few kilobytes); without a folder the run says so and goes on.
+mkdir -p "$work/shots"
+printf '0 wait\n120 shot ground-1\n' >"$work/shot.play"
+out=$(XDG_DATA_HOME=$work/shot KALDER_FRAMES=125 KALDER_FIXED_STEP_MS=25 KALDER_SHOTS=$work/shots KALDER_PLAY=$work/shot.play "$program" -nomenu 2>"$work/err"); rc=$?
+[ $rc -eq 0 ] || fail "a play script's picture: exit code $rc: $(grep 'kalder:' "$work/err")"
+[ "$(head -c 8 "$work/shots/ground-1.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "the picture ground-1.png is no PNG"
+[ "$(od -An -tu1 -j16 -N8 "$work/shots/ground-1.png" | tr -s ' ' | sed 's/^ //')" = "0 0 4 0 0 0 3 0" ] || fail "the picture ground-1.png is not 1024 x 768"
+[ "$(stat -c %s "$work/shots/ground-1.png")" -gt 40000 ] || fail "the picture ground-1.png shows an undrawn frame"
+[ "$(ls "$work/shots")" = ground-1.png ] || fail "the pictures written: $(ls "$work/shots")"
+out=$(XDG_DATA_HOME=$work/shot KALDER_FRAMES=125 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/shot.play "$program" -nomenu 2>"$work/err"); rc=$?
+[ $rc -eq 0 ] || fail "a picture without a folder: exit code $rc"
+grep -qF 'kalder: no folder for the picture "ground-1" (KALDER_SHOTS)' "$work/err" || fail "a picture without a folder: '$(grep 'kalder:' "$work/err")'"
 # The player strikes with his fists once the opening scene has given him
 # the keys: the weapon key puts him in his melee state, which holds his
 # fists; the primary action starts his melee attack, which is still
@@ -583,6 +598,8 @@ done <<'EOF_CASES'
 1 page|line 1: page takes the name of a HUD page
 1 expect cheat god maybe|line 1: expect cheat takes god or invisible and on or off
 1 expect credits many 0|line 1: expect credits takes the least offset of the roll and the tracks still queued
+1 shot ../etc/passwd|line 1: a picture's name is up to 64 letters, digits, '_' and '-'
+1 shot|line 1: shot takes the name of the picture
 1 slide Menu_Audio first 50|line 1: slide takes a slider number from 1 and a position from -32768 to 32767
 1 slide Menu_Audio 1 40000|line 1: slide takes a slider number from 1 and a position from -32768 to 32767
 1 expect option options:/Engine/Audio/Volume/Master|line 1: expect option takes a configuration key and its text
