@@ -1,4 +1,5 @@
 #include "ts_sampleworldwriter.h"
+#include "ts_sampleloc.h"
 
 #include <algorithm>
 #include <cmath>
@@ -3455,6 +3456,7 @@ namespace
             bDone = WriteEffects() && bDone;
             bDone = WriteQuests() && bDone;
             bDone = WriteInfos() && bDone;
+            bDone = g_WriteSampleLocalisation() && bDone;
         }
         ReleaseItemTemplates();
         return bDone;

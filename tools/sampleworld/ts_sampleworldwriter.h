@@ -50,6 +50,7 @@
 //     commands (raw documents in "data/raw/effects", compiled by the effect
 //     system's read into "data/compiled/library/compiled_effects.bin"),
 //     one of which the elder's info starts as he hands over the key.
+//     And the texts a player reads, in English (tools/sampleworld/ts_sampleloc.h).
 // Each world keeps its files in a folder of its own below the projects.
 // True when every file was written.
 

@@ -1,0 +1,120 @@
+#include "ts_sampleloc.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "bedrock/kernel/ts_string.h"
+#include "engine/io/physical/ts_virtualfilesystem.h"
+
+namespace
+{
+    struct SSampleText
+    {
+        char const * m_pcKey;
+        char const * m_pcText;
+    };
+
+    // The spoken lines (the subtitles of the voice sounds of the same names).
+    SSampleText const g_arrInfoTexts[] = {
+        {"INFO_Sample_Elder_Greeting", "There you are at last. Come closer, I have something to ask of you."},
+        {"INFO_Sample_Elder_Letter",
+         "Take the key to the shed and go to the courier past the well: he carries a letter for me. Bring it here."},
+        {"INFO_Sample_Courier_Letter", "A letter for the elder? Here it is. Mind the rain on the way back."},
+    };
+
+    // The quests' log topics.
+    SSampleText const g_arrQuestTexts[] = {
+        {"QUEST_Sample_Letter", "The elder's letter"},
+        {"QUEST_Sample_Survivors", "Looking for survivors"},
+    };
+
+    // The HUD's own texts.
+    SSampleText const g_arrHudTexts[] = {
+        {"HUD2_Log_Loot", "<amount> x <name>"},
+    };
+
+    // What every unprefixed key finds: the names of items and people and the
+    // game's messages.
+    SSampleText const g_arrNameTexts[] = {
+        {"FO_It_Gold", "Gold"},
+        {"FO_It_Sword", "Sword"},
+        {"FO_It_Bow", "Short bow"},
+        {"FO_It_Arrow", "Arrow"},
+        {"FO_It_LeftFist", "Fist"},
+        {"FO_It_RightFist", "Fist"},
+        {"FO_It_Sample_ShedKey", "Key to the shed"},
+        {"FO_It_Sample_Letter", "Letter to the elder"},
+        {"FO_PC_Hero", "Hero"},
+        {"FO_Sample_Elder", "The elder"},
+        {"FO_Sample_Courier", "Courier"},
+        {"FO_Leto", "Leto the trader"},
+        {"FO_Sample_Woodcutter", "Woodcutter"},
+        {"FO_Sample_Guard", "Guard"},
+        {"FO_Sample_Smith", "Smith"},
+        {"FO_Sample_Resting", "Villager"},
+        {"FO_Sample_Villager_A", "Villager"},
+        {"FO_Sample_Villager_B", "Villager"},
+        {"GO_XP", "Experience"},
+        {"GO_Level", "Level"},
+        {"GO_LevelUp", "Level up!"},
+        {"GO_LearningPoints", "Learning points"},
+        {"GO_GoldCost", "Gold"},
+        {"GO_NewLogText", "New entry in the log"},
+        {"GO_YouAreAttacked", "You are being attacked!"},
+        {"GO_GameOver", "You have died."},
+        {"GO_CantSleep", "You cannot sleep now."},
+        {"GO_NoMana00", "Not enough mana."},
+        {"HUD_MissingSkill", "You lack the skill for that."},
+        {"HUD_NoIngredients", "You lack the ingredients."},
+        {"HUD2_MissingSkill", "You lack the skill for that."},
+        {"HUD2_Trade_NoItems", "Nothing to trade."},
+        {"HUD2_PlayTime", "Time played"},
+    };
+
+    struct SSampleTable
+    {
+        char const *        m_pcPrefix;
+        SSampleText const * m_pTexts;
+        std::size_t         m_uCount;
+    };
+
+    template <std::size_t N> SSampleTable MakeTable(char const * a_pcPrefix, SSampleText const (&a_arrTexts)[N])
+    {
+        return SSampleTable{a_pcPrefix, a_arrTexts, N};
+    }
+
+    bool WriteText(bCString const & a_strPath, std::string const & a_strText)
+    {
+        bCString strPath(a_strPath);
+        if (!eCVirtualFileSystem::GetInstance().MakeAbsPhysicalPath(strPath))
+            return false;
+        std::filesystem::path const Path(strPath.GetText());
+        std::error_code             Error;
+        std::filesystem::create_directories(Path.parent_path(), Error);
+        std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
+        Out << a_strText;
+        return static_cast<bool>(Out);
+    }
+} // namespace
+
+bool g_WriteSampleLocalisation()
+{
+    SSampleTable const arrTables[] = {MakeTable("info", g_arrInfoTexts), MakeTable("quest", g_arrQuestTexts),
+                                      MakeTable("hud2", g_arrHudTexts), MakeTable("names", g_arrNameTexts)};
+    std::string        strIni;
+    bool               bDone = true;
+    for (SSampleTable const & Table : arrTables)
+    {
+        // One table a section: its prefix and its two forms (only the text
+        // form is written; the binary one is what a tool would compile).
+        std::string const strBase = std::string("#K4:/Data/compiled/loc/") + Table.m_pcPrefix;
+        strIni += std::string("[") + Table.m_pcPrefix + "]\r\nprefix=" + Table.m_pcPrefix + "\r\ncsv=" + strBase +
+                  ".csv\r\nbin=" + strBase + ".bin\r\n";
+        std::string strCsv = "ID|English_Text|English_StageDir\r\n";
+        for (std::size_t i = 0; i < Table.m_uCount; ++i)
+            strCsv += std::string(Table.m_pTexts[i].m_pcKey) + "|" + Table.m_pTexts[i].m_pcText + "|\r\n";
+        bDone = WriteText(bCString((strBase + ".csv").c_str()), strCsv) && bDone;
+    }
+    return WriteText(bCString("#K4:/Data/compiled/loc.ini"), strIni) && bDone;
+}
