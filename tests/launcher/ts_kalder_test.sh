@@ -499,6 +499,8 @@ done
 if [ -s "$work/story1/Kalder/Save/run.save" ] && [ -s "$work/story2/Kalder/Save/run.save" ]; then
   save_differences "$work/story1/Kalder/Save/run.save" "$work/story2/Kalder/Save/run.save" >"$work/diff"
   [ ! -s "$work/diff" ] || fail "the saves of two story runs differ: $(head -5 "$work/diff" | tr '\n' ' ')"
+  # And their pictures of the last frame are the same bytes.
+  cmp -s "$work/story1.png" "$work/story2.png" || fail "the pictures of two story runs differ"
   # The last frame is drawn for the save's thumbnail and the picture, whose
   # camera tells what the thumbnail shows.
   problem=$(thumbnail_shows_scene "$work/story1/Kalder/Save/run.save" "$work/story1.png.camera")
