@@ -1846,6 +1846,11 @@ std::string aCPlayScript::DescribeGame()
             iItems += pInventory->GetAmount(i);
         strText += ", player items " + std::to_string(iItems);
     }
+    gCSession *       pSession = gCSession::GetInstance();
+    eCDynamicEntity * pPlayer  = pSession ? pSession->GetPlayer() : nullptr;
+    if (auto const * pSkills =
+            pPlayer ? static_cast<gCSkills_PS const *>(pPlayer->GetPropertySet(eEPropertySetType_Skills)) : nullptr)
+        strText += ", level " + std::to_string(pSkills->GetSkillValue(gESkill_Stat_LV));
     if (gCClock_PS const * pClock = gCSession::GetWorldClock())
         strText += ", " + PlayClockText(static_cast<TSI32>(pClock->GetDay()),
                                         static_cast<TSI32>(pClock->GetHour() * 60 + pClock->GetMinute()));
