@@ -1,0 +1,19 @@
+#ifndef TS_SAMPLE_AUTOSAVE_H_INCLUDED
+#define TS_SAMPLE_AUTOSAVE_H_INCLUDED
+
+class eCTemplateEntity;
+class gCDynamicLayer;
+
+// The autosave zone of "World_Village": a trigger box west of the start
+// whose touch script ("OnTriggerZoneAutoSave") saves the game as
+// "AutoSave" the first time the player walks into it.
+extern char const * const g_pcSampleAutoSaveZoneName;
+
+// Gives the player's template the body trigger shapes see him by: a
+// capsule of the player's collision group that rays pass through and a
+// rigid body his movement places. True when both were added.
+bool g_AddSamplePlayerBody(eCTemplateEntity & a_Player);
+// Adds the autosave zone to the layer.
+void g_AddSampleAutoSaveZone(gCDynamicLayer & a_Layer);
+
+#endif
