@@ -419,6 +419,29 @@ XDG_DATA_HOME=$work/bow KALDER_FRAMES=645 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$w
 printf '440 press Backward\n470 expect entity Sample_WaterRing absent\n470 expect effects 2 1\n505 expect effects 3 2\n510 expect entity Sample_WaterRing present\n540 expect particles Sample_WaterRing 3\n580 expect effects 4 2\n' >"$work/pond.play"
 XDG_DATA_HOME=$work/pond KALDER_FRAMES=585 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/pond.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
 [ $rc -eq 0 ] || fail "the pond: exit code $rc: $(grep 'kalder:' "$work/err")"
+# The autosave zone west of the start: the player stepping left into it
+# (from frame 440, a metre every ten frames; his body's edge reaches it
+# about frame 462, at x -210) sets off its touch script, which saves the
+# game as "AutoSave" in his save folder at the end of that frame, once.
+# A run that ends before he reaches it has no such save; the save loads
+# with him where he entered, and loading it inside the zone saves nothing
+# again (the zone's counter came back with it).
+printf '440 press Left\n' >"$work/autosave.play"
+for frames in 455 500; do
+  XDG_DATA_HOME=$work/autosave$frames KALDER_FRAMES=$frames KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/autosave.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
+  [ $rc -eq 0 ] || fail "the autosave zone, $frames frames: exit code $rc: $(grep 'kalder:' "$work/err")"
+done
+autosave=$work/autosave500/Kalder/Save/AutoSave.save
+[ ! -e "$work/autosave455/Kalder/Save/AutoSave.save" ] || fail "the autosave zone saved before the player reached it"
+if [ -s "$autosave" ]; then
+  cp "$autosave" "$work/autosave.before"
+  printf '5 expect position -220 0 300 30\n' >"$work/autoloaded.play"
+  XDG_DATA_HOME=$work/autosave500 KALDER_FRAMES=60 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/autoloaded.play KALDER_LOAD=AutoSave "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
+  [ $rc -eq 0 ] || fail "the autosave does not load where the player entered the zone: exit code $rc: $(grep 'kalder:' "$work/err")"
+  cmp -s "$autosave" "$work/autosave.before" || fail "loading the autosave inside its zone saved again"
+else
+  fail "walking into the autosave zone wrote no AutoSave.save"
+fi
 # The fountain's spray is drawn in the alpha pass: a run whose play script
 # triggers its emitter draws one call more in its last frame than the same
 # run without it; a spray of an entity without an emitter ends the run with

@@ -118,6 +118,7 @@
 #include "game/world/ts_world.h"
 #include "platform/emfx/ts_emfxfile.h"
 #include "platform/speedtree/ts_speedtree.h"
+#include "tools/sampleworld/ts_sample_autosave.h"
 #include "winframe/ts_inifile.h"
 #include "winframe/ts_memorystream.h"
 #include "winframe/ts_virtualfilesystem.h"
@@ -2547,6 +2548,7 @@ namespace
     void FillStory(gCDynamicLayer & a_Layer)
     {
         AddPond(a_Layer);
+        g_AddSampleAutoSaveZone(a_Layer);
         AddStoryCharacter(a_Layer, g_pcSampleElderName, bCVector(100.0f, 0.0f, 1000.0f), g_uShedKeyItem,
                           g_pcSampleElderVoice);
         AddStoryCharacter(a_Layer, g_pcSampleCourierName, bCVector(330.0f, 0.0f, 2000.0f), g_uLetterItem);
@@ -3396,6 +3398,7 @@ namespace
         // A fighter's blow finds him among the characters (by his NPC
         // interaction use).
         AddInteractionUse(*pTemplate, gEInteractionUseType_NPC, {});
+        bAdded           = bAdded && g_AddSamplePlayerBody(*pTemplate);
         bool const bDone = bAdded && pTemplate->Save(bCString(g_pcTemplates) + "/PC_Hero" +
                                                      eCTemplateEntity::GetFileExt()) == bEResult_Ok;
         ReleaseSingleTemplate(pTemplate);

@@ -6,13 +6,21 @@
 
 #include "Scripts/Script_Saga/Script/Engine/Engine_GameScripts/ts_gamescripts.h"
 #include "Scripts/Script_Saga/Script/ts_scriptinit.h"
+#include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_vector.h"
+#include "engine/components/physics/admin/ts_physicsscene.h"
+#include "engine/components/physics/ts_physicobject.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/core/ts_configadmin.h"
+#include "engine/core/ts_timer.h"
 #include "platform/script/ts_psinteraction.h"
 #include "platform/script/ts_psnpc.h"
 #include "platform/script/ts_scriptgameworld.h"
 #include "platform/script/ts_scriptinfosystem.h"
 #include "platform/script/ts_scriptlog.h"
 #include "script_saga/ts_interactiontesting.h"
+#include "tools/sampleworld/ts_sample_autosave.h"
 
 namespace
 {
@@ -28,6 +36,7 @@ namespace
         }
         void TearDown() override
         {
+            eCTimer::GetInstance().SetFixedFrameTime(0.0f);
             eCConfigAdmin::GetInstance().RemoveValue(bCString("override:/Game/AutoSave"));
             CInteractionWorld::TearDown();
         }
@@ -189,4 +198,57 @@ TEST_F(Autosave, TheLibraryStartAddsTheSettingWhenNoLayerHoldsIt)
     ScriptInit();
     EXPECT_TRUE(Config.GetValue<bCString>(bCString("global:/Game/AutoSave"), strText, bCString()));
     EXPECT_EQ(std::string(strText.GetText()), "false") << "a layer holding it keeps it";
+}
+
+// The sample world's zone through the physics scene's trigger report: the
+// sample player's body stepping into the zone's trigger box calls its touch
+// script, which saves at once; staying inside, and leaving and coming back,
+// save nothing more.
+TEST_F(Autosave, TheSamplePlayersBodyEnteringTheSampleZoneSavesOnce)
+{
+    eCPhysicsScene * const pScene = eCPhysicsScene::GetInstance();
+    ASSERT_NE(pScene, nullptr);
+    ASSERT_NE(pScene->GetScene(), nullptr) << "the game has its physics";
+    eCTimer & Timer = eCTimer::GetInstance();
+    Timer.SetFixedFrameTime(20.0f);
+    Timer.Update(TSFalse);
+    Entity const Player = Hero();
+    ASSERT_TRUE(g_AddSamplePlayerBody(*Player.GetInstance()));
+    eCDynamicEntity * const pZone = Make(g_pcSampleAutoSaveZoneName, bCVector(500.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(g_AddSampleAutoSaveZoneSets(*pZone));
+    Entity const Zone(pZone);
+    for (eCGeometryEntity * pEntity :
+         {static_cast<eCGeometryEntity *>(Player.GetInstance()), static_cast<eCGeometryEntity *>(pZone)})
+    {
+        pEntity->CreatePhysicObject();
+        ASSERT_NE(pEntity->GetPhysicObject(), nullptr) << pEntity->GetName().GetText();
+        ASSERT_NE(pEntity->GetPhysicObject()->GetActor(), nullptr) << pEntity->GetName().GetText();
+    }
+    ScriptLog::Take();
+    // The player walks east through the zone (it reaches from x 400 to
+    // 600) and out on its far side, then back into it.
+    struct SStep
+    {
+        float                    fX;
+        std::vector<std::string> arrSaves;
+        TSI32                    iCounter;
+        char const *             pcWhat;
+    } const arrSteps[] = {
+        {0.0f, {}, 0, "far from the zone"},
+        {300.0f, {}, 0, "his body's edge short of it"},
+        {420.0f, {"AutoSave:None:AutoSave"}, 1, "inside: the save"},
+        {500.0f, {}, 1, "staying inside"},
+        {800.0f, {}, 1, "out on the far side"},
+        {550.0f, {}, 1, "back inside: once only"},
+    };
+    for (SStep const & Step : arrSteps)
+    {
+        bCMatrix matPose;
+        matPose.SetToTranslation(bCVector(Step.fX, 0.0f, 0.0f));
+        Player.GetInstance()->QueryGeometryEntity()->SetWorldMatrix(matPose);
+        for (int i = 0; i < 3; ++i)
+            pScene->SimulateOnce();
+        EXPECT_EQ(Saves(), Step.arrSaves) << Step.pcWhat;
+        EXPECT_EQ(Counter(Zone), Step.iCounter) << Step.pcWhat;
+    }
 }
