@@ -47,6 +47,7 @@
 #include "game/focus/ts_focusmodule2.h"
 #include "game/hud/controls/ts_creditslabel2.h"
 #include "game/hud/controls/ts_savegamelistctrl2.h"
+#include "game/hud/ts_huddialog2.h"
 #include "game/hud/ts_hudfilemanager.h"
 #include "game/hud/ts_hudmodule2.h"
 #include "game/hud/ts_hudpage2.h"
@@ -70,6 +71,7 @@
 #include "game/stategraph/ts_stategraph_ps.h"
 #include "platform/winsys/ts_winsys.h"
 #include "winframe/ts_virtualfilesystem.h"
+#include "winframe/ts_wnd.h"
 
 namespace
 {
@@ -530,11 +532,26 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_strName   = strName;
         return TSTrue;
     }
+    if (strAction == "click")
+    {
+        // The control's text may hold spaces ("New game"): the words after
+        // the page are its name.
+        if (uArgs < 2)
+        {
+            a_strError = strAt + "click takes a page (or a dialog) and its control's text or number";
+            return TSFalse;
+        }
+        a_Step.m_enuAction = EAction_Click;
+        a_Step.m_strName   = a_arrWords[2];
+        for (std::size_t i = 3; i < a_arrWords.size(); ++i)
+            a_Step.m_strValue += (i > 3 ? " " : "") + a_arrWords[i];
+        return TSTrue;
+    }
     if (strAction != "expect")
     {
         a_strError =
             strAt + "unknown action \"" + strAction +
-            "\" (press, release, tap, turn, wait, save, spray, weather, spawn, console, page, slide, shot or expect)";
+            "\" (press, release, tap, turn, wait, save, spray, weather, spawn, console, page, slide, shot, click or expect)";
         return TSFalse;
     }
     a_Step.m_enuAction        = EAction_Expect;
@@ -1510,6 +1527,65 @@ namespace
     }
 } // namespace
 
+namespace
+{
+    // The control of the window a click names: its number among the
+    // window's children (1 the first, in document order) or the text it
+    // shows, looked for through the children's children too.
+    eCGuiWindow2 * PlayFindControl(eCGuiWindow2 * a_pWindow, std::string const & a_strControl)
+    {
+        TSI64 i64Index = 0;
+        if (PlayParseInteger(a_strControl, 1, 1000, i64Index))
+        {
+            for (eCGuiWindow2 * pChild = a_pWindow->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+                if (--i64Index == 0)
+                    return pChild;
+            return nullptr;
+        }
+        for (eCGuiWindow2 * pChild = a_pWindow->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+        {
+            if (std::string(pChild->GetText().GetAnsiText().GetText()) == a_strControl)
+                return pChild;
+            if (eCGuiWindow2 * pFound = PlayFindControl(pChild, a_strControl))
+                return pFound;
+        }
+        return nullptr;
+    }
+} // namespace
+
+std::string aCPlayScript::PlayClick(std::string const & a_strWindow, std::string const & a_strControl)
+{
+    // A player clicks only what is in front of him: the dialog whose loop
+    // runs, or else an open page.
+    gCHudSystem2 * const pHud    = gCHudModule2::GetSystem();
+    eCGuiWindow2 *       pWindow = nullptr;
+    gCHudDialog2 * const pModal  = pHud ? pHud->GetModalDialog() : nullptr;
+    if (pModal && bCString(a_strWindow.c_str()).CompareNoCase(pModal->GetName()) == 0)
+        pWindow = pModal;
+    else if (gCHudPage2 * pPage = pHud ? pHud->GetPages().FindByName(bCString(a_strWindow.c_str())) : nullptr)
+    {
+        if (!pHud->IsVisible(static_cast<gEHudPage>(pPage->GetPageID().GetValue())))
+            return "the HUD page \"" + a_strWindow + "\" is not open";
+        if (pModal)
+            return "the dialog \"" + std::string(pModal->GetName().GetText()) + "\" stands in front of the page \"" +
+                   a_strWindow + "\"";
+        pWindow = pPage;
+    }
+    if (!pWindow)
+        return "no open HUD page or dialog \"" + a_strWindow + "\"";
+    eCGuiWindow2 * const pControl = PlayFindControl(pWindow, a_strControl);
+    if (!pControl || !pControl->GetWnd())
+        return "no control \"" + a_strControl + "\" on \"" + a_strWindow + "\"";
+    if (!pControl->IsVisible() || !pControl->GetWnd()->IsWindowEnabled())
+        return "the control \"" + a_strControl + "\" on \"" + a_strWindow + "\" is hidden or disabled";
+    // The framework tells a clicked button so through its own queue, as a
+    // command with its ID and the click's code (0): the button's handling
+    // (its script, a dialog's result) runs when the GUI next delivers its
+    // messages, within the frame, not inside the play script's step.
+    pControl->GetWnd()->PostMessageW(WM_COMMAND, static_cast<WPARAM>(pControl->GetID()), 0);
+    return std::string();
+}
+
 TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
 {
     HWND const hWindow = static_cast<HWND>(a_pWindow);
@@ -1673,6 +1749,17 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
         case EAction_Shot:
             m_arrShots.push_back(Step.m_strName);
             break;
+        case EAction_Click:
+        {
+            std::string const strFault = PlayClick(Step.m_strName, Step.m_strValue);
+            if (!strFault.empty())
+            {
+                m_bFailed    = TSTrue;
+                m_iExitCode  = 1;
+                m_strFailure = strAt + "frame " + std::to_string(a_u32Frame) + ": " + strFault;
+            }
+            break;
+        }
         case EAction_Expect:
         {
             std::string const strFound = Check(Step);

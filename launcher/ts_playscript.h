@@ -108,6 +108,16 @@
 //                   folder of KALDER_SCREENSHOT); a name is letters, digits,
 //                   '_' and '-' only, so it names a file in that folder and
 //                   nowhere else.
+//   click <page> <control>
+//                   the control of the open HUD page of that name (or of
+//                   the dialog of that name whose answer is awaited: a
+//                   confirmation "MOD_ACTIONACCEPT") clicked as a player's
+//                   click reaches it, through the GUI's queue; the control
+//                   is the text it shows ("New game", the words to the
+//                   line's end) or its number among the page's windows (1
+//                   the first, in document order); a page that is not open,
+//                   a page behind a dialog, or a control that is not there,
+//                   hidden or disabled ends the run with exit code 1.
 // Parsing checks the form of every line, Resolve the names against the
 // started game (bound keys, quests, items, infos, the templates of spawns
 // and the AI states of tasks), both before the first
@@ -138,7 +148,8 @@ public:
         EAction_Console,
         EAction_Page,
         EAction_Slide,
-        EAction_Shot
+        EAction_Shot,
+        EAction_Click
     };
     enum EExpect : TSI32
     {
@@ -234,6 +245,8 @@ private:
                      std::string & a_strError) const;
     // Empty when the expectation holds, else what was found.
     std::string Check(SStep const & a_Step) const;
+    // Empty when the click of the control was posted, else why not.
+    static std::string PlayClick(std::string const & a_strWindow, std::string const & a_strControl);
 
     std::vector<SStep>       m_arrSteps;
     std::size_t              m_uNext     = 0;

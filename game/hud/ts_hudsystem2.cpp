@@ -572,6 +572,8 @@ bool gCHudSystem2::DoModal(bCString const & a_strName, TSI32 & a_iResult, void *
     // the messages again once the inner one ends.
     gCHudDialog2 * const pOuter = m_pModalDialog;
     m_pModalDialog              = pDialog;
+    // The running copy answers to the name it was asked for by.
+    pDialog->SetName(a_strName);
     pDialog->SetVisible(TSTrue);
     pDialog->SendGameMessage(gEHudMessage_DialogStart, reinterpret_cast<std::intptr_t>(a_pUserData), 0);
     a_iResult      = pDialog->RunModal(0);

@@ -670,6 +670,7 @@ x wait|line 1: "x" is no frame number
 1 spawn Sample_Sparring|line 1: spawn takes a template name and a distance
 1 spawn Sample_Sparring near|line 1: spawn at "near": not a distance from 0 to 100000
 1 spawn Sample_Sparring -5|line 1: spawn at "-5": not a distance from 0 to 100000
+1 click Menu_Main|line 1: click takes a page (or a dialog) and its control's text or number
 EOF_CASES
 # The sky: the world's dome is drawn every frame, one strip of 1,534
 # primitives. Rain: the valley's climate begins again from the sample's rain
@@ -693,6 +694,43 @@ printf '170 page Menu_Credits\n172 expect credits 0 1\n469 expect credits 200 0\
 out=$(XDG_DATA_HOME=$work/credits KALDER_FRAMES=470 KALDER_FIXED_STEP_MS=20 KALDER_PLAY=$work/credits.play "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "the credits run: exit code $rc: $(grep 'kalder:' "$work/err")"
 echo "$out" | grep -q ', page Game+Menu_Credits$' || fail "the credits run's pages: '$out'"
+# The main menu without "-nomenu": its "New game" button, clicked as a
+# player clicks it, asks its confirmation ("MOD_ACTIONACCEPT"); its "yes"
+# (the third window) posts a new game through the front end, whose start
+# loads the game world, gives the player and leaves the game page alone in
+# front, the menu closed; its "no" (the fourth) and a run that ends while
+# the question stands leave the menu at the start world with no game (the
+# frame the question was asked in ends after the question's own frames, the
+# last of the limit among them: it counts as one more).
+while IFS='|' read -r text frames world page; do
+  printf "$text" >"$work/menu.play"
+  out=$(XDG_DATA_HOME=$work/menu KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/menu.play "$program" 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] || fail "the main menu run '$text': exit code $rc: $(grep 'kalder:' "$work/err")"
+  echo "$out" | grep -Eq '^kalder: '"$frames"' frames, .*, world '"$world"', .*, hud '"$windows"' windows, page '"$page"'$' ||
+    fail "the main menu run '$text': '$out'"
+  case "$world" in
+    World) echo "$out" | grep -q ', player at (' || fail "the new game from the main menu gave no player: '$out'" ;;
+    *) echo "$out" | grep -q 'player at' && fail "the main menu run '$text' started a game: '$out'" ;;
+  esac
+done <<'EOF_CASES'
+5 click Menu_Main New game\n8 click MOD_ACTIONACCEPT 3|200|World|Game
+5 click Menu_Main New game\n8 click MOD_ACTIONACCEPT 4|200|K4_Startup|Menu_Main
+195 click Menu_Main New game|201|K4_Startup|Menu_Main
+EOF_CASES
+# A click reaches only what a player could click: an open page not behind a
+# dialog, a control there that shows and is enabled.
+while IFS='|' read -r text reason; do
+  printf "$text" >"$work/menu.play"
+  out=$(XDG_DATA_HOME=$work/menu KALDER_FRAMES=30 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/menu.play "$program" 2>"$work/err"); rc=$?
+  [ $rc -eq 1 ] || fail "the main menu click '$text': exit code $rc"
+  grep -q "^kalder: play script $reason\$" "$work/err" || fail "the main menu click '$text': '$(grep 'kalder:' "$work/err")'"
+done <<'EOF_CASES'
+5 click Menu_Main Quit|line 1: frame 5: no control "Quit" on "Menu_Main"
+5 click Menu_Main 9|line 1: frame 5: no control "9" on "Menu_Main"
+5 click Menu_Load 1|line 1: frame 5: the HUD page "Menu_Load" is not open
+5 click MOD_ACTIONACCEPT 3|line 1: frame 5: no open HUD page or dialog "MOD_ACTIONACCEPT"
+5 click Menu_Main New game\n8 click Menu_Main New game|line 2: frame 8: the dialog "MOD_ACTIONACCEPT" stands in front of the page "Menu_Main"
+EOF_CASES
 
 [ $failures -eq 0 ] && echo "all program cases passed"
 exit $failures
