@@ -13,13 +13,15 @@
 #include "engine/components/illumination/ts_lightmappreprocessor.h"
 #include "engine/components/mesh/ts_mesh_ps.h"
 #include "engine/components/mesh/ts_staticlightpreprocessor.h"
+#include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_meshresource2.h"
+#include "engine/components/resource/ts_submesh.h"
 #include "engine/components/resource/ts_vertexbufferarray.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
-#include "engine/components/scene/ts_camerabase.h"
+#include "engine/components/scene/ts_prefetchadmin.h"
+#include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/components/scene/ts_sceneiterator.h"
 #include "engine/components/shadermaterial/ts_shadermaterialillumination.h"
-#include "engine/components/visibility/ts_frustumdatabase.h"
 #include "game/session/ts_session.h"
 #include "platform/d3d9/ts_d3d9control.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
@@ -51,6 +53,17 @@ namespace
         std::ostringstream Text;
         Text << In.rdbuf();
         return Text.str();
+    }
+
+    // A shipped effect of data/common/effects, as the sandbox's game reads it.
+    void WriteShippedEffect(CGameSandbox & a_Game, char const * a_pcName)
+    {
+        std::filesystem::path const Path = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
+                                           "data" / "common" / "effects" / a_pcName;
+        std::ifstream      In(Path, std::ios::binary);
+        std::ostringstream Text;
+        Text << In.rdbuf();
+        a_Game.Files().Write((std::string("data/common/effects/") + a_pcName).c_str(), Text.str());
     }
 
     // The named entity of the running world that has a mesh, or null.
@@ -278,6 +291,97 @@ TEST(LightmapSampleWorld, TheStaticLightPassFillsTheWallsRecordFromTheLampAndThe
         EXPECT_EQ(arrLightmaps[0].m_arrMeshes[0].m_pMesh, eCResource2::GetMesh(bCString(g_pcSampleLitWallMesh)));
         EXPECT_FLOAT_EQ(arrLightmaps[0].m_arrMeshes[0].m_fDensity, 1.0f / pMeshSet->GetUnitsPerLightmapTexel());
     }
+    pSession->Stop();
+    Game.Stop();
+}
+
+TEST(LightmapSampleWorld, TheFinalGatherDrawsTheStaticLightmappedWallOnTheCubeFacesThatSeeIt)
+{
+    struct SRasterising
+    {
+        bool const m_bWas = d3d9::IsRasterising();
+        SRasterising() { d3d9::SetRasterising(true); }
+        ~SRasterising() { d3d9::SetRasterising(m_bWas); }
+    } const Rasterising;
+    CGameSandbox Game;
+    Game.MountRawLibraries();
+    // The wall's material draws its radiosity pass with the default effect.
+    WriteShippedEffect(Game, "ts_default_phong.fx");
+    Game.App().m_bHeadless = TSFalse;
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    ASSERT_TRUE(g_WriteSampleWorld());
+    ASSERT_NE(Game.App().StartWorld(bCString("Projects"), bCString("World")), nullptr);
+    gCSession * const pSession = gCSession::GetInstance();
+    ASSERT_NE(pSession, nullptr);
+    ASSERT_TRUE(pSession->Start(gESession_StartMode_NewGame));
+    eCDynamicEntity * const pWall = FindMeshEntity(g_pcSampleLitWallName);
+    ASSERT_NE(pWall, nullptr);
+    auto * const pIlluminated = static_cast<eCIlluminated_PS *>(pWall->GetPropertySet(eEPropertySetType_Illuminated));
+    ASSERT_NE(pIlluminated, nullptr);
+    eCMeshResource2 * const pMesh = eCResource2::GetMesh(bCString(g_pcSampleLitWallMesh));
+    ASSERT_NE(pMesh, nullptr);
+    // A tool has the wall's mesh and materials loaded.
+    pMesh->RequestData(eEResourceLoadMode_Direct);
+    for (TSI32 i = 0; i < pMesh->GetSubMeshes().GetCount(); ++i)
+        if (eCMaterialResource2 * const pMaterial = pMesh->GetSubMeshes()[i].GetMaterial())
+            pMaterial->RequestData(eEResourceLoadMode_Direct);
+
+    // The wall (4 m wide, its middle at (2500, 100, 4000), facing -z) seen
+    // from points in front of it: the six faces look along +x, -x, +y, -y,
+    // +z, -z, each drawn after its clear.
+    struct SCase
+    {
+        char const *        m_pcWhat;
+        eEStaticIlluminated m_enuIlluminated;
+        bCVector            m_vecAt;
+        std::vector<TSU32>  m_arrFaceDraws;
+    };
+    SCase const arrCases[] = {
+        {"just in front: within its bounds every face takes it",
+         eEStaticIlluminated_Static,
+         bCVector(2500.0f, 100.0f, 3900.0f),
+         {1, 1, 1, 1, 1, 1}},
+        {"10 m in front: only the face looking at it",
+         eEStaticIlluminated_Static,
+         bCVector(2500.0f, 100.0f, 3000.0f),
+         {0, 0, 0, 0, 1, 0}},
+        {"beyond the far plane of 10000",
+         eEStaticIlluminated_Static,
+         bCVector(2500.0f, 100.0f, -7000.0f),
+         {0, 0, 0, 0, 0, 0}},
+        {"lit dynamically, the wall takes no part",
+         eEStaticIlluminated_Dynamic,
+         bCVector(2500.0f, 100.0f, 3900.0f),
+         {0, 0, 0, 0, 0, 0}},
+    };
+    eCLightmapPreprocessor Preprocessor;
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        pIlluminated->AccessStaticIlluminated() = Case.m_enuIlluminated;
+        // What a tool finds around the point: the world cached in and lit.
+        eCSceneAdmin::GetInstance()->GetPrefetchAdmin().CacheEntities(Case.m_vecAt, 0, TSFalse, TSTrue);
+        pIlluminated->UpdateIllumination();
+        bTSphericalHarmonics3<bCVector4> SH;
+        d3d9::ClearCalls();
+        bCVector4 const    vecGathered = Preprocessor.FinalGatherAmbient(Case.m_vecAt, SH);
+        std::vector<TSU32> arrFaceDraws;
+        for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
+        {
+            d3d9::ECall const enuCall = d3d9::GetCallLogEntry(i).m_enuCall;
+            if (enuCall == d3d9::ECall::Clear)
+                arrFaceDraws.push_back(0);
+            else if (enuCall == d3d9::ECall::DrawIndexedPrimitive && !arrFaceDraws.empty())
+                ++arrFaceDraws.back();
+        }
+        EXPECT_EQ(arrFaceDraws, Case.m_arrFaceDraws) << "draws after each face's clear";
+        EXPECT_NEAR(vecGathered[3], 1.0f, 1e-5f) << "every texel opaque, drawn or cleared";
+        if (Case.m_arrFaceDraws == std::vector<TSU32>(6, 0u))
+        {
+            EXPECT_EQ(vecGathered[0] + vecGathered[1] + vecGathered[2], 0.0f) << "nothing seen, nothing gathered";
+        }
+    }
+    pIlluminated->AccessStaticIlluminated() = eEStaticIlluminated_Dynamic;
     pSession->Stop();
     Game.Stop();
 }
