@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -354,7 +355,8 @@ TEST(LightmapSampleWorld, TheFinalGatherDrawsTheStaticLightmappedWallOnTheCubeFa
          bCVector(2500.0f, 100.0f, 3900.0f),
          {0, 0, 0, 0, 0, 0}},
     };
-    eCLightmapPreprocessor Preprocessor;
+    // Its targets and camera go before the game stops.
+    auto Preprocessor = std::make_unique<eCLightmapPreprocessor>();
     for (SCase const & Case : arrCases)
     {
         SCOPED_TRACE(Case.m_pcWhat);
@@ -364,7 +366,7 @@ TEST(LightmapSampleWorld, TheFinalGatherDrawsTheStaticLightmappedWallOnTheCubeFa
         pIlluminated->UpdateIllumination();
         bTSphericalHarmonics3<bCVector4> SH;
         d3d9::ClearCalls();
-        bCVector4 const    vecGathered = Preprocessor.FinalGatherAmbient(Case.m_vecAt, SH);
+        bCVector4 const    vecGathered = Preprocessor->FinalGatherAmbient(Case.m_vecAt, SH);
         std::vector<TSU32> arrFaceDraws;
         for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
         {
@@ -381,6 +383,7 @@ TEST(LightmapSampleWorld, TheFinalGatherDrawsTheStaticLightmappedWallOnTheCubeFa
             EXPECT_EQ(vecGathered[0] + vecGathered[1] + vecGathered[2], 0.0f) << "nothing seen, nothing gathered";
         }
     }
+    Preprocessor.reset();
     pIlluminated->AccessStaticIlluminated() = eEStaticIlluminated_Dynamic;
     pSession->Stop();
     Game.Stop();
