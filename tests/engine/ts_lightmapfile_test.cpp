@@ -17,6 +17,7 @@
 #include "engine/components/illumination/ts_illuminationadmin.h"
 #include "engine/components/illumination/ts_lightmappreprocessor.h"
 #include "engine/components/illumination/ts_staticambientlight_ps.h"
+#include "engine/components/imagefilter/ts_imagefiltereffect.h"
 #include "engine/components/resource/ts_meshresource2.h"
 #include "engine/components/resource/ts_vertexbufferarray.h"
 #include "engine/io/archivesystem/ts_archivefile.h"
@@ -1075,4 +1076,107 @@ TEST_F(LightmapFileTest, ACancelledRunWritesNoPageAndLeavesNoTemporary)
         EXPECT_EQ(Sandbox.Exists("data/lightmaps/Temp/World.xilmf"), std::string(pcCancel) == "Render");
         EXPECT_EQ(Wall.GetLightmapName(), bCString()) << "nothing was packed";
     }
+}
+
+namespace
+{
+    // The radiosity steps opened, and a filter that draws the accumulation
+    // as one flat colour (the techniques themselves are the effect's).
+    class eCRadiosityFileTestPreprocessor : public eCFileTestPreprocessor
+    {
+    public:
+        using eCLightmapPreprocessor::GetRadiosityImage;
+        using eCLightmapPreprocessor::RenderRadiosityPass;
+    };
+
+    constexpr TSU32          g_u32AccumulatedColour = 0xFF336699u;
+    std::vector<std::string> g_arrRadiosityTechniques;
+
+    eCLightmapPreprocessor::eSLightmapHooks FlatAccumulationHooks()
+    {
+        eCLightmapPreprocessor::eSLightmapHooks Hooks;
+        Hooks.m_pfnCreateFilter = [](bCString const &) -> eCImageFilterEffect *
+        { return static_cast<eCImageFilterEffect *>(eCImageFilterEffect::CreateObject()); };
+        Hooks.m_pfnReleaseFilter = [](eCImageFilterEffect * a_pFilter)
+        {
+            if (a_pFilter)
+                a_pFilter->ReleaseReference();
+        };
+        Hooks.m_pfnSetParameter = [](eCImageFilterEffect *, bCString const &, void const *, TSU32) -> TSBool
+        { return TSTrue; };
+        Hooks.m_pfnRender = [](eCImageFilterEffect *, bCString const & a_strTechnique) -> TSBool
+        {
+            g_arrRadiosityTechniques.push_back(a_strTechnique.GetText());
+            if (a_strTechnique == bCString("AccumulateRadiositySamples"))
+                eCGfxMixerAdmin::GetInstance()->ClearViewport(eCGfxShared::eEViewportClear_Target,
+                                                              g_u32AccumulatedColour, 1.0f, 0);
+            return TSTrue;
+        };
+        return Hooks;
+    }
+} // namespace
+
+TEST_F(LightmapFileTest, TheRadiosityPassSavesItsAccumulationAsAPageSizedImageNamedAfterPageAndPass)
+{
+    struct SRasterising
+    {
+        bool const m_bWas = d3d9::IsRasterising();
+        SRasterising() { d3d9::SetRasterising(true); }
+        ~SRasterising() { d3d9::SetRasterising(m_bWas); }
+    } const Rasterising;
+    eCLightmapPreprocessor::eSLightmapHooks const Old = eCLightmapPreprocessor::GetLightmapHooks();
+    eCLightmapPreprocessor::SetLightmapHooks(FlatAccumulationHooks());
+    CEngineFileSandbox Sandbox;
+    Sandbox.Write("data/lightmaps/Temp/keep.txt", "");
+    ASSERT_TRUE(Sandbox.Mount(CEngineFileSandbox::DataMountList()));
+    g_strLightmapTestFolder = "#K4:/data/lightmaps/";
+    eCLightmapPreprocessor::SetLightmapFolderSource(&LightmapTestFolder);
+
+    struct SCase
+    {
+        char const * m_pcWhat;
+        TSBool       m_bMeshRadiosity;
+        TSI32        m_iPass;
+        char const * m_pcFile;
+        TSU32        m_u32Texel; // every texel of the saved image
+    };
+    SCase const arrCases[] = {
+        {"a radiosity mesh, third pass", TSTrue, 2, "data/lightmaps/Temp/World_0_Rad2.dds", g_u32AccumulatedColour},
+        {"no radiosity mesh: nothing accumulated", TSFalse, 0, "data/lightmaps/Temp/World_0_Rad0.dds", 0u},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        g_arrRadiosityTechniques.clear();
+        eCMeshResource2 &               Wall = NewSquare("wall", 40.0f);
+        eCRadiosityFileTestPreprocessor Preprocessor;
+        ASSERT_EQ(Preprocessor.AddLightmap(bCString("World")), 0);
+        ASSERT_TRUE(Preprocessor.AddMesh(0, &Wall, 1.0f, Identity(), Case.m_bMeshRadiosity));
+        eCLightmapPreprocessor::eSLightmap & Lightmap = Preprocessor.AccessLightmap(0);
+        ASSERT_TRUE(Preprocessor.PrepareLightMap(Lightmap));
+        ASSERT_EQ(Lightmap.m_arrImages.GetCount(), 1);
+        eCLightmapPreprocessor::eSLightmapImage & Page = Lightmap.m_arrImages[0];
+        Page.m_bRadiosity                              = TSTrue;
+        FaultCapture Faults;
+
+        Preprocessor.RenderRadiosityPass(Page, Lightmap, Case.m_iPass);
+
+        // One accumulation per sampled direction of a radiosity mesh.
+        TSI32 iAccumulations = 0;
+        for (std::string const & strTechnique : g_arrRadiosityTechniques)
+            iAccumulations += strTechnique == "AccumulateRadiositySamples" ? 1 : 0;
+        EXPECT_EQ(iAccumulations, Case.m_bMeshRadiosity ? 128 : 0);
+        ASSERT_TRUE(Sandbox.Exists(Case.m_pcFile));
+        EXPECT_FALSE(Faults.Reported("could not")) << "the image was written";
+        SPageImage const Saved = DecodePage(Sandbox.Read(Case.m_pcFile));
+        EXPECT_EQ(Saved.m_enuFormat, G::eEColorFormat_A8R8G8B8);
+        EXPECT_EQ(Saved.m_u32Size, 1024u);
+        ASSERT_EQ(Saved.m_arrTexels.size(), std::size_t(1024) * 1024);
+        for (TSU32 u32At : {0u, 512u * 1024u + 300u, 1024u * 1024u - 1u})
+            EXPECT_EQ(Saved.m_arrTexels[u32At], Case.m_u32Texel) << "texel " << u32At;
+        ASSERT_NE(Preprocessor.GetRadiosityImage(), nullptr);
+        EXPECT_EQ(Preprocessor.GetRadiosityImage()->GetLayersDescription().m_u32Width, 1024u);
+        std::filesystem::remove(Sandbox.Path(Case.m_pcFile));
+    }
+    eCLightmapPreprocessor::SetLightmapHooks(Old);
 }

@@ -1,7 +1,10 @@
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_ray.h"
 #include "bedrock/math/ts_sphere.h"
 #include "bedrock/math/ts_vector4.h"
@@ -14,12 +17,18 @@
 #include "engine/components/illumination/ts_staticpointlight_ps.h"
 #include "engine/components/mesh/ts_mesh_ps.h"
 #include "engine/components/mesh/ts_staticlightpreprocessor.h"
+#include "engine/components/resource/ts_meshresource2.h"
+#include "engine/components/resource/ts_submesh.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/scene/ts_prefetchadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/components/shadermaterial/ts_shadermaterialillumination.h"
 #include "ts_geometrytesting.h"
+#include "ts_gfxadmintesting.h"
+#include "ts_meshpstesting.h"
+#include "ts_meshtesting.h"
+#include "ts_resourcetesting.h"
 
 namespace
 {
@@ -67,8 +76,7 @@ namespace
         }
         void TearDown() override
         {
-            RemoveLeaves();
-            ClearEntities();
+            ReleaseEnclosures();
             m_pWorld->ReleaseReference();
             DynamicTest::TearDown();
         }
@@ -147,6 +155,68 @@ namespace
             Tree.ProcessIntegrationQueue();
             return pIlluminated;
         }
+        // A lightmapped mesh entity at the point: a closed box of half size
+        // 20 (twelve triangles, both sides answering rays) whose vertices
+        // all carry the alpha in their second colour stream, or no second
+        // stream at all; a leaf of the scene's sphere tree.
+        void NewEnclosure(bCVector const & a_vecPoint, TSBool a_bOpenness, TSU32 a_u32Alpha)
+        {
+            SMeshBlock Block;
+            Block.arrElements           = {{0, 0, 2, 0, 0, 0}, {0, 12, 4, 0, 10, TSU8(a_bOpenness ? 1 : 0)}};
+            Block.au32Strides[0]        = 16;
+            TSF32 const arrCorner[8][3] = {{-20, -20, -20}, {20, -20, -20}, {20, 20, -20}, {-20, 20, -20},
+                                           {-20, -20, 20},  {20, -20, 20},  {20, 20, 20},  {-20, 20, 20}};
+            for (auto const & arrAt : arrCorner)
+            {
+                for (TSF32 f : arrAt)
+                    SMeshBlock::PutF32(Block.astrStreams[0], f);
+                SMeshBlock::PutU32(Block.astrStreams[0], (a_u32Alpha << 24) | 0x00FFFFFFu);
+            }
+            TSU32 const arrFaces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                                          {3, 2, 6, 7}, {0, 3, 7, 4}, {1, 2, 6, 5}};
+            Block.u32IndexFormat       = 102;
+            for (auto const & arrFace : arrFaces)
+                for (TSU32 u32Corner : {arrFace[0], arrFace[1], arrFace[2], arrFace[0], arrFace[2], arrFace[3]})
+                    SMeshBlock::PutU32(Block.strIndices, u32Corner);
+            m_arrMeshes.push_back(std::make_unique<eCMeshResource2>());
+            eCMeshResource2 & Mesh     = *m_arrMeshes.back();
+            std::string const strBlock = Block.Version2();
+            bCMemoryStream    Stream;
+            Stream.Write(strBlock.data(), TSU32(strBlock.size()));
+            Stream.Seek(0, bEStreamSeekMode_Begin);
+            ASSERT_TRUE(Mesh.ReadDataBlock(Stream, eCMeshResource2::GetClassDataRevision(), bCString("room._xmsh")));
+            eCResource2TestAccess::SetState(Mesh, eEResourceState_Loaded);
+            eCSubMesh & SubMesh = Mesh.AccessSubMeshes().AddNew();
+            SubMesh.SetFirstIndex(0);
+            SubMesh.SetIndexCount(36);
+            SubMesh.SetFirstVertex(0);
+            SubMesh.SetVertexCount(8);
+            Mesh.UpdateSubMeshes();
+
+            eCDynamicEntity * const pEntity = NewPlaced(a_vecPoint);
+            auto * const            pSet    = static_cast<eCMesh_PS *>(eCMesh_PS::CreateObject());
+            pSet->SetLightmaped(TSTrue);
+            eCMesh_PSTestAccess::SetLoDs(*pSet, {&Mesh});
+            EXPECT_TRUE(pEntity->AddPropertySet(pSet));
+            pSet->ReleaseReference();
+            pEntity->SetLocalNodeBoundary(bCBox(bCVector(-20.0f), bCVector(20.0f)));
+            m_pWorld->UpdateAll(TSTrue);
+            eCPrefetchAdmin::eCSceneTree &     Tree = eCSceneAdmin::GetInstance()->GetPrefetchAdmin().AccessSceneTree();
+            eCPrefetchAdmin::eSSceneTreeObject Object;
+            Object.m_pEntity = pEntity;
+            m_arrLeaves.push_back(Tree.Add(bCSphere(pEntity->GetWorldPosition(), 40.0f), Object));
+            Tree.ProcessRecomputeQueue();
+            Tree.ProcessIntegrationQueue();
+        }
+        // The entities, then the meshes they show (before their device).
+        void ReleaseEnclosures()
+        {
+            RemoveLeaves();
+            ClearEntities();
+            for (std::unique_ptr<eCMeshResource2> & pMesh : m_arrMeshes)
+                pMesh->OnUnloadData();
+            m_arrMeshes.clear();
+        }
         void RemoveLeaves()
         {
             eCPrefetchAdmin::eCSceneTree & Tree = eCSceneAdmin::GetInstance()->GetPrefetchAdmin().AccessSceneTree();
@@ -160,9 +230,36 @@ namespace
         eCDynamicEntity *              m_pWorld = nullptr;
         std::vector<eCDynamicEntity *> m_arrEntities;
         std::vector<TSI32>             m_arrLeaves;
+        // The enclosures' meshes; the entities let them go first.
+        std::vector<std::unique_ptr<eCMeshResource2>> m_arrMeshes;
     };
 
     bCBox const g_BakeBox = g_Box(-1, -1, -1, 1, 1, 1);
+
+    // A device for the meshes' buffers (a mesh is built on one), given back
+    // with the graphics module at the end.
+    struct SBakeDevice
+    {
+        TSBool m_bMade = TSFalse;
+        SBakeDevice()
+        {
+            typedef eCGfxShared G;
+            eCTestGfxAdmin &    Admin   = g_TestGfxAdmin();
+            G::eSGfxContextDesc Context = {};
+            m_bMade = Admin.Create(G::eEAPIType_DX9) == bEResult_Ok && Admin.EnumContext(0, Context) == bEResult_Ok &&
+                      Admin.GetAccessToContext().Create(Context, reinterpret_cast<HWND>(0x4321),
+                                                        G::eEContextCreate_HardwareVertexProcessing, true,
+                                                        G::eEMultiSample_None, G::eEDepthFormat_D24S8) == bEResult_Ok &&
+                      Admin.GetAccessToMixer().Create() == bEResult_Ok;
+        }
+        ~SBakeDevice()
+        {
+            g_TestGfxAdmin().Destroy();
+            g_ReleaseTestGfxAdmin();
+        }
+        SBakeDevice(SBakeDevice const &)             = delete;
+        SBakeDevice & operator=(SBakeDevice const &) = delete;
+    };
 
     // The record as a bake leaves it, with every slot and constant marked
     // beforehand so that what is written shows.
@@ -458,5 +555,46 @@ TEST_F(StaticLightPreprocessorTest, AStaticShadowCasterBetweenBoxAndLightHidesIt
         eSShaderMaterialIllumination Unblocked = MarkedRecord();
         ASSERT_TRUE(Baker.ComputeInstanceLighting(g_BakeBox, nullptr, Unblocked, TSFalse));
         EXPECT_EQ(Unblocked.m_u8StaticLightCount, 1) << "without visibility nothing is traced";
+    }
+}
+
+TEST_F(StaticLightPreprocessorTest, OutdoorsEveryRayEndingOnAClosedLightmappedRoomTakesTheAlphaOfItsSecondColours)
+{
+    // The point is shut in: every one of the 16 rays ends on the room.
+    SBakeDevice const Device;
+    ASSERT_TRUE(Device.m_bMade);
+    struct SReleased
+    {
+        std::function<void()> m_fnRelease;
+        ~SReleased() { m_fnRelease(); }
+    } const Released{[this] { ReleaseEnclosures(); }};
+    struct SCase
+    {
+        char const * m_pcWhat;
+        TSBool       m_bOpenness; // the mesh has the second colour stream
+        TSU32        m_u32Alpha;
+        TSF32        m_fOutdoor;
+    };
+    SCase const arrCases[] = {
+        {"every hit alpha 0: indoors", TSTrue, 0, 0.0f},
+        {"every hit alpha 128: half open", TSTrue, 128, 0.5f},
+        {"every hit alpha 255", TSTrue, 255, 255.0f / 256.0f},
+        {"a room without the second stream lets every ray escape", TSFalse, 0, 1.0f},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        RemoveLeaves();
+        ClearEntities();
+        NewEnclosure(bCVector(500, 0, 0), Case.m_bOpenness, Case.m_u32Alpha);
+        EXPECT_FLOAT_EQ(eCTestStaticLightPreprocessor::EstimateOutdoor(bCVector(500, 0, 0), 10000.0f, 16),
+                        Case.m_fOutdoor);
+        // The record pass measures the same factor at the box's centre.
+        eCTestStaticLightPreprocessor Baker;
+        eSShaderMaterialIllumination  Record = MarkedRecord();
+        ASSERT_TRUE(Baker.ComputeInstanceLighting(g_Box(499, -1, -1, 501, 1, 1), nullptr, Record, TSFalse));
+        EXPECT_FLOAT_EQ(Record.m_fOutdoorFactor, Case.m_fOutdoor);
+        EXPECT_EQ(eCTestStaticLightPreprocessor::EstimateOutdoor(bCVector(0, 0, 0), 100.0f, 16), 1.0f)
+            << "rays that end before the room escape";
     }
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,12 +10,19 @@
 #include "bedrock/ts_faultcapture.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
 #include "engine/components/gfx/ts_gfxrecords.h"
+#include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/illumination/ts_lightmappreprocessor.h"
 #include "engine/components/mesh/ts_mesh_ps.h"
+#include "engine/components/mesh/ts_staticlightpreprocessor.h"
+#include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_meshresource2.h"
+#include "engine/components/resource/ts_submesh.h"
 #include "engine/components/resource/ts_vertexbufferarray.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/ts_prefetchadmin.h"
+#include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/components/scene/ts_sceneiterator.h"
+#include "engine/components/shadermaterial/ts_shadermaterialillumination.h"
 #include "game/session/ts_session.h"
 #include "platform/d3d9/ts_d3d9control.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
@@ -46,6 +54,17 @@ namespace
         std::ostringstream Text;
         Text << In.rdbuf();
         return Text.str();
+    }
+
+    // A shipped effect of data/common/effects, as the sandbox's game reads it.
+    void WriteShippedEffect(CGameSandbox & a_Game, char const * a_pcName)
+    {
+        std::filesystem::path const Path = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
+                                           "data" / "common" / "effects" / a_pcName;
+        std::ifstream      In(Path, std::ios::binary);
+        std::ostringstream Text;
+        Text << In.rdbuf();
+        a_Game.Files().Write((std::string("data/common/effects/") + a_pcName).c_str(), Text.str());
     }
 
     // The named entity of the running world that has a mesh, or null.
@@ -188,6 +207,184 @@ TEST(LightmapSampleWorld, TheLitWallBakesIntoDXT5PagesAndASecondRunReadsTheIncre
                 << "vertex " << v << " on the page, or unlit";
         }
     }
+    pSession->Stop();
+    Game.Stop();
+}
+
+TEST(LightmapSampleWorld, TheStaticLightPassFillsTheWallsRecordFromTheLampAndTheAmbientLightsOrHandsItToTheBaker)
+{
+    CGameSandbox Game;
+    Game.MountRawLibraries();
+    Game.App().m_bHeadless = TSFalse;
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    ASSERT_TRUE(g_WriteSampleWorld());
+    ASSERT_NE(Game.App().StartWorld(bCString("Projects"), bCString("World")), nullptr);
+    gCSession * const pSession = gCSession::GetInstance();
+    ASSERT_NE(pSession, nullptr);
+    ASSERT_TRUE(pSession->Start(gESession_StartMode_NewGame));
+
+    // The world ships without baked light, so its objects are lit
+    // dynamically; the bake is asked for the wall beside the lamp.
+    eCDynamicEntity * const pWall = FindMeshEntity(g_pcSampleLitWallName);
+    eCDynamicEntity * const pFar  = FindMeshEntity("Sample_Stone");
+    ASSERT_NE(pWall, nullptr);
+    ASSERT_NE(pFar, nullptr);
+    auto * const pIlluminated = static_cast<eCIlluminated_PS *>(pWall->GetPropertySet(eEPropertySetType_Illuminated));
+    auto * const pFarIlluminated = static_cast<eCIlluminated_PS *>(pFar->GetPropertySet(eEPropertySetType_Illuminated));
+    auto * const pMeshSet        = static_cast<eCMesh_PS *>(pWall->GetPropertySet(eEPropertySetType_Mesh));
+    ASSERT_NE(pIlluminated, nullptr);
+    ASSERT_NE(pFarIlluminated, nullptr);
+    ASSERT_NE(pMeshSet, nullptr);
+    pIlluminated->AccessStaticIlluminated() = eEStaticIlluminated_Static;
+    eCGeometryEntity * pRoot                = pWall;
+    while (pRoot->GetParent() && pRoot->GetParent()->QueryGeometryEntity())
+        pRoot = pRoot->GetParent()->QueryGeometryEntity();
+    eSShaderMaterialIllumination & Record    = pIlluminated->GetShaderMaterialIllumination();
+    eSShaderMaterialIllumination & FarRecord = pFarIlluminated->GetShaderMaterialIllumination();
+    auto const                     Slot      = [&](TSI32 a_iSlot, TSI32 a_iVector)
+    { return Record.m_arrStaticLights[a_iSlot * eSShaderMaterialIllumination::ms_iVectorsPerStaticLight + a_iVector]; };
+    auto const Near = [](bCVector4 const & a_vecIs, bCVector4 const & a_vecWanted)
+    {
+        for (TSI32 k = 0; k < 4; ++k)
+            EXPECT_NEAR(a_vecIs[k], a_vecWanted[k], 1e-4f) << "component " << k;
+    };
+
+    for (TSBool bLightmapped : {TSFalse, TSTrue})
+    {
+        SCOPED_TRACE(bLightmapped ? "the wall lightmapped" : "the wall not lightmapped");
+        pMeshSet->SetLightmaped(bLightmapped);
+        Record.m_u8StaticLightCount    = 7;
+        Record.m_fOutdoorFactor        = -1.0f;
+        FarRecord.m_u8StaticLightCount = 7;
+        eCStaticLightPreprocessor Baker;
+        ASSERT_TRUE(Baker.ComputeInstanceLighting(pRoot, TSTrue, TSTrue));
+        EXPECT_EQ(FarRecord.m_u8StaticLightCount, 7) << "a dynamically lit object is left alone";
+        if (!bLightmapped)
+        {
+            // The northern ambient light (its colour × 0.4 × 4) scores above
+            // the lamp 2 m away; the two other ambient lights go into the
+            // harmonics. Nothing stands between the wall and either light.
+            ASSERT_EQ(Record.m_u8StaticLightCount, 2);
+            Near(Slot(0, 0), bCVector4(0.0f, 3000.0f, 7000.0f, Slot(0, 0)[3]));
+            Near(Slot(0, 1), bCVector4(1.0f * 1.6f, 0.98f * 1.6f, 0.95f * 1.6f, 0.0f));
+            Near(Slot(1, 0), bCVector4(2500.0f, 150.0f, 3850.0f, Slot(1, 0)[3]));
+            Near(Slot(1, 1), bCVector4(1.0f, 0.8f, 0.55f, 0.0f));
+            // The lamp casts shadows into the red mask.
+            Near(Slot(1, 3), bCVector4(1.0f, 0.0f, 0.0f, 0.0f));
+            EXPECT_TRUE(Record.m_bHasStaticSH);
+            EXPECT_EQ(Record.m_fOutdoorFactor, 1.0f) << "open sky: the wall has no openness colours";
+            continue;
+        }
+        EXPECT_EQ(Record.m_u8StaticLightCount, 7) << "a lightmapped wall is the lightmap's";
+        // The lightmap pass clears the record and hands the wall's mesh to
+        // the baker at its lightmap density.
+        TSI32 const iLightmap = Baker.GetLightmapPreProcessor()->AddLightmap(bCString("World"));
+        ASSERT_EQ(iLightmap, 0);
+        ASSERT_TRUE(Baker.ComputeLightmapLighting(pRoot, iLightmap, TSTrue));
+        EXPECT_EQ(Record.m_u8StaticLightCount, 0);
+        EXPECT_EQ(Record.m_fOutdoorFactor, 1.0f);
+        EXPECT_FALSE(Record.m_bHasStaticSH);
+        EXPECT_EQ(FarRecord.m_u8StaticLightCount, 7);
+        bTObjArray<eCLightmapPreprocessor::eSLightmap> const & arrLightmaps =
+            Baker.GetLightmapPreProcessor()->GetLightmaps();
+        ASSERT_EQ(arrLightmaps.GetCount(), 1);
+        ASSERT_EQ(arrLightmaps[0].m_arrMeshes.GetCount(), 1);
+        EXPECT_EQ(arrLightmaps[0].m_arrMeshes[0].m_pMesh, eCResource2::GetMesh(bCString(g_pcSampleLitWallMesh)));
+        EXPECT_FLOAT_EQ(arrLightmaps[0].m_arrMeshes[0].m_fDensity, 1.0f / pMeshSet->GetUnitsPerLightmapTexel());
+    }
+    pSession->Stop();
+    Game.Stop();
+}
+
+TEST(LightmapSampleWorld, TheFinalGatherDrawsTheStaticLightmappedWallOnTheCubeFacesThatSeeIt)
+{
+    struct SRasterising
+    {
+        bool const m_bWas = d3d9::IsRasterising();
+        SRasterising() { d3d9::SetRasterising(true); }
+        ~SRasterising() { d3d9::SetRasterising(m_bWas); }
+    } const Rasterising;
+    CGameSandbox Game;
+    Game.MountRawLibraries();
+    // The wall's material draws its radiosity pass with the default effect.
+    WriteShippedEffect(Game, "ts_default_phong.fx");
+    Game.App().m_bHeadless = TSFalse;
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    ASSERT_TRUE(g_WriteSampleWorld());
+    ASSERT_NE(Game.App().StartWorld(bCString("Projects"), bCString("World")), nullptr);
+    gCSession * const pSession = gCSession::GetInstance();
+    ASSERT_NE(pSession, nullptr);
+    ASSERT_TRUE(pSession->Start(gESession_StartMode_NewGame));
+    eCDynamicEntity * const pWall = FindMeshEntity(g_pcSampleLitWallName);
+    ASSERT_NE(pWall, nullptr);
+    auto * const pIlluminated = static_cast<eCIlluminated_PS *>(pWall->GetPropertySet(eEPropertySetType_Illuminated));
+    ASSERT_NE(pIlluminated, nullptr);
+    eCMeshResource2 * const pMesh = eCResource2::GetMesh(bCString(g_pcSampleLitWallMesh));
+    ASSERT_NE(pMesh, nullptr);
+    // A tool has the wall's mesh and materials loaded.
+    pMesh->RequestData(eEResourceLoadMode_Direct);
+    for (TSI32 i = 0; i < pMesh->GetSubMeshes().GetCount(); ++i)
+        if (eCMaterialResource2 * const pMaterial = pMesh->GetSubMeshes()[i].GetMaterial())
+            pMaterial->RequestData(eEResourceLoadMode_Direct);
+
+    // The wall (4 m wide, its middle at (2500, 100, 4000), facing -z) seen
+    // from points in front of it: the six faces look along +x, -x, +y, -y,
+    // +z, -z, each drawn after its clear.
+    struct SCase
+    {
+        char const *        m_pcWhat;
+        eEStaticIlluminated m_enuIlluminated;
+        bCVector            m_vecAt;
+        std::vector<TSU32>  m_arrFaceDraws;
+    };
+    SCase const arrCases[] = {
+        {"just in front: within its bounds every face takes it",
+         eEStaticIlluminated_Static,
+         bCVector(2500.0f, 100.0f, 3900.0f),
+         {1, 1, 1, 1, 1, 1}},
+        {"10 m in front: only the face looking at it",
+         eEStaticIlluminated_Static,
+         bCVector(2500.0f, 100.0f, 3000.0f),
+         {0, 0, 0, 0, 1, 0}},
+        {"beyond the far plane of 10000",
+         eEStaticIlluminated_Static,
+         bCVector(2500.0f, 100.0f, -7000.0f),
+         {0, 0, 0, 0, 0, 0}},
+        {"lit dynamically, the wall takes no part",
+         eEStaticIlluminated_Dynamic,
+         bCVector(2500.0f, 100.0f, 3900.0f),
+         {0, 0, 0, 0, 0, 0}},
+    };
+    // Its targets and camera go before the game stops.
+    auto Preprocessor = std::make_unique<eCLightmapPreprocessor>();
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        pIlluminated->AccessStaticIlluminated() = Case.m_enuIlluminated;
+        // What a tool finds around the point: the world cached in and lit.
+        eCSceneAdmin::GetInstance()->GetPrefetchAdmin().CacheEntities(Case.m_vecAt, 0, TSFalse, TSTrue);
+        pIlluminated->UpdateIllumination();
+        bTSphericalHarmonics3<bCVector4> SH;
+        d3d9::ClearCalls();
+        bCVector4 const    vecGathered = Preprocessor->FinalGatherAmbient(Case.m_vecAt, SH);
+        std::vector<TSU32> arrFaceDraws;
+        for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
+        {
+            d3d9::ECall const enuCall = d3d9::GetCallLogEntry(i).m_enuCall;
+            if (enuCall == d3d9::ECall::Clear)
+                arrFaceDraws.push_back(0);
+            else if (enuCall == d3d9::ECall::DrawIndexedPrimitive && !arrFaceDraws.empty())
+                ++arrFaceDraws.back();
+        }
+        EXPECT_EQ(arrFaceDraws, Case.m_arrFaceDraws) << "draws after each face's clear";
+        EXPECT_NEAR(vecGathered[3], 1.0f, 1e-5f) << "every texel opaque, drawn or cleared";
+        if (Case.m_arrFaceDraws == std::vector<TSU32>(6, 0u))
+        {
+            EXPECT_EQ(vecGathered[0] + vecGathered[1] + vecGathered[2], 0.0f) << "nothing seen, nothing gathered";
+        }
+    }
+    Preprocessor.reset();
+    pIlluminated->AccessStaticIlluminated() = eEStaticIlluminated_Dynamic;
     pSession->Stop();
     Game.Stop();
 }
