@@ -103,6 +103,10 @@
 //                   position as a player's drag moves it; a page that is not
 //                   there or has no such slider ends the run with exit code
 //                   1.
+//   expect listrows <page> <rows>
+//                   the first inventory list of the HUD page of that name
+//                   (open, bound to its character, drawn since) shows that
+//                   many rows.
 // Parsing checks the form of every line, Resolve the names against the
 // started game (bound keys, quests, items, infos, the templates of spawns
 // and the AI states of tasks), both before the first
@@ -166,7 +170,8 @@ public:
         EExpect_Cheat,
         EExpect_Credits,
         EExpect_LoadList,
-        EExpect_Option
+        EExpect_Option,
+        EExpect_ListRows
     };
 
     struct SStep
