@@ -28,11 +28,14 @@
 #include "bench/game/ts_benchgameenv.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
+#include "engine/components/scene/ts_entityadmin.h"
+#include "engine/components/scene/ts_sceneadmin.h"
 #include "game/hud/controls/ts_inventorylist.h"
 #include "game/hud/ts_hudvocabulary.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/inventory/ts_item_ps.h"
 #include "game/script/ts_scriptadmin.h"
+#include "game/script/ts_scriptregistry.h"
 #include "game/session/ts_session.h"
 #include "panelkit/ts_guimodule.h"
 
@@ -40,38 +43,21 @@ namespace
 {
     constexpr int s_iInvListStacks = 500;
 
+    // The inventory the filter reads.
+    gCInventory_PS * s_pInvListBenchInventory = nullptr;
+
     // The category filter: a stack's amount, or -1 (not listed) for the
     // written items.
-    class CInvListBenchScripts : public gCScriptAdmin
+    std::intptr_t InvList_BenchFilter(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iStack)
     {
-    public:
-        ~CInvListBenchScripts() override
-        {
-            if (m_pEntry)
-            {
-                m_pEntry->m_pScriptModule = nullptr;
-                eCScriptFunctionMap::GetInstance().UnRegisterScript(m_pEntry);
-            }
-        }
-        void Bind(char const * a_pcName)
-        {
-            m_pEntry                  = eCScriptFunctionMap::GetInstance().RegisterScript(bCString(a_pcName));
-            m_pEntry->m_pScriptModule = this;
-        }
-        std::intptr_t CallScript(gSScript *, eCEntity *, eCEntity *, std::intptr_t a_iParam) override
-        {
-            gCInventoryStack * pStack = m_pInventory ? m_pInventory->GetStack(static_cast<TSI32>(a_iParam)) : nullptr;
-            gCItem_PS const *  pItem  = pStack ? pStack->GetItemComponent() : nullptr;
-            if (!pItem || pItem->GetCategory().GetValue() == gEItemCategory_Written)
-                return -1;
-            pStack->SetSelectLimit(pStack->GetAmount());
-            return pStack->GetAmount();
-        }
-        gCInventory_PS * m_pInventory = nullptr;
-
-    private:
-        eSScriptBase * m_pEntry = nullptr;
-    };
+        gCInventoryStack * pStack =
+            s_pInvListBenchInventory ? s_pInvListBenchInventory->GetStack(static_cast<TSI32>(a_iStack)) : nullptr;
+        gCItem_PS const * pItem = pStack ? pStack->GetItemComponent() : nullptr;
+        if (!pItem || pItem->GetCategory().GetValue() == gEItemCategory_Written)
+            return -1;
+        pStack->SetSelectLimit(pStack->GetAmount());
+        return pStack->GetAmount();
+    }
 
     struct SInvListBench
     {
@@ -81,7 +67,19 @@ namespace
             pModule = RKPanelkit_QueryModule();
             if (!pModule)
                 std::abort();
-            Scripts.Bind("InvList_BenchFilter");
+            // The filter joins the script admin the game has (another
+            // benchmark of the run may have made it), or one made for it;
+            // scripts run while entities are processed, as in a game.
+            if (eCSceneAdmin * pScene = eCSceneAdmin::GetInstance())
+                pScene->GetAccessToEntityAdmin().EnableProcessing(TSTrue);
+            gCScriptAdmin * pAdmin = gCScriptAdmin::GetInstance() ? gCScriptAdmin::GetInstance() : new gCScriptAdmin;
+            gSScriptRegistryEntry Entry;
+            Entry.m_strName     = "InvList_BenchFilter";
+            Entry.m_pfnFunction = reinterpret_cast<gFScriptRegistryFunction>(&InvList_BenchFilter);
+            Registry.m_arrScripts.Add(Entry);
+            DLL.m_strFileName = "bench_inventorylist";
+            if (!pAdmin->RegisterScriptDLL(DLL, Registry))
+                std::abort();
             for (int i = 0; i < s_iInvListStacks; ++i)
             {
                 eCTemplateEntity * pTemplate = eCTemplateEntity::CreateNewEntity();
@@ -117,7 +115,7 @@ namespace
                 else if (i % 13 == 0)
                     pInventory->GetStack(iIndex)->SetQuickSlot(i % 10);
             }
-            Scripts.m_pInventory = pInventory;
+            s_pInvListBenchInventory = pInventory;
 
             pList = new gCInventoryList;
             pList->PostInitializeProperties();
@@ -148,7 +146,8 @@ namespace
                 std::abort();
         }
         IRKModulePanelkit *             pModule = nullptr;
-        CInvListBenchScripts            Scripts;
+        gSScriptRegistry                Registry{};
+        gSScriptDLL                     DLL;
         std::vector<eCTemplateEntity *> arrTemplates;
         eCDynamicEntity *               pOwner     = nullptr;
         gCInventory_PS *                pInventory = nullptr;
