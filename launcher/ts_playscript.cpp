@@ -46,6 +46,7 @@
 #include "game/effects/ts_effectsystem.h"
 #include "game/focus/ts_focusmodule2.h"
 #include "game/hud/controls/ts_creditslabel2.h"
+#include "game/hud/controls/ts_inventorylist.h"
 #include "game/hud/controls/ts_savegamelistctrl2.h"
 #include "game/hud/ts_huddialog2.h"
 #include "game/hud/ts_hudfilemanager.h"
@@ -315,6 +316,46 @@ namespace
             Thumbnails.GetIconSize() != bCPoint(128, 128))
             return "the first row " + strName + " without a thumbnail";
         return std::string();
+    }
+
+    // The first inventory list among the windows below the window, depth
+    // first in document order.
+    gCInventoryList * PlayFindInventoryList(eCGuiWindow2 * a_pWindow)
+    {
+        for (eCGuiWindow2 * pChild = a_pWindow ? a_pWindow->GetFirstChild() : nullptr; pChild;
+             pChild                = pChild->GetNextSibling())
+        {
+            if (pChild->IsKindOf(&gCInventoryList::GetThisType()))
+                return static_cast<gCInventoryList *>(pChild);
+            if (gCInventoryList * pFound = PlayFindInventoryList(pChild))
+                return pFound;
+        }
+        return nullptr;
+    }
+
+    // What the player sees of the page's inventory list: empty when the
+    // page is open and its first list, bound to its character and drawn
+    // since, holds that many rows; else what was found.
+    std::string PlayCheckListRows(std::string const & a_strPage, TSI32 a_iRows)
+    {
+        gCHudSystem2 * pHud  = gCHudModule2::GetSystem();
+        TSI32          iPage = -1;
+        for (TSI32 i = gEHudPage_Game; i < gEHudPage_Count && iPage < 0; ++i)
+            if (a_strPage == g_GetPageID(static_cast<gEHudPage>(i)).GetText())
+                iPage = i;
+        gCHudPage2 * pPage = pHud && iPage >= 0 ? pHud->FindPage(static_cast<gEHudPage>(iPage)) : nullptr;
+        if (!pPage)
+            return "no HUD page";
+        if (!pHud->IsVisible(static_cast<gEHudPage>(iPage)))
+            return "the page not open";
+        gCInventoryList * pList = PlayFindInventoryList(pPage);
+        if (!pList)
+            return "no inventory list on the page";
+        if (!pList->GetBoundInventory())
+            return "the list bound to no inventory";
+        if (!pList->IsPopulated())
+            return "the list not drawn since it was bound";
+        return pList->GetItemCount() == a_iRows ? std::string() : std::to_string(pList->GetItemCount()) + " rows";
     }
 } // namespace
 
@@ -974,6 +1015,19 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_strName   = a_arrWords[4];
         return TSTrue;
     }
+    if (strWhat == "listrows")
+    {
+        TSI64 i64Rows = 0;
+        if (uArgs != 3 || !PlayParseInteger(a_arrWords[4], 0, 1 << 30, i64Rows) || a_arrWords[4][0] == '+')
+        {
+            a_strError = strAt + "expect listrows takes a HUD page and the rows of its inventory list";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_ListRows;
+        a_Step.m_strName   = a_arrWords[3];
+        a_Step.m_iValue    = static_cast<TSI32>(i64Rows);
+        return TSTrue;
+    }
     if (strWhat == "projectiles")
     {
         TSI64 i64Flying  = 0;
@@ -1398,6 +1452,8 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
     }
     case EExpect_LoadList:
         return PlayCheckLoadList(a_Step.m_iValue, a_Step.m_strName);
+    case EExpect_ListRows:
+        return PlayCheckListRows(a_Step.m_strName, a_Step.m_iValue);
     case EExpect_Option:
     {
         bCString strValue;
@@ -1771,8 +1827,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 "entity",      "particles", "move",        "timescale", "sky",   "rain",       "shadows",
                 "imageeffect", "trees",     "projectiles", "decals",    "trade", "billboards"};
             static_assert(std::size(s_arrWhat) == EExpect_Billboards + 1, "a name for every expectation");
-            static char const * const s_arrWhatLater[] = {"cheat", "credits", "loadlist", "option"};
-            static_assert(std::size(s_arrWhatLater) == EExpect_Option - EExpect_Billboards,
+            static char const * const s_arrWhatLater[] = {"cheat", "credits", "loadlist", "option", "listrows"};
+            static_assert(std::size(s_arrWhatLater) == EExpect_ListRows - EExpect_Billboards,
                           "a name for every later expectation");
             char const * const pcWhat = Step.m_enuExpect <= EExpect_Billboards
                                             ? s_arrWhat[Step.m_enuExpect]
@@ -1843,6 +1899,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                               " with a 128 x 128 thumbnail";
             else if (Step.m_enuExpect == EExpect_Option)
                 strExpected += " " + Step.m_strValue;
+            else if (Step.m_enuExpect == EExpect_ListRows)
+                strExpected += " showing " + std::to_string(Step.m_iValue) + " rows in its inventory list";
             else if (Step.m_enuExpect == EExpect_Billboards)
                 strExpected = "drawn in " + std::to_string(Step.m_iValue) + " batches in the last frame";
             else if (Step.m_enuExpect == EExpect_Trees)

@@ -118,6 +118,10 @@
 //                   the first, in document order); a page that is not open,
 //                   a page behind a dialog, or a control that is not there,
 //                   hidden or disabled ends the run with exit code 1.
+//   expect listrows <page> <rows>
+//                   the first inventory list of the HUD page of that name
+//                   (open, bound to its character, drawn since) shows that
+//                   many rows.
 // Parsing checks the form of every line, Resolve the names against the
 // started game (bound keys, quests, items, infos, the templates of spawns
 // and the AI states of tasks), both before the first
@@ -183,7 +187,8 @@ public:
         EExpect_Cheat,
         EExpect_Credits,
         EExpect_LoadList,
-        EExpect_Option
+        EExpect_Option,
+        EExpect_ListRows
     };
 
     struct SStep

@@ -3,7 +3,7 @@
 // headers and the documents say, the start ends, each cache holds windows
 // of its class only, a clone of the first dialog and of the first frame
 // template is a new window or none, and a page change of the game page
-// (shown, then hidden) ends.
+// and of the inventory page (shown, then hidden) ends.
 //
 // The file lives in a private volume (a mounted "data" folder). Only a run
 // that writes the seeds has a raw folder: without one the library is read
@@ -14,7 +14,12 @@
 // property the HUD reads, a game page with the game log, the status bar
 // and label, the amount picker and the lockpick display set to the values
 // that divide (no slot size, no flash delay), and the sample's log and map
-// pages with the log list, the quest log and the map view; they are
+// pages with the log list, the quest log and the map view, the sample's
+// inventory page (its list, filter buttons, quick and equipment slots and
+// item panel), an inventory page whose filter button holds 64 filters,
+// and that page again with enumeration numbers no name stands for (99 and
+// -5: slots, view and page modes, icons, characters, item details and
+// filter types, which only the compiled form can carry); they are
 // written into the folder named by KALDER_HUD_WINDOW_LIBRARY_SEEDS when
 // that is set:
 //
@@ -33,6 +38,12 @@
 #include "engine/io/archivesystem/ts_docarchive.h"
 #include "fuzz/engine/ts_fuzzscene.h"
 #include "fuzz/engine/ts_fuzzvolume.h"
+#include "game/hud/controls/ts_equippicbox2.h"
+#include "game/hud/controls/ts_filterbutton.h"
+#include "game/hud/controls/ts_guifilter.h"
+#include "game/hud/controls/ts_inventorylist.h"
+#include "game/hud/controls/ts_iteminfo.h"
+#include "game/hud/controls/ts_quickpicbox2.h"
 #include "game/hud/ts_hudsystem2.h"
 
 namespace
@@ -114,7 +125,114 @@ namespace
         THudSeedFiles const arrLogMap = {
             {"Log.xwnd", HudWindowDocument("gCHudPage2", "Log", "\tPageID=\"gEHudPage_Log\"\n", strLogChildren)},
             {"Map.xwnd", HudWindowDocument("gCHudPage2", "Map", "\tPageID=\"gEHudPage_Map\"\n", strMapChildren)}};
-        return {{"sample", arrSample}, {"every_kind", arrEveryKind}, {"controls", arrControls}, {"log_map", arrLogMap}};
+        // The sample's inventory page, as data/raw/panelkit/windows holds it.
+        auto const InvSeedFilterButton = [](char const * a_pcText, int a_iX, std::string const & a_strFilters)
+        {
+            return "\t<Window\n\t\tClassName=\"gCFilterButton\"\n\t\tText=\"" + std::string(a_pcText) +
+                   "\"\n\t\tPosition=\"" + std::to_string(a_iX) +
+                   "; 20\"\n\t\tSize=\"100; 24\"\n\t\t>\n\t\t<Filters>\n" + a_strFilters +
+                   "\t\t</Filters>\n\t</Window>\n";
+        };
+        auto const InvSeedFilter = [](std::string const & a_strScript, char const * a_pcType)
+        {
+            return "\t\t\t<Item>\n\t\t\t\t<Value\n\t\t\t\t\tClassName=\"gCGUIFilter\"\n\t\t\t\t\tFilterScript=\"" +
+                   a_strScript + "\"\n\t\t\t\t\tFilterType=\"" + a_pcType + "\"\n\t\t\t\t\t/>\n\t\t\t</Item>\n";
+        };
+        auto const InvSeedSlot = [](char const * a_pcClass, int a_iX, int a_iY, std::string const & a_strSlot)
+        {
+            return "\t<Window\n\t\tClassName=\"" + std::string(a_pcClass) + "\"\n\t\tPosition=\"" +
+                   std::to_string(a_iX) + "; " + std::to_string(a_iY) + "\"\n\t\tSize=\"48; 48\"\n\t\t" + a_strSlot +
+                   "\n\t\tOnDragEnter=\"InvEvent_OnDragEnter\"\n\t\tOnDrop=\"" +
+                   (std::string(a_pcClass) == "gCQuickPicbox2" ? "InvEvent_OnDrop_QuickSlot"
+                                                               : "InvEvent_OnDrop_EquipSlot") +
+                   "\"\n\t\t>\n\t</Window>\n";
+        };
+        std::string const strInvList =
+            "\t<Window\n\t\tClassName=\"gCInventoryList\"\n\t\tPosition=\"20; 54\"\n\t\tSize=\"360; "
+            "400\"\n\t\tView=\"eEListView_Icon\"\n\t\tIconSizeSmall=\"32; 32\"\n\t\tIconSizeLarge=\"48; "
+            "48\"\n\t\tCharacter=\"gESpecialEntity_Player\"\n\t\tIcon=\"gEIcon_Inventory\"\n\t\tCategoryFilter="
+            "\"InvFilter_Category_None\"\n\t\tOnItemClick=\"InvEvent_OnClick_Item\"\n\t\tOnDragEnter=\"InvEvent_"
+            "OnDragEnter\"\n\t\tOnDrop=\"InvEvent_OnDrop_Item\"\n\t\tOnKeyDown=\"InvEvent_OnKeyDown_"
+            "SetQuickslot\"\n\t\tEnableDragDrop=\"True\"\n\t\t>\n\t</Window>\n";
+        std::string const strInvSlots =
+            InvSeedSlot("gCQuickPicbox2", 20, 470, "QuickSlot=\"gEQuickSlot_1\"") +
+            InvSeedSlot("gCQuickPicbox2", 78, 470, "QuickSlot=\"gEQuickSlot_2\"") +
+            InvSeedSlot("gCQuickPicbox2", 136, 470, "QuickSlot=\"gEQuickSlot_3\"") +
+            InvSeedSlot("gCEquipPicbox2", 400, 54, "EquipSlot=\"gEEquipSlot_MeleeWeapon\"") +
+            InvSeedSlot("gCEquipPicbox2", 474, 54, "EquipSlot=\"gEEquipSlot_RangedWeapon\"") +
+            InvSeedSlot("gCEquipPicbox2", 548, 54, "EquipSlot=\"gEEquipSlot_Armor\"") +
+            "\t<Window\n\t\tClassName=\"gCItemInfo\"\n\t\tPosition=\"400; 140\"\n\t\tSize=\"380; "
+            "300\"\n\t\tItemDetails=\"gEInfoView_Header\"\n\t\t>\n\t</Window>\n";
+        std::string const strInvChildren =
+            InvSeedFilterButton("All", 20, InvSeedFilter("InvFilter_Category_None", "gEGUIFilterType_Category")) +
+            InvSeedFilterButton("Weapons", 130,
+                                InvSeedFilter("InvFilter_Category_Weapon", "gEGUIFilterType_Category")) +
+            strInvList + strInvSlots;
+        THudSeedFiles const arrInventory = {
+            {"Inventory.xwnd",
+             HudWindowDocument("gCHudPage2", "Inventory", "\tPageID=\"gEHudPage_Inventory\"\n", strInvChildren)}};
+        // A filter button of 64 filters of every type, scripts known and
+        // unknown, beside the list they are sent to.
+        std::string               strSixtyFour;
+        static char const * const s_arrInvSeedTypes[] = {"gEGUIFilterType_Status",   "gEGUIFilterType_NPCInfoType",
+                                                         "gEGUIFilterType_Location", "gEGUIFilterType_Category",
+                                                         "gEGUIFilterType_InfoType", "gEGUIFilterType_Details"};
+        for (int i = 0; i < 64; ++i)
+            strSixtyFour += InvSeedFilter(i % 3 == 0 ? std::string("InvFilter_Category_Weapon")
+                                                     : "InvFilter_Seed_" + std::to_string(i),
+                                          s_arrInvSeedTypes[i % 6]);
+        THudSeedFiles const arrSixtyFour = {
+            {"Inventory_Filters.xwnd",
+             HudWindowDocument("gCHudPage2", "Inventory", "\tPageID=\"gEHudPage_Inventory\"\n",
+                               InvSeedFilterButton("Many", 20, strSixtyFour) + strInvList + strInvSlots)}};
+        return {
+            {"sample", arrSample},
+            {"every_kind", arrEveryKind},
+            {"controls", arrControls},
+            {"log_map", arrLogMap},
+            {"inventory", arrInventory},
+            {"filters_64", arrSixtyFour},
+            {"enum_numbers",
+             {{"Inventory_Numbers.xwnd",
+               HudWindowDocument("gCHudPage2", "Inventory", "\tPageID=\"gEHudPage_Inventory\"\n", strInvChildren)}}}};
+    }
+
+    // Enumeration numbers no name stands for, set on the inventory page's
+    // controls before the library is written (the text form reads names
+    // only): 99 and -5 in turn.
+    void SetUnnamedEnumNumbers(eCGuiWindow2 * a_pWindow, int & a_iTurn)
+    {
+        for (eCGuiWindow2 * pChild = a_pWindow ? a_pWindow->GetFirstChild() : nullptr; pChild;
+             pChild                = pChild->GetNextSibling())
+        {
+            auto const Next = [&a_iTurn] { return (a_iTurn++ % 2) == 0 ? 99 : -5; };
+            if (pChild->IsKindOf(&gCQuickPicbox2::GetThisType()))
+            {
+                auto * pQuick = static_cast<gCQuickPicbox2 *>(pChild);
+                pQuick->SetQuickSlot(static_cast<gEQuickSlot>(Next()));
+                pQuick->SetViewMode(static_cast<gEViewMode>(Next()));
+                pQuick->SetVisibleMode(static_cast<gEPageMode>(Next()));
+            }
+            else if (pChild->IsKindOf(&gCEquipPicbox2::GetThisType()))
+            {
+                auto * pEquip = static_cast<gCEquipPicbox2 *>(pChild);
+                pEquip->SetEquipSlot(static_cast<gEEquipSlot>(Next()));
+                pEquip->SetViewMode(static_cast<gEViewMode>(Next()));
+                pEquip->SetVisibleMode(static_cast<gEPageMode>(Next()));
+            }
+            else if (pChild->IsKindOf(&gCInventoryList::GetThisType()))
+            {
+                auto * pList = static_cast<gCInventoryList *>(pChild);
+                pList->SetIcon(static_cast<gEIcon>(Next()));
+                pList->SetCharacter(static_cast<gESpecialEntity>(Next()));
+            }
+            else if (pChild->IsKindOf(&gCItemInfo::GetThisType()))
+                static_cast<gCItemInfo *>(pChild)->SetItemDetails(Next());
+            else if (pChild->IsKindOf(&gCFilterButton::GetThisType()))
+                for (gCGUIFilter & Filter : static_cast<gCFilterButton *>(pChild)->AccessFilters())
+                    Filter.SetFilterType(static_cast<gEGUIFilterType>(Next()));
+            SetUnnamedEnumNumbers(pChild, a_iTurn);
+        }
     }
 
     // The volume; a run that writes the seeds first puts their raw
@@ -167,7 +285,18 @@ namespace
             Config.m_arrRawExts.Add(eCGuiWindow2::GetClassRawExt());
             eCDocArchive Archive;
             Archive.Create(Config);
-            if (!Archive.ImportRaw() || Archive.GetDocuments().GetCount() == 0 || !Archive.WriteBinary())
+            if (Seed.first == "enum_numbers" && Archive.ImportRaw())
+            {
+                int iTurn = 0;
+                for (TSI32 i = 0; i < Archive.GetDocuments().GetCount(); ++i)
+                    if (eCDocObject * pDoc = Archive.GetDocuments()[i])
+                        if (pDoc->IsKindOf(&eCGuiWindow2::GetThisType()))
+                            SetUnnamedEnumNumbers(static_cast<eCGuiWindow2 *>(pDoc), iTurn);
+                if (Archive.GetDocuments().GetCount() == 0 || !Archive.WriteBinary())
+                    std::fprintf(stderr, "fuzz_hud_window_library: the seed library %s was not written\n",
+                                 Seed.first.c_str());
+            }
+            else if (!Archive.ImportRaw() || Archive.GetDocuments().GetCount() == 0 || !Archive.WriteBinary())
                 std::fprintf(stderr, "fuzz_hud_window_library: the seed library %s was not written (%d documents)\n",
                              Seed.first.c_str(), static_cast<int>(Archive.GetDocuments().GetCount()));
             g_WriteFuzzSeed(a_pcFolder, Seed.first.c_str(), ReadHudWindowLibrary());
@@ -234,6 +363,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
         }
     Hud.Open(gEHudPage_Game);
     Hud.Close(gEHudPage_Game);
+    Hud.Open(gEHudPage_Inventory);
+    Hud.Close(gEHudPage_Inventory);
     Hud.Destroy();
     return 0;
 }

@@ -610,6 +610,9 @@ done <<'EOF_CASES'
 200 expect cheat god on|line 1: frame 200: expected cheat god on, found off
 200 expect credits 0 0|line 1: frame 200: expected credits offset at least 0, 0 queued, found no credits roll shown
 5 page Menu_Nowhere|line 1: no HUD page "Menu_Nowhere"
+200 expect listrows Inventory 0|line 1: frame 200: expected listrows Inventory showing 0 rows in its inventory list, found the page not open
+200 expect listrows Game 0|line 1: frame 200: expected listrows Game showing 0 rows in its inventory list, found no inventory list on the page
+170 page Inventory\n172 expect listrows Inventory 3|line 2: frame 172: expected listrows Inventory showing 3 rows in its inventory list, found 4 rows
 EOF_CASES
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/bad.play"
@@ -628,6 +631,8 @@ done <<'EOF_CASES'
 1 slide Menu_Audio first 50|line 1: slide takes a slider number from 1 and a position from -32768 to 32767
 1 slide Menu_Audio 1 40000|line 1: slide takes a slider number from 1 and a position from -32768 to 32767
 1 expect option options:/Engine/Audio/Volume/Master|line 1: expect option takes a configuration key and its text
+1 expect listrows Inventory many|line 1: expect listrows takes a HUD page and the rows of its inventory list
+1 expect listrows Inventory|line 1: expect listrows takes a HUD page and the rows of its inventory list
 1 press Sideways|line 1: no action "Sideways"
 5 wait\n4 wait|line 2: frame 4 runs backwards (line 1 is at frame 5)
 x wait|line 1: "x" is no frame number
@@ -731,6 +736,14 @@ done <<'EOF_CASES'
 5 click MOD_ACTIONACCEPT 3|line 1: frame 5: no open HUD page or dialog "MOD_ACTIONACCEPT"
 5 click Menu_Main New game\n8 click Menu_Main New game|line 2: frame 8: the dialog "MOD_ACTIONACCEPT" stands in front of the page "Menu_Main"
 EOF_CASES
+# The inventory page opened once a new game's start items are in the
+# hero's inventory: its list, bound to the player while the page shows,
+# draws one row for each of the hero's four stacks the page's "All" filter
+# lets through.
+printf '170 page Inventory\n172 expect listrows Inventory 4\n' >"$work/inventory.play"
+out=$(XDG_DATA_HOME=$work/inventory KALDER_FRAMES=175 KALDER_FIXED_STEP_MS=20 KALDER_PLAY=$work/inventory.play "$program" -nomenu 2>"$work/err"); rc=$?
+[ $rc -eq 0 ] || fail "the inventory run: exit code $rc: $(grep 'kalder:' "$work/err")"
+echo "$out" | grep -q ', page Game+Inventory$' || fail "the inventory run's pages: '$out'"
 
 [ $failures -eq 0 ] && echo "all program cases passed"
 exit $failures

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
@@ -227,16 +228,48 @@ void gCInventoryList::CollectRows(std::vector<gSInventoryListRow> & a_arrRows)
     gCInventory_PS * pInventory = GetBoundInventory();
     if (!pInventory)
         return;
+    // The stacks' order, with the leading keys of their comparison (the
+    // category, the sort value and the use type's key, higher first) read
+    // once a row: only rows that tie on all three are compared in full,
+    // which resolves both templates again and may ask for their names.
+    struct SSortEntry
+    {
+        TSI32 m_iCategory;
+        TSI32 m_iSortValue;
+        TSI32 m_iUseTypeKey;
+        TSI32 m_iRow;
+    };
+    std::vector<SSortEntry> arrOrder;
     for (TSI32 i = 0; i < pInventory->GetStackCount(); ++i)
     {
         TSI32 const iAmount = GetShownAmount(i);
         if (iAmount == -1)
             continue;
-        a_arrRows.push_back(BuildRow(i, pInventory->GetStack(i), iAmount));
+        gCInventoryStack const * pStack = pInventory->GetStack(i);
+        gCItem_PS const *        pItem  = pStack ? pStack->GetItemComponent() : nullptr;
+        arrOrder.push_back(
+            {pItem ? static_cast<TSI32>(pItem->GetCategory().GetValue()) : 0, pItem ? pItem->GetSortValue() : 0,
+             gCInventoryStack::GetUseTypeSortKey(pItem ? pItem->GetUseType().GetValue() : gEItemUseType_None),
+             static_cast<TSI32>(a_arrRows.size())});
+        a_arrRows.push_back(BuildRow(i, pStack, iAmount));
     }
-    std::sort(a_arrRows.begin(), a_arrRows.end(),
-              [pInventory](gSInventoryListRow const & a_Left, gSInventoryListRow const & a_Right)
-              { return CompareRows(*pInventory, a_Left, a_Right) < 0; });
+    std::sort(arrOrder.begin(), arrOrder.end(),
+              [pInventory, &a_arrRows](SSortEntry const & a_Left, SSortEntry const & a_Right)
+              {
+                  if (a_Left.m_iCategory != a_Right.m_iCategory)
+                      return a_Left.m_iCategory < a_Right.m_iCategory;
+                  if (a_Left.m_iSortValue != a_Right.m_iSortValue)
+                      return a_Left.m_iSortValue < a_Right.m_iSortValue;
+                  if (a_Left.m_iUseTypeKey != a_Right.m_iUseTypeKey)
+                      return a_Left.m_iUseTypeKey > a_Right.m_iUseTypeKey;
+                  return CompareRows(*pInventory, a_arrRows[static_cast<std::size_t>(a_Left.m_iRow)],
+                                     a_arrRows[static_cast<std::size_t>(a_Right.m_iRow)]) < 0;
+              });
+    std::vector<gSInventoryListRow> arrSorted;
+    arrSorted.reserve(a_arrRows.size());
+    for (SSortEntry const & Entry : arrOrder)
+        arrSorted.push_back(std::move(a_arrRows[static_cast<std::size_t>(Entry.m_iRow)]));
+    a_arrRows.swap(arrSorted);
 }
 
 void gCInventoryList::OnPopulate()

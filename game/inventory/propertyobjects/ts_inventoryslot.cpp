@@ -639,6 +639,11 @@ TSI32 gCInventoryStack::Compare(gCInventoryStack const & a_Other) const
     return CompareFocusName(a_Other);
 }
 
+TSI32 gCInventoryStack::GetUseTypeSortKey(gEItemUseType a_enuUseType)
+{
+    return InventoryUseTypeKey(a_enuUseType);
+}
+
 TSI32 gCInventoryStack::CompareFocusName(gCInventoryStack const & a_Other) const
 {
     bCString const strThis  = InventoryTemplateName(*this);

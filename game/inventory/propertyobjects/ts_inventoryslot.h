@@ -240,6 +240,9 @@ public:
     // The display order: category, sort value, use-type key (higher
     // first), damage (higher first), then the localised names.
     TSI32 Compare(gCInventoryStack const & a_Other) const;
+    // The use-type key of that order, for a sort that reads each stack's
+    // leading keys once and leaves only their ties to Compare.
+    static TSI32 GetUseTypeSortKey(gEItemUseType a_enuUseType);
 
     // The identifier the next stack that asks gets; tests reset it.
     static TSU32 & AccessNextRuntimeID();

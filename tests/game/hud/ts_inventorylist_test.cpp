@@ -5,7 +5,12 @@
 // drops, tooltips and leaving the inventory when destroyed while attached.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "engine/components/gui/resources/cursor/ts_guicursor2.h"
+#include "game/combat/ts_damage_ps.h"
 #include "game/hud/controls/ts_guifilter.h"
 #include "game/hud/controls/ts_inventorylist.h"
 #include "game/hud/controls/ts_quickpicbox2.h"
@@ -108,6 +113,53 @@ TEST_F(InventoryList, TheShownPageListsTheStacksWithTheirAmountsAndOverlays)
     // A second page shown neither attaches twice nor clears the rows.
     EXPECT_FALSE(pList->AttachInventory());
     EXPECT_TRUE(pList->IsPopulated());
+}
+
+TEST_F(InventoryList, TheRowsFollowEveryKeyOfTheStacksOrder)
+{
+    // Added in an order no key follows; each neighbour pair of the
+    // expected order is decided by another key: the category, the sort
+    // value, the use type (higher key first), the damage (higher first),
+    // then the names.
+    struct SCase
+    {
+        char const *   m_pcName;
+        gEItemCategory m_enuCategory;
+        TSI32          m_iSortValue;
+        gEItemUseType  m_enuUseType;
+        TSI32          m_iDamage;
+    };
+    SCase const arrCases[] = {
+        {"It_Order_Misc", gEItemCategory_Misc, 0, gEItemUseType_None, 0},
+        {"It_Order_Bravo", gEItemCategory_Weapon, 1, gEItemUseType_None, 5},
+        {"It_Order_Arrow", gEItemCategory_Weapon, 0, gEItemUseType_Arrow, 0},
+        {"It_Order_Charlie", gEItemCategory_Weapon, 1, gEItemUseType_None, 5},
+        {"It_Order_Weak", gEItemCategory_Weapon, 1, gEItemUseType_None, 2},
+        {"It_Order_Sword", gEItemCategory_Weapon, 0, gEItemUseType_1H, 0},
+        {"It_Order_Alpha", gEItemCategory_Weapon, 1, gEItemUseType_None, 5},
+        {"It_Order_Sorted", gEItemCategory_Weapon, 2, gEItemUseType_1H, 9},
+    };
+    std::map<TSI32, std::string> mapNames;
+    for (SCase const & Case : arrCases)
+    {
+        eCTemplateEntity * pTemplate = MakeItem(Case.m_pcName, Case.m_enuUseType);
+        auto *             pItem     = static_cast<gCItem_PS *>(pTemplate->GetPropertySet(eEPropertySetType_Item));
+        pItem->SetCategory(Case.m_enuCategory);
+        pItem->SetSortValue(Case.m_iSortValue);
+        auto * pDamage = static_cast<gCDamage_PS *>(gCDamage_PS::CreateObject());
+        pDamage->SetDamageAmount(Case.m_iDamage);
+        ASSERT_TRUE(pTemplate->AddPropertySet(pDamage));
+        pDamage->ReleaseReference();
+        mapNames[AddStack(pTemplate, 1, -1)] = Case.m_pcName;
+    }
+    gCInventoryList * pList = ShownList();
+    Paint(pList);
+    std::vector<std::string> arrOrder;
+    for (TSI32 r = 0; r < pList->GetItemCount(); ++r)
+        arrOrder.push_back(mapNames[pList->GetRowStackIndex(r)]);
+    EXPECT_EQ(arrOrder,
+              (std::vector<std::string>{"It_Order_Sword", "It_Order_Arrow", "It_Order_Alpha", "It_Order_Bravo",
+                                        "It_Order_Charlie", "It_Order_Weak", "It_Order_Sorted", "It_Order_Misc"}));
 }
 
 TEST_F(InventoryList, TheFilterScriptDecidesButHiddenStacksNeverShow)

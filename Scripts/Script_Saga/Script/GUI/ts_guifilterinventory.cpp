@@ -49,9 +49,13 @@ namespace
     {
         PSInventory Inventory(a_Self);
         int const   iStack = GuiStackOf(Inventory, a_iStack);
-        if (iStack < 0 || FilterBase(Inventory, iStack) == g_iFilterLeaveOut)
+        if (iStack < 0)
             return g_iFilterLeaveOut;
-        if (a_iCategory >= 0 && Inventory.GetCategory(iStack) != a_iCategory)
+        // The base filter's test on the category read once: a list asks
+        // once a stack, and each read resolves the stack's template and
+        // its item component.
+        int const iCategory = Inventory.GetCategory(iStack);
+        if (iCategory == gEItemCategory_None || (a_iCategory >= 0 && iCategory != a_iCategory))
             return g_iFilterLeaveOut;
         if (a_bTrade && Inventory.GetStackType(iStack) != gEStackType_Trade)
             return g_iFilterLeaveOut;

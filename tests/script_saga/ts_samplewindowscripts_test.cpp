@@ -1,0 +1,93 @@
+// The sample's window documents name only scripts the script library
+// registers: every attribute of a control whose name says it holds a
+// script (an event "On...", a filter "...Filter" or a filter's
+// "FilterScript") is the name of a registered script, in every document of
+// data/raw/panelkit/windows, the inventory page's list, filter buttons and
+// slots among them.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Scripts/Script_Saga/Script/ts_scriptinit.h"
+#include "bedrock/kernel/ts_xmlparser.h"
+#include "game/script/ts_scriptregistry.h"
+
+namespace
+{
+    bool IsScriptAttribute(std::string const & a_strName)
+    {
+        auto const EndsWith = [&a_strName](char const * a_pcEnd)
+        {
+            std::string const strEnd(a_pcEnd);
+            return a_strName.size() >= strEnd.size() &&
+                   a_strName.compare(a_strName.size() - strEnd.size(), strEnd.size(), strEnd) == 0;
+        };
+        return a_strName.rfind("On", 0) == 0 || EndsWith("Filter") || a_strName == "FilterScript";
+    }
+
+    // "<document>: <attribute>=<name>" for every script-named attribute
+    // below the node.
+    void CollectScriptNames(bCXMLParserNode * a_pNode, std::string const & a_strDocument,
+                            std::vector<std::pair<std::string, std::string>> & a_arrFound)
+    {
+        for (; a_pNode; a_pNode = a_pNode->GetNextSibling())
+        {
+            bCXMLParserNode::bCAttributeMap & mapAttributes = a_pNode->GetAttributes();
+            for (TSI32 i = 0; i < mapAttributes.GetCount(); ++i)
+            {
+                std::string const strName  = mapAttributes.GetAt(i).GetKey().GetText();
+                std::string const strValue = mapAttributes.GetAt(i).GetValue().GetText();
+                if (IsScriptAttribute(strName) && !strValue.empty())
+                    a_arrFound.emplace_back(a_strDocument + ": " + strName, strValue);
+            }
+            CollectScriptNames(a_pNode->GetFirstChild(), a_strDocument, a_arrFound);
+        }
+    }
+} // namespace
+
+TEST(SampleWindowScripts, EveryScriptADocumentNamesIsRegistered)
+{
+    std::set<std::string>         setRegistered;
+    gSScriptRegistryArray const & Scripts = ScriptInit()->m_arrScripts;
+    for (TSI32 i = 0; i < Scripts.m_iCount; ++i)
+        setRegistered.insert(Scripts.m_pData[i].m_strName.GetText());
+    ASSERT_FALSE(setRegistered.empty());
+
+    std::vector<std::pair<std::string, std::string>> arrFound;
+    std::set<std::string>                            setDocuments;
+    for (auto const & Entry :
+         std::filesystem::directory_iterator(std::string(KALDER_SAMPLE_DATA) + "/raw/panelkit/windows"))
+    {
+        if (Entry.path().extension() != ".xwnd")
+            continue;
+        std::ifstream     File(Entry.path());
+        std::stringstream Text;
+        Text << File.rdbuf();
+        bCXMLParser Parser;
+        ASSERT_TRUE(Parser.Create(bCXMLParser::EEncoding_UTF8));
+        bCXMLParserNode * pRoot = Parser.Parse(bCString(Text.str().c_str()));
+        ASSERT_NE(pRoot, nullptr) << Entry.path();
+        CollectScriptNames(pRoot, Entry.path().filename().string(), arrFound);
+        delete pRoot;
+        setDocuments.insert(Entry.path().filename().string());
+    }
+    // The inventory page names its list's, buttons' and slots' scripts.
+    ASSERT_EQ(setDocuments.count("Inventory.xwnd"), 1u);
+    std::set<std::string> setInventory;
+    for (auto const & Found : arrFound)
+    {
+        EXPECT_EQ(setRegistered.count(Found.second), 1u) << Found.first << "=" << Found.second;
+        if (Found.first.rfind("Inventory.xwnd: ", 0) == 0)
+            setInventory.insert(Found.second);
+    }
+    EXPECT_EQ(setInventory, (std::set<std::string>{"InvEvent_OnClick_Item", "InvEvent_OnDragEnter",
+                                                   "InvEvent_OnDrop_EquipSlot", "InvEvent_OnDrop_Item",
+                                                   "InvEvent_OnDrop_QuickSlot", "InvEvent_OnKeyDown_SetQuickslot",
+                                                   "InvFilter_Category_None", "InvFilter_Category_Weapon"}));
+}
