@@ -447,10 +447,8 @@ namespace
             strSummary.GetText());
         // The "Game" page's game log: the lines it took in this run.
         if (gCHudSystem2 const * pHud = gCHudModule2::GetSystem())
-            if (gCHudPage2 const * pGame = pHud->FindPage(gEHudPage_Game))
-                for (eCGuiWindow2 * pChild = pGame->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
-                    if (auto const * pLog = dynamic_cast<gCLootStatic2 const *>(pChild))
-                        std::printf("kalder: game log %d lines\n", static_cast<int>(pLog->GetReceivedCount()));
+            if (gCLootStatic2 const * pLog = pHud->FindGameLog())
+                std::printf("kalder: game log %d lines\n", static_cast<int>(pLog->GetReceivedCount()));
         std::fflush(stdout);
         pApp->ConfineCursor();
         pApp->Destroy();

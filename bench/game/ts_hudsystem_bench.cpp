@@ -9,13 +9,15 @@
 //
 // BM_GuiEntityRenderer_Frame: 200 screen messages queued at a geometry
 // entity and drawn onto a device that only counts its calls (one measure
-// and five draws a message), through a 1024 x 768 camera.
+// and five draws a message), through a 1024 x 768 camera; the renderer has
+// its font, so every frame draws and empties the queue.
 // BM_Baseline_MatrixVector200: 200 points times the world, view and
 // projection matrices with the perspective division, in a raw loop.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,6 +26,7 @@
 
 #include "bedrock/math/ts_matrix.h"
 #include "bench/game/ts_benchgameenv.h"
+#include "engine/components/gui/resources/font/ts_guisystemfont2.h"
 #include "engine/components/gui/ts_guimodule2.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/ts_camerabase.h"
@@ -65,13 +68,17 @@ namespace
         std::vector<eSScriptBase *> m_arrEntries;
     };
 
-    // Measures monospace (7 by 12) and counts the draws.
+    // Measures monospace (7 by 12) and counts the draws; its system font is
+    // a font object without a face (the draws never look into it), so the
+    // renderer draws without a graphics device.
     class CHudBenchDevice : public eCGuiDevice2
     {
     public:
+        using eCGuiDevice2::CreateFontW;
         using eCGuiDevice2::DrawTextW;
-        void DrawTextW(IRKGuiFont2 *, TSWChar const *, TSI32, tagRECT * a_pRect, TSU32 a_u32Colour, TSU32,
-                       TSU32) override
+        IRKGuiFont2 * CreateFontW(LOGFONTW const &) override { return new eCGuiSystemFont2; }
+        void          DrawTextW(IRKGuiFont2 *, TSWChar const *, TSI32, tagRECT * a_pRect, TSU32 a_u32Colour, TSU32,
+                                TSU32) override
         {
             m_u64Draws += static_cast<TSU64>(a_pRect->left) + a_u32Colour;
         }
@@ -150,8 +157,17 @@ BENCHMARK(BM_Baseline_FunctionCalls29);
 static void BM_GuiEntityRenderer_Frame(benchmark::State & a_State)
 {
     SBenchGameEnvironment & Environment = g_BenchGameEnvironment();
-    auto                    pGui        = std::make_unique<eCGuiModule2>();
-    CHudBenchDevice         Device;
+    // The environment's GUI module, when it has one, lends its device
+    // place to this benchmark and gets its device back.
+    std::unique_ptr<eCGuiModule2> pOwnGui;
+    eCGuiModule2 *                pGui = eCGuiModule2::GetInstance();
+    if (!pGui)
+    {
+        pOwnGui = std::make_unique<eCGuiModule2>();
+        pGui    = pOwnGui.get();
+    }
+    eCGuiDevice2 * const pOldDevice = pGui->GetGuiDevice();
+    CHudBenchDevice      Device;
     pGui->SetGuiDevice(&Device);
     auto * pCamera                    = new eCCameraBase;
     pCamera->AccessScreen()           = bCRect(0, 0, 1024, 768);
@@ -163,6 +179,8 @@ static void BM_GuiEntityRenderer_Frame(benchmark::State & a_State)
     gCGUIEntityRenderer & Renderer = *gCGUIEntityRenderer::GetInstance();
     Renderer.Destroy();
     Renderer.Create();
+    if (!Renderer.GetFont())
+        std::abort();
     bCUnicodeString const strText(u"Sample_Villager");
     for (auto _ : a_State)
     {
@@ -178,7 +196,7 @@ static void BM_GuiEntityRenderer_Frame(benchmark::State & a_State)
     pEntity->ReleaseReference();
     Environment.App.SetCurrentCamera(nullptr);
     pCamera->ReleaseReference();
-    pGui->SetGuiDevice(nullptr);
+    pGui->SetGuiDevice(pOldDevice);
 }
 BENCHMARK(BM_GuiEntityRenderer_Frame);
 

@@ -42,6 +42,17 @@ namespace
     }
 } // namespace
 
+struct gCGUIEntityRenderer::SFrameView
+{
+    bool     m_bCamera = false;
+    bCMatrix m_matView;
+    bCMatrix m_matProjection;
+    TSF32    m_fWidth  = 0.0f;
+    TSF32    m_fHeight = 0.0f;
+    TSF32    m_fLeft   = 0.0f;
+    TSF32    m_fTop    = 0.0f;
+};
+
 gCGUIEntityRenderer * gCGUIEntityRenderer::GetInstance()
 {
     // Never destroyed: components of any library may queue until the end.
@@ -108,8 +119,9 @@ TSBool gCGUIEntityRenderer::AddScreenMessage(eCEntity * a_pEntity, bCVector cons
     // A message belongs to an entity: none, nothing to draw it over.
     if (!m_bRenderEntityNames || !a_pEntity)
         return TSFalse;
-    gSScreenMessage Message;
-    Message.m_pEntity = a_pEntity;
+    // Filled in its place in the queue: no second copy of the record.
+    gSScreenMessage & Message = m_arrQueue.emplace_back();
+    Message.m_pEntity         = a_pEntity;
     if (a_pEntity->IsKindOf(&eCGeometryEntity::GetThisType()))
         Message.m_matWorld = static_cast<eCGeometryEntity *>(a_pEntity)->GetWorldMatrix();
     else
@@ -120,7 +132,6 @@ TSBool gCGUIEntityRenderer::AddScreenMessage(eCEntity * a_pEntity, bCVector cons
     Message.m_bFlag     = a_bFlag;
     Message.m_u32Color  = a_u32Color;
     Message.m_fAlpha    = a_fAlpha;
-    m_arrQueue.push_back(Message);
     return TSTrue;
 }
 
@@ -128,7 +139,10 @@ void gCGUIEntityRenderer::OnBeginFrame(eCGuiDevice2 * a_pDevice, eCSprite * a_pS
 {
     eCGfxMixerAdmin * pMixer = eCGfxMixerAdmin::GetInstance();
     if (!pMixer)
+    {
+        m_arrQueue.clear();
         return;
+    }
     eCGfxShared::eEMasterWrite   enuWrite = eCGfxShared::eEMasterWrite_None;
     eCGfxShared::eEMasterCmpFunc enuTest  = eCGfxShared::eEMasterCmpFunc_None;
     pMixer->GetMasterDepthWrite(enuWrite);
@@ -149,9 +163,14 @@ void gCGUIEntityRenderer::OnBeginFrame(eCGuiDevice2 * a_pDevice, eCSprite * a_pS
 bool gCGUIEntityRenderer::DrawScreenMessages(eCGuiDevice2 * a_pDevice, eCSprite * a_pSprite)
 {
     if (!m_pFont || !a_pDevice)
+    {
+        m_arrQueue.clear();
         return false;
+    }
+    SFrameView View;
+    FillFrameView(View);
     for (gSScreenMessage const & Message : m_arrQueue)
-        DrawScreenMessage(a_pDevice, a_pSprite, Message);
+        DrawInView(View, a_pDevice, a_pSprite, Message);
     m_arrQueue.clear();
     if (a_pSprite)
     {
@@ -161,26 +180,46 @@ bool gCGUIEntityRenderer::DrawScreenMessages(eCGuiDevice2 * a_pDevice, eCSprite 
     return true;
 }
 
+void gCGUIEntityRenderer::FillFrameView(SFrameView & a_View)
+{
+    eCApplication * pApp    = eCApplication::GetInstance();
+    eCCameraBase *  pCamera = pApp ? pApp->GetCurrentCamera() : nullptr;
+    a_View.m_bCamera        = pCamera != nullptr;
+    if (!pCamera)
+        return;
+    bCRect const & Screen  = pCamera->GetScreen();
+    a_View.m_fWidth        = static_cast<TSF32>(Screen.GetWidth());
+    a_View.m_fHeight       = static_cast<TSF32>(Screen.GetHeight());
+    a_View.m_fLeft         = static_cast<TSF32>(Screen.GetLeft());
+    a_View.m_fTop          = static_cast<TSF32>(Screen.GetTop());
+    a_View.m_matView       = pCamera->GetViewMatrix();
+    a_View.m_matProjection = pCamera->GetProjectionMatrix();
+}
+
 bool gCGUIEntityRenderer::CalcTextRect(eCGuiDevice2 * a_pDevice, bCMatrix const & a_matWorld,
                                        bCVector const & a_vecPoint, bCVector const & a_vecOffset,
                                        bCUnicodeString const & a_strText, bCRect & a_Rect, TSF32 & a_fDepth)
 {
-    eCApplication * pApp    = eCApplication::GetInstance();
-    eCCameraBase *  pCamera = pApp ? pApp->GetCurrentCamera() : nullptr;
-    bCVector        vecScreen(0.0f, 0.0f, 0.0f);
-    if (pCamera)
+    SFrameView View;
+    FillFrameView(View);
+    ProjectText(View, a_pDevice, a_matWorld, a_vecPoint, a_vecOffset, a_strText, a_Rect, a_fDepth);
+    return true;
+}
+
+void gCGUIEntityRenderer::ProjectText(SFrameView const & a_View, eCGuiDevice2 * a_pDevice, bCMatrix const & a_matWorld,
+                                      bCVector const & a_vecPoint, bCVector const & a_vecOffset,
+                                      bCUnicodeString const & a_strText, bCRect & a_Rect, TSF32 & a_fDepth)
+{
+    bCVector vecScreen(0.0f, 0.0f, 0.0f);
+    if (a_View.m_bCamera)
     {
-        bCRect const & Screen  = pCamera->GetScreen();
-        TSF32 const    fWidth  = static_cast<TSF32>(Screen.GetWidth());
-        TSF32 const    fHeight = static_cast<TSF32>(Screen.GetHeight());
-        bCVector       vecView =
-            EntityRendererTransform(pCamera->GetViewMatrix(), EntityRendererTransform(a_matWorld, a_vecPoint));
+        TSF32 const fWidth  = a_View.m_fWidth;
+        TSF32 const fHeight = a_View.m_fHeight;
+        bCVector vecView = EntityRendererTransform(a_View.m_matView, EntityRendererTransform(a_matWorld, a_vecPoint));
         vecView += a_vecOffset;
-        bCVector const vecClip = EntityRendererProject(pCamera->GetProjectionMatrix(), vecView);
-        vecScreen =
-            bCVector(vecClip.GetX() * (fWidth / 2.0f) + (static_cast<TSF32>(Screen.GetLeft()) + fWidth / 2.0f),
-                     vecClip.GetY() * (-fHeight / 2.0f) + (static_cast<TSF32>(Screen.GetTop()) + fHeight / 2.0f),
-                     vecClip.GetZ());
+        bCVector const vecClip = EntityRendererProject(a_View.m_matProjection, vecView);
+        vecScreen              = bCVector(vecClip.GetX() * (fWidth / 2.0f) + (a_View.m_fLeft + fWidth / 2.0f),
+                                          vecClip.GetY() * (-fHeight / 2.0f) + (a_View.m_fTop + fHeight / 2.0f), vecClip.GetZ());
     }
     tagRECT Text = {0, 0, 0, 0};
     static_cast<IRKGuiDevice2 *>(a_pDevice)->CalcTextRectW(m_pFont, a_strText.GetText(), a_strText.GetLength(), &Text,
@@ -191,18 +230,25 @@ bool gCGUIEntityRenderer::CalcTextRect(eCGuiDevice2 * a_pDevice, bCMatrix const 
     TSI32 const iY      = static_cast<TSI32>(vecScreen.GetY()) - iHeight;
     a_Rect              = bCRect(iX, iY, iX + iWidth, iY + iHeight);
     a_fDepth            = vecScreen.GetZ();
-    return true;
 }
 
 bool gCGUIEntityRenderer::DrawScreenMessage(eCGuiDevice2 * a_pDevice, eCSprite * a_pSprite,
                                             gSScreenMessage const & a_Message)
 {
+    SFrameView View;
+    FillFrameView(View);
+    return DrawInView(View, a_pDevice, a_pSprite, a_Message);
+}
+
+bool gCGUIEntityRenderer::DrawInView(SFrameView const & a_View, eCGuiDevice2 * a_pDevice, eCSprite * a_pSprite,
+                                     gSScreenMessage const & a_Message)
+{
     if (a_Message.m_strText.IsEmpty())
         return false;
     bCRect Rect(0, 0, 0, 0);
     TSF32  fDepth = 0.0f;
-    CalcTextRect(a_pDevice, a_Message.m_matWorld, a_Message.m_vecPoint, a_Message.m_vecOffset, a_Message.m_strText,
-                 Rect, fDepth);
+    ProjectText(a_View, a_pDevice, a_Message.m_matWorld, a_Message.m_vecPoint, a_Message.m_vecOffset,
+                a_Message.m_strText, Rect, fDepth);
     TSU32 u32Text    = a_Message.m_u32Color;
     TSU32 u32Outline = ms_u32OutlineColor;
     if (a_Message.m_fAlpha != 1.0f)

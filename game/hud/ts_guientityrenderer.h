@@ -73,14 +73,17 @@ public:
     void BeginFrame() { m_arrQueue.clear(); }
 
     // Draws every queued message in order, empties the queue and flushes
-    // the sprite; false (the queue kept) without a font.
+    // the sprite; false without a font or device. The queue holds one
+    // frame's messages: a frame that cannot draw drops them, so a renderer
+    // without a font does not grow its queue frame after frame.
     bool          DrawScreenMessages(eCGuiDevice2 * a_pDevice, eCSprite * a_pSprite);
     IRKGuiFont2 * GetFont() const { return m_pFont; }
     bool          IsRegistered() const { return m_pDevice != nullptr; }
 
     // The GUI device's frame hooks: the depth state for the texts (write
     // on, test less-or-equal) and an identity view around the drawing,
-    // each restored afterwards. Nothing without the graphics admin.
+    // each restored afterwards. Nothing is drawn without the graphics
+    // admin (the frame's messages are dropped).
     void OnBeginFrame(eCGuiDevice2 * a_pDevice, eCSprite * a_pSprite) override;
     void OnEndFrame(eCGuiDevice2 *, eCSprite *) override {}
 
@@ -95,6 +98,15 @@ protected:
     bool DrawScreenMessage(eCGuiDevice2 * a_pDevice, eCSprite * a_pSprite, gSScreenMessage const & a_Message);
 
 private:
+    // The current camera's matrices and screen mapping, taken once a frame.
+    struct SFrameView;
+    static void FillFrameView(SFrameView & a_View);
+    void        ProjectText(SFrameView const & a_View, eCGuiDevice2 * a_pDevice, bCMatrix const & a_matWorld,
+                            bCVector const & a_vecPoint, bCVector const & a_vecOffset, bCUnicodeString const & a_strText,
+                            bCRect & a_Rect, TSF32 & a_fDepth);
+    bool        DrawInView(SFrameView const & a_View, eCGuiDevice2 * a_pDevice, eCSprite * a_pSprite,
+                           gSScreenMessage const & a_Message);
+
     gCGUIEntityRenderer()                                        = default;
     ~gCGUIEntityRenderer()                                       = default;
     gCGUIEntityRenderer(gCGUIEntityRenderer const &)             = delete;

@@ -8,6 +8,7 @@
 #include "engine/core/ts_configadmin.h"
 #include "engine/io/archivesystem/ts_docarchive.h"
 #include "game/admin/ts_debuglog.h"
+#include "game/hud/controls/ts_lootstatic2.h"
 #include "game/hud/ts_entitydebugstatic2.h"
 #include "game/hud/ts_picturestatic2.h"
 #include "winframe/ts_wnd.h"
@@ -344,9 +345,7 @@ bool gCHudSystem2::Close(gEHudPage a_enuPage)
 
 bool gCHudSystem2::IsPageOpen(gEHudPage a_enuPage) const
 {
-    if (FindPage(a_enuPage))
-        return IsVisible(a_enuPage);
-    return std::find(m_arrOpenPages.begin(), m_arrOpenPages.end(), a_enuPage) != m_arrOpenPages.end();
+    return FindPage(a_enuPage) && IsVisible(a_enuPage);
 }
 
 void gCHudSystem2::HandlePageChange(gEHudPage a_enuPage, bool a_bVisible)
@@ -354,14 +353,7 @@ void gCHudSystem2::HandlePageChange(gEHudPage a_enuPage, bool a_bVisible)
     TSI32 const  iRequested = static_cast<TSI32>(a_enuPage);
     gCHudPage2 * pRequested = FindPage(a_enuPage);
     if (!pRequested)
-    {
-        // No window of that value: only the number is remembered.
-        m_arrOpenPages.erase(std::remove(m_arrOpenPages.begin(), m_arrOpenPages.end(), iRequested),
-                             m_arrOpenPages.end());
-        if (a_bVisible)
-            m_arrOpenPages.push_back(iRequested);
         return;
-    }
     // Pages that keep asking for each other would never end the change.
     std::size_t const uLimit = static_cast<std::size_t>(ms_iPageChangeLimitPerPage) *
                                static_cast<std::size_t>(std::max(m_Pages.GetCount(), 1));
@@ -592,12 +584,28 @@ bool gCHudSystem2::PrintGameLog(bCUnicodeString const & a_strText, gELogMessageT
     Line.m_bLarge   = a_bLarge;
     Line.m_pcEffect = a_pcEffect;
     Line.m_enuType  = a_enuType;
-    m_arrGameLog.Add(Line);
-    bool const bTaken =
-        SendGameMessage(gEHudMessage_GameLog, reinterpret_cast<std::intptr_t>(&Line), 0, gEHudPage_Game, true);
-    if (!m_pModalDialog && !FindPage(gEHudPage_Game))
-        return true;
-    return bTaken;
+    return SendGameMessage(gEHudMessage_GameLog, reinterpret_cast<std::intptr_t>(&Line), 0, gEHudPage_Game, true);
+}
+
+namespace
+{
+    gCLootStatic2 * HudFirstGameLog(eCGuiWindow2 * a_pWindow)
+    {
+        for (eCGuiWindow2 * pChild = a_pWindow->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+        {
+            if (pChild->IsKindOf(&gCLootStatic2::GetThisType()))
+                return static_cast<gCLootStatic2 *>(pChild);
+            if (gCLootStatic2 * pFound = HudFirstGameLog(pChild))
+                return pFound;
+        }
+        return nullptr;
+    }
+} // namespace
+
+gCLootStatic2 * gCHudSystem2::FindGameLog() const
+{
+    gCHudPage2 * pGame = FindPage(gEHudPage_Game);
+    return pGame ? HudFirstGameLog(pGame) : nullptr;
 }
 
 bool gCHudSystem2::PrintItemLog(eCEntity * a_pItem, TSI32 a_iAmount)

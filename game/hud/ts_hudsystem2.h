@@ -14,11 +14,10 @@
 // page messages (0x802E, 0x802D); a modal dialog, while one runs, takes the
 // HUD's messages in place of the pages.
 //
-// Page values that no loaded page has are remembered as open or closed by
-// number, so that a HUD without windows (tests, tools) still answers
-// IsPageOpen as the game asked; the game-log lines printed are kept as
-// well, for the same readers. The picture and its subtitle live in the
-// picture window alone: without it nothing shows.
+// A page is open exactly while its loaded window shows: a value no loaded
+// page has is never open, whatever the game asked. The game-log lines live
+// in the "Game" page's game log control alone. The picture and its
+// subtitle live in the picture window alone: without it nothing shows.
 //
 // A page mode that takes the keys for the HUD's own use (Lockpick: the
 // lock-picking display reads the movement keys) keeps the actions from the
@@ -42,6 +41,7 @@
 
 class eCEntity;
 class gCEntityDebugStatic2;
+class gCLootStatic2;
 class gCPictureStatic2;
 class IRKGuiBitmap2;
 
@@ -96,8 +96,8 @@ public:
     // True when the page change took place (also for a page none has).
     virtual bool Open(gEHudPage a_enuPage);
     virtual bool Close(gEHudPage a_enuPage);
-    // Visible for a loaded page; for any other value, whether the game
-    // opened it last.
+    // Whether a loaded page of the value shows (never for a value no
+    // loaded page has).
     bool      IsPageOpen(gEHudPage a_enuPage) const;
     bool      IsBrowsing() const;
     bool      IsBrowsingMap() const;
@@ -126,12 +126,14 @@ public:
 
     // Adds a line to the game log: to the "Game" page (or the running
     // modal dialog), with the colour of its kind; the answer is the
-    // receiver's, or true without a "Game" page (the line is kept).
+    // receiver's (false without either: the line is lost).
     virtual bool PrintGameLog(bCUnicodeString const & a_strText, gELogMessageType a_enuType, IRKGuiBitmap2 * a_pIcon,
                               bool a_bLarge, char * a_pcEffect);
     bool         PrintItemLog(eCEntity * a_pItem, TSI32 a_iAmount);
     bool         ClearGameLog();
-    bTObjArray<gSGameLogLine> const & GetGameLog() const { return m_arrGameLog; }
+    // The "Game" page's game log control, the first one in its window
+    // tree; null without either.
+    gCLootStatic2 * FindGameLog() const;
 
     // The picture window: showing a picture empties the text, loads the
     // image and shows the window exactly when the image has data; a
@@ -180,8 +182,6 @@ private:
     gEPageMode                   m_enuPageMode        = gEPageMode_None;
     TSI32                        m_iLoadedWindows     = 0;
     bool                         m_bHandlerInstalled  = false;
-    std::vector<TSI32>           m_arrOpenPages;
-    bTObjArray<gSGameLogLine>    m_arrGameLog;
 };
 
 #endif

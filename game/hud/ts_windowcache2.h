@@ -8,13 +8,16 @@
 // chain newest first: the order every HUD operation sees the windows in.
 // Names are found through an index of the keys made at loading (the
 // caches never change afterwards), so a look-up lower-cases the name on
-// the stack and makes no string of the base library.
+// the stack and makes no string of the base library; the visiting order is
+// kept as a list made at loading too, so a visit does not walk the empty
+// buckets of the key table.
 
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/io/archivesystem/ts_docobjectmap.h"
 
@@ -31,7 +34,12 @@ public:
     bool Load(eCDocArchive & a_Archive)
     {
         m_mapIndex.clear();
+        m_arrOrder.clear();
         m_mapDocs.ReadDocs(a_Archive, true);
+        void * pPosition = m_mapDocs.GetFirstDocPos();
+        while (pPosition)
+            if (T * pWindow = m_mapDocs.GetNextDoc(pPosition))
+                m_arrOrder.push_back(pWindow);
         ForEach(
             [this](T * a_pWindow)
             {
@@ -43,6 +51,7 @@ public:
     void Clear()
     {
         m_mapIndex.clear();
+        m_arrOrder.clear();
         m_mapDocs.ReleaseAll();
     }
     // The window of the name in any case; null when there is none.
@@ -67,17 +76,14 @@ public:
     // The function with each window, in visiting order.
     template <class F> void ForEach(F && a_Function) const
     {
-        void * pPosition = m_mapDocs.GetFirstDocPos();
-        while (pPosition)
-            if (T * pWindow = m_mapDocs.GetNextDoc(pPosition))
-                a_Function(pWindow);
+        for (T * pWindow : m_arrOrder)
+            a_Function(pWindow);
     }
     // The first window, in visiting order, the predicate holds for.
     template <class F> T * FindFirst(F && a_Predicate) const
     {
-        void * pPosition = m_mapDocs.GetFirstDocPos();
-        while (pPosition)
-            if (T * pWindow = m_mapDocs.GetNextDoc(pPosition); pWindow && a_Predicate(pWindow))
+        for (T * pWindow : m_arrOrder)
+            if (a_Predicate(pWindow))
                 return pWindow;
         return nullptr;
     }
@@ -92,6 +98,7 @@ private:
         std::size_t operator()(std::string_view a_strKey) const { return std::hash<std::string_view>()(a_strKey); }
     };
     std::unordered_map<std::string, T *, SKeyHash, std::equal_to<>> m_mapIndex;
+    std::vector<T *>                                                m_arrOrder;
 };
 
 #endif

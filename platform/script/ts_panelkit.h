@@ -3,8 +3,8 @@
 
 // Panelkit: the scripting library's wrapper of the game's HUD pages. The
 // game log takes a line through the HUD system of the running game
-// (gCHudSystem2, which keeps the lines it was given); without one the line
-// is lost and PrintGameLog answers false. Open (a gEHudPage value) and
+// (gCHudSystem2, which hands it to the "Game" page's game log); without
+// either the line is lost and PrintGameLog answers false. Open (a gEHudPage value) and
 // SetPageMode (a gEPageMode value) act on that HUD system too and are
 // logged ("Open:None:page", "SetPageMode:None:mode:0|1").
 //

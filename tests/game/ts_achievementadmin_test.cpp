@@ -23,6 +23,7 @@
 #include "game/hud/ts_hudsystem2.h"
 #include "game/music/ts_achievement.h"
 #include "game/music/ts_achievementadmin.h"
+#include "tests/game/hud/ts_hudtestpages.h"
 #include "tests/support/ts_headlessmountlist.h"
 #include "ts_gametesting.h"
 
@@ -132,6 +133,7 @@ namespace
             {
                 m_pHudModule->Shutdown();
                 m_pHudModule->ReleaseReference();
+                m_pHudPages.reset();
             }
             m_pAdmin.reset();
         }
@@ -139,12 +141,14 @@ namespace
         {
             m_pHudModule = new gCHudModule2;
             EXPECT_EQ(m_pHudModule->Initialize(), bEResult_Ok);
+            m_pHudPages = std::make_unique<CHudTestPages>(*m_pHudModule->GetSystem());
             return m_pHudModule->GetSystem();
         }
 
         CGameSandbox                                m_Game;
         std::unique_ptr<CAchievementAdminUnderTest> m_pAdmin;
         gCHudModule2 *                              m_pHudModule = nullptr;
+        std::unique_ptr<CHudTestPages>              m_pHudPages;
     };
 } // namespace
 
@@ -201,7 +205,7 @@ TEST_F(Achievements, AchievingCountsOnceAndWritesOneGameLogLine)
     ASSERT_TRUE(m_pAdmin->ReadBytes(CAchievementAdminUnderTest().Body())) << "an empty body reads";
     m_pAdmin->Add(1, "First", 20);
     ASSERT_EQ(m_pAdmin->GetAchievementCount(), 1u);
-    std::size_t const uLines = pHud->GetGameLog().GetCount();
+    std::size_t const uLines = HudLogLines(*pHud).GetCount();
     m_pAdmin->SetAchieved(1);
     m_pAdmin->SetAchieved(1);
     m_pAdmin->SetAchieved(99);
@@ -210,8 +214,8 @@ TEST_F(Achievements, AchievingCountsOnceAndWritesOneGameLogLine)
     EXPECT_EQ(m_pAdmin->GetCreditsAchieved(), 20u);
     EXPECT_EQ(m_pAdmin->GetAchievedCount(), 1u);
     EXPECT_TRUE(m_pAdmin->IsDirty());
-    ASSERT_EQ(static_cast<std::size_t>(pHud->GetGameLog().GetCount()), uLines + 1) << "one line";
-    gSGameLogLine const & Line = pHud->GetGameLog()[pHud->GetGameLog().GetCount() - 1];
+    ASSERT_EQ(static_cast<std::size_t>(HudLogLines(*pHud).GetCount()), uLines + 1) << "one line";
+    gSGameLogLine const & Line = HudLogLines(*pHud)[HudLogLines(*pHud).GetCount() - 1];
     // The empty title padded to 30 units, the credits and a blank, then the
     // (here missing) score text.
     EXPECT_EQ(bCString(Line.m_strText), bCString((std::string(30, ' ') + "20 ").c_str()));
@@ -222,7 +226,7 @@ TEST_F(Achievements, AchievingCountsOnceAndWritesOneGameLogLine)
     m_pAdmin->EnableGameLog(false);
     m_pAdmin->SetAchieved(3);
     EXPECT_EQ(m_pAdmin->GetCreditsAchieved(), 25u);
-    EXPECT_EQ(static_cast<std::size_t>(pHud->GetGameLog().GetCount()), uLines + 1);
+    EXPECT_EQ(static_cast<std::size_t>(HudLogLines(*pHud).GetCount()), uLines + 1);
 }
 
 // The titles come from a string table of the sandbox.

@@ -91,6 +91,7 @@
 #include "game/tutorial/ts_tutorialadmin.h"
 #include "game/tutorial/ts_tutorialevent.h"
 #include "game/world/ts_world.h"
+#include "tests/game/hud/ts_hudtestpages.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
 #include "ts_gamecamera.h"
 #include "ts_gamescripts.h"
@@ -1487,6 +1488,7 @@ namespace
             // The game has no HUD module yet: the dialogue gets one here.
             m_pHudModule = new gCHudModule2;
             ASSERT_EQ(m_pHudModule->Initialize(), bEResult_Ok);
+            m_pHudPages = std::make_unique<CHudTestPages>(*m_pHudModule->GetSystem());
             ASSERT_EQ(gCHudModule2::GetInstance(), m_pHudModule);
             m_pHud = m_pHudModule->GetSystem();
         }
@@ -1496,6 +1498,7 @@ namespace
             {
                 m_pHudModule->Shutdown();
                 m_pHudModule->ReleaseReference();
+                m_pHudPages.reset();
             }
             InfoInGame::TearDown();
         }
@@ -1526,12 +1529,13 @@ namespace
             return Stack.GetCount() > 0 ? Stack.Top().m_AIState.GetScriptName().GetText() : "";
         }
 
-        eCDynamicEntity *    m_pTrader       = nullptr;
-        gCDialog_PS *        m_pDialog       = nullptr;
-        gCScriptRoutine_PS * m_pWorldRoutine = nullptr;
-        gCHudModule2 *       m_pHudModule    = nullptr;
-        gCHudSystem2 *       m_pHud          = nullptr;
-        CTestCameraAdmin     m_Camera;
+        eCDynamicEntity *              m_pTrader       = nullptr;
+        gCDialog_PS *                  m_pDialog       = nullptr;
+        gCScriptRoutine_PS *           m_pWorldRoutine = nullptr;
+        gCHudModule2 *                 m_pHudModule    = nullptr;
+        std::unique_ptr<CHudTestPages> m_pHudPages;
+        gCHudSystem2 *                 m_pHud = nullptr;
+        CTestCameraAdmin               m_Camera;
     };
 } // namespace
 
@@ -2097,7 +2101,7 @@ TEST_F(InfoDialogue, APriceIsCheckedFirstAndChargedOnlyAfterThePartyChecks)
         pSkills->SetSkillBaseValue(gESkill_Stat_LP, Case.iPoints);
         SetGold(Case.iGold);
         pLesson->SetInfoGiven(false);
-        TSI32 const iLogLines = m_pHud->GetGameLog().GetCount();
+        TSI32 const iLogLines = HudLogLines(*m_pHud).GetCount();
         ASSERT_TRUE(Start());
         ASSERT_TRUE(m_pSystem->ExecuteDialogInfo(pLesson));
         std::string const strCase = std::to_string(Case.iLearnCost) + "/" + std::to_string(Case.iGoldCost) + " with " +
@@ -2109,10 +2113,10 @@ TEST_F(InfoDialogue, APriceIsCheckedFirstAndChargedOnlyAfterThePartyChecks)
         EXPECT_EQ(pTraderGoods->GetStackCount(), 0) << "the partner keeps no gold: " << strCase;
         // Only a payment in gold is reported, as gold the player gave.
         bool const bPaid = Case.bGiven && Case.iGoldCost > 0;
-        ASSERT_EQ(m_pHud->GetGameLog().GetCount(), iLogLines + (bPaid ? 1 : 0)) << strCase;
+        ASSERT_EQ(HudLogLines(*m_pHud).GetCount(), iLogLines + (bPaid ? 1 : 0)) << strCase;
         if (bPaid)
         {
-            gSGameLogLine const & Line = m_pHud->GetGameLog()[iLogLines];
+            gSGameLogLine const & Line = HudLogLines(*m_pHud)[iLogLines];
             EXPECT_EQ(static_cast<TSI32>(Line.m_enuType), 2) << strCase;
             EXPECT_EQ(bCString(Line.m_strText).Find((std::to_string(Case.iGoldCost) + " ").c_str()), 0) << strCase;
         }
@@ -2179,7 +2183,7 @@ namespace
 
     std::string InfoTestLogText(gCHudSystem2 const & a_Hud, TSI32 a_iLine)
     {
-        return bCString(a_Hud.GetGameLog()[a_iLine].m_strText).GetText();
+        return bCString(HudLogLines(a_Hud)[a_iLine].m_strText).GetText();
     }
 } // namespace
 
@@ -2204,27 +2208,27 @@ TEST_F(InfoDialogue, TheItemTransferMovesItemsDeletesPaidGoldAndReportsThePlayer
     ASSERT_GE(pGoods->CreateItems(Sword, 4, gEStackType_Normal), 0);
 
     // The player's one sword: asked for five, one moves.
-    TSI32 iLine = m_pHud->GetGameLog().GetCount();
+    TSI32 iLine = HudLogLines(*m_pHud).GetCount();
     EXPECT_TRUE(gCInfoSystem::Give(pPlayer, m_pTrader, pOwn->FindStackIndex(Sword, -1), 5));
     EXPECT_EQ(InfoTestItemCount(*pOwn, Sword, gEStackType_Normal), 0);
     EXPECT_EQ(InfoTestItemCount(*pGoods, Sword, gEStackType_Normal), 5);
-    ASSERT_EQ(m_pHud->GetGameLog().GetCount(), iLine + 1);
-    EXPECT_EQ(static_cast<TSI32>(m_pHud->GetGameLog()[iLine].m_enuType), 2);
+    ASSERT_EQ(HudLogLines(*m_pHud).GetCount(), iLine + 1);
+    EXPECT_EQ(static_cast<TSI32>(HudLogLines(*m_pHud)[iLine].m_enuType), 2);
     EXPECT_EQ(InfoTestLogText(*m_pHud, iLine).find(" X "), std::string::npos) << "one item has no count";
 
     // Three of the trader's five by template: the player receives them.
-    iLine = m_pHud->GetGameLog().GetCount();
+    iLine = HudLogLines(*m_pHud).GetCount();
     eCTemplateEntityProxy SwordTemplate;
     SwordTemplate.SetEntity(Sword);
     EXPECT_TRUE(gCInfoSystem::Give(m_pTrader, pPlayer, SwordTemplate.GetEntity(), 3));
     EXPECT_EQ(InfoTestItemCount(*pOwn, Sword, gEStackType_Normal), 3);
     EXPECT_EQ(InfoTestItemCount(*pGoods, Sword, gEStackType_Normal), 2);
-    ASSERT_EQ(m_pHud->GetGameLog().GetCount(), iLine + 1);
-    EXPECT_EQ(static_cast<TSI32>(m_pHud->GetGameLog()[iLine].m_enuType), 0);
+    ASSERT_EQ(HudLogLines(*m_pHud).GetCount(), iLine + 1);
+    EXPECT_EQ(static_cast<TSI32>(HudLogLines(*m_pHud)[iLine].m_enuType), 0);
     EXPECT_EQ(InfoTestLogText(*m_pHud, iLine).rfind("3 X ", 0), 0u) << InfoTestLogText(*m_pHud, iLine);
 
     // Gold to the trader is spent; gold to the player arrives.
-    iLine = m_pHud->GetGameLog().GetCount();
+    iLine = HudLogLines(*m_pHud).GetCount();
     EXPECT_TRUE(gCInfoSystem::Give(pPlayer, m_pTrader, Gold, 10));
     EXPECT_EQ(InfoTestItemCount(*pOwn, Gold, gEStackType_Normal), 20);
     EXPECT_EQ(InfoTestItemCount(*pGoods, Gold, gEStackType_Normal), 0);
@@ -2232,10 +2236,10 @@ TEST_F(InfoDialogue, TheItemTransferMovesItemsDeletesPaidGoldAndReportsThePlayer
     EXPECT_TRUE(gCInfoSystem::Give(m_pTrader->GetID(), pPlayer->GetID(), Gold, 7));
     EXPECT_EQ(InfoTestItemCount(*pOwn, Gold, gEStackType_Normal), 27);
     EXPECT_EQ(InfoTestItemCount(*pGoods, Gold, gEStackType_Normal), 0);
-    ASSERT_EQ(m_pHud->GetGameLog().GetCount(), iLine + 2);
-    EXPECT_EQ(static_cast<TSI32>(m_pHud->GetGameLog()[iLine].m_enuType), 2);
+    ASSERT_EQ(HudLogLines(*m_pHud).GetCount(), iLine + 2);
+    EXPECT_EQ(static_cast<TSI32>(HudLogLines(*m_pHud)[iLine].m_enuType), 2);
     EXPECT_EQ(InfoTestLogText(*m_pHud, iLine).rfind("10 ", 0), 0u) << InfoTestLogText(*m_pHud, iLine);
-    EXPECT_EQ(static_cast<TSI32>(m_pHud->GetGameLog()[iLine + 1].m_enuType), 0);
+    EXPECT_EQ(static_cast<TSI32>(HudLogLines(*m_pHud)[iLine + 1].m_enuType), 0);
     EXPECT_EQ(InfoTestLogText(*m_pHud, iLine + 1).rfind("7 ", 0), 0u) << InfoTestLogText(*m_pHud, iLine + 1);
 
     // Nothing moves, and nothing is reported, without a receiving
@@ -2243,7 +2247,7 @@ TEST_F(InfoDialogue, TheItemTransferMovesItemsDeletesPaidGoldAndReportsThePlayer
     // reported.
     eCDynamicEntity * pBystander = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
     ASSERT_NE(pBystander, nullptr);
-    iLine = m_pHud->GetGameLog().GetCount();
+    iLine = HudLogLines(*m_pHud).GetCount();
     EXPECT_FALSE(gCInfoSystem::Give(pPlayer, pBystander, pOwn->FindStackIndex(Gold, -1), 5));
     EXPECT_FALSE(gCInfoSystem::Give(pPlayer, m_pTrader, pOwn->GetStackCount(), 5));
     EXPECT_FALSE(gCInfoSystem::Give(nullptr, m_pTrader, 0, 5));
@@ -2254,7 +2258,7 @@ TEST_F(InfoDialogue, TheItemTransferMovesItemsDeletesPaidGoldAndReportsThePlayer
     ASSERT_NE(pOther, nullptr);
     EXPECT_TRUE(gCInfoSystem::Give(m_pTrader, pBystander, SwordTemplate.GetEntity(), 2));
     EXPECT_EQ(InfoTestItemCount(*pOther, Sword, gEStackType_Normal), 2);
-    EXPECT_EQ(m_pHud->GetGameLog().GetCount(), iLine);
+    EXPECT_EQ(HudLogLines(*m_pHud).GetCount(), iLine);
 
     // The running info hands on to the same transfer; without an
     // inventory nothing can be assured.
@@ -2446,12 +2450,12 @@ TEST_F(InfoDialogue, ALessonRaisesTheLearnersSkillAndKeepsItsSkillValueInItsStor
     auto * pSkills = static_cast<gCSkills_PS *>(m_pSession->GetPlayer()->GetPropertySet(eEPropertySetType_Skills));
     ASSERT_NE(pSkills, nullptr);
     pSkills->SetSkillBaseValue(gESkill_Stat_STR, 10);
-    TSI32 const iLogLines = m_pHud->GetGameLog().GetCount();
+    TSI32 const iLogLines = HudLogLines(*m_pHud).GetCount();
     TraderInfo("Info_Other", gEInfoType_Info, gEInfoCondType_General);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(m_pSystem->ExecuteDialogInfo(pInfo));
     EXPECT_EQ(pSkills->GetSkillBaseValue(gESkill_Stat_STR), 12);
-    EXPECT_EQ(m_pHud->GetGameLog().GetCount(), iLogLines + 1);
+    EXPECT_EQ(HudLogLines(*m_pHud).GetCount(), iLogLines + 1);
     EXPECT_TRUE(pInfo->GetInfoGiven());
 
     // A learner without skills, or a value naming no skill, changes nothing
@@ -2500,13 +2504,13 @@ TEST_F(InfoDialogue, ALessonReportsOnlyThePlayersRaiseOfASkillOtherThanHitAndMan
         pSkills->SetSkillBaseValue(gESkill_Stat_HP, 100);
         pSkills->SetSkillBaseValue(gESkill_Stat_MP, 100);
         pSkills->SetSkillBaseValue(Case.enuSkill, 10);
-        TSI32 const iLogLines = m_pHud->GetGameLog().GetCount();
+        TSI32 const iLogLines = HudLogLines(*m_pHud).GetCount();
         pTeach->SetEntity1(bCString(Case.pcLearner));
         pTeach->SetTeachSkill(gCSkillValue(Case.enuSkill, Case.iAmount));
         pTeach->ResetProxies();
         EXPECT_TRUE(pTeach->Execute(*pRunning, true));
         EXPECT_EQ(pSkills->GetSkillBaseValue(Case.enuSkill), 10 + Case.iAmount) << Case.pcLearner << Case.enuSkill;
-        EXPECT_EQ(m_pHud->GetGameLog().GetCount(), iLogLines + (Case.bLogged ? 1 : 0))
+        EXPECT_EQ(HudLogLines(*m_pHud).GetCount(), iLogLines + (Case.bLogged ? 1 : 0))
             << Case.pcLearner << " " << Case.enuSkill << " +" << Case.iAmount;
     }
     pTeach->ReleaseReference();
@@ -2650,7 +2654,8 @@ TEST_F(InfoDialogue, WithoutAHudTheChoicesAreNotShown)
     ASSERT_EQ(m_pHudModule->Initialize(), bEResult_Ok);
     // The picture window showing keeps the page from opening; the state is
     // set.
-    m_pHud = m_pHudModule->GetSystem();
+    m_pHud      = m_pHudModule->GetSystem();
+    m_pHudPages = std::make_unique<CHudTestPages>(*m_pHud);
     ASSERT_NE(m_pHud->GetPictureWindow(), nullptr);
     ASSERT_TRUE(m_pHud->GetPictureWindow()->IsWindow());
     m_pHud->GetPictureWindow()->SetVisible(TSTrue);
@@ -3312,12 +3317,12 @@ TEST_F(InfoDialogue, TheStatusMachineAllowsItsChangesAndPrintsRewardsAndCallsThe
     ASSERT_NE(pClock, nullptr);
     pQuest->SetLogTopic(gCQuestLocString(bCString("QUEST_Machine_Topic")));
     pQuest->AccessRunningQuestScript() = bCString("OnMachineRuns");
-    TSI32 const iLines                 = m_pHud->GetGameLog().GetCount();
+    TSI32 const iLines                 = HudLogLines(*m_pHud).GetCount();
     m_Scripts.m_arrCalls.clear();
     ASSERT_TRUE(pQuest->SetStatus(gEQuestStatus_Running, false, false));
     EXPECT_EQ(pQuest->GetActivationTime_Day(), pClock->GetDay());
-    ASSERT_EQ(m_pHud->GetGameLog().GetCount(), iLines + 1);
-    EXPECT_EQ(static_cast<TSI32>(m_pHud->GetGameLog()[iLines].m_enuType), 2);
+    ASSERT_EQ(HudLogLines(*m_pHud).GetCount(), iLines + 1);
+    EXPECT_EQ(static_cast<TSI32>(HudLogLines(*m_pHud)[iLines].m_enuType), 2);
     EXPECT_EQ(m_Scripts.Calls("OnMachineRuns").size(), 1u);
     EXPECT_EQ(m_Scripts.Calls("OnQuestChange").size(), 1u);
 
@@ -3343,13 +3348,13 @@ TEST_F(InfoDialogue, TheStatusMachineAllowsItsChangesAndPrintsRewardsAndCallsThe
         pQuest->SetStatus(gEQuestStatus_Running);
         pQuest->SetSilent(Case.bSilent);
         pManager->SetRetroQuestMessageSystemActivated(Case.bRetro);
-        TSI32 const iBefore = m_pHud->GetGameLog().GetCount();
+        TSI32 const iBefore = HudLogLines(*m_pHud).GetCount();
         m_Scripts.m_arrCalls.clear();
         ASSERT_TRUE(pQuest->SetStatus(gEQuestStatus_Success, false, Case.bNoMessage));
         EXPECT_EQ(pSkills->GetSkillBaseValue(gESkill_Stat_STR), Case.bRewarded ? 12 : 10) << Case.bSilent;
         EXPECT_EQ(m_Scripts.Calls("GiveXP").size(), Case.bRewarded ? 1u : 0u);
         // The printed message, and the skill's own report of its rise.
-        TSI32 const iPrinted = m_pHud->GetGameLog().GetCount() - iBefore;
+        TSI32 const iPrinted = HudLogLines(*m_pHud).GetCount() - iBefore;
         EXPECT_EQ(iPrinted, (Case.bPrinted ? 1 : 0) + (Case.bRewarded ? 1 : 0)) << Case.bSilent << Case.bRetro;
         if (Case.bRetro)
         {
@@ -3360,12 +3365,12 @@ TEST_F(InfoDialogue, TheStatusMachineAllowsItsChangesAndPrintsRewardsAndCallsThe
     // A failure from Open prints nothing; Obsolete has no message at all.
     pQuest->SetSilent(false);
     pQuest->SetStatus(gEQuestStatus_Open);
-    TSI32 const iBeforeFail = m_pHud->GetGameLog().GetCount();
+    TSI32 const iBeforeFail = HudLogLines(*m_pHud).GetCount();
     EXPECT_TRUE(pQuest->SetFailed()) << "Open: obsolete";
     EXPECT_EQ(pQuest->GetStatus().GetValue(), gEQuestStatus_Obsolete);
     pQuest->SetStatus(gEQuestStatus_Open);
     EXPECT_TRUE(pQuest->SetStatus(gEQuestStatus_Failed, false, false));
-    EXPECT_EQ(m_pHud->GetGameLog().GetCount(), iBeforeFail);
+    EXPECT_EQ(HudLogLines(*m_pHud).GetCount(), iBeforeFail);
 }
 
 // The manager's status operations by name.

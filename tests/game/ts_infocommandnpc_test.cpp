@@ -37,6 +37,7 @@
 #include "game/script/ts_scriptprocessingunit.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_world.h"
+#include "tests/game/hud/ts_hudtestpages.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
 #include "ts_gamecamera.h"
 #include "ts_gamescripts.h"
@@ -92,7 +93,8 @@ namespace
             ASSERT_NE(m_pWorldRoutine, nullptr);
             m_pHudModule = new gCHudModule2;
             ASSERT_EQ(m_pHudModule->Initialize(), bEResult_Ok);
-            m_pSkills = static_cast<gCSkills_PS *>(m_pPlayer->GetPropertySet(eEPropertySetType_Skills));
+            m_pHudPages = std::make_unique<CHudTestPages>(*m_pHudModule->GetSystem());
+            m_pSkills   = static_cast<gCSkills_PS *>(m_pPlayer->GetPropertySet(eEPropertySetType_Skills));
             ASSERT_NE(m_pSkills, nullptr);
             m_pInfo = TraderInfo("Info_Talk");
             ASSERT_EQ(m_pInfo->InsertComSeqItem(gEInfoCommand_Say), 0);
@@ -108,6 +110,7 @@ namespace
             {
                 m_pHudModule->Shutdown();
                 m_pHudModule->ReleaseReference();
+                m_pHudPages.reset();
             }
             if (m_pSession)
                 m_pSession->Stop();
@@ -178,9 +181,10 @@ namespace
         gCDialog_PS *                                     m_pDialog       = nullptr;
         gCScriptRoutine_PS *                              m_pWorldRoutine = nullptr;
         gCHudModule2 *                                    m_pHudModule    = nullptr;
-        gCSkills_PS *                                     m_pSkills       = nullptr;
-        gCInfo *                                          m_pInfo         = nullptr;
-        gCRuntimeInfo *                                   m_pRunning      = nullptr;
+        std::unique_ptr<CHudTestPages>                    m_pHudPages;
+        gCSkills_PS *                                     m_pSkills  = nullptr;
+        gCInfo *                                          m_pInfo    = nullptr;
+        gCRuntimeInfo *                                   m_pRunning = nullptr;
         std::vector<std::unique_ptr<eCScriptProxyScript>> m_arrBound;
         int                                               m_iLibrary = 0;
     };
@@ -442,7 +446,7 @@ TEST_F(InfoNpcCommands, BoostAttribsRaisesOneAttributeAndItsPoints)
         std::vector<TSI32> arrRise; // STR DEX INT HP MP
     };
     gCHudSystem2 * pHud  = m_pHudModule->GetSystem();
-    TSI32 const    iLogs = pHud ? pHud->GetGameLog().GetCount() : 0;
+    TSI32 const    iLogs = pHud ? HudLogLines(*pHud).GetCount() : 0;
     for (SCase const & Case : {SCase{-2, {0, 0, 25, 0, 50}}, SCase{gEBoostTarget_Strength, {25, 0, 0, 50, 0}},
                                SCase{gEBoostTarget_Dexterity, {0, 25, 0, 0, 50}}, SCase{7, {0, 0, 0, 0, 0}}})
     {
@@ -459,7 +463,7 @@ TEST_F(InfoNpcCommands, BoostAttribsRaisesOneAttributeAndItsPoints)
     TSI32 const iStrength       = m_pSkills->GetSkillBaseValue(gESkill_Stat_STR);
     EXPECT_TRUE(pBoost->Execute(*m_pRunning, true));
     EXPECT_EQ(m_pSkills->GetSkillBaseValue(gESkill_Stat_STR), iStrength + 25) << "a second run boosts again";
-    EXPECT_EQ(pHud ? pHud->GetGameLog().GetCount() : 0, iLogs) << "no game-log line";
+    EXPECT_EQ(pHud ? HudLogLines(*pHud).GetCount() : 0, iLogs) << "no game-log line";
     bCString strMessages;
     EXPECT_TRUE(pBoost->IsValid(strMessages, *m_pInfo));
 

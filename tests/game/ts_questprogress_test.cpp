@@ -27,6 +27,7 @@
 #include "game/quests/ts_questmanager.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_world.h"
+#include "tests/game/hud/ts_hudtestpages.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
 #include "ts_gamescripts.h"
 #include "ts_gametesting.h"
@@ -85,8 +86,9 @@ namespace
             ASSERT_NE(m_pSystem, nullptr);
             m_pHudModule = new gCHudModule2;
             ASSERT_EQ(m_pHudModule->Initialize(), bEResult_Ok);
-            m_pHud    = m_pHudModule->GetSystem();
-            m_pTrader = Character("Trader");
+            m_pHudPages = std::make_unique<CHudTestPages>(*m_pHudModule->GetSystem());
+            m_pHud      = m_pHudModule->GetSystem();
+            m_pTrader   = Character("Trader");
         }
         void TearDown() override
         {
@@ -94,6 +96,7 @@ namespace
             {
                 m_pHudModule->Shutdown();
                 m_pHudModule->ReleaseReference();
+                m_pHudPages.reset();
             }
             if (m_pSession)
                 m_pSession->Stop();
@@ -136,11 +139,11 @@ namespace
         std::vector<std::string> LogSince(TSI32 a_iLine) const
         {
             std::vector<std::string> arrLines;
-            for (TSI32 i = a_iLine; i < m_pHud->GetGameLog().GetCount(); ++i)
-                arrLines.emplace_back(bCString(m_pHud->GetGameLog()[i].m_strText).GetText());
+            for (TSI32 i = a_iLine; i < HudLogLines(*m_pHud).GetCount(); ++i)
+                arrLines.emplace_back(bCString(HudLogLines(*m_pHud)[i].m_strText).GetText());
             return arrLines;
         }
-        TSI32 LogCount() const { return m_pHud->GetGameLog().GetCount(); }
+        TSI32 LogCount() const { return HudLogLines(*m_pHud).GetCount(); }
         // A dialogue with the trader whose one info waits on its first line.
         void StartDialogue()
         {
@@ -159,15 +162,16 @@ namespace
             ASSERT_TRUE(m_pSystem->GetCurrentInfo()->IsProcessingEnabled());
         }
 
-        CGameSandbox           m_Game;
-        gCRecordingScriptAdmin m_Scripts;
-        gCSession *            m_pSession   = nullptr;
-        eCDynamicEntity *      m_pPlayer    = nullptr;
-        gCQuestManager *       m_pManager   = nullptr;
-        gCInfoSystem *         m_pSystem    = nullptr;
-        gCHudModule2 *         m_pHudModule = nullptr;
-        gCHudSystem2 *         m_pHud       = nullptr;
-        eCDynamicEntity *      m_pTrader    = nullptr;
+        CGameSandbox                   m_Game;
+        gCRecordingScriptAdmin         m_Scripts;
+        gCSession *                    m_pSession   = nullptr;
+        eCDynamicEntity *              m_pPlayer    = nullptr;
+        gCQuestManager *               m_pManager   = nullptr;
+        gCInfoSystem *                 m_pSystem    = nullptr;
+        gCHudModule2 *                 m_pHudModule = nullptr;
+        std::unique_ptr<CHudTestPages> m_pHudPages;
+        gCHudSystem2 *                 m_pHud    = nullptr;
+        eCDynamicEntity *              m_pTrader = nullptr;
     };
 } // namespace
 
@@ -234,7 +238,7 @@ TEST_F(QuestProgress, TheProgressLinesShowTotalsOrOneLinePerFocusedEntity)
     pItems->CheckDeliveryEntitiesStatus();
     EXPECT_EQ(LogSince(iLine),
               (std::vector<std::string>{" ( 1 / 2 ) " + strGold + " ", " ( 1 / 1 ) " + strSword + " "}));
-    EXPECT_EQ(m_pHud->GetGameLog()[iLine].m_enuType, static_cast<gELogMessageType>(0));
+    EXPECT_EQ(HudLogLines(*m_pHud)[iLine].m_enuType, static_cast<gELogMessageType>(0));
     EXPECT_EQ(pItems->GetStatus().GetValue(), gEQuestStatus_Running);
 
     gCQuest * pWolves = AddQuest("Q_Wolves", gEQuestType_Kill);
@@ -694,7 +698,7 @@ TEST_F(QuestProgress, RetroModeShowsOneNoticeASecondForTheQuestChanges)
     EXPECT_TRUE(m_pManager->GetLogTextAddedForQuest());
     Frame(500.0f);
     ASSERT_EQ(LogSince(iLine).size(), 1u);
-    EXPECT_EQ(m_pHud->GetGameLog()[iLine].m_enuType, static_cast<gELogMessageType>(2));
+    EXPECT_EQ(HudLogLines(*m_pHud)[iLine].m_enuType, static_cast<gELogMessageType>(2));
     EXPECT_EQ(LogSince(iLine)[0], bCString(eCLocString(bCString("GO_NewLogText")).GetText()).GetText());
     EXPECT_FALSE(m_pManager->GetLogTextAddedForQuest());
     m_pManager->CloseQuest(pQuest, TSFalse);

@@ -17,6 +17,7 @@
 #include "game/hud/ts_hudsystem2.h"
 #include "game/npc/ts_skills_ps.h"
 #include "game/session/ts_session.h"
+#include "tests/game/hud/ts_hudtestpages.h"
 #include "ts_gamescripts.h"
 #include "ts_gametesting.h"
 
@@ -563,7 +564,8 @@ TEST_F(SkillsInGame, TheHerosChangesRunItsScriptAndThePlayersRaisesAreReported)
     EXPECT_EQ(arrCalls[0].pOther, nullptr);
     EXPECT_EQ(pHero->GetSkillBaseValue(gESkill_Stat_STR), 120);
 
-    gCHudSystem2 Hud;
+    gCHudSystem2  Hud;
+    CHudTestPages Pages(Hud);
     ASSERT_EQ(gCHudSystem2::GetInstance(), &Hud);
     m_pSession->SetPlayer(eCEntityProxy(pHero->GetEntity()));
     ASSERT_EQ(static_cast<eCEntity *>(m_pSession->GetPlayer()), pHero->GetEntity());
@@ -575,8 +577,8 @@ TEST_F(SkillsInGame, TheHerosChangesRunItsScriptAndThePlayersRaisesAreReported)
     pOther->ModifySkillValue(gCModifySkill(gESkill_Stat_STR, 5, gESkillModifier_AddValue), true);
     pHero->SetSkillBaseValue(gESkill_Stat_STR, 200);
     pHero->ModifySkillValue(gCModifySkill(gESkill_Stat_STR, 5, gESkillModifier_AddValue), true);
-    ASSERT_EQ(Hud.GetGameLog().GetCount(), 1) << "one raise of the player";
-    EXPECT_EQ(bCString(Hud.GetGameLog()[0].m_strText),
+    ASSERT_EQ(HudLogLines(Hud).GetCount(), 1) << "one raise of the player";
+    EXPECT_EQ(bCString(HudLogLines(Hud)[0].m_strText),
               bCString(gCSkills_PS::GetSkillName(gESkill_Stat_STR).GetText()) + " + 5");
-    EXPECT_EQ(static_cast<TSI32>(Hud.GetGameLog()[0].m_enuType), 2);
+    EXPECT_EQ(static_cast<TSI32>(HudLogLines(Hud)[0].m_enuType), 2);
 }

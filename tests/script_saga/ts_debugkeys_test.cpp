@@ -22,6 +22,7 @@
 #include "platform/script/ts_psinventory.h"
 #include "platform/script/ts_scriptfocus.h"
 #include "platform/script/ts_scriptinput.h"
+#include "tests/game/hud/ts_hudtestpages.h"
 #include "ts_scriptworld.h"
 
 namespace
@@ -92,16 +93,18 @@ TEST_F(DebugKeys, SpeedAndSlowMotion)
     ASSERT_NE(pClock, nullptr);
     auto * pHudModule = new gCHudModule2;
     ASSERT_EQ(pHudModule->Initialize(), bEResult_Ok);
-    gCHudSystem2 * pHud   = gCHudSystem2::GetInstance();
-    TSI32 const    iLines = pHud->GetGameLog().GetCount();
+    gCHudSystem2 * pHud = gCHudSystem2::GetInstance();
+    ASSERT_NE(pHud, nullptr);
+    CHudTestPages Pages(*pHud);
+    TSI32 const   iLines = HudLogLines(*pHud).GetCount();
     EXPECT_EQ(Key("OnDebugToggleSpeedUp"), 1);
     EXPECT_FLOAT_EQ(pClock->GetFactor(), 1500.0f);
     EXPECT_EQ(Key("OnDebugToggleSpeedUp"), 1);
     EXPECT_FLOAT_EQ(pClock->GetFactor(), 12.0f);
-    ASSERT_EQ(pHud->GetGameLog().GetCount(), iLines + 2);
-    EXPECT_STREQ(pHud->GetGameLog()[iLines].m_strText.GetAnsiText().GetText(), "Speed Up");
-    EXPECT_STREQ(pHud->GetGameLog()[iLines + 1].m_strText.GetAnsiText().GetText(), "Speed Normal");
-    EXPECT_EQ(pHud->GetGameLog()[iLines].m_enuType, gELogMessageType(2));
+    ASSERT_EQ(HudLogLines(*pHud).GetCount(), iLines + 2);
+    EXPECT_STREQ(HudLogLines(*pHud)[iLines].m_strText.GetAnsiText().GetText(), "Speed Up");
+    EXPECT_STREQ(HudLogLines(*pHud)[iLines + 1].m_strText.GetAnsiText().GetText(), "Speed Normal");
+    EXPECT_EQ(HudLogLines(*pHud)[iLines].m_enuType, gELogMessageType(2));
     pHudModule->Shutdown();
     pHudModule->ReleaseReference();
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "Scripts/Script_Saga/Script/ts_scriptmodulestate.h"
@@ -22,6 +23,7 @@
 #include "platform/script/ts_psnpc.h"
 #include "platform/script/ts_psskills.h"
 #include "script_saga/ts_scriptworld.h"
+#include "tests/game/hud/ts_hudtestpages.h"
 
 namespace
 {
@@ -248,6 +250,7 @@ namespace
             eCLocAdmin2::GetInstance().SetTextLanguage(bCString("English"), TSFalse, TSTrue);
             m_pHudModule = new gCHudModule2;
             ASSERT_EQ(m_pHudModule->Initialize(), bEResult_Ok);
+            m_pHudPages = std::make_unique<CHudTestPages>(*m_pHudModule->GetSystem());
         }
         void TearDown() override
         {
@@ -255,19 +258,21 @@ namespace
             {
                 m_pHudModule->Shutdown();
                 m_pHudModule->ReleaseReference();
+                m_pHudPages.reset();
             }
             GuiCredits::TearDown();
         }
         static std::vector<std::string> GameLog()
         {
-            std::vector<std::string>          arrLines;
-            bTObjArray<gSGameLogLine> const & arrLog = gCHudSystem2::GetInstance()->GetGameLog();
+            std::vector<std::string> arrLines;
+            CHudLogLines const       arrLog = HudLogLines(*gCHudSystem2::GetInstance());
             for (TSI32 i = 0; i < arrLog.GetCount(); ++i)
                 arrLines.push_back(std::to_string(static_cast<int>(arrLog[i].m_enuType)) + ":" +
                                    arrLog[i].m_strText.GetAnsiText().GetText());
             return arrLines;
         }
-        gCHudModule2 * m_pHudModule = nullptr;
+        gCHudModule2 *                 m_pHudModule = nullptr;
+        std::unique_ptr<CHudTestPages> m_pHudPages;
     };
 } // namespace
 

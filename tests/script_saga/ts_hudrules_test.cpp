@@ -58,8 +58,8 @@ namespace
         // subtitles of voice lines (type 2).
         std::vector<std::string> GameLog()
         {
-            std::vector<std::string>          arrLines;
-            bTObjArray<gSGameLogLine> const & arrLog = m_Hud.GetGameLog();
+            std::vector<std::string> arrLines;
+            CHudLogLines const       arrLog = HudLogLines(m_Hud);
             for (TSI32 i = m_iLogSeen; i < arrLog.GetCount(); ++i)
                 if (static_cast<int>(arrLog[i].m_enuType) != 2)
                     arrLines.push_back(std::to_string(static_cast<int>(arrLog[i].m_enuType)) + ":" +

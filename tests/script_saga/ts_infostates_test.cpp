@@ -26,6 +26,7 @@
 #include "platform/script/ts_psparty.h"
 #include "platform/script/ts_psskills.h"
 #include "platform/script/ts_scriptinfosystem.h"
+#include "tests/game/hud/ts_hudtestpages.h"
 #include "ts_scriptworld.h"
 
 namespace
@@ -56,10 +57,11 @@ namespace
             // The game has no HUD module of its own here: the test gives it one.
             m_pHudModule = new gCHudModule2;
             ASSERT_EQ(m_pHudModule->Initialize(), bEResult_Ok);
+            m_pHudPages = std::make_unique<CHudTestPages>(*m_pHudModule->GetSystem());
             Answer("IsHumanoid", 1);
             m_Hero = Player();
             Add<gCParty_PS>(m_Hero);
-            m_iLogStart = gCHudSystem2::GetInstance()->GetGameLog().GetCount();
+            m_iLogStart = HudLogLines(*gCHudSystem2::GetInstance()).GetCount();
         }
         void TearDown() override
         {
@@ -67,6 +69,7 @@ namespace
             {
                 m_pHudModule->Shutdown();
                 m_pHudModule->ReleaseReference();
+                m_pHudPages.reset();
             }
             CScriptWorld::TearDown();
             eCLocAdmin2::Shutdown();
@@ -92,17 +95,18 @@ namespace
         // The game-log lines since the last look: "type:text".
         std::vector<std::string> GameLog()
         {
-            std::vector<std::string>          arrLines;
-            bTObjArray<gSGameLogLine> const & arrLog = gCHudSystem2::GetInstance()->GetGameLog();
+            std::vector<std::string> arrLines;
+            CHudLogLines const       arrLog = HudLogLines(*gCHudSystem2::GetInstance());
             for (TSI32 i = m_iLogStart; i < arrLog.GetCount(); ++i)
                 arrLines.push_back(std::to_string(static_cast<int>(arrLog[i].m_enuType)) + ":" +
                                    arrLog[i].m_strText.GetAnsiText().GetText());
             m_iLogStart = arrLog.GetCount();
             return arrLines;
         }
-        gCHudModule2 * m_pHudModule = nullptr;
-        Entity         m_Hero;
-        TSI32          m_iLogStart = 0;
+        gCHudModule2 *                 m_pHudModule = nullptr;
+        std::unique_ptr<CHudTestPages> m_pHudPages;
+        Entity                         m_Hero;
+        TSI32                          m_iLogStart = 0;
     };
 } // namespace
 

@@ -90,13 +90,13 @@ TEST_F(RangedStates, BowEntryChecks)
     ASSERT_TRUE(Inventory()->EquipStack(iBow));
     ASSERT_TRUE(Inventory()->HoldStacks(iBow, -1));
     ASSERT_EQ(PSCombatSystem(m_Self).GetCombatMode(), gECombatMode_Ranged);
-    TSI32 const iLines = m_Hud.GetGameLog().GetCount();
+    TSI32 const iLines = HudLogLines(m_Hud).GetCount();
     ScriptLog::Take();
     Enter("PS_Bow");
     EXPECT_EQ(Routine(m_Self)->GetCurrentState(), bCString("PS_Normal"));
     EXPECT_EQ(Logged("StartSaySVM"), std::vector<std::string>{"StartSaySVM:PC_Hero:PC_Hero:NoArrow:0:0"});
-    ASSERT_EQ(m_Hud.GetGameLog().GetCount(), iLines + 1);
-    EXPECT_EQ(m_Hud.GetGameLog()[iLines].m_enuType, gELogMessageType(1));
+    ASSERT_EQ(HudLogLines(m_Hud).GetCount(), iLines + 1);
+    EXPECT_EQ(HudLogLines(m_Hud)[iLines].m_enuType, gELogMessageType(1));
 }
 
 // The crossbow's keys: a primary press queues a shot; each secondary press

@@ -9,6 +9,7 @@
 // since every test of these scripts drives a character's routine.
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "platform/script/ts_psroutine.h"
 #include "platform/script/ts_scriptinfosystem.h"
 #include "script_saga/ts_scriptworld.h"
+#include "tests/game/hud/ts_hudtestpages.h"
 
 class CReactionWorld : public CScriptWorld
 {
@@ -35,11 +37,14 @@ protected:
     void SetUp() override
     {
         CScriptWorld::SetUp();
+        m_pHudPages = std::make_unique<CHudTestPages>(m_Hud);
         PSCombatSystem::ForgetFakes();
         InfoSystem::ResetTestControls();
     }
     void TearDown() override
     {
+        m_Hud.Destroy();
+        m_pHudPages.reset();
         PSCombatSystem::ForgetFakes();
         InfoSystem::ResetTestControls();
         // Stacks refer to their templates by identifier only.
@@ -209,6 +214,7 @@ protected:
     }
 
     gCHudSystem2                    m_Hud;
+    std::unique_ptr<CHudTestPages>  m_pHudPages;
     std::vector<eCTemplateEntity *> m_arrTemplates;
 
 private:

@@ -22,6 +22,7 @@
 #include "platform/script/ts_psroutine.h"
 #include "platform/script/ts_scriptfocus.h"
 #include "platform/script/ts_scriptinfosystem.h"
+#include "tests/game/hud/ts_hudtestpages.h"
 #include "ts_scriptworld.h"
 
 namespace
@@ -251,15 +252,16 @@ TEST_F(SharedFunctions, PlayerVoiceLines)
     ASSERT_EQ(pHudModule->Initialize(), bEResult_Ok);
     gCHudSystem2 * pHud = gCHudSystem2::GetInstance();
     ASSERT_NE(pHud, nullptr);
-    TSI32 const iLines = pHud->GetGameLog().GetCount();
+    CHudTestPages Pages(*pHud);
+    TSI32 const   iLines = HudLogLines(*pHud).GetCount();
     SetPlayingTime(1010.0);
     EXPECT_TRUE(PlayerSaySVMLine(bCString("Bye")));
-    ASSERT_EQ(pHud->GetGameLog().GetCount(), iLines + 1);
-    EXPECT_EQ(pHud->GetGameLog()[iLines].m_enuType, gELogMessageType(2));
+    ASSERT_EQ(HudLogLines(*pHud).GetCount(), iLines + 1);
+    EXPECT_EQ(HudLogLines(*pHud)[iLines].m_enuType, gELogMessageType(2));
     Loc.SetVoiceLanguage(strVoiceWas);
     SetPlayingTime(1020.0);
     EXPECT_TRUE(PlayerSaySVMLine(bCString("Bye")));
-    EXPECT_EQ(pHud->GetGameLog().GetCount(), iLines + 1) << "one language: no text";
+    EXPECT_EQ(HudLogLines(*pHud).GetCount(), iLines + 1) << "one language: no text";
     pHudModule->Shutdown();
     pHudModule->ReleaseReference();
 }

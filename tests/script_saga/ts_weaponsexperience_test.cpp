@@ -39,9 +39,9 @@ namespace
         static std::string GameLogLine(TSI32 a_iIndex)
         {
             gCHudSystem2 * pHud = gCHudSystem2::GetInstance();
-            if (!pHud || a_iIndex >= pHud->GetGameLog().GetCount())
+            if (!pHud || a_iIndex >= HudLogLines(*pHud).GetCount())
                 return "(none)";
-            return bCString(pHud->GetGameLog()[a_iIndex].m_strText).GetText();
+            return bCString(HudLogLines(*pHud)[a_iIndex].m_strText).GetText();
         }
         static std::string Localised(char const * a_pcKey)
         {
@@ -272,7 +272,7 @@ TEST_F(Upkeep, ExperienceForADefeatByThePlayersSide)
         AnswerFor("IsSmall", Case.pcVictim, Case.iSmall);
         AnswerFor("IsInPlayerParty", Case.pcVictim, Case.iParty);
         TSI32 const iBefore = Skills(pPlayer)->GetSkillValue(gESkill_Stat_XP);
-        TSI32 const iLines  = m_Hud.GetGameLog().GetCount();
+        TSI32 const iLines  = HudLogLines(m_Hud).GetCount();
         EXPECT_EQ(
             Call("GiveXP", pVictim, Case.pWinner != None ? Case.pWinner : pStranger, static_cast<TSI32>(Case.iAmount)),
             Case.iResult)
@@ -281,10 +281,10 @@ TEST_F(Upkeep, ExperienceForADefeatByThePlayersSide)
         if (Case.iResult)
         {
             EXPECT_EQ(GameLogLine(iLines), Localised("GO_XP") + " + " + std::to_string(Case.iGained));
-            EXPECT_EQ(m_Hud.GetGameLog()[iLines].m_enuType, gELogMessageType(2));
+            EXPECT_EQ(HudLogLines(m_Hud)[iLines].m_enuType, gELogMessageType(2));
         }
         else
-            EXPECT_EQ(m_Hud.GetGameLog().GetCount(), iLines) << Case.pcVictim;
+            EXPECT_EQ(HudLogLines(m_Hud).GetCount(), iLines) << Case.pcVictim;
     }
 }
 
@@ -321,9 +321,9 @@ TEST_F(Upkeep, LevelUpAtTheThresholdOneLevelAChange)
     EXPECT_EQ(pSkills->GetSkillValue(gESkill_Stat_HP), 112);
     EXPECT_EQ(pSkills->GetSkillValue(gESkill_Atrib_HP), 52);
     EXPECT_EQ(Call("GetXPNext", pPlayer), 3000);
-    ASSERT_EQ(m_Hud.GetGameLog().GetCount(), 1);
+    ASSERT_EQ(HudLogLines(m_Hud).GetCount(), 1);
     EXPECT_EQ(GameLogLine(0), Localised("GO_LevelUp"));
-    EXPECT_EQ(m_Hud.GetGameLog()[0].m_enuType, gELogMessageType(2));
+    EXPECT_EQ(HudLogLines(m_Hud)[0].m_enuType, gELogMessageType(2));
 }
 
 // Reset puts rendering, visibility, the ambient action, targets, collision

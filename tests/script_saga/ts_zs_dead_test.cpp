@@ -146,7 +146,7 @@ TEST_F(Death, PlayerGameOver)
     EXPECT_FALSE(Has(arrLog, "StartEvent:None:lowerweapon:0")) << "no tutorial for the player";
     EXPECT_EQ(std::string(Focus::GetFocusMode().GetText()), "none");
     EXPECT_EQ(Focus::GetFocusEntity(), None);
-    EXPECT_EQ(m_Hud.GetGameLog().GetCount(), 1);
+    EXPECT_EQ(HudLogLines(m_Hud).GetCount(), 1);
     EXPECT_EQ(Get<gCParty_PS>(Companion)->GetPartyMemberType().GetValue(), gEPartyMemberType_None);
     EXPECT_FALSE(Get<gCParty_PS>(Companion)->GetWaiting());
 }

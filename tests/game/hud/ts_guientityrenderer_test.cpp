@@ -245,17 +245,23 @@ TEST_F(GuiEntityRendererDraw, TheTextSitsCentredOnItsScreenPoint)
 
 TEST_F(GuiEntityRendererDraw, WhatIsNotDrawn)
 {
-    // Without a font nothing is drawn and the queue waits.
-    Queue(u"Name", bCVector(0, 0, 0), bCVector(0, 0, 0), 0xFFFFFFFF, 1.0f);
-    EXPECT_FALSE(Renderer().DrawScreenMessages(m_pDevice.get(), nullptr));
-    EXPECT_EQ(Renderer().GetQueuedMessages().size(), 1u);
+    // Without a font nothing is drawn and the frame's messages are dropped:
+    // frames that cannot draw do not pile their messages up.
+    for (int iFrame = 0; iFrame < 3; ++iFrame)
+    {
+        Queue(u"Name", bCVector(0, 0, 0), bCVector(0, 0, 0), 0xFFFFFFFF, 1.0f);
+        EXPECT_FALSE(Renderer().DrawScreenMessages(m_pDevice.get(), nullptr)) << iFrame;
+        EXPECT_TRUE(Renderer().GetQueuedMessages().empty()) << iFrame;
+    }
     EXPECT_TRUE(m_pDevice->m_arrDraws.empty());
 
-    // Without the graphics admin the frame hook draws nothing.
+    // Without the graphics admin the frame hook draws nothing, and drops
+    // the frame's messages as well.
     ASSERT_TRUE(Renderer().Create());
+    Queue(u"Name", bCVector(0, 0, 0), bCVector(0, 0, 0), 0xFFFFFFFF, 1.0f);
     Renderer().OnBeginFrame(m_pDevice.get(), nullptr);
     EXPECT_TRUE(m_pDevice->m_arrDraws.empty());
-    EXPECT_EQ(Renderer().GetQueuedMessages().size(), 1u);
+    EXPECT_TRUE(Renderer().GetQueuedMessages().empty());
 
     // An empty text draws nothing, not even the outline; turning the names
     // off keeps what is queued already; alpha 1 keeps the colours.

@@ -9,6 +9,7 @@
 
 #include "engine/components/gui/resources/window/ts_guiedit2.h"
 #include "engine/core/ts_configadmin.h"
+#include "game/hud/controls/ts_lootstatic2.h"
 #include "game/hud/ts_picturestatic2.h"
 
 namespace
@@ -296,6 +297,85 @@ TEST_F(HudFixture, TheGameLogReachesTheGamePageWithTheColourOfItsKind)
     EXPECT_EQ(arrColours[0], bCFloatAlphaColor(0.9f, 0.2f, 0.2f, 1.0f));
     EXPECT_EQ(arrColours[1], bCFloatAlphaColor(0.0f, 1.0f, 0.0f, 1.0f));
     EXPECT_EQ(arrSeconds, (std::vector<std::intptr_t>{0, 0, -1}));
+}
+
+// A page is open while its loaded window shows, whatever the game asked
+// last: a value no loaded page has is never open, and a page hidden
+// without page messages is closed.
+TEST_F(HudFixture, APageIsOpenOnlyWhileItsLoadedWindowShows)
+{
+    AddStandardPages();
+    AddPage("Inventory", gEHudPage_Inventory);
+    gCHudSystem2 * pHud = StartHud();
+    struct SStep
+    {
+        char const * pcWhat;
+        gEHudPage    enuPage;
+        int          iAction; // 0 Open, 1 Close, 2 Show, 3 hide by Show
+        bool         bResult;
+        bool         bOpenAfter;
+    };
+    SStep const arrSteps[] = {
+        {"open a loaded page", gEHudPage_Inventory, 0, true, true},
+        {"open a page none has", gEHudPage_Map, 0, true, false},
+        {"hidden without messages", gEHudPage_Inventory, 3, false, false},
+        {"shown without messages", gEHudPage_Inventory, 2, false, true},
+        {"close it", gEHudPage_Inventory, 1, true, false},
+        {"close a page none has", gEHudPage_Map, 1, true, false},
+    };
+    for (SStep const & Step : arrSteps)
+    {
+        bool bResult = false;
+        switch (Step.iAction)
+        {
+        case 0:
+            bResult = pHud->Open(Step.enuPage);
+            break;
+        case 1:
+            bResult = pHud->Close(Step.enuPage);
+            break;
+        default:
+            bResult = pHud->Show(Step.enuPage, Step.iAction == 2);
+            break;
+        }
+        EXPECT_EQ(bResult, Step.bResult) << Step.pcWhat;
+        EXPECT_EQ(pHud->IsPageOpen(Step.enuPage), Step.bOpenAfter) << Step.pcWhat;
+        EXPECT_EQ(pHud->IsPageOpen(Step.enuPage), pHud->IsVisible(Step.enuPage)) << Step.pcWhat;
+    }
+}
+
+// The game-log lines are the "Game" page's game log control's, found in the
+// page's window tree; without a "Game" page the line is lost and the print
+// says so.
+TEST_F(HudFixture, TheGameLogLinesAreTheGamePagesLogControls)
+{
+    gCHudPage2 * pGame  = AddPage("Game", gEHudPage_Game);
+    auto *       pPanel = new eCGuiFrame2;
+    pPanel->PostInitializeProperties();
+    ASSERT_TRUE(pPanel->Create(bCString("panel"), bCPoint(0, 0), pGame->GetHandle()));
+    pPanel->ReleaseReference();
+    auto * pLog = new gCLootStatic2;
+    pLog->PostInitializeProperties();
+    ASSERT_TRUE(pLog->Create(bCString("log"), bCPoint(0, 0), pPanel->GetHandle()));
+    pLog->ReleaseReference();
+    gCHudSystem2 * pHud = StartHud();
+    ASSERT_EQ(pHud->FindGameLog(), pLog) << "found below the page's panel";
+
+    EXPECT_TRUE(pHud->PrintGameLog(bCUnicodeString(u"found"), gELogMessageType(3), nullptr, false, nullptr));
+    ASSERT_EQ(pLog->GetLines().GetCount(), 1);
+    EXPECT_EQ(pLog->GetLines()[0].m_strText, bCUnicodeString(u"found"));
+    EXPECT_EQ(pLog->GetLines()[0].m_Colour, bCFloatAlphaColor(0.0f, 1.0f, 0.0f, 1.0f));
+    EXPECT_TRUE(pHud->ClearGameLog());
+    EXPECT_EQ(pLog->GetLines().GetCount(), 0);
+}
+
+TEST_F(HudFixture, WithoutAGamePageAGameLogLineIsLost)
+{
+    AddPage("Dialog", gEHudPage_Dialog);
+    gCHudSystem2 * pHud = StartHud();
+    EXPECT_EQ(pHud->FindGameLog(), nullptr);
+    EXPECT_FALSE(pHud->PrintGameLog(bCUnicodeString(u"lost"), gELogMessageType(0), nullptr, false, nullptr));
+    EXPECT_FALSE(pHud->ClearGameLog());
 }
 
 TEST_F(HudFixture, ClonesAreNewCopiesAndResizingFitsPagesAndTemplates)

@@ -101,19 +101,19 @@ TEST_F(InteractionFrame, CanInteractPlayerRefusesASmithingPieceAtTheWrongStation
         else if (Case.iCategory == -1)
             pHands->HoldStackLeftHand(Give(Player, pSword));
         ResetVoiceLineMemory();
-        TSI32 const iLog = m_Hud.GetGameLog().GetCount();
+        TSI32 const iLog = HudLogLines(m_Hud).GetCount();
         ScriptLog::Take();
         EXPECT_EQ(Call("CanInteract_Player", Player, Station), Case.iResult) << Case.iCategory << " at " << Case.enuUse;
         std::vector<std::string> const arrSpoken = Spoken();
         if (!Case.pcLine)
         {
             EXPECT_TRUE(arrSpoken.empty()) << Case.iCategory << " at " << Case.enuUse;
-            EXPECT_EQ(m_Hud.GetGameLog().GetCount(), iLog);
+            EXPECT_EQ(HudLogLines(m_Hud).GetCount(), iLog);
             continue;
         }
         EXPECT_EQ(arrSpoken, std::vector<std::string>{std::string("PC_Hero:PC_Hero:") + Case.pcLine + ":0:0"});
-        ASSERT_EQ(m_Hud.GetGameLog().GetCount(), iLog + 1) << Case.pcLine;
-        gSGameLogLine const & Line = m_Hud.GetGameLog()[iLog];
+        ASSERT_EQ(HudLogLines(m_Hud).GetCount(), iLog + 1) << Case.pcLine;
+        gSGameLogLine const & Line = HudLogLines(m_Hud)[iLog];
         EXPECT_EQ(Line.m_enuType, gELogMessageType(2));
         std::string const strText = Line.m_strText.GetAnsiText().GetText();
         EXPECT_NE(strText.find(std::string("GO_") + Case.pcLine), std::string::npos) << strText;

@@ -781,7 +781,7 @@ TEST_F(Mechanisms, AltarTests)
         EXPECT_EQ(Call("CanInteract_Player_Altar", Player, Altar), Case.iAltar) << Case.pcName;
         ResetVoiceLineMemory();
         ScriptLog::Take();
-        TSI32 const iLog = m_Hud.GetGameLog().GetCount();
+        TSI32 const iLog = HudLogLines(m_Hud).GetCount();
         EXPECT_EQ(Call("CanInteract_Player_AltarTitanlord", Player, Altar), Case.iTitanlord) << Case.pcName;
         std::vector<std::string> const arrSpoken = Spoken();
         if (Case.pcLine)
@@ -790,11 +790,11 @@ TEST_F(Mechanisms, AltarTests)
         else
             EXPECT_TRUE(arrSpoken.empty()) << Case.pcName;
         bool const bBadIdea = Case.pcLine && std::string(Case.pcLine) == "BadIdea";
-        ASSERT_EQ(m_Hud.GetGameLog().GetCount(), iLog + (bBadIdea ? 1 : 0)) << Case.pcName;
+        ASSERT_EQ(HudLogLines(m_Hud).GetCount(), iLog + (bBadIdea ? 1 : 0)) << Case.pcName;
         if (bBadIdea)
         {
-            EXPECT_EQ(m_Hud.GetGameLog()[iLog].m_enuType, gELogMessageType(1));
-            EXPECT_NE(std::string(m_Hud.GetGameLog()[iLog].m_strText.GetAnsiText().GetText()).find("STORY_BadIdea"),
+            EXPECT_EQ(HudLogLines(m_Hud)[iLog].m_enuType, gELogMessageType(1));
+            EXPECT_NE(std::string(HudLogLines(m_Hud)[iLog].m_strText.GetAnsiText().GetText()).find("STORY_BadIdea"),
                       std::string::npos);
         }
     }

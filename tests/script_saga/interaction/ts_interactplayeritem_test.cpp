@@ -47,9 +47,9 @@ namespace
         std::vector<std::string> LogSince(TSI32 a_iMark) const
         {
             std::vector<std::string> arrLines;
-            for (TSI32 i = a_iMark; i < m_Hud.GetGameLog().GetCount(); ++i)
-                arrLines.push_back(std::to_string(static_cast<int>(m_Hud.GetGameLog()[i].m_enuType)) + ":" +
-                                   m_Hud.GetGameLog()[i].m_strText.GetAnsiText().GetText());
+            for (TSI32 i = a_iMark; i < HudLogLines(m_Hud).GetCount(); ++i)
+                arrLines.push_back(std::to_string(static_cast<int>(HudLogLines(m_Hud)[i].m_enuType)) + ":" +
+                                   HudLogLines(m_Hud)[i].m_strText.GetAnsiText().GetText());
             return arrLines;
         }
 
@@ -69,7 +69,7 @@ TEST_F(Consumables, AppleLadder)
     for (int iEaten = 1; iEaten <= 62; ++iEaten)
     {
         SetPlayingTime(1000.0 + 2.0 * iEaten);
-        TSI32 const iMark = m_Hud.GetGameLog().GetCount();
+        TSI32 const iMark = HudLogLines(m_Hud).GetCount();
         ScriptLog::Take();
         Use(Player, "InventoryUse_Player_ConsumeApple", iApple);
         bool const bGain = iEaten == 11 || iEaten == 21 || iEaten == 31 || iEaten == 41 || iEaten == 51;
@@ -110,7 +110,7 @@ TEST_F(Consumables, JointExperience)
     for (SCase const & Case : arrCases)
     {
         SetPlayingTime(2000.0 + 5.0 * iRound++);
-        TSI32 const iMark = m_Hud.GetGameLog().GetCount();
+        TSI32 const iMark = HudLogLines(m_Hud).GetCount();
         ScriptLog::Take();
         Use(Player, "InventoryUse_Player_ConsumeJoint", iJoint);
         EXPECT_EQ(Get<gCSkills_PS>(Player)->GetSkillBaseValue(gESkill_Stat_XP), Case.iExperience);
@@ -199,7 +199,7 @@ TEST_F(Consumables, FromTheCharacterPage)
     Target(Wolf, Player);
     Entity::ClearEntityLists();
     Routine(Player)->SetAIMode(bTPropertyContainer<gEAIMode>(gEAIMode_Attack));
-    TSI32 const iMark = m_Hud.GetGameLog().GetCount();
+    TSI32 const iMark = HudLogLines(m_Hud).GetCount();
     SetPlayingTime(1010.0);
     Use(Player, "InventoryUse_Player_Stoneplate", iBread);
     std::vector<std::string> const arrRefused = ScriptLog::Take();
@@ -355,13 +355,13 @@ TEST_F(TakeTests, AltarItemsStayOnTheirAltars)
         Entity const OnIt  = HangOn(Case.pcAltar, pSkull);
         Entity const Other = HangOn("Object_EVT_Altar_Elsewhere", pSkull);
         Entity const Loose = Object("Loose", gEInteractionUseType_Item);
-        TSI32 const  iMark = m_Hud.GetGameLog().GetCount();
+        TSI32 const  iMark = HudLogLines(m_Hud).GetCount();
         ScriptLog::Take();
         EXPECT_EQ(Call(Case.pcTest, Player, OnIt), 0) << Case.pcTest;
         EXPECT_EQ(Spoken(), std::vector<std::string>{"PC_Hero:PC_Hero:BadIdea:0:0"}) << Case.pcTest;
-        ASSERT_EQ(m_Hud.GetGameLog().GetCount(), iMark + 1);
-        EXPECT_EQ(m_Hud.GetGameLog()[iMark].m_enuType, gELogMessageType(1));
-        EXPECT_NE(std::string(m_Hud.GetGameLog()[iMark].m_strText.GetAnsiText().GetText()).find("STORY_BadIdea"),
+        ASSERT_EQ(HudLogLines(m_Hud).GetCount(), iMark + 1);
+        EXPECT_EQ(HudLogLines(m_Hud)[iMark].m_enuType, gELogMessageType(1));
+        EXPECT_NE(std::string(HudLogLines(m_Hud)[iMark].m_strText.GetAnsiText().GetText()).find("STORY_BadIdea"),
                   std::string::npos);
         EXPECT_EQ(Call(Case.pcTest, Player, Other), 1) << Case.pcTest;
         EXPECT_EQ(Call(Case.pcTest, Player, Loose), 1) << Case.pcTest;

@@ -85,9 +85,9 @@ namespace
         std::vector<std::string> LogSince(TSI32 a_iMark) const
         {
             std::vector<std::string> arrLines;
-            for (TSI32 i = a_iMark; i < m_Hud.GetGameLog().GetCount(); ++i)
-                arrLines.push_back(std::to_string(static_cast<int>(m_Hud.GetGameLog()[i].m_enuType)) + ":" +
-                                   m_Hud.GetGameLog()[i].m_strText.GetAnsiText().GetText());
+            for (TSI32 i = a_iMark; i < HudLogLines(m_Hud).GetCount(); ++i)
+                arrLines.push_back(std::to_string(static_cast<int>(HudLogLines(m_Hud)[i].m_enuType)) + ":" +
+                                   HudLogLines(m_Hud)[i].m_strText.GetAnsiText().GetText());
             return arrLines;
         }
         // One use of the object's interaction, run to its end; the lines
@@ -137,7 +137,7 @@ TEST_F(LearningObjects, WisdomOncePerObject)
         for (int iRead = 1; iRead <= 2; ++iRead)
         {
             SetPlayingTime(1000.0 + 10.0 * iRead);
-            TSI32 const                    iMark    = m_Hud.GetGameLog().GetCount();
+            TSI32 const                    iMark    = HudLogLines(m_Hud).GetCount();
             std::vector<std::string> const arrLines = Use(Player, Case.pcFunction, Book);
             bool const                     bFirst   = iRead == 1;
             EXPECT_EQ(SaidIn(arrLines), std::vector<std::string>{bFirst ? "Wisdom~" : "NothingNew~"})

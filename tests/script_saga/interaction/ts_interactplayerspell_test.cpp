@@ -48,9 +48,9 @@ namespace
         std::vector<std::string> LogSince(TSI32 a_iMark) const
         {
             std::vector<std::string> arrLines;
-            for (TSI32 i = a_iMark; i < m_Hud.GetGameLog().GetCount(); ++i)
-                arrLines.push_back(std::to_string(static_cast<int>(m_Hud.GetGameLog()[i].m_enuType)) + ":" +
-                                   m_Hud.GetGameLog()[i].m_strText.GetAnsiText().GetText());
+            for (TSI32 i = a_iMark; i < HudLogLines(m_Hud).GetCount(); ++i)
+                arrLines.push_back(std::to_string(static_cast<int>(HudLogLines(m_Hud)[i].m_enuType)) + ":" +
+                                   HudLogLines(m_Hud)[i].m_strText.GetAnsiText().GetText());
             return arrLines;
         }
     };
@@ -94,7 +94,7 @@ TEST_F(Spells, SpellTestsByKindManaAndArea)
         SetSkill(Player, gESkill_Atrib_MP, Case.iMana);
         Entity::SetInAreaWithProperty(Player, bCString("Antimagic"), Case.bAntimagic);
         Answer("GUI_CanUse_Item", Case.iCanUse);
-        TSI32 const iMark = m_Hud.GetGameLog().GetCount();
+        TSI32 const iMark = HudLogLines(m_Hud).GetCount();
         Calls();
         Entity const Item(static_cast<eCEntity *>(const_cast<eCTemplateEntity *>(pItem)));
         EXPECT_EQ(Call(Case.pcTest, Player, Item, 0), Case.iResult) << Case.pcTest << " " << iCase;

@@ -50,14 +50,14 @@ TEST_F(TelekinesisOnItems, PullHoversTheItemBeforeThePlayer)
     Entity const Far = Object("Far", gEInteractionUseType_Item);
     Entity::SetInAreaWithProperty(Far, bCString("Antimagic"), true);
     Routine(Player)->SetAIMode(bTPropertyContainer<gEAIMode>(gEAIMode_Routine));
-    TSI32 const iMark = m_Hud.GetGameLog().GetCount();
+    TSI32 const iMark = HudLogLines(m_Hud).GetCount();
     ScriptLog::Take();
     Run(Player, "PreInteract_Magic_Item", Far);
     std::vector<std::string> const arrBlocked = ScriptLog::Take();
     EXPECT_TRUE(Of(arrBlocked, "HoverTo").empty());
     EXPECT_EQ(State(Player), "PS_Cast");
-    ASSERT_EQ(m_Hud.GetGameLog().GetCount(), iMark + 1);
-    EXPECT_NE(std::string(m_Hud.GetGameLog()[iMark].m_strText.GetAnsiText().GetText()).find("HUD2_MagicFail_Antimagic"),
+    ASSERT_EQ(HudLogLines(m_Hud).GetCount(), iMark + 1);
+    EXPECT_NE(std::string(HudLogLines(m_Hud)[iMark].m_strText.GetAnsiText().GetText()).find("HUD2_MagicFail_Antimagic"),
               std::string::npos);
 }
 

@@ -45,12 +45,12 @@ namespace
         std::vector<std::string> LogSince(TSI32 a_iMark) const
         {
             std::vector<std::string> arrLines;
-            for (TSI32 i = a_iMark; i < m_Hud.GetGameLog().GetCount(); ++i)
-                arrLines.push_back(std::to_string(static_cast<int>(m_Hud.GetGameLog()[i].m_enuType)) + ":" +
-                                   m_Hud.GetGameLog()[i].m_strText.GetAnsiText().GetText());
+            for (TSI32 i = a_iMark; i < HudLogLines(m_Hud).GetCount(); ++i)
+                arrLines.push_back(std::to_string(static_cast<int>(HudLogLines(m_Hud)[i].m_enuType)) + ":" +
+                                   HudLogLines(m_Hud)[i].m_strText.GetAnsiText().GetText());
             return arrLines;
         }
-        TSI32       Mark() const { return m_Hud.GetGameLog().GetCount(); }
+        TSI32       Mark() const { return HudLogLines(m_Hud).GetCount(); }
         static void Require(eCTemplateEntity * a_pItem, std::vector<std::pair<gESkill, TSI32>> const & a_arrSkills)
         {
             bTObjArray<gCSkillValue> arrRequired;

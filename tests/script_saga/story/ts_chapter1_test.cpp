@@ -59,9 +59,9 @@ namespace
         std::vector<std::string> LogSince(TSI32 a_iFrom) const
         {
             std::vector<std::string> arrTexts;
-            for (TSI32 i = a_iFrom; i < m_Hud.GetGameLog().GetCount(); ++i)
+            for (TSI32 i = a_iFrom; i < HudLogLines(m_Hud).GetCount(); ++i)
             {
-                std::string strText = m_Hud.GetGameLog()[i].m_strText.GetAnsiText().GetText();
+                std::string strText = HudLogLines(m_Hud)[i].m_strText.GetAnsiText().GetText();
                 if (strText.find("STORY_") != std::string::npos)
                     arrTexts.push_back(strText);
             }
@@ -111,7 +111,7 @@ TEST_F(ChapterOne, CarlosLadderOneRungPerCall)
     for (int iCall = 0; iCall < 8; ++iCall)
     {
         SCall const & Call_ = arrCalls[iCall];
-        TSI32 const   iLog  = m_Hud.GetGameLog().GetCount();
+        TSI32 const   iLog  = HudLogLines(m_Hud).GetCount();
         EXPECT_EQ(StatusOf("Scordo_ForTheDon"), iCall <= 3 ? gEQuestStatus_Running : gEQuestStatus_Cancelled) << iCall;
         EXPECT_EQ(Call("OnQuestSuccess_SolvedQuestForCarlos", None, None, 0), 1);
         for (int i = 1; i <= 7; ++i)
@@ -171,7 +171,7 @@ TEST_F(ChapterOne, LaddersWithAndWithoutRec)
         Set("REC", Case.iRec);
         for (int iCall = 0; iCall < 4; ++iCall)
         {
-            TSI32 const iLog = m_Hud.GetGameLog().GetCount();
+            TSI32 const iLog = HudLogLines(m_Hud).GetCount();
             EXPECT_EQ(Call(Case.pcScript, None, None, 0), 1);
             std::vector<std::string> const arrTexts = LogSince(iLog);
             std::string const              strWhere =
@@ -212,7 +212,7 @@ TEST_F(ChapterOne, CounterOfTwoStopsTheLadder)
         for (int i = 1; i <= Case.iRungs; ++i)
             Set((Case.pcPrefix + std::to_string(i)).c_str());
         Set((Case.pcPrefix + std::to_string(Case.iRungs + 1)).c_str(), 2);
-        TSI32 const iLog = m_Hud.GetGameLog().GetCount();
+        TSI32 const iLog = HudLogLines(m_Hud).GetCount();
         EXPECT_EQ(Call(Case.pcScript, None, None, 0), 1);
         std::string const strWhere = std::string(Case.pcScript) + " stopped at " + std::to_string(Case.iRungs + 1);
         EXPECT_TRUE(LogSince(iLog).empty()) << strWhere;

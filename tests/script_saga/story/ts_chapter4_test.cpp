@@ -310,13 +310,13 @@ TEST_F(ChapterFour, TesterStartInChapterFour)
     Fighter("Inquisitor");
     SetSkill(Hero, gESkill_Stat_HP, 100);
     SetSkill(Hero, gESkill_Atrib_HP, 20);
-    TSI32 const iMark = m_Hud.GetGameLog().GetCount();
+    TSI32 const iMark = HudLogLines(m_Hud).GetCount();
     EXPECT_EQ(Call("OnQuestRunning_TesterQACheatchapter4Start", None), 1);
     PSSkills const Skills(Hero);
     EXPECT_EQ(Skills.GetHitPointsMax(), 500);
     EXPECT_EQ(Skills.GetHitPoints(), 500);
     EXPECT_EQ(Get<gCSkills_PS>(Hero)->GetSkillValue(gESkill_Stat_STR), 200);
-    ASSERT_EQ(m_Hud.GetGameLog().GetCount(), iMark + 1);
-    EXPECT_EQ(m_Hud.GetGameLog()[iMark].m_strText, bCUnicodeString(u"Inquisitors St\u00e4rke angepasst"));
-    EXPECT_EQ(static_cast<int>(m_Hud.GetGameLog()[iMark].m_enuType), 0);
+    ASSERT_EQ(HudLogLines(m_Hud).GetCount(), iMark + 1);
+    EXPECT_EQ(HudLogLines(m_Hud)[iMark].m_strText, bCUnicodeString(u"Inquisitors St\u00e4rke angepasst"));
+    EXPECT_EQ(static_cast<int>(HudLogLines(m_Hud)[iMark].m_enuType), 0);
 }
