@@ -46,6 +46,7 @@
 #include "game/effects/ts_effectsystem.h"
 #include "game/focus/ts_focusmodule2.h"
 #include "game/hud/controls/ts_creditslabel2.h"
+#include "game/hud/controls/ts_dialoglistctrl2.h"
 #include "game/hud/controls/ts_inventorylist.h"
 #include "game/hud/controls/ts_savegamelistctrl2.h"
 #include "game/hud/ts_huddialog2.h"
@@ -70,6 +71,7 @@
 #include "game/session/ts_session.h"
 #include "game/session/ts_sessioncheats.h"
 #include "game/stategraph/ts_stategraph_ps.h"
+#include "panelkit/ts_listctrl.h"
 #include "platform/winsys/ts_winsys.h"
 #include "winframe/ts_virtualfilesystem.h"
 #include "winframe/ts_wnd.h"
@@ -141,6 +143,37 @@ namespace
         char acText[48];
         std::snprintf(acText, sizeof(acText), "day %d %02d:%02d", a_iDay, a_iMinuteOfDay / 60, a_iMinuteOfDay % 60);
         return acText;
+    }
+
+    // The skill of the name without "gESkill_" ("Combat_Sword"); -1 for
+    // none.
+    TSI32 PlaySkillOfName(std::string const & a_strName)
+    {
+        static char const * const s_arrSkills[] = {
+            "Atrib_HP",      "Atrib_MP",     "Stat_LV",         "Stat_XP",       "Stat_LP",         "Stat_HP",
+            "Stat_MP",       "Stat_STR",     "Stat_DEX",        "Stat_INT",      "Prot_Edge",       "Prot_Blunt",
+            "Prot_Point",    "Prot_Fire",    "Prot_Ice",        "Prot_Magic",    "Combat_Sword",    "Combat_Axe",
+            "Combat_Staff",  "Combat_Bow",   "Combat_CrossBow", "Magic_Circle",  "Magic_Fireball",  "Magic_Frost",
+            "Magic_Missile", "Misc_Smith",   "Misc_Mining",     "Misc_Lockpick", "Misc_Pickpocket", "Misc_Sneak",
+            "Misc_Acrobat",  "Misc_Alchemy", "Misc_Scribe",     "Misc_Trophy"};
+        static_assert(std::size(s_arrSkills) == gESkill_Count, "a name for every skill");
+        for (TSI32 i = 0; i < gESkill_Count; ++i)
+            if (a_strName == s_arrSkills[i])
+                return i;
+        return -1;
+    }
+
+    // The choice list of the HUD's dialogue page while the page is shown;
+    // null otherwise.
+    gCDialogListCtrl2 * PlayDialogChoices()
+    {
+        gCHudSystem2 * const pHud = gCHudSystem2::GetInstance();
+        gCHudPage2 * pPage = pHud && pHud->IsVisible(gEHudPage_Dialog) ? pHud->FindPage(gEHudPage_Dialog) : nullptr;
+        for (eCGuiWindow2 * pChild = pPage ? pPage->GetFirstChild() : nullptr; pChild;
+             pChild                = pChild->GetNextSibling())
+            if (auto * pList = dynamic_cast<gCDialogListCtrl2 *>(pChild))
+                return pList;
+        return nullptr;
     }
 
     gCInventory_PS * PlayPlayerInventory()
@@ -588,11 +621,23 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
             a_Step.m_strValue += (i > 3 ? " " : "") + a_arrWords[i];
         return TSTrue;
     }
+    if (strAction == "choose")
+    {
+        TSI64 i64Row = 0;
+        if (uArgs != 1 || !PlayParseInteger(a_arrWords[2], 1, 1000, i64Row) || a_arrWords[2][0] == '+')
+        {
+            a_strError = strAt + "choose takes the number of a row of the dialogue's choice list, from 1";
+            return TSFalse;
+        }
+        a_Step.m_enuAction = EAction_Choose;
+        a_Step.m_iValue    = static_cast<TSI32>(i64Row);
+        return TSTrue;
+    }
     if (strAction != "expect")
     {
-        a_strError =
-            strAt + "unknown action \"" + strAction +
-            "\" (press, release, tap, turn, wait, save, spray, weather, spawn, console, page, slide, shot, click or expect)";
+        a_strError = strAt + "unknown action \"" + strAction +
+                     "\" (press, release, tap, turn, wait, save, spray, weather, spawn, console, page, slide, "
+                     "shot, click, choose or expect)";
         return TSFalse;
     }
     a_Step.m_enuAction        = EAction_Expect;
@@ -1002,6 +1047,46 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_iValue    = static_cast<TSI32>(i64Batches);
         return TSTrue;
     }
+    if (strWhat == "skill")
+    {
+        TSI64 i64Value = 0;
+        if (uArgs != 3 || PlaySkillOfName(a_arrWords[3]) < 0 ||
+            !PlayParseInteger(a_arrWords[4], -(1 << 30), 1 << 30, i64Value))
+        {
+            a_strError = strAt + "expect skill takes a skill's name (Combat_Sword, Stat_STR ...) and its value";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Skill;
+        a_Step.m_strName   = a_arrWords[3];
+        a_Step.m_iValue    = static_cast<TSI32>(i64Value);
+        return TSTrue;
+    }
+    if (strWhat == "questlog")
+    {
+        TSI64 i64Lines = 0;
+        if (uArgs != 3 || !PlayParseInteger(a_arrWords[4], 0, 1 << 30, i64Lines) || a_arrWords[4][0] == '+')
+        {
+            a_strError = strAt + "expect questlog takes a quest name and the lines of its log";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_QuestLog;
+        a_Step.m_strName   = a_arrWords[3];
+        a_Step.m_iValue    = static_cast<TSI32>(i64Lines);
+        return TSTrue;
+    }
+    if (strWhat == "dialog")
+    {
+        TSI64 i64Rows = 0;
+        if (uArgs != 2 || (a_arrWords[3] != "none" &&
+                           (!PlayParseInteger(a_arrWords[3], 0, 1 << 30, i64Rows) || a_arrWords[3][0] == '+')))
+        {
+            a_strError = strAt + "expect dialog takes the rows of the dialogue's choice list, or none";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Dialog;
+        a_Step.m_iValue    = a_arrWords[3] == "none" ? -1 : static_cast<TSI32>(i64Rows);
+        return TSTrue;
+    }
     if (strWhat == "loadlist")
     {
         TSI64 i64Rows = 0;
@@ -1107,7 +1192,8 @@ TSBool aCPlayScript::Resolve(std::string & a_strError)
             }
             break;
         case EAction_Expect:
-            if (Step.m_enuExpect == EExpect_Quest && !(pQuests && pQuests->GetQuest(strName)))
+            if ((Step.m_enuExpect == EExpect_Quest || Step.m_enuExpect == EExpect_QuestLog) &&
+                !(pQuests && pQuests->GetQuest(strName)))
             {
                 a_strError = strAt + "no quest \"" + Step.m_strName + "\"";
                 return TSFalse;
@@ -1454,6 +1540,40 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
         return PlayCheckLoadList(a_Step.m_iValue, a_Step.m_strName);
     case EExpect_ListRows:
         return PlayCheckListRows(a_Step.m_strName, a_Step.m_iValue);
+    case EExpect_Skill:
+    {
+        gCSession *       pSession = gCSession::GetInstance();
+        eCDynamicEntity * pPlayer  = pSession ? pSession->GetPlayer() : nullptr;
+        auto const *      pSkills =
+            pPlayer ? static_cast<gCSkills_PS const *>(pPlayer->GetPropertySet(eEPropertySetType_Skills)) : nullptr;
+        if (!pSkills)
+            return "no player with skills";
+        TSI32 const iValue = pSkills->GetSkillValue(static_cast<gESkill>(PlaySkillOfName(a_Step.m_strName)));
+        return iValue == a_Step.m_iValue ? std::string() : std::to_string(iValue);
+    }
+    case EExpect_QuestLog:
+    {
+        gCQuestManager const * pQuests = gCQuestManager::GetInstance();
+        gCQuest const *        pQuest  = pQuests ? pQuests->GetQuest(strName) : nullptr;
+        if (!pQuest)
+            return "no such quest";
+        TSI32 const iLines = pQuest->GetLogText().GetCount();
+        return iLines == a_Step.m_iValue ? std::string() : std::to_string(iLines) + " lines";
+    }
+    case EExpect_Dialog:
+    {
+        gCInfoSystem const *      pInfos = PlayInfoSystem();
+        gCDialogListCtrl2 const * pList  = PlayDialogChoices();
+        bool const                bTalk  = pInfos && pInfos->IsRunning();
+        if (a_Step.m_iValue < 0)
+            return !pList && !bTalk ? std::string()
+                                    : std::string(pList ? "the dialogue page open" : "the page closed") +
+                                          (bTalk ? ", a dialogue running" : "");
+        if (!pList)
+            return "the dialogue page closed";
+        TSI32 const iRows = pList->GetItemCount();
+        return iRows == a_Step.m_iValue ? std::string() : std::to_string(iRows) + " rows";
+    }
     case EExpect_Option:
     {
         bCString strValue;
@@ -1711,6 +1831,36 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             pSlider->SetPos(Step.m_iValue);
             break;
         }
+        case EAction_Choose:
+        {
+            // What the list does when a player double-clicks a row: the row
+            // selected, then its activation notified with the row's info.
+            gCDialogListCtrl2 * pList  = PlayDialogChoices();
+            TSI32 const         iCount = pList ? pList->GetItemCount() : 0;
+            if (Step.m_iValue > iCount)
+            {
+                m_bFailed    = TSTrue;
+                m_iExitCode  = 1;
+                m_strFailure = strAt + "frame " + std::to_string(a_u32Frame) + ": " +
+                               (pList ? "no choice " + std::to_string(Step.m_iValue) + " of " + std::to_string(iCount) +
+                                            " on the dialogue page"
+                                      : std::string("no open dialogue page"));
+                break;
+            }
+            pList->SetSelectionIndex(Step.m_iValue - 1);
+            tagUI_LVITEMW Row{};
+            Row.mask  = LVIF_PARAM;
+            Row.iItem = Step.m_iValue - 1;
+            pList->GetItem(Row);
+            tagUI_NMLISTVIEW Record{};
+            Record.hdr.hwndFrom = pList->GetHandle();
+            Record.hdr.code     = LVN_ITEMACTIVATE;
+            Record.iItem        = Step.m_iValue - 1;
+            Record.lParam       = Row.lParam;
+            LRESULT iResult     = 0;
+            pList->OnWndNotify(&Record.hdr, &iResult);
+            break;
+        }
         case EAction_Save:
         {
             TSU64 u64Size = 0;
@@ -1827,8 +1977,9 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 "entity",      "particles", "move",        "timescale", "sky",   "rain",       "shadows",
                 "imageeffect", "trees",     "projectiles", "decals",    "trade", "billboards"};
             static_assert(std::size(s_arrWhat) == EExpect_Billboards + 1, "a name for every expectation");
-            static char const * const s_arrWhatLater[] = {"cheat", "credits", "loadlist", "option", "listrows"};
-            static_assert(std::size(s_arrWhatLater) == EExpect_ListRows - EExpect_Billboards,
+            static char const * const s_arrWhatLater[] = {"cheat",    "credits", "loadlist", "option",
+                                                          "listrows", "skill",   "questlog", "dialog"};
+            static_assert(std::size(s_arrWhatLater) == EExpect_Dialog - EExpect_Billboards,
                           "a name for every later expectation");
             char const * const pcWhat = Step.m_enuExpect <= EExpect_Billboards
                                             ? s_arrWhat[Step.m_enuExpect]
@@ -1901,6 +2052,13 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 strExpected += " " + Step.m_strValue;
             else if (Step.m_enuExpect == EExpect_ListRows)
                 strExpected += " showing " + std::to_string(Step.m_iValue) + " rows in its inventory list";
+            else if (Step.m_enuExpect == EExpect_Skill)
+                strExpected += " " + std::to_string(Step.m_iValue);
+            else if (Step.m_enuExpect == EExpect_QuestLog)
+                strExpected += " of " + std::to_string(Step.m_iValue) + " lines";
+            else if (Step.m_enuExpect == EExpect_Dialog)
+                strExpected = Step.m_iValue < 0 ? std::string("page closed, no dialogue running")
+                                                : "page open with " + std::to_string(Step.m_iValue) + " rows";
             else if (Step.m_enuExpect == EExpect_Billboards)
                 strExpected = "drawn in " + std::to_string(Step.m_iValue) + " batches in the last frame";
             else if (Step.m_enuExpect == EExpect_Trees)

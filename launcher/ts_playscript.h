@@ -122,6 +122,19 @@
 //                   the first inventory list of the HUD page of that name
 //                   (open, bound to its character, drawn since) shows that
 //                   many rows.
+//   choose <n>      the n-th row (1 the first) of the choice list on the
+//                   HUD's dialogue page selected and activated, as a
+//                   player's double click activates it; no open dialogue
+//                   page or no such row ends the run with exit code 1;
+//   expect skill <skill> <value>          the player's value of the skill
+//                                         ("Combat_Sword": the skill's
+//                                         name without "gESkill_");
+//   expect questlog <quest> <lines>       the quest's log holds that many
+//                                         lines;
+//   expect dialog <rows>|none             the dialogue page is open and its
+//                                         choice list holds that many rows
+//                                         (none: the page is closed and no
+//                                         dialogue runs).
 // Parsing checks the form of every line, Resolve the names against the
 // started game (bound keys, quests, items, infos, the templates of spawns
 // and the AI states of tasks), both before the first
@@ -153,7 +166,8 @@ public:
         EAction_Page,
         EAction_Slide,
         EAction_Shot,
-        EAction_Click
+        EAction_Click,
+        EAction_Choose
     };
     enum EExpect : TSI32
     {
@@ -188,7 +202,10 @@ public:
         EExpect_Credits,
         EExpect_LoadList,
         EExpect_Option,
-        EExpect_ListRows
+        EExpect_ListRows,
+        EExpect_Skill,
+        EExpect_QuestLog,
+        EExpect_Dialog
     };
 
     struct SStep

@@ -516,7 +516,7 @@ for run in 1 2; do
   mkdir -p "$work/story$run"
   out=$(XDG_DATA_HOME=$work/story$run KALDER_FRAMES=1600 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village.play KALDER_SAVE=run KALDER_SCREENSHOT=$work/story$run.png "$program" -nomenu 2>"$work/err"); rc=$?
   [ $rc -eq 0 ] || fail "village.play run $run exit code $rc: $(grep 'kalder:' "$work/err")"
-  echo "$out" | grep -Eq ', infos told 2, quests 1 succeeded, 1 running, player items 46, level 1, day 1 20:02, saved run ' ||
+  echo "$out" | grep -Eq ', infos told 2, quests 1 succeeded, 1 running, 1 open, player items 46, level 1, day 1 20:02, saved run ' ||
     fail "village.play run $run summary: '$out'"
 done
 if [ -s "$work/story1/Kalder/Save/run.save" ] && [ -s "$work/story2/Kalder/Save/run.save" ]; then
@@ -550,6 +550,14 @@ if [ -s "$work/story1/Kalder/Save/run.save" ] && [ -s "$work/story2/Kalder/Save/
 else
   fail "the story runs wrote no save"
 fi
+# The story on to its talk: the scholar's errand, the courier's answer and
+# the scholar's lesson (village.play's frames 1600 to 2400): five infos
+# told, the letter and the scholar's books quests solved.
+mkdir -p "$work/story3"
+out=$(XDG_DATA_HOME=$work/story3 KALDER_FRAMES=2600 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village.play "$program" -nomenu 2>"$work/err"); rc=$?
+[ $rc -eq 0 ] || fail "village.play to frame 2600: exit code $rc: $(grep 'kalder:' "$work/err")"
+echo "$out" | grep -Eq ', infos told 5, quests 2 succeeded, 1 running, player items 46, level [0-9]+, day 1 20:05, ' ||
+  fail "village.play to frame 2600: summary: '$out'"
 cp -r "$work/story1/Kalder" "$work/play/"
 out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=400 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village_loaded.play KALDER_LOAD=run "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "village_loaded.play exit code $rc: $(grep 'kalder:' "$work/err")"
@@ -613,6 +621,10 @@ done <<'EOF_CASES'
 200 expect listrows Inventory 0|line 1: frame 200: expected listrows Inventory showing 0 rows in its inventory list, found the page not open
 200 expect listrows Game 0|line 1: frame 200: expected listrows Game showing 0 rows in its inventory list, found no inventory list on the page
 170 page Inventory\n172 expect listrows Inventory 3|line 2: frame 172: expected listrows Inventory showing 3 rows in its inventory list, found 4 rows
+200 expect skill Combat_Sword 5|line 1: frame 200: expected skill Combat_Sword 5, found 1
+200 expect questlog Sample_BringTheLetter 1|line 1: frame 200: expected questlog Sample_BringTheLetter of 1 lines, found 0 lines
+200 expect dialog 2|line 1: frame 200: expected dialog page open with 2 rows, found the dialogue page closed
+200 choose 1|line 1: frame 200: no open dialogue page
 EOF_CASES
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/bad.play"
@@ -676,6 +688,11 @@ x wait|line 1: "x" is no frame number
 1 spawn Sample_Sparring near|line 1: spawn at "near": not a distance from 0 to 100000
 1 spawn Sample_Sparring -5|line 1: spawn at "-5": not a distance from 0 to 100000
 1 click Menu_Main|line 1: click takes a page (or a dialog) and its control's text or number
+1 choose 0|line 1: choose takes the number of a row of the dialogue's choice list, from 1
+1 choose 1 2|line 1: choose takes the number of a row of the dialogue's choice list, from 1
+1 expect skill Swimming 1|line 1: expect skill takes a skill's name (Combat_Sword, Stat_STR ...) and its value
+1 expect questlog NoSuchQuest 1|line 1: no quest "NoSuchQuest"
+1 expect dialog some|line 1: expect dialog takes the rows of the dialogue's choice list, or none
 EOF_CASES
 # The sky: the world's dome is drawn every frame, one strip of 1,534
 # primitives. Rain: the valley's climate begins again from the sample's rain

@@ -1,4 +1,5 @@
 #include "ts_sampleworldwriter.h"
+#include "ts_sample_talk.h"
 #include "ts_sampleloc.h"
 
 #include <algorithm>
@@ -2475,6 +2476,7 @@ namespace
             pSet->ReleaseReference(); // the entity holds its own reference
         }
         AddInteractionUse(*pEntity, gEInteractionUseType_NPC, {});
+        g_SampleAddTalkUse(*pEntity);
         AddMesh(*pEntity, g_pcVillagerMesh);
         auto * pInventory = static_cast<gCInventory_PS *>(gCInventory_PS::CreateObject());
         if (g_arrSampleItemTemplates[a_uCarried])
@@ -3460,8 +3462,60 @@ namespace
             bDone = WriteQuests() && bDone;
             bDone = WriteInfos() && bDone;
             bDone = g_WriteSampleLocalisation() && bDone;
+            bDone = g_WriteSampleTalkDocuments() && bDone;
         }
         ReleaseItemTemplates();
         return bDone;
     }
 } // namespace
+
+// The writer's own tools for the story's further parts (ts_sample_*.cpp).
+void g_SampleAddInteractionUse(eCEntity & a_Entity, gEInteractionUseType a_enuUseType,
+                               std::initializer_list<gEInteractionType> a_Types)
+{
+    AddInteractionUse(a_Entity, a_enuUseType, a_Types);
+}
+
+bool g_SampleWriteVoiceLine(char const * a_pcKey, std::vector<double> const & a_arrFrequencies, size_t a_uSyllables)
+{
+    return WriteSoundFile(bCString("#K4:/Data/compiled/sounds/") + a_pcKey + "._xsnd",
+                          MakeToneWav(a_arrFrequencies, a_uSyllables, g_u32SampleSyllableMs),
+                          g_u32SampleSyllableMs * static_cast<TSU32>(a_uSyllables));
+}
+
+bool g_SampleMakeRawFolder(bCString const & a_strFolder)
+{
+    return MakeRawFolder(a_strFolder);
+}
+
+gCInfoCommandSay * g_SampleAddSay(gCInfo & a_Info, char const * a_pcSpeaker, bCString const & a_strKey)
+{
+    return AddSay(a_Info, a_pcSpeaker, a_strKey);
+}
+
+eCTemplateEntity * g_SampleCreateTemplate(char const * a_pcName)
+{
+    eCTemplateEntity * pTemplate = CreateSingleTemplate(bCString(a_pcName));
+    if (!pTemplate)
+        return nullptr;
+    bCPropertyID ID;
+    ID.CreateFromString(bCString(a_pcName));
+    pTemplate->SetID(ID);
+    bCPropertyID RootID;
+    RootID.CreateFromString(bCString(a_pcName) + eCTemplateEntity::GetFileExt());
+    pTemplate->GetRoot()->QueryTemplateEntity()->SetID(RootID);
+    return pTemplate;
+}
+
+bool g_SampleSaveAndReleaseTemplate(eCTemplateEntity * a_pTemplate, char const * a_pcName)
+{
+    bool const bDone = a_pTemplate && a_pTemplate->Save(bCString(g_pcTemplates) + "/" + a_pcName +
+                                                        eCTemplateEntity::GetFileExt()) == bEResult_Ok;
+    ReleaseSingleTemplate(a_pTemplate);
+    return bDone;
+}
+
+char const * g_SampleWalkerActor()
+{
+    return g_pcSampleWalkerName;
+}
