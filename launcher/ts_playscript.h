@@ -166,7 +166,8 @@ public:
         EExpect_Cheat,
         EExpect_Credits,
         EExpect_LoadList,
-        EExpect_Option
+        EExpect_Option,
+        EExpect_FarBillboards
     };
 
     struct SStep

@@ -117,6 +117,7 @@
 #include "game/world/ts_world.h"
 #include "platform/emfx/ts_emfxfile.h"
 #include "platform/speedtree/ts_speedtree.h"
+#include "ts_sample_treebillboards.h"
 #include "winframe/ts_inifile.h"
 #include "winframe/ts_memorystream.h"
 #include "winframe/ts_virtualfilesystem.h"
@@ -2306,6 +2307,7 @@ namespace
     {
         AddTrees(a_Layer);
         AddImportedCrate(a_Layer);
+        g_AddSampleTreeBillboards(a_Layer);
         eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
         if (!pEntity)
             return;
