@@ -26,6 +26,9 @@ namespace
 
     bool          s_bSampleEditorStep = false;
     eCAPIDevice * s_pSampleDevice     = nullptr;
+    // Whether the generator opened its device (a test's world, written
+    // without it, has no billboards, whatever device the test holds).
+    bool s_bSampleDeviceOpen = false;
 
     // The device's factory and the context's installed device, reachable
     // for the generator.
@@ -59,7 +62,8 @@ namespace
 
 bool g_OpenSampleGfxDevice()
 {
-    if (eCGfxContextAdmin::sGetAPIDevice())
+    s_bSampleDeviceOpen = eCGfxContextAdmin::sGetAPIDevice() != nullptr;
+    if (s_bSampleDeviceOpen)
         return true;
     d3d9::ResetSystem();
     aCSampleDX9Device::sInit();
@@ -79,11 +83,13 @@ bool g_OpenSampleGfxDevice()
         return false;
     }
     aCSampleGfxContexts::SetDevice(s_pSampleDevice);
+    s_bSampleDeviceOpen = true;
     return true;
 }
 
 void g_CloseSampleGfxDevice()
 {
+    s_bSampleDeviceOpen = false;
     if (!s_pSampleDevice)
         return;
     aCSampleGfxContexts::SetDevice(nullptr);
@@ -110,7 +116,7 @@ bCString g_GetSampleEditorMeshPath()
 void g_AddSampleTreeBillboards(gCDynamicLayer & a_Layer)
 {
     eCEntityDynamicContext * pContext = a_Layer.GetDynamicContext();
-    if (!eCGfxContextAdmin::sGetAPIDevice() || !pContext)
+    if (!s_bSampleDeviceOpen || !eCGfxContextAdmin::sGetAPIDevice() || !pContext)
         return;
     bTValArray<eCGeometryEntity *> arrTrees;
     CollectSampleTrees(pContext->GetGraph(), arrTrees);

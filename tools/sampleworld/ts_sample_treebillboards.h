@@ -13,7 +13,7 @@
 // may hold its buffers, is gone) and, while
 // the build runs, answers as the editor with the sample project's material
 // and mesh folders (g_IsSampleEditorStep, g_GetSampleEditorMaterialPath,
-// g_GetSampleEditorMeshPath). Without a device (a test's world written
+// g_GetSampleEditorMeshPath). Without that device (a test's world written
 // in memory) the billboards are left out.
 
 class bCString;
