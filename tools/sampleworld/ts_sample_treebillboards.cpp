@@ -2,15 +2,16 @@
 
 #include <cstdio>
 
-#include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/kernel/ts_string.h"
 #include "engine/components/environment/ts_speedtree_ps.h"
+#include "engine/components/environment/ts_speedtreeadmin.h"
 #include "engine/components/environment/ts_speedtreebbmesh_ps.h"
 #include "engine/components/gfx/dx9/ts_dx9device.h"
 #include "engine/components/gfx/ts_gfxcontext.h"
 #include "engine/components/resource/ts_meshresource2.h"
 #include "engine/components/scene/core/ts_entitydynamiccontext.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/ts_sceneadmin.h"
 #include "game/layers/ts_dynamiclayer.h"
 #include "platform/d3d9/ts_d3d9control.h"
 
@@ -45,18 +46,17 @@ namespace
         static void SetDevice(eCAPIDevice * a_pDevice) { ms_pAPIDevice = a_pDevice; }
     };
 
-    // Every entity of the graph with a tree component, children after
-    // their parent.
-    void CollectSampleTrees(eCNode * a_pNode, bTValArray<eCGeometryEntity *> & a_arrTrees)
+    // Whether an entity of the graph has a tree component.
+    bool HasSampleTrees(eCNode * a_pNode)
     {
         for (eCNode * pNode = a_pNode; pNode; pNode = pNode->GetNextNeighbour())
         {
-            eCEntity *         pEntity   = pNode->QueryEntity();
-            eCGeometryEntity * pGeometry = pEntity ? pEntity->QueryGeometryEntity() : nullptr;
-            if (pGeometry && pEntity->GetPropertySet(eEPropertySetType_SpeedTree))
-                a_arrTrees.Add(pGeometry);
-            CollectSampleTrees(pNode->GetFirstChild(), a_arrTrees);
+            eCEntity * pEntity = pNode->QueryEntity();
+            if ((pEntity && pEntity->GetPropertySet(eEPropertySetType_SpeedTree)) ||
+                HasSampleTrees(pNode->GetFirstChild()))
+                return true;
         }
+        return false;
     }
 } // namespace
 
@@ -118,23 +118,27 @@ void g_AddSampleTreeBillboards(gCDynamicLayer & a_Layer)
     eCEntityDynamicContext * pContext = a_Layer.GetDynamicContext();
     if (!s_bSampleDeviceOpen || !eCGfxContextAdmin::sGetAPIDevice() || !pContext)
         return;
-    bTValArray<eCGeometryEntity *> arrTrees;
-    CollectSampleTrees(pContext->GetGraph(), arrTrees);
-    if (arrTrees.IsEmpty())
+    eCSceneAdmin *     pScene = eCSceneAdmin::GetInstance();
+    eCSpeedTreeAdmin * pTrees = eCSpeedTreeAdmin::GetInstance();
+    if (!pScene || !pTrees || !HasSampleTrees(pContext->GetGraph()))
         return;
     eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
     if (!pEntity)
         return;
     // At the origin: the quads stand where their trees stand.
     pEntity->SetName(bCString(g_pcSampleTreeBillboardsName));
-    auto * pBillboards = static_cast<eCSpeedTreeBBMesh_PS *>(eCSpeedTreeBBMesh_PS::CreateObject());
-    pBillboards->PostInitializeProperties();
-    pEntity->AddPropertySet(pBillboards);
+    // The tree module collects the trees of the scene's dynamic contexts:
+    // the layer's context is one of them while the build runs.
+    bool bListed = false;
+    for (TSI32 i = 0; i < pScene->GetDynamicEntityContextCount(); ++i)
+        bListed = bListed || pScene->GetDynamicEntityContext(i) == pContext;
+    if (!bListed)
+        pScene->RegisterDynamicEntityContext(*pContext);
     s_bSampleEditorStep = true;
-    bool const bBuilt =
-        pBillboards->CreateBillboardMesh(bCString("World"), bCString(g_pcSampleTreeBillboardMesh), arrTrees);
+    bool const bBuilt   = pTrees->CreateBillboardMesh(bCString("World"), pEntity);
     s_bSampleEditorStep = false;
+    if (!bListed)
+        pScene->UnregisterDynamicEntityContext(*pContext);
     if (!bBuilt)
         std::fprintf(stderr, "kalder_sampleworld: the far trees' billboard mesh was not built\n");
-    pBillboards->ReleaseReference(); // the entity holds its own reference
 }

@@ -3,9 +3,10 @@
 
 // The sample world's far trees: the one billboard mesh in which every
 // tree of the fountain layer stands as a camera-facing quad, built the way
-// the editor builds it (the tree billboard mesh component's build, which
-// writes its mesh and its material while an editor runs) and placed as the
-// entity "Sample_TreeBillboards" with that component.
+// the editor builds it (the tree module's CreateBillboardMesh, whose build
+// writes its mesh and its material while an editor runs, over the layer's
+// context listed with the scene for the time of the build) and placed as
+// the entity "Sample_TreeBillboards" with the billboard mesh component.
 //
 // The generator runs without the graphics module, so it opens a device of
 // the Direct3D stand-in for the build's buffers (g_OpenSampleGfxDevice,
