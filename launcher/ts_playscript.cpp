@@ -16,6 +16,7 @@
 #include "engine/app/ts_application.h"
 #include "engine/components/environment/ts_billboard.h"
 #include "engine/components/environment/ts_precipitation_ps.h"
+#include "engine/components/environment/ts_rendercontextspeedtreebb.h"
 #include "engine/components/environment/ts_skydome_ps.h"
 #include "engine/components/environment/ts_speedtreeadmin.h"
 #include "engine/components/environment/ts_vegetation_grid.h"
@@ -1131,6 +1132,18 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_strValue  = std::to_string(i64Resting);
         return TSTrue;
     }
+    if (strWhat == "farbillboards")
+    {
+        TSI64 i64Draws = 0;
+        if (uArgs != 2 || !PlayParseInteger(a_arrWords[3], 0, 1 << 30, i64Draws) || a_arrWords[3][0] == '+')
+        {
+            a_strError = strAt + "expect farbillboards takes the far trees' billboard draws of the last frame";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_FarBillboards;
+        a_Step.m_iValue    = static_cast<TSI32>(i64Draws);
+        return TSTrue;
+    }
     a_strError = strAt +
                  "expect what? (quest, item, info, position, clock, experience, effects, task, state, "
                  "weather, camera, focus, alpha, vegetation, entity, particles, move, timescale, sky, rain, "
@@ -1581,6 +1594,13 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
             return "no value";
         return a_Step.m_strValue == strValue.GetText() ? std::string() : std::string(strValue.GetText());
     }
+    case EExpect_FarBillboards:
+    {
+        TSU32 const u32Draws = eCRenderContextSpeedTreeBB::GetFrameDraws();
+        if (u32Draws == static_cast<TSU32>(a_Step.m_iValue))
+            return std::string();
+        return std::to_string(u32Draws) + " draws";
+    }
     case EExpect_Billboards:
     {
         eCBillboardAdmin const * pBillboards = eCBillboardAdmin::GetInstance();
@@ -1977,9 +1997,9 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 "entity",      "particles", "move",        "timescale", "sky",   "rain",       "shadows",
                 "imageeffect", "trees",     "projectiles", "decals",    "trade", "billboards"};
             static_assert(std::size(s_arrWhat) == EExpect_Billboards + 1, "a name for every expectation");
-            static char const * const s_arrWhatLater[] = {"cheat",    "credits", "loadlist", "option",
-                                                          "listrows", "skill",   "questlog", "dialog"};
-            static_assert(std::size(s_arrWhatLater) == EExpect_Dialog - EExpect_Billboards,
+            static char const * const s_arrWhatLater[] = {"cheat", "credits",  "loadlist", "option",       "listrows",
+                                                          "skill", "questlog", "dialog",   "farbillboards"};
+            static_assert(std::size(s_arrWhatLater) == EExpect_FarBillboards - EExpect_Billboards,
                           "a name for every later expectation");
             char const * const pcWhat = Step.m_enuExpect <= EExpect_Billboards
                                             ? s_arrWhat[Step.m_enuExpect]
@@ -2059,6 +2079,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             else if (Step.m_enuExpect == EExpect_Dialog)
                 strExpected = Step.m_iValue < 0 ? std::string("page closed, no dialogue running")
                                                 : "page open with " + std::to_string(Step.m_iValue) + " rows";
+            else if (Step.m_enuExpect == EExpect_FarBillboards)
+                strExpected = std::to_string(Step.m_iValue) + " far-tree billboard draws in the last frame";
             else if (Step.m_enuExpect == EExpect_Billboards)
                 strExpected = "drawn in " + std::to_string(Step.m_iValue) + " batches in the last frame";
             else if (Step.m_enuExpect == EExpect_Trees)

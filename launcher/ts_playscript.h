@@ -205,7 +205,8 @@ public:
         EExpect_ListRows,
         EExpect_Skill,
         EExpect_QuestLog,
-        EExpect_Dialog
+        EExpect_Dialog,
+        EExpect_FarBillboards
     };
 
     struct SStep

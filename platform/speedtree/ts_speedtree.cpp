@@ -1,6 +1,7 @@
 #include "platform/speedtree/ts_speedtree.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -710,6 +711,14 @@ namespace TreeKit
         }
     }
 
+    BranchGeometry const * SpeedTreeRT::PeekBranchGeometry(bool a_bFronds) const
+    {
+        ++Globals().m_Counters.m_u32Geometries;
+        if (!m_pModel)
+            return nullptr;
+        return a_bFronds ? &m_pModel->m_Computed.m_Fronds : &m_pModel->m_Computed.m_Branches;
+    }
+
     std::uint32_t SpeedTreeRT::GetCollisionObjectCount() const
     {
         return m_pModel ? static_cast<std::uint32_t>(m_pModel->m_Computed.m_arrCollisionObjects.size()) : 0;
@@ -837,21 +846,44 @@ namespace TreeKit
 
     void SpeedWind::SetStrength(float a_fStrength)
     {
-        m_Params.m_fStrength = std::isnan(a_fStrength) ? 0.0f : std::clamp(a_fStrength, 0.0f, 1.0f);
+        float const fStrength = std::isnan(a_fStrength) ? 0.0f : std::clamp(a_fStrength, 0.0f, 1.0f);
+        // The same value (a wind stepped each frame at a steady strength)
+        // leaves the parameters, and the kept ones, as they are.
+        if (std::bit_cast<std::uint32_t>(fStrength) == std::bit_cast<std::uint32_t>(m_Params.m_fStrength))
+            return;
+        KeepAdvanced();
+        m_Params.m_fStrength = fStrength;
     }
 
     void SpeedWind::SetDirection(float a_fX, float a_fY, float a_fZ)
     {
-        float const fLength = std::sqrt(a_fX * a_fX + a_fY * a_fY + a_fZ * a_fZ);
-        if (!(fLength > 0.0f) || !std::isfinite(fLength))
+        float const fSquare = a_fX * a_fX + a_fY * a_fY + a_fZ * a_fZ;
+        float       afDirection[3];
+        if (fSquare == 1.0f)
+        {
+            // A unit direction divides by exactly 1: itself.
+            afDirection[0] = a_fX;
+            afDirection[1] = a_fY;
+            afDirection[2] = a_fZ;
+        }
+        else
+        {
+            float const fLength = std::sqrt(fSquare);
+            if (!(fLength > 0.0f) || !std::isfinite(fLength))
+                return;
+            afDirection[0] = a_fX / fLength;
+            afDirection[1] = a_fY / fLength;
+            afDirection[2] = a_fZ / fLength;
+        }
+        if (std::memcmp(afDirection, m_Params.m_afDirection, sizeof(afDirection)) == 0)
             return;
-        m_Params.m_afDirection[0] = a_fX / fLength;
-        m_Params.m_afDirection[1] = a_fY / fLength;
-        m_Params.m_afDirection[2] = a_fZ / fLength;
+        KeepAdvanced();
+        std::memcpy(m_Params.m_afDirection, afDirection, sizeof(afDirection));
     }
 
     void SpeedWind::SetExponents(float a_fBranch, float a_fLeaf)
     {
+        KeepAdvanced();
         m_Params.m_fBranchExponent = a_fBranch;
         m_Params.m_fLeafExponent   = a_fLeaf;
     }
@@ -860,6 +892,7 @@ namespace TreeKit
                                float a_fDurationMax)
     {
         float const af[5] = {a_fStrengthMin, a_fStrengthMax, a_fFrequency, a_fDurationMin, a_fDurationMax};
+        KeepAdvanced();
         std::memcpy(m_Params.m_afGust, af, sizeof(af));
     }
 
@@ -876,18 +909,22 @@ namespace TreeKit
 
     void SpeedWind::SetBranchHorizontal(float a_fLowAngle, float a_fHighAngle, float a_fLowSpeed, float a_fHighSpeed)
     {
+        KeepAdvanced();
         TreeSetFour(m_Params.m_afBranchX, a_fLowAngle, a_fHighAngle, a_fLowSpeed, a_fHighSpeed);
     }
     void SpeedWind::SetBranchVertical(float a_fLowAngle, float a_fHighAngle, float a_fLowSpeed, float a_fHighSpeed)
     {
+        KeepAdvanced();
         TreeSetFour(m_Params.m_afBranchY, a_fLowAngle, a_fHighAngle, a_fLowSpeed, a_fHighSpeed);
     }
     void SpeedWind::SetLeafRocking(float a_fLowAngle, float a_fHighAngle, float a_fLowSpeed, float a_fHighSpeed)
     {
+        KeepAdvanced();
         TreeSetFour(m_Params.m_afLeafRocking, a_fLowAngle, a_fHighAngle, a_fLowSpeed, a_fHighSpeed);
     }
     void SpeedWind::SetLeafRustling(float a_fLowAngle, float a_fHighAngle, float a_fLowSpeed, float a_fHighSpeed)
     {
+        KeepAdvanced();
         TreeSetFour(m_Params.m_afLeafRustling, a_fLowAngle, a_fHighAngle, a_fLowSpeed, a_fHighSpeed);
     }
 
@@ -897,22 +934,31 @@ namespace TreeKit
             return;
         constexpr std::size_t nFloats = sizeof(SParams) / sizeof(float);
         static_assert(sizeof(SParams) == nFloats * sizeof(float), "the parameters are floats only");
-        float afSum[nFloats] = {};
-        float fWeights       = 0.0f;
+        // The sums start at 0 with the first wind's terms (0 + term, as a
+        // sum from 0 has it), without clearing them first.
+        float afSum[nFloats];
+        float fWeights = 0.0f;
+        bool  bFirst   = true;
         for (int i = 0; i < a_nCount; ++i)
         {
             if (!a_ppWinds[i])
                 continue;
-            float af[nFloats];
-            std::memcpy(af, &a_ppWinds[i]->m_Params, sizeof(af));
+            unsigned char const * pParams = reinterpret_cast<unsigned char const *>(&a_ppWinds[i]->m_Params);
+            float const           fW      = a_pWeights[i];
             for (std::size_t k = 0; k < nFloats; ++k)
-                afSum[k] += af[k] * a_pWeights[i];
-            fWeights += a_pWeights[i];
+            {
+                float f;
+                std::memcpy(&f, pParams + k * sizeof(float), sizeof(f));
+                afSum[k] = (bFirst ? 0.0f : afSum[k]) + f * fW;
+            }
+            bFirst = false;
+            fWeights += fW;
         }
         if (!(fWeights != 0.0f))
             return;
         for (float & f : afSum)
             f /= fWeights;
+        KeepAdvanced();
         std::memcpy(&m_Params, afSum, sizeof(afSum));
         float const * pfDir = m_Params.m_afDirection;
         SetDirection(pfDir[0], pfDir[1], pfDir[2]);
@@ -925,7 +971,7 @@ namespace TreeKit
         if (m_bMatricesPending && !a_bUpdateMatrices)
             Evaluate();
         m_fTime            = a_fTime;
-        m_Advanced         = m_Params;
+        m_bAdvancedShared  = true;
         m_bMatricesPending = a_bUpdateMatrices;
         m_bAnglesPending   = true;
     }
@@ -934,9 +980,10 @@ namespace TreeKit
     {
         if (!m_bMatricesPending && !m_bAnglesPending)
             return;
-        float const   fTime = m_fTime;
-        float const   fS    = m_Advanced.m_fStrength;
-        float const * d     = m_Advanced.m_afDirection;
+        SParams const & Advanced = AdvancedParams();
+        float const     fTime    = m_fTime;
+        float const     fS       = Advanced.m_fStrength;
+        float const *   d        = Advanced.m_afDirection;
         if (m_bMatricesPending)
         {
             m_bMatricesPending = false;
@@ -951,8 +998,8 @@ namespace TreeKit
             }
             ax /= fLength;
             az /= fLength;
-            float const fWx = TreeMix(m_Advanced.m_afBranchX, 2, fS);
-            float const fWy = TreeMix(m_Advanced.m_afBranchY, 2, fS);
+            float const fWx = TreeMix(Advanced.m_afBranchX, 2, fS);
+            float const fWy = TreeMix(Advanced.m_afBranchY, 2, fS);
             int const   n   = GetNumWindMatrices();
             // sin(w t + phase i) by the sum of angles, the phases' sines and
             // cosines made when the count was set.
@@ -964,21 +1011,37 @@ namespace TreeKit
                 float const fCosPhase = m_arrPhases[static_cast<std::size_t>(i) * 2 + 1];
                 float const fOsc =
                     0.5f + 0.25f * ((fSx * fCosPhase + fCx * fSinPhase) + (fSy * fCosPhase + fCy * fSinPhase));
-                float const fAngle = fS * m_Advanced.m_fMaxBendAngle * fOsc * g_fTreePi / 180.0f;
+                float const fAngle = fS * Advanced.m_fMaxBendAngle * fOsc * g_fTreePi / 180.0f;
                 float const c = std::cos(fAngle), s = std::sin(fAngle), t = 1.0f - c;
-                // Rotation about (ax, 0, az), row-major for row vectors.
-                float const afM[16] = {t * ax * ax + c, s * az,  t * ax * az,     0.0f, -s * az, c,    s * ax, 0.0f,
-                                       t * ax * az,     -s * ax, t * az * az + c, 0.0f, 0.0f,    0.0f, 0.0f,   1.0f};
-                std::memcpy(&m_arrMatrices[static_cast<std::size_t>(i) * 16], afM, sizeof(afM));
+                // Rotation about (ax, 0, az), row-major for row vectors,
+                // written in place (a copy read back at once would wait on
+                // the stores it was just built from).
+                float * pM = &m_arrMatrices[static_cast<std::size_t>(i) * 16];
+                pM[0]      = t * ax * ax + c;
+                pM[1]      = s * az;
+                pM[2]      = t * ax * az;
+                pM[3]      = 0.0f;
+                pM[4]      = -s * az;
+                pM[5]      = c;
+                pM[6]      = s * ax;
+                pM[7]      = 0.0f;
+                pM[8]      = t * ax * az;
+                pM[9]      = -s * ax;
+                pM[10]     = t * az * az + c;
+                pM[11]     = 0.0f;
+                pM[12]     = 0.0f;
+                pM[13]     = 0.0f;
+                pM[14]     = 0.0f;
+                pM[15]     = 1.0f;
             }
         }
         if (!m_bAnglesPending)
             return;
         m_bAnglesPending   = false;
-        float const fRockA = TreeMix(m_Advanced.m_afLeafRocking, 0, fS);
-        float const fRockW = TreeMix(m_Advanced.m_afLeafRocking, 2, fS);
-        float const fRustA = TreeMix(m_Advanced.m_afLeafRustling, 0, fS);
-        float const fRustW = TreeMix(m_Advanced.m_afLeafRustling, 2, fS);
+        float const fRockA = TreeMix(Advanced.m_afLeafRocking, 0, fS);
+        float const fRockW = TreeMix(Advanced.m_afLeafRocking, 2, fS);
+        float const fRustA = TreeMix(Advanced.m_afLeafRustling, 0, fS);
+        float const fRustW = TreeMix(Advanced.m_afLeafRustling, 2, fS);
         // Angle k is a quarter turn on from angle k - 1: sin, cos, -sin, -cos.
         float const fRockSin = std::sin(fRockW * fTime), fRockCos = std::cos(fRockW * fTime);
         float const fRustSin = std::sin(fRustW * fTime), fRustCos = std::cos(fRustW * fTime);

@@ -282,6 +282,11 @@ namespace TreeKit
         // The parts of a_uMask (EGeometryMask) after Compute, at the current
         // level (billboard fade-out) and with the texture flip.
         void GetGeometry(SGeometry & a_Geometry, unsigned a_uMask = EGeometry_All) const;
+        // The branch (or frond) arrays after Compute without a copy, their
+        // texture coordinates as computed: the caller applies the texture
+        // flip (GetTextureFlip). Counted as a GetGeometry call; null
+        // without a model.
+        BranchGeometry const * PeekBranchGeometry(bool a_bFronds) const;
 
         std::uint32_t           GetCollisionObjectCount() const;
         CollisionObject const * GetCollisionObject(std::uint32_t a_u32Index) const;
@@ -332,7 +337,11 @@ namespace TreeKit
         int  GetNumLeafAngles() const { return static_cast<int>(m_arrRockAngles.size()); }
         void SetStrength(float a_fStrength);
         void SetDirection(float a_fX, float a_fY, float a_fZ);
-        void SetMaxBendAngle(float a_fDegrees) { m_Params.m_fMaxBendAngle = a_fDegrees; }
+        void SetMaxBendAngle(float a_fDegrees)
+        {
+            KeepAdvanced();
+            m_Params.m_fMaxBendAngle = a_fDegrees;
+        }
         void SetExponents(float a_fBranch, float a_fLeaf);
         void SetGusting(float a_fStrengthMin, float a_fStrengthMax, float a_fFrequency, float a_fDurationMin,
                         float a_fDurationMax);
@@ -367,9 +376,24 @@ namespace TreeKit
 
     private:
         void Evaluate() const;
+        // Before the parameters change: the last Advance's parameters are
+        // kept apart when they are still owed to an evaluation.
+        void KeepAdvanced()
+        {
+            if (m_bAdvancedShared)
+            {
+                if (m_bMatricesPending || m_bAnglesPending)
+                    m_Advanced = m_Params;
+                m_bAdvancedShared = false;
+            }
+        }
+        SParams const & AdvancedParams() const { return m_bAdvancedShared ? m_Params : m_Advanced; }
 
-        SParams                    m_Params;
-        SParams                    m_Advanced; // the parameters of the last Advance
+        SParams m_Params;
+        // The parameters of the last Advance: the current ones until they
+        // change after it (m_bAdvancedShared), then a copy.
+        SParams                    m_Advanced;
+        bool                       m_bAdvancedShared = false;
         mutable std::vector<float> m_arrMatrices;
         mutable std::vector<float> m_arrRockAngles;
         mutable std::vector<float> m_arrRustleAngles;

@@ -417,3 +417,48 @@ TEST_F(TreeBillboardBuild, WithoutASceneTheTreeModuleFindsNoTreesAndAddsNoCompon
     EXPECT_FALSE(Admin.CreateBillboardMesh(bCString("World"), nullptr));
     Admin.Shutdown();
 }
+
+TEST_F(TreeBillboardBuild, TheFrameRecordCountsTheColourDrawsOfTheCurrentStampOnly)
+{
+    WriteTree("oak", 2);
+    bTValArray<eCGeometryEntity *> arrTrees;
+    for (TSI32 i = 0; i < 3; ++i)
+        arrTrees.Add(NewTree("oak._xspt", bCVector(50.0f * static_cast<TSF32>(i), 0.0f, 0.0f)));
+    ASSERT_TRUE(m_pBillboards->CreateBillboardMesh(bCString(), bCString("Row._xmsh"), arrTrees));
+    eCRenderContextSpeedTreeBB::ResetFrameRecord();
+    eCRenderContext * pContext = m_pBillboards->CreateRenderContext();
+    ASSERT_NE(pContext, nullptr);
+    eCFrustumDatabase Database;
+    eCCameraBase *    pCamera = g_MakeTestCamera(bCVector(50.0f, 100.0f, -500.0f), 1.5f, 1.0f, 10000.0f);
+    Database.SetCamera(pCamera);
+    Database.Update();
+    Database.GetFrustumFilter().UpdateFrameDependencies(*pCamera, TSFalse);
+    pContext->RequestRenderOps(Database, 1.0f, eERenderRequest_Solid | eERenderRequest_ZPass);
+    bTValArray<eCRenderOp2> & arrSolid = Database.GetRenderElementsSolid();
+    bTValArray<eCRenderOp2> & arrDepth = Database.GetRenderElementsZPass();
+    ASSERT_GT(arrSolid.GetCount(), 0);
+
+    // The depth pass does not count; every colour draw of this stamp does.
+    for (TSI32 i = 0; i < arrDepth.GetCount(); ++i)
+        pContext->RenderZPass(arrDepth[i], Database);
+    EXPECT_EQ(eCRenderContextSpeedTreeBB::GetFrameDraws(), 0u);
+    for (TSI32 i = 0; i < arrSolid.GetCount(); ++i)
+        pContext->Render(arrSolid[i], Database);
+    EXPECT_EQ(eCRenderContextSpeedTreeBB::GetFrameDraws(), static_cast<TSU32>(arrSolid.GetCount()));
+    EXPECT_EQ(eCRenderContextSpeedTreeBB::GetFrameRecord().m_u32Stamp, eCFrustumDatabase::GetExtractionCounter());
+
+    // The next frame drew no billboard: none, though the record still holds
+    // the last one's; its first draw starts the count again.
+    Database.Update();
+    EXPECT_EQ(eCRenderContextSpeedTreeBB::GetFrameDraws(), 0u);
+    pContext->Render(arrSolid[0], Database);
+    EXPECT_EQ(eCRenderContextSpeedTreeBB::GetFrameDraws(), 1u);
+
+    arrSolid.RemoveAll();
+    arrDepth.RemoveAll();
+    Database.SetCamera(nullptr);
+    pCamera->ReleaseReference();
+    Database.Destroy();
+    delete pContext;
+    eCRenderContextSpeedTreeBB::ResetFrameRecord();
+}

@@ -741,3 +741,48 @@ TEST(TreeDrawOrder, TheQueueOrdersAreStrictWeakOrders)
     eCBuffer::eSRenderInstance Near = arrAll.back(), Far = arrAll.front();
     EXPECT_TRUE(eCBuffer::SortInstances(Far, Near)) << "the farthest trees first";
 }
+
+TEST_F(TreeRenderBufferTest, BranchVerticesCarryTheFlippedTextureCoordinatesWhetherTheArraysAreCompleteOrNot)
+{
+    using eCBuffer = eCSpeedTreeRenderBuffer;
+    // The load turns the kit's texture flip on: v comes negated, from
+    // complete arrays written straight into the buffer and from arrays
+    // that lack some values (read value by value, a missing one 0).
+    struct SCase
+    {
+        char const * m_pcWhat;
+        bool         m_bDropScalars;
+        TSF32        m_fScalar;
+    } const arrCases[] = {{"complete arrays", false, 2.0f}, {"no per-vertex scalars", true, 0.0f}};
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        TreeKit::TreeModel Model;
+        TreeLine(Model.m_Branches, 30, {6});
+        if (Case.m_bDropScalars)
+            Model.m_Branches.m_arrScalars.clear();
+        ASSERT_TRUE(Load(Model));
+        ASSERT_TRUE(TreeKit::GetTextureFlip());
+        eCBuffer Buffer;
+        ASSERT_TRUE(Buffer.Create(&m_Wrapper));
+        ASSERT_TRUE(Buffer.HasGemoetry(eCBuffer::eEGeometryType_Branches));
+        eCGfxVertexData * pVertices = nullptr;
+        Buffer.GetVisual(eCBuffer::eEGeometryType_Branches)->GetAttachedVertexData(0, pVertices);
+        std::vector<eCBuffer::eSBranchFrondVertex> const arrVertices =
+            Read<eCBuffer::eSBranchFrondVertex>(pVertices, 30);
+        ASSERT_EQ(arrVertices.size(), 30u);
+        for (TSU32 v : {0u, 7u, 29u})
+        {
+            EXPECT_FLOAT_EQ(arrVertices[v].m_afTexCoord[0], static_cast<float>(v) * 0.01f) << v;
+            EXPECT_EQ(arrVertices[v].m_afTexCoord[1], -0.25f) << v;
+            EXPECT_EQ(arrVertices[v].m_fScalar, Case.m_fScalar) << v;
+        }
+        // The kit's own arrays stay as computed: the flip is the build's.
+        TreeKit::BranchGeometry const * pPeeked = m_Wrapper.GetSpeedTree()->PeekBranchGeometry(false);
+        ASSERT_NE(pPeeked, nullptr);
+        EXPECT_EQ(pPeeked->m_arrTexCoords[1], 0.25f);
+        TreeKit::SGeometry Delivered;
+        m_Wrapper.GetSpeedTree()->GetGeometry(Delivered, TreeKit::EGeometry_Branches);
+        EXPECT_EQ(Delivered.m_Branches.m_arrTexCoords[1], -0.25f);
+    }
+}

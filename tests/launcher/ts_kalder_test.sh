@@ -579,6 +579,7 @@ echo "$out" | grep -q '^kalder: 101 frames' || fail "a failed expectation did no
 # are drawn through the "Bloom" image effect. The game start has stocked the
 # trader's trade stacks with his 20 arrows; the elder's key lies in a stack
 # of his own, which no trade counts.
+# The far trees' billboard mesh is drawn in one draw of its render context.
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/fail.play"
   out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=300 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/fail.play "$program" -nomenu 2>"$work/err"); rc=$?
@@ -606,6 +607,7 @@ done <<'EOF_CASES'
 200 expect shadows 3|line 1: frame 200: expected shadows of 3 cascade passes and 1 of 1 masks in the last frame, found 4 passes and 1 of 1 masks
 200 expect rain 1|line 1: frame 200: expected rain of at least 1 live particles, found 0
 200 expect imageeffect none|line 1: frame 200: expected imageeffect none, found Bloom
+200 expect farbillboards 0|line 1: frame 200: expected farbillboards 0 far-tree billboard draws in the last frame, found 1 draws
 200 expect imageeffect Sepia|line 1: frame 200: expected imageeffect Sepia drawing the last frame, found Bloom
 200 expect projectiles Sample_Lever 1 0|line 1: frame 200: expected projectiles Sample_Lever shot 1 0, found 0 0
 200 expect trade Leto It_Arrow 19|line 1: frame 200: expected trade Leto offers It_Arrow 19, found 20
@@ -682,6 +684,8 @@ x wait|line 1: "x" is no frame number
 1 expect trees 4|line 1: expect trees takes the tree instances drawn and the wind uploads of the last frame
 1 expect trees 4 -1|line 1: expect trees takes the tree instances drawn and the wind uploads of the last frame
 1 expect billboards many|line 1: expect billboards takes the batches the queued billboards were drawn in
+1 expect farbillboards|line 1: expect farbillboards takes the far trees' billboard draws of the last frame
+1 expect farbillboards -1|line 1: expect farbillboards takes the far trees' billboard draws of the last frame
 1 weather|line 1: weather takes the name of a weather state
 1 spawn Sample_Nobody 80|line 1: no template "Sample_Nobody"
 1 spawn Sample_Sparring|line 1: spawn takes a template name and a distance

@@ -449,6 +449,68 @@ TEST_F(KitFixture, AWindShowsTheParametersAndTimeOfItsLastAdvanceAndKeepsAStillO
         EXPECT_NEAR(pfRock[k], 5.0f * arrExpected[k], 1e-4f) << k;
 }
 
+TEST_F(KitFixture, EveryParameterChangedAfterAnAdvanceWaitsForTheNextOne)
+{
+    auto Bent = [](TreeKit::SpeedWind & a_Wind)
+    {
+        a_Wind.SetQuantities(3, 4);
+        a_Wind.SetStrength(0.5f);
+        a_Wind.SetMaxBendAngle(20.0f);
+        a_Wind.SetBranchHorizontal(0.3f, 4.0f, 1.0f, 2.0f);
+        a_Wind.SetBranchVertical(0.1f, 5.0f, 2.0f, 3.0f);
+        a_Wind.SetLeafRocking(2.0f, 5.0f, 1.0f, 5.0f);
+        a_Wind.SetLeafRustling(7.0f, 8.0f, 3.0f, 5.0f);
+    };
+    auto Matrix = [](TreeKit::SpeedWind const & a_Wind)
+    {
+        float const * pf = a_Wind.GetWindMatrix(1);
+        return std::vector<float>(pf, pf + 16);
+    };
+    TreeKit::SpeedWind Other;
+    Bent(Other);
+    Other.SetStrength(1.0f);
+    Other.SetDirection(0.0f, 0.0f, 1.0f);
+    TreeKit::SpeedWind const * const apOthers[] = {&Other};
+    float const                      afWeight[] = {1.0f};
+    struct SCase
+    {
+        char const * m_pcWhat;
+        void (*m_pfnChange)(TreeKit::SpeedWind &, TreeKit::SpeedWind const * const *, float const *);
+    } const arrCases[] = {
+        {"strength", [](TreeKit::SpeedWind & a_Wind, TreeKit::SpeedWind const * const *, float const *)
+         { a_Wind.SetStrength(0.9f); }},
+        {"direction", [](TreeKit::SpeedWind & a_Wind, TreeKit::SpeedWind const * const *, float const *)
+         { a_Wind.SetDirection(0.0f, 0.0f, 2.0f); }},
+        {"bend", [](TreeKit::SpeedWind & a_Wind, TreeKit::SpeedWind const * const *, float const *)
+         { a_Wind.SetMaxBendAngle(45.0f); }},
+        {"branch speeds", [](TreeKit::SpeedWind & a_Wind, TreeKit::SpeedWind const * const *, float const *)
+         { a_Wind.SetBranchHorizontal(0.3f, 4.0f, 7.0f, 9.0f); }},
+        {"a blend", [](TreeKit::SpeedWind & a_Wind, TreeKit::SpeedWind const * const * a_ppOthers,
+                       float const * a_pfWeights) { a_Wind.BlendParams(a_ppOthers, a_pfWeights, 1); }},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        TreeKit::SpeedWind Wind, Reference;
+        Bent(Wind);
+        Bent(Reference);
+        Wind.Advance(1.25f, true, false, 1, 0, 0);
+        Reference.Advance(1.25f, true, false, 1, 0, 0);
+        Case.m_pfnChange(Wind, apOthers, afWeight);
+        EXPECT_EQ(Matrix(Wind), Matrix(Reference)) << "read after the change: the advance's parameters";
+        Wind.Advance(1.25f, true, false, 1, 0, 0);
+        EXPECT_NE(Matrix(Wind), Matrix(Reference)) << "the change shows at the next advance";
+        // Setting the same values again after an advance changes nothing.
+        Reference.SetStrength(0.5f);
+        Reference.SetDirection(1.0f, 0.0f, 0.0f);
+        Reference.Advance(1.25f, true, false, 1, 0, 0);
+        TreeKit::SpeedWind Fresh;
+        Bent(Fresh);
+        Fresh.Advance(1.25f, true, false, 1, 0, 0);
+        EXPECT_EQ(Matrix(Reference), Matrix(Fresh));
+    }
+}
+
 TEST_F(KitFixture, AVersionOneFileStillLoadsWithoutGeometry)
 {
     TreeKit::MapBank Maps;

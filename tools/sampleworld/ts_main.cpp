@@ -11,6 +11,7 @@
 #include "engine/app/ts_startupcomponents.h"
 #include "game/admin/ts_gameapp.h"
 #include "game/admin/ts_gamecomponents.h"
+#include "ts_sample_treebillboards.h"
 #include "ts_sampleworldwriter.h"
 
 namespace
@@ -28,6 +29,17 @@ namespace
             a_Components.Create(arrList.data(), static_cast<TSI32>(arrList.size()));
             a_Components.Create(g_GetGameStartupComponents(), g_GetGameStartupComponentCount());
         }
+        // The editor's answers while an editor operation of the generator
+        // runs (the far trees' billboard build writes its files then).
+        TSBool   IsEditorRunning() override { return g_IsSampleEditorStep() || gCGameApp::IsEditorRunning(); }
+        bCString GetMaterialPath() override
+        {
+            return g_IsSampleEditorStep() ? g_GetSampleEditorMaterialPath() : gCGameApp::GetMaterialPath();
+        }
+        bCString GetCompiledMeshPath() override
+        {
+            return g_IsSampleEditorStep() ? g_GetSampleEditorMeshPath() : gCGameApp::GetCompiledMeshPath();
+        }
     };
 } // namespace
 
@@ -41,9 +53,13 @@ int main()
         delete pApp;
         return 1;
     }
+    bool const bDevice  = g_OpenSampleGfxDevice();
     bool const bWritten = g_WriteSampleWorldWithStory();
     pApp->Destroy();
     delete pApp;
+    g_CloseSampleGfxDevice();
+    if (!bDevice)
+        std::fprintf(stderr, "kalder_sampleworld: no graphics device; the far trees have no billboard mesh\n");
     std::printf("kalder_sampleworld: %s\n", bWritten ? "the sample project is written" : "writing failed");
     return bWritten ? 0 : 1;
 }

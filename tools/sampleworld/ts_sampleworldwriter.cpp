@@ -120,6 +120,7 @@
 #include "platform/emfx/ts_emfxfile.h"
 #include "platform/speedtree/ts_speedtree.h"
 #include "tools/sampleworld/ts_sample_autosave.h"
+#include "ts_sample_treebillboards.h"
 #include "winframe/ts_inifile.h"
 #include "winframe/ts_memorystream.h"
 #include "winframe/ts_virtualfilesystem.h"
@@ -2309,6 +2310,7 @@ namespace
     {
         AddTrees(a_Layer);
         AddImportedCrate(a_Layer);
+        g_AddSampleTreeBillboards(a_Layer);
         eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
         if (!pEntity)
             return;

@@ -12,6 +12,8 @@
 
 namespace
 {
+    eCRenderContextSpeedTreeBB::SFrameRecord s_BillboardFrameRecord;
+
     void BillboardAddOp(bTValArray<eCRenderOp2> & a_arrList, eCMaterialResource2 const & a_Material,
                         eCRenderContext * a_pContext, TSU32 a_u32Value)
     {
@@ -119,8 +121,33 @@ void eCRenderContextSpeedTreeBB::Render(eCRenderOp2 & a_Op, eCFrustumDatabase &)
     eCGeometryEntity *             pEntity = GetEntity();
     eCIlluminated_PS *             pLit    = pEntity ? pEntity->GetFrustumElementItem().GetIlluminationPS() : nullptr;
     eSShaderMaterialIllumination * pIllumination = pLit ? &pLit->GetShaderMaterialIllumination() : nullptr;
-    pMesh->Render(nullptr, static_cast<TSI32>(u32SubMesh), a_Op.GetRenderContextDesc() >> 8, 0, pIllumination, nullptr,
-                  0);
+    bool const  bDrawn   = pMesh->Render(nullptr, static_cast<TSI32>(u32SubMesh), a_Op.GetRenderContextDesc() >> 8, 0,
+                                         pIllumination, nullptr, 0);
+    TSU32 const u32Stamp = eCFrustumDatabase::GetExtractionCounter();
+    if (s_BillboardFrameRecord.m_u32Stamp != u32Stamp)
+    {
+        s_BillboardFrameRecord            = SFrameRecord();
+        s_BillboardFrameRecord.m_u32Stamp = u32Stamp;
+    }
+    if (bDrawn)
+        ++s_BillboardFrameRecord.m_u32Draws;
+}
+
+eCRenderContextSpeedTreeBB::SFrameRecord const & eCRenderContextSpeedTreeBB::GetFrameRecord()
+{
+    return s_BillboardFrameRecord;
+}
+
+TSU32 eCRenderContextSpeedTreeBB::GetFrameDraws()
+{
+    return s_BillboardFrameRecord.m_u32Stamp == eCFrustumDatabase::GetExtractionCounter()
+               ? s_BillboardFrameRecord.m_u32Draws
+               : 0;
+}
+
+void eCRenderContextSpeedTreeBB::ResetFrameRecord()
+{
+    s_BillboardFrameRecord = SFrameRecord();
 }
 
 void eCRenderContextSpeedTreeBB::RenderZPass(eCRenderOp2 & a_Op, eCFrustumDatabase &)

@@ -13,6 +13,11 @@
 // 8 bits. Executing an operation uploads the sub-mesh's texture
 // coordinates and draws the node without a matrix; the depth pass draws it
 // twice (the material's special pass off, then on).
+//
+// The frame record counts the colour-pass draws that reached the mesh in
+// the frame of one extraction stamp (the first draw of another stamp
+// starts it again); GetFrameDraws answers them for the current stamp and 0
+// when the last frame drew no billboard.
 
 #include "engine/components/visibility/ts_rendercontext.h"
 
@@ -34,7 +39,16 @@ public:
     void RequestRenderOps(eCFrustumDatabase & a_Database, TSF32 a_fFade, TSU16 a_u16Mask) override;
 
     eCSpeedTreeBBMesh_PS * GetBillboardMesh() const;
-    TSI32                  GetMaxSubMeshTriangles() const { return m_iMaxSubMeshTriangles; }
+
+    struct SFrameRecord
+    {
+        TSU32 m_u32Stamp = 0;
+        TSU32 m_u32Draws = 0;
+    };
+    static SFrameRecord const & GetFrameRecord();
+    static TSU32                GetFrameDraws();
+    static void                 ResetFrameRecord();
+    TSI32                       GetMaxSubMeshTriangles() const { return m_iMaxSubMeshTriangles; }
 
 private:
     TSI32 m_iMaxSubMeshTriangles = 1000;

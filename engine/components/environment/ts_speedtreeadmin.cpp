@@ -265,17 +265,13 @@ void eCSpeedTreeAdmin::StepWind(TSF32 a_fSeconds, eCCameraBase const * a_pCamera
         }
         m_pWind->BlendParams(arrWinds.data(), arrWeights.data(), static_cast<int>(arrWinds.size()));
         m_pWind->Advance(m_fWindTime, true, false, afDirection[0], afDirection[1], afDirection[2]);
+        float const * pfRock   = m_pWind->GetRockAngles();
+        float const * pfRustle = m_pWind->GetRustleAngles();
         for (int i = 0; i < 4; ++i)
-            m_avecLeafAngles[i] = bCVector4(m_pWind->GetRockAngles()[i] * g_fDegToRad,
-                                            m_pWind->GetRustleAngles()[i] * g_fDegToRad, 0.0f, 0.0f);
+            m_avecLeafAngles[i] = bCVector4(pfRock[i] * g_fDegToRad, pfRustle[i] * g_fDegToRad, 0.0f, 0.0f);
+        // The kit's matrices are row-major, as the engine's.
         for (int i = 0; i < 3; ++i)
-        {
-            float const *   pf          = m_pWind->GetWindMatrix(i);
-            bCVector4 const avecRows[4] = {bCVector4(pf[0], pf[1], pf[2], pf[3]), bCVector4(pf[4], pf[5], pf[6], pf[7]),
-                                           bCVector4(pf[8], pf[9], pf[10], pf[11]),
-                                           bCVector4(pf[12], pf[13], pf[14], pf[15])};
-            m_amatWind[i].SetMatrix(avecRows);
-        }
+            m_amatWind[i].SetMatrix(m_pWind->GetWindMatrix(i));
     }
     if (eCShaderMaterialAdmin * pShaders = eCShaderMaterialAdmin::GetInstance())
     {

@@ -242,9 +242,9 @@ namespace
     }
 
     // The vertices of complete arrays straight into the buffer, as
-    // TreeBranchFrondVertex makes them (bytes 1 to 3 of the matrix index
-    // left as they were).
-    void TreeBranchFrondVertices(TreeKit::BranchGeometry const & a_Geo, std::size_t a_nVertices,
+    // TreeBranchFrondVertex makes them from the flipped arrays (bytes 1 to
+    // 3 of the matrix index left as they were).
+    void TreeBranchFrondVertices(TreeKit::BranchGeometry const & a_Geo, std::size_t a_nVertices, bool a_bFlip,
                                  eCSpeedTreeRenderBuffer::eSBranchFrondVertex * a_pOut)
     {
         float const *        pPosition = a_Geo.m_arrPositions.data();
@@ -266,8 +266,9 @@ namespace
             std::memcpy(Out.m_afTangent, t, 3 * sizeof(float));
             float const fDot = b[0] * (n[1] * t[2] - n[2] * t[1]) + b[1] * (n[2] * t[0] - n[0] * t[2]) +
                                b[2] * (n[0] * t[1] - n[1] * t[0]);
-            Out.m_u32Handedness = fDot < 0.0f ? 0xFF000000u : 0u;
-            std::memcpy(Out.m_afTexCoord, pTexCoord + v * 2, 2 * sizeof(float));
+            Out.m_u32Handedness    = fDot < 0.0f ? 0xFF000000u : 0u;
+            Out.m_afTexCoord[0]    = pTexCoord[v * 2];
+            Out.m_afTexCoord[1]    = a_bFlip ? -pTexCoord[v * 2 + 1] : pTexCoord[v * 2 + 1];
             Out.m_fScalar          = pScalar[v];
             Out.m_fWindWeight      = pWeight[v];
             Out.m_au8WindMatrix[0] = pMatrix[v];
@@ -318,10 +319,24 @@ bool eCSpeedTreeRenderBuffer::CreateBranchFrondGeometry(bool a_bFronds)
     TreeKit::SpeedTreeRT const * pTree = m_pWrapper ? m_pWrapper->GetSpeedTree() : nullptr;
     if (!pTree)
         return true;
-    eEGeometryType const enuType = a_bFronds ? eEGeometryType_Fronds : eEGeometryType_Branches;
-    TreeKit::SGeometry   Geometry;
-    pTree->GetGeometry(Geometry, a_bFronds ? TreeKit::EGeometry_Fronds : TreeKit::EGeometry_Branches);
-    TreeKit::BranchGeometry const & Geo = a_bFronds ? Geometry.m_Fronds : Geometry.m_Branches;
+    eEGeometryType const            enuType = a_bFronds ? eEGeometryType_Fronds : eEGeometryType_Branches;
+    TreeKit::BranchGeometry const * pPeeked = pTree->PeekBranchGeometry(a_bFronds);
+    if (!pPeeked)
+        return true;
+    // Complete arrays are read where the kit keeps them, the texture flip
+    // applied as the vertices are written; others are copied as the kit
+    // delivers them (flipped) and read value by value.
+    bool const              bFlip     = TreeKit::GetTextureFlip();
+    bool const              bComplete = TreeBranchFrondComplete(*pPeeked, pPeeked->GetVertexCount());
+    TreeKit::BranchGeometry Copy;
+    if (!bComplete)
+    {
+        Copy = *pPeeked;
+        if (bFlip)
+            for (std::size_t i = 1; i < Copy.m_arrTexCoords.size(); i += 2)
+                Copy.m_arrTexCoords[i] = -Copy.m_arrTexCoords[i];
+    }
+    TreeKit::BranchGeometry const & Geo = bComplete ? *pPeeked : Copy;
     TSU32 const                     V   = Geo.GetVertexCount();
     m_afScalars[enuType]                = Geo.m_fScalar;
     if (V == 0 || Geo.m_arrLevels.empty() || Geo.m_arrLevels[0].empty())
@@ -354,7 +369,9 @@ bool eCSpeedTreeRenderBuffer::CreateBranchFrondGeometry(bool a_bFronds)
     {
         TreeKit::BranchGeometry const * m_pGeo;
         TSU32                           m_u32Vertices;
-    } const Fill{&Geo, V};
+        bool                            m_bComplete;
+        bool                            m_bFlip;
+    } const Fill{&Geo, V, bComplete, bFlip};
     return MakeVisual(Build, &Fill,
                       [](void const * a_pContext, TSU8 * a_pBytes)
                       {
@@ -362,8 +379,8 @@ bool eCSpeedTreeRenderBuffer::CreateBranchFrondGeometry(bool a_bFronds)
                           TreeKit::BranchGeometry const & Source  = *Context.m_pGeo;
                           TSU32 const                     n       = Context.m_u32Vertices;
                           auto *                          pFirst  = reinterpret_cast<eSBranchFrondVertex *>(a_pBytes);
-                          if (TreeBranchFrondComplete(Source, n))
-                              TreeBranchFrondVertices(Source, n, pFirst);
+                          if (Context.m_bComplete)
+                              TreeBranchFrondVertices(Source, n, Context.m_bFlip, pFirst);
                           else
                               for (TSU32 v = 0; v < n; ++v)
                               {
@@ -914,7 +931,21 @@ void eCSpeedTreeRenderBuffer::BuildStripIndices(
         arrOut.assign(arrFirst.begin(), arrFirst.end());
         return;
     }
-    TSU32 u32LastCount = 0, u32LastStart = 0;
+    // The runs' indices counted first, then written in place.
+    std::size_t nTotal       = 0;
+    TSU32       u32LastCount = 0;
+    for (TSU32 l = 0; l < u32Levels; ++l)
+    {
+        TSU32 const n = a_Layout.m_au32Counts[l];
+        if (n == 0 || (!a_bFronds && n == u32LastCount))
+            continue;
+        nTotal += a_bHardware ? n : (a_u32Copies ? std::size_t{a_u32Copies} * (n + 2) - 2 : 0);
+        u32LastCount = n;
+    }
+    arrOut.resize(nTotal);
+    TSU32 * pOut         = arrOut.data();
+    TSU32   u32LastStart = 0;
+    u32LastCount         = 0;
     for (TSU32 l = 0; l < u32Levels; ++l)
     {
         TSU32 const n = a_Layout.m_au32Counts[l];
@@ -923,21 +954,26 @@ void eCSpeedTreeRenderBuffer::BuildStripIndices(
             a_Layout.m_au32Starts[l] = u32LastStart;
             continue;
         }
-        a_Layout.m_au32Starts[l]             = static_cast<TSU32>(arrOut.size());
+        a_Layout.m_au32Starts[l]             = static_cast<TSU32>(pOut - arrOut.data());
         std::vector<std::uint32_t> const & S = a_bFronds ? a_arrLevels[l].front() : arrFirst;
         if (a_bHardware)
-            arrOut.insert(arrOut.end(), S.rbegin(), S.rend());
+            pOut = std::reverse_copy(S.begin(), S.begin() + n, pOut);
         else
             for (TSU32 c = 0; c < a_u32Copies; ++c)
             {
                 TSU32 const u32Shift = c * a_u32Vertices;
                 if (c > 0)
                 {
-                    arrOut.push_back(arrOut.back());
-                    arrOut.push_back(S[0] + u32Shift);
+                    // The degenerate join: the last index again, then the
+                    // next copy's first.
+                    TSU32 const u32Last = pOut[-1];
+                    *pOut++             = u32Last;
+                    *pOut++             = S[0] + u32Shift;
                 }
+                std::uint32_t const * pSource = S.data();
                 for (TSU32 i = 0; i < n; ++i)
-                    arrOut.push_back(S[i] + u32Shift);
+                    pOut[i] = pSource[i] + u32Shift;
+                pOut += n;
             }
         u32LastCount = n;
         u32LastStart = a_Layout.m_au32Starts[l];
