@@ -72,6 +72,10 @@ story=$root/data/play/village.play
 play=${KALDER_PLAY-$story}
 loaded=
 [ "$play" != "$root/data/play/village.play" ] || loaded=$root/data/play/village_loaded.play
+# The play scripts' pictures of named steps (shot) go to KALDER_SHOTS, the
+# tree's "shots" folder unless set.
+export KALDER_SHOTS=${KALDER_SHOTS:-$build/shots}
+mkdir -p "$KALDER_SHOTS"
 KALDER_PLAY=$play KALDER_FRAMES=$frames KALDER_SAVE=run "$build/bin/kalder" -nomenu "$@"
 shot=${KALDER_SCREENSHOT:-$build/last-frame.png}
 rm -f "$shot" "$shot.camera"
