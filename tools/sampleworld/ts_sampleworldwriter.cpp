@@ -1,4 +1,5 @@
 #include "ts_sampleworldwriter.h"
+#include "ts_sample_fight.h"
 
 #include <algorithm>
 #include <cmath>
@@ -2349,6 +2350,7 @@ namespace
         AddWoodcutter(a_Layer);
         AddWorkAndRestPlaces(a_Layer);
         AddTrader(a_Layer);
+        g_AddSampleArena(a_Layer);
     }
 
     // A state graph of its own: the entity's default state, and the two
