@@ -396,6 +396,47 @@ EOF_CASES
 printf '432 tap QuickUse2\n434 expect task PC_Hero PS_Bow\n440 expect move PC_Hero Human_Reload\n470 expect move PC_Hero none\n480 press PrimaryAction\n483 expect move PC_Hero Human_Aim\n519 expect move PC_Hero Human_Aim\n519 expect projectiles PC_Hero 0 0\n519 expect item It_Arrow 10\n520 release PrimaryAction\n523 expect move PC_Hero Human_Shoot\n535 expect projectiles PC_Hero 1 0\n545 expect move PC_Hero Human_Reload\n560 expect projectiles PC_Hero 0 1\n560 expect item It_Arrow 9\n580 expect move PC_Hero none\n640 expect projectiles PC_Hero 0 1\n640 expect task PC_Hero PS_Bow\n640 expect item It_Bow 1\n' >"$work/bow.play"
 XDG_DATA_HOME=$work/bow KALDER_FRAMES=645 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/bow.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
 [ $rc -eq 0 ] || fail "the bow shot: exit code $rc: $(grep 'kalder:' "$work/err")"
+# The arena's fight: the console's goto takes the player to the arena's
+# marker 30 m west of the start, and the arena's skeleton spawned in front
+# of him attacks him at once (the music fades over to the fight track).
+# He parries its first blows, his first blow it parries itself, the next
+# make it stumble and take 105 of its 300 hit points each, and the third
+# that hurts it kills it: a monster dies (its rag doll), the player's side
+# has won one fight and the music fades back to the explore track.
+printf '700 expect music Music_Menue_Explore
+700 expect fights 0
+700 console goto Sample_Arena_Start
+702 expect position -3000 0 300 5
+702 spawn Sample_Skeleton 80
+704 expect health Sample_Skeleton 300
+710 tap WeaponMode
+712 press SecondaryAction
+735 expect move PC_Hero Human_Parade
+740 release SecondaryAction
+760 press PrimaryAction
+762 release PrimaryAction
+785 expect move Sample_Skeleton Human_Parade
+800 expect music Music_Menue_Fight
+800 press PrimaryAction
+802 release PrimaryAction
+805 expect move Sample_Skeleton Human_Stumble
+820 expect health Sample_Skeleton 195
+840 press PrimaryAction
+842 release PrimaryAction
+860 expect health Sample_Skeleton 90
+880 press PrimaryAction
+882 release PrimaryAction
+920 press PrimaryAction
+922 release PrimaryAction
+960 press PrimaryAction
+962 release PrimaryAction
+980 expect health Sample_Skeleton 0
+980 expect task Sample_Skeleton ZS_RagDollDead
+980 expect fights 1
+1020 expect music Music_Menue_Explore
+' >"$work/arena.play"
+XDG_DATA_HOME=$work/arena KALDER_FRAMES=1025 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/arena.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
+[ $rc -eq 0 ] || fail "the arena's fight: exit code $rc: $(grep 'kalder:' "$work/err")"
 # The pond behind the start: the player walking backward into its shallow
 # water splashes (the small splash of the water: one effect more, its sound
 # playing), and its ring on the surface starts (the ring emitter is made
@@ -570,6 +611,11 @@ done <<'EOF_CASES'
 200 expect cheat god on|line 1: frame 200: expected cheat god on, found off
 200 expect credits 0 0|line 1: frame 200: expected credits offset at least 0, 0 queued, found no credits roll shown
 5 page Menu_Nowhere|line 1: no HUD page "Menu_Nowhere"
+200 expect music Music_Menue_Fight|line 1: frame 200: expected music playing Music_Menue_Fight, found Music_Menue_Explore (situation 0.00, asked 0.00)
+200 expect health PC_Hero 1|line 1: frame 200: expected health PC_Hero 1, found 1000
+200 expect health Sample_Nobody 1|line 1: frame 200: expected health Sample_Nobody 1, found no character of that name with skills
+200 expect fights 1|line 1: frame 200: expected fights 1 won, found 0
+200 equip It_Sample_Letter|line 1: frame 200: the player carries no "It_Sample_Letter" to equip
 EOF_CASES
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/bad.play"
@@ -628,6 +674,11 @@ x wait|line 1: "x" is no frame number
 1 spawn Sample_Sparring|line 1: spawn takes a template name and a distance
 1 spawn Sample_Sparring near|line 1: spawn at "near": not a distance from 0 to 100000
 1 spawn Sample_Sparring -5|line 1: spawn at "-5": not a distance from 0 to 100000
+1 expect music|line 1: expect music takes the sound of the track that plays (none: no music)
+1 expect health PC_Hero lots|line 1: expect health takes a character and its hit points
+1 expect fights -1|line 1: expect fights takes the fights the player has won
+1 equip|line 1: equip takes an item template
+1 equip It_NoSuchThing|line 1: no item template "It_NoSuchThing"
 EOF_CASES
 # The sky: the world's dome is drawn every frame, one strip of 1,534
 # primitives. Rain: the valley's climate begins again from the sample's rain
