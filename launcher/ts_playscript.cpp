@@ -1163,6 +1163,9 @@ namespace
             return "none";
         IRKMusicTrack * const pTrack   = pTheme->GetTrack(pModule->GetCurrentSituation() >= 0.5f ? 1 : 0);
         std::string           strSound = pTrack ? std::string(pTrack->GetSound().GetText()) : std::string();
+        // Theme and track each came with a reference for the caller.
+        if (pTrack)
+            pTrack->Release();
         pTheme->Release();
         return strSound.empty() ? std::string("a theme without that track") : strSound;
     }

@@ -399,43 +399,14 @@ XDG_DATA_HOME=$work/bow KALDER_FRAMES=645 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$w
 # The arena's fight: the console's goto takes the player to the arena's
 # marker 30 m west of the start, and the arena's skeleton spawned in front
 # of him attacks him at once (the music fades over to the fight track).
-# He parries its first blows, his first blow it parries itself, the next
-# make it stumble and take 105 of its 300 hit points each, and the third
-# that hurts it kills it: a monster dies (its rag doll), the player's side
-# has won one fight and the music fades back to the explore track.
-printf '700 expect music Music_Menue_Explore
-700 expect fights 0
-700 console goto Sample_Arena_Start
-702 expect position -3000 0 300 5
-702 spawn Sample_Skeleton 80
-704 expect health Sample_Skeleton 300
-710 tap WeaponMode
-712 press SecondaryAction
-735 expect move PC_Hero Human_Parade
-740 release SecondaryAction
-760 press PrimaryAction
-762 release PrimaryAction
-785 expect move Sample_Skeleton Human_Parade
-800 expect music Music_Menue_Fight
-800 press PrimaryAction
-802 release PrimaryAction
-805 expect move Sample_Skeleton Human_Stumble
-820 expect health Sample_Skeleton 195
-840 press PrimaryAction
-842 release PrimaryAction
-860 expect health Sample_Skeleton 90
-880 press PrimaryAction
-882 release PrimaryAction
-920 press PrimaryAction
-922 release PrimaryAction
-960 press PrimaryAction
-962 release PrimaryAction
-980 expect health Sample_Skeleton 0
-980 expect task Sample_Skeleton ZS_RagDollDead
-980 expect fights 1
-1020 expect music Music_Menue_Explore
-' >"$work/arena.play"
-XDG_DATA_HOME=$work/arena KALDER_FRAMES=1025 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/arena.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
+# His sword put in his melee quick slot and drawn, he parries its first
+# blows; his first blow it parries itself, the next makes it stumble and
+# takes 120 of its 300 hit points (the sword's 20 and his strength), and a
+# power attack (the key held through the blow's power raise) takes twice
+# that and kills it: a monster dies (its rag doll), the player's side has
+# won one fight and the music fades back to the explore track.
+printf '700 expect music Music_Menue_Explore\n700 expect fights 0\n700 console goto Sample_Arena_Start\n702 expect position -3000 0 300 5\n702 spawn Sample_Skeleton 80\n704 expect health Sample_Skeleton 300\n704 equip It_Sword\n710 tap WeaponMode\n712 press SecondaryAction\n735 expect move PC_Hero Human_Parade\n740 release SecondaryAction\n760 press PrimaryAction\n762 release PrimaryAction\n770 expect move PC_Hero Human_SwordAttack\n785 expect move Sample_Skeleton Human_Parade\n800 expect music Music_Menue_Fight\n800 press PrimaryAction\n802 release PrimaryAction\n815 expect move Sample_Skeleton Human_Stumble\n840 expect health Sample_Skeleton 180\n870 press PrimaryAction\n885 expect move PC_Hero Human_SwordAttack\n890 release PrimaryAction\n910 expect health Sample_Skeleton 180\n930 expect health Sample_Skeleton 0\n930 expect task Sample_Skeleton ZS_RagDollDead\n930 expect fights 1\n990 expect music Music_Menue_Explore\n' >"$work/arena.play"
+XDG_DATA_HOME=$work/arena KALDER_FRAMES=995 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/arena.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
 [ $rc -eq 0 ] || fail "the arena's fight: exit code $rc: $(grep 'kalder:' "$work/err")"
 # The pond behind the start: the player walking backward into its shallow
 # water splashes (the small splash of the water: one effect more, its sound

@@ -1326,6 +1326,9 @@ namespace
     constexpr size_t   g_uLetterItem                                         = 3;
     eCTemplateEntity * g_arrSampleItemTemplates[std::size(g_arrSampleItems)] = {};
 
+    void AddInteractionUse(eCEntity & a_Entity, gEInteractionUseType a_enuUseType,
+                           std::initializer_list<gEInteractionType> a_Types);
+
     bool WriteItemTemplates()
     {
         bool bDone = true;
@@ -1349,6 +1352,18 @@ namespace
             pItem->SetEffectMaterial(bCString(Item.m_pcEffectMaterial));
             bDone = pTemplate->AddPropertySet(pItem) && bDone;
             pItem->ReleaseReference();
+            // The sword strikes: its damage and script, and the item use an
+            // item held in a hand needs to be spawned there.
+            if (i == g_uSwordItem)
+            {
+                auto * pDamage = static_cast<gCDamage_PS *>(gCDamage_PS::CreateObject());
+                pDamage->PostInitializeProperties();
+                pDamage->AccessDamageAmount() = 20;
+                pDamage->AccessDamageScript() = eCScriptProxyScript(bCString("DoSwordDamage"));
+                bDone                         = pTemplate->AddPropertySet(pDamage) && bDone;
+                pDamage->ReleaseReference();
+                AddInteractionUse(*pTemplate, gEInteractionUseType_Item, {});
+            }
             bDone = pTemplate->Save(bCString(g_pcTemplates) + "/" + strFile) == bEResult_Ok && bDone;
             g_arrSampleItemTemplates[i] = pTemplate;
         }
