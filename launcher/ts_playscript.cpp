@@ -54,6 +54,7 @@
 #include "game/hud/ts_hudfilemanager.h"
 #include "game/hud/ts_hudmodule2.h"
 #include "game/hud/ts_hudpage2.h"
+#include "game/hud/ts_hudrecords.h"
 #include "game/hud/ts_hudsystem2.h"
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infomodule.h"
@@ -62,6 +63,10 @@
 #include "game/interaction/ts_clock_ps.h"
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "game/inventory/ts_inventory_ps.h"
+#include "game/inventory/ts_item_ps.h"
+#include "game/music/ts_musiclocation2.h"
+#include "game/music/ts_musicmodule2.h"
+#include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/npc/ts_skills_ps.h"
 #include "game/quests/ts_quest.h"
@@ -73,6 +78,7 @@
 #include "game/session/ts_sessioncheats.h"
 #include "game/stategraph/ts_stategraph_ps.h"
 #include "panelkit/ts_listctrl.h"
+#include "platform/music/ts_rkmusic.h"
 #include "platform/winsys/ts_winsys.h"
 #include "winframe/ts_virtualfilesystem.h"
 #include "winframe/ts_wnd.h"
@@ -634,11 +640,19 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_iValue    = static_cast<TSI32>(i64Row);
         return TSTrue;
     }
+    if (strAction == "equip")
+    {
+        if (!Needs(1, "an item template"))
+            return TSFalse;
+        a_Step.m_enuAction = EAction_Equip;
+        a_Step.m_strName   = a_arrWords[2];
+        return TSTrue;
+    }
     if (strAction != "expect")
     {
         a_strError = strAt + "unknown action \"" + strAction +
                      "\" (press, release, tap, turn, wait, save, spray, weather, spawn, console, page, slide, "
-                     "shot, click, choose or expect)";
+                     "shot, click, choose, equip or expect)";
         return TSFalse;
     }
     a_Step.m_enuAction        = EAction_Expect;
@@ -1144,6 +1158,42 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_iValue    = static_cast<TSI32>(i64Draws);
         return TSTrue;
     }
+    if (strWhat == "music")
+    {
+        if (uArgs != 2)
+        {
+            a_strError = strAt + "expect music takes the sound of the track that plays (none: no music)";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Music;
+        a_Step.m_strName   = a_arrWords[3];
+        return TSTrue;
+    }
+    if (strWhat == "health")
+    {
+        TSI64 i64Points = 0;
+        if (uArgs != 3 || !PlayParseInteger(a_arrWords[4], 0, 0x7FFFFFFF, i64Points) || a_arrWords[4][0] == '+')
+        {
+            a_strError = strAt + "expect health takes a character and its hit points";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Health;
+        a_Step.m_strName   = a_arrWords[3];
+        a_Step.m_iValue    = static_cast<TSI32>(i64Points);
+        return TSTrue;
+    }
+    if (strWhat == "fights")
+    {
+        TSI64 i64Won = 0;
+        if (uArgs != 2 || !PlayParseInteger(a_arrWords[3], 0, 1 << 30, i64Won) || a_arrWords[3][0] == '+')
+        {
+            a_strError = strAt + "expect fights takes the fights the player has won";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Fights;
+        a_Step.m_iValue    = static_cast<TSI32>(i64Won);
+        return TSTrue;
+    }
     a_strError = strAt +
                  "expect what? (quest, item, info, position, clock, experience, effects, task, state, "
                  "weather, camera, focus, alpha, vegetation, entity, particles, move, timescale, sky, rain, "
@@ -1197,6 +1247,13 @@ TSBool aCPlayScript::Resolve(std::string & a_strError)
             }
             break;
         }
+        case EAction_Equip:
+            if (!eCArchiveManager::GetInstance().GetFile(strName + eCTemplateEntity::GetFileExt()).IsValid())
+            {
+                a_strError = strAt + "no item template \"" + Step.m_strName + "\"";
+                return TSFalse;
+            }
+            break;
         case EAction_Spawn:
             if (!eCArchiveManager::GetInstance().GetFile(strName + eCTemplateEntity::GetFileExt()).IsValid())
             {
@@ -1244,6 +1301,80 @@ TSBool aCPlayScript::Resolve(std::string & a_strError)
         }
     }
     return TSTrue;
+}
+
+namespace
+{
+    // The player's stack of the template handed to the game's quick-slot
+    // script, as the quick bar's drop hands it: slot 0 (melee) or, for a
+    // ranged weapon or its ammunition, slot 1. Empty when the game took it,
+    // else why not.
+    std::string PlayEquip(std::string const & a_strTemplate)
+    {
+        gCSession *       pSession = gCSession::GetInstance();
+        eCDynamicEntity * pPlayer  = pSession ? pSession->GetPlayer() : nullptr;
+        auto *            pInventory =
+            pPlayer ? static_cast<gCInventory_PS *>(pPlayer->GetPropertySet(eEPropertySetType_Inventory)) : nullptr;
+        eCTemplateEntity const * pTemplate =
+            pSession ? pSession->GetTemplate(bCString(a_strTemplate.c_str())) : nullptr;
+        if (!pInventory || !pTemplate)
+            return "no player with an inventory to equip \"" + a_strTemplate + "\" from";
+        TSI32 iStack = -1;
+        for (TSI32 i = 0; i < pInventory->GetStackCount() && iStack < 0; ++i)
+            if (gCInventoryStack const * pStack = pInventory->GetStack(i);
+                pStack && pStack->GetTemplate().GetEntity() == pTemplate && pInventory->GetAmount(i) > 0)
+                iStack = i;
+        if (iStack < 0)
+            return "the player carries no \"" + a_strTemplate + "\" to equip";
+        eCEntityPropertySet * pSet = const_cast<eCTemplateEntity *>(pTemplate)->GetPropertySet(eEPropertySetType_Item);
+        gCItem_PS const *     pItem =
+            pSet && pSet->IsKindOf(&gCItem_PS::GetThisType()) ? static_cast<gCItem_PS const *>(pSet) : nullptr;
+        gEItemUseType const enuUse  = pItem ? pItem->GetUseType().GetValue() : gEItemUseType_None;
+        bool const          bRanged = enuUse == gEItemUseType_Bow || enuUse == gEItemUseType_CrossBow ||
+                             enuUse == gEItemUseType_Arrow || enuUse == gEItemUseType_Bolt;
+        gSStackSlotArg      Record{iStack, bRanged ? 1 : 0};
+        std::intptr_t const iTaken = eCScriptProxyScript(bCString("OnPlayerAssignStackKey"))
+                                         .CallScript(pPlayer, pPlayer, reinterpret_cast<std::intptr_t>(&Record));
+        return iTaken > 0 ? std::string() : "the game did not equip \"" + a_strTemplate + "\"";
+    }
+
+    // The sound of the track the music sequencer plays: its current theme's
+    // fight track while the music module's faded situation is a fight (one
+    // half and more, where the sequencer fades the fight track in), else its
+    // explore track; "none" without a theme.
+    std::string PlayMusicTrack()
+    {
+        IRKModuleMusic * const pSequencer = gCMusicModule2::GetSystem();
+        gCMusicModule2 * const pModule    = gCMusicModule2::GetInstance();
+        IRKMusicTheme * const  pTheme     = pSequencer && pModule ? pSequencer->GetCurrentTheme() : nullptr;
+        if (!pTheme)
+            return "none";
+        IRKMusicTrack * const pTrack   = pTheme->GetTrack(pModule->GetCurrentSituation() >= 0.5f ? 1 : 0);
+        std::string           strSound = pTrack ? std::string(pTrack->GetSound().GetText()) : std::string();
+        // Theme and track each came with a reference for the caller.
+        if (pTrack)
+            pTrack->Release();
+        pTheme->Release();
+        return strSound.empty() ? std::string("a theme without that track") : strSound;
+    }
+} // namespace
+
+TSI32 aCPlayScript::CountFightsWon()
+{
+    eCSceneAdmin * const pScene = eCSceneAdmin::GetInstance();
+    if (!pScene)
+        return 0;
+    bTPtrArray<eCEntity *> arrEntities;
+    pScene->GetEntitiesByPartName(bCString(), arrEntities, eEEntityType_Node);
+    TSI32 iWon = 0;
+    for (eCEntity * pEntity : arrEntities)
+    {
+        eCEntityPropertySet * pSet = pEntity ? pEntity->GetPropertySet(eEPropertySetType_NPC) : nullptr;
+        if (pSet && pSet->IsKindOf(&gCNPC_PS::GetThisType()) &&
+            static_cast<gCNPC_PS const *>(pSet)->GetDefeatedByPlayer())
+            ++iWon;
+    }
+    return iWon;
 }
 
 std::string aCPlayScript::Check(SStep const & a_Step) const
@@ -1689,6 +1820,36 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
         return strMode == a_Step.m_strValue && strEntity == a_Step.m_strName ? std::string()
                                                                              : strMode + " " + strEntity;
     }
+    case EExpect_Music:
+    {
+        std::string const strPlaying = PlayMusicTrack();
+        if (strPlaying == a_Step.m_strName)
+            return std::string();
+        gCMusicModule2 const * pModule = gCMusicModule2::GetInstance();
+        if (!pModule)
+            return strPlaying + ", no music module";
+        char acText[96];
+        std::snprintf(acText, sizeof(acText), " (situation %.2f, asked %.2f)",
+                      static_cast<double>(pModule->GetCurrentSituation()),
+                      static_cast<double>(pModule->GetRequestedSituation()));
+        return strPlaying + acText;
+    }
+    case EExpect_Health:
+    {
+        eCSceneAdmin * const   pScene  = eCSceneAdmin::GetInstance();
+        eCEntity const * const pEntity = pScene ? pScene->GetEntityByName(strName) : nullptr;
+        auto const *           pSkills =
+            pEntity ? static_cast<gCSkills_PS const *>(pEntity->GetPropertySet(eEPropertySetType_Skills)) : nullptr;
+        if (!pSkills)
+            return "no character of that name with skills";
+        TSI32 const iPoints = pSkills->GetSkillValue(gESkill_Atrib_HP);
+        return iPoints == a_Step.m_iValue ? std::string() : std::to_string(iPoints);
+    }
+    case EExpect_Fights:
+    {
+        TSI32 const iWon = CountFightsWon();
+        return iWon == a_Step.m_iValue ? std::string() : std::to_string(iWon);
+    }
     case EExpect_Clock:
     {
         gCClock_PS const * pClock = gCSession::GetWorldClock();
@@ -1824,6 +1985,17 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 break;
             }
             pSet->OnTrigger(pEntity, nullptr);
+            break;
+        }
+        case EAction_Equip:
+        {
+            std::string const strRefused = PlayEquip(Step.m_strName);
+            if (!strRefused.empty())
+            {
+                m_bFailed    = TSTrue;
+                m_iExitCode  = 1;
+                m_strFailure = strAt + "frame " + std::to_string(a_u32Frame) + ": " + strRefused;
+            }
             break;
         }
         case EAction_Slide:
@@ -1997,9 +2169,10 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 "entity",      "particles", "move",        "timescale", "sky",   "rain",       "shadows",
                 "imageeffect", "trees",     "projectiles", "decals",    "trade", "billboards"};
             static_assert(std::size(s_arrWhat) == EExpect_Billboards + 1, "a name for every expectation");
-            static char const * const s_arrWhatLater[] = {"cheat", "credits",  "loadlist", "option",       "listrows",
-                                                          "skill", "questlog", "dialog",   "farbillboards"};
-            static_assert(std::size(s_arrWhatLater) == EExpect_FarBillboards - EExpect_Billboards,
+            static char const * const s_arrWhatLater[] = {"cheat",         "credits", "loadlist", "option",
+                                                          "listrows",      "skill",   "questlog", "dialog",
+                                                          "farbillboards", "music",   "health",   "fights"};
+            static_assert(std::size(s_arrWhatLater) == EExpect_Fights - EExpect_Billboards,
                           "a name for every later expectation");
             char const * const pcWhat = Step.m_enuExpect <= EExpect_Billboards
                                             ? s_arrWhat[Step.m_enuExpect]
@@ -2081,6 +2254,12 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                                                 : "page open with " + std::to_string(Step.m_iValue) + " rows";
             else if (Step.m_enuExpect == EExpect_FarBillboards)
                 strExpected = std::to_string(Step.m_iValue) + " far-tree billboard draws in the last frame";
+            else if (Step.m_enuExpect == EExpect_Health)
+                strExpected += " " + std::to_string(Step.m_iValue);
+            else if (Step.m_enuExpect == EExpect_Fights)
+                strExpected = std::to_string(Step.m_iValue) + " won";
+            else if (Step.m_enuExpect == EExpect_Music)
+                strExpected = "playing " + Step.m_strName;
             else if (Step.m_enuExpect == EExpect_Billboards)
                 strExpected = "drawn in " + std::to_string(Step.m_iValue) + " batches in the last frame";
             else if (Step.m_enuExpect == EExpect_Trees)

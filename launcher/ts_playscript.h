@@ -97,6 +97,18 @@
 //                                         key (with its layer:
 //                                         "options:/Engine/...") reads as
 //                                         that text.
+//   expect music <track>|none             the sound of the music track the
+//                                         music system plays now: the
+//                                         sequencer's theme, its fight
+//                                         track from a situation of one
+//                                         half on, else its explore track
+//                                         (none: no theme plays);
+//   expect health <character> <points>    the character's hit points (0:
+//                                         dead or down);
+//   expect fights <won>                   the characters the player's side
+//                                         has defeated or killed (each
+//                                         character's record of it, kept
+//                                         in its saved state).
 //   slide <page> <n> <position>
 //                   the HUD page of that name is opened and its n-th
 //                   slider (1 the first, in document order) moved to the
@@ -135,6 +147,12 @@
 //                                         choice list holds that many rows
 //                                         (none: the page is closed and no
 //                                         dialogue runs).
+//   equip <template> the player's stack of the item dropped on his melee
+//                   quick slot (or his ranged one, for a ranged weapon or
+//                   ammunition) as the quick bar's drop hands it to the game
+//                   ("OnPlayerAssignStackKey"), which equips it; a player
+//                   without the item, or a drop the game refuses, ends the
+//                   run with exit code 1.
 // Parsing checks the form of every line, Resolve the names against the
 // started game (bound keys, quests, items, infos, the templates of spawns
 // and the AI states of tasks), both before the first
@@ -167,7 +185,8 @@ public:
         EAction_Slide,
         EAction_Shot,
         EAction_Click,
-        EAction_Choose
+        EAction_Choose,
+        EAction_Equip
     };
     enum EExpect : TSI32
     {
@@ -206,7 +225,10 @@ public:
         EExpect_Skill,
         EExpect_QuestLog,
         EExpect_Dialog,
-        EExpect_FarBillboards
+        EExpect_FarBillboards,
+        EExpect_Music,
+        EExpect_Health,
+        EExpect_Fights
     };
 
     struct SStep
@@ -262,6 +284,9 @@ public:
     // <n>, level <n>, day <d> <hh:mm>" (the parts without their system left
     // out).
     static std::string DescribeGame();
+    // The fights the player's side has won: the characters of the world it
+    // has defeated or killed (each counted once, by its own record).
+    static TSI32 CountFightsWon();
 
 private:
     TSBool ParseLine(TSI32 a_iLine, std::vector<std::string> const & a_arrWords, SStep & a_Step,

@@ -1124,6 +1124,7 @@ TEST(CombatMeleeSample, TheSampleSpeciesAttackWithMeleeMoves)
             };
             for (SStyleMove const & Entry :
                  {SStyleMove{"Human_1H", gECombatMove_Finishing, &gCCombatMoveFinishing::GetThisType()},
+                  SStyleMove{"Human_1H", gECombatMove_Attack, &gCCombatMoveMelee::GetThisType()},
                   SStyleMove{"Human_Bow", gECombatMove_Reload, &gCCombatMoveReload::GetThisType()}})
             {
                 gCCombatStyle * pStyle = nullptr;
@@ -1135,6 +1136,16 @@ TEST(CombatMeleeSample, TheSampleSpeciesAttackWithMeleeMoves)
                 ASSERT_NE(pMove, nullptr) << Entry.pcStyle;
                 EXPECT_TRUE(pMove->IsKindOf(Entry.pType)) << Entry.pcStyle;
             }
+            // The sword's blow begins with a power raise, which the player's
+            // held key charges; the fists' blow raises plainly.
+            gCCombatStyle * pSword = pSpecies->GetStyle(bCString("Human_1H"));
+            ASSERT_NE(pSword, nullptr);
+            auto const * pSwordBlow = dynamic_cast<gCCombatMoveMelee const *>(pSword->GetMove(gECombatMove_Attack));
+            ASSERT_NE(pSwordBlow, nullptr);
+            EXPECT_STREQ(pSwordBlow->GetName().GetText(), "Human_SwordAttack");
+            ASSERT_EQ(pSwordBlow->GetPhases().GetCount(), 3);
+            EXPECT_EQ(pSwordBlow->GetPhases()[0].GetPhaseType().GetValue(), gECombatPhaseType_PowerRaise);
+            EXPECT_EQ(pMelee->GetPhases()[0].GetPhaseType().GetValue(), gECombatPhaseType_Raise);
             // The fists fight with a melee AI that strikes (a sparring
             // partner hurt by the player hits back with them).
             gCCombatStyle * pFists = pSpecies->GetStyle(bCString("Human_Fist"));

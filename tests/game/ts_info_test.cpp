@@ -4107,9 +4107,12 @@ TEST_F(InfoCommandRun, WearGivesTheItemWhenMissingAndEquipsItsStack)
     EXPECT_EQ(InfoTestItemCount(*pGoods, Sword, gEStackType_Normal), 1) << "it has one: nothing created";
     EXPECT_EQ(EquippedSwords(), 1);
 
-    // No item, or no inventory: nothing given, finished.
+    // No item, or no inventory: nothing given, finished. The equipped
+    // sword is linked to its slot (its item spawned there), which keeps its
+    // stack: it leaves the slot first.
+    pGoods->UnEquipStackFromSlot(gEEquipSlot_MeleeWeapon);
     while (pGoods->GetStackCount() > 0)
-        pGoods->DeleteStack(0);
+        ASSERT_TRUE(pGoods->DeleteStack(0));
     pWear->SetItem(eCTemplateEntityProxy());
     pWear->ResetProxies();
     EXPECT_TRUE(pWear->Execute(*pRunning, true));

@@ -222,8 +222,13 @@ TEST_F(QuestProgress, TheProgressLinesShowTotalsOrOneLinePerFocusedEntity)
     eCTemplateEntity * pSword = m_pSession->GetTemplate(bCString("It_Sword"));
     ASSERT_NE(pGold, nullptr);
     ASSERT_NE(pSword, nullptr);
-    gCInteraction_PS * pGoldFocus  = AddComponent<gCInteraction_PS>(*pGold);
-    gCInteraction_PS * pSwordFocus = AddComponent<gCInteraction_PS>(*pSword);
+    gCInteraction_PS * pGoldFocus = AddComponent<gCInteraction_PS>(*pGold);
+    // The sample sword has an item use of its own already (a held sword is
+    // spawned with it).
+    gCInteraction_PS * pSwordFocus =
+        pSword->GetPropertySet(eEPropertySetType_Interaction)
+            ? static_cast<gCInteraction_PS *>(pSword->GetPropertySet(eEPropertySetType_Interaction))
+            : AddComponent<gCInteraction_PS>(*pSword);
     ASSERT_NE(pGoldFocus, nullptr);
     ASSERT_NE(pSwordFocus, nullptr);
     std::string const strGold  = bCString(pGoldFocus->GetFocusName()).GetText();

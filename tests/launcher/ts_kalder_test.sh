@@ -411,6 +411,18 @@ EOF_CASES
 printf '432 tap QuickUse2\n434 expect task PC_Hero PS_Bow\n440 expect move PC_Hero Human_Reload\n470 expect move PC_Hero none\n480 press PrimaryAction\n483 expect move PC_Hero Human_Aim\n519 expect move PC_Hero Human_Aim\n519 expect projectiles PC_Hero 0 0\n519 expect item It_Arrow 10\n520 release PrimaryAction\n523 expect move PC_Hero Human_Shoot\n535 expect projectiles PC_Hero 1 0\n545 expect move PC_Hero Human_Reload\n560 expect projectiles PC_Hero 0 1\n560 expect item It_Arrow 9\n580 expect move PC_Hero none\n640 expect projectiles PC_Hero 0 1\n640 expect task PC_Hero PS_Bow\n640 expect item It_Bow 1\n' >"$work/bow.play"
 XDG_DATA_HOME=$work/bow KALDER_FRAMES=645 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/bow.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
 [ $rc -eq 0 ] || fail "the bow shot: exit code $rc: $(grep 'kalder:' "$work/err")"
+# The arena's fight: the console's goto takes the player to the arena's
+# marker 30 m west of the start, and the arena's skeleton spawned in front
+# of him attacks him at once (the music fades over to the fight track).
+# His sword put in his melee quick slot and drawn, he parries its first
+# blows; his first blow it parries itself, the next makes it stumble and
+# takes 120 of its 300 hit points (the sword's 20 and his strength), and a
+# power attack (the key held through the blow's power raise) takes twice
+# that and kills it: a monster dies (its rag doll), the player's side has
+# won one fight and the music fades back to the explore track.
+printf '700 expect music Music_Menue_Explore\n700 expect fights 0\n700 console goto Sample_Arena_Start\n702 expect position -3000 0 300 5\n702 spawn Sample_Skeleton 80\n704 expect health Sample_Skeleton 300\n704 equip It_Sword\n710 tap WeaponMode\n712 press SecondaryAction\n735 expect move PC_Hero Human_Parade\n740 release SecondaryAction\n760 press PrimaryAction\n762 release PrimaryAction\n770 expect move PC_Hero Human_SwordAttack\n785 expect move Sample_Skeleton Human_Parade\n800 expect music Music_Menue_Fight\n800 press PrimaryAction\n802 release PrimaryAction\n815 expect move Sample_Skeleton Human_Stumble\n840 expect health Sample_Skeleton 180\n870 press PrimaryAction\n885 expect move PC_Hero Human_SwordAttack\n890 release PrimaryAction\n910 expect health Sample_Skeleton 180\n930 expect health Sample_Skeleton 0\n930 expect task Sample_Skeleton ZS_RagDollDead\n930 expect fights 1\n990 expect music Music_Menue_Explore\n' >"$work/arena.play"
+XDG_DATA_HOME=$work/arena KALDER_FRAMES=995 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/arena.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
+[ $rc -eq 0 ] || fail "the arena's fight: exit code $rc: $(grep 'kalder:' "$work/err")"
 # The pond behind the start: the player walking backward into its shallow
 # water splashes (the small splash of the water: one effect more, its sound
 # playing), and its ring on the surface starts (the ring emitter is made
@@ -627,6 +639,11 @@ done <<'EOF_CASES'
 200 expect questlog Sample_BringTheLetter 1|line 1: frame 200: expected questlog Sample_BringTheLetter of 1 lines, found 0 lines
 200 expect dialog 2|line 1: frame 200: expected dialog page open with 2 rows, found the dialogue page closed
 200 choose 1|line 1: frame 200: no open dialogue page
+200 expect music Music_Menue_Fight|line 1: frame 200: expected music playing Music_Menue_Fight, found Music_Menue_Explore (situation 0.00, asked 0.00)
+200 expect health PC_Hero 1|line 1: frame 200: expected health PC_Hero 1, found 1000
+200 expect health Sample_Nobody 1|line 1: frame 200: expected health Sample_Nobody 1, found no character of that name with skills
+200 expect fights 1|line 1: frame 200: expected fights 1 won, found 0
+200 equip It_Sample_Letter|line 1: frame 200: the player carries no "It_Sample_Letter" to equip
 EOF_CASES
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/bad.play"
@@ -697,6 +714,11 @@ x wait|line 1: "x" is no frame number
 1 expect skill Swimming 1|line 1: expect skill takes a skill's name (Combat_Sword, Stat_STR ...) and its value
 1 expect questlog NoSuchQuest 1|line 1: no quest "NoSuchQuest"
 1 expect dialog some|line 1: expect dialog takes the rows of the dialogue's choice list, or none
+1 expect music|line 1: expect music takes the sound of the track that plays (none: no music)
+1 expect health PC_Hero lots|line 1: expect health takes a character and its hit points
+1 expect fights -1|line 1: expect fights takes the fights the player has won
+1 equip|line 1: equip takes an item template
+1 equip It_NoSuchThing|line 1: no item template "It_NoSuchThing"
 EOF_CASES
 # The sky: the world's dome is drawn every frame, one strip of 1,534
 # primitives. Rain: the valley's climate begins again from the sample's rain

@@ -249,13 +249,15 @@ TEST_F(ConsoleCommands, OptionCommandsWriteTheirLayersAndCompleteFromTheirLists)
 
 TEST_F(ConsoleCommands, GotoMovesThePlayerAndMusicTakesItsSubCommands)
 {
-    Player();
+    Entity const Hero = Player();
     ScriptLog::Take();
     EXPECT_EQ(Run("goto 100 200 300"), (std::vector<std::string>{"'goto 100 200 300' done."}));
     bool bMoved = false;
     for (std::string const & strLine : ScriptLog::Take())
-        bMoved = bMoved || strLine.rfind("MoveTo:PC_Hero:100", 0) == 0;
+        bMoved = bMoved || strLine.rfind("SetPose:PC_Hero:100", 0) == 0;
     EXPECT_TRUE(bMoved);
+    // The player stands there.
+    EXPECT_EQ(Hero.GetPosition(), bCVector(100.0f, 200.0f, 300.0f));
     EXPECT_EQ(Run("goto 100 200"), (std::vector<std::string>{"'goto 100 200' failed."}));
     EXPECT_EQ(Run("goto Nobody")[1], "given target entity is not valid.");
     EXPECT_EQ(Run("goto")[1], "not enough parameters given ( please enter template ).");

@@ -1,4 +1,5 @@
 #include "ts_sampleworldwriter.h"
+#include "ts_sample_fight.h"
 #include "ts_sample_talk.h"
 #include "ts_sampleloc.h"
 
@@ -1329,6 +1330,9 @@ namespace
     constexpr size_t   g_uLetterItem                                         = 3;
     eCTemplateEntity * g_arrSampleItemTemplates[std::size(g_arrSampleItems)] = {};
 
+    void AddInteractionUse(eCEntity & a_Entity, gEInteractionUseType a_enuUseType,
+                           std::initializer_list<gEInteractionType> a_Types);
+
     bool WriteItemTemplates()
     {
         bool bDone = true;
@@ -1352,6 +1356,18 @@ namespace
             pItem->SetEffectMaterial(bCString(Item.m_pcEffectMaterial));
             bDone = pTemplate->AddPropertySet(pItem) && bDone;
             pItem->ReleaseReference();
+            // The sword strikes: its damage and script, and the item use an
+            // item held in a hand needs to be spawned there.
+            if (i == g_uSwordItem)
+            {
+                auto * pDamage = static_cast<gCDamage_PS *>(gCDamage_PS::CreateObject());
+                pDamage->PostInitializeProperties();
+                pDamage->AccessDamageAmount() = 20;
+                pDamage->AccessDamageScript() = eCScriptProxyScript(bCString("DoSwordDamage"));
+                bDone                         = pTemplate->AddPropertySet(pDamage) && bDone;
+                pDamage->ReleaseReference();
+                AddInteractionUse(*pTemplate, gEInteractionUseType_Item, {});
+            }
             bDone = pTemplate->Save(bCString(g_pcTemplates) + "/" + strFile) == bEResult_Ok && bDone;
             g_arrSampleItemTemplates[i] = pTemplate;
         }
@@ -2354,6 +2370,7 @@ namespace
         AddWoodcutter(a_Layer);
         AddWorkAndRestPlaces(a_Layer);
         AddTrader(a_Layer);
+        g_AddSampleArena(a_Layer);
     }
 
     // A state graph of its own: the entity's default state, and the two

@@ -334,7 +334,8 @@ namespace
         }
     }
 
-    // "goto": the player to an entity or to a point.
+    // "goto": the player to an entity or to a point. The pose is set (the
+    // player stands there at once, turned as the entity is).
     std::intptr_t ConsoleGoto(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArgument)
     {
         eSConsoleCommand * pRequest = ConsoleRequest(a_iArgument);
@@ -369,7 +370,7 @@ namespace
                 ConsoleOutput(*pRequest, "given target entity is not valid.");
                 return 0;
             }
-            Player.MoveTo(pTarget->GetWorldMatrix());
+            Player.SetPose(pTarget->GetWorldMatrix());
             return 1;
         }
         if (iCount != 3)
@@ -378,7 +379,7 @@ namespace
         matPose.SetToTranslation(bCVector(ConsoleNumber<float>(ConsoleParam(*pRequest, 1)),
                                           ConsoleNumber<float>(ConsoleParam(*pRequest, 2)),
                                           ConsoleNumber<float>(ConsoleParam(*pRequest, 3))));
-        Player.MoveTo(matPose);
+        Player.SetPose(matPose);
         return 1;
     }
 

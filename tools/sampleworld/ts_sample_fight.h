@@ -1,0 +1,22 @@
+#ifndef TS_SAMPLE_FIGHT_H_INCLUDED
+#define TS_SAMPLE_FIGHT_H_INCLUDED
+
+// The sample's arena, 30 m west of the start, off the village's paths: the
+// marker "Sample_Arena_Start" where a fight begins (the console's goto takes
+// the player there, facing north), and the template of its monster,
+// "Sample_Skeleton", which a play script spawns in front of him: a skeleton
+// that fights with a human's moves (the "Human" combat species, his fists),
+// whose hit points last three of the hero's blows and whose death is a
+// monster's (it falls dead, not down). It carries gold. Placed in the world
+// from the start, its routine would run among the villagers' from the
+// first frame and take random numbers from their choices; spawned, it
+// joins the game when the fight begins. True when the template was saved.
+
+class gCDynamicLayer;
+
+extern char const * const g_pcSampleArenaStartName;
+extern char const * const g_pcSampleArenaMonsterName;
+
+bool g_AddSampleArena(gCDynamicLayer & a_Layer);
+
+#endif
