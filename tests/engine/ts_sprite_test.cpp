@@ -313,7 +313,7 @@ namespace
             for (SDraw const & Draw : arrDraws)
             {
                 EXPECT_EQ(Draw.m_iBaseVertex, static_cast<TSI32>(u32Primitives * 2));
-                EXPECT_EQ(Draw.m_u32StartIndex, u32Primitives * 3);
+                EXPECT_EQ(Draw.m_u32StartIndex, 0u);
                 u32Primitives += Draw.m_u32Primitives;
             }
             EXPECT_EQ(u32Primitives, 16u);
@@ -408,8 +408,59 @@ namespace
         EXPECT_EQ(arrLocks[0].m_arrArgs[2], D3DLOCK_NOOVERWRITE);
         ASSERT_EQ(Draws().size(), 1u);
         EXPECT_EQ(Draws()[0].m_iBaseVertex, 40);
-        EXPECT_EQ(Draws()[0].m_u32StartIndex, 60u);
+        EXPECT_EQ(Draws()[0].m_u32StartIndex, 0u);
         m_Sprite.End();
+    }
+
+    TEST_F(SpriteTest, TheDeviceTakesEveryBatchWhereverItLiesInTheBuffer)
+    {
+        // A HUD frame draws many runs into one buffer: a run after the
+        // first lies behind the others, and its draw must name indices
+        // inside the vertices it hands over, or the device refuses it and
+        // everything drawn after the first run is lost.
+        eCGfxImageData * pA = Image(8, 8);
+        eCGfxImageData * pB = Image(8, 8);
+        struct SCase
+        {
+            char const * m_pcName;
+            TSI32        m_iQuads;
+            TSU32        m_u32Draws;
+            bool         m_bFlushBetween;
+        };
+        SCase const arrCases[] = {
+            {"texture changes", 6, 6, false},
+            {"one texture, two flushes", 2, 2, true},
+            {"a run of three behind a run of three", 6, 2, true},
+        };
+        for (SCase const & Case : arrCases)
+        {
+            SCOPED_TRACE(Case.m_pcName);
+            // Drawn in a scene, as a frame draws the HUD: the device checks
+            // each draw's indices against the vertices it names.
+            ASSERT_EQ(m_pD3D->BeginScene(), D3D_OK);
+            ASSERT_TRUE(m_Sprite.Begin(0));
+            d3d9::ClearCalls();
+            for (TSI32 i = 0; i < Case.m_iQuads; ++i)
+            {
+                eCGfxImageData * pImage = Case.m_bFlushBetween ? pA : (i % 2 ? pA : pB);
+                m_Sprite.DrawQuad(pImage, 0, 0, 8, 8, 0, 0, 1, 1, 0xFFFFFFFF, 0);
+                if (Case.m_bFlushBetween && (i + 1) * 2 == Case.m_iQuads)
+                    m_Sprite.Flush();
+            }
+            m_Sprite.End();
+            m_pD3D->EndScene();
+            TSU32 u32Draws = 0;
+            for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
+            {
+                d3d9::SCallRecord const Record = d3d9::GetCallLogEntry(i);
+                if (Record.m_enuCall != d3d9::ECall::DrawIndexedPrimitive)
+                    continue;
+                EXPECT_EQ(Record.m_Result, D3D_OK) << "draw " << u32Draws << " of base vertex " << Record.m_arrArgs[1];
+                ++u32Draws;
+            }
+            EXPECT_EQ(u32Draws, Case.m_u32Draws);
+            EXPECT_EQ(d3d9::GetInvalidCallCount(), 0u);
+        }
     }
 
     TEST_F(SpriteTest, DepthsSortByTheirIntegerPartStably)

@@ -375,6 +375,29 @@ out=$(XDG_DATA_HOME=$work/shot KALDER_FRAMES=125 KALDER_FIXED_STEP_MS=25 KALDER_
 out=$(XDG_DATA_HOME=$work/shot KALDER_FRAMES=125 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/shot.play "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "a picture without a folder: exit code $rc"
 grep -qF 'kalder: no folder for the picture "ground-1" (KALDER_SHOTS)' "$work/err" || fail "a picture without a folder: '$(grep 'kalder:' "$work/err")'"
+# A HUD page over the world: the audio menu the play script opens draws its
+# labels where its document places them (the HUD's text colour in the
+# label "Master" at 20,60) on its backdrop (the rectangle differs from the
+# frame before the page opened), and no text where the document places
+# none; the frame before the page shows none there either. Without
+# "-nomenu" the main menu shows its title at 20,20 the same way.
+mkdir -p "$work/pages"
+printf '0 wait\n100 shot world\n101 page Menu_Audio\n120 shot audio\n' >"$work/page.play"
+out=$(XDG_DATA_HOME=$work/page KALDER_FRAMES=122 KALDER_FIXED_STEP_MS=25 KALDER_SHOTS=$work/pages KALDER_PLAY=$work/page.play "$program" -nomenu 2>"$work/err"); rc=$?
+[ $rc -eq 0 ] || fail "the audio menu's picture: exit code $rc: $(grep 'kalder:' "$work/err")"
+echo "$out" | grep -q ', page Game+Menu_Audio$' || fail "the audio menu's picture: '$out'"
+"$shotcheck" "$work/pages/audio.png" --region 20 60 100 20 --ink e3aa00 20 --differs "$work/pages/world.png" >"$work/check" 2>&1 ||
+  fail "the audio menu's label: $(cat "$work/check")"
+for bad in "audio.png 20 300 100 20" "world.png 20 60 100 20"; do
+  read -r picture x y w h <<<"$bad"
+  "$shotcheck" "$work/pages/$picture" --region "$x" "$y" "$w" "$h" --ink e3aa00 20 >"$work/check" 2>&1; rc=$?
+  [ $rc -eq 1 ] || fail "text found in $bad: exit code $rc: $(cat "$work/check")"
+done
+printf '0 wait\n100 shot menu\n' >"$work/menu.play"
+out=$(XDG_DATA_HOME=$work/page KALDER_FRAMES=102 KALDER_FIXED_STEP_MS=25 KALDER_SHOTS=$work/pages KALDER_PLAY=$work/menu.play "$program" 2>"$work/err"); rc=$?
+[ $rc -eq 0 ] || fail "the main menu's picture: exit code $rc: $(grep 'kalder:' "$work/err")"
+"$shotcheck" "$work/pages/menu.png" --region 20 20 200 20 --ink e3aa00 20 --colours 3 >"$work/check" 2>&1 ||
+  fail "the main menu's title: $(cat "$work/check")"
 # The player strikes with his fists once the opening scene has given him
 # the keys: the weapon key puts him in his melee state, which holds his
 # fists; the primary action starts his melee attack, which is still

@@ -27,8 +27,17 @@
 // what it found and answers 0, or names the first check that failed and
 // answers 1 (2 for bad arguments, a camera file it cannot read or a picture
 // it cannot read).
+//
+//   kalder_shotcheck <file.png> --region <x> <y> <w> <h> [--colours <n>] [--ink <RRGGBB> <n>] [--differs <other.png>]
+//
+// checks a rectangle of the picture where a HUD page draws: that it holds
+// at least n colours; that at least n of its pixels are the ink (each of
+// red, green and blue within 24 of it: the page's text colour); that at
+// least a twentieth of its pixels differ from the same rectangle of the
+// other picture (the frame without the page). It answers as above.
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -162,8 +171,122 @@ namespace
     }
 } // namespace
 
+namespace
+{
+    bool ParseCount(char const * a_pcArg, std::int64_t & a_lOut)
+    {
+        char * pcEnd = nullptr;
+        a_lOut       = std::strtoll(a_pcArg, &pcEnd, 10);
+        return pcEnd != a_pcArg && !*pcEnd && a_lOut >= 0 && a_lOut <= 100000000;
+    }
+
+    bool IsNear(unsigned a_uColour, unsigned a_uInk)
+    {
+        for (int iShift = 0; iShift <= 16; iShift += 8)
+        {
+            int const a = static_cast<int>((a_uColour >> iShift) & 0xFF),
+                      b = static_cast<int>((a_uInk >> iShift) & 0xFF);
+            if (std::abs(a - b) > 24)
+                return false;
+        }
+        return true;
+    }
+
+    int RegionUsage()
+    {
+        std::fprintf(stderr, "usage: kalder_shotcheck <file.png> --region <x> <y> <w> <h> [--colours <n>] "
+                             "[--ink <RRGGBB> <n>] [--differs <other.png>]\n");
+        return 2;
+    }
+
+    // The region checks (see the head of this file).
+    int CheckRegion(int a_iArgs, char ** a_ppArgs)
+    {
+        if (a_iArgs < 7)
+            return RegionUsage();
+        std::int64_t arrBox[4] = {};
+        for (int i = 0; i < 4; ++i)
+            if (!ParseCount(a_ppArgs[3 + i], arrBox[i]))
+            {
+                std::fprintf(stderr, "kalder_shotcheck: \"%s\" is no pixel count\n", a_ppArgs[3 + i]);
+                return 2;
+            }
+        std::int64_t lColours = -1, lInkCount = -1;
+        unsigned     uInk    = 0;
+        char const * pcOther = nullptr;
+        for (int i = 7; i < a_iArgs; ++i)
+        {
+            if (!std::strcmp(a_ppArgs[i], "--colours") && i + 1 < a_iArgs && ParseCount(a_ppArgs[i + 1], lColours))
+                ++i;
+            else if (!std::strcmp(a_ppArgs[i], "--ink") && i + 2 < a_iArgs && std::strlen(a_ppArgs[i + 1]) == 6 &&
+                     std::strspn(a_ppArgs[i + 1], "0123456789abcdefABCDEF") == 6 &&
+                     ParseCount(a_ppArgs[i + 2], lInkCount))
+            {
+                uInk = static_cast<unsigned>(std::strtoul(a_ppArgs[i + 1], nullptr, 16));
+                i += 2;
+            }
+            else if (!std::strcmp(a_ppArgs[i], "--differs") && i + 1 < a_iArgs)
+                pcOther = a_ppArgs[++i];
+            else
+                return RegionUsage();
+        }
+        char const * pcPath = a_ppArgs[1];
+        SPicture     Picture;
+        if (!Read(pcPath, Picture))
+        {
+            std::fprintf(stderr, "kalder_shotcheck: %s is no PNG picture it can read\n", pcPath);
+            return 2;
+        }
+        unsigned const uX0 = static_cast<unsigned>(arrBox[0]), uY0 = static_cast<unsigned>(arrBox[1]);
+        unsigned const uW = static_cast<unsigned>(arrBox[2]), uH = static_cast<unsigned>(arrBox[3]);
+        if (uW == 0 || uH == 0 || uX0 + uW > Picture.m_uWidth || uY0 + uH > Picture.m_uHeight)
+        {
+            std::fprintf(stderr, "kalder_shotcheck: the region %u %u %u %u is empty or leaves the %u x %u picture\n",
+                         uX0, uY0, uW, uH, Picture.m_uWidth, Picture.m_uHeight);
+            return 2;
+        }
+        SPicture Other;
+        if (pcOther &&
+            (!Read(pcOther, Other) || Other.m_uWidth != Picture.m_uWidth || Other.m_uHeight != Picture.m_uHeight))
+        {
+            std::fprintf(stderr, "kalder_shotcheck: %s is no PNG picture of the same size it can read\n", pcOther);
+            return 2;
+        }
+        std::set<unsigned> Colours;
+        std::uint64_t      ulInk = 0, ulDiffer = 0;
+        for (unsigned y = uY0; y < uY0 + uH; ++y)
+            for (unsigned x = uX0; x < uX0 + uW; ++x)
+            {
+                unsigned const uColour = Picture.Colour(x, y);
+                Colours.insert(uColour);
+                ulInk += IsNear(uColour, uInk) ? 1u : 0u;
+                ulDiffer += pcOther && Other.Colour(x, y) != uColour ? 1u : 0u;
+            }
+        std::uint64_t const ulAll = static_cast<std::uint64_t>(uW) * uH;
+        char                acInk[8];
+        std::snprintf(acInk, sizeof acInk, "%06X", uInk);
+        std::string const strRegion = "the region " + std::to_string(uX0) + " " + std::to_string(uY0) + " " +
+                                      std::to_string(uW) + " " + std::to_string(uH);
+        if (lColours >= 0 && Colours.size() < static_cast<std::size_t>(lColours))
+            return Fail(pcPath, strRegion + " holds " + std::to_string(Colours.size()) + " colours, fewer than " +
+                                    std::to_string(lColours));
+        if (lInkCount >= 0 && ulInk < static_cast<std::uint64_t>(lInkCount))
+            return Fail(pcPath, strRegion + " holds " + std::to_string(ulInk) + " pixels of the ink " + acInk +
+                                    ", fewer than " + std::to_string(lInkCount));
+        if (pcOther && ulDiffer * 20 < ulAll)
+            return Fail(pcPath, strRegion + " differs from " + pcOther + " in " + std::to_string(ulDiffer) +
+                                    " of its " + std::to_string(ulAll) + " pixels");
+        std::printf("kalder_shotcheck: %s: %s holds %s colours, %s pixels of the ink %s, %s of %s pixels differing\n",
+                    pcPath, strRegion.c_str(), std::to_string(Colours.size()).c_str(), std::to_string(ulInk).c_str(),
+                    acInk, std::to_string(ulDiffer).c_str(), std::to_string(ulAll).c_str());
+        return 0;
+    }
+} // namespace
+
 int main(int a_iArgs, char ** a_ppArgs)
 {
+    if (a_iArgs >= 3 && !std::strcmp(a_ppArgs[2], "--region"))
+        return CheckRegion(a_iArgs, a_ppArgs);
     bool const bCameraFile = a_iArgs == 10 && !std::strcmp(a_ppArgs[2], "--camera");
     if (a_iArgs != 15 && !bCameraFile)
     {

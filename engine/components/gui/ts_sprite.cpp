@@ -258,13 +258,18 @@ bool eCSpriteMesh::Draw()
     G::eSGfxDrawCallDesc & Call = m_pVisual->AccessDrawCallDescription();
     Call.m_u32DrawKind          = 1;
     Call.m_enuPrimitiveType     = G::eEPrimitiveType_TriangleList;
-    Call.m_iBaseVertexIndex     = static_cast<TSI32>(m_u32Drawn * ms_u32SpriteVertices);
-    Call.m_u32MinVertexIndex    = 0;
-    Call.m_u32VertexCount       = m_u32Pending * ms_u32SpriteVertices;
-    Call.m_u32StartIndex        = m_u32Drawn * ms_u32SpriteIndices;
-    Call.m_u32PrimitiveCount    = m_u32Pending * 2;
-    Call.m_u32StartVertex       = 0;
-    bool const bDrawn           = Ok(m_pVisual->Execute());
+    // The index buffer numbers each sprite's corners from the buffer's
+    // start: a run is found by the base vertex alone, with the indices of
+    // the buffer's first sprites. Starting at the run's own indices as well
+    // would offset it twice, naming vertices outside the run, and the
+    // device refuses such a draw: a frame's runs after its first were lost.
+    Call.m_iBaseVertexIndex  = static_cast<TSI32>(m_u32Drawn * ms_u32SpriteVertices);
+    Call.m_u32MinVertexIndex = 0;
+    Call.m_u32VertexCount    = m_u32Pending * ms_u32SpriteVertices;
+    Call.m_u32StartIndex     = 0;
+    Call.m_u32PrimitiveCount = m_u32Pending * 2;
+    Call.m_u32StartVertex    = 0;
+    bool const bDrawn        = Ok(m_pVisual->Execute());
     m_u32Drawn += m_u32Pending;
     m_u32Pending = 0;
     return bDrawn;
