@@ -140,18 +140,29 @@ bool PSInteraction::IsFreeDestination(Entity const & a_User) const
     return !pUser || pUser == a_User.GetInstance();
 }
 
+namespace
+{
+    // An object offers the player his own interactions (a door's swing, a
+    // chest's opening) and the characters theirs.
+    gEInteractionType InteractionTypeOf(gCInteraction_PS * a_pComponent)
+    {
+        return a_pComponent && Entity(a_pComponent->GetEntity()).IsPlayer() ? gEInteractionType_Interact_Player
+                                                                            : gEInteractionType_Interact_NPC;
+    }
+} // namespace
+
 bool PSInteraction::BeginInteraction(Entity const & a_Point)
 {
     ScriptLog::Record("BeginInteraction", Entity(m_pComponent ? m_pComponent->GetEntity() : nullptr),
                       {ScriptLog::NameOf(a_Point)});
     return m_pComponent && a_Point != None &&
-           m_pComponent->BeginInteraction(a_Point.GetInstance(), gEInteractionType_Interact_NPC, 0);
+           m_pComponent->BeginInteraction(a_Point.GetInstance(), InteractionTypeOf(m_pComponent), 0);
 }
 
 bool PSInteraction::CanInteractWith(Entity const & a_Object) const
 {
     return m_pComponent && a_Object != None &&
-           m_pComponent->CanInteractWith(a_Object.GetInstance(), gEInteractionType_Interact_NPC, 0);
+           m_pComponent->CanInteractWith(a_Object.GetInstance(), InteractionTypeOf(m_pComponent), 0);
 }
 
 int PSInteraction::GetSlotCount() const

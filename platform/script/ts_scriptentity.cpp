@@ -1115,6 +1115,10 @@ void Entity::MoveTo(bCMatrix const & a_matPose)
                       {bCString::GetFormattedString("%g", vecPosition.GetX()).GetText(),
                        bCString::GetFormattedString("%g", vecPosition.GetY()).GetText(),
                        bCString::GetFormattedString("%g", vecPosition.GetZ()).GetText()});
+    // The whole pose: a console "goto" places the player where its target
+    // stands, facing as it faces.
+    if (eCGeometryEntity const * pSelf = Geometry(GetInstance()))
+        const_cast<eCGeometryEntity *>(pSelf)->SetWorldMatrix(a_matPose);
 }
 
 bool Entity::GetStateGraphRenderDebug()

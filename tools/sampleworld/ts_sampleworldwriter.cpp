@@ -119,6 +119,7 @@
 #include "platform/emfx/ts_emfxfile.h"
 #include "platform/speedtree/ts_speedtree.h"
 #include "tools/sampleworld/ts_sample_autosave.h"
+#include "tools/sampleworld/ts_sample_chores.h"
 #include "winframe/ts_inifile.h"
 #include "winframe/ts_memorystream.h"
 #include "winframe/ts_virtualfilesystem.h"
@@ -2499,6 +2500,7 @@ namespace
             pLock->AccessKey() = eCTemplateEntityProxy(g_arrSampleItemTemplates[g_uShedKeyItem]);
         pEntity->AddPropertySet(pLock);
         pLock->ReleaseReference();
+        g_AddSampleShedDoorFrame(a_Layer, *pEntity);
     }
 
     // The smithy's anvil beside the shed: the player's smithing station
@@ -2554,6 +2556,7 @@ namespace
         AddStoryCharacter(a_Layer, g_pcSampleCourierName, bCVector(330.0f, 0.0f, 2000.0f), g_uLetterItem);
         AddShedDoor(a_Layer);
         AddAnvil(a_Layer);
+        g_AddSampleChores(a_Layer);
     }
 
     bool MakeRawFolder(bCString const & a_strFolder)

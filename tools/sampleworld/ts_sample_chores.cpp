@@ -1,0 +1,86 @@
+// The sample's everyday chores beside the story: the shed's door, which the
+// player opens with the elder's key through the swing-door interaction, and
+// the place before it where he starts.
+
+#include "tools/sampleworld/ts_sample_chores.h"
+
+#include "bedrock/kernel/ts_string.h"
+#include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_vector.h"
+#include "engine/components/mesh/ts_mesh_ps.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/core/ts_scriptproxy.h"
+#include "game/interaction/ts_interaction.h"
+#include "game/interaction/ts_interaction_ps.h"
+#include "game/layers/ts_dynamiclayer.h"
+#include "game/stategraph/ts_stategraph_ps.h"
+
+char const * const g_pcSampleShedDoorStepName  = "Sample_ShedDoorStep";
+char const * const g_pcSampleShedDoorFrameName = "Sample_ShedDoorFrame";
+
+namespace
+{
+    constexpr TSF32 g_fSampleShedDoorHinge = 50.0f;
+} // namespace
+
+bool g_AddSampleShedDoorSets(eCDynamicEntity & a_Frame, eCDynamicEntity & a_Door)
+{
+    // Frame and door are both placed in the same space (the layer's).
+    bCVector const vecDoor = a_Door.GetLocalMatrix().GetTranslation();
+    bCMatrix       matFrame;
+    matFrame.SetToTranslation(vecDoor - bCVector(0.0f, 0.0f, g_fSampleShedDoorHinge));
+    a_Frame.SetLocalMatrix(matFrame);
+    if (!a_Frame.AttachChild(&a_Door))
+        return false;
+    bCMatrix matHinge;
+    matHinge.SetToTranslation(bCVector(0.0f, 0.0f, g_fSampleShedDoorHinge));
+    a_Door.SetLocalMatrix(matHinge);
+    // Its leaf: the standing pane of the sample's light streaks.
+    auto * pLeaf = new eCMesh_PS;
+    pLeaf->PostInitializeProperties();
+    pLeaf->SetMeshFileName(bCString("Sample_StreakPane._xmsh"));
+    bool const bLeaf = a_Door.AddPropertySet(pLeaf);
+    pLeaf->ReleaseReference(); // the entity holds its own reference
+    auto *              pGraph  = static_cast<gCStateGraph_PS *>(gCStateGraph_PS::CreateObject());
+    gCStateGraphState * pClosed = pGraph->InsertNewState(bCString("Closed"));
+    gCStateGraphState * pOpened = pGraph->InsertNewState(bCString("Opened"));
+    bool const          bStates = pClosed && pOpened;
+    if (bStates)
+    {
+        pClosed->AddTransition(pOpened);
+        pOpened->AddTransition(pClosed);
+    }
+    pGraph->AccessDefaultState() = "Closed";
+    bool const bGraph            = bStates && a_Door.AddPropertySet(pGraph);
+    pGraph->ReleaseReference(); // the entity holds its own reference
+    auto * pUse = static_cast<gCInteraction_PS *>(a_Door.GetPropertySet(eEPropertySetType_Interaction));
+    if (!pUse || pUse->GetInteractionCount() < 1)
+        return false;
+    gCInteraction * pInteraction = pUse->GetInteractionAt(0);
+    pInteraction->SetCanInteractScript(eCScriptProxyScript(bCString("CanInteract_Player_SwingDoor")));
+    pInteraction->SetPreInteractScript(gCScriptProxyAIFunction(bCString("PreInteract_Player_SwingDoor")));
+    pInteraction->SetInteractScript(gCScriptProxyAIFunction(bCString("Interact_Player_SwingDoor")));
+    return bLeaf && bGraph;
+}
+
+bool g_AddSampleShedDoorFrame(gCDynamicLayer & a_Layer, eCDynamicEntity & a_Door)
+{
+    eCDynamicEntity * pFrame = a_Layer.CreateDynamicEntity();
+    if (!pFrame)
+        return false;
+    pFrame->SetName(bCString(g_pcSampleShedDoorFrameName));
+    return g_AddSampleShedDoorSets(*pFrame, a_Door);
+}
+
+void g_AddSampleChores(gCDynamicLayer & a_Layer)
+{
+    // A metre before the shed's door, facing it: a console "goto" brings
+    // the player here.
+    eCDynamicEntity * pStep = a_Layer.CreateDynamicEntity();
+    if (!pStep)
+        return;
+    pStep->SetName(bCString(g_pcSampleShedDoorStepName));
+    bCMatrix matWorld;
+    matWorld.SetToTranslation(bCVector(700.0f, 0.0f, 1400.0f));
+    pStep->SetLocalMatrix(matWorld);
+}
