@@ -693,6 +693,13 @@ printf '170 page Menu_Credits\n172 expect credits 0 1\n469 expect credits 200 0\
 out=$(XDG_DATA_HOME=$work/credits KALDER_FRAMES=470 KALDER_FIXED_STEP_MS=20 KALDER_PLAY=$work/credits.play "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "the credits run: exit code $rc: $(grep 'kalder:' "$work/err")"
 echo "$out" | grep -q ', page Game+Menu_Credits$' || fail "the credits run's pages: '$out'"
+# The chores after the story (village.play from frame 3600): the player,
+# put on the step before the shed's locked door, opens it with the elder's
+# key through his swing-door use and walks through.
+mkdir -p "$work/chores"
+out=$(XDG_DATA_HOME=$work/chores KALDER_FRAMES=5000 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village.play "$program" -nomenu 2>"$work/err"); rc=$?
+[ $rc -eq 0 ] || fail "the chores run: exit code $rc: $(grep 'kalder:' "$work/err")"
+echo "$out" | grep -q '^kalder: 5000 frames' || fail "the chores run's summary: '$out'"
 
 [ $failures -eq 0 ] && echo "all program cases passed"
 exit $failures

@@ -50,8 +50,9 @@ bool g_AddSampleShedDoorSets(eCDynamicEntity & a_Frame, eCDynamicEntity & a_Door
         pClosed->AddTransition(pOpened);
         pOpened->AddTransition(pClosed);
     }
-    pGraph->AccessDefaultState() = "Closed";
-    bool const bGraph            = bStates && a_Door.AddPropertySet(pGraph);
+    bool const bGraph = bStates && a_Door.AddPropertySet(pGraph);
+    // Closed from the start (the default state is also the current one).
+    pGraph->SetDefaultState(bCString("Closed"));
     pGraph->ReleaseReference(); // the entity holds its own reference
     auto * pUse = static_cast<gCInteraction_PS *>(a_Door.GetPropertySet(eEPropertySetType_Interaction));
     if (!pUse || pUse->GetInteractionCount() < 1)
