@@ -142,12 +142,11 @@ bool PSInteraction::IsFreeDestination(Entity const & a_User) const
 
 namespace
 {
-    // An object offers the player his own interactions (a door's swing, a
-    // chest's opening) and the characters theirs.
-    gEInteractionType InteractionTypeOf(gCInteraction_PS * a_pComponent)
+    // An object offers the player uses of his own (a door's swing, a
+    // chest's opening) besides the characters' ones: his come first.
+    bool IsPlayersInteraction(gCInteraction_PS * a_pComponent)
     {
-        return a_pComponent && Entity(a_pComponent->GetEntity()).IsPlayer() ? gEInteractionType_Interact_Player
-                                                                            : gEInteractionType_Interact_NPC;
+        return a_pComponent && Entity(a_pComponent->GetEntity()).IsPlayer();
     }
 } // namespace
 
@@ -155,14 +154,20 @@ bool PSInteraction::BeginInteraction(Entity const & a_Point)
 {
     ScriptLog::Record("BeginInteraction", Entity(m_pComponent ? m_pComponent->GetEntity() : nullptr),
                       {ScriptLog::NameOf(a_Point)});
-    return m_pComponent && a_Point != None &&
-           m_pComponent->BeginInteraction(a_Point.GetInstance(), InteractionTypeOf(m_pComponent), 0);
+    if (!m_pComponent || a_Point == None)
+        return false;
+    return (IsPlayersInteraction(m_pComponent) &&
+            m_pComponent->BeginInteraction(a_Point.GetInstance(), gEInteractionType_Interact_Player, 0)) ||
+           m_pComponent->BeginInteraction(a_Point.GetInstance(), gEInteractionType_Interact_NPC, 0);
 }
 
 bool PSInteraction::CanInteractWith(Entity const & a_Object) const
 {
-    return m_pComponent && a_Object != None &&
-           m_pComponent->CanInteractWith(a_Object.GetInstance(), InteractionTypeOf(m_pComponent), 0);
+    if (!m_pComponent || a_Object == None)
+        return false;
+    return (IsPlayersInteraction(m_pComponent) &&
+            m_pComponent->CanInteractWith(a_Object.GetInstance(), gEInteractionType_Interact_Player, 0)) ||
+           m_pComponent->CanInteractWith(a_Object.GetInstance(), gEInteractionType_Interact_NPC, 0);
 }
 
 int PSInteraction::GetSlotCount() const
