@@ -96,7 +96,9 @@
 //   expect option <key> <text>            the configuration's value of the
 //                                         key (with its layer:
 //                                         "options:/Engine/...") reads as
-//                                         that text.
+//                                         that text;
+//   expect tutorial <event>               the tutorial event of that name
+//                                         runs ("none": none runs).
 //   slide <page> <n> <position>
 //                   the HUD page of that name is opened and its n-th
 //                   slider (1 the first, in document order) moved to the
@@ -172,7 +174,8 @@ public:
         EExpect_Cheat,
         EExpect_Credits,
         EExpect_LoadList,
-        EExpect_Option
+        EExpect_Option,
+        EExpect_Tutorial
     };
 
     struct SStep

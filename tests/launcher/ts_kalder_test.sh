@@ -610,6 +610,7 @@ done <<'EOF_CASES'
 200 expect cheat god on|line 1: frame 200: expected cheat god on, found off
 200 expect credits 0 0|line 1: frame 200: expected credits offset at least 0, 0 queued, found no credits roll shown
 5 page Menu_Nowhere|line 1: no HUD page "Menu_Nowhere"
+200 expect tutorial quicksave|line 1: frame 200: expected tutorial quicksave running, found none of its 4 events
 EOF_CASES
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/bad.play"
@@ -628,6 +629,7 @@ done <<'EOF_CASES'
 1 slide Menu_Audio first 50|line 1: slide takes a slider number from 1 and a position from -32768 to 32767
 1 slide Menu_Audio 1 40000|line 1: slide takes a slider number from 1 and a position from -32768 to 32767
 1 expect option options:/Engine/Audio/Volume/Master|line 1: expect option takes a configuration key and its text
+1 expect tutorial|line 1: expect tutorial takes the name of the running tutorial event, or none
 1 press Sideways|line 1: no action "Sideways"
 5 wait\n4 wait|line 2: frame 4 runs backwards (line 1 is at frame 5)
 x wait|line 1: "x" is no frame number
@@ -695,7 +697,8 @@ out=$(XDG_DATA_HOME=$work/credits KALDER_FRAMES=470 KALDER_FIXED_STEP_MS=20 KALD
 echo "$out" | grep -q ', page Game+Menu_Credits$' || fail "the credits run's pages: '$out'"
 # The chores after the story (village.play from frame 3600): the player,
 # put on the step before the shed's locked door, opens it with the elder's
-# key through his swing-door use and walks through.
+# key through his swing-door use and walks through; his quick save starts
+# the tutorial's hint for it, which ends ten seconds later.
 mkdir -p "$work/chores"
 out=$(XDG_DATA_HOME=$work/chores KALDER_FRAMES=5000 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village.play "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "the chores run: exit code $rc: $(grep 'kalder:' "$work/err")"

@@ -4,19 +4,27 @@
 
 #include "tools/sampleworld/ts_sample_chores.h"
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_vector.h"
 #include "engine/components/mesh/ts_mesh_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/core/ts_scriptproxy.h"
+#include "engine/io/physical/ts_virtualfilesystem.h"
 #include "game/interaction/ts_interaction.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/layers/ts_dynamiclayer.h"
 #include "game/stategraph/ts_stategraph_ps.h"
+#include "game/tutorial/ts_tutorialevent.h"
 
 char const * const g_pcSampleShedDoorStepName  = "Sample_ShedDoorStep";
 char const * const g_pcSampleShedDoorFrameName = "Sample_ShedDoorFrame";
+char const * const g_pcSampleAutoSaveHint      = "autosave";
+char const * const g_pcSampleQuickSaveHint     = "quicksave";
 
 namespace
 {
@@ -84,4 +92,39 @@ void g_AddSampleChores(gCDynamicLayer & a_Layer)
     bCMatrix matWorld;
     matWorld.SetToTranslation(bCVector(700.0f, 0.0f, 1400.0f));
     pStep->SetLocalMatrix(matWorld);
+}
+
+bool g_WriteSampleTutorialEvents()
+{
+    bCString const strFolder = gCTutorialEvent::GetClassRawPath();
+    bCString       strPath   = strFolder;
+    if (!eCVirtualFileSystem::GetInstance().MakeAbsPhysicalPath(strPath))
+        return false;
+    std::string strPhysical(strPath.GetText());
+    for (char & c : strPhysical)
+        if (c == '\\')
+            c = '/';
+    std::error_code Error;
+    std::filesystem::create_directories(strPhysical, Error);
+    if (Error)
+        return false;
+    // The hints a save starts, the automatic one and the player's quick
+    // save (the event's name is its file's): started by the scripts, not by
+    // a condition of their own, shown whether or not the player keeps the
+    // tutorials on, for ten seconds, and again after a later save.
+    bool bSaved = true;
+    for (char const * pcEvent : {g_pcSampleAutoSaveHint, g_pcSampleQuickSaveHint})
+    {
+        auto * pEvent = static_cast<gCTutorialEvent *>(gCTutorialEvent::CreateObject());
+        if (!pEvent)
+            return false;
+        pEvent->AccessAutoTrigger() = false;
+        pEvent->AccessShowAlways()  = true;
+        pEvent->AccessIsPermanent() = true;
+        pEvent->AccessDuration()    = 10;
+        pEvent->AccessDescription().SetID(bCString("TUT_") + bCString(pcEvent));
+        bSaved = pEvent->SaveRawAs(bCString(pcEvent), strFolder) && bSaved;
+        pEvent->ReleaseReference();
+    }
+    return bSaved;
 }

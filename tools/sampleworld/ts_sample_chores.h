@@ -9,6 +9,8 @@ class gCDynamicLayer;
 
 extern char const * const g_pcSampleShedDoorStepName;
 extern char const * const g_pcSampleShedDoorFrameName;
+extern char const * const g_pcSampleAutoSaveHint;
+extern char const * const g_pcSampleQuickSaveHint;
 
 // The door hung from the frame half a metre behind it (a swing door's user
 // walks to its frame; the door keeps its place in the world), and the
@@ -22,5 +24,8 @@ bool g_AddSampleShedDoorSets(eCDynamicEntity & a_Frame, eCDynamicEntity & a_Door
 bool g_AddSampleShedDoorFrame(gCDynamicLayer & a_Layer, eCDynamicEntity & a_Door);
 // The chores' places in the world: the marker before the shed's door.
 void g_AddSampleChores(gCDynamicLayer & a_Layer);
+// The tutorial's raw event documents: the hints a save starts. False
+// when one is not written.
+bool g_WriteSampleTutorialEvents();
 
 #endif

@@ -3463,6 +3463,7 @@ namespace
             bDone = WriteQuests() && bDone;
             bDone = WriteInfos() && bDone;
             bDone = g_WriteSampleLocalisation() && bDone;
+            bDone = g_WriteSampleTutorialEvents() && bDone;
         }
         ReleaseItemTemplates();
         return bDone;
