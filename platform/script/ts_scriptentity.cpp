@@ -1115,8 +1115,12 @@ void Entity::MoveTo(bCMatrix const & a_matPose)
                       {bCString::GetFormattedString("%g", vecPosition.GetX()).GetText(),
                        bCString::GetFormattedString("%g", vecPosition.GetY()).GetText(),
                        bCString::GetFormattedString("%g", vecPosition.GetZ()).GetText()});
-    // The whole pose: a console "goto" places the player where its target
-    // stands, facing as it faces.
+    // The player takes the whole pose: a console "goto" places him where its
+    // target stands, facing as it faces. Other entities are only recorded:
+    // a shot's projectile, placed so, would leave the flight its launch
+    // gave it.
+    if (!IsPlayer())
+        return;
     if (eCGeometryEntity const * pSelf = Geometry(GetInstance()))
         const_cast<eCGeometryEntity *>(pSelf)->SetWorldMatrix(a_matPose);
 }
