@@ -77,6 +77,8 @@
 #include "game/session/ts_session.h"
 #include "game/session/ts_sessioncheats.h"
 #include "game/stategraph/ts_stategraph_ps.h"
+#include "game/tutorial/ts_tutorialadmin.h"
+#include "game/tutorial/ts_tutorialevent.h"
 #include "panelkit/ts_listctrl.h"
 #include "platform/music/ts_rkmusic.h"
 #include "platform/winsys/ts_winsys.h"
@@ -1050,6 +1052,17 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_strValue  = a_arrWords[4];
         return TSTrue;
     }
+    if (strWhat == "tutorial")
+    {
+        if (uArgs != 2)
+        {
+            a_strError = strAt + "expect tutorial takes the name of the running tutorial event, or none";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Tutorial;
+        a_Step.m_strName   = a_arrWords[3];
+        return TSTrue;
+    }
     if (strWhat == "billboards")
     {
         TSI64 i64Batches = 0;
@@ -1732,6 +1745,17 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
             return std::string();
         return std::to_string(u32Draws) + " draws";
     }
+    case EExpect_Tutorial:
+    {
+        gCTutorialAdmin const * pTutorials = gCTutorialAdmin::GetInstance();
+        if (!pTutorials)
+            return "no tutorial system";
+        gCTutorialEvent const * pEvent = pTutorials->GetCurrentEvent();
+        std::string const       strRunning(pEvent ? pEvent->GetName().GetText() : "none");
+        if (strRunning == a_Step.m_strName)
+            return std::string();
+        return strRunning + " of its " + std::to_string(pTutorials->GetEventCount()) + " events";
+    }
     case EExpect_Billboards:
     {
         eCBillboardAdmin const * pBillboards = eCBillboardAdmin::GetInstance();
@@ -2169,10 +2193,10 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 "entity",      "particles", "move",        "timescale", "sky",   "rain",       "shadows",
                 "imageeffect", "trees",     "projectiles", "decals",    "trade", "billboards"};
             static_assert(std::size(s_arrWhat) == EExpect_Billboards + 1, "a name for every expectation");
-            static char const * const s_arrWhatLater[] = {"cheat",         "credits", "loadlist", "option",
-                                                          "listrows",      "skill",   "questlog", "dialog",
-                                                          "farbillboards", "music",   "health",   "fights"};
-            static_assert(std::size(s_arrWhatLater) == EExpect_Fights - EExpect_Billboards,
+            static char const * const s_arrWhatLater[] = {"cheat",  "credits",  "loadlist", "option",        "listrows",
+                                                          "skill",  "questlog", "dialog",   "farbillboards", "music",
+                                                          "health", "fights",   "tutorial"};
+            static_assert(std::size(s_arrWhatLater) == EExpect_Tutorial - EExpect_Billboards,
                           "a name for every later expectation");
             char const * const pcWhat = Step.m_enuExpect <= EExpect_Billboards
                                             ? s_arrWhat[Step.m_enuExpect]
@@ -2280,6 +2304,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                               Step.m_arrValues[1], Step.m_arrValues[2], Step.m_arrValues[3]);
                 strExpected = Step.m_strName.empty() ? std::string(acText) : Step.m_strName + " " + acText;
             }
+            else if (Step.m_enuExpect == EExpect_Tutorial)
+                strExpected += " running";
             else
                 strExpected = PlayClockText(Step.m_iValue, static_cast<TSI32>(Step.m_arrValues[0])) + " within " +
                               std::to_string(static_cast<TSI32>(Step.m_arrValues[1])) + " minutes";

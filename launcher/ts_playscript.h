@@ -108,7 +108,9 @@
 //   expect fights <won>                   the characters the player's side
 //                                         has defeated or killed (each
 //                                         character's record of it, kept
-//                                         in its saved state).
+//                                         in its saved state);
+//   expect tutorial <event>               the tutorial event of that name
+//                                         runs ("none": none runs).
 //   slide <page> <n> <position>
 //                   the HUD page of that name is opened and its n-th
 //                   slider (1 the first, in document order) moved to the
@@ -228,7 +230,8 @@ public:
         EExpect_FarBillboards,
         EExpect_Music,
         EExpect_Health,
-        EExpect_Fights
+        EExpect_Fights,
+        EExpect_Tutorial
     };
 
     struct SStep

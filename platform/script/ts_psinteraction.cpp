@@ -140,17 +140,33 @@ bool PSInteraction::IsFreeDestination(Entity const & a_User) const
     return !pUser || pUser == a_User.GetInstance();
 }
 
+namespace
+{
+    // An object offers the player uses of his own (a door's swing, a
+    // chest's opening) besides the characters' ones: his come first.
+    bool IsPlayersInteraction(gCInteraction_PS * a_pComponent)
+    {
+        return a_pComponent && Entity(a_pComponent->GetEntity()).IsPlayer();
+    }
+} // namespace
+
 bool PSInteraction::BeginInteraction(Entity const & a_Point)
 {
     ScriptLog::Record("BeginInteraction", Entity(m_pComponent ? m_pComponent->GetEntity() : nullptr),
                       {ScriptLog::NameOf(a_Point)});
-    return m_pComponent && a_Point != None &&
+    if (!m_pComponent || a_Point == None)
+        return false;
+    return (IsPlayersInteraction(m_pComponent) &&
+            m_pComponent->BeginInteraction(a_Point.GetInstance(), gEInteractionType_Interact_Player, 0)) ||
            m_pComponent->BeginInteraction(a_Point.GetInstance(), gEInteractionType_Interact_NPC, 0);
 }
 
 bool PSInteraction::CanInteractWith(Entity const & a_Object) const
 {
-    return m_pComponent && a_Object != None &&
+    if (!m_pComponent || a_Object == None)
+        return false;
+    return (IsPlayersInteraction(m_pComponent) &&
+            m_pComponent->CanInteractWith(a_Object.GetInstance(), gEInteractionType_Interact_Player, 0)) ||
            m_pComponent->CanInteractWith(a_Object.GetInstance(), gEInteractionType_Interact_NPC, 0);
 }
 

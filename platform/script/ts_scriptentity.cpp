@@ -1115,6 +1115,14 @@ void Entity::MoveTo(bCMatrix const & a_matPose)
                       {bCString::GetFormattedString("%g", vecPosition.GetX()).GetText(),
                        bCString::GetFormattedString("%g", vecPosition.GetY()).GetText(),
                        bCString::GetFormattedString("%g", vecPosition.GetZ()).GetText()});
+    // The player takes the whole pose: a console "goto" places him where its
+    // target stands, facing as it faces. Other entities are only recorded:
+    // a shot's projectile, placed so, would leave the flight its launch
+    // gave it.
+    if (!IsPlayer())
+        return;
+    if (eCGeometryEntity const * pSelf = Geometry(GetInstance()))
+        const_cast<eCGeometryEntity *>(pSelf)->SetWorldMatrix(a_matPose);
 }
 
 bool Entity::GetStateGraphRenderDebug()

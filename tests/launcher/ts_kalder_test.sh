@@ -667,6 +667,7 @@ done <<'EOF_CASES'
 200 expect health Sample_Nobody 1|line 1: frame 200: expected health Sample_Nobody 1, found no character of that name with skills
 200 expect fights 1|line 1: frame 200: expected fights 1 won, found 0
 200 equip It_Sample_Letter|line 1: frame 200: the player carries no "It_Sample_Letter" to equip
+200 expect tutorial quicksave|line 1: frame 200: expected tutorial quicksave running, found none of its 4 events
 EOF_CASES
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/bad.play"
@@ -687,6 +688,7 @@ done <<'EOF_CASES'
 1 expect option options:/Engine/Audio/Volume/Master|line 1: expect option takes a configuration key and its text
 1 expect listrows Inventory many|line 1: expect listrows takes a HUD page and the rows of its inventory list
 1 expect listrows Inventory|line 1: expect listrows takes a HUD page and the rows of its inventory list
+1 expect tutorial|line 1: expect tutorial takes the name of the running tutorial event, or none
 1 press Sideways|line 1: no action "Sideways"
 5 wait\n4 wait|line 2: frame 4 runs backwards (line 1 is at frame 5)
 x wait|line 1: "x" is no frame number
@@ -810,6 +812,14 @@ printf '170 page Inventory\n172 expect listrows Inventory 4\n' >"$work/inventory
 out=$(XDG_DATA_HOME=$work/inventory KALDER_FRAMES=175 KALDER_FIXED_STEP_MS=20 KALDER_PLAY=$work/inventory.play "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "the inventory run: exit code $rc: $(grep 'kalder:' "$work/err")"
 echo "$out" | grep -q ', page Game+Inventory$' || fail "the inventory run's pages: '$out'"
+# The chores after the story (village.play from frame 3600): the player,
+# put on the step before the shed's locked door, opens it with the elder's
+# key through his swing-door use and walks through; his quick save starts
+# the tutorial's hint for it, which ends ten seconds later.
+mkdir -p "$work/chores"
+out=$(XDG_DATA_HOME=$work/chores KALDER_FRAMES=5000 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village.play "$program" -nomenu 2>"$work/err"); rc=$?
+[ $rc -eq 0 ] || fail "the chores run: exit code $rc: $(grep 'kalder:' "$work/err")"
+echo "$out" | grep -q '^kalder: 5000 frames' || fail "the chores run's summary: '$out'"
 
 [ $failures -eq 0 ] && echo "all program cases passed"
 exit $failures

@@ -14,6 +14,8 @@
 #include "engine/components/gui/resources/window/ts_console2.h"
 #include "engine/components/gui/resources/window/ts_guiframe2.h"
 #include "engine/components/illumination/ts_illuminationadmin.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/core/ts_configadmin.h"
 #include "engine/core/ts_timer.h"
 #include "game/camera/admin/ts_cameraadmin.h"
@@ -643,4 +645,37 @@ TEST_F(ConsoleCommands, PropertyModifyWritesAnAttributeAndMapEditCyclesTheMaps)
     EXPECT_EQ(Run("MapEdit insert PC_Hero")[1], "not enough parameters given.");
     EXPECT_EQ(Run("MapEdit insert Nobody It_Map_A"),
               (std::vector<std::string>{"'MapEdit insert Nobody It_Map_A' failed."}));
+}
+
+// "goto" places the player: on a point (his facing kept as the point has
+// none: the identity), and on an entity in its whole pose, turned as it is.
+TEST_F(ConsoleCommands, GotoPlacesThePlayerWhereItsTargetStands)
+{
+    Entity const      Hero  = Player(bCVector(5.0f, 0.0f, 5.0f));
+    eCDynamicEntity * pStep = Make("Step");
+    bCMatrix          matStep;
+    matStep.SetToRotationAxisY(1.5707964f);
+    matStep.AccessTranslation() = bCVector(-40.0f, 10.0f, 250.0f);
+    pStep->SetWorldMatrix(matStep);
+    auto const Pose = [&Hero]() -> bCMatrix const &
+    { return static_cast<eCGeometryEntity const *>(Hero.GetInstance())->GetWorldMatrix(); };
+    struct SCase
+    {
+        char const * m_pcLine;
+        bCVector     m_vecAt;
+        bCVector     m_vecAhead;
+    };
+    // The entity faces along the axis the turn about the vertical brought
+    // the forward one to.
+    bCVector const vecTurned = matStep.GetZAxis();
+    for (SCase const & Case : {SCase{"goto 100 200 300", bCVector(100.0f, 200.0f, 300.0f), bCVector(0.0f, 0.0f, 1.0f)},
+                               SCase{"goto Step", bCVector(-40.0f, 10.0f, 250.0f), vecTurned}})
+    {
+        EXPECT_EQ(Run(Case.m_pcLine), (std::vector<std::string>{std::string("'") + Case.m_pcLine + "' done."}));
+        EXPECT_NEAR((Pose().GetTranslation() - Case.m_vecAt).GetMagnitude(), 0.0f, 0.01f) << Case.m_pcLine;
+        EXPECT_NEAR((Pose().GetZAxis() - Case.m_vecAhead).GetMagnitude(), 0.0f, 0.001f) << Case.m_pcLine;
+    }
+    // A failed goto leaves him where he stands.
+    EXPECT_EQ(Run("goto Nobody")[1], "given target entity is not valid.");
+    EXPECT_NEAR((Pose().GetTranslation() - bCVector(-40.0f, 10.0f, 250.0f)).GetMagnitude(), 0.0f, 0.01f);
 }

@@ -121,6 +121,7 @@
 #include "platform/emfx/ts_emfxfile.h"
 #include "platform/speedtree/ts_speedtree.h"
 #include "tools/sampleworld/ts_sample_autosave.h"
+#include "tools/sampleworld/ts_sample_chores.h"
 #include "ts_sample_treebillboards.h"
 #include "winframe/ts_inifile.h"
 #include "winframe/ts_memorystream.h"
@@ -2520,6 +2521,7 @@ namespace
             pLock->AccessKey() = eCTemplateEntityProxy(g_arrSampleItemTemplates[g_uShedKeyItem]);
         pEntity->AddPropertySet(pLock);
         pLock->ReleaseReference();
+        g_AddSampleShedDoorFrame(a_Layer, *pEntity);
     }
 
     // The smithy's anvil beside the shed: the player's smithing station
@@ -2575,6 +2577,7 @@ namespace
         AddStoryCharacter(a_Layer, g_pcSampleCourierName, bCVector(330.0f, 0.0f, 2000.0f), g_uLetterItem);
         AddShedDoor(a_Layer);
         AddAnvil(a_Layer);
+        g_AddSampleChores(a_Layer);
     }
 
     bool MakeRawFolder(bCString const & a_strFolder)
@@ -3482,6 +3485,7 @@ namespace
             bDone = WriteInfos() && bDone;
             bDone = g_WriteSampleLocalisation() && bDone;
             bDone = g_WriteSampleTalkDocuments() && bDone;
+            bDone = g_WriteSampleTutorialEvents() && bDone;
         }
         ReleaseItemTemplates();
         return bDone;
