@@ -2380,7 +2380,8 @@ std::string aCPlayScript::DescribeGame()
     eCDynamicEntity * pPlayer  = pSession ? pSession->GetPlayer() : nullptr;
     if (auto const * pSkills =
             pPlayer ? static_cast<gCSkills_PS const *>(pPlayer->GetPropertySet(eEPropertySetType_Skills)) : nullptr)
-        strText += ", level " + std::to_string(pSkills->GetSkillValue(gESkill_Stat_LV));
+        strText += ", level " + std::to_string(pSkills->GetSkillValue(gESkill_Stat_LV)) + ", fights " +
+                   std::to_string(CountFightsWon()) + " won";
     if (gCClock_PS const * pClock = gCSession::GetWorldClock())
         strText += ", " + PlayClockText(static_cast<TSI32>(pClock->GetDay()),
                                         static_cast<TSI32>(pClock->GetHour() * 60 + pClock->GetMinute()));

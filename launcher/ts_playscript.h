@@ -284,8 +284,8 @@ public:
     static TSBool SaveGame(std::string const & a_strName, TSU64 & a_u64Size);
     // What the game has come to, for the summary line: ", infos told <n>,
     // quests <n> succeeded, <n> running[, <n> <status> ...], player items
-    // <n>, level <n>, day <d> <hh:mm>" (the parts without their system left
-    // out).
+    // <n>, level <n>, fights <n> won, day <d> <hh:mm>" (the parts without
+    // their system left out).
     static std::string DescribeGame();
     // The fights the player's side has won: the characters of the world it
     // has defeated or killed (each counted once, by its own record).

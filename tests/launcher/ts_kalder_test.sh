@@ -55,7 +55,7 @@ wait_running()
 cd "$data"
 out=$(KALDER_FRAMES=5 "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "bounded run exit code $rc: $(cat "$work/err")"
-echo "$out" | grep -Eq '^kalder: 5 frames, mean frame time [0-9.]+ ms, [0-9]+ modules initialised, [0-9]+ draw calls in the last frame, world World(, player at \([^)]*\))?(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+(, level [0-9]+)?)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, hud '"$windows"' windows, page (Loading|Game\+Loading|Game)$' ||
+echo "$out" | grep -Eq '^kalder: 5 frames, mean frame time [0-9.]+ ms, [0-9]+ modules initialised, [0-9]+ draw calls in the last frame, world World(, player at \([^)]*\))?(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+(, level [0-9]+, fights [0-9]+ won)?)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, hud '"$windows"' windows, page (Loading|Game\+Loading|Game)$' ||
   fail "bounded run summary: '$out'"
 # The sample project's start world loads.
 grep -q "does not load" "$work/err" && fail "the sample project's start world does not load: $(cat "$work/err")"
@@ -134,7 +134,7 @@ problem=$(thumbnail_shows_scene "$work/shot/Kalder/Save/shot.save" "$work/shot.p
 out=$(KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_PROBE_GROUND=1 "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "probing run exit code $rc: $(cat "$work/err")"
 echo "$out" | grep -qx 'kalder: below the player: Sample_Ground' || fail "no ground below the player's start: '$out'"
-echo "$out" | grep -Eq '^kalder: 200 frames, mean frame time [0-9.]+ ms, [0-9]+ modules initialised, [0-9]+ draw calls in the last frame, world World, player at \([^)]*\)(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+(, level [0-9]+)?)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, hud '"$windows"' windows, page Game$' ||
+echo "$out" | grep -Eq '^kalder: 200 frames, mean frame time [0-9.]+ ms, [0-9]+ modules initialised, [0-9]+ draw calls in the last frame, world World, player at \([^)]*\)(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+(, level [0-9]+, fights [0-9]+ won)?)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, hud '"$windows"' windows, page Game$' ||
   fail "probing run summary: '$out'"
 # The new game's start items reach the "Game" page's game log as loot
 # lines, printed on a line of its own after the summary.
@@ -260,7 +260,7 @@ for run in 1 2; do
   mkdir -p "$work/run$run"
   out=$(XDG_DATA_HOME=$work/run$run KALDER_FRAMES=40 KALDER_FIXED_STEP_MS=25 KALDER_SAVE=run "$program" -nomenu 2>"$work/err"); rc=$?
   [ $rc -eq 0 ] || fail "save run $run exit code $rc: $(cat "$work/err")"
-  echo "$out" | grep -Eq '^kalder: 40 frames, .*, world World(, player at \([^)]*\))?(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+(, level [0-9]+)?)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, saved run \([1-9][0-9]* bytes\), hud '"$windows"' windows, page Game\+Loading$' || fail "save run $run summary: '$out'"
+  echo "$out" | grep -Eq '^kalder: 40 frames, .*, world World(, player at \([^)]*\))?(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+(, level [0-9]+, fights [0-9]+ won)?)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, saved run \([1-9][0-9]* bytes\), hud '"$windows"' windows, page Game\+Loading$' || fail "save run $run summary: '$out'"
   # The interaction frame and the story commands are the library's: no
   # routine that picks an interaction meets an unknown name.
   for name in ZS_Interact ZS_Interact_PreInteract ZS_Interact_Interact CanInteract_Player \
@@ -505,7 +505,7 @@ echo "$out" | grep -q ', page Game+Menu_Load$' || fail "the load page after a sa
 # The save loads instead of a new game and can be saved again.
 out=$(XDG_DATA_HOME=$work/run1 KALDER_FRAMES=5 KALDER_FIXED_STEP_MS=25 KALDER_LOAD=run KALDER_SAVE=again "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "load run exit code $rc: $(cat "$work/err")"
-echo "$out" | grep -Eq '^kalder: 5 frames, .*, world World(, player at \([^)]*\))?(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+(, level [0-9]+)?)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, saved again \([1-9][0-9]* bytes\), hud '"$windows"' windows, page Loading$' || fail "load run summary: '$out'"
+echo "$out" | grep -Eq '^kalder: 5 frames, .*, world World(, player at \([^)]*\))?(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+(, level [0-9]+, fights [0-9]+ won)?)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, saved again \([1-9][0-9]* bytes\), hud '"$windows"' windows, page Loading$' || fail "load run summary: '$out'"
 # A save that is not there, a name the saves refuse and a step that is no
 # number end the program with a reason.
 out=$(XDG_DATA_HOME=$work/run1 KALDER_FRAMES=5 KALDER_LOAD=nosuchsave "$program" -nomenu 2>"$work/err"); rc=$?
@@ -551,7 +551,7 @@ for run in 1 2; do
   mkdir -p "$work/story$run"
   out=$(XDG_DATA_HOME=$work/story$run KALDER_FRAMES=1600 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village.play KALDER_SAVE=run KALDER_SCREENSHOT=$work/story$run.png "$program" -nomenu 2>"$work/err"); rc=$?
   [ $rc -eq 0 ] || fail "village.play run $run exit code $rc: $(grep 'kalder:' "$work/err")"
-  echo "$out" | grep -Eq ', infos told 2, quests 1 succeeded, 1 running, 1 open, player items 46, level 1, day 1 20:02, saved run ' ||
+  echo "$out" | grep -Eq ', infos told 2, quests 1 succeeded, 1 running, 1 open, player items 46, level 1, fights 0 won, day 1 20:02, saved run ' ||
     fail "village.play run $run summary: '$out'"
 done
 if [ -s "$work/story1/Kalder/Save/run.save" ] && [ -s "$work/story2/Kalder/Save/run.save" ]; then
@@ -585,14 +585,6 @@ if [ -s "$work/story1/Kalder/Save/run.save" ] && [ -s "$work/story2/Kalder/Save/
 else
   fail "the story runs wrote no save"
 fi
-# The story on to its talk: the scholar's errand, the courier's answer and
-# the scholar's lesson (village.play's frames 1600 to 2400): five infos
-# told, the letter and the scholar's books quests solved.
-mkdir -p "$work/story3"
-out=$(XDG_DATA_HOME=$work/story3 KALDER_FRAMES=2600 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village.play "$program" -nomenu 2>"$work/err"); rc=$?
-[ $rc -eq 0 ] || fail "village.play to frame 2600: exit code $rc: $(grep 'kalder:' "$work/err")"
-echo "$out" | grep -Eq ', infos told 5, quests 2 succeeded, 1 running, player items 46, level [0-9]+, day 1 20:05, ' ||
-  fail "village.play to frame 2600: summary: '$out'"
 cp -r "$work/story1/Kalder" "$work/play/"
 out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=400 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village_loaded.play KALDER_LOAD=run "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "village_loaded.play exit code $rc: $(grep 'kalder:' "$work/err")"
@@ -812,14 +804,18 @@ printf '170 page Inventory\n172 expect listrows Inventory 4\n' >"$work/inventory
 out=$(XDG_DATA_HOME=$work/inventory KALDER_FRAMES=175 KALDER_FIXED_STEP_MS=20 KALDER_PLAY=$work/inventory.play "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "the inventory run: exit code $rc: $(grep 'kalder:' "$work/err")"
 echo "$out" | grep -q ', page Game+Inventory$' || fail "the inventory run's pages: '$out'"
-# The chores after the story (village.play from frame 3600): the player,
-# put on the step before the shed's locked door, opens it with the elder's
-# key through his swing-door use and walks through; his quick save starts
-# the tutorial's hint for it, which ends ten seconds later.
+# The whole story (village.play to frame 5000): after the letter the talk
+# (the scholar's errand, the courier's answer and the scholar's lesson:
+# five infos told, the letter and the scholar's books quests solved), the
+# fight in the arena (one fight won) and the chores: the player, put on the
+# step before the shed's locked door, opens it with the elder's key through
+# his swing-door use and walks through; his quick save starts the
+# tutorial's hint for it, which ends ten seconds later.
 mkdir -p "$work/chores"
 out=$(XDG_DATA_HOME=$work/chores KALDER_FRAMES=5000 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village.play "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "the chores run: exit code $rc: $(grep 'kalder:' "$work/err")"
-echo "$out" | grep -q '^kalder: 5000 frames' || fail "the chores run's summary: '$out'"
+echo "$out" | grep -Eq '^kalder: 5000 frames, .*, infos told 5, quests 2 succeeded, 1 running, player items 45, level [0-9]+, fights 1 won, day 1 20:13, ' ||
+  fail "the chores run's summary: '$out'"
 
 [ $failures -eq 0 ] && echo "all program cases passed"
 exit $failures
