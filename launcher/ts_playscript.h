@@ -111,6 +111,13 @@
 //                                         in its saved state);
 //   expect tutorial <event>               the tutorial event of that name
 //                                         runs ("none": none runs).
+//   expect achievement <name> done|<count>
+//                                         the achievement of that name is
+//                                         achieved, or the whole-number
+//                                         counter of that name holds the
+//                                         count (the achievement admin's,
+//                                         kept in the user's progress
+//                                         file).
 //   slide <page> <n> <position>
 //                   the HUD page of that name is opened and its n-th
 //                   slider (1 the first, in document order) moved to the
@@ -231,7 +238,8 @@ public:
         EExpect_Music,
         EExpect_Health,
         EExpect_Fights,
-        EExpect_Tutorial
+        EExpect_Tutorial,
+        EExpect_Achievement
     };
 
     struct SStep
