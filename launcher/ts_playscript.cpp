@@ -2171,7 +2171,7 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 matPose.AccessTranslation() += vecFacing * Step.m_arrValues[0];
                 matPose.SetXAxis(-matPose.GetXAxis());
                 matPose.SetZAxis(-vecFacing);
-                pSpawned = pSession->SpawnEntity(bCString(Step.m_strName.c_str()), &matPose, TSTrue);
+                pSpawned = pSession->SpawnEntity(bCString(Step.m_strName.c_str()), &matPose, TSFalse);
             }
             if (!pSpawned)
             {
