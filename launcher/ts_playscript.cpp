@@ -1058,8 +1058,8 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         // "done" for an achievement, a count for a counter (-1 stands for
         // done).
         TSI64 i64Count = 0;
-        if (uArgs != 3 || (a_arrWords[4] != "done" && (!PlayParseInteger(a_arrWords[4], 0, 0x7FFFFFFF, i64Count) ||
-                                                      a_arrWords[4][0] == '+')))
+        if (uArgs != 3 || (a_arrWords[4] != "done" &&
+                           (!PlayParseInteger(a_arrWords[4], 0, 0x7FFFFFFF, i64Count) || a_arrWords[4][0] == '+')))
         {
             a_strError = strAt + "expect achievement takes an achievement and done, or a counter and its count";
             return TSFalse;

@@ -20,9 +20,11 @@
 //   weather <state> every weather environment begins again from the weather
 //                   state of that name (a run that has to see it);
 //   spawn <template> <distance>
-//                   an entity of the template (a temporary one, not saved)
-//                   that far ahead of the player, facing him (a sparring
-//                   partner for a fight); no player or a spawn that fails
+//                   an entity of the template that far ahead of the
+//                   player, facing him (a sparring partner for a fight),
+//                   kept in the world and its saves as a placed one is (a
+//                   body keeps its record of the fight); no player or a
+//                   spawn that fails
 //                   ends the run with exit code 1;
 //   expect quest <name> <status>          open, running, success, failed,
 //                                         obsolete, cancelled, lost or won;

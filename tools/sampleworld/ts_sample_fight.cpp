@@ -18,8 +18,8 @@
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/layers/ts_dynamiclayer.h"
-#include "game/music/ts_achievementadmin.h"
 #include "game/movement/ts_charactermovement_ps.h"
+#include "game/music/ts_achievementadmin.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
@@ -195,9 +195,9 @@ namespace
             std::string const strTitle = std::to_string(u32Text - 2), strDesc = std::to_string(u32Text - 1);
             strRecords += "      <Achievement id=\"" + std::to_string(u32Number) + "\" friendlyName=\"" +
                           Record.m_pcName + "\" cred=\"" + std::to_string(Record.m_u32Credits) + "\" imageId=\"" +
-                          std::to_string(u32Number) + "\" titleStringId=\"" + strTitle +
-                          "\" descriptionStringId=\"" + strDesc + "\" unachievedStringId=\"" + strDesc +
-                          "\" showUnachieved=\"" + (Record.m_bShowUnachieved ? "true" : "false") + "\"/>\n";
+                          std::to_string(u32Number) + "\" titleStringId=\"" + strTitle + "\" descriptionStringId=\"" +
+                          strDesc + "\" unachievedStringId=\"" + strDesc + "\" showUnachieved=\"" +
+                          (Record.m_bShowUnachieved ? "true" : "false") + "\"/>\n";
             ++u32Number;
         }
         strText += "    </LocalizedStrings>\n    <Images>\n" + strImages + "    </Images>\n    <Achievements>\n" +
@@ -237,8 +237,8 @@ namespace
     bool ArenaWriteAchievements()
     {
         std::filesystem::path Project, Strings, Images;
-        if (!ArenaPhysical(g_pcArenaAchievementProject, Project) || !ArenaPhysical(g_pcArenaAchievementStrings, Strings) ||
-            !ArenaPhysical(g_pcArenaAchievementImages, Images))
+        if (!ArenaPhysical(g_pcArenaAchievementProject, Project) ||
+            !ArenaPhysical(g_pcArenaAchievementStrings, Strings) || !ArenaPhysical(g_pcArenaAchievementImages, Images))
             return false;
         std::error_code Error;
         std::filesystem::create_directories(Project.parent_path(), Error);
@@ -257,7 +257,7 @@ namespace
 
 bool g_AddSampleArena(gCDynamicLayer & a_Layer)
 {
-    bool const bPlaced = ArenaPlace(a_Layer, g_pcSampleArenaStartName, g_fArenaZ, 0.0f) != nullptr;
+    bool const bPlaced       = ArenaPlace(a_Layer, g_pcSampleArenaStartName, g_fArenaZ, 0.0f) != nullptr;
     bool const bAchievements = ArenaWriteAchievements();
     return ArenaWriteMonsterTemplate() && bAchievements && bPlaced;
 }
