@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "bedrock/kernel/ts_string.h"
+#include "bedrock/propertysystem/ts_propertyid.h"
 #include "engine/app/ts_application.h"
 #include "engine/components/environment/ts_billboard.h"
 #include "engine/components/environment/ts_precipitation_ps.h"
@@ -2172,6 +2173,22 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 matPose.SetXAxis(-matPose.GetXAxis());
                 matPose.SetZAxis(-vecFacing);
                 pSpawned = pSession->SpawnEntity(bCString(Step.m_strName.c_str()), &matPose, TSFalse);
+            }
+            // Kept in the saves: an identifier made from the step, not a
+            // random one, so that two runs save the same bytes (one that an
+            // entity already has, from a save this run loaded, gets a
+            // number more).
+            eCSceneAdmin * const pScene = eCSceneAdmin::GetInstance();
+            if (pSpawned && pScene)
+            {
+                std::string const strBase = "play script spawn " + Step.m_strName + " line " +
+                                            std::to_string(Step.m_iLine);
+                bCPropertyID ID;
+                ID.CreateFromString(bCString(strBase.c_str()));
+                for (TSI32 i = 2; pScene->GetEntity(ID, eEEntityType_Node) && i < 1000; ++i)
+                    ID.CreateFromString(bCString((strBase + " #" + std::to_string(i)).c_str()));
+                if (!pScene->GetEntity(ID, eEEntityType_Node))
+                    pSpawned->SetID(ID);
             }
             if (!pSpawned)
             {
