@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "bedrock/kernel/ts_string.h"
+#include "bedrock/propertysystem/ts_propertyid.h"
 #include "engine/app/ts_application.h"
 #include "engine/components/environment/ts_billboard.h"
 #include "engine/components/environment/ts_precipitation_ps.h"
@@ -64,6 +65,7 @@
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/inventory/ts_item_ps.h"
+#include "game/music/ts_achievementadmin.h"
 #include "game/music/ts_musiclocation2.h"
 #include "game/music/ts_musicmodule2.h"
 #include "game/npc/ts_npc_ps.h"
@@ -1052,6 +1054,22 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_strValue  = a_arrWords[4];
         return TSTrue;
     }
+    if (strWhat == "achievement")
+    {
+        // "done" for an achievement, a count for a counter (-1 stands for
+        // done).
+        TSI64 i64Count = 0;
+        if (uArgs != 3 || (a_arrWords[4] != "done" &&
+                           (!PlayParseInteger(a_arrWords[4], 0, 0x7FFFFFFF, i64Count) || a_arrWords[4][0] == '+')))
+        {
+            a_strError = strAt + "expect achievement takes an achievement and done, or a counter and its count";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Achievement;
+        a_Step.m_strName   = a_arrWords[3];
+        a_Step.m_iValue    = a_arrWords[4] == "done" ? -1 : static_cast<TSI32>(i64Count);
+        return TSTrue;
+    }
     if (strWhat == "tutorial")
     {
         if (uArgs != 2)
@@ -1286,6 +1304,19 @@ TSBool aCPlayScript::Resolve(std::string & a_strError)
             {
                 a_strError = strAt + "no item template \"" + Step.m_strName + "\"";
                 return TSFalse;
+            }
+            if (Step.m_enuExpect == EExpect_Achievement)
+            {
+                gCAchievementAdmin const * pAdmin = gCAchievementAdmin::GetInstance();
+                gCAchievement              Record;
+                TSU32                      u32Counter = 0;
+                if (!pAdmin || (Step.m_iValue < 0 ? !pAdmin->GetAchievement(strName, Record)
+                                                  : !pAdmin->FindProperty(strName, u32Counter)))
+                {
+                    a_strError = strAt + (Step.m_iValue < 0 ? "no achievement \"" : "no achievement counter \"") +
+                                 Step.m_strName + "\"";
+                    return TSFalse;
+                }
             }
             if (Step.m_enuExpect == EExpect_Info && !(pInfos && pInfos->GetInfoPS(strName)))
             {
@@ -1874,6 +1905,24 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
         TSI32 const iWon = CountFightsWon();
         return iWon == a_Step.m_iValue ? std::string() : std::to_string(iWon);
     }
+    case EExpect_Achievement:
+    {
+        gCAchievementAdmin const * pAdmin = gCAchievementAdmin::GetInstance();
+        if (!pAdmin)
+            return "no achievement admin";
+        if (a_Step.m_iValue < 0)
+        {
+            gCAchievement Record;
+            if (!pAdmin->GetAchievement(strName, Record))
+                return "no such achievement";
+            return Record.GetAchieved() ? std::string() : std::string("not achieved");
+        }
+        TSU32 u32Counter = 0;
+        TSI32 iCount     = 0;
+        if (!pAdmin->FindProperty(strName, u32Counter) || !pAdmin->GetProperty(u32Counter, iCount))
+            return "no such counter of whole numbers";
+        return iCount == a_Step.m_iValue ? std::string() : std::to_string(iCount);
+    }
     case EExpect_Clock:
     {
         gCClock_PS const * pClock = gCSession::GetWorldClock();
@@ -2123,7 +2172,23 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 matPose.AccessTranslation() += vecFacing * Step.m_arrValues[0];
                 matPose.SetXAxis(-matPose.GetXAxis());
                 matPose.SetZAxis(-vecFacing);
-                pSpawned = pSession->SpawnEntity(bCString(Step.m_strName.c_str()), &matPose, TSTrue);
+                pSpawned = pSession->SpawnEntity(bCString(Step.m_strName.c_str()), &matPose, TSFalse);
+            }
+            // Kept in the saves: an identifier made from the step, not a
+            // random one, so that two runs save the same bytes (one that an
+            // entity already has, from a save this run loaded, gets a
+            // number more).
+            eCSceneAdmin * const pScene = eCSceneAdmin::GetInstance();
+            if (pSpawned && pScene)
+            {
+                std::string const strBase = "play script spawn " + Step.m_strName + " line " +
+                                            std::to_string(Step.m_iLine);
+                bCPropertyID ID;
+                ID.CreateFromString(bCString(strBase.c_str()));
+                for (TSI32 i = 2; pScene->GetEntity(ID, eEEntityType_Node) && i < 1000; ++i)
+                    ID.CreateFromString(bCString((strBase + " #" + std::to_string(i)).c_str()));
+                if (!pScene->GetEntity(ID, eEEntityType_Node))
+                    pSpawned->SetID(ID);
             }
             if (!pSpawned)
             {
@@ -2195,8 +2260,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             static_assert(std::size(s_arrWhat) == EExpect_Billboards + 1, "a name for every expectation");
             static char const * const s_arrWhatLater[] = {"cheat",  "credits",  "loadlist", "option",        "listrows",
                                                           "skill",  "questlog", "dialog",   "farbillboards", "music",
-                                                          "health", "fights",   "tutorial"};
-            static_assert(std::size(s_arrWhatLater) == EExpect_Tutorial - EExpect_Billboards,
+                                                          "health", "fights",   "tutorial", "achievement"};
+            static_assert(std::size(s_arrWhatLater) == EExpect_Achievement - EExpect_Billboards,
                           "a name for every later expectation");
             char const * const pcWhat = Step.m_enuExpect <= EExpect_Billboards
                                             ? s_arrWhat[Step.m_enuExpect]
@@ -2273,6 +2338,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 strExpected += " " + std::to_string(Step.m_iValue);
             else if (Step.m_enuExpect == EExpect_QuestLog)
                 strExpected += " of " + std::to_string(Step.m_iValue) + " lines";
+            else if (Step.m_enuExpect == EExpect_Achievement)
+                strExpected += Step.m_iValue < 0 ? std::string(" done") : " " + std::to_string(Step.m_iValue);
             else if (Step.m_enuExpect == EExpect_Dialog)
                 strExpected = Step.m_iValue < 0 ? std::string("page closed, no dialogue running")
                                                 : "page open with " + std::to_string(Step.m_iValue) + " rows";

@@ -20,9 +20,11 @@
 //   weather <state> every weather environment begins again from the weather
 //                   state of that name (a run that has to see it);
 //   spawn <template> <distance>
-//                   an entity of the template (a temporary one, not saved)
-//                   that far ahead of the player, facing him (a sparring
-//                   partner for a fight); no player or a spawn that fails
+//                   an entity of the template that far ahead of the
+//                   player, facing him (a sparring partner for a fight),
+//                   kept in the world and its saves as a placed one is (a
+//                   body keeps its record of the fight); no player or a
+//                   spawn that fails
 //                   ends the run with exit code 1;
 //   expect quest <name> <status>          open, running, success, failed,
 //                                         obsolete, cancelled, lost or won;
@@ -111,6 +113,13 @@
 //                                         in its saved state);
 //   expect tutorial <event>               the tutorial event of that name
 //                                         runs ("none": none runs).
+//   expect achievement <name> done|<count>
+//                                         the achievement of that name is
+//                                         achieved, or the whole-number
+//                                         counter of that name holds the
+//                                         count (the achievement admin's,
+//                                         kept in the user's progress
+//                                         file).
 //   slide <page> <n> <position>
 //                   the HUD page of that name is opened and its n-th
 //                   slider (1 the first, in document order) moved to the
@@ -231,7 +240,8 @@ public:
         EExpect_Music,
         EExpect_Health,
         EExpect_Fights,
-        EExpect_Tutorial
+        EExpect_Tutorial,
+        EExpect_Achievement
     };
 
     struct SStep

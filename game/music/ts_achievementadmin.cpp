@@ -1,6 +1,7 @@
 #include "game/music/ts_achievementadmin.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -695,6 +696,31 @@ void gCAchievementAdmin::SetAchieved(TSU32 a_u32Identifier)
     eCGuiBitmapProxy2 Icon(strImage);
     char              acEffect[] = "eff_script_achievementsuccess_01";
     pSystem->PrintGameLog(strLine, static_cast<gELogMessageType>(3), Icon.GetBitmap(), true, acEffect);
+}
+
+bool gCAchievementAdmin::FindProperty(bCString const & a_strName, TSU32 & a_u32ID) const
+{
+    for (auto const & Entry : m_mapProperties)
+        if (Entry.second.m_strFriendlyName.CompareNoCase(a_strName) == 0)
+        {
+            a_u32ID = Entry.first;
+            return true;
+        }
+    return false;
+}
+
+TSI32 gCAchievementAdmin::CountUp(bCString const & a_strCounter, bCString const & a_strAchievement, TSI32 a_iNeeded)
+{
+    TSU32 u32Counter = 0;
+    TSI32 iCount     = 0;
+    if (!FindProperty(a_strCounter, u32Counter) || !GetProperty(u32Counter, iCount) ||
+        iCount == std::numeric_limits<TSI32>::max() || !SetProperty(u32Counter, iCount + 1))
+        return -1;
+    ++iCount;
+    gCAchievement Record;
+    if (!a_strAchievement.IsEmpty() && iCount >= a_iNeeded && GetAchievement(a_strAchievement, Record))
+        SetAchieved(Record.GetID());
+    return iCount;
 }
 
 TSBool gCAchievementAdmin::ShowAchievementsUI()

@@ -133,6 +133,15 @@ public:
     virtual void SetAchieved(TSU32 a_u32Identifier);
     // Opens the achievements page; false without a HUD.
     virtual TSBool ShowAchievementsUI();
+    // The identifier of the counter whose designer's name equals this one
+    // (case ignored); false when there is none.
+    bool FindProperty(bCString const & a_strName, TSU32 & a_u32ID) const;
+    // One more of what a 32-bit integer counter of that name counts; when
+    // it reaches the number an achievement of that name needs (none: an
+    // empty name), that achievement is marked achieved. The new count, or
+    // -1 (nothing changed) without such a counter, or when it would run
+    // past the largest count.
+    TSI32 CountUp(bCString const & a_strCounter, bCString const & a_strAchievement, TSI32 a_iNeeded);
 
     // "/Game/EnableAchievementGameLog" in the "options:" layer; true by
     // default.

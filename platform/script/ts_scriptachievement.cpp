@@ -3,7 +3,12 @@
 #include <string>
 
 #include "game/music/ts_achievementadmin.h"
+#include "platform/script/ts_psnpc.h"
 #include "platform/script/ts_scriptlog.h"
+
+// The sample's achievement library names what the hooks count.
+char const * const Achievement::ms_pcMonstersKilled = "PROPERTY_MONSTERS_KILLED";
+char const * const Achievement::ms_pcFirstKill      = "FirstKill";
 
 void Achievement::OnHandlePickpocket(Entity const & a_Thief)
 {
@@ -46,6 +51,11 @@ void Achievement::OnHandleItemAmountChange(bCString const & a_strTemplate, int a
 void Achievement::OnHandleNPCKilled(Entity const & a_Victim)
 {
     ScriptLog::Record("OnHandleNPCKilled", a_Victim);
+    gCAchievementAdmin * const pAdmin = gCAchievementAdmin::GetInstance();
+    if (!pAdmin || a_Victim == None ||
+        PSNpc(a_Victim).PropertyDamageCalculationType.Get() != gEDamageCalculationType_Monster)
+        return;
+    pAdmin->CountUp(bCString(ms_pcMonstersKilled), bCString(ms_pcFirstKill), 1);
 }
 
 void Achievement::OnHandleForgeWeapon()

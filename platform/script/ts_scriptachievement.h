@@ -1,8 +1,11 @@
 #ifndef TS_SCRIPTACHIEVEMENT_H_INCLUDED
 #define TS_SCRIPTACHIEVEMENT_H_INCLUDED
 
-// Achievement: the scripting library's hooks of the achievements. The game
-// keeps no achievements yet; each hook is logged ("OnHandlePickpocket:
+// Achievement: the scripting library's hooks of the achievements. A monster
+// the player kills counts in the counter "PROPERTY_MONSTERS_KILLED" of the
+// achievement admin, and the first one achieves "FirstKill" (what an
+// achievement library without them lacks is not counted). Each hook is
+// also logged ("OnHandlePickpocket:
 // thief", "OnHandleDeadByFall:None", "OnHandleNPCKilled:victim",
 // "OnHandleSkillBaseChange:None:skill:old:new",
 // "OnHandleItemAmountChange:None:template:use type:change:amount") for
@@ -15,6 +18,9 @@
 class SCRIPT_EXPORT Achievement
 {
 public:
+    static char const * const ms_pcMonstersKilled;
+    static char const * const ms_pcFirstKill;
+
     // Opens the HUD's achievements page (logged "ShowAchievementsUI:None:
     // user"); false without an achievement admin or HUD.
     static bool ShowAchievementsUI(int a_iUser);
@@ -29,6 +35,8 @@ public:
     static void OnHandleDeadByTideworm();
     static void OnHandleSkillBaseChange(int a_iSkill, int a_iOldValue, int a_iNewValue);
     static void OnHandleItemAmountChange(bCString const & a_strTemplate, int a_iUseType, int a_iChange, int a_iAmount);
+    // The player killed the victim: a monster (its damage is calculated as
+    // a monster's) counts.
     static void OnHandleNPCKilled(Entity const & a_Victim);
     // A finished forged weapon ("OnHandleForgeWeapon:None").
     static void OnHandleForgeWeapon();

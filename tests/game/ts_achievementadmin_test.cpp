@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -336,6 +337,65 @@ TEST_F(Achievements, CountersAnswerOnlyForTheirOwnTypeAndAChangeIsWrittenOnTheNe
     TSF64 dTime = 0.0;
     EXPECT_TRUE(Reader.GetProperty(0x40, dTime));
     EXPECT_EQ(dTime, 0.5);
+}
+
+// Counting an event: the whole-number counter found by its designer's name
+// (case ignored) goes up by one, the achievement of that name is marked
+// once its count is reached (once only: its credits count once), and both
+// come back from the progress file the next frame writes. A counter of
+// another type, an unknown name or a count at its largest changes nothing.
+TEST_F(Achievements, CountingUpFindsTheCounterByNameAndAchievesAtTheCountNeeded)
+{
+    m_pAdmin->Add(7, "FirstKill", 15);
+    m_pAdmin->Add(8, "TenKills", 40);
+    m_pAdmin->AddCounter(0x10000003, gEPropertyType_Int32, "PROPERTY_MONSTERS_KILLED");
+    m_pAdmin->AddCounter(0x50000002, gEPropertyType_Double, "PROPERTY_DISTANCE_WALKED");
+    m_pAdmin->AddCounter(0x10000004, gEPropertyType_Int32, "PROPERTY_FULL");
+    ASSERT_TRUE(m_pAdmin->SetProperty(0x10000004, std::numeric_limits<TSI32>::max()));
+    m_pAdmin->Process();
+    ASSERT_FALSE(m_pAdmin->IsDirty());
+
+    TSU32 u32Found = 0;
+    EXPECT_TRUE(m_pAdmin->FindProperty(bCString("property_monsters_killed"), u32Found));
+    EXPECT_EQ(u32Found, 0x10000003u);
+    EXPECT_FALSE(m_pAdmin->FindProperty(bCString("FirstKill"), u32Found)) << "an achievement is no counter";
+
+    struct SRefused
+    {
+        char const * pcCounter;
+        char const * pcWhy;
+    };
+    for (SRefused const & Case :
+         {SRefused{"PROPERTY_DISTANCE_WALKED", "a counter of another type"},
+          SRefused{"PROPERTY_NOTHING", "no such counter"}, SRefused{"PROPERTY_FULL", "a count at its largest"}})
+    {
+        EXPECT_EQ(m_pAdmin->CountUp(bCString(Case.pcCounter), bCString("FirstKill"), 1), -1) << Case.pcWhy;
+        EXPECT_FALSE(m_pAdmin->GetAchieved(7)) << Case.pcWhy;
+        EXPECT_FALSE(m_pAdmin->IsDirty()) << Case.pcWhy;
+    }
+
+    // The first kill achieves the first, not yet the tenth.
+    EXPECT_EQ(m_pAdmin->CountUp(bCString("PROPERTY_MONSTERS_KILLED"), bCString("FirstKill"), 1), 1);
+    EXPECT_EQ(m_pAdmin->CountUp(bCString("PROPERTY_MONSTERS_KILLED"), bCString("TenKills"), 10), 2);
+    EXPECT_TRUE(m_pAdmin->GetAchieved(7));
+    EXPECT_FALSE(m_pAdmin->GetAchieved(8));
+    for (TSI32 i = 3; i <= 11; ++i)
+        EXPECT_EQ(m_pAdmin->CountUp(bCString("PROPERTY_MONSTERS_KILLED"), bCString("TenKills"), 10), i);
+    EXPECT_EQ(m_pAdmin->CountUp(bCString("PROPERTY_MONSTERS_KILLED"), bCString("FirstKill"), 1), 12);
+    EXPECT_EQ(m_pAdmin->CountUp(bCString("PROPERTY_MONSTERS_KILLED"), bCString(), 1), 13) << "counts alone";
+    EXPECT_TRUE(m_pAdmin->GetAchieved(8));
+    EXPECT_EQ(m_pAdmin->GetAchievedCount(), 2u);
+    EXPECT_EQ(m_pAdmin->GetCreditsAchieved(), 55u) << "each achievement's credits once";
+
+    m_pAdmin->Process();
+    CAchievementAdminUnderTest Reader;
+    ASSERT_TRUE(Reader.OnReadAchievements(false));
+    TSI32 iKills = 0;
+    EXPECT_TRUE(Reader.GetProperty(0x10000003, iKills));
+    EXPECT_EQ(iKills, 13);
+    EXPECT_TRUE(Reader.GetAchieved(7));
+    EXPECT_TRUE(Reader.GetAchieved(8));
+    EXPECT_EQ(Reader.GetCreditsAchieved(), 55u);
 }
 
 TEST_F(Achievements, TheBodyRoundTripsACounterWithoutTypeHasNoValueBytes)

@@ -442,10 +442,26 @@ XDG_DATA_HOME=$work/bow KALDER_FRAMES=645 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$w
 # takes 120 of its 300 hit points (the sword's 20 and his strength), and a
 # power attack (the key held through the blow's power raise) takes twice
 # that and kills it: a monster dies (its rag doll), the player's side has
-# won one fight and the music fades back to the explore track.
-printf '700 expect music Music_Menue_Explore\n700 expect fights 0\n700 console goto Sample_Arena_Start\n702 expect position -3000 0 300 5\n702 spawn Sample_Skeleton 80\n704 expect health Sample_Skeleton 300\n704 equip It_Sword\n710 tap WeaponMode\n712 press SecondaryAction\n735 expect move PC_Hero Human_Parade\n740 release SecondaryAction\n760 press PrimaryAction\n762 release PrimaryAction\n770 expect move PC_Hero Human_SwordAttack\n785 expect move Sample_Skeleton Human_Parade\n800 expect music Music_Menue_Fight\n800 press PrimaryAction\n802 release PrimaryAction\n815 expect move Sample_Skeleton Human_Stumble\n840 expect health Sample_Skeleton 180\n870 press PrimaryAction\n885 expect move PC_Hero Human_SwordAttack\n890 release PrimaryAction\n910 expect health Sample_Skeleton 180\n930 expect health Sample_Skeleton 0\n930 expect task Sample_Skeleton ZS_RagDollDead\n930 expect fights 1\n990 expect music Music_Menue_Explore\n' >"$work/arena.play"
-XDG_DATA_HOME=$work/arena KALDER_FRAMES=995 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/arena.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
-[ $rc -eq 0 ] || fail "the arena's fight: exit code $rc: $(grep 'kalder:' "$work/err")"
+# won one fight and the music fades back to the explore track. It was his
+# first monster: the achievement of the first kill is achieved and its
+# counter counts one. His sword put away, he uses the body the focus finds:
+# he takes its bone (and its gold), and the game is saved.
+printf '700 expect music Music_Menue_Explore\n700 expect fights 0\n700 console goto Sample_Arena_Start\n702 expect position -3000 0 300 5\n702 spawn Sample_Skeleton 80\n704 expect health Sample_Skeleton 300\n704 equip It_Sword\n710 tap WeaponMode\n712 press SecondaryAction\n735 expect move PC_Hero Human_Parade\n740 release SecondaryAction\n760 press PrimaryAction\n762 release PrimaryAction\n770 expect move PC_Hero Human_SwordAttack\n785 expect move Sample_Skeleton Human_Parade\n800 expect music Music_Menue_Fight\n800 press PrimaryAction\n802 release PrimaryAction\n815 expect move Sample_Skeleton Human_Stumble\n840 expect health Sample_Skeleton 180\n870 press PrimaryAction\n885 expect move PC_Hero Human_SwordAttack\n890 release PrimaryAction\n910 expect health Sample_Skeleton 180\n930 expect health Sample_Skeleton 0\n930 expect task Sample_Skeleton ZS_RagDollDead\n930 expect fights 1\n990 expect music Music_Menue_Explore\n990 expect achievement FirstKill done\n990 expect achievement PROPERTY_MONSTERS_KILLED 1\n1000 tap WeaponMode\n1060 expect task PC_Hero PS_Normal\n1060 expect focus default Sample_Skeleton\n1061 press PrimaryAction\n1063 release PrimaryAction\n1200 expect item It_Bone 1\n1200 save run\n' >"$work/arena.play"
+# Two runs save the same bytes but for the creation time: the skeleton the
+# script spawned is saved under an identifier made from its step.
+for run in arena arena2; do
+  XDG_DATA_HOME=$work/$run KALDER_FRAMES=1205 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/arena.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
+  [ $rc -eq 0 ] || fail "the arena's fight ($run): exit code $rc: $(grep 'kalder:' "$work/err")"
+done
+save_differences "$work/arena/Kalder/Save/run.save" "$work/arena2/Kalder/Save/run.save" >"$work/diff"
+[ ! -s "$work/diff" ] || fail "the arena's two saves differ outside the creation time: $(head -5 "$work/diff" | tr '\n' ' ')"
+# The save made after the fight loads with the fight won (the body is
+# saved with its record of it), the bone in the player's inventory, and the
+# achievement still achieved (the user's progress file, beside the saves).
+printf '280 expect fights 1\n280 expect task Sample_Skeleton ZS_RagDollDead\n280 expect item It_Bone 1\n280 expect achievement FirstKill done\n280 expect achievement PROPERTY_MONSTERS_KILLED 1\n' >"$work/arena_loaded.play"
+out=$(XDG_DATA_HOME=$work/arena KALDER_FRAMES=300 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/arena_loaded.play KALDER_LOAD=run "$program" -nomenu 2>"$work/err"); rc=$?
+[ $rc -eq 0 ] || fail "the arena's save loaded: exit code $rc: $(grep 'kalder:' "$work/err")"
+echo "$out" | grep -q ', fights 1 won, ' || fail "the arena's save loaded: '$out'"
 # The pond behind the start: the player walking backward into its shallow
 # water splashes (the small splash of the water: one effect more, its sound
 # playing), and its ring on the surface starts (the ring emitter is made
@@ -660,6 +676,9 @@ done <<'EOF_CASES'
 200 expect fights 1|line 1: frame 200: expected fights 1 won, found 0
 200 equip It_Sample_Letter|line 1: frame 200: the player carries no "It_Sample_Letter" to equip
 200 expect tutorial quicksave|line 1: frame 200: expected tutorial quicksave running, found none of its 4 events
+200 expect achievement Hidden done|line 1: frame 200: expected achievement Hidden done, found not achieved
+200 expect achievement PROPERTY_WOLVES_KILLED 1|line 1: frame 200: expected achievement PROPERTY_WOLVES_KILLED 1, found 0
+200 expect achievement PROPERTY_DISTANCE_WALKED 0|line 1: frame 200: expected achievement PROPERTY_DISTANCE_WALKED 0, found no such counter of whole numbers
 EOF_CASES
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/bad.play"
@@ -736,6 +755,10 @@ x wait|line 1: "x" is no frame number
 1 expect fights -1|line 1: expect fights takes the fights the player has won
 1 equip|line 1: equip takes an item template
 1 equip It_NoSuchThing|line 1: no item template "It_NoSuchThing"
+1 expect achievement FirstKill|line 1: expect achievement takes an achievement and done, or a counter and its count
+1 expect achievement FirstKill -1|line 1: expect achievement takes an achievement and done, or a counter and its count
+1 expect achievement NoSuchAchievement done|line 1: no achievement "NoSuchAchievement"
+1 expect achievement NoSuchCounter 0|line 1: no achievement counter "NoSuchCounter"
 EOF_CASES
 # The sky: the world's dome is drawn every frame, one strip of 1,534
 # primitives. Rain: the valley's climate begins again from the sample's rain
@@ -814,7 +837,7 @@ echo "$out" | grep -q ', page Game+Inventory$' || fail "the inventory run's page
 mkdir -p "$work/chores"
 out=$(XDG_DATA_HOME=$work/chores KALDER_FRAMES=5000 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village.play "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "the chores run: exit code $rc: $(grep 'kalder:' "$work/err")"
-echo "$out" | grep -Eq '^kalder: 5000 frames, .*, infos told 5, quests 2 succeeded, 1 running, player items 45, level [0-9]+, fights 1 won, day 1 20:13, ' ||
+echo "$out" | grep -Eq '^kalder: 5000 frames, .*, infos told 5, quests 2 succeeded, 1 running, player items 61, level [0-9]+, fights 1 won, day 1 20:13, ' ||
   fail "the chores run's summary: '$out'"
 
 [ $failures -eq 0 ] && echo "all program cases passed"

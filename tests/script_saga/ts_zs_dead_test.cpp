@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
+#include "game/music/ts_achievementadmin.h"
 #include "platform/script/ts_psparty.h"
 #include "platform/script/ts_psroutine.h"
 #include "platform/script/ts_psskills.h"
+#include "platform/script/ts_scriptachievement.h"
 #include "platform/script/ts_scriptfocus.h"
 #include "script_saga/ts_reactiontesting.h"
 
@@ -100,6 +102,51 @@ TEST_F(Death, KillRecordsTheDeath)
     EXPECT_EQ(Logged("StartEffect"), std::vector<std::string>{"StartEffect:Wolf:eff_creature_Wolf_die_01"});
     EXPECT_TRUE(CallsOf("GiveXP").empty()) << "not the player's side";
     EXPECT_FALSE(Npc(Wolf)->GetDefeatedByPlayer());
+}
+
+// The achievements count the monsters the player kills: a human he kills,
+// or a monster another kills, leaves the counter alone; his first monster
+// counts one and achieves the first kill.
+TEST_F(Death, APlayersKillOfAMonsterCountsForTheAchievements)
+{
+    class CKillAchievements : public gCAchievementAdmin
+    {
+    public:
+        CKillAchievements()
+        {
+            gCAchievement & Record          = m_mapAchievements[4];
+            Record.AccessID()               = 4;
+            Record.AccessFriendlyName()     = Achievement::ms_pcFirstKill;
+            gSAchievementProperty & Counter = m_mapProperties[0x10000003];
+            Counter.m_u32ID                 = 0x10000003;
+            Counter.m_enuType               = gEPropertyType_Int32;
+            Counter.m_strFriendlyName       = Achievement::ms_pcMonstersKilled;
+        }
+        TSI32 Kills() const
+        {
+            TSI32 iKills = -1;
+            GetProperty(0x10000003, iKills);
+            return iKills;
+        }
+    };
+    auto * pAdmin = new CKillAchievements;
+    ASSERT_EQ(gCAchievementAdmin::GetInstance(), pAdmin);
+    Entity const Player = Hero(bCVector(0, 0, 300));
+    Entity const Hunter = Fighter("Hunter");
+    Entity const Human  = Victim("Victim");
+    Entity const Bones  = Victim("Bones", gESpecies_Skeleton);
+    Entity const Other  = Victim("Other", gESpecies_Skeleton);
+    for (Entity const & Monster : {Bones, Other})
+        Npc(Monster)->AccessDamageCalculationType() = gEDamageCalculationType_Monster;
+
+    EXPECT_EQ(Call("Kill", Player, Human), 1);
+    EXPECT_EQ(Call("Kill", Hunter, Other), 1);
+    EXPECT_EQ(pAdmin->Kills(), 0) << "a human, and a monster killed by another";
+    EXPECT_FALSE(pAdmin->GetAchieved(4));
+    EXPECT_EQ(Call("Kill", Player, Bones), 1);
+    EXPECT_EQ(pAdmin->Kills(), 1);
+    EXPECT_TRUE(pAdmin->GetAchieved(4));
+    pAdmin->ReleaseReference();
 }
 
 // Defeated by the player: 5 % of the maximum back, down, experience and

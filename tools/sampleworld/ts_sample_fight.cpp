@@ -1,15 +1,25 @@
 #include "ts_sample_fight.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+
 #include "bedrock/math/ts_matrix.h"
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/mesh/ts_mesh_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
+#include "engine/io/physical/ts_virtualfilesystem.h"
 #include "game/combat/ts_combatsystem_ps.h"
+#include "game/interaction/ts_interaction.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/layers/ts_dynamiclayer.h"
 #include "game/movement/ts_charactermovement_ps.h"
+#include "game/music/ts_achievementadmin.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
@@ -103,6 +113,15 @@ namespace
         pUse->AccessEnterROIScript().Clear();
         pUse->AccessExitROIScript().Clear();
         pUse->AccessFocusPriorityScript().Clear();
+        // Dead, its body is the player's to use: the skeleton's test puts
+        // its plunder (a bone always, and a drawn row) into the body once,
+        // and the use takes everything there without the loot page.
+        auto * pLoot        = static_cast<gCInteraction *>(gCInteraction::CreateObject());
+        pLoot->AccessType() = gEInteractionType_Interact_Player;
+        pLoot->SetCanInteractScript(eCScriptProxyScript(bCString("CanInteract_Player_Skeleton")));
+        pLoot->SetInteractScript(gCScriptProxyAIFunction(bCString("Interact_Player_AutoLoot")));
+        pUse->AddInteraction(pLoot);
+        pLoot->ReleaseReference();
         bDone = pTemplate->AddPropertySet(pUse) && bDone;
         pUse->ReleaseReference();
         // What the camera sees of it: the villagers' figure.
@@ -117,10 +136,128 @@ namespace
         pRoot->ReleaseReference();
         return bDone;
     }
+
+    // The sample's achievements, as the raw achievement project holds them
+    // (the game imports it when its compiled library is missing): texts in
+    // the string list by number, the images by number, the achievements
+    // naming both, and the counters by their "0x" identifiers (below the
+    // list's next number in their low half).
+    struct SArenaAchievement
+    {
+        char const * m_pcName;
+        TSU32        m_u32Credits;
+        bool         m_bShowUnachieved;
+        char const * m_pcTitle;
+        char const * m_pcDescription;
+    };
+    SArenaAchievement const g_arrArenaAchievements[] = {
+        {"FirstSteps", 10, true, "Erste Schritte", "Verlasse das Dorf zum ersten Mal."},
+        {"Wellkeeper", 25, true, "Brunnenwart", "Sprich mit dem Wirt am Brunnen."},
+        {"Hidden", 50, false, "Im Schatten", "Finde das verborgene Lager."},
+        // The arena's: the skeleton is the first monster a player kills.
+        {"FirstKill", 15, true, "Erstes Blut", "Besiege dein erstes Ungeheuer."},
+    };
+    struct SArenaCounter
+    {
+        char const * m_pcID;
+        TSU32        m_u32Size;
+        bool         m_bDecimals;
+        char const * m_pcName;
+    };
+    SArenaCounter const g_arrArenaCounters[] = {
+        {"0x10000001", 4, false, "PROPERTY_WOLVES_KILLED"},
+        {"0x50000002", 8, true, "PROPERTY_DISTANCE_WALKED"},
+        {"0x10000003", 4, false, "PROPERTY_MONSTERS_KILLED"},
+    };
+    char const * const g_pcArenaAchievementProject = "#K4:/Data/raw/library/achievement/KalderAchievements.xlast";
+    char const * const g_pcArenaAchievementStrings = "#K4:/Data/raw/strings/achievements.csv";
+    char const * const g_pcArenaAchievementImages  = "#K4:/Data/raw/panelkit/imagelists/IMC_Achievements.ximc";
+
+    std::string ArenaAchievementProject()
+    {
+        std::string strText = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<AchievementProject>\n"
+                              "  <GameConfigProject>\n    <LocalizedStrings nextId=\"" +
+                              std::to_string(2 * std::size(g_arrArenaAchievements)) + "\">\n";
+        std::string strImages, strRecords;
+        TSU32       u32Text = 0, u32Number = 1;
+        for (SArenaAchievement const & Record : g_arrArenaAchievements)
+        {
+            std::string const strBase = std::string("ACH_") + Record.m_pcName;
+            for (char const * pcText : {Record.m_pcTitle, Record.m_pcDescription})
+                strText += "      <LocalizedString id=\"" + std::to_string(u32Text++) + "\" friendlyName=\"" + strBase +
+                           (pcText == Record.m_pcTitle ? "_Name" : "_Desc") +
+                           "\">\n        <Translation locale=\"de-DE\">" + pcText + "</Translation>\n" +
+                           "      </LocalizedString>\n";
+            char acImage[8];
+            std::snprintf(acImage, sizeof(acImage), "%02u", u32Number);
+            strImages += "      <Image id=\"" + std::to_string(u32Number) + "\" friendlyName=\"ach_" + acImage +
+                         "\">\n        <Path>Textures\\GUI\\Ach_" + acImage + ".png</Path>\n      </Image>\n";
+            std::string const strTitle = std::to_string(u32Text - 2), strDesc = std::to_string(u32Text - 1);
+            strRecords += "      <Achievement id=\"" + std::to_string(u32Number) + "\" friendlyName=\"" +
+                          Record.m_pcName + "\" cred=\"" + std::to_string(Record.m_u32Credits) + "\" imageId=\"" +
+                          std::to_string(u32Number) + "\" titleStringId=\"" + strTitle + "\" descriptionStringId=\"" +
+                          strDesc + "\" unachievedStringId=\"" + strDesc + "\" showUnachieved=\"" +
+                          (Record.m_bShowUnachieved ? "true" : "false") + "\"/>\n";
+            ++u32Number;
+        }
+        strText += "    </LocalizedStrings>\n    <Images>\n" + strImages + "    </Images>\n    <Achievements>\n" +
+                   strRecords + "    </Achievements>\n    <Properties nextId=\"" +
+                   std::to_string(std::size(g_arrArenaCounters) + 1) + "\">\n";
+        for (SArenaCounter const & Counter : g_arrArenaCounters)
+        {
+            strText += std::string("      <Property id=\"") + Counter.m_pcID + "\" dataSize=\"" +
+                       std::to_string(Counter.m_u32Size) + "\" friendlyName=\"" + Counter.m_pcName + "\"";
+            strText += Counter.m_bDecimals ? ">\n        <Format decimals=\"2\"/>\n      </Property>\n" : "/>\n";
+        }
+        return strText + "    </Properties>\n  </GameConfigProject>\n</AchievementProject>\n";
+    }
+
+    // The raw files under their physical paths; false when one could not
+    // be written or removed.
+    bool ArenaPhysical(char const * a_pcPath, std::filesystem::path & a_Path)
+    {
+        bCString strPath(a_pcPath);
+        if (!eCVirtualFileSystem::GetInstance().MakeAbsPhysicalPath(strPath))
+            return false;
+        a_Path = std::filesystem::path(strPath.GetText());
+        return true;
+    }
+
+    // The admin's own import, which writes the string table and image
+    // collection of the project it reads (only where they are missing).
+    class CArenaAchievementImport : public gCAchievementAdmin
+    {
+    public:
+        using gCAchievementAdmin::OnImportAchievements;
+    };
+
+    // The project, then its string table and image collection made anew
+    // from it by the game's import (the old ones removed first, since the
+    // import never writes over them).
+    bool ArenaWriteAchievements()
+    {
+        std::filesystem::path Project, Strings, Images;
+        if (!ArenaPhysical(g_pcArenaAchievementProject, Project) ||
+            !ArenaPhysical(g_pcArenaAchievementStrings, Strings) || !ArenaPhysical(g_pcArenaAchievementImages, Images))
+            return false;
+        std::error_code Error;
+        std::filesystem::create_directories(Project.parent_path(), Error);
+        {
+            std::ofstream Out(Project, std::ios::binary | std::ios::trunc);
+            Out << ArenaAchievementProject();
+            if (!Out)
+                return false;
+        }
+        std::filesystem::remove(Strings, Error);
+        std::filesystem::remove(Images, Error);
+        CArenaAchievementImport Import;
+        return Import.OnImportAchievements();
+    }
 } // namespace
 
 bool g_AddSampleArena(gCDynamicLayer & a_Layer)
 {
-    bool const bPlaced = ArenaPlace(a_Layer, g_pcSampleArenaStartName, g_fArenaZ, 0.0f) != nullptr;
-    return ArenaWriteMonsterTemplate() && bPlaced;
+    bool const bPlaced       = ArenaPlace(a_Layer, g_pcSampleArenaStartName, g_fArenaZ, 0.0f) != nullptr;
+    bool const bAchievements = ArenaWriteAchievements();
+    return ArenaWriteMonsterTemplate() && bAchievements && bPlaced;
 }

@@ -7,7 +7,12 @@
 // "Sample_Skeleton", which a play script spawns in front of him: a skeleton
 // that fights with a human's moves (the "Human" combat species, his fists),
 // whose hit points last three of the hero's blows and whose death is a
-// monster's (it falls dead, not down). It carries gold. Placed in the world
+// monster's (it falls dead, not down). It carries gold, and its body, used
+// by the player, gives him that and a skeleton's plunder (a bone always).
+// The sample's achievements are written here too: the raw achievement
+// project, with the string table and image collection the game's import
+// makes of it; its "FirstKill" is the first monster killed, counted in
+// "PROPERTY_MONSTERS_KILLED". Placed in the world
 // from the start, its routine would run among the villagers' from the
 // first frame and take random numbers from their choices; spawned, it
 // joins the game when the fight begins. True when the template was saved.

@@ -566,9 +566,9 @@ namespace
             TSU32        m_u32Dark;
         };
         SAchievementImage const arrAchievementImages[] = {
-            {"ach_01._ximg", 0xFFE0B040u, 0xFFB08020u},         {"ach_02._ximg", 0xFF40A0E0u, 0xFF2070B0u},
-            {"ach_03._ximg", 0xFF60C060u, 0xFF309030u},         {"img_secret._ximg", 0xFF505050u, 0xFF303030u},
-            {"img_unachieved._ximg", 0xFF909090u, 0xFF707070u},
+            {"ach_01._ximg", 0xFFE0B040u, 0xFFB08020u},     {"ach_02._ximg", 0xFF40A0E0u, 0xFF2070B0u},
+            {"ach_03._ximg", 0xFF60C060u, 0xFF309030u},     {"ach_04._ximg", 0xFFC04040u, 0xFF902020u},
+            {"img_secret._ximg", 0xFF505050u, 0xFF303030u}, {"img_unachieved._ximg", 0xFF909090u, 0xFF707070u},
         };
         for (SAchievementImage const & Picture : arrAchievementImages)
             bImages = WriteCheckerImage(Picture.m_pcName, Picture.m_u32Light, Picture.m_u32Dark, 64) && bImages;
@@ -1325,6 +1325,8 @@ namespace
         // the courier hands over.
         {"It_Sample_ShedKey", gEItemCategory_Misc, gEItemUseType_None, 5},
         {"It_Sample_Letter", gEItemCategory_Written, gEItemUseType_None, 2, "paper"},
+        // What the arena's skeleton always leaves in its body.
+        {"It_Bone", gEItemCategory_Misc, gEItemUseType_None, 3},
     };
     constexpr size_t   g_uSwordItem                                          = 1;
     constexpr size_t   g_uShedKeyItem                                        = 2;
