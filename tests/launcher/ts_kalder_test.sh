@@ -607,6 +607,9 @@ echo "$out" | grep -q '^kalder: 101 frames' || fail "a failed expectation did no
 # trader's trade stacks with his 20 arrows; the elder's key lies in a stack
 # of his own, which no trade counts.
 # The far trees' billboard mesh is drawn in one draw of its render context.
+# The chest holds its five items in three stacks and no written view shows a
+# document; a book is used only from the open inventory page, and only by a
+# player who carries it.
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/fail.play"
   out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=300 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/fail.play "$program" -nomenu 2>"$work/err"); rc=$?
@@ -660,6 +663,11 @@ done <<'EOF_CASES'
 200 expect fights 1|line 1: frame 200: expected fights 1 won, found 0
 200 equip It_Sample_Letter|line 1: frame 200: the player carries no "It_Sample_Letter" to equip
 200 expect tutorial quicksave|line 1: frame 200: expected tutorial quicksave running, found none of its 4 events
+200 expect inventory Sample_Chest 4|line 1: frame 200: expected inventory Sample_Chest holding 4 items, found 5 in 3 stacks
+200 expect inventory Sample_Nobody 0|line 1: frame 200: expected inventory Sample_Nobody holding 0 items, found no entity of that name with an inventory
+200 expect written It_Sample_Book|line 1: frame 200: expected written It_Sample_Book shown, found none
+200 use It_Sample_Book|line 1: frame 200: the Inventory page is not open
+170 page Inventory\n200 use It_Sample_Book|line 2: frame 200: the player carries no "It_Sample_Book" to use
 EOF_CASES
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/bad.play"
@@ -736,6 +744,12 @@ x wait|line 1: "x" is no frame number
 1 expect fights -1|line 1: expect fights takes the fights the player has won
 1 equip|line 1: equip takes an item template
 1 equip It_NoSuchThing|line 1: no item template "It_NoSuchThing"
+1 use|line 1: use takes an item template
+1 use It_NoSuchThing|line 1: no item template "It_NoSuchThing"
+1 expect inventory Sample_Chest|line 1: expect inventory takes an entity and the items its inventory holds
+1 expect inventory Sample_Chest -1|line 1: expect inventory takes an entity and the items its inventory holds
+1 expect written|line 1: expect written takes the item template whose document is shown, or none
+1 expect written It_NoSuchThing|line 1: no item template "It_NoSuchThing"
 EOF_CASES
 # The sky: the world's dome is drawn every frame, one strip of 1,534
 # primitives. Rain: the valley's climate begins again from the sample's rain
