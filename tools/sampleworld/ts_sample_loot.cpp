@@ -96,8 +96,11 @@ namespace
         pMesh->SetMeshFileName(bCString(pcMesh));
         bool bDone = a_Chest.AddPropertySet(pMesh);
         pMesh->ReleaseReference(); // the entity holds its own reference
-        // Where its user stands to open it: the marker's place. A pose
-        // looks out from the object (its user is turned round to face it).
+        // Where its user stands to open it: the marker's place, so that the
+        // walk of the chest's use ends where the player already stands (a
+        // script's walk does not move the player: his movement follows his
+        // keys). A pose looks out from the object; its user is turned round
+        // to face it, and the walk waits until he does.
         auto *             pStand = static_cast<gCNavOffset_PS *>(gCNavOffset_PS::CreateObject());
         bCQuaternion const quatFacing(0.0f, 1.0f, 0.0f, 0.0f);
         pStand->AccessOffsetPose().Add(bCMotion(bCVector(0.0f, 0.0f, g_fLootStepZ - g_fLootChestZ), quatFacing));

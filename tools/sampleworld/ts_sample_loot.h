@@ -2,10 +2,10 @@
 #define TS_SAMPLE_LOOT_H_INCLUDED
 
 // The sample's chest in the village's south-east corner, off its paths: a
-// chest "Sample_Chest" without a lock that the
-// player opens with the chest's scripts (walk, kneel, open, the HUD's loot
-// page), holding three candles, a silver ring and a book; the marker
-// "Sample_ChestStep" before it (the console's goto takes the player there,
+// chest "Sample_Chest" without a lock that the player opens with the
+// chest's scripts (walk, kneel, open, the HUD's loot page), holding three
+// candles, a silver ring and a book; the marker "Sample_ChestStep" before
+// it, where its user stands (the console's goto takes the player there,
 // facing the chest). The book "It_Sample_Book" is read from the inventory
 // page: its use shows it on the page's written view as an opened double
 // page (its texts are the "document" table's, ts_sampleloc.cpp).
