@@ -51,6 +51,7 @@
 #include "game/hud/controls/ts_dialoglistctrl2.h"
 #include "game/hud/controls/ts_inventorylist.h"
 #include "game/hud/controls/ts_savegamelistctrl2.h"
+#include "game/hud/controls/ts_writtenstatic2.h"
 #include "game/hud/ts_huddialog2.h"
 #include "game/hud/ts_hudfilemanager.h"
 #include "game/hud/ts_hudmodule2.h"
@@ -63,6 +64,7 @@
 #include "game/input/ts_actionadmin.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
+#include "game/inventory/ts_book_ps.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/inventory/ts_item_ps.h"
 #include "game/music/ts_achievementadmin.h"
@@ -401,6 +403,122 @@ namespace
             return "the list not drawn since it was bound";
         return pList->GetItemCount() == a_iRows ? std::string() : std::to_string(pList->GetItemCount()) + " rows";
     }
+
+    // The player's stack of the template clicked in the inventory list of
+    // the open Inventory page, as a player's click on its row reaches the
+    // game: the list's click script with the list's owner and the stack.
+    // Empty when the script was called, else why not.
+    std::string PlayUse(std::string const & a_strTemplate)
+    {
+        gCHudSystem2 * const pHud     = gCHudModule2::GetSystem();
+        gCSession * const    pSession = gCSession::GetInstance();
+        eCDynamicEntity *    pPlayer  = pSession ? pSession->GetPlayer() : nullptr;
+        if (!pHud || !pHud->IsVisible(gEHudPage_Inventory))
+            return "the Inventory page is not open";
+        gCInventoryList * pList = PlayFindInventoryList(pHud->FindPage(gEHudPage_Inventory));
+        if (!pList || !pPlayer || pList->GetBoundOwner() != pPlayer)
+            return "the Inventory page has no list of the player's items";
+        gCInventory_PS *         pInventory = pList->GetBoundInventory();
+        eCTemplateEntity const * pTemplate  = pSession->GetTemplate(bCString(a_strTemplate.c_str()));
+        TSI32                    iStack     = -1;
+        for (TSI32 i = 0; pInventory && pTemplate && i < pInventory->GetStackCount() && iStack < 0; ++i)
+            if (gCInventoryStack const * pStack = pInventory->GetStack(i);
+                pStack && pStack->GetTemplate().GetEntity() == pTemplate && pInventory->GetAmount(i) > 0)
+                iStack = i;
+        if (iStack < 0)
+            return "the player carries no \"" + a_strTemplate + "\" to use";
+        if (pList->GetRowOfStack(iStack) < 0)
+            return "the list shows no row of \"" + a_strTemplate + "\"";
+        if (!pList->AccessOnItemClick().IsScriptValid())
+            return "the list names no click script";
+        pList->AccessOnItemClick().CallScript(pPlayer, nullptr, iStack);
+        return std::string();
+    }
+
+    // The written views below the window (depth first), visible or not.
+    void PlayCollectWritten(eCGuiWindow2 * a_pWindow, std::vector<gCWrittenStatic2 *> & a_arrViews)
+    {
+        for (eCGuiWindow2 * pChild = a_pWindow ? a_pWindow->GetFirstChild() : nullptr; pChild;
+             pChild                = pChild->GetNextSibling())
+        {
+            if (pChild->IsKindOf(&gCWrittenStatic2::GetThisType()))
+                a_arrViews.push_back(static_cast<gCWrittenStatic2 *>(pChild));
+            PlayCollectWritten(pChild, a_arrViews);
+        }
+    }
+
+    // The header a written view draws for its document: the header of the
+    // book or letter component, as the string tables give it.
+    bCUnicodeString PlayWrittenHeader(eCEntity * a_pItem)
+    {
+        if (!a_pItem)
+            return bCUnicodeString();
+        if (auto const * pBook = static_cast<gCBook_PS const *>(a_pItem->GetPropertySet(eEPropertySetType_Book)))
+            return pBook->GetHeader().GetPlainText();
+        if (auto const * pLetter = static_cast<gCLetter_PS const *>(a_pItem->GetPropertySet(eEPropertySetType_Letter)))
+            return pLetter->GetHeader().GetPlainText();
+        return bCUnicodeString();
+    }
+
+    // What the written views of the open HUD pages show: empty when one
+    // shows the item of the template (visible, with a header that the
+    // string tables hold) and no other shows anything, or, for "none",
+    // when none shows a document; else what was found.
+    std::string PlayCheckWritten(std::string const & a_strTemplate)
+    {
+        gCHudSystem2 * const pHud = gCHudModule2::GetSystem();
+        if (!pHud)
+            return "no HUD";
+        std::vector<std::string> arrShown;
+        std::string              strFault;
+        for (TSI32 i = gEHudPage_Game; i < gEHudPage_Count; ++i)
+        {
+            gEHudPage const enuPage = static_cast<gEHudPage>(i);
+            if (!pHud->IsVisible(enuPage))
+                continue;
+            std::vector<gCWrittenStatic2 *> arrViews;
+            PlayCollectWritten(pHud->FindPage(enuPage), arrViews);
+            for (gCWrittenStatic2 * pView : arrViews)
+            {
+                eCEntity * pItem = pView->GetWrittenItem().GetEntity();
+                if (!pItem)
+                    continue;
+                arrShown.emplace_back(pItem->GetName().GetText());
+                if (!pView->IsVisible())
+                    strFault = arrShown.back() + " held by a hidden view";
+                else if (PlayWrittenHeader(pItem).IsEmpty())
+                    strFault = arrShown.back() + " without a header text";
+            }
+        }
+        std::string strFound;
+        for (std::string const & strShown : arrShown)
+            strFound += (strFound.empty() ? "" : ", ") + strShown;
+        if (strFound.empty())
+            strFound = "none";
+        if (a_strTemplate == "none")
+            return arrShown.empty() ? std::string() : strFound;
+        if (arrShown.size() != 1 || arrShown[0] != a_strTemplate)
+            return strFound;
+        return strFault;
+    }
+
+    // The items the entity's inventory holds, every stack counted.
+    std::string PlayCheckInventory(std::string const & a_strEntity, TSI32 a_iItems)
+    {
+        eCSceneAdmin * const   pScene  = eCSceneAdmin::GetInstance();
+        eCEntity const * const pEntity = pScene ? pScene->GetEntityByName(bCString(a_strEntity.c_str())) : nullptr;
+        auto const *           pInventory =
+            pEntity ? static_cast<gCInventory_PS const *>(pEntity->GetPropertySet(eEPropertySetType_Inventory))
+                              : nullptr;
+        if (!pInventory)
+            return "no entity of that name with an inventory";
+        TSI32 iItems = 0;
+        for (TSI32 i = 0; i < pInventory->GetStackCount(); ++i)
+            iItems += pInventory->GetAmount(i);
+        return iItems == a_iItems
+                   ? std::string()
+                   : std::to_string(iItems) + " in " + std::to_string(pInventory->GetStackCount()) + " stacks";
+    }
 } // namespace
 
 TSBool aCPlayScript::Load(std::string const & a_strPath, std::string & a_strError)
@@ -652,11 +770,19 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_strName   = a_arrWords[2];
         return TSTrue;
     }
+    if (strAction == "use")
+    {
+        if (!Needs(1, "an item template"))
+            return TSFalse;
+        a_Step.m_enuAction = EAction_Use;
+        a_Step.m_strName   = a_arrWords[2];
+        return TSTrue;
+    }
     if (strAction != "expect")
     {
         a_strError = strAt + "unknown action \"" + strAction +
                      "\" (press, release, tap, turn, wait, save, spray, weather, spawn, console, page, slide, "
-                     "shot, click, choose, equip or expect)";
+                     "shot, click, choose, equip, use or expect)";
         return TSFalse;
     }
     a_Step.m_enuAction        = EAction_Expect;
@@ -1070,6 +1196,30 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_iValue    = a_arrWords[4] == "done" ? -1 : static_cast<TSI32>(i64Count);
         return TSTrue;
     }
+    if (strWhat == "inventory")
+    {
+        TSI64 i64Items = 0;
+        if (uArgs != 3 || !PlayParseInteger(a_arrWords[4], 0, 0x7FFFFFFF, i64Items) || a_arrWords[4][0] == '+')
+        {
+            a_strError = strAt + "expect inventory takes an entity and the items its inventory holds";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Inventory;
+        a_Step.m_strName   = a_arrWords[3];
+        a_Step.m_iValue    = static_cast<TSI32>(i64Items);
+        return TSTrue;
+    }
+    if (strWhat == "written")
+    {
+        if (uArgs != 2)
+        {
+            a_strError = strAt + "expect written takes the item template whose document is shown, or none";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Written;
+        a_Step.m_strName   = a_arrWords[3];
+        return TSTrue;
+    }
     if (strWhat == "tutorial")
     {
         if (uArgs != 2)
@@ -1279,6 +1429,7 @@ TSBool aCPlayScript::Resolve(std::string & a_strError)
             break;
         }
         case EAction_Equip:
+        case EAction_Use:
             if (!eCArchiveManager::GetInstance().GetFile(strName + eCTemplateEntity::GetFileExt()).IsValid())
             {
                 a_strError = strAt + "no item template \"" + Step.m_strName + "\"";
@@ -1317,6 +1468,12 @@ TSBool aCPlayScript::Resolve(std::string & a_strError)
                                  Step.m_strName + "\"";
                     return TSFalse;
                 }
+            }
+            if (Step.m_enuExpect == EExpect_Written && Step.m_strName != "none" &&
+                !eCArchiveManager::GetInstance().GetFile(strName + eCTemplateEntity::GetFileExt()).IsValid())
+            {
+                a_strError = strAt + "no item template \"" + Step.m_strName + "\"";
+                return TSFalse;
             }
             if (Step.m_enuExpect == EExpect_Info && !(pInfos && pInfos->GetInfoPS(strName)))
             {
@@ -1728,6 +1885,10 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
         return PlayCheckLoadList(a_Step.m_iValue, a_Step.m_strName);
     case EExpect_ListRows:
         return PlayCheckListRows(a_Step.m_strName, a_Step.m_iValue);
+    case EExpect_Inventory:
+        return PlayCheckInventory(a_Step.m_strName, a_Step.m_iValue);
+    case EExpect_Written:
+        return PlayCheckWritten(a_Step.m_strName);
     case EExpect_Skill:
     {
         gCSession *       pSession = gCSession::GetInstance();
@@ -2060,6 +2221,17 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             pSet->OnTrigger(pEntity, nullptr);
             break;
         }
+        case EAction_Use:
+        {
+            std::string const strRefused = PlayUse(Step.m_strName);
+            if (!strRefused.empty())
+            {
+                m_bFailed    = TSTrue;
+                m_iExitCode  = 1;
+                m_strFailure = strAt + "frame " + std::to_string(a_u32Frame) + ": " + strRefused;
+            }
+            break;
+        }
         case EAction_Equip:
         {
             std::string const strRefused = PlayEquip(Step.m_strName);
@@ -2260,8 +2432,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             static_assert(std::size(s_arrWhat) == EExpect_Billboards + 1, "a name for every expectation");
             static char const * const s_arrWhatLater[] = {"cheat",  "credits",  "loadlist", "option",        "listrows",
                                                           "skill",  "questlog", "dialog",   "farbillboards", "music",
-                                                          "health", "fights",   "tutorial", "achievement"};
-            static_assert(std::size(s_arrWhatLater) == EExpect_Achievement - EExpect_Billboards,
+                                                          "health", "fights", "tutorial", "achievement", "inventory", "written"};
+            static_assert(std::size(s_arrWhatLater) == EExpect_Written - EExpect_Billboards,
                           "a name for every later expectation");
             char const * const pcWhat = Step.m_enuExpect <= EExpect_Billboards
                                             ? s_arrWhat[Step.m_enuExpect]
@@ -2373,6 +2545,10 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             }
             else if (Step.m_enuExpect == EExpect_Tutorial)
                 strExpected += " running";
+            else if (Step.m_enuExpect == EExpect_Inventory)
+                strExpected += " holding " + std::to_string(Step.m_iValue) + " items";
+            else if (Step.m_enuExpect == EExpect_Written)
+                strExpected = Step.m_strName == "none" ? std::string("none shown") : Step.m_strName + " shown";
             else
                 strExpected = PlayClockText(Step.m_iValue, static_cast<TSI32>(Step.m_arrValues[0])) + " within " +
                               std::to_string(static_cast<TSI32>(Step.m_arrValues[1])) + " minutes";

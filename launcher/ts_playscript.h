@@ -164,6 +164,21 @@
 //                   ("OnPlayerAssignStackKey"), which equips it; a player
 //                   without the item, or a drop the game refuses, ends the
 //                   run with exit code 1.
+//   use <template>  the player's stack of the item clicked in the list of
+//                   the open Inventory page as a player's click on its row
+//                   hands it to the game (the list's click script: a book
+//                   or letter is read); no open Inventory page, no such list
+//                   or row, or a player without the item ends the run with
+//                   exit code 1.
+//   expect inventory <entity> <items>     the entity's inventory holds that
+//                                         many items, all its stacks
+//                                         counted (0: it is empty);
+//   expect written <template>|none        a written view of an open HUD
+//                                         page shows the document of that
+//                                         item template (visible, its
+//                                         header found in the string
+//                                         tables) and no other view shows
+//                                         one (none: no view shows one).
 // Parsing checks the form of every line, Resolve the names against the
 // started game (bound keys, quests, items, infos, the templates of spawns
 // and the AI states of tasks), both before the first
@@ -197,7 +212,8 @@ public:
         EAction_Shot,
         EAction_Click,
         EAction_Choose,
-        EAction_Equip
+        EAction_Equip,
+        EAction_Use
     };
     enum EExpect : TSI32
     {
@@ -241,7 +257,9 @@ public:
         EExpect_Health,
         EExpect_Fights,
         EExpect_Tutorial,
-        EExpect_Achievement
+        EExpect_Achievement,
+        EExpect_Inventory,
+        EExpect_Written
     };
 
     struct SStep

@@ -553,6 +553,48 @@ TEST_F(InventoryTrade, TradingMovesSelectionsBothWaysAndThePlayerHearsOfIt)
     EXPECT_EQ(m_pTraderInventory->GetStackCount(), 2);
 }
 
+// Looting a chest takes what its stacks have selected, within the limits
+// its loot list gave them: a stack the list gave no limit stays, however
+// "take all" selects, and what is taken merges into the player's stacks of
+// the same item (each transfer reported with the player's stack index).
+TEST_F(InventoryTrade, LootingTakesTheChestsSelectionsWithinTheirLimits)
+{
+    m_pOwner->SetName(bCString("PC_Hero"));
+    gCInventory_PS &   Chest   = *m_pTraderInventory;
+    eCTemplateEntity * pCandle = MakeItem("It_Candle");
+    eCTemplateEntity * pRing   = MakeItem("It_Ring");
+    eCTemplateEntity * pBook   = MakeItem("It_Book");
+    m_pInventory->CreateItems(pCandle, 2, gEStackType_Normal);
+    Chest.CreateItems(pCandle, 3, gEStackType_Normal);
+    Chest.CreateItems(pRing, 1, gEStackType_Normal);
+    Chest.CreateItems(pBook, 1, gEStackType_Normal);
+    m_Scripts.m_arrChanges.clear();
+
+    // Before its list has set any limit, "take all" selects nothing.
+    Chest.SetMaxSelection();
+    EXPECT_TRUE(m_pInventory->LootSelections(&Chest));
+    EXPECT_EQ(Chest.GetStackCount(), 3);
+    EXPECT_EQ(m_pInventory->GetAmount(0), 2);
+    EXPECT_TRUE(m_Scripts.m_arrChanges.empty());
+
+    // The list limits every stack to its amount but the ring's.
+    Chest.SetMaxSelectLimit();
+    Chest.SetSelectLimit(1, 0, TSTrue);
+    Chest.SetMaxSelection();
+    EXPECT_TRUE(m_pInventory->LootSelections(&Chest));
+    ASSERT_EQ(Chest.GetStackCount(), 1);
+    EXPECT_EQ(Chest.GetStack(0)->GetTemplate().GetEntity(), pRing);
+    EXPECT_EQ(Chest.GetSelection(0), 0);
+    ASSERT_EQ(m_pInventory->GetStackCount(), 2) << "the candles join the player's own";
+    EXPECT_EQ(m_pInventory->GetAmount(0), 5);
+    EXPECT_EQ(m_pInventory->GetStack(1)->GetTemplate().GetEntity(), pBook);
+    EXPECT_EQ(m_pInventory->GetAmount(1), 1);
+    EXPECT_EQ(m_Scripts.m_arrChanges, (std::vector<std::pair<TSI32, TSI32>>{{0, 3}, {1, 1}}));
+
+    // A looter without a source takes nothing.
+    EXPECT_FALSE(m_pInventory->LootSelections(nullptr));
+}
+
 TEST_F(InventoryTrade, MoneyIsTheFirstGoldStackAndSettingItReportsTheChange)
 {
     m_pOwner->SetName(bCString("PC_Hero"));

@@ -28,13 +28,18 @@
 #include "engine/core/ts_timer.h"
 #include "game/combat/ts_damage_ps.h"
 #include "game/interaction/ts_clock_ps.h"
+#include "game/interaction/ts_interaction.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/interaction/ts_interactionadmin.h"
+#include "game/inventory/ts_book_ps.h"
+#include "game/inventory/ts_inventory_ps.h"
+#include "game/navigation/propertysets/ts_navoffset_ps.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_sectorpersistence_ps.h"
 #include "game/world/ts_worldeventsource.h"
 #include "platform/emfx/ts_emfx.h"
 #include "platform/fmod/ts_fmodcontrol.h"
+#include "tools/sampleworld/ts_sample_loot.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
 #include "ts_gametesting.h"
 
@@ -1038,4 +1043,58 @@ TEST_F(SampleWorld, TheFountainIsAnInteractiveObjectListedInTheProcessingRange)
     gCInteractionAdmin::gCIterator It(gEInteractionUseType_Fountain);
     ASSERT_TRUE(It.IsValid());
     EXPECT_EQ(*It, pUse);
+}
+
+// The sample's chest: the player's chest scripts on its one interaction, its
+// five items in three stacks, and the place its user stands to open it,
+// which is its marker's (the walk of the chest's use ends there at once),
+// facing it once the walk turns him round; its book carries the three texts
+// its written view draws.
+TEST_F(SampleWorld, TheChestHoldsItsItemsAndItsUserStandsOnItsMarker)
+{
+    gCWorld * pWorld = m_Game.App().StartWorld(bCString("Projects"), gCSession::GetDefaultWorldName());
+    ASSERT_NE(pWorld, nullptr);
+    eCSceneAdmin * pScene = eCSceneAdmin::GetInstance();
+    eCEntity *     pChest = pScene->GetEntityByName(bCString(g_pcSampleChestName));
+    eCEntity *     pStep  = pScene->GetEntityByName(bCString(g_pcSampleChestStepName));
+    ASSERT_NE(pChest, nullptr);
+    ASSERT_NE(pStep, nullptr);
+    auto * pUse = static_cast<gCInteraction_PS *>(pChest->GetPropertySet(eEPropertySetType_Interaction));
+    ASSERT_NE(pUse, nullptr);
+    EXPECT_EQ(static_cast<TSI32>(pUse->GetUseType()), gEInteractionUseType_Chest);
+    ASSERT_EQ(pUse->GetInteractionCount(), 1);
+    gCInteraction const * pInteraction = pUse->GetInteractionAt(0);
+    EXPECT_EQ(static_cast<TSI32>(pInteraction->GetType()), gEInteractionType_Interact_Player);
+    EXPECT_STREQ(pInteraction->GetCanInteractScript().GetScriptName().GetText(), "CanInteract_Player_Chest");
+    EXPECT_STREQ(pInteraction->GetPreInteractScript().GetScriptName().GetText(), "PreInteract_Player_Chest");
+    EXPECT_STREQ(pInteraction->GetInteractScript().GetScriptName().GetText(), "Interact_Player_Chest");
+
+    auto const * pInventory = static_cast<gCInventory_PS const *>(pChest->GetPropertySet(eEPropertySetType_Inventory));
+    ASSERT_NE(pInventory, nullptr);
+    ASSERT_EQ(pInventory->GetStackCount(), 3);
+    TSI32 iItems = 0;
+    for (TSI32 i = 0; i < pInventory->GetStackCount(); ++i)
+        iItems += pInventory->GetAmount(i);
+    EXPECT_EQ(iItems, 5);
+
+    auto const * pStand = static_cast<gCNavOffset_PS const *>(pChest->GetPropertySet(eEPropertySetType_NavOffset));
+    ASSERT_NE(pStand, nullptr);
+    ASSERT_EQ(pStand->GetOffsetPose().GetCount(), 1);
+    auto *         pChestPlace = static_cast<eCGeometryEntity *>(pChest);
+    auto *         pStepPlace  = static_cast<eCGeometryEntity *>(pStep);
+    bCVector const vecStand    = pChestPlace->GetWorldMatrix() * pStand->GetOffsetPose()[0].GetPosition();
+    EXPECT_NEAR((vecStand - pStepPlace->GetWorldPosition()).GetMagnitude(), 0.0f, 0.01f);
+    // A pose looks out from its object: turned round, it faces the chest.
+    bCVector const vecOut     = pStand->GetOffsetPose()[0].GetRotation().GetMatrix().GetZAxis();
+    bCVector const vecToChest = (pChestPlace->GetWorldPosition() - pStepPlace->GetWorldPosition()).GetNormalized();
+    EXPECT_NEAR(vecOut.GetDotProduct(vecToChest), -1.0f, 0.001f);
+
+    eCTemplateEntity const * pBook = gCSession::GetInstance()->GetTemplate(bCString(g_pcSampleBookName));
+    ASSERT_NE(pBook, nullptr);
+    auto const * pPages =
+        static_cast<gCBook_PS const *>(const_cast<eCTemplateEntity *>(pBook)->GetPropertySet(eEPropertySetType_Book));
+    ASSERT_NE(pPages, nullptr);
+    EXPECT_STREQ(pPages->GetHeader().GetID().GetText(), "BOOK_Sample_Chest_Header");
+    EXPECT_STREQ(pPages->GetLeftText().GetID().GetText(), "BOOK_Sample_Chest_Left");
+    EXPECT_STREQ(pPages->GetRightText().GetID().GetText(), "BOOK_Sample_Chest_Right");
 }

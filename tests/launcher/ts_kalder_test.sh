@@ -623,6 +623,9 @@ echo "$out" | grep -q '^kalder: 101 frames' || fail "a failed expectation did no
 # trader's trade stacks with his 20 arrows; the elder's key lies in a stack
 # of his own, which no trade counts.
 # The far trees' billboard mesh is drawn in one draw of its render context.
+# The chest holds its five items in three stacks and no written view shows a
+# document; a book is used only from the open inventory page, and only by a
+# player who carries it.
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/fail.play"
   out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=300 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/fail.play "$program" -nomenu 2>"$work/err"); rc=$?
@@ -679,6 +682,11 @@ done <<'EOF_CASES'
 200 expect achievement Hidden done|line 1: frame 200: expected achievement Hidden done, found not achieved
 200 expect achievement PROPERTY_WOLVES_KILLED 1|line 1: frame 200: expected achievement PROPERTY_WOLVES_KILLED 1, found 0
 200 expect achievement PROPERTY_DISTANCE_WALKED 0|line 1: frame 200: expected achievement PROPERTY_DISTANCE_WALKED 0, found no such counter of whole numbers
+200 expect inventory Sample_Chest 4|line 1: frame 200: expected inventory Sample_Chest holding 4 items, found 5 in 3 stacks
+200 expect inventory Sample_Nobody 0|line 1: frame 200: expected inventory Sample_Nobody holding 0 items, found no entity of that name with an inventory
+200 expect written It_Sample_Book|line 1: frame 200: expected written It_Sample_Book shown, found none
+200 use It_Sample_Book|line 1: frame 200: the Inventory page is not open
+170 page Inventory\n200 use It_Sample_Book|line 2: frame 200: the player carries no "It_Sample_Book" to use
 EOF_CASES
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/bad.play"
@@ -759,6 +767,12 @@ x wait|line 1: "x" is no frame number
 1 expect achievement FirstKill -1|line 1: expect achievement takes an achievement and done, or a counter and its count
 1 expect achievement NoSuchAchievement done|line 1: no achievement "NoSuchAchievement"
 1 expect achievement NoSuchCounter 0|line 1: no achievement counter "NoSuchCounter"
+1 use|line 1: use takes an item template
+1 use It_NoSuchThing|line 1: no item template "It_NoSuchThing"
+1 expect inventory Sample_Chest|line 1: expect inventory takes an entity and the items its inventory holds
+1 expect inventory Sample_Chest -1|line 1: expect inventory takes an entity and the items its inventory holds
+1 expect written|line 1: expect written takes the item template whose document is shown, or none
+1 expect written It_NoSuchThing|line 1: no item template "It_NoSuchThing"
 EOF_CASES
 # The sky: the world's dome is drawn every frame, one strip of 1,534
 # primitives. Rain: the valley's climate begins again from the sample's rain
@@ -827,17 +841,19 @@ printf '170 page Inventory\n172 expect listrows Inventory 4\n' >"$work/inventory
 out=$(XDG_DATA_HOME=$work/inventory KALDER_FRAMES=175 KALDER_FIXED_STEP_MS=20 KALDER_PLAY=$work/inventory.play "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "the inventory run: exit code $rc: $(grep 'kalder:' "$work/err")"
 echo "$out" | grep -q ', page Game+Inventory$' || fail "the inventory run's pages: '$out'"
-# The whole story (village.play to frame 5000): after the letter the talk
+# The whole story (village.play to frame 6100): after the letter the talk
 # (the scholar's errand, the courier's answer and the scholar's lesson:
 # five infos told, the letter and the scholar's books quests solved), the
 # fight in the arena (one fight won) and the chores: the player, put on the
 # step before the shed's locked door, opens it with the elder's key through
 # his swing-door use and walks through; his quick save starts the
-# tutorial's hint for it, which ends ten seconds later.
+# tutorial's hint for it, which ends ten seconds later. Then the chest: he
+# opens it, takes its five items from the Loot page (45 items become 50)
+# and reads its book from his inventory.
 mkdir -p "$work/chores"
-out=$(XDG_DATA_HOME=$work/chores KALDER_FRAMES=5000 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village.play "$program" -nomenu 2>"$work/err"); rc=$?
+out=$(XDG_DATA_HOME=$work/chores KALDER_FRAMES=6100 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village.play "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "the chores run: exit code $rc: $(grep 'kalder:' "$work/err")"
-echo "$out" | grep -Eq '^kalder: 5000 frames, .*, infos told 5, quests 2 succeeded, 1 running, player items 61, level [0-9]+, fights 1 won, day 1 20:13, ' ||
+echo "$out" | grep -Eq '^kalder: 6100 frames, .*, infos told 5, quests 2 succeeded, 1 running, player items 66, level [0-9]+, fights 1 won, day 1 20:16, ' ||
   fail "the chores run's summary: '$out'"
 
 [ $failures -eq 0 ] && echo "all program cases passed"

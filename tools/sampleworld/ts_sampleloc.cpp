@@ -34,6 +34,17 @@ namespace
         {"HUD2_Log_Loot", "<amount> x <name>"},
     };
 
+    // The written documents' texts: the chest's book.
+    SSampleText const g_arrDocumentTexts[] = {
+        {"BOOK_Sample_Chest_Header", "Notes of a traveller"},
+        {"BOOK_Sample_Chest_Left",
+         "I left the old road at the ford and followed the stream west. The village lies beyond the hill, "
+         "and its people keep a well."},
+        {"BOOK_Sample_Chest_Right",
+         "Whoever finds this chest may keep what it holds. The candles are for the dark nights, the ring for "
+         "luck."},
+    };
+
     // What every unprefixed key finds: the names of items and people and the
     // game's messages.
     SSampleText const g_arrNameTexts[] = {
@@ -45,6 +56,10 @@ namespace
         {"FO_It_RightFist", "Fist"},
         {"FO_It_Sample_ShedKey", "Key to the shed"},
         {"FO_It_Sample_Letter", "Letter to the elder"},
+        {"FO_It_Sample_Candle", "Candle"},
+        {"FO_It_Sample_SilverRing", "Silver ring"},
+        {"FO_It_Sample_Book", "Notes of a traveller"},
+        {"FO_Sample_Chest", "Chest"},
         {"FO_PC_Hero", "Hero"},
         {"FO_Sample_Elder", "The elder"},
         {"FO_Sample_Courier", "Courier"},
@@ -158,7 +173,8 @@ namespace
 bool g_WriteSampleLocalisation()
 {
     SSampleTable const arrTables[] = {MakeTable("info", g_arrInfoTexts), MakeTable("quest", g_arrQuestTexts),
-                                      MakeTable("hud2", g_arrHudTexts), MakeTable("names", g_arrNameTexts)};
+                                      MakeTable("hud2", g_arrHudTexts), MakeTable("document", g_arrDocumentTexts),
+                                      MakeTable("names", g_arrNameTexts)};
     std::string        strIni;
     bool               bDone = true;
     for (SSampleTable const & Table : arrTables)

@@ -122,6 +122,7 @@
 #include "platform/speedtree/ts_speedtree.h"
 #include "tools/sampleworld/ts_sample_autosave.h"
 #include "tools/sampleworld/ts_sample_chores.h"
+#include "tools/sampleworld/ts_sample_loot.h"
 #include "ts_sample_treebillboards.h"
 #include "winframe/ts_inifile.h"
 #include "winframe/ts_memorystream.h"
@@ -1459,6 +1460,7 @@ namespace
 
     void ReleaseItemTemplates()
     {
+        g_ReleaseSampleLootTemplates();
         ReleaseSingleTemplate(g_pSampleBowTemplate);
         ReleaseSingleTemplate(g_pSampleArrowTemplate);
         g_pSampleBowTemplate   = nullptr;
@@ -2374,6 +2376,8 @@ namespace
         AddWorkAndRestPlaces(a_Layer);
         AddTrader(a_Layer);
         g_AddSampleArena(a_Layer);
+        g_WriteSampleLootTemplates();
+        g_AddSampleLoot(a_Layer);
     }
 
     // A state graph of its own: the entity's default state, and the two

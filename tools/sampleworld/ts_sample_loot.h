@@ -1,0 +1,29 @@
+#ifndef TS_SAMPLE_LOOT_H_INCLUDED
+#define TS_SAMPLE_LOOT_H_INCLUDED
+
+// The sample's chest in the village's south-east corner, off its paths: a
+// chest "Sample_Chest" without a lock that the player opens with the
+// chest's scripts (walk, kneel, open, the HUD's loot page), holding three
+// candles, a silver ring and a book; the marker "Sample_ChestStep" before
+// it, where its user stands (the console's goto takes the player there,
+// facing the chest). The book "It_Sample_Book" is read from the inventory
+// page: its use shows it on the page's written view as an opened double
+// page (its texts are the "document" table's, ts_sampleloc.cpp).
+
+class gCDynamicLayer;
+
+extern char const * const g_pcSampleChestName;
+extern char const * const g_pcSampleChestStepName;
+extern char const * const g_pcSampleBookName;
+extern char const * const g_pcSampleCandleName;
+extern char const * const g_pcSampleRingName;
+
+// The chest's item templates (the candle, the ring and the book); true when
+// each was saved. They are kept until g_ReleaseSampleLootTemplates.
+bool g_WriteSampleLootTemplates();
+// The chest and its marker in the layer (after the templates are written);
+// false when one is missing.
+bool g_AddSampleLoot(gCDynamicLayer & a_Layer);
+void g_ReleaseSampleLootTemplates();
+
+#endif
