@@ -231,7 +231,8 @@ public:
         EExpect_Music,
         EExpect_Health,
         EExpect_Fights,
-        EExpect_Tutorial
+        EExpect_Tutorial,
+        EExpect_Subtitle
     };
 
     struct SStep

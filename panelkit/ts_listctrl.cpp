@@ -1110,7 +1110,8 @@ bool CRKListCtrl::WindowProc(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lPara
                 if (pHeader->code == HDN_DIVIDERDBLCLICKW || pHeader->code == HDN_DIVIDERDBLCLICKA)
                 {
                     *a_pResult = 0;
-                    Send(LVM_SETCOLUMNWIDTH, static_cast<TSU32>(pRecord->iItem), LVSCW_AUTOSIZE_USEHEADER);
+                    // The divider's column to its widest text.
+                    Send(LVM_SETCOLUMNWIDTH, static_cast<TSU32>(pRecord->iItem), LVSCW_AUTOSIZE);
                     return true;
                 }
                 if (pHeader->code == HDN_ITEMCLICKW || pHeader->code == HDN_ITEMCLICKA)

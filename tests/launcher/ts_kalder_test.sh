@@ -811,11 +811,21 @@ echo "$out" | grep -q ', page Game+Inventory$' || fail "the inventory run's page
 # step before the shed's locked door, opens it with the elder's key through
 # his swing-door use and walks through; his quick save starts the
 # tutorial's hint for it, which ends ten seconds later.
-mkdir -p "$work/chores"
-out=$(XDG_DATA_HOME=$work/chores KALDER_FRAMES=5000 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village.play "$program" -nomenu 2>"$work/err"); rc=$?
+mkdir -p "$work/chores" "$work/chores-shots"
+out=$(XDG_DATA_HOME=$work/chores KALDER_FRAMES=5000 KALDER_FIXED_STEP_MS=16 KALDER_SHOTS=$work/chores-shots KALDER_PLAY=$data/play/village.play "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "the chores run: exit code $rc: $(grep 'kalder:' "$work/err")"
 echo "$out" | grep -Eq '^kalder: 5000 frames, .*, infos told 5, quests 2 succeeded, 1 running, player items 45, level [0-9]+, fights 1 won, day 1 20:13, ' ||
   fail "the chores run's summary: '$out'"
+# The story's pictures of the talk: "dialogue" shows the choice rows (the
+# HUD's text colour in the first rows of the list at 100,420 on the
+# "Dialog" page) and no subtitle; "subtitle" shows the scholar's line on
+# the "Talk" page (at 100,350) and no choice rows.
+for shown in "dialogue.png 100 420 600 30 0" "subtitle.png 100 350 600 50 0" "dialogue.png 100 350 600 50 1" \
+  "subtitle.png 100 420 600 30 1"; do
+  read -r picture x y w h expected <<<"$shown"
+  "$shotcheck" "$work/chores-shots/$picture" --region "$x" "$y" "$w" "$h" --ink e3aa00 20 >"$work/check" 2>&1; rc=$?
+  [ $rc -eq "$expected" ] || fail "the story's picture $picture at $x,$y: exit code $rc: $(cat "$work/check")"
+done
 
 [ $failures -eq 0 ] && echo "all program cases passed"
 exit $failures
