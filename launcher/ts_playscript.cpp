@@ -1799,7 +1799,13 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
             return bShown ? std::string(pView->GetSpeaker().GetText()) + " saying " + pView->GetTextKey().GetText()
                           : std::string();
         if (!bShown)
-            return pView ? "the talk page showing no line" : "the talk page closed";
+        {
+            if (pView)
+                return "the talk page showing no line";
+            gCHudSystem2 const * pHud = gCHudSystem2::GetInstance();
+            return pHud && pHud->IsVisible(gEHudPage_Talk) ? "no subtitle view on the talk page"
+                                                           : "the talk page closed";
+        }
         if (PlaySubtitleNamed(*pView, a_Step.m_strName))
             return std::string();
         return std::string(pView->GetSpeaker().GetText()) + " saying " + pView->GetTextKey().GetText() + " (\"" +

@@ -658,6 +658,7 @@ done <<'EOF_CASES'
 200 expect health PC_Hero 1|line 1: frame 200: expected health PC_Hero 1, found 1000
 200 expect health Sample_Nobody 1|line 1: frame 200: expected health Sample_Nobody 1, found no character of that name with skills
 200 expect fights 1|line 1: frame 200: expected fights 1 won, found 0
+200 expect subtitle Sample_Scholar|line 1: frame 200: expected subtitle Sample_Scholar shown on the talk page, found the talk page closed
 200 equip It_Sample_Letter|line 1: frame 200: the player carries no "It_Sample_Letter" to equip
 200 expect tutorial quicksave|line 1: frame 200: expected tutorial quicksave running, found none of its 4 events
 EOF_CASES
@@ -734,6 +735,8 @@ x wait|line 1: "x" is no frame number
 1 expect music|line 1: expect music takes the sound of the track that plays (none: no music)
 1 expect health PC_Hero lots|line 1: expect health takes a character and its hit points
 1 expect fights -1|line 1: expect fights takes the fights the player has won
+1 expect subtitle|line 1: expect subtitle takes the text key of the line shown or its speaker, or none
+1 expect subtitle Sample_Scholar INFO_Sample_Scholar_Errand|line 1: expect subtitle takes the text key of the line shown or its speaker, or none
 1 equip|line 1: equip takes an item template
 1 equip It_NoSuchThing|line 1: no item template "It_NoSuchThing"
 EOF_CASES

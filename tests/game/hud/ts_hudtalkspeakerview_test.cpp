@@ -17,6 +17,8 @@ protected:
     void SetUp() override
     {
         HudFixture::SetUp();
+        // The tables are read anew from this sandbox.
+        eCLocAdmin2::Shutdown();
         ASSERT_TRUE(g_MountLocSandbox(m_Files, g_LocIni("info"),
                                       "ID|English_Text|English_StageDir\r\n"
                                       "INFO_Ask|Can I help you?|\r\n"
