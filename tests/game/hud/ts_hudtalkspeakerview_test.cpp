@@ -86,7 +86,8 @@ TEST_F(HudTalkSpeakerView, ALineShowsTheSpeakersNameBeforeItsText)
 
 TEST_F(HudTalkSpeakerView, TheNextLineReplacesTheShownOneAndTheEndClearsIt)
 {
-    EXPECT_EQ(Shown(), "hidden:") << "a new view shows nothing";
+    EXPECT_FALSE(m_pView->HasLine()) << "a new view holds no line";
+    EXPECT_STREQ(bCString(m_pView->GetSubtitle()).GetText(), "");
     ASSERT_FALSE(Send("PC_Hero", "info:INFO_Ask"));
     ASSERT_FALSE(Send("Scholar", "info:INFO_Answer"));
     EXPECT_EQ(Shown(), "shown:The scholar: Take my books to the courier.");
