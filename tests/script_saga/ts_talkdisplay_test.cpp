@@ -1,8 +1,9 @@
 // The talk display of the script facade on real HUD pages: a spoken line
 // opens the "Talk" page and shows its subtitle (the speaker's localised
 // name and the line's text), the next line replaces it on the open page,
-// the end of the line clears it and closes the page; a line whose key the
-// string tables lack shows their mark of the missing text.
+// the end of the line clears it and closes the page, and so does the end of
+// the dialogue for a line cut off; a line whose key the string tables lack
+// shows their mark of the missing text.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include "game/hud/controls/ts_talkspeakerview.h"
 #include "game/hud/ts_hudmodule2.h"
 #include "game/hud/ts_hudsystem2.h"
+#include "game/infos/ts_infomodule.h"
+#include "game/infos/ts_infosystem.h"
 #include "platform/script/ts_panelkit.h"
 #include "script_saga/ts_scriptworld.h"
 #include "tests/game/hud/ts_hudtestpages.h"
@@ -106,4 +109,19 @@ TEST_F(TalkDisplay, AKeyWithoutTextShowsTheMissingMarkAndAnEmptyKeyNothing)
     EXPECT_FALSE(View()->HasLine());
     Panelkit::StopTalk();
     EXPECT_EQ(Shown(), "closed");
+}
+
+TEST_F(TalkDisplay, TheDialoguesEndClearsALineCutOff)
+{
+    gCInfoModule * pModule = gCInfoModule::GetInstance();
+    ASSERT_NE(pModule, nullptr);
+    gCInfoSystem * pSystem = pModule->GetSystem();
+    ASSERT_NE(pSystem, nullptr);
+    Entity const Scholar = Character("Scholar", gEAIMode_Talk);
+    Panelkit::StartTalk(Scholar, bCString("info:INFO_Answer"));
+    ASSERT_EQ(Shown(), "shown:Scholar:info:INFO_Answer:The scholar: Take my books to the courier.");
+    // The line's command never reaches its end: the dialogue is ended.
+    pSystem->EndInfoSystem(nullptr, true);
+    EXPECT_EQ(Shown(), "closed");
+    EXPECT_FALSE(View()->HasLine());
 }
