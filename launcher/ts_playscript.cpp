@@ -51,6 +51,7 @@
 #include "game/hud/controls/ts_dialoglistctrl2.h"
 #include "game/hud/controls/ts_inventorylist.h"
 #include "game/hud/controls/ts_savegamelistctrl2.h"
+#include "game/hud/controls/ts_talkspeakerview.h"
 #include "game/hud/controls/ts_writtenstatic2.h"
 #include "game/hud/ts_huddialog2.h"
 #include "game/hud/ts_hudfilemanager.h"
@@ -187,6 +188,29 @@ namespace
             if (auto * pList = dynamic_cast<gCDialogListCtrl2 *>(pChild))
                 return pList;
         return nullptr;
+    }
+
+    // The subtitle view of the open "Talk" page; null while the page is
+    // closed or holds none.
+    gCTalkSpeakerView * PlaySubtitleView()
+    {
+        gCHudSystem2 * const pHud  = gCHudSystem2::GetInstance();
+        gCHudPage2 *         pPage = pHud && pHud->IsVisible(gEHudPage_Talk) ? pHud->FindPage(gEHudPage_Talk) : nullptr;
+        for (eCGuiWindow2 * pChild = pPage ? pPage->GetFirstChild() : nullptr; pChild;
+             pChild                = pChild->GetNextSibling())
+            if (auto * pView = dynamic_cast<gCTalkSpeakerView *>(pChild))
+                return pView;
+        return nullptr;
+    }
+
+    // Whether the subtitle shown is the one named: its text key, that key
+    // without its table's prefix ("info:"), or the speaking entity.
+    bool PlaySubtitleNamed(gCTalkSpeakerView const & a_View, std::string const & a_strName)
+    {
+        std::string const strKey     = a_View.GetTextKey().GetText();
+        std::size_t const uColon     = strKey.find(':');
+        std::string const strBareKey = uColon == std::string::npos ? strKey : strKey.substr(uColon + 1);
+        return a_strName == strKey || a_strName == strBareKey || a_strName == a_View.GetSpeaker().GetText();
     }
 
     gCInventory_PS * PlayPlayerInventory()
@@ -1231,6 +1255,17 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_strName   = a_arrWords[3];
         return TSTrue;
     }
+    if (strWhat == "subtitle")
+    {
+        if (uArgs != 2)
+        {
+            a_strError = strAt + "expect subtitle takes the text key of the line shown or its speaker, or none";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Subtitle;
+        a_Step.m_strName   = a_arrWords[3];
+        return TSTrue;
+    }
     if (strWhat == "billboards")
     {
         TSI64 i64Batches = 0;
@@ -1948,6 +1983,26 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
             return std::string();
         return strRunning + " of its " + std::to_string(pTutorials->GetEventCount()) + " events";
     }
+    case EExpect_Subtitle:
+    {
+        gCTalkSpeakerView const * pView  = PlaySubtitleView();
+        bool const                bShown = pView && pView->HasLine();
+        if (a_Step.m_strName == "none")
+            return bShown ? std::string(pView->GetSpeaker().GetText()) + " saying " + pView->GetTextKey().GetText()
+                          : std::string();
+        if (!bShown)
+        {
+            if (pView)
+                return "the talk page showing no line";
+            gCHudSystem2 const * pHud = gCHudSystem2::GetInstance();
+            return pHud && pHud->IsVisible(gEHudPage_Talk) ? "no subtitle view on the talk page"
+                                                           : "the talk page closed";
+        }
+        if (PlaySubtitleNamed(*pView, a_Step.m_strName))
+            return std::string();
+        return std::string(pView->GetSpeaker().GetText()) + " saying " + pView->GetTextKey().GetText() + " (\"" +
+               bCString(pView->GetSubtitle()).GetText() + "\")";
+    }
     case EExpect_Billboards:
     {
         eCBillboardAdmin const * pBillboards = eCBillboardAdmin::GetInstance();
@@ -2432,8 +2487,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             static_assert(std::size(s_arrWhat) == EExpect_Billboards + 1, "a name for every expectation");
             static char const * const s_arrWhatLater[] = {"cheat",  "credits",  "loadlist", "option",        "listrows",
                                                           "skill",  "questlog", "dialog",   "farbillboards", "music",
-                                                          "health", "fights", "tutorial", "achievement", "inventory", "written"};
-            static_assert(std::size(s_arrWhatLater) == EExpect_Written - EExpect_Billboards,
+                                                          "health", "fights", "tutorial", "achievement", "inventory", "written", "subtitle"};
+            static_assert(std::size(s_arrWhatLater) == EExpect_Subtitle - EExpect_Billboards,
                           "a name for every later expectation");
             char const * const pcWhat = Step.m_enuExpect <= EExpect_Billboards
                                             ? s_arrWhat[Step.m_enuExpect]
@@ -2549,6 +2604,9 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 strExpected += " holding " + std::to_string(Step.m_iValue) + " items";
             else if (Step.m_enuExpect == EExpect_Written)
                 strExpected = Step.m_strName == "none" ? std::string("none shown") : Step.m_strName + " shown";
+            else if (Step.m_enuExpect == EExpect_Subtitle)
+                strExpected = Step.m_strName == "none" ? std::string("none, the talk page closed")
+                                                       : Step.m_strName + " shown on the talk page";
             else
                 strExpected = PlayClockText(Step.m_iValue, static_cast<TSI32>(Step.m_arrValues[0])) + " within " +
                               std::to_string(static_cast<TSI32>(Step.m_arrValues[1])) + " minutes";

@@ -259,7 +259,8 @@ public:
         EExpect_Tutorial,
         EExpect_Achievement,
         EExpect_Inventory,
-        EExpect_Written
+        EExpect_Written,
+        EExpect_Subtitle
     };
 
     struct SStep

@@ -124,6 +124,11 @@ TSI32 CRKHeader::GetItemFormat(TSI32 a_iIndex) const
     return IsValidIndex(a_iIndex) ? m_arrItems[static_cast<std::size_t>(a_iIndex)].m_iFormat : 0;
 }
 
+bCUnicodeString CRKHeader::GetItemText(TSI32 a_iIndex) const
+{
+    return IsValidIndex(a_iIndex) ? m_arrItems[static_cast<std::size_t>(a_iIndex)].m_strText : bCUnicodeString();
+}
+
 TSI64 CRKHeader::GetItemOffset(TSI32 a_iIndex) const
 {
     TSI64 iLeft = 0;

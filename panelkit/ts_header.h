@@ -136,8 +136,10 @@ public:
     TSI32 GetItemCount() const { return static_cast<TSI32>(m_arrItems.size()); }
     bool  IsValidIndex(TSI32 a_iIndex) const { return a_iIndex >= 0 && a_iIndex < GetItemCount(); }
     // 0 for a missing item.
-    TSI32                      GetItemWidth(TSI32 a_iIndex) const;
-    TSI32                      GetItemFormat(TSI32 a_iIndex) const;
+    TSI32 GetItemWidth(TSI32 a_iIndex) const;
+    TSI32 GetItemFormat(TSI32 a_iIndex) const;
+    // Empty for a missing item.
+    bCUnicodeString            GetItemText(TSI32 a_iIndex) const;
     std::vector<TSI32> const & GetOrder() const { return m_arrOrder; }
     // The item's left edge without scrolling: the widths of the items before
     // it in display order.

@@ -797,8 +797,10 @@ bool CRKListCtrl::SetColumnWidth(TSI32 a_iColumn, TSI32 a_iWidth)
 {
     if (!m_pHeader || !m_pHeader->IsValidIndex(a_iColumn))
         return false;
-    if (a_iWidth == LVSCW_AUTOSIZE || a_iWidth == LVSCW_AUTOSIZE_USEHEADER)
+    if (a_iWidth == LVSCW_AUTOSIZE)
         a_iWidth = FitColumnWidth(a_iColumn);
+    else if (a_iWidth == LVSCW_AUTOSIZE_USEHEADER)
+        a_iWidth = FitColumnWidthToHeader(a_iColumn);
     tagUI_HDITEMW Record = {};
     Record.mask          = HDI_WIDTH;
     Record.cxy           = a_iWidth;
@@ -806,6 +808,31 @@ bool CRKListCtrl::SetColumnWidth(TSI32 a_iColumn, TSI32 a_iWidth)
         return false;
     MarkLayoutDirty();
     return true;
+}
+
+TSI32 CRKListCtrl::FitColumnWidthToHeader(TSI32 a_iColumn)
+{
+    TSI64 iWidth = FitColumnWidth(a_iColumn);
+    if (CRKDC * pDC = MakeClientDC())
+    {
+        bCUnicodeString const strCaption = m_pHeader->GetItemText(a_iColumn);
+        if (!strCaption.IsEmpty())
+            iWidth = std::max<TSI64>(
+                iWidth, pDC->CalcTextWidthW(GetFontInEffect(), strCaption.GetText(), strCaption.GetLength()) +
+                            m_ReportView.GetTextMargins());
+        pDC->Release();
+    }
+    // The last column in display order takes the rest of the client width,
+    // so that a single column spans the whole list.
+    std::vector<TSI32> const & arrOrder = m_pHeader->GetOrder();
+    if (!arrOrder.empty() && arrOrder.back() == a_iColumn)
+    {
+        tagRECT Client{0, 0, 0, 0};
+        GetClientRect(Client);
+        TSI64 const iOthers = m_pHeader->GetTotalWidth() - m_pHeader->GetItemWidth(a_iColumn);
+        iWidth              = std::max<TSI64>(iWidth, static_cast<TSI64>(Client.right - Client.left) - iOthers);
+    }
+    return static_cast<TSI32>(std::clamp<TSI64>(iWidth, 0, INT_MAX));
 }
 
 TSI32 CRKListCtrl::FitColumnWidth(TSI32 a_iColumn)
@@ -1083,7 +1110,8 @@ bool CRKListCtrl::WindowProc(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lPara
                 if (pHeader->code == HDN_DIVIDERDBLCLICKW || pHeader->code == HDN_DIVIDERDBLCLICKA)
                 {
                     *a_pResult = 0;
-                    Send(LVM_SETCOLUMNWIDTH, static_cast<TSU32>(pRecord->iItem), LVSCW_AUTOSIZE_USEHEADER);
+                    // The divider's column to its widest text.
+                    Send(LVM_SETCOLUMNWIDTH, static_cast<TSU32>(pRecord->iItem), LVSCW_AUTOSIZE);
                     return true;
                 }
                 if (pHeader->code == HDN_ITEMCLICKW || pHeader->code == HDN_ITEMCLICKA)

@@ -342,6 +342,9 @@ public:
     bool                     SetColumnWidth(TSI32 a_iColumn, TSI32 a_iWidth);
     // The widest text of the column over all items plus the margins.
     TSI32 FitColumnWidth(TSI32 a_iColumn);
+    // As wide as that or the header's caption with the margins; the last
+    // column in display order at least fills the rest of the client width.
+    TSI32 FitColumnWidthToHeader(TSI32 a_iColumn);
     void  SetView(TSI32 a_iView);
     // Sends the item-activate notification for an item hit with its flags.
     void Activate(TSI32 a_iIndex, TSI32 a_iSubItem, TSU32 a_u32HitFlags, tagPOINT a_Point);

@@ -174,8 +174,9 @@ bool CRKListCtrl::OnKeyMessage(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lPa
     case VK_ADD:
         if (bReport && IsCtrlDown())
         {
+            // Each column to its widest text, the last one too.
             for (TSI32 iColumn = 0; m_pHeader && iColumn < m_pHeader->GetItemCount(); ++iColumn)
-                SetColumnWidth(iColumn, LVSCW_AUTOSIZE_USEHEADER);
+                SetColumnWidth(iColumn, LVSCW_AUTOSIZE);
             return true;
         }
         return CRKFrame::OnKeyMessage(a_u32Message, a_wParam, a_lParam);

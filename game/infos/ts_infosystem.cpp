@@ -17,6 +17,7 @@
 #include "engine/io/archivesystem/ts_docarchive.h"
 #include "game/admin/ts_trace.h"
 #include "game/camera/admin/ts_cameraadmin.h"
+#include "game/hud/controls/ts_talkspeakerview.h"
 #include "game/hud/ts_hudmodule2.h"
 #include "game/hud/ts_hudsystem2.h"
 #include "game/infos/ts_info.h"
@@ -477,6 +478,18 @@ namespace
             pHud->Close(gEHudPage_Dialog);
     }
 
+    // A line cut off by the dialogue's end (an attack, a forced end) never
+    // clears its subtitle itself: the end of the dialogue does.
+    void CloseTalkPage()
+    {
+        gCHudSystem2 * pHud = InfoHud();
+        if (!pHud)
+            return;
+        pHud->SendGameMessage(gCTalkSpeakerView::ms_iTalkLineMessage, 0, 0, gEHudPage_Talk, false);
+        if (pHud->IsPageOpen(gEHudPage_Talk))
+            pHud->Close(gEHudPage_Talk);
+    }
+
     bCString EntityName(eCEntity const * a_pEntity)
     {
         return a_pEntity ? a_pEntity->GetName() : bCString();
@@ -691,6 +704,7 @@ void gCInfoSystem::EndInfoSystem(gCInfo *, bool a_bForce)
         }
     }
     CloseDialogPage();
+    CloseTalkPage();
     // Without a world entity only its state is left out: the dialogue still
     // ends, so that it does not run on for ever with its end scripts held.
     if (gCScriptRoutine_PS * pRoutine = WorldEntityRoutine())

@@ -3,6 +3,7 @@
 #include "bedrock/kernel/ts_string.h"
 #include "engine/components/audio/objects/ts_audiomodule.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
+#include "game/hud/controls/ts_talkspeakerview.h"
 #include "game/hud/ts_hudsystem2.h"
 #include "platform/script/ts_scriptentity.h"
 #include "platform/script/ts_scriptlog.h"
@@ -77,11 +78,30 @@ void Panelkit::RestoreUserPageMode()
 void Panelkit::StartTalk(Entity const & a_Speaker, bCString const & a_strTextKey)
 {
     ScriptLog::Record("StartTalk", a_Speaker, {a_strTextKey.GetText()});
+    gCHudSystem2 * pHud = gCHudSystem2::GetInstance();
+    if (!pHud)
+        return;
+    // A line that follows another keeps the page open and replaces the
+    // subtitle.
+    if (!pHud->IsPageOpen(gEHudPage_Talk))
+        pHud->Open(gEHudPage_Talk);
+    gSTalkLine Line;
+    if (eCEntity const * pSpeaker = a_Speaker.GetInstance())
+        Line.m_strSpeaker = pSpeaker->GetName();
+    Line.m_strTextKey = a_strTextKey;
+    pHud->SendGameMessage(gCTalkSpeakerView::ms_iTalkLineMessage, reinterpret_cast<std::intptr_t>(&Line), 0,
+                          gEHudPage_Talk, false);
 }
 
 void Panelkit::StopTalk()
 {
     ScriptLog::Record("StopTalk");
+    gCHudSystem2 * pHud = gCHudSystem2::GetInstance();
+    if (!pHud)
+        return;
+    pHud->SendGameMessage(gCTalkSpeakerView::ms_iTalkLineMessage, 0, 0, gEHudPage_Talk, false);
+    if (pHud->IsPageOpen(gEHudPage_Talk))
+        pHud->Close(gEHudPage_Talk);
 }
 
 void Panelkit::OpenPickpocket(Entity const & a_Victim, int a_iWaitTime)

@@ -106,10 +106,14 @@ public:
     static bool IsBrowsingMap();
     static void SetConsoleVisible(bool a_bVisible);
 
-    // The talk display of a speaker's line and the pickpocket screen: the
-    // game's HUD has neither yet, so they are logged ("StartTalk:speaker:
-    // key", "StopTalk", "OpenPickpocket:victim:ms") and the screen counts as
-    // open from OpenPickpocket until a test closes it (ClosePickpocket).
+    // The talk display of a speaker's line: StartTalk opens the HUD's
+    // "Talk" page (unless it is open) and hands the speaker and the line's
+    // text key to its subtitle views, replacing the line shown; StopTalk
+    // clears them and closes the page. Both are logged ("StartTalk:speaker:
+    // key", "StopTalk"); without a HUD nothing more happens.
+    // The pickpocket screen: the game's HUD has none yet, so it is logged
+    // ("OpenPickpocket:victim:ms") and counts as open from OpenPickpocket
+    // until a test closes it (ClosePickpocket).
     static void StartTalk(Entity const & a_Speaker, bCString const & a_strTextKey);
     static void StopTalk();
     static void OpenPickpocket(Entity const & a_Victim, int a_iWaitTime);

@@ -677,6 +677,7 @@ done <<'EOF_CASES'
 200 expect health PC_Hero 1|line 1: frame 200: expected health PC_Hero 1, found 1000
 200 expect health Sample_Nobody 1|line 1: frame 200: expected health Sample_Nobody 1, found no character of that name with skills
 200 expect fights 1|line 1: frame 200: expected fights 1 won, found 0
+200 expect subtitle Sample_Scholar|line 1: frame 200: expected subtitle Sample_Scholar shown on the talk page, found the talk page closed
 200 equip It_Sample_Letter|line 1: frame 200: the player carries no "It_Sample_Letter" to equip
 200 expect tutorial quicksave|line 1: frame 200: expected tutorial quicksave running, found none of its 4 events
 200 expect achievement Hidden done|line 1: frame 200: expected achievement Hidden done, found not achieved
@@ -761,6 +762,8 @@ x wait|line 1: "x" is no frame number
 1 expect music|line 1: expect music takes the sound of the track that plays (none: no music)
 1 expect health PC_Hero lots|line 1: expect health takes a character and its hit points
 1 expect fights -1|line 1: expect fights takes the fights the player has won
+1 expect subtitle|line 1: expect subtitle takes the text key of the line shown or its speaker, or none
+1 expect subtitle Sample_Scholar INFO_Sample_Scholar_Errand|line 1: expect subtitle takes the text key of the line shown or its speaker, or none
 1 equip|line 1: equip takes an item template
 1 equip It_NoSuchThing|line 1: no item template "It_NoSuchThing"
 1 expect achievement FirstKill|line 1: expect achievement takes an achievement and done, or a counter and its count
@@ -850,11 +853,21 @@ echo "$out" | grep -q ', page Game+Inventory$' || fail "the inventory run's page
 # tutorial's hint for it, which ends ten seconds later. Then the chest: he
 # opens it, takes its five items from the Loot page (45 items become 50)
 # and reads its book from his inventory.
-mkdir -p "$work/chores"
-out=$(XDG_DATA_HOME=$work/chores KALDER_FRAMES=6100 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village.play "$program" -nomenu 2>"$work/err"); rc=$?
+mkdir -p "$work/chores" "$work/chores-shots"
+out=$(XDG_DATA_HOME=$work/chores KALDER_FRAMES=6100 KALDER_FIXED_STEP_MS=16 KALDER_SHOTS=$work/chores-shots KALDER_PLAY=$data/play/village.play "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "the chores run: exit code $rc: $(grep 'kalder:' "$work/err")"
 echo "$out" | grep -Eq '^kalder: 6100 frames, .*, infos told 5, quests 2 succeeded, 1 running, player items 66, level [0-9]+, fights 1 won, day 1 20:16, ' ||
   fail "the chores run's summary: '$out'"
+# The story's pictures of the talk: "dialogue" shows the choice rows (the
+# HUD's text colour in the first rows of the list at 100,420 on the
+# "Dialog" page) and no subtitle; "subtitle" shows the scholar's line on
+# the "Talk" page (at 100,350) and no choice rows.
+for shown in "dialogue.png 100 420 600 30 0" "subtitle.png 100 350 600 50 0" "dialogue.png 100 350 600 50 1" \
+  "subtitle.png 100 420 600 30 1"; do
+  read -r picture x y w h expected <<<"$shown"
+  "$shotcheck" "$work/chores-shots/$picture" --region "$x" "$y" "$w" "$h" --ink e3aa00 20 >"$work/check" 2>&1; rc=$?
+  [ $rc -eq "$expected" ] || fail "the story's picture $picture at $x,$y: exit code $rc: $(cat "$work/check")"
+done
 
 [ $failures -eq 0 ] && echo "all program cases passed"
 exit $failures

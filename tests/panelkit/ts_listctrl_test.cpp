@@ -499,6 +499,51 @@ TEST_F(ListCtrlTest, FittingWidthIsTheWidestTextWithItsMargins)
     EXPECT_EQ(Send(LVM_GETCOLUMNWIDTH, 0), 6 * 8 + 12 + 2 + 16);
 }
 
+TEST_F(ListCtrlTest, FittingToTheHeaderTakesItsCaptionAndTheLastColumnFillsTheList)
+{
+    AddColumn(u"a long caption", 10);
+    AddColumn(u"b", 10);
+    Insert(u"abc");
+    tagRECT Client = {0, 0, 0, 0};
+    m_pList->GetClientRect(Client);
+    TSI32 const iClient = Client.right - Client.left;
+    // 8 pixels a character, margins 6 + 6: the caption of column 0 (14
+    // characters) is wider than its text with the image gap (3 + 2).
+    TSI32 const iCaption = 14 * 8 + 12;
+    ASSERT_GT(iClient, iCaption + 20) << "the list leaves room for the last column";
+    struct SCase
+    {
+        TSI32 m_iColumn;
+        TSI32 m_iOtherWidth; // the width set first on the other column
+        TSI32 m_iWidthArg;
+        TSI32 m_iExpected;
+    };
+    SCase const aCases[] = {
+        // Not the last column: the caption or the text, the wider.
+        {0, 10, LVSCW_AUTOSIZE_USEHEADER, iCaption},
+        // The last: the rest of the client width.
+        {1, iCaption, LVSCW_AUTOSIZE_USEHEADER, iClient - iCaption},
+        // No rest left: its own caption ("b") with the margins.
+        {1, iClient + 50, LVSCW_AUTOSIZE_USEHEADER, 8 + 12},
+        // Fitting to the text alone never fills: no text, the margins.
+        {1, iCaption, LVSCW_AUTOSIZE, 12},
+    };
+    for (SCase const & Case : aCases)
+    {
+        ASSERT_EQ(Send(LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(1 - Case.m_iColumn), Case.m_iOtherWidth), 1);
+        ASSERT_EQ(Send(LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(Case.m_iColumn), Case.m_iWidthArg), 1);
+        EXPECT_EQ(Send(LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(Case.m_iColumn)), Case.m_iExpected)
+            << Case.m_iColumn << " " << Case.m_iOtherWidth << " " << Case.m_iWidthArg;
+    }
+    // The last in display order is the one that fills: column 0 shown
+    // after column 1.
+    TSI32 aOrder[2] = {1, 0};
+    ASSERT_EQ(Send(LVM_SETCOLUMNORDERARRAY, 2, reinterpret_cast<LPARAM>(aOrder)), 1);
+    ASSERT_EQ(Send(LVM_SETCOLUMNWIDTH, 1, 30), 1);
+    ASSERT_EQ(Send(LVM_SETCOLUMNWIDTH, 0, LVSCW_AUTOSIZE_USEHEADER), 1);
+    EXPECT_EQ(Send(LVM_GETCOLUMNWIDTH, 0), iClient - 30);
+}
+
 TEST_F(ListCtrlTest, TileColumnsAreReadAndWrittenWithinTheirCounts)
 {
     AddColumn(u"a", 10);

@@ -21,12 +21,23 @@ namespace
         {"INFO_Sample_Elder_Letter",
          "Take the key to the shed and go to the courier past the well: he carries a letter for me. Bring it here."},
         {"INFO_Sample_Courier_Letter", "A letter for the elder? Here it is. Mind the rain on the way back."},
+        // The scholar's talk: the player's choices (the rows of the choice
+        // list) and the answers.
+        {"INFO_Sample_Scholar_Errand_Ask", "Can I help you with anything?"},
+        {"INFO_Sample_Scholar_Errand", "My books must go to the courier. Tell him they are ready for him."},
+        {"INFO_Sample_Scholar_Lesson_Ask", "Teach me to fight with the sword."},
+        {"INFO_Sample_Scholar_Lesson", "Keep your guard up and strike from the shoulder. Again."},
+        {"INFO_Sample_Scholar_Farewell", "Farewell."},
+        {"INFO_Sample_Courier_Books_Ask", "The scholar's books are ready for you."},
+        {"INFO_Sample_Courier_Books", "Good, I will fetch them before I leave."},
+        {"INFO_Sample_Log_ScholarsBooks", "The scholar's books are to go with the courier."},
     };
 
     // The quests' log topics.
     SSampleText const g_arrQuestTexts[] = {
         {"QUEST_Sample_Letter", "The elder's letter"},
         {"QUEST_Sample_Survivors", "Looking for survivors"},
+        {"QUEST_Sample_ScholarsBooks", "The scholar's books"},
     };
 
     // The HUD's own texts.
@@ -63,6 +74,7 @@ namespace
         {"FO_PC_Hero", "Hero"},
         {"FO_Sample_Elder", "The elder"},
         {"FO_Sample_Courier", "Courier"},
+        {"FO_Sample_Scholar", "Scholar"},
         {"FO_Leto", "Leto the trader"},
         {"FO_Sample_Woodcutter", "Woodcutter"},
         {"FO_Sample_Guard", "Guard"},

@@ -96,6 +96,10 @@ void gCDialogListCtrl2::OnPopulate()
         ++iRow;
     }
     pList->SetItemCount(iRow, s_u32DialogListNoScroll);
+    // The window document sizes the list after its elements were made (at
+    // the control's first size), so the one column is fitted again to span
+    // the list as it stands now.
+    pList->SetColumnWidth(0, s_iDialogListAutoWidth);
     pList->SetSelectionMark(-1);
     pList->SetFocus();
     if (pList->IsWindow())

@@ -477,6 +477,30 @@ TEST_F(HudDialogControls, TheListOffersOnlyTheChoicesInTheRuntimesOrder)
     EXPECT_EQ(pRows->GetItemCount(), 0);
 }
 
+TEST_F(HudDialogControls, TheRowsSpanTheListAsItsDocumentSizedIt)
+{
+    gCInfo * pFirst = AddOffer("Info_First", gEInfoType_Info);
+    RunOffer({pFirst});
+    auto *        pList = MakeLive<CDialogList>();
+    CFXListCtrl * pRows = pList->GetListCtrl();
+    ASSERT_NE(pRows, nullptr);
+    // A window document sizes the list after its elements were made at
+    // the control's first size.
+    pList->SetSize(bCPoint(600, 160));
+    EXPECT_FALSE(pList->OnGameMessage(0x8039, 0, 0));
+    ASSERT_EQ(pRows->GetItemCount(), 1);
+    bCRect Client;
+    pRows->GetClientRect(Client);
+    TSI32 const iWidth = Client.GetRight() - Client.GetLeft();
+    ASSERT_GT(iWidth, 400) << "the list has its new size";
+    // The one column holds the whole width (at least the client area the
+    // window reports, at most the list's size), not the margins of an
+    // empty list (the rows' text would be cut to nothing) nor its first
+    // size.
+    EXPECT_GE(pRows->GetColumnWidth(0), iWidth);
+    EXPECT_LE(pRows->GetColumnWidth(0), 600);
+}
+
 TEST_F(HudDialogControls, AnActivatedRowExecutesItsInfoAndARowWithoutOneIsIgnored)
 {
     gCInfo * pBuy  = AddOffer("Info_Buy", gEInfoType_Info);

@@ -4,7 +4,7 @@
 // Real pages for the tests of the HUD's callers: one page document for
 // every page value ("Game" … "Loading", none with a page script, so no page
 // refuses, follows or hides another), the "Game" page carrying a game log
-// control, handed to a HUD system as its window library. The system then
+// control and the "Talk" page a subtitle view, handed to a HUD system as its window library. The system then
 // answers IsPageOpen from these pages, and the game-log lines printed are
 // the ones the log control took (read with HudLogLines). Without a GUI
 // device of the engine's GUI module one is put in for the object's life
@@ -18,6 +18,7 @@
 #include "engine/components/gui/ts_guimodule2.h"
 #include "engine/io/archivesystem/ts_docarchive.h"
 #include "game/hud/controls/ts_lootstatic2.h"
+#include "game/hud/controls/ts_talkspeakerview.h"
 #include "game/hud/ts_hudpage2.h"
 #include "game/hud/ts_hudsystem2.h"
 #include "game/hud/ts_hudvocabulary.h"
@@ -53,6 +54,13 @@ public:
                 EXPECT_TRUE(pLog->Create(bCString(""), bCPoint(0, 0), pPage->GetHandle()));
                 pLog->ReleaseReference();
             }
+            if (iPage == gEHudPage_Talk)
+            {
+                auto * pView = new gCTalkSpeakerView;
+                pView->PostInitializeProperties();
+                EXPECT_TRUE(pView->Create(bCString(""), bCPoint(0, 0), pPage->GetHandle()));
+                pView->ReleaseReference();
+            }
             Archive.GetDocuments().Add(pPage);
             pPage->ReleaseReference();
         }
@@ -74,6 +82,16 @@ private:
     std::unique_ptr<eCGuiModule2> m_pModule;
     std::unique_ptr<eCGuiDevice2> m_pDevice;
 };
+
+// The subtitle view of the "Talk" page; null without one.
+inline gCTalkSpeakerView * HudTalkView(gCHudSystem2 const & a_Hud)
+{
+    gCHudPage2 * pPage = a_Hud.FindPage(gEHudPage_Talk);
+    for (eCGuiWindow2 * pChild = pPage ? pPage->GetFirstChild() : nullptr; pChild; pChild = pChild->GetNextSibling())
+        if (auto * pView = dynamic_cast<gCTalkSpeakerView *>(pChild))
+            return pView;
+    return nullptr;
+}
 
 // The lines the "Game" page's game log holds, each read back as the line
 // printed: its text, its colour and the kind whose colour it has (-1 for
