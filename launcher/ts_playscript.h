@@ -231,7 +231,8 @@ public:
         EExpect_Music,
         EExpect_Health,
         EExpect_Fights,
-        EExpect_Tutorial
+        EExpect_Tutorial,
+        EExpect_Light
     };
 
     struct SStep
@@ -248,11 +249,13 @@ public:
         // amount. Quest: the status. Item: the count. Info: 1 told, 0 not.
         // Clock: the day. Experience: the points. Weather: the states.
         TSI32 m_iValue = 0;
+        // Light: which light (0 the sun, 1 the general ambient, 2 the sky).
         // Spawn: the distance ahead of the player in [0].
         // Position: x, y, z and the distance. Clock: the minute of the day
         // and the minutes of tolerance. Weather: the environments and the
         // zones (-1: not asked). Camera: the nearest and farthest distance
-        // from the player.
+        // from the player. Light: red, green, blue and the tolerance of
+        // each.
         TSF32 m_arrValues[4] = {};
     };
 

@@ -21,6 +21,8 @@ namespace
         {"INFO_Sample_Elder_Letter",
          "Take the key to the shed and go to the courier past the well: he carries a letter for me. Bring it here."},
         {"INFO_Sample_Courier_Letter", "A letter for the elder? Here it is. Mind the rain on the way back."},
+        {"INFO_Sample_Bed_Morning", "Sleep until morning."},
+        {"INFO_Sample_Bed_Awake", "Stay awake."},
     };
 
     // The quests' log topics.
@@ -55,6 +57,7 @@ namespace
         {"FO_Sample_Resting", "Villager"},
         {"FO_Sample_Villager_A", "Villager"},
         {"FO_Sample_Villager_B", "Villager"},
+        {"FO_Sample_Bed", "Bed"},
         {"GO_XP", "Experience"},
         {"GO_Level", "Level"},
         {"GO_LevelUp", "Level up!"},
