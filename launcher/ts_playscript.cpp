@@ -24,9 +24,9 @@
 #include "engine/components/environment/ts_vegetation_ps.h"
 #include "engine/components/environment/ts_weatheradmin.h"
 #include "engine/components/environment/ts_weatherenvironment.h"
-#include "engine/components/illumination/ts_hemisphere_ps.h"
 #include "engine/components/gui/resources/window/ts_console2.h"
 #include "engine/components/gui/resources/window/ts_guitrackbar2.h"
+#include "engine/components/illumination/ts_hemisphere_ps.h"
 #include "engine/components/illumination/ts_illuminationadmin.h"
 #include "engine/components/imagefilter/ts_imageeffect.h"
 #include "engine/components/imagefilter/ts_imagefilteradmin.h"
@@ -1213,7 +1213,7 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         static char const * const s_arrLights[] = {"sun", "ambient", "sky"};
         auto const itLight = uArgs == 6 ? std::find(std::begin(s_arrLights), std::end(s_arrLights), a_arrWords[3])
                                         : std::end(s_arrLights);
-        bool bRead         = itLight != std::end(s_arrLights);
+        bool       bRead   = itLight != std::end(s_arrLights);
         for (std::size_t u = 0; bRead && u < 4; ++u)
             bRead = PlayParseFloat(a_arrWords[4 + u], a_Step.m_arrValues[u]) && a_Step.m_arrValues[u] >= 0.0f;
         if (!bRead)
@@ -1227,10 +1227,11 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_iValue    = static_cast<TSI32>(itLight - std::begin(s_arrLights));
         return TSTrue;
     }
-    a_strError = strAt +
-                 "expect what? (quest, item, info, position, clock, experience, effects, task, state, "
-                 "weather, camera, focus, alpha, vegetation, entity, particles, move, timescale, sky, rain, "
-                 "shadows, imageeffect, trees, projectiles, decals, trade, billboards, cheat, credits, loadlist or light)";
+    a_strError =
+        strAt +
+        "expect what? (quest, item, info, position, clock, experience, effects, task, state, "
+        "weather, camera, focus, alpha, vegetation, entity, particles, move, timescale, sky, rain, "
+        "shadows, imageeffect, trees, projectiles, decals, trade, billboards, cheat, credits, loadlist or light)";
     return TSFalse;
 }
 

@@ -74,7 +74,8 @@ bool g_WriteSampleBedMesh()
 {
     // The bed's place is the middle of its long side, where its user
     // stands: the box lies north of it.
-    return g_SampleWriteBoxMesh(g_pcSampleBedMesh, bCBox(bCVector(-100.0f, 0.0f, 0.0f), bCVector(100.0f, 50.0f, 90.0f)));
+    return g_SampleWriteBoxMesh(g_pcSampleBedMesh,
+                                bCBox(bCVector(-100.0f, 0.0f, 0.0f), bCVector(100.0f, 50.0f, 90.0f)));
 }
 
 void g_AddSampleBed(gCDynamicLayer & a_Layer)

@@ -189,7 +189,7 @@ namespace
             // The night passes for everyone: a character at its routine
             // whose part of the day is another one now takes up its routine
             // anew, which leads it to the place of the new hour.
-            static gCScriptByName const                 s_RoutineTime("GetRoutineTime");
+            static gCScriptByName const                   s_RoutineTime("GetRoutineTime");
             std::vector<std::pair<Entity, std::intptr_t>> arrBefore;
             for (Entity const & Npc : Entity::GetNPCs())
                 if (!Npc.IsPlayer() && AIModeOf(Npc) == gEAIMode_Routine)
