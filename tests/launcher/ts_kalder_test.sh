@@ -660,6 +660,7 @@ done <<'EOF_CASES'
 200 expect fights 1|line 1: frame 200: expected fights 1 won, found 0
 200 equip It_Sample_Letter|line 1: frame 200: the player carries no "It_Sample_Letter" to equip
 200 expect tutorial quicksave|line 1: frame 200: expected tutorial quicksave running, found none of its 4 events
+200 expect light sky 1 1 1 0.1|line 1: frame 200: expected light sky 1.000 1.000 1.000 within 0.100, found 0.252 0.312 0.448
 EOF_CASES
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/bad.play"
@@ -736,6 +737,9 @@ x wait|line 1: "x" is no frame number
 1 expect fights -1|line 1: expect fights takes the fights the player has won
 1 equip|line 1: equip takes an item template
 1 equip It_NoSuchThing|line 1: no item template "It_NoSuchThing"
+1 expect light moon 1 1 1 0|line 1: expect light takes sun, ambient or sky, its red, green and blue and the tolerance of each (none below 0)
+1 expect light sky 1 1 1 -0.5|line 1: expect light takes sun, ambient or sky, its red, green and blue and the tolerance of each (none below 0)
+1 expect light sky 1 1 1|line 1: expect light takes sun, ambient or sky, its red, green and blue and the tolerance of each (none below 0)
 EOF_CASES
 # The sky: the world's dome is drawn every frame, one strip of 1,534
 # primitives. Rain: the valley's climate begins again from the sample's rain

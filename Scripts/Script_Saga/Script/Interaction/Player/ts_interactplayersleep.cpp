@@ -30,8 +30,8 @@
 // Sleeping in beds: lying down (refused while someone attacks or threatens
 // the player, or when a character objects), the bed's dialogue, whose
 // choice passes the time to the hour named (the characters whose part of
-// the day changed with it take up their routines anew), and Zudedi's bed, on which the
-// player may put Berta's skull instead while her quest runs.
+// the day changed with it take up their routines anew), and Zudedi's bed,
+// on which the player may put Berta's skull instead while her quest runs.
 
 namespace
 {
