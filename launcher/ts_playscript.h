@@ -110,7 +110,14 @@
 //                                         character's record of it, kept
 //                                         in its saved state);
 //   expect tutorial <event>               the tutorial event of that name
-//                                         runs ("none": none runs).
+//                                         runs ("none": none runs);
+//   expect light <which> <r> <g> <b> <d>  a light the weather sets for the
+//                                         hour (sun: the world's
+//                                         hemisphere sun light; ambient:
+//                                         its general ambient; sky: the
+//                                         sky colour of the blended
+//                                         weather state), each part within
+//                                         d.
 //   slide <page> <n> <position>
 //                   the HUD page of that name is opened and its n-th
 //                   slider (1 the first, in document order) moved to the
