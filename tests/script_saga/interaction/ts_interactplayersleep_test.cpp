@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -151,10 +152,14 @@ TEST_F(PlayerSleeping, TheNightTurnsTheDayAndTheRoutinesFollow)
         EXPECT_EQ(pClock->GetDay(), Case.u32ToDay) << strCase;
         EXPECT_EQ(pClock->GetHour(), Case.u32ToHour) << strCase;
         EXPECT_EQ(pClock->GetMinute(), Case.u32ToMinute) << strCase;
+        // (The sleeper's own unit, whose stack the function leaves empty,
+        // asks its routine too.)
         std::vector<std::string> const arrResumed = Resumed();
-        ASSERT_EQ(arrResumed.size(), Case.bResumed ? 1u : 0u) << strCase;
-        if (Case.bResumed)
-            EXPECT_NE(arrResumed[0].find(ScriptLog::NameOf(Villager)), std::string::npos) << arrResumed[0];
+        auto const                     CountOf    = [&arrResumed](std::string const & a_strName)
+        { return std::count(arrResumed.begin(), arrResumed.end(), "ContinueRoutine:" + a_strName + ":None:0"); };
+        EXPECT_EQ(CountOf(ScriptLog::NameOf(Villager)), Case.bResumed ? 1 : 0)
+            << strCase << ": " << testing::PrintToString(arrResumed);
+        EXPECT_EQ(CountOf("Fighter"), 0) << strCase;
     }
 }
 
