@@ -27,6 +27,7 @@
 #include "engine/components/environment/ts_weatherenvironment.h"
 #include "engine/components/gui/resources/window/ts_console2.h"
 #include "engine/components/gui/resources/window/ts_guitrackbar2.h"
+#include "engine/components/illumination/ts_hemisphere_ps.h"
 #include "engine/components/illumination/ts_illuminationadmin.h"
 #include "engine/components/imagefilter/ts_imageeffect.h"
 #include "engine/components/imagefilter/ts_imagefilteradmin.h"
@@ -1410,10 +1411,30 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_iValue    = static_cast<TSI32>(i64Won);
         return TSTrue;
     }
-    a_strError = strAt +
-                 "expect what? (quest, item, info, position, clock, experience, effects, task, state, "
-                 "weather, camera, focus, alpha, vegetation, entity, particles, move, timescale, sky, rain, "
-                 "shadows, imageeffect, trees, projectiles, decals, trade, billboards, cheat, credits or loadlist)";
+    if (strWhat == "light")
+    {
+        static char const * const s_arrLights[] = {"sun", "ambient", "sky"};
+        auto const itLight = uArgs == 6 ? std::find(std::begin(s_arrLights), std::end(s_arrLights), a_arrWords[3])
+                                        : std::end(s_arrLights);
+        bool       bRead   = itLight != std::end(s_arrLights);
+        for (std::size_t u = 0; bRead && u < 4; ++u)
+            bRead = PlayParseFloat(a_arrWords[4 + u], a_Step.m_arrValues[u]) && a_Step.m_arrValues[u] >= 0.0f;
+        if (!bRead)
+        {
+            a_strError = strAt + "expect light takes sun, ambient or sky, its red, green and blue and the tolerance "
+                                 "of each (none below 0)";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Light;
+        a_Step.m_strName   = a_arrWords[3];
+        a_Step.m_iValue    = static_cast<TSI32>(itLight - std::begin(s_arrLights));
+        return TSTrue;
+    }
+    a_strError =
+        strAt +
+        "expect what? (quest, item, info, position, clock, experience, effects, task, state, "
+        "weather, camera, focus, alpha, vegetation, entity, particles, move, timescale, sky, rain, "
+        "shadows, imageeffect, trees, projectiles, decals, trade, billboards, cheat, credits, loadlist or light)";
     return TSFalse;
 }
 
@@ -2002,6 +2023,36 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
             return std::string();
         return std::string(pView->GetSpeaker().GetText()) + " saying " + pView->GetTextKey().GetText() + " (\"" +
                bCString(pView->GetSubtitle()).GetText() + "\")";
+    case EExpect_Light:
+    {
+        // The weather writes the lights of the hour each frame: the sun and
+        // the general ambient of the world's hemisphere, the sky's colour
+        // of its blended state.
+        bCFloatColor Found;
+        if (a_Step.m_iValue == 2)
+        {
+            eCWeatherAdmin const * pWeather = eCWeatherAdmin::GetInstance();
+            if (!pWeather)
+                return "no weather module";
+            Found = pWeather->GetCurrentStates().SkyColor;
+        }
+        else
+        {
+            eCHemisphere_PS const * pHemisphere = PlayWorldComponent<eCHemisphere_PS>(eEPropertySetType_Hemisphere);
+            if (!pHemisphere)
+                return "no hemisphere light on the world entity";
+            Found = a_Step.m_iValue == 0 ? pHemisphere->GetSunLight() : pHemisphere->GetGeneralAmbient();
+        }
+        TSF32 const arrFound[3] = {Found.GetRed(), Found.GetGreen(), Found.GetBlue()};
+        bool        bNear       = true;
+        for (std::size_t u = 0; u < 3; ++u)
+            bNear = bNear && std::fabs(arrFound[u] - a_Step.m_arrValues[u]) <= a_Step.m_arrValues[3];
+        if (bNear)
+            return std::string();
+        char acText[96];
+        std::snprintf(acText, sizeof(acText), "%.3f %.3f %.3f", static_cast<double>(arrFound[0]),
+                      static_cast<double>(arrFound[1]), static_cast<double>(arrFound[2]));
+        return acText;
     }
     case EExpect_Billboards:
     {
@@ -2487,8 +2538,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             static_assert(std::size(s_arrWhat) == EExpect_Billboards + 1, "a name for every expectation");
             static char const * const s_arrWhatLater[] = {"cheat",  "credits",  "loadlist", "option",        "listrows",
                                                           "skill",  "questlog", "dialog",   "farbillboards", "music",
-                                                          "health", "fights", "tutorial", "achievement", "inventory", "written", "subtitle"};
-            static_assert(std::size(s_arrWhatLater) == EExpect_Subtitle - EExpect_Billboards,
+                                                          "health", "fights", "tutorial", "achievement", "inventory", "written", "subtitle", "light"};
+            static_assert(std::size(s_arrWhatLater) == EExpect_Light - EExpect_Billboards,
                           "a name for every later expectation");
             char const * const pcWhat = Step.m_enuExpect <= EExpect_Billboards
                                             ? s_arrWhat[Step.m_enuExpect]
@@ -2607,6 +2658,14 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             else if (Step.m_enuExpect == EExpect_Subtitle)
                 strExpected = Step.m_strName == "none" ? std::string("none, the talk page closed")
                                                        : Step.m_strName + " shown on the talk page";
+            else if (Step.m_enuExpect == EExpect_Light)
+            {
+                char acText[128];
+                std::snprintf(acText, sizeof(acText), " %.3f %.3f %.3f within %.3f",
+                              static_cast<double>(Step.m_arrValues[0]), static_cast<double>(Step.m_arrValues[1]),
+                              static_cast<double>(Step.m_arrValues[2]), static_cast<double>(Step.m_arrValues[3]));
+                strExpected += acText;
+            }
             else
                 strExpected = PlayClockText(Step.m_iValue, static_cast<TSI32>(Step.m_arrValues[0])) + " within " +
                               std::to_string(static_cast<TSI32>(Step.m_arrValues[1])) + " minutes";

@@ -119,7 +119,15 @@
 //                                         counter of that name holds the
 //                                         count (the achievement admin's,
 //                                         kept in the user's progress
-//                                         file).
+//                                         file).,
+//                                         runs ("none": none runs);
+//   expect light <which> <r> <g> <b> <d>  a light the weather sets for the
+//                                         hour (sun: the world's
+//                                         hemisphere sun light; ambient:
+//                                         its general ambient; sky: the
+//                                         sky colour of the blended
+//                                         weather state), each part within
+//                                         d.
 //   slide <page> <n> <position>
 //                   the HUD page of that name is opened and its n-th
 //                   slider (1 the first, in document order) moved to the
@@ -260,7 +268,8 @@ public:
         EExpect_Achievement,
         EExpect_Inventory,
         EExpect_Written,
-        EExpect_Subtitle
+        EExpect_Subtitle,
+        EExpect_Light
     };
 
     struct SStep
@@ -277,11 +286,13 @@ public:
         // amount. Quest: the status. Item: the count. Info: 1 told, 0 not.
         // Clock: the day. Experience: the points. Weather: the states.
         TSI32 m_iValue = 0;
+        // Light: which light (0 the sun, 1 the general ambient, 2 the sky).
         // Spawn: the distance ahead of the player in [0].
         // Position: x, y, z and the distance. Clock: the minute of the day
         // and the minutes of tolerance. Weather: the environments and the
         // zones (-1: not asked). Camera: the nearest and farthest distance
-        // from the player.
+        // from the player. Light: red, green, blue and the tolerance of
+        // each.
         TSF32 m_arrValues[4] = {};
     };
 

@@ -533,6 +533,16 @@ TSBool gCSession::AdvanceToTimeOfDay(TSI32 a_iHour, TSI32 a_iMinute)
     return TSTrue;
 }
 
+TSBool gCSession::MoveWorldTime(TSF64 a_dSeconds)
+{
+    gCClock_PS * pClock = GetWorldClock();
+    if (!pClock || !std::isfinite(a_dSeconds))
+        return TSFalse;
+    TSF64 const dTarget = SessionWorldSeconds(*pClock) + std::round(a_dSeconds);
+    SessionSetWorldSeconds(*pClock, dTarget > 0.0 ? dTarget : 0.0);
+    return TSTrue;
+}
+
 // --- automatic saves ---------------------------------------------------------------------------
 
 TSBool gCSession::RequestAutoSave(bCString const & a_strName)

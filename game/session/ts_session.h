@@ -162,6 +162,11 @@ public:
     // time of day is a whole day on. False without a world clock or for a
     // time outside a day.
     TSBool AdvanceToTimeOfDay(TSI32 a_iHour, TSI32 a_iMinute);
+    // Moves the world clock's world time on (or back) by that many seconds,
+    // rounded to whole ones; the day, and after the last day of the year the
+    // year, turns with it. A time before year 0 stops there. False without
+    // a world clock or for a non-finite amount.
+    TSBool MoveWorldTime(TSF64 a_dSeconds);
 
     // --- automatic saves --------------------------------------------------------------------
     // A script's save: "#K4:/save/<name>.save", over an existing one, made

@@ -833,8 +833,16 @@ float Entity::GetPlayingTime()
 
 void Entity::SetPlayingTime(float a_fHours)
 {
-    if (gCSession * pSession = gCSession::GetInstance())
-        pSession->SetSecondsPlayed(static_cast<TSF64>(a_fHours) * 3600.0);
+    gCSession * pSession = gCSession::GetInstance();
+    if (!pSession)
+        return;
+    // The world's date moves on by as much as the time played, so that the
+    // hour of the day follows (a night's sleep ends in the next morning).
+    TSF64 const dSeconds = static_cast<TSF64>(a_fHours) * 3600.0;
+    TSF64 const dAhead   = dSeconds - static_cast<TSF64>(GetPlayingTimeInSeconds());
+    pSession->SetSecondsPlayed(dSeconds);
+    if (std::isfinite(dAhead))
+        pSession->MoveWorldTime(dAhead);
 }
 
 void Entity::Teleport(Entity const & a_Other)

@@ -105,7 +105,8 @@ public:
     static float GetTimeStampInSeconds();
     static float GetWorldTime();
     // The playing time in hours, and setting it (the session's seconds
-    // played).
+    // played); the world clock's date moves by the same amount, so that the
+    // hour of the day and the day follow.
     static float GetPlayingTime();
     static void  SetPlayingTime(float a_fHours);
     static int   GetRandomNumber(int a_iCount);

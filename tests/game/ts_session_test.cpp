@@ -323,6 +323,46 @@ TEST_F(Session, SettingThePlayingTimeMovesTheClocksTimeOfDayIntoTheNextDay)
     EXPECT_FLOAT_EQ(m_pSession->GetPlayingTime(), fNow);
 }
 
+// The world time moved by an amount: the day and the year turn with it, a
+// part of a second is rounded, nothing goes before year 0, and an amount
+// that is no number changes nothing.
+TEST_F(Session, MovingTheWorldTimeTurnsTheDayAndTheYear)
+{
+    gCClock_PS * pClock = gCSession::GetWorldClock();
+    ASSERT_NE(pClock, nullptr);
+    pClock->SetPause(TSTrue);
+    struct SCase
+    {
+        TSU32 u32Year, u32Day, u32Hour;
+        TSF64 dSeconds;
+        TSU32 u32ToYear, u32ToDay, u32ToHour, u32ToMinute, u32ToSecond;
+    };
+    SCase const arrCases[] = {
+        {0, 1, 22, 10.0 * 3600.0, 0, 2, 8, 0, 0},   // past midnight
+        {2, 364, 23, 3600.0 + 59.6, 3, 0, 0, 1, 0}, // past the year's end, rounded
+        {0, 5, 6, -2.0 * 86400.0, 0, 3, 6, 0, 0},   // back two days
+        {0, 0, 1, -7200.0, 0, 0, 0, 0, 0},          // not before year 0
+    };
+    for (SCase const & Case : arrCases)
+    {
+        pClock->SetYear(Case.u32Year);
+        pClock->SetDay(Case.u32Day);
+        pClock->SetHour(Case.u32Hour);
+        pClock->SetMinute(0);
+        pClock->SetSecond(0);
+        ASSERT_TRUE(m_pSession->MoveWorldTime(Case.dSeconds)) << Case.dSeconds;
+        EXPECT_EQ(pClock->GetYear(), Case.u32ToYear) << Case.dSeconds;
+        EXPECT_EQ(pClock->GetDay(), Case.u32ToDay) << Case.dSeconds;
+        EXPECT_EQ(pClock->GetHour(), Case.u32ToHour) << Case.dSeconds;
+        EXPECT_EQ(pClock->GetMinute(), Case.u32ToMinute) << Case.dSeconds;
+        EXPECT_EQ(pClock->GetSecond(), Case.u32ToSecond) << Case.dSeconds;
+    }
+    TSF32 const fNow = m_pSession->GetPlayingTime();
+    for (TSF64 const dBad : {static_cast<TSF64>(NAN), static_cast<TSF64>(INFINITY)})
+        EXPECT_FALSE(m_pSession->MoveWorldTime(dBad)) << dBad;
+    EXPECT_FLOAT_EQ(m_pSession->GetPlayingTime(), fNow);
+}
+
 TEST_F(Session, ATestMakesAnyEntityThePlayerWithoutStartingAGame)
 {
     ASSERT_FALSE(m_pSession->IsGameRunning());

@@ -688,6 +688,7 @@ done <<'EOF_CASES'
 200 expect written It_Sample_Book|line 1: frame 200: expected written It_Sample_Book shown, found none
 200 use It_Sample_Book|line 1: frame 200: the Inventory page is not open
 170 page Inventory\n200 use It_Sample_Book|line 2: frame 200: the player carries no "It_Sample_Book" to use
+200 expect light sky 1 1 1 0.1|line 1: frame 200: expected light sky 1.000 1.000 1.000 within 0.100, found 0.252 0.312 0.448
 EOF_CASES
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/bad.play"
@@ -776,6 +777,9 @@ x wait|line 1: "x" is no frame number
 1 expect inventory Sample_Chest -1|line 1: expect inventory takes an entity and the items its inventory holds
 1 expect written|line 1: expect written takes the item template whose document is shown, or none
 1 expect written It_NoSuchThing|line 1: no item template "It_NoSuchThing"
+1 expect light moon 1 1 1 0|line 1: expect light takes sun, ambient or sky, its red, green and blue and the tolerance of each (none below 0)
+1 expect light sky 1 1 1 -0.5|line 1: expect light takes sun, ambient or sky, its red, green and blue and the tolerance of each (none below 0)
+1 expect light sky 1 1 1|line 1: expect light takes sun, ambient or sky, its red, green and blue and the tolerance of each (none below 0)
 EOF_CASES
 # The sky: the world's dome is drawn every frame, one strip of 1,534
 # primitives. Rain: the valley's climate begins again from the sample's rain
@@ -844,19 +848,20 @@ printf '170 page Inventory\n172 expect listrows Inventory 4\n' >"$work/inventory
 out=$(XDG_DATA_HOME=$work/inventory KALDER_FRAMES=175 KALDER_FIXED_STEP_MS=20 KALDER_PLAY=$work/inventory.play "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "the inventory run: exit code $rc: $(grep 'kalder:' "$work/err")"
 echo "$out" | grep -q ', page Game+Inventory$' || fail "the inventory run's pages: '$out'"
-# The whole story (village.play to frame 6100): after the letter the talk
+# The whole story (village.play to frame 7000): after the letter the talk
 # (the scholar's errand, the courier's answer and the scholar's lesson:
 # five infos told, the letter and the scholar's books quests solved), the
 # fight in the arena (one fight won) and the chores: the player, put on the
 # step before the shed's locked door, opens it with the elder's key through
 # his swing-door use and walks through; his quick save starts the
 # tutorial's hint for it, which ends ten seconds later. Then the chest: he
-# opens it, takes its five items from the Loot page (45 items become 50)
-# and reads its book from his inventory.
+# opens it, takes its five items from the Loot page and reads its book
+# from his inventory; then he sleeps in the bed until morning: the run
+# ends on the next day, just after 8:00.
 mkdir -p "$work/chores" "$work/chores-shots"
-out=$(XDG_DATA_HOME=$work/chores KALDER_FRAMES=6100 KALDER_FIXED_STEP_MS=16 KALDER_SHOTS=$work/chores-shots KALDER_PLAY=$data/play/village.play "$program" -nomenu 2>"$work/err"); rc=$?
+out=$(XDG_DATA_HOME=$work/chores KALDER_FRAMES=7000 KALDER_FIXED_STEP_MS=16 KALDER_SHOTS=$work/chores-shots KALDER_PLAY=$data/play/village.play "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "the chores run: exit code $rc: $(grep 'kalder:' "$work/err")"
-echo "$out" | grep -Eq '^kalder: 6100 frames, .*, infos told 5, quests 2 succeeded, 1 running, player items 66, level [0-9]+, fights 1 won, day 1 20:16, ' ||
+echo "$out" | grep -Eq '^kalder: 7000 frames, .*, infos told 5, quests 2 succeeded, 1 running, player items 66, level [0-9]+, fights 1 won, day 2 08:0[0-2], ' ||
   fail "the chores run's summary: '$out'"
 # The story's pictures of the talk: "dialogue" shows the choice rows (the
 # HUD's text colour in the first rows of the list at 100,420 on the

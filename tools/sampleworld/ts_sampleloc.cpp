@@ -31,6 +31,8 @@ namespace
         {"INFO_Sample_Courier_Books_Ask", "The scholar's books are ready for you."},
         {"INFO_Sample_Courier_Books", "Good, I will fetch them before I leave."},
         {"INFO_Sample_Log_ScholarsBooks", "The scholar's books are to go with the courier."},
+        {"INFO_Sample_Bed_Morning", "Sleep until morning."},
+        {"INFO_Sample_Bed_Awake", "Stay awake."},
     };
 
     // The quests' log topics.
@@ -82,6 +84,7 @@ namespace
         {"FO_Sample_Resting", "Villager"},
         {"FO_Sample_Villager_A", "Villager"},
         {"FO_Sample_Villager_B", "Villager"},
+        {"FO_Sample_Bed", "Bed"},
         {"GO_XP", "Experience"},
         {"GO_Level", "Level"},
         {"GO_LevelUp", "Level up!"},

@@ -123,6 +123,7 @@
 #include "tools/sampleworld/ts_sample_autosave.h"
 #include "tools/sampleworld/ts_sample_chores.h"
 #include "tools/sampleworld/ts_sample_loot.h"
+#include "tools/sampleworld/ts_sample_sleep.h"
 #include "ts_sample_treebillboards.h"
 #include "winframe/ts_inifile.h"
 #include "winframe/ts_memorystream.h"
@@ -2584,6 +2585,7 @@ namespace
         AddShedDoor(a_Layer);
         AddAnvil(a_Layer);
         g_AddSampleChores(a_Layer);
+        g_AddSampleBed(a_Layer);
     }
 
     bool MakeRawFolder(bCString const & a_strFolder)
@@ -3467,6 +3469,7 @@ namespace
         bDone      = WriteGroundAndVillagerMeshes() && bDone;
         bDone      = WriteHedgeMeshes() && bDone;
         bDone      = WriteMeadowMesh() && bDone;
+        bDone      = g_WriteSampleBedMesh() && bDone;
         bDone      = WriteSampleTree() && bDone;
         bDone      = WriteWalker() && bDone;
         bDone      = CreateElement(*pProject, bCString(g_pcProjects), bCString("Projects")) && bDone;
@@ -3492,6 +3495,7 @@ namespace
             bDone = g_WriteSampleLocalisation() && bDone;
             bDone = g_WriteSampleTalkDocuments() && bDone;
             bDone = g_WriteSampleTutorialEvents() && bDone;
+            bDone = g_WriteSampleBedInfos() && bDone;
         }
         ReleaseItemTemplates();
         return bDone;
@@ -3542,6 +3546,16 @@ bool g_SampleSaveAndReleaseTemplate(eCTemplateEntity * a_pTemplate, char const *
                                                         eCTemplateEntity::GetFileExt()) == bEResult_Ok;
     ReleaseSingleTemplate(a_pTemplate);
     return bDone;
+}
+
+bool g_SampleWriteBoxMesh(char const * a_pcName, bCBox const & a_Box)
+{
+    return WriteBoxMesh(a_pcName, a_Box, g_pcSampleMaterial);
+}
+
+void g_SampleAddMesh(eCDynamicEntity & a_Entity, char const * a_pcMesh)
+{
+    AddMesh(a_Entity, a_pcMesh);
 }
 
 char const * g_SampleWalkerActor()

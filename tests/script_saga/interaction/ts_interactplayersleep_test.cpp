@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
+#include "game/interaction/ts_clock_ps.h"
 #include "game/quests/ts_quest.h"
 #include "game/quests/ts_questmanager.h"
 #include "game/script/ts_argsforscriptbase.h"
@@ -29,7 +31,7 @@ namespace
     protected:
         PlayerSleeping()
             : CInteractionWorld({"ContinueRoutine", "EndGoto", "_AI_Goto_Ext", "_AI_HoldInventoryItems",
-                                 "_AI_AniStateAction", "AssessPlayerUseBed"})
+                                 "_AI_AniStateAction", "AssessPlayerUseBed", "GetRoutineTime"})
         {
         }
         void SetUp() override
@@ -98,6 +100,66 @@ TEST_F(PlayerSleeping, PlayerSleepAdvancesTheClock)
         EXPECT_TRUE(Has(arrLines, "StopImageEffect:None")) << Case.fNow;
         EXPECT_EQ(PSSkills(Player).GetHitPoints(), 200) << Case.fNow;
         EXPECT_EQ(PSSkills(Player).GetManaPoints(), 50) << Case.fNow;
+    }
+}
+
+// The world's clock itself moves on: the day turns past midnight (and
+// the year after its last day), the minutes of the hour stay; a character
+// at its routine whose part of the day changed takes up its routine anew,
+// one whose part of the day is the same or who fights does not.
+TEST_F(PlayerSleeping, TheNightTurnsTheDayAndTheRoutinesFollow)
+{
+    // The humans' parts of the day: night, day from 6, evening from 20.
+    Answer("GetRoutineTime",
+           [](Entity const &, Entity const &, std::intptr_t) -> std::intptr_t
+           {
+               float const fHour = Entity::GetWorldTime();
+               return fHour < 6.0f ? 0 : (fHour < 20.0f ? 1 : 2);
+           });
+    Entity const Player   = User();
+    Entity const Villager = Character("Villager", gEAIMode_Routine, bCVector(0.0f, 0.0f, 500.0f));
+    Character("Fighter", gEAIMode_Attack, bCVector(0.0f, 0.0f, 900.0f));
+    auto * pClock = static_cast<gCClock_PS *>(
+        Entity::GetEntity(bCString("World_MCP")).GetInstance()->GetPropertySet(eEPropertySetType_Clock));
+    ASSERT_NE(pClock, nullptr);
+    struct SCase
+    {
+        TSU32         u32Year, u32Day, u32Hour, u32Minute;
+        std::intptr_t iWakeUp;
+        TSU32         u32ToYear, u32ToDay, u32ToHour, u32ToMinute;
+        bool          bResumed; // the villager
+    };
+    SCase const arrCases[] = {
+        {0, 1, 22, 0, 8, 0, 2, 8, 0, true},     // evening to the next morning
+        {0, 2, 8, 0, 12, 0, 2, 12, 0, false},   // the same day, still day
+        {0, 3, 23, 30, 23, 0, 4, 23, 0, false}, // half an hour short of a day
+        {0, 4, 19, 15, 3, 0, 5, 3, 0, true},    // the day into the night
+        {0, 364, 21, 0, 7, 1, 0, 7, 0, true},   // the year's last evening
+    };
+    for (SCase const & Case : arrCases)
+    {
+        pClock->SetYear(Case.u32Year);
+        pClock->SetDay(Case.u32Day);
+        pClock->SetHour(Case.u32Hour);
+        pClock->SetMinute(Case.u32Minute);
+        pClock->SetSecond(0);
+        std::string const strCase = std::to_string(Case.u32Day) + " " + std::to_string(Case.u32Hour) + ":" +
+                                    std::to_string(Case.u32Minute) + " to " + std::to_string(Case.iWakeUp);
+        Calls();
+        Sleep(Player, Case.iWakeUp);
+        Frames(Player, 4);
+        EXPECT_EQ(pClock->GetYear(), Case.u32ToYear) << strCase;
+        EXPECT_EQ(pClock->GetDay(), Case.u32ToDay) << strCase;
+        EXPECT_EQ(pClock->GetHour(), Case.u32ToHour) << strCase;
+        EXPECT_EQ(pClock->GetMinute(), Case.u32ToMinute) << strCase;
+        // (The sleeper's own unit, whose stack the function leaves empty,
+        // asks its routine too.)
+        std::vector<std::string> const arrResumed = Resumed();
+        auto const                     CountOf    = [&arrResumed](std::string const & a_strName)
+        { return std::count(arrResumed.begin(), arrResumed.end(), "ContinueRoutine:" + a_strName + ":None:0"); };
+        EXPECT_EQ(CountOf(ScriptLog::NameOf(Villager)), Case.bResumed ? 1 : 0)
+            << strCase << ": " << testing::PrintToString(arrResumed);
+        EXPECT_EQ(CountOf("Fighter"), 0) << strCase;
     }
 }
 

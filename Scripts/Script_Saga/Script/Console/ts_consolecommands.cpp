@@ -195,12 +195,9 @@ namespace
                                   static_cast<float>(ConsoleNumber<TSI32>(ConsoleParam(*pRequest, 2))) * 0.01f;
             float const fNow = Entity::GetWorldTime();
             float const fAdd = fNow < fTarget ? fTarget - fNow : 24.0f - fNow + fTarget;
+            // The world's clock moves on with the time played: the hour
+            // asked for is the hour of the world.
             Entity::SetPlayingTime(Entity::GetPlayingTime() + fAdd);
-            // The world's clock keeps its own time of day apart from the time
-            // played: it is moved on by as much, so that the hour asked for is
-            // the hour of the world.
-            if (gCSession * pSession = gCSession::GetInstance())
-                pSession->SetPlayingTime(pSession->GetPlayingTime() + fAdd);
             return 1;
         }
         default:

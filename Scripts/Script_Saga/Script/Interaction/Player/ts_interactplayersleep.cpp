@@ -1,7 +1,10 @@
 #include <cstdint>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
+#include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 #include "Scripts/Script_Saga/Script/Interaction/ts_interactsteps.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
@@ -26,8 +29,9 @@
 
 // Sleeping in beds: lying down (refused while someone attacks or threatens
 // the player, or when a character objects), the bed's dialogue, whose
-// choice passes the time to the hour named, and Zudedi's bed, on which the
-// player may put Berta's skull instead while her quest runs.
+// choice passes the time to the hour named (the characters whose part of
+// the day changed with it take up their routines anew), and Zudedi's bed,
+// on which the player may put Berta's skull instead while her quest runs.
 
 namespace
 {
@@ -182,7 +186,18 @@ namespace
             if (a_Stack.GetCount())
                 if (auto const * pArgs = dynamic_cast<gSAIScriptArgs const *>(a_Stack.Top().m_pArguments))
                     iWakeUp = pArgs->Param;
+            // The night passes for everyone: a character at its routine
+            // whose part of the day is another one now takes up its routine
+            // anew, which leads it to the place of the new hour.
+            static gCScriptByName const                   s_RoutineTime("GetRoutineTime");
+            std::vector<std::pair<Entity, std::intptr_t>> arrBefore;
+            for (Entity const & Npc : Entity::GetNPCs())
+                if (!Npc.IsPlayer() && AIModeOf(Npc) == gEAIMode_Routine)
+                    arrBefore.emplace_back(Npc, s_RoutineTime(Npc, None, 0));
             Entity::SetPlayingTime(Entity::GetPlayingTime() + SleepHours(iWakeUp, Entity::GetWorldTime()));
+            for (auto const & [Npc, iBefore] : arrBefore)
+                if (s_RoutineTime(Npc, None, 0) != iBefore)
+                    PSRoutine(Npc).AIContinueRoutine();
             PSSkills Skills(Entity::GetPlayer());
             Skills.SetHitPoints(Skills.GetHitPointsMax(), gESkillModifier_SetToValue);
             Skills.SetManaPoints(Skills.GetManaPointsMax(), gESkillModifier_SetToValue);
