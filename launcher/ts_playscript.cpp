@@ -2023,6 +2023,7 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
             return std::string();
         return std::string(pView->GetSpeaker().GetText()) + " saying " + pView->GetTextKey().GetText() + " (\"" +
                bCString(pView->GetSubtitle()).GetText() + "\")";
+    }
     case EExpect_Light:
     {
         // The weather writes the lights of the hour each frame: the sun and
