@@ -5301,6 +5301,48 @@ TEST_F(InfoCommandRun, DoTradeRefusedOrWithoutAHudFinishesAtOnce)
     pTrade->ReleaseReference();
 }
 
+// DoTrade deals with the dialogue's trader: the session names him from the
+// page's opening (the page's lists and button ask the session) until the
+// resumed call ends the trade; keywords that name the player as the other
+// side, or none, still give the dialogue partner; a refused page leaves
+// the session dealing with no one.
+TEST_F(InfoCommandRun, DoTradeNamesTheSessionsTraderUntilTheTradeEnds)
+{
+    struct SCase
+    {
+        char const * pcEntity1;
+        char const * pcEntity2;
+        bool         bRefused;
+        char const * pcWhy;
+    };
+    SCase const arrCases[] = {
+        {"player", "npc", false, "the appended command's keywords"},
+        {"", "", false, "no keywords: the other side resolves to the player"},
+        {"npc", "player", false, "the sides the other way round"},
+        {"player", "npc", true, "the page refused"},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.pcWhy);
+        auto * pTrade = static_cast<gCInfoCommandDoTrade *>(NewCommandByClass("gCInfoCommandDoTrade"));
+        ASSERT_NE(pTrade, nullptr);
+        pTrade->SetEntity1(bCString(Case.pcEntity1));
+        pTrade->SetEntity2(bCString(Case.pcEntity2));
+        m_pSession->SetTrader(nullptr);
+        if (Case.bRefused)
+            m_pHud->GetPictureWindow()->SetVisible(TSTrue);
+        EXPECT_EQ(pTrade->Execute(*m_pRunning, false), Case.bRefused);
+        EXPECT_EQ(m_pHud->IsPageOpen(gEHudPage_Trade), !Case.bRefused);
+        EXPECT_EQ(m_pSession->GetTrader(), Case.bRefused ? nullptr : m_pTrader);
+        if (Case.bRefused)
+            m_pHud->HidePicture();
+        m_pHud->Close(gEHudPage_Trade);
+        EXPECT_TRUE(pTrade->Execute(*m_pRunning, true));
+        EXPECT_EQ(m_pSession->GetTrader(), nullptr) << "the trade has ended";
+        pTrade->ReleaseReference();
+    }
+}
+
 // DoLoot hands its two entities to "PlayerOpenLoot" once; an empty Entity2
 // is the other dialogue partner.
 TEST_F(InfoCommandRun, DoLootCallsTheLootScriptOnceWithTheOtherPartner)

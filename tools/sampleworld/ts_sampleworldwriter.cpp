@@ -1,6 +1,7 @@
 #include "ts_sampleworldwriter.h"
 #include "ts_sample_fight.h"
 #include "ts_sample_talk.h"
+#include "ts_sample_trade.h"
 #include "ts_sampleloc.h"
 
 #include <algorithm>
@@ -1325,6 +1326,8 @@ namespace
         // the courier hands over.
         {"It_Sample_ShedKey", gEItemCategory_Misc, gEItemUseType_None, 5},
         {"It_Sample_Letter", gEItemCategory_Written, gEItemUseType_None, 2, "paper"},
+        // The trader's lantern, which the player buys.
+        {"It_Sample_Lantern", gEItemCategory_Misc, gEItemUseType_None, 8, "metal"},
     };
     constexpr size_t   g_uSwordItem                                          = 1;
     constexpr size_t   g_uShedKeyItem                                        = 2;
@@ -3485,6 +3488,7 @@ namespace
             bDone = WriteInfos() && bDone;
             bDone = g_WriteSampleLocalisation() && bDone;
             bDone = g_WriteSampleTalkDocuments() && bDone;
+            bDone = g_WriteSampleTradeDocuments() && bDone;
             bDone = g_WriteSampleTutorialEvents() && bDone;
         }
         ReleaseItemTemplates();
@@ -3541,4 +3545,12 @@ bool g_SampleSaveAndReleaseTemplate(eCTemplateEntity * a_pTemplate, char const *
 char const * g_SampleWalkerActor()
 {
     return g_pcSampleWalkerName;
+}
+
+eCTemplateEntity * g_SampleItemTemplate(char const * a_pcName)
+{
+    for (size_t i = 0; i < std::size(g_arrSampleItems); ++i)
+        if (bCString(g_arrSampleItems[i].m_pcName) == a_pcName)
+            return g_arrSampleItemTemplates[i];
+    return nullptr;
 }

@@ -4,6 +4,7 @@
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "engine/components/gui/resources/window/ts_scripteventargs.h"
+#include "platform/script/ts_psdialog.h"
 #include "platform/script/ts_psitem.h"
 #include "platform/script/ts_scriptevents.h"
 #include "platform/script/ts_scriptgameworld.h"
@@ -11,7 +12,8 @@
 // The trade page: both parties' lists show what is not yet offered and
 // what is; a click or a drop within one list offers items or takes them
 // back, and the trade button asks the player before the goods and the gold
-// change hands.
+// change hands (not with a character who does not trade, nor when he
+// cannot pay or the goods would not fit).
 
 namespace
 {
@@ -121,6 +123,11 @@ namespace
         PSInventory  Inventory(Player);
         if (!Inventory.IsValid() || !PSInventory(Trader).IsValid())
             return 0;
+        // A character whose dialogue says he does not trade (any more)
+        // deals nothing, even with his page open.
+        PSDialog const TraderDialog(Trader);
+        if (TraderDialog.IsValid() && !TraderDialog.PropertyTradeEnabled.Get())
+            return 0;
         float const fMoney   = Inventory.GetMoneyAmount();
         float const fBalance = Inventory.GetSaleAmount(Trader) - Inventory.GetPurchaseAmount(Trader);
         int         iResult  = -1;
@@ -128,7 +135,10 @@ namespace
         if (bShown && iResult < 1)
             return 0;
         Tutorial::StopEvent(bCString("tradebuy"), true);
-        if (-fBalance > fMoney)
+        // What the player cannot pay, or goods that would not all fit into
+        // the stacks they join (those beyond a full stack would be paid for
+        // and lost), leave everything as it was.
+        if (-fBalance > fMoney || !Inventory.CanTradeSelections(Trader))
             return 0;
         Inventory.SetMoneyAmount(g_TruncToI32(fMoney + fBalance));
         Inventory.TradeSelections(Trader);
