@@ -49,6 +49,7 @@
 #include "game/hud/controls/ts_creditslabel2.h"
 #include "game/hud/controls/ts_dialoglistctrl2.h"
 #include "game/hud/controls/ts_inventorylist.h"
+#include "winframe/ts_controls.h"
 #include "game/hud/controls/ts_savegamelistctrl2.h"
 #include "game/hud/ts_huddialog2.h"
 #include "game/hud/ts_hudfilemanager.h"
@@ -2059,14 +2060,16 @@ std::string aCPlayScript::PlayPick(std::string const & a_strPage, TSI32 a_iList,
     if (!pList->IsPopulated() || a_iRow > pList->GetItemCount())
         return "the inventory list " + std::to_string(a_iList) + " on \"" + a_strPage + "\" shows " +
                (pList->IsPopulated() ? std::to_string(pList->GetItemCount()) + " rows" : std::string("no rows yet"));
-    // The row under the pointer is the list's selected one as the button
-    // goes down; its release runs the list's click script, through the
-    // GUI's queue within the frame.
-    pList->SetSelectionIndex(a_iRow - 1);
-    if (pList->GetSelectionIndex() != a_iRow - 1)
-        return "the row " + std::to_string(a_iRow) + " could not be selected";
-    pList->GetWnd()->PostMessageW(WM_LBUTTONDOWN, 0, 0);
-    pList->GetWnd()->PostMessageW(WM_LBUTTONUP, 0, 0);
+    // The button goes down and up a little inside the row's place, through
+    // the GUI's queue: the list selects the row under the pointer, and the
+    // release runs its click script, within the frame.
+    auto const * const pControl = pList->GetWndAs<CFXListCtrl>();
+    tagPOINT            At{0, 0};
+    if (!pControl || !pControl->GetItemPosition(a_iRow - 1, &At))
+        return "the row " + std::to_string(a_iRow) + " has no place in its list";
+    TSU32 const u32Packed = ((static_cast<TSU32>(At.y + 4) & 0xFFFFu) << 16) | (static_cast<TSU32>(At.x + 4) & 0xFFFFu);
+    pList->GetWnd()->PostMessageW(WM_LBUTTONDOWN, MK_LBUTTON, static_cast<LPARAM>(u32Packed));
+    pList->GetWnd()->PostMessageW(WM_LBUTTONUP, 0, static_cast<LPARAM>(u32Packed));
     return std::string();
 }
 
@@ -2424,6 +2427,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             }
             else if (Step.m_enuExpect == EExpect_Tutorial)
                 strExpected += " running";
+            else if (Step.m_enuExpect == EExpect_Trader)
+                strExpected = "trading with " + Step.m_strName;
             else
                 strExpected = PlayClockText(Step.m_iValue, static_cast<TSI32>(Step.m_arrValues[0])) + " within " +
                               std::to_string(static_cast<TSI32>(Step.m_arrValues[1])) + " minutes";

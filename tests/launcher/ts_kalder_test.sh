@@ -804,17 +804,21 @@ printf '170 page Inventory\n172 expect listrows Inventory 4\n' >"$work/inventory
 out=$(XDG_DATA_HOME=$work/inventory KALDER_FRAMES=175 KALDER_FIXED_STEP_MS=20 KALDER_PLAY=$work/inventory.play "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "the inventory run: exit code $rc: $(grep 'kalder:' "$work/err")"
 echo "$out" | grep -q ', page Game+Inventory$' || fail "the inventory run's pages: '$out'"
-# The whole story (village.play to frame 5000): after the letter the talk
+# The whole story (village.play to frame 5400): after the letter the talk
 # (the scholar's errand, the courier's answer and the scholar's lesson:
 # five infos told, the letter and the scholar's books quests solved), the
-# fight in the arena (one fight won) and the chores: the player, put on the
+# fight in the arena (one fight won), the chores (the player, put on the
 # step before the shed's locked door, opens it with the elder's key through
 # his swing-door use and walks through; his quick save starts the
-# tutorial's hint for it, which ends ten seconds later.
+# tutorial's hint for it, which ends ten seconds later) and the trade: a
+# pedlar's lantern bought for 12 of the player's 30 gold on the Trade page
+# (the player's items: one lantern more, twelve gold pieces fewer; the
+# pedlar's trade choice is offered at every talk, so it counts as no info
+# told).
 mkdir -p "$work/chores"
-out=$(XDG_DATA_HOME=$work/chores KALDER_FRAMES=5000 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village.play "$program" -nomenu 2>"$work/err"); rc=$?
+out=$(XDG_DATA_HOME=$work/chores KALDER_FRAMES=5400 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village.play "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "the chores run: exit code $rc: $(grep 'kalder:' "$work/err")"
-echo "$out" | grep -Eq '^kalder: 5000 frames, .*, infos told 5, quests 2 succeeded, 1 running, player items 45, level [0-9]+, fights 1 won, day 1 20:13, ' ||
+echo "$out" | grep -Eq '^kalder: 5400 frames, .*, infos told 5, quests 2 succeeded, 1 running, player items 34, level [0-9]+, fights 1 won, day 1 20:14, ' ||
   fail "the chores run's summary: '$out'"
 
 [ $failures -eq 0 ] && echo "all program cases passed"

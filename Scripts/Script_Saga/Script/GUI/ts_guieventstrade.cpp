@@ -1,6 +1,7 @@
 #include <cstdint>
 
 #include "Scripts/Script_Saga/Script/GUI/ts_guiinventory.h"
+#include "Scripts/Script_Saga/Script/Player/Player_Interface/ts_gui_pagecontrol.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "engine/components/gui/resources/window/ts_scripteventargs.h"
@@ -146,6 +147,15 @@ namespace
         return 0;
     }
 
+    // The page's close button: leaves as the menu key does.
+    std::intptr_t BtnEvent_OnClick_LeaveTrade(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArg)
+    {
+        auto * pArgs = reinterpret_cast<eCScriptEventArgs *>(a_iArg);
+        if (pArgs && dynamic_cast<eCButtonEventArgs *>(pArgs))
+            g_LeaveTradePage();
+        return 0;
+    }
+
     gCScriptRegistration const s_RegInvEventOnClickIncreaseSelection("InvEvent_OnClick_IncreaseSelection",
                                                                      &InvEvent_OnClick_IncreaseSelection, __FILE__);
     gCScriptRegistration const s_RegInvEventOnClickDecreaseSelection("InvEvent_OnClick_DecreaseSelection",
@@ -158,4 +168,6 @@ namespace
     gCScriptRegistration const s_RegBtnEventOnClickResetTradeSelection("BtnEvent_OnClick_ResetTradeSelection",
                                                                        &BtnEvent_OnClick_ResetTradeSelection, __FILE__);
     gCScriptRegistration const s_RegBtnEventOnClickTrade("BtnEvent_OnClick_Trade", &BtnEvent_OnClick_Trade, __FILE__);
+    gCScriptRegistration const s_RegBtnEventOnClickLeaveTrade("BtnEvent_OnClick_LeaveTrade", &BtnEvent_OnClick_LeaveTrade,
+                                                              __FILE__);
 } // namespace
