@@ -49,7 +49,6 @@
 #include "game/hud/controls/ts_creditslabel2.h"
 #include "game/hud/controls/ts_dialoglistctrl2.h"
 #include "game/hud/controls/ts_inventorylist.h"
-#include "winframe/ts_controls.h"
 #include "game/hud/controls/ts_savegamelistctrl2.h"
 #include "game/hud/ts_huddialog2.h"
 #include "game/hud/ts_hudfilemanager.h"
@@ -83,6 +82,7 @@
 #include "panelkit/ts_listctrl.h"
 #include "platform/music/ts_rkmusic.h"
 #include "platform/winsys/ts_winsys.h"
+#include "winframe/ts_controls.h"
 #include "winframe/ts_virtualfilesystem.h"
 #include "winframe/ts_wnd.h"
 
@@ -658,7 +658,8 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         if (uArgs != 3 || !PlayParseInteger(a_arrWords[3], 1, 1000, i64List) || a_arrWords[3][0] == '+' ||
             !PlayParseInteger(a_arrWords[4], 1, 100000, i64Row) || a_arrWords[4][0] == '+')
         {
-            a_strError = strAt + "pick takes a HUD page, the number of its inventory list and of the list's row, from 1";
+            a_strError =
+                strAt + "pick takes a HUD page, the number of its inventory list and of the list's row, from 1";
             return TSFalse;
         }
         a_Step.m_enuAction    = EAction_Pick;
@@ -2064,7 +2065,7 @@ std::string aCPlayScript::PlayPick(std::string const & a_strPage, TSI32 a_iList,
     // the GUI's queue: the list selects the row under the pointer, and the
     // release runs its click script, within the frame.
     auto const * const pControl = pList->GetWndAs<CFXListCtrl>();
-    tagPOINT            At{0, 0};
+    tagPOINT           At{0, 0};
     if (!pControl || !pControl->GetItemPosition(a_iRow - 1, &At))
         return "the row " + std::to_string(a_iRow) + " has no place in its list";
     TSU32 const u32Packed = ((static_cast<TSU32>(At.y + 4) & 0xFFFFu) << 16) | (static_cast<TSU32>(At.x + 4) & 0xFFFFu);
@@ -2313,8 +2314,7 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             static_assert(std::size(s_arrWhat) == EExpect_Billboards + 1, "a name for every expectation");
             static char const * const s_arrWhatLater[] = {"cheat",  "credits",  "loadlist", "option",        "listrows",
                                                           "skill",  "questlog", "dialog",   "farbillboards", "music",
-                                                          "health", "fights",   "tutorial", "page",
-                                                          "trader"};
+                                                          "health", "fights",   "tutorial", "page",          "trader"};
             static_assert(std::size(s_arrWhatLater) == EExpect_Trader - EExpect_Billboards,
                           "a name for every later expectation");
             char const * const pcWhat = Step.m_enuExpect <= EExpect_Billboards

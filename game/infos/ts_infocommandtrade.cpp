@@ -117,7 +117,7 @@ namespace
     // dialogue partner.
     eCDynamicEntity * TradePartner(eCEntityProxy & a_Other)
     {
-        eCDynamicEntity * pTrader = a_Other.GetDynamicEntity();
+        eCDynamicEntity * pTrader  = a_Other.GetDynamicEntity();
         gCSession *       pSession = gCSession::GetInstance();
         if (pTrader && !(pSession && pTrader == pSession->GetPlayer()))
             return pTrader;

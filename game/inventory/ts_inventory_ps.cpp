@@ -1932,7 +1932,7 @@ TSBool gCInventory_PS::SelectionFits(gCInventory_PS const & a_Target, gEStackTyp
 {
     // The selected items per template (several stacks of one template
     // merge into one stack of the target), in the order first selected.
-    std::unordered_map<eCTemplateEntity const *, size_t>            mapIndex;
+    std::unordered_map<eCTemplateEntity const *, size_t>    mapIndex;
     std::vector<std::pair<eCTemplateEntity const *, TSU64>> arrSums;
     for (TSI32 j = 0; j < GetStackCount(); ++j)
     {

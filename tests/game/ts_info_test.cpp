@@ -5315,6 +5315,10 @@ TEST_F(InfoCommandRun, DoTradeNamesTheSessionsTraderUntilTheTradeEnds)
         bool         bRefused;
         char const * pcWhy;
     };
+    auto * pWares = static_cast<gCInventory_PS *>(gCInventory_PS::CreateObject());
+    ASSERT_TRUE(m_pTrader->AddPropertySet(pWares));
+    pWares->ReleaseReference();
+    ASSERT_NE(m_pSession->GetPlayer()->GetPropertySet(eEPropertySetType_Inventory), nullptr);
     SCase const arrCases[] = {
         {"player", "npc", false, "the appended command's keywords"},
         {"", "", false, "no keywords: the other side resolves to the player"},
@@ -5334,9 +5338,17 @@ TEST_F(InfoCommandRun, DoTradeNamesTheSessionsTraderUntilTheTradeEnds)
         EXPECT_EQ(pTrade->Execute(*m_pRunning, false), Case.bRefused);
         EXPECT_EQ(m_pHud->IsPageOpen(gEHudPage_Trade), !Case.bRefused);
         EXPECT_EQ(m_pSession->GetTrader(), Case.bRefused ? nullptr : m_pTrader);
+        // The open page's lists show the two sides' goods.
+        gCInventoryList const * pGoods = CHudTestPages::TradeList(*m_pHud, 0);
+        gCInventoryList const * pOwn   = CHudTestPages::TradeList(*m_pHud, 1);
+        ASSERT_NE(pGoods, nullptr);
+        ASSERT_NE(pOwn, nullptr);
+        EXPECT_EQ(pGoods->GetBoundOwner(), Case.bRefused ? nullptr : static_cast<eCEntity *>(m_pTrader));
+        EXPECT_EQ(pOwn->GetBoundOwner(), Case.bRefused ? nullptr : static_cast<eCEntity *>(m_pSession->GetPlayer()));
         if (Case.bRefused)
             m_pHud->HidePicture();
         m_pHud->Close(gEHudPage_Trade);
+        EXPECT_EQ(pGoods->GetBoundOwner(), nullptr) << "the closed page lets go of the goods";
         EXPECT_TRUE(pTrade->Execute(*m_pRunning, true));
         EXPECT_EQ(m_pSession->GetTrader(), nullptr) << "the trade has ended";
         pTrade->ReleaseReference();

@@ -590,8 +590,8 @@ TEST_F(InventoryTrade, ATradeFitsOnlyWhereTheMergedStacksKeepEveryItem)
         if (Case.iSold > 0)
         {
             // Two stacks of the same arrows, kept apart by their types.
-            for (TSI32 iStack : {Player.CreateItems(pArrow, 2, gEStackType_Trade),
-                                 Player.CreateItems(pArrow, 2, gEStackType_Hidden)})
+            for (TSI32 iStack :
+                 {Player.CreateItems(pArrow, 2, gEStackType_Trade), Player.CreateItems(pArrow, 2, gEStackType_Hidden)})
             {
                 ASSERT_GE(iStack, 0);
                 Player.SetSelectLimit(iStack, 2, TSFalse);

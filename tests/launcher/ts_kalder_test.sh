@@ -660,6 +660,11 @@ done <<'EOF_CASES'
 200 expect fights 1|line 1: frame 200: expected fights 1 won, found 0
 200 equip It_Sample_Letter|line 1: frame 200: the player carries no "It_Sample_Letter" to equip
 200 expect tutorial quicksave|line 1: frame 200: expected tutorial quicksave running, found none of its 4 events
+200 expect page Trade open|line 1: frame 200: expected page Trade open, found closed
+200 expect page Game closed|line 1: frame 200: expected page Game closed, found open
+200 expect page Nowhere open|line 1: frame 200: expected page Nowhere open, found no HUD page of that name
+200 expect trader Leto|line 1: frame 200: expected trader trading with Leto, found nobody
+200 pick Trade 1 1|line 1: frame 200: the HUD page "Trade" is not open
 EOF_CASES
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/bad.play"
@@ -736,6 +741,11 @@ x wait|line 1: "x" is no frame number
 1 expect fights -1|line 1: expect fights takes the fights the player has won
 1 equip|line 1: equip takes an item template
 1 equip It_NoSuchThing|line 1: no item template "It_NoSuchThing"
+1 pick Trade 1|line 1: pick takes a HUD page, the number of its inventory list and of the list's row, from 1
+1 pick Trade 0 1|line 1: pick takes a HUD page, the number of its inventory list and of the list's row, from 1
+1 pick Trade 1 +2|line 1: pick takes a HUD page, the number of its inventory list and of the list's row, from 1
+1 expect page Trade shown|line 1: expect page takes a HUD page and open or closed
+1 expect trader|line 1: expect trader takes the character the player trades with, or nobody
 EOF_CASES
 # The sky: the world's dome is drawn every frame, one strip of 1,534
 # primitives. Rain: the valley's climate begins again from the sample's rain

@@ -50,18 +50,13 @@ namespace
         eCTemplateEntity * pTemplate = g_SampleCreateTemplate(g_pcSampleTraderTemplateName);
         if (!pTemplate)
             return false;
-        auto * pAnimation = static_cast<eCAnimation_PS *>(eCAnimation_PS::CreateObject());
-        auto * pNpc       = new gCNPC_PS;
-        auto * pDialog    = new gCDialog_PS;
-        auto * pInventory = new gCInventory_PS;
-        eCEntityPropertySet * const arrSets[] = {new gCCharacterMovement_PS,
-                                                 pNpc,
-                                                 new gCSkills_PS,
-                                                 new gCScriptRoutine_PS,
-                                                 new gCNavigation_PS,
-                                                 pDialog,
-                                                 pAnimation,
-                                                 pInventory};
+        auto *                      pAnimation = static_cast<eCAnimation_PS *>(eCAnimation_PS::CreateObject());
+        auto *                      pNpc       = new gCNPC_PS;
+        auto *                      pDialog    = new gCDialog_PS;
+        auto *                      pInventory = new gCInventory_PS;
+        eCEntityPropertySet * const arrSets[]  = {
+             new gCCharacterMovement_PS, pNpc,    new gCSkills_PS, new gCScriptRoutine_PS,
+             new gCNavigation_PS,        pDialog, pAnimation,      pInventory};
         bool bAdded = true;
         for (eCEntityPropertySet * pSet : arrSets)
         {

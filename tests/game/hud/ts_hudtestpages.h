@@ -4,7 +4,8 @@
 // Real pages for the tests of the HUD's callers: one page document for
 // every page value ("Game" … "Loading", none with a page script, so no page
 // refuses, follows or hides another), the "Game" page carrying a game log
-// control, handed to a HUD system as its window library. The system then
+// control and the "Trade" page the trader's and the player's inventory
+// lists (TradeList), handed to a HUD system as its window library. The system then
 // answers IsPageOpen from these pages, and the game-log lines printed are
 // the ones the log control took (read with HudLogLines). Without a GUI
 // device of the engine's GUI module one is put in for the object's life
@@ -17,6 +18,7 @@
 #include "engine/components/gui/ts_guidevice2.h"
 #include "engine/components/gui/ts_guimodule2.h"
 #include "engine/io/archivesystem/ts_docarchive.h"
+#include "game/hud/controls/ts_inventorylist.h"
 #include "game/hud/controls/ts_lootstatic2.h"
 #include "game/hud/ts_hudpage2.h"
 #include "game/hud/ts_hudsystem2.h"
@@ -53,6 +55,15 @@ public:
                 EXPECT_TRUE(pLog->Create(bCString(""), bCPoint(0, 0), pPage->GetHandle()));
                 pLog->ReleaseReference();
             }
+            if (iPage == gEHudPage_Trade)
+                for (gESpecialEntity enuWhose : {gESpecialEntity_Trader, gESpecialEntity_Player})
+                {
+                    auto * pList = new gCInventoryList;
+                    pList->PostInitializeProperties();
+                    EXPECT_TRUE(pList->Create(bCString(""), bCPoint(0, 0), pPage->GetHandle()));
+                    pList->SetCharacter(enuWhose);
+                    pList->ReleaseReference();
+                }
             Archive.GetDocuments().Add(pPage);
             pPage->ReleaseReference();
         }
@@ -66,6 +77,17 @@ public:
             eCGuiModule2::GetInstance()->SetGuiDevice(nullptr);
         m_pDevice.reset();
         m_pModule.reset();
+    }
+    // The "Trade" page's list of the trader's goods (0) or the player's (1).
+    static gCInventoryList * TradeList(gCHudSystem2 & a_Hud, TSI32 a_iWhich)
+    {
+        gCHudPage2 * pPage = a_Hud.FindPage(gEHudPage_Trade);
+        for (eCGuiWindow2 * pChild = pPage ? pPage->GetFirstChild() : nullptr; pChild;
+             pChild                = pChild->GetNextSibling())
+            if (pChild->IsKindOf(&gCInventoryList::GetThisType()) && a_iWhich-- == 0)
+                return static_cast<gCInventoryList *>(pChild);
+        ADD_FAILURE() << "no trade list " << a_iWhich;
+        return nullptr;
     }
     CHudTestPages(CHudTestPages const &)             = delete;
     CHudTestPages & operator=(CHudTestPages const &) = delete;

@@ -168,6 +168,6 @@ namespace
     gCScriptRegistration const s_RegBtnEventOnClickResetTradeSelection("BtnEvent_OnClick_ResetTradeSelection",
                                                                        &BtnEvent_OnClick_ResetTradeSelection, __FILE__);
     gCScriptRegistration const s_RegBtnEventOnClickTrade("BtnEvent_OnClick_Trade", &BtnEvent_OnClick_Trade, __FILE__);
-    gCScriptRegistration const s_RegBtnEventOnClickLeaveTrade("BtnEvent_OnClick_LeaveTrade", &BtnEvent_OnClick_LeaveTrade,
-                                                              __FILE__);
+    gCScriptRegistration const s_RegBtnEventOnClickLeaveTrade("BtnEvent_OnClick_LeaveTrade",
+                                                              &BtnEvent_OnClick_LeaveTrade, __FILE__);
 } // namespace
