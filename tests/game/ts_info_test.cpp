@@ -5339,8 +5339,8 @@ TEST_F(InfoCommandRun, DoTradeNamesTheSessionsTraderUntilTheTradeEnds)
         EXPECT_EQ(m_pHud->IsPageOpen(gEHudPage_Trade), !Case.bRefused);
         EXPECT_EQ(m_pSession->GetTrader(), Case.bRefused ? nullptr : m_pTrader);
         // The open page's lists show the two sides' goods.
-        gCInventoryList const * pGoods = CHudTestPages::TradeList(*m_pHud, 0);
-        gCInventoryList const * pOwn   = CHudTestPages::TradeList(*m_pHud, 1);
+        gCInventoryList const * pGoods = CHudTestPages::TradeList(*m_pHud, gESpecialEntity_Trader);
+        gCInventoryList const * pOwn   = CHudTestPages::TradeList(*m_pHud, gESpecialEntity_Player);
         ASSERT_NE(pGoods, nullptr);
         ASSERT_NE(pOwn, nullptr);
         EXPECT_EQ(pGoods->GetBoundOwner(), Case.bRefused ? nullptr : static_cast<eCEntity *>(m_pTrader));

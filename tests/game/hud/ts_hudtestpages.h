@@ -78,15 +78,16 @@ public:
         m_pDevice.reset();
         m_pModule.reset();
     }
-    // The "Trade" page's list of the trader's goods (0) or the player's (1).
-    static gCInventoryList * TradeList(gCHudSystem2 & a_Hud, TSI32 a_iWhich)
+    // The "Trade" page's list of the trader's goods or of the player's.
+    static gCInventoryList * TradeList(gCHudSystem2 & a_Hud, gESpecialEntity a_enuWhose)
     {
         gCHudPage2 * pPage = a_Hud.FindPage(gEHudPage_Trade);
         for (eCGuiWindow2 * pChild = pPage ? pPage->GetFirstChild() : nullptr; pChild;
              pChild                = pChild->GetNextSibling())
-            if (pChild->IsKindOf(&gCInventoryList::GetThisType()) && a_iWhich-- == 0)
+            if (pChild->IsKindOf(&gCInventoryList::GetThisType()) &&
+                static_cast<gCInventoryList *>(pChild)->GetCharacter() == a_enuWhose)
                 return static_cast<gCInventoryList *>(pChild);
-        ADD_FAILURE() << "no trade list " << a_iWhich;
+        ADD_FAILURE() << "no trade list of " << a_enuWhose;
         return nullptr;
     }
     CHudTestPages(CHudTestPages const &)             = delete;
