@@ -88,6 +88,7 @@
 #include "panelkit/ts_listctrl.h"
 #include "platform/music/ts_rkmusic.h"
 #include "platform/winsys/ts_winsys.h"
+#include "winframe/ts_controls.h"
 #include "winframe/ts_virtualfilesystem.h"
 #include "winframe/ts_wnd.h"
 
@@ -803,11 +804,28 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_strName   = a_arrWords[2];
         return TSTrue;
     }
+    if (strAction == "pick")
+    {
+        TSI64 i64List = 0;
+        TSI64 i64Row  = 0;
+        if (uArgs != 3 || !PlayParseInteger(a_arrWords[3], 1, 1000, i64List) || a_arrWords[3][0] == '+' ||
+            !PlayParseInteger(a_arrWords[4], 1, 100000, i64Row) || a_arrWords[4][0] == '+')
+        {
+            a_strError =
+                strAt + "pick takes a HUD page, the number of its inventory list and of the list's row, from 1";
+            return TSFalse;
+        }
+        a_Step.m_enuAction    = EAction_Pick;
+        a_Step.m_strName      = a_arrWords[2];
+        a_Step.m_iValue       = static_cast<TSI32>(i64Row);
+        a_Step.m_arrValues[0] = static_cast<TSF32>(i64List);
+        return TSTrue;
+    }
     if (strAction != "expect")
     {
         a_strError = strAt + "unknown action \"" + strAction +
                      "\" (press, release, tap, turn, wait, save, spray, weather, spawn, console, page, slide, "
-                     "shot, click, choose, equip, use or expect)";
+                     "shot, click, choose, equip, use, pick or expect)";
         return TSFalse;
     }
     a_Step.m_enuAction        = EAction_Expect;
@@ -1242,6 +1260,29 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
             return TSFalse;
         }
         a_Step.m_enuExpect = EExpect_Written;
+        a_Step.m_strName   = a_arrWords[3];
+        return TSTrue;
+    }
+    if (strWhat == "page")
+    {
+        if (uArgs != 3 || (a_arrWords[4] != "open" && a_arrWords[4] != "closed"))
+        {
+            a_strError = strAt + "expect page takes a HUD page and open or closed";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Page;
+        a_Step.m_strName   = a_arrWords[3];
+        a_Step.m_iValue    = a_arrWords[4] == "open" ? 1 : 0;
+        return TSTrue;
+    }
+    if (strWhat == "trader")
+    {
+        if (uArgs != 2)
+        {
+            a_strError = strAt + "expect trader takes the character the player trades with, or nobody";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Trader;
         a_Step.m_strName   = a_arrWords[3];
         return TSTrue;
     }
@@ -1993,6 +2034,25 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
             return std::string();
         return std::to_string(u32Draws) + " draws";
     }
+    case EExpect_Page:
+    {
+        gCHudSystem2 * pHud  = gCHudModule2::GetSystem();
+        TSI32          iPage = -1;
+        for (TSI32 i = gEHudPage_Game; i < gEHudPage_Count && iPage < 0; ++i)
+            if (a_Step.m_strName == g_GetPageID(static_cast<gEHudPage>(i)).GetText())
+                iPage = i;
+        if (!pHud || iPage < 0 || !pHud->FindPage(static_cast<gEHudPage>(iPage)))
+            return "no HUD page of that name";
+        bool const bOpen = pHud->IsVisible(static_cast<gEHudPage>(iPage)) != TSFalse;
+        return bOpen == (a_Step.m_iValue != 0) ? std::string() : std::string(bOpen ? "open" : "closed");
+    }
+    case EExpect_Trader:
+    {
+        gCSession const *       pSession = gCSession::GetInstance();
+        eCDynamicEntity const * pTrader  = pSession ? pSession->GetTrader() : nullptr;
+        std::string const       strFound = pTrader ? std::string(pTrader->GetName().GetText()) : "nobody";
+        return strFound == a_Step.m_strName ? std::string() : strFound;
+    }
     case EExpect_Tutorial:
     {
         gCTutorialAdmin const * pTutorials = gCTutorialAdmin::GetInstance();
@@ -2284,6 +2344,53 @@ std::string aCPlayScript::PlayClick(std::string const & a_strWindow, std::string
     return std::string();
 }
 
+namespace
+{
+    // The n-th inventory list (1 the first) below the window, depth first
+    // in document order; a_iLeft counts down.
+    gCInventoryList * PlayFindInventoryListAt(eCGuiWindow2 * a_pWindow, TSI32 & a_iLeft)
+    {
+        for (eCGuiWindow2 * pChild = a_pWindow ? a_pWindow->GetFirstChild() : nullptr; pChild;
+             pChild                = pChild->GetNextSibling())
+        {
+            if (pChild->IsKindOf(&gCInventoryList::GetThisType()) && --a_iLeft == 0)
+                return static_cast<gCInventoryList *>(pChild);
+            if (gCInventoryList * pFound = PlayFindInventoryListAt(pChild, a_iLeft))
+                return pFound;
+        }
+        return nullptr;
+    }
+} // namespace
+
+std::string aCPlayScript::PlayPick(std::string const & a_strPage, TSI32 a_iList, TSI32 a_iRow)
+{
+    gCHudSystem2 * const pHud  = gCHudModule2::GetSystem();
+    gCHudPage2 * const   pPage = pHud ? pHud->GetPages().FindByName(bCString(a_strPage.c_str())) : nullptr;
+    if (!pPage || !pHud->IsVisible(static_cast<gEHudPage>(pPage->GetPageID().GetValue())))
+        return "the HUD page \"" + a_strPage + "\" is not open";
+    if (gCHudDialog2 const * pModal = pHud->GetModalDialog())
+        return "the dialog \"" + std::string(pModal->GetName().GetText()) + "\" stands in front of the page \"" +
+               a_strPage + "\"";
+    TSI32             iLeft = a_iList;
+    gCInventoryList * pList = PlayFindInventoryListAt(pPage, iLeft);
+    if (!pList || !pList->GetWnd() || !pList->IsVisible())
+        return "no inventory list " + std::to_string(a_iList) + " shown on \"" + a_strPage + "\"";
+    if (!pList->IsPopulated() || a_iRow > pList->GetItemCount())
+        return "the inventory list " + std::to_string(a_iList) + " on \"" + a_strPage + "\" shows " +
+               (pList->IsPopulated() ? std::to_string(pList->GetItemCount()) + " rows" : std::string("no rows yet"));
+    // The button goes down and up a little inside the row's place, through
+    // the GUI's queue: the list selects the row under the pointer, and the
+    // release runs its click script, within the frame.
+    auto const * const pControl = pList->GetWndAs<CFXListCtrl>();
+    tagPOINT           At{0, 0};
+    if (!pControl || !pControl->GetItemPosition(a_iRow - 1, &At))
+        return "the row " + std::to_string(a_iRow) + " has no place in its list";
+    TSU32 const u32Packed = ((static_cast<TSU32>(At.y + 4) & 0xFFFFu) << 16) | (static_cast<TSU32>(At.x + 4) & 0xFFFFu);
+    pList->GetWnd()->PostMessageW(WM_LBUTTONDOWN, MK_LBUTTON, static_cast<LPARAM>(u32Packed));
+    pList->GetWnd()->PostMessageW(WM_LBUTTONUP, 0, static_cast<LPARAM>(u32Packed));
+    return std::string();
+}
+
 TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
 {
     HWND const hWindow = static_cast<HWND>(a_pWindow);
@@ -2526,6 +2633,18 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             }
             break;
         }
+        case EAction_Pick:
+        {
+            std::string const strFault =
+                PlayPick(Step.m_strName, static_cast<TSI32>(Step.m_arrValues[0]), Step.m_iValue);
+            if (!strFault.empty())
+            {
+                m_bFailed    = TSTrue;
+                m_iExitCode  = 1;
+                m_strFailure = strAt + "frame " + std::to_string(a_u32Frame) + ": " + strFault;
+            }
+            break;
+        }
         case EAction_Expect:
         {
             std::string const strFound = Check(Step);
@@ -2539,8 +2658,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             static_assert(std::size(s_arrWhat) == EExpect_Billboards + 1, "a name for every expectation");
             static char const * const s_arrWhatLater[] = {"cheat",  "credits",  "loadlist", "option",        "listrows",
                                                           "skill",  "questlog", "dialog",   "farbillboards", "music",
-                                                          "health", "fights", "tutorial", "achievement", "inventory", "written", "subtitle", "light"};
-            static_assert(std::size(s_arrWhatLater) == EExpect_Light - EExpect_Billboards,
+                                                          "health", "fights", "tutorial", "achievement", "inventory", "written", "subtitle", "light", "page", "trader"};
+            static_assert(std::size(s_arrWhatLater) == EExpect_Trader - EExpect_Billboards,
                           "a name for every later expectation");
             char const * const pcWhat = Step.m_enuExpect <= EExpect_Billboards
                                             ? s_arrWhat[Step.m_enuExpect]
@@ -2628,6 +2747,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 strExpected += " " + std::to_string(Step.m_iValue);
             else if (Step.m_enuExpect == EExpect_Fights)
                 strExpected = std::to_string(Step.m_iValue) + " won";
+            else if (Step.m_enuExpect == EExpect_Page)
+                strExpected += Step.m_iValue ? " open" : " closed";
             else if (Step.m_enuExpect == EExpect_Music)
                 strExpected = "playing " + Step.m_strName;
             else if (Step.m_enuExpect == EExpect_Billboards)
@@ -2667,6 +2788,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                               static_cast<double>(Step.m_arrValues[2]), static_cast<double>(Step.m_arrValues[3]));
                 strExpected += acText;
             }
+            else if (Step.m_enuExpect == EExpect_Trader)
+                strExpected = "trading with " + Step.m_strName;
             else
                 strExpected = PlayClockText(Step.m_iValue, static_cast<TSI32>(Step.m_arrValues[0])) + " within " +
                               std::to_string(static_cast<TSI32>(Step.m_arrValues[1])) + " minutes";

@@ -221,7 +221,8 @@ public:
         EAction_Click,
         EAction_Choose,
         EAction_Equip,
-        EAction_Use
+        EAction_Use,
+        EAction_Pick
     };
     enum EExpect : TSI32
     {
@@ -269,7 +270,9 @@ public:
         EExpect_Inventory,
         EExpect_Written,
         EExpect_Subtitle,
-        EExpect_Light
+        EExpect_Light,
+        EExpect_Page,
+        EExpect_Trader
     };
 
     struct SStep
@@ -338,6 +341,9 @@ private:
     std::string Check(SStep const & a_Step) const;
     // Empty when the click of the control was posted, else why not.
     static std::string PlayClick(std::string const & a_strWindow, std::string const & a_strControl);
+    // A row of an inventory list of an open HUD page clicked; empty when
+    // the click went to the list, else why it could not.
+    static std::string PlayPick(std::string const & a_strPage, TSI32 a_iList, TSI32 a_iRow);
 
     std::vector<SStep>       m_arrSteps;
     std::size_t              m_uNext     = 0;

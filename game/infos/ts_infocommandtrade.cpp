@@ -8,6 +8,9 @@
 #include "game/hud/ts_hudmodule2.h"
 #include "game/hud/ts_hudsystem2.h"
 #include "game/infos/ts_infocommandproxies.h"
+#include "game/infos/ts_infomodule.h"
+#include "game/infos/ts_infosystem.h"
+#include "game/session/ts_session.h"
 
 #define TS_IMPLEMENT_INFOCOMMAND_TRADE_COMMON(NAME, TYPE)                                                              \
     TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommand##NAME, gCInfoCommand)                                         \
@@ -107,17 +110,52 @@ gEInfoCommand gCInfoCommandDoTrade::GetCommandTypeForScript()
     return gEInfoCommand_DoTrade;
 }
 
-bool gCInfoCommandDoTrade::Execute(gCRuntimeInfo &, bool a_bResumed)
+namespace
+{
+    // The one the player deals with: the command's other side, or, where
+    // that names the player himself (a command without its keywords), the
+    // dialogue partner.
+    eCDynamicEntity * TradePartner(eCEntityProxy & a_Other)
+    {
+        eCDynamicEntity * pTrader  = a_Other.GetDynamicEntity();
+        gCSession *       pSession = gCSession::GetInstance();
+        if (pTrader && !(pSession && pTrader == pSession->GetPlayer()))
+            return pTrader;
+        gCInfoModule * pModule = gCInfoModule::GetInstance();
+        gCInfoSystem * pSystem = pModule ? pModule->GetSystem() : nullptr;
+        eCEntityProxy  Partner;
+        Partner.SetEntity(pSystem ? pSystem->GetDialogPartnerNPC() : nullptr);
+        return Partner.GetDynamicEntity();
+    }
+
+    void SetSessionTrader(eCDynamicEntity * a_pTrader)
+    {
+        if (gCSession * pSession = gCSession::GetInstance())
+            pSession->SetTrader(a_pTrader);
+    }
+} // namespace
+
+bool gCInfoCommandDoTrade::Execute(gCRuntimeInfo & a_RuntimeInfo, bool a_bResumed)
 {
     gCHudModule2 * pHud    = gCHudModule2::GetInstance();
     gCHudSystem2 * pSystem = pHud ? pHud->GetSystem() : nullptr;
+    // The trade has ended (its page closed): the session deals with no one.
     if (a_bResumed)
+    {
+        SetSessionTrader(nullptr);
         return true;
+    }
     if (!StartScriptState(bCString("IS_2_Running_ProcessInfo")))
         return true;
+    // The page's lists, prices and button ask the session for the trader,
+    // so he is set before the page opens.
+    SetSessionTrader(TradePartner(GetEntityProxy2(a_RuntimeInfo)));
     // A game without a HUD has no trade page: the dialogue goes on without
     // a trade, as when the page is refused.
     if (!pSystem || !pSystem->Open(gEHudPage_Trade))
+    {
+        SetSessionTrader(nullptr);
         return true;
+    }
     return false;
 }

@@ -13,7 +13,11 @@
 // gCInfoCommandDoTrade (10, also its script type): opens the HUD's trade
 // page; the script state keeps the dialogue in the trade until the page has
 // closed. Without a HUD, or when the HUD refuses the page, there is no trade
-// and the command is finished at once.
+// and the command is finished at once. The session's trader, whom the
+// page's lists, sums and button deal with, is the other side (the dialogue
+// partner where that names the player or no one) from the page's opening;
+// the script state clears him once the page has closed, as does a resumed
+// call.
 
 #include "bedrock/kernel/ts_string.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"

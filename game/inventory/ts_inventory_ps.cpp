@@ -930,17 +930,31 @@ void gCInventory_PS::EraseStack(TSI32 a_iIndex)
         m_arrStacks.RemoveAt(a_iIndex);
 }
 
-TSI32 gCInventory_PS::AddItems(eCTemplateEntity const * a_pTemplate, TSU32 a_u32Amount, gEStackType a_enuType)
+TSI32 gCInventory_PS::FindMergeStack(eCTemplateEntity const * a_pTemplate, gEStackType a_enuType) const
 {
-    if (!a_pTemplate || a_u32Amount < 1)
+    if (!a_pTemplate)
         return -1;
     CInventoryTemplateMatch const Match(a_pTemplate);
     for (TSI32 i = Match.Find(m_arrStacks, 0, TSFalse, a_enuType); i >= 0;
          i       = Match.Find(m_arrStacks, i + 1, TSFalse, a_enuType))
     {
-        gCInventoryStack & Stack = m_arrStacks[i];
-        if (Stack.IsLinked() && Stack.MustSplitBeforeLinking(Stack.GetSlot(), GetEntity()))
+        gCInventoryStack const & Stack = m_arrStacks[i];
+        // The split test only reads the owner.
+        if (Stack.IsLinked() && Stack.MustSplitBeforeLinking(Stack.GetSlot(), const_cast<eCEntity *>(GetEntity())))
             continue;
+        return i;
+    }
+    return -1;
+}
+
+TSI32 gCInventory_PS::AddItems(eCTemplateEntity const * a_pTemplate, TSU32 a_u32Amount, gEStackType a_enuType)
+{
+    if (!a_pTemplate || a_u32Amount < 1)
+        return -1;
+    TSI32 const i = FindMergeStack(a_pTemplate, a_enuType);
+    if (i >= 0)
+    {
+        gCInventoryStack & Stack = m_arrStacks[i];
         Stack.SetAmount(InventoryClampAmount(static_cast<TSU64>(Stack.GetAmount()) + a_u32Amount));
         ReportChanged(i);
         return i;
@@ -1912,6 +1926,42 @@ TSBool gCInventory_PS::LootSelections(gCInventory_PS * a_pSource)
             bAll = TSFalse;
     }
     return bAll;
+}
+
+TSBool gCInventory_PS::SelectionFits(gCInventory_PS const & a_Target, gEStackType a_enuType) const
+{
+    // The selected items per template (several stacks of one template
+    // merge into one stack of the target), in the order first selected.
+    std::unordered_map<eCTemplateEntity const *, size_t>    mapIndex;
+    std::vector<std::pair<eCTemplateEntity const *, TSU64>> arrSums;
+    for (TSI32 j = 0; j < GetStackCount(); ++j)
+    {
+        gCInventoryStack const & Stack = m_arrStacks[j];
+        if (Stack.GetSelection() < 1)
+            continue;
+        eCTemplateEntity const * pTemplate = Stack.GetTemplate().GetEntity();
+        if (!pTemplate)
+            return TSFalse;
+        auto const [It, bNew] = mapIndex.emplace(pTemplate, arrSums.size());
+        if (bNew)
+            arrSums.emplace_back(pTemplate, 0);
+        arrSums[It->second].second += static_cast<TSU64>(Stack.GetSelection());
+    }
+    for (auto const & [pTemplate, u64Sum] : arrSums)
+    {
+        TSI32 const i    = a_Target.FindMergeStack(pTemplate, a_enuType);
+        TSU64 const uHas = i >= 0 ? static_cast<TSU64>(a_Target.m_arrStacks[i].GetAmount()) : 0;
+        if (uHas + u64Sum > gCInventoryStack::ms_u32MaxCounter)
+            return TSFalse;
+    }
+    return TSTrue;
+}
+
+TSBool gCInventory_PS::CanTradeSelections(gCInventory_PS const * a_pTrader) const
+{
+    if (!a_pTrader || a_pTrader == this)
+        return TSFalse;
+    return SelectionFits(*a_pTrader, gEStackType_Trade) && a_pTrader->SelectionFits(*this, gEStackType_Normal);
 }
 
 TSF32 gCInventory_PS::GetSaleAmount(eCEntity const * a_pTrader) const

@@ -199,20 +199,24 @@ public:
     void                    SetDefaultItem(gESlot a_enuSlot, bCPropertyID const & a_ID);
 
     // --- selections, trade and money ---
-    TSI32        GetSelectLimit(TSI32 a_iIndex) const;
-    void         SetSelectLimit(TSI32 a_iIndex, TSI32 const & a_iValue, TSBool a_bNotify);
-    TSI32        GetSelection(TSI32 a_iIndex) const;
-    void         SetSelection(TSI32 a_iIndex, TSI32 const & a_iValue, TSBool a_bNotify);
-    TSI32        GetSelectRemain(TSI32 a_iIndex) const;
-    void         SetMinSelectLimit();
-    void         SetMaxSelectLimit();
-    void         SetMinSelection();
-    void         SetMaxSelection();
-    TSBool       TransferItemsTo(gCInventory_PS * a_pTarget, TSI32 a_iIndex, TSI32 a_iAmount, gEStackType a_enuType);
-    TSBool       TransferStackTo(gCInventory_PS * a_pTarget, TSI32 a_iIndex, gEStackType a_enuType);
-    TSBool       TransferAllTo(gCInventory_PS * a_pTarget, gEStackType a_enuType);
-    TSBool       TradeSelections(gCInventory_PS * a_pTrader);
-    TSBool       LootSelections(gCInventory_PS * a_pSource);
+    TSI32  GetSelectLimit(TSI32 a_iIndex) const;
+    void   SetSelectLimit(TSI32 a_iIndex, TSI32 const & a_iValue, TSBool a_bNotify);
+    TSI32  GetSelection(TSI32 a_iIndex) const;
+    void   SetSelection(TSI32 a_iIndex, TSI32 const & a_iValue, TSBool a_bNotify);
+    TSI32  GetSelectRemain(TSI32 a_iIndex) const;
+    void   SetMinSelectLimit();
+    void   SetMaxSelectLimit();
+    void   SetMinSelection();
+    void   SetMaxSelection();
+    TSBool TransferItemsTo(gCInventory_PS * a_pTarget, TSI32 a_iIndex, TSI32 a_iAmount, gEStackType a_enuType);
+    TSBool TransferStackTo(gCInventory_PS * a_pTarget, TSI32 a_iIndex, gEStackType a_enuType);
+    TSBool TransferAllTo(gCInventory_PS * a_pTarget, gEStackType a_enuType);
+    TSBool TradeSelections(gCInventory_PS * a_pTrader);
+    TSBool LootSelections(gCInventory_PS * a_pSource);
+    // Whether TradeSelections would keep every selected item: a stack that
+    // items merge into holds at most a stack counter's maximum, and the
+    // items beyond it would be lost (bought and paid for, never received).
+    TSBool       CanTradeSelections(gCInventory_PS const * a_pTrader) const;
     TSF32        GetSaleAmount(eCEntity const * a_pTrader) const;
     static TSF32 GetPurchaseAmount(eCEntity const * a_pTrader);
     TSF32        GetMoneyAmount() const;
@@ -250,7 +254,12 @@ private:
     void ReportChanged(TSI32 a_iIndex);
     void ReportDeleted(TSI32 a_iIndex);
     // The stack array's core operations.
-    TSI32      AddItems(eCTemplateEntity const * a_pTemplate, TSU32 a_u32Amount, gEStackType a_enuType);
+    TSI32 AddItems(eCTemplateEntity const * a_pTemplate, TSU32 a_u32Amount, gEStackType a_enuType);
+    // The stack AddItems would merge such items into, -1 for a new stack.
+    TSI32 FindMergeStack(eCTemplateEntity const * a_pTemplate, gEStackType a_enuType) const;
+    // Whether this inventory's selected items all fit into the target as
+    // items of that type.
+    TSBool     SelectionFits(gCInventory_PS const & a_Target, gEStackType a_enuType) const;
     TSI32      AppendStack(gCInventoryStack const & a_Stack);
     void       EraseStack(TSI32 a_iIndex);
     TSBool     RemoveStack(TSI32 a_iIndex, TSBool a_bUnequip);

@@ -3,7 +3,7 @@
 
 // PSDialog: the scripting library's wrapper of an entity's dialogue
 // component: when its last dialogue ended, whether its pocket was picked
-// and whether it may join the party. IsValid tells whether the entity
+// whether it may join the party and whether it trades. IsValid tells whether the entity
 // carries the component; without it the time reads 0 and takes no writes.
 
 #include "game/interaction/ts_dialog_ps.h"
@@ -34,6 +34,8 @@ public:
         PropertyPickedPocket{m_pComponent};
     bTScriptProperty<gCDialog_PS, bool, &gCDialog_PS::GetMobEnabled, &gCDialog_PS::SetMobEnabled> PropertyMobEnabled{
         m_pComponent};
+    bTScriptProperty<gCDialog_PS, bool, &gCDialog_PS::GetTradeEnabled, &gCDialog_PS::SetTradeEnabled>
+        PropertyTradeEnabled{m_pComponent};
 };
 
 #endif

@@ -155,6 +155,9 @@ public:
     // owner:trader:0|1").
     bool LootSelections(Entity const & a_Source);
     bool TradeSelections(Entity const & a_Trader);
+    // Whether such a trade would keep every marked item (no stack it
+    // merges into would overflow); false without both inventories.
+    bool CanTradeSelections(Entity const & a_Trader) const;
     // What the owner's marked stacks fetch from the trader, what the
     // trader's marked stacks cost, the owner's gold; 0 without inventory.
     float GetSaleAmount(Entity const & a_Trader) const;

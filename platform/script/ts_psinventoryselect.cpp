@@ -81,6 +81,11 @@ bool PSInventory::TradeSelections(Entity const & a_Trader)
     return bMoved;
 }
 
+bool PSInventory::CanTradeSelections(Entity const & a_Trader) const
+{
+    return m_pComponent && m_pComponent->CanTradeSelections(SelectComponentOf(a_Trader));
+}
+
 float PSInventory::GetSaleAmount(Entity const & a_Trader) const
 {
     return m_pComponent ? m_pComponent->GetSaleAmount(a_Trader.GetInstance()) : 0.0f;

@@ -50,6 +50,12 @@ Entity World::GetTrader()
     return Entity(pSession ? pSession->GetTrader() : nullptr);
 }
 
+void World::EndTrade()
+{
+    if (gCSession * pSession = gCSession::GetInstance())
+        pSession->SetTrader(nullptr);
+}
+
 void World::SaveStatistics()
 {
     ScriptLog::Record("SaveStatistics", None);

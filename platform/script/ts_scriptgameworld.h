@@ -6,7 +6,8 @@
 // - SetSectorStatus: switches the current world's sector of that name on or
 //   off; false without a world or such a sector.
 // - GetTrader: the character the player trades with (the session's); None
-//   outside a trade.
+//   outside a trade. EndTrade: the session trades with no one (once the
+//   trade page has closed).
 // - SaveStatistics: the session writes its statistics file (nothing
 //   without a session); ExitGame: the program ends (logged, "ExitGame:
 //   None", then the session's; nothing more without one).
@@ -31,6 +32,7 @@ public:
     static bCString GetCommandLineA();
     static bool     SetSectorStatus(bCString const & a_strSector, bool a_bEnabled);
     static Entity   GetTrader();
+    static void     EndTrade();
     static void     SaveStatistics();
     static void     ExitGame();
     // Ends the running game (its end script runs at the end of the frame)

@@ -5301,6 +5301,60 @@ TEST_F(InfoCommandRun, DoTradeRefusedOrWithoutAHudFinishesAtOnce)
     pTrade->ReleaseReference();
 }
 
+// DoTrade deals with the dialogue's trader: the session names him from the
+// page's opening (the page's lists and button ask the session) until the
+// resumed call ends the trade; keywords that name the player as the other
+// side, or none, still give the dialogue partner; a refused page leaves
+// the session dealing with no one.
+TEST_F(InfoCommandRun, DoTradeNamesTheSessionsTraderUntilTheTradeEnds)
+{
+    struct SCase
+    {
+        char const * pcEntity1;
+        char const * pcEntity2;
+        bool         bRefused;
+        char const * pcWhy;
+    };
+    auto * pWares = static_cast<gCInventory_PS *>(gCInventory_PS::CreateObject());
+    ASSERT_TRUE(m_pTrader->AddPropertySet(pWares));
+    pWares->ReleaseReference();
+    ASSERT_NE(m_pSession->GetPlayer()->GetPropertySet(eEPropertySetType_Inventory), nullptr);
+    SCase const arrCases[] = {
+        {"player", "npc", false, "the appended command's keywords"},
+        {"", "", false, "no keywords: the other side resolves to the player"},
+        {"npc", "player", false, "the sides the other way round"},
+        {"player", "npc", true, "the page refused"},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.pcWhy);
+        auto * pTrade = static_cast<gCInfoCommandDoTrade *>(NewCommandByClass("gCInfoCommandDoTrade"));
+        ASSERT_NE(pTrade, nullptr);
+        pTrade->SetEntity1(bCString(Case.pcEntity1));
+        pTrade->SetEntity2(bCString(Case.pcEntity2));
+        m_pSession->SetTrader(nullptr);
+        if (Case.bRefused)
+            m_pHud->GetPictureWindow()->SetVisible(TSTrue);
+        EXPECT_EQ(pTrade->Execute(*m_pRunning, false), Case.bRefused);
+        EXPECT_EQ(m_pHud->IsPageOpen(gEHudPage_Trade), !Case.bRefused);
+        EXPECT_EQ(m_pSession->GetTrader(), Case.bRefused ? nullptr : m_pTrader);
+        // The open page's lists show the two sides' goods.
+        gCInventoryList const * pGoods = CHudTestPages::TradeList(*m_pHud, gESpecialEntity_Trader);
+        gCInventoryList const * pOwn   = CHudTestPages::TradeList(*m_pHud, gESpecialEntity_Player);
+        ASSERT_NE(pGoods, nullptr);
+        ASSERT_NE(pOwn, nullptr);
+        EXPECT_EQ(pGoods->GetBoundOwner(), Case.bRefused ? nullptr : static_cast<eCEntity *>(m_pTrader));
+        EXPECT_EQ(pOwn->GetBoundOwner(), Case.bRefused ? nullptr : static_cast<eCEntity *>(m_pSession->GetPlayer()));
+        if (Case.bRefused)
+            m_pHud->HidePicture();
+        m_pHud->Close(gEHudPage_Trade);
+        EXPECT_EQ(pGoods->GetBoundOwner(), nullptr) << "the closed page lets go of the goods";
+        EXPECT_TRUE(pTrade->Execute(*m_pRunning, true));
+        EXPECT_EQ(m_pSession->GetTrader(), nullptr) << "the trade has ended";
+        pTrade->ReleaseReference();
+    }
+}
+
 // DoLoot hands its two entities to "PlayerOpenLoot" once; an empty Entity2
 // is the other dialogue partner.
 TEST_F(InfoCommandRun, DoLootCallsTheLootScriptOnceWithTheOtherPartner)

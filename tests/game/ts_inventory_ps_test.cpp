@@ -593,6 +593,76 @@ TEST_F(InventoryTrade, LootingTakesTheChestsSelectionsWithinTheirLimits)
 
     // A looter without a source takes nothing.
     EXPECT_FALSE(m_pInventory->LootSelections(nullptr));
+// A trade is possible only while every selected item fits where it goes:
+// a stack that items merge into stops at the counter's maximum, and what
+// went beyond it would be lost. Two stacks of one template merge into one
+// stack on the other side, so their selections count together; a stack of
+// another type is no merge target (the player's goods become trade goods).
+TEST_F(InventoryTrade, ATradeFitsOnlyWhereTheMergedStacksKeepEveryItem)
+{
+    TSI32 const iMax = static_cast<TSI32>(gCInventoryStack::ms_u32MaxCounter);
+    struct SCase
+    {
+        TSI32        iPlayerHas;    // arrows in the player's normal stack, 0 for none
+        TSI32        iTraderTrade;  // the trader's trade stack of arrows
+        TSI32        iBought;       // of them selected
+        TSI32        iTraderNormal; // the trader's own (normal) stack of arrows
+        TSI32        iSold;         // of the player's selected, split over two stacks
+        bool         bFits;
+        char const * pcWhy;
+    };
+    SCase const arrCases[] = {
+        {iMax - 5, 10, 5, 0, 0, true, "exactly full after the trade"},
+        {iMax - 5, 10, 6, 0, 0, false, "one arrow too many for the player's stack"},
+        {0, 10, 10, 0, 0, true, "a new stack"},
+        {0, 10, 0, iMax, 4, true, "sold goods go to a trade stack, not to his own full one"},
+        {0, iMax - 3, 0, 0, 4, false, "two sold stacks merge into his nearly full trade stack"},
+        {0, iMax - 4, 0, 0, 4, true, "... and just fit"},
+    };
+    eCTemplateEntity * pArrow = MakeItem("It_Arrow", gEItemUseType_Arrow, 1);
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.pcWhy);
+        gCInventory_PS Player;
+        gCInventory_PS Trader;
+        if (Case.iPlayerHas > 0)
+            Player.CreateItems(pArrow, static_cast<TSU32>(Case.iPlayerHas), gEStackType_Normal);
+        if (Case.iSold > 0)
+        {
+            // Two stacks of the same arrows, kept apart by their types.
+            for (TSI32 iStack :
+                 {Player.CreateItems(pArrow, 2, gEStackType_Trade), Player.CreateItems(pArrow, 2, gEStackType_Hidden)})
+            {
+                ASSERT_GE(iStack, 0);
+                Player.SetSelectLimit(iStack, 2, TSFalse);
+                Player.SetSelection(iStack, Case.iSold / 2, TSFalse);
+            }
+        }
+        if (Case.iTraderNormal > 0)
+            Trader.CreateItems(pArrow, static_cast<TSU32>(Case.iTraderNormal), gEStackType_Normal);
+        TSI32 const iWares = Trader.CreateItems(pArrow, static_cast<TSU32>(Case.iTraderTrade), gEStackType_Trade);
+        ASSERT_GE(iWares, 0);
+        Trader.SetSelectLimit(iWares, Case.iTraderTrade, TSFalse);
+        Trader.SetSelection(iWares, Case.iBought, TSFalse);
+        EXPECT_EQ(Player.CanTradeSelections(&Trader), Case.bFits);
+        if (!Case.bFits)
+            continue;
+        // Where it fits, the trade keeps every arrow.
+        auto const Arrows = [pArrow](gCInventory_PS const & a_Inventory)
+        {
+            TSI64 iSum = 0;
+            for (TSI32 i = 0; i < a_Inventory.GetStackCount(); ++i)
+                if (a_Inventory.GetStack(i)->GetTemplate().GetEntity() == pArrow)
+                    iSum += a_Inventory.GetAmount(i);
+            return iSum;
+        };
+        TSI64 const iBefore = Arrows(Player) + Arrows(Trader);
+        EXPECT_TRUE(Player.TradeSelections(&Trader));
+        EXPECT_EQ(Arrows(Player) + Arrows(Trader), iBefore);
+    }
+    gCInventory_PS Alone;
+    EXPECT_FALSE(Alone.CanTradeSelections(nullptr));
+    EXPECT_FALSE(Alone.CanTradeSelections(&Alone)) << "no trade with oneself";
 }
 
 TEST_F(InventoryTrade, MoneyIsTheFirstGoldStackAndSettingItReportsTheChange)

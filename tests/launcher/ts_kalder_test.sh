@@ -689,6 +689,11 @@ done <<'EOF_CASES'
 200 use It_Sample_Book|line 1: frame 200: the Inventory page is not open
 170 page Inventory\n200 use It_Sample_Book|line 2: frame 200: the player carries no "It_Sample_Book" to use
 200 expect light sky 1 1 1 0.1|line 1: frame 200: expected light sky 1.000 1.000 1.000 within 0.100, found 0.252 0.312 0.448
+200 expect page Trade open|line 1: frame 200: expected page Trade open, found closed
+200 expect page Game closed|line 1: frame 200: expected page Game closed, found open
+200 expect page Nowhere open|line 1: frame 200: expected page Nowhere open, found no HUD page of that name
+200 expect trader Leto|line 1: frame 200: expected trader trading with Leto, found nobody
+200 pick Trade 1 1|line 1: frame 200: the HUD page "Trade" is not open
 EOF_CASES
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/bad.play"
@@ -780,6 +785,11 @@ x wait|line 1: "x" is no frame number
 1 expect light moon 1 1 1 0|line 1: expect light takes sun, ambient or sky, its red, green and blue and the tolerance of each (none below 0)
 1 expect light sky 1 1 1 -0.5|line 1: expect light takes sun, ambient or sky, its red, green and blue and the tolerance of each (none below 0)
 1 expect light sky 1 1 1|line 1: expect light takes sun, ambient or sky, its red, green and blue and the tolerance of each (none below 0)
+1 pick Trade 1|line 1: pick takes a HUD page, the number of its inventory list and of the list's row, from 1
+1 pick Trade 0 1|line 1: pick takes a HUD page, the number of its inventory list and of the list's row, from 1
+1 pick Trade 1 +2|line 1: pick takes a HUD page, the number of its inventory list and of the list's row, from 1
+1 expect page Trade shown|line 1: expect page takes a HUD page and open or closed
+1 expect trader|line 1: expect trader takes the character the player trades with, or nobody
 EOF_CASES
 # The sky: the world's dome is drawn every frame, one strip of 1,534
 # primitives. Rain: the valley's climate begins again from the sample's rain
@@ -851,17 +861,19 @@ echo "$out" | grep -q ', page Game+Inventory$' || fail "the inventory run's page
 # The whole story (village.play to frame 7000): after the letter the talk
 # (the scholar's errand, the courier's answer and the scholar's lesson:
 # five infos told, the letter and the scholar's books quests solved), the
-# fight in the arena (one fight won) and the chores: the player, put on the
+# fight in the arena (one fight won), the chores (the player, put on the
 # step before the shed's locked door, opens it with the elder's key through
 # his swing-door use and walks through; his quick save starts the
-# tutorial's hint for it, which ends ten seconds later. Then the chest: he
-# opens it, takes its five items from the Loot page and reads its book
-# from his inventory; then he sleeps in the bed until morning: the run
-# ends on the next day, just after 8:00.
+# tutorial's hint for it, which ends ten seconds later), the trade (a
+# pedlar's lantern bought for 12 of the player's 45 gold on the Trade page;
+# the pedlar's trade choice is offered at every talk, so it counts as no
+# info told), the chest (he opens it, takes its five items from the Loot
+# page and reads its book from his inventory) and the night: he sleeps in
+# the bed until morning, and the run ends on the next day, just after 8:00.
 mkdir -p "$work/chores" "$work/chores-shots"
 out=$(XDG_DATA_HOME=$work/chores KALDER_FRAMES=7000 KALDER_FIXED_STEP_MS=16 KALDER_SHOTS=$work/chores-shots KALDER_PLAY=$data/play/village.play "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "the chores run: exit code $rc: $(grep 'kalder:' "$work/err")"
-echo "$out" | grep -Eq '^kalder: 7000 frames, .*, infos told 5, quests 2 succeeded, 1 running, player items 66, level [0-9]+, fights 1 won, day 2 08:0[0-2], ' ||
+echo "$out" | grep -Eq '^kalder: 7000 frames, .*, infos told 5, quests 2 succeeded, 1 running, player items 55, level [0-9]+, fights 1 won, day 2 08:0[0-2], ' ||
   fail "the chores run's summary: '$out'"
 # The story's pictures of the talk: "dialogue" shows the choice rows (the
 # HUD's text colour in the first rows of the list at 100,420 on the

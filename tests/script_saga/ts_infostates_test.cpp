@@ -21,10 +21,12 @@
 #include "game/npc/ts_party_ps.h"
 #include "game/npc/ts_skills_ps.h"
 #include "game/script/ts_argsforscriptbase.h"
+#include "game/session/ts_session.h"
 #include "platform/script/ts_psinventory.h"
 #include "platform/script/ts_psnavigation.h"
 #include "platform/script/ts_psparty.h"
 #include "platform/script/ts_psskills.h"
+#include "platform/script/ts_scriptgameworld.h"
 #include "platform/script/ts_scriptinfosystem.h"
 #include "tests/game/hud/ts_hudtestpages.h"
 #include "ts_scriptworld.h"
@@ -674,8 +676,9 @@ TEST_F(InfoDialogue, ProcessInfoByCommandKind)
 }
 
 // A trade: the camera looks at the trader once, the player is hidden, and
-// the state keeps running while the trade page is open; then the camera
-// stops and the player shows again.
+// the state keeps running while the trade page is open, the session still
+// dealing with the trader; then the camera stops, the player shows again
+// and the trade is over (the session deals with no one).
 TEST_F(InfoDialogue, ProcessInfoTradeWaitsForThePage)
 {
     gCSession::GetInstance()->SetTrader(static_cast<eCDynamicEntity *>(m_Npc.GetInstance()));
@@ -690,11 +693,12 @@ TEST_F(InfoDialogue, ProcessInfoTradeWaitsForThePage)
     EXPECT_FALSE(Frame());
     EXPECT_FALSE(Frame());
     EXPECT_EQ(Happened(), std::vector<std::string>{}) << "the camera is started once";
+    EXPECT_TRUE(World::GetTrader() == m_Npc) << "the trade still runs";
     pHud->Close(gEHudPage_Trade);
     EXPECT_TRUE(Frame());
     EXPECT_EQ(Happened(), (std::vector<std::string>{"StopFixCam:PC_Hero", "EnableRendering:PC_Hero:1",
                                                     "OnCommandCompleted:None:0"}));
-    gCSession::GetInstance()->SetTrader(nullptr);
+    EXPECT_EQ(gCSession::GetInstance()->GetTrader(), nullptr);
 }
 
 // The AI functions of info commands: the teacher's praise without a

@@ -14,6 +14,7 @@
 #include "game/hud/ts_hudrecords.h"
 #include "game/hud/ts_hudvocabulary.h"
 #include "game/input/ts_actionadmin.h"
+#include "game/interaction/ts_dialog_ps.h"
 #include "game/interaction/ts_interaction.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/inventory/ts_inventory_ps.h"
@@ -473,20 +474,35 @@ TEST_F(InventoryEvents, TradeSelectionsKeepMissionItemsAndEachPartysList)
 
 // The trade button: the tutorial's trade event ends whatever happens after
 // the dialog; a balance the player cannot pay moves nothing; otherwise the
-// gold is settled and the goods change hands.
+// gold is settled (the goods' values at the trader's factors) and the
+// goods change hands. A trader whose dialogue says he does not trade is
+// not even asked about; goods that would overflow the stack they join
+// move nothing, and no gold is paid for them.
 TEST_F(InventoryEvents, TheTradeButtonSettlesOnlyWhatThePlayerCanPay)
 {
+    TSI32 const iFull = static_cast<TSI32>(gCInventoryStack::ms_u32MaxCounter);
     struct SCase
     {
         TSI32        m_iGold;
         TSI32        m_iGoldAfter;
         bool         m_bTraded;
+        bool         m_bAsked;
+        int          m_iDialog; // 0 none, 1 trading, 2 not trading
+        float        m_fSale;
+        float        m_fPurchase;
+        TSI32        m_iBowsHeld;
         char const * m_pcWhy;
     };
     SCase const arrCases[] = {
-        {10, 10, false, "sells for 10, buys for 25 with 10 gold"},
-        {15, 0, true, "exactly enough"},
-        {40, 25, true, "enough"},
+        {10, 10, false, true, 0, 1.0f, 1.0f, 0, "sells for 10, buys for 25 with 10 gold"},
+        {15, 0, true, true, 0, 1.0f, 1.0f, 0, "exactly enough"},
+        {40, 25, true, true, 0, 1.0f, 1.0f, 0, "enough"},
+        {40, 25, true, true, 1, 1.0f, 1.0f, 0, "a trader at plain factors"},
+        {40, 5, true, true, 1, 0.5f, 1.6f, 0, "sells for 5, buys for 40"},
+        {40, 40, false, true, 1, 0.5f, 2.0f, 0, "sells for 5, buys for 50: 10 short"},
+        {40, 40, false, false, 2, 1.0f, 1.0f, 0, "the trader does not trade"},
+        {40, 40, false, true, 0, 1.0f, 1.0f, iFull, "his bows' stack is full"},
+        {40, 25, true, true, 0, 1.0f, 1.0f, iFull - 1, "his bows' stack takes one more"},
     };
     Entity const       Player = Hero();
     eCTemplateEntity * pGold  = Item("It_Gold", gEItemCategory_None, 1);
@@ -496,13 +512,22 @@ TEST_F(InventoryEvents, TheTradeButtonSettlesOnlyWhatThePlayerCanPay)
     {
         SCOPED_TRACE(Case.m_pcWhy);
         Entity const Trader = Chest("Trader");
+        if (Case.m_iDialog > 0)
+        {
+            auto * pDialog = Add<gCDialog_PS>(Trader);
+            pDialog->SetTradeEnabled(Case.m_iDialog == 1);
+            pDialog->SetSaleModifier(Case.m_fSale);
+            pDialog->SetPurchaseModifier(Case.m_fPurchase);
+        }
         gCSession::GetInstance()->SetTrader(static_cast<eCDynamicEntity *>(Trader.GetInstance()));
         Inv(Player)->SetMinSelection();
         while (Inv(Player)->GetStackCount() > 0)
             Inv(Player)->DeleteStack(0);
         Stack(Player, pGold, static_cast<TSU32>(Case.m_iGold));
+        if (Case.m_iBowsHeld > 0)
+            Stack(Player, pBow, static_cast<TSU32>(Case.m_iBowsHeld));
         TSI32 const iFur = Stack(Player, pFur, 1);
-        TSI32 const iBow = Stack(Trader, pBow, 1);
+        TSI32 const iBow = Stack(Trader, pBow, 1, gEStackType_Trade);
         Inv(Player)->SetMaxSelectLimit();
         Inv(Trader)->SetMaxSelectLimit();
         Inv(Player)->SetSelection(iFur, 1, TSTrue);
@@ -514,12 +539,15 @@ TEST_F(InventoryEvents, TheTradeButtonSettlesOnlyWhatThePlayerCanPay)
                   0);
         pArgs->Release();
         std::vector<std::string> const arrLog = Logged({"DoModal:", "StopEvent:", "StartEffect:"});
-        std::vector<std::string>       arrExpected{"DoModal:None:MOD_ACCEPTTRADE", "StopEvent:None:tradebuy:1"};
+        std::vector<std::string>       arrExpected;
+        if (Case.m_bAsked)
+            arrExpected = {"DoModal:None:MOD_ACCEPTTRADE", "StopEvent:None:tradebuy:1"};
         if (Case.m_bTraded)
             arrExpected.push_back("StartEffect:PC_Hero:eff_ui_trade_01");
         EXPECT_EQ(arrLog, arrExpected);
         EXPECT_EQ(Held(Player, "It_Gold"), Case.m_iGoldAfter);
-        EXPECT_EQ(Held(Player, "It_Bow"), Case.m_bTraded ? 1 : 0);
+        EXPECT_EQ(Held(Player, "It_Bow"), Case.m_iBowsHeld + (Case.m_bTraded ? 1 : 0));
+        EXPECT_EQ(Held(Trader, "It_Bow"), Case.m_bTraded ? 0 : 1);
         EXPECT_EQ(Held(Trader, "It_Fur"), Case.m_bTraded ? 1 : 0);
         Inv(Player)->SetMinSelection();
         gCSession::GetInstance()->SetTrader(nullptr);

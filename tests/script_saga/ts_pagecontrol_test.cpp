@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/components/gui/resources/window/ts_scripteventargs.h"
 #include "game/hud/ts_hudrecords.h"
 #include "game/hud/ts_hudvocabulary.h"
 #include "platform/script/ts_psinventory.h"
@@ -465,8 +466,10 @@ TEST_F(PageControl, TheInventoryKeyOpensWithItsStateOrCloses)
     EXPECT_TRUE(m_Hud.IsPageOpen(gEHudPage_Log));
 }
 
-// Leaving the trade asks first when anything is chosen on either side; the
-// question cannot be shown here, so such a trade stays open.
+// Leaving the trade, by the menu key or by the page's close button, asks
+// first when anything is chosen on either side; the question cannot be
+// shown here, so such a trade stays open. The button leaves only on its
+// own event.
 TEST_F(PageControl, LeavingTheTradeAsksOnlyWithAChoiceOnEitherSide)
 {
     Entity const Player = Hero();
@@ -491,17 +494,37 @@ TEST_F(PageControl, LeavingTheTradeAsksOnlyWithAChoiceOnEitherSide)
         {"the player's apple chosen", 0, 1, true},
     };
     for (SCase const & Case : arrCases)
-    {
-        SCOPED_TRACE(Case.m_pcName);
-        HideAllPages();
-        ShowPages({gEHudPage_Trade});
-        PSInventory(Trader).SetSelection(iSword, Case.m_iTraderChosen);
-        PSInventory(Player).SetSelection(iApple, Case.m_iPlayerChosen);
-        ScriptLog::Take();
-        EAnswerByte enuByte = Untouched;
-        EXPECT_EQ(Send("OnControl_Trade", s_iEscape, 0, enuByte), 1);
-        EXPECT_EQ(Logged("ModalClosePage").size(), Case.m_bAsked ? 1u : 0u);
-        EXPECT_EQ(m_Hud.IsPageOpen(gEHudPage_Trade), Case.m_bAsked) << "closed at once, or kept without an answer";
-    }
+        for (bool const bButton : {false, true})
+        {
+            SCOPED_TRACE(Case.m_pcName);
+            SCOPED_TRACE(bButton ? "the close button" : "the menu key");
+            HideAllPages();
+            ShowPages({gEHudPage_Trade});
+            PSInventory(Trader).SetSelection(iSword, Case.m_iTraderChosen);
+            PSInventory(Player).SetSelection(iApple, Case.m_iPlayerChosen);
+            ScriptLog::Take();
+            if (bButton)
+            {
+                eCButtonEventArgs * pArgs = eCButtonEventArgs::Spawn(nullptr, nullptr);
+                EXPECT_EQ(CallWith("BtnEvent_OnClick_LeaveTrade", None, None,
+                                   reinterpret_cast<std::intptr_t>(static_cast<eCScriptEventArgs *>(pArgs))),
+                          0);
+                pArgs->Release();
+            }
+            else
+            {
+                EAnswerByte enuByte = Untouched;
+                EXPECT_EQ(Send("OnControl_Trade", s_iEscape, 0, enuByte), 1);
+            }
+            EXPECT_EQ(Logged("ModalClosePage").size(), Case.m_bAsked ? 1u : 0u);
+            EXPECT_EQ(m_Hud.IsPageOpen(gEHudPage_Trade), Case.m_bAsked) << "closed at once, or kept without an answer";
+        }
+    // Nothing chosen, but no button's event: the page stays.
+    HideAllPages();
+    ShowPages({gEHudPage_Trade});
+    PSInventory(Trader).SetSelection(iSword, 0);
+    PSInventory(Player).SetSelection(iApple, 0);
+    EXPECT_EQ(CallWith("BtnEvent_OnClick_LeaveTrade", None, None, 0), 0);
+    EXPECT_TRUE(m_Hud.IsPageOpen(gEHudPage_Trade));
     gCSession::GetInstance()->SetTrader(nullptr);
 }

@@ -1,6 +1,7 @@
 #include "ts_sampleworldwriter.h"
 #include "ts_sample_fight.h"
 #include "ts_sample_talk.h"
+#include "ts_sample_trade.h"
 #include "ts_sampleloc.h"
 
 #include <algorithm>
@@ -1329,6 +1330,8 @@ namespace
         {"It_Sample_Letter", gEItemCategory_Written, gEItemUseType_None, 2, "paper"},
         // What the arena's skeleton always leaves in its body.
         {"It_Bone", gEItemCategory_Misc, gEItemUseType_None, 3},
+        // The trader's lantern, which the player buys.
+        {"It_Sample_Lantern", gEItemCategory_Misc, gEItemUseType_None, 8, "metal"},
     };
     constexpr size_t   g_uSwordItem                                          = 1;
     constexpr size_t   g_uShedKeyItem                                        = 2;
@@ -3494,6 +3497,7 @@ namespace
             bDone = WriteInfos() && bDone;
             bDone = g_WriteSampleLocalisation() && bDone;
             bDone = g_WriteSampleTalkDocuments() && bDone;
+            bDone = g_WriteSampleTradeDocuments() && bDone;
             bDone = g_WriteSampleTutorialEvents() && bDone;
             bDone = g_WriteSampleBedInfos() && bDone;
         }
@@ -3561,4 +3565,12 @@ void g_SampleAddMesh(eCDynamicEntity & a_Entity, char const * a_pcMesh)
 char const * g_SampleWalkerActor()
 {
     return g_pcSampleWalkerName;
+}
+
+eCTemplateEntity * g_SampleItemTemplate(char const * a_pcName)
+{
+    for (size_t i = 0; i < std::size(g_arrSampleItems); ++i)
+        if (bCString(g_arrSampleItems[i].m_pcName) == a_pcName)
+            return g_arrSampleItemTemplates[i];
+    return nullptr;
 }

@@ -4,7 +4,9 @@
 // Real pages for the tests of the HUD's callers: one page document for
 // every page value ("Game" … "Loading", none with a page script, so no page
 // refuses, follows or hides another), the "Game" page carrying a game log
-// control and the "Talk" page a subtitle view, handed to a HUD system as its window library. The system then
+// control, the "Talk" page a subtitle view and the "Trade" page the
+// trader's and the player's inventory lists (TradeList), handed to a HUD
+// system as its window library. The system then
 // answers IsPageOpen from these pages, and the game-log lines printed are
 // the ones the log control took (read with HudLogLines). Without a GUI
 // device of the engine's GUI module one is put in for the object's life
@@ -17,6 +19,7 @@
 #include "engine/components/gui/ts_guidevice2.h"
 #include "engine/components/gui/ts_guimodule2.h"
 #include "engine/io/archivesystem/ts_docarchive.h"
+#include "game/hud/controls/ts_inventorylist.h"
 #include "game/hud/controls/ts_lootstatic2.h"
 #include "game/hud/controls/ts_talkspeakerview.h"
 #include "game/hud/ts_hudpage2.h"
@@ -61,6 +64,15 @@ public:
                 EXPECT_TRUE(pView->Create(bCString(""), bCPoint(0, 0), pPage->GetHandle()));
                 pView->ReleaseReference();
             }
+            if (iPage == gEHudPage_Trade)
+                for (gESpecialEntity enuWhose : {gESpecialEntity_Trader, gESpecialEntity_Player})
+                {
+                    auto * pList = new gCInventoryList;
+                    pList->PostInitializeProperties();
+                    EXPECT_TRUE(pList->Create(bCString(""), bCPoint(0, 0), pPage->GetHandle()));
+                    pList->SetCharacter(enuWhose);
+                    pList->ReleaseReference();
+                }
             Archive.GetDocuments().Add(pPage);
             pPage->ReleaseReference();
         }
@@ -74,6 +86,18 @@ public:
             eCGuiModule2::GetInstance()->SetGuiDevice(nullptr);
         m_pDevice.reset();
         m_pModule.reset();
+    }
+    // The "Trade" page's list of the trader's goods or of the player's.
+    static gCInventoryList * TradeList(gCHudSystem2 & a_Hud, gESpecialEntity a_enuWhose)
+    {
+        gCHudPage2 * pPage = a_Hud.FindPage(gEHudPage_Trade);
+        for (eCGuiWindow2 * pChild = pPage ? pPage->GetFirstChild() : nullptr; pChild;
+             pChild                = pChild->GetNextSibling())
+            if (pChild->IsKindOf(&gCInventoryList::GetThisType()) &&
+                static_cast<gCInventoryList *>(pChild)->GetCharacter() == a_enuWhose)
+                return static_cast<gCInventoryList *>(pChild);
+        ADD_FAILURE() << "no trade list of " << a_enuWhose;
+        return nullptr;
     }
     CHudTestPages(CHudTestPages const &)             = delete;
     CHudTestPages & operator=(CHudTestPages const &) = delete;

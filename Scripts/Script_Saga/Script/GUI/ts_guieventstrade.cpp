@@ -1,9 +1,11 @@
 #include <cstdint>
 
 #include "Scripts/Script_Saga/Script/GUI/ts_guiinventory.h"
+#include "Scripts/Script_Saga/Script/Player/Player_Interface/ts_gui_pagecontrol.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "engine/components/gui/resources/window/ts_scripteventargs.h"
+#include "platform/script/ts_psdialog.h"
 #include "platform/script/ts_psitem.h"
 #include "platform/script/ts_scriptevents.h"
 #include "platform/script/ts_scriptgameworld.h"
@@ -11,7 +13,8 @@
 // The trade page: both parties' lists show what is not yet offered and
 // what is; a click or a drop within one list offers items or takes them
 // back, and the trade button asks the player before the goods and the gold
-// change hands.
+// change hands (not with a character who does not trade, nor when he
+// cannot pay or the goods would not fit).
 
 namespace
 {
@@ -121,6 +124,11 @@ namespace
         PSInventory  Inventory(Player);
         if (!Inventory.IsValid() || !PSInventory(Trader).IsValid())
             return 0;
+        // A character whose dialogue says he does not trade (any more)
+        // deals nothing, even with his page open.
+        PSDialog const TraderDialog(Trader);
+        if (TraderDialog.IsValid() && !TraderDialog.PropertyTradeEnabled.Get())
+            return 0;
         float const fMoney   = Inventory.GetMoneyAmount();
         float const fBalance = Inventory.GetSaleAmount(Trader) - Inventory.GetPurchaseAmount(Trader);
         int         iResult  = -1;
@@ -128,11 +136,23 @@ namespace
         if (bShown && iResult < 1)
             return 0;
         Tutorial::StopEvent(bCString("tradebuy"), true);
-        if (-fBalance > fMoney)
+        // What the player cannot pay, or goods that would not all fit into
+        // the stacks they join (those beyond a full stack would be paid for
+        // and lost), leave everything as it was.
+        if (-fBalance > fMoney || !Inventory.CanTradeSelections(Trader))
             return 0;
         Inventory.SetMoneyAmount(g_TruncToI32(fMoney + fBalance));
         Inventory.TradeSelections(Trader);
         EffectSystem::StartEffect(bCString("eff_ui_trade_01"), Player);
+        return 0;
+    }
+
+    // The page's close button: leaves as the menu key does.
+    std::intptr_t BtnEvent_OnClick_LeaveTrade(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArg)
+    {
+        auto * pArgs = reinterpret_cast<eCScriptEventArgs *>(a_iArg);
+        if (pArgs && dynamic_cast<eCButtonEventArgs *>(pArgs))
+            g_LeaveTradePage();
         return 0;
     }
 
@@ -148,4 +168,6 @@ namespace
     gCScriptRegistration const s_RegBtnEventOnClickResetTradeSelection("BtnEvent_OnClick_ResetTradeSelection",
                                                                        &BtnEvent_OnClick_ResetTradeSelection, __FILE__);
     gCScriptRegistration const s_RegBtnEventOnClickTrade("BtnEvent_OnClick_Trade", &BtnEvent_OnClick_Trade, __FILE__);
+    gCScriptRegistration const s_RegBtnEventOnClickLeaveTrade("BtnEvent_OnClick_LeaveTrade",
+                                                              &BtnEvent_OnClick_LeaveTrade, __FILE__);
 } // namespace

@@ -159,6 +159,9 @@ namespace
                 g_AIRepeatFrom(a_Stack, 0);
                 return TSFalse;
             }
+            // The page has closed: the trade is over, the player deals with
+            // no one any more.
+            World::EndTrade();
             return TSTrue;
         }
         case gEInfoCommand_Heal:

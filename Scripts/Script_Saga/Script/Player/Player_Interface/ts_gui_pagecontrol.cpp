@@ -293,18 +293,21 @@ namespace
                 return true;
         return false;
     }
+} // namespace
 
-    // Leaving the trade with anything chosen on either side asks first.
-    std::intptr_t LeaveTrade()
-    {
-        if (!Panelkit::IsPageVisible(gEHudPage_Trade))
-            return 0;
-        bool const bChosen = AnyStackSelected(World::GetTrader()) || AnyStackSelected(Entity::GetPlayer());
-        if (!bChosen || Panelkit::ModalClosePage(gEHudPage_Trade) > 0)
-            Panelkit::Close(gEHudPage_Trade);
-        return 1;
-    }
+// Leaving the trade with anything chosen on either side asks first.
+std::intptr_t g_LeaveTradePage()
+{
+    if (!Panelkit::IsPageVisible(gEHudPage_Trade))
+        return 0;
+    bool const bChosen = AnyStackSelected(World::GetTrader()) || AnyStackSelected(Entity::GetPlayer());
+    if (!bChosen || Panelkit::ModalClosePage(gEHudPage_Trade) > 0)
+        Panelkit::Close(gEHudPage_Trade);
+    return 1;
+}
 
+namespace
+{
     std::intptr_t OnControl_Trade(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iArg)
     {
         gCPageControlCall Call(a_iArg);
@@ -314,7 +317,7 @@ namespace
         {
         case g_iPageMsgRightClick:
         case g_iPageMsgEscape:
-            return LeaveTrade();
+            return g_LeaveTradePage();
         case g_iPageMsgOpening:
             return Call.Page() == gEHudPage_Game ? Call.Hide() : 0;
         default:

@@ -45,6 +45,11 @@ inline bool IsOneOf(int a_iPage, std::initializer_list<int> a_Pages)
     return false;
 }
 
+// Leaves the trade page when it is visible (asking first while either side
+// still offers anything): 1 then, else 0. The menu key, a right click and
+// the page's close button leave it so.
+std::intptr_t g_LeaveTradePage();
+
 // Closes the page when it is visible: 1 then, else 0.
 inline std::intptr_t CloseOwnPage(int a_iPage)
 {
