@@ -382,6 +382,25 @@ TEST(LightmapSampleWorld, TheFinalGatherDrawsTheStaticLightmappedWallOnTheCubeFa
         {
             EXPECT_EQ(vecGathered[0] + vecGathered[1] + vecGathered[2], 0.0f) << "nothing seen, nothing gathered";
         }
+        else
+        {
+            // What is gathered is the wall's own light on its material: each
+            // channel of it, and more of each when the wall is lit more (its
+            // record given a white ambient of 0.5 on top).
+            for (TSI32 c = 0; c < 3; ++c)
+                EXPECT_GT(vecGathered[c], 0.0f) << "the lit wall's light is gathered, channel " << c;
+            eSShaderMaterialIllumination & Record = pIlluminated->GetShaderMaterialIllumination();
+            Record.m_bHasStaticSH                 = TSTrue;
+            for (bCVector4 & vecSH : Record.m_arrStaticSH)
+                vecSH = bCVector4(0.0f);
+            for (TSI32 c = 0; c < 3; ++c)
+                Record.m_arrStaticSH[c][3] = 0.5f;
+            bTSphericalHarmonics3<bCVector4> BrighterSH;
+            bCVector4 const                  vecBrighter = Preprocessor->FinalGatherAmbient(Case.m_vecAt, BrighterSH);
+            for (TSI32 c = 0; c < 3; ++c)
+                EXPECT_GT(vecBrighter[c], vecGathered[c]) << "a brighter wall gathers more, channel " << c;
+            Record.m_bHasStaticSH = TSFalse;
+        }
     }
     Preprocessor.reset();
     pIlluminated->AccessStaticIlluminated() = eEStaticIlluminated_Dynamic;

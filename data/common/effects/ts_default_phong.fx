@@ -359,12 +359,13 @@ float4 PS_DefaultZPass(VS_ZOUTPUT In) : COLOR
 #endif
 }
 
-// The colour a surface gives the lightmap baker.
+// The colour a surface gives the lightmap baker; for a final gather, lit
+// by its own ambient light (the drawn object's harmonics, from its normal).
 float4 PS_DefaultRadiosityPass(VS_OUTPUT In) : COLOR
 {
     float3 vColor = BaseColor(In);
 #ifdef XFX_RADIOSITY_FINALGATHER
-    vColor = vColor * g_vAmbientSH[0].xyz;
+    vColor = vColor * AmbientSH(normalize(In.vNormal));
 #endif
     return float4(vColor, 1.0f);
 }
