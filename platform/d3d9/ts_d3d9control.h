@@ -215,7 +215,7 @@ namespace d3d9
     // 640x480, 800x600, 1024x768 and 1280x1024 at 60 Hz in X8R8G8B8 and
     // 800x600 at 60 Hz in R5G6B5, display memory "256 MB"; no injected
     // failure, counters and call log cleared, queries answer at once, the
-    // occlusion count 0. Objects still alive are left alone.
+    // occlusion queries counting drawn pixels. Objects still alive are left alone.
     D3D9_EXPORT void ResetSystem();
 
     D3D9_EXPORT D3DADAPTER_IDENTIFIER9 DefaultIdentifier();
@@ -287,11 +287,16 @@ namespace d3d9
     D3D9_EXPORT TSU32 GetRasterThreads();
 
     // Event queries answer S_FALSE this many times after each end marker
-    // before they answer S_OK; occlusion queries likewise, then give
-    // SetOcclusionPixelCount's count.
+    // before they answer S_OK; occlusion queries likewise. An occlusion
+    // query counts the pixels the rasteriser drew between its begin and end
+    // markers (those that passed the alpha, stencil and depth tests, colour
+    // writes or not; none while rasterising is off), unless
+    // SetOcclusionPixelCount fixed the answer; CountOcclusionPixels (and
+    // ResetSystem) goes back to counting.
     D3D9_EXPORT void SetEventQueryNotYet(TSU32 a_u32Times);
     D3D9_EXPORT void SetOcclusionQueryNotYet(TSU32 a_u32Times);
     D3D9_EXPORT void SetOcclusionPixelCount(TSU32 a_u32Pixels);
+    D3D9_EXPORT void CountOcclusionPixels();
 
     // Objects of the stand-in still alive (devices, resources, queries,
     // declarations, shaders, D3DX objects); 0 when everything was released.

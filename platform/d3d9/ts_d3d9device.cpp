@@ -1792,7 +1792,7 @@ namespace d3d9
         Draw.m_u32FirstVertex = a_u32StartVertex;
         Draw.m_u32VertexCount = u32Vertices;
         FillRasterStreams(Draw);
-        RasterDraw(m_State, Draw);
+        m_u64PassedPixels += RasterDraw(m_State, Draw);
         return Call.Done(D3D_OK);
     }
 
@@ -1836,7 +1836,7 @@ namespace d3d9
         Draw.m_b32BitIndices  = b32Bit;
         Draw.m_iBaseVertex    = a_iBaseVertex;
         FillRasterStreams(Draw);
-        RasterDraw(m_State, Draw);
+        m_u64PassedPixels += RasterDraw(m_State, Draw);
         return Call.Done(D3D_OK);
     }
 
@@ -1858,7 +1858,7 @@ namespace d3d9
             Draw.m_arrStreams[0].m_pBytes    = static_cast<TSU8 const *>(a_pVertices);
             Draw.m_arrStreams[0].m_u64Bytes  = static_cast<TSU64>(Draw.m_u32VertexCount) * a_u32Stride;
             Draw.m_arrStreams[0].m_u32Stride = a_u32Stride;
-            RasterDraw(m_State, Draw);
+            m_u64PassedPixels += RasterDraw(m_State, Draw);
         }
         // The platform leaves stream 0 unbound after a draw from user memory.
         Bind(m_State.m_arrStreams[0].m_pBuffer, static_cast<CVertexBuffer *>(nullptr));
@@ -1894,7 +1894,7 @@ namespace d3d9
             Draw.m_arrStreams[0].m_pBytes    = static_cast<TSU8 const *>(a_pVertices);
             Draw.m_arrStreams[0].m_u64Bytes  = (static_cast<TSU64>(a_u32MinIndex) + a_u32VertexCount) * a_u32Stride;
             Draw.m_arrStreams[0].m_u32Stride = a_u32Stride;
-            RasterDraw(m_State, Draw);
+            m_u64PassedPixels += RasterDraw(m_State, Draw);
         }
         // Stream 0 and the indices are unbound afterwards.
         Bind(m_State.m_arrStreams[0].m_pBuffer, static_cast<CVertexBuffer *>(nullptr));

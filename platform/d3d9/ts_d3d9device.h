@@ -288,6 +288,7 @@ namespace d3d9
         EState       m_enuState  = EState::Fresh;
         TSU32        m_u32NotYet = 0;
         TSU32        m_u32Result = 0;
+        TSU64        m_u64Begin  = 0; // the device's passed pixels at the begin marker
     };
 
     // The device's pipeline state.
@@ -499,6 +500,10 @@ namespace d3d9
         // adapter's display memory.
         void                   ChangeVideoMemory(TSI64 a_i64Bytes) { m_i64VideoMemoryUsed += a_i64Bytes; }
         SPipelineState const & State() const { return m_State; }
+        // Pixels the rasteriser let through the alpha, stencil and depth
+        // tests since the device was made; an occlusion query answers the
+        // growth between its begin and its end.
+        TSU64 GetPassedPixels() const { return m_u64PassedPixels; }
         // Checks the common arguments of a texture creation: the format has
         // a layout, the sizes fit the capabilities (compressed ones start
         // with whole blocks), the levels the chain, the usage the pool.
@@ -550,6 +555,7 @@ namespace d3d9
         TSU32                 m_u32FrontPitch = 0;
         std::string           m_strScreenshot;
         TSU32                 m_u32ScreenshotEvery = 0;
+        TSU64                 m_u64PassedPixels    = 0;
     };
 
     // The platform's default of each render state, and whether the code is

@@ -57,6 +57,7 @@ namespace d3d9
         TSU32                 m_u32EventNotYet     = 0;
         TSU32                 m_u32OcclusionNotYet = 0;
         TSU32                 m_u32OcclusionPixels = 0;
+        bool                  m_bOcclusionSet      = false; // the count above, not the drawn pixels
         TSU32                 m_u32LiveObjects     = 0;
         TSU64                 m_u64ReadOnlyWrites  = 0;
         // Answers CheckDeviceFormat gives regardless of the format's layout.

@@ -581,6 +581,9 @@ namespace d3d9
             ~CRasteriser();
 
             void Run();
+            // The pixels of the draw that passed the alpha, stencil and
+            // depth tests, by every drawer.
+            TSU64 PassedPixels() const;
 
             // What every tile reads, fixed for the draw.
             SPipelineState const &   m_State;
@@ -666,9 +669,10 @@ namespace d3d9
             void Scan(STriangle const & a_Tri, TSF32 const * a_pData);
             // A quad of one pixel on the segment A-B at `a_fT`: its helpers
             // repeat it, so that its derivatives are zero.
-            void AddSinglePixel(TSI64 a_iX, TSI64 a_iY, TSF32 const * a_pA, TSF32 const * a_pB, TSF64 a_fT,
-                                TSF32 a_fBias);
-            void Flush();
+            void  AddSinglePixel(TSI64 a_iX, TSI64 a_iY, TSF32 const * a_pA, TSF32 const * a_pB, TSF64 a_fT,
+                                 TSF32 a_fBias);
+            void  Flush();
+            TSU64 PassedPixels() const { return m_u64Passed; }
 
         private:
             void  FixedPixels(TSU32 a_u32Quads);
@@ -691,6 +695,7 @@ namespace d3d9
             TSF32                           m_arrLaneVary[CShaderMachine::s_u32Lanes][g_u32ShaderMaxIO][4];
             TSF32                           m_arrLaneColour[CShaderMachine::s_u32Lanes][g_u32RenderTargets][4];
             bool                            m_arrLaneKilled[CShaderMachine::s_u32Lanes];
+            TSU64                           m_u64Passed = 0;
         };
 
         CTileDrawer::CTileDrawer(CRasteriser const & a_Draw) : m_D(a_Draw)
@@ -1091,6 +1096,9 @@ namespace d3d9
                     Stencil(D3DRS_STENCILPASS, D3DRS_CCW_STENCILPASS);
                 Store();
             }
+            // What an occlusion query counts: the tests passed, whatever
+            // the colour writes below do.
+            ++m_u64Passed;
             static constexpr TSU32 s_arrWriteMask[g_u32RenderTargets] = {
                 D3DRS_COLORWRITEENABLE, D3DRS_COLORWRITEENABLE1, D3DRS_COLORWRITEENABLE2, D3DRS_COLORWRITEENABLE3};
             for (TSU32 i = 0; i < g_u32RenderTargets; ++i)
@@ -1805,6 +1813,15 @@ namespace d3d9
             m_bCull = true;
         }
 
+        TSU64 CRasteriser::PassedPixels() const
+        {
+            TSU64 u64Passed = 0;
+            for (std::unique_ptr<CTileDrawer> const & pDrawer : m_arrDrawers)
+                if (pDrawer)
+                    u64Passed += pDrawer->PassedPixels();
+            return u64Passed;
+        }
+
         CTileDrawer & CRasteriser::MainDrawer()
         {
             if (m_arrDrawers.empty())
@@ -2346,12 +2363,13 @@ namespace d3d9
         return raster::RasterThreadCount();
     }
 
-    void RasterDraw(SPipelineState const & a_State, SRasterDraw const & a_Draw)
+    TSU64 RasterDraw(SPipelineState const & a_State, SRasterDraw const & a_Draw)
     {
         if (!IsRasterising())
-            return;
+            return 0;
         raster::CRasteriser Rasteriser(a_State, a_Draw);
         Rasteriser.Run();
+        return Rasteriser.PassedPixels();
     }
 
     void RasterSprites(SPipelineState const & a_State, SSpriteRecord const * a_pRecords, std::size_t a_uCount)

@@ -42,8 +42,9 @@ namespace d3d9
     };
 
     // Draws; what lies outside the targets, the viewport or the streams
-    // draws nothing.
-    void RasterDraw(SPipelineState const & a_State, SRasterDraw const & a_Draw);
+    // draws nothing. Gives the pixels that passed the alpha, stencil and
+    // depth tests (0 while rasterising is off).
+    TSU64 RasterDraw(SPipelineState const & a_State, SRasterDraw const & a_Draw);
 
     struct SSpriteRecord;
     // Draws a sprite's textured records (text records are left out) over

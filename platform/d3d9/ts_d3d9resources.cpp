@@ -3,6 +3,7 @@
 
 #include "ts_d3d9device.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace d3d9
@@ -600,12 +601,15 @@ namespace d3d9
             if (m_enuType == D3DQUERYTYPE_EVENT)
                 return Call.Invalid();
             m_enuState = EState::Building;
+            if (CDevice const * pDevice = GetOwner())
+                m_u64Begin = pDevice->GetPassedPixels();
             return Call.Done(D3D_OK);
         }
         if (a_u32Flags != D3DISSUE_END)
             return Call.Invalid();
-        SSystem const & Sys = System();
-        m_enuState          = EState::Issued;
+        SSystem const & Sys       = System();
+        bool const      bBuilding = m_enuState == EState::Building;
+        m_enuState                = EState::Issued;
         if (m_enuType == D3DQUERYTYPE_EVENT)
         {
             m_u32NotYet = Sys.m_u32EventNotYet;
@@ -615,6 +619,13 @@ namespace d3d9
         {
             m_u32NotYet = Sys.m_u32OcclusionNotYet;
             m_u32Result = Sys.m_u32OcclusionPixels;
+            // An end without a begin has counted nothing.
+            CDevice const * pDevice = GetOwner();
+            if (!Sys.m_bOcclusionSet)
+            {
+                TSU64 const u64Drawn = pDevice && bBuilding ? pDevice->GetPassedPixels() - m_u64Begin : 0;
+                m_u32Result          = static_cast<TSU32>(std::min<TSU64>(u64Drawn, 0xFFFFFFFFu));
+            }
         }
         return Call.Done(D3D_OK);
     }

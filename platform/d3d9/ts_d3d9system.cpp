@@ -97,6 +97,7 @@ namespace d3d9
             a_System.m_u32EventNotYet     = 0;
             a_System.m_u32OcclusionNotYet = 0;
             a_System.m_u32OcclusionPixels = 0;
+            a_System.m_bOcclusionSet      = false;
             a_System.m_u64ReadOnlyWrites  = 0;
             a_System.m_arrFormatAnswers.clear();
         }
@@ -682,6 +683,13 @@ namespace d3d9
     void SetOcclusionPixelCount(TSU32 a_u32Pixels)
     {
         System().m_u32OcclusionPixels = a_u32Pixels;
+        System().m_bOcclusionSet      = true;
+    }
+
+    void CountOcclusionPixels()
+    {
+        System().m_u32OcclusionPixels = 0;
+        System().m_bOcclusionSet      = false;
     }
 
     TSU32 GetLiveObjectCount()

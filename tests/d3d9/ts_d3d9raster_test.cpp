@@ -221,6 +221,88 @@ namespace
         EXPECT_EQ(Pixel(5, 1), 0x0000FFu);
     }
 
+    // An occlusion query counts the pixels that pass the alpha, stencil and
+    // depth tests between its markers, whether their colour is written or
+    // not; a fixed answer, once set, wins until counting is asked for again.
+    TEST_F(D3D9RasterTest, OcclusionQueriesCountThePixelsThatPassTheirTests)
+    {
+        IDirect3DQuery9 * pQuery = nullptr;
+        ASSERT_EQ(m_pDevice->CreateQuery(D3DQUERYTYPE_OCCLUSION, &pQuery), D3D_OK);
+        struct SDraw
+        {
+            TSF32 x0, y0, x1, y1, z;
+        };
+        struct SCase
+        {
+            char const *       m_pcWhat;
+            TSU32              m_u32ColourWrite;
+            TSU32              m_u32AlphaRef; // alpha test "greater", 0 off
+            std::vector<SDraw> m_arrDraws;
+            TSU32              m_u32Pixels;
+        };
+        // The target is cleared to depth 1 before each case.
+        SCase const arrCases[] = {
+            {"one 8 x 4 rectangle", 0xF, 0, {{0, 0, 8, 4, 0.5f}}, 32},
+            {"two disjoint rectangles", 0xF, 0, {{0, 0, 8, 4, 0.5f}, {10, 0, 12, 2, 0.5f}}, 36},
+            {"the second behind the first counts nothing", 0xF, 0, {{0, 0, 8, 4, 0.3f}, {0, 0, 8, 4, 0.6f}}, 32},
+            {"the second in front of the first counts again", 0xF, 0, {{0, 0, 8, 4, 0.6f}, {0, 0, 8, 4, 0.3f}}, 64},
+            {"half behind: its other half", 0xF, 0, {{0, 0, 4, 4, 0.3f}, {0, 0, 8, 4, 0.6f}}, 32},
+            {"colour writes off still count", 0x0, 0, {{0, 0, 8, 4, 0.5f}}, 32},
+            {"failing the alpha test counts nothing", 0xF, 0xF0, {{0, 0, 8, 4, 0.5f}}, 0},
+            {"outside the target", 0xF, 0, {{-20, -20, -4, -4, 0.5f}}, 0},
+            {"no draw", 0xF, 0, {}, 0},
+        };
+        for (SCase const & Case : arrCases)
+        {
+            SCOPED_TRACE(Case.m_pcWhat);
+            ASSERT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_COLORWRITEENABLE, Case.m_u32ColourWrite), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ALPHATESTENABLE, Case.m_u32AlphaRef != 0), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ALPHAFUNC, 5 /* greater */), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ALPHAREF, Case.m_u32AlphaRef), D3D_OK);
+            // A draw before the begin marker is not counted.
+            Rectangle(0, 0, 16, 16, 0.9f, 0x80FFFFFFu);
+            ASSERT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3D_OK);
+            ASSERT_EQ(pQuery->Issue(D3DISSUE_BEGIN), D3D_OK);
+            for (SDraw const & Draw : Case.m_arrDraws)
+                Rectangle(Draw.x0, Draw.y0, Draw.x1, Draw.y1, Draw.z, 0x80FFFFFFu);
+            ASSERT_EQ(pQuery->Issue(D3DISSUE_END), D3D_OK);
+            // Nor one after the end marker.
+            Rectangle(0, 0, 16, 16, 0.1f, 0x80FFFFFFu);
+            TSU32 u32Pixels = 0xDEADu;
+            ASSERT_EQ(pQuery->GetData(&u32Pixels, 4, D3DGETDATA_FLUSH), D3D_OK);
+            EXPECT_EQ(u32Pixels, Case.m_u32Pixels);
+        }
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ALPHATESTENABLE, 0), D3D_OK);
+
+        // A fixed answer ignores what is drawn; counting comes back on request.
+        d3d9::SetOcclusionPixelCount(5);
+        ASSERT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3D_OK);
+        ASSERT_EQ(pQuery->Issue(D3DISSUE_BEGIN), D3D_OK);
+        Rectangle(0, 0, 8, 4, 0.5f, 0xFFFFFFFFu);
+        ASSERT_EQ(pQuery->Issue(D3DISSUE_END), D3D_OK);
+        TSU32 u32Pixels = 0;
+        ASSERT_EQ(pQuery->GetData(&u32Pixels, 4, D3DGETDATA_FLUSH), D3D_OK);
+        EXPECT_EQ(u32Pixels, 5u);
+        d3d9::CountOcclusionPixels();
+        ASSERT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3D_OK);
+        ASSERT_EQ(pQuery->Issue(D3DISSUE_BEGIN), D3D_OK);
+        Rectangle(0, 0, 8, 4, 0.5f, 0xFFFFFFFFu);
+        ASSERT_EQ(pQuery->Issue(D3DISSUE_END), D3D_OK);
+        ASSERT_EQ(pQuery->GetData(&u32Pixels, 4, D3DGETDATA_FLUSH), D3D_OK);
+        EXPECT_EQ(u32Pixels, 32u);
+        // An end marker with no begin before it has counted nothing.
+        IDirect3DQuery9 * pUnbegun = nullptr;
+        ASSERT_EQ(m_pDevice->CreateQuery(D3DQUERYTYPE_OCCLUSION, &pUnbegun), D3D_OK);
+        Rectangle(0, 0, 8, 4, 0.4f, 0xFFFFFFFFu);
+        ASSERT_EQ(pUnbegun->Issue(D3DISSUE_END), D3D_OK);
+        ASSERT_EQ(pUnbegun->GetData(&u32Pixels, 4, D3DGETDATA_FLUSH), D3D_OK);
+        EXPECT_EQ(u32Pixels, 0u);
+        pUnbegun->Release();
+        pQuery->Release();
+    }
+
     TEST_F(D3D9RasterTest, BlendsByTheSourceAlpha)
     {
         ASSERT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF2080F0u, 1.0f, 0), D3D_OK);

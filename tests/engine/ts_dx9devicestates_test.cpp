@@ -596,6 +596,7 @@ namespace
         EXPECT_EQ(u32Count, 7u);
         d3d9::FailNext(d3d9::ECall::Query_Issue, E_FAIL);
         EXPECT_EQ(m_pDevice->BeginOcclusionTest(pHandle), bEResult_False);
+        d3d9::CountOcclusionPixels();
     }
 
     // The table's limit counts free slots twice (as slots and on the free

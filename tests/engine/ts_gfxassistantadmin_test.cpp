@@ -565,6 +565,7 @@ TEST_F(GfxAssistantTest, UVAtlasAndOcclusionQueriesReachTheDevice)
     TSU32 u32Pixels = 0;
     EXPECT_EQ(m_pAssistant->GetOcclusionTestInfo(pQuery, u32Pixels, true), bEResult_Ok);
     EXPECT_EQ(u32Pixels, 42u);
+    d3d9::CountOcclusionPixels();
     EXPECT_EQ(m_pAssistant->DestroyOcclusionQuery(pQuery), bEResult_Ok);
 }
 

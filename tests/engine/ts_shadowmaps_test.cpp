@@ -1329,7 +1329,7 @@ TEST_F(ShadowMapTest, ARadiositySamplePeelsUntilALayerDrawsNothingAndAtMostTwent
         EXPECT_EQ(BakeValues<TSF32>("RadiosityReflactance"),
                   std::vector<TSF32>{Preprocessor.GetRadiosityReflectance()});
     }
-    d3d9::SetOcclusionPixelCount(0);
+    d3d9::CountOcclusionPixels();
     eCLightmapPreprocessor::SetLightmapHooks(Old);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/components/gfx/ts_gfxrecords.h"
 #include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/illumination/ts_lightmappreprocessor.h"
+#include "engine/components/imagefilter/ts_imagefiltereffect.h"
 #include "engine/components/mesh/ts_mesh_ps.h"
 #include "engine/components/mesh/ts_staticlightpreprocessor.h"
 #include "engine/components/resource/ts_materialresource2.h"
@@ -382,8 +383,161 @@ TEST(LightmapSampleWorld, TheFinalGatherDrawsTheStaticLightmappedWallOnTheCubeFa
         {
             EXPECT_EQ(vecGathered[0] + vecGathered[1] + vecGathered[2], 0.0f) << "nothing seen, nothing gathered";
         }
+        else
+        {
+            // What is gathered is the wall's own light on its material: each
+            // channel of it, and more of each when the wall is lit more (its
+            // record given a white ambient of 0.5 on top).
+            for (TSI32 c = 0; c < 3; ++c)
+                EXPECT_GT(vecGathered[c], 0.0f) << "the lit wall's light is gathered, channel " << c;
+            eSShaderMaterialIllumination & Record = pIlluminated->GetShaderMaterialIllumination();
+            Record.m_bHasStaticSH                 = TSTrue;
+            for (bCVector4 & vecSH : Record.m_arrStaticSH)
+                vecSH = bCVector4(0.0f);
+            for (TSI32 c = 0; c < 3; ++c)
+                Record.m_arrStaticSH[c][3] = 0.5f;
+            bTSphericalHarmonics3<bCVector4> BrighterSH;
+            bCVector4 const                  vecBrighter = Preprocessor->FinalGatherAmbient(Case.m_vecAt, BrighterSH);
+            for (TSI32 c = 0; c < 3; ++c)
+                EXPECT_GT(vecBrighter[c], vecGathered[c]) << "a brighter wall gathers more, channel " << c;
+            Record.m_bHasStaticSH = TSFalse;
+        }
     }
     Preprocessor.reset();
+    pIlluminated->AccessStaticIlluminated() = eEStaticIlluminated_Dynamic;
+    pSession->Stop();
+    Game.Stop();
+}
+
+namespace
+{
+    class eCPeelTestPreprocessor : public eCLightmapPreprocessor
+    {
+    public:
+        using eCLightmapPreprocessor::RenderRadiosityPass;
+        using eCLightmapPreprocessor::RenderRadiositySample;
+    };
+
+    std::vector<std::string> g_arrPeelTechniques;
+
+    // The baker's image filter stood in by one that records the techniques
+    // it is asked to draw; the scene's own draws are real.
+    eCLightmapPreprocessor::eSLightmapHooks PeelRecordingHooks()
+    {
+        eCLightmapPreprocessor::eSLightmapHooks Hooks;
+        Hooks.m_pfnCreateFilter = [](bCString const &) -> eCImageFilterEffect *
+        { return static_cast<eCImageFilterEffect *>(eCImageFilterEffect::CreateObject()); };
+        Hooks.m_pfnReleaseFilter = [](eCImageFilterEffect * a_pFilter)
+        {
+            if (a_pFilter)
+                a_pFilter->ReleaseReference();
+        };
+        Hooks.m_pfnSetParameter = [](eCImageFilterEffect *, bCString const &, void const *, TSU32) -> TSBool
+        { return TSTrue; };
+        Hooks.m_pfnRender = [](eCImageFilterEffect *, bCString const & a_strTechnique) -> TSBool
+        {
+            g_arrPeelTechniques.push_back(a_strTechnique.GetText());
+            return TSTrue;
+        };
+        return Hooks;
+    }
+} // namespace
+
+// A radiosity sample peels what lies behind its mesh one depth layer at a
+// time, counting each layer's pixels with the occlusion query over what is
+// really drawn. From a box in front of the lit wall (a single quad facing
+// it, its back face culled) the sample peels the wall in one layer and
+// stops at the second, where the wall is drawn again but every pixel of it
+// was peeled; a wall behind the viewer gives only the empty first layer.
+TEST(LightmapSampleWorld, ARadiositySamplePeelsTheWallInOneLayerAndStopsAtTheEmptyNextOne)
+{
+    struct SRasterising
+    {
+        bool const m_bWas = d3d9::IsRasterising();
+        SRasterising() { d3d9::SetRasterising(true); }
+        ~SRasterising() { d3d9::SetRasterising(m_bWas); }
+    } const Rasterising;
+    CGameSandbox Game;
+    Game.MountRawLibraries();
+    WriteShippedEffect(Game, "ts_default_phong.fx");
+    Game.App().m_bHeadless = TSFalse;
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    ASSERT_TRUE(g_WriteSampleWorld());
+    ASSERT_NE(Game.App().StartWorld(bCString("Projects"), bCString("World")), nullptr);
+    gCSession * const pSession = gCSession::GetInstance();
+    ASSERT_NE(pSession, nullptr);
+    ASSERT_TRUE(pSession->Start(gESession_StartMode_NewGame));
+    eCDynamicEntity * const pWall = FindMeshEntity(g_pcSampleLitWallName);
+    ASSERT_NE(pWall, nullptr);
+    auto * const pIlluminated = static_cast<eCIlluminated_PS *>(pWall->GetPropertySet(eEPropertySetType_Illuminated));
+    ASSERT_NE(pIlluminated, nullptr);
+    eCMeshResource2 * const pMesh = eCResource2::GetMesh(bCString(g_pcSampleLitWallMesh));
+    ASSERT_NE(pMesh, nullptr);
+    pMesh->RequestData(eEResourceLoadMode_Direct);
+    for (TSI32 i = 0; i < pMesh->GetSubMeshes().GetCount(); ++i)
+        if (eCMaterialResource2 * const pMaterial = pMesh->GetSubMeshes()[i].GetMaterial())
+            pMaterial->RequestData(eEResourceLoadMode_Direct);
+    pIlluminated->AccessStaticIlluminated() = eEStaticIlluminated_Static;
+    eCSceneAdmin::GetInstance()->GetPrefetchAdmin().CacheEntities(pWall->GetWorldPosition(), 0, TSFalse, TSTrue);
+    bCBox const Wall = pWall->GetWorldNodeBoundary();
+    ASSERT_TRUE(Wall.IsValid());
+    // The wall (its middle at z 4000, 20 cm thick) seen from a box of its
+    // width and height 2 m in front of it, or 2 m behind it.
+    auto const Shifted = [&Wall](TSF32 a_fZ)
+    { return bCBox(Wall.GetMin() + bCVector(0.0f, 0.0f, a_fZ), Wall.GetMax() + bCVector(0.0f, 0.0f, a_fZ)); };
+
+    eCLightmapPreprocessor::eSLightmapHooks const Old = eCLightmapPreprocessor::GetLightmapHooks();
+    eCLightmapPreprocessor::SetLightmapHooks(PeelRecordingHooks());
+    {
+        auto                                     Preprocessor = std::make_unique<eCPeelTestPreprocessor>();
+        eCLightmapPreprocessor::eSLightmap       Lightmap;
+        eCLightmapPreprocessor::eSLightmapMesh & Entry = Lightmap.m_arrMeshes.AddNew();
+        Entry.m_pMesh                                  = pMesh;
+        eCLightmapPreprocessor::eSLightmapImage & Page = Lightmap.m_arrImages.AddNew();
+        Page.m_strName                                 = "World_0";
+        Page.m_bRadiosity                              = TSTrue;
+        Page.m_arrEntries.AddNew().m_pMesh             = &Entry;
+        // The pass makes the sample's targets (the entry takes no part).
+        Preprocessor->RenderRadiosityPass(Page, Lightmap, 0);
+
+        struct SCase
+        {
+            char const * m_pcWhat;
+            bCBox        m_Box;
+            bCVector     m_vecDirection;
+            TSI32        m_iLayers; // layers that drew pixels
+            TSI32        m_iWallDraws;
+        } const arrCases[] = {
+            {"from in front, towards the wall", Shifted(-200.0f), bCVector(0.0f, 0.0f, 1.0f), 1, 2},
+            {"from behind, looking away", Shifted(200.0f), bCVector(0.0f, 0.0f, 1.0f), 0, 1},
+            {"from in front, looking away", Shifted(-200.0f), bCVector(0.0f, 0.0f, -1.0f), 0, 1},
+        };
+        for (SCase const & Case : arrCases)
+        {
+            SCOPED_TRACE(Case.m_pcWhat);
+            Entry.m_boxWorld = Case.m_Box;
+            g_arrPeelTechniques.clear();
+            d3d9::ClearCalls();
+            Preprocessor->RenderRadiositySample(Entry, 0, Case.m_vecDirection);
+            TSI32 iLayers = 0, iDraws = 0;
+            for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
+            {
+                d3d9::SCallRecord const Record = d3d9::GetCallLogEntry(i);
+                if (Record.m_enuCall == d3d9::ECall::Clear && Record.m_arrArgs[0] == 3)
+                    ++iLayers;
+                else if (Record.m_enuCall == d3d9::ECall::DrawIndexedPrimitive)
+                    ++iDraws;
+            }
+            EXPECT_EQ(iLayers, Case.m_iLayers + 1) << "one clear a layer, the empty one included";
+            EXPECT_EQ(iDraws, Case.m_iWallDraws)
+                << "the wall drawn into each layer (clipped away where it is not seen)";
+            std::vector<std::string> arrExpected(static_cast<size_t>(Case.m_iLayers), "RadiositySample");
+            arrExpected.push_back("AccumulateRadiositySamples");
+            arrExpected.push_back("AccumulateRadiosityNormals");
+            EXPECT_EQ(g_arrPeelTechniques, arrExpected) << "a sample for each layer that drew";
+        }
+    }
+    eCLightmapPreprocessor::SetLightmapHooks(Old);
     pIlluminated->AccessStaticIlluminated() = eEStaticIlluminated_Dynamic;
     pSession->Stop();
     Game.Stop();

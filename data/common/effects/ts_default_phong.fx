@@ -113,6 +113,8 @@ struct VS_OUTPUT
     float4 vData : TEXCOORD2;
     float3 vWorldPos : TEXCOORD3;
     float4 vColor : COLOR0;
+    // The clip-space position again, for the radiosity pass's depth peel.
+    float4 vClip : TEXCOORD6;
 #define XFX_PS_VERTEXCOLOR In.vColor
 #ifdef XFX_VS_TEX0
     float2 vTex0 : TEXCOORD4;
@@ -302,6 +304,7 @@ VS_OUTPUT VS_Default(VS_INPUT In)
 #endif
     Out.vWorldPos = vWorld.xyz;
     Out.vColor = In.vColor;
+    Out.vClip = Out.vPosition;
 #ifdef XFX_VS_TEX0
     Out.vTex0 = XFX_VS_TEX0;
 #endif
@@ -359,12 +362,36 @@ float4 PS_DefaultZPass(VS_ZOUTPUT In) : COLOR
 #endif
 }
 
-// The colour a surface gives the lightmap baker.
+// The depth layer a radiosity sample peeled last (the shader admin's depth
+// map), in the sample's own view.
+sampler2D g_RadiosityPeelDepth : register(s2);
+
+struct PS_RADIOSITYOUTPUT
+{
+    float4 vDepth : COLOR0;
+    float4 vColor : COLOR1;
+};
+
+#ifdef XFX_RADIOSITY_FINALGATHER
+// The colour a surface gives a final gather: lit by its own ambient light
+// (the drawn object's harmonics, from its normal).
 float4 PS_DefaultRadiosityPass(VS_OUTPUT In) : COLOR
 {
-    float3 vColor = BaseColor(In);
-#ifdef XFX_RADIOSITY_FINALGATHER
-    vColor = vColor * g_vAmbientSH[0].xyz;
-#endif
-    return float4(vColor, 1.0f);
+    return float4(BaseColor(In) * AmbientSH(normalize(In.vNormal)), 1.0f);
 }
+#else
+// A radiosity sample peels the surfaces along its view one depth layer at
+// a time: what lies at or behind the layer peeled last is dropped, the
+// depth test keeps the farthest of the rest; the layer's depth goes to
+// target 0, its colour to target 1.
+PS_RADIOSITYOUTPUT PS_DefaultRadiosityPass(VS_OUTPUT In)
+{
+    PS_RADIOSITYOUTPUT Out;
+    float fDepth = In.vClip.z / In.vClip.w;
+    float2 vScreen = In.vClip.xy / In.vClip.w * float2(0.5f, -0.5f) + 0.5f;
+    clip(tex2D(g_RadiosityPeelDepth, vScreen).x - fDepth - 0.00001f);
+    Out.vDepth = float4(fDepth, fDepth, fDepth, 1.0f);
+    Out.vColor = float4(BaseColor(In), 1.0f);
+    return Out;
+}
+#endif

@@ -367,5 +367,5 @@ void eCRenderContextMesh::RenderRadiosityPass(eCRenderOp2 & a_Op, TSI32 a_iPass,
     TSU32 const u32SubMesh = a_Op.GetRenderContextDesc() & 0xFF;
     m_pCurrentMesh->RenderRadiosityPass(pEntity->GetWorldMatrix(), a_iPass,
                                         u32SubMesh == ms_u32AllSubMeshes ? -1 : static_cast<TSI32>(u32SubMesh),
-                                        a_Op.GetRenderContextDesc() >> 8);
+                                        a_Op.GetRenderContextDesc() >> 8, IlluminationOf(pEntity));
 }

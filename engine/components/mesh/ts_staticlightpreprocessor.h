@@ -22,8 +22,8 @@
 //   current camera moved to the entity meanwhile and put back; the record's
 //   static part is cleared (the lightmap carries the light). FlushResults
 //   renders the lightmaps.
-// - The relighting grid is not defined (eCIlluminationGrid): its pass walks
-//   the entities and stores nothing.
+// - The relighting pass walks the entities and fills no relighting grid
+//   (eCIlluminationGrid): its entry update changes no entry.
 //
 // A light whose range is not a positive number reaches nothing: it scores
 // 0 and adds nothing to the harmonics. A ray hit without a mesh description

@@ -118,10 +118,15 @@ namespace
         a_pImage->PrefetchData(0, nullptr, eEResourceLoadMode_Lazy);
     }
 
+    void LoadForSampler(eCImageResource2 * a_pImage)
+    {
+        a_pImage->RequestData(eEResourceLoadMode_Direct);
+    }
+
     [[maybe_unused]] bool const g_bSamplerHooksInstalled =
         (eSShaderSampler::SetResourceHooks({&ReferenceForSampler, &ImageForSampler}),
-         eSShaderSampler::SetImageHooks(
-             {&FindForSampler, &ExistsForSampler, &FileNameForSampler, &SizeForSampler, &PrefetchForSampler}),
+         eSShaderSampler::SetImageHooks({&FindForSampler, &ExistsForSampler, &FileNameForSampler, &SizeForSampler,
+                                         &PrefetchForSampler, &LoadForSampler}),
          true);
 } // namespace
 

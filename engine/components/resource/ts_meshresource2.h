@@ -202,7 +202,8 @@ public:
     // The depth-only pass; consecutive opaque sub-meshes become one draw.
     bool RenderZPass(bCMatrix const * a_pWorld, TSI32 a_iSubMesh, TSU32 a_u32Node, bool a_bFlag);
     // The light preprocessor's pass: pass > 0 binds "<lightmap name>_Rad<pass - 1>.dds".
-    bool RenderRadiosityPass(bCMatrix const & a_matWorld, TSI32 a_iPass, TSI32 a_iSubMesh, TSU32 a_u32Node);
+    bool RenderRadiosityPass(bCMatrix const & a_matWorld, TSI32 a_iPass, TSI32 a_iSubMesh, TSU32 a_u32Node,
+                             eSShaderMaterialIllumination * a_pIllumination = nullptr);
     // Queues one copy (a loaded mesh and an illumination needed); with
     // a_bDepth the copy's depth is written by RenderZPassInstances.
     void AddRenderInstance(bCMatrix const & a_matWorld, TSI32 a_iPassArgument,

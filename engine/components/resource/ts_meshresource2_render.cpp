@@ -11,6 +11,7 @@
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_meshresource2.h"
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcsamplerimages.h"
 #include "engine/components/shadermaterial/ts_shadermaterialillumination.h"
 
 namespace
@@ -309,7 +310,8 @@ bool eCMeshResource2::RenderZPassInstances()
     return true;
 }
 
-bool eCMeshResource2::RenderRadiosityPass(bCMatrix const & a_matWorld, TSI32 a_iPass, TSI32 a_iSubMesh, TSU32 a_u32Node)
+bool eCMeshResource2::RenderRadiosityPass(bCMatrix const & a_matWorld, TSI32 a_iPass, TSI32 a_iSubMesh, TSU32 a_u32Node,
+                                          eSShaderMaterialIllumination * a_pIllumination)
 {
     if (!IsDataLoaded() || !m_pVisual)
         return false;
@@ -340,8 +342,20 @@ bool eCMeshResource2::RenderRadiosityPass(bCMatrix const & a_matWorld, TSI32 a_i
         return true;
     pShader->SetWorldMatrix(a_matWorld, 0);
     SetRange(*m_pVisual, m_arrSubMeshes[a_iSubMesh], a_u32Node);
+    // An offline pass draws each material once: its images are loaded now,
+    // not queued (a queued texture would draw black).
+    eSColorSrcSamplerImages::SetLoadingDirectly(true);
+    pShader->Prefetch(0);
+    eSColorSrcSamplerImages::SetLoadingDirectly(false);
+    // The object's own light, for the pass's shaders to read; forgotten
+    // after the draw, so that no later object is lit with it.
+    eCShaderMaterialAdmin * const pAdmin = eCShaderMaterialAdmin::GetInstance();
+    if (pAdmin)
+        pAdmin->SetRadiosityIllumination(a_pIllumination);
     if (pShader->ExecuteRadiosityPass(enuType))
         m_pVisual->Execute();
+    if (pAdmin)
+        pAdmin->SetRadiosityIllumination(nullptr);
     return true;
 }
 

@@ -841,6 +841,9 @@ bool eCShaderMaterialAdmin::BeginRadiosityPass(TSU32 a_u32DepthCompare)
     m_iSpecialPassType = 5;
     ResetShaderCaches();
     ExecuteShaderConstants(true);
+    // The depth map set for the pass (a radiosity sample's last peeled
+    // layer) and the lightmaps are what its shaders read.
+    ExecuteShaderSamplers();
     return true;
 }
 

@@ -32,6 +32,7 @@ class eCGfxImageData;
 class eCGfxVertexData;
 class eCShaderBase;
 class eCShaderEllementBase;
+struct eSShaderMaterialIllumination;
 class eCShaderPoolEllement;
 struct eSShaderMaterialDeclaration;
 struct eSShaderRenderStates;
@@ -198,7 +199,15 @@ public:
     void             SetDepthmap(eCGfxImageData * a_pImage) { m_DepthSampler.SetImage(a_pImage); }
     eCGfxImageData * GetDepthmap() const { return m_DepthSampler.GetImage(); }
     void             SetShadowMask(eCGfxImageData * a_pImage) { m_ShadowMaskSampler.SetImage(a_pImage); }
-    eCGfxImageData * GetShadowMask() const { return m_ShadowMaskSampler.GetImage(); }
+    // The illumination record of the object a radiosity pass draws (null
+    // when it has none): the pass lights it with the record's ambient, as
+    // the object's own light for the final gather.
+    void SetRadiosityIllumination(eSShaderMaterialIllumination * a_pIllumination)
+    {
+        m_pRadiosityIllumination = a_pIllumination;
+    }
+    eSShaderMaterialIllumination * GetRadiosityIllumination() const { return m_pRadiosityIllumination; }
+    eCGfxImageData *               GetShadowMask() const { return m_ShadowMaskSampler.GetImage(); }
     // Shadow mask, refraction map, depth map, both lightmaps.
     void             ExecuteShaderSamplers();
     eCGfxImageData * GetErrorImage() const { return m_pErrorImage; }
@@ -347,21 +356,22 @@ private:
     eSShaderSampler                     m_DepthSampler;
     eSShaderSampler                     m_ShadowMaskSampler;
     eSShaderSampler                     m_arrLightmapSamplers[ms_iLightmapCount];
-    bool                                m_bDepthBias       = false;
-    bool                                m_bInExecution     = false;
-    bool                                m_bInSpecialPass   = false;
-    bool                                m_bZWrite          = false;
-    TSI32                               m_iSpecialPassType = ms_iSpecialPassNone;
-    TSI32                               m_iIndicator       = 0;
-    TSI32                               m_iInstancing      = 0;
-    bool                                m_bErrorHandling   = true;
-    bool                                m_bFallback        = true;
-    TSI32                               m_iActivePool      = eEShaderPool_User;
-    TSI32                               m_iRenderMode      = 0;
-    eCGfxImageData *                    m_pErrorImage      = nullptr;
-    TSI32                               m_iQuality         = eEShaderQuality_High;
-    TSI32                               m_iPoolReloads     = 0;
-    TSI32                               m_iFailedCompiles  = 0;
+    eSShaderMaterialIllumination *      m_pRadiosityIllumination = nullptr;
+    bool                                m_bDepthBias             = false;
+    bool                                m_bInExecution           = false;
+    bool                                m_bInSpecialPass         = false;
+    bool                                m_bZWrite                = false;
+    TSI32                               m_iSpecialPassType       = ms_iSpecialPassNone;
+    TSI32                               m_iIndicator             = 0;
+    TSI32                               m_iInstancing            = 0;
+    bool                                m_bErrorHandling         = true;
+    bool                                m_bFallback              = true;
+    TSI32                               m_iActivePool            = eEShaderPool_User;
+    TSI32                               m_iRenderMode            = 0;
+    eCGfxImageData *                    m_pErrorImage            = nullptr;
+    TSI32                               m_iQuality               = eEShaderQuality_High;
+    TSI32                               m_iPoolReloads           = 0;
+    TSI32                               m_iFailedCompiles        = 0;
     struct SShaderPools;
     SShaderPools * m_pPools = nullptr;
     SShaderPools & Pools() const;

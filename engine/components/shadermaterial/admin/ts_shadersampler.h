@@ -43,6 +43,10 @@ struct ENGINE_EXPORT eSShaderSampler
         void (*m_pfnSize)(eCImageResource2 * a_pImage, TSI32 & a_iWidth, TSI32 & a_iHeight) = nullptr;
         // Queues an asynchronous load of the image's data.
         void (*m_pfnPrefetch)(eCImageResource2 * a_pImage) = nullptr;
+        // Loads the image's data before it returns (offline passes, which
+        // draw once and cannot wait for a queued load); without it such a
+        // pass queues the load as m_pfnPrefetch does.
+        void (*m_pfnLoad)(eCImageResource2 * a_pImage) = nullptr;
     };
     static void                SetImageHooks(SImageHooks const & a_Hooks);
     static SImageHooks const & GetImageHooks();

@@ -53,11 +53,30 @@ TSI32 eSColorSrcSamplerImages::AnimationIndex(TSF32 a_fProduct, TSI32 a_iCount)
     return static_cast<TSI32>(((i64Index % a_iCount) + a_iCount) % a_iCount);
 }
 
+namespace
+{
+    bool g_bSamplerImagesDirect = false;
+} // namespace
+
 void eSColorSrcSamplerImages::Prefetch(eCImageResource2 * a_pImage)
 {
     eSShaderSampler::SImageHooks const & Hooks = eSShaderSampler::GetImageHooks();
-    if (a_pImage && Hooks.m_pfnPrefetch)
+    if (!a_pImage)
+        return;
+    if (g_bSamplerImagesDirect && Hooks.m_pfnLoad)
+        Hooks.m_pfnLoad(a_pImage);
+    else if (Hooks.m_pfnPrefetch)
         Hooks.m_pfnPrefetch(a_pImage);
+}
+
+void eSColorSrcSamplerImages::SetLoadingDirectly(bool a_bOn)
+{
+    g_bSamplerImagesDirect = a_bOn;
+}
+
+bool eSColorSrcSamplerImages::IsLoadingDirectly()
+{
+    return g_bSamplerImagesDirect;
 }
 
 bool eSColorSrcSamplerImages::BareFileName(bCString const & a_strFile, bCString & a_strBare)

@@ -37,8 +37,14 @@ struct ENGINE_EXPORT eSColorSrcSamplerImages
     // negative; a product that is no number or leaves the 32-bit range shows
     // what the integer indefinite value gives.
     static TSI32 AnimationIndex(TSF32 a_fProduct, TSI32 a_iCount);
-    // Queues a load of the image's data; null is passed over.
+    // Queues a load of the image's data (loads it at once while loading
+    // directly); null is passed over.
     static void Prefetch(eCImageResource2 * a_pImage);
+    // While on, Prefetch loads each image before it returns: the offline
+    // radiosity and final-gather draws, which draw a material once, turn it
+    // on around their prefetch. Main thread only.
+    static void SetLoadingDirectly(bool a_bOn);
+    static bool IsLoadingDirectly();
     // The part after the last "\" or "/"; false (and nothing written) for an
     // empty name or one without either character.
     static bool BareFileName(bCString const & a_strFile, bCString & a_strBare);

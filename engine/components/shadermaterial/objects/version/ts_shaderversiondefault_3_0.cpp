@@ -431,6 +431,16 @@ bool eCShaderVersionDefault_3_0::ExecuteRadiosityPass(eERadiosityLightmapType a_
     eCShaderPoolEllementProxy & Pixel  = m_arrRadiosityPixelShaders[iType];
     if ((!Vertex.IsValid() || !Pixel.IsValid()) && !CompileRadiosityPass(a_enuType))
         return false;
+    // The drawn object's ambient light (no point lights): what a final
+    // gather sees of it.
+    eCShaderMaterialAdmin * const pAdmin = GetAdmin();
+    if (eSShaderMaterialIllumination * const pIllumination = pAdmin ? pAdmin->GetRadiosityIllumination() : nullptr)
+    {
+        eSShaderMaterialPass Pass;
+        Pass.m_pVersion      = this;
+        Pass.m_pIllumination = pIllumination;
+        m_pLighting->SetLighting(Pass);
+    }
     if (!Vertex.Execute() || !Pixel.Execute())
         return false;
     ExecuteShaders(Vertex.Get(), Pixel.Get());
