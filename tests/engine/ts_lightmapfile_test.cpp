@@ -349,6 +349,64 @@ TEST_F(LightmapFileTest, TheGeometryBufferKeepsTheFirstCoveringTriangleAndFillsT
     EXPECT_EQ(Stored.GetRemainingSize(), 0);
 }
 
+TEST_F(LightmapFileTest, APageFilledAfterAnotherIsStoredAsOnAFreshPreprocessor)
+{
+    // The rasteriser keeps its scratch between pages: nothing of the first
+    // page may show in the second. Texels only the first covered are
+    // cleared again; their mesh ids stay, as for any uncovered texel.
+    eCMeshResource2 &                       Big   = NewSquare("big", 20.0f);
+    eCMeshResource2 &                       Small = NewSquare("small", 5.0f);
+    eCLightmapPreprocessor::eSLightmapMesh  BigRecord, SmallRecord;
+    eCLightmapPreprocessor::eSLightmapImage BigPage, SmallPage;
+    SetUpMeshRecord(BigRecord, Big, 0, 0, 24, 24, 1.0f);
+    SetUpMeshRecord(SmallRecord, Small, 0, 0, 8, 8, 2.0f);
+    SetUpPage(BigPage, BigRecord, 2, 1);
+    SetUpPage(SmallPage, SmallRecord, 1, 0);
+    // The four stored images of a geometry stream, each without its count.
+    auto const Images = [](bCMemoryStream & a_Stored)
+    {
+        std::vector<std::string> arrImages;
+        a_Stored.SetPosition(0, bEStreamSeekMode_Begin);
+        for (TSI32 i = 0; i < 4; ++i)
+        {
+            TSU64 u64Size = 0;
+            if (a_Stored.Read(&u64Size, 8) != 8 || TSI64(u64Size) > a_Stored.GetRemainingSize())
+                break;
+            TSU8 const * const pImage = a_Stored.GetBuffer(TSU32(u64Size));
+            arrImages.emplace_back(reinterpret_cast<char const *>(pImage), std::size_t(u64Size));
+        }
+        return arrImages;
+    };
+    eCFileTestPreprocessor Reused, Fresh;
+    bCMemoryStream         First, Second, Alone;
+    ASSERT_TRUE(Reused.FillGBuffer(BigPage, First));
+    {
+        SLocked<TSU32> Normals(*Reused.GetNormalTexture());
+        ASSERT_NE(Normals.Row(15)[15], 0u) << "the first page covers the texel";
+    }
+    ASSERT_TRUE(Reused.FillGBuffer(SmallPage, Second));
+    ASSERT_TRUE(Fresh.FillGBuffer(SmallPage, Alone));
+    std::vector<std::string> const arrFirst = Images(First), arrSecond = Images(Second), arrAlone = Images(Alone);
+    ASSERT_EQ(arrSecond.size(), 4u);
+    ASSERT_EQ(arrAlone.size(), 4u);
+    ASSERT_EQ(arrFirst.size(), 4u);
+    for (TSI32 i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_NE(arrFirst[std::size_t(i)], arrSecond[std::size_t(i)]) << "the pages differ";
+        EXPECT_TRUE(arrSecond[std::size_t(i)] == arrAlone[std::size_t(i)])
+            << "position, normal and tangent as on a fresh preprocessor";
+    }
+    SLocked<TSU32> Normals(*Reused.GetNormalTexture());
+    SLocked<TSF32> Positions(*Reused.GetPositionTexture());
+    SLocked<TSU8>  Ids(*Reused.GetMeshIDTexture());
+    EXPECT_EQ(Normals.Row(15)[15], 0u);
+    EXPECT_EQ(Positions.Row(15)[4 * 15 + 3], 0.0f);
+    EXPECT_EQ(Ids.Row(15)[15], 1) << "the first page's mesh id stays on a texel the second leaves uncovered";
+    EXPECT_EQ(Ids.Row(2)[2], 0) << "the second page's entry";
+    EXPECT_EQ(Positions.Row(2)[4 * 2 + 3], 0.5f) << "the second page's inverse density";
+}
+
 TEST_F(LightmapFileTest, TheMeshIdIsTheLowByteOfTheEntryAndTheRampCountsUp)
 {
     eCMeshResource2 & Mesh = NewSquare("square", 5.0f);

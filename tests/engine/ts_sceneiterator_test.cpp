@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -293,6 +294,60 @@ TEST_F(IteratorTest, NearestHitTiesGoToTheLaterCandidateAndAHitAtTheLimitIsAccep
     EXPECT_TRUE(Iterator.TraceRayNearestHit(RayAlongX(), HitSubType(0x02), nullptr, 109.0f));
     EXPECT_EQ(Reports(Iterator), (std::vector<std::string>{"Twin"}));
     EXPECT_FALSE(Iterator.TraceRayNearestHit(RayAlongX(), HitSubType(0x02), nullptr, 108.5f));
+}
+
+TEST_F(IteratorTest, TheSphereTreeWalkPrunesNoEntityARayMeets)
+{
+    // 144 more leaves in a 12 x 12 grid 150 apart at two heights, so the
+    // tree has inner nodes far from each other to prune; rays of every extension, many of them near
+    // the spheres' rims, must report exactly the entities whose boxes they
+    // meet.
+    std::vector<eCDynamicEntity *> arrEntities = {m_pA, m_pB};
+    for (TSI32 i = 0; i < 144; ++i)
+    {
+        bCVector const vecAt(TSF32(i % 12) * 150.0f - 900.0f, TSF32(i % 2) * 9.0f, TSF32(i / 12) * 150.0f - 900.0f);
+        arrEntities.push_back(AddChild(*m_pRoot, ("G" + std::to_string(i)).c_str(), vecAt));
+    }
+    Update();
+    TSI32 iValid = 0;
+    for (eCDynamicEntity * pEntity : arrEntities)
+        iValid += pEntity->GetWorldNodeBoundary().IsValid() ? 1 : 0;
+    ASSERT_EQ(iValid, TSI32(arrEntities.size())) << "every entity has its box";
+    std::mt19937                          Random(7);
+    std::uniform_real_distribution<float> Place(-1000.0f, 1000.0f);
+    std::uniform_real_distribution<float> Scale(-1.5f, 1.5f);
+    TSI32                                 iHits = 0;
+    for (TSI32 r = 0; r < 600; ++r)
+    {
+        SCOPED_TRACE(r);
+        bCVector const vecFrom(Place(Random), Place(Random) * 0.05f, Place(Random));
+        // Half the rays aim at an entity's corner region, just past or
+        // just short of its box, with the entity before the ray's start,
+        // within its segment or beyond its end (only the extensions reach
+        // the first and the last).
+        bCVector vecDirection(Place(Random), Place(Random) * 0.05f, Place(Random));
+        vecDirection -= vecFrom;
+        if (r % 2 == 0)
+        {
+            bCVector const vecTo = arrEntities[std::size_t(r / 2) % arrEntities.size()]->GetWorldPosition() +
+                                   bCVector(Place(Random), Place(Random), Place(Random)) * (1.8f / 1000.0f);
+            vecDirection = (vecTo - vecFrom) * Scale(Random);
+        }
+        auto const               enuExtension = static_cast<bCUnitedRay::bERayExtension>((r / 2) % 4);
+        bCUnitedRay const        Ray(vecFrom, vecDirection, enuExtension);
+        std::vector<std::string> arrWanted;
+        for (eCDynamicEntity * pEntity : arrEntities)
+        {
+            TSF32 fDistance = 0.0f;
+            if (Ray.Intersects(pEntity->GetWorldNodeBoundary(), fDistance))
+                arrWanted.push_back(pEntity->GetName().GetText());
+        }
+        iHits += TSI32(arrWanted.size());
+        eCIterator Iterator;
+        Iterator.TraceRay(Ray, HitSubType(0x08), nullptr, g_fNoLimit);
+        EXPECT_EQ(Sorted(Reports(Iterator)), Sorted(arrWanted));
+    }
+    EXPECT_GT(iHits, 40) << "the rays meet entities often enough to show a pruned one";
 }
 
 TEST_F(IteratorTest, TheRangeBoxLimitsTheContextsButNotTheSphereTree)

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_memorystream.h"
@@ -29,6 +32,9 @@ namespace
     constexpr TSI64 g_i64LightmapFileChartBytes = 1 + 4 + 4 + 16 + 24;
     constexpr TSI64 g_i64LightmapFileEntryBytes = 1 + 4 + 2;
     constexpr TSF32 g_fLightmapFileNoDistance   = 100.0f;
+    // Room for a stored image's header beyond its texels, for sizing the
+    // geometry stream once.
+    constexpr TSU32 g_u32LightmapFileImageHeaderRoom = 256;
 
     void LightmapFileReport(bCString const & a_strText)
     {
@@ -80,6 +86,94 @@ namespace
         return bCVector(a_arrV[0].GetX() * a_fW0 + a_arrV[1].GetX() * a_fW1 + a_arrV[2].GetX() * a_fW2,
                         a_arrV[0].GetY() * a_fW0 + a_arrV[1].GetY() * a_fW1 + a_arrV[2].GetY() * a_fW2,
                         a_arrV[0].GetZ() * a_fW0 + a_arrV[1].GetZ() * a_fW1 + a_arrV[2].GetZ() * a_fW2);
+    }
+
+    // The weights of the texel centre (a_fX, a_fY) in the triangle of
+    // texel-space corners a_p0, a_p1, a_p2 of doubled signed area a_fArea.
+    void LightmapFileWeights(bCVector2 const & a_p0, bCVector2 const & a_p1, bCVector2 const & a_p2, TSF32 a_fArea,
+                             TSF32 a_fX, TSF32 a_fY, TSF32 & a_fW0, TSF32 & a_fW1, TSF32 & a_fW2)
+    {
+        a_fW0 = ((a_p2.GetY() - a_fY) * (a_p1.GetX() - a_fX) - (a_p1.GetY() - a_fY) * (a_p2.GetX() - a_fX)) / a_fArea;
+        a_fW1 = ((a_p0.GetY() - a_fY) * (a_p2.GetX() - a_fX) - (a_p2.GetY() - a_fY) * (a_p0.GetX() - a_fX)) / a_fArea;
+        a_fW2 = ((a_p1.GetY() - a_fY) * (a_p0.GetX() - a_fX) - (a_p1.GetX() - a_fX) * (a_p0.GetY() - a_fY)) / a_fArea;
+    }
+
+    // How far the texel centre lies outside the triangle: the sum of the
+    // weights' distances from [0, 1], 0 inside.
+    TSF32 LightmapFileOutside(bCVector2 const & a_p0, bCVector2 const & a_p1, bCVector2 const & a_p2, TSF32 a_fArea,
+                              TSF32 a_fX, TSF32 a_fY)
+    {
+        TSF32 fW0 = 0.0f, fW1 = 0.0f, fW2 = 0.0f;
+        LightmapFileWeights(a_p0, a_p1, a_p2, a_fArea, a_fX, a_fY, fW0, fW1, fW2);
+        // Both candidates are computed before the choice, which leaves
+        // the loops that call this free of branches.
+        TSF32 fD = 0.0f;
+        for (TSF32 w : {fW0, fW1, fW2})
+        {
+            TSF32 const fOver = w - 1.0f, fUnder = -w;
+            bool const  bOver = w > 1.0f, bUnder = w < 0.0f;
+            fD += bOver ? fOver : (bUnder ? fUnder : 0.0f);
+        }
+        return fD;
+    }
+
+    // Four texels of a row at a time, by the arithmetic of the scalar
+    // weights and outside distance (the same operations in the same order
+    // on each lane, so every distance is the same to the bit); returns the
+    // first texel left for the scalar loop.
+    TSI32 LightmapFileVisitRow(bCVector2 const & a_p0, bCVector2 const & a_p1, bCVector2 const & a_p2, TSF32 a_fArea,
+                               TSF32 a_fY, TSI32 a_iX0, TSI32 a_iX1, TSF32 * a_pDistances, TSU32 * a_pWinners,
+                               TSU32 a_u32Triangle)
+    {
+        TSI32 x = a_iX0;
+#if defined(__SSE2__)
+        __m128 const  vecArea  = _mm_set1_ps(a_fArea);
+        __m128 const  vecZero  = _mm_setzero_ps();
+        __m128 const  vecOne   = _mm_set1_ps(1.0f);
+        __m128 const  vecSign  = _mm_set1_ps(-0.0f);
+        __m128 const  vecHalf  = _mm_set1_ps(0.5f);
+        __m128 const  vecP0X   = _mm_set1_ps(a_p0.GetX());
+        __m128 const  vecP1X   = _mm_set1_ps(a_p1.GetX());
+        __m128 const  vecP2X   = _mm_set1_ps(a_p2.GetX());
+        __m128 const  vecP0Y   = _mm_set1_ps(a_p0.GetY() - a_fY);
+        __m128 const  vecP1Y   = _mm_set1_ps(a_p1.GetY() - a_fY);
+        __m128 const  vecP2Y   = _mm_set1_ps(a_p2.GetY() - a_fY);
+        __m128i const vecIndex = _mm_set1_epi32(TSI32(a_u32Triangle));
+        auto const    Outside  = [&](__m128 a_vecW)
+        {
+            __m128 const vecOver  = _mm_sub_ps(a_vecW, vecOne);
+            __m128 const vecUnder = _mm_xor_ps(a_vecW, vecSign);
+            __m128 const bOver    = _mm_cmpgt_ps(a_vecW, vecOne);
+            __m128 const bUnder   = _mm_andnot_ps(bOver, _mm_cmplt_ps(a_vecW, vecZero));
+            return _mm_or_ps(_mm_and_ps(bOver, vecOver), _mm_and_ps(bUnder, vecUnder));
+        };
+        for (; x + 3 <= a_iX1; x += 4)
+        {
+            __m128 const vecX   = _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(x, x + 1, x + 2, x + 3)), vecHalf);
+            __m128 const vecDX0 = _mm_sub_ps(vecP0X, vecX);
+            __m128 const vecDX1 = _mm_sub_ps(vecP1X, vecX);
+            __m128 const vecDX2 = _mm_sub_ps(vecP2X, vecX);
+            __m128 const vecW0 =
+                _mm_div_ps(_mm_sub_ps(_mm_mul_ps(vecP2Y, vecDX1), _mm_mul_ps(vecP1Y, vecDX2)), vecArea);
+            __m128 const vecW1 =
+                _mm_div_ps(_mm_sub_ps(_mm_mul_ps(vecP0Y, vecDX2), _mm_mul_ps(vecP2Y, vecDX0)), vecArea);
+            __m128 const vecW2 =
+                _mm_div_ps(_mm_sub_ps(_mm_mul_ps(vecP1Y, vecDX0), _mm_mul_ps(vecDX1, vecP0Y)), vecArea);
+            __m128 const vecD =
+                _mm_add_ps(_mm_add_ps(_mm_add_ps(vecZero, Outside(vecW0)), Outside(vecW1)), Outside(vecW2));
+            __m128 const vecBest = _mm_loadu_ps(a_pDistances + x);
+            __m128 const bTake   = _mm_and_ps(_mm_cmpneq_ps(vecBest, vecZero), _mm_cmple_ps(vecD, vecBest));
+            _mm_storeu_ps(a_pDistances + x, _mm_or_ps(_mm_and_ps(bTake, vecD), _mm_andnot_ps(bTake, vecBest)));
+            __m128i const vecWinners = _mm_loadu_si128(reinterpret_cast<__m128i const *>(a_pWinners + x));
+            __m128i const bTakeI     = _mm_castps_si128(bTake);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(a_pWinners + x),
+                             _mm_or_si128(_mm_and_si128(bTakeI, vecIndex), _mm_andnot_si128(bTakeI, vecWinners)));
+        }
+#else
+        (void)a_p0, (void)a_p1, (void)a_p2, (void)a_fArea, (void)a_fY, (void)a_iX1, (void)a_pDistances,
+            (void)a_pWinners, (void)a_u32Triangle;
+#endif
+        return x;
     }
 
     // The unit vector; a zero vector stays zero.
@@ -481,13 +575,16 @@ TSBool eCLightmapPreprocessor::FillGBuffer(eSLightmapImage & a_Image, bCMemorySt
     TSI32 const iT = m_iTextureSize;
     if (bLocked)
     {
-        for (TSI32 i = 0; i < 3; ++i)
-            for (TSI32 y = 0; y < iT; ++y)
-                std::memset(static_cast<TSU8 *>(arrLocked[i].m_pBits) +
-                                std::size_t(y) * std::size_t(arrLocked[i].m_iPitch),
-                            0, std::size_t(iT) * (i == 0 ? 16u : 4u));
-        std::vector<TSF32> arrDistance(std::size_t(iT) * std::size_t(iT), g_fLightmapFileNoDistance);
-        TSF32 const        fT = TSF32(iT);
+        // Pass one finds each texel's winner: the first triangle whose
+        // weights are all in [0, 1], else the smallest outside distance (the
+        // later triangle on ties). Pass two blends each winner's texel once
+        // and clears the rest (their mesh id stays as it was).
+        TSU32 const                      u32NoTriangle = 0xFFFFFFFFu;
+        std::vector<eSGBufferTriangle> & arrTriangles  = m_arrGBufferTriangles;
+        m_arrGBufferDistances.assign(std::size_t(iT) * std::size_t(iT), g_fLightmapFileNoDistance);
+        m_arrGBufferWinners.assign(std::size_t(iT) * std::size_t(iT), u32NoTriangle);
+        arrTriangles.clear();
+        TSF32 const fT = TSF32(iT);
         for (TSI32 k = 0; k < a_Image.m_arrEntries.GetCount(); ++k)
         {
             eSLightmapImageEntry const & Entry = a_Image.m_arrEntries[k];
@@ -557,57 +654,81 @@ TSBool eCLightmapPreprocessor::FillGBuffer(eSLightmapImage & a_Image, bCMemorySt
                         continue;
                     // Position and directions are affine and linear in the
                     // weights: the vertices are taken to the world once.
-                    bCVector arrP[3], arrN[3], arrT[3];
+                    eSGBufferTriangle & Triangle = arrTriangles.emplace_back();
+                    Triangle.m_arrUV[0]          = p0;
+                    Triangle.m_arrUV[1]          = p1;
+                    Triangle.m_arrUV[2]          = p2;
+                    Triangle.m_fArea             = fA;
+                    Triangle.m_fTexelWeight      = fW;
+                    Triangle.m_u32MeshID         = TSU32(k) & 0xFFu;
                     for (TSU32 j = 0; j < 3; ++j)
                     {
-                        arrP[j] = Positions.Get(arrV[j]).GetTransformed(Mesh.m_matWorld);
-                        arrN[j] = Normals.Get(arrV[j]);
-                        arrN[j].TransformDirection(Mesh.m_matWorld);
-                        arrT[j] = Tangents.Get(arrV[j]);
-                        arrT[j].TransformDirection(Mesh.m_matWorld);
+                        Triangle.m_arrPosition[j] = Positions.Get(arrV[j]).GetTransformed(Mesh.m_matWorld);
+                        Triangle.m_arrNormal[j]   = Normals.Get(arrV[j]);
+                        Triangle.m_arrNormal[j].TransformDirection(Mesh.m_matWorld);
+                        Triangle.m_arrTangent[j] = Tangents.Get(arrV[j]);
+                        Triangle.m_arrTangent[j].TransformDirection(Mesh.m_matWorld);
                     }
-                    TSU32 const u32NormalTop =
+                    Triangle.m_u32NormalTop =
                         (Colours.GetCount() > arrV[0] && ((Colours.Get(arrV[0]) >> 16) & 0xFFu) == 0) ? 3u : 0u;
+                    TSU32 const u32Index = TSU32(arrTriangles.size() - 1);
+                    TSI32 const iX0 = std::max(x0, iBX0), iX1 = std::min(x1, iBX1);
                     for (TSI32 y = std::max(y0, iBY0); y <= std::min(y1, iBY1); ++y)
-                        for (TSI32 x = std::max(x0, iBX0); x <= std::min(x1, iBX1); ++x)
+                    {
+                        std::size_t const uRow       = std::size_t(y) * std::size_t(iT);
+                        TSF32 * const     pDistances = m_arrGBufferDistances.data() + uRow;
+                        TSU32 * const     pWinners   = m_arrGBufferWinners.data() + uRow;
+                        TSF32 const       qy         = TSF32(y) + 0.5f;
+                        // A texel inside a triangle (distance 0) keeps it.
+                        TSI32 x = LightmapFileVisitRow(p0, p1, p2, fA, qy, iX0, iX1, pDistances, pWinners, u32Index);
+                        for (; x <= iX1; ++x)
                         {
-                            std::size_t const uTexel = std::size_t(y) * std::size_t(iT) + std::size_t(x);
-                            TSF32 &           fD     = arrDistance[uTexel];
-                            if (fD == 0.0f)
-                                continue;
-                            TSF32 const qx = TSF32(x) + 0.5f, qy = TSF32(y) + 0.5f;
-                            TSF32 const w0 =
-                                ((p2.GetY() - qy) * (p1.GetX() - qx) - (p1.GetY() - qy) * (p2.GetX() - qx)) / fA;
-                            TSF32 const w1 =
-                                ((p0.GetY() - qy) * (p2.GetX() - qx) - (p2.GetY() - qy) * (p0.GetX() - qx)) / fA;
-                            TSF32 const w2 =
-                                ((p1.GetY() - qy) * (p0.GetX() - qx) - (p1.GetX() - qx) * (p0.GetY() - qy)) / fA;
-                            TSF32 d = 0.0f;
-                            for (TSF32 w : {w0, w1, w2})
-                                d += w > 1.0f ? w - 1.0f : (w < 0.0f ? -w : 0.0f);
-                            if (!(d <= fD))
-                                continue;
-                            fD                         = d;
-                            bCVector const vecPosition = LightmapFileBlend(arrP, w0, w1, w2);
-                            TSF32 * const  pPosition   = reinterpret_cast<TSF32 *>(
-                                static_cast<TSU8 *>(arrLocked[0].m_pBits) +
-                                std::size_t(y) * std::size_t(arrLocked[0].m_iPitch) + std::size_t(x) * 16u);
-                            pPosition[0]              = vecPosition.GetX();
-                            pPosition[1]              = vecPosition.GetY();
-                            pPosition[2]              = vecPosition.GetZ();
-                            pPosition[3]              = fW;
-                            bCVector const vecNormal  = LightmapFileUnit(LightmapFileBlend(arrN, w0, w1, w2));
-                            bCVector const vecTangent = LightmapFileUnit(LightmapFileBlend(arrT, w0, w1, w2));
-                            reinterpret_cast<TSU32 *>(static_cast<TSU8 *>(arrLocked[1].m_pBits) +
-                                                      std::size_t(y) * std::size_t(arrLocked[1].m_iPitch))[x] =
-                                LightmapFilePackDirection(vecNormal, u32NormalTop);
-                            reinterpret_cast<TSU32 *>(static_cast<TSU8 *>(arrLocked[2].m_pBits) +
-                                                      std::size_t(y) * std::size_t(arrLocked[2].m_iPitch))[x] =
-                                LightmapFilePackDirection(vecTangent, 3u);
-                            (static_cast<TSU8 *>(arrLocked[3].m_pBits) +
-                             std::size_t(y) * std::size_t(arrLocked[3].m_iPitch))[x] = TSU8(TSU32(k) & 0xFFu);
+                            TSF32 const fD    = pDistances[x];
+                            TSF32 const d     = LightmapFileOutside(p0, p1, p2, fA, TSF32(x) + 0.5f, qy);
+                            bool const  bTake = (fD != 0.0f) & (d <= fD);
+                            pDistances[x]     = bTake ? d : fD;
+                            pWinners[x]       = bTake ? u32Index : pWinners[x];
                         }
+                    }
                 }
+            }
+        }
+        for (TSI32 y = 0; y < iT; ++y)
+        {
+            TSU32 const * const pWinners  = m_arrGBufferWinners.data() + std::size_t(y) * std::size_t(iT);
+            TSF32 * const       pPosition = reinterpret_cast<TSF32 *>(static_cast<TSU8 *>(arrLocked[0].m_pBits) +
+                                                                std::size_t(y) * std::size_t(arrLocked[0].m_iPitch));
+            TSU32 * const       pNormal   = reinterpret_cast<TSU32 *>(static_cast<TSU8 *>(arrLocked[1].m_pBits) +
+                                                              std::size_t(y) * std::size_t(arrLocked[1].m_iPitch));
+            TSU32 * const       pTangent  = reinterpret_cast<TSU32 *>(static_cast<TSU8 *>(arrLocked[2].m_pBits) +
+                                                               std::size_t(y) * std::size_t(arrLocked[2].m_iPitch));
+            TSU8 * const        pMeshID =
+                static_cast<TSU8 *>(arrLocked[3].m_pBits) + std::size_t(y) * std::size_t(arrLocked[3].m_iPitch);
+            TSF32 const qy = TSF32(y) + 0.5f;
+            for (TSI32 x = 0; x < iT; ++x)
+            {
+                if (pWinners[x] == u32NoTriangle)
+                {
+                    std::memset(pPosition + 4 * x, 0, 16);
+                    pNormal[x]  = 0;
+                    pTangent[x] = 0;
+                    continue;
+                }
+                eSGBufferTriangle const & Triangle = arrTriangles[pWinners[x]];
+                TSF32 const               qx       = TSF32(x) + 0.5f;
+                TSF32                     w0 = 0.0f, w1 = 0.0f, w2 = 0.0f;
+                LightmapFileWeights(Triangle.m_arrUV[0], Triangle.m_arrUV[1], Triangle.m_arrUV[2], Triangle.m_fArea, qx,
+                                    qy, w0, w1, w2);
+                bCVector const vecPosition = LightmapFileBlend(Triangle.m_arrPosition, w0, w1, w2);
+                pPosition[4 * x]           = vecPosition.GetX();
+                pPosition[4 * x + 1]       = vecPosition.GetY();
+                pPosition[4 * x + 2]       = vecPosition.GetZ();
+                pPosition[4 * x + 3]       = Triangle.m_fTexelWeight;
+                pNormal[x]                 = LightmapFilePackDirection(
+                                    LightmapFileUnit(LightmapFileBlend(Triangle.m_arrNormal, w0, w1, w2)), Triangle.m_u32NormalTop);
+                pTangent[x] = LightmapFilePackDirection(
+                    LightmapFileUnit(LightmapFileBlend(Triangle.m_arrTangent, w0, w1, w2)), 3u);
+                pMeshID[x] = TSU8(Triangle.m_u32MeshID);
             }
         }
     }
@@ -620,34 +741,41 @@ TSBool eCLightmapPreprocessor::FillGBuffer(eSLightmapImage & a_Image, bCMemorySt
                            a_Image.m_strName + "\" could not be locked");
         return TSTrue;
     }
-    // Each image is saved once, and the stream takes all four in one block
-    // (no growing copies of tens of megabytes).
-    bCMemoryStream arrSaved[4];
-    TSU64          u64Total = 0;
-    for (TSI32 i = 0; i < 4; ++i)
-    {
-        if (!arrImages[i]->SaveToStream(arrSaved[i]))
-            arrSaved[i].Clear();
-        u64Total += 8 + TSU64(arrSaved[i].GetSize());
-    }
-    TSU8 * pOut = u64Total < 0x7FFFFFFFu ? a_Stream.AccessBuffer(TSU32(u64Total)) : nullptr;
-    if (!pOut)
+    // Each image is saved straight onto the end of the stream behind its
+    // byte count: the stream's block is sized once for the four texel blocks
+    // and their headers (no growing copies of tens of megabytes) and each
+    // image's count is what it added.
+    TSU64 u64Estimate = 0;
+    for (TSU32 u32Bytes : {16u, 4u, 4u, 1u})
+        u64Estimate += 8 + g_u32LightmapFileImageHeaderRoom + TSU64(iT) * TSU64(iT) * u32Bytes;
+    if (u64Estimate >= 0x7FFFFFFFu || !a_Stream.AccessBuffer(TSU32(u64Estimate)))
     {
         LightmapFileReport(bCString("eCLightmapPreprocessor::FillGBuffer - the geometry of the page \"") +
                            a_Image.m_strName + "\" is too large to be stored");
         a_Stream.Clear();
         return TSTrue;
     }
+    a_Stream.SetCount(0);
     for (TSI32 i = 0; i < 4; ++i)
     {
-        TSU64 const u64Size = TSU64(arrSaved[i].GetSize());
-        std::memcpy(pOut, &u64Size, 8);
-        pOut += 8;
-        arrSaved[i].SetPosition(0, bEStreamSeekMode_Begin);
-        if (u64Size > 0)
-            std::memcpy(pOut, arrSaved[i].GetBuffer(TSU32(u64Size)), std::size_t(u64Size));
-        pOut += u64Size;
+        TSI64 const i64Count = a_Stream.GetSize();
+        TSU64       u64Size  = 0;
+        a_Stream.SetPosition(i64Count, bEStreamSeekMode_Begin);
+        if (a_Stream.Write(&u64Size, 8) != 8)
+            break;
+        if (arrImages[i]->SaveToStream(a_Stream))
+            u64Size = TSU64(a_Stream.GetSize() - i64Count - 8);
+        a_Stream.SetPosition(i64Count, bEStreamSeekMode_Begin);
+        a_Stream.Write(&u64Size, 8);
     }
+    if (a_Stream.GetSize() < 32)
+    {
+        LightmapFileReport(bCString("eCLightmapPreprocessor::FillGBuffer - the geometry of the page \"") +
+                           a_Image.m_strName + "\" is too large to be stored");
+        a_Stream.Clear();
+        return TSTrue;
+    }
+    a_Stream.SetPosition(a_Stream.GetSize(), bEStreamSeekMode_Begin);
     return TSTrue;
 }
 

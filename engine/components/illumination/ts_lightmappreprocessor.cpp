@@ -151,6 +151,9 @@ void eCLightmapPreprocessor::ReleaseImages()
             (*ppImage)->ReleaseReference();
         *ppImage = nullptr;
     }
+    std::vector<TSF32>().swap(m_arrGBufferDistances);
+    std::vector<TSU32>().swap(m_arrGBufferWinners);
+    std::vector<eSGBufferTriangle>().swap(m_arrGBufferTriangles);
 }
 
 void eCLightmapPreprocessor::Invalidate()

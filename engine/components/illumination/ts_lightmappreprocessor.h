@@ -313,6 +313,25 @@ private:
     eCCameraBase * SetUpSamplingCamera(TSI32 a_iSize, TSF32 a_fFar);
 
 private:
+    // The rasteriser's scratch, kept between pages so that each page does
+    // not fault in fresh memory: per texel the best outside distance so far
+    // and the triangle that has it, per triangle what its texels are blended
+    // from. Only each texel's last winner is blended, once.
+    struct eSGBufferTriangle
+    {
+        bCVector2 m_arrUV[3];
+        TSF32     m_fArea;
+        TSU32     m_u32NormalTop;
+        TSU32     m_u32MeshID;
+        bCVector  m_arrPosition[3];
+        bCVector  m_arrNormal[3];
+        bCVector  m_arrTangent[3];
+        TSF32     m_fTexelWeight;
+    };
+    std::vector<TSF32>             m_arrGBufferDistances;
+    std::vector<TSU32>             m_arrGBufferWinners;
+    std::vector<eSGBufferTriangle> m_arrGBufferTriangles;
+
     TSI32                   m_iTextureSize  = 1024;
     TSI32                   m_iHemicubeSize = 64;
     bTObjArray<eSLightmap>  m_arrLightmaps;

@@ -62,10 +62,25 @@ namespace
         return a_Volume.Intersects(a_Sphere);
     }
 
+    // The answer of bCUnitedRay::Intersects for the sphere, by the same
+    // arithmetic, without the entry distance the walk never reads (two
+    // roots and a division per node met).
     bool IteratorMeetsSphere(eSRayIntersectionDesc & a_Desc, bCSphere const & a_Sphere)
     {
-        TSF32 fDistance = 0.0f;
-        return a_Desc.m_WorldRay.Intersects(a_Sphere, fDistance);
+        bCUnitedRay const & Ray           = a_Desc.m_WorldRay;
+        bCVector const &    vecDirection  = Ray.GetDirection();
+        TSF32 const         fSquareLength = vecDirection.GetSquareMagnitude();
+        if (!(fSquareLength > 0.0f) || a_Sphere.GetRadius() == g_fNegInfinity)
+            return false;
+        bCVector const vecM     = Ray.GetOrigin() - a_Sphere.GetPosition();
+        TSF32          fT       = -vecDirection.GetDotProduct(vecM) * (1.0f / fSquareLength);
+        TSU32 const    u32Flags = Ray.GetExtensionFlags();
+        if (fT < 0.0f && !(u32Flags & bCUnitedRay::bERayExtension_Negative))
+            fT = 0.0f;
+        if (fT > 1.0f && !(u32Flags & bCUnitedRay::bERayExtension_Positive))
+            fT = 1.0f;
+        bCVector const vecQ = vecM + vecDirection * fT;
+        return vecQ.GetSquareMagnitude() <= a_Sphere.GetRadius() * a_Sphere.GetRadius();
     }
 } // namespace
 
@@ -371,14 +386,28 @@ template <typename Q> eCIterator::eEIteratorResult eCIterator::CollectSphereTree
         return g_enuGoOn;
     // A sound tree is visited node by node at most once: more visits than
     // it holds nodes mean a broken chain, and the walk ends there.
-    TSI32              iBudget = Tree.GetNodeCount();
-    std::vector<TSI32> arrStack;
-    arrStack.reserve(64);
-    arrStack.push_back(iRoot);
-    while (!arrStack.empty())
+    TSI32 iBudget = Tree.GetNodeCount();
+    // The nodes still to open: the first 64 on the frame (no allocation
+    // per ray for trees of sound depth), the rest in a growing block.
+    constexpr TSI32    iFixed = 64;
+    TSI32              arrFixed[iFixed];
+    std::vector<TSI32> arrMore;
+    TSI32              iPending = 0;
+    auto const         Push     = [&](TSI32 a_iNode)
     {
-        TSI32 const iNode = arrStack.back();
-        arrStack.pop_back();
+        if (iPending < iFixed)
+            arrFixed[iPending] = a_iNode;
+        else
+            arrMore.push_back(a_iNode);
+        ++iPending;
+    };
+    Push(iRoot);
+    while (iPending > 0)
+    {
+        --iPending;
+        TSI32 const iNode = iPending < iFixed ? arrFixed[iPending] : arrMore.back();
+        if (iPending >= iFixed)
+            arrMore.pop_back();
         for (TSI32 iChild = Tree.GetNode(iNode).m_iFirstChild; iChild != eCSphereTreeBase::ms_iNone;
              iChild       = Tree.GetNode(iChild).m_iNext)
         {
@@ -393,7 +422,7 @@ template <typename Q> eCIterator::eEIteratorResult eCIterator::CollectSphereTree
             }
             if (IteratorMeetsSphere(a_Query, Tree.GetSphere(iChild)) &&
                 Tree.GetNode(iChild).m_iFirstChild != eCSphereTreeBase::ms_iNone)
-                arrStack.push_back(iChild);
+                Push(iChild);
         }
     }
     return g_enuGoOn;

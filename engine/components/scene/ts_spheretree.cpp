@@ -87,16 +87,6 @@ TSF32 eCSphereTreeBase::GetLevelRadius(TSI32 a_iLevel) const
 // Nodes and links
 // ---------------------------------------------------------------------------
 
-TSBool eCSphereTreeBase::IsInUse(TSI32 a_iNode) const
-{
-    return a_iNode >= 0 && a_iNode < m_arrNodes.GetCount() && !(m_arrNodes[a_iNode].m_u8Flags & eENodeFlag_Free);
-}
-
-TSBool eCSphereTreeBase::IsLeafInUse(TSI32 a_iNode) const
-{
-    return IsInUse(a_iNode) && (m_arrNodes[a_iNode].m_u8Flags & eENodeFlag_Leaf);
-}
-
 TSI32 eCSphereTreeBase::AllocateNode()
 {
     TSI32 iNode = m_iFreeHead;

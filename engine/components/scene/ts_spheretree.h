@@ -128,8 +128,15 @@ public:
     void ClearSlotBit(TSI32 a_iNode, TSI32 a_iSlot);
 
     // A node in use: not free, and inside the node array.
-    TSBool           IsInUse(TSI32 a_iNode) const;
-    TSBool           IsLeafInUse(TSI32 a_iNode) const;
+    // Inline: the walks of ray and volume queries ask it of every node.
+    TSBool IsInUse(TSI32 a_iNode) const
+    {
+        return a_iNode >= 0 && a_iNode < m_arrNodes.GetCount() && !(m_arrNodes[a_iNode].m_u8Flags & eENodeFlag_Free);
+    }
+    TSBool IsLeafInUse(TSI32 a_iNode) const
+    {
+        return IsInUse(a_iNode) && (m_arrNodes[a_iNode].m_u8Flags & eENodeFlag_Leaf);
+    }
     SNode const &    GetNode(TSI32 a_iNode) const { return m_arrNodes[a_iNode]; }
     bCSphere const & GetSphere(TSI32 a_iNode) const { return m_arrNodes[a_iNode].m_Sphere; }
     TSU8             GetLevel(TSI32 a_iNode) const { return m_arrNodes[a_iNode].m_u8Level; }
