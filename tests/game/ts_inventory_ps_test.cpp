@@ -593,6 +593,8 @@ TEST_F(InventoryTrade, LootingTakesTheChestsSelectionsWithinTheirLimits)
 
     // A looter without a source takes nothing.
     EXPECT_FALSE(m_pInventory->LootSelections(nullptr));
+}
+
 // A trade is possible only while every selected item fits where it goes:
 // a stack that items merge into stops at the counter's maximum, and what
 // went beyond it would be lost. Two stacks of one template merge into one

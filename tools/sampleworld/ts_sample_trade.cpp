@@ -37,7 +37,7 @@ namespace
         {"INFO_Sample_Trader_Farewell", {190.0}, 2},
     };
 
-    bCString LineKey(char const * a_pcKey)
+    bCString TradeLineKey(char const * a_pcKey)
     {
         return bCString("info:") + a_pcKey;
     }
@@ -97,7 +97,7 @@ namespace
         return pInfo;
     }
 
-    bool SaveChoice(gCInfo * a_pInfo, char const * a_pcName)
+    bool SaveTradeChoice(gCInfo * a_pInfo, char const * a_pcName)
     {
         bool const bDone = a_pInfo->SaveRawAs(bCString(a_pcName), gCInfo::GetClassRawPath());
         a_pInfo->ReleaseReference();
@@ -118,14 +118,14 @@ bool g_WriteSampleTradeDocuments()
     // stays open until the player closes it.
     {
         gCInfo * pInfo = NewChoice(gEInfoCondType_Trade, 30);
-        g_SampleAddSay(*pInfo, "player", LineKey("INFO_Sample_Trader_Trade_Ask"));
-        g_SampleAddSay(*pInfo, "npc", LineKey("INFO_Sample_Trader_Trade"));
-        bDone = SaveChoice(pInfo, "Sample_Trader_Trade") && bDone;
+        g_SampleAddSay(*pInfo, "player", TradeLineKey("INFO_Sample_Trader_Trade_Ask"));
+        g_SampleAddSay(*pInfo, "npc", TradeLineKey("INFO_Sample_Trader_Trade"));
+        bDone = SaveTradeChoice(pInfo, "Sample_Trader_Trade") && bDone;
     }
     {
         gCInfo * pInfo = NewChoice(gEInfoCondType_End, 31);
-        g_SampleAddSay(*pInfo, "player", LineKey("INFO_Sample_Trader_Farewell"));
-        bDone = SaveChoice(pInfo, "Sample_Trader_Farewell") && bDone;
+        g_SampleAddSay(*pInfo, "player", TradeLineKey("INFO_Sample_Trader_Farewell"));
+        bDone = SaveTradeChoice(pInfo, "Sample_Trader_Farewell") && bDone;
     }
     return bDone;
 }
