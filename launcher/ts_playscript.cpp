@@ -2567,8 +2567,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             eCSceneAdmin * const pScene = eCSceneAdmin::GetInstance();
             if (pSpawned && pScene)
             {
-                std::string const strBase = "play script spawn " + Step.m_strName + " line " +
-                                            std::to_string(Step.m_iLine);
+                std::string const strBase =
+                    "play script spawn " + Step.m_strName + " line " + std::to_string(Step.m_iLine);
                 bCPropertyID ID;
                 ID.CreateFromString(bCString(strBase.c_str()));
                 for (TSI32 i = 2; pScene->GetEntity(ID, eEEntityType_Node) && i < 1000; ++i)
@@ -2656,9 +2656,10 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 "entity",      "particles", "move",        "timescale", "sky",   "rain",       "shadows",
                 "imageeffect", "trees",     "projectiles", "decals",    "trade", "billboards"};
             static_assert(std::size(s_arrWhat) == EExpect_Billboards + 1, "a name for every expectation");
-            static char const * const s_arrWhatLater[] = {"cheat",  "credits",  "loadlist", "option",        "listrows",
-                                                          "skill",  "questlog", "dialog",   "farbillboards", "music",
-                                                          "health", "fights", "tutorial", "achievement", "inventory", "written", "subtitle", "light", "page", "trader"};
+            static char const * const s_arrWhatLater[] = {
+                "cheat",     "credits",       "loadlist", "option", "listrows", "skill",    "questlog",
+                "dialog",    "farbillboards", "music",    "health", "fights",   "tutorial", "achievement",
+                "inventory", "written",       "subtitle", "light",  "page",     "trader"};
             static_assert(std::size(s_arrWhatLater) == EExpect_Trader - EExpect_Billboards,
                           "a name for every later expectation");
             char const * const pcWhat = Step.m_enuExpect <= EExpect_Billboards
