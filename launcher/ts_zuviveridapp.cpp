@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_timer.h"
+#include "bedrock/kernel/ts_wrappers.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_random.h"
 #include "bedrock/math/ts_range.h"
@@ -195,6 +196,10 @@ void aCZuvivEridApp::UseFixedBaseClock()
     bCTimer::SetTimeSource(bSTimeSource{&FixedBaseCounter, nullptr});
     bCMersenneTwister::SetSeed(s_u32FixedSeed);
     bCRandom::GetRandom().SetSeed(static_cast<TSI32>(s_u32FixedSeed));
+    // The objects the game makes in play (a spawned character, an item
+    // split off a stack) take identities the save keeps: from the seed
+    // too, so that two runs save the same bytes.
+    g_SeedGuids(s_u32FixedSeed);
 }
 
 TSU32 aCZuvivEridApp::FixedClock(void * a_pApp)
