@@ -74,15 +74,16 @@ loaded=
 [ "$play" != "$root/data/play/village.play" ] || loaded=$root/data/play/village_loaded.play
 # A run with a play script ends 100 frames after its last step (the
 # highest frame of its steps), so a story that grows is played whole; one
-# without ends after 1600 frames.
+# without ends after 1600 frames (as does one whose script cannot be read:
+# the program names what is wrong with it and exits 2).
 frames_after()
 {
   local last
-  [ -n "$1" ] || {
+  [ -n "$1" ] && [ -r "$1" ] || {
     echo 1600
     return 0
   }
-  last=$(awk '$1 ~ /^[0-9]+$/ && $1 + 0 > n { n = $1 + 0 } END { print n + 0 }' "$1") || return 1
+  last=$(awk '$1 ~ /^[0-9]+$/ && $1 + 0 > n { n = $1 + 0 } END { print n + 0 }' "$1")
   echo $((last + 100))
 }
 if [ -n "${KALDER_SAVE:-}" ] || [ -n "${KALDER_LOAD:-}" ]; then
