@@ -2854,15 +2854,17 @@ std::string aCPlayScript::DescribeGame()
             if (arrCounts[u] != 0 && u != gEQuestStatus_Success && u != gEQuestStatus_Running)
                 strText += ", " + std::to_string(arrCounts[u]) + " " + g_arrPlayStatusSummary[u];
     }
-    if (gCInventory_PS const * pInventory = PlayPlayerInventory())
+    gCSession *       pSession = gCSession::GetInstance();
+    eCDynamicEntity * pPlayer  = pSession ? pSession->GetPlayer() : nullptr;
+    if (auto const * pInventory =
+            pPlayer ? static_cast<gCInventory_PS const *>(pPlayer->GetPropertySet(eEPropertySetType_Inventory))
+                    : nullptr)
     {
         TSI32 iItems = 0;
         for (TSI32 i = 0; i < pInventory->GetStackCount(); ++i)
             iItems += pInventory->GetAmount(i);
         strText += ", player items " + std::to_string(iItems);
     }
-    gCSession *       pSession = gCSession::GetInstance();
-    eCDynamicEntity * pPlayer  = pSession ? pSession->GetPlayer() : nullptr;
     if (auto const * pSkills =
             pPlayer ? static_cast<gCSkills_PS const *>(pPlayer->GetPropertySet(eEPropertySetType_Skills)) : nullptr)
         strText += ", level " + std::to_string(pSkills->GetSkillValue(gESkill_Stat_LV)) + ", fights " +

@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "bedrock/kernel/ts_timer.h"
+#include "bedrock/kernel/ts_wrappers.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_random.h"
 #include "bedrock/math/ts_range.h"
@@ -56,10 +58,30 @@ namespace
     // The random generators' seed of a run with a fixed step.
     constexpr TSU32 s_u32FixedSeed = 1;
 
-    bool IsSet(char const * a_pcName)
+    // The variable's value, empty when it is not set.
+    std::string Setting(char const * a_pcName)
     {
         char const * pcValue = std::getenv(a_pcName);
-        return pcValue && *pcValue && std::string(pcValue) != "0";
+        return pcValue ? std::string(pcValue) : std::string();
+    }
+
+    // Set to something other than nothing or "0".
+    bool IsSet(char const * a_pcName)
+    {
+        std::string const strValue = Setting(a_pcName);
+        return !strValue.empty() && strValue != "0";
+    }
+
+    // The frames of the play script's steps of the action, in order.
+    std::vector<TSU32> StepFrames(aCPlayScript const * a_pScript, aCPlayScript::EAction a_enuAction)
+    {
+        std::vector<TSU32> arrFrames;
+        if (a_pScript)
+            for (aCPlayScript::SStep const & Step : a_pScript->GetSteps())
+                if (Step.m_enuAction == a_enuAction)
+                    arrFrames.push_back(Step.m_u32Frame);
+        std::sort(arrFrames.begin(), arrFrames.end());
+        return arrFrames;
     }
 } // namespace
 
@@ -174,6 +196,10 @@ void aCZuvivEridApp::UseFixedBaseClock()
     bCTimer::SetTimeSource(bSTimeSource{&FixedBaseCounter, nullptr});
     bCMersenneTwister::SetSeed(s_u32FixedSeed);
     bCRandom::GetRandom().SetSeed(static_cast<TSI32>(s_u32FixedSeed));
+    // The objects the game makes in play (a spawned character, an item
+    // split off a stack) take identities the save keeps: from the seed
+    // too, so that two runs save the same bytes.
+    g_SeedGuids(s_u32FixedSeed);
 }
 
 TSU32 aCZuvivEridApp::FixedClock(void * a_pApp)
@@ -294,8 +320,7 @@ void aCZuvivEridApp::LogStartItems()
 
 void aCZuvivEridApp::DecidePicturedFrames()
 {
-    char const * pcRaster = std::getenv("KALDER_RASTER");
-    bool const   bOff     = pcRaster && std::string(pcRaster) == "0";
+    bool const bOff = Setting("KALDER_RASTER") == "0";
     m_iPicturedOnly =
         bOff && !IsSet("KALDER_SCREENSHOT_EVERY") && (m_u32FrameLimit != 0 || !IsSet("KALDER_SCREENSHOT")) ? 1 : 0;
     // Pictures of every n-th frame, or of the last frame of a run of no
@@ -303,20 +328,10 @@ void aCZuvivEridApp::DecidePicturedFrames()
     if (bOff && m_iPicturedOnly == 0 && (IsSet("KALDER_SCREENSHOT_EVERY") || IsSet("KALDER_SCREENSHOT")))
         d3d9::SetRasterising(true);
     m_bLastPictured = IsSet("KALDER_SCREENSHOT") || IsSet("KALDER_SAVE");
-    m_arrSaveFrames.clear();
-    if (m_pPlayScript)
-        for (aCPlayScript::SStep const & Step : m_pPlayScript->GetSteps())
-            if (Step.m_enuAction == aCPlayScript::EAction_Save)
-                m_arrSaveFrames.push_back(Step.m_u32Frame);
-    std::sort(m_arrSaveFrames.begin(), m_arrSaveFrames.end());
-    m_uNextSave = 0;
-    m_arrShotFrames.clear();
-    if (m_pPlayScript)
-        for (aCPlayScript::SStep const & Step : m_pPlayScript->GetSteps())
-            if (Step.m_enuAction == aCPlayScript::EAction_Shot)
-                m_arrShotFrames.push_back(Step.m_u32Frame);
-    std::sort(m_arrShotFrames.begin(), m_arrShotFrames.end());
-    m_uNextShot = 0;
+    m_arrSaveFrames = StepFrames(m_pPlayScript, aCPlayScript::EAction_Save);
+    m_uNextSave     = 0;
+    m_arrShotFrames = StepFrames(m_pPlayScript, aCPlayScript::EAction_Shot);
+    m_uNextShot     = 0;
 }
 
 void aCZuvivEridApp::WriteShots(std::vector<std::string> const & a_arrNames)
@@ -325,15 +340,11 @@ void aCZuvivEridApp::WriteShots(std::vector<std::string> const & a_arrNames)
         return;
     // The pictures go beside the last frame's unless a folder of their own
     // is named.
-    std::string  strFolder;
-    char const * pcFolder = std::getenv("KALDER_SHOTS");
-    if (pcFolder && *pcFolder)
-        strFolder = pcFolder;
-    else if (char const * pcLast = std::getenv("KALDER_SCREENSHOT"); pcLast && *pcLast)
+    std::string strFolder = Setting("KALDER_SHOTS");
+    if (std::string const strLast = Setting("KALDER_SCREENSHOT"); strFolder.empty() && !strLast.empty())
     {
-        std::string const strLast = pcLast;
-        std::size_t const uSlash  = strLast.find_last_of('/');
-        strFolder                 = uSlash == std::string::npos ? std::string(".") : strLast.substr(0, uSlash);
+        std::size_t const uSlash = strLast.find_last_of('/');
+        strFolder                = uSlash == std::string::npos ? std::string(".") : strLast.substr(0, uSlash);
     }
     for (std::string const & strName : a_arrNames)
     {

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the program in a Release tree when needed and runs it headless on
 # the sample project in data/ for a bounded number of frames
-# (KALDER_FRAMES, 1600 unless set, empty for no limit; KALDER_RELEASE_DIR
-# names another tree; KALDER_JOBS the parallel jobs, default every core).
+# (KALDER_FRAMES, empty for no limit; unless set, the first run's play
+# script's last step and 100 frames more, 1600 without a script;
+# KALDER_RELEASE_DIR names another tree; KALDER_JOBS the parallel jobs,
+# default every core).
 # A bounded run saves the game after its last frame (the save "run") and a
 # second run loads that save and plays 400 frames, each run with its play
 # script (data/play/); with
@@ -54,16 +56,14 @@ if ! grep -q '^KALDER_PLACE_SCRIPTS:BOOL=ON$' "$build/CMakeCache.txt"; then
   cp -f "$build/bin/libScript_Saga.so" "$build/bin/libscript.so" "$build/run/scripts/"
   cd "$build/run"
 fi
-frames=${KALDER_FRAMES-1600}
-if [ -z "$frames" ] || [ -n "${KALDER_SAVE:-}" ] || [ -n "${KALDER_LOAD:-}" ]; then
-  KALDER_FRAMES=$frames exec "$build/bin/kalder" -nomenu "$@"
-fi
-# The sample story: the first run plays data/play/village.play (the walk to
-# the elder, his talk, the courier's letter, the quest solved; its
-# expectations end the run with exit code 3 when the game does not come to
-# them) and saves long after the opening scene has ended; the second loads
-# that save and checks that the quests, the inventory, the player's place
-# and the clock came back (data/play/village_loaded.play, 400 frames).
+# The sample story: the first run plays data/play/village.play to its end
+# (the walk to the elder, his talk, the courier's letter, the scholar's
+# errand and lesson, the fight in the arena, the shed opened with the
+# elder's key and the quick save there; its expectations end the run with
+# exit code 3 when the game does not come to them) and saves there; the
+# second loads that save and checks that the quests, the infos, the
+# inventory, the player's place and the clock came back
+# (data/play/village_loaded.play, 400 frames).
 # KALDER_PLAY names another script for the first run (empty: none), and a
 # walk (KALDER_WALK) plays no story either: its timing is the story's own.
 # The second run checks the story only after a first run that played it.
@@ -72,6 +72,26 @@ story=$root/data/play/village.play
 play=${KALDER_PLAY-$story}
 loaded=
 [ "$play" != "$root/data/play/village.play" ] || loaded=$root/data/play/village_loaded.play
+# A run with a play script ends 100 frames after its last step (the
+# highest frame of its steps), so a story that grows is played whole; one
+# without ends after 1600 frames (as does one whose script cannot be read:
+# the program names what is wrong with it and exits 2).
+frames_after()
+{
+  local last
+  [ -n "$1" ] && [ -r "$1" ] || {
+    echo 1600
+    return 0
+  }
+  last=$(awk '$1 ~ /^[0-9]+$/ && $1 + 0 > n { n = $1 + 0 } END { print n + 0 }' "$1")
+  echo $((last + 100))
+}
+if [ -n "${KALDER_SAVE:-}" ] || [ -n "${KALDER_LOAD:-}" ]; then
+  frames=${KALDER_FRAMES-$(frames_after "${KALDER_PLAY:-}")}
+  KALDER_FRAMES=$frames exec "$build/bin/kalder" -nomenu "$@"
+fi
+frames=${KALDER_FRAMES-$(frames_after "$play")}
+[ -n "$frames" ] || KALDER_FRAMES= exec "$build/bin/kalder" -nomenu "$@"
 # The play scripts' pictures of named steps (shot) go to KALDER_SHOTS, the
 # tree's "shots" folder unless set.
 export KALDER_SHOTS=${KALDER_SHOTS:-$build/shots}
@@ -81,9 +101,9 @@ shot=${KALDER_SCREENSHOT:-$build/last-frame.png}
 rm -f "$shot" "$shot.camera"
 KALDER_SCREENSHOT=$shot KALDER_PLAY=$loaded KALDER_FRAMES=400 KALDER_LOAD=run "$build/bin/kalder" -nomenu "$@"
 [ -n "${KALDER_FIXED_STEP_MS:-}" ] || exit 0
-# The loaded run's player turns to the well at its end
-# (data/play/village_loaded.play); the well's box of 100 units stands at
-# (0, 0, 1500). Another story (KALDER_PLAY, KALDER_WALK) leaves the player
+# The loaded run's player, in the shed at the story's end, turns to the
+# well (data/play/village_loaded.play); the well's box of 100 units stands
+# at (0, 0, 1500). Another story (KALDER_PLAY, KALDER_WALK) leaves the player
 # facing elsewhere: its picture is not checked.
 [ -n "$loaded" ] || exit 0
 "$build/bin/kalder_shotcheck" "$shot" --camera "$shot.camera" -50 0 1450 50 100 1550 || exit 4

@@ -187,7 +187,13 @@ static_assert(sizeof(bSGuidData) == 16, "a GUID is 16 bytes");
 BEDROCK_EXPORT TSBool g_IsEqualGUID(bSGuidData const & a_Left, bSGuidData const & a_Right);
 // A new random (version 4) GUID; false when the system gave no randomness.
 BEDROCK_EXPORT TSBool g_CoCreateGuid(bSGuidData & a_Guid);
-BEDROCK_EXPORT void   g_CopyGUID(bSGuidData & a_Dest, bSGuidData const & a_Source);
+// From now on the GUIDs g_CoCreateGuid makes are a sequence the seed
+// repeats (still version 4, the seed's own random bits), so that two runs
+// that make the same objects in the same order give them the same
+// identities; g_RandomGuids goes back to the system's randomness.
+BEDROCK_EXPORT void g_SeedGuids(TSU64 a_u64Seed);
+BEDROCK_EXPORT void g_RandomGuids();
+BEDROCK_EXPORT void g_CopyGUID(bSGuidData & a_Dest, bSGuidData const & a_Source);
 // Parses "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" (hex digits of either case,
 // nothing before or after). On failure the GUID is left unchanged.
 BEDROCK_EXPORT TSBool g_IIDFromString(TSWChar const * a_pText, bSGuidData & a_Guid);

@@ -2,6 +2,7 @@
 
 #include "bedrock/kernel/ts_wrappers.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -140,10 +141,46 @@ void g_CopyGUID(bSGuidData & a_Dest, bSGuidData const & a_Source)
     std::memmove(&a_Dest, &a_Source, sizeof(bSGuidData));
 }
 
+namespace
+{
+    // The seeded sequence: its next number, and whether it is used.
+    std::atomic<TSU64> g_u64GuidCounter{0};
+    std::atomic<bool>  g_bGuidsSeeded{false};
+
+    // A well-mixed 64-bit value of each counter value (splitmix64).
+    TSU64 MixGuidBits(TSU64 a_u64)
+    {
+        a_u64 += 0x9E3779B97F4A7C15ull;
+        a_u64 = (a_u64 ^ (a_u64 >> 30)) * 0xBF58476D1CE4E5B9ull;
+        a_u64 = (a_u64 ^ (a_u64 >> 27)) * 0x94D049BB133111EBull;
+        return a_u64 ^ (a_u64 >> 31);
+    }
+} // namespace
+
+void g_SeedGuids(TSU64 a_u64Seed)
+{
+    // Two numbers a GUID: the counter moves in steps of two from twice the
+    // seed's mix, so different seeds start far apart.
+    g_u64GuidCounter.store(MixGuidBits(a_u64Seed) << 1, std::memory_order_relaxed);
+    g_bGuidsSeeded.store(true, std::memory_order_release);
+}
+
+void g_RandomGuids()
+{
+    g_bGuidsSeeded.store(false, std::memory_order_release);
+}
+
 TSBool g_CoCreateGuid(bSGuidData & a_Guid)
 {
     TSU8        arrBytes[16];
     std::size_t uFilled = 0;
+    if (g_bGuidsSeeded.load(std::memory_order_acquire))
+    {
+        TSU64 const u64At     = g_u64GuidCounter.fetch_add(2, std::memory_order_relaxed);
+        TSU64 const arrBits[] = {MixGuidBits(u64At), MixGuidBits(u64At + 1)};
+        std::memcpy(arrBytes, arrBits, sizeof(arrBytes));
+        uFilled = sizeof(arrBytes);
+    }
     while (uFilled < sizeof(arrBytes))
     {
         ssize_t const iGot = ::getrandom(arrBytes + uFilled, sizeof(arrBytes) - uFilled, 0);

@@ -175,6 +175,13 @@ namespace d3d9
             return image::FloatToHalf(static_cast<TSF32>(a_u32Byte) / 255.0f);
         }
 
+        // Whether the rectangle holds the whole surface.
+        bool CoversWhole(tagRECT const & a_Rect, D3DSURFACE_DESC const & a_Desc)
+        {
+            return a_Rect.left <= 0 && a_Rect.top <= 0 && a_Rect.right >= static_cast<TSI32>(a_Desc.Width) &&
+                   a_Rect.bottom >= static_cast<TSI32>(a_Desc.Height);
+        }
+
         // The pixel of a 32-bit ARGB colour in a render-target format. The
         // floating-point formats take the channels as 0 to 1, as a clear of
         // such a target does (red first; a format wider than 8 bytes is
@@ -1307,7 +1314,13 @@ namespace d3d9
             if (a_u32Flags & D3DCLEAR_TARGET)
                 for (CSurface * pTarget : m_State.m_arrRenderTargets)
                     if (pTarget)
-                        pTarget->Fill(Rect, ColourToPixel(pTarget->Desc().Format, a_u32Colour));
+                    {
+                        TSU64 const u64Pixel = ColourToPixel(pTarget->Desc().Format, a_u32Colour);
+                        if (CoversWhole(Rect, pTarget->Desc()))
+                            pTarget->FillWhole(u64Pixel);
+                        else
+                            pTarget->Fill(Rect, u64Pixel);
+                    }
             if (a_u32Flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL))
                 ClearDepth(*pDepth, Rect, a_u32Flags, a_fZ, a_u32Stencil);
         }
@@ -1366,6 +1379,11 @@ namespace d3d9
     {
         T const tMask  = static_cast<T>(a_u32Mask);
         T const tValue = static_cast<T>(a_u32Value);
+        if (tMask == static_cast<T>(~T(0)) && CoversWhole(a_Rect, a_Depth.Desc()))
+        {
+            a_Depth.FillWhole(static_cast<TSU64>(tValue));
+            return;
+        }
         if (tMask == static_cast<T>(~T(0)) && a_Rect.top < a_Rect.bottom)
         {
             // Every bit replaced: one row, then copies of it.

@@ -8,7 +8,9 @@
 
 #include "ts_d3d9internal.h"
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 namespace d3d9
 {
@@ -47,8 +49,14 @@ namespace d3d9
         HRESULT DoUnlock(CCall & a_Call);
 
         D3DSURFACE_DESC const & Desc() const { return m_Desc; }
-        TSU8 *                  Bits() { return m_arrBits.data(); }
-        TSU32                   Pitch() const { return m_u32Pitch; }
+        // The bytes, with a whole fill that waits (see FillWhole) done first.
+        TSU8 * Bits()
+        {
+            if (m_bFillWaits.load(std::memory_order_acquire))
+                ApplyWaitingFill();
+            return m_arrBits.data();
+        }
+        TSU32 Pitch() const { return m_u32Pitch; }
         // Rows of pixels, or of blocks for the DXT formats.
         TSU32 Rows() const { return (m_Desc.Height + m_u32BlockEdge - 1) / m_u32BlockEdge; }
         TSU32 BytesPerBlock() const { return m_u32BlockBytes; }
@@ -59,8 +67,17 @@ namespace d3d9
         // Fills a rectangle (clipped to the surface) with one pixel value of
         // BytesPerBlock() bytes, little-endian.
         void Fill(tagRECT const & a_Rect, TSU64 a_u64Pixel);
+        // Fills the whole surface so. In a frame that is only recorded, not
+        // drawn (IsRasterising false), the fill waits until the bytes are
+        // next asked for, and a later whole fill replaces it: the targets a
+        // recorded frame clears cost nothing until a drawn frame, a lock or
+        // a copy reads them.
+        void FillWhole(TSU64 a_u64Pixel);
 
     private:
+        void ApplyWaitingFill();
+        void FillBytes(tagRECT const & a_Rect, TSU64 a_u64Pixel);
+
         IUnknown *        m_pContainer;
         D3DSURFACE_DESC   m_Desc;
         bool              m_bLockable;
@@ -71,6 +88,11 @@ namespace d3d9
         bool              m_bLocked          = false;
         TSU32             m_u32LastLockFlags = 0;
         CReadOnlyWatch    m_Watch;
+        // The whole fill that waits: its pixel, and whether there is one
+        // (a drawn frame's threads may be the first to ask for the bytes).
+        std::atomic<bool> m_bFillWaits{false};
+        TSU64             m_u64WaitingPixel = 0;
+        std::mutex        m_FillMutex;
     };
 
     // Whether the levels of a texture of this usage and pool can be locked:

@@ -1,6 +1,7 @@
 // The stand-in's resources: surfaces, textures, buffers, declarations,
 // shaders and queries, each with real memory where the platform has some.
 
+#include "ts_d3d9control.h"
 #include "ts_d3d9device.h"
 
 #include <algorithm>
@@ -113,6 +114,8 @@ namespace d3d9
                 return a_Call.Invalid();
             Rect = *a_pRect;
         }
+        if (m_bFillWaits.load(std::memory_order_acquire))
+            ApplyWaitingFill();
         m_bLocked          = true;
         m_u32LastLockFlags = a_u32Flags;
         m_Watch.Begin(a_u32Flags, m_arrBits.data(), m_arrBits.size());
@@ -132,6 +135,39 @@ namespace d3d9
     }
 
     void CSurface::Fill(tagRECT const & a_Rect, TSU64 a_u64Pixel)
+    {
+        if (m_bFillWaits.load(std::memory_order_acquire))
+            ApplyWaitingFill();
+        FillBytes(a_Rect, a_u64Pixel);
+    }
+
+    void CSurface::FillWhole(TSU64 a_u64Pixel)
+    {
+        if (m_u32BlockEdge != 1 || m_u32BlockBytes == 0 || m_u32BlockBytes > 8)
+            return;
+        tagRECT const               Whole = {0, 0, static_cast<TSI32>(m_Desc.Width), static_cast<TSI32>(m_Desc.Height)};
+        std::lock_guard<std::mutex> Lock(m_FillMutex);
+        if (!IsRasterising())
+        {
+            m_u64WaitingPixel = a_u64Pixel;
+            m_bFillWaits.store(true, std::memory_order_release);
+            return;
+        }
+        // Drawn: the fill replaces whatever waited.
+        m_bFillWaits.store(false, std::memory_order_release);
+        FillBytes(Whole, a_u64Pixel);
+    }
+
+    void CSurface::ApplyWaitingFill()
+    {
+        std::lock_guard<std::mutex> Lock(m_FillMutex);
+        if (!m_bFillWaits.load(std::memory_order_relaxed))
+            return;
+        FillBytes({0, 0, static_cast<TSI32>(m_Desc.Width), static_cast<TSI32>(m_Desc.Height)}, m_u64WaitingPixel);
+        m_bFillWaits.store(false, std::memory_order_release);
+    }
+
+    void CSurface::FillBytes(tagRECT const & a_Rect, TSU64 a_u64Pixel)
     {
         if (m_u32BlockEdge != 1 || m_u32BlockBytes == 0 || m_u32BlockBytes > 8)
             return;

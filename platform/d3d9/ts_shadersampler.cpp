@@ -319,6 +319,18 @@ namespace d3d9
             a_pfColor[0] = a_pfColor[1] = a_pfColor[2] = g_SamplerUnit8[pSliceRow[a_u32X]];
             a_pfColor[3]                               = 1.0f;
             return;
+        // The float formats a shadow map or a depth image is kept in, read
+        // for every sample of a lit pixel: their channels as they are, the
+        // missing ones 1.
+        case D3DFMT_R32F:
+        case D3DFMT_G32R32F:
+        case D3DFMT_A32B32G32R32F:
+        {
+            TSU32 const u32Channels = enuFormat == D3DFMT_R32F ? 1 : (enuFormat == D3DFMT_G32R32F ? 2 : 4);
+            a_pfColor[1] = a_pfColor[2] = a_pfColor[3] = 1.0f;
+            std::memcpy(a_pfColor, pSliceRow + 4 * u32Channels * static_cast<size_t>(a_u32X), 4 * u32Channels);
+            return;
+        }
         default:
             break;
         }

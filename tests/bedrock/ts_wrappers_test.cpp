@@ -517,6 +517,38 @@ TEST(Guid, CreatedGuidsAreRandomVersionFour)
     EXPECT_FALSE(g_IsEqualGUID(a, c));
 }
 
+// A seed repeats its sequence of GUIDs (each a version 4 GUID, none twice),
+// another seed gives others, and going back to the system's randomness
+// repeats nothing.
+TEST(Guids, ASeedRepeatsItsSequence)
+{
+    auto const Sequence = [](TSU64 a_u64Seed)
+    {
+        g_SeedGuids(a_u64Seed);
+        std::vector<bSGuidData> arr(64);
+        for (bSGuidData & Guid : arr)
+            EXPECT_TRUE(g_CoCreateGuid(Guid));
+        return arr;
+    };
+    std::vector<bSGuidData> const arrFirst = Sequence(1);
+    std::vector<bSGuidData> const arrAgain = Sequence(1);
+    std::vector<bSGuidData> const arrOther = Sequence(2);
+    g_RandomGuids();
+    bSGuidData Random{};
+    ASSERT_TRUE(g_CoCreateGuid(Random));
+    for (std::size_t i = 0; i < arrFirst.size(); ++i)
+    {
+        EXPECT_TRUE(g_IsEqualGUID(arrFirst[i], arrAgain[i])) << i;
+        EXPECT_EQ(0x4000, arrFirst[i].m_u16Data3 & 0xF000) << i;
+        EXPECT_EQ(0x80, arrFirst[i].m_arrData4[0] & 0xC0) << i;
+        EXPECT_FALSE(g_IsEqualGUID(arrFirst[i], Random)) << i;
+        for (std::size_t j = 0; j < arrOther.size(); ++j)
+            EXPECT_FALSE(g_IsEqualGUID(arrFirst[i], arrOther[j])) << i << " and the other seed's " << j;
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(g_IsEqualGUID(arrFirst[i], arrFirst[j])) << i << " repeats " << j;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Modules, process, threads
 // ---------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/d3d9/ts_d3d9control.h"
 #include "platform/d3d9/ts_d3dx9.h"
 #include "platform/d3d9/ts_d3dximage.h"
 #include "ts_d3d9testing.h"
@@ -382,6 +383,76 @@ namespace
         pDepth->UnlockRect();
         ASSERT_EQ(m_pDevice->SetDepthStencilSurface(nullptr), D3D_OK);
         pDepth->Release();
+    }
+
+    // A frame that is only recorded lets its whole clears wait until the
+    // bytes are read: a later whole clear replaces a waiting one, a clear of
+    // a rectangle lands on it, and a lock reads what a drawn frame's clears
+    // would have left.
+    TEST_F(D3D9Device, AWholeClearOfARecordedFrameReadsAsADrawnFramesClear)
+    {
+        bool const bWasRasterising = d3d9::IsRasterising();
+        for (bool const bRasterising : {true, false})
+        {
+            d3d9::SetRasterising(bRasterising);
+            IDirect3DSurface9 * pDepth = nullptr;
+            ASSERT_EQ(m_pDevice->CreateDepthStencilSurface(8, 5, D3DFMT_D32F_LOCKABLE, D3DMULTISAMPLE_NONE, 0, 0,
+                                                           &pDepth, nullptr),
+                      D3D_OK);
+            ASSERT_EQ(m_pDevice->SetDepthStencilSurface(pDepth), D3D_OK);
+            D3DVIEWPORT9 const Whole = {0, 0, 8, 5, 0.0f, 1.0f};
+            ASSERT_EQ(m_pDevice->SetViewport(&Whole), D3D_OK);
+            ASSERT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3D_OK);
+            ASSERT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 0.75f, 0), D3D_OK);
+            D3DVIEWPORT9 const Inner = {2, 1, 3, 3, 0.0f, 1.0f};
+            ASSERT_EQ(m_pDevice->SetViewport(&Inner), D3D_OK);
+            ASSERT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 0.25f, 0), D3D_OK);
+            D3DLOCKED_RECT Locked;
+            ASSERT_EQ(pDepth->LockRect(&Locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+            for (TSI32 y = 0; y < 5; ++y)
+                for (TSI32 x = 0; x < 8; ++x)
+                {
+                    TSF32 fDepth;
+                    std::memcpy(&fDepth, static_cast<TSU8 *>(Locked.pBits) + y * Locked.Pitch + x * 4, 4);
+                    bool const bInside = x >= 2 && x < 5 && y >= 1 && y < 4;
+                    EXPECT_EQ(fDepth, bInside ? 0.25f : 0.75f)
+                        << "at " << x << ", " << y << (bRasterising ? " drawn" : " recorded");
+                }
+            pDepth->UnlockRect();
+            // A whole clear after the lock waits again, and the next lock
+            // reads it.
+            ASSERT_EQ(m_pDevice->SetViewport(&Whole), D3D_OK);
+            ASSERT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 0.5f, 0), D3D_OK);
+            ASSERT_EQ(pDepth->LockRect(&Locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+            TSF32 fLast;
+            std::memcpy(&fLast, static_cast<TSU8 *>(Locked.pBits) + 4 * Locked.Pitch + 7 * 4, 4);
+            EXPECT_EQ(fLast, 0.5f) << (bRasterising ? "drawn" : "recorded");
+            pDepth->UnlockRect();
+            ASSERT_EQ(m_pDevice->SetDepthStencilSurface(nullptr), D3D_OK);
+            pDepth->Release();
+
+            // The back buffer: two whole clears, the second one read.
+            IDirect3DSurface9 * pBack = nullptr;
+            ASSERT_EQ(m_pDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &pBack), D3D_OK);
+            D3DSURFACE_DESC Desc{};
+            ASSERT_EQ(pBack->GetDesc(&Desc), D3D_OK);
+            D3DVIEWPORT9 const Screen = {0, 0, Desc.Width, Desc.Height, 0.0f, 1.0f};
+            ASSERT_EQ(m_pDevice->SetViewport(&Screen), D3D_OK);
+            ASSERT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF112233u, 1.0f, 0), D3D_OK);
+            ASSERT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF445566u, 1.0f, 0), D3D_OK);
+            ASSERT_EQ(pBack->LockRect(&Locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+            for (TSU32 y : {0u, Desc.Height - 1})
+                for (TSU32 x : {0u, Desc.Width - 1})
+                {
+                    TSU32 u32Pixel;
+                    std::memcpy(&u32Pixel, static_cast<TSU8 *>(Locked.pBits) + y * Locked.Pitch + x * 4, 4);
+                    EXPECT_EQ(u32Pixel, 0xFF445566u)
+                        << "at " << x << ", " << y << (bRasterising ? " drawn" : " recorded");
+                }
+            pBack->UnlockRect();
+            pBack->Release();
+        }
+        d3d9::SetRasterising(bWasRasterising);
     }
 
     TEST_F(D3D9Device, ClearingAFloatingPointTargetStoresTheChannelsAsNumbersFromZeroToOne)

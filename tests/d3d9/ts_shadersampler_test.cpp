@@ -251,6 +251,55 @@ namespace
         }
     }
 
+    // The formats read straight from their bytes give the codec's values
+    // at every texel of a row, not only the first (a texel's place is its
+    // size times its column).
+    TEST_F(ShaderSamplerTest, TheStraightReadsGiveTheCodecsTexelsAlongARow)
+    {
+        D3DFORMAT const arrFormats[] = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_A8,           D3DFMT_L8,
+                                        D3DFMT_R32F,     D3DFMT_G32R32F,  D3DFMT_A32B32G32R32F};
+        for (D3DFORMAT const enuFormat : arrFormats)
+        {
+            IDirect3DTexture9 * pTexture = nullptr;
+            ASSERT_EQ(m_pDevice->CreateTexture(4, 2, 1, 0, enuFormat, D3DPOOL_MANAGED, &pTexture, nullptr), D3D_OK)
+                << enuFormat;
+            D3DLOCKED_RECT Locked{};
+            ASSERT_EQ(pTexture->LockRect(0, &Locked, nullptr, 0), D3D_OK) << enuFormat;
+            TSU32 u32Block = 0, u32Edge = 0;
+            ASSERT_TRUE(d3d9::image::GetLayout(enuFormat, u32Block, u32Edge)) << enuFormat;
+            // Every texel of its own: bytes counting up, or for a float
+            // format floats counting up.
+            auto * const pBits = static_cast<TSU8 *>(Locked.pBits);
+            for (TSU32 y = 0; y < 2; ++y)
+                for (TSU32 i = 0; i < 4 * u32Block; ++i)
+                    pBits[y * static_cast<TSU32>(Locked.Pitch) + i] = static_cast<TSU8>(17 * y + 3 * i + 1);
+            bool const bFloat = u32Block >= 4 && enuFormat != D3DFMT_A8R8G8B8 && enuFormat != D3DFMT_X8R8G8B8;
+            for (TSU32 y = 0; bFloat && y < 2; ++y)
+                for (TSU32 i = 0; i < u32Block; ++i)
+                {
+                    TSF32 const f = 0.25f * static_cast<TSF32>(y * 16 + i) - 1.0f;
+                    std::memcpy(pBits + y * static_cast<TSU32>(Locked.Pitch) + 4 * i, &f, 4);
+                }
+            std::vector<TSF32> arrCodec(4 * 4 * 2);
+            ASSERT_TRUE(
+                d3d9::image::DecodeArea(enuFormat, pBits, static_cast<TSU32>(Locked.Pitch), 4, 2, arrCodec.data()))
+                << enuFormat;
+            pTexture->UnlockRect(0);
+            d3d9::SShaderTexture Texture;
+            ASSERT_TRUE(d3d9::MakeShaderTexture(pTexture, Texture)) << enuFormat;
+            for (TSU32 y = 0; y < 2; ++y)
+                for (TSU32 x = 0; x < 4; ++x)
+                {
+                    TSF32 arrColor[4];
+                    d3d9::FetchShaderTexel(Texture, 0, 0, x, y, 0, arrColor);
+                    for (TSU32 c = 0; c < 4; ++c)
+                        EXPECT_EQ(arrColor[c], arrCodec[4 * (y * 4 + x) + c])
+                            << "format " << enuFormat << " texel (" << x << ", " << y << ") component " << c;
+                }
+            pTexture->Release();
+        }
+    }
+
     TEST_F(ShaderSamplerTest, ACubeDirectionPicksItsFaceAndAVolumeItsSlice)
     {
         IDirect3DCubeTexture9 * pCube = nullptr;

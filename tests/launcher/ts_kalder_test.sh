@@ -553,27 +553,30 @@ grep -q "^kalder: 5 frames" "$work/out" || fail "run with the script library pri
 grep -Eq "is not registered|Could not load script module|registration record" "$work/err" &&
   fail "run with the script library: '$(grep -E "is not registered|Could not load script module|registration record" "$work/err" | head -5)'"
 
-# The play script: the sample story's scripts hold (a save after the
-# opening scene, its load); a failed expectation ends the run with exit 3
+# The play script: the sample story's scripts hold (the whole story saved
+# at its end, its load); a failed expectation ends the run with exit 3
 # and names the line; bad lines exit 2 with their line number before the
 # first frame.
 cd "$work/game"
 mkdir -p "$work/play"
-# The story: two important infos told, the letter quest solved, the key
-# and the letter in the player's hands (and his two fists, hidden stacks
-# the melee state made, beside his bow and ten arrows); two runs save the
-# same bytes but for the creation time.
+# The whole story, as tools/run.sh plays it: village.play to 100 frames
+# after its last step (the letter, the scholar's errand and lesson, the
+# fight in the arena, the shed opened with the elder's key and the quick
+# save there), its outcome in the summary's words (five infos told, two
+# quests solved, the player's items, his level, the fight won, the clock);
+# two runs save the same bytes but for the creation time, and their
+# pictures of the last frame are the same bytes.
+story_frames=$(awk '$1 ~ /^[0-9]+$/ && $1 + 0 > n { n = $1 + 0 } END { print n + 100 }' "$data/play/village.play")
 for run in 1 2; do
-  mkdir -p "$work/story$run"
-  out=$(XDG_DATA_HOME=$work/story$run KALDER_FRAMES=1600 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village.play KALDER_SAVE=run KALDER_SCREENSHOT=$work/story$run.png "$program" -nomenu 2>"$work/err"); rc=$?
+  mkdir -p "$work/story$run" "$work/story$run-shots"
+  out=$(XDG_DATA_HOME=$work/story$run KALDER_FRAMES=$story_frames KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village.play KALDER_SAVE=run KALDER_SHOTS=$work/story$run-shots KALDER_SCREENSHOT=$work/story$run.png "$program" -nomenu 2>"$work/err"); rc=$?
   [ $rc -eq 0 ] || fail "village.play run $run exit code $rc: $(grep 'kalder:' "$work/err")"
-  echo "$out" | grep -Eq ', infos told 2, quests 1 succeeded, 1 running, 1 open, player items 46, level 1, fights 0 won, day 1 20:02, saved run ' ||
+  echo "$out" | grep -Eq "^kalder: $story_frames frames, .*, infos told 5, quests 2 succeeded, 1 running, player items 55, level 1, fights 1 won, day 2 08:0[0-9], saved run " ||
     fail "village.play run $run summary: '$out'"
 done
 if [ -s "$work/story1/Kalder/Save/run.save" ] && [ -s "$work/story2/Kalder/Save/run.save" ]; then
   save_differences "$work/story1/Kalder/Save/run.save" "$work/story2/Kalder/Save/run.save" >"$work/diff"
   [ ! -s "$work/diff" ] || fail "the saves of two story runs differ: $(head -5 "$work/diff" | tr '\n' ' ')"
-  # And their pictures of the last frame are the same bytes.
   cmp -s "$work/story1.png" "$work/story2.png" || fail "the pictures of two story runs differ"
   # The last frame is drawn for the save's thumbnail and the picture, whose
   # camera tells what the thumbnail shows.
@@ -601,9 +604,15 @@ if [ -s "$work/story1/Kalder/Save/run.save" ] && [ -s "$work/story2/Kalder/Save/
 else
   fail "the story runs wrote no save"
 fi
+# The second run of tools/run.sh: the story's save loads, village_loaded.play
+# finds its end state again, and the player, turned to the well, sees it in
+# the last frame's picture.
 cp -r "$work/story1/Kalder" "$work/play/"
-out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=400 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village_loaded.play KALDER_LOAD=run "$program" -nomenu 2>"$work/err"); rc=$?
+rm -f "$work/loaded.png" "$work/loaded.png.camera"
+out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=400 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village_loaded.play KALDER_LOAD=run KALDER_SCREENSHOT=$work/loaded.png "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "village_loaded.play exit code $rc: $(grep 'kalder:' "$work/err")"
+"$shotcheck" "$work/loaded.png" --camera "$work/loaded.png.camera" -50 0 1450 50 100 1550 >"$work/check" 2>&1 ||
+  fail "the loaded story's last frame: $(cat "$work/check")"
 printf '# a comment\n\n100 expect quest Player_LookForSurvivers running\n' >"$work/fail.play"
 out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=300 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/fail.play KALDER_SAVE=failed "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 3 ] || fail "a failed expectation: exit code $rc"
@@ -858,23 +867,6 @@ printf '170 page Inventory\n172 expect listrows Inventory 4\n' >"$work/inventory
 out=$(XDG_DATA_HOME=$work/inventory KALDER_FRAMES=175 KALDER_FIXED_STEP_MS=20 KALDER_PLAY=$work/inventory.play "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "the inventory run: exit code $rc: $(grep 'kalder:' "$work/err")"
 echo "$out" | grep -q ', page Game+Inventory$' || fail "the inventory run's pages: '$out'"
-# The whole story (village.play to frame 7000): after the letter the talk
-# (the scholar's errand, the courier's answer and the scholar's lesson:
-# five infos told, the letter and the scholar's books quests solved), the
-# fight in the arena (one fight won), the chores (the player, put on the
-# step before the shed's locked door, opens it with the elder's key through
-# his swing-door use and walks through; his quick save starts the
-# tutorial's hint for it, which ends ten seconds later), the trade (a
-# pedlar's lantern bought for 12 of the player's 45 gold on the Trade page;
-# the pedlar's trade choice is offered at every talk, so it counts as no
-# info told), the chest (he opens it, takes its five items from the Loot
-# page and reads its book from his inventory) and the night: he sleeps in
-# the bed until morning, and the run ends on the next day, just after 8:00.
-mkdir -p "$work/chores" "$work/chores-shots"
-out=$(XDG_DATA_HOME=$work/chores KALDER_FRAMES=7000 KALDER_FIXED_STEP_MS=16 KALDER_SHOTS=$work/chores-shots KALDER_PLAY=$data/play/village.play "$program" -nomenu 2>"$work/err"); rc=$?
-[ $rc -eq 0 ] || fail "the chores run: exit code $rc: $(grep 'kalder:' "$work/err")"
-echo "$out" | grep -Eq '^kalder: 7000 frames, .*, infos told 5, quests 2 succeeded, 1 running, player items 55, level [0-9]+, fights 1 won, day 2 08:0[0-2], ' ||
-  fail "the chores run's summary: '$out'"
 # The story's pictures of the talk: "dialogue" shows the choice rows (the
 # HUD's text colour in the first rows of the list at 100,420 on the
 # "Dialog" page) and no subtitle; "subtitle" shows the scholar's line on
@@ -882,7 +874,7 @@ echo "$out" | grep -Eq '^kalder: 7000 frames, .*, infos told 5, quests 2 succeed
 for shown in "dialogue.png 100 420 600 30 0" "subtitle.png 100 350 600 50 0" "dialogue.png 100 350 600 50 1" \
   "subtitle.png 100 420 600 30 1"; do
   read -r picture x y w h expected <<<"$shown"
-  "$shotcheck" "$work/chores-shots/$picture" --region "$x" "$y" "$w" "$h" --ink e3aa00 20 >"$work/check" 2>&1; rc=$?
+  "$shotcheck" "$work/story1-shots/$picture" --region "$x" "$y" "$w" "$h" --ink e3aa00 20 >"$work/check" 2>&1; rc=$?
   [ $rc -eq "$expected" ] || fail "the story's picture $picture at $x,$y: exit code $rc: $(cat "$work/check")"
 done
 
