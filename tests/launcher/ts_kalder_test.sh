@@ -583,14 +583,12 @@ if [ -s "$work/story1/Kalder/Save/run.save" ] && [ -s "$work/story2/Kalder/Save/
   problem=$(thumbnail_shows_scene "$work/story1/Kalder/Save/run.save" "$work/story1.png.camera")
   [ -z "$problem" ] || fail "the story's thumbnail: $problem"
   # After 20:00 the villagers' routine led them from their books to their
-  # smalltalk points (village.play expects their tasks): they have walked
-  # there and talk (the leader no longer waits for its partner), and the
-  # save keeps it.
+  # smalltalk points (village.play expects their tasks); the night in bed
+  # turned the clock to the next morning, and their routine took them back
+  # to their books: the save keeps the day's task and no smalltalk.
   tasks=$(grep -ao 'ZS_[A-Za-z_]*' "$work/story1/Kalder/Save/run.save" | sort -u | tr '\n' ' ')
-  for task in ZS_Smalltalk_Leader ZS_Smalltalk_Partner ZS_Smalltalk_Leader_Loop ZS_Smalltalk_Partner_Loop; do
-    echo " $tasks" | grep -q " $task " || fail "the story's save names no villager in $task: '$tasks'"
-  done
-  echo " $tasks" | grep -q " ZS_Study " && fail "the story's save still names the day's task: '$tasks'"
+  echo " $tasks" | grep -q " ZS_Study " || fail "the story's save names no villager at his books: '$tasks'"
+  echo " $tasks" | grep -q " ZS_Smalltalk" && fail "the story's save still names the evening's smalltalk: '$tasks'"
   # The elder's effect (village.play expects it started, running and ended)
   # spawned the key's template twice; a spawnee is temporary and never
   # saved, so the save names the template once, as it names every template
