@@ -73,19 +73,19 @@ namespace
         pInfo->SetSortID(a_u32SortID);
         return pInfo;
     }
-
-    bool SaveChoice(gCInfo * a_pInfo, char const * a_pcName)
-    {
-        bool const bDone = a_pInfo->SaveRawAs(bCString(a_pcName), gCInfo::GetClassRawPath());
-        a_pInfo->ReleaseReference();
-        return bDone;
-    }
-
-    bCString LineKey(char const * a_pcKey)
-    {
-        return bCString("info:") + a_pcKey;
-    }
 } // namespace
+
+bool g_SampleSaveInfo(gCInfo * a_pInfo, char const * a_pcName)
+{
+    bool const bDone = a_pInfo->SaveRawAs(bCString(a_pcName), gCInfo::GetClassRawPath());
+    a_pInfo->ReleaseReference();
+    return bDone;
+}
+
+bCString g_SampleInfoLineKey(char const * a_pcKey)
+{
+    return bCString("info:") + a_pcKey;
+}
 
 void g_SampleAddTalkUse(eCEntity & a_Entity)
 {
@@ -170,31 +170,31 @@ bool g_WriteSampleTalkDocuments()
     // log), the lesson once the quest has succeeded, the farewell.
     {
         gCInfo * pInfo = NewChoice(g_pcSampleScholarName, gEInfoCondType_Activator, g_pcSampleBooksQuestName, 10);
-        g_SampleAddSay(*pInfo, "player", LineKey("INFO_Sample_Scholar_Errand_Ask"));
-        g_SampleAddSay(*pInfo, "npc", LineKey(g_arrTalkVoiceLines[0].m_pcKey));
+        g_SampleAddSay(*pInfo, "player", g_SampleInfoLineKey("INFO_Sample_Scholar_Errand_Ask"));
+        g_SampleAddSay(*pInfo, "npc", g_SampleInfoLineKey(g_arrTalkVoiceLines[0].m_pcKey));
         AddLogText(*pInfo, "INFO_Sample_Log_ScholarsBooks", g_pcSampleBooksQuestName);
-        bDone = SaveChoice(pInfo, "Sample_Scholar_Errand") && bDone;
+        bDone = g_SampleSaveInfo(pInfo, "Sample_Scholar_Errand") && bDone;
     }
     {
         gCInfo * pInfo = NewChoice(g_pcSampleScholarName, gEInfoCondType_Success, g_pcSampleBooksQuestName, 11);
-        g_SampleAddSay(*pInfo, "player", LineKey("INFO_Sample_Scholar_Lesson_Ask"));
-        g_SampleAddSay(*pInfo, "npc", LineKey(g_arrTalkVoiceLines[1].m_pcKey));
+        g_SampleAddSay(*pInfo, "player", g_SampleInfoLineKey("INFO_Sample_Scholar_Lesson_Ask"));
+        g_SampleAddSay(*pInfo, "npc", g_SampleInfoLineKey(g_arrTalkVoiceLines[1].m_pcKey));
         AddTeach(*pInfo, gESkill_Combat_Sword, 1);
-        bDone = SaveChoice(pInfo, "Sample_Scholar_Lesson") && bDone;
+        bDone = g_SampleSaveInfo(pInfo, "Sample_Scholar_Lesson") && bDone;
     }
     {
         gCInfo * pInfo = NewChoice(g_pcSampleScholarName, gEInfoCondType_End, nullptr, 12);
         pInfo->SetPermanent(true);
-        g_SampleAddSay(*pInfo, "player", LineKey("INFO_Sample_Scholar_Farewell"));
-        bDone = SaveChoice(pInfo, "Sample_Scholar_Farewell") && bDone;
+        g_SampleAddSay(*pInfo, "player", g_SampleInfoLineKey("INFO_Sample_Scholar_Farewell"));
+        bDone = g_SampleSaveInfo(pInfo, "Sample_Scholar_Farewell") && bDone;
     }
     // The courier: the scholar's message (the quest's report), his only
     // choice: it runs as the talk begins, and his talk ends with it.
     {
         gCInfo * pInfo = NewChoice(g_pcTalkCourierName, gEInfoCondType_Delivery, g_pcSampleBooksQuestName, 20);
-        g_SampleAddSay(*pInfo, "player", LineKey("INFO_Sample_Courier_Books_Ask"));
-        g_SampleAddSay(*pInfo, "npc", LineKey(g_arrTalkVoiceLines[2].m_pcKey));
-        bDone = SaveChoice(pInfo, "Sample_Courier_Books") && bDone;
+        g_SampleAddSay(*pInfo, "player", g_SampleInfoLineKey("INFO_Sample_Courier_Books_Ask"));
+        g_SampleAddSay(*pInfo, "npc", g_SampleInfoLineKey(g_arrTalkVoiceLines[2].m_pcKey));
+        bDone = g_SampleSaveInfo(pInfo, "Sample_Courier_Books") && bDone;
     }
     return bDone;
 }

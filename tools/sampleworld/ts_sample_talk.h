@@ -43,6 +43,10 @@ void g_SampleAddInteractionUse(eCEntity & a_Entity, gEInteractionUseType a_enuUs
 bool g_SampleWriteVoiceLine(char const * a_pcKey, std::vector<double> const & a_arrFrequencies, size_t a_uSyllables);
 bool g_SampleMakeRawFolder(bCString const & a_strFolder);
 gCInfoCommandSay * g_SampleAddSay(gCInfo & a_Info, char const * a_pcSpeaker, bCString const & a_strKey);
+// Saves a sample info as a raw document of that name and lets it go.
+bool g_SampleSaveInfo(gCInfo * a_pInfo, char const * a_pcName);
+// The text key under which the sample's string tables hold an info line.
+bCString g_SampleInfoLineKey(char const * a_pcKey);
 // A template of one entity, its identifiers made from its name; saved to
 // the templates' folder and released.
 eCTemplateEntity * g_SampleCreateTemplate(char const * a_pcName);

@@ -37,11 +37,6 @@ namespace
         {"INFO_Sample_Trader_Farewell", {190.0}, 2},
     };
 
-    bCString TradeLineKey(char const * a_pcKey)
-    {
-        return bCString("info:") + a_pcKey;
-    }
-
     // The pedlar: a human of the sample's walker whom the player talks to,
     // with his goods as trade stacks; not placed in the world (the play
     // script brings him in).
@@ -96,13 +91,6 @@ namespace
         pInfo->SetPermanent(true);
         return pInfo;
     }
-
-    bool SaveTradeChoice(gCInfo * a_pInfo, char const * a_pcName)
-    {
-        bool const bDone = a_pInfo->SaveRawAs(bCString(a_pcName), gCInfo::GetClassRawPath());
-        a_pInfo->ReleaseReference();
-        return bDone;
-    }
 } // namespace
 
 bool g_WriteSampleTradeDocuments()
@@ -118,14 +106,14 @@ bool g_WriteSampleTradeDocuments()
     // stays open until the player closes it.
     {
         gCInfo * pInfo = NewChoice(gEInfoCondType_Trade, 30);
-        g_SampleAddSay(*pInfo, "player", TradeLineKey("INFO_Sample_Trader_Trade_Ask"));
-        g_SampleAddSay(*pInfo, "npc", TradeLineKey("INFO_Sample_Trader_Trade"));
-        bDone = SaveTradeChoice(pInfo, "Sample_Trader_Trade") && bDone;
+        g_SampleAddSay(*pInfo, "player", g_SampleInfoLineKey("INFO_Sample_Trader_Trade_Ask"));
+        g_SampleAddSay(*pInfo, "npc", g_SampleInfoLineKey("INFO_Sample_Trader_Trade"));
+        bDone = g_SampleSaveInfo(pInfo, "Sample_Trader_Trade") && bDone;
     }
     {
         gCInfo * pInfo = NewChoice(gEInfoCondType_End, 31);
-        g_SampleAddSay(*pInfo, "player", TradeLineKey("INFO_Sample_Trader_Farewell"));
-        bDone = SaveTradeChoice(pInfo, "Sample_Trader_Farewell") && bDone;
+        g_SampleAddSay(*pInfo, "player", g_SampleInfoLineKey("INFO_Sample_Trader_Farewell"));
+        bDone = g_SampleSaveInfo(pInfo, "Sample_Trader_Farewell") && bDone;
     }
     return bDone;
 }
