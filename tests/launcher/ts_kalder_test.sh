@@ -567,10 +567,21 @@ mkdir -p "$work/play"
 # two runs save the same bytes but for the creation time, and their
 # pictures of the last frame are the same bytes.
 story_frames=$(awk '$1 ~ /^[0-9]+$/ && $1 + 0 > n { n = $1 + 0 } END { print n + 100 }' "$data/play/village.play")
+# The two runs play at the same time (each in a home and a runtime folder
+# of its own, so neither sees the other as a second instance): under the
+# sanitizers one takes minutes, and their outcome must not depend on the
+# machine's load anyway.
+story_pids=()
 for run in 1 2; do
   mkdir -p "$work/story$run" "$work/story$run-shots"
-  out=$(XDG_DATA_HOME=$work/story$run KALDER_FRAMES=$story_frames KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village.play KALDER_SAVE=run KALDER_SHOTS=$work/story$run-shots KALDER_SCREENSHOT=$work/story$run.png "$program" -nomenu 2>"$work/err"); rc=$?
-  [ $rc -eq 0 ] || fail "village.play run $run exit code $rc: $(grep 'kalder:' "$work/err")"
+  mkdir -p "$work/story$run-runtime"
+  XDG_RUNTIME_DIR=$work/story$run-runtime XDG_DATA_HOME=$work/story$run KALDER_FRAMES=$story_frames KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village.play KALDER_SAVE=run KALDER_SHOTS=$work/story$run-shots KALDER_SCREENSHOT=$work/story$run.png "$program" -nomenu >"$work/story$run.out" 2>"$work/story$run.err" &
+  story_pids+=($!)
+done
+for run in 1 2; do
+  wait "${story_pids[$((run - 1))]}"; rc=$?
+  [ $rc -eq 0 ] || fail "village.play run $run exit code $rc: $(grep 'kalder:' "$work/story$run.err")"
+  out=$(cat "$work/story$run.out")
   echo "$out" | grep -Eq "^kalder: $story_frames frames, .*, infos told 5, quests 2 succeeded, 1 running, player items 55, level 1, fights 1 won, day 2 08:0[0-9], saved run " ||
     fail "village.play run $run summary: '$out'"
 done
