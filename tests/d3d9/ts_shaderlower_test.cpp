@@ -267,7 +267,9 @@ namespace
                                            {0.01f, -0.06f, 0.05f, 0.35f}, {0.02f, 0.01f, -0.03f, 0.04f},
                                            {0.01f, 0.02f, 0.03f, -0.02f}, {-0.01f, 0.04f, 0.02f, 0.01f},
                                            {0.03f, -0.02f, 0.05f, 0}};
-        VFloat4 const        DirDiffuse = {0.8f, 0.7f, 0.6f, 0}, DirVector = {-0.3f, -0.8f, 0.5f, 0};
+        // The directional light's vector as its light list holds it: towards
+        // the light (a face turned to it is lit, one turned away is not).
+        VFloat4 const        DirDiffuse = {0.8f, 0.7f, 0.6f, 0}, DirVector = {0.3f, 0.8f, -0.5f, 0};
         std::vector<VFloat4> arrLights; // (position, 1 / range^2), diffuse
         for (int i = 0; i < 3; ++i)
         {
@@ -298,7 +300,8 @@ namespace
         TSF32 const   fCross    = n[0] * n[0] - n[1] * n[1];
         for (int c = 0; c < 3; ++c)
             Light[c] = std::max(Dp4(SH[c], Linear) + Dp4(SH[c + 3], Quadratic) + SH[6][c] * fCross, 0.0f);
-        TSF32 const fDir = Sat(Dp3(n, Neg(DirVector)));
+        TSF32 const fDir = Sat(Dp3(n, DirVector));
+        EXPECT_GT(fDir, 0.5f) << "the normal faces the light";
         for (int c = 0; c < 3; ++c)
             Light[c] = Light[c] + DirDiffuse[c] * fDir;
         for (int i = 0; i < 3; ++i)

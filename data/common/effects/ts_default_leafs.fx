@@ -131,7 +131,7 @@ float4 PS_Default(VS_OUTPUT In) : COLOR
     vLight = AmbientSH(vNormal);
 #endif
 #ifdef XFX_DIRLIGHT
-    vLight += g_vDirLightDiffuse.xyz * saturate(dot(vNormal, -g_vDirLightVector.xyz));
+    vLight += g_vDirLightDiffuse.xyz * saturate(dot(vNormal, g_vDirLightVector.xyz));
 #endif
 #if XFX_PNTLIGHTCOUNT > 0
     vLight += PointLight(In.vWorldPos, vNormal, 0);
@@ -143,7 +143,7 @@ float4 PS_Default(VS_OUTPUT In) : COLOR
     vLight += PointLight(In.vWorldPos, vNormal, 2);
 #endif
     // Back lighting: the directional light seen through the leaf.
-    float fBehind = saturate(dot(vNormal, g_vDirLightVector.xyz));
+    float fBehind = saturate(dot(vNormal, -g_vDirLightVector.xyz));
     vLight += g_ShaderData[0].xyz * fBehind * g_ShaderData[0].w;
 #ifdef XFX_DISABLELIGHTING
     vLight = float3(1.0f, 1.0f, 1.0f);

@@ -323,7 +323,7 @@ float4 PS_Default(VS_OUTPUT In) : COLOR
     vLight = AmbientSH(vNormal);
 #endif
 #ifdef XFX_DIRLIGHT
-    vLight += g_vDirLightDiffuse.xyz * saturate(dot(vNormal, -g_vDirLightVector.xyz));
+    vLight += g_vDirLightDiffuse.xyz * saturate(dot(vNormal, g_vDirLightVector.xyz));
 #endif
 #if XFX_PNTLIGHTCOUNT > 0
     vLight += PointLight(In.vWorldPos, vNormal, 0);
