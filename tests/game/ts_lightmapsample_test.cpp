@@ -262,12 +262,12 @@ TEST(LightmapSampleWorld, TheStaticLightPassFillsTheWallsRecordFromTheLampAndThe
         EXPECT_EQ(FarRecord.m_u8StaticLightCount, 7) << "a dynamically lit object is left alone";
         if (!bLightmapped)
         {
-            // The northern ambient light (its colour × 0.4 × 4) scores above
+            // The northern ambient light (its colour × 0.03 × 4) scores above
             // the lamp 2 m away; the two other ambient lights go into the
             // harmonics. Nothing stands between the wall and either light.
             ASSERT_EQ(Record.m_u8StaticLightCount, 2);
             Near(Slot(0, 0), bCVector4(0.0f, 3000.0f, 7000.0f, Slot(0, 0)[3]));
-            Near(Slot(0, 1), bCVector4(1.0f * 1.6f, 0.98f * 1.6f, 0.95f * 1.6f, 0.0f));
+            Near(Slot(0, 1), bCVector4(1.0f * 0.12f, 0.98f * 0.12f, 0.95f * 0.12f, 0.0f));
             Near(Slot(1, 0), bCVector4(2500.0f, 150.0f, 3850.0f, Slot(1, 0)[3]));
             Near(Slot(1, 1), bCVector4(1.0f, 0.8f, 0.55f, 0.0f));
             // The lamp casts shadows into the red mask.

@@ -948,12 +948,43 @@ namespace
         pState->GetFogEnd().InsertItem(0.0f, a_fFogEnd);
         pState->GetLightIntensity().RemoveAllItems();
         pState->GetLightIntensity().InsertItem(0.0f, 0.2f * a_fLight);
-        pState->GetLightIntensity().InsertItem(0.5f, a_fLight);
+        pState->GetLightIntensity().InsertItem(0.25f, 0.9f * a_fLight);
+        pState->GetLightIntensity().InsertItem(0.5f, 1.4f * a_fLight);
         pState->GetCloudThickness().RemoveAllItems();
         pState->GetCloudThickness().InsertItem(0.0f, a_fClouds);
         pState->GetSkyColor().RemoveAllItems();
         pState->GetSkyColor().InsertItem(0.0f, bCFloatAlphaColor(0.05f, 0.07f, 0.2f, 1.0f));
         pState->GetSkyColor().InsertItem(0.5f, a_NoonSky);
+        // The hour's light (0 is midnight, 0.5 noon): the sun warm in the
+        // morning and evening and white at noon; the sky's fill a dim blue
+        // at night, grey by day, the state's light scaling both. Without
+        // these curves every hour is lit as brightly as noon.
+        struct SHourLight
+        {
+            TSF32             m_fTime;
+            bCFloatAlphaColor m_Sun;
+            bCFloatAlphaColor m_Ambient;
+        };
+        SHourLight const arrHours[] = {
+            {0.0f, bCFloatAlphaColor(0.0f, 0.0f, 0.0f, 1.0f), bCFloatAlphaColor(0.08f, 0.1f, 0.2f, 1.0f)},
+            {0.25f, bCFloatAlphaColor(1.0f, 0.75f, 0.55f, 1.0f), bCFloatAlphaColor(0.42f, 0.4f, 0.42f, 1.0f)},
+            {0.5f, bCFloatAlphaColor(1.0f, 0.96f, 0.88f, 1.0f), bCFloatAlphaColor(0.55f, 0.57f, 0.62f, 1.0f)},
+            {0.75f, bCFloatAlphaColor(1.0f, 0.7f, 0.5f, 1.0f), bCFloatAlphaColor(0.4f, 0.36f, 0.4f, 1.0f)},
+            {0.875f, bCFloatAlphaColor(0.5f, 0.25f, 0.15f, 1.0f), bCFloatAlphaColor(0.18f, 0.16f, 0.28f, 1.0f)},
+        };
+        // The sky's fill reaches a face from its whole half of the sky, where
+        // the sun comes from one direction: three times the colours above.
+        pState->GetAmbientIntensity().RemoveAllItems();
+        pState->GetAmbientIntensity().InsertItem(0.0f, 5.0f);
+        pState->GetLightDiffuseColor().RemoveAllItems();
+        pState->GetAmbientGeneralColor().RemoveAllItems();
+        pState->GetAmbientBackLightColor().RemoveAllItems();
+        for (SHourLight const & Hour : arrHours)
+        {
+            pState->GetLightDiffuseColor().InsertItem(Hour.m_fTime, Hour.m_Sun);
+            pState->GetAmbientGeneralColor().InsertItem(Hour.m_fTime, Hour.m_Ambient * a_fLight);
+            pState->GetAmbientBackLightColor().InsertItem(Hour.m_fTime, Hour.m_Ambient * (0.5f * a_fLight));
+        }
         pState->SetWindPower(a_fWind);
         pState->SetParticlesPerSecond(a_iDrops);
         return pState;
@@ -1656,7 +1687,9 @@ namespace
     // take the objects' two light slots and the rest reaches the shaders
     // as the harmonics' fill, and a face turned from the start (the well's,
     // as the loaded game's player sees it at its end) is lit as well as the
-    // ones facing it. Each light stands on an entity of its own (an entity
+    // ones facing it. They are a faint fill that stays the same at every
+    // hour: the weather's sun and sky light the village by day and leave it
+    // dark at night. Each light stands on an entity of its own (an entity
     // holds one component of a type). The objects' records reach the
     // shaders only with a light set.
     void AddWorldLights(gCDynamicLayer & a_Layer, eCDynamicEntity & a_World)
@@ -1682,7 +1715,7 @@ namespace
             pEntity->SetLocalMatrix(matWorld);
             auto * pAmbient         = static_cast<eCStaticAmbientLight_PS *>(eCStaticAmbientLight_PS::CreateObject());
             pAmbient->AccessColor() = bCFloatColor(1.0f, 0.98f, 0.95f);
-            pAmbient->AccessIntensity() = 0.4f;
+            pAmbient->AccessIntensity() = 0.03f;
             pAmbient->AccessRange()     = 15000.0f;
             pEntity->AddPropertySet(pAmbient);
             pAmbient->ReleaseReference(); // the entity holds its own reference

@@ -18,8 +18,9 @@
 // fills the picture leaves nothing to check there); inside
 // the box's projection (its middle half in both directions) nearly every
 // pixel must be a stone tone (greys and browns: red >= green >= blue, red
-// 100 or more and at most 60 above blue, or at most three tenths of itself
-// above blue where the sun lights the stone brightly and warmly); and the
+// 60 or more, as the evening's light still leaves it, and at most 60 above
+// blue, or at most three tenths of itself above blue where the sun lights
+// the stone brightly and warmly); and the
 // picture's bottom row
 // must show the grass (green above red and blue) in at least three of its
 // four quarters' worth of pixels: the hero the camera follows may stand in
@@ -104,7 +105,7 @@ namespace
     {
         int const r = static_cast<int>(a_uColour >> 16), g = static_cast<int>((a_uColour >> 8) & 0xFF),
                   b = static_cast<int>(a_uColour & 0xFF);
-        return r >= g && g >= b && r >= 100 && (r - b <= 60 || (r - b) * 10 <= r * 3);
+        return r >= g && g >= b && r >= 60 && (r - b <= 60 || (r - b) * 10 <= r * 3);
     }
 
     bool IsGrass(unsigned a_uColour)
