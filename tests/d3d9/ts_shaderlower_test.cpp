@@ -262,11 +262,11 @@ namespace
         // The ambient block: per channel the linear terms with the constant
         // one in w, then the quadratic terms, then the nx^2 - ny^2 term; the
         // ambient colour register (c14) is set to show it is not added.
-        VFloat4 const        Ambient    = {0.1f, 0.15f, 0.2f, 0};
-        VFloat4 const        SH[7]      = {{0.05f, 0.02f, 0.01f, 0.3f},   {-0.04f, 0.03f, 0.02f, 0.25f},
-                                           {0.01f, -0.06f, 0.05f, 0.35f}, {0.02f, 0.01f, -0.03f, 0.04f},
-                                           {0.01f, 0.02f, 0.03f, -0.02f}, {-0.01f, 0.04f, 0.02f, 0.01f},
-                                           {0.03f, -0.02f, 0.05f, 0}};
+        VFloat4 const Ambient = {0.1f, 0.15f, 0.2f, 0};
+        VFloat4 const SH[7]   = {{0.05f, 0.02f, 0.01f, 0.3f},   {-0.04f, 0.03f, 0.02f, 0.25f},
+                                 {0.01f, -0.06f, 0.05f, 0.35f}, {0.02f, 0.01f, -0.03f, 0.04f},
+                                 {0.01f, 0.02f, 0.03f, -0.02f}, {-0.01f, 0.04f, 0.02f, 0.01f},
+                                 {0.03f, -0.02f, 0.05f, 0}};
         // The directional light's vector as its light list holds it: towards
         // the light (a face turned to it is lit, one turned away is not).
         VFloat4 const        DirDiffuse = {0.8f, 0.7f, 0.6f, 0}, DirVector = {0.3f, 0.8f, -0.5f, 0};
