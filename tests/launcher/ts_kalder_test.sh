@@ -886,6 +886,27 @@ for shown in "dialogue.png 100 420 600 30 0" "subtitle.png 100 350 600 50 0" "di
   "$shotcheck" "$work/story1-shots/$picture" --region "$x" "$y" "$w" "$h" --ink e3aa00 20 >"$work/check" 2>&1; rc=$?
   [ $rc -eq "$expected" ] || fail "the story's picture $picture at $x,$y: exit code $rc: $(cat "$work/check")"
 done
+# The item lists of the trade and the loot draw each row's item as its
+# icon, each list only the icons of its own goods: the trader's lantern
+# (its lit glass) and sword (the blade) in the goods for sale and the
+# lantern the player buys, the hero's coin and key in his goods (none of
+# them in what he sells); the chest's candle, book and ring.
+while read -r picture x y w h ink count expected; do
+  "$shotcheck" "$work/story1-shots/$picture" --region "$x" "$y" "$w" "$h" --ink "$ink" "$count" >"$work/check" 2>&1; rc=$?
+  [ $rc -eq "$expected" ] ||
+    fail "the story's picture $picture at $x,$y, icon colour $ink: exit code $rc: $(cat "$work/check")"
+done <<'EOF_CASES'
+trade.png 20 36 360 190 ffe070 40 0
+trade.png 20 36 360 190 d8e0e8 40 0
+trade.png 20 256 360 110 ffe070 40 0
+trade.png 420 36 360 190 f0c830 100 0
+trade.png 420 36 360 190 c88a28 100 0
+trade.png 20 36 360 190 f0c830 1 1
+trade.png 420 256 360 110 ffe070 1 1
+loot.png 420 54 360 60 f6f2e4 60 0
+loot.png 420 54 360 60 80241c 100 0
+loot.png 420 54 360 60 2a68e0 20 0
+EOF_CASES
 
 [ $failures -eq 0 ] && echo "all program cases passed"
 exit $failures

@@ -19,6 +19,7 @@
 #include "game/inventory/ts_item_ps.h"
 #include "game/layers/ts_dynamiclayer.h"
 #include "game/navigation/propertysets/ts_navoffset_ps.h"
+#include "tools/sampleworld/ts_sample_itemicons.h"
 #include "tools/sampleworld/ts_sample_talk.h"
 
 char const * const g_pcSampleChestName     = "Sample_Chest";
@@ -141,6 +142,7 @@ bool g_WriteSampleLootTemplates()
         pItem->SetUseType(gEItemUseType_None);
         pItem->SetGoldValue(Item.m_iGoldValue);
         pItem->SetEffectMaterial(bCString(Item.m_pcEffectMaterial));
+        pItem->SetIconImage(eCGuiBitmapProxy2(bCString(g_SampleItemIcon(Item.m_pcName))));
         bDone = pTemplate->AddPropertySet(pItem) && bDone;
         pItem->ReleaseReference(); // the template holds its own reference
         if (Item.m_enuCategory == gEItemCategory_Written)

@@ -1,5 +1,6 @@
 #include "ts_sampleworldwriter.h"
 #include "ts_sample_fight.h"
+#include "ts_sample_itemicons.h"
 #include "ts_sample_talk.h"
 #include "ts_sample_trade.h"
 #include "ts_sampleloc.h"
@@ -501,11 +502,9 @@ namespace
             a_arrOut.push_back(static_cast<TSU8>(a_u32 >> (8 * i)));
     }
 
-    // An 8 x 8 A8R8G8B8 image of one level in the DDS form (the 124-byte
-    // header after "DDS ", then the rows), two tones in a checker of 2 x 2
-    // blocks: the stone's two greys, the grass's two greens, the cloth's
-    // two reds.
-    std::vector<TSU8> CheckerDDS(TSU32 a_u32Light, TSU32 a_u32Dark, TSU32 a_u32Side)
+    // An A8R8G8B8 image of one level in the DDS form (the 124-byte header
+    // after "DDS ", then the rows from the top).
+    std::vector<TSU8> PixelDDS(std::vector<TSU32> const & a_arrPixels, TSU32 a_u32Side)
     {
         std::vector<TSU8> arrDDS  = {'D', 'D', 'S', ' '};
         TSU32 const       u32Side = a_u32Side;
@@ -529,16 +528,16 @@ namespace
         PutDDSU32(arrDDS, 0x1000); // a texture
         for (TSI32 i = 0; i < 4; ++i)
             PutDDSU32(arrDDS, 0);
-        for (TSU32 y = 0; y < u32Side; ++y)
-            for (TSU32 x = 0; x < u32Side; ++x)
-                PutDDSU32(arrDDS, ((x / 2 + y / 2) % 2) ? a_u32Light : a_u32Dark);
+        for (TSU32 const u32Pixel : a_arrPixels)
+            PutDDSU32(arrDDS, u32Pixel);
         return arrDDS;
     }
 
-    // A compiled image file: its header (size, format) and the DDS block.
-    bool WriteCheckerImage(char const * a_pcName, TSU32 a_u32Light, TSU32 a_u32Dark, TSU32 a_u32Side = g_u32StoneSide)
+    // A compiled image file of a square picture: its header (size, format)
+    // and the DDS block.
+    bool WritePixelImage(char const * a_pcName, std::vector<TSU32> const & a_arrPixels, TSU32 a_u32Side)
     {
-        std::vector<TSU8> const arrDDS = CheckerDDS(a_u32Light, a_u32Dark, a_u32Side);
+        std::vector<TSU8> const arrDDS = PixelDDS(a_arrPixels, a_u32Side);
         bCMemoryStream          Block;
         Block.Write(arrDDS.data(), static_cast<TSU32>(arrDDS.size()));
         eCImageResource2 Image;
@@ -548,6 +547,17 @@ namespace
         Image.AccessPixelFormat() = eCGfxShared::eEColorFormat_A8R8G8B8;
         return SaveResourceFile(bCString(g_pcImages) + "/" + a_pcName, Image, eCImageResource2::GetClassDataRevision(),
                                 Block);
+    }
+
+    // Two tones in a checker of 2 x 2 blocks: the stone's two greys, the
+    // grass's two greens, the cloth's two reds.
+    bool WriteCheckerImage(char const * a_pcName, TSU32 a_u32Light, TSU32 a_u32Dark, TSU32 a_u32Side = g_u32StoneSide)
+    {
+        std::vector<TSU32> arrPixels;
+        for (TSU32 y = 0; y < a_u32Side; ++y)
+            for (TSU32 x = 0; x < a_u32Side; ++x)
+                arrPixels.push_back(((x / 2 + y / 2) % 2) ? a_u32Light : a_u32Dark);
+        return WritePixelImage(a_pcName, arrPixels, a_u32Side);
     }
 
     bool WriteSampleImages()
@@ -575,7 +585,9 @@ namespace
         };
         for (SAchievementImage const & Picture : arrAchievementImages)
             bImages = WriteCheckerImage(Picture.m_pcName, Picture.m_u32Light, Picture.m_u32Dark, 64) && bImages;
-        return bImages;
+        // The items' icons (their image list is a raw document, written with
+        // the story's).
+        return WritePixelImage(g_pcSampleItemIconsImage, g_DrawSampleItemIcons(), g_u32SampleItemIconsSide) && bImages;
     }
 
     // A compiled material file: the material's properties, then its shader.
@@ -1393,6 +1405,7 @@ namespace
             pItem->SetUseType(Item.m_enuUseType);
             pItem->SetGoldValue(Item.m_iGoldValue);
             pItem->SetEffectMaterial(bCString(Item.m_pcEffectMaterial));
+            pItem->SetIconImage(eCGuiBitmapProxy2(bCString(g_SampleItemIcon(Item.m_pcName))));
             bDone = pTemplate->AddPropertySet(pItem) && bDone;
             pItem->ReleaseReference();
             // The sword strikes: its damage and script, and the item use an
@@ -3320,6 +3333,7 @@ namespace
         pItem->SetUseType(a_enuUseType);
         pItem->SetGoldValue(a_pFlight ? 1 : 40);
         pItem->SetEffectMaterial(bCString("wood"));
+        pItem->SetIconImage(eCGuiBitmapProxy2(bCString(g_SampleItemIcon(a_pcName))));
         a_bDone = pTemplate->AddPropertySet(pItem) && a_bDone;
         pItem->ReleaseReference();
         auto * pDamage = static_cast<gCDamage_PS *>(gCDamage_PS::CreateObject());
@@ -3533,6 +3547,7 @@ namespace
             bDone = g_WriteSampleTradeDocuments() && bDone;
             bDone = g_WriteSampleTutorialEvents() && bDone;
             bDone = g_WriteSampleBedInfos() && bDone;
+            bDone = g_WriteSampleItemIconList() && bDone;
         }
         ReleaseItemTemplates();
         return bDone;

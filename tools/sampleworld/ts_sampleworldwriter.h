@@ -59,7 +59,8 @@
 bool g_WriteSampleWorld();
 // The same and the story's documents (the raw infos, quests, effects and the
 // focus library, in "data/raw/infos", "data/raw/quests", "data/raw/effects"
-// and "data/raw/library/focus", which must be mounted too): what
+// and "data/raw/library/focus", which must be mounted too, and the image
+// list of the items' icons in "data/raw/panelkit/imagelists"): what
 // tools/make-sampleworld.sh writes.
 bool g_WriteSampleWorldWithStory();
 

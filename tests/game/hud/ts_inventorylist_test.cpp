@@ -2,14 +2,20 @@
 // which stacks are listed with which amount and overlay, sorted rows and
 // the stack-to-row map, a change in place, refills and the stack-changed
 // script one paint later, the category filter messages, clicks, keys,
-// drops, tooltips and leaving the inventory when destroyed while attached.
+// drops, tooltips and leaving the inventory when destroyed while attached,
+// and the sample items' pictures in their rows.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/components/gui/resources/cursor/ts_guicursor2.h"
+#include "engine/components/gui/resources/ts_guibitmapcache2.h"
+#include "engine/components/gui/resources/ts_guibitmaplist2.h"
+#include "engine/components/gui/resources/ts_guiimage2.h"
+#include "engine/components/gui/resources/ts_guiimagelist2.h"
 #include "game/combat/ts_damage_ps.h"
 #include "game/hud/controls/ts_guifilter.h"
 #include "game/hud/controls/ts_inventorylist.h"
@@ -20,6 +26,7 @@
 #include "panelkit/ts_listctrl.h"
 #include "platform/wintypes/ts_listviewdefs.h"
 #include "tests/game/hud/ts_hudinventorytesting.h"
+#include "tools/sampleworld/ts_sample_itemicons.h"
 
 namespace
 {
@@ -113,6 +120,69 @@ TEST_F(InventoryList, TheShownPageListsTheStacksWithTheirAmountsAndOverlays)
     // A second page shown neither attaches twice nor clears the rows.
     EXPECT_FALSE(pList->AttachInventory());
     EXPECT_TRUE(pList->IsPopulated());
+}
+
+namespace
+{
+    // With the raw documents' folder, where the icons' image list goes.
+    class InventoryListOfSampleItems : public InventoryList
+    {
+    protected:
+        void BeforeGameStart(CGameSandbox & a_Game) override
+        {
+            a_Game.Files().MakeFolder("data/raw/panelkit/imagelists");
+            a_Game.MountRawLibraries();
+        }
+    };
+} // namespace
+
+// The sample world's items as its generator writes them: each row shows a
+// picture of the item's own, a cell of the sample icons' texture (a file
+// of the common images) bound to the row's image, and no two items share a
+// cell.
+TEST_F(InventoryListOfSampleItems, EachRowShowsAPictureOfItsOwnItem)
+{
+    ASSERT_TRUE(g_WriteSampleItemIconList());
+    eCGuiBitmapCache2 & Cache = m_pGuiDevice->AccessBitmapCache();
+    Cache.LoadRawImageLists();
+    eCGuiImageList2 * pIcons = Cache.FindImageList("Sample_ItemIcons");
+    ASSERT_NE(pIcons, nullptr);
+    EXPECT_TRUE(
+        m_pGame->Files().Exists("data/common/images/" + std::string(pIcons->GetTextureName().GetText()) + "._ximg"));
+    gCSession *                  pSession = gCSession::GetInstance();
+    std::map<TSI32, std::string> mapStacks;
+    for (char const * pcItem :
+         {"It_Gold", "It_Sword", "It_Bow", "It_Arrow", "It_Bone", "It_Sample_ShedKey", "It_Sample_Letter",
+          "It_Sample_Lantern", "It_Sample_Candle", "It_Sample_SilverRing", "It_Sample_Book"})
+    {
+        eCTemplateEntity * pTemplate = pSession->GetTemplate(bCString(pcItem));
+        ASSERT_NE(pTemplate, nullptr) << pcItem;
+        mapStacks[AddStack(pTemplate, 1, -1)] = pcItem;
+    }
+    // Sized as the trade and loot pages' lists.
+    gCInventoryList * pList = ShownList();
+    pList->SetIconSizeLarge(bCPoint(48, 48));
+    pList->SetIconSizeSmall(bCPoint(32, 32));
+    Paint(pList);
+    ASSERT_EQ(pList->GetItemCount(), static_cast<TSI32>(mapStacks.size()));
+    ASSERT_NE(pList->GetNormalImageList(), nullptr);
+    std::set<std::pair<long, long>> setCells;
+    for (auto const & [iStack, strItem] : mapStacks)
+    {
+        TSI32 const iRow = pList->GetRowOfStack(iStack);
+        ASSERT_GE(iRow, 0) << strItem;
+        eCDeferredGuiBitmap2 * pDeferred = pList->GetNormalImageList()->GetBitmaps()[iRow].GetBitmap();
+        ASSERT_NE(pDeferred, nullptr) << strItem << " names no image";
+        eCGuiBitmap2 * pBitmap = pDeferred->GetBitmap();
+        ASSERT_NE(pBitmap, nullptr) << strItem << ": no picture of the name " << pList->GetRowImageName(iRow).GetText();
+        ASSERT_TRUE(pBitmap->IsKindOf(&eCGuiImage2::GetThisType())) << strItem;
+        tagRECT Cell{};
+        ASSERT_TRUE(pDeferred->GetBitmapRect(Cell));
+        EXPECT_EQ(Cell.right - Cell.left, 32) << strItem;
+        EXPECT_EQ(Cell.bottom - Cell.top, 32) << strItem;
+        EXPECT_TRUE(Cell.left >= 0 && Cell.top >= 0) << strItem;
+        EXPECT_TRUE(setCells.insert({Cell.left, Cell.top}).second) << strItem << " shares its picture";
+    }
 }
 
 TEST_F(InventoryList, TheRowsFollowEveryKeyOfTheStacksOrder)

@@ -1,0 +1,30 @@
+#ifndef TS_SAMPLE_ITEMICONS_H_INCLUDED
+#define TS_SAMPLE_ITEMICONS_H_INCLUDED
+
+// The sample items' icons, which the HUD's item lists (trade, loot,
+// inventory) draw as a row's picture: one texture "Sample_ItemIcons" in
+// "data/common/images" holding a drawn picture of 32 x 32 pixels per item
+// (a coin, a sword, a key, a letter, a bone, a lantern, a bow, an arrow, a
+// candle, a ring, a book), each of its own shape and colours on a clear
+// ground, and the raw image list "Sample_ItemIcons.ximl" that names each
+// picture's cell ("icon_item_gold", ...). An item template's icon image is
+// that name.
+
+#include <vector>
+
+#include "bedrock/kernel/ts_types.h"
+
+// The texture's file name in the common images and its side in pixels.
+extern char const * const g_pcSampleItemIconsImage;
+extern TSU32 const        g_u32SampleItemIconsSide;
+
+// The icon image of the sample item template of the name; empty for an
+// item that has none (the fists, which no list shows).
+char const * g_SampleItemIcon(char const * a_pcItem);
+// The texture's pixels, A8R8G8B8 words row by row from the top.
+std::vector<TSU32> g_DrawSampleItemIcons();
+// The image list over the texture, a raw document ("data/raw" must be
+// mounted); true when it was written.
+bool g_WriteSampleItemIconList();
+
+#endif
