@@ -192,16 +192,15 @@ void eCApplication::Draw(HWND a_hWnd)
             DoSnapshot();
         return;
     }
-    // The GUI draws in a scene of its own (the camera's passes closed
-    // theirs), which ends before the back buffer is saved or shown.
-    eCGfxMixerAdmin & Mixer      = pGfx->GetAccessToMixer();
-    TSBool const      bSceneOpen = Mixer.BeginScene() == bEResult_Ok;
+    // No scene is open here (the camera's passes closed theirs): the GUI
+    // opens its own around its painting, after it has delivered the messages
+    // posted to its windows. One of those may run a modal dialog, whose loop
+    // runs whole frames inside this call; a scene held open around it would
+    // keep every one of them from being shown.
     OnRenderDraw();
-    if (bSceneOpen)
-        Mixer.EndScene();
     if (m_bSnapshotPending)
         DoSnapshot();
-    Mixer.SwapScreen(a_hWnd, nullptr, nullptr);
+    pGfx->GetAccessToMixer().SwapScreen(a_hWnd, nullptr, nullptr);
 }
 
 TSBool eCApplication::Reset()

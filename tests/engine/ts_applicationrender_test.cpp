@@ -1,17 +1,20 @@
 // The application's drawing on the recording Direct3D stand-in: the display
 // context the start-up picks, the device calls of one frame of each kind,
-// the camera's passes over what it sees with their figures, snapshots saved
-// at the present, and pictures shown full screen.
+// the camera's passes over what it sees with their figures, frames run from
+// inside the GUI's drawing (a modal dialog's loop), snapshots saved at the
+// present, and pictures shown full screen.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bedrock/ts_faultcapture.h"
@@ -20,6 +23,7 @@
 #include "engine/components/gfx/ts_gfxgauge.h"
 #include "engine/components/gfx/ts_gfxmixer.h"
 #include "engine/components/gfx/ts_videoplayer.h"
+#include "engine/components/gui/ts_guimodule2.h"
 #include "engine/components/illumination/ts_illuminationadmin.h"
 #include "engine/components/imagefilter/ts_imageeffect.h"
 #include "engine/components/imagefilter/ts_imagefilteradmin.h"
@@ -36,12 +40,15 @@
 #include "engine/core/ts_moduleadmin.h"
 #include "engine/core/ts_statistic.h"
 #include "engine/core/ts_timer.h"
+#include "panelkit/ts_guimodule.h"
+#include "panelkit/ts_guiwnd.h"
 #include "platform/d3d9/ts_d3d9control.h"
 #include "ts_applicationtesting.h"
 #include "ts_enginetesting.h"
 #include "ts_frustumdatabasetesting.h"
 #include "ts_geometrytesting.h"
 #include "ts_imagefiltertesting.h"
+#include "winframe/ts_gui.h"
 
 namespace
 {
@@ -378,6 +385,77 @@ TEST_F(ApplicationRender, EachKindOfFrameMakesItsDeviceCallsInOrder)
             m_App.OnActivate(MAKEWPARAM(WA_ACTIVE, 0), 0);
         EXPECT_FALSE(m_App.IsResolutionChanged());
     }
+}
+
+namespace
+{
+    // Runs whole frames of the application when its message reaches the
+    // window, as a modal dialog's loop does once a click posted to one of
+    // its buttons is delivered at the start of the GUI's drawing; every
+    // other message takes the window's own way.
+    class CModalFramesProc : public IRKGuiMsgProc2
+    {
+    public:
+        static constexpr TSU32 ms_u32Message = 0x0400 + 0x321; // a WM_USER message of the test's own
+
+        CModalFramesProc(IRKGuiMsgProc2 * a_pNext, std::function<void()> a_RunFrames)
+            : m_pNext(a_pNext), m_RunFrames(std::move(a_RunFrames))
+        {
+        }
+        LRESULT MsgProcW(IRKGuiWnd2 * a_pWnd, TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam) override
+        {
+            if (a_u32Message == ms_u32Message)
+            {
+                ++m_iRuns;
+                m_RunFrames();
+                return 0;
+            }
+            if (m_pNext)
+                return m_pNext->MsgProcW(a_pWnd, a_u32Message, a_wParam, a_lParam);
+            return (*CFXGui::GetInstance())->DefMsgProcW(a_pWnd, a_u32Message, a_wParam, a_lParam);
+        }
+
+        TSI32 m_iRuns = 0;
+
+    private:
+        IRKGuiMsgProc2 *      m_pNext;
+        std::function<void()> m_RunFrames;
+    };
+} // namespace
+
+TEST_F(ApplicationRender, FramesRunFromAMessagePostedToTheGuiArePresentedEachBeforeTheFrameThatRanThem)
+{
+    Start();
+    Frames(1);
+    eCGuiModule2 * pGui = eCGuiModule2::GetInstance();
+    ASSERT_NE(pGui, nullptr);
+    ASSERT_TRUE(pGui->IsActive());
+    IRKModulePanelkit * pPanelkit = *CFXGui::GetInstance();
+    ASSERT_NE(pPanelkit, nullptr);
+    IRKGuiWnd2 * pDesktop = pPanelkit->GetDesktopWindow();
+    ASSERT_NE(pDesktop, nullptr);
+    IRKGuiMsgProc2 * const pOld = pDesktop->GetMsgProc();
+    CModalFramesProc       Proc(pOld, [this] { Frames(2); });
+    pDesktop->SetMsgProc(&Proc);
+    ASSERT_TRUE(pDesktop->PostMessageW(CModalFramesProc::ms_u32Message, 0, 0));
+    d3d9::ClearCalls();
+    Frames(1);
+    pDesktop->SetMsgProc(pOld);
+    EXPECT_EQ(Proc.m_iRuns, 1);
+    // The outer frame's camera passes, then the two frames of the loop, each
+    // whole and shown, and only then the outer frame's GUI and its present:
+    // no scene of the outer frame is open while the loop runs.
+    std::vector<std::string> const arrCamera = {"Clear", "BeginScene", "EndScene", "BeginScene", "EndScene"};
+    std::vector<std::string> const arrGui    = {"BeginScene", "EndScene", "Present"};
+    std::vector<std::string>       arrExpected(arrCamera);
+    for (TSI32 i = 0; i < 2; ++i)
+    {
+        arrExpected.insert(arrExpected.end(), arrCamera.begin(), arrCamera.end());
+        arrExpected.insert(arrExpected.end(), arrGui.begin(), arrGui.end());
+    }
+    arrExpected.insert(arrExpected.end(), arrGui.begin(), arrGui.end());
+    EXPECT_EQ(FrameCalls(), arrExpected);
+    EXPECT_EQ(d3d9::GetCallCount(ECall::Present), 3u);
 }
 
 TEST_F(ApplicationRender, ASnapshotIsSavedFromTheFinishedFrameBeforeItIsPresented)

@@ -398,6 +398,19 @@ out=$(XDG_DATA_HOME=$work/page KALDER_FRAMES=102 KALDER_FIXED_STEP_MS=25 KALDER_
 [ $rc -eq 0 ] || fail "the main menu's picture: exit code $rc: $(grep 'kalder:' "$work/err")"
 "$shotcheck" "$work/pages/menu.png" --region 20 20 200 20 --ink e3aa00 20 --colours 3 >"$work/check" 2>&1 ||
   fail "the main menu's title: $(cat "$work/check")"
+# The main menu's question ("MOD_ACTIONACCEPT") while it waits for the
+# answer: drawn over the menu, its caption (at 270,215), its text (at
+# 270,245) and its two buttons (at 280,340 and 420,340) in the HUD's text
+# colour; the menu alone has no text there.
+printf '5 click Menu_Main New game\n7 shot ask\n8 click MOD_ACTIONACCEPT 4\n' >"$work/ask.play"
+out=$(XDG_DATA_HOME=$work/page KALDER_FRAMES=30 KALDER_FIXED_STEP_MS=16 KALDER_SHOTS=$work/pages KALDER_PLAY=$work/ask.play "$program" 2>"$work/err"); rc=$?
+[ $rc -eq 0 ] || fail "the main menu's question: exit code $rc: $(grep 'kalder:' "$work/err")"
+for shown in "ask.png 262 212 150 20 0" "ask.png 262 242 150 20 0" "ask.png 280 340 100 24 0" "ask.png 420 340 100 24 0" \
+  "menu.png 262 212 150 20 1" "menu.png 262 242 150 20 1" "menu.png 280 340 100 24 1"; do
+  read -r picture x y w h expected <<<"$shown"
+  "$shotcheck" "$work/pages/$picture" --region "$x" "$y" "$w" "$h" --ink e3aa00 20 >"$work/check" 2>&1; rc=$?
+  [ $rc -eq "$expected" ] || fail "the main menu's question, $picture at $x,$y: exit code $rc: $(cat "$work/check")"
+done
 # The player strikes with his fists once the opening scene has given him
 # the keys: the weapon key puts him in his melee state, which holds his
 # fists; the primary action starts his melee attack, which is still
@@ -907,6 +920,16 @@ loot.png 420 54 360 60 f6f2e4 60 0
 loot.png 420 54 360 60 80241c 100 0
 loot.png 420 54 360 60 2a68e0 20 0
 EOF_CASES
+# The picture of the trade's question: the dialog "MOD_ACCEPTTRADE" stands
+# over the "Trade" page, its text (at 270,215) and its two buttons (at
+# 280,340 and 420,340) in the HUD's text colour where the page behind has
+# none; the picture "trade" before it has none there.
+for shown in "accept.png 262 212 150 46 0" "accept.png 280 340 100 24 0" "accept.png 420 340 100 24 0" \
+  "trade.png 262 212 150 46 1" "trade.png 280 340 100 24 1"; do
+  read -r picture x y w h expected <<<"$shown"
+  "$shotcheck" "$work/story1-shots/$picture" --region "$x" "$y" "$w" "$h" --ink e3aa00 20 >"$work/check" 2>&1; rc=$?
+  [ $rc -eq "$expected" ] || fail "the story's picture $picture at $x,$y: exit code $rc: $(cat "$work/check")"
+done
 
 [ $failures -eq 0 ] && echo "all program cases passed"
 exit $failures
