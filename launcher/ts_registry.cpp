@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -74,16 +76,26 @@ bool g_SetRegistryValue(std::string const & a_strKeyPath, std::string const & a_
     }
     std::error_code Error;
     std::filesystem::create_directories(std::filesystem::path(strFile).parent_path(), Error);
-    std::string const strTemporary = strFile + ".tmp";
+    // A temporary of this process's own: two programs writing at once (a
+    // tool beside the game, two test runs) each rename a whole file over it.
+    std::string const strTemporary = strFile + ".tmp." + std::to_string(::getpid());
     {
         std::ofstream Out(strTemporary, std::ios::trunc);
         for (std::string const & strLine : arrLines)
             Out << strLine << '\n';
         if (!Out.flush())
+        {
+            Out.close();
+            std::filesystem::remove(strTemporary, Error);
             return false;
+        }
     }
     std::filesystem::rename(strTemporary, strFile, Error);
-    return !Error;
+    if (!Error)
+        return true;
+    std::error_code Ignored;
+    std::filesystem::remove(strTemporary, Ignored);
+    return false;
 }
 
 std::string g_GetRegistryValue(std::string const & a_strKeyPath, std::string const & a_strName)
