@@ -657,15 +657,23 @@ echo "$out" | grep -q '^kalder: 101 frames' || fail "a failed expectation did no
 # The chest holds its five items in three stacks and no written view shows a
 # document; a book is used only from the open inventory page, and only by a
 # player who carries it.
+# The cases run a few at a time, each in a home and a runtime folder of its
+# own (a run started beside another would see a second instance); their
+# outcomes are read in the table's order.
+case_jobs=$(nproc 2>/dev/null || echo 2)
+[ "$case_jobs" -le 4 ] || case_jobs=4
+cases=0
 while IFS='|' read -r text reason; do
-  printf "$text" >"$work/fail.play"
-  out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=300 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/fail.play "$program" -nomenu 2>"$work/err"); rc=$?
-  # A failed expectation exits with 3; a weather state the module does not
-  # hold, or a spawn before the world has given the player, with 1.
-  want=3
-  case "$text" in *' expect '*) ;; *) want=1 ;; esac
-  [ $rc -eq $want ] || fail "a failed task expectation '$text': exit code $rc"
-  grep -q "^kalder: play script $reason\$" "$work/err" || fail "a failed task expectation '$text': '$(grep 'kalder:' "$work/err")'"
+  cases=$((cases + 1))
+  dir=$work/case$cases
+  mkdir -p "$dir/home" "$dir/runtime"
+  printf '%s\n%s\n' "$text" "$reason" >"$dir/case"
+  printf "$text" >"$dir/fail.play"
+  (
+    XDG_RUNTIME_DIR=$dir/runtime XDG_DATA_HOME=$dir/home KALDER_FRAMES=300 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$dir/fail.play "$program" -nomenu </dev/null >"$dir/out" 2>"$dir/err"
+    echo $? >"$dir/rc"
+  ) &
+  while [ "$(jobs -rp | wc -l)" -ge "$case_jobs" ]; do wait -n; done
 done <<'EOF_CASES'
 200 expect task Sample_Villager_A ZS_Study\n200 expect task Sample_Villager_A ZS_HangAround|line 2: frame 200: expected task Sample_Villager_A ZS_HangAround, found ZS_Study
 200 expect task Sample_Nobody ZS_Study|line 1: frame 200: expected task Sample_Nobody ZS_Study, found no character of that name with a routine
@@ -726,6 +734,18 @@ done <<'EOF_CASES'
 200 expect trader Leto|line 1: frame 200: expected trader trading with Leto, found nobody
 200 pick Trade 1 1|line 1: frame 200: the HUD page "Trade" is not open
 EOF_CASES
+wait
+for ((i = 1; i <= cases; i++)); do
+  dir=$work/case$i
+  { read -r text; read -r reason; } <"$dir/case"
+  rc=$(cat "$dir/rc" 2>/dev/null || echo none)
+  # A failed expectation exits with 3; a weather state the module does not
+  # hold, or a spawn before the world has given the player, with 1.
+  want=3
+  case "$text" in *' expect '*) ;; *) want=1 ;; esac
+  [ "$rc" = $want ] || fail "a failed task expectation '$text': exit code $rc"
+  grep -q "^kalder: play script $reason\$" "$dir/err" || fail "a failed task expectation '$text': '$(grep 'kalder:' "$dir/err")'"
+done
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/bad.play"
   out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=50 KALDER_PLAY=$work/bad.play "$program" -nomenu 2>"$work/err"); rc=$?
