@@ -571,41 +571,129 @@ namespace
         EXPECT_EQ(TwinRun.Output(s_u8Col, 0), PixelRun.Output(s_u8Col, 0));
     }
 
-    TEST(ShaderLower, TheSkyDomeBlendsSkyHazeAndSunByTheDirection)
+    // The sky dome's grid holds only positions, x and y from -1 to 1 on
+    // z = 1, and is drawn with the camera's own view and projection: the
+    // grid is the screen at the far plane, and each point shows the sky in
+    // the direction the camera sees through it (the inverse projection,
+    // c4-c7, and the inverse view, c8-c10). The colours: c31 the sun's
+    // light direction, c32 its colour, c33 the sky's, c34 the haze's.
+    TEST(ShaderLower, TheSkyDomeCoversTheScreenAtTheFarPlaneInTheColourOfTheDirectionSeen)
     {
         SShaderProgram Program;
         std::string    strErrors;
         ASSERT_TRUE(LowerCompile(LowerEffectText("ts_skydome_2_0.fx"), "VS", "vs_2_0", {}, Program, strErrors))
             << strErrors;
-        VFloat4 const Pos = {0, 100, 50, 1}, Normal = {0.1f, 0.4f, 0.5f};
-        VFloat4 const Sun = {0.0f, -0.6f, -0.8f, 0}, SunColour = {1, 0.9f, 0.6f, 0}, Sky = {0.2f, 0.4f, 0.9f, 0},
-                      Haze    = {0.7f, 0.75f, 0.8f, 0};
-        VFloat4 const Rows[3] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
-        CLowerRun     Run(Program);
-        ASSERT_TRUE(Run.Input(s_u8Pos, 0, Pos));
-        ASSERT_TRUE(Run.Input(s_u8Nrm, 0, Normal));
-        for (TSU32 i = 0; i < 4; ++i)
-            Run.Constant(i, s_arrViewProj[i]);
-        Run.Constant(31, Sun);
-        Run.Constant(32, SunColour);
-        Run.Constant(33, Sky);
-        Run.Constant(34, Haze);
-        for (TSU32 i = 0; i < 3; ++i)
-            Run.Constant(35 + i, Rows[i]);
-        Run.Run();
-        VFloat4 const Direction = Nrm(Normal);
-        TSF32 const   fHaze     = 1.0f - Sat(Direction[1]);
-        TSF32 const   fSun      = Sat(Dp3(Direction, Neg(Sun)));
-        VFloat4       Expected(4);
-        for (int c = 0; c < 3; ++c)
+        // A projection of 1.5 across and 2 up from 10 to 10,000, inverted:
+        // the columns of its inverse.
+        TSF32 const   fNear = 10.0f, fDepth = 10000.0f / (10000.0f - fNear);
+        VFloat4 const InvProjection[4] = {
+            {1.0f / 1.5f, 0, 0, 0}, {0, 0.5f, 0, 0}, {0, 0, 0, 1}, {0, 0, -1.0f / (fDepth * fNear), 1.0f / fNear}};
+        VFloat4 const Sky = {0.2f, 0.3f, 0.6f, 1}, Haze = {0.9f, 0.7f, 0.4f, 1}, SunColour = {1.0f, 0.5f, 0.25f, 1};
+        VFloat4 const ToSun = {0, 0, -1, 0};
+        struct SCase
         {
-            TSF32 const fSky = fHaze * (Haze[c] - Sky[c]) + Sky[c];
-            Expected[c]      = fSun * fSun * (SunColour[c] - fSky) + fSky;
+            char const * m_pcWhat;
+            VFloat4      m_Right, m_Up, m_Ahead; // the camera's axes in the world
+            VFloat4      m_Eye;
+            VFloat4      m_Screen; // the grid point
+            VFloat4      m_Colour; // rgb and the sun's share
+        } const arrCases[] = {
+            {"straight up: the sky", {1, 0, 0}, {0, 0, 1}, {0, 1, 0}, {0, 0, 0}, {0, 0, 1, 1}, {0.2f, 0.3f, 0.6f, 0}},
+            {"level, away from the sun: the haze",
+             {0, 0, -1},
+             {0, 1, 0},
+             {1, 0, 0},
+             {0, 0, 0},
+             {0, 0, 1, 1},
+             {0.9f, 0.7f, 0.4f, 0}},
+            {"level, into the sun: the sun",
+             {-1, 0, 0},
+             {0, 1, 0},
+             {0, 0, -1},
+             {0, 0, 0},
+             {0, 0, 1, 1},
+             {1.0f, 0.5f, 0.25f, 1}},
+            {"the same far from the world's origin",
+             {-1, 0, 0},
+             {0, 1, 0},
+             {0, 0, -1},
+             {2500, 300, -4000},
+             {0, 0, 1, 1},
+             {1.0f, 0.5f, 0.25f, 1}},
+            {"a corner of the screen looking up: the sky",
+             {1, 0, 0},
+             {0, 0, 1},
+             {0, 1, 0},
+             {100, -20, 3000},
+             {-1, 1, 1, 1},
+             {-1, 0, 0, 0}},
+        };
+        for (SCase const & Case : arrCases)
+        {
+            SCOPED_TRACE(Case.m_pcWhat);
+            CLowerRun Run(Program);
+            ASSERT_TRUE(Run.Input(s_u8Pos, 0, Case.m_Screen));
+            EXPECT_FALSE(Run.Input(s_u8Nrm, 0, {0, 1, 0})) << "the grid's vertices hold a position alone";
+            for (TSU32 i = 0; i < 4; ++i)
+            {
+                Run.Constant(i, s_arrViewProj[i]);
+                Run.Constant(4 + i, InvProjection[i]);
+            }
+            // The inverse view's columns: its rows are the camera's axes
+            // and then the eye.
+            for (TSU32 k = 0; k < 3; ++k)
+                Run.Constant(8 + k, {Case.m_Right[k], Case.m_Up[k], Case.m_Ahead[k], Case.m_Eye[k]});
+            Run.Constant(31, Neg(ToSun));
+            Run.Constant(32, SunColour);
+            Run.Constant(33, Sky);
+            Run.Constant(34, Haze);
+            Run.Run();
+            EXPECT_EQ(Run.Output(s_u8Pos, 0), (VFloat4{Case.m_Screen[0], Case.m_Screen[1], 1.0f, 1.0f}))
+                << "the grid point, at the far plane";
+            VFloat4 const Colour = Run.Output(s_u8Tex, 0);
+            ASSERT_EQ(Colour.size(), 4u);
+            if (Case.m_Colour[0] < 0.0f)
+            {
+                // Up and a little aside, away from the sun: nearly the sky.
+                for (int c = 0; c < 3; ++c)
+                    EXPECT_NEAR(Colour[c], Sky[c], 0.02f) << "channel " << c;
+                EXPECT_EQ(Colour[3], 0.0f);
+                continue;
+            }
+            for (int c = 0; c < 4; ++c)
+                EXPECT_NEAR(Colour[c], Case.m_Colour[c], 1e-5f) << "channel " << c;
         }
-        Expected[3] = fSun;
-        EXPECT_EQ(Run.Output(s_u8Tex, 0), Expected);
-        VFloat4 const World = {Dp4(Pos, Rows[0]), Dp4(Pos, Rows[1]), Dp4(Pos, Rows[2]), 1.0f};
-        EXPECT_EQ(Run.Output(s_u8Pos, 0), Clip(World, s_arrViewProj));
+
+        // The pixel stage: the direction's colour, under the clouds of the
+        // weather's thickness (pixel c6.w) where the layers are dense; the
+        // magenta error image of a layer without an image is no cloud.
+        struct SCloudCase
+        {
+            char const * m_pcWhat;
+            char const * m_pcClouds;
+            VFloat4      m_Colour;
+        } const arrClouds[] = {
+            {"no cloud image", "float4(1, 0, 1, 1)", {0.2f, 0.3f, 0.6f, 1}},
+            {"a dense grey layer", "float4(1, 1, 1, 1)", {0.5f, 0.5f, 0.6f, 1}},
+            {"a clear layer", "float4(0, 0, 0, 1)", {0.2f, 0.3f, 0.6f, 1}},
+        };
+        for (SCloudCase const & Case : arrClouds)
+        {
+            SCOPED_TRACE(Case.m_pcWhat);
+            SShaderProgram Pixel;
+            ASSERT_TRUE(LowerCompile(LowerEffectText("ts_skydome_2_0.fx"), "PS", "ps_2_0",
+                                     {{"XFX_PS_CLOUDS", Case.m_pcClouds}}, Pixel, strErrors))
+                << strErrors;
+            CLowerRun Run(Pixel);
+            ASSERT_TRUE(Run.Input(s_u8Tex, 0, Sky));
+            // Clouds of (0.8, 0.7, 0.6) at half thickness.
+            Run.Constant(6, {0.8f, 0.7f, 0.6f, 0.5f});
+            Run.Run();
+            VFloat4 const Colour = Run.Output(s_u8Col, 0);
+            ASSERT_EQ(Colour.size(), 4u);
+            for (int c = 0; c < 4; ++c)
+                EXPECT_NEAR(Colour[c], Case.m_Colour[c], 1e-5f) << "channel " << c;
+        }
     }
 
     TEST(ShaderLower, DepthPassesDivideByWAndLightStreaksFadeBySine)

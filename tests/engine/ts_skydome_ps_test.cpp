@@ -2,7 +2,8 @@
 // stream part, the reactions to size and image changes, the dome grid and
 // its one strip draw at the far plane with the camera put back, the star
 // field, the sun and moon quads, the cloud colour reaching the material in
-// the frame it is drawn, and the render context's late operations.
+// the frame it is drawn, the render context's late operations, and the
+// dome's colours on a rasterised screen.
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,63 @@ namespace
         eCGfxCamera *           m_pCamera = nullptr;
         bCMatrix                m_matView;
         bCMatrix                m_matProjection;
+    };
+
+    // A device whose programs are the stand-in's own, so that the dome's
+    // shaders really run and colour the pixels they reach.
+    class eCSkyProgramDevice : public eCRecordingDX9Device
+    {
+    public:
+        using eCRecordingDX9Device::eCRecordingDX9Device;
+        bEResult CreateVertexProgram(void * a_pDeclaration, void * a_pCode, TSU32 * a_pu32Program,
+                                     bool a_bFlag) override
+        {
+            return eCDX9Device::CreateVertexProgram(a_pDeclaration, a_pCode, a_pu32Program, a_bFlag);
+        }
+        bEResult DestroyVertexProgram(TSU32 a_u32Program) override
+        {
+            return eCDX9Device::DestroyVertexProgram(a_u32Program);
+        }
+        bEResult SetVertexProgramRegisterF(TSU32 a_u32Start, TSF32 const * a_pfValues, TSU32 a_u32Count) override
+        {
+            return eCDX9Device::SetVertexProgramRegisterF(a_u32Start, a_pfValues, a_u32Count);
+        }
+        bEResult SetVertexProgram(TSU32 a_u32Program, bool a_bIsFormat, bool a_bSetFormat) override
+        {
+            return eCDX9Device::SetVertexProgram(a_u32Program, a_bIsFormat, a_bSetFormat);
+        }
+        bEResult CreatePixelProgram(void * a_pCode, TSU32 * a_pu32Program) override
+        {
+            return eCDX9Device::CreatePixelProgram(a_pCode, a_pu32Program);
+        }
+        bEResult DestroyPixelProgram(TSU32 a_u32Program) override
+        {
+            return eCDX9Device::DestroyPixelProgram(a_u32Program);
+        }
+        bEResult SetPixelProgramRegisterF(TSU32 a_u32Start, TSF32 const * a_pfValues, TSU32 a_u32Count) override
+        {
+            return eCDX9Device::SetPixelProgramRegisterF(a_u32Start, a_pfValues, a_u32Count);
+        }
+        bEResult SetPixelProgram(TSU32 a_u32Program) override { return eCDX9Device::SetPixelProgram(a_u32Program); }
+    };
+
+    // With the render mixer, through which the materials' registers and
+    // the camera reach the device.
+    class SkydomePictureTest : public SkydomeDrawTest
+    {
+    protected:
+        void SetUp() override
+        {
+            SkydomeDrawTest::SetUp();
+            ASSERT_EQ(g_TestGfxAdmin().GetAccessToMixer().Create(), bEResult_Ok);
+            m_pCamera->Execute();
+        }
+        void TearDown() override
+        {
+            g_TestGfxAdmin().GetAccessToMixer().Destroy();
+            SkydomeDrawTest::TearDown();
+        }
+        eCRecordingDX9Device * MakeDevice() override { return eCRecordingDX9Device::Make<eCSkyProgramDevice>(); }
     };
 } // namespace
 
@@ -507,5 +565,72 @@ TEST_F(SkydomeDrawTest, TheSunQuadIsItsSizeTimesTheFactorAndTheMoonIsBuiltOnTheN
     // The camera is put back after the billboards too.
     EXPECT_TRUE(SkyMatrixEqual(m_pCamera->GetViewMatrix(), m_matView));
     pSky->SetImages(nullptr, nullptr, nullptr);
+    pSky->ReleaseReference();
+}
+
+// Drawn after the solid objects over a screen cleared black: the dome
+// covers every pixel the scene left at the far depth with the colours the
+// weather gave its material (here one colour for sky, haze and sun, so
+// that every direction shows it), and a cloud layer without an image (the
+// magenta error image) leaves them as they are. Nothing it draws stands in
+// front of a nearer surface.
+TEST_F(SkydomePictureTest, TheDomeFillsTheFarScreenInTheWeathersColours)
+{
+    struct SRasterising
+    {
+        bool const m_bWas = d3d9::IsRasterising();
+        SRasterising() { d3d9::SetRasterising(true); }
+        ~SRasterising() { d3d9::SetRasterising(m_bWas); }
+    } const Rasterising;
+    eCSkydomeProbe * pSky = NewProbe();
+    ASSERT_NE(pSky->GetSkyDomeShader(), nullptr);
+    bCFloatColor const Weather(0.2f, 0.4f, 0.8f);
+    pSky->GetSkyDomeShader()->SetSkyColor(Weather);
+    pSky->GetSkyDomeShader()->SetHazeColor(Weather);
+    pSky->GetSkyDomeShader()->SetSunColor(Weather);
+    pSky->SetCloudThickness(0.9f);
+    // Black, with a nearer surface's depth over the left half.
+    ASSERT_EQ(m_pD3D->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0), D3D_OK);
+    D3DVIEWPORT9 Viewport = {};
+    ASSERT_EQ(m_pD3D->GetViewport(&Viewport), D3D_OK);
+    tagRECT const Left = {0, 0, static_cast<TSI32>(Viewport.Width / 2), static_cast<TSI32>(Viewport.Height)};
+    ASSERT_EQ(m_pD3D->Clear(1, &Left, D3DCLEAR_ZBUFFER, 0, 0.5f, 0), D3D_OK);
+
+    pSky->RenderFrom(*m_pCamera);
+    EXPECT_EQ(d3d9::GetInvalidCallCount(), 0u);
+    ASSERT_EQ(m_pD3D->EndScene(), D3D_OK);
+    ASSERT_EQ(m_pD3D->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    ASSERT_EQ(m_pD3D->BeginScene(), D3D_OK);
+
+    TSU32                    u32Width = 0, u32Height = 0;
+    std::vector<TSU32> const arrFront = d3d9::GetFrontBuffer(&u32Width, &u32Height);
+    ASSERT_EQ(arrFront.size(), static_cast<size_t>(u32Width) * u32Height);
+    ASSERT_GE(u32Width, 4u);
+    auto const Near = [](TSU32 a_u32Colour, TSU32 a_u32Expected)
+    {
+        for (TSU32 uShift : {0u, 8u, 16u})
+        {
+            TSI32 const iHave = static_cast<TSI32>((a_u32Colour >> uShift) & 0xFFu);
+            TSI32 const iWant = static_cast<TSI32>((a_u32Expected >> uShift) & 0xFFu);
+            if (iHave < iWant - 2 || iHave > iWant + 2)
+                return false;
+        }
+        return true;
+    };
+    TSU32 const u32Sky       = 0x3366CCu; // 0.2, 0.4, 0.8
+    TSU32       u32SkyPixels = 0, u32Black = 0, u32Other = 0;
+    for (TSU32 y = 0; y < u32Height; ++y)
+        for (TSU32 x = 0; x < u32Width; ++x)
+        {
+            TSU32 const u32Colour = arrFront[static_cast<size_t>(y) * u32Width + x] & 0xFFFFFFu;
+            bool const  bFar      = x >= u32Width / 2;
+            if (bFar ? Near(u32Colour, u32Sky) : u32Colour == 0)
+                ++(bFar ? u32SkyPixels : u32Black);
+            else
+                ++u32Other;
+        }
+    EXPECT_EQ(u32Other, 0u) << "the far half is the sky's colour, the near half stays black";
+    EXPECT_EQ(u32SkyPixels, (u32Width - u32Width / 2) * u32Height);
+    EXPECT_EQ(u32Black, u32Width / 2 * u32Height) << "the nearer surface stays in front of the sky";
     pSky->ReleaseReference();
 }

@@ -74,8 +74,9 @@ echo "$out" | grep -Eq ', [1-9][0-9]* draw calls in the last frame, ' || fail "b
 # the ground ahead of him, and he faces the well, whose box of 100 units
 # stands at (0, 0, 1500). The program writes the camera that drew the
 # frame beside the picture; the check computes from it where the box
-# projects and finds the stone's pixels there, the sky (the clear colour)
-# above the horizon where the horizon is in the picture, and the grass
+# projects and finds the stone's pixels there, the sky above the horizon
+# where the horizon is in the picture (drawn, not the black the frame is
+# cleared to, and the open sky's blue in its upper half), and the grass
 # below.
 rm -f "$work/shot.png" "$work/shot.png.camera"
 out=$(XDG_DATA_HOME=$work/shot KALDER_FRAMES=460 KALDER_FIXED_STEP_MS=25 KALDER_SCREENSHOT=$work/shot.png KALDER_SAVE=shot "$program" -nomenu 2>"$work/err"); rc=$?
@@ -95,8 +96,9 @@ grep -v '^fov' "$work/shot.png.camera" >"$work/nofov.camera"
 # and 48 header bytes) shows the scene the camera (the file the program
 # wrote beside its picture of the same frame) saw: more than one colour,
 # the bottom row grass (green above red and blue; three quarters of it, as
-# a character may stand there); the top row the sky's black where the
-# horizon is in the view, mostly grass (three quarters) where the camera
+# a character may stand there); the top row the open sky's blue (blue the
+# largest channel, three quarters of it) where the horizon is in the
+# view, mostly grass (three quarters) where the camera
 # looks down so far that the ground fills it (between the two, near the
 # picture's top edge, the top row is not checked). Answers what is wrong,
 # nothing when the thumbnail shows the scene.
@@ -121,7 +123,7 @@ thumbnail_shows_scene()
   [ "$(od -An -tx4 -v -j $((at + 53)) -N $((256 * 128 * 4)) "$save" | tr -s ' ' '\n' | grep -v '^$' | sort -u | head -2 | wc -l)" -eq 2 ] ||
     echo "it is one colour"
   case $top in
-  sky) row 0 | awk '{ n++; s += $1 } END { exit !(n == 1024 && s == 255 * 256) }' || echo "its top row is not the sky's black" ;;
+  sky) row 0 | paste - - - - | awk '$1 > $2 && $1 > $3 { b++ } END { exit !(b >= 192) }' || echo "its top row is not the sky's blue" ;;
   ground) row 0 | paste - - - - | awk '$2 > $1 && $2 > $3 { g++ } END { exit !(g >= 192) }' || echo "its top row is not the ground's grass" ;;
   esac
   row 127 | paste - - - - | awk '$2 > $1 && $2 > $3 { g++ } END { exit !(g >= 192) }' || echo "its bottom row is not grass"

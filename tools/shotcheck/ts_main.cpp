@@ -13,8 +13,10 @@
 // skipped), the camera that drew the frame. The picture
 // must hold more than one colour; every pixel above the horizon (the row
 // where a level line of sight meets the screen, less a row) must be the
-// clear colour of the sky (black: the sample world draws no sky), where the
-// horizon is in the picture (a camera looking down so far that the ground
+// sky, not the black the frame is cleared to (a channel of 16 or more),
+// and in the upper half of those rows the open sky's blue (blue the
+// largest channel; nearer the horizon the haze or the sunset may redden
+// it), where the horizon is in the picture (a camera looking down so far that the ground
 // fills the picture leaves nothing to check there); inside
 // the box's projection (its middle half in both directions) nearly every
 // pixel must be a stone tone (greys and browns: red >= green >= blue, red
@@ -113,6 +115,21 @@ namespace
         int const r = static_cast<int>(a_uColour >> 16), g = static_cast<int>((a_uColour >> 8) & 0xFF),
                   b = static_cast<int>(a_uColour & 0xFF);
         return g > r && g > b;
+    }
+
+    // Anything but the black the frame is cleared to.
+    bool IsLit(unsigned a_uColour)
+    {
+        return (a_uColour >> 16) >= 16 || ((a_uColour >> 8) & 0xFF) >= 16 || (a_uColour & 0xFF) >= 16;
+    }
+
+    // The open sky, away from the haze over the horizon: blue the largest
+    // channel.
+    bool IsSkyBlue(unsigned a_uColour)
+    {
+        int const r = static_cast<int>(a_uColour >> 16), g = static_cast<int>((a_uColour >> 8) & 0xFF),
+                  b = static_cast<int>(a_uColour & 0xFF);
+        return b > r && b > g;
     }
 
     struct SCamera
@@ -381,15 +398,21 @@ int main(int a_iArgs, char ** a_ppArgs)
         fHorizon = fHeight * 0.5 - Dot(Level, Up) / Dot(Level, Ahead) * fFocal; // the row of a point infinitely far
         iSkyRows = static_cast<int>(std::floor(fHorizon)) - 1;
     }
+    // The sky is drawn there, never the clear colour; its upper half is
+    // the open sky's blue, the lower may be the haze's or the sunset's.
     for (unsigned y = 0; iSkyRows > 0 && y < static_cast<unsigned>(iSkyRows) && y < Picture.m_uHeight; ++y)
         for (unsigned x = 0; x < Picture.m_uWidth; ++x)
-            if (Picture.Colour(x, y) != 0)
+        {
+            unsigned const uColour = Picture.Colour(x, y);
+            bool const     bUpper  = y < static_cast<unsigned>(iSkyRows) / 2;
+            if (!IsLit(uColour) || (bUpper && !IsSkyBlue(uColour)))
             {
                 char acWhy[160];
-                std::snprintf(acWhy, sizeof acWhy, "pixel (%u, %u) above the horizon (row %.1f) is %06X, not the sky",
-                              x, y, fHorizon, Picture.Colour(x, y));
+                std::snprintf(acWhy, sizeof acWhy, "pixel (%u, %u) above the horizon (row %.1f) is %06X, not the sky%s",
+                              x, y, fHorizon, uColour, bUpper ? "'s blue" : "");
                 return Fail(pcPath, acWhy);
             }
+        }
 
     // The box's pixels: the rectangle round its eight corners' projections.
     double fLeft = 1e30, fTop = 1e30, fRight = -1e30, fBottom = -1e30;
