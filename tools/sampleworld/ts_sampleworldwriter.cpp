@@ -965,7 +965,11 @@ namespace
         pState->GetCloudThickness().RemoveAllItems();
         pState->GetCloudThickness().InsertItem(0.0f, a_fClouds);
         pState->GetSkyColor().RemoveAllItems();
-        pState->GetSkyColor().InsertItem(0.0f, bCFloatAlphaColor(0.05f, 0.07f, 0.2f, 1.0f));
+        bCFloatAlphaColor const Midnight(0.05f, 0.07f, 0.2f, 1.0f);
+        pState->GetSkyColor().InsertItem(0.0f, Midnight);
+        // By 6:00 the sky is most of the way to its noon colour: the morning
+        // is blue, where the evening darkens slowly towards the night.
+        pState->GetSkyColor().InsertItem(0.25f, a_NoonSky * 0.7f + Midnight * 0.3f);
         pState->GetSkyColor().InsertItem(0.5f, a_NoonSky);
         // The hour's light (0 is midnight, 0.5 noon): the sun warm in the
         // morning and evening and white at noon; the sky's fill a dim blue
