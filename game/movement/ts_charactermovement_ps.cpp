@@ -405,7 +405,7 @@ void gCCharacterMovement_PS::StopMovement(TSBool a_bSettle)
 void gCCharacterMovement_PS::WatchProgress(bCVector const & a_vecPos, TSF32 a_fSeconds)
 {
     TSF32 const  fDX = a_vecPos.GetX() - m_vecStuckFrom.GetX(), fDZ = a_vecPos.GetZ() - m_vecStuckFrom.GetZ();
-    TSBool const bPending = m_bHasGoal && !GetMovementIsControledByPlayer() && !IsInFreeNavigationJump() &&
+    TSBool const bPending = m_bHasGoal && !IsMovedByKeys() && !IsInFreeNavigationJump() &&
                             !GetGoalReached(TSFalse, TSTrue, TSTrue) && !IsOwnerDead();
     if (!bPending || fDX * fDX + fDZ * fDZ >= ms_fStuckDistance * ms_fStuckDistance)
     {
@@ -442,6 +442,29 @@ gCNavigation_PS * gCCharacterMovement_PS::GetNavigation()
 {
     eCEntity * pEntity = GetEntity();
     return pEntity ? dynamic_cast<gCNavigation_PS *>(pEntity->GetPropertySet(eEPropertySetType_Navigation)) : nullptr;
+}
+
+void gCCharacterMovement_PS::UpdateGotoWalk()
+{
+    if (!GetMovementIsControledByPlayer() || !m_bHasGoal)
+    {
+        m_bGotoWalk = TSFalse;
+        return;
+    }
+    gCNavigation_PS const * pNavigation = GetNavigation();
+    switch (pNavigation ? pNavigation->GetGotoStatus() : gEGotoStatus_GotoIdle)
+    {
+    case gEGotoStatus_GotoRunning:
+    case gEGotoStatus_GotoRunningToSpecialTarget:
+    case gEGotoStatus_GotoRunningToPlayer:
+        m_bGotoWalk = TSTrue;
+        break;
+    default:
+        // The goto ended once he was near enough; he walks on onto the goal.
+        if (GetGoalReached(TSFalse, TSTrue, TSTrue))
+            m_bGotoWalk = TSFalse;
+        break;
+    }
 }
 
 void gCCharacterMovement_PS::DetectWater(bCVector const & a_vecPosition)
@@ -809,6 +832,7 @@ void gCCharacterMovement_PS::Step(TSF32 a_fSeconds)
         m_fYaw                = std::atan2(vecZ.GetX(), vecZ.GetZ()) * 180.0f / g_fPi;
         m_bYawKnown           = TSTrue;
     }
+    UpdateGotoWalk();
     m_iForward  = (m_arrHeld[gEActionKey_MoveForward] ? 1 : 0) - (m_arrHeld[gEActionKey_MoveBackward] ? 1 : 0);
     m_iRight    = (m_arrHeld[gEActionKey_MoveRight] ? 1 : 0) - (m_arrHeld[gEActionKey_MoveLeft] ? 1 : 0);
     m_bWalk     = m_arrHeld[gEActionKey_Walk];
@@ -870,7 +894,7 @@ void gCCharacterMovement_PS::Step(TSF32 a_fSeconds)
     {
         // Nothing moves a dead character but its fall.
     }
-    else if (!IsFalling() && !bKeys && m_bHasGoal && !GetMovementIsControledByPlayer())
+    else if (!IsFalling() && !bKeys && m_bHasGoal && !IsMovedByKeys())
     {
         if (!m_bDisableTranslation)
             StepTowardsGoal(vecPos, a_fSeconds);
@@ -886,6 +910,8 @@ void gCCharacterMovement_PS::Step(TSF32 a_fSeconds)
             SetMovementMode(bMoving ? GetMovingMode(m_bWalk) : gECharMovementMode_Stand);
         if (bMoving)
         {
+            // The player's keys end his goto walk.
+            m_bGotoWalk        = TSFalse;
             TSF32 const fScale = (m_iForward != 0 && m_iRight != 0) ? 0.70710678f : 1.0f;
             TSF32 const fSpeed = GetSpeedByMode(IsLevitating() ? gECharMovementMode_Walk : m_enuMode);
             TSF32 const fDist  = fSpeed * SpeedFactor() * a_fSeconds * fScale;

@@ -29,6 +29,11 @@
 // speed while it runs. Every change of the mode runs the script
 // "OnMovementModeChanged" with the character as self.
 //
+// The player walks to his goals too while a goto walks him: from a step in
+// which his navigation's goto is under way (status 1 to 3) until he stands
+// on the goal, unless his movement keys move him, which end the walk (held
+// while the goto is under way, they only stand in for it).
+//
 // Stuck: a character with a goal it has not reached that moves less than
 // ms_fStuckDistance in ms_fStuckTime of steps logs "C: character %s got
 // stuck at position (%f/%f/%f)" once and is stuck until it moves or gets
@@ -404,6 +409,11 @@ private:
     void WantJumpToNextNavPoint();
     // The entity's navigation component; null without one.
     gCNavigation_PS * GetNavigation();
+    // Starts the player's goto walk while his navigation's goto is under
+    // way, and ends it once he stands on the goal or has none.
+    void UpdateGotoWalk();
+    // The player's keys move him, but for his goto walk.
+    TSBool IsMovedByKeys() const { return GetMovementIsControledByPlayer() && !m_bGotoWalk; }
     // Asks the navigation admin whether the character at the position
     // touches water and whether that water makes it wade.
     void DetectWater(bCVector const & a_vecPosition);
@@ -466,6 +476,7 @@ private:
     // Goals.
     TSBool               m_bHasGoal   = TSFalse;
     TSBool               m_bOnTheWay  = TSFalse;
+    TSBool               m_bGotoWalk  = TSFalse; // the player's goto walk
     bCMotion             m_LatestGoal = bCMotion(bCVector(0.0f, 0.0f, 0.0f), bCQuaternion(0.0f, 0.0f, 0.0f, 1.0f));
     TSBool               m_bHasLatest = TSFalse;
     TSI32                m_iJumpPose  = -1;

@@ -155,6 +155,80 @@ TEST_F(Movement, HeldForwardKeyInWadingWaterWalksAndRunsAgainOutOfIt)
     EXPECT_EQ(pAdmin->DeregisterWaterZonePS(pWater), bEResult_Ok);
 }
 
+// A goto walks the player to his goal while his navigation's goto is under
+// way, as it walks any character; he walks on onto the goal once the goto
+// has ended near it, and after that his keys alone move him again: a goal
+// without a goto, or the old goal after his keys moved him, stays where it
+// is.
+TEST_F(Movement, AGotoWalksThePlayerToHisGoalAndHisKeysTakeOverAfterIt)
+{
+    m_pMovement->SetForwardSpeedMax(400.0f);
+    auto * pNavigation = static_cast<gCNavigation_PS *>(m_pPlayer->GetPropertySet(eEPropertySetType_Navigation));
+    if (!pNavigation)
+    {
+        pNavigation = new gCNavigation_PS;
+        ASSERT_TRUE(m_pPlayer->AddPropertySet(pNavigation));
+        pNavigation->ReleaseReference();
+    }
+    bCQuaternion const quatNone(0.0f, 0.0f, 0.0f, 1.0f);
+    auto const         Start = [this, pNavigation](gEGotoStatus a_enuStatus)
+    {
+        m_pMovement->StopMovement(TSFalse);
+        bCMatrix matStart;
+        matStart.SetIdentity();
+        m_pPlayer->SetWorldMatrix(matStart);
+        pNavigation->SetGotoStatus(a_enuStatus);
+    };
+
+    Start(gEGotoStatus_GotoIdle);
+    m_pMovement->SetGoalPose(bCMotion(bCVector(0.0f, 0.0f, 100.0f), quatNone), TSTrue, TSTrue);
+    Frames(10);
+    EXPECT_NEAR(Position().GetZ(), 0.0f, 1e-4f) << "a goal without a goto";
+
+    // Each status of a goto under way: the way's direct walk, a walk to a
+    // target character's place, and the player's direct walk.
+    for (gEGotoStatus enuStatus :
+         {gEGotoStatus_GotoRunning, gEGotoStatus_GotoRunningToSpecialTarget, gEGotoStatus_GotoRunningToPlayer})
+    {
+        Start(enuStatus);
+        m_pMovement->SetGoalPose(bCMotion(bCVector(0.0f, 0.0f, 100.0f), quatNone), TSTrue, TSTrue);
+        Frames(5);
+        EXPECT_NEAR(Position().GetZ(), 40.0f, 0.05f) << "five steps of 8 cm, status " << enuStatus;
+        EXPECT_EQ(m_pMovement->GetMovementMode(), gECharMovementMode_Run) << enuStatus;
+    }
+
+    // The goto ends short of the goal (near enough for the navigation): he
+    // walks on onto it, and then a goal without a goto moves him no more.
+    Frames(5);
+    pNavigation->SetGotoStatus(gEGotoStatus_GotoIdle);
+    Frames(10);
+    EXPECT_NEAR(Position().GetZ(), 100.0f, 1e-3f) << "onto the goal";
+    m_pMovement->SetGoalPose(bCMotion(bCVector(0.0f, 0.0f, 300.0f), quatNone), TSTrue, TSTrue);
+    Frames(10);
+    EXPECT_NEAR(Position().GetZ(), 100.0f, 1e-3f) << "the walk ended on the goal";
+
+    // Keys held while the goto is under way stand in for it; once it has
+    // ended they end the walk, and he stays where they left him.
+    Start(gEGotoStatus_GotoRunning);
+    m_pMovement->SetGoalPose(bCMotion(bCVector(0.0f, 0.0f, 100.0f), quatNone), TSTrue, TSTrue);
+    winsys::PostKeyDown(nullptr, 'S', g_uScanS);
+    Frames(5);
+    TSF32 const fBack = Position().GetZ();
+    EXPECT_LT(fBack, -30.0f) << "backwards by the key";
+    winsys::PostKeyUp(nullptr, 'S', g_uScanS);
+    Frames(3);
+    EXPECT_GT(Position().GetZ(), fBack + 10.0f) << "the goto walks him again";
+    pNavigation->SetGotoStatus(gEGotoStatus_GotoIdle);
+    winsys::PostKeyDown(nullptr, 'S', g_uScanS);
+    Frames(2);
+    winsys::PostKeyUp(nullptr, 'S', g_uScanS);
+    Frames(1);
+    TSF32 const fLeft = Position().GetZ();
+    Frames(10);
+    EXPECT_NEAR(Position().GetZ(), fLeft, 1e-4f) << "his keys ended the walk";
+    EXPECT_EQ(m_pMovement->GetMovementMode(), gECharMovementMode_Stand);
+}
+
 TEST_F(Movement, WalkKeyHalvesTheSpeedAndTurnKeyAndMouseTurnThePlayer)
 {
     m_pMovement->SetForwardSpeedMax(400.0f);

@@ -1046,11 +1046,11 @@ TEST_F(SampleWorld, TheFountainIsAnInteractiveObjectListedInTheProcessingRange)
 }
 
 // The sample's chest: the player's chest scripts on its one interaction, its
-// five items in three stacks, and the place its user stands to open it,
-// which is its marker's (the walk of the chest's use ends there at once),
-// facing it once the walk turns him round; its book carries the three texts
-// its written view draws.
-TEST_F(SampleWorld, TheChestHoldsItsItemsAndItsUserStandsOnItsMarker)
+// five items in three stacks, and the place its user stands to open it: a
+// metre before it, on the way from its marker, which the walk of the
+// chest's use leads him on to, facing it once the walk turns him round; its
+// book carries the three texts its written view draws.
+TEST_F(SampleWorld, TheChestHoldsItsItemsAndItsUserStandsAMetreBeforeItPastItsMarker)
 {
     gCWorld * pWorld = m_Game.App().StartWorld(bCString("Projects"), gCSession::GetDefaultWorldName());
     ASSERT_NE(pWorld, nullptr);
@@ -1083,10 +1083,17 @@ TEST_F(SampleWorld, TheChestHoldsItsItemsAndItsUserStandsOnItsMarker)
     auto *         pChestPlace = static_cast<eCGeometryEntity *>(pChest);
     auto *         pStepPlace  = static_cast<eCGeometryEntity *>(pStep);
     bCVector const vecStand    = pChestPlace->GetWorldMatrix() * pStand->GetOffsetPose()[0].GetPosition();
-    EXPECT_NEAR((vecStand - pStepPlace->GetWorldPosition()).GetMagnitude(), 0.0f, 0.01f);
+    bCVector const vecChest    = pChestPlace->GetWorldPosition();
+    bCVector const vecStep     = pStepPlace->GetWorldPosition();
+    EXPECT_NEAR((vecChest - vecStand).GetMagnitude(), 100.0f, 0.01f);
+    // Between the marker and the chest, farther from the marker than a
+    // goal's reach (25 cm), so that the use walks him.
+    bCVector const vecToChest = (vecChest - vecStep).GetNormalized();
+    EXPECT_NEAR((vecStand - vecStep).GetNormalized().GetDotProduct(vecToChest), 1.0f, 0.001f);
+    EXPECT_GT((vecStand - vecStep).GetMagnitude(), 25.0f);
+    EXPECT_LT((vecStand - vecStep).GetMagnitude(), (vecChest - vecStep).GetMagnitude());
     // A pose looks out from its object: turned round, it faces the chest.
-    bCVector const vecOut     = pStand->GetOffsetPose()[0].GetRotation().GetMatrix().GetZAxis();
-    bCVector const vecToChest = (pChestPlace->GetWorldPosition() - pStepPlace->GetWorldPosition()).GetNormalized();
+    bCVector const vecOut = pStand->GetOffsetPose()[0].GetRotation().GetMatrix().GetZAxis();
     EXPECT_NEAR(vecOut.GetDotProduct(vecToChest), -1.0f, 0.001f);
 
     eCTemplateEntity const * pBook = gCSession::GetInstance()->GetTemplate(bCString(g_pcSampleBookName));

@@ -83,14 +83,16 @@ bool g_AddSampleShedDoorFrame(gCDynamicLayer & a_Layer, eCDynamicEntity & a_Door
 
 void g_AddSampleChores(gCDynamicLayer & a_Layer)
 {
-    // A metre before the shed's door, facing it: a console "goto" brings
-    // the player here.
+    // Two metres before the shed's door, facing it: a console "goto" brings
+    // the player here, and the door's use walks him on to where it is
+    // opened from (75 before its frame, which stands half a metre before
+    // the door).
     eCDynamicEntity * pStep = a_Layer.CreateDynamicEntity();
     if (!pStep)
         return;
     pStep->SetName(bCString(g_pcSampleShedDoorStepName));
     bCMatrix matWorld;
-    matWorld.SetToTranslation(bCVector(700.0f, 0.0f, 1400.0f));
+    matWorld.SetToTranslation(bCVector(700.0f, 0.0f, 1300.0f));
     pStep->SetLocalMatrix(matWorld);
 }
 

@@ -36,6 +36,8 @@ namespace
     constexpr TSF32 g_fLootX      = 800.0f;
     constexpr TSF32 g_fLootStepZ  = 100.0f;
     constexpr TSF32 g_fLootChestZ = 250.0f;
+    // Its user stands this far before the chest.
+    constexpr TSF32 g_fLootStandDistance = 100.0f;
 
     struct SLootItem
     {
@@ -97,14 +99,13 @@ namespace
         pMesh->SetMeshFileName(bCString(pcMesh));
         bool bDone = a_Chest.AddPropertySet(pMesh);
         pMesh->ReleaseReference(); // the entity holds its own reference
-        // Where its user stands to open it: the marker's place, so that the
-        // walk of the chest's use ends where the player already stands (a
-        // script's walk does not move the player: his movement follows his
-        // keys). A pose looks out from the object; its user is turned round
-        // to face it, and the walk waits until he does.
+        // Where its user stands to open it: a metre before it, on the
+        // marker's side, so that its use walks the player there from the
+        // marker. A pose looks out from the object; the walk's goal is it
+        // turned round, facing the chest.
         auto *             pStand = static_cast<gCNavOffset_PS *>(gCNavOffset_PS::CreateObject());
         bCQuaternion const quatFacing(0.0f, 1.0f, 0.0f, 0.0f);
-        pStand->AccessOffsetPose().Add(bCMotion(bCVector(0.0f, 0.0f, g_fLootStepZ - g_fLootChestZ), quatFacing));
+        pStand->AccessOffsetPose().Add(bCMotion(bCVector(0.0f, 0.0f, -g_fLootStandDistance), quatFacing));
         bDone = a_Chest.AddPropertySet(pStand) && bDone;
         pStand->ReleaseReference();
         g_SampleAddInteractionUse(a_Chest, gEInteractionUseType_Chest, {gEInteractionType_Interact_Player});

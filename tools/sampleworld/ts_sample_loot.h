@@ -5,10 +5,11 @@
 // chest "Sample_Chest" without a lock that the player opens with the
 // chest's scripts (walk, kneel, open, the HUD's loot page), holding three
 // candles, a silver ring and a book; the marker "Sample_ChestStep" before
-// it, where its user stands (the console's goto takes the player there,
-// facing the chest). The book "It_Sample_Book" is read from the inventory
-// page: its use shows it on the page's written view as an opened double
-// page (its texts are the "document" table's, ts_sampleloc.cpp).
+// it, a step short of where its user stands (the console's goto takes the
+// player there, facing the chest, and the chest's use walks him on). The
+// book "It_Sample_Book" is read from the inventory page: its use shows it
+// on the page's written view as an opened double page (its texts are the
+// "document" table's, ts_sampleloc.cpp).
 
 class gCDynamicLayer;
 

@@ -34,8 +34,9 @@ namespace
     // navigated one), away from the story's other places; its length lies
     // across the player's way to it.
     bCVector const g_vecSampleBed(700.0f, 0.0f, 500.0f);
-    // The marker stands this far south of the bed's place.
-    constexpr TSF32 g_fSampleBedStepDistance = 50.0f;
+    // The marker stands this far south of the bed's place: the bed's use
+    // walks the player on from there to 75 before it.
+    constexpr TSF32 g_fSampleBedStepDistance = 150.0f;
 
     struct SBedLine
     {

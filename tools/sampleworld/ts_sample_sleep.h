@@ -5,7 +5,8 @@
 // down in (the player's sleep scripts on its interaction), and its
 // dialogue, whose choice "until morning" passes the time to the morning
 // of the next day and whose other choice gets him up again; the marker a
-// metre before the bed, facing it, where a console "goto" puts him.
+// metre and a half before the bed, facing it, where a console "goto" puts
+// him (the bed's use walks him on to its side).
 
 class bCBox;
 class eCDynamicEntity;
