@@ -311,20 +311,106 @@ namespace
         return u32Primary != 0 ? u32Primary : gCActionAdmin::GetScanCode(static_cast<TSU32>(enuAction), 1);
     }
 
+    // The virtual key a keyboard of the US layout sends with a scan code
+    // (bit 8 the extended flag), as a real key message carries both: the
+    // HUD reads the virtual key (the menu key leaves a page), the input
+    // admin the scan code. 0 for a code without one here.
+    UINT PlayVirtualKeyOfScanCode(TSU32 a_u32Key)
+    {
+        static char const s_acRow1[] = "1234567890";
+        static char const s_acRow2[] = "QWERTYUIOP";
+        static char const s_acRow3[] = "ASDFGHJKL";
+        static char const s_acRow4[] = "ZXCVBNM";
+        TSU32 const       u32Scan    = a_u32Key & 0xFF;
+        if ((a_u32Key & 0x100) != 0)
+        {
+            switch (u32Scan)
+            {
+            case 0x1C:
+                return 0x0D; // the keypad's enter
+            case 0x1D:
+                return 0x11; // right control
+            case 0x38:
+                return 0x12; // right alt
+            case 0x47:
+                return 0x24; // home
+            case 0x48:
+                return 0x26; // up
+            case 0x49:
+                return 0x21; // page up
+            case 0x4B:
+                return 0x25; // left
+            case 0x4D:
+                return 0x27; // right
+            case 0x4F:
+                return 0x23; // end
+            case 0x50:
+                return 0x28; // down
+            case 0x51:
+                return 0x22; // page down
+            case 0x52:
+                return 0x2D; // insert
+            case 0x53:
+                return 0x2E; // delete
+            default:
+                return 0;
+            }
+        }
+        if (u32Scan >= 0x02 && u32Scan <= 0x0B)
+            return static_cast<UINT>(s_acRow1[u32Scan - 0x02]);
+        if (u32Scan >= 0x10 && u32Scan <= 0x19)
+            return static_cast<UINT>(s_acRow2[u32Scan - 0x10]);
+        if (u32Scan >= 0x1E && u32Scan <= 0x26)
+            return static_cast<UINT>(s_acRow3[u32Scan - 0x1E]);
+        if (u32Scan >= 0x2C && u32Scan <= 0x32)
+            return static_cast<UINT>(s_acRow4[u32Scan - 0x2C]);
+        if (u32Scan >= 0x3B && u32Scan <= 0x44)
+            return 0x70 + (u32Scan - 0x3B); // F1 to F10
+        switch (u32Scan)
+        {
+        case 0x01:
+            return 0x1B; // escape
+        case 0x0E:
+            return 0x08; // backspace
+        case 0x0F:
+            return 0x09; // tab
+        case 0x1C:
+            return 0x0D; // enter
+        case 0x1D:
+            return 0x11; // control
+        case 0x2A:
+            return 0x10; // left shift
+        case 0x36:
+            return 0x10; // right shift
+        case 0x38:
+            return 0x12; // alt
+        case 0x39:
+            return 0x20; // space
+        case 0x57:
+            return 0x7A; // F11
+        case 0x58:
+            return 0x7B; // F12
+        default:
+            return 0;
+        }
+    }
+
     // A key code of the input admin through the window's queue: a keyboard
-    // key as its scan code (bit 8 the extended flag), a mouse button as its
-    // message, a wheel notch as a turn of the wheel (down alone turns it).
+    // key as its scan code (bit 8 the extended flag) with its virtual key, a
+    // mouse button as its message, a wheel notch as a turn of the wheel
+    // (down alone turns it).
     void PlayPostKey(HWND a_hWindow, TSU32 a_u32Key, TSBool a_bDown)
     {
         constexpr TSU32 u32MouseLeft = 512, u32WheelForward = 517, u32WheelBackward = 518;
         if (a_u32Key < u32MouseLeft)
         {
             UINT const   uScan     = a_u32Key & 0xFF;
+            UINT const   uVirtual  = PlayVirtualKeyOfScanCode(a_u32Key);
             TSBool const bExtended = (a_u32Key & 0x100) != 0;
             if (a_bDown)
-                winsys::PostKeyDown(a_hWindow, 0, uScan, bExtended);
+                winsys::PostKeyDown(a_hWindow, uVirtual, uScan, bExtended);
             else
-                winsys::PostKeyUp(a_hWindow, 0, uScan, bExtended);
+                winsys::PostKeyUp(a_hWindow, uVirtual, uScan, bExtended);
             return;
         }
         if (a_u32Key == u32WheelForward || a_u32Key == u32WheelBackward)
