@@ -244,6 +244,26 @@ namespace
         return iAmount;
     }
 
+    // The first of the inventory's stacks of the template that holds any;
+    // -1 for none.
+    TSI32 PlayFirstStackOf(gCInventory_PS const & a_Inventory, eCTemplateEntity const * a_pTemplate)
+    {
+        for (TSI32 i = 0; a_pTemplate && i < a_Inventory.GetStackCount(); ++i)
+            if (gCInventoryStack const * pStack = a_Inventory.GetStack(i);
+                pStack && pStack->GetTemplate().GetEntity() == a_pTemplate && a_Inventory.GetAmount(i) > 0)
+                return i;
+        return -1;
+    }
+
+    // The items the inventory holds, every stack counted.
+    TSI32 PlayItemCount(gCInventory_PS const & a_Inventory)
+    {
+        TSI32 iItems = 0;
+        for (TSI32 i = 0; i < a_Inventory.GetStackCount(); ++i)
+            iItems += a_Inventory.GetAmount(i);
+        return iItems;
+    }
+
     // The routine component of the entity of the name in the scene, or
     // null.
     gCScriptRoutine_PS const * PlayRoutineOf(std::string const & a_strName)
@@ -491,17 +511,23 @@ namespace
         return nullptr;
     }
 
+    // The HUD page whose identifier is the name; -1 for none.
+    TSI32 PlayPageOfName(std::string const & a_strName)
+    {
+        for (TSI32 i = gEHudPage_Game; i < gEHudPage_Count; ++i)
+            if (a_strName == g_GetPageID(static_cast<gEHudPage>(i)).GetText())
+                return i;
+        return -1;
+    }
+
     // What the player sees of the page's inventory list: empty when the
     // page is open and its first list, bound to its character and drawn
     // since, holds that many rows; else what was found.
     std::string PlayCheckListRows(std::string const & a_strPage, TSI32 a_iRows)
     {
         gCHudSystem2 * pHud  = gCHudModule2::GetSystem();
-        TSI32          iPage = -1;
-        for (TSI32 i = gEHudPage_Game; i < gEHudPage_Count && iPage < 0; ++i)
-            if (a_strPage == g_GetPageID(static_cast<gEHudPage>(i)).GetText())
-                iPage = i;
-        gCHudPage2 * pPage = pHud && iPage >= 0 ? pHud->FindPage(static_cast<gEHudPage>(iPage)) : nullptr;
+        TSI32 const    iPage = PlayPageOfName(a_strPage);
+        gCHudPage2 *   pPage = pHud && iPage >= 0 ? pHud->FindPage(static_cast<gEHudPage>(iPage)) : nullptr;
         if (!pPage)
             return "no HUD page";
         if (!pHud->IsVisible(static_cast<gEHudPage>(iPage)))
@@ -530,13 +556,9 @@ namespace
         gCInventoryList * pList = PlayFindInventoryList(pHud->FindPage(gEHudPage_Inventory));
         if (!pList || !pPlayer || pList->GetBoundOwner() != pPlayer)
             return "the Inventory page has no list of the player's items";
-        gCInventory_PS *         pInventory = pList->GetBoundInventory();
-        eCTemplateEntity const * pTemplate  = pSession->GetTemplate(bCString(a_strTemplate.c_str()));
-        TSI32                    iStack     = -1;
-        for (TSI32 i = 0; pInventory && pTemplate && i < pInventory->GetStackCount() && iStack < 0; ++i)
-            if (gCInventoryStack const * pStack = pInventory->GetStack(i);
-                pStack && pStack->GetTemplate().GetEntity() == pTemplate && pInventory->GetAmount(i) > 0)
-                iStack = i;
+        gCInventory_PS const * pInventory = pList->GetBoundInventory();
+        TSI32 const            iStack =
+            pInventory ? PlayFirstStackOf(*pInventory, pSession->GetTemplate(bCString(a_strTemplate.c_str()))) : -1;
         if (iStack < 0)
             return "the player carries no \"" + a_strTemplate + "\" to use";
         if (pList->GetRowOfStack(iStack) < 0)
@@ -624,9 +646,7 @@ namespace
                               : nullptr;
         if (!pInventory)
             return "no entity of that name with an inventory";
-        TSI32 iItems = 0;
-        for (TSI32 i = 0; i < pInventory->GetStackCount(); ++i)
-            iItems += pInventory->GetAmount(i);
+        TSI32 const iItems = PlayItemCount(*pInventory);
         return iItems == a_iItems
                    ? std::string()
                    : std::to_string(iItems) + " in " + std::to_string(pInventory->GetStackCount()) + " stacks";
@@ -1703,11 +1723,7 @@ namespace
             pSession ? pSession->GetTemplate(bCString(a_strTemplate.c_str())) : nullptr;
         if (!pInventory || !pTemplate)
             return "no player with an inventory to equip \"" + a_strTemplate + "\" from";
-        TSI32 iStack = -1;
-        for (TSI32 i = 0; i < pInventory->GetStackCount() && iStack < 0; ++i)
-            if (gCInventoryStack const * pStack = pInventory->GetStack(i);
-                pStack && pStack->GetTemplate().GetEntity() == pTemplate && pInventory->GetAmount(i) > 0)
-                iStack = i;
+        TSI32 const iStack = PlayFirstStackOf(*pInventory, pTemplate);
         if (iStack < 0)
             return "the player carries no \"" + a_strTemplate + "\" to equip";
         eCEntityPropertySet * pSet = const_cast<eCTemplateEntity *>(pTemplate)->GetPropertySet(eEPropertySetType_Item);
@@ -2123,10 +2139,7 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
     case EExpect_Page:
     {
         gCHudSystem2 * pHud  = gCHudModule2::GetSystem();
-        TSI32          iPage = -1;
-        for (TSI32 i = gEHudPage_Game; i < gEHudPage_Count && iPage < 0; ++i)
-            if (a_Step.m_strName == g_GetPageID(static_cast<gEHudPage>(i)).GetText())
-                iPage = i;
+        TSI32 const    iPage = PlayPageOfName(a_Step.m_strName);
         if (!pHud || iPage < 0 || !pHud->FindPage(static_cast<gEHudPage>(iPage)))
             return "no HUD page of that name";
         bool const bOpen = pHud->IsVisible(static_cast<gEHudPage>(iPage)) != TSFalse;
@@ -2488,6 +2501,16 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
         SStep const &     Step   = m_arrSteps[m_uNext];
         std::string const strAt  = "play script " + PlayLinePrefix(Step.m_iLine);
         TSU32 const       u32Key = static_cast<TSU32>(Step.m_iValue);
+        // A step the game cannot take ends the run with exit code 1, naming
+        // the line and why (most also the frame).
+        auto const Refuse = [&](std::string const & a_strWhy)
+        {
+            m_bFailed    = TSTrue;
+            m_iExitCode  = 1;
+            m_strFailure = strAt + a_strWhy;
+        };
+        auto const RefuseAtFrame = [&](std::string const & a_strWhy)
+        { Refuse("frame " + std::to_string(a_u32Frame) + ": " + a_strWhy); };
         switch (Step.m_enuAction)
         {
         case EAction_Press:
@@ -2512,37 +2535,20 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             eCEntityPropertySet * pSet   = pEntity ? pEntity->GetPropertySet(eEPropertySetType_Particle) : nullptr;
             if (!pSet)
             {
-                m_bFailed    = TSTrue;
-                m_iExitCode  = 1;
-                m_strFailure = strAt + "frame " + std::to_string(a_u32Frame) + ": no particle emitter on an entity \"" +
-                               Step.m_strName + "\"";
+                RefuseAtFrame("no particle emitter on an entity \"" + Step.m_strName + "\"");
                 break;
             }
             pSet->OnTrigger(pEntity, nullptr);
             break;
         }
         case EAction_Use:
-        {
-            std::string const strRefused = PlayUse(Step.m_strName);
-            if (!strRefused.empty())
-            {
-                m_bFailed    = TSTrue;
-                m_iExitCode  = 1;
-                m_strFailure = strAt + "frame " + std::to_string(a_u32Frame) + ": " + strRefused;
-            }
+            if (std::string const strRefused = PlayUse(Step.m_strName); !strRefused.empty())
+                RefuseAtFrame(strRefused);
             break;
-        }
         case EAction_Equip:
-        {
-            std::string const strRefused = PlayEquip(Step.m_strName);
-            if (!strRefused.empty())
-            {
-                m_bFailed    = TSTrue;
-                m_iExitCode  = 1;
-                m_strFailure = strAt + "frame " + std::to_string(a_u32Frame) + ": " + strRefused;
-            }
+            if (std::string const strRefused = PlayEquip(Step.m_strName); !strRefused.empty())
+                RefuseAtFrame(strRefused);
             break;
-        }
         case EAction_Slide:
         {
             gCHudSystem2 * const pHud  = gCHudSystem2::GetInstance();
@@ -2557,12 +2563,9 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                     pSlider = pBar;
             if (!pSlider)
             {
-                m_bFailed    = TSTrue;
-                m_iExitCode  = 1;
-                m_strFailure = strAt + "frame " + std::to_string(a_u32Frame) + ": " +
-                               (pPage ? "no slider " + std::to_string(static_cast<TSI32>(Step.m_arrValues[0])) +
-                                            " on the page \"" + Step.m_strName + "\""
-                                      : "no HUD page \"" + Step.m_strName + "\"");
+                RefuseAtFrame(pPage ? "no slider " + std::to_string(static_cast<TSI32>(Step.m_arrValues[0])) +
+                                          " on the page \"" + Step.m_strName + "\""
+                                    : "no HUD page \"" + Step.m_strName + "\"");
                 break;
             }
             pSlider->SetPos(Step.m_iValue);
@@ -2576,12 +2579,9 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             TSI32 const         iCount = pList ? pList->GetItemCount() : 0;
             if (Step.m_iValue > iCount)
             {
-                m_bFailed    = TSTrue;
-                m_iExitCode  = 1;
-                m_strFailure = strAt + "frame " + std::to_string(a_u32Frame) + ": " +
-                               (pList ? "no choice " + std::to_string(Step.m_iValue) + " of " + std::to_string(iCount) +
-                                            " on the dialogue page"
-                                      : std::string("no open dialogue page"));
+                RefuseAtFrame(pList ? "no choice " + std::to_string(Step.m_iValue) + " of " + std::to_string(iCount) +
+                                          " on the dialogue page"
+                                    : std::string("no open dialogue page"));
                 break;
             }
             pList->SetSelectionIndex(Step.m_iValue - 1);
@@ -2602,11 +2602,7 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
         {
             TSU64 u64Size = 0;
             if (!SaveGame(Step.m_strName, u64Size))
-            {
-                m_bFailed    = TSTrue;
-                m_iExitCode  = 1;
-                m_strFailure = strAt + "the game could not be saved as \"" + Step.m_strName + "\"";
-            }
+                Refuse("the game could not be saved as \"" + Step.m_strName + "\"");
             break;
         }
         case EAction_Weather:
@@ -2615,9 +2611,7 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             bCString const         strState(Step.m_strName.c_str());
             if (!pWeather || !pWeather->GetWeatherStatesByName(strState))
             {
-                m_bFailed    = TSTrue;
-                m_iExitCode  = 1;
-                m_strFailure = strAt + "no weather state \"" + Step.m_strName + "\"";
+                Refuse("no weather state \"" + Step.m_strName + "\"");
                 break;
             }
             for (TSI32 i = 0; i < pWeather->GetWeatherEnvironmentCount(); ++i)
@@ -2663,13 +2657,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                     pSpawned->SetID(ID);
             }
             if (!pSpawned)
-            {
-                m_bFailed    = TSTrue;
-                m_iExitCode  = 1;
-                m_strFailure = strAt + "frame " + std::to_string(a_u32Frame) + ": " +
-                               (pPlayer ? "no entity of the template \"" + Step.m_strName + "\" could be spawned"
-                                        : std::string("no player to spawn \"") + Step.m_strName + "\" in front of");
-            }
+                RefuseAtFrame(pPlayer ? "no entity of the template \"" + Step.m_strName + "\" could be spawned"
+                                      : std::string("no player to spawn \"") + Step.m_strName + "\" in front of");
             break;
         }
         case EAction_Console:
@@ -2679,9 +2668,7 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             eCConsoleEdit2 * pEdit        = pApplication ? pApplication->GetConsole2().GetEdit() : nullptr;
             if (!pEdit)
             {
-                m_bFailed    = TSTrue;
-                m_iExitCode  = 1;
-                m_strFailure = strAt + "no console to type \"" + Step.m_strName + "\" into";
+                Refuse("no console to type \"" + Step.m_strName + "\" into");
                 break;
             }
             pEdit->SetText(bCUnicodeString(bCString(Step.m_strName.c_str())));
@@ -2691,15 +2678,10 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
         case EAction_Page:
         {
             gCHudSystem2 * pHud  = gCHudModule2::GetSystem();
-            TSI32          iPage = -1;
-            for (TSI32 i = gEHudPage_Game; i < gEHudPage_Count && iPage < 0; ++i)
-                if (Step.m_strName == g_GetPageID(static_cast<gEHudPage>(i)).GetText())
-                    iPage = i;
+            TSI32 const    iPage = PlayPageOfName(Step.m_strName);
             if (!pHud || iPage < 0 || !pHud->FindPage(static_cast<gEHudPage>(iPage)))
             {
-                m_bFailed    = TSTrue;
-                m_iExitCode  = 1;
-                m_strFailure = strAt + "no HUD page \"" + Step.m_strName + "\"";
+                Refuse("no HUD page \"" + Step.m_strName + "\"");
                 break;
             }
             pHud->Open(static_cast<gEHudPage>(iPage));
@@ -2709,28 +2691,15 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             m_arrShots.push_back(Step.m_strName);
             break;
         case EAction_Click:
-        {
-            std::string const strFault = PlayClick(Step.m_strName, Step.m_strValue);
-            if (!strFault.empty())
-            {
-                m_bFailed    = TSTrue;
-                m_iExitCode  = 1;
-                m_strFailure = strAt + "frame " + std::to_string(a_u32Frame) + ": " + strFault;
-            }
+            if (std::string const strFault = PlayClick(Step.m_strName, Step.m_strValue); !strFault.empty())
+                RefuseAtFrame(strFault);
             break;
-        }
         case EAction_Pick:
-        {
-            std::string const strFault =
-                PlayPick(Step.m_strName, static_cast<TSI32>(Step.m_arrValues[0]), Step.m_iValue);
-            if (!strFault.empty())
-            {
-                m_bFailed    = TSTrue;
-                m_iExitCode  = 1;
-                m_strFailure = strAt + "frame " + std::to_string(a_u32Frame) + ": " + strFault;
-            }
+            if (std::string const strFault =
+                    PlayPick(Step.m_strName, static_cast<TSI32>(Step.m_arrValues[0]), Step.m_iValue);
+                !strFault.empty())
+                RefuseAtFrame(strFault);
             break;
-        }
         case EAction_Expect:
         {
             std::string const strFound = Check(Step);
@@ -2946,10 +2915,7 @@ std::string aCPlayScript::DescribeGame()
             pPlayer ? static_cast<gCInventory_PS const *>(pPlayer->GetPropertySet(eEPropertySetType_Inventory))
                     : nullptr)
     {
-        TSI32 iItems = 0;
-        for (TSI32 i = 0; i < pInventory->GetStackCount(); ++i)
-            iItems += pInventory->GetAmount(i);
-        strText += ", player items " + std::to_string(iItems);
+        strText += ", player items " + std::to_string(PlayItemCount(*pInventory));
     }
     if (auto const * pSkills =
             pPlayer ? static_cast<gCSkills_PS const *>(pPlayer->GetPropertySet(eEPropertySetType_Skills)) : nullptr)
