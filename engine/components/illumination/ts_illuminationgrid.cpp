@@ -132,7 +132,7 @@ eCIlluminationGrid::eSIlluminationGridEntry * eCIlluminationGrid::GetEntryAt(TSU
 {
     if (a_u32X >= m_arrCounts[0] || a_u32Y >= m_arrCounts[1] || a_u32Z >= m_arrCounts[2])
         return nullptr;
-    return GetEntry(static_cast<TSI32>((a_u32Z * m_arrCounts[1] + a_u32Y) * m_arrCounts[0] + a_u32X));
+    return GetEntry(CellIndex(a_u32X, a_u32Y, a_u32Z));
 }
 
 eCIlluminationGrid::eSIlluminationGridEntry const *
@@ -148,7 +148,7 @@ eCIlluminationGrid::FindNearestEntry(bCVector const & a_vecPosition) const
         TSF32 const fLast = static_cast<TSF32>(m_arrCounts[i] - 1);
         arrCell[i]        = fSteps > 0.0f ? static_cast<TSU32>(std::min(fSteps, fLast)) : 0u;
     }
-    return GetEntry(static_cast<TSI32>((arrCell[2] * m_arrCounts[1] + arrCell[1]) * m_arrCounts[0] + arrCell[0]));
+    return GetEntry(CellIndex(arrCell[0], arrCell[1], arrCell[2]));
 }
 
 TSI32 eCIlluminationGrid::ForEachEntry(eFEntryUpdate a_pfnUpdate, void * a_pData)

@@ -94,6 +94,12 @@ public:
     TSI32 ForEachEntry(eFEntryUpdate a_pfnUpdate, void * a_pData);
 
 private:
+    // The entry index of a lattice point inside the counts.
+    TSI32 CellIndex(TSU32 a_u32X, TSU32 a_u32Y, TSU32 a_u32Z) const
+    {
+        return static_cast<TSI32>((a_u32Z * m_arrCounts[1] + a_u32Y) * m_arrCounts[0] + a_u32X);
+    }
+
     bCBox                               m_Box;
     TSF32                               m_fSpacing     = 0.0f;
     TSU32                               m_arrCounts[3] = {0, 0, 0};

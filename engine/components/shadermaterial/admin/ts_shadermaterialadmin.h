@@ -199,6 +199,7 @@ public:
     void             SetDepthmap(eCGfxImageData * a_pImage) { m_DepthSampler.SetImage(a_pImage); }
     eCGfxImageData * GetDepthmap() const { return m_DepthSampler.GetImage(); }
     void             SetShadowMask(eCGfxImageData * a_pImage) { m_ShadowMaskSampler.SetImage(a_pImage); }
+    eCGfxImageData * GetShadowMask() const { return m_ShadowMaskSampler.GetImage(); }
     // The illumination record of the object a radiosity pass draws (null
     // when it has none): the pass lights it with the record's ambient, as
     // the object's own light for the final gather.
@@ -207,7 +208,6 @@ public:
         m_pRadiosityIllumination = a_pIllumination;
     }
     eSShaderMaterialIllumination * GetRadiosityIllumination() const { return m_pRadiosityIllumination; }
-    eCGfxImageData *               GetShadowMask() const { return m_ShadowMaskSampler.GetImage(); }
     // Shadow mask, refraction map, depth map, both lightmaps.
     void             ExecuteShaderSamplers();
     eCGfxImageData * GetErrorImage() const { return m_pErrorImage; }
