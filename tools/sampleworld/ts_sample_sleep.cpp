@@ -38,14 +38,8 @@ namespace
     // walks the player on from there to 75 before it.
     constexpr TSF32 g_fSampleBedStepDistance = 150.0f;
 
-    struct SBedLine
-    {
-        char const *        m_pcKey;
-        std::vector<double> m_arrFrequencies;
-        size_t              m_uSyllables;
-    };
     // The player's lines, short, in his voice.
-    SBedLine const g_arrBedLines[] = {
+    SSampleVoiceLine const g_arrBedLines[] = {
         {"INFO_Sample_Bed_Morning", {180.0, 170.0}, 3},
         {"INFO_Sample_Bed_Awake", {190.0}, 2},
     };
@@ -110,9 +104,7 @@ void g_AddSampleBed(gCDynamicLayer & a_Layer)
 
 bool g_WriteSampleBedInfos()
 {
-    bool bDone = true;
-    for (SBedLine const & Line : g_arrBedLines)
-        bDone = g_SampleWriteVoiceLine(Line.m_pcKey, Line.m_arrFrequencies, Line.m_uSyllables) && bDone;
+    bool bDone = g_SampleWriteVoiceLines(g_arrBedLines);
     if (!g_SampleMakeRawFolder(gCInfo::GetClassRawPath()))
         return false;
     // Until morning: the player's line, the night passed in the sleep

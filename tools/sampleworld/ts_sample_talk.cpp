@@ -27,13 +27,7 @@ namespace
     // The spoken lines of the scholar, the courier and the player: a sound
     // of each line's key (a line without its sound takes far longer), the
     // scholar's voice between the elder's and the courier's.
-    struct STalkVoiceLine
-    {
-        char const *        m_pcKey;
-        std::vector<double> m_arrFrequencies;
-        size_t              m_uSyllables;
-    };
-    STalkVoiceLine const g_arrTalkVoiceLines[] = {
+    SSampleVoiceLine const g_arrTalkVoiceLines[] = {
         {"INFO_Sample_Scholar_Errand", {200.0, 185.0, 215.0}, 6},
         {"INFO_Sample_Scholar_Lesson", {210.0, 190.0, 220.0, 195.0}, 5},
         {"INFO_Sample_Courier_Books", {245.0, 265.0, 230.0}, 5},
@@ -145,8 +139,7 @@ namespace
 bool g_WriteSampleTalkDocuments()
 {
     bool bDone = true;
-    for (STalkVoiceLine const & Line : g_arrTalkVoiceLines)
-        bDone = g_SampleWriteVoiceLine(Line.m_pcKey, Line.m_arrFrequencies, Line.m_uSyllables) && bDone;
+    bDone      = g_SampleWriteVoiceLines(g_arrTalkVoiceLines) && bDone;
     if (!g_SampleMakeRawFolder(gCQuest::GetClassRawPath()) || !g_SampleMakeRawFolder(gCInfo::GetClassRawPath()))
         return false;
     bDone = WriteScholarTemplate() && bDone;

@@ -40,8 +40,24 @@ bool g_WriteSampleTalkDocuments();
 
 void g_SampleAddInteractionUse(eCEntity & a_Entity, gEInteractionUseType a_enuUseType,
                                std::initializer_list<gEInteractionType> a_Types);
-bool g_SampleWriteVoiceLine(char const * a_pcKey, std::vector<double> const & a_arrFrequencies, size_t a_uSyllables);
-bool g_SampleMakeRawFolder(bCString const & a_strFolder);
+// A spoken line's sound: the line's key (its file's name), the pitches of
+// its syllables in turn, and how many syllables it lasts.
+struct SSampleVoiceLine
+{
+    char const *        m_pcKey;
+    std::vector<double> m_arrFrequencies;
+    size_t              m_uSyllables;
+};
+bool g_SampleWriteVoiceLine(SSampleVoiceLine const & a_Line);
+// The sounds of every line of the table; true when each was written.
+template <size_t N> bool g_SampleWriteVoiceLines(SSampleVoiceLine const (&a_arrLines)[N])
+{
+    bool bDone = true;
+    for (SSampleVoiceLine const & Line : a_arrLines)
+        bDone = g_SampleWriteVoiceLine(Line) && bDone;
+    return bDone;
+}
+bool               g_SampleMakeRawFolder(bCString const & a_strFolder);
 gCInfoCommandSay * g_SampleAddSay(gCInfo & a_Info, char const * a_pcSpeaker, bCString const & a_strKey);
 // Saves a sample info as a raw document of that name and lets it go.
 bool g_SampleSaveInfo(gCInfo * a_pInfo, char const * a_pcName);

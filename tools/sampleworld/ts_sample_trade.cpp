@@ -24,13 +24,7 @@ namespace
     TSF32 const g_fTraderPurchaseModifier = 1.5f;
     TSF32 const g_fTraderSaleModifier     = 0.5f;
 
-    struct STradeVoiceLine
-    {
-        char const *        m_pcKey;
-        std::vector<double> m_arrFrequencies;
-        size_t              m_uSyllables;
-    };
-    STradeVoiceLine const g_arrTradeVoiceLines[] = {
+    SSampleVoiceLine const g_arrTradeVoiceLines[] = {
         {"INFO_Sample_Trader_Trade", {160.0, 150.0, 170.0}, 4},
         // The player's own lines, in his voice.
         {"INFO_Sample_Trader_Trade_Ask", {180.0, 195.0}, 3},
@@ -96,8 +90,7 @@ namespace
 bool g_WriteSampleTradeDocuments()
 {
     bool bDone = true;
-    for (STradeVoiceLine const & Line : g_arrTradeVoiceLines)
-        bDone = g_SampleWriteVoiceLine(Line.m_pcKey, Line.m_arrFrequencies, Line.m_uSyllables) && bDone;
+    bDone      = g_SampleWriteVoiceLines(g_arrTradeVoiceLines) && bDone;
     if (!g_SampleMakeRawFolder(gCInfo::GetClassRawPath()))
         return false;
     bDone = WriteTraderTemplate() && bDone;

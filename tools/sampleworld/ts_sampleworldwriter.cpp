@@ -1123,12 +1123,6 @@ namespace
     // The story's spoken lines: a sound of each line's name (its key without
     // the table), syllables of a voice of our own, the elder's lower than
     // the courier's.
-    struct SSampleVoiceLine
-    {
-        char const *        m_pcKey;
-        std::vector<double> m_arrFrequencies;
-        size_t              m_uSyllables;
-    };
     constexpr TSU32        g_u32SampleSyllableMs   = 200;
     SSampleVoiceLine const g_arrSampleVoiceLines[] = {
         {"INFO_Sample_Elder_Greeting", {150.0, 175.0, 140.0, 165.0}, 7},
@@ -1145,15 +1139,7 @@ namespace
                                                                                  bCString(g_pcSampleElderVoice)) +
                                         "._xsnd",
                                     MakeToneWav({170.0, 150.0}, 2, g_u32SampleSyllableMs), 2 * g_u32SampleSyllableMs);
-        for (SSampleVoiceLine const & Line : g_arrSampleVoiceLines)
-        {
-            TSU32 const u32Ms = g_u32SampleSyllableMs * static_cast<TSU32>(Line.m_uSyllables);
-            bDone =
-                WriteSoundFile(bCString("#K4:/Data/compiled/sounds/") + Line.m_pcKey + "._xsnd",
-                               MakeToneWav(Line.m_arrFrequencies, Line.m_uSyllables, g_u32SampleSyllableMs), u32Ms) &&
-                bDone;
-        }
-        return bDone;
+        return g_SampleWriteVoiceLines(g_arrSampleVoiceLines) && bDone;
     }
 
     // --- the animated walker ---------------------------------------------------------------
@@ -3565,11 +3551,11 @@ void g_SampleAddInteractionUse(eCEntity & a_Entity, gEInteractionUseType a_enuUs
     AddInteractionUse(a_Entity, a_enuUseType, a_Types);
 }
 
-bool g_SampleWriteVoiceLine(char const * a_pcKey, std::vector<double> const & a_arrFrequencies, size_t a_uSyllables)
+bool g_SampleWriteVoiceLine(SSampleVoiceLine const & a_Line)
 {
-    return WriteSoundFile(bCString("#K4:/Data/compiled/sounds/") + a_pcKey + "._xsnd",
-                          MakeToneWav(a_arrFrequencies, a_uSyllables, g_u32SampleSyllableMs),
-                          g_u32SampleSyllableMs * static_cast<TSU32>(a_uSyllables));
+    return WriteSoundFile(bCString("#K4:/Data/compiled/sounds/") + a_Line.m_pcKey + "._xsnd",
+                          MakeToneWav(a_Line.m_arrFrequencies, a_Line.m_uSyllables, g_u32SampleSyllableMs),
+                          g_u32SampleSyllableMs * static_cast<TSU32>(a_Line.m_uSyllables));
 }
 
 bool g_SampleMakeRawFolder(bCString const & a_strFolder)
