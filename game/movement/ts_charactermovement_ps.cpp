@@ -45,7 +45,9 @@ namespace
     // Version 1: u16 version, mode, last mode (i32 each), fall distance, yaw
     // (f32), u8 gravity. Version 2 adds the state a character carries from
     // frame to frame (see WriteSaveGame) and a jump's remaining poses.
-    constexpr TSU16 g_u16SaveVersion    = 2;
+    // Version 3 adds, after the poses, a u8: whether the player is on a goto
+    // walk (a game saved while an interaction walks him finishes the walk).
+    constexpr TSU16 g_u16SaveVersion    = 3;
     constexpr TSU32 g_u32SaveSizeV1     = 2 + 4 + 4 + 4 + 4 + 1;
     constexpr TSU32 g_u32SaveSizeV2More = 4 + 1 + (1 + 1 + 12) + (1 + 12 + 16) + 4 + 4 + 4 + 12 + (1 + 12 + 16) + 4 + 4;
     constexpr TSU32 g_u32PoseSize       = 12 + 16;
@@ -185,6 +187,7 @@ bEResult gCCharacterMovement_PS::WriteSaveGame(bCOStream & a_Stream)
     a_Stream.Write(static_cast<TSU32>(m_arrJumpPoses.GetCount()));
     for (TSI32 i = 0; i < static_cast<TSI32>(m_arrJumpPoses.GetCount()); ++i)
         WriteMotion(a_Stream, m_arrJumpPoses[i]);
+    a_Stream.Write(static_cast<TSU8>(m_bGotoWalk ? 1 : 0));
     return a_Stream.IsWriteFailed() ? bEResult_False : bEResult_Ok;
 }
 
@@ -221,6 +224,7 @@ bEResult gCCharacterMovement_PS::ReadSaveGame(bCIStream & a_Stream)
     SAddVelo             AddVelo;
     TSI32                iJumpPose = -1;
     bTValArray<bCMotion> arrPoses;
+    TSBool               bGotoWalk = TSFalse;
     if (u16Version >= 2)
     {
         fFallSpeed            = Reader.Float();
@@ -252,6 +256,12 @@ bEResult gCCharacterMovement_PS::ReadSaveGame(bCIStream & a_Stream)
             return Refuse();
         for (TSU32 i = 0; i < u32Poses; ++i)
             arrPoses.Add(Reader.Motion());
+        if (u16Version >= 3)
+        {
+            if (a_Stream.GetRemainingSize() < 1)
+                return Refuse();
+            bGotoWalk = Reader.Flag();
+        }
         if (fFallSpeed < 0.0f || fHalfSpeed < 0.0f || fSlide < 0.0f || AddVelo.m_fFadeIn < 0.0f ||
             AddVelo.m_fDuration < 0.0f || AddVelo.m_fFadeOut < 0.0f || AddVelo.m_fAge < 0.0f)
             Reader.Refuse();
@@ -280,6 +290,7 @@ bEResult gCCharacterMovement_PS::ReadSaveGame(bCIStream & a_Stream)
     m_AddVelo         = AddVelo;
     m_iJumpPose       = iJumpPose;
     m_arrJumpPoses    = arrPoses;
+    m_bGotoWalk       = bGotoWalk;
     return bEResult_Ok;
 }
 

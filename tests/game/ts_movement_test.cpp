@@ -87,6 +87,20 @@ namespace
             }
         }
         bCVector Position() const { return m_pPlayer->GetWorldPosition(); }
+        // The player's navigation component, given to him when he has none.
+        gCNavigation_PS * Navigation()
+        {
+            auto * pNavigation =
+                static_cast<gCNavigation_PS *>(m_pPlayer->GetPropertySet(eEPropertySetType_Navigation));
+            if (!pNavigation)
+            {
+                pNavigation = new gCNavigation_PS;
+                if (!m_pPlayer->AddPropertySet(pNavigation))
+                    ADD_FAILURE() << "the player takes no navigation";
+                pNavigation->ReleaseReference();
+            }
+            return static_cast<gCNavigation_PS *>(m_pPlayer->GetPropertySet(eEPropertySetType_Navigation));
+        }
 
         CGameSandbox           m_Game;
         gCRecordingScriptAdmin m_Scripts;
@@ -122,12 +136,7 @@ TEST_F(Movement, HeldForwardKeyWalksAKnownDistanceThenTheReleaseStops)
 TEST_F(Movement, HeldForwardKeyInWadingWaterWalksAndRunsAgainOutOfIt)
 {
     m_pMovement->SetForwardSpeedMax(400.0f);
-    if (!m_pPlayer->GetPropertySet(eEPropertySetType_Navigation))
-    {
-        auto * pNavigation = new gCNavigation_PS;
-        ASSERT_TRUE(m_pPlayer->AddPropertySet(pNavigation));
-        pNavigation->ReleaseReference();
-    }
+    ASSERT_NE(Navigation(), nullptr);
     eCDynamicEntity * const pLake  = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
     auto * const            pWater = new CTestWaterZone;
     ASSERT_TRUE(pLake->AddPropertySet(pWater));
@@ -163,13 +172,8 @@ TEST_F(Movement, HeldForwardKeyInWadingWaterWalksAndRunsAgainOutOfIt)
 TEST_F(Movement, AGotoWalksThePlayerToHisGoalAndHisKeysTakeOverAfterIt)
 {
     m_pMovement->SetForwardSpeedMax(400.0f);
-    auto * pNavigation = static_cast<gCNavigation_PS *>(m_pPlayer->GetPropertySet(eEPropertySetType_Navigation));
-    if (!pNavigation)
-    {
-        pNavigation = new gCNavigation_PS;
-        ASSERT_TRUE(m_pPlayer->AddPropertySet(pNavigation));
-        pNavigation->ReleaseReference();
-    }
+    gCNavigation_PS * const pNavigation = Navigation();
+    ASSERT_NE(pNavigation, nullptr);
     bCQuaternion const quatNone(0.0f, 0.0f, 0.0f, 1.0f);
     auto const         Start = [this, pNavigation](gEGotoStatus a_enuStatus)
     {
@@ -227,6 +231,34 @@ TEST_F(Movement, AGotoWalksThePlayerToHisGoalAndHisKeysTakeOverAfterIt)
     Frames(10);
     EXPECT_NEAR(Position().GetZ(), fLeft, 1e-4f) << "his keys ended the walk";
     EXPECT_EQ(m_pMovement->GetMovementMode(), gECharMovementMode_Stand);
+}
+
+// A game saved while the player walks on onto his goal after the goto ended
+// finishes that walk once loaded: the movement's chunk says he is on it.
+TEST_F(Movement, AGotoWalkSavedOnItsWayGoesOnAfterTheLoad)
+{
+    m_pMovement->SetForwardSpeedMax(400.0f);
+    gCNavigation_PS * const pNavigation = Navigation();
+    ASSERT_NE(pNavigation, nullptr);
+    pNavigation->SetGotoStatus(gEGotoStatus_GotoRunning);
+    m_pMovement->SetGoalPose(bCMotion(bCVector(0.0f, 0.0f, 100.0f), bCQuaternion(0.0f, 0.0f, 0.0f, 1.0f)), TSTrue,
+                             TSTrue);
+    Frames(5);
+    pNavigation->SetGotoStatus(gEGotoStatus_GotoIdle);
+    Frames(1);
+    bCMatrix const matSaved = m_pPlayer->GetWorldMatrix();
+    ASSERT_LT(matSaved.GetTranslation().GetZ(), 60.0f) << "saved on the way";
+    bCMemoryStream Chunk;
+    ASSERT_EQ(m_pMovement->WriteSaveGame(Chunk), bEResult_Ok);
+
+    // The walk ends on the goal; the load puts him back where he was saved.
+    Frames(10);
+    ASSERT_NEAR(Position().GetZ(), 100.0f, 1e-3f);
+    m_pPlayer->SetWorldMatrix(matSaved);
+    Chunk.Seek(0, bEStreamSeekMode_Begin);
+    ASSERT_EQ(m_pMovement->ReadSaveGame(Chunk), bEResult_Ok);
+    Frames(10);
+    EXPECT_NEAR(Position().GetZ(), 100.0f, 1e-3f) << "the loaded walk goes on onto the goal";
 }
 
 TEST_F(Movement, WalkKeyHalvesTheSpeedAndTurnKeyAndMouseTurnThePlayer)
@@ -693,7 +725,7 @@ namespace
     }
 } // namespace
 
-TEST(CharacterMovement, SaveChunkVersion2CarriesGoalsVelocityAndJumpAndVersion1StillReads)
+TEST(CharacterMovement, SaveChunkCarriesGoalsVelocityJumpAndGotoWalkAndOlderVersionsStillRead)
 {
     bCQuaternion const     quatTurn(0.0f, 0.70710678f, 0.0f, 0.70710678f);
     gCCharacterMovement_PS Written;
@@ -724,7 +756,7 @@ TEST(CharacterMovement, SaveChunkVersion2CarriesGoalsVelocityAndJumpAndVersion1S
         for (TSF32 fPart : {a_quat.GetX(), a_quat.GetY(), a_quat.GetZ(), a_quat.GetW()})
             Want.Write(fPart);
     };
-    Want.Write(static_cast<TSU16>(2));
+    Want.Write(static_cast<TSU16>(3));
     Want.Write(static_cast<TSI32>(gECharMovementMode_Jump));
     Want.Write(static_cast<TSI32>(gECharMovementMode_Stand));
     Want.Write(0.0f);                 // fall distance
@@ -752,7 +784,8 @@ TEST(CharacterMovement, SaveChunkVersion2CarriesGoalsVelocityAndJumpAndVersion1S
     Rotation(quatTurn);
     Vector(40.0f, 50.0f, 60.0f);
     Rotation(bCQuaternion(0.0f, 0.0f, 0.0f, 1.0f));
-    ASSERT_EQ(strChunk.size(), 128u + 2u * 28u);
+    Want.Write(static_cast<TSU8>(0)); // no goto walk
+    ASSERT_EQ(strChunk.size(), 128u + 2u * 28u + 1u);
     EXPECT_EQ(strChunk, ChunkBytes(Want));
 
     // Read back: the same state, and it writes the same bytes.
@@ -803,7 +836,7 @@ TEST(CharacterMovement, SaveChunkVersion2CarriesGoalsVelocityAndJumpAndVersion1S
         std::function<void(std::string &)> m_Patch;
     };
     SFault const arrFaults[] = {
-        {"a later version", [](std::string & a_str) { Patch(a_str, 0, static_cast<TSU16>(3)); }},
+        {"a later version", [](std::string & a_str) { Patch(a_str, 0, static_cast<TSU16>(4)); }},
         {"version 0", [](std::string & a_str) { Patch(a_str, 0, static_cast<TSU16>(0)); }},
         {"a flag of 2", [](std::string & a_str) { Patch(a_str, 23, static_cast<TSU8>(2)); }},
         {"a goal that is no position", [](std::string & a_str) { Patch(a_str, 26, NAN); }},
@@ -814,6 +847,7 @@ TEST(CharacterMovement, SaveChunkVersion2CarriesGoalsVelocityAndJumpAndVersion1S
         {"a pose in progress past the poses", [](std::string & a_str) { Patch(a_str, 120, static_cast<TSI32>(2)); }},
         {"no pose in progress with poses", [](std::string & a_str) { Patch(a_str, 120, static_cast<TSI32>(-1)); }},
         {"a pose that is no rotation", [](std::string & a_str) { Patch(a_str, 128 + 12, NAN); }},
+        {"a goto walk flag of 2", [](std::string & a_str) { Patch(a_str, a_str.size() - 1, static_cast<TSU8>(2)); }},
     };
     for (SFault const & Fault : arrFaults)
     {
@@ -825,8 +859,16 @@ TEST(CharacterMovement, SaveChunkVersion2CarriesGoalsVelocityAndJumpAndVersion1S
         EXPECT_EQ(Target.GetMovementMode(), gECharMovementMode_Stand) << Fault.m_pcWhat;
         EXPECT_FLOAT_EQ(Target.GetGroundBias(), 3.0f) << Fault.m_pcWhat;
     }
+    // A chunk of version 2 ends with the poses; it reads without a goto walk.
+    std::string strVersion2 = strChunk.substr(0, strChunk.size() - 1);
+    Patch(strVersion2, 0, static_cast<TSU16>(2));
+    gCCharacterMovement_PS FromVersion2;
+    ASSERT_EQ(ReadChunk(strVersion2, FromVersion2), bEResult_Ok);
+    EXPECT_TRUE(FromVersion2.IsInFreeNavigationJump());
+    EXPECT_FLOAT_EQ(FromVersion2.GetGroundBias(), 7.5f);
+
     // No poses and none in progress is a chunk without a jump.
-    std::string strNoJump = strChunk.substr(0, 128);
+    std::string strNoJump = strChunk.substr(0, 128) + std::string(1, '\0');
     Patch(strNoJump, 120, static_cast<TSI32>(-1));
     Patch(strNoJump, 124, static_cast<TSU32>(0));
     gCCharacterMovement_PS NoJump;
