@@ -7,7 +7,8 @@
 # default every core).
 # A bounded run saves the game after its last frame (the save "run") and a
 # second run loads that save and plays 400 frames, each run with its play
-# script (data/play/); with
+# script (data/play/), both in a player's data folder of the tree's own
+# (run-user, made anew each time); with
 # KALDER_SAVE or KALDER_LOAD set, or without a limit, the program runs once.
 # Each frame advances the engine's clock by 16 ms (KALDER_FIXED_STEP_MS,
 # empty for the wall clock): a headless frame takes well under a
@@ -92,6 +93,13 @@ if [ -n "${KALDER_SAVE:-}" ] || [ -n "${KALDER_LOAD:-}" ]; then
 fi
 frames=${KALDER_FRAMES-$(frames_after "$play")}
 [ -n "$frames" ] || KALDER_FRAMES= exec "$build/bin/kalder" -nomenu "$@"
+# The two runs play as one player of their own: the player's data folder
+# (the saves, the achievements' progress) is the tree's "run-user", made
+# anew each time, so a run repeated starts as the first did (the story
+# expects the counters of a player who never played before).
+export XDG_DATA_HOME=$build/run-user
+rm -rf "$XDG_DATA_HOME"
+mkdir -p "$XDG_DATA_HOME"
 # The play scripts' pictures of named steps (shot) go to KALDER_SHOTS, the
 # tree's "shots" folder unless set.
 export KALDER_SHOTS=${KALDER_SHOTS:-$build/shots}

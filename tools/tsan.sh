@@ -41,9 +41,8 @@ export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
 ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 300 \
   -R "$threaded" --no-tests=ignore
 # A report ends the program with ThreadSanitizer's exit code (66), and
-# tools/run.sh with it. Its saves go to a folder of the tree's own.
+# tools/run.sh with it, whose saves go to a folder of the tree's own.
 echo "tsan: the program, ${KALDER_TSAN_FRAMES:-300} frames walking, saved, then loaded"
-mkdir -p "$build/run-home"
-env -u KALDER_SAVE -u KALDER_LOAD XDG_DATA_HOME="$build/run-home" KALDER_RELEASE_DIR="$build" \
+env -u KALDER_SAVE -u KALDER_LOAD KALDER_RELEASE_DIR="$build" \
   KALDER_FRAMES="${KALDER_TSAN_FRAMES:-300}" KALDER_FIXED_STEP_MS=20 KALDER_WALK=250 KALDER_JOBS="$jobs" \
   bash "$root/tools/run.sh"

@@ -9,6 +9,20 @@
 // The sample's achievement library names what the hooks count.
 char const * const Achievement::ms_pcMonstersKilled = "PROPERTY_MONSTERS_KILLED";
 char const * const Achievement::ms_pcFirstKill      = "FirstKill";
+char const * const Achievement::ms_pcQuestsSolved   = "PROPERTY_QUESTS_SOLVED";
+char const * const Achievement::ms_pcFirstQuest     = "FirstQuest";
+char const * const Achievement::ms_pcLocksPicked    = "PROPERTY_LOCKS_PICKED";
+char const * const Achievement::ms_pcLocksmith      = "Locksmith";
+
+namespace
+{
+    // One more in the counter; its first achieves the achievement.
+    void CountFirst(char const * a_pcCounter, char const * a_pcAchievement)
+    {
+        if (gCAchievementAdmin * const pAdmin = gCAchievementAdmin::GetInstance())
+            pAdmin->CountUp(bCString(a_pcCounter), bCString(a_pcAchievement), 1);
+    }
+} // namespace
 
 void Achievement::OnHandlePickpocket(Entity const & a_Thief)
 {
@@ -51,11 +65,9 @@ void Achievement::OnHandleItemAmountChange(bCString const & a_strTemplate, int a
 void Achievement::OnHandleNPCKilled(Entity const & a_Victim)
 {
     ScriptLog::Record("OnHandleNPCKilled", a_Victim);
-    gCAchievementAdmin * const pAdmin = gCAchievementAdmin::GetInstance();
-    if (!pAdmin || a_Victim == None ||
-        PSNpc(a_Victim).PropertyDamageCalculationType.Get() != gEDamageCalculationType_Monster)
+    if (a_Victim == None || PSNpc(a_Victim).PropertyDamageCalculationType.Get() != gEDamageCalculationType_Monster)
         return;
-    pAdmin->CountUp(bCString(ms_pcMonstersKilled), bCString(ms_pcFirstKill), 1);
+    CountFirst(ms_pcMonstersKilled, ms_pcFirstKill);
 }
 
 void Achievement::OnHandleForgeWeapon()
@@ -66,6 +78,7 @@ void Achievement::OnHandleForgeWeapon()
 void Achievement::OnHandleLockpick()
 {
     ScriptLog::Record("OnHandleLockpick", None);
+    CountFirst(ms_pcLocksPicked, ms_pcLocksmith);
 }
 
 void Achievement::OnHandleRaiseTreasure()
@@ -76,6 +89,7 @@ void Achievement::OnHandleRaiseTreasure()
 void Achievement::OnHandleQuestSuccess(bCString const & a_strQuest)
 {
     ScriptLog::Record("OnHandleQuestSuccess", None, {a_strQuest.GetText()});
+    CountFirst(ms_pcQuestsSolved, ms_pcFirstQuest);
 }
 
 void Achievement::OnHandleDialogInfo(bCString const & a_strInfo)

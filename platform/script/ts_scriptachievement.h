@@ -3,8 +3,11 @@
 
 // Achievement: the scripting library's hooks of the achievements. A monster
 // the player kills counts in the counter "PROPERTY_MONSTERS_KILLED" of the
-// achievement admin, and the first one achieves "FirstKill" (what an
-// achievement library without them lacks is not counted). Each hook is
+// achievement admin, and the first one achieves "FirstKill"; a quest that
+// succeeds counts in "PROPERTY_QUESTS_SOLVED" (the first achieves
+// "FirstQuest"), a lock picked open in "PROPERTY_LOCKS_PICKED" (the first
+// achieves "Locksmith"). What an achievement library without them lacks is
+// not counted. Each hook is
 // also logged ("OnHandlePickpocket:
 // thief", "OnHandleDeadByFall:None", "OnHandleNPCKilled:victim",
 // "OnHandleSkillBaseChange:None:skill:old:new",
@@ -20,6 +23,10 @@ class SCRIPT_EXPORT Achievement
 public:
     static char const * const ms_pcMonstersKilled;
     static char const * const ms_pcFirstKill;
+    static char const * const ms_pcQuestsSolved;
+    static char const * const ms_pcFirstQuest;
+    static char const * const ms_pcLocksPicked;
+    static char const * const ms_pcLocksmith;
 
     // Opens the HUD's achievements page (logged "ShowAchievementsUI:None:
     // user"); false without an achievement admin or HUD.

@@ -156,6 +156,9 @@ namespace
         {"Hidden", 50, false, "Im Schatten", "Finde das verborgene Lager."},
         // The arena's: the skeleton is the first monster a player kills.
         {"FirstKill", 15, true, "Erstes Blut", "Besiege dein erstes Ungeheuer."},
+        // The story's: its first quest solved, and a lock picked open.
+        {"FirstQuest", 10, true, "Erster Auftrag", "Erledige deinen ersten Auftrag."},
+        {"Locksmith", 20, true, "Schlosser", "Knacke dein erstes Schloss."},
     };
     struct SArenaCounter
     {
@@ -165,9 +168,9 @@ namespace
         char const * m_pcName;
     };
     SArenaCounter const g_arrArenaCounters[] = {
-        {"0x10000001", 4, false, "PROPERTY_WOLVES_KILLED"},
-        {"0x50000002", 8, true, "PROPERTY_DISTANCE_WALKED"},
-        {"0x10000003", 4, false, "PROPERTY_MONSTERS_KILLED"},
+        {"0x10000001", 4, false, "PROPERTY_WOLVES_KILLED"},   {"0x50000002", 8, true, "PROPERTY_DISTANCE_WALKED"},
+        {"0x10000003", 4, false, "PROPERTY_MONSTERS_KILLED"}, {"0x10000004", 4, false, "PROPERTY_QUESTS_SOLVED"},
+        {"0x10000005", 4, false, "PROPERTY_LOCKS_PICKED"},
     };
     char const * const g_pcArenaAchievementProject = "#K4:/Data/raw/library/achievement/KalderAchievements.xlast";
     char const * const g_pcArenaAchievementStrings = "#K4:/Data/raw/strings/achievements.csv";

@@ -12,7 +12,9 @@
 // The sample's achievements are written here too: the raw achievement
 // project, with the string table and image collection the game's import
 // makes of it; its "FirstKill" is the first monster killed, counted in
-// "PROPERTY_MONSTERS_KILLED". Placed in the world
+// "PROPERTY_MONSTERS_KILLED", and the story's "FirstQuest" and "Locksmith"
+// its first quest solved and lock picked ("PROPERTY_QUESTS_SOLVED",
+// "PROPERTY_LOCKS_PICKED"). Placed in the world
 // from the start, its routine would run among the villagers' from the
 // first frame and take random numbers from their choices; spawned, it
 // joins the game when the fight begins. True when the template was saved.

@@ -581,6 +581,7 @@ namespace
         SAchievementImage const arrAchievementImages[] = {
             {"ach_01._ximg", 0xFFE0B040u, 0xFFB08020u},     {"ach_02._ximg", 0xFF40A0E0u, 0xFF2070B0u},
             {"ach_03._ximg", 0xFF60C060u, 0xFF309030u},     {"ach_04._ximg", 0xFFC04040u, 0xFF902020u},
+            {"ach_05._ximg", 0xFFA060D0u, 0xFF7030A0u},     {"ach_06._ximg", 0xFFD0D0C0u, 0xFF9A9A88u},
             {"img_secret._ximg", 0xFF505050u, 0xFF303030u}, {"img_unachieved._ximg", 0xFF909090u, 0xFF707070u},
         };
         for (SAchievementImage const & Picture : arrAchievementImages)

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "engine/components/environment/ts_weatherzone_ps.h"
+#include "game/music/ts_achievementadmin.h"
 #include "game/quests/ts_quest.h"
 #include "platform/script/ts_psskills.h"
+#include "platform/script/ts_scriptachievement.h"
 #include "platform/script/ts_scriptlog.h"
 #include "script_saga/ts_interactiontesting.h"
 
@@ -148,6 +150,58 @@ TEST_F(StoryHooks, QuestAndInfoHooksReportToTheAchievements)
     EXPECT_EQ(CallWith("OnInfo", &strInfo), 1);
     EXPECT_EQ(CallWith("OnInfo", nullptr), 1);
     EXPECT_EQ(Reports("OnHandle"), std::vector<std::string>{"OnHandleDialogInfo:None:Info_Brogar_Hello"});
+}
+
+// A quest that succeeds counts for the achievements, its first achieving
+// the first quest, and a lock picked open counts the same way for the
+// locksmith; a failed quest counts nothing.
+TEST_F(StoryHooks, SolvedQuestsAndPickedLocksCountForTheAchievements)
+{
+    class CStoryAchievements : public gCAchievementAdmin
+    {
+    public:
+        CStoryAchievements()
+        {
+            for (auto const & [u32ID, pcName] :
+                 {std::pair{5u, Achievement::ms_pcFirstQuest}, std::pair{6u, Achievement::ms_pcLocksmith}})
+            {
+                m_mapAchievements[u32ID].AccessID()           = u32ID;
+                m_mapAchievements[u32ID].AccessFriendlyName() = pcName;
+            }
+            for (auto const & [u32ID, pcName] : {std::pair{0x10000004u, Achievement::ms_pcQuestsSolved},
+                                                 std::pair{0x10000005u, Achievement::ms_pcLocksPicked}})
+            {
+                gSAchievementProperty & Counter = m_mapProperties[u32ID];
+                Counter.m_u32ID                 = u32ID;
+                Counter.m_enuType               = gEPropertyType_Int32;
+                Counter.m_strFriendlyName       = pcName;
+            }
+        }
+        TSI32 Count(TSU32 a_u32ID) const
+        {
+            TSI32 iCount = -1;
+            GetProperty(a_u32ID, iCount);
+            return iCount;
+        }
+    };
+    auto * pAdmin = new CStoryAchievements;
+    ASSERT_EQ(gCAchievementAdmin::GetInstance(), pAdmin);
+    gSQuestChange const Failed{bCString("Sample_Lost"), gEQuestStatus_Failed, gEQuestStatus_Running};
+    EXPECT_EQ(CallWith("OnQuestChange", &Failed), 0);
+    EXPECT_EQ(pAdmin->Count(0x10000004u), 0);
+    EXPECT_FALSE(pAdmin->GetAchieved(5));
+    gSQuestChange const Solved{bCString("Sample_Won"), gEQuestStatus_Success, gEQuestStatus_Running};
+    EXPECT_EQ(CallWith("OnQuestChange", &Solved), 0);
+    EXPECT_EQ(pAdmin->Count(0x10000004u), 1);
+    EXPECT_TRUE(pAdmin->GetAchieved(5));
+    EXPECT_EQ(CallWith("OnQuestChange", &Solved), 0);
+    EXPECT_EQ(pAdmin->Count(0x10000004u), 2);
+    EXPECT_EQ(pAdmin->Count(0x10000005u), 0) << "no lock picked";
+    EXPECT_FALSE(pAdmin->GetAchieved(6));
+    Achievement::OnHandleLockpick();
+    EXPECT_EQ(pAdmin->Count(0x10000005u), 1);
+    EXPECT_TRUE(pAdmin->GetAchieved(6));
+    pAdmin->ReleaseReference();
 }
 
 // The quest itself runs the hook on its status changes.
