@@ -51,6 +51,7 @@
 #include "game/hud/controls/ts_creditslabel2.h"
 #include "game/hud/controls/ts_dialoglistctrl2.h"
 #include "game/hud/controls/ts_inventorylist.h"
+#include "game/hud/controls/ts_lockpickstatic2.h"
 #include "game/hud/controls/ts_savegamelistctrl2.h"
 #include "game/hud/controls/ts_talkspeakerview.h"
 #include "game/hud/controls/ts_writtenstatic2.h"
@@ -65,6 +66,7 @@
 #include "game/infos/ts_infosystem.h"
 #include "game/input/ts_actionadmin.h"
 #include "game/interaction/ts_clock_ps.h"
+#include "game/interaction/ts_lock_ps.h"
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "game/inventory/ts_book_ps.h"
 #include "game/inventory/ts_inventory_ps.h"
@@ -283,6 +285,33 @@ namespace
         eCEntityPropertySet const * pSet    = pEntity ? pEntity->GetPropertySet(eEPropertySetType_StateGraph) : nullptr;
         return pSet && pSet->IsKindOf(&gCStateGraph_PS::GetThisType()) ? static_cast<gCStateGraph_PS const *>(pSet)
                                                                        : nullptr;
+    }
+
+    // The lock of the entity of that name, or null.
+    gCLock_PS const * PlayLockOf(std::string const & a_strName)
+    {
+        eCSceneAdmin * const        pScene  = eCSceneAdmin::GetInstance();
+        eCEntity const * const      pEntity = pScene ? pScene->GetEntityByName(bCString(a_strName.c_str())) : nullptr;
+        eCEntityPropertySet const * pSet    = pEntity ? pEntity->GetPropertySet(eEPropertySetType_Lock) : nullptr;
+        return pSet && pSet->IsKindOf(&gCLock_PS::GetThisType()) ? static_cast<gCLock_PS const *>(pSet) : nullptr;
+    }
+
+    // What the "Game" page's lock-picking display shows: the name of the
+    // lock's entity while it is shown, "none" while it is hidden or shows
+    // no lock.
+    std::string PlayLockpickShown()
+    {
+        gCHudSystem2 * const pHud  = gCHudSystem2::GetInstance();
+        gCHudPage2 *         pPage = pHud ? pHud->FindPage(gEHudPage_Game) : nullptr;
+        for (eCGuiWindow2 * pChild = pPage ? pPage->GetFirstChild() : nullptr; pChild;
+             pChild                = pChild->GetNextSibling())
+            if (auto * pDisplay = dynamic_cast<gCLockpickStatic2 *>(pChild))
+            {
+                               eCEntity const * pLock = pDisplay->GetEntity().GetEntity();
+                               return pLock && pDisplay->IsVisible() && pPage->IsVisible() ? std::string(pLock->GetName().GetText())
+                                                                                           : std::string("none");
+            }
+        return "no lock-picking display on the Game page";
     }
 
     // The combat component of the entity of that name, or null.
@@ -1381,6 +1410,29 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_iValue    = a_arrWords[4] == "open" ? 1 : 0;
         return TSTrue;
     }
+    if (strWhat == "lock")
+    {
+        if (uArgs != 3 || (a_arrWords[4] != "locked" && a_arrWords[4] != "unlocked"))
+        {
+            a_strError = strAt + "expect lock takes an entity and locked or unlocked";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Lock;
+        a_Step.m_strName   = a_arrWords[3];
+        a_Step.m_strValue  = a_arrWords[4];
+        return TSTrue;
+    }
+    if (strWhat == "lockpick")
+    {
+        if (uArgs != 2)
+        {
+            a_strError = strAt + "expect lockpick takes the entity whose lock the picking display shows, or none";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Lockpick;
+        a_Step.m_strName   = a_arrWords[3];
+        return TSTrue;
+    }
     if (strWhat == "trader")
     {
         if (uArgs != 2)
@@ -2145,6 +2197,19 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
         bool const bOpen = pHud->IsVisible(static_cast<gEHudPage>(iPage)) != TSFalse;
         return bOpen == (a_Step.m_iValue != 0) ? std::string() : std::string(bOpen ? "open" : "closed");
     }
+    case EExpect_Lock:
+    {
+        gCLock_PS const * pLock = PlayLockOf(a_Step.m_strName);
+        if (!pLock)
+            return "no entity of that name with a lock";
+        std::string const strStatus = pLock->GetStatus() == gELockStatus_Unlocked ? "unlocked" : "locked";
+        return strStatus == a_Step.m_strValue ? std::string() : strStatus;
+    }
+    case EExpect_Lockpick:
+    {
+        std::string const strShown = PlayLockpickShown();
+        return strShown == a_Step.m_strName ? std::string() : strShown;
+    }
     case EExpect_Trader:
     {
         gCSession const *       pSession = gCSession::GetInstance();
@@ -2712,10 +2777,10 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 "imageeffect", "trees",     "projectiles", "decals",    "trade", "billboards"};
             static_assert(std::size(s_arrWhat) == EExpect_Billboards + 1, "a name for every expectation");
             static char const * const s_arrWhatLater[] = {
-                "cheat",     "credits",       "loadlist", "option", "listrows", "skill",    "questlog",
-                "dialog",    "farbillboards", "music",    "health", "fights",   "tutorial", "achievement",
-                "inventory", "written",       "subtitle", "light",  "page",     "trader"};
-            static_assert(std::size(s_arrWhatLater) == EExpect_Trader - EExpect_Billboards,
+                "cheat",         "credits", "loadlist", "option", "listrows", "skill",       "questlog",  "dialog",
+                "farbillboards", "music",   "health",   "fights", "tutorial", "achievement", "inventory", "written",
+                "subtitle",      "light",   "page",     "trader", "lock",     "lockpick"};
+            static_assert(std::size(s_arrWhatLater) == EExpect_Lockpick - EExpect_Billboards,
                           "a name for every later expectation");
             char const * const pcWhat = Step.m_enuExpect <= EExpect_Billboards
                                             ? s_arrWhat[Step.m_enuExpect]
@@ -2749,7 +2814,7 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 strExpected = acText;
             }
             else if (Step.m_enuExpect == EExpect_Task || Step.m_enuExpect == EExpect_State ||
-                     Step.m_enuExpect == EExpect_Move)
+                     Step.m_enuExpect == EExpect_Move || Step.m_enuExpect == EExpect_Lock)
                 strExpected += " " + Step.m_strValue;
             else if (Step.m_enuExpect == EExpect_Focus)
                 strExpected = Step.m_strName.empty() ? Step.m_strValue : Step.m_strValue + " " + Step.m_strName;
@@ -2846,6 +2911,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             }
             else if (Step.m_enuExpect == EExpect_Trader)
                 strExpected = "trading with " + Step.m_strName;
+            else if (Step.m_enuExpect == EExpect_Lockpick)
+                strExpected = Step.m_strName == "none" ? std::string("none shown") : Step.m_strName + " shown";
             else
                 strExpected = PlayClockText(Step.m_iValue, static_cast<TSI32>(Step.m_arrValues[0])) + " within " +
                               std::to_string(static_cast<TSI32>(Step.m_arrValues[1])) + " minutes";

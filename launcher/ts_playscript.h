@@ -272,7 +272,9 @@ public:
         EExpect_Subtitle,
         EExpect_Light,
         EExpect_Page,
-        EExpect_Trader
+        EExpect_Trader,
+        EExpect_Lock,
+        EExpect_Lockpick
     };
 
     struct SStep

@@ -151,9 +151,11 @@ public:
 
     // --- the lock-picking and loot pages (ts_panelkitlock.cpp) ---
     // Hands the lock, the position reached and the move just made (-1 for
-    // none; the lock None when the picking ends) to the lock-picking page;
-    // false while the page does not take them. Logged ("SendLockpickInfo:
-    // lock:position:move"). Tests set the answer (true at the start).
+    // none; the lock None when the picking ends, which hides the row) to
+    // the lock-picking display of the "Game" page; false while it does not
+    // take them (its lock-out after a wrong move), true without a HUD or a
+    // display. Logged ("SendLockpickInfo:lock:position:move"). Tests set an
+    // answer that refuses before the display is asked (true at the start).
     static bool SendLockpickInfo(Entity const & a_Lock, int a_iPosition, int a_iMove);
     static void SetLockpickInfoAnswer(bool a_bAccepted);
     // The loot page (gEHudPage Loot, 8) opened for the interaction's

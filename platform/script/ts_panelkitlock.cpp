@@ -1,5 +1,9 @@
 #include <string>
 
+#include "engine/components/gui/resources/window/ts_guiwindow2.h"
+#include "game/hud/controls/ts_lockpickstatic2.h"
+#include "game/hud/ts_hudpage2.h"
+#include "game/hud/ts_hudrecords.h"
 #include "game/hud/ts_hudsystem2.h"
 #include "platform/script/ts_panelkit.h"
 #include "platform/script/ts_scriptlog.h"
@@ -13,12 +17,37 @@ namespace
         static bool s_bAccepted = true;
         return s_bAccepted;
     }
+
+    // The first lock-picking display in the window's tree, the window
+    // itself first; null without one.
+    gCLockpickStatic2 * FindLockpickDisplay(eCGuiWindow2 * a_pWindow)
+    {
+        if (!a_pWindow)
+            return nullptr;
+        if (a_pWindow->IsKindOf(&gCLockpickStatic2::GetThisType()))
+            return static_cast<gCLockpickStatic2 *>(a_pWindow);
+        for (eCGuiWindow2 * pChild = a_pWindow->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+            if (gCLockpickStatic2 * pDisplay = FindLockpickDisplay(pChild))
+                return pDisplay;
+        return nullptr;
+    }
 } // namespace
 
 bool Panelkit::SendLockpickInfo(Entity const & a_Lock, int a_iPosition, int a_iMove)
 {
     ScriptLog::Record("SendLockpickInfo", a_Lock, {std::to_string(a_iPosition), std::to_string(a_iMove)});
-    return PanelkitLockpickAnswer();
+    if (!PanelkitLockpickAnswer())
+        return false;
+    // The display on the "Game" page shows the try and answers whether it
+    // takes it (not during its lock-out after a wrong move). Without a HUD
+    // or a display nothing waits for one: the picking goes on unseen.
+    gCHudSystem2 *      pHud     = gCHudSystem2::GetInstance();
+    gCLockpickStatic2 * pDisplay = pHud ? FindLockpickDisplay(pHud->FindPage(gEHudPage_Game)) : nullptr;
+    if (!pDisplay)
+        return true;
+    gSLockpickInfo Info{a_Lock.GetInstance(), a_iPosition, a_iMove};
+    return pDisplay->OnGameMessage(gCLockpickStatic2::ms_iLockpickMessage, reinterpret_cast<std::intptr_t>(&Info), 0) !=
+           TSFalse;
 }
 
 void Panelkit::SetLockpickInfoAnswer(bool a_bAccepted)

@@ -31,14 +31,17 @@
 #include "game/interaction/ts_interaction.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/interaction/ts_interactionadmin.h"
+#include "game/interaction/ts_lock_ps.h"
 #include "game/inventory/ts_book_ps.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/navigation/propertysets/ts_navoffset_ps.h"
+#include "game/npc/ts_skills_ps.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_sectorpersistence_ps.h"
 #include "game/world/ts_worldeventsource.h"
 #include "platform/emfx/ts_emfx.h"
 #include "platform/fmod/ts_fmodcontrol.h"
+#include "tools/sampleworld/ts_sample_lockpick.h"
 #include "tools/sampleworld/ts_sample_loot.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
 #include "ts_gametesting.h"
@@ -1104,4 +1107,54 @@ TEST_F(SampleWorld, TheChestHoldsItsItemsAndItsUserStandsAMetreBeforeItPastItsMa
     EXPECT_STREQ(pPages->GetHeader().GetID().GetText(), "BOOK_Sample_Chest_Header");
     EXPECT_STREQ(pPages->GetLeftText().GetID().GetText(), "BOOK_Sample_Chest_Left");
     EXPECT_STREQ(pPages->GetRightText().GetID().GetText(), "BOOK_Sample_Chest_Right");
+}
+
+// The sample's locked chest as the world loads it: locked, no key, a lock
+// of difficulty 1 whose four moves are the ones the story's keys make (the
+// combination stored in the layer comes back, none drawn anew), the amulet
+// inside and the chest's scripts on its use; and a new game's hero carries
+// the two lock picks and the lock-pick skill such a lock asks for.
+TEST_F(SampleWorld, TheLockedChestKeepsItsMovesAndTheHeroCanPickIt)
+{
+    gCWorld * pWorld = m_Game.App().StartWorld(bCString("Projects"), gCSession::GetDefaultWorldName());
+    ASSERT_NE(pWorld, nullptr);
+    eCSceneAdmin * pScene = eCSceneAdmin::GetInstance();
+    eCEntity *     pChest = pScene->GetEntityByName(bCString(g_pcSampleLockedChestName));
+    ASSERT_NE(pChest, nullptr);
+    ASSERT_NE(pScene->GetEntityByName(bCString(g_pcSampleLockedChestStepName)), nullptr);
+    auto const * pLock = static_cast<gCLock_PS const *>(pChest->GetPropertySet(eEPropertySetType_Lock));
+    ASSERT_NE(pLock, nullptr);
+    EXPECT_EQ(static_cast<TSI32>(pLock->GetStatus()), gELockStatus_Locked);
+    EXPECT_EQ(pLock->GetKey().GetEntity(), nullptr);
+    EXPECT_EQ(static_cast<TSI32>(pLock->GetDifficulty()), 1);
+    ASSERT_EQ(pLock->GetLockCombinationCount(), 4);
+    for (TSI32 i = 0; i < 4; ++i)
+        EXPECT_EQ(static_cast<TSI32>(pLock->GetLockCombination(i)), g_arrSampleLockMoves[i]) << i;
+    auto const * pUse = static_cast<gCInteraction_PS *>(pChest->GetPropertySet(eEPropertySetType_Interaction));
+    ASSERT_NE(pUse, nullptr);
+    ASSERT_EQ(pUse->GetInteractionCount(), 1);
+    EXPECT_STREQ(pUse->GetInteractionAt(0)->GetPreInteractScript().GetScriptName().GetText(),
+                 "PreInteract_Player_Chest");
+    auto const * pBox = static_cast<gCInventory_PS const *>(pChest->GetPropertySet(eEPropertySetType_Inventory));
+    ASSERT_NE(pBox, nullptr);
+    ASSERT_EQ(pBox->GetStackCount(), 1);
+    EXPECT_EQ(pBox->GetAmount(0), 1);
+    eCTemplateEntity const * pAmulet = gCSession::GetInstance()->GetTemplate(bCString(g_pcSampleAmuletName));
+    ASSERT_NE(pAmulet, nullptr);
+    EXPECT_EQ(pBox->GetStack(0)->GetTemplate().GetEntity(), pAmulet);
+
+    auto * pHero = const_cast<eCTemplateEntity *>(gCSession::GetInstance()->GetTemplate(bCString("PC_Hero")));
+    ASSERT_NE(pHero, nullptr);
+    auto const * pSkills = static_cast<gCSkills_PS const *>(pHero->GetPropertySet(eEPropertySetType_Skills));
+    ASSERT_NE(pSkills, nullptr);
+    EXPECT_EQ(pSkills->GetSkillBaseValue(gESkill_Misc_Lockpick), 1);
+    auto const * pCarried = static_cast<gCInventory_PS const *>(pHero->GetPropertySet(eEPropertySetType_Inventory));
+    ASSERT_NE(pCarried, nullptr);
+    eCTemplateEntity const * pPick = gCSession::GetInstance()->GetTemplate(bCString(g_pcSampleLockpickName));
+    ASSERT_NE(pPick, nullptr);
+    TSI32 iPicks = 0;
+    for (TSI32 i = 0; i < pCarried->GetStackCount(); ++i)
+        if (pCarried->GetStack(i)->GetTemplate().GetEntity() == pPick)
+            iPicks += pCarried->GetAmount(i);
+    EXPECT_EQ(iPicks, 2);
 }

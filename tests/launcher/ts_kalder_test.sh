@@ -597,7 +597,7 @@ for run in 1 2; do
   wait "${story_pids[$((run - 1))]}"; rc=$?
   [ $rc -eq 0 ] || fail "village.play run $run exit code $rc: $(grep 'kalder:' "$work/story$run.err")"
   out=$(cat "$work/story$run.out")
-  echo "$out" | grep -Eq "^kalder: $story_frames frames, .*, infos told 5, quests 2 succeeded, 1 running, player items 55, level 1, fights 1 won, day 2 08:0[0-9], saved run " ||
+  echo "$out" | grep -Eq "^kalder: $story_frames frames, .*, infos told 5, quests 2 succeeded, 1 running, player items 58, level 1, fights 1 won, day 2 08:0[0-9], saved run " ||
     fail "village.play run $run summary: '$out'"
 done
 if [ -s "$work/story1/Kalder/Save/run.save" ] && [ -s "$work/story2/Kalder/Save/run.save" ]; then
@@ -709,7 +709,7 @@ done <<'EOF_CASES'
 5 page Menu_Nowhere|line 1: no HUD page "Menu_Nowhere"
 200 expect listrows Inventory 0|line 1: frame 200: expected listrows Inventory showing 0 rows in its inventory list, found the page not open
 200 expect listrows Game 0|line 1: frame 200: expected listrows Game showing 0 rows in its inventory list, found no inventory list on the page
-170 page Inventory\n172 expect listrows Inventory 3|line 2: frame 172: expected listrows Inventory showing 3 rows in its inventory list, found 4 rows
+170 page Inventory\n172 expect listrows Inventory 3|line 2: frame 172: expected listrows Inventory showing 3 rows in its inventory list, found 5 rows
 200 expect skill Combat_Sword 5|line 1: frame 200: expected skill Combat_Sword 5, found 1
 200 expect questlog Sample_BringTheLetter 1|line 1: frame 200: expected questlog Sample_BringTheLetter of 1 lines, found 0 lines
 200 expect dialog 2|line 1: frame 200: expected dialog page open with 2 rows, found the dialogue page closed
@@ -734,6 +734,9 @@ done <<'EOF_CASES'
 200 expect page Game closed|line 1: frame 200: expected page Game closed, found open
 200 expect page Nowhere open|line 1: frame 200: expected page Nowhere open, found no HUD page of that name
 200 expect trader Leto|line 1: frame 200: expected trader trading with Leto, found nobody
+200 expect lock Sample_LockedChest unlocked|line 1: frame 200: expected lock Sample_LockedChest unlocked, found locked
+200 expect lock Sample_Stone locked|line 1: frame 200: expected lock Sample_Stone locked, found no entity of that name with a lock
+200 expect lockpick Sample_LockedChest|line 1: frame 200: expected lockpick Sample_LockedChest shown, found none
 200 pick Trade 1 1|line 1: frame 200: the HUD page "Trade" is not open
 EOF_CASES
 wait
@@ -843,6 +846,8 @@ x wait|line 1: "x" is no frame number
 1 pick Trade 1 +2|line 1: pick takes a HUD page, the number of its inventory list and of the list's row, from 1
 1 expect page Trade shown|line 1: expect page takes a HUD page and open or closed
 1 expect trader|line 1: expect trader takes the character the player trades with, or nobody
+1 expect lock Sample_LockedChest open|line 1: expect lock takes an entity and locked or unlocked
+1 expect lockpick|line 1: expect lockpick takes the entity whose lock the picking display shows, or none
 EOF_CASES
 # The sky: the world's dome is drawn every frame, one strip of 1,534
 # primitives. Rain: the valley's climate begins again from the sample's rain
@@ -905,9 +910,9 @@ done <<'EOF_CASES'
 EOF_CASES
 # The inventory page opened once a new game's start items are in the
 # hero's inventory: its list, bound to the player while the page shows,
-# draws one row for each of the hero's four stacks the page's "All" filter
+# draws one row for each of the hero's five stacks the page's "All" filter
 # lets through.
-printf '170 page Inventory\n172 expect listrows Inventory 4\n' >"$work/inventory.play"
+printf '170 page Inventory\n172 expect listrows Inventory 5\n' >"$work/inventory.play"
 out=$(XDG_DATA_HOME=$work/inventory KALDER_FRAMES=175 KALDER_FIXED_STEP_MS=20 KALDER_PLAY=$work/inventory.play "$program" -nomenu 2>"$work/err"); rc=$?
 [ $rc -eq 0 ] || fail "the inventory run: exit code $rc: $(grep 'kalder:' "$work/err")"
 echo "$out" | grep -q ', page Game+Inventory$' || fail "the inventory run's pages: '$out'"
@@ -941,6 +946,20 @@ trade.png 420 256 360 110 ffe070 1 1
 loot.png 420 54 360 60 f6f2e4 60 0
 loot.png 420 54 360 60 80241c 100 0
 loot.png 420 54 360 60 2a68e0 20 0
+EOF_CASES
+# The picture of the lock's picking: the "Game" page's lock-picking display
+# stands centred at the top, its row of four slots (their light frames)
+# with the gold arrows of the two moves made in the first two and none in
+# the last two; by the bed, the picking long over, the row is gone.
+while read -r picture x y w h ink count expected; do
+  "$shotcheck" "$work/story1-shots/$picture" --region "$x" "$y" "$w" "$h" --ink "$ink" "$count" >"$work/check" 2>&1; rc=$?
+  [ $rc -eq "$expected" ] ||
+    fail "the story's picture $picture at $x,$y, colour $ink: exit code $rc: $(cat "$work/check")"
+done <<'EOF_CASES'
+lockpick.png 430 38 164 44 d8cca8 100 0
+lockpick.png 430 38 84 44 f0c840 100 0
+lockpick.png 510 38 84 44 f0c840 1 1
+night.png 430 38 164 44 d8cca8 1 1
 EOF_CASES
 # The picture of the trade's question: the dialog "MOD_ACCEPTTRADE" stands
 # over the "Trade" page, its text (at 270,215) and its two buttons (at

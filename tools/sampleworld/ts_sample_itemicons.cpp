@@ -180,6 +180,21 @@ namespace
         a_Icon.Rect(13.0f, 9.0f, 22.0f, 13.0f, 0xFFD8B040u);
     }
 
+    void DrawLockpick(CIconPainter & a_Icon)
+    {
+        a_Icon.Line(6.0f, 26.0f, 22.0f, 10.0f, 1.3f, 0xFFB8C0C8u);
+        a_Icon.Line(22.0f, 10.0f, 27.0f, 10.0f, 1.1f, 0xFFB8C0C8u);
+        a_Icon.Line(27.0f, 10.0f, 27.0f, 6.0f, 1.1f, 0xFFB8C0C8u);
+        a_Icon.Ring(6.0f, 26.0f, 2.0f, 4.5f, 0xFF6A5A48u);
+    }
+
+    void DrawAmulet(CIconPainter & a_Icon)
+    {
+        a_Icon.Ring(16.0f, 12.0f, 8.0f, 9.5f, 0xFFC8A040u);
+        a_Icon.Disc(16.0f, 22.0f, 6.5f, 6.5f, 0xFFC8A040u);
+        a_Icon.Disc(16.0f, 22.0f, 4.0f, 4.0f, 0xFF30B070u);
+    }
+
     struct SItemIcon
     {
         char const * m_pcItem;
@@ -199,6 +214,8 @@ namespace
         {"It_Sample_Candle", "icon_item_candle", DrawCandle},
         {"It_Sample_SilverRing", "icon_item_silverring", DrawRing},
         {"It_Sample_Book", "icon_item_book", DrawBook},
+        {"It_Lockpick", "icon_item_lockpick", DrawLockpick},
+        {"It_Sample_Amulet", "icon_item_amulet", DrawAmulet},
     };
     static_assert(std::size(g_arrItemIcons) <= 16, "the texture holds four rows of four icons");
 } // namespace

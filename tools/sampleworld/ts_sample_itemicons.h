@@ -5,7 +5,7 @@
 // inventory) draw as a row's picture: one texture "Sample_ItemIcons" in
 // "data/common/images" holding a drawn picture of 32 x 32 pixels per item
 // (a coin, a sword, a key, a letter, a bone, a lantern, a bow, an arrow, a
-// candle, a ring, a book), each of its own shape and colours on a clear
+// candle, a ring, a book, a lock pick, an amulet), each of its own shape and colours on a clear
 // ground, and the raw image list "Sample_ItemIcons.ximl" that names each
 // picture's cell ("icon_item_gold", ...). An item template's icon image is
 // that name.

@@ -124,6 +124,7 @@
 #include "platform/speedtree/ts_speedtree.h"
 #include "tools/sampleworld/ts_sample_autosave.h"
 #include "tools/sampleworld/ts_sample_chores.h"
+#include "tools/sampleworld/ts_sample_lockpick.h"
 #include "tools/sampleworld/ts_sample_loot.h"
 #include "tools/sampleworld/ts_sample_sleep.h"
 #include "ts_sample_treebillboards.h"
@@ -588,7 +589,13 @@ namespace
             bImages = WriteCheckerImage(Picture.m_pcName, Picture.m_u32Light, Picture.m_u32Dark, 64) && bImages;
         // The items' icons (their image list is a raw document, written with
         // the story's).
-        return WritePixelImage(g_pcSampleItemIconsImage, g_DrawSampleItemIcons(), g_u32SampleItemIconsSide) && bImages;
+        bImages =
+            WritePixelImage(g_pcSampleItemIconsImage, g_DrawSampleItemIcons(), g_u32SampleItemIconsSide) && bImages;
+        // The lock-picking display's marks (their image list is written with
+        // the story's documents too).
+        return WritePixelImage(g_pcSampleLockpickMarksImage, g_DrawSampleLockpickMarks(),
+                               g_u32SampleLockpickMarksSide) &&
+               bImages;
     }
 
     // A compiled material file: the material's properties, then its shader.
@@ -1500,6 +1507,7 @@ namespace
     void ReleaseItemTemplates()
     {
         g_ReleaseSampleLootTemplates();
+        g_ReleaseSampleLockpickTemplates();
         ReleaseSingleTemplate(g_pSampleBowTemplate);
         ReleaseSingleTemplate(g_pSampleArrowTemplate);
         g_pSampleBowTemplate   = nullptr;
@@ -2419,6 +2427,8 @@ namespace
         g_AddSampleArena(a_Layer);
         g_WriteSampleLootTemplates();
         g_AddSampleLoot(a_Layer);
+        g_WriteSampleLockpickTemplates();
+        g_AddSampleLockedChest(a_Layer);
     }
 
     // A state graph of its own: the entity's default state, and the two
@@ -3464,6 +3474,7 @@ namespace
             {
                 pSkills->SetSkillBaseValue(gESkill_Atrib_HP, 1000);
                 pSkills->SetSkillValue(gESkill_Atrib_HP, 1000);
+                g_SetSampleLockpickSkill(*pSkills);
             }
             bAdded = bAdded && pTemplate->AddPropertySet(pSet);
             pSet->ReleaseReference();
@@ -3471,7 +3482,10 @@ namespace
         // A fighter's blow finds him among the characters (by his NPC
         // interaction use).
         AddInteractionUse(*pTemplate, gEInteractionUseType_NPC, {});
-        bAdded           = bAdded && g_AddSamplePlayerBody(*pTemplate);
+        bAdded = bAdded && g_AddSamplePlayerBody(*pTemplate);
+        // His two lock picks (with his lock-pick skill, set above, what the
+        // locked chest's lock asks for).
+        bAdded           = bAdded && g_AddSampleLockpicking(*pTemplate);
         bool const bDone = bAdded && pTemplate->Save(bCString(g_pcTemplates) + "/PC_Hero" +
                                                      eCTemplateEntity::GetFileExt()) == bEResult_Ok;
         ReleaseSingleTemplate(pTemplate);
@@ -3539,6 +3553,7 @@ namespace
             bDone = g_WriteSampleTutorialEvents() && bDone;
             bDone = g_WriteSampleBedInfos() && bDone;
             bDone = g_WriteSampleItemIconList() && bDone;
+            bDone = g_WriteSampleLockpickMarkList() && bDone;
         }
         ReleaseItemTemplates();
         return bDone;

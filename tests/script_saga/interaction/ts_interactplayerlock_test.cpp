@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "game/hud/controls/ts_lockpickstatic2.h"
+#include "game/hud/ts_hudpage2.h"
 #include "game/input/ts_actionadmin.h"
 #include "game/interaction/ts_lock_ps.h"
 #include "platform/script/ts_panelkit.h"
@@ -421,4 +423,60 @@ TEST_F(LockPicking, OpenLockSpell)
         Get<gCInteraction_PS>(Player)->EndInteraction();
         Routine(Player)->GetSPU().Invalidate();
     }
+}
+
+// With a lock-picking display on the HUD's "Game" page the picking shows
+// there: the lock and each try reach it (the row of the lock's moves
+// shown), the picking's end hides it; after a wrong move it refuses the
+// tries during its lock-out, and no key is read meanwhile.
+TEST_F(LockPicking, ThePickingShowsOnTheGamePagesDisplay)
+{
+    gCHudPage2 * pPage = m_Hud.FindPage(gEHudPage_Game);
+    ASSERT_NE(pPage, nullptr);
+    auto * pDisplay = new gCLockpickStatic2;
+    pDisplay->PostInitializeProperties();
+    ASSERT_TRUE(pDisplay->Create(bCString(""), bCPoint(0, 0), pPage->GetHandle()));
+    pDisplay->ReleaseReference(); // the page holds its child
+    pDisplay->SetVisible(TSFalse);
+    ASSERT_TRUE(m_Hud.Open(gEHudPage_Game));
+
+    Entity const Player = Picker(1, 2);
+    Entity const Chest  = Locked("Chest", 1);
+    StartPicking(Player, Chest);
+    Frames(Player, 1);
+    EXPECT_EQ(pDisplay->GetEntity().GetEntity(), Chest.GetInstance());
+    EXPECT_TRUE(pDisplay->IsVisible());
+    EXPECT_EQ(pDisplay->GetCombinationCount(), 4);
+    EXPECT_EQ(pDisplay->GetStep(), 0);
+    EXPECT_EQ(pDisplay->GetDirection(), -1);
+    for (int i = 0; i < 3; ++i)
+    {
+        gEActionKey const enuKey = MoveKey(Chest, i);
+        Press(Player, {enuKey});
+        // The try as made: its step and its direction, a right one.
+        EXPECT_EQ(pDisplay->GetStep(), i) << i;
+        EXPECT_EQ(pDisplay->GetDirection(), enuKey == gEActionKey_MoveLeft ? 0 : 1) << i;
+        EXPECT_FALSE(pDisplay->IsWrongInput()) << i;
+    }
+    Press(Player, {MoveKey(Chest, 3)});
+    Frames(Player, 4);
+    EXPECT_TRUE(IsOpen(Chest));
+    EXPECT_EQ(pDisplay->GetEntity().GetEntity(), nullptr) << "the end lets the lock go";
+    EXPECT_FALSE(pDisplay->IsVisible());
+    Get<gCInteraction_PS>(Player)->EndInteraction();
+    Routine(Player)->GetSPU().Invalidate();
+    Panelkit::SetPageMode(1, true);
+
+    Entity const Other = Locked("Other", 1);
+    StartPicking(Player, Other);
+    Frames(Player, 1);
+    EXPECT_EQ(pDisplay->GetEntity().GetEntity(), Other.GetInstance());
+    Entity::PlayRandomNumbers({99});
+    Press(Player, {MoveKey(Other, 0, false)});
+    EXPECT_TRUE(pDisplay->IsWrongInput());
+    EXPECT_TRUE(pDisplay->GetTimer().IsRunning());
+    std::vector<std::string> const arrLines = Press(Player, {MoveKey(Other, 0)});
+    EXPECT_TRUE(Effects(arrLines).empty());
+    EXPECT_EQ(Of(arrLines, "SendLockpickInfo").size(), 1u) << "no move sent";
+    EXPECT_EQ(InfoSystem::GetGameVariable(bCString("TE_Lockpick_Success")), 0);
 }
