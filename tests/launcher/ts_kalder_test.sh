@@ -413,6 +413,26 @@ for shown in "ask.png 262 212 150 20 0" "ask.png 262 242 150 20 0" "ask.png 280 
   "$shotcheck" "$work/pages/$picture" --region "$x" "$y" "$w" "$h" --ink e3aa00 20 >"$work/check" 2>&1; rc=$?
   [ $rc -eq "$expected" ] || fail "the main menu's question, $picture at $x,$y: exit code $rc: $(cat "$work/check")"
 done
+# The key-capture dialog ("MOD_ACTIONKEY"), opened by a double click on a
+# key of the input page's list (the second action's first key): its
+# question, naming the key it replaces and the key that cancels, stands in
+# its box (at 270,215) in the HUD's text colour, where the page alone draws
+# no text, and nothing is written at the top left of the screen, where a
+# caption bar would stand; Escape ends it and leaves the page in front.
+printf '5 page Menu_Input
+10 shot keys
+11 activate Menu_Input 1 2 2
+13 shot key
+14 tap Escape
+' >"$work/key.play"
+out=$(XDG_DATA_HOME=$work/page KALDER_FRAMES=30 KALDER_FIXED_STEP_MS=16 KALDER_SHOTS=$work/pages KALDER_PLAY=$work/key.play "$program" 2>"$work/err"); rc=$?
+[ $rc -eq 0 ] || fail "the key-capture dialog: exit code $rc: $(grep 'kalder:' "$work/err")"
+echo "$out" | grep -q ', page Menu_Input$' || fail "the key-capture dialog's run: '$out'"
+for shown in "key.png 270 212 250 50 0" "keys.png 270 212 250 50 1" "key.png 0 0 250 40 1" "keys.png 0 0 250 40 1"; do
+  read -r picture x y w h expected <<<"$shown"
+  "$shotcheck" "$work/pages/$picture" --region "$x" "$y" "$w" "$h" --ink e3aa00 20 >"$work/check" 2>&1; rc=$?
+  [ $rc -eq "$expected" ] || fail "the key-capture dialog, $picture at $x,$y: exit code $rc: $(cat "$work/check")"
+done
 # The player strikes with his fists once the opening scene has given him
 # the keys: the weapon key puts him in his melee state, which holds his
 # fists; the primary action starts his melee attack, which is still
