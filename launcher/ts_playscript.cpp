@@ -26,6 +26,7 @@
 #include "engine/components/environment/ts_weatheradmin.h"
 #include "engine/components/environment/ts_weatherenvironment.h"
 #include "engine/components/gui/resources/window/ts_console2.h"
+#include "engine/components/gui/resources/window/ts_guilistctrl2.h"
 #include "engine/components/gui/resources/window/ts_guitrackbar2.h"
 #include "engine/components/illumination/ts_hemisphere_ps.h"
 #include "engine/components/illumination/ts_illuminationadmin.h"
@@ -956,11 +957,31 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_arrValues[0] = static_cast<TSF32>(i64List);
         return TSTrue;
     }
+    if (strAction == "activate")
+    {
+        TSI64 i64List   = 0;
+        TSI64 i64Row    = 0;
+        TSI64 i64Column = 0;
+        if (uArgs != 4 || !PlayParseInteger(a_arrWords[3], 1, 1000, i64List) || a_arrWords[3][0] == '+' ||
+            !PlayParseInteger(a_arrWords[4], 1, 100000, i64Row) || a_arrWords[4][0] == '+' ||
+            !PlayParseInteger(a_arrWords[5], 1, 1000, i64Column) || a_arrWords[5][0] == '+')
+        {
+            a_strError = strAt + "activate takes a HUD page, the number of its list and the row and column of the "
+                                 "list's cell, from 1";
+            return TSFalse;
+        }
+        a_Step.m_enuAction    = EAction_Activate;
+        a_Step.m_strName      = a_arrWords[2];
+        a_Step.m_iValue       = static_cast<TSI32>(i64Row);
+        a_Step.m_arrValues[0] = static_cast<TSF32>(i64List);
+        a_Step.m_arrValues[1] = static_cast<TSF32>(i64Column);
+        return TSTrue;
+    }
     if (strAction != "expect")
     {
         a_strError = strAt + "unknown action \"" + strAction +
                      "\" (press, release, tap, turn, wait, save, spray, weather, spawn, console, page, slide, "
-                     "shot, click, choose, equip, use, pick or expect)";
+                     "shot, click, choose, equip, use, pick, activate or expect)";
         return TSFalse;
     }
     a_Step.m_enuAction        = EAction_Expect;
@@ -2555,6 +2576,70 @@ std::string aCPlayScript::PlayPick(std::string const & a_strPage, TSI32 a_iList,
     return std::string();
 }
 
+namespace
+{
+    // The n-th list (1 the first) below the window, depth first in
+    // document order; a_iLeft counts down.
+    eCGuiListCtrl2 * PlayFindListAt(eCGuiWindow2 * a_pWindow, TSI32 & a_iLeft)
+    {
+        for (eCGuiWindow2 * pChild = a_pWindow ? a_pWindow->GetFirstChild() : nullptr; pChild;
+             pChild                = pChild->GetNextSibling())
+        {
+            if (pChild->IsKindOf(&eCGuiListCtrl2::GetThisType()) && --a_iLeft == 0)
+                return static_cast<eCGuiListCtrl2 *>(pChild);
+            if (eCGuiListCtrl2 * pFound = PlayFindListAt(pChild, a_iLeft))
+                return pFound;
+        }
+        return nullptr;
+    }
+} // namespace
+
+std::string aCPlayScript::PlayActivate(std::string const & a_strPage, TSI32 a_iList, TSI32 a_iRow, TSI32 a_iColumn)
+{
+    gCHudSystem2 * const pHud  = gCHudModule2::GetSystem();
+    gCHudPage2 * const   pPage = pHud ? pHud->GetPages().FindByName(bCString(a_strPage.c_str())) : nullptr;
+    if (!pPage || !pHud->IsVisible(static_cast<gEHudPage>(pPage->GetPageID().GetValue())))
+        return "the HUD page \"" + a_strPage + "\" is not open";
+    if (gCHudDialog2 const * pModal = pHud->GetModalDialog())
+        return "the dialog \"" + std::string(pModal->GetName().GetText()) + "\" stands in front of the page \"" +
+               a_strPage + "\"";
+    TSI32                  iLeft    = a_iList;
+    eCGuiListCtrl2 * const pList    = PlayFindListAt(pPage, iLeft);
+    CFXListCtrl * const    pControl = pList && pList->IsVisible() ? pList->GetWndAs<CFXListCtrl>() : nullptr;
+    std::string const      strList  = "the list " + std::to_string(a_iList) + " on \"" + a_strPage + "\"";
+    if (!pControl)
+        return "no list " + std::to_string(a_iList) + " shown on \"" + a_strPage + "\"";
+    if (!pList->GetWnd()->IsWindowEnabled())
+        return strList + " is disabled";
+    if (a_iRow > pControl->GetItemCount())
+        return strList + " shows " + std::to_string(pControl->GetItemCount()) + " rows";
+    // The cell's place: its row's, past the columns before it; the list's
+    // own hit test must find the cell there (a row scrolled away or a
+    // column the list does not have is not shown).
+    tagPOINT At{0, 0};
+    if (!pControl->GetItemPosition(a_iRow - 1, &At))
+        return "the row " + std::to_string(a_iRow) + " has no place in " + strList;
+    for (TSI32 i = 0; i + 1 < a_iColumn; ++i)
+        At.x += pControl->GetColumnWidth(i);
+    At.x += 4;
+    At.y += 4;
+    tagUI_LVHITTESTINFO Hit{};
+    Hit.pt = At;
+    if (pControl->SubItemHitTest(&Hit) != a_iRow - 1 || Hit.iSubItem != a_iColumn - 1)
+        return "the cell " + std::to_string(a_iRow) + ", " + std::to_string(a_iColumn) + " of " + strList +
+               " is not shown";
+    // A double click as the framework delivers one: down and up (the row
+    // selected), then the double click (the cell activated) and its
+    // release, through the GUI's queue, within the frame.
+    TSU32 const  u32Packed = ((static_cast<TSU32>(At.y) & 0xFFFFu) << 16) | (static_cast<TSU32>(At.x) & 0xFFFFu);
+    LPARAM const lPoint    = static_cast<LPARAM>(u32Packed);
+    pList->GetWnd()->PostMessageW(WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
+    pList->GetWnd()->PostMessageW(WM_LBUTTONUP, 0, lPoint);
+    pList->GetWnd()->PostMessageW(WM_LBUTTONDBLCLK, MK_LBUTTON, lPoint);
+    pList->GetWnd()->PostMessageW(WM_LBUTTONUP, 0, lPoint);
+    return std::string();
+}
+
 TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
 {
     HWND const hWindow = static_cast<HWND>(a_pWindow);
@@ -2762,6 +2847,12 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
         case EAction_Pick:
             if (std::string const strFault =
                     PlayPick(Step.m_strName, static_cast<TSI32>(Step.m_arrValues[0]), Step.m_iValue);
+                !strFault.empty())
+                RefuseAtFrame(strFault);
+            break;
+        case EAction_Activate:
+            if (std::string const strFault = PlayActivate(Step.m_strName, static_cast<TSI32>(Step.m_arrValues[0]),
+                                                          Step.m_iValue, static_cast<TSI32>(Step.m_arrValues[1]));
                 !strFault.empty())
                 RefuseAtFrame(strFault);
             break;

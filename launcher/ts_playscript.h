@@ -157,6 +157,16 @@
 //                   HUD's dialogue page selected and activated, as a
 //                   player's double click activates it; no open dialogue
 //                   page or no such row ends the run with exit code 1;
+//   activate <page> <list> <row> <column>
+//                   the cell (row and column, 1 the first) of the n-th
+//                   list (1 the first, in document order) of the open HUD
+//                   page double-clicked as a player's double click reaches
+//                   it, through the GUI's queue: the list activates it
+//                   within the frame (a key's column of "Menu_Input" asks
+//                   for a new key with the dialog "MOD_ACTIONKEY"); a page
+//                   that is not open or stands behind a dialog, no such
+//                   list, a disabled list or a cell that is not shown ends
+//                   the run with exit code 1;
 //   expect skill <skill> <value>          the player's value of the skill
 //                                         ("Combat_Sword": the skill's
 //                                         name without "gESkill_");
@@ -222,7 +232,8 @@ public:
         EAction_Choose,
         EAction_Equip,
         EAction_Use,
-        EAction_Pick
+        EAction_Pick,
+        EAction_Activate
     };
     enum EExpect : TSI32
     {
@@ -346,6 +357,9 @@ private:
     // A row of an inventory list of an open HUD page clicked; empty when
     // the click went to the list, else why it could not.
     static std::string PlayPick(std::string const & a_strPage, TSI32 a_iList, TSI32 a_iRow);
+    // A cell of a list of an open HUD page double-clicked; empty when the
+    // clicks went to the list, else why they could not.
+    static std::string PlayActivate(std::string const & a_strPage, TSI32 a_iList, TSI32 a_iRow, TSI32 a_iColumn);
 
     std::vector<SStep>       m_arrSteps;
     std::size_t              m_uNext     = 0;

@@ -413,6 +413,26 @@ for shown in "ask.png 262 212 150 20 0" "ask.png 262 242 150 20 0" "ask.png 280 
   "$shotcheck" "$work/pages/$picture" --region "$x" "$y" "$w" "$h" --ink e3aa00 20 >"$work/check" 2>&1; rc=$?
   [ $rc -eq "$expected" ] || fail "the main menu's question, $picture at $x,$y: exit code $rc: $(cat "$work/check")"
 done
+# The key-capture dialog ("MOD_ACTIONKEY"), opened by a double click on a
+# key of the input page's list (the second action's first key): its
+# question, naming the key it replaces and the key that cancels, stands in
+# its box (at 270,215) in the HUD's text colour, where the page alone draws
+# no text, and nothing is written at the top left of the screen, where a
+# caption bar would stand; Escape ends it and leaves the page in front.
+printf '5 page Menu_Input
+10 shot keys
+11 activate Menu_Input 1 2 2
+13 shot key
+14 tap Escape
+' >"$work/key.play"
+out=$(XDG_DATA_HOME=$work/page KALDER_FRAMES=30 KALDER_FIXED_STEP_MS=16 KALDER_SHOTS=$work/pages KALDER_PLAY=$work/key.play "$program" 2>"$work/err"); rc=$?
+[ $rc -eq 0 ] || fail "the key-capture dialog: exit code $rc: $(grep 'kalder:' "$work/err")"
+echo "$out" | grep -q ', page Menu_Input$' || fail "the key-capture dialog's run: '$out'"
+for shown in "key.png 270 212 250 50 0" "keys.png 270 212 250 50 1" "key.png 0 0 250 40 1" "keys.png 0 0 250 40 1"; do
+  read -r picture x y w h expected <<<"$shown"
+  "$shotcheck" "$work/pages/$picture" --region "$x" "$y" "$w" "$h" --ink e3aa00 20 >"$work/check" 2>&1; rc=$?
+  [ $rc -eq "$expected" ] || fail "the key-capture dialog, $picture at $x,$y: exit code $rc: $(cat "$work/check")"
+done
 # The player strikes with his fists once the opening scene has given him
 # the keys: the weapon key puts him in his melee state, which holds his
 # fists; the primary action starts his melee attack, which is still
@@ -844,6 +864,8 @@ x wait|line 1: "x" is no frame number
 1 pick Trade 1|line 1: pick takes a HUD page, the number of its inventory list and of the list's row, from 1
 1 pick Trade 0 1|line 1: pick takes a HUD page, the number of its inventory list and of the list's row, from 1
 1 pick Trade 1 +2|line 1: pick takes a HUD page, the number of its inventory list and of the list's row, from 1
+1 activate Menu_Input 1 2|line 1: activate takes a HUD page, the number of its list and the row and column of the list's cell, from 1
+1 activate Menu_Input 1 0 2|line 1: activate takes a HUD page, the number of its list and the row and column of the list's cell, from 1
 1 expect page Trade shown|line 1: expect page takes a HUD page and open or closed
 1 expect trader|line 1: expect trader takes the character the player trades with, or nobody
 1 expect lock Sample_LockedChest open|line 1: expect lock takes an entity and locked or unlocked
@@ -894,8 +916,9 @@ done <<'EOF_CASES'
 5 click Menu_Main New game\n8 click MOD_ACTIONACCEPT 4|200|K4_Startup|Menu_Main
 195 click Menu_Main New game|201|K4_Startup|Menu_Main
 EOF_CASES
-# A click reaches only what a player could click: an open page not behind a
-# dialog, a control there that shows and is enabled.
+# A click (or a double click on a list's cell) reaches only what a player
+# could click: an open page not behind a dialog, a control there that shows
+# and is enabled, a list's cell that is in view.
 while IFS='|' read -r text reason; do
   printf "$text" >"$work/menu.play"
   out=$(XDG_DATA_HOME=$work/menu KALDER_FRAMES=30 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/menu.play "$program" 2>"$work/err"); rc=$?
@@ -907,6 +930,12 @@ done <<'EOF_CASES'
 5 click Menu_Load 1|line 1: frame 5: the HUD page "Menu_Load" is not open
 5 click MOD_ACTIONACCEPT 3|line 1: frame 5: no open HUD page or dialog "MOD_ACTIONACCEPT"
 5 click Menu_Main New game\n8 click Menu_Main New game|line 2: frame 8: the dialog "MOD_ACTIONACCEPT" stands in front of the page "Menu_Main"
+5 activate Menu_Input 1 2 2|line 1: frame 5: the HUD page "Menu_Input" is not open
+5 page Menu_Input\n7 activate Menu_Input 2 1 1|line 2: frame 7: no list 2 shown on "Menu_Input"
+5 page Menu_Input\n7 activate Menu_Input 1 99 2|line 2: frame 7: the list 1 on "Menu_Input" shows 35 rows
+5 page Menu_Input\n7 activate Menu_Input 1 2 4|line 2: frame 7: the cell 2, 4 of the list 1 on "Menu_Input" is not shown
+5 page Menu_Input\n7 activate Menu_Input 1 30 2|line 2: frame 7: the cell 30, 2 of the list 1 on "Menu_Input" is not shown
+5 page Menu_Input\n7 activate Menu_Input 1 2 2\n9 activate Menu_Input 1 3 2|line 3: frame 9: the dialog "MOD_ACTIONKEY" stands in front of the page "Menu_Input"
 EOF_CASES
 # The inventory page opened once a new game's start items are in the
 # hero's inventory: its list, bound to the player while the page shows,

@@ -176,6 +176,11 @@ namespace
         {"HUD2_Caption_Action", "Action"},
         {"HUD2_Caption_PrimaryKey", "Key"},
         {"HUD2_Caption_SecondaryKey", "Second key"},
+        // The key-capture dialog: "xxx" is the action's key, then the key
+        // that cancels.
+        {"HUD2_ActionKey_Confirm_Primary", "Press the key to use in place of xxx."},
+        {"HUD2_ActionKey_Confirm_Secondary", "Press the second key to use beside xxx."},
+        {"HUD2_ActionKey_Cancel", "xxx keeps the keys as they are."},
     };
 
     struct SSampleTable

@@ -11,8 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/kernel/ts_xmlparser.h"
+#include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "engine/components/gui/resources/ts_guibitmaplist2.h"
+#include "engine/components/gui/resources/window/ts_scripteventargs.h"
+#include "engine/components/gui/resources/window/ts_scriptstatic.h"
 #include "engine/core/ts_configadmin.h"
 #include "engine/core/ts_inputadmin.h"
 #include "game/hud/controls/ts_actionkeylistctrl2.h"
@@ -468,7 +472,8 @@ TEST_F(KeyLists, TheSampleOptionDocumentsHoldTheControlsAndScripts)
         EXPECT_EQ(pButton->GetOnSpin().GetScriptName(), bCString(Centre.m_pcScript));
     }
 
-    // The capture dialog binds every event to its script.
+    // The capture dialog binds every key and button event to its script;
+    // its start goes to the text in its box.
     gCHudDialog2 * pDialog = ReadSampleWindow<gCHudDialog2>(m_arrOwned, "MOD_ACTIONKEY");
     ASSERT_NE(pDialog, nullptr);
     struct SEvent
@@ -477,7 +482,7 @@ TEST_F(KeyLists, TheSampleOptionDocumentsHoldTheControlsAndScripts)
         char const *                m_pcName;
     };
     SEvent const arrEvents[] = {
-        {pDialog->GetOnInit(), "OnInit_ActionKeyConfirm"},
+        {pDialog->GetOnInit(), ""},
         {pDialog->GetOnEscape(), "OnEscape_ActionKeyConfirm"},
         {pDialog->GetOnKeyDown(), "OnKeyDown_ActionKeyConfirm"},
         {pDialog->GetOnLButtonDown(), "OnLButtonDown_ActionKeyConfirm"},
@@ -490,4 +495,51 @@ TEST_F(KeyLists, TheSampleOptionDocumentsHoldTheControlsAndScripts)
     };
     for (SEvent const & Event : arrEvents)
         EXPECT_EQ(Event.m_Script.GetScriptName(), bCString(Event.m_pcName));
+
+    // The dialog covers the screen without a caption: its question is the
+    // text of its first child, inside the box of its backdrop, which the
+    // start script writes from the dialog's request. The text lets the
+    // mouse through, so a button pressed over it still reaches the
+    // dialog's button scripts.
+    EXPECT_FALSE(pDialog->GetCaption());
+    auto * pText = dynamic_cast<eCScriptStatic *>(SampleChild(pDialog, 1));
+    ASSERT_NE(pText, nullptr);
+    EXPECT_EQ(pText->GetOnInit().GetScriptName(), bCString("OnInit_ActionKeyConfirm"));
+    EXPECT_TRUE(pText->GetTransparent());
+    eCGuiWindow2 * pLast = pDialog->GetFirstChild();
+    while (pLast && pLast->GetNextSibling())
+        pLast = pLast->GetNextSibling();
+    auto * pBackdrop = dynamic_cast<eCGuiStatic2 *>(pLast);
+    ASSERT_NE(pBackdrop, nullptr);
+    EXPECT_EQ(pBackdrop->GetImgBackground(), bCString("icon_stone"));
+    bCRect const rectBox(pBackdrop->GetPosition(), pBackdrop->GetPosition() + pBackdrop->GetSize());
+    EXPECT_TRUE(rectBox.Contains(bCRect(pText->GetPosition(), pText->GetPosition() + pText->GetSize())));
+    gSActionKeyRequest Request{false, gEActionKey_Map, 0};
+    void *             pSeen = nullptr;
+    m_pScripts->Bind("OnInit_ActionKeyConfirm",
+                     [&pSeen](std::intptr_t a_iArg) -> std::intptr_t
+                     {
+                         auto * pArgs = reinterpret_cast<eCScriptEventArgs *>(a_iArg);
+                         pSeen        = pArgs->GetScriptData();
+                         pArgs->SetControlText(bCString("Press a key for the map").GetUnicodeText());
+                         return 1;
+                     });
+    pDialog->SendGameMessage(gEHudMessage_DialogStart, reinterpret_cast<std::intptr_t>(&Request), 0);
+    EXPECT_EQ(pSeen, &Request);
+    EXPECT_EQ(KeyText(pText->GetText()), "Press a key for the map");
+
+    // The game runs a copy of the dialog compiled from the document: there
+    // too the text lets the mouse through.
+    bCMemoryStream Stream;
+    bCAccessorPropertyObject(pDialog).Write(Stream);
+    Stream.SetPosition(0, bEStreamSeekMode_Begin);
+    gCHudDialog2 * pCompiled = gCHudDialog2::LoadBinary(Stream);
+    ASSERT_NE(pCompiled, nullptr);
+    m_arrOwned.push_back(pCompiled);
+    eCGuiWindow2 * pRunning = pCompiled->Clone();
+    ASSERT_NE(pRunning, nullptr);
+    m_arrOwned.push_back(pRunning);
+    eCGuiWindow2 * pRunningText = SampleChild(pRunning, 1);
+    ASSERT_NE(pRunningText, nullptr);
+    EXPECT_TRUE(pRunningText->GetTransparent());
 }
