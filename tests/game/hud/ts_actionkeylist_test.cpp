@@ -20,6 +20,7 @@
 #include "engine/core/ts_configadmin.h"
 #include "engine/core/ts_inputadmin.h"
 #include "game/hud/controls/ts_actionkeylistctrl2.h"
+#include "game/hud/controls/ts_dlgresultbutton2.h"
 #include "game/hud/controls/ts_mappinglistctrl2.h"
 #include "game/hud/controls/ts_spinbutton.h"
 #include "game/hud/ts_hudrecords.h"
@@ -542,4 +543,28 @@ TEST_F(KeyLists, TheSampleOptionDocumentsHoldTheControlsAndScripts)
     eCGuiWindow2 * pRunningText = SampleChild(pRunning, 1);
     ASSERT_NE(pRunningText, nullptr);
     EXPECT_TRUE(pRunningText->GetTransparent());
+}
+
+// The video options' timed question after a new display mode: only its
+// "yes" keeps the mode (a non-zero answer); "no" and a player who cannot
+// answer (a mode his screen does not show) get the old one back when the
+// count-down ends.
+TEST_F(KeyLists, TheSampleTimedQuestionKeepsANewDisplayModeOnlyWhenAnswered)
+{
+    gCHudDialog2 * pDialog = ReadSampleWindow<gCHudDialog2>(m_arrOwned, "MOD_Timed");
+    ASSERT_NE(pDialog, nullptr);
+    EXPECT_EQ(pDialog->GetTimeOut(), 5000u);
+    EXPECT_EQ(pDialog->GetTimeOutResult(), 0) << "a time-out restores the old mode";
+    ASSERT_NE(SampleChild(pDialog, pDialog->GetTimeOutStatic()), nullptr) << "the count-down is shown";
+    struct SAnswer
+    {
+        TSU16 m_u16ID;
+        TSI32 m_iResult;
+    };
+    for (SAnswer const & Answer : {SAnswer{3, 1}, SAnswer{4, 0}})
+    {
+        auto * pButton = dynamic_cast<gCDlgResultButton2 *>(SampleChild(pDialog, Answer.m_u16ID));
+        ASSERT_NE(pButton, nullptr) << Answer.m_u16ID;
+        EXPECT_EQ(pButton->GetDlgResult(), Answer.m_iResult) << Answer.m_u16ID;
+    }
 }
