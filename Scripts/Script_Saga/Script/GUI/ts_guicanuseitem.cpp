@@ -27,7 +27,10 @@ namespace
     {
         bCUnicodeString const strMessage = eCLocString(bCString("HUD2_MagicFail_SkillMissing")).GetText();
         bCUnicodeString       strSkill   = gCSkills_PS::GetSkillName(a_enuSkill).GetText();
-        std::string const     strValue   = " " + std::to_string(a_iRequired);
+        // Appended, not a literal's +, which gcc's optimiser takes for an
+        // overlapping copy of unbounded length.
+        std::string strValue(1, ' ');
+        strValue += std::to_string(a_iRequired);
         strSkill += bCUnicodeString(bCString(strValue.c_str()));
         bCUnicodeString strOut;
         TSI32           iFrom = 0;
