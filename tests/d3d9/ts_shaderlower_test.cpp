@@ -576,7 +576,8 @@ namespace
     // grid is the screen at the far plane, and each point shows the sky in
     // the direction the camera sees through it (the inverse projection,
     // c4-c7, and the inverse view, c8-c10). The colours: c31 the sun's
-    // light direction, c32 its colour, c33 the sky's, c34 the haze's.
+    // light direction, c32 its colour, c33 the sky's, c34 the haze's. The
+    // clouds show fully well above the horizon and not at all on it.
     TEST(ShaderLower, TheSkyDomeCoversTheScreenAtTheFarPlaneInTheColourOfTheDirectionSeen)
     {
         SShaderProgram Program;
@@ -595,10 +596,18 @@ namespace
             char const * m_pcWhat;
             VFloat4      m_Right, m_Up, m_Ahead; // the camera's axes in the world
             VFloat4      m_Eye;
-            VFloat4      m_Screen; // the grid point
-            VFloat4      m_Colour; // rgb and the sun's share
+            VFloat4      m_Screen;         // the grid point
+            VFloat4      m_Colour;         // rgb and the sun's share
+            TSF32        m_fClouds = 0.0f; // how much of the clouds shows
         } const arrCases[] = {
-            {"straight up: the sky", {1, 0, 0}, {0, 0, 1}, {0, 1, 0}, {0, 0, 0}, {0, 0, 1, 1}, {0.2f, 0.3f, 0.6f, 0}},
+            {"straight up: the sky",
+             {1, 0, 0},
+             {0, 0, 1},
+             {0, 1, 0},
+             {0, 0, 0},
+             {0, 0, 1, 1},
+             {0.2f, 0.3f, 0.6f, 0},
+             1.0f},
             {"level, away from the sun: the haze",
              {0, 0, -1},
              {0, 1, 0},
@@ -626,7 +635,8 @@ namespace
              {0, 1, 0},
              {100, -20, 3000},
              {-1, 1, 1, 1},
-             {-1, 0, 0, 0}},
+             {-1, 0, 0, 0},
+             1.0f},
         };
         for (SCase const & Case : arrCases)
         {
@@ -652,6 +662,9 @@ namespace
                 << "the grid point, at the far plane";
             VFloat4 const Colour = Run.Output(s_u8Tex, 0);
             ASSERT_EQ(Colour.size(), 4u);
+            VFloat4 const Clouds = Run.Output(s_u8Tex, 1);
+            ASSERT_EQ(Clouds.size(), 4u);
+            EXPECT_NEAR(Clouds[2], Case.m_fClouds, 1e-5f) << "the clouds' share";
             if (Case.m_Colour[0] < 0.0f)
             {
                 // Up and a little aside, away from the sun: nearly the sky.
@@ -665,27 +678,41 @@ namespace
         }
 
         // The pixel stage: the direction's colour, under the clouds of the
-        // weather's thickness (pixel c6.w) where the layers are dense; the
-        // magenta error image of a layer without an image is no cloud.
+        // weather's thickness (pixel c6.w) where the layers are dense, as
+        // much of them as shows there; the magenta error image of a layer
+        // without an image is no cloud. The clouds darken by half the least
+        // cloud around them (the absorption image's four sides); a missing
+        // absorption image (magenta) darkens nothing.
         struct SCloudCase
         {
             char const * m_pcWhat;
             char const * m_pcClouds;
+            TSF32        m_fShows;
+            char const * m_pcAround; // null: no absorption input
             VFloat4      m_Colour;
         } const arrClouds[] = {
-            {"no cloud image", "float4(1, 0, 1, 1)", {0.2f, 0.3f, 0.6f, 1}},
-            {"a dense grey layer", "float4(1, 1, 1, 1)", {0.5f, 0.5f, 0.6f, 1}},
-            {"a clear layer", "float4(0, 0, 0, 1)", {0.2f, 0.3f, 0.6f, 1}},
+            {"no cloud image", "float4(1, 0, 1, 1)", 1.0f, nullptr, {0.2f, 0.3f, 0.6f, 1}},
+            {"a dense grey layer", "float4(1, 1, 1, 1)", 1.0f, nullptr, {0.5f, 0.5f, 0.6f, 1}},
+            {"a clear layer", "float4(0, 0, 0, 1)", 1.0f, nullptr, {0.2f, 0.3f, 0.6f, 1}},
+            {"a dense layer, half shown", "float4(1, 1, 1, 1)", 0.5f, nullptr, {0.35f, 0.4f, 0.6f, 1}},
+            {"a dense layer on the horizon", "float4(1, 1, 1, 1)", 0.0f, nullptr, {0.2f, 0.3f, 0.6f, 1}},
+            {"no absorption image", "float4(1, 1, 1, 1)", 1.0f, "float4(1, 0, 1, 1)", {0.5f, 0.5f, 0.6f, 1}},
+            {"cloud all around", "float4(1, 1, 1, 1)", 1.0f, "float4(1, 1, 1, 1)", {0.3f, 0.325f, 0.45f, 1}},
+            {"one clearer side", "float4(1, 1, 1, 1)", 1.0f, "float4(1, 1, 0.5f, 1)", {0.4f, 0.4125f, 0.525f, 1}},
         };
         for (SCloudCase const & Case : arrClouds)
         {
             SCOPED_TRACE(Case.m_pcWhat);
             SShaderProgram Pixel;
-            ASSERT_TRUE(LowerCompile(LowerEffectText("ts_skydome_2_0.fx"), "PS", "ps_2_0",
-                                     {{"XFX_PS_CLOUDS", Case.m_pcClouds}}, Pixel, strErrors))
+            VDefines       arrDefines = {{"XFX_PS_CLOUDS", Case.m_pcClouds}};
+            if (Case.m_pcAround)
+                arrDefines.push_back({"XFX_PS_ABSORBATION", Case.m_pcAround});
+            ASSERT_TRUE(
+                LowerCompile(LowerEffectText("ts_skydome_2_0.fx"), "PS", "ps_2_0", arrDefines, Pixel, strErrors))
                 << strErrors;
             CLowerRun Run(Pixel);
             ASSERT_TRUE(Run.Input(s_u8Tex, 0, Sky));
+            ASSERT_TRUE(Run.Input(s_u8Tex, 1, {0.0f, 0.0f, Case.m_fShows, 0.0f}));
             // Clouds of (0.8, 0.7, 0.6) at half thickness.
             Run.Constant(6, {0.8f, 0.7f, 0.6f, 0.5f});
             Run.Run();

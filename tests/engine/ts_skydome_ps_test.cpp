@@ -3,7 +3,7 @@
 // its one strip draw at the far plane with the camera put back, the star
 // field, the sun and moon quads, the cloud colour reaching the material in
 // the frame it is drawn, the render context's late operations, and the
-// dome's colours on a rasterised screen.
+// dome's colours and clouds on a rasterised screen.
 
 #include <gtest/gtest.h>
 
@@ -21,12 +21,15 @@
 #include "engine/components/environment/ts_skydome_ps.h"
 #include "engine/components/gfx/ts_gfxcamera.h"
 #include "engine/components/gfx/ts_gfxdrawrecords.h"
+#include "engine/components/gfx/ts_gfximagedata.h"
 #include "engine/components/gfx/ts_gfxvertexdata.h"
 #include "engine/components/gfx/ts_gfxvisual.h"
 #include "engine/components/resource/ts_imageresource2.h"
 #include "engine/components/shadermaterial/admin/ts_shaderconstants_base.h"
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 #include "engine/components/shadermaterial/admin/ts_shaderpoolellement.h"
+#include "engine/components/shadermaterial/admin/ts_shadersampler.h"
+#include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcsampler.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderdefault.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderskydome.h"
 #include "engine/components/shadermaterial/objects/texcoordsrc/ts_texcoordsrcscale.h"
@@ -37,6 +40,7 @@
 #include "tests/bedrock/ts_faultcapture.h"
 #include "tests/engine/ts_gfxadmintesting.h"
 #include "tests/engine/ts_gfxtesting.h"
+#include "tests/engine/ts_resourcetesting.h"
 #include "ts_scenetesting.h"
 #include "winframe/ts_virtualfilesystem.h"
 
@@ -632,5 +636,161 @@ TEST_F(SkydomePictureTest, TheDomeFillsTheFarScreenInTheWeathersColours)
     EXPECT_EQ(u32Other, 0u) << "the far half is the sky's colour, the near half stays black";
     EXPECT_EQ(u32SkyPixels, (u32Width - u32Width / 2) * u32Height);
     EXPECT_EQ(u32Black, u32Width / 2 * u32Height) << "the nearer surface stays in front of the sky";
+    pSky->ReleaseReference();
+}
+
+// The clouds over a black sky (sky, haze and sun all black): the first
+// layer's image is one grey of density 0.5, the second layer has none and
+// neither has an absorption image (each of those samples the magenta error
+// image, as in the game). Looking up,
+// every pixel shows the weather's cloud colour at half the thickness the
+// weather gave: black at no thickness, and the missing layer and
+// absorption change nothing. Looking level, the clouds show fully high up
+// and not on the horizon nor below it.
+TEST_F(SkydomePictureTest, TheCloudsCoverTheSkyByTheWeathersThickness)
+{
+    struct SRasterising
+    {
+        bool const m_bWas = d3d9::IsRasterising();
+        SRasterising() { d3d9::SetRasterising(true); }
+        ~SRasterising() { d3d9::SetRasterising(m_bWas); }
+    } const Rasterising;
+    eCSkydomeProbe * pSky = NewProbe();
+    ASSERT_NE(pSky->GetSkyDomeShader(), nullptr);
+    ASSERT_NE(pSky->GetCloudSampler1(), nullptr);
+    bCFloatColor const Black(0.0f, 0.0f, 0.0f);
+    pSky->GetSkyDomeShader()->SetSkyColor(Black);
+    pSky->GetSkyDomeShader()->SetHazeColor(Black);
+    pSky->GetSkyDomeShader()->SetSunColor(Black);
+    pSky->SetCloudColor(bCFloatColor(1.0f, 0.8f, 0.4f));
+
+    // The error image: one magenta texel.
+    eCGfxShared::eSGfxLayersDesc Desc;
+    Desc.m_u32Width         = 1;
+    Desc.m_u32Height        = 1;
+    Desc.m_u32MipLevels     = 1;
+    Desc.m_enuFormat        = eCGfxShared::eEColorFormat_A8R8G8B8;
+    Desc.m_enuPool          = eCGfxShared::eEPoolType_Managed;
+    eCGfxImageData * pError = new eCGfxImageData;
+    ASSERT_EQ(pError->Create(Desc), bEResult_Ok);
+    TSI32  iPitch = 0, iSlicePitch = 0;
+    void * pBits = nullptr;
+    ASSERT_EQ(pError->LockLayer(0, eCGfxShared::eECubeMapFace_PositiveX, 0, iPitch, iSlicePitch, &pBits), bEResult_Ok);
+    ASSERT_NE(pBits, nullptr);
+    *static_cast<TSU32 *>(pBits) = eCShaderMaterialAdmin::ms_u32ErrorImageTexel;
+    pError->UnlockLayer(eCGfxShared::eECubeMapFace_PositiveX, 0);
+    struct SErrorImage
+    {
+        eCGfxImageData * const m_pWas = eSShaderSampler::GetErrorImage();
+        eCGfxImageData * const m_pImage;
+        explicit SErrorImage(eCGfxImageData * a_pImage) : m_pImage(a_pImage)
+        {
+            eSShaderSampler::SetErrorImage(a_pImage);
+        }
+        ~SErrorImage()
+        {
+            eSShaderSampler::SetErrorImage(m_pWas);
+            m_pImage->ReleaseReference();
+        }
+    } const ErrorImage(pError);
+
+    // An 8 x 8 cloud image of density 0.5 (0x80 in red, green and blue).
+    Desc.m_u32Width         = 8;
+    Desc.m_u32Height        = 8;
+    Desc.m_u32MipLevels     = 1;
+    Desc.m_enuFormat        = eCGfxShared::eEColorFormat_A8R8G8B8;
+    Desc.m_enuPool          = eCGfxShared::eEPoolType_Managed;
+    eCGfxImageData * pImage = new eCGfxImageData;
+    ASSERT_EQ(pImage->Create(Desc), bEResult_Ok);
+    ASSERT_EQ(pImage->LockLayer(0, eCGfxShared::eECubeMapFace_PositiveX, 0, iPitch, iSlicePitch, &pBits), bEResult_Ok);
+    ASSERT_NE(pBits, nullptr);
+    for (TSU32 y = 0; y < Desc.m_u32Height; ++y)
+        for (TSU32 x = 0; x < Desc.m_u32Width; ++x)
+            reinterpret_cast<TSU32 *>(static_cast<TSU8 *>(pBits) + static_cast<size_t>(y) * iPitch)[x] = 0xFF808080u;
+    pImage->UnlockLayer(eCGfxShared::eECubeMapFace_PositiveX, 0);
+    eCImageResource2 Clouds;
+    Clouds.SetImageData(pImage);
+    pImage->ReleaseReference();
+    eCResource2TestAccess::SetState(Clouds, eEResourceState_Loaded);
+    pSky->GetCloudSampler1()->SetImageResource(&Clouds);
+
+    TSU32      u32Width = 0, u32Height = 0;
+    auto const Draw = [&]
+    {
+        std::vector<TSU32> arrFront;
+        EXPECT_EQ(m_pD3D->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0), D3D_OK);
+        pSky->RenderFrom(*m_pCamera);
+        EXPECT_EQ(d3d9::GetInvalidCallCount(), 0u);
+        EXPECT_EQ(m_pD3D->EndScene(), D3D_OK);
+        EXPECT_EQ(m_pD3D->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        EXPECT_EQ(m_pD3D->BeginScene(), D3D_OK);
+        arrFront = d3d9::GetFrontBuffer(&u32Width, &u32Height);
+        EXPECT_EQ(arrFront.size(), static_cast<size_t>(u32Width) * u32Height);
+        EXPECT_GE(u32Height, 4u);
+        return arrFront;
+    };
+    auto const Near = [](TSU32 a_u32Colour, TSU32 a_u32Expected)
+    {
+        for (TSU32 uShift : {0u, 8u, 16u})
+        {
+            TSI32 const iHave = static_cast<TSI32>((a_u32Colour >> uShift) & 0xFFu);
+            TSI32 const iWant = static_cast<TSI32>((a_u32Expected >> uShift) & 0xFFu);
+            if (iHave < iWant - 2 || iHave > iWant + 2)
+                return false;
+        }
+        return true;
+    };
+
+    // Looking straight up (the camera's y axis towards -z, its view up).
+    bCMatrix matUp;
+    matUp.SetIdentity();
+    matUp.SetRow(0, bCVector(1.0f, 0.0f, 0.0f));
+    matUp.SetRow(1, bCVector(0.0f, 0.0f, -1.0f));
+    matUp.SetRow(2, bCVector(0.0f, 1.0f, 0.0f));
+    m_pCamera->SetViewMatrix(matUp.GetInverted());
+    m_pCamera->Execute();
+    struct SCase
+    {
+        TSF32 m_fThickness;
+        TSU32 m_u32Colour; // the cloud colour times 0.5 times the thickness
+    } const arrCases[] = {
+        {0.0f, 0x000000u},
+        {0.5f, 0x403319u},
+        {1.0f, 0x806633u},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_fThickness);
+        pSky->SetCloudThickness(Case.m_fThickness);
+        std::vector<TSU32> const arrFront = Draw();
+        ASSERT_FALSE(arrFront.empty());
+        TSU32 u32Off = 0, u32First = 0;
+        for (TSU32 const u32Pixel : arrFront)
+            if (!Near(u32Pixel, Case.m_u32Colour) && u32Off++ == 0)
+                u32First = u32Pixel & 0xFFFFFFu;
+        EXPECT_EQ(u32Off, 0u) << "of " << arrFront.size() << " pixels, the first off " << std::hex << u32First;
+    }
+
+    // Looking level: the top row 45 degrees up and more is cloud, the
+    // lower half (the horizon and below) black.
+    m_pCamera->SetViewMatrix(m_matView);
+    m_pCamera->Execute();
+    std::vector<TSU32> const arrLevel = Draw();
+    ASSERT_EQ(arrLevel.size(), static_cast<size_t>(u32Width) * u32Height);
+    TSU32 u32TopOff = 0, u32LowOff = 0;
+    for (TSU32 y = 0; y < u32Height; ++y)
+        for (TSU32 x = 0; x < u32Width; ++x)
+        {
+            TSU32 const u32Pixel = arrLevel[static_cast<size_t>(y) * u32Width + x];
+            if (y == 0 && !Near(u32Pixel, 0x806633u))
+                ++u32TopOff;
+            if (y >= u32Height / 2 && !Near(u32Pixel, 0))
+                ++u32LowOff;
+        }
+    EXPECT_EQ(u32TopOff, 0u) << "the clouds high up";
+    EXPECT_EQ(u32LowOff, 0u) << "no clouds on the horizon and below";
+
+    pSky->GetCloudSampler1()->SetImageResource(nullptr);
+    Clouds.SetImageData(nullptr);
     pSky->ReleaseReference();
 }

@@ -1,4 +1,5 @@
 #include "ts_sampleworldwriter.h"
+#include "ts_sample_clouds.h"
 #include "ts_sample_fight.h"
 #include "ts_sample_itemicons.h"
 #include "ts_sample_talk.h"
@@ -21,6 +22,7 @@
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/audio/ts_audioemitter_ps.h"
 #include "engine/components/environment/ts_billboard_ps.h"
+#include "engine/components/environment/ts_skydome_ps.h"
 #include "engine/components/environment/ts_speedtree_ps.h"
 #include "engine/components/environment/ts_vegetation_grid.h"
 #include "engine/components/environment/ts_vegetation_mesh.h"
@@ -587,6 +589,9 @@ namespace
         };
         for (SAchievementImage const & Picture : arrAchievementImages)
             bImages = WriteCheckerImage(Picture.m_pcName, Picture.m_u32Light, Picture.m_u32Dark, 64) && bImages;
+        // The sky's two cloud layers, which the world's sky dome names.
+        bImages = WritePixelImage(g_pcSampleCloudsImage1, g_DrawSampleClouds(1), g_u32SampleCloudsSide) && bImages;
+        bImages = WritePixelImage(g_pcSampleCloudsImage2, g_DrawSampleClouds(2), g_u32SampleCloudsSide) && bImages;
         // The items' icons (their image list is a raw document, written with
         // the story's).
         bImages =
@@ -982,19 +987,29 @@ namespace
         // The hour's light (0 is midnight, 0.5 noon): the sun warm in the
         // morning and evening and white at noon; the sky's fill a dim blue
         // at night, grey by day, the state's light scaling both. Without
-        // these curves every hour is lit as brightly as noon.
+        // these curves every hour is lit as brightly as noon. The clouds
+        // are nearly white by day, tinged in the morning and evening and a
+        // dark blue-grey at night, always a little bluer than grey, so that
+        // even a sky full of them stays a blue one; a dimmer state's are
+        // greyer.
         struct SHourLight
         {
             TSF32             m_fTime;
             bCFloatAlphaColor m_Sun;
             bCFloatAlphaColor m_Ambient;
+            bCFloatAlphaColor m_Cloud;
         };
         SHourLight const arrHours[] = {
-            {0.0f, bCFloatAlphaColor(0.0f, 0.0f, 0.0f, 1.0f), bCFloatAlphaColor(0.08f, 0.1f, 0.2f, 1.0f)},
-            {0.25f, bCFloatAlphaColor(1.0f, 0.75f, 0.55f, 1.0f), bCFloatAlphaColor(0.42f, 0.4f, 0.42f, 1.0f)},
-            {0.5f, bCFloatAlphaColor(1.0f, 0.96f, 0.88f, 1.0f), bCFloatAlphaColor(0.55f, 0.57f, 0.62f, 1.0f)},
-            {0.75f, bCFloatAlphaColor(1.0f, 0.7f, 0.5f, 1.0f), bCFloatAlphaColor(0.4f, 0.36f, 0.4f, 1.0f)},
-            {0.875f, bCFloatAlphaColor(0.5f, 0.25f, 0.15f, 1.0f), bCFloatAlphaColor(0.18f, 0.16f, 0.28f, 1.0f)},
+            {0.0f, bCFloatAlphaColor(0.0f, 0.0f, 0.0f, 1.0f), bCFloatAlphaColor(0.08f, 0.1f, 0.2f, 1.0f),
+             bCFloatAlphaColor(0.1f, 0.11f, 0.2f, 1.0f)},
+            {0.25f, bCFloatAlphaColor(1.0f, 0.75f, 0.55f, 1.0f), bCFloatAlphaColor(0.42f, 0.4f, 0.42f, 1.0f),
+             bCFloatAlphaColor(0.86f, 0.82f, 0.9f, 1.0f)},
+            {0.5f, bCFloatAlphaColor(1.0f, 0.96f, 0.88f, 1.0f), bCFloatAlphaColor(0.55f, 0.57f, 0.62f, 1.0f),
+             bCFloatAlphaColor(0.93f, 0.94f, 0.98f, 1.0f)},
+            {0.75f, bCFloatAlphaColor(1.0f, 0.7f, 0.5f, 1.0f), bCFloatAlphaColor(0.4f, 0.36f, 0.4f, 1.0f),
+             bCFloatAlphaColor(0.84f, 0.78f, 0.88f, 1.0f)},
+            {0.875f, bCFloatAlphaColor(0.5f, 0.25f, 0.15f, 1.0f), bCFloatAlphaColor(0.18f, 0.16f, 0.28f, 1.0f),
+             bCFloatAlphaColor(0.36f, 0.3f, 0.42f, 1.0f)},
         };
         // The sky's fill reaches a face from its whole half of the sky, where
         // the sun comes from one direction: three times the colours above.
@@ -1003,8 +1018,10 @@ namespace
         pState->GetLightDiffuseColor().RemoveAllItems();
         pState->GetAmbientGeneralColor().RemoveAllItems();
         pState->GetAmbientBackLightColor().RemoveAllItems();
+        pState->GetCloudColor().RemoveAllItems();
         for (SHourLight const & Hour : arrHours)
         {
+            pState->GetCloudColor().InsertItem(Hour.m_fTime, Hour.m_Cloud * (0.4f + 0.6f * a_fLight));
             pState->GetLightDiffuseColor().InsertItem(Hour.m_fTime, Hour.m_Sun);
             pState->GetAmbientGeneralColor().InsertItem(Hour.m_fTime, Hour.m_Ambient * a_fLight);
             pState->GetAmbientBackLightColor().InsertItem(Hour.m_fTime, Hour.m_Ambient * (0.5f * a_fLight));
@@ -1746,8 +1763,10 @@ namespace
     // The world's own entity with its clock: a new game begins on the
     // evening of day 1, a few minutes before the hour at which the humans'
     // routine time turns from the day's work to the evening (20:00), so
-    // that a run of the story sees the day turn. The game adds the world's
-    // other components on activation.
+    // that a run of the story sees the day turn. Its sky dome names the
+    // sample's cloud layers (the weather sets their thickness and colour
+    // every frame). The game adds the world's other components on
+    // activation.
     void AddWorldClock(gCDynamicLayer & a_Layer)
     {
         eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
@@ -1766,6 +1785,17 @@ namespace
         pClock->SetMinute(g_u32SampleStartMinute);
         pEntity->AddPropertySet(pClock);
         pClock->ReleaseReference(); // the entity holds its own reference
+        auto * pSky                 = static_cast<eCSkydome_PS *>(eCSkydome_PS::CreateObject());
+        pSky->AccessCloudTexture1() = bCString(g_pcSampleCloudsImage1);
+        pSky->AccessCloudTexture2() = bCString(g_pcSampleCloudsImage2);
+        // The layers' sizes in the dome's cloud coordinates, which run from
+        // 0 straight up through about 1 at 45 degrees to 10 at the horizon:
+        // the smaller clouds repeat a few times between the zenith and the
+        // horizon, the broad banks about once.
+        pSky->AccessCloudSize1() = 2.5f;
+        pSky->AccessCloudSize2() = 6.0f;
+        pEntity->AddPropertySet(pSky);
+        pSky->ReleaseReference();
         AddWorldLights(a_Layer, *pEntity);
     }
 

@@ -39,7 +39,11 @@ struct VS_OUTPUT
 {
     float4 vPosition : POSITION;
     float4 vSky : TEXCOORD0;
-    float2 vTexCoord : TEXCOORD1;
+    // The cloud coordinates, and in z how much of the clouds shows: they
+    // thin out into the haze over the last few degrees above the horizon,
+    // where their coordinates grow without bound and the pictures would
+    // smear into streaks.
+    float3 vTexCoord : TEXCOORD1;
 #ifdef XFX_VS_TEX0
     float2 vTex0 : TEXCOORD2;
 #define XFX_PS_TEX0 In.vTex0
@@ -47,6 +51,15 @@ struct VS_OUTPUT
 #ifdef XFX_VS_TEX1
     float2 vTex1 : TEXCOORD3;
 #define XFX_PS_TEX1 In.vTex1
+#endif
+    // The absorption images' coordinates.
+#ifdef XFX_VS_TEX2
+    float2 vTex2 : TEXCOORD4;
+#define XFX_PS_TEX2 In.vTex2
+#endif
+#ifdef XFX_VS_TEX3
+    float2 vTex3 : TEXCOORD5;
+#define XFX_PS_TEX3 In.vTex3
 #endif
 };
 
@@ -75,12 +88,18 @@ VS_OUTPUT VS(VS_INPUT In)
     float3 vSky = lerp(g_vShaderData[2].xyz, g_vShaderData[3].xyz, fHaze);
     Out.vSky = float4(lerp(vSky, g_vShaderData[1].xyz, fGlow), fSun);
     float2 vCloud = vDirection.xz / (fAbove + 0.1f);
-    Out.vTexCoord = vCloud;
+    Out.vTexCoord = float3(vCloud, saturate(6.0f * fAbove));
 #ifdef XFX_VS_TEX0
     Out.vTex0 = XFX_VS_TEX0;
 #endif
 #ifdef XFX_VS_TEX1
     Out.vTex1 = XFX_VS_TEX1;
+#endif
+#ifdef XFX_VS_TEX2
+    Out.vTex2 = XFX_VS_TEX2;
+#endif
+#ifdef XFX_VS_TEX3
+    Out.vTex3 = XFX_VS_TEX3;
 #endif
     return Out;
 }
@@ -93,17 +112,19 @@ float4 PS(VS_OUTPUT In) : COLOR
     // of the two, so that a layer without an image, which samples the
     // magenta error image (no green), leaves the sky clear instead of
     // tinting it. The absorption image holds in each channel how much cloud
-    // lies towards one side: the clouds are the darker the more of them is
-    // around.
+    // lies towards one side; light reaches a cloud through its thinnest
+    // side, so the clouds are darker by the least of the four: a cloud
+    // with cloud all around is darker, and a missing absorption image
+    // (magenta, no green) darkens nothing.
     float fClouds = 0.0f;
 #ifdef XFX_PS_CLOUDS
     float4 vLayers = saturate(XFX_PS_CLOUDS);
-    fClouds = min(vLayers.r, vLayers.g);
+    fClouds = min(vLayers.r, vLayers.g) * In.vTexCoord.z;
 #endif
     float3 vClouds = g_ShaderData[0].xyz;
 #ifdef XFX_PS_ABSORBATION
     float4 vAround = saturate(XFX_PS_ABSORBATION);
-    vClouds = vClouds * (1.0f - 0.125f * (vAround.r + vAround.g + vAround.b + vAround.a));
+    vClouds = vClouds * (1.0f - 0.5f * min(min(vAround.r, vAround.g), min(vAround.b, vAround.a)));
 #endif
     vColor = lerp(vColor, vClouds, fClouds * g_ShaderData[0].w);
 #ifdef XFX_SUN_OCCLUSION_BILLBOARD
