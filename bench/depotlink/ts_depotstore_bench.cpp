@@ -35,8 +35,15 @@ namespace
         std::vector<std::string> arrNames;
         for (int i = 0; i < a_iCount; ++i)
         {
-            std::string strName = "d" + std::to_string(i / 100) + "/f" + std::to_string(i) + ".txt";
-            std::filesystem::create_directories(a_strRoot + "/d" + std::to_string(i / 100));
+            // Appended piece by piece: a literal's + reads to gcc's optimiser as
+            // an overlapping copy of unbounded length.
+            std::string strFolder = "d";
+            strFolder += std::to_string(i / 100);
+            std::string strName = strFolder;
+            strName += "/f";
+            strName += std::to_string(i);
+            strName += ".txt";
+            std::filesystem::create_directories(a_strRoot + "/" + strFolder);
             std::ofstream(a_strRoot + "/" + strName, std::ios::binary) << FileText(i);
             arrNames.push_back(strName);
         }

@@ -114,9 +114,15 @@ namespace
     void BM_Baseline_CopyCorners(benchmark::State & a_State)
     {
         std::vector<SCorner> const arrCorners = GridCorners(static_cast<int>(a_State.range(0)) / c_iSizeScale);
-        std::vector<float>         arrPositions(arrCorners.size() * 3), arrNormals(arrCorners.size() * 3),
-            arrUV0(arrCorners.size() * 2), arrUV1(arrCorners.size() * 2);
-        std::vector<int> arrIndices(arrCorners.size());
+        // Sized after construction: gcc's optimiser takes a vector constructed
+        // with a count it cannot bound for one written past its end.
+        std::vector<float> arrPositions, arrNormals, arrUV0, arrUV1;
+        std::vector<int>   arrIndices;
+        arrPositions.resize(arrCorners.size() * 3);
+        arrNormals.resize(arrCorners.size() * 3);
+        arrUV0.resize(arrCorners.size() * 2);
+        arrUV1.resize(arrCorners.size() * 2);
+        arrIndices.resize(arrCorners.size());
         for (auto _ : a_State)
         {
             for (size_t i = 0; i < arrCorners.size(); ++i)

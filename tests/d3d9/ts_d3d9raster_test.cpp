@@ -1196,7 +1196,9 @@ namespace
                     TSU32 const u32Wanted = bInside ? arrSource[(y + 1) * 4 + x - 1] : 0xFF000000u;
                     EXPECT_EQ(arrSame[y * 4 + x], u32Wanted) << u32Filter << ": " << x << ", " << y;
                     if (bInside)
+                    {
                         EXPECT_EQ(Pixel(x, y), u32Wanted & 0xFFFFFFu) << u32Filter << ": " << x << ", " << y;
+                    }
                 }
         }
         pSame->Release();

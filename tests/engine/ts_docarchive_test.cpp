@@ -753,7 +753,8 @@ TEST(DocObjectMap, PositionsWalkTheBucketsInOrderAndEachChainNewestFirst)
     std::vector<std::string> arrNames;
     for (TSI32 i = 0; i < 200 && arrNames.size() < 2; ++i)
     {
-        std::string const strName = "k" + std::to_string(i);
+        std::string strName = "k";
+        strName += std::to_string(i);
         if (arrNames.empty() ||
             Map.GetBucketIndex(bCString(strName.c_str())) == Map.GetBucketIndex(bCString(arrNames[0].c_str())))
             arrNames.push_back(strName);
@@ -763,7 +764,8 @@ TEST(DocObjectMap, PositionsWalkTheBucketsInOrderAndEachChainNewestFirst)
     std::string strLater;
     for (TSI32 i = 0; i < 200 && strLater.empty(); ++i)
     {
-        std::string const strName = "z" + std::to_string(i);
+        std::string strName = "z";
+        strName += std::to_string(i);
         if (Map.GetBucketIndex(bCString(strName.c_str())) > u32Shared)
             strLater = strName;
     }

@@ -372,7 +372,9 @@ TEST_F(GuiWindowDocument, DamagedBinaryDocumentsFailWithAReport)
         EXPECT_FALSE(pPanel->Read(Stream)) << Case.m_pcName;
         EXPECT_EQ(pPanel->GetLayoutState(), eELayoutState_Idle) << Case.m_pcName;
         if (Case.m_pcReport)
+        {
             EXPECT_TRUE(Reported(Case.m_pcReport)) << Case.m_pcName;
+        }
         pPanel->ReleaseReference();
     }
 }

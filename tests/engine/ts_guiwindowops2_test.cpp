@@ -119,9 +119,11 @@ TEST_F(GuiWindowOps, TheElementsAreTheModuleWindowsOwn)
     pPanel->SetFontColorHot(bCByteAlphaColor(10, 20, 30, 40));
     for (TSI32 i = 0; i < pWnd->GetElementCount(); ++i)
         if (pWnd->GetElement(static_cast<TSU32>(i))->GetState(1, &State))
+        {
             EXPECT_EQ(bCByteAlphaColor(State.m_Color).GetColor_RGBA_8888(),
                       bCByteAlphaColor(10, 20, 30, 40).GetColor_RGBA_8888())
                 << i;
+        }
 
     // The alignment keeps the other format bits, the single-line bit too.
     struct SCase

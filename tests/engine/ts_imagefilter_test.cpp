@@ -729,7 +729,8 @@ TEST_F(ImageEffectDocs, AFilterArrayCountBeyondTheBytesIsRefused)
     eCImageEffect::eCFilterArray arrFilters;
     std::vector<TSU8>            arrBytes;
     PutU32(arrBytes, 100000000u);
-    arrBytes.insert(arrBytes.end(), {1, 0, 0});
+    for (TSU8 u8Byte : {1, 0, 0})
+        arrBytes.push_back(u8Byte);
     bCMemoryStream Stream;
     Stream.Write(arrBytes.data(), static_cast<TSU32>(arrBytes.size()));
     Stream.Seek(0, bEStreamSeekMode_Begin);

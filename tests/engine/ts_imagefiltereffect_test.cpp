@@ -14,6 +14,7 @@
 #include "bedrock/math/ts_color.h"
 #include "bedrock/math/ts_eulerangles.h"
 #include "bedrock/propertysystem/converters/ts_propertyconverter.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/environment/ts_weatheradmin.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
 #include "engine/components/gfx/ts_gfxrecords.h"

@@ -180,7 +180,10 @@ TEST_F(ImageFilterSources, AGraphReadingBothSceneOutputsDrawsTheSceneOnce)
 TEST_F(ImageFilterSources, SceneTargetsFollowTheScreenTheHDRSwitchAndTheDepthSwitch)
 {
     eCImageFilterScene * pScene = Make<eCImageFilterScene>("Scene");
-    ASSERT_EQ(pScene->UpdateOutput(0), pScene->GetColorImage());
+    // The output first: the order in which a call's arguments are evaluated
+    // is the compiler's.
+    eCGfxImageData * const pOutput = pScene->UpdateOutput(0);
+    ASSERT_EQ(pOutput, pScene->GetColorImage());
     eCGfxImageData * const pFirst = pScene->GetColorImage();
     ASSERT_NE(pFirst, nullptr);
     EXPECT_EQ(pFirst->GetLayersDescription().m_enuFormat, eCGfxShared::eEColorFormat_A8R8G8B8);
@@ -204,7 +207,8 @@ TEST_F(ImageFilterSources, SceneTargetsFollowTheScreenTheHDRSwitchAndTheDepthSwi
 
     pScene->SetEnabledHDR(TSFalse);
     pScene->SetEnabledDepthOutput(TSFalse);
-    EXPECT_EQ(pScene->UpdateOutput(0), pScene->GetColorImage());
+    eCGfxImageData * const pPlain = pScene->UpdateOutput(0);
+    EXPECT_EQ(pPlain, pScene->GetColorImage());
     EXPECT_EQ(pScene->GetHDRTarget(), nullptr);
     EXPECT_EQ(pScene->GetDepthImage(), nullptr) << "switched off: released at the next update";
 

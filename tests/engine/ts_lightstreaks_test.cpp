@@ -414,9 +414,11 @@ TEST_F(LightStreaksDrawing, EachPolygonIsOneStripOfBothBandsJoinedByFourDegenera
             << C.pcName;
         EXPECT_EQ(arrIndices[12], 8u) << C.pcName;
         if (C.arrCounts.size() == 2 && C.arrCounts[0] == 4)
+        {
             EXPECT_EQ((std::vector<TSU16>(arrIndices.begin() + 20, arrIndices.begin() + 24)),
                       (std::vector<TSU16>{15, 16, 16, 17}))
                 << "the bridge to the second polygon";
+        }
         pStreaks->ReleaseReference();
     }
 }

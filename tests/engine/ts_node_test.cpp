@@ -65,7 +65,11 @@ namespace
     {
         std::string strNames;
         for (eCNode * p = const_cast<eCNode *>(a_pNode)->GetFirstChild(); p; p = p->GetNextNeighbour())
-            strNames += (strNames.empty() ? "" : ",") + eCLogNode::Name(p);
+        {
+            if (!strNames.empty())
+                strNames += ',';
+            strNames += eCLogNode::Name(p);
+        }
         return strNames;
     }
 

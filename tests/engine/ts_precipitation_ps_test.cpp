@@ -282,7 +282,9 @@ TEST_F(PrecipitationTest, ParticlesVanishAtTheGroundOrBecomeSplashesWithTheSplas
     // Nothing starts below the ground.
     for (eSPrecipitationParticle const & Particle : Rain.GetParticles())
         if (!Particle.m_bDead)
+        {
             EXPECT_GE(Particle.m_vecPosition.GetY(), -200.0f - 1e-3f);
+        }
     for (TSI32 i = 0; i < 20 && Splashes() == 0; ++i)
         Rain.Update(bCVector(0.0f), 0.1f);
     ASSERT_GT(Splashes(), 0);

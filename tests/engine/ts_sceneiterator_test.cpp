@@ -306,7 +306,9 @@ TEST_F(IteratorTest, TheSphereTreeWalkPrunesNoEntityARayMeets)
     for (TSI32 i = 0; i < 144; ++i)
     {
         bCVector const vecAt(TSF32(i % 12) * 150.0f - 900.0f, TSF32(i % 2) * 9.0f, TSF32(i / 12) * 150.0f - 900.0f);
-        arrEntities.push_back(AddChild(*m_pRoot, ("G" + std::to_string(i)).c_str(), vecAt));
+        std::string    strName = "G";
+        strName += std::to_string(i);
+        arrEntities.push_back(AddChild(*m_pRoot, strName.c_str(), vecAt));
     }
     Update();
     TSI32 iValid = 0;

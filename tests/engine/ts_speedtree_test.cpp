@@ -550,10 +550,14 @@ TEST(TreeRenderBufferLayout, TheDrawOrderIsAStrictWeakOrderAndBatchesBreakAsThey
             for (Key const & C : arrKeys)
             {
                 if (Less(A, B) && Less(B, C))
+                {
                     EXPECT_TRUE(Less(A, C));
+                }
                 bool const bAB = !Less(A, B) && !Less(B, A), bBC = !Less(B, C) && !Less(C, B);
                 if (bAB && bBC)
+                {
                     EXPECT_TRUE(!Less(A, C) && !Less(C, A)) << "incomparability is transitive";
+                }
             }
         }
     }
@@ -749,7 +753,9 @@ TEST(TreeCollision, VolumesMeetTheCurrentBranchAndFrondLevelsInLocalOrWorldSpace
         EXPECT_EQ(Wrapper.IntersectsVolume(Volume, &arrTriangles, Case.m_bFirst), Case.m_bHit) << Case.m_pcWhat;
         ASSERT_EQ(arrTriangles.GetCount(), Case.m_iTriangles) << Case.m_pcWhat;
         if (Case.m_iTriangles > 0)
+        {
             EXPECT_NEAR(arrTriangles[0].GetVector(0).GetZ(), Case.m_fFirstZ, 1e-3f) << Case.m_pcWhat;
+        }
         // Without an output array only the answer.
         EXPECT_EQ(Wrapper.IntersectsVolume(Volume, nullptr, Case.m_bFirst), Case.m_bHit) << Case.m_pcWhat;
     }

@@ -109,7 +109,9 @@ namespace
             CAnimationTest::TearDown();
             eCTestContextAdmin::SetDevice(nullptr);
             if (m_pDevice)
+            {
                 EXPECT_EQ(m_pDevice->Release(), 0u);
+            }
             eCTestDX9Device::sFinit();
             d3d9::ResetSystem();
         }

@@ -521,7 +521,9 @@ namespace
             {
                 ASSERT_GE(u32Before % 20, u32Now % 20) << i;
                 if (u32Before % 20 == u32Now % 20)
+                {
                     ASSERT_LT(u32Before, u32Now) << i;
+                }
             }
         }
         m_Sprite.End();

@@ -177,9 +177,13 @@ TEST(VegetationBrush, FunctionValuesPickTheirNoiseAndStayWithinZeroAndOne)
         bCNoise * pNoise = pBrush->GetProbabilityNoise();
         EXPECT_EQ(pNoise, Case.m_pNoise) << Case.m_iFunction;
         if (Case.m_iFunction == 2 || Case.m_iFunction == 3)
+        {
             EXPECT_EQ(bCNoise::GetPerlinNoise().GetAlgorithm(), Case.m_iAlgorithm) << Case.m_iFunction;
+        }
         else if (Case.m_iAlgorithm >= 0)
+        {
             EXPECT_EQ(bCNoise::GetPeacheyNoise().GetAlgorithm(), Case.m_iAlgorithm) << Case.m_iFunction;
+        }
     }
     EXPECT_EQ(pBrush->CalcProbabilityAt(nullptr, 12.0f, 34.0f), 1.0f) << "no generator: always kept";
 

@@ -342,7 +342,9 @@ TEST(EffectCommandForms, TheEarthquakeBlockIsVersion3AndVersion1CarriesThreeOldF
         EXPECT_EQ(static_cast<bool>(pQuake->OnRead(Block)), Case.bRead) << Case.pcName;
         EXPECT_EQ(static_cast<bool>(Block.IsFailed()), !Case.bRead) << Case.pcName;
         if (Case.bRead)
+        {
             EXPECT_EQ(Block.GetRemainingSize(), Case.i64Left) << Case.pcName;
+        }
     }
     pQuake->ReleaseReference();
 
@@ -495,7 +497,9 @@ TEST(EffectCommandDraws, TheSwitchScalesByCountAndLargestAndGivesTheRestToItemZe
             ++aiSeen[iPicked];
         }
         if (Case.arrProbabilities.size() == 3 && Case.arrProbabilities[0] > 0.0f)
+        {
             EXPECT_GT(aiSeen[2], 0) << Case.pcName << ": the third item is drawn too";
+        }
     }
     // 10/10/10 draws as 100/100/100 does.
     pSwitch->AccessItems().RemoveAll();
@@ -823,7 +827,9 @@ TEST_F(EffectCommands, AModificationConvertsTheTextThroughTheNamedProperty)
         EXPECT_EQ(pEmitter->m_iCount, Case.iCount) << Case.pcName;
         EXPECT_EQ(static_cast<bool>(pEmitter->GetAutoReset()), static_cast<bool>(Case.bAutoReset)) << Case.pcName;
         if (std::string(Case.pcProperty) == "Volume")
+        {
             EXPECT_EQ(pEmitter->GetVolume(), Case.fVolume) << Case.pcName;
+        }
     }
     // An index a kill ended first: nothing to change.
     auto * pKill = NewCommand<gCEffectCommandKillEntity>(0.5f);
@@ -1010,7 +1016,9 @@ TEST_F(EffectCommands, AnImageEffectIsTimedByTheAdminOrOwnedWhileTheCommandRuns)
     {
         Admin.StopOverlayEffect(TSFalse);
         if (Case.pcActiveBefore)
+        {
             ASSERT_TRUE(Admin.StartOverlayEffect(bCString(Case.pcActiveBefore), 0.0f, 0.0f, 0.0f));
+        }
         auto * pImage                = NewCommand<gCEffectCommandStartImageEffect>();
         pImage->AccessImageEffect()  = Case.pcEffect;
         pImage->AccessDuration()     = Case.fDuration;

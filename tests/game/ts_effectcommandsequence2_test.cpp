@@ -183,7 +183,9 @@ TEST(EffectCommand, ARunningCommandStopsOnceAndANaNOffsetNeverStarts)
     EXPECT_EQ(g_arrEffectCalls, (std::vector<std::string>{"l:stop@10"}));
     for (TSI32 i = 0; i < Run.GetCommandInstances().GetCount(); ++i)
         if (Run.GetCommandInstances().GetAt(i).m_pCommand == pNaN)
+        {
             EXPECT_EQ(Run.GetCommandInstances().GetAt(i).m_u32State, 0u) << "NaN: never started";
+        }
     pSequence->ReleaseReference();
 }
 

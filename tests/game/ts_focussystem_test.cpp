@@ -463,15 +463,18 @@ TEST_F(FocusSystem, TheGroundCollectorFindsWalkableFreeGroundAhead)
     EXPECT_TRUE(Near(CBoxPhysicsScene::s_arrCapsules.back().GetCenter(), bCVector(0.0f, 116.0f, 800.0f)));
     pGround->SetTestCapsuleHeight(100.0f);
 
-    // A slope of exactly 49 degrees is walkable; a steeper one, with no
-    // walkable ground below, is not.
-    for (TSF32 fDegrees : {49.0f, 49.5f})
+    // A slope of 49 degrees is walkable; a steeper one, with no walkable
+    // ground below, is not. The normal's angle is measured back through
+    // sine, cosine and arc cosine, whose last bit differs between the
+    // compilers' constant folding and the library: the limit is met a
+    // thousandth of a degree inside it.
+    for (TSF32 fDegrees : {48.999f, 49.01f})
     {
         TSF32 const fRad                   = fDegrees * 3.14159265f / 180.0f;
         CBoxPhysicsScene::s_bFixedNormal   = true;
         CBoxPhysicsScene::s_vecFixedNormal = bCVector(std::sin(fRad), std::cos(fRad), 0.0f);
         m_pModule->UpdateTarget();
-        EXPECT_EQ(m_pSystem->GetTargetCandidates()[0].Score, fDegrees == 49.0f ? 1.0f : 0.0f) << fDegrees;
+        EXPECT_EQ(m_pSystem->GetTargetCandidates()[0].Score, fDegrees < 49.0f ? 1.0f : 0.0f) << fDegrees;
     }
     CBoxPhysicsScene::s_bFixedNormal = false;
 

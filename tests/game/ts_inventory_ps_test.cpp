@@ -957,14 +957,14 @@ namespace
     };
 } // namespace
 
-TEST_F(InventoryInNewGame, ThePlayerStartsWithTheSampleGoldSwordBowAndArrows)
+TEST_F(InventoryInNewGame, ThePlayerStartsWithTheSampleGoldSwordBowArrowsAndLockPicks)
 {
     ASSERT_TRUE(m_pSession->Start(gESession_StartMode_NewGame));
     eCDynamicEntity * pPlayer = m_pSession->GetPlayer();
     ASSERT_NE(pPlayer, nullptr);
     auto * pInventory = static_cast<gCInventory_PS *>(pPlayer->GetPropertySet(eEPropertySetType_Inventory));
     ASSERT_NE(pInventory, nullptr);
-    ASSERT_EQ(pInventory->GetStackCount(), 4);
+    ASSERT_EQ(pInventory->GetStackCount(), 5);
     struct SRanged
     {
         char const *  m_pcName;
@@ -972,7 +972,8 @@ TEST_F(InventoryInNewGame, ThePlayerStartsWithTheSampleGoldSwordBowAndArrows)
         TSI32         m_iAmount;
     };
     for (SRanged const & Ranged :
-         {SRanged{"It_Bow", gEItemUseType_Bow, 1}, SRanged{"It_Arrow", gEItemUseType_Arrow, 10}})
+         {SRanged{"It_Bow", gEItemUseType_Bow, 1}, SRanged{"It_Arrow", gEItemUseType_Arrow, 10},
+          SRanged{"It_Lockpick", gEItemUseType_None, 2}})
     {
         SCOPED_TRACE(Ranged.m_pcName);
         eCTemplateEntity * pTemplate = m_pSession->GetTemplate(bCString(Ranged.m_pcName));
@@ -1054,12 +1055,12 @@ TEST_F(InventoryInNewGame, ThePlayersMoneyIsSetOnItsSampleGoldStack)
     EXPECT_EQ(pGold->GetAmount(), 30);
     pInventory->SetMoneyAmount(100);
     EXPECT_FLOAT_EQ(pInventory->GetMoneyAmount(), 100.0f);
-    EXPECT_EQ(pInventory->GetStackCount(), 4) << "the gold stack grew";
+    EXPECT_EQ(pInventory->GetStackCount(), 5) << "the gold stack grew";
     ASSERT_EQ(m_Scripts.Calls("OnPlayer_Change_ItemAmount").size(), 1u);
     EXPECT_EQ(m_Scripts.Calls("OnPlayer_Change_ItemAmount")[0].pSelf, pPlayer);
     pInventory->SetMoneyAmount(0);
     EXPECT_EQ(pInventory->FindStack(bCString("It_Gold"), -1), nullptr);
-    EXPECT_EQ(pInventory->GetStackCount(), 3) << "the sword, the bow and the arrows are left";
+    EXPECT_EQ(pInventory->GetStackCount(), 4) << "the sword, the bow, the arrows and the lock picks are left";
 }
 
 TEST_F(InventoryInNewGame, TheSessionGivesBackTheReferenceOfTheFileItLoaded)

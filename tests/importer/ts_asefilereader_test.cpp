@@ -156,7 +156,9 @@ TEST_F(AseReaderTest, AFileIsTakenOnlyWithItsMarkerAndAnExtensionOfItsFormInTheP
         EXPECT_EQ(Reader.OpenFile(bCString(Save(Case.m_pcName, Case.m_strText).c_str())), Case.m_bOpens)
             << Case.m_pcName;
         if (!Case.m_bOpens)
+        {
             EXPECT_TRUE(Reader.GetText().empty()) << Case.m_pcName;
+        }
     }
     iCASEFileReader Reader;
     EXPECT_FALSE(Reader.OpenFile(bCString((m_Dir / "missing.ase").string().c_str())));
@@ -495,7 +497,9 @@ TEST_F(AseReaderTest, BadCountsAndIndicesFailThePassAndEmptyMeshesHaveNoChannel)
         Case.m_pfnSpoil(Mesh);
         EXPECT_EQ(static_cast<bool>(ReadMesh(OneMesh(Mesh), false)), Case.m_bRead) << Case.m_pcWhat;
         if (Case.m_bRead)
+        {
             EXPECT_EQ(m_Buffers.m_dwChannels != 0, Case.m_bChannels) << Case.m_pcWhat;
+        }
     }
     // Counts the text cannot hold fail before anything is reserved.
     std::string strHuge = Write(OneMesh(Triangle()), false);

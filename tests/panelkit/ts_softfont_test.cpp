@@ -425,7 +425,9 @@ TEST(SoftFontTest, GlyphOutlinesAreGrayBitmapsOfTheScaledDesign)
         {
             TSU8 const u8Level = arrBits[y * 12 + x];
             if (x >= 9)
+            {
                 EXPECT_EQ(u8Level, 0) << "padding at " << x << "," << y;
+            }
             EXPECT_LE(u8Level, 64);
             u32Full += u8Level == 64;
             u32Partial += u8Level > 0 && u8Level < 64;

@@ -11,6 +11,7 @@
 #include "engine/components/gui/resources/window/ts_scripteventargs.h"
 #include "game/hud/ts_hudrecords.h"
 #include "game/hud/ts_hudvocabulary.h"
+#include "platform/script/ts_panelkit.h"
 #include "platform/script/ts_psinventory.h"
 #include "script_saga/ts_reactiontesting.h"
 
@@ -308,7 +309,9 @@ TEST_F(PageControl, EachPageAnswersItsMessagesAsItsRulesSay)
                                              static_cast<gEHudPage>(i)) != Case.m_arrVisibleAfter.end();
             bool const bBackdrop = i == gEHudPage_Menu_Back;
             if (!bBackdrop)
+            {
                 EXPECT_EQ(m_Hud.IsPageOpen(static_cast<gEHudPage>(i)), bWanted) << "page " << i;
+            }
         }
     }
 }
@@ -362,6 +365,9 @@ TEST_F(PageControl, ShownAndHiddenPagesMuteSaveAndRestore)
         {"OnControl_Menu_Load", s_iHidden, {}},
         {"OnControl_Outro", s_iShown, {"Show:None:26:1"}},
     };
+    // The user's page mode outlives a test (the game has one per process):
+    // the inventory's hiding restores it, so it starts from the game's 0.
+    Panelkit::SetPageMode(0, true);
     for (SCase const & Case : arrCases)
     {
         SCOPED_TRACE(std::string(Case.m_pcScript) + " message " + std::to_string(Case.m_iMessage));

@@ -466,12 +466,16 @@ TEST_F(SaveLoadEvents, TheNameBoxAndTheNameDisplayFollowThePagesMessages)
         EXPECT_EQ(Narrow(pArgs->GetControlText()), Case.m_pcAfter);
         EXPECT_EQ(Narrow(strParam), Case.m_pcParamAfter);
         if (pEdit)
+        {
             EXPECT_EQ(pEdit->GetFocus(), Case.m_iMessage == g_iShown) << "the box takes the focus when shown";
+        }
         // Without a string to fill or read nothing is written.
         pArgs->SetControlText(Wide(Case.m_pcBefore));
         EXPECT_EQ(Message(Case.m_pcScript, pArgs, Case.m_iMessage, 0), 0);
         if (Case.m_iMessage == g_iQueryName || Case.m_iMessage == g_iShowSave)
+        {
             EXPECT_EQ(Narrow(pArgs->GetControlText()), Case.m_pcBefore);
+        }
         pArgs->Release();
     }
 }

@@ -58,7 +58,8 @@ namespace
                                                          : "<none>";
                         strRow                     = std::to_string(Item.iGroupId) + "|" + strIcon;
                     }
-                    strRow += "|" + Narrow(bCUnicodeString(acText));
+                    strRow += '|';
+                    strRow += Narrow(bCUnicodeString(acText));
                 }
                 arrRows.push_back(strRow);
             }

@@ -201,7 +201,8 @@ TEST_F(SpinButtons, ALongChainStopsAtTheDepthGuard)
     std::vector<gCSpinButton *> arrChain;
     for (TSU16 i = 0; i < 40; ++i)
     {
-        std::string const strName = "S" + std::to_string(i);
+        std::string strName = "S";
+        strName += std::to_string(i);
         arrChain.push_back(Add(strName.c_str(), static_cast<TSU16>(100 + i), gESpinButtonType_Cycle));
         arrChain.back()->SetSpinSlave(static_cast<TSU16>(101 + i));
     }

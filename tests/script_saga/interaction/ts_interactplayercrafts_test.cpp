@@ -511,7 +511,9 @@ TEST_F(CraftStations, LightRuneMarksTheScroll)
         PickAndWork(Player, Desk, iRune, 1);
         EXPECT_EQ(InfoSystem::ExistsGameVariable(bCString("LightScrollProduced")), Case.bMarked) << Case.pcRune;
         if (Case.bMarked)
+        {
             EXPECT_EQ(InfoSystem::GetGameVariable(bCString("LightScrollProduced")), 1);
+        }
     }
 }
 

@@ -206,7 +206,9 @@ TEST_F(StoryInteractions, CyrusChecksTheRedDoor)
         EXPECT_EQ(Has(arrLines, "PSNavigation.SetRoutine:" + strName + ":DungeonWait"), Case.m_bChecked)
             << Case.m_pcWhat;
         if (!Case.m_bDoor)
+        {
             EXPECT_EQ(Routine(Cyrus)->GetAIMode().GetValue(), gEAIMode_Routine) << Case.m_pcWhat;
+        }
         if (Door != None)
             Door.GetInstance()->Kill();
     }

@@ -177,7 +177,9 @@ TEST_F(Traps, FireAndLava)
         EXPECT_EQ(Call(Case.m_pcScript, Object, Victim), Case.m_iKilled) << strCase;
         EXPECT_EQ(Calls().size(), Case.m_iKilled ? 1u : 0u) << strCase;
         if (Case.m_iKilled)
+        {
             EXPECT_EQ(State(Victim), "ZS_RagDollDead") << strCase;
+        }
     }
     // An object without a state graph is never in the state "Fire".
     EXPECT_EQ(Call("OnIntersectFireDispenser", Entity(Make("Bare")), Walker("Bystander", 1)), 0);

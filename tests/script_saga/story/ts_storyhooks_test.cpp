@@ -140,7 +140,9 @@ TEST_F(StoryHooks, QuestAndInfoHooksReportToTheAchievements)
         std::vector<std::string> const arrReports = Reports("OnHandleQuestSuccess");
         ASSERT_EQ(arrReports.size(), Case.m_uReports) << Case.m_enuOld << " to " << Case.m_enuNew;
         if (Case.m_uReports)
+        {
             EXPECT_EQ(arrReports[0], "OnHandleQuestSuccess:None:Fincher_KillRudolf");
+        }
     }
     gSQuestChange const Unnamed{bCString(), gEQuestStatus_Success, gEQuestStatus_Running};
     EXPECT_EQ(CallWith("OnQuestChange", &Unnamed), 0);
