@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "ts_filesandbox.h"
 
@@ -128,4 +130,26 @@ TEST_F(ArchiveManager, SaveFileReplacesTheWholeFile)
     EXPECT_FALSE(m_Sandbox.Exists("data/a/a.xml.new"));
     EXPECT_TRUE(Manager().SaveFile(bCString("#K4:/data/made/here/n.txt"), acText, 3));
     EXPECT_EQ(m_Sandbox.Read("data/made/here/n.txt"), "new");
+}
+
+TEST_F(ArchiveManager, SaveSharedFileWritesThroughATemporaryOfItsOwnProcess)
+{
+    // Another writer's temporary under the one shared name (here a folder
+    // that cannot be replaced) neither stops the write nor is touched.
+    m_Sandbox.MakeFolder("data/a/a.xml.new");
+    char const acText[] = "shared content";
+    EXPECT_FALSE(Manager().SaveFile(bCString("#K4:/data/a/a.xml"), acText, sizeof(acText) - 1));
+    EXPECT_EQ(m_Sandbox.Read("data/a/a.xml"), "a");
+    EXPECT_TRUE(Manager().SaveSharedFile(bCString("#K4:/data/a/a.xml"), acText, sizeof(acText) - 1));
+    EXPECT_EQ(m_Sandbox.Read("data/a/a.xml"), "shared content");
+    EXPECT_TRUE(m_Sandbox.Exists("data/a/a.xml.new"));
+    std::string const strOwn = "data/a/a.xml." + std::to_string(::getpid()) + ".new";
+    EXPECT_FALSE(m_Sandbox.Exists(strOwn.c_str()));
+
+    // Its own temporary blocked: nothing is written and the old file stays.
+    m_Sandbox.MakeFolder(strOwn.c_str());
+    EXPECT_FALSE(Manager().SaveSharedFile(bCString("#K4:/data/a/a.xml"), "x", 1));
+    EXPECT_EQ(m_Sandbox.Read("data/a/a.xml"), "shared content");
+    EXPECT_TRUE(Manager().SaveSharedFile(bCString("#K4:/data/made/there/s.txt"), acText, 6));
+    EXPECT_EQ(m_Sandbox.Read("data/made/there/s.txt"), "shared");
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_stream.h"
@@ -22,6 +24,7 @@
 #include "engine/components/illumination/ts_illuminationadmin.h"
 #include "engine/components/resource/ts_imageresource2.h"
 #include "engine/components/resource/ts_resource2.h"
+#include "engine/components/resource/ts_resourcecache2.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrccombiner.h"
@@ -40,6 +43,8 @@
 #include "engine/core/ts_mathtypenames.h"
 #include "engine/core/ts_runtimestate.h"
 #include "engine/core/ts_timer.h"
+#include "engine/io/archivesystem/ts_archivemanager.h"
+#include "winframe/ts_virtualfilesystem.h"
 
 namespace
 {
@@ -486,9 +491,124 @@ void eCSkydome_PS::DestroySkydomeEnvCubemapCamera()
     SkydomeRelease(m_pCubemapCamera);
 }
 
-eCImageResource2 * eCSkydome_PS::CreateAbsorbationImage(eCImageResource2 *)
+namespace
 {
-    return nullptr;
+    // Where the absorption images are written: a raw image folder, from
+    // which the image kind compiles them like any other raw image.
+    char const * const g_pcSkydomeAbsorptionFolder = "#K4:/Data/Raw/Images/Sky/";
+    char const * const g_pcSkydomeAbsorptionSuffix = "_Absorption";
+
+    // True when the archive manager finds the compiled files of both and the
+    // cloud file is the older one (by the file times' comparison step).
+    bool SkydomeAbsorptionIsCurrent(eCImageResource2 & a_Clouds, eCImageResource2 & a_Absorption)
+    {
+        eCArchiveManager & Manager = eCArchiveManager::GetInstance();
+        eCArchiveFile      CloudFile;
+        eCArchiveFile      AbsorptionFile;
+        if (!Manager.GetFile(a_Clouds.GetFileName(), CloudFile) ||
+            !Manager.GetFile(a_Absorption.GetFileName(), AbsorptionFile))
+            return false;
+        return CloudFile.GetFileTime() < AbsorptionFile.GetFileTime();
+    }
+
+    // The absorption image of the loaded cloud image data, in the managed
+    // pool; null when an image cannot be made, copied or locked.
+    eCGfxImageData * SkydomeBuildAbsorption(eCGfxImageData & a_Clouds)
+    {
+        eCGfxAdmin * pAdmin = eCGfxAdmin::GetInstance();
+        if (!pAdmin)
+            return nullptr;
+        eCGfxShared::eSGfxLayersDesc Desc    = a_Clouds.GetLayersDescription();
+        Desc.m_u32MipLevels                  = 1;
+        Desc.m_enuFormat                     = eCGfxShared::eEColorFormat_A8R8G8B8;
+        Desc.m_enuPool                       = eCGfxShared::eEPoolType_System;
+        Desc.m_u32Usage                      = 0;
+        Desc.m_u32Depth                      = 0;
+        Desc.m_u8CubeMap                     = 0;
+        eCGfxImageData *             pWork   = new eCGfxImageData;
+        eCGfxImageData *             pImage  = new eCGfxImageData;
+        eCGfxShared::eSGfxLayersDesc Managed = Desc;
+        Managed.m_enuPool                    = eCGfxShared::eEPoolType_Managed;
+        bool bBuilt = pWork->Create(Desc) == bEResult_Ok && pImage->Create(Managed) == bEResult_Ok &&
+                      pAdmin->GetAccessToAssistant().LoadSurfaceFromSurface(pWork, 0, nullptr, nullptr, &a_Clouds, 0,
+                                                                            nullptr, nullptr, 1, 0) == bEResult_Ok;
+        if (bBuilt)
+        {
+            TSI32  iSourcePitch = 0, iTargetPitch = 0, iSlice = 0;
+            void * pSource = nullptr;
+            void * pTarget = nullptr;
+            bBuilt = pWork->LockLayer(0, eCGfxShared::eECubeMapFace_PositiveX, 0, iSourcePitch, iSlice, &pSource) ==
+                         bEResult_Ok &&
+                     pImage->LockLayer(0, eCGfxShared::eECubeMapFace_PositiveX, 0, iTargetPitch, iSlice, &pTarget) ==
+                         bEResult_Ok &&
+                     iSourcePitch > 0 && iTargetPitch > 0 &&
+                     eCSkydome_PS::BuildAbsorptionTexels(
+                         static_cast<TSU8 const *>(pSource), static_cast<TSU32>(iSourcePitch), Desc.m_u32Width,
+                         Desc.m_u32Height, static_cast<TSU8 *>(pTarget), static_cast<TSU32>(iTargetPitch));
+            if (pWork->IsLocked())
+                pWork->UnlockLayer(eCGfxShared::eECubeMapFace_PositiveX, 0);
+            if (pImage->IsLocked())
+                pImage->UnlockLayer(eCGfxShared::eECubeMapFace_PositiveX, 0);
+        }
+        SkydomeRelease(pWork);
+        if (!bBuilt)
+            SkydomeRelease(pImage);
+        return pImage;
+    }
+
+    // Writes the image as the TGA file of that title in the folder: first
+    // under a name of this process's own beside it, then renamed over it, so
+    // that another program reading (or writing) the same file at the same
+    // time sees the old file or the new one whole.
+    bool SkydomeSaveReplacing(eCGfxImageData & a_Image, bCString const & a_strFolder, bCString const & a_strTitle)
+    {
+        eCGfxAdmin * pAdmin = eCGfxAdmin::GetInstance();
+        if (!pAdmin)
+            return false;
+        eCArchiveManager &     Manager = eCArchiveManager::GetInstance();
+        CFXVirtualFileSystem & System  = CFXVirtualFileSystem::GetInstance();
+        // The extension stays last: it chooses the written format.
+        bCString const strTemporary =
+            Manager.GetCreatePath(a_strFolder + bCString::GetFormattedString("~%s.%d.tga", a_strTitle.GetText(),
+                                                                             static_cast<TSI32>(getpid())));
+        bCString const strTarget = Manager.GetCreatePath(a_strFolder + a_strTitle + ".tga");
+        if (pAdmin->GetAccessToAssistant().SaveImageToFile(&a_Image, strTemporary) == bEResult_Ok &&
+            System.MoveFileA(strTemporary, strTarget, false))
+            return true;
+        System.DeleteFileA(strTemporary);
+        return false;
+    }
+} // namespace
+
+eCImageResource2 * eCSkydome_PS::CreateAbsorbationImage(eCImageResource2 * a_pClouds)
+{
+    if (!a_pClouds)
+        return nullptr;
+    a_pClouds->RequestData(eEResourceLoadMode_Direct);
+    if (a_pClouds->GetResourceState() == eEResourceState_Failed)
+        return nullptr;
+    bCString const     strTitle    = a_pClouds->GetFileTitleA() + g_pcSkydomeAbsorptionSuffix;
+    eCResource2 *      pResource   = eCResource2::GetResource(strTitle + ".tga");
+    eCImageResource2 * pAbsorption = pResource ? pResource->QueryImage() : nullptr;
+    if (pAbsorption && pAbsorption->GetResourceState() != eEResourceState_Failed &&
+        SkydomeAbsorptionIsCurrent(*a_pClouds, *pAbsorption))
+        return pAbsorption;
+
+    eCGfxImageData * pClouds = a_pClouds->GetImageData();
+    eCGfxImageData * pImage  = pClouds ? SkydomeBuildAbsorption(*pClouds) : nullptr;
+    if (!pImage)
+        return nullptr;
+    bool const bSaved = SkydomeSaveReplacing(*pImage, bCString(g_pcSkydomeAbsorptionFolder), strTitle);
+    SkydomeRelease(pImage);
+    if (!pAbsorption)
+        return nullptr;
+    // The raw file is compiled like any other raw image and the resource
+    // then reads the compiled file.
+    if (bSaved)
+        if (eCResourceCache2 * pCache = pAbsorption->GetCache())
+            pCache->ImportResource(pAbsorption);
+    pAbsorption->Reload();
+    return pAbsorption;
 }
 
 // --- materials --------------------------------------------------------------

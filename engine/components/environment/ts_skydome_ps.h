@@ -134,7 +134,14 @@ public:
     TSI32                   GetLastCubemapFace() const { return m_iLastCubemapFace; }
     eCGfxCamera const *     GetCubemapCamera() const { return m_pCubemapCamera; }
     static bCMatrix const & GetCubemapProjection();
-    // The cloud layer's absorption image; none yet.
+    // The absorption image of a cloud image (see BuildAbsorptionTexels), the
+    // image resource "<cloud title>_Absorption": used as it is when its
+    // compiled file is newer than the cloud image's; else built from the
+    // loaded cloud image, written as the raw image
+    // "#K4:/Data/Raw/Images/Sky/<cloud title>_Absorption.tga" (a temporary
+    // of this process renamed over it), compiled and read again. None for
+    // no cloud image, one that does not load, or an image that cannot be
+    // built.
     eCImageResource2 * CreateAbsorbationImage(eCImageResource2 * a_pClouds);
     // The absorption texels of a cloud image: for every texel the average
     // red of the 32 texels from it toward decreasing rows (alpha),

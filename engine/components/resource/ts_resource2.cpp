@@ -379,7 +379,9 @@ bool eCResource2::Save(bCString const & a_strPath, bCString const & a_strRawExte
     File.Write(au8Header, eSResourceFileHeader::Size);
     File.SetPosition(0, bEStreamSeekMode_Begin);
     TSU8 const * pFile = File.GetBuffer(u32End);
-    if (!pFile || !eCArchiveManager::GetInstance().SaveFile(a_strPath, pFile, u32End))
+    // Compiled files are shared by every program on the volume: two runs at
+    // once may compile the same raw file.
+    if (!pFile || !eCArchiveManager::GetInstance().SaveSharedFile(a_strPath, pFile, u32End))
         return false;
 
     m_u32DataSize = Header.m_u32DataSize;

@@ -184,6 +184,12 @@ public:
     // Appends the cache's text report.
     void Dump(eCArchiveFile & a_File);
 
+    // Compiles the resource from its raw file (the kind's raw extensions
+    // tried in order) and leaves it unloaded, its data dropped, so that the
+    // next request reads the new compiled file; false when no raw file
+    // compiled (and always for a Static resource).
+    bool ImportResource(eCResource2 * a_pResource);
+
 private:
     // White-box tests reach the registration through it; the product has no such class.
     friend class eCResourceCache2TestAccess;
@@ -239,7 +245,6 @@ private:
     void InitResource(IRKFileSystemNode2 * a_pNode);
     void MarkBundles(bCString const & a_strPath);
     void VerifyResources();
-    bool ImportResource(eCResource2 * a_pResource);
 
 private:
     TSU32                      m_u32SoftLimit    = 0;

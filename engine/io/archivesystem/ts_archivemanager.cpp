@@ -1,6 +1,9 @@
 #include "engine/io/archivesystem/ts_archivemanager.h"
 
 #include <new>
+#include <string>
+
+#include <unistd.h>
 
 #include "corekit/ts_rkfile.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
@@ -114,6 +117,19 @@ TSBool eCArchiveManager::SaveFile(bCString const & a_strPath, void const * a_pDa
     MakeFolderOf(strPath);
     return g_FXWriteReplacing(strPath, [&](CFXIOStream & a_Stream)
                               { return a_u32Size == 0 || a_Stream.Write(a_pData, a_u32Size) == a_u32Size; });
+}
+
+TSBool eCArchiveManager::SaveSharedFile(bCString const & a_strPath, void const * a_pData, TSU32 a_u32Size)
+{
+    bCString const strPath = GetCreatePath(a_strPath);
+    if (strPath.IsEmpty())
+        return TSFalse;
+    MakeFolderOf(strPath);
+    std::string const strSuffix = std::to_string(static_cast<TSI32>(::getpid())) + ".new";
+    return g_FXWriteReplacing(
+        strPath,
+        [&](CFXIOStream & a_Stream) { return a_u32Size == 0 || a_Stream.Write(a_pData, a_u32Size) == a_u32Size; },
+        strSuffix.c_str());
 }
 
 void eCArchiveManager::Find(bCString const & a_strFolder, bCString const * a_pExtension,

@@ -61,6 +61,12 @@ public:
     // Writes the bytes as the whole file at the path GetCreatePath gives,
     // creating its folders; see above. False when anything fails.
     TSBool SaveFile(bCString const & a_strPath, void const * a_pData, TSU32 a_u32Size);
+    // The same for a file that other programs may write at the same time
+    // (a compiled file two runs compile from one raw file): the new file is
+    // written beside the old one under a name of this process's own
+    // ("<path>.<process id>.new"), so that each renames a whole file over it
+    // and a reader sees the old file or a new one, never a part.
+    TSBool SaveSharedFile(bCString const & a_strPath, void const * a_pData, TSU32 a_u32Size);
 
 private:
     eCArchiveManager() = default;
