@@ -3,11 +3,10 @@
 #include <cmath>
 #include <cstring>
 
-#include <unistd.h>
-
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_stream.h"
+#include "bedrock/kernel/ts_wrappers.h"
 #include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_random.h"
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
@@ -568,9 +567,9 @@ namespace
         eCArchiveManager &     Manager = eCArchiveManager::GetInstance();
         CFXVirtualFileSystem & System  = CFXVirtualFileSystem::GetInstance();
         // The extension stays last: it chooses the written format.
-        bCString const strTemporary =
-            Manager.GetCreatePath(a_strFolder + bCString::GetFormattedString("~%s.%d.tga", a_strTitle.GetText(),
-                                                                             static_cast<TSI32>(getpid())));
+        bCString const strTemporary = Manager.GetCreatePath(
+            a_strFolder + bCString::GetFormattedString("~%s.%d.tga", a_strTitle.GetText(),
+                                                       static_cast<TSI32>(g_GetCurrentProcessId())));
         bCString const strTarget = Manager.GetCreatePath(a_strFolder + a_strTitle + ".tga");
         if (pAdmin->GetAccessToAssistant().SaveImageToFile(&a_Image, strTemporary) == bEResult_Ok &&
             System.MoveFileA(strTemporary, strTarget, false))

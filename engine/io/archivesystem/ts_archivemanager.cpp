@@ -3,8 +3,7 @@
 #include <new>
 #include <string>
 
-#include <unistd.h>
-
+#include "bedrock/kernel/ts_wrappers.h"
 #include "corekit/ts_rkfile.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "winframe/ts_filewrite.h"
@@ -125,7 +124,7 @@ TSBool eCArchiveManager::SaveSharedFile(bCString const & a_strPath, void const *
     if (strPath.IsEmpty())
         return TSFalse;
     MakeFolderOf(strPath);
-    std::string const strSuffix = std::to_string(static_cast<TSI32>(::getpid())) + ".new";
+    std::string const strSuffix = std::to_string(g_GetCurrentProcessId()) + ".new";
     return g_FXWriteReplacing(
         strPath,
         [&](CFXIOStream & a_Stream) { return a_u32Size == 0 || a_Stream.Write(a_pData, a_u32Size) == a_u32Size; },
