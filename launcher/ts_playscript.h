@@ -272,7 +272,8 @@ public:
         EExpect_Subtitle,
         EExpect_Light,
         EExpect_Page,
-        EExpect_Trader
+        EExpect_Trader,
+        EExpect_Motion
     };
 
     struct SStep

@@ -225,6 +225,33 @@ TEST_F(Animation2Admin, WithoutRawFilesTheCompiledFolderIsScannedAndPathsAreQuer
     EXPECT_EQ(m_Admin.QueryMotionDataEntity(bCString("other.xsm"), eEResourceLoadMode_Direct), nullptr);
 }
 
+// The script library spells its animation names with '|' between the parts,
+// which no file name holds: the files carry '_' there, and every look-up
+// finds them by the name as the scripts ask it.
+TEST_F(Animation2Admin, NamesWithBarsFindTheFilesWithUnderscoresInTheirPlace)
+{
+    for (char const * pcName : {"Ani_SleepBed_Begin_L0_S2", "Ani_SleepBed_Begin_L0_S20", "Ani_Stand_Begin_L0_S11"})
+        WriteMotion(pcName, *Slide("b0", 1.0f));
+    m_pApplication->m_strRaw      = bCString("#K4:/data/empty/");
+    m_pApplication->m_strCompiled = bCString("#K4:/data/");
+    ASSERT_EQ(bEResult_Ok, m_Admin.Initialize());
+    ASSERT_EQ(bEResult_Ok, m_Admin.PostInitialize());
+    ASSERT_EQ(m_Admin.GetMotionCount(), 3);
+    EXPECT_EQ(m_Admin.FindMotionIndex(bCString("Ani|SleepBed|Begin|L0|S2")), 0);
+    EXPECT_EQ(m_Admin.FindMotion(bCString("ani|stand|begin|l0|s11")), m_Admin.GetMotionAt(2));
+    // The play instruction's query: the name with the compiled extension.
+    eCMotionResource2 * pMotion =
+        m_Admin.QueryMotionDataEntity(bCString("Ani|SleepBed|Begin|L0|S20._xmot"), eEResourceLoadMode_Direct);
+    ASSERT_EQ(pMotion, m_Admin.GetMotionAt(1));
+    EXPECT_EQ(pMotion->GetResourceState(), eEResourceState_Loaded);
+    EXPECT_EQ(m_Admin.FindFirstMotionIndex(bCString("Ani|Stand|")), 2);
+    bTValArray<eCMotionResource2 *> arrFound;
+    EXPECT_EQ(m_Admin.FindAllMotions(bCString("ANI|SLEEPBED|"), arrFound), 2);
+    // Only the bar stands for the underscore: other parts stay as they are.
+    EXPECT_EQ(m_Admin.FindMotionIndex(bCString("Ani|SleepBed|Begin|L0|S3")), -1);
+    EXPECT_EQ(m_Admin.FindMotionIndex(bCString("Ani/SleepBed/Begin/L0/S2")), -1);
+}
+
 TEST_F(Animation2Admin, PrefixLookUpsFindTheLowestMatchAndFindAllIgnoresCase)
 {
     Files("raw", {"walk_a.xsm", "walk_b.xsm", "walk_c.xsm", "talk.xsm", "zz.xsm"});

@@ -734,6 +734,8 @@ done <<'EOF_CASES'
 200 expect page Game closed|line 1: frame 200: expected page Game closed, found open
 200 expect page Nowhere open|line 1: frame 200: expected page Nowhere open, found no HUD page of that name
 200 expect trader Leto|line 1: frame 200: expected trader trading with Leto, found nobody
+200 expect motion PC_Hero Sample_Walker_Nod|line 1: frame 200: expected motion PC_Hero Sample_Walker_Nod, found none
+200 expect motion Sample_Nobody none|line 1: frame 200: expected motion Sample_Nobody none, found no entity of that name with an animation component
 200 pick Trade 1 1|line 1: frame 200: the HUD page "Trade" is not open
 EOF_CASES
 wait
@@ -843,6 +845,7 @@ x wait|line 1: "x" is no frame number
 1 pick Trade 1 +2|line 1: pick takes a HUD page, the number of its inventory list and of the list's row, from 1
 1 expect page Trade shown|line 1: expect page takes a HUD page and open or closed
 1 expect trader|line 1: expect trader takes the character the player trades with, or nobody
+1 expect motion PC_Hero|line 1: expect motion takes an entity and the name of the motion its body plays (none: no motion)
 EOF_CASES
 # The sky: the world's dome is drawn every frame, one strip of 1,534
 # primitives. Rain: the valley's climate begins again from the sample's rain

@@ -120,7 +120,10 @@ struct eCAnimation2Admin::eSCache
 
 namespace
 {
-    // A name in lower case, on the stack for the usual lengths.
+    // A name in lower case, on the stack for the usual lengths, with '_' for
+    // every '|': the script library's animation names separate their parts
+    // by '|', which no file name may hold, so their motion files carry '_'
+    // there.
     class CLowerName
     {
     public:
@@ -138,7 +141,7 @@ namespace
             for (std::size_t i = 0; i < uLength; ++i)
             {
                 char const c = pcText[i];
-                pcOut[i]     = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+                pcOut[i]     = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : (c == '|' ? '_' : c);
             }
             pcOut[uLength] = '\0';
             m_pcText       = pcOut;

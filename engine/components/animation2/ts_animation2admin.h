@@ -12,7 +12,10 @@
 // animation folder (".xsm") when that folder holds anything, else of the
 // compiled one, recursively (at most 64 folders deep), by name in lower
 // case cut before the first '%', sorted byte-wise, with the variation count
-// from the twelfth '_'-separated word of the file name.
+// from the twelfth '_'-separated word of the file name. A look-up reads a
+// '|' of the name it is given as '_': the script library's animation names
+// ("Ani|SleepBed|Begin|...") are found as the files named with '_' there,
+// since no file name may hold a '|'.
 //
 // The cache's look-ups take any index: an index outside the cache answers
 // null, 0 or -1, and a variation count from a file name never reaches
