@@ -15,6 +15,7 @@
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/propertysystem/ts_propertyid.h"
 #include "engine/app/ts_application.h"
+#include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/environment/ts_billboard.h"
 #include "engine/components/environment/ts_precipitation_ps.h"
 #include "engine/components/environment/ts_rendercontextspeedtreebb.h"
@@ -322,6 +323,14 @@ namespace
         eCEntity * const     pEntity = pScene ? pScene->GetEntityByName(bCString(a_strName.c_str())) : nullptr;
         return pEntity ? static_cast<gCCombatSystem_PS *>(pEntity->GetPropertySet(eEPropertySetType_CombatSystem))
                        : nullptr;
+    }
+
+    // The animation component of the entity of that name, or null.
+    eCAnimation_PS * PlayAnimationOf(std::string const & a_strName)
+    {
+        eCSceneAdmin * const pScene  = eCSceneAdmin::GetInstance();
+        eCEntity * const     pEntity = pScene ? pScene->GetEntityByName(bCString(a_strName.c_str())) : nullptr;
+        return pEntity ? static_cast<eCAnimation_PS *>(pEntity->GetPropertySet(eEPropertySetType_Animation)) : nullptr;
     }
 
     eCVegetation_PS * PlayVegetationOf(std::string const & a_strName)
@@ -1443,6 +1452,19 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_strValue  = a_arrWords[4];
         return TSTrue;
     }
+    if (strWhat == "motion")
+    {
+        if (uArgs != 3)
+        {
+            a_strError = strAt + "expect motion takes an entity and the name of the motion its body plays (none: no "
+                                 "motion)";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Motion;
+        a_Step.m_strName   = a_arrWords[3];
+        a_Step.m_strValue  = a_arrWords[4];
+        return TSTrue;
+    }
     if (strWhat == "lockpick")
     {
         if (uArgs != 2)
@@ -2231,6 +2253,17 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
         std::string const strShown = PlayLockpickShown();
         return strShown == a_Step.m_strName ? std::string() : strShown;
     }
+    case EExpect_Motion:
+    {
+        // The motion on the body's first channel, also one its play has
+        // ended on and holds in its last frame.
+        eCAnimation_PS * const pAnimation = PlayAnimationOf(a_Step.m_strName);
+        if (!pAnimation)
+            return "no entity of that name with an animation component";
+        bCString const    strName   = pAnimation->GetActorWrapper().GetMotionName(eAnimShared::eEMotionType_Primary1);
+        std::string const strMotion = strName.IsEmpty() ? "none" : strName.GetText();
+        return strMotion == a_Step.m_strValue ? std::string() : strMotion;
+    }
     case EExpect_Trader:
     {
         gCSession const *       pSession = gCSession::GetInstance();
@@ -2870,8 +2903,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             static char const * const s_arrWhatLater[] = {
                 "cheat",         "credits", "loadlist", "option", "listrows", "skill",       "questlog",  "dialog",
                 "farbillboards", "music",   "health",   "fights", "tutorial", "achievement", "inventory", "written",
-                "subtitle",      "light",   "page",     "trader", "lock",     "lockpick"};
-            static_assert(std::size(s_arrWhatLater) == EExpect_Lockpick - EExpect_Billboards,
+                "subtitle",      "light",   "page",     "trader", "lock",     "lockpick",    "motion"};
+            static_assert(std::size(s_arrWhatLater) == EExpect_Motion - EExpect_Billboards,
                           "a name for every later expectation");
             char const * const pcWhat = Step.m_enuExpect <= EExpect_Billboards
                                             ? s_arrWhat[Step.m_enuExpect]
@@ -2905,7 +2938,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 strExpected = acText;
             }
             else if (Step.m_enuExpect == EExpect_Task || Step.m_enuExpect == EExpect_State ||
-                     Step.m_enuExpect == EExpect_Move || Step.m_enuExpect == EExpect_Lock)
+                     Step.m_enuExpect == EExpect_Move || Step.m_enuExpect == EExpect_Lock ||
+                     Step.m_enuExpect == EExpect_Motion)
                 strExpected += " " + Step.m_strValue;
             else if (Step.m_enuExpect == EExpect_Focus)
                 strExpected = Step.m_strName.empty() ? Step.m_strValue : Step.m_strValue + " " + Step.m_strName;

@@ -285,7 +285,8 @@ public:
         EExpect_Page,
         EExpect_Trader,
         EExpect_Lock,
-        EExpect_Lockpick
+        EExpect_Lockpick,
+        EExpect_Motion
     };
 
     struct SStep

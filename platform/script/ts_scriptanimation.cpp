@@ -143,7 +143,7 @@ namespace
         return true;
     }
 
-    // Appends "|", the tag and the number in decimal (as "%d" prints it).
+    // Appends "_", the tag and the number in decimal (as "%d" prints it).
     bool AniNameAppendNumber(char * a_pcBuffer, std::size_t a_uSize, std::size_t & a_uAt, char const * a_pcTag,
                              int a_iValue)
     {
@@ -165,19 +165,19 @@ bCString Entity::GetAni(bCString const & a_strAction, int a_iLeftUse, int a_iRig
     // for the buffer takes the formatter.
     char        arrName[256];
     std::size_t uAt = 0;
-    if (AniNameAppend(arrName, sizeof(arrName), uAt, "Ani|") &&
+    if (AniNameAppend(arrName, sizeof(arrName), uAt, "Ani_") &&
         AniNameAppend(arrName, sizeof(arrName), uAt, a_strAction.GetText()) &&
-        AniNameAppend(arrName, sizeof(arrName), uAt, "|") &&
+        AniNameAppend(arrName, sizeof(arrName), uAt, "_") &&
         AniNameAppend(arrName, sizeof(arrName), uAt, a_strPhase.GetText()) &&
-        AniNameAppendNumber(arrName, sizeof(arrName), uAt, "|L", a_iLeftUse) &&
-        AniNameAppendNumber(arrName, sizeof(arrName), uAt, "|R", a_iRightUse) &&
-        AniNameAppendNumber(arrName, sizeof(arrName), uAt, "|D", a_iDirection) &&
-        AniNameAppendNumber(arrName, sizeof(arrName), uAt, "|F", a_bFlag ? 1 : 0) &&
-        AniNameAppendNumber(arrName, sizeof(arrName), uAt, "|P", a_iPose) &&
-        AniNameAppendNumber(arrName, sizeof(arrName), uAt, "|S", a_iAniState) &&
-        AniNameAppendNumber(arrName, sizeof(arrName), uAt, "|B", a_bBabe ? 1 : 0))
+        AniNameAppendNumber(arrName, sizeof(arrName), uAt, "_L", a_iLeftUse) &&
+        AniNameAppendNumber(arrName, sizeof(arrName), uAt, "_R", a_iRightUse) &&
+        AniNameAppendNumber(arrName, sizeof(arrName), uAt, "_D", a_iDirection) &&
+        AniNameAppendNumber(arrName, sizeof(arrName), uAt, "_F", a_bFlag ? 1 : 0) &&
+        AniNameAppendNumber(arrName, sizeof(arrName), uAt, "_P", a_iPose) &&
+        AniNameAppendNumber(arrName, sizeof(arrName), uAt, "_S", a_iAniState) &&
+        AniNameAppendNumber(arrName, sizeof(arrName), uAt, "_B", a_bBabe ? 1 : 0))
         return bCString(arrName, static_cast<TSI32>(uAt));
-    return bCString::GetFormattedString("Ani|%s|%s|L%d|R%d|D%d|F%d|P%d|S%d|B%d", a_strAction.GetText(),
+    return bCString::GetFormattedString("Ani_%s_%s_L%d_R%d_D%d_F%d_P%d_S%d_B%d", a_strAction.GetText(),
                                         a_strPhase.GetText(), a_iLeftUse, a_iRightUse, a_iDirection, a_bFlag ? 1 : 0,
                                         a_iPose, a_iAniState, a_bBabe ? 1 : 0);
 }
@@ -299,7 +299,7 @@ void EffectSystem::StopImageEffect()
 bCString Entity::GetHoldAni(bCString const & a_strAction, int a_iLeftHold, int a_iRightHold,
                             bCString const & a_strPhase, int a_iDirection, bool a_bFlag, int a_iPose) const
 {
-    return bCString::GetFormattedString("HoldAni|%s|%s|L%d|R%d|D%d|F%d|P%d", a_strAction.GetText(),
+    return bCString::GetFormattedString("HoldAni_%s_%s_L%d_R%d_D%d_F%d_P%d", a_strAction.GetText(),
                                         a_strPhase.GetText(), a_iLeftHold, a_iRightHold, a_iDirection, a_bFlag ? 1 : 0,
                                         a_iPose);
 }
@@ -307,14 +307,14 @@ bCString Entity::GetHoldAni(bCString const & a_strAction, int a_iLeftHold, int a
 bCString Entity::GetHoldOverlayAni(bCString const & a_strAction, int a_iLeftHold, int a_iRightHold,
                                    bCString const & a_strPhase, int a_iDirection, bool a_bFlag, int a_iPose) const
 {
-    return bCString::GetFormattedString("HoldOverlayAni|%s|%s|L%d|R%d|D%d|F%d|P%d", a_strAction.GetText(),
+    return bCString::GetFormattedString("HoldOverlayAni_%s_%s_L%d_R%d_D%d_F%d_P%d", a_strAction.GetText(),
                                         a_strPhase.GetText(), a_iLeftHold, a_iRightHold, a_iDirection, a_bFlag ? 1 : 0,
                                         a_iPose);
 }
 
 bCString Entity::GetOverlayAni(bCString const & a_strAction, int a_iUse, bCString const & a_strPhase, int a_iPose) const
 {
-    return bCString::GetFormattedString("OverlayAni|%s|%s|L%d|P%d", a_strAction.GetText(), a_strPhase.GetText(), a_iUse,
+    return bCString::GetFormattedString("OverlayAni_%s_%s_L%d_P%d", a_strAction.GetText(), a_strPhase.GetText(), a_iUse,
                                         a_iPose);
 }
 

@@ -6,7 +6,7 @@
 // animation as scripts ask it.
 //
 // Animation names: Entity::GetAni and its siblings build names of our own
-// that spell out every argument, "Ani|<action>|<phase>|L<left use>|R<right
+// that spell out every argument, "Ani_<action>_<phase>_L<left use>|R<right
 // use>|D<direction>|F<flag>|P<pose>|S<ani-state argument>|B<babe>" (hold
 // and overlay names begin "HoldAni", "HoldOverlayAni", "OverlayAni" and
 // carry the hold types in place of the use types), so that what a script

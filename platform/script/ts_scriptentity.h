@@ -280,8 +280,8 @@ public:
     void        StopFacialAni() const;
     bool        PrefetchResource(bCString const & a_strFile) const;
     static void SetResourceMissing(bCString const & a_strFile, bool a_bMissing);
-    // Hold and overlay animation names of our own ("HoldAni|...",
-    // "HoldOverlayAni|...", "OverlayAni|<action>|<phase>|L<use>|P<pose>");
+    // Hold and overlay animation names of our own ("HoldAni_...",
+    // "HoldOverlayAni_...", "OverlayAni_<action>_<phase>_L<use>_P<pose>");
     // the world torch is kept (see GetWorldTorch) and logged
     // ("SetWorldTorch:torch").
     bCString GetHoldAni(bCString const & a_strAction, int a_iLeftHold, int a_iRightHold, bCString const & a_strPhase,

@@ -757,6 +757,8 @@ done <<'EOF_CASES'
 200 expect lock Sample_LockedChest unlocked|line 1: frame 200: expected lock Sample_LockedChest unlocked, found locked
 200 expect lock Sample_Stone locked|line 1: frame 200: expected lock Sample_Stone locked, found no entity of that name with a lock
 200 expect lockpick Sample_LockedChest|line 1: frame 200: expected lockpick Sample_LockedChest shown, found none
+200 expect motion PC_Hero Sample_Walker_Nod|line 1: frame 200: expected motion PC_Hero Sample_Walker_Nod, found none
+200 expect motion Sample_Nobody none|line 1: frame 200: expected motion Sample_Nobody none, found no entity of that name with an animation component
 200 pick Trade 1 1|line 1: frame 200: the HUD page "Trade" is not open
 EOF_CASES
 wait
@@ -870,6 +872,7 @@ x wait|line 1: "x" is no frame number
 1 expect trader|line 1: expect trader takes the character the player trades with, or nobody
 1 expect lock Sample_LockedChest open|line 1: expect lock takes an entity and locked or unlocked
 1 expect lockpick|line 1: expect lockpick takes the entity whose lock the picking display shows, or none
+1 expect motion PC_Hero|line 1: expect motion takes an entity and the name of the motion its body plays (none: no motion)
 EOF_CASES
 # The sky: the world's dome is drawn every frame, one strip of 1,534
 # primitives. Rain: the valley's climate begins again from the sample's rain

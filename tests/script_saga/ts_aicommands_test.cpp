@@ -83,8 +83,8 @@ namespace
         }
         static std::string Ani(char const * a_pcAction, char const * a_pcPhase, int a_iAniState = 30, int a_iLeft = 0)
         {
-            return std::string("Ani|") + a_pcAction + "|" + a_pcPhase + "|L" + std::to_string(a_iLeft) +
-                   "|R0|D0|F0|P0|S" + std::to_string(a_iAniState) + "|B0";
+            return std::string("Ani_") + a_pcAction + "_" + a_pcPhase + "_L" + std::to_string(a_iLeft) +
+                   "_R0_D0_F0_P0_S" + std::to_string(a_iAniState) + "_B0";
         }
     };
 
@@ -494,7 +494,7 @@ TEST_F(AICommandTogether, AniStateAndInteraction)
     EXPECT_TRUE(Run(Self, "_AI_InteractAction", pInteract));
     std::vector<std::string> const arrOdd = ScriptLog::Take();
     ASSERT_FALSE(arrOdd.empty());
-    EXPECT_NE(arrOdd[0].find("Ani||Begin"), std::string::npos);
+    EXPECT_NE(arrOdd[0].find("Ani__Begin"), std::string::npos);
     Calls();
 }
 
@@ -557,8 +557,8 @@ TEST_F(AICommandTogether, JumpPhasesAndLanding)
         auto * pRecord = new gSArgsFor__AI_Jump;
         pRecord->Set(Self, None);
         EXPECT_TRUE(Run(Self, "_AI_Jump", pRecord));
-        EXPECT_EQ(ScriptLog::Take(), std::vector<std::string>{"PlayAni:Self:Ani|Jump|" + std::string(Case.m_pcPhase) +
-                                                              "|L0|R0|D1|F0|P0|S30|B0:None:0:0.75:0:1"});
+        EXPECT_EQ(ScriptLog::Take(), std::vector<std::string>{"PlayAni:Self:Ani_Jump_" + std::string(Case.m_pcPhase) +
+                                                              "_L0_R0_D1_F0_P0_S30_B0:None:0:0.75:0:1"});
         EXPECT_EQ(pMovement->GetMovementMode(), gECharMovementMode_Fall) << "the end not reached";
         EXPECT_TRUE(pMovement->IsGravitationEnabled());
     }
@@ -571,7 +571,7 @@ TEST_F(AICommandTogether, JumpPhasesAndLanding)
     pRecord->Set(Self, None);
     EXPECT_TRUE(Run(Self, "_AI_Jump", pRecord));
     EXPECT_EQ(ScriptLog::Take(),
-              std::vector<std::string>{"PlayAni:Self:Ani|Jump|Begin|L0|R0|D1|F0|P0|S30|B0:None:0:1:0:0"})
+              std::vector<std::string>{"PlayAni:Self:Ani_Jump_Begin_L0_R0_D1_F0_P0_S30_B0:None:0:1:0:0"})
         << "a flight of no time is not stretched";
     EXPECT_EQ(pMovement->GetMovementMode(), gECharMovementMode_Jump);
     EXPECT_EQ(Routine(Self)->GetCurrentState(), bCString("ZS_Jump_End"));
@@ -602,8 +602,8 @@ TEST_F(AICommandTogether, ClimbsAndTheirExit)
     auto High = [](char const * a_pcName, char const * a_pcPhase, int a_iSide, char const * a_pcSpeed = "1",
                    char const * a_pcFit = "0")
     {
-        return "PlayAni:" + std::string(a_pcName) + ":Ani|ClimbHigh|" + a_pcPhase + "|L0|R0|D" +
-               std::to_string(a_iSide) + "|F0|P0|S30|B0:None:0:" + a_pcSpeed + ":0:" + a_pcFit;
+        return "PlayAni:" + std::string(a_pcName) + ":Ani_ClimbHigh_" + a_pcPhase + "_L0_R0_D" +
+               std::to_string(a_iSide) + "_F0_P0_S30_B0:None:0:" + a_pcSpeed + ":0:" + a_pcFit;
     };
     PSCharacterMovement::SJumpReport Report;
     Report.m_iClimbMode   = 3;
@@ -665,7 +665,7 @@ TEST_F(AICommandTogether, ClimbsAndTheirExit)
     EXPECT_FALSE(Run(Other, "_AI_JumpUp", pRecord));
     std::vector<std::string> const arrLow = ScriptLog::Take();
     ASSERT_GE(arrLow.size(), 5u);
-    EXPECT_EQ(arrLow[3], "PlayAni:Other:Ani|ClimbLow|Begin|L0|R0|D1|F0|P0|S30|B0:None:0:1:0:0");
+    EXPECT_EQ(arrLow[3], "PlayAni:Other:Ani_ClimbLow_Begin_L0_R0_D1_F0_P0_S30_B0:None:0:1:0:0");
     EXPECT_EQ(arrLow.back(), "Wait:Other:1");
     Routine(Other)->GetSPU().AISetState(bCString("ZS_Interrupted"));
     ScriptLog::Take();
@@ -691,7 +691,7 @@ TEST_F(AICommandSpeech, SayGestureOutputTypesAndThoughts)
     auto * pRecord = new gSArgsFor__AI_Say;
     pRecord->Set(Woman, Hero, 0, bCString("Wave"), bCString("Hello_Key"), true, false);
     EXPECT_EQ(Speak(Woman, "_AI_Say", pRecord),
-              (std::vector<std::string>{"StartPlayAni:Woman:Ani|Say|Wave|L0|R0|D1|F0|P0|S30|B1:1:0",
+              (std::vector<std::string>{"StartPlayAni:Woman:Ani_Say_Wave_L0_R0_D1_F0_P0_S30_B1:1:0",
                                         "StartTalk:Woman:Hello_Key", "Wait:Woman:200", "StartFacialAni:Woman:Hello_Key",
                                         "Output:Woman:Hello_Key:0", "StopFacialAni:Woman", "StopTalk"}));
 
@@ -700,7 +700,7 @@ TEST_F(AICommandSpeech, SayGestureOutputTypesAndThoughts)
     pRecord = new gSArgsFor__AI_Say;
     pRecord->Set(Woman, Hero, 0, bCString("Wave"), bCString("Hi"), false, true);
     std::vector<std::string> arrLog = Speak(Woman, "_AI_Say", pRecord);
-    EXPECT_EQ(arrLog.front(), "StartPlayAni:Woman:Ani|Say|Wave|L0|R0|D1|F0|P0|S30|B0:1:0");
+    EXPECT_EQ(arrLog.front(), "StartPlayAni:Woman:Ani_Say_Wave_L0_R0_D1_F0_P0_S30_B0:1:0");
     EXPECT_NE(std::find(arrLog.begin(), arrLog.end(), "Output:Woman:Hi:3"), arrLog.end());
 
     // The player, preaching: no gesture, type 2.
@@ -713,7 +713,7 @@ TEST_F(AICommandSpeech, SayGestureOutputTypesAndThoughts)
     auto * pThink = new gSArgsFor__AI_Think;
     pThink->Set(Woman, bCString("Ponder"), bCString("Hmm"), true, false);
     EXPECT_EQ(Speak(Woman, "_AI_Think", pThink),
-              (std::vector<std::string>{"StartPlayAni:Woman:Ani|Say|Ponder|L0|R0|D1|F0|P0|S30|B0:1:0",
+              (std::vector<std::string>{"StartPlayAni:Woman:Ani_Say_Ponder_L0_R0_D1_F0_P0_S30_B0:1:0",
                                         "StartTalk:Woman:Hmm", "Wait:Woman:200", "Output:Woman:Hmm:0", "StopTalk"}));
     // A key of a table is spoken as the sound of its name alone.
     EXPECT_EQ(std::string(Woman.GetSampleTitle(bCString("info:INFO_Greeting")).GetText()), "INFO_Greeting");
@@ -906,13 +906,13 @@ TEST_F(AICommandItems, HoldPutAwayAndSwitch)
     ScriptLog::Take();
 
     EXPECT_TRUE(Hold(Self, -1, -1));
-    std::string const strHold = "HoldOverlayAni|Hold|";
+    std::string const strHold = "HoldOverlayAni_Hold_";
     EXPECT_EQ(Moves(), (std::vector<std::string>{"StartEffect:Self:eff_ani_human_fight_undrawweapon_Steel_01",
-                                                 "StartPlayAni:Self:HoldAni|Hold|End|L9|R1|D1|F0|P2:1:1",
-                                                 "PlayAni:Self:" + strHold + "End|L9|R1|D1|F0|P2:None:1:1:1:0",
+                                                 "StartPlayAni:Self:HoldAni_Hold_End_L9_R1_D1_F0_P2:1:1",
+                                                 "PlayAni:Self:" + strHold + "End_L9_R1_D1_F0_P2:None:1:1:1:0",
                                                  "HoldStacks:Self:-1:-1",
-                                                 "StartPlayAni:Self:HoldAni|Hold|Begin|L9|R1|D1|F0|P2:1:1",
-                                                 "PlayAni:Self:" + strHold + "Begin|L9|R1|D1|F0|P2:None:1:1:1:0",
+                                                 "StartPlayAni:Self:HoldAni_Hold_Begin_L9_R1_D1_F0_P2:1:1",
+                                                 "PlayAni:Self:" + strHold + "Begin_L9_R1_D1_F0_P2:None:1:1:1:0",
                                                  "HoldStacks:Self:-1:-1", "MergeStacks:Self"}))
         << "the both-hands animation backwards, then the exit script's hold and merge";
     EXPECT_EQ(Inventory.GetLeftHoldStack(), -1);
@@ -925,12 +925,12 @@ TEST_F(AICommandItems, HoldPutAwayAndSwitch)
     EXPECT_TRUE(Hold(Self, -1, iBow));
     EXPECT_EQ(Moves(), (std::vector<std::string>{
                            "StartEffect:Self:eff_ani_human_fight_undrawweapon_Steel_01", "HoldRightStack:Self:-1",
-                           "StartPlayAni:Self:HoldAni|HoldRight|Begin|L0|R5|D1|F0|P3:1:0",
-                           "PlayAni:Self:HoldOverlayAni|HoldRight|Begin|L0|R5|D1|F0|P3:None:0:1:1:0",
+                           "StartPlayAni:Self:HoldAni_HoldRight_Begin_L0_R5_D1_F0_P3:1:0",
+                           "PlayAni:Self:HoldOverlayAni_HoldRight_Begin_L0_R5_D1_F0_P3:None:0:1:1:0",
                            "HoldRightStack:Self:" + std::to_string(iBow),
                            "StartEffect:Self:eff_ani_human_fight_drawweapon_Yew_01",
-                           "StartPlayAni:Self:HoldAni|HoldRight|End|L0|R5|D1|F0|P3:1:0",
-                           "PlayAni:Self:HoldOverlayAni|HoldRight|End|L0|R5|D1|F0|P3:None:0:1:1:0",
+                           "StartPlayAni:Self:HoldAni_HoldRight_End_L0_R5_D1_F0_P3:1:0",
+                           "PlayAni:Self:HoldOverlayAni_HoldRight_End_L0_R5_D1_F0_P3:None:0:1:1:0",
                            "HoldStacks:Self:-1:" + std::to_string(iBow), "MergeStacks:Self"}));
     EXPECT_TRUE(Inventory.IsHoldingRight(iBow));
 
@@ -1020,10 +1020,10 @@ TEST_F(AICommandItems, TakeAndHoldTwoOfOneKind)
                 arrPlays.push_back(strLine);
         return arrPlays;
     };
-    EXPECT_EQ(Take(Guard, Floor)[0], "PlayAni:Guard:Ani|Take|Begin|L0|R0|D1|F0|P0|S30|B0:None:0:1:0:0");
+    EXPECT_EQ(Take(Guard, Floor)[0], "PlayAni:Guard:Ani_Take_Begin_L0_R0_D1_F0_P0_S30_B0:None:0:1:0:0");
     EXPECT_TRUE(CallsOf("AssessTheft").empty()) << "an NPC steals unseen";
     std::vector<std::string> const arrReach = Take(Hero, Shelf);
-    EXPECT_EQ(arrReach[0], "PlayAni:PC_Hero:Ani|Reach|Begin|L0|R0|D1|F0|P0|S30|B0:None:0:1:0:0");
+    EXPECT_EQ(arrReach[0], "PlayAni:PC_Hero:Ani_Reach_Begin_L0_R0_D1_F0_P0_S30_B0:None:0:1:0:0");
     EXPECT_EQ(arrReach[1], "InsertStack:PC_Hero:Pear");
     EXPECT_EQ(CallsOf("AssessTheft"), std::vector<std::string>{"AssessTheft:Guard:Pear:0"})
         << "the guard may perceive the theft";
@@ -1108,7 +1108,7 @@ TEST_F(AICommandItems, ConsumeUsesUpOneUnlessHidden)
     EXPECT_NE(std::find(arrLog.begin(), arrLog.end(), "StartEffect:Self:eff_item_Fruit_use_01"), arrLog.end());
     EXPECT_NE(std::find(arrLog.begin(), arrLog.end(), "ConsumeItems:Self:" + std::to_string(iApple) + ":1"),
               arrLog.end());
-    EXPECT_NE(std::find(arrLog.begin(), arrLog.end(), "PlayAni:Self:OverlayAni|Eat|Begin|L0|P0:None:0:1:1:0"),
+    EXPECT_NE(std::find(arrLog.begin(), arrLog.end(), "PlayAni:Self:OverlayAni_Eat_Begin_L0_P0:None:0:1:1:0"),
               arrLog.end());
     EXPECT_EQ(PSInventory(Self).GetRightHoldStack(), -1) << "put away after";
 
@@ -1160,18 +1160,18 @@ TEST_F(AICommandItems, EnjoyBySex)
     };
     std::vector<std::string> const arrMan = Enjoy(Man);
     ASSERT_GE(arrMan.size(), 6u);
-    EXPECT_EQ(arrMan.front(), "PlayAni:Man:HoldOverlayAni|HoldRight|Begin|L0|R22|D1|F0|P4");
-    EXPECT_EQ(arrMan[2], "PlayAni:Man:Ani|EnjoyJoint|Begin|L0|R0|D1|F0|P0|S30|B0");
-    EXPECT_EQ(arrMan[3], "PlayAni:Man:Ani|EnjoyJoint|Loop|L0|R0|D0|F0|P0|S30|B0");
+    EXPECT_EQ(arrMan.front(), "PlayAni:Man:HoldOverlayAni_HoldRight_Begin_L0_R22_D1_F0_P4");
+    EXPECT_EQ(arrMan[2], "PlayAni:Man:Ani_EnjoyJoint_Begin_L0_R0_D1_F0_P0_S30_B0");
+    EXPECT_EQ(arrMan[3], "PlayAni:Man:Ani_EnjoyJoint_Loop_L0_R0_D0_F0_P0_S30_B0");
     EXPECT_EQ(arrMan[arrMan.size() - 2], "HoldRightStack:Man:-1");
-    EXPECT_EQ(arrMan.back(), "PlayAni:Man:HoldOverlayAni|HoldRight|Begin|L0|R22|D1|F0|P4");
+    EXPECT_EQ(arrMan.back(), "PlayAni:Man:HoldOverlayAni_HoldRight_Begin_L0_R22_D1_F0_P4");
 
     Entity const Woman = Carrier("Woman");
     Npc(Woman)->SetGender(bTPropertyContainer<gEGender>(gEGender_Female));
     Npc(Woman)->SetSpecies(bTPropertyContainer<gESpecies>(gESpecies_Human));
     std::vector<std::string> const arrWoman = Enjoy(Woman);
     ASSERT_FALSE(arrWoman.empty());
-    EXPECT_EQ(arrWoman.front(), "PlayAni:Woman:Ani|BabeAmbient|Loop|L0|R0|D0|F0|P0|S30|B0");
+    EXPECT_EQ(arrWoman.front(), "PlayAni:Woman:Ani_BabeAmbient_Loop_L0_R0_D0_F0_P0_S30_B0");
     for (std::string const & strLine : arrWoman)
         EXPECT_EQ(strLine.find("Enjoy"), std::string::npos) << "no enjoy action for her";
 }

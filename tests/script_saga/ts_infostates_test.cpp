@@ -593,7 +593,7 @@ TEST_F(InfoDialogue, ProcessInfoByCommandKind)
         {Make(30, false, m_Hero, m_Npc, "", "", 0, 0), {3}, {strDone}},
         {Make(31, false, m_Npc, None, "", "SND_Laugh", 0, 0),
          {},
-         {"PlayAni:Trader:Ani|Say|Ambient|L0|R0|D0|F0|P0|S30|B0:None:0:1:0:0", "Output:Trader:SND_Laugh:3", strDone}},
+         {"PlayAni:Trader:Ani_Say_Ambient_L0_R0_D0_F0_P0_S30_B0:None:0:1:0:0", "Output:Trader:SND_Laugh:3", strDone}},
         {Make(17, false, None, None, "", "", 0, 1500), {}, {"Wait:Trader:1500"}},
         {Make(22, false, m_Npc, m_Hero, "INFO_3", "Steal", 2, 0),
          {},
@@ -651,7 +651,7 @@ TEST_F(InfoDialogue, ProcessInfoByCommandKind)
     EXPECT_EQ(PSSkills(m_Hero).GetHitPoints(), 50);
     EXPECT_EQ(Happened(),
               (std::vector<std::string>{"OnHandleSkillBaseChange:None:0:10:50",
-                                        "PlayAni:Trader:Ani|Heal|Hit|L0|R0|D0|F0|P0|S30|B0:None:0:1:0:0", strDone}));
+                                        "PlayAni:Trader:Ani_Heal_Hit_L0_R0_D0_F0_P0_S30_B0:None:0:1:0:0", strDone}));
 
     // An attack by the command's reason.
     struct

@@ -211,7 +211,7 @@ TEST_F(MovementModeChange, SlidesAndTheirStates)
     Frame(Slider.Self);
     EXPECT_EQ(Calls(), std::vector<std::string>{"RemoveNonCombatItems:Slider:None:0"});
     EXPECT_EQ(ScriptLog::Take(),
-              std::vector<std::string>{"StartPlayAniLoop:Slider:Ani|Slide|End|L0|R0|D0|F0|P0|S0|B0:1:-1"});
+              std::vector<std::string>{"StartPlayAniLoop:Slider:Ani_Slide_End_L0_R0_D0_F0_P0_S0_B0:1:-1"});
     EXPECT_EQ(State(Slider.Self), bCString("ZS_Slide_Loop"));
     Frame(Slider.Self);
     EXPECT_TRUE(ScriptLog::Take().empty()) << "the loop idles";
@@ -227,7 +227,7 @@ TEST_F(MovementModeChange, SlidesAndTheirStates)
     ScriptLog::Take();
     Frame(Slider.Self);
     EXPECT_EQ(ScriptLog::Take(),
-              std::vector<std::string>{"StartPlayAniLoop:Slider:Ani|Slide|Begin|L0|R0|D0|F0|P0|S0|B0:1:-1"});
+              std::vector<std::string>{"StartPlayAniLoop:Slider:Ani_Slide_Begin_L0_R0_D0_F0_P0_S0_B0:1:-1"});
 }
 
 // The landing states: falling plays its begin once and then loops
@@ -243,8 +243,8 @@ TEST_F(MovementModeChange, LandingStates)
     ScriptLog::Take();
     Frame(Fall.Self);
     EXPECT_EQ(ScriptLog::Take(),
-              (std::vector<std::string>{"PlayAni:Faller:Ani|Fall|Begin|L0|R0|D0|F0|P0|S0|B0:None:0:1:0:0",
-                                        "StartPlayAniLoop:Faller:Ani|Fall|Loop|L0|R0|D0|F0|P0|S0|B0:1:-1"}));
+              (std::vector<std::string>{"PlayAni:Faller:Ani_Fall_Begin_L0_R0_D0_F0_P0_S0_B0:None:0:1:0:0",
+                                        "StartPlayAniLoop:Faller:Ani_Fall_Loop_L0_R0_D0_F0_P0_S0_B0:1:-1"}));
 
     struct SCase
     {
@@ -271,7 +271,7 @@ TEST_F(MovementModeChange, LandingStates)
         Frame(Jump.Self);
         std::vector<std::string> arrExpected{"PutToGround:Jumper", Case.m_pcGoal};
         if (Case.m_bAnimation)
-            arrExpected.push_back("StartPlayAni:Jumper:Ani|Jump|End|L0|R0|D0|F0|P0|S0|B0:1:0");
+            arrExpected.push_back("StartPlayAni:Jumper:Ani_Jump_End_L0_R0_D0_F0_P0_S0_B0:1:0");
         EXPECT_EQ(ScriptLog::Take(), arrExpected);
         EXPECT_EQ(Jump.pMovement->GetMovementMode(), gECharMovementMode_Run);
         EXPECT_EQ(Jump.pMovement->m_fFall, 0.0f);
@@ -296,5 +296,5 @@ TEST_F(MovementModeChange, LandingStates)
               (std::vector<std::string>{"SetAdditionalMovementVelo:Hero:0:0:200:0:1:0.5", "SetCameraTarget:Hero:Hero",
                                         "SetCurrentCameraByName:Hero:cam_normal_fixnosync", "PutToGround:Hero",
                                         "SetMovementGoal:Hero:0:0:0", "StopMovement:Hero",
-                                        "PlayAni:Hero:Ani|Acrobat|End|L0|R0|D0|F0|P0|S0|B0:None:0:1:0:0"}));
+                                        "PlayAni:Hero:Ani_Acrobat_End_L0_R0_D0_F0_P0_S0_B0:None:0:1:0:0"}));
 }

@@ -536,8 +536,8 @@ TEST_F(RoutineHealSelf, AWoundedCompanionDrinksAPotionToTheFull)
     // that order.
     std::vector<std::string> const arrLog    = ScriptLog::Take();
     std::vector<std::string> const arrWanted = {
-        "HoldStacks:Friend:-1:0", "PlayAni:Friend:OverlayAni|ConsumePotion|Begin|L0|P0:None:0:1:1:0",
-        "StartEffect:Friend:eff_item_Glass_use_01", "PlayAni:Friend:OverlayAni|ConsumePotion|End|L0|P0:None:0:1:1:0",
+        "HoldStacks:Friend:-1:0", "PlayAni:Friend:OverlayAni_ConsumePotion_Begin_L0_P0:None:0:1:1:0",
+        "StartEffect:Friend:eff_item_Glass_use_01", "PlayAni:Friend:OverlayAni_ConsumePotion_End_L0_P0:None:0:1:1:0",
         "HoldStacks:Friend:-1:-1"};
     auto It = arrLog.begin();
     for (std::string const & strWanted : arrWanted)

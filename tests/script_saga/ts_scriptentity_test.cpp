@@ -110,7 +110,7 @@ TEST_F(ScriptFrame, HandlesCompareByEntityAndNoneIsEmpty)
     EXPECT_EQ(Entity::GetWorldTime(), 0.0f) << "no world";
 }
 
-// An animation's name: "Ani|action|phase|L|R|D|F|P|S|B" with the numbers
+// An animation's name: "Ani_action_phase_L_R_D_F_P_S_B" with the numbers
 // in decimal, for ordinary and extreme numbers, empty texts, a text that
 // ends at an embedded null, and texts long enough to pass the short form.
 TEST_F(ScriptFrame, AnimationNamesSpellEveryField)
@@ -128,11 +128,11 @@ TEST_F(ScriptFrame, AnimationNamesSpellEveryField)
         char const * pcName;
     };
     SCase const arrCases[] = {
-        {"Ambient", "Loop", 0, 0, 1, false, 0, 0, false, "Ani|Ambient|Loop|L0|R0|D1|F0|P0|S0|B0"},
-        {"Hold", "Begin", 3, 12, -1, true, 7, 255, true, "Ani|Hold|Begin|L3|R12|D-1|F1|P7|S255|B1"},
-        {"", "", 0, 0, 0, false, 0, 0, false, "Ani|||L0|R0|D0|F0|P0|S0|B0"},
+        {"Ambient", "Loop", 0, 0, 1, false, 0, 0, false, "Ani_Ambient_Loop_L0_R0_D1_F0_P0_S0_B0"},
+        {"Hold", "Begin", 3, 12, -1, true, 7, 255, true, "Ani_Hold_Begin_L3_R12_D-1_F1_P7_S255_B1"},
+        {"", "", 0, 0, 0, false, 0, 0, false, "Ani___L0_R0_D0_F0_P0_S0_B0"},
         {"Stand", "Run", std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), -100000, false, -1, -2,
-         false, "Ani|Stand|Run|L-2147483648|R2147483647|D-100000|F0|P-1|S-2|B0"},
+         false, "Ani_Stand_Run_L-2147483648_R2147483647_D-100000_F0_P-1_S-2_B0"},
     };
     for (SCase const & Case : arrCases)
         EXPECT_STREQ(Self.GetAni(bCString(Case.pcAction), Case.iLeft, Case.iRight, bCString(Case.pcPhase),
@@ -141,12 +141,12 @@ TEST_F(ScriptFrame, AnimationNamesSpellEveryField)
                      Case.pcName);
     char const arrNull[] = {'S', 'a', 'y', '\0', 'X'};
     EXPECT_STREQ(Self.GetAni(bCString(arrNull, 5), bCString("End"), 1, false, 0, 0).GetText(),
-                 "Ani|Say|End|L0|R0|D1|F0|P0|S0|B0");
+                 "Ani_Say_End_L0_R0_D1_F0_P0_S0_B0");
     // Past the short form, in either text and together.
     for (auto const & Texts : {std::pair(strLong, std::string("Loop")), std::pair(std::string("Ambient"), strLong),
                                std::pair(strLong, strLong)})
         EXPECT_EQ(Self.GetAni(bCString(Texts.first.c_str()), bCString(Texts.second.c_str()), -7, true, 2, 3).GetText(),
-                  "Ani|" + Texts.first + "|" + Texts.second + "|L0|R0|D-7|F1|P2|S3|B0");
+                  "Ani_" + Texts.first + "_" + Texts.second + "_L0_R0_D-7_F1_P2_S3_B0");
 }
 
 // Distances and directions between world positions; a missing entity is

@@ -517,7 +517,7 @@ TEST_F(AttackStates, WaitForFleeSetsUpTheWatch)
     EXPECT_EQ(Routine(Wolf)->GetSPU().AIGetTaskCallback(), bCString("OnAttackWaitForFlee"));
     std::vector<std::string> const arrInstructions = Instructions();
     ASSERT_EQ(arrInstructions.size(), 1u);
-    EXPECT_EQ(arrInstructions[0].compare(0, 22, "PlayAni:Wolf:Ani|Warn|"), 0) << arrInstructions[0];
+    EXPECT_EQ(arrInstructions[0].compare(0, 22, "PlayAni:Wolf:Ani_Warn_"), 0) << arrInstructions[0];
     EXPECT_EQ(State(Wolf), "ZS_Attack_WaitForFlee_Loop");
 }
 

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
@@ -1252,6 +1253,25 @@ namespace
                                 Resource, eCMotionActorResource2::GetClassDataRevision(), Block);
     }
 
+    // The motion as a compiled motion resource of its name in the animations
+    // folder, '_' in the file name for each '|' of the motion's (no file name
+    // holds one; the animation module finds the file by the name with '|').
+    bool SaveWalkerMotion(AnimKit::SkeletalMotion & a_Motion)
+    {
+        std::string const strFile = a_Motion.GetName();
+        if (!a_Motion.Finalize())
+            return false;
+        AnimKit::ByteArray arrBytes;
+        AnimKit::WriteSkeletalMotion(a_Motion, arrBytes);
+        eCMotionResource2 Resource;
+        bCMemoryStream    Block;
+        eCMotionResource2::WriteDataBlock(AnimKit::Motion::Type_Skeletal, arrBytes.data(),
+                                          static_cast<TSU32>(arrBytes.size()), Block);
+        return SaveResourceFile(bCString(g_pcAnimations) + "/" + strFile.c_str() +
+                                    eCMotionResource2::GetClassCompiledExt(),
+                                Resource, eCMotionResource2::GetClassDataRevision(), Block);
+    }
+
     // A motion that turns the node about the axis from 0 to the angle and back over the length.
     bool WriteWalkerMotion(char const * a_pcName, char const * a_pcNode, AnimKit::Vec3 const & a_Axis, float a_fAngle,
                            float a_fLength)
@@ -1262,16 +1282,54 @@ namespace
         for (int k = 0; k <= 2; ++k)
             Sub.m_arrRotKeys.push_back(AnimKit::RotationKey{a_fLength * 0.5f * static_cast<float>(k),
                                                             AnimKit::FromAxisAngle(a_Axis, k == 1 ? a_fAngle : 0.0f)});
-        if (!Motion.Finalize())
-            return false;
-        AnimKit::ByteArray arrBytes;
-        AnimKit::WriteSkeletalMotion(Motion, arrBytes);
-        eCMotionResource2 Resource;
-        bCMemoryStream    Block;
-        eCMotionResource2::WriteDataBlock(AnimKit::Motion::Type_Skeletal, arrBytes.data(),
-                                          static_cast<TSU32>(arrBytes.size()), Block);
-        return SaveResourceFile(bCString(g_pcAnimations) + "/" + a_pcName + eCMotionResource2::GetClassCompiledExt(),
-                                Resource, eCMotionResource2::GetClassDataRevision(), Block);
+        return SaveWalkerMotion(Motion);
+    }
+
+    // A motion that moves the pelvis (and with it the whole box) from one
+    // pose to another over the length: a position and a rotation key at
+    // each end.
+    struct SWalkerPose
+    {
+        AnimKit::Vec3 m_Position;
+        AnimKit::Quat m_Rotation;
+    };
+
+    bool WriteWalkerPelvisMotion(char const * a_pcName, SWalkerPose const & a_From, SWalkerPose const & a_To,
+                                 float a_fLength)
+    {
+        AnimKit::SkeletalMotion Motion;
+        Motion.SetName(a_pcName);
+        AnimKit::SkeletalSubMotion & Sub = Motion.AddSubMotion("Bone_Pelvis");
+        Sub.m_arrPosKeys.push_back(AnimKit::PositionKey{0.0f, a_From.m_Position});
+        Sub.m_arrPosKeys.push_back(AnimKit::PositionKey{a_fLength, a_To.m_Position});
+        Sub.m_arrRotKeys.push_back(AnimKit::RotationKey{0.0f, a_From.m_Rotation});
+        Sub.m_arrRotKeys.push_back(AnimKit::RotationKey{a_fLength, a_To.m_Rotation});
+        return SaveWalkerMotion(Motion);
+    }
+
+    // Lying down in a bed and getting up again. The sleep scripts take up
+    // the bed's animation state from standing and, once he leaves, standing
+    // from the bed's state: each plays the begin phase of the state's
+    // action, named as the script library's GetAni spells it out, its
+    // parts joined by '_' as in every motion file's name (action
+    // SleepBed or Stand, phase Begin, both hands empty, direction 0, no
+    // flag, pose 0, the state he had: Stand 2 or SleepBed 11, no babe).
+    // The begin phase's last frame is kept, so he lies until he stands up.
+    //
+    // Lying, the box is on its back on the bed before him (75 cm ahead of
+    // his feet, 50 cm high, 90 deep, its length across his way): its height
+    // runs to his right along the bed, its width along his way, its depth
+    // up, the pelvis 45 cm to his left of the bed's middle and 10 cm above
+    // its top.
+    bool WriteWalkerBedMotions()
+    {
+        // The turn about (1, 1, 1) by -120 degrees takes x to z, y to x and z to y.
+        SWalkerPose const Standing{AnimKit::Vec3(0.0f, 0.0f, 0.0f), AnimKit::Quat()};
+        SWalkerPose const Lying{
+            AnimKit::Vec3(-45.0f, 60.0f, 120.0f),
+            AnimKit::FromAxisAngle(AnimKit::Normalized(AnimKit::Vec3(1.0f, 1.0f, 1.0f)), -2.0f * 3.14159265f / 3.0f)};
+        return WriteWalkerPelvisMotion("Ani_SleepBed_Begin_L0_R0_D0_F0_P0_S2_B0", Standing, Lying, 1.5f) &&
+               WriteWalkerPelvisMotion("Ani_Stand_Begin_L0_R0_D0_F0_P0_S11_B0", Lying, Standing, 1.5f);
     }
 
     // The import tool's sample actor for its morph import
@@ -1336,7 +1394,8 @@ namespace
     {
         return WriteWalkerActor() && WriteBlinkActor() &&
                WriteWalkerMotion("Sample_Walker_Sway", "Bone_Spine", AnimKit::Vec3(0.0f, 0.0f, 1.0f), 0.2f, 2.0f) &&
-               WriteWalkerMotion("Sample_Walker_Nod", "Bone_Head", AnimKit::Vec3(1.0f, 0.0f, 0.0f), 0.3f, 1.0f);
+               WriteWalkerMotion("Sample_Walker_Nod", "Bone_Head", AnimKit::Vec3(1.0f, 0.0f, 0.0f), 0.3f, 1.0f) &&
+               WriteWalkerBedMotions();
     }
 
     // A template of one entity as the look-ups by name expect it: a helper

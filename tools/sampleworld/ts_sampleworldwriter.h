@@ -31,8 +31,10 @@
 //   - the animated walker beside the fountain: its actor "Sample_Walker"
 //     (three bones skinning a box, a material the game makes from the
 //     stone texture as colour and second colour map, a blink target),
-//     carrying 12 gold and a sword, and its two motions
-//     "Sample_Walker_Sway" and "Sample_Walker_Nod", in "data/common/meshes";
+//     carrying 12 gold and a sword, and its motions "Sample_Walker_Sway"
+//     and "Sample_Walker_Nod" and those of lying down in a bed and getting
+//     up (named as the script library names them), in
+//     "data/compiled/animations";
 //     a mover whose default animation plays the sway for ever;
 //   - the turning stone behind the fountain: the sample mesh on a mover
 //     that spins it about the vertical axis (its default animation);

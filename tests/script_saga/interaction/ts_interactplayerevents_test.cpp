@@ -565,7 +565,7 @@ TEST_F(Mechanisms, SwingDoor)
         }
         ASSERT_EQ(arrPlays.size(), 2u) << strName;
         for (std::string const & strPlay : arrPlays)
-            EXPECT_TRUE(Mentions(strPlay, {Case.pcAction, "|D3|"})) << "the player's direction: " << strPlay;
+            EXPECT_TRUE(Mentions(strPlay, {Case.pcAction, "_D3_"})) << "the player's direction: " << strPlay;
     }
 }
 
