@@ -2564,33 +2564,50 @@ std::string aCPlayScript::PlayClick(std::string const & a_strWindow, std::string
 
 namespace
 {
-    // The n-th inventory list (1 the first) below the window, depth first
-    // in document order; a_iLeft counts down.
-    gCInventoryList * PlayFindInventoryListAt(eCGuiWindow2 * a_pWindow, TSI32 & a_iLeft)
+    // The n-th window of the list class (1 the first) below the window,
+    // depth first in document order; a_iLeft counts down.
+    template <class LIST> LIST * PlayFindListAt(eCGuiWindow2 * a_pWindow, TSI32 & a_iLeft)
     {
         for (eCGuiWindow2 * pChild = a_pWindow ? a_pWindow->GetFirstChild() : nullptr; pChild;
              pChild                = pChild->GetNextSibling())
         {
-            if (pChild->IsKindOf(&gCInventoryList::GetThisType()) && --a_iLeft == 0)
-                return static_cast<gCInventoryList *>(pChild);
-            if (gCInventoryList * pFound = PlayFindInventoryListAt(pChild, a_iLeft))
+            if (pChild->IsKindOf(&LIST::GetThisType()) && --a_iLeft == 0)
+                return static_cast<LIST *>(pChild);
+            if (LIST * pFound = PlayFindListAt<LIST>(pChild, a_iLeft))
                 return pFound;
         }
         return nullptr;
+    }
+
+    // The HUD page of that name when a player can reach it: open, and no
+    // dialog in front of it; else null and why.
+    gCHudPage2 * PlayPageInFront(std::string const & a_strPage, std::string & a_strWhy)
+    {
+        gCHudSystem2 * const pHud  = gCHudModule2::GetSystem();
+        gCHudPage2 * const   pPage = pHud ? pHud->GetPages().FindByName(bCString(a_strPage.c_str())) : nullptr;
+        if (!pPage || !pHud->IsVisible(static_cast<gEHudPage>(pPage->GetPageID().GetValue())))
+        {
+            a_strWhy = "the HUD page \"" + a_strPage + "\" is not open";
+            return nullptr;
+        }
+        if (gCHudDialog2 const * pModal = pHud->GetModalDialog())
+        {
+            a_strWhy = "the dialog \"" + std::string(pModal->GetName().GetText()) +
+                       "\" stands in front of the page \"" + a_strPage + "\"";
+            return nullptr;
+        }
+        return pPage;
     }
 } // namespace
 
 std::string aCPlayScript::PlayPick(std::string const & a_strPage, TSI32 a_iList, TSI32 a_iRow)
 {
-    gCHudSystem2 * const pHud  = gCHudModule2::GetSystem();
-    gCHudPage2 * const   pPage = pHud ? pHud->GetPages().FindByName(bCString(a_strPage.c_str())) : nullptr;
-    if (!pPage || !pHud->IsVisible(static_cast<gEHudPage>(pPage->GetPageID().GetValue())))
-        return "the HUD page \"" + a_strPage + "\" is not open";
-    if (gCHudDialog2 const * pModal = pHud->GetModalDialog())
-        return "the dialog \"" + std::string(pModal->GetName().GetText()) + "\" stands in front of the page \"" +
-               a_strPage + "\"";
+    std::string        strWhy;
+    gCHudPage2 * const pPage = PlayPageInFront(a_strPage, strWhy);
+    if (!pPage)
+        return strWhy;
     TSI32             iLeft = a_iList;
-    gCInventoryList * pList = PlayFindInventoryListAt(pPage, iLeft);
+    gCInventoryList * pList = PlayFindListAt<gCInventoryList>(pPage, iLeft);
     if (!pList || !pList->GetWnd() || !pList->IsVisible())
         return "no inventory list " + std::to_string(a_iList) + " shown on \"" + a_strPage + "\"";
     if (!pList->IsPopulated() || a_iRow > pList->GetItemCount())
@@ -2609,35 +2626,14 @@ std::string aCPlayScript::PlayPick(std::string const & a_strPage, TSI32 a_iList,
     return std::string();
 }
 
-namespace
-{
-    // The n-th list (1 the first) below the window, depth first in
-    // document order; a_iLeft counts down.
-    eCGuiListCtrl2 * PlayFindListAt(eCGuiWindow2 * a_pWindow, TSI32 & a_iLeft)
-    {
-        for (eCGuiWindow2 * pChild = a_pWindow ? a_pWindow->GetFirstChild() : nullptr; pChild;
-             pChild                = pChild->GetNextSibling())
-        {
-            if (pChild->IsKindOf(&eCGuiListCtrl2::GetThisType()) && --a_iLeft == 0)
-                return static_cast<eCGuiListCtrl2 *>(pChild);
-            if (eCGuiListCtrl2 * pFound = PlayFindListAt(pChild, a_iLeft))
-                return pFound;
-        }
-        return nullptr;
-    }
-} // namespace
-
 std::string aCPlayScript::PlayActivate(std::string const & a_strPage, TSI32 a_iList, TSI32 a_iRow, TSI32 a_iColumn)
 {
-    gCHudSystem2 * const pHud  = gCHudModule2::GetSystem();
-    gCHudPage2 * const   pPage = pHud ? pHud->GetPages().FindByName(bCString(a_strPage.c_str())) : nullptr;
-    if (!pPage || !pHud->IsVisible(static_cast<gEHudPage>(pPage->GetPageID().GetValue())))
-        return "the HUD page \"" + a_strPage + "\" is not open";
-    if (gCHudDialog2 const * pModal = pHud->GetModalDialog())
-        return "the dialog \"" + std::string(pModal->GetName().GetText()) + "\" stands in front of the page \"" +
-               a_strPage + "\"";
+    std::string        strWhy;
+    gCHudPage2 * const pPage = PlayPageInFront(a_strPage, strWhy);
+    if (!pPage)
+        return strWhy;
     TSI32                  iLeft    = a_iList;
-    eCGuiListCtrl2 * const pList    = PlayFindListAt(pPage, iLeft);
+    eCGuiListCtrl2 * const pList    = PlayFindListAt<eCGuiListCtrl2>(pPage, iLeft);
     CFXListCtrl * const    pControl = pList && pList->IsVisible() ? pList->GetWndAs<CFXListCtrl>() : nullptr;
     std::string const      strList  = "the list " + std::to_string(a_iList) + " on \"" + a_strPage + "\"";
     if (!pControl)

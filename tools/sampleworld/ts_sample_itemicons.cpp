@@ -6,7 +6,10 @@
 #include <string>
 
 #include "bedrock/kernel/ts_string.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
+#include "game/inventory/ts_item_ps.h"
+#include "tools/sampleworld/ts_sample_talk.h"
 
 char const * const g_pcSampleItemIconsImage = "Sample_ItemIcons._ximg";
 TSU32 const        g_u32SampleItemIconsSide = 128;
@@ -256,4 +259,30 @@ bool g_WriteSampleItemIconList()
     strText += "\t</Images>\n</ImageList>\n";
     return eCArchiveManager::GetInstance().SaveFile(bCString("#K4:/Data/raw/panelkit/imagelists/Sample_ItemIcons.ximl"),
                                                     strText.data(), static_cast<TSU32>(strText.size())) != TSFalse;
+}
+
+eCTemplateEntity * g_SampleCreateItemTemplate(char const * a_pcName, gEItemCategory a_enuCategory, TSI32 a_iGoldValue,
+                                              char const * a_pcEffectMaterial)
+{
+    eCTemplateEntity * pTemplate = g_SampleCreateTemplate(a_pcName);
+    if (!pTemplate)
+        return nullptr;
+    auto * pItem = static_cast<gCItem_PS *>(gCItem_PS::CreateObject());
+    pItem->SetCategory(a_enuCategory);
+    pItem->SetUseType(gEItemUseType_None);
+    pItem->SetGoldValue(a_iGoldValue);
+    pItem->SetEffectMaterial(bCString(a_pcEffectMaterial));
+    pItem->SetIconImage(eCGuiBitmapProxy2(bCString(g_SampleItemIcon(a_pcName))));
+    bool const bAdded = pTemplate->AddPropertySet(pItem);
+    pItem->ReleaseReference(); // the template holds its own reference
+    if (bAdded)
+        return pTemplate;
+    pTemplate->GetRoot()->ReleaseReference();
+    return nullptr;
+}
+
+bool g_SampleSaveItemTemplate(eCTemplateEntity & a_Template, char const * a_pcName)
+{
+    return a_Template.Save(bCString("#K4:/Data/common/templates/") + a_pcName + eCTemplateEntity::GetFileExt()) ==
+           bEResult_Ok;
 }

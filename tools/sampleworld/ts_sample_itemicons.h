@@ -14,6 +14,9 @@
 
 #include "bedrock/kernel/ts_types.h"
 
+class eCTemplateEntity;
+enum gEItemCategory : TSI32;
+
 // The texture's file name in the common images and its side in pixels.
 extern char const * const g_pcSampleItemIconsImage;
 extern TSU32 const        g_u32SampleItemIconsSide;
@@ -26,5 +29,14 @@ std::vector<TSU32> g_DrawSampleItemIcons();
 // The image list over the texture, a raw document ("data/raw" must be
 // mounted); true when it was written.
 bool g_WriteSampleItemIconList();
+
+// A sample item's template: its item of the category (no use type), its gold
+// value, its effect material and its icon; null when it cannot be made. The
+// caller adds what else it holds, saves it (g_SampleSaveItemTemplate) and
+// keeps it for the inventories that carry it.
+eCTemplateEntity * g_SampleCreateItemTemplate(char const * a_pcName, gEItemCategory a_enuCategory, TSI32 a_iGoldValue,
+                                              char const * a_pcEffectMaterial);
+// Saves it as the common template of the name; true when it was written.
+bool g_SampleSaveItemTemplate(eCTemplateEntity & a_Template, char const * a_pcName);
 
 #endif

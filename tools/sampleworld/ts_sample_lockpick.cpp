@@ -197,21 +197,12 @@ bool g_WriteSampleLockpickTemplates()
     bool bDone = true;
     for (size_t i = 0; i < std::size(g_arrLockpickItems); ++i)
     {
-        SLockpickItem const & Item      = g_arrLockpickItems[i];
-        eCTemplateEntity *    pTemplate = g_SampleCreateTemplate(Item.m_pcName);
+        SLockpickItem const & Item = g_arrLockpickItems[i];
+        eCTemplateEntity *    pTemplate =
+            g_SampleCreateItemTemplate(Item.m_pcName, gEItemCategory_Misc, Item.m_iGoldValue, Item.m_pcEffectMaterial);
         if (!pTemplate)
             return false;
-        auto * pItem = static_cast<gCItem_PS *>(gCItem_PS::CreateObject());
-        pItem->SetCategory(gEItemCategory_Misc);
-        pItem->SetUseType(gEItemUseType_None);
-        pItem->SetGoldValue(Item.m_iGoldValue);
-        pItem->SetEffectMaterial(bCString(Item.m_pcEffectMaterial));
-        pItem->SetIconImage(eCGuiBitmapProxy2(bCString(g_SampleItemIcon(Item.m_pcName))));
-        bDone = pTemplate->AddPropertySet(pItem) && bDone;
-        pItem->ReleaseReference(); // the template holds its own reference
-        bDone = pTemplate->Save(bCString("#K4:/Data/common/templates/") + Item.m_pcName +
-                                eCTemplateEntity::GetFileExt()) == bEResult_Ok &&
-                bDone;
+        bDone                     = g_SampleSaveItemTemplate(*pTemplate, Item.m_pcName) && bDone;
         g_arrLockpickTemplates[i] = pTemplate;
     }
     return bDone;

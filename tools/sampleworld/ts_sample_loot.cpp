@@ -134,23 +134,14 @@ bool g_WriteSampleLootTemplates()
     bool bDone = true;
     for (size_t i = 0; i < std::size(g_arrLootItems); ++i)
     {
-        SLootItem const &  Item      = g_arrLootItems[i];
-        eCTemplateEntity * pTemplate = g_SampleCreateTemplate(Item.m_pcName);
+        SLootItem const &  Item = g_arrLootItems[i];
+        eCTemplateEntity * pTemplate =
+            g_SampleCreateItemTemplate(Item.m_pcName, Item.m_enuCategory, Item.m_iGoldValue, Item.m_pcEffectMaterial);
         if (!pTemplate)
             return false;
-        auto * pItem = static_cast<gCItem_PS *>(gCItem_PS::CreateObject());
-        pItem->SetCategory(Item.m_enuCategory);
-        pItem->SetUseType(gEItemUseType_None);
-        pItem->SetGoldValue(Item.m_iGoldValue);
-        pItem->SetEffectMaterial(bCString(Item.m_pcEffectMaterial));
-        pItem->SetIconImage(eCGuiBitmapProxy2(bCString(g_SampleItemIcon(Item.m_pcName))));
-        bDone = pTemplate->AddPropertySet(pItem) && bDone;
-        pItem->ReleaseReference(); // the template holds its own reference
         if (Item.m_enuCategory == gEItemCategory_Written)
             bDone = LootAddReading(*pTemplate) && bDone;
-        bDone = pTemplate->Save(bCString("#K4:/Data/common/templates/") + Item.m_pcName +
-                                eCTemplateEntity::GetFileExt()) == bEResult_Ok &&
-                bDone;
+        bDone                 = g_SampleSaveItemTemplate(*pTemplate, Item.m_pcName) && bDone;
         g_arrLootTemplates[i] = pTemplate;
     }
     return bDone;
