@@ -279,25 +279,6 @@ namespace
                    : nullptr;
     }
 
-    // The state graph of the entity of that name, or null.
-    gCStateGraph_PS const * PlayStateGraphOf(std::string const & a_strName)
-    {
-        eCSceneAdmin * const        pScene  = eCSceneAdmin::GetInstance();
-        eCEntity const * const      pEntity = pScene ? pScene->GetEntityByName(bCString(a_strName.c_str())) : nullptr;
-        eCEntityPropertySet const * pSet    = pEntity ? pEntity->GetPropertySet(eEPropertySetType_StateGraph) : nullptr;
-        return pSet && pSet->IsKindOf(&gCStateGraph_PS::GetThisType()) ? static_cast<gCStateGraph_PS const *>(pSet)
-                                                                       : nullptr;
-    }
-
-    // The lock of the entity of that name, or null.
-    gCLock_PS const * PlayLockOf(std::string const & a_strName)
-    {
-        eCSceneAdmin * const        pScene  = eCSceneAdmin::GetInstance();
-        eCEntity const * const      pEntity = pScene ? pScene->GetEntityByName(bCString(a_strName.c_str())) : nullptr;
-        eCEntityPropertySet const * pSet    = pEntity ? pEntity->GetPropertySet(eEPropertySetType_Lock) : nullptr;
-        return pSet && pSet->IsKindOf(&gCLock_PS::GetThisType()) ? static_cast<gCLock_PS const *>(pSet) : nullptr;
-    }
-
     // What the "Game" page's lock-picking display shows: the name of the
     // lock's entity while it is shown, "none" while it is hidden or shows
     // no lock.
@@ -307,12 +288,14 @@ namespace
         gCHudPage2 *         pPage = pHud ? pHud->FindPage(gEHudPage_Game) : nullptr;
         for (eCGuiWindow2 * pChild = pPage ? pPage->GetFirstChild() : nullptr; pChild;
              pChild                = pChild->GetNextSibling())
-            if (auto * pDisplay = dynamic_cast<gCLockpickStatic2 *>(pChild))
-            {
-                               eCEntity const * pLock = pDisplay->GetEntity().GetEntity();
-                               return pLock && pDisplay->IsVisible() && pPage->IsVisible() ? std::string(pLock->GetName().GetText())
-                                                                                           : std::string("none");
-            }
+        {
+            auto const * const pDisplay = dynamic_cast<gCLockpickStatic2 *>(pChild);
+            if (!pDisplay)
+                continue;
+            eCEntity const * const pLock = pDisplay->GetEntity().GetEntity();
+            return pLock && pDisplay->IsVisible() && pPage->IsVisible() ? std::string(pLock->GetName().GetText())
+                                                                        : std::string("none");
+        }
         return "no lock-picking display on the Game page";
     }
 
@@ -325,20 +308,15 @@ namespace
                        : nullptr;
     }
 
-    // The animation component of the entity of that name, or null.
-    eCAnimation_PS * PlayAnimationOf(std::string const & a_strName)
-    {
-        eCSceneAdmin * const pScene  = eCSceneAdmin::GetInstance();
-        eCEntity * const     pEntity = pScene ? pScene->GetEntityByName(bCString(a_strName.c_str())) : nullptr;
-        return pEntity ? static_cast<eCAnimation_PS *>(pEntity->GetPropertySet(eEPropertySetType_Animation)) : nullptr;
-    }
-
-    eCVegetation_PS * PlayVegetationOf(std::string const & a_strName)
+    // The component of the type of the entity of that name in the scene,
+    // when it is of the class; else null.
+    template <typename TComponent>
+    TComponent * PlayComponentOf(std::string const & a_strName, eEPropertySetType a_enuType)
     {
         eCSceneAdmin * const  pScene  = eCSceneAdmin::GetInstance();
         eCEntity * const      pEntity = pScene ? pScene->GetEntityByName(bCString(a_strName.c_str())) : nullptr;
-        eCEntityPropertySet * pSet    = pEntity ? pEntity->GetPropertySet(eEPropertySetType_Vegetation) : nullptr;
-        return pSet && pSet->IsKindOf(&eCVegetation_PS::GetThisType()) ? static_cast<eCVegetation_PS *>(pSet) : nullptr;
+        eCEntityPropertySet * pSet    = pEntity ? pEntity->GetPropertySet(a_enuType) : nullptr;
+        return pSet && pSet->IsKindOf(&TComponent::GetThisType()) ? static_cast<TComponent *>(pSet) : nullptr;
     }
 
     // The world entity's component of the type, when it is of the class.
@@ -1999,7 +1977,8 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
     }
     case EExpect_State:
     {
-        gCStateGraph_PS const * pGraph = PlayStateGraphOf(a_Step.m_strName);
+        gCStateGraph_PS const * pGraph =
+            PlayComponentOf<gCStateGraph_PS const>(a_Step.m_strName, eEPropertySetType_StateGraph);
         if (!pGraph)
             return "no entity of that name with a state graph";
         std::string const strState = pGraph->GetCurrentStateName().GetText();
@@ -2027,7 +2006,8 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
     {
         // The plants the entity's vegetation holds, and that the last
         // frame's drawing found some of its cells in view.
-        eCVegetation_PS const * pVegetation = PlayVegetationOf(a_Step.m_strName);
+        eCVegetation_PS const * pVegetation =
+            PlayComponentOf<eCVegetation_PS const>(a_Step.m_strName, eEPropertySetType_Vegetation);
         if (!pVegetation || !pVegetation->GetGrid())
             return "no entity of that name with vegetation";
         eCVegetation_Grid const & Grid   = *pVegetation->GetGrid();
@@ -2242,7 +2222,7 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
     }
     case EExpect_Lock:
     {
-        gCLock_PS const * pLock = PlayLockOf(a_Step.m_strName);
+        gCLock_PS const * pLock = PlayComponentOf<gCLock_PS const>(a_Step.m_strName, eEPropertySetType_Lock);
         if (!pLock)
             return "no entity of that name with a lock";
         std::string const strStatus = pLock->GetStatus() == gELockStatus_Unlocked ? "unlocked" : "locked";
@@ -2257,7 +2237,8 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
     {
         // The motion on the body's first channel, also one its play has
         // ended on and holds in its last frame.
-        eCAnimation_PS * const pAnimation = PlayAnimationOf(a_Step.m_strName);
+        eCAnimation_PS * const pAnimation =
+            PlayComponentOf<eCAnimation_PS>(a_Step.m_strName, eEPropertySetType_Animation);
         if (!pAnimation)
             return "no entity of that name with an animation component";
         bCString const    strName   = pAnimation->GetActorWrapper().GetMotionName(eAnimShared::eEMotionType_Primary1);
