@@ -110,25 +110,26 @@ eCArchiveFile eCArchiveManager::CreateFileA(bCString const & a_strPath)
 
 TSBool eCArchiveManager::SaveFile(bCString const & a_strPath, void const * a_pData, TSU32 a_u32Size)
 {
-    bCString const strPath = GetCreatePath(a_strPath);
-    if (strPath.IsEmpty())
-        return TSFalse;
-    MakeFolderOf(strPath);
-    return g_FXWriteReplacing(strPath, [&](CFXIOStream & a_Stream)
-                              { return a_u32Size == 0 || a_Stream.Write(a_pData, a_u32Size) == a_u32Size; });
+    return SaveReplacing(a_strPath, a_pData, a_u32Size, "new");
 }
 
 TSBool eCArchiveManager::SaveSharedFile(bCString const & a_strPath, void const * a_pData, TSU32 a_u32Size)
+{
+    std::string const strSuffix = std::to_string(g_GetCurrentProcessId()) + ".new";
+    return SaveReplacing(a_strPath, a_pData, a_u32Size, strSuffix.c_str());
+}
+
+TSBool eCArchiveManager::SaveReplacing(bCString const & a_strPath, void const * a_pData, TSU32 a_u32Size,
+                                       char const * a_pcSuffix)
 {
     bCString const strPath = GetCreatePath(a_strPath);
     if (strPath.IsEmpty())
         return TSFalse;
     MakeFolderOf(strPath);
-    std::string const strSuffix = std::to_string(g_GetCurrentProcessId()) + ".new";
     return g_FXWriteReplacing(
         strPath,
         [&](CFXIOStream & a_Stream) { return a_u32Size == 0 || a_Stream.Write(a_pData, a_u32Size) == a_u32Size; },
-        strSuffix.c_str());
+        a_pcSuffix);
 }
 
 void eCArchiveManager::Find(bCString const & a_strFolder, bCString const * a_pExtension,

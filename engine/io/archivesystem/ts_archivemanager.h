@@ -74,6 +74,9 @@ private:
     void Find(bCString const & a_strFolder, bCString const * a_pExtension, bTObjArray<eCArchiveFile> & a_arrFiles,
               TSBool a_bRecursive);
     void MakeFolderOf(bCString const & a_strPath);
+    // SaveFile and SaveSharedFile: the temporary beside the file is
+    // "<path>.<suffix>".
+    TSBool SaveReplacing(bCString const & a_strPath, void const * a_pData, TSU32 a_u32Size, char const * a_pcSuffix);
 };
 
 #endif
