@@ -6,12 +6,14 @@
 // animation as scripts ask it.
 //
 // Animation names: Entity::GetAni and its siblings build names of our own
-// that spell out every argument, "Ani_<action>_<phase>_L<left use>|R<right
-// use>|D<direction>|F<flag>|P<pose>|S<ani-state argument>|B<babe>" (hold
+// that spell out every argument, "Ani_<action>_<phase>_L<left use>_R<right
+// use>_D<direction>_F<flag>_P<pose>_S<ani-state argument>_B<babe>" (hold
 // and overlay names begin "HoldAni", "HoldOverlayAni", "OverlayAni" and
 // carry the hold types in place of the use types), so that what a script
-// passed can be read back from the name. The game has no animation by such
-// a name, and a play instruction of one finishes at once.
+// passed can be read back from the name. The parts are joined by '_' as a
+// motion file's name is, so a motion file of that name (the sample's bed
+// motions) is played; a play instruction of a name no motion has finishes
+// at once.
 //
 // PSAnimation: StopAni and the ambient variation exclusion are logged
 // (ScriptLog "StopAni:self:motion:blend", "UseAmbientVariationExclusion:

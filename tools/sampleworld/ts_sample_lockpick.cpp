@@ -6,25 +6,16 @@
 
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/kernel/ts_string.h"
-#include "bedrock/math/ts_matrix.h"
-#include "bedrock/math/ts_motion.h"
-#include "bedrock/math/ts_quaternion.h"
-#include "bedrock/math/ts_vector.h"
-#include "engine/components/mesh/ts_mesh_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
-#include "engine/core/ts_scriptproxy.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
-#include "game/interaction/ts_interaction.h"
-#include "game/interaction/ts_interaction_ps.h"
 #include "game/interaction/ts_lock_ps.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/inventory/ts_item_ps.h"
 #include "game/layers/ts_dynamiclayer.h"
-#include "game/navigation/propertysets/ts_navoffset_ps.h"
 #include "game/npc/ts_skills_ps.h"
 #include "tools/sampleworld/ts_sample_itemicons.h"
-#include "tools/sampleworld/ts_sample_talk.h"
+#include "tools/sampleworld/ts_sample_loot.h"
 
 char const * const g_pcSampleLockedChestName     = "Sample_LockedChest";
 char const * const g_pcSampleLockedChestStepName = "Sample_LockedChestStep";
@@ -64,18 +55,6 @@ namespace
     };
     eCTemplateEntity * g_arrLockpickTemplates[std::size(g_arrLockpickItems)] = {};
 
-    eCDynamicEntity * LockedPlace(gCDynamicLayer & a_Layer, char const * a_pcName, TSF32 a_fZ)
-    {
-        eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
-        if (!pEntity)
-            return nullptr;
-        pEntity->SetName(bCString(a_pcName));
-        bCMatrix matWorld;
-        matWorld.SetToTranslation(bCVector(g_fLockedX, 0.0f, a_fZ));
-        pEntity->SetLocalMatrix(matWorld);
-        return pEntity;
-    }
-
     // The lock: locked, no key, the difficulty, and the combination the
     // story's moves follow. A difficulty set from code draws a combination
     // of its own; set as the property's value it keeps the one read after
@@ -107,27 +86,7 @@ namespace
     // lock and the amulet.
     bool LockedAddChestSets(eCDynamicEntity & a_Chest)
     {
-        char const * const pcMesh = eCArchiveManager::GetInstance().GetFile(bCString("Crate._xmsh")).IsValid()
-                                        ? "Crate._xmsh"
-                                        : "Sample_StreakPane._xmsh";
-        auto *             pMesh  = new eCMesh_PS;
-        pMesh->PostInitializeProperties();
-        pMesh->SetMeshFileName(bCString(pcMesh));
-        bool bDone = a_Chest.AddPropertySet(pMesh);
-        pMesh->ReleaseReference();
-        auto *             pStand = static_cast<gCNavOffset_PS *>(gCNavOffset_PS::CreateObject());
-        bCQuaternion const quatFacing(0.0f, 1.0f, 0.0f, 0.0f);
-        pStand->AccessOffsetPose().Add(bCMotion(bCVector(0.0f, 0.0f, -g_fLockedStandDistance), quatFacing));
-        bDone = a_Chest.AddPropertySet(pStand) && bDone;
-        pStand->ReleaseReference();
-        g_SampleAddInteractionUse(a_Chest, gEInteractionUseType_Chest, {gEInteractionType_Interact_Player});
-        auto * pUse = static_cast<gCInteraction_PS *>(a_Chest.GetPropertySet(eEPropertySetType_Interaction));
-        if (!pUse || pUse->GetInteractionCount() < 1)
-            return false;
-        gCInteraction * pInteraction = pUse->GetInteractionAt(0);
-        pInteraction->SetCanInteractScript(eCScriptProxyScript(bCString("CanInteract_Player_Chest")));
-        pInteraction->SetPreInteractScript(gCScriptProxyAIFunction(bCString("PreInteract_Player_Chest")));
-        pInteraction->SetInteractScript(gCScriptProxyAIFunction(bCString("Interact_Player_Chest")));
+        bool bDone  = g_SampleAddChestUse(a_Chest, g_fLockedStandDistance);
         bDone       = LockedAddLock(a_Chest) && bDone;
         auto * pBox = static_cast<gCInventory_PS *>(gCInventory_PS::CreateObject());
         bDone = g_arrLockpickTemplates[1] && pBox->CreateItems(g_arrLockpickTemplates[1], 1, gEStackType_Normal) >= 0 &&
@@ -220,8 +179,8 @@ void g_ReleaseSampleLockpickTemplates()
 
 bool g_AddSampleLockedChest(gCDynamicLayer & a_Layer)
 {
-    bool const        bStep  = LockedPlace(a_Layer, g_pcSampleLockedChestStepName, g_fLockedStepZ) != nullptr;
-    eCDynamicEntity * pChest = LockedPlace(a_Layer, g_pcSampleLockedChestName, g_fLockedChestZ);
+    bool const bStep = g_SamplePlaceAt(a_Layer, g_pcSampleLockedChestStepName, g_fLockedX, g_fLockedStepZ) != nullptr;
+    eCDynamicEntity * pChest = g_SamplePlaceAt(a_Layer, g_pcSampleLockedChestName, g_fLockedX, g_fLockedChestZ);
     return pChest && LockedAddChestSets(*pChest) && bStep;
 }
 

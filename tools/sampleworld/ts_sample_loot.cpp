@@ -74,48 +74,11 @@ namespace
         return bPages;
     }
 
-    eCDynamicEntity * LootPlace(gCDynamicLayer & a_Layer, char const * a_pcName, TSF32 a_fZ)
-    {
-        eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
-        if (!pEntity)
-            return nullptr;
-        pEntity->SetName(bCString(a_pcName));
-        bCMatrix matWorld;
-        matWorld.SetToTranslation(bCVector(g_fLootX, 0.0f, a_fZ));
-        pEntity->SetLocalMatrix(matWorld);
-        return pEntity;
-    }
-
-    // The chest's sets: its figure (the imported crate where the data holds
-    // it, else the standing pane; the focus finds an object by its mesh's
-    // box), the player's chest scripts and what it holds.
+    // The chest's sets: its figure, where its user stands, the player's
+    // chest scripts and what it holds.
     bool LootAddChestSets(eCDynamicEntity & a_Chest)
     {
-        char const * const pcMesh = eCArchiveManager::GetInstance().GetFile(bCString("Crate._xmsh")).IsValid()
-                                        ? "Crate._xmsh"
-                                        : "Sample_StreakPane._xmsh";
-        auto *             pMesh  = new eCMesh_PS;
-        pMesh->PostInitializeProperties();
-        pMesh->SetMeshFileName(bCString(pcMesh));
-        bool bDone = a_Chest.AddPropertySet(pMesh);
-        pMesh->ReleaseReference(); // the entity holds its own reference
-        // Where its user stands to open it: a metre before it, on the
-        // marker's side, so that its use walks the player there from the
-        // marker. A pose looks out from the object; the walk's goal is it
-        // turned round, facing the chest.
-        auto *             pStand = static_cast<gCNavOffset_PS *>(gCNavOffset_PS::CreateObject());
-        bCQuaternion const quatFacing(0.0f, 1.0f, 0.0f, 0.0f);
-        pStand->AccessOffsetPose().Add(bCMotion(bCVector(0.0f, 0.0f, -g_fLootStandDistance), quatFacing));
-        bDone = a_Chest.AddPropertySet(pStand) && bDone;
-        pStand->ReleaseReference();
-        g_SampleAddInteractionUse(a_Chest, gEInteractionUseType_Chest, {gEInteractionType_Interact_Player});
-        auto * pUse = static_cast<gCInteraction_PS *>(a_Chest.GetPropertySet(eEPropertySetType_Interaction));
-        if (!pUse || pUse->GetInteractionCount() < 1)
-            return false;
-        gCInteraction * pInteraction = pUse->GetInteractionAt(0);
-        pInteraction->SetCanInteractScript(eCScriptProxyScript(bCString("CanInteract_Player_Chest")));
-        pInteraction->SetPreInteractScript(gCScriptProxyAIFunction(bCString("PreInteract_Player_Chest")));
-        pInteraction->SetInteractScript(gCScriptProxyAIFunction(bCString("Interact_Player_Chest")));
+        bool   bDone      = g_SampleAddChestUse(a_Chest, g_fLootStandDistance);
         auto * pInventory = static_cast<gCInventory_PS *>(gCInventory_PS::CreateObject());
         for (size_t i = 0; i < std::size(g_arrLootItems); ++i)
             bDone = g_arrLootTemplates[i] &&
@@ -127,6 +90,46 @@ namespace
         return bDone;
     }
 } // namespace
+
+eCDynamicEntity * g_SamplePlaceAt(gCDynamicLayer & a_Layer, char const * a_pcName, TSF32 a_fX, TSF32 a_fZ)
+{
+    eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
+    if (!pEntity)
+        return nullptr;
+    pEntity->SetName(bCString(a_pcName));
+    bCMatrix matWorld;
+    matWorld.SetToTranslation(bCVector(a_fX, 0.0f, a_fZ));
+    pEntity->SetLocalMatrix(matWorld);
+    return pEntity;
+}
+
+bool g_SampleAddChestUse(eCDynamicEntity & a_Chest, TSF32 a_fStandDistance)
+{
+    char const * const pcMesh = eCArchiveManager::GetInstance().GetFile(bCString("Crate._xmsh")).IsValid()
+                                    ? "Crate._xmsh"
+                                    : "Sample_StreakPane._xmsh";
+    auto *             pMesh  = new eCMesh_PS;
+    pMesh->PostInitializeProperties();
+    pMesh->SetMeshFileName(bCString(pcMesh));
+    bool bDone = a_Chest.AddPropertySet(pMesh);
+    pMesh->ReleaseReference(); // the entity holds its own reference
+    // A pose looks out from the object; the walk's goal is it turned
+    // round, facing the chest.
+    auto *             pStand = static_cast<gCNavOffset_PS *>(gCNavOffset_PS::CreateObject());
+    bCQuaternion const quatFacing(0.0f, 1.0f, 0.0f, 0.0f);
+    pStand->AccessOffsetPose().Add(bCMotion(bCVector(0.0f, 0.0f, -a_fStandDistance), quatFacing));
+    bDone = a_Chest.AddPropertySet(pStand) && bDone;
+    pStand->ReleaseReference();
+    g_SampleAddInteractionUse(a_Chest, gEInteractionUseType_Chest, {gEInteractionType_Interact_Player});
+    auto * pUse = static_cast<gCInteraction_PS *>(a_Chest.GetPropertySet(eEPropertySetType_Interaction));
+    if (!pUse || pUse->GetInteractionCount() < 1)
+        return false;
+    gCInteraction * pInteraction = pUse->GetInteractionAt(0);
+    pInteraction->SetCanInteractScript(eCScriptProxyScript(bCString("CanInteract_Player_Chest")));
+    pInteraction->SetPreInteractScript(gCScriptProxyAIFunction(bCString("PreInteract_Player_Chest")));
+    pInteraction->SetInteractScript(gCScriptProxyAIFunction(bCString("Interact_Player_Chest")));
+    return bDone;
+}
 
 bool g_WriteSampleLootTemplates()
 {
@@ -159,7 +162,7 @@ void g_ReleaseSampleLootTemplates()
 
 bool g_AddSampleLoot(gCDynamicLayer & a_Layer)
 {
-    bool const        bStep  = LootPlace(a_Layer, g_pcSampleChestStepName, g_fLootStepZ) != nullptr;
-    eCDynamicEntity * pChest = LootPlace(a_Layer, g_pcSampleChestName, g_fLootChestZ);
+    bool const        bStep  = g_SamplePlaceAt(a_Layer, g_pcSampleChestStepName, g_fLootX, g_fLootStepZ) != nullptr;
+    eCDynamicEntity * pChest = g_SamplePlaceAt(a_Layer, g_pcSampleChestName, g_fLootX, g_fLootChestZ);
     return pChest && LootAddChestSets(*pChest) && bStep;
 }

@@ -11,6 +11,9 @@
 // on the page's written view as an opened double page (its texts are the
 // "document" table's, ts_sampleloc.cpp).
 
+#include "bedrock/kernel/ts_types.h"
+
+class eCDynamicEntity;
 class gCDynamicLayer;
 
 extern char const * const g_pcSampleChestName;
@@ -26,5 +29,15 @@ bool g_WriteSampleLootTemplates();
 // false when one is missing.
 bool g_AddSampleLoot(gCDynamicLayer & a_Layer);
 void g_ReleaseSampleLootTemplates();
+
+// An entity of the name in the layer at (x, 0, z), not turned; null when
+// the layer makes none.
+eCDynamicEntity * g_SamplePlaceAt(gCDynamicLayer & a_Layer, char const * a_pcName, TSF32 a_fX, TSF32 a_fZ);
+// A chest's use by the player: its figure (the imported crate where the
+// data holds it, else the standing pane; the focus finds an object by its
+// mesh's box), where its user stands (that far before it, on its south
+// side) and the player's chest scripts, which walk him there, unlock or
+// pick its lock, and open it; false when a set is missing.
+bool g_SampleAddChestUse(eCDynamicEntity & a_Chest, TSF32 a_fStandDistance);
 
 #endif

@@ -1254,8 +1254,7 @@ namespace
     }
 
     // The motion as a compiled motion resource of its name in the animations
-    // folder, '_' in the file name for each '|' of the motion's (no file name
-    // holds one; the animation module finds the file by the name with '|').
+    // folder.
     bool SaveWalkerMotion(AnimKit::SkeletalMotion & a_Motion)
     {
         std::string const strFile = a_Motion.GetName();
