@@ -973,6 +973,75 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
     }
     a_Step.m_enuAction        = EAction_Expect;
     std::string const strWhat = uArgs > 0 ? a_arrWords[2] : std::string();
+    // The expectations of one shape: a name, a name and a word, a count, or a
+    // name and a count (whole, from 0 to the highest given).
+    enum EForm
+    {
+        EForm_Name,
+        EForm_NameWord,
+        EForm_Count,
+        EForm_NameCount
+    };
+    struct SForm
+    {
+        char const * m_pcWhat;
+        EExpect      m_enuExpect;
+        EForm        m_enuForm;
+        TSI64        m_i64Most;
+        char const * m_pcTakes;
+    };
+    static SForm const s_arrForms[] = {
+        {"task", EExpect_Task, EForm_NameWord, 0, "a character and the AI state of its task"},
+        {"state", EExpect_State, EForm_NameWord, 0, "an entity and the name of its state graph's state"},
+        {"move", EExpect_Move, EForm_NameWord, 0, "a fighter and the name of its current combat move (none: no move)"},
+        {"option", EExpect_Option, EForm_NameWord, 0, "a configuration key and its text"},
+        {"motion", EExpect_Motion, EForm_NameWord, 0,
+         "an entity and the name of the motion its body plays (none: no motion)"},
+        {"imageeffect", EExpect_ImageEffect, EForm_Name, 0,
+         "the name of the image effect the frames are drawn through (none: no effect)"},
+        {"written", EExpect_Written, EForm_Name, 0, "the item template whose document is shown, or none"},
+        {"lockpick", EExpect_Lockpick, EForm_Name, 0, "the entity whose lock the picking display shows, or none"},
+        {"trader", EExpect_Trader, EForm_Name, 0, "the character the player trades with, or nobody"},
+        {"tutorial", EExpect_Tutorial, EForm_Name, 0, "the name of the running tutorial event, or none"},
+        {"subtitle", EExpect_Subtitle, EForm_Name, 0, "the text key of the line shown or its speaker, or none"},
+        {"music", EExpect_Music, EForm_Name, 0, "the sound of the track that plays (none: no music)"},
+        {"sky", EExpect_Sky, EForm_Count, 1 << 30, "the primitives the dome drew"},
+        {"rain", EExpect_Rain, EForm_Count, 1 << 30, "the fewest live particles"},
+        {"shadows", EExpect_Shadows, EForm_Count, 1 << 30, "the cascade's split passes"},
+        {"billboards", EExpect_Billboards, EForm_Count, 1 << 30, "the batches the queued billboards were drawn in"},
+        {"farbillboards", EExpect_FarBillboards, EForm_Count, 1 << 30,
+         "the far trees' billboard draws of the last frame"},
+        {"fights", EExpect_Fights, EForm_Count, 1 << 30, "the fights the player has won"},
+        {"vegetation", EExpect_Vegetation, EForm_NameCount, 1 << 30, "an entity and the plants it holds"},
+        {"particles", EExpect_Particles, EForm_NameCount, 1 << 30, "an entity and the particles it holds"},
+        {"decals", EExpect_Decals, EForm_NameCount, 1 << 30, "an entity and the decals it holds"},
+        {"inventory", EExpect_Inventory, EForm_NameCount, 0x7FFFFFFF, "an entity and the items its inventory holds"},
+        {"questlog", EExpect_QuestLog, EForm_NameCount, 1 << 30, "a quest name and the lines of its log"},
+        {"listrows", EExpect_ListRows, EForm_NameCount, 1 << 30, "a HUD page and the rows of its inventory list"},
+        {"health", EExpect_Health, EForm_NameCount, 0x7FFFFFFF, "a character and its hit points"}};
+    for (SForm const & Form : s_arrForms)
+    {
+        if (strWhat != Form.m_pcWhat)
+            continue;
+        TSBool const        bNamed   = Form.m_enuForm != EForm_Count;
+        TSBool const        bTwo     = Form.m_enuForm == EForm_NameWord || Form.m_enuForm == EForm_NameCount;
+        std::string const & strLast  = a_arrWords[uArgs + 1];
+        TSI64               i64Count = 0;
+        if (uArgs != (bTwo ? 3u : 2u) ||
+            ((Form.m_enuForm == EForm_Count || Form.m_enuForm == EForm_NameCount) &&
+             (!PlayParseInteger(strLast, 0, Form.m_i64Most, i64Count) || strLast[0] == '+')))
+        {
+            a_strError = strAt + "expect " + strWhat + " takes " + Form.m_pcTakes;
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = Form.m_enuExpect;
+        if (bNamed)
+            a_Step.m_strName = a_arrWords[3];
+        if (Form.m_enuForm == EForm_NameWord)
+            a_Step.m_strValue = a_arrWords[4];
+        a_Step.m_iValue = static_cast<TSI32>(i64Count);
+        return TSTrue;
+    }
     if (strWhat == "quest")
     {
         if (uArgs != 3)
@@ -1139,30 +1208,6 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_strValue  = std::to_string(i64Running);
         return TSTrue;
     }
-    if (strWhat == "task")
-    {
-        if (uArgs != 3)
-        {
-            a_strError = strAt + "expect task takes a character and the AI state of its task";
-            return TSFalse;
-        }
-        a_Step.m_enuExpect = EExpect_Task;
-        a_Step.m_strName   = a_arrWords[3];
-        a_Step.m_strValue  = a_arrWords[4];
-        return TSTrue;
-    }
-    if (strWhat == "state")
-    {
-        if (uArgs != 3)
-        {
-            a_strError = strAt + "expect state takes an entity and the name of its state graph's state";
-            return TSFalse;
-        }
-        a_Step.m_enuExpect = EExpect_State;
-        a_Step.m_strName   = a_arrWords[3];
-        a_Step.m_strValue  = a_arrWords[4];
-        return TSTrue;
-    }
     if (strWhat == "alpha")
     {
         if (uArgs != 3)
@@ -1212,18 +1257,6 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_arrValues[1] = static_cast<TSF32>(i64Zones);
         return TSTrue;
     }
-    if (strWhat == "move")
-    {
-        if (uArgs != 3)
-        {
-            a_strError = strAt + "expect move takes a fighter and the name of its current combat move (none: no move)";
-            return TSFalse;
-        }
-        a_Step.m_enuExpect = EExpect_Move;
-        a_Step.m_strName   = a_arrWords[3];
-        a_Step.m_strValue  = a_arrWords[4];
-        return TSTrue;
-    }
     if (strWhat == "timescale")
     {
         if (uArgs != 2 || !PlayParseFloat(a_arrWords[3], a_Step.m_arrValues[0]))
@@ -1232,19 +1265,6 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
             return TSFalse;
         }
         a_Step.m_enuExpect = EExpect_TimeScale;
-        return TSTrue;
-    }
-    if (strWhat == "vegetation")
-    {
-        TSI64 i64Instances = 0;
-        if (uArgs != 3 || !PlayParseInteger(a_arrWords[4], 0, 1 << 30, i64Instances) || a_arrWords[4][0] == '+')
-        {
-            a_strError = strAt + "expect vegetation takes an entity and the plants it holds";
-            return TSFalse;
-        }
-        a_Step.m_enuExpect = EExpect_Vegetation;
-        a_Step.m_strName   = a_arrWords[3];
-        a_Step.m_iValue    = static_cast<TSI32>(i64Instances);
         return TSTrue;
     }
     if (strWhat == "entity")
@@ -1257,58 +1277,6 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_enuExpect = EExpect_Entity;
         a_Step.m_strName   = a_arrWords[3];
         a_Step.m_iValue    = a_arrWords[4] == "present" ? 1 : 0;
-        return TSTrue;
-    }
-    if (strWhat == "particles")
-    {
-        TSI64 i64Particles = 0;
-        if (uArgs != 3 || !PlayParseInteger(a_arrWords[4], 0, 1 << 30, i64Particles) || a_arrWords[4][0] == '+')
-        {
-            a_strError = strAt + "expect particles takes an entity and the particles it holds";
-            return TSFalse;
-        }
-        a_Step.m_enuExpect = EExpect_Particles;
-        a_Step.m_strName   = a_arrWords[3];
-        a_Step.m_iValue    = static_cast<TSI32>(i64Particles);
-        return TSTrue;
-    }
-    if (strWhat == "decals")
-    {
-        TSI64 i64Decals = 0;
-        if (uArgs != 3 || !PlayParseInteger(a_arrWords[4], 0, 1 << 30, i64Decals) || a_arrWords[4][0] == '+')
-        {
-            a_strError = strAt + "expect decals takes an entity and the decals it holds";
-            return TSFalse;
-        }
-        a_Step.m_enuExpect = EExpect_Decals;
-        a_Step.m_strName   = a_arrWords[3];
-        a_Step.m_iValue    = static_cast<TSI32>(i64Decals);
-        return TSTrue;
-    }
-    if (strWhat == "sky" || strWhat == "rain" || strWhat == "shadows")
-    {
-        TSI64 i64Count = 0;
-        if (uArgs != 2 || !PlayParseInteger(a_arrWords[3], 0, 1 << 30, i64Count) || a_arrWords[3][0] == '+')
-        {
-            a_strError = strAt + (strWhat == "sky"    ? "expect sky takes the primitives the dome drew"
-                                  : strWhat == "rain" ? "expect rain takes the fewest live particles"
-                                                      : "expect shadows takes the cascade's split passes");
-            return TSFalse;
-        }
-        a_Step.m_enuExpect = strWhat == "sky" ? EExpect_Sky : strWhat == "rain" ? EExpect_Rain : EExpect_Shadows;
-        a_Step.m_iValue    = static_cast<TSI32>(i64Count);
-        return TSTrue;
-    }
-    if (strWhat == "imageeffect")
-    {
-        if (uArgs != 2)
-        {
-            a_strError = strAt + "expect imageeffect takes the name of the image effect the frames are drawn through "
-                                 "(none: no effect)";
-            return TSFalse;
-        }
-        a_Step.m_enuExpect = EExpect_ImageEffect;
-        a_Step.m_strName   = a_arrWords[3];
         return TSTrue;
     }
     if (strWhat == "trees")
@@ -1354,18 +1322,6 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_arrValues[0] = static_cast<TSF32>(i64Queued);
         return TSTrue;
     }
-    if (strWhat == "option")
-    {
-        if (uArgs != 3)
-        {
-            a_strError = strAt + "expect option takes a configuration key and its text";
-            return TSFalse;
-        }
-        a_Step.m_enuExpect = EExpect_Option;
-        a_Step.m_strName   = a_arrWords[3];
-        a_Step.m_strValue  = a_arrWords[4];
-        return TSTrue;
-    }
     if (strWhat == "achievement")
     {
         // "done" for an achievement, a count for a counter (-1 stands for
@@ -1380,30 +1336,6 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_enuExpect = EExpect_Achievement;
         a_Step.m_strName   = a_arrWords[3];
         a_Step.m_iValue    = a_arrWords[4] == "done" ? -1 : static_cast<TSI32>(i64Count);
-        return TSTrue;
-    }
-    if (strWhat == "inventory")
-    {
-        TSI64 i64Items = 0;
-        if (uArgs != 3 || !PlayParseInteger(a_arrWords[4], 0, 0x7FFFFFFF, i64Items) || a_arrWords[4][0] == '+')
-        {
-            a_strError = strAt + "expect inventory takes an entity and the items its inventory holds";
-            return TSFalse;
-        }
-        a_Step.m_enuExpect = EExpect_Inventory;
-        a_Step.m_strName   = a_arrWords[3];
-        a_Step.m_iValue    = static_cast<TSI32>(i64Items);
-        return TSTrue;
-    }
-    if (strWhat == "written")
-    {
-        if (uArgs != 2)
-        {
-            a_strError = strAt + "expect written takes the item template whose document is shown, or none";
-            return TSFalse;
-        }
-        a_Step.m_enuExpect = EExpect_Written;
-        a_Step.m_strName   = a_arrWords[3];
         return TSTrue;
     }
     if (strWhat == "page")
@@ -1430,75 +1362,6 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_strValue  = a_arrWords[4];
         return TSTrue;
     }
-    if (strWhat == "motion")
-    {
-        if (uArgs != 3)
-        {
-            a_strError = strAt + "expect motion takes an entity and the name of the motion its body plays (none: no "
-                                 "motion)";
-            return TSFalse;
-        }
-        a_Step.m_enuExpect = EExpect_Motion;
-        a_Step.m_strName   = a_arrWords[3];
-        a_Step.m_strValue  = a_arrWords[4];
-        return TSTrue;
-    }
-    if (strWhat == "lockpick")
-    {
-        if (uArgs != 2)
-        {
-            a_strError = strAt + "expect lockpick takes the entity whose lock the picking display shows, or none";
-            return TSFalse;
-        }
-        a_Step.m_enuExpect = EExpect_Lockpick;
-        a_Step.m_strName   = a_arrWords[3];
-        return TSTrue;
-    }
-    if (strWhat == "trader")
-    {
-        if (uArgs != 2)
-        {
-            a_strError = strAt + "expect trader takes the character the player trades with, or nobody";
-            return TSFalse;
-        }
-        a_Step.m_enuExpect = EExpect_Trader;
-        a_Step.m_strName   = a_arrWords[3];
-        return TSTrue;
-    }
-    if (strWhat == "tutorial")
-    {
-        if (uArgs != 2)
-        {
-            a_strError = strAt + "expect tutorial takes the name of the running tutorial event, or none";
-            return TSFalse;
-        }
-        a_Step.m_enuExpect = EExpect_Tutorial;
-        a_Step.m_strName   = a_arrWords[3];
-        return TSTrue;
-    }
-    if (strWhat == "subtitle")
-    {
-        if (uArgs != 2)
-        {
-            a_strError = strAt + "expect subtitle takes the text key of the line shown or its speaker, or none";
-            return TSFalse;
-        }
-        a_Step.m_enuExpect = EExpect_Subtitle;
-        a_Step.m_strName   = a_arrWords[3];
-        return TSTrue;
-    }
-    if (strWhat == "billboards")
-    {
-        TSI64 i64Batches = 0;
-        if (uArgs != 2 || !PlayParseInteger(a_arrWords[3], 0, 1 << 30, i64Batches) || a_arrWords[3][0] == '+')
-        {
-            a_strError = strAt + "expect billboards takes the batches the queued billboards were drawn in";
-            return TSFalse;
-        }
-        a_Step.m_enuExpect = EExpect_Billboards;
-        a_Step.m_iValue    = static_cast<TSI32>(i64Batches);
-        return TSTrue;
-    }
     if (strWhat == "skill")
     {
         TSI64 i64Value = 0;
@@ -1511,19 +1374,6 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_enuExpect = EExpect_Skill;
         a_Step.m_strName   = a_arrWords[3];
         a_Step.m_iValue    = static_cast<TSI32>(i64Value);
-        return TSTrue;
-    }
-    if (strWhat == "questlog")
-    {
-        TSI64 i64Lines = 0;
-        if (uArgs != 3 || !PlayParseInteger(a_arrWords[4], 0, 1 << 30, i64Lines) || a_arrWords[4][0] == '+')
-        {
-            a_strError = strAt + "expect questlog takes a quest name and the lines of its log";
-            return TSFalse;
-        }
-        a_Step.m_enuExpect = EExpect_QuestLog;
-        a_Step.m_strName   = a_arrWords[3];
-        a_Step.m_iValue    = static_cast<TSI32>(i64Lines);
         return TSTrue;
     }
     if (strWhat == "dialog")
@@ -1552,19 +1402,6 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_strName   = a_arrWords[4];
         return TSTrue;
     }
-    if (strWhat == "listrows")
-    {
-        TSI64 i64Rows = 0;
-        if (uArgs != 3 || !PlayParseInteger(a_arrWords[4], 0, 1 << 30, i64Rows) || a_arrWords[4][0] == '+')
-        {
-            a_strError = strAt + "expect listrows takes a HUD page and the rows of its inventory list";
-            return TSFalse;
-        }
-        a_Step.m_enuExpect = EExpect_ListRows;
-        a_Step.m_strName   = a_arrWords[3];
-        a_Step.m_iValue    = static_cast<TSI32>(i64Rows);
-        return TSTrue;
-    }
     if (strWhat == "projectiles")
     {
         TSI64 i64Flying  = 0;
@@ -1581,54 +1418,6 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_strName   = a_arrWords[3];
         a_Step.m_iValue    = static_cast<TSI32>(i64Flying);
         a_Step.m_strValue  = std::to_string(i64Resting);
-        return TSTrue;
-    }
-    if (strWhat == "farbillboards")
-    {
-        TSI64 i64Draws = 0;
-        if (uArgs != 2 || !PlayParseInteger(a_arrWords[3], 0, 1 << 30, i64Draws) || a_arrWords[3][0] == '+')
-        {
-            a_strError = strAt + "expect farbillboards takes the far trees' billboard draws of the last frame";
-            return TSFalse;
-        }
-        a_Step.m_enuExpect = EExpect_FarBillboards;
-        a_Step.m_iValue    = static_cast<TSI32>(i64Draws);
-        return TSTrue;
-    }
-    if (strWhat == "music")
-    {
-        if (uArgs != 2)
-        {
-            a_strError = strAt + "expect music takes the sound of the track that plays (none: no music)";
-            return TSFalse;
-        }
-        a_Step.m_enuExpect = EExpect_Music;
-        a_Step.m_strName   = a_arrWords[3];
-        return TSTrue;
-    }
-    if (strWhat == "health")
-    {
-        TSI64 i64Points = 0;
-        if (uArgs != 3 || !PlayParseInteger(a_arrWords[4], 0, 0x7FFFFFFF, i64Points) || a_arrWords[4][0] == '+')
-        {
-            a_strError = strAt + "expect health takes a character and its hit points";
-            return TSFalse;
-        }
-        a_Step.m_enuExpect = EExpect_Health;
-        a_Step.m_strName   = a_arrWords[3];
-        a_Step.m_iValue    = static_cast<TSI32>(i64Points);
-        return TSTrue;
-    }
-    if (strWhat == "fights")
-    {
-        TSI64 i64Won = 0;
-        if (uArgs != 2 || !PlayParseInteger(a_arrWords[3], 0, 1 << 30, i64Won) || a_arrWords[3][0] == '+')
-        {
-            a_strError = strAt + "expect fights takes the fights the player has won";
-            return TSFalse;
-        }
-        a_Step.m_enuExpect = EExpect_Fights;
-        a_Step.m_iValue    = static_cast<TSI32>(i64Won);
         return TSTrue;
     }
     if (strWhat == "light")
@@ -1650,11 +1439,12 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_iValue    = static_cast<TSI32>(itLight - std::begin(s_arrLights));
         return TSTrue;
     }
-    a_strError =
-        strAt +
-        "expect what? (quest, item, info, position, clock, experience, effects, task, state, "
-        "weather, camera, focus, alpha, vegetation, entity, particles, move, timescale, sky, rain, "
-        "shadows, imageeffect, trees, projectiles, decals, trade, billboards, cheat, credits, loadlist or light)";
+    a_strError = strAt +
+                 "expect what? (quest, item, trade, info, position, camera, clock, experience, effects, task, state, "
+                 "alpha, focus, weather, move, timescale, vegetation, entity, particles, decals, sky, rain, shadows, "
+                 "imageeffect, trees, cheat, credits, option, achievement, inventory, written, page, lock, motion, "
+                 "lockpick, trader, tutorial, subtitle, billboards, skill, questlog, dialog, loadlist, listrows, "
+                 "projectiles, farbillboards, music, health, fights or light)";
     return TSFalse;
 }
 

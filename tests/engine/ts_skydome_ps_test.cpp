@@ -220,6 +220,28 @@ namespace
         }
         eCRecordingDX9Device * MakeDevice() override { return eCRecordingDX9Device::Make<eCSkyProgramDevice>(); }
     };
+
+    // The pictures are drawn by the rasteriser, whatever the run asked for.
+    struct SRasterising
+    {
+        bool const m_bWas = d3d9::IsRasterising();
+        SRasterising() { d3d9::SetRasterising(true); }
+        ~SRasterising() { d3d9::SetRasterising(m_bWas); }
+    };
+
+    // Red, green and blue each within 2 of the colour's (alpha aside), as
+    // the rasteriser's rounding leaves them.
+    bool Near(TSU32 a_u32Colour, TSU32 a_u32Expected)
+    {
+        for (TSU32 uShift : {0u, 8u, 16u})
+        {
+            TSI32 const iHave = static_cast<TSI32>((a_u32Colour >> uShift) & 0xFFu);
+            TSI32 const iWant = static_cast<TSI32>((a_u32Expected >> uShift) & 0xFFu);
+            if (iHave < iWant - 2 || iHave > iWant + 2)
+                return false;
+        }
+        return true;
+    }
 } // namespace
 
 TEST(Skydome, DeclaresItsFifteenPropertiesAndStartsWithTheTableDefaultsAndItsMaterials)
@@ -580,13 +602,8 @@ TEST_F(SkydomeDrawTest, TheSunQuadIsItsSizeTimesTheFactorAndTheMoonIsBuiltOnTheN
 // front of a nearer surface.
 TEST_F(SkydomePictureTest, TheDomeFillsTheFarScreenInTheWeathersColours)
 {
-    struct SRasterising
-    {
-        bool const m_bWas = d3d9::IsRasterising();
-        SRasterising() { d3d9::SetRasterising(true); }
-        ~SRasterising() { d3d9::SetRasterising(m_bWas); }
-    } const Rasterising;
-    eCSkydomeProbe * pSky = NewProbe();
+    SRasterising const Rasterising;
+    eCSkydomeProbe *   pSky = NewProbe();
     ASSERT_NE(pSky->GetSkyDomeShader(), nullptr);
     bCFloatColor const Weather(0.2f, 0.4f, 0.8f);
     pSky->GetSkyDomeShader()->SetSkyColor(Weather);
@@ -610,17 +627,6 @@ TEST_F(SkydomePictureTest, TheDomeFillsTheFarScreenInTheWeathersColours)
     std::vector<TSU32> const arrFront = d3d9::GetFrontBuffer(&u32Width, &u32Height);
     ASSERT_EQ(arrFront.size(), static_cast<size_t>(u32Width) * u32Height);
     ASSERT_GE(u32Width, 4u);
-    auto const Near = [](TSU32 a_u32Colour, TSU32 a_u32Expected)
-    {
-        for (TSU32 uShift : {0u, 8u, 16u})
-        {
-            TSI32 const iHave = static_cast<TSI32>((a_u32Colour >> uShift) & 0xFFu);
-            TSI32 const iWant = static_cast<TSI32>((a_u32Expected >> uShift) & 0xFFu);
-            if (iHave < iWant - 2 || iHave > iWant + 2)
-                return false;
-        }
-        return true;
-    };
     TSU32 const u32Sky       = 0x3366CCu; // 0.2, 0.4, 0.8
     TSU32       u32SkyPixels = 0, u32Black = 0, u32Other = 0;
     for (TSU32 y = 0; y < u32Height; ++y)
@@ -649,13 +655,8 @@ TEST_F(SkydomePictureTest, TheDomeFillsTheFarScreenInTheWeathersColours)
 // and not on the horizon nor below it.
 TEST_F(SkydomePictureTest, TheCloudsCoverTheSkyByTheWeathersThickness)
 {
-    struct SRasterising
-    {
-        bool const m_bWas = d3d9::IsRasterising();
-        SRasterising() { d3d9::SetRasterising(true); }
-        ~SRasterising() { d3d9::SetRasterising(m_bWas); }
-    } const Rasterising;
-    eCSkydomeProbe * pSky = NewProbe();
+    SRasterising const Rasterising;
+    eCSkydomeProbe *   pSky = NewProbe();
     ASSERT_NE(pSky->GetSkyDomeShader(), nullptr);
     ASSERT_NE(pSky->GetCloudSampler1(), nullptr);
     bCFloatColor const Black(0.0f, 0.0f, 0.0f);
@@ -728,17 +729,6 @@ TEST_F(SkydomePictureTest, TheCloudsCoverTheSkyByTheWeathersThickness)
         EXPECT_EQ(arrFront.size(), static_cast<size_t>(u32Width) * u32Height);
         EXPECT_GE(u32Height, 4u);
         return arrFront;
-    };
-    auto const Near = [](TSU32 a_u32Colour, TSU32 a_u32Expected)
-    {
-        for (TSU32 uShift : {0u, 8u, 16u})
-        {
-            TSI32 const iHave = static_cast<TSI32>((a_u32Colour >> uShift) & 0xFFu);
-            TSI32 const iWant = static_cast<TSI32>((a_u32Expected >> uShift) & 0xFFu);
-            if (iHave < iWant - 2 || iHave > iWant + 2)
-                return false;
-        }
-        return true;
     };
 
     // Looking straight up (the camera's y axis towards -z, its view up).

@@ -832,6 +832,11 @@ x wait|line 1: "x" is no frame number
 1 expect billboards many|line 1: expect billboards takes the batches the queued billboards were drawn in
 1 expect farbillboards|line 1: expect farbillboards takes the far trees' billboard draws of the last frame
 1 expect farbillboards -1|line 1: expect farbillboards takes the far trees' billboard draws of the last frame
+1 expect fights 1 2|line 1: expect fights takes the fights the player has won
+1 expect health PC_Hero +5|line 1: expect health takes a character and its hit points
+1 expect motion PC_Hero|line 1: expect motion takes an entity and the name of the motion its body plays (none: no motion)
+1 expect lockpick|line 1: expect lockpick takes the entity whose lock the picking display shows, or none
+1 expect sleep PC_Hero|line 1: expect what? (quest, item, trade,
 1 weather|line 1: weather takes the name of a weather state
 1 spawn Sample_Nobody 80|line 1: no template "Sample_Nobody"
 1 spawn Sample_Sparring|line 1: spawn takes a template name and a distance
@@ -962,11 +967,15 @@ done
 # icon, each list only the icons of its own goods: the trader's lantern
 # (its lit glass) and sword (the blade) in the goods for sale and the
 # lantern the player buys, the hero's coin and key in his goods (none of
-# them in what he sells); the chest's candle, book and ring.
+# them in what he sells); the chest's candle, book and ring. The picture
+# of the lock's picking: the "Game" page's lock-picking display stands
+# centred at the top, its row of four slots (their light frames) with the
+# gold arrows of the two moves made in the first two and none in the last
+# two; by the bed, the picking long over, the row is gone.
 while read -r picture x y w h ink count expected; do
   "$shotcheck" "$work/story1-shots/$picture" --region "$x" "$y" "$w" "$h" --ink "$ink" "$count" >"$work/check" 2>&1; rc=$?
   [ $rc -eq "$expected" ] ||
-    fail "the story's picture $picture at $x,$y, icon colour $ink: exit code $rc: $(cat "$work/check")"
+    fail "the story's picture $picture at $x,$y, colour $ink: exit code $rc: $(cat "$work/check")"
 done <<'EOF_CASES'
 trade.png 20 36 360 190 ffe070 40 0
 trade.png 20 36 360 190 d8e0e8 40 0
@@ -978,16 +987,6 @@ trade.png 420 256 360 110 ffe070 1 1
 loot.png 420 54 360 60 f6f2e4 60 0
 loot.png 420 54 360 60 80241c 100 0
 loot.png 420 54 360 60 2a68e0 20 0
-EOF_CASES
-# The picture of the lock's picking: the "Game" page's lock-picking display
-# stands centred at the top, its row of four slots (their light frames)
-# with the gold arrows of the two moves made in the first two and none in
-# the last two; by the bed, the picking long over, the row is gone.
-while read -r picture x y w h ink count expected; do
-  "$shotcheck" "$work/story1-shots/$picture" --region "$x" "$y" "$w" "$h" --ink "$ink" "$count" >"$work/check" 2>&1; rc=$?
-  [ $rc -eq "$expected" ] ||
-    fail "the story's picture $picture at $x,$y, colour $ink: exit code $rc: $(cat "$work/check")"
-done <<'EOF_CASES'
 lockpick.png 430 38 164 44 d8cca8 100 0
 lockpick.png 430 38 84 44 f0c840 100 0
 lockpick.png 510 38 84 44 f0c840 1 1

@@ -242,23 +242,33 @@ std::vector<TSU32> g_DrawSampleItemIcons()
     return arrPixels;
 }
 
-bool g_WriteSampleItemIconList()
+bool g_WriteSampleImageList(char const * a_pcList, char const * a_pcTexture, TSI32 a_iCell, TSI32 a_iColumns,
+                            std::vector<char const *> const & a_arrImages)
 {
-    std::string strText = "<ImageList\n\tClassName=\"eCGuiImageList2\"\n\tImageSize=\"" + std::to_string(g_iIconCell) +
-                          "; " + std::to_string(g_iIconCell) +
-                          "\"\n\tTextureName=\"Sample_ItemIcons\"\n\t>\n\t<Images>\n";
-    for (size_t i = 0; i < std::size(g_arrItemIcons); ++i)
+    std::string const strCell = std::to_string(a_iCell);
+    std::string strText = "<ImageList\n\tClassName=\"eCGuiImageList2\"\n\tImageSize=\"" + strCell + "; " + strCell +
+                          "\"\n\tTextureName=\"" + a_pcTexture + "\"\n\t>\n\t<Images>\n";
+    for (size_t i = 0; i < a_arrImages.size(); ++i)
     {
-        TSI32 const iLeft = static_cast<TSI32>(i % g_iIconColumns) * g_iIconCell;
-        TSI32 const iTop  = static_cast<TSI32>(i / g_iIconColumns) * g_iIconCell;
-        strText += std::string("\t\t<Image\n\t\t\tClassName=\"eCGuiImage2\"\n\t\t\tImageName=\"") +
-                   g_arrItemIcons[i].m_pcImage + "\"\n\t\t\tRectOnTexture=\"" + std::to_string(iLeft) + "; " +
-                   std::to_string(iTop) + "; " + std::to_string(iLeft + g_iIconCell) + "; " +
-                   std::to_string(iTop + g_iIconCell) + "\"\n\t\t\t>\n\t\t</Image>\n";
+        TSI32 const iLeft = static_cast<TSI32>(i % static_cast<size_t>(a_iColumns)) * a_iCell;
+        TSI32 const iTop  = static_cast<TSI32>(i / static_cast<size_t>(a_iColumns)) * a_iCell;
+        strText += std::string("\t\t<Image\n\t\t\tClassName=\"eCGuiImage2\"\n\t\t\tImageName=\"") + a_arrImages[i] +
+                   "\"\n\t\t\tRectOnTexture=\"" + std::to_string(iLeft) + "; " + std::to_string(iTop) + "; " +
+                   std::to_string(iLeft + a_iCell) + "; " + std::to_string(iTop + a_iCell) +
+                   "\"\n\t\t\t>\n\t\t</Image>\n";
     }
     strText += "\t</Images>\n</ImageList>\n";
-    return eCArchiveManager::GetInstance().SaveFile(bCString("#K4:/Data/raw/panelkit/imagelists/Sample_ItemIcons.ximl"),
-                                                    strText.data(), static_cast<TSU32>(strText.size())) != TSFalse;
+    std::string const strPath = std::string("#K4:/Data/raw/panelkit/imagelists/") + a_pcList + ".ximl";
+    return eCArchiveManager::GetInstance().SaveFile(bCString(strPath.c_str()), strText.data(),
+                                                    static_cast<TSU32>(strText.size())) != TSFalse;
+}
+
+bool g_WriteSampleItemIconList()
+{
+    std::vector<char const *> arrImages;
+    for (SItemIcon const & Icon : g_arrItemIcons)
+        arrImages.push_back(Icon.m_pcImage);
+    return g_WriteSampleImageList("Sample_ItemIcons", "Sample_ItemIcons", g_iIconCell, g_iIconColumns, arrImages);
 }
 
 eCTemplateEntity * g_SampleCreateItemTemplate(char const * a_pcName, gEItemCategory a_enuCategory, TSI32 a_iGoldValue,

@@ -29,6 +29,11 @@ std::vector<TSU32> g_DrawSampleItemIcons();
 // The image list over the texture, a raw document ("data/raw" must be
 // mounted); true when it was written.
 bool g_WriteSampleItemIconList();
+// A raw image list "<list>.ximl" of the panel kit over a texture of square
+// cells of the side, the columns a row, one picture a cell in the order of
+// the names; true when it was written.
+bool g_WriteSampleImageList(char const * a_pcList, char const * a_pcTexture, TSI32 a_iCell, TSI32 a_iColumns,
+                            std::vector<char const *> const & a_arrImages);
 
 // A sample item's template: its item of the category (no use type), its gold
 // value, its effect material and its icon; null when it cannot be made. The

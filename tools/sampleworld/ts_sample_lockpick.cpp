@@ -214,19 +214,8 @@ std::vector<TSU32> g_DrawSampleLockpickMarks()
 
 bool g_WriteSampleLockpickMarkList()
 {
-    std::string strText = "<ImageList\n\tClassName=\"eCGuiImageList2\"\n\tImageSize=\"" + std::to_string(g_iMarkCell) +
-                          "; " + std::to_string(g_iMarkCell) +
-                          "\"\n\tTextureName=\"Sample_LockpickMarks\"\n\t>\n\t<Images>\n";
-    for (size_t i = 0; i < std::size(g_arrMarks); ++i)
-    {
-        TSI32 const iLeft = static_cast<TSI32>(i % g_iMarkColumns) * g_iMarkCell;
-        TSI32 const iTop  = static_cast<TSI32>(i / g_iMarkColumns) * g_iMarkCell;
-        strText += std::string("\t\t<Image\n\t\t\tClassName=\"eCGuiImage2\"\n\t\t\tImageName=\"") +
-                   g_arrMarks[i].m_pcImage + "\"\n\t\t\tRectOnTexture=\"" + std::to_string(iLeft) + "; " +
-                   std::to_string(iTop) + "; " + std::to_string(iLeft + g_iMarkCell) + "; " +
-                   std::to_string(iTop + g_iMarkCell) + "\"\n\t\t\t>\n\t\t</Image>\n";
-    }
-    strText += "\t</Images>\n</ImageList>\n";
-    return eCArchiveManager::GetInstance().SaveFile(bCString("#K4:/Data/raw/panelkit/imagelists/Sample_Lockpick.ximl"),
-                                                    strText.data(), static_cast<TSU32>(strText.size())) != TSFalse;
+    std::vector<char const *> arrImages;
+    for (auto const & Mark : g_arrMarks)
+        arrImages.push_back(Mark.m_pcImage);
+    return g_WriteSampleImageList("Sample_Lockpick", "Sample_LockpickMarks", g_iMarkCell, g_iMarkColumns, arrImages);
 }
