@@ -600,7 +600,7 @@ mkdir -p "$work/play"
 # save there), its outcome in the summary's words (five infos told, two
 # quests solved, the player's items, his level, the fight won, the clock);
 # two runs save the same bytes but for the creation time, and their
-# pictures of the last frame are the same bytes.
+# pictures of the last frame and of the named steps are the same bytes.
 story_frames=$(awk '$1 ~ /^[0-9]+$/ && $1 + 0 > n { n = $1 + 0 } END { print n + 100 }' "$data/play/village.play")
 # The two runs play at the same time (each in a home and a runtime folder
 # of its own, so neither sees the other as a second instance): under the
@@ -624,6 +624,10 @@ if [ -s "$work/story1/Kalder/Save/run.save" ] && [ -s "$work/story2/Kalder/Save/
   save_differences "$work/story1/Kalder/Save/run.save" "$work/story2/Kalder/Save/run.save" >"$work/diff"
   [ ! -s "$work/diff" ] || fail "the saves of two story runs differ: $(head -5 "$work/diff" | tr '\n' ' ')"
   cmp -s "$work/story1.png" "$work/story2.png" || fail "the pictures of two story runs differ"
+  # So are the pictures it takes at its named steps.
+  for shot in "$work/story1-shots/"*.png; do
+    cmp -s "$shot" "$work/story2-shots/${shot##*/}" || fail "the story's picture ${shot##*/} differs between two runs"
+  done
   # The last frame is drawn for the save's thumbnail and the picture, whose
   # camera tells what the thumbnail shows.
   problem=$(thumbnail_shows_scene "$work/story1/Kalder/Save/run.save" "$work/story1.png.camera")
