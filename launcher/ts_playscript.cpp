@@ -284,19 +284,14 @@ namespace
     // no lock.
     std::string PlayLockpickShown()
     {
-        gCHudSystem2 * const pHud  = gCHudSystem2::GetInstance();
-        gCHudPage2 *         pPage = pHud ? pHud->FindPage(gEHudPage_Game) : nullptr;
-        for (eCGuiWindow2 * pChild = pPage ? pPage->GetFirstChild() : nullptr; pChild;
-             pChild                = pChild->GetNextSibling())
-        {
-            auto const * const pDisplay = dynamic_cast<gCLockpickStatic2 *>(pChild);
-            if (!pDisplay)
-                continue;
-            eCEntity const * const pLock = pDisplay->GetEntity().GetEntity();
-            return pLock && pDisplay->IsVisible() && pPage->IsVisible() ? std::string(pLock->GetName().GetText())
-                                                                        : std::string("none");
-        }
-        return "no lock-picking display on the Game page";
+        gCHudSystem2 * const      pHud     = gCHudSystem2::GetInstance();
+        gCHudPage2 * const        pPage    = pHud ? pHud->FindPage(gEHudPage_Game) : nullptr;
+        gCLockpickStatic2 * const pDisplay = pHud ? pHud->FindLockpickDisplay() : nullptr;
+        if (!pDisplay)
+            return "no lock-picking display on the Game page";
+        eCEntity const * const pLock = pDisplay->GetEntity().GetEntity();
+        return pLock && pDisplay->IsVisible() && pPage->IsVisible() ? std::string(pLock->GetName().GetText())
+                                                                    : std::string("none");
     }
 
     // The combat component of the entity of that name, or null.
@@ -513,19 +508,27 @@ namespace
         return std::string();
     }
 
-    // The first inventory list among the windows below the window, depth
-    // first in document order.
-    gCInventoryList * PlayFindInventoryList(eCGuiWindow2 * a_pWindow)
+    // The n-th window of the list class (1 the first) below the window,
+    // depth first in document order; a_iLeft counts down.
+    template <class LIST> LIST * PlayFindListAt(eCGuiWindow2 * a_pWindow, TSI32 & a_iLeft)
     {
         for (eCGuiWindow2 * pChild = a_pWindow ? a_pWindow->GetFirstChild() : nullptr; pChild;
              pChild                = pChild->GetNextSibling())
         {
-            if (pChild->IsKindOf(&gCInventoryList::GetThisType()))
-                return static_cast<gCInventoryList *>(pChild);
-            if (gCInventoryList * pFound = PlayFindInventoryList(pChild))
+            if (pChild->IsKindOf(&LIST::GetThisType()) && --a_iLeft == 0)
+                return static_cast<LIST *>(pChild);
+            if (LIST * pFound = PlayFindListAt<LIST>(pChild, a_iLeft))
                 return pFound;
         }
         return nullptr;
+    }
+
+    // The first inventory list below the window, depth first in document
+    // order.
+    gCInventoryList * PlayFindInventoryList(eCGuiWindow2 * a_pWindow)
+    {
+        TSI32 iFirst = 1;
+        return PlayFindListAt<gCInventoryList>(a_pWindow, iFirst);
     }
 
     // The HUD page whose identifier is the name; -1 for none.
@@ -2335,20 +2338,6 @@ std::string aCPlayScript::PlayClick(std::string const & a_strWindow, std::string
 
 namespace
 {
-    // The n-th window of the list class (1 the first) below the window,
-    // depth first in document order; a_iLeft counts down.
-    template <class LIST> LIST * PlayFindListAt(eCGuiWindow2 * a_pWindow, TSI32 & a_iLeft)
-    {
-        for (eCGuiWindow2 * pChild = a_pWindow ? a_pWindow->GetFirstChild() : nullptr; pChild;
-             pChild                = pChild->GetNextSibling())
-        {
-            if (pChild->IsKindOf(&LIST::GetThisType()) && --a_iLeft == 0)
-                return static_cast<LIST *>(pChild);
-            if (LIST * pFound = PlayFindListAt<LIST>(pChild, a_iLeft))
-                return pFound;
-        }
-        return nullptr;
-    }
 
     // The HUD page of that name when a player can reach it: open, and no
     // dialog in front of it; else null and why.

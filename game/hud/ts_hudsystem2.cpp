@@ -8,6 +8,7 @@
 #include "engine/core/ts_configadmin.h"
 #include "engine/io/archivesystem/ts_docarchive.h"
 #include "game/admin/ts_debuglog.h"
+#include "game/hud/controls/ts_lockpickstatic2.h"
 #include "game/hud/controls/ts_lootstatic2.h"
 #include "game/hud/ts_entitydebugstatic2.h"
 #include "game/hud/ts_picturestatic2.h"
@@ -589,13 +590,15 @@ bool gCHudSystem2::PrintGameLog(bCUnicodeString const & a_strText, gELogMessageT
 
 namespace
 {
-    gCLootStatic2 * HudFirstGameLog(eCGuiWindow2 * a_pWindow)
+    // The first window of the class below the window, depth first in
+    // document order.
+    template <class TControl> TControl * HudFirstOfClass(eCGuiWindow2 * a_pWindow)
     {
         for (eCGuiWindow2 * pChild = a_pWindow->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
         {
-            if (pChild->IsKindOf(&gCLootStatic2::GetThisType()))
-                return static_cast<gCLootStatic2 *>(pChild);
-            if (gCLootStatic2 * pFound = HudFirstGameLog(pChild))
+            if (pChild->IsKindOf(&TControl::GetThisType()))
+                return static_cast<TControl *>(pChild);
+            if (TControl * pFound = HudFirstOfClass<TControl>(pChild))
                 return pFound;
         }
         return nullptr;
@@ -605,7 +608,13 @@ namespace
 gCLootStatic2 * gCHudSystem2::FindGameLog() const
 {
     gCHudPage2 * pGame = FindPage(gEHudPage_Game);
-    return pGame ? HudFirstGameLog(pGame) : nullptr;
+    return pGame ? HudFirstOfClass<gCLootStatic2>(pGame) : nullptr;
+}
+
+gCLockpickStatic2 * gCHudSystem2::FindLockpickDisplay() const
+{
+    gCHudPage2 * pGame = FindPage(gEHudPage_Game);
+    return pGame ? HudFirstOfClass<gCLockpickStatic2>(pGame) : nullptr;
 }
 
 bool gCHudSystem2::PrintItemLog(eCEntity * a_pItem, TSI32 a_iAmount)

@@ -41,6 +41,7 @@
 
 class eCEntity;
 class gCEntityDebugStatic2;
+class gCLockpickStatic2;
 class gCLootStatic2;
 class gCPictureStatic2;
 class IRKGuiBitmap2;
@@ -134,6 +135,9 @@ public:
     // The "Game" page's game log control, the first one in its window
     // tree; null without either.
     gCLootStatic2 * FindGameLog() const;
+    // Its lock-picking display, the first one in its window tree; null
+    // without either.
+    gCLockpickStatic2 * FindLockpickDisplay() const;
 
     // The picture window: showing a picture empties the text, loads the
     // image and shows the window exactly when the image has data; a

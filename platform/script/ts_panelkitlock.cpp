@@ -1,8 +1,6 @@
 #include <string>
 
-#include "engine/components/gui/resources/window/ts_guiwindow2.h"
 #include "game/hud/controls/ts_lockpickstatic2.h"
-#include "game/hud/ts_hudpage2.h"
 #include "game/hud/ts_hudrecords.h"
 #include "game/hud/ts_hudsystem2.h"
 #include "platform/script/ts_panelkit.h"
@@ -17,20 +15,6 @@ namespace
         static bool s_bAccepted = true;
         return s_bAccepted;
     }
-
-    // The first lock-picking display in the window's tree, the window
-    // itself first; null without one.
-    gCLockpickStatic2 * FindLockpickDisplay(eCGuiWindow2 * a_pWindow)
-    {
-        if (!a_pWindow)
-            return nullptr;
-        if (a_pWindow->IsKindOf(&gCLockpickStatic2::GetThisType()))
-            return static_cast<gCLockpickStatic2 *>(a_pWindow);
-        for (eCGuiWindow2 * pChild = a_pWindow->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
-            if (gCLockpickStatic2 * pDisplay = FindLockpickDisplay(pChild))
-                return pDisplay;
-        return nullptr;
-    }
 } // namespace
 
 bool Panelkit::SendLockpickInfo(Entity const & a_Lock, int a_iPosition, int a_iMove)
@@ -42,7 +26,7 @@ bool Panelkit::SendLockpickInfo(Entity const & a_Lock, int a_iPosition, int a_iM
     // takes it (not during its lock-out after a wrong move). Without a HUD
     // or a display nothing waits for one: the picking goes on unseen.
     gCHudSystem2 *      pHud     = gCHudSystem2::GetInstance();
-    gCLockpickStatic2 * pDisplay = pHud ? FindLockpickDisplay(pHud->FindPage(gEHudPage_Game)) : nullptr;
+    gCLockpickStatic2 * pDisplay = pHud ? pHud->FindLockpickDisplay() : nullptr;
     if (!pDisplay)
         return true;
     gSLockpickInfo Info{a_Lock.GetInstance(), a_iPosition, a_iMove};
