@@ -587,9 +587,10 @@ eCImageResource2 * eCSkydome_PS::CreateAbsorbationImage(eCImageResource2 * a_pCl
     if (a_pClouds->GetResourceState() == eEResourceState_Failed)
         return nullptr;
     bCString const     strTitle    = a_pClouds->GetFileTitleA() + g_pcSkydomeAbsorptionSuffix;
-    eCResource2 *      pResource   = eCResource2::GetResource(strTitle + ".tga");
-    eCImageResource2 * pAbsorption = pResource ? pResource->QueryImage() : nullptr;
-    if (pAbsorption && pAbsorption->GetResourceState() != eEResourceState_Failed &&
+    eCImageResource2 * pAbsorption = eCResource2::GetImage(strTitle);
+    if (!pAbsorption)
+        return nullptr;
+    if (pAbsorption->GetResourceState() != eEResourceState_Failed &&
         SkydomeAbsorptionIsCurrent(*a_pClouds, *pAbsorption))
         return pAbsorption;
 
@@ -599,8 +600,6 @@ eCImageResource2 * eCSkydome_PS::CreateAbsorbationImage(eCImageResource2 * a_pCl
         return nullptr;
     bool const bSaved = SkydomeSaveReplacing(*pImage, bCString(g_pcSkydomeAbsorptionFolder), strTitle);
     SkydomeRelease(pImage);
-    if (!pAbsorption)
-        return nullptr;
     // The raw file is compiled like any other raw image and the resource
     // then reads the compiled file.
     if (bSaved)
