@@ -296,3 +296,10 @@ bool g_SampleSaveItemTemplate(eCTemplateEntity & a_Template, char const * a_pcNa
     return a_Template.Save(bCString("#K4:/Data/common/templates/") + a_pcName + eCTemplateEntity::GetFileExt()) ==
            bEResult_Ok;
 }
+
+void g_SampleReleaseItemTemplate(eCTemplateEntity *& a_pTemplate)
+{
+    if (a_pTemplate)
+        a_pTemplate->GetRoot()->ReleaseReference();
+    a_pTemplate = nullptr;
+}

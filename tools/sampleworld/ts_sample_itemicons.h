@@ -43,5 +43,7 @@ eCTemplateEntity * g_SampleCreateItemTemplate(char const * a_pcName, gEItemCateg
                                               char const * a_pcEffectMaterial);
 // Saves it as the common template of the name; true when it was written.
 bool g_SampleSaveItemTemplate(eCTemplateEntity & a_Template, char const * a_pcName);
+// Lets go of a template it made (nothing for none) and forgets it.
+void g_SampleReleaseItemTemplate(eCTemplateEntity *& a_pTemplate);
 
 #endif

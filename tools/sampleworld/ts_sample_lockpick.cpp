@@ -170,11 +170,7 @@ bool g_WriteSampleLockpickTemplates()
 void g_ReleaseSampleLockpickTemplates()
 {
     for (eCTemplateEntity *& pTemplate : g_arrLockpickTemplates)
-    {
-        if (pTemplate)
-            pTemplate->GetRoot()->ReleaseReference();
-        pTemplate = nullptr;
-    }
+        g_SampleReleaseItemTemplate(pTemplate);
 }
 
 bool g_AddSampleLockedChest(gCDynamicLayer & a_Layer)

@@ -153,11 +153,7 @@ bool g_WriteSampleLootTemplates()
 void g_ReleaseSampleLootTemplates()
 {
     for (eCTemplateEntity *& pTemplate : g_arrLootTemplates)
-    {
-        if (pTemplate)
-            pTemplate->GetRoot()->ReleaseReference();
-        pTemplate = nullptr;
-    }
+        g_SampleReleaseItemTemplate(pTemplate);
 }
 
 bool g_AddSampleLoot(gCDynamicLayer & a_Layer)
