@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bedrock/kernel/ts_wrappers.h"
 #include "corekit/ts_rkthread.h"
 #include "corekit/ts_rkwin.h"
 #include "winframe/ts_fileopen.h"
@@ -691,7 +692,11 @@ bool CFXTable::WriteBinary(const bCString & a_strPath, const SWrite * a_pOptions
     else
         g_RKGetCurrentFileTime(Header.Time);
     bool bModified = m_bModified;
-    if (g_FXWriteReplacing(a_strPath, [&](CFXIOStream & a_Stream) { return WriteBinary(a_Stream, Header); }))
+    // The binary form is a compiled table, which every program on the volume
+    // that finds it stale writes: the temporary is this process's own.
+    std::string const strSuffix = std::to_string(g_GetCurrentProcessId()) + ".new";
+    if (g_FXWriteReplacing(
+            a_strPath, [&](CFXIOStream & a_Stream) { return WriteBinary(a_Stream, Header); }, strSuffix.c_str()))
         return true;
     m_bModified = bModified; // nothing reached the file
     return false;

@@ -595,8 +595,12 @@ bool gCAchievementAdmin::OnWriteAchievements(bool a_bLibrary)
     WriteBody(File);
     if (!File.Close())
         return false;
-    // Beside the old file first, then renamed over it.
-    return eCArchiveManager::GetInstance().SaveFile(strPath, Content.GetData(), Content.GetSize());
+    // Beside the old file first, then renamed over it; the compiled library
+    // is written by every program that finds it missing, so its temporary
+    // is this process's own.
+    eCArchiveManager & Manager = eCArchiveManager::GetInstance();
+    return a_bLibrary ? Manager.SaveSharedFile(strPath, Content.GetData(), Content.GetSize())
+                      : Manager.SaveFile(strPath, Content.GetData(), Content.GetSize());
 }
 
 // --- records ---------------------------------------------------------------------------------------

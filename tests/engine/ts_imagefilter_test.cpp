@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/kernel/ts_wrappers.h"
 #include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
@@ -845,17 +847,36 @@ TEST_F(ImageEffectFiles, TheAdminLoadsTheLibraryActivatesBloomAndReadsTheCompile
     ASSERT_NE(m_pAdmin->FindImageEffect(bCString("bloom")), nullptr);
     EXPECT_EQ(m_pAdmin->FindImageEffect(bCString("bloom"))->GetImageFilter().GetCount(), 1);
 
-    // A library that cannot be written (here its new file's name is taken
-    // by a folder) leaves the old one whole; the raw effects are used.
+    // A library that cannot be written (here the name of this process's new
+    // file is taken by a folder) leaves the old one whole; the raw effects
+    // are used.
     std::string const strLibrary = m_Files.Read("data/compiled/library/compiled_imageeffects.bin");
-    m_Files.MakeFolder("data/compiled/library/compiled_imageeffects.bin.new");
+    std::string const strOwnTemporary =
+        "data/compiled/library/compiled_imageeffects.bin." + std::to_string(g_GetCurrentProcessId()) + ".new";
+    m_Files.MakeFolder(strOwnTemporary);
     WriteRaw("Extra", "<ImageFilter></ImageFilter>");
     m_pAdmin->Shutdown();
-    FaultCapture Faults;
-    ASSERT_EQ(m_pAdmin->PostInitialize(), bEResult_Ok);
+    {
+        FaultCapture Faults;
+        ASSERT_EQ(m_pAdmin->PostInitialize(), bEResult_Ok);
+    }
     EXPECT_NE(m_pAdmin->FindImageEffect(bCString("extra")), nullptr);
     EXPECT_EQ(m_pAdmin->GetImageEffectMap().GetCount(), 3);
     EXPECT_EQ(m_Files.Read("data/compiled/library/compiled_imageeffects.bin"), strLibrary);
+
+    // Another program compiling the same library at the same time writes a
+    // temporary of its own: a folder (or a half-written file) under another
+    // writer's name stops nothing, and is neither renamed nor removed.
+    std::filesystem::remove(m_Files.Path(strOwnTemporary));
+    m_Files.MakeFolder("data/compiled/library/compiled_imageeffects.bin.new");
+    m_Files.MakeFolder("data/compiled/library/compiled_imageeffects.bin.1.new");
+    m_pAdmin->Shutdown();
+    ASSERT_EQ(m_pAdmin->PostInitialize(), bEResult_Ok);
+    EXPECT_EQ(m_pAdmin->GetImageEffectMap().GetCount(), 3);
+    EXPECT_NE(m_Files.Read("data/compiled/library/compiled_imageeffects.bin"), strLibrary) << "written anew";
+    EXPECT_TRUE(m_Files.Exists("data/compiled/library/compiled_imageeffects.bin.new"));
+    EXPECT_TRUE(m_Files.Exists("data/compiled/library/compiled_imageeffects.bin.1.new"));
+    EXPECT_FALSE(m_Files.Exists(strOwnTemporary));
 }
 
 // The shipped documents' filters: "Bloom", the scene (drawn into the

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "archivist/ts_node.h"
+#include "bedrock/kernel/ts_wrappers.h"
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "corekit/ts_rkthread.h"
 #include "engine/core/ts_runtimestate.h"
@@ -303,8 +304,12 @@ TSBool eCDocArchive::WriteBinary()
         return TSFalse;
     // Written beside the library first and renamed over it: a write that
     // fails (a full disk, a read-only mount) leaves the old library whole.
+    // The temporary is this process's own: every program on the volume that
+    // finds the library missing or stale compiles it, and two of them
+    // writing one temporary would rename a mix of both (or an emptied file)
+    // over the library.
     bCString const strTarget    = m_Config.GetCompiledPath();
-    bCString const strTemporary = strTarget + ".new";
+    bCString const strTemporary = strTarget + bCString::GetFormattedString(".%u.new", g_GetCurrentProcessId());
     eCArchiveFile  File;
     if (!eCArchiveManager::GetInstance().CreateFileA(strTemporary, File) || !File.Open(bEArchiveFileAccessMode_Write))
         return TSFalse;
