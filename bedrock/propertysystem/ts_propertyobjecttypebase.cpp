@@ -487,6 +487,15 @@ TSBool bCPropertyObjectTypeBase::GetRegistrationFault(TSI32 a_iIndex, bCProperty
     return TSTrue;
 }
 
+void bCPropertyObjectTypeBase::DropRegistrationFaults(TSI32 a_iKeep)
+{
+    bSRegistrationFaults &      Faults = GetFaults();
+    std::lock_guard<std::mutex> Lock(Faults.m_Lock);
+    std::size_t const           uKeep = a_iKeep > 0 ? static_cast<std::size_t>(a_iKeep) : 0;
+    if (uKeep < Faults.m_arrFaults.size())
+        Faults.m_arrFaults.resize(uKeep);
+}
+
 // ---------------------------------------------------------------------------
 // bCPropertyEnumDefault
 // ---------------------------------------------------------------------------

@@ -232,6 +232,12 @@ public:
     // The class (null when no class was named) and the text of a kept fault;
     // false outside 0 .. count - 1.
     static TSBool GetRegistrationFault(TSI32 a_iIndex, bCPropertyObjectTypeBase const *& a_pType, bCString & a_strText);
+    // Forgets the kept faults after the first a_iKeep (none for a count the
+    // list does not exceed): a test that provokes a fault of a library's
+    // class on purpose, such as writing an enumeration value without a name,
+    // puts the list back to the count it found, so that the walk over every
+    // class still sees only the faults of the declarations themselves.
+    static void DropRegistrationFaults(TSI32 a_iKeep);
 
 private:
     void Unlink();

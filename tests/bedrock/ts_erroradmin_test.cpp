@@ -582,7 +582,8 @@ TEST_F(ErrorAdmin, CopyingShowsTheWarningsAndCopiesNothing)
 TEST(ErrorAdminStatic, TraceFWritesAtMost511CharactersToTheDebugOutput)
 {
     static std::vector<std::string> s_Output;
-    bSDebugOutputSink const         previous =
+    s_Output.clear(); // a repeated run of the test starts with an empty record
+    bSDebugOutputSink const previous =
         g_SetDebugOutputSink({[](void *, char const * a_pcText) { s_Output.emplace_back(a_pcText); }, nullptr});
     bCErrorAdmin::TraceF("value %d of %s", 5, "seven");
     std::string const strLong(600, 'z');

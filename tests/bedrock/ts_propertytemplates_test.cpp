@@ -10,6 +10,7 @@
 #include "bedrock/kernel/ts_messageadmin.h"
 #include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "common/ts_classwalk.h"
 #include "ts_faultcapture.h"
 #include "ts_propertytestconverter.h"
 
@@ -396,7 +397,8 @@ TEST(PropertyTemplates, EnumerationText)
     EXPECT_TRUE(Direction.GetValueAsText(&Thing, strText));
     EXPECT_EQ(strText, "gETestDirection_East");
     Thing.m_Direction = gETestDirection_West; // a number without a name
-    FaultCapture Capture;
+    FaultCapture                  Capture;
+    SKeepRegistrationFaults const Keep; // kept, the fault would not be reported to a later run
     EXPECT_TRUE(Direction.GetValueAsText(&Thing, strText));
     EXPECT_EQ(strText, "enum gETestDirection");
     EXPECT_FALSE(Direction.SetValueFromText(&Thing, strText));

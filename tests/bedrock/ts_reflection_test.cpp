@@ -123,6 +123,24 @@ TS_TEST_LAZY_PROPERTYOBJECT_PROPERTIES(gCReflMatrix, bCObjectRefBase)
                        bCPropertyTypeBase::ms_u8AttributeNotStreamed);
 }
 
+// The same mistake in a class of its own for the test that writes one: a
+// record registers once per process, so the test that looks for the report
+// of registration must be the only one to reach gCReflMatrix, whatever the
+// order the tests run in.
+class gCReflMatrixWritten : public bCObjectRefBase
+{
+    TS_DECLARE_PROPERTYOBJECT(gCReflMatrixWritten, bCObjectRefBase)
+public:
+    bSReflMatrix m_Matrix;
+    bSReflMatrix m_Hidden;
+};
+TS_TEST_LAZY_PROPERTYOBJECT_PROPERTIES(gCReflMatrixWritten, bCObjectRefBase)
+{
+    TS_PROPERTY_MEMBER(gCReflMatrixWritten, m_Matrix, "Matrix");
+    TS_PROPERTY_MEMBER(gCReflMatrixWritten, m_Hidden, "Hidden", "", "", bEPropertyType_Default,
+                       bCPropertyTypeBase::ms_u8AttributeNotStreamed);
+}
+
 // An enumeration without value names.
 enum gEReflNameless : TSI32
 {
@@ -466,7 +484,7 @@ TEST(Reflection, RegistrationReportsEachMistakeOnceNamingClassAndProperty)
 TEST(Reflection, AValueTypeWithoutConverterWouldWriteAnEmptyAttribute)
 {
     FaultCapture      Capture;
-    PropertyObjectPtr pObject(gCReflMatrix::CreateObject());
+    PropertyObjectPtr pObject(gCReflMatrixWritten::CreateObject());
     ASSERT_NE(pObject, nullptr);
     bCXMLParserNode Node;
     ASSERT_TRUE(pObject->Serialize(&Node));
@@ -479,8 +497,9 @@ TEST(Reflection, AValueTypeWithoutConverterWouldWriteAnEmptyAttribute)
 
 TEST(Reflection, AnEnumerationValueWithoutNameIsReportedOnceWhenWritten)
 {
-    FaultCapture      Capture;
-    PropertyObjectPtr pObject(gCReflMoody::CreateObject());
+    FaultCapture                  Capture;
+    SKeepRegistrationFaults const Keep;
+    PropertyObjectPtr             pObject(gCReflMoody::CreateObject());
     ASSERT_NE(pObject, nullptr);
     EXPECT_TRUE(KeptFaults(gCReflMoody::GetThisType()).empty());
     auto & Moody         = static_cast<gCReflMoody &>(*pObject);
@@ -503,6 +522,44 @@ TEST(Reflection, AnEnumerationValueWithoutNameIsReportedOnceWhenWritten)
         "class \"gCReflMoody\", property \"Mood\": the value 7 of the enumeration has no name";
     EXPECT_EQ(Occurrences(g_strReport, strReport), 1) << g_strReport;
     EXPECT_EQ(KeptFaults(gCReflMoody::GetThisType()).size(), 1u);
+}
+
+// A test that provokes a fault on purpose puts the list back: the dropped
+// fault is no longer kept, so the walk does not see it, and provoking it
+// again reports and keeps it again.
+TEST(Reflection, ADroppedFaultIsForgottenAndReportedAgainWhenProvokedAgain)
+{
+    FaultCapture      Capture;
+    PropertyObjectPtr pObject(gCReflMoody::CreateObject());
+    ASSERT_NE(pObject, nullptr);
+    auto & Moody    = static_cast<gCReflMoody &>(*pObject);
+    Moody.m_enuMood = static_cast<gEReflMood>(9);
+    std::string const strReport =
+        "class \"gCReflMoody\", property \"Mood\": the value 9 of the enumeration has no name";
+    auto const Provoke = [&Moody]()
+    {
+        bCXMLParserNode Node;
+        return Moody.Serialize(&Node);
+    };
+    TSI32 const iBefore = bCPropertyObjectTypeBase::GetRegistrationFaultCount();
+    for (TSI32 i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        g_strReport.clear();
+        {
+            SKeepRegistrationFaults const Keep;
+            EXPECT_EQ(Keep.m_iKept, iBefore);
+            ASSERT_TRUE(Provoke());
+            EXPECT_EQ(Occurrences(g_strReport, strReport), 1) << g_strReport;
+            EXPECT_EQ(bCPropertyObjectTypeBase::GetRegistrationFaultCount(), iBefore + 1);
+            EXPECT_EQ(Occurrences(Joined(KeptFaults(gCReflMoody::GetThisType())), strReport), 1);
+        }
+        EXPECT_EQ(bCPropertyObjectTypeBase::GetRegistrationFaultCount(), iBefore);
+        EXPECT_EQ(Occurrences(Joined(KeptFaults(gCReflMoody::GetThisType())), strReport), 0);
+    }
+    // Keeping more than the list holds changes nothing.
+    bCPropertyObjectTypeBase::DropRegistrationFaults(iBefore + 5);
+    EXPECT_EQ(bCPropertyObjectTypeBase::GetRegistrationFaultCount(), iBefore);
 }
 
 TEST(Reflection, TheFirstEnumerationDefaultWinsAndALaterOtherOneIsReported)

@@ -607,6 +607,14 @@ TEST(Modules, NamesMapToLibrariesInTheModuleFolderOnly)
 TEST(Threads, PriorityIsRecordedPerThreadThroughThePseudoHandle)
 {
     void * const self = g_GetCurrentThread();
+    // The priority stays with the thread every later test of the process
+    // runs on: the next test finds the one this test found.
+    struct SPutBack
+    {
+        void * m_pThread;
+        TSI32  m_iPriority;
+        ~SPutBack() { g_SetThreadPriority(m_pThread, m_iPriority); }
+    } const PutBack{self, g_GetThreadPriority(self)};
     EXPECT_EQ(THREAD_PRIORITY_NORMAL, g_GetThreadPriority(self));
     EXPECT_TRUE(g_SetThreadPriority(self, THREAD_PRIORITY_HIGHEST));
     EXPECT_EQ(THREAD_PRIORITY_HIGHEST, g_GetThreadPriority(self));

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+
 class bCObjectBase;
-class bCPropertyObjectTypeBase;
 
 // Ends an object as its class wants: a counted object with its last
 // reference, any other with delete.
@@ -40,5 +41,22 @@ bool g_IsLibraryClass(bCPropertyObjectTypeBase const & a_Type);
 //  - every fault reported through the error admin on the way.
 // Empty when the class is sound.
 std::vector<std::string> g_WalkPropertyObjectClass(bCPropertyObjectTypeBase const & a_Type);
+
+// Held by a test that provokes a registration fault of a library's class on
+// purpose (an enumeration value without a name shown as text or written):
+// the process keeps such faults to its end, and the walk fails on every
+// kept fault of a library's class whichever test made it, so at the end of
+// the guard the list holds the faults it found and no more. Hold it only
+// around what provokes the fault, so that no fault of a declaration is
+// dropped with it.
+struct SKeepRegistrationFaults
+{
+    SKeepRegistrationFaults() : m_iKept(bCPropertyObjectTypeBase::GetRegistrationFaultCount()) {}
+    SKeepRegistrationFaults(SKeepRegistrationFaults const &)             = delete;
+    SKeepRegistrationFaults & operator=(SKeepRegistrationFaults const &) = delete;
+    ~SKeepRegistrationFaults() { bCPropertyObjectTypeBase::DropRegistrationFaults(m_iKept); }
+
+    TSI32 const m_iKept;
+};
 
 #endif

@@ -22,6 +22,7 @@
 #include "engine/core/ts_configadmin.h"
 #include "engine/core/ts_effectmodulebase.h"
 #include "engine/core/ts_effectsystembase.h"
+#include "engine/core/ts_timer.h"
 #include "platform/emfx/ts_emfxfile.h"
 #include "ts_enginetesting.h"
 #include "ts_resourcetesting.h"
@@ -154,6 +155,11 @@ protected:
         m_Resources.Shutdown();
         m_Resources.SetImmediateMode(false);
         m_pApplication.reset();
+        // The global layer SetUp made, and the frames the test ran on the
+        // process's timer: the next test finds both as the application's
+        // shut-down leaves them.
+        eCConfigAdmin::GetInstance().DropLayers();
+        eCTimer::GetInstance().Restart();
         CResourceFolderTest::TearDown();
     }
 

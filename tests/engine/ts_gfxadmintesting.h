@@ -14,6 +14,7 @@
 
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/core/ts_componenttable.h"
+#include "engine/core/ts_timer.h"
 #include "tests/engine/ts_dx9testing.h"
 #include "tests/engine/ts_enginetesting.h"
 
@@ -79,6 +80,9 @@ protected:
         EXPECT_EQ(d3d9::GetLiveObjectCount(), 0u);
         d3d9::ResetSystem();
         g_ReleaseTestGfxAdmin();
+        // Drawing tests run frames on the process's timer: the next test
+        // finds it as the application's shut-down leaves it.
+        eCTimer::GetInstance().Restart();
     }
 
     // Create(3), the first context, the device for it, then the gauges and

@@ -15,6 +15,7 @@
 #include "engine/components/gfx/dx9/ts_dx9device.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
+#include "engine/core/ts_timer.h"
 #include "tests/engine/ts_dx9testing.h"
 
 class eCTestContextAdmin : public eCGfxContextAdmin
@@ -162,6 +163,9 @@ protected:
         // Every Direct3D object the graphics objects made was given back.
         EXPECT_EQ(d3d9::GetLiveObjectCount(), 0u);
         d3d9::ResetSystem();
+        // The objects count their frames on the process's timer: the next
+        // test finds it as the application's shut-down leaves it.
+        eCTimer::GetInstance().Restart();
     }
 
     virtual eCRecordingDX9Device * MakeDevice() { return eCRecordingDX9Device::Make(); }

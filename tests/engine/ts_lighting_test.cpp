@@ -557,7 +557,8 @@ TEST_F(LightingTest, DynamicLightContextsRequestOnePrePassPerTimeStampAndItUpdat
 
 TEST_F(LightingTest, TheShadowSettingsOfAQualityAddTheirDefaultsAndTheCheckedReadsRefuseUnusableValues)
 {
-    eCConfigAdmin & Config = eCConfigAdmin::GetInstance();
+    SDropConfigLayers const Drop; // the layer and the defaults the options add go with the test
+    eCConfigAdmin &         Config = eCConfigAdmin::GetInstance();
     Config.CreateConfig(eECfgLayer_Global); // false when it exists already
     char const * const arrKeys[] = {
         "EnableTerrainShadows",       "TerrainShadowMapSize",       "EnableDetailShadows",

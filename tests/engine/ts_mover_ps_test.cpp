@@ -45,8 +45,10 @@ namespace
         {
             if (m_pEntity)
                 m_pEntity->ReleaseReference();
-            eCTimer::GetInstance().SetFixedFrameTime(0.0f);
-            eCTimer::GetInstance().SetSleep(nullptr, nullptr);
+            // The frames, the fixed frame time and the sleep go with the
+            // test: the next one finds the timer as the application's
+            // shut-down leaves it.
+            eCTimer::GetInstance().Restart();
         }
 
         static void Frame(TSF32 a_fSeconds)

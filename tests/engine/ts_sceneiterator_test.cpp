@@ -421,8 +421,9 @@ TEST_F(IteratorTest, TheTypeListAndTheFilters)
 
     // The property-set filter sees each set; a disabled filter is kept but
     // not asked.
-    static TSI32                          s_iAsked = 0;
-    eCIterator::eFPropertySetFilter const pfnNone  = [](eCEntityPropertySet *, eCIterator &)
+    static TSI32 s_iAsked                         = 0;
+    s_iAsked                                      = 0; // a repeated run of the test counts afresh
+    eCIterator::eFPropertySetFilter const pfnNone = [](eCEntityPropertySet *, eCIterator &)
     {
         ++s_iAsked;
         return false;

@@ -4,6 +4,7 @@
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/core/ts_componenttable.h"
+#include "engine/core/ts_timer.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCTestSet_PS, eCEntityPropertySet)
 {
@@ -183,6 +184,9 @@ void SceneTest::TearDown()
     m_pSceneAdmin->Destroy();
     eCTestApplication::SetInitialised(TSFalse);
     m_Components.Destroy();
+    // Tests of the scene run frames on the process's timer: the next test
+    // finds it as the application's shut-down leaves it.
+    eCTimer::GetInstance().Restart();
 }
 
 std::string g_StreamBytes(bCMemoryStream & a_Stream)

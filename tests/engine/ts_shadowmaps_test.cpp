@@ -808,7 +808,8 @@ technique Blur { pass P0 { PixelShader = compile ps_2_0 BlurPS(); } }
 
 TEST_F(ShadowMapTest, TheConfigurationBuildsTheMaskChainAndTheShadowMapsFromTheSettings)
 {
-    CEngineFileSandbox Sandbox;
+    SDropConfigLayers const Drop; // the layer and the defaults the options add go with the test
+    CEngineFileSandbox      Sandbox;
     Sandbox.Write("data/fx/post_SSM.fx", g_pcShadowChainEffect);
     ASSERT_TRUE(Sandbox.Mount(CEngineFileSandbox::DataMountList()));
     eCImageFilterAdmin * const    pFilters   = new eCImageFilterAdmin;

@@ -7,6 +7,7 @@
 #include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/ts_faultcapture.h"
+#include "common/ts_classwalk.h"
 #include "game/combat/ts_combatmove.h"
 #include "game/combat/ts_combatspecies.h"
 #include "game/combat/ts_combatstyle.h"
@@ -305,8 +306,9 @@ TEST(CombatStyle, AnUnknownEnumerationNumberKeepsItsNumber)
     ASSERT_NE(pRead, nullptr);
     EXPECT_EQ(static_cast<gCCombatStyle *>(pRead)->GetParadeType().GetValue(), 99);
     pRead->ReleaseReference();
-    bCXMLParserNode Node;
-    FaultCapture    Capture;
+    bCXMLParserNode               Node;
+    FaultCapture                  Capture;
+    SKeepRegistrationFaults const Keep; // the fault is this test's, not the class's
     ASSERT_TRUE(Style->Serialize(&Node));
     EXPECT_TRUE(Capture.Reported("of the enumeration has no name"));
     bCString strText;

@@ -19,6 +19,7 @@
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
+#include "common/ts_classwalk.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "game/navigation/propertysets/ts_dynamiccollisioncircle_ps.h"
 #include "game/navigation/propertysets/ts_navzone_ps.h"
@@ -540,11 +541,13 @@ TEST(NavZone, PropertiesInOrderAndTheVerdictsTextForms)
             EXPECT_EQ(Verdict.ConvertValueToString(), Case.m_pcText);
         }
     }
-    // The unnamed value 15 shows the enumeration's type name.
+    // The unnamed value 15 shows the enumeration's type name; the fault that
+    // showing it reports is this test's, not the class's.
     CZone Zone;
     Zone.AccessNavTestResult() = static_cast<gENavTestResult>(15);
-    bCAccessorCreator  Creator(&Zone);
-    bCAccessorProperty Verdict(Creator, bCString("NavTestResult"));
+    bCAccessorCreator             Creator(&Zone);
+    bCAccessorProperty            Verdict(Creator, bCString("NavTestResult"));
+    SKeepRegistrationFaults const Keep;
     ASSERT_TRUE(Verdict.IsValid());
     EXPECT_EQ(Verdict.ConvertValueToString(), "enum gENavTestResult");
 }

@@ -216,6 +216,13 @@ namespace
         }
         void TearDown() override
         {
+            // The import's records are the process's: a test that stopped
+            // early leaves its layer in the settings, and the writer lists
+            // the geometry it passed over, which a later test would read.
+            ResetImportSettings();
+            ResetImportBuffers();
+            ResetOptimizedMesh();
+            ClearEmptyEntityList();
             // The resources go with the game, before the device they were made on.
             m_Game.Stop();
             CWriterContextAdmin::SetDevice(nullptr);

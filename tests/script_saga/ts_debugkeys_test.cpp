@@ -121,6 +121,7 @@ TEST_F(DebugKeys, Cycles)
     eCShaderMaterialAdmin * pMaterials = eCShaderMaterialAdmin::GetInstance();
     ASSERT_NE(pMaterials, nullptr);
     {
+        TSI32 const        iWas = pMaterials->GetOverwriteIndicator();
         std::vector<TSI32> arrSeen;
         for (int i = 0; i < 9; ++i)
         {
@@ -128,6 +129,12 @@ TEST_F(DebugKeys, Cycles)
             arrSeen.push_back(pMaterials->GetOverwriteIndicator());
         }
         EXPECT_EQ(arrSeen, (std::vector<TSI32>{1, 2, 3, 5, 6, 7, 8, 0, 1}));
+        // The scripts keep the cycle's place for the process, past the
+        // test's game: pressed round to where it started, the next test
+        // finds the cycle as this one did.
+        for (int i = 0; i < 8 && pMaterials->GetOverwriteIndicator() != iWas; ++i)
+            Key("OnDebugCycleIndicators");
+        EXPECT_EQ(pMaterials->GetOverwriteIndicator(), iWas);
     }
     eCRenderSystemAdmin * pRender = eCRenderSystemAdmin::GetInstance();
     ASSERT_NE(pRender, nullptr);

@@ -18,6 +18,7 @@
 #include "bedrock/ts_faultcapture.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
+#include "engine/core/ts_scriptproxy.h"
 #include "engine/core/ts_timer.h"
 #include "game/combat/ts_combatsystem_ps.h"
 #include "game/infos/ts_info.h"
@@ -65,6 +66,11 @@ namespace
         }
         void TearDown() override
         {
+            // The lists kept for the frame hold this test's entities: a later
+            // test in the same frame and with as many entities would be
+            // handed them. They go while the scene's registry that knows
+            // their proxies is still there.
+            Entity::ClearEntityLists();
             for (eCDynamicEntity * pEntity : m_arrEntities)
             {
                 pEntity->Destroy();
@@ -777,6 +783,19 @@ TEST_F(ScriptFrame, ScriptNamesResolveOnceAndReachALaterRegistration)
     EXPECT_EQ(Late.CallScript(pSelf, nullptr, 4), 5);
     EXPECT_EQ(g_ScriptOf("Test_LateScript").CallScript(pSelf, nullptr, 1), 2);
     EXPECT_EQ(g_iLateScriptCalls, 2);
+
+    // The function map is the process's: the binding goes with the test, as
+    // a library's goes when it is unloaded.
+    for (eSScriptBase * pRecord : s_LateDLL.m_arrScripts)
+    {
+        pRecord->m_pfnFunction   = nullptr;
+        pRecord->m_pScriptModule = nullptr;
+        pRecord->m_strSourceFile.Clear();
+        eCScriptFunctionMap::GetInstance().UnRegisterScript(pRecord);
+    }
+    s_LateDLL.m_arrScripts.RemoveAll();
+    FaultCapture Faults;
+    EXPECT_EQ(Late.CallScript(pSelf, nullptr, 4), 0) << "unbound again";
 }
 
 // The dialogue state reads an attack's reason from the game's own command.
