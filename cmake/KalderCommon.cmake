@@ -26,6 +26,17 @@ if(KALDER_TSAN)
   target_compile_options(kalder_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(kalder_options INTERFACE -fsanitize=thread)
 endif()
+# The code under test (the libraries, the program, the stand-ins, the fuzz
+# targets) optimised in a tree that asks for it: the sanitizer tree runs the
+# whole game many times under AddressSanitizer, which itself recommends -O1
+# for speed with reports as good. The test and benchmark executables' own
+# code (KALDER_UNOPTIMIZED, set by kalder_target) keeps the build type's
+# level: a test batch took 14 s at -O0 and 87 s at -O1, for code that runs
+# once; so does the header check, which only shows that a header compiles.
+if(KALDER_LIBRARY_OPTIMIZATION)
+  target_compile_options(kalder_options INTERFACE
+    $<$<NOT:$<BOOL:$<TARGET_PROPERTY:KALDER_UNOPTIMIZED>>>:${KALDER_LIBRARY_OPTIMIZATION}>)
+endif()
 # The linker of every library and executable (-fuse-ld): the CI trees take
 # lld, which links the sanitizer builds about four times as fast as the
 # default.
@@ -114,7 +125,7 @@ function(kalder_target target kind)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "PCH")
   target_link_libraries(${target} PRIVATE kalder_options)
   if(kind STREQUAL "TEST" OR kind STREQUAL "BENCH")
-    set_target_properties(${target} PROPERTIES KALDER_ADDRESS_SANITIZER_ONLY ON)
+    set_target_properties(${target} PROPERTIES KALDER_ADDRESS_SANITIZER_ONLY ON KALDER_UNOPTIMIZED ON)
   endif()
   if(kind STREQUAL "TEST")
     # CTest starts a test executable once per test. A position-dependent
@@ -166,7 +177,7 @@ function(kalder_target target kind)
     add_library(${owner} OBJECT ${source})
     if(kind STREQUAL "TEST" OR kind STREQUAL "BENCH")
       # Compiled with the options of the executables that use it.
-      set_target_properties(${owner} PROPERTIES KALDER_ADDRESS_SANITIZER_ONLY ON)
+      set_target_properties(${owner} PROPERTIES KALDER_ADDRESS_SANITIZER_ONLY ON KALDER_UNOPTIMIZED ON)
     endif()
     # Compiled as the executables are (position-independent executable code).
     set_target_properties(${owner} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
@@ -216,6 +227,7 @@ function(kalder_header_check target)
   add_library(${target}_header_check OBJECT ${generated})
   target_link_libraries(${target}_header_check PRIVATE ${target})
   kalder_target(${target}_header_check PLAIN)
+  set_target_properties(${target}_header_check PROPERTIES KALDER_UNOPTIMIZED ON)
 endfunction()
 
 # kalder_shared_library(<target> <export-base> <folders>... [PCH <header>...]

@@ -26,11 +26,15 @@ kalder_build()
 # Debug information is line tables only: a sanitizer's report and a
 # failed test's stack still name file and line, and the tree compiles in
 # about a tenth less time; a debugger's variables are the developer's tree's.
+# The code under test is compiled with -O1 (AddressSanitizer's advice for
+# speed with reports as good; frame pointers stay, and every check): the
+# program test plays the whole game many times under the sanitizers. The
+# test and benchmark executables' own code stays at -O0 (docs/build.md).
 # lld links it. A warning fails its build.
 kalder_configure_test_tree()
 {
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -DKALDER_LINKER=lld \
+    -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -DKALDER_LIBRARY_OPTIMIZATION=-O1 -DKALDER_LINKER=lld \
     -DKALDER_SANITIZE=ON -DKALDER_FUZZ=ON -DKALDER_HEADER_CHECK=ON -DKALDER_UNITY=ON -DKALDER_WERROR=ON
 }

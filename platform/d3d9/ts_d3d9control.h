@@ -281,8 +281,8 @@ namespace d3d9
     D3D9_EXPORT void SetSkippingCopies(bool a_bOn);
     // The threads that share a draw call's vertex batches and screen tiles
     // (the picture is the same bytes for any count); 0 asks for the default:
-    // KALDER_RASTER_THREADS, or the machine's cores up to 8. Get gives the
-    // count in use.
+    // KALDER_RASTER_THREADS, or the machine's cores up to 8 (one in a tree
+    // built with the fuzzer's coverage counters). Get gives the count in use.
     D3D9_EXPORT void  SetRasterThreads(TSU32 a_u32Threads);
     D3D9_EXPORT TSU32 GetRasterThreads();
 

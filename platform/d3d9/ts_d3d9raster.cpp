@@ -2315,7 +2315,17 @@ namespace d3d9
                     TSI64 const  iThreads  = pcThreads ? std::strtoll(pcThreads, nullptr, 10) : 0;
                     if (iThreads > 0)
                         return static_cast<TSU32>(std::min<TSI64>(iThreads, 64));
+#ifdef KALDER_COVERAGE_COUNTERS
+                    // The fuzzer's coverage counters of the drawing code are
+                    // one array that every thread writes at every branch:
+                    // threads sharing a frame's tiles fight over its cache
+                    // lines, and eight of them took eight times the processor
+                    // time of one and longer on the clock. A tree built with
+                    // them draws with one thread unless asked for more.
+                    return TSU32(1);
+#else
                     return std::clamp<TSU32>(std::thread::hardware_concurrency(), 1, 8);
+#endif
                 }();
                 u32Threads = s_u32Auto;
             }
