@@ -41,8 +41,12 @@ export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
 ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 300 \
   -R "$threaded" --no-tests=ignore
 # A report ends the program with ThreadSanitizer's exit code (66), and
-# tools/run.sh with it, whose saves go to a folder of the tree's own.
+# tools/run.sh with it, whose saves go to a folder of the tree's own. Its
+# single-instance lock goes to a runtime folder of the tree's own too, so a
+# player's game running beside it is not taken for this one.
 echo "tsan: the program, ${KALDER_TSAN_FRAMES:-300} frames walking, saved, then loaded"
-env -u KALDER_SAVE -u KALDER_LOAD KALDER_RELEASE_DIR="$build" \
+mkdir -p "$build/run-runtime"
+chmod 700 "$build/run-runtime"
+env -u KALDER_SAVE -u KALDER_LOAD KALDER_RELEASE_DIR="$build" XDG_RUNTIME_DIR="$build/run-runtime" \
   KALDER_FRAMES="${KALDER_TSAN_FRAMES:-300}" KALDER_FIXED_STEP_MS=20 KALDER_WALK=250 KALDER_JOBS="$jobs" \
   bash "$root/tools/run.sh"

@@ -1,27 +1,47 @@
 #!/usr/bin/env bash
-# The program as a whole, headless on the sample project, its runs started
-# with "-nomenu" (the game at once) but for those that test the command
-# line, which show the HUD's main menu and start no game: a bounded run (and
-# the ground a scene trace finds below the player's start), the
-# module list of -dbglvl=high, a run without audio, a run that SIGTERM ends, a second instance, a
-# window size no display offers, a folder without a mount list, the packed
-# data's mount list an empty command line reads first, a missing
-# configuration and a frame count that is no number; headless saves (two runs
-# of the same frames and step save the same bytes but for the creation
+# The program as a whole, headless on the sample project, one subject of it
+# per call: CTest runs each subject as a test of its own (tests/CMakeLists.txt
+# registers them), beside the others and the unit tests, each in a work,
+# home and runtime folder of its own. The runs are started with "-nomenu"
+# (the game at once) but for those that test the command line, which show
+# the HUD's main menu and start no game: bounded runs (and the ground a
+# scene trace finds below the player's start), the module list of
+# -dbglvl=high, a run without audio, a run that SIGTERM ends, a second
+# instance, a window size no display offers, a folder without a mount list,
+# the packed data's mount list an empty command line reads first, a missing
+# configuration and a frame count that is no number; headless saves (two
+# runs of the same frames and step save the same bytes but for the creation
 # time, also when they play past the loading screen), a load of that save,
 # and the save names and steps it refuses; the script library, which a run
-# folder's "scripts" gives the program. Each case prints what it saw on
-# failure. The picture of a run's last frame (KALDER_SCREENSHOT) shows the
-# sample world as the camera that drew it (written beside the picture) saw
-# it, and the save's thumbnail shows the same scene. A play script's spray
-# of the fountain adds the particles' draw to the last frame.
-# Arguments: the program, the sample project's folder, the script library,
-# the picture check (kalder_shotcheck).
+# folder's "scripts" gives the program; the sample story and its load, the
+# play script's steps and expectations, and the pictures the runs take. Each
+# case prints what it saw on failure. The picture of a run's last frame
+# (KALDER_SCREENSHOT) shows the sample world as the camera that drew it
+# (written beside the picture) saw it, and the save's thumbnail shows the
+# same scene. A play script's spray of the fountain adds the particles'
+# draw to the last frame.
+# Arguments: the subject (and, for a table dealt to shards, the shard's
+# number from 1 and the shards' count), the program, the sample project's
+# folder, the script library, the picture check (kalder_shotcheck), and the
+# folder the story's runs leave their saves and pictures in for the subjects
+# that read them (CTest's fixture "KalderStory": the subject "story" sets it
+# up, "storyloaded" and "storypictures" read it). The subject "firststart"
+# runs before all others (the fixture "KalderData").
 set -u
+subject=$1
+shift
+shard=1 shards=1
+case "$subject" in
+expectations | badplay)
+  shard=$1 shards=$2
+  shift 2
+  ;;
+esac
 program=$1
 data=$2
 scripts=$3
 shotcheck=$4
+story=$5
 # The HUD loads every window document of the sample's library: the summary
 # counts them.
 windows=$(find "$data/raw/panelkit/windows" -maxdepth 1 -name '*.xwnd' | wc -l)
@@ -35,6 +55,8 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 export KALDER_RASTER=${KALDER_RASTER-0}
 failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+# in_shard <row>: whether the table's row (from 1) is this shard's.
+in_shard() { [ $((($1 - 1) % shards + 1)) -eq "$shard" ]; }
 # Waits (up to 60 s) until a program started in the background holds the
 # single-instance lock: by then its signal handlers are in place, whatever
 # the machine's load. The lock is looked up in /proc/locks, never taken: a
@@ -51,47 +73,16 @@ wait_running()
   done
   fail "the program in the background did not start within 60 s"
 }
-
-cd "$data"
-out=$(KALDER_FRAMES=5 "$program" -nomenu 2>"$work/err"); rc=$?
-[ $rc -eq 0 ] || fail "bounded run exit code $rc: $(cat "$work/err")"
-echo "$out" | grep -Eq '^kalder: 5 frames, mean frame time [0-9.]+ ms, [0-9]+ modules initialised, [0-9]+ draw calls in the last frame, world World(, player at \([^)]*\))?(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+(, level [0-9]+, fights [0-9]+ won)?)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, hud '"$windows"' windows, page (Loading|Game\+Loading|Game)$' ||
-  fail "bounded run summary: '$out'"
-# The sample project's start world loads.
-grep -q "does not load" "$work/err" && fail "the sample project's start world does not load: $(cat "$work/err")"
-# The user's achievement progress file is made at the first start.
-[ -s "$XDG_DATA_HOME/Kalder/achievements.bin" ] || fail "the first run made no achievement progress file"
-# The sample scene's areas are drawn every frame once the new game's load
-# has ended and the loading screen has stood for two seconds of the engine's
-# clock (nothing is drawn before). Fixed steps make that frame 84 however
-# fast the frames run and however late the machine's reads end.
-out=$(KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 "$program" -nomenu 2>"$work/err"); rc=$?
-[ $rc -eq 0 ] || fail "longer bounded run exit code $rc: $(cat "$work/err")"
-echo "$out" | grep -Eq ', [1-9][0-9]* draw calls in the last frame, ' || fail "bounded run drew nothing: '$out'"
-# The picture of the last frame, and the save's thumbnail taken after it,
-# once the opening scene (until about frame 420 of 25 ms) has given the
-# player the game camera: it stands behind him and above, looking down at
-# the ground ahead of him, and he faces the well, whose box of 100 units
-# stands at (0, 0, 1500). The program writes the camera that drew the
-# frame beside the picture; the check computes from it where the box
-# projects and finds the stone's pixels there, the sky above the horizon
-# where the horizon is in the picture (drawn, not the black the frame is
-# cleared to, and the open sky's blue in its upper half), and the grass
-# below.
-rm -f "$work/shot.png" "$work/shot.png.camera"
-out=$(XDG_DATA_HOME=$work/shot KALDER_FRAMES=460 KALDER_FIXED_STEP_MS=25 KALDER_SCREENSHOT=$work/shot.png KALDER_SAVE=shot "$program" -nomenu 2>"$work/err"); rc=$?
-[ $rc -eq 0 ] || fail "picture run exit code $rc: $(cat "$work/err")"
-grep -Eq '^fov [0-9.]+$' "$work/shot.png.camera" 2>/dev/null || fail "the picture run wrote no camera beside its picture"
-"$shotcheck" "$work/shot.png" --camera "$work/shot.png.camera" -50 0 1450 50 100 1550 >"$work/check" 2>&1 ||
-  fail "the last frame's picture: $(cat "$work/check")"
-# Its checks fail on a picture of another scene: here the box 200 units to
-# the side, where the grass is; and a camera file without its field of
-# view is refused.
-"$shotcheck" "$work/shot.png" --camera "$work/shot.png.camera" 150 0 1450 250 100 1550 >"$work/check" 2>&1 &&
-  fail "the picture check passed a box where none stands: $(cat "$work/check")"
-grep -v '^fov' "$work/shot.png.camera" >"$work/nofov.camera"
-"$shotcheck" "$work/shot.png" --camera "$work/nofov.camera" -50 0 1450 50 100 1550 >"$work/check" 2>&1
-[ $? -eq 2 ] || fail "the picture check took a camera without its field of view: $(cat "$work/check")"
+# The runs that play the game do so with the script library, whatever the
+# data folder holds (a build that places the library there, or none): a run
+# folder of their own with the sample project's mount list and the library
+# in its "scripts".
+game_folder()
+{
+  mkdir -p "$work/game/scripts" && cd "$work/game"
+  sed "s|^RootPath=.*|RootPath=$(cd "$data/.." && pwd)|" "$data/mountlist.ini" >mountlist.ini
+  cp "$scripts" "$(dirname "$scripts")/libscript.so" scripts/
+}
 # The thumbnail (256 x 128 A8R8G8B8, its rows after the image's "K4IMG"
 # and 48 header bytes) shows the scene the camera (the file the program
 # wrote beside its picture of the same frame) saw: more than one colour,
@@ -128,125 +119,6 @@ thumbnail_shows_scene()
   esac
   row 127 | paste - - - - | awk '$2 > $1 && $2 > $3 { g++ } END { exit !(g >= 192) }' || echo "its bottom row is not grass"
 }
-problem=$(thumbnail_shows_scene "$work/shot/Kalder/Save/shot.save" "$work/shot.png.camera")
-[ -z "$problem" ] || fail "the picture run's thumbnail: $problem"
-# Once the world stands, the scene query of the running game: a nearest-hit
-# trace with the exact test straight down from above the player's start
-# meets the sample's ground; the summary line stays as it is.
-out=$(KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_PROBE_GROUND=1 "$program" -nomenu 2>"$work/err"); rc=$?
-[ $rc -eq 0 ] || fail "probing run exit code $rc: $(cat "$work/err")"
-echo "$out" | grep -qx 'kalder: below the player: Sample_Ground' || fail "no ground below the player's start: '$out'"
-echo "$out" | grep -Eq '^kalder: 200 frames, mean frame time [0-9.]+ ms, [0-9]+ modules initialised, [0-9]+ draw calls in the last frame, world World, player at \([^)]*\)(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+(, level [0-9]+, fights [0-9]+ won)?)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, hud '"$windows"' windows, page Game$' ||
-  fail "probing run summary: '$out'"
-# The new game's start items reach the "Game" page's game log as loot
-# lines, printed on a line of its own after the summary.
-echo "$out" | grep -Eqx 'kalder: game log [1-9][0-9]* lines' || fail "the game page's log took no line: '$out'"
-# The registry value names the save folder.
-grep -qx "SAVEGAME_DIR=$XDG_DATA_HOME/Kalder/Save/\?" "$XDG_CONFIG_HOME/Kalder/registry.ini" ||
-  fail "registry value: '$(cat "$XDG_CONFIG_HOME/Kalder/registry.ini" 2>&1)'"
-
-out=$(KALDER_FRAMES=2 "$program" -nomenu -dbglvl=high 2>"$work/err"); rc=$?
-[ $rc -eq 0 ] || fail "-dbglvl=high exit code $rc: $(cat "$work/err")"
-for module in 'eCProfilerAdmin, level 20' 'eCGfxAdmin, level 20' 'eCResourceModule2, level 22' \
-  'eCParticleModule, level 30' 'eCRenderSystemAdmin, level 30' 'eCGuiModule2, level 30' 'eCSceneAdmin, level 35' 'gCFocusModule2, level 40' 'gCHudModule2, level 40' 'gCMusicModule2, level 40' \
-  'gCTutorialAdmin, level 40' 'gCAchievementAdmin, level 40'; do
-  echo "$out" | grep -q "^kalder: module $module$" || fail "-dbglvl=high does not list $module: '$out'"
-done
-listed=$(echo "$out" | grep -c '^kalder: module ')
-echo "$out" | grep -Eq "^kalder: 2 frames, .*, $listed modules initialised, " || fail "-dbglvl=high lists $listed modules: '$out'"
-
-# Without audio the game runs without music: 100 frames end as a run with
-# audio does, and report no fault that run does not report too.
-out=$(KALDER_FRAMES=100 KALDER_FIXED_STEP_MS=25 "$program" -nomenu 2>"$work/err"); rc=$?
-[ $rc -eq 0 ] || fail "run with audio exit code $rc: $(cat "$work/err")"
-grep '^\[error\] Module:' "$work/err" | sort -u >"$work/faults.audio"
-out=$(KALDER_FRAMES=100 KALDER_FIXED_STEP_MS=25 "$program" -nomenu -noaudio 2>"$work/err"); rc=$?
-[ $rc -eq 0 ] || fail "-noaudio exit code $rc: $(cat "$work/err")"
-echo "$out" | grep -Eq '^kalder: 100 frames, ' || fail "-noaudio summary: '$out'"
-grep '^\[error\] Module:' "$work/err" | sort -u >"$work/faults.noaudio"
-cmp -s "$work/faults.audio" "$work/faults.noaudio" ||
-  fail "-noaudio reports other faults: $(diff "$work/faults.audio" "$work/faults.noaudio")"
-
-"$program" >"$work/out" 2>"$work/err" &
-pid=$!
-wait_running
-kill -TERM $pid
-wait $pid; rc=$?
-[ $rc -eq 0 ] || fail "SIGTERM run exit code $rc: $(cat "$work/err")"
-grep -Eq '^kalder: [0-9]+ frames' "$work/out" || fail "SIGTERM run summary: '$(cat "$work/out")'"
-
-"$program" >"$work/out" 2>"$work/err" &
-pid=$!
-wait_running
-KALDER_FRAMES=1 "$program" >"$work/out2" 2>"$work/err2"; rc=$?
-[ $rc -eq 255 ] || fail "second instance exit code $rc (expected 255)"
-grep -q "another instance" "$work/err2" || fail "second instance reason: '$(cat "$work/err2")'"
-kill -INT $pid
-wait $pid; rc=$?
-[ $rc -eq 0 ] || fail "SIGINT run exit code $rc"
-
-# A size no display offers is bad configuration: the nearest offered mode
-# is taken with a fault report, and the program runs.
-KALDER_FRAMES=1 "$program" -nomenu -res=1000x700 >"$work/out" 2>"$work/err"; rc=$?
-[ $rc -eq 0 ] || fail "a size no display offers: exit code $rc"
-grep -q "no display offers the configured window 1000 x 700 .*taking the nearest mode 1024 x 768" "$work/err" ||
-  fail "a size no display offers, report: '$(head -c 600 "$work/err")'"
-grep -q "^kalder: 1 frames" "$work/out" || fail "a size no display offers printed no summary: '$(cat "$work/out")'"
-
-cd "$work"
-mkdir -p nolist && cd nolist
-KALDER_FRAMES=1 "$program" >"$work/out" 2>"$work/err"; rc=$?
-[ $rc -ne 0 ] || fail "no mount list exit code 0"
-grep -q "^kalder: no mount list (mountlist_packed.ini, mountlist.ini or ini/mountlist.ini) in $work/nolist; run it in the project's data folder, as tools/run.sh does$" "$work/err" ||
-  fail "no mount list reason: '$(cat "$work/err")'"
-[ ! -s "$work/out" ] || fail "no mount list printed a summary"
-KALDER_FRAMES=1 "$program" -mnt=other.ini >"$work/out" 2>"$work/err"; rc=$?
-[ $rc -ne 0 ] || fail "no mount list named other.ini exit code 0"
-grep -q "^kalder: no mount list (other.ini, mountlist.ini or ini/mountlist.ini) in $work/nolist" "$work/err" ||
-  fail "no mount list named other.ini, reason: '$(cat "$work/err")'"
-
-# An empty command line reads the packed data's mount list before
-# mountlist.ini; a command line of its own does not.
-cd "$work"
-mkdir -p packed && cd packed
-sed "s|^RootPath=.*|RootPath=$(cd "$data/.." && pwd)|" "$data/mountlist.ini" >mountlist_packed.ini
-printf '[Root]\nRootPath=%s/nowhere\nNoWatch=true\nNoPacked=true\n' "$work" >mountlist.ini
-out=$(KALDER_FRAMES=1 "$program" 2>"$work/err"); rc=$?
-[ $rc -eq 0 ] || fail "empty command line with mountlist_packed.ini: exit code $rc: $(cat "$work/err")"
-# Without "-nomenu" the HUD's main menu stands over the start world and no
-# game starts: no player, no game world.
-echo "$out" | grep -Eq ', world K4_Startup, .*, hud '"$windows"' windows, page Menu_Main$' ||
-  fail "empty command line with mountlist_packed.ini: '$out' $(cat "$work/err")"
-echo "$out" | grep -q 'player at' && fail "the main menu started a game: '$out'"
-out=$(KALDER_FRAMES=1 "$program" -nomenu -worldfile=world 2>"$work/err"); rc=$?
-echo "$out" | grep -q ', world World' && fail "a command line of its own read mountlist_packed.ini: '$out'"
-
-cd "$work"
-mkdir -p empty/bin/ini && cd empty/bin
-printf '[Root]\nRootPath=..\nNoWatch=true\nNoPacked=true\n[Physical]\nini=bin/ini\n' >mountlist.ini
-KALDER_FRAMES=1 "$program" >"$work/out" 2>"$work/err"; rc=$?
-[ $rc -ne 0 ] || fail "missing ConfigDefault.xml exit code 0"
-grep -q "ConfigDefault.xml" "$work/err" || fail "missing ConfigDefault.xml reason: '$(cat "$work/err")'"
-[ ! -s "$work/out" ] || fail "missing ConfigDefault.xml printed a summary"
-
-cd "$data"
-KALDER_FRAMES=abc "$program" >"$work/out" 2>"$work/err"; rc=$?
-[ $rc -ne 0 ] || fail "KALDER_FRAMES=abc exit code 0"
-grep -q "KALDER_FRAMES" "$work/err" || fail "KALDER_FRAMES=abc reason: '$(cat "$work/err")'"
-
-# The game runs from here on play with the script library, whatever the
-# data folder holds (a build that places the library there, or none): a run
-# folder of their own with the sample project's mount list and the library
-# in its "scripts".
-mkdir -p "$work/game/scripts" && cd "$work/game"
-sed "s|^RootPath=.*|RootPath=$(cd "$data/.." && pwd)|" "$data/mountlist.ini" >mountlist.ini
-cp "$scripts" "$(dirname "$scripts")/libscript.so" scripts/
-
-# Headless saves: two runs of the same frames and step, each in a home of its
-# own, write the same bytes but for the info block's creation time (the
-# eight bytes after the save's name and its world's name). A second in, the
-# loading page still stands in front of the game page (the HUD keeps it
-# there until the loading screen has stood its time).
 u32() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
 # The offsets at which two saves named "run" differ, but for the creation
 # time; one line each.
@@ -258,449 +130,760 @@ save_differences()
     [ "$at" -gt "$time_at" ] && [ "$at" -le $((time_at + 8)) ] || echo "byte $at"
   done
 }
-for run in 1 2; do
-  mkdir -p "$work/run$run"
-  out=$(XDG_DATA_HOME=$work/run$run KALDER_FRAMES=40 KALDER_FIXED_STEP_MS=25 KALDER_SAVE=run "$program" -nomenu 2>"$work/err"); rc=$?
-  [ $rc -eq 0 ] || fail "save run $run exit code $rc: $(cat "$work/err")"
-  echo "$out" | grep -Eq '^kalder: 40 frames, .*, world World(, player at \([^)]*\))?(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+(, level [0-9]+, fights [0-9]+ won)?)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, saved run \([1-9][0-9]* bytes\), hud '"$windows"' windows, page Game\+Loading$' || fail "save run $run summary: '$out'"
-  # The interaction frame and the story commands are the library's: no
-  # routine that picks an interaction meets an unknown name.
-  for name in ZS_Interact ZS_Interact_PreInteract ZS_Interact_Interact CanInteract_Player \
-    CanInteract_Player_AlreadyUsed PreInteract_Player_Goto Interact_Player_WaitForExit OnPlayerInteract_Cancel \
-    OnPlayerInteract_StandUp CanInteract_Player_Forge PreInteract_Player_Forge Interact_Player_Forge \
-    CanInteract_Player_Anvil PreInteract_Player_Anvil Interact_Player_Anvil CanInteract_Player_CoolWeapon \
-    PreInteract_Player_CoolWeapon Interact_Player_CoolWeapon CanInteract_Player_GrindStone \
-    PreInteract_Player_GrindStone Interact_Player_GrindStone SetSkillsToLevel JumpPlayerTime \
-    PreInteract_NPC Interact_NPC_SawLog; do
-    ! grep -q "is not registered: $name !" "$work/err" || fail "save run $run misses the script $name"
+
+# The first start on the sample project, before every other subject (CTest's
+# fixture "KalderData"): it compiles the files every program on the volume
+# shares (the libraries of documents, the string tables, the sky's
+# absorption images) into the project's compiled folder, as a player's first
+# start does. The other subjects then read them as a player's later starts
+# do; many first starts at once each compile them, and a run whose sky
+# looked for its absorption image while another was writing it drew its
+# clouds without it.
+subject_firststart()
+{
+  game_folder
+  out=$(KALDER_FRAMES=100 KALDER_FIXED_STEP_MS=25 "$program" -nomenu 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] || fail "the first start: exit code $rc: $(grep 'kalder:' "$work/err")"
+  local file
+  for file in library/compiled_windows.bin library/compiled_achievements.bin library/compiled_infos.bin \
+    loc/names.bin Images/Sky/Sample_Clouds1_Absorption._ximg Images/Sky/Sample_Clouds2_Absorption._ximg; do
+    [ -s "$data/compiled/$file" ] || fail "the first start left no compiled $file"
   done
-done
-first=$work/run1/Kalder/Save/run.save
-second=$work/run2/Kalder/Save/run.save
-if [ -s "$first" ] && [ -s "$second" ]; then
-  save_differences "$first" "$second" >"$work/diff"
-  [ ! -s "$work/diff" ] || fail "the two saves differ outside the creation time: $(head -5 "$work/diff" | tr '\n' ' ')"
-  # The world block (after the info block and the preload chunks) is there.
-  at=$((28 + $(u32 "$first" 24)))
-  count=$(u32 "$first" $at); at=$((at + 4))
-  for _ in $(seq 1 "$count"); do at=$((at + 24 + $(u32 "$first" $((at + 20))))); done
-  [ "$(u32 "$first" $at)" -gt 0 ] || fail "the save has an empty world block"
-  # The weather module's save chunk (its GUID, 20 bytes with the valid
-  # flag, then the size): the day time (day 1 19:57, 1.83 days) and the
-  # valley climate's transition form (three floats and the two state
-  # names). Its GUID also heads the module's empty preload chunk.
-  weather=
-  for found in $(od -An -tx1 -v "$first" | tr -d ' \n' | grep -ob '73f9e35f84a4f140aaeac769a2b544ed01' | cut -d: -f1); do
-    [ $((found % 2)) -eq 0 ] || continue
-    [ "$(u32 "$first" $((found / 2 + 20)))" -gt 0 ] && weather=$((found / 2 + 24))
+}
+
+subject_bounded()
+{
+  cd "$data"
+  out=$(KALDER_FRAMES=5 "$program" -nomenu 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] || fail "bounded run exit code $rc: $(cat "$work/err")"
+  echo "$out" | grep -Eq '^kalder: 5 frames, mean frame time [0-9.]+ ms, [0-9]+ modules initialised, [0-9]+ draw calls in the last frame, world World(, player at \([^)]*\))?(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+(, level [0-9]+, fights [0-9]+ won)?)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, hud '"$windows"' windows, page (Loading|Game\+Loading|Game)$' ||
+    fail "bounded run summary: '$out'"
+  # The sample project's start world loads.
+  grep -q "does not load" "$work/err" && fail "the sample project's start world does not load: $(cat "$work/err")"
+  # The user's achievement progress file is made at the first start.
+  [ -s "$XDG_DATA_HOME/Kalder/achievements.bin" ] || fail "the first run made no achievement progress file"
+  # The sample scene's areas are drawn every frame once the new game's load
+  # has ended and the loading screen has stood for two seconds of the engine's
+  # clock (nothing is drawn before). Fixed steps make that frame 84 however
+  # fast the frames run and however late the machine's reads end.
+  out=$(KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 "$program" -nomenu 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] || fail "longer bounded run exit code $rc: $(cat "$work/err")"
+  echo "$out" | grep -Eq ', [1-9][0-9]* draw calls in the last frame, ' || fail "bounded run drew nothing: '$out'"
+}
+
+subject_picture()
+{
+  cd "$data"
+  # The picture of the last frame, and the save's thumbnail taken after it,
+  # once the opening scene (until about frame 420 of 25 ms) has given the
+  # player the game camera: it stands behind him and above, looking down at
+  # the ground ahead of him, and he faces the well, whose box of 100 units
+  # stands at (0, 0, 1500). The program writes the camera that drew the
+  # frame beside the picture; the check computes from it where the box
+  # projects and finds the stone's pixels there, the sky above the horizon
+  # where the horizon is in the picture (drawn, not the black the frame is
+  # cleared to, and the open sky's blue in its upper half), and the grass
+  # below.
+  rm -f "$work/shot.png" "$work/shot.png.camera"
+  out=$(XDG_DATA_HOME=$work/shot KALDER_FRAMES=460 KALDER_FIXED_STEP_MS=25 KALDER_SCREENSHOT=$work/shot.png KALDER_SAVE=shot "$program" -nomenu 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] || fail "picture run exit code $rc: $(cat "$work/err")"
+  grep -Eq '^fov [0-9.]+$' "$work/shot.png.camera" 2>/dev/null || fail "the picture run wrote no camera beside its picture"
+  "$shotcheck" "$work/shot.png" --camera "$work/shot.png.camera" -50 0 1450 50 100 1550 >"$work/check" 2>&1 ||
+    fail "the last frame's picture: $(cat "$work/check")"
+  # Its checks fail on a picture of another scene: here the box 200 units to
+  # the side, where the grass is; and a camera file without its field of
+  # view is refused.
+  "$shotcheck" "$work/shot.png" --camera "$work/shot.png.camera" 150 0 1450 250 100 1550 >"$work/check" 2>&1 &&
+    fail "the picture check passed a box where none stands: $(cat "$work/check")"
+  grep -v '^fov' "$work/shot.png.camera" >"$work/nofov.camera"
+  "$shotcheck" "$work/shot.png" --camera "$work/nofov.camera" -50 0 1450 50 100 1550 >"$work/check" 2>&1
+  [ $? -eq 2 ] || fail "the picture check took a camera without its field of view: $(cat "$work/check")"
+  problem=$(thumbnail_shows_scene "$work/shot/Kalder/Save/shot.save" "$work/shot.png.camera")
+  [ -z "$problem" ] || fail "the picture run's thumbnail: $problem"
+}
+
+subject_probe()
+{
+  cd "$data"
+  # Once the world stands, the scene query of the running game: a nearest-hit
+  # trace with the exact test straight down from above the player's start
+  # meets the sample's ground; the summary line stays as it is.
+  out=$(KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_PROBE_GROUND=1 "$program" -nomenu 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] || fail "probing run exit code $rc: $(cat "$work/err")"
+  echo "$out" | grep -qx 'kalder: below the player: Sample_Ground' || fail "no ground below the player's start: '$out'"
+  echo "$out" | grep -Eq '^kalder: 200 frames, mean frame time [0-9.]+ ms, [0-9]+ modules initialised, [0-9]+ draw calls in the last frame, world World, player at \([^)]*\)(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+(, level [0-9]+, fights [0-9]+ won)?)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, hud '"$windows"' windows, page Game$' ||
+    fail "probing run summary: '$out'"
+  # The new game's start items reach the "Game" page's game log as loot
+  # lines, printed on a line of its own after the summary.
+  echo "$out" | grep -Eqx 'kalder: game log [1-9][0-9]* lines' || fail "the game page's log took no line: '$out'"
+  # The registry value names the save folder.
+  grep -qx "SAVEGAME_DIR=$XDG_DATA_HOME/Kalder/Save/\?" "$XDG_CONFIG_HOME/Kalder/registry.ini" ||
+    fail "registry value: '$(cat "$XDG_CONFIG_HOME/Kalder/registry.ini" 2>&1)'"
+
+}
+
+subject_modules()
+{
+  cd "$data"
+  out=$(KALDER_FRAMES=2 "$program" -nomenu -dbglvl=high 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] || fail "-dbglvl=high exit code $rc: $(cat "$work/err")"
+  for module in 'eCProfilerAdmin, level 20' 'eCGfxAdmin, level 20' 'eCResourceModule2, level 22' \
+    'eCParticleModule, level 30' 'eCRenderSystemAdmin, level 30' 'eCGuiModule2, level 30' 'eCSceneAdmin, level 35' 'gCFocusModule2, level 40' 'gCHudModule2, level 40' 'gCMusicModule2, level 40' \
+    'gCTutorialAdmin, level 40' 'gCAchievementAdmin, level 40'; do
+    echo "$out" | grep -q "^kalder: module $module$" || fail "-dbglvl=high does not list $module: '$out'"
   done
-  if [ -n "$weather" ]; then
-    size=$(u32 "$first" $((weather - 4)))
-    [ "$size" -ge 20 ] || fail "the weather chunk holds $size bytes, not the day time and the valley's transition"
-    days=$(od -An -tf4 -j "$weather" -N4 "$first" | tr -d ' ')
-    awk -v d="$days" 'BEGIN { exit !(d > 1.82 && d < 1.84) }' || fail "the weather chunk's day time is $days"
+  listed=$(echo "$out" | grep -c '^kalder: module ')
+  echo "$out" | grep -Eq "^kalder: 2 frames, .*, $listed modules initialised, " || fail "-dbglvl=high lists $listed modules: '$out'"
+
+}
+
+subject_noaudio()
+{
+  cd "$data"
+  # Without audio the game runs without music: 100 frames end as a run with
+  # audio does, and report no fault that run does not report too.
+  out=$(KALDER_FRAMES=100 KALDER_FIXED_STEP_MS=25 "$program" -nomenu 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] || fail "run with audio exit code $rc: $(cat "$work/err")"
+  grep '^\[error\] Module:' "$work/err" | sort -u >"$work/faults.audio"
+  out=$(KALDER_FRAMES=100 KALDER_FIXED_STEP_MS=25 "$program" -nomenu -noaudio 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] || fail "-noaudio exit code $rc: $(cat "$work/err")"
+  echo "$out" | grep -Eq '^kalder: 100 frames, ' || fail "-noaudio summary: '$out'"
+  grep '^\[error\] Module:' "$work/err" | sort -u >"$work/faults.noaudio"
+  cmp -s "$work/faults.audio" "$work/faults.noaudio" ||
+    fail "-noaudio reports other faults: $(diff "$work/faults.audio" "$work/faults.noaudio")"
+
+}
+
+subject_signals()
+{
+  cd "$data"
+  "$program" >"$work/out" 2>"$work/err" &
+  pid=$!
+  wait_running
+  kill -TERM $pid
+  wait $pid; rc=$?
+  [ $rc -eq 0 ] || fail "SIGTERM run exit code $rc: $(cat "$work/err")"
+  grep -Eq '^kalder: [0-9]+ frames' "$work/out" || fail "SIGTERM run summary: '$(cat "$work/out")'"
+
+  "$program" >"$work/out" 2>"$work/err" &
+  pid=$!
+  wait_running
+  KALDER_FRAMES=1 "$program" >"$work/out2" 2>"$work/err2"; rc=$?
+  [ $rc -eq 255 ] || fail "second instance exit code $rc (expected 255)"
+  grep -q "another instance" "$work/err2" || fail "second instance reason: '$(cat "$work/err2")'"
+  kill -INT $pid
+  wait $pid; rc=$?
+  [ $rc -eq 0 ] || fail "SIGINT run exit code $rc"
+
+}
+
+subject_commandline()
+{
+  cd "$data"
+  # A size no display offers is bad configuration: the nearest offered mode
+  # is taken with a fault report, and the program runs.
+  KALDER_FRAMES=1 "$program" -nomenu -res=1000x700 >"$work/out" 2>"$work/err"; rc=$?
+  [ $rc -eq 0 ] || fail "a size no display offers: exit code $rc"
+  grep -q "no display offers the configured window 1000 x 700 .*taking the nearest mode 1024 x 768" "$work/err" ||
+    fail "a size no display offers, report: '$(head -c 600 "$work/err")'"
+  grep -q "^kalder: 1 frames" "$work/out" || fail "a size no display offers printed no summary: '$(cat "$work/out")'"
+
+  cd "$work"
+  mkdir -p nolist && cd nolist
+  KALDER_FRAMES=1 "$program" >"$work/out" 2>"$work/err"; rc=$?
+  [ $rc -ne 0 ] || fail "no mount list exit code 0"
+  grep -q "^kalder: no mount list (mountlist_packed.ini, mountlist.ini or ini/mountlist.ini) in $work/nolist; run it in the project's data folder, as tools/run.sh does$" "$work/err" ||
+    fail "no mount list reason: '$(cat "$work/err")'"
+  [ ! -s "$work/out" ] || fail "no mount list printed a summary"
+  KALDER_FRAMES=1 "$program" -mnt=other.ini >"$work/out" 2>"$work/err"; rc=$?
+  [ $rc -ne 0 ] || fail "no mount list named other.ini exit code 0"
+  grep -q "^kalder: no mount list (other.ini, mountlist.ini or ini/mountlist.ini) in $work/nolist" "$work/err" ||
+    fail "no mount list named other.ini, reason: '$(cat "$work/err")'"
+
+  # An empty command line reads the packed data's mount list before
+  # mountlist.ini; a command line of its own does not.
+  cd "$work"
+  mkdir -p packed && cd packed
+  sed "s|^RootPath=.*|RootPath=$(cd "$data/.." && pwd)|" "$data/mountlist.ini" >mountlist_packed.ini
+  printf '[Root]\nRootPath=%s/nowhere\nNoWatch=true\nNoPacked=true\n' "$work" >mountlist.ini
+  out=$(KALDER_FRAMES=1 "$program" 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] || fail "empty command line with mountlist_packed.ini: exit code $rc: $(cat "$work/err")"
+  # Without "-nomenu" the HUD's main menu stands over the start world and no
+  # game starts: no player, no game world.
+  echo "$out" | grep -Eq ', world K4_Startup, .*, hud '"$windows"' windows, page Menu_Main$' ||
+    fail "empty command line with mountlist_packed.ini: '$out' $(cat "$work/err")"
+  echo "$out" | grep -q 'player at' && fail "the main menu started a game: '$out'"
+  out=$(KALDER_FRAMES=1 "$program" -nomenu -worldfile=world 2>"$work/err"); rc=$?
+  echo "$out" | grep -q ', world World' && fail "a command line of its own read mountlist_packed.ini: '$out'"
+
+  cd "$work"
+  mkdir -p empty/bin/ini && cd empty/bin
+  printf '[Root]\nRootPath=..\nNoWatch=true\nNoPacked=true\n[Physical]\nini=bin/ini\n' >mountlist.ini
+  KALDER_FRAMES=1 "$program" >"$work/out" 2>"$work/err"; rc=$?
+  [ $rc -ne 0 ] || fail "missing ConfigDefault.xml exit code 0"
+  grep -q "ConfigDefault.xml" "$work/err" || fail "missing ConfigDefault.xml reason: '$(cat "$work/err")'"
+  [ ! -s "$work/out" ] || fail "missing ConfigDefault.xml printed a summary"
+
+  cd "$data"
+  KALDER_FRAMES=abc "$program" >"$work/out" 2>"$work/err"; rc=$?
+  [ $rc -ne 0 ] || fail "KALDER_FRAMES=abc exit code 0"
+  grep -q "KALDER_FRAMES" "$work/err" || fail "KALDER_FRAMES=abc reason: '$(cat "$work/err")'"
+}
+
+subject_saves()
+{
+  game_folder
+  # Headless saves: two runs of the same frames and step, each in a home of its
+  # own, write the same bytes but for the info block's creation time (the
+  # eight bytes after the save's name and its world's name). A second in, the
+  # loading page still stands in front of the game page (the HUD keeps it
+  # there until the loading screen has stood its time).
+  for run in 1 2; do
+    mkdir -p "$work/run$run"
+    out=$(XDG_DATA_HOME=$work/run$run KALDER_FRAMES=40 KALDER_FIXED_STEP_MS=25 KALDER_SAVE=run "$program" -nomenu 2>"$work/err"); rc=$?
+    [ $rc -eq 0 ] || fail "save run $run exit code $rc: $(cat "$work/err")"
+    echo "$out" | grep -Eq '^kalder: 40 frames, .*, world World(, player at \([^)]*\))?(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+(, level [0-9]+, fights [0-9]+ won)?)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, saved run \([1-9][0-9]* bytes\), hud '"$windows"' windows, page Game\+Loading$' || fail "save run $run summary: '$out'"
+    # The interaction frame and the story commands are the library's: no
+    # routine that picks an interaction meets an unknown name.
+    for name in ZS_Interact ZS_Interact_PreInteract ZS_Interact_Interact CanInteract_Player \
+      CanInteract_Player_AlreadyUsed PreInteract_Player_Goto Interact_Player_WaitForExit OnPlayerInteract_Cancel \
+      OnPlayerInteract_StandUp CanInteract_Player_Forge PreInteract_Player_Forge Interact_Player_Forge \
+      CanInteract_Player_Anvil PreInteract_Player_Anvil Interact_Player_Anvil CanInteract_Player_CoolWeapon \
+      PreInteract_Player_CoolWeapon Interact_Player_CoolWeapon CanInteract_Player_GrindStone \
+      PreInteract_Player_GrindStone Interact_Player_GrindStone SetSkillsToLevel JumpPlayerTime \
+      PreInteract_NPC Interact_NPC_SawLog; do
+      ! grep -q "is not registered: $name !" "$work/err" || fail "save run $run misses the script $name"
+    done
+  done
+  first=$work/run1/Kalder/Save/run.save
+  second=$work/run2/Kalder/Save/run.save
+  if [ -s "$first" ] && [ -s "$second" ]; then
+    save_differences "$first" "$second" >"$work/diff"
+    [ ! -s "$work/diff" ] || fail "the two saves differ outside the creation time: $(head -5 "$work/diff" | tr '\n' ' ')"
+    # The world block (after the info block and the preload chunks) is there.
+    at=$((28 + $(u32 "$first" 24)))
+    count=$(u32 "$first" $at); at=$((at + 4))
+    for _ in $(seq 1 "$count"); do at=$((at + 24 + $(u32 "$first" $((at + 20))))); done
+    [ "$(u32 "$first" $at)" -gt 0 ] || fail "the save has an empty world block"
+    # The weather module's save chunk (its GUID, 20 bytes with the valid
+    # flag, then the size): the day time (day 1 19:57, 1.83 days) and the
+    # valley climate's transition form (three floats and the two state
+    # names). Its GUID also heads the module's empty preload chunk.
+    weather=
+    for found in $(od -An -tx1 -v "$first" | tr -d ' \n' | grep -ob '73f9e35f84a4f140aaeac769a2b544ed01' | cut -d: -f1); do
+      [ $((found % 2)) -eq 0 ] || continue
+      [ "$(u32 "$first" $((found / 2 + 20)))" -gt 0 ] && weather=$((found / 2 + 24))
+    done
+    if [ -n "$weather" ]; then
+      size=$(u32 "$first" $((weather - 4)))
+      [ "$size" -ge 20 ] || fail "the weather chunk holds $size bytes, not the day time and the valley's transition"
+      days=$(od -An -tf4 -j "$weather" -N4 "$first" | tr -d ' ')
+      awk -v d="$days" 'BEGIN { exit !(d > 1.82 && d < 1.84) }' || fail "the weather chunk's day time is $days"
+    else
+      fail "the save holds no weather chunk"
+    fi
+    # The characters live their daily routine, and the save keeps their
+    # tasks: by day the villagers' routine points are their bookstands
+    # (ZS_Study); the elder and the courier, who have no routine point,
+    # loiter (ZS_HangAround). The player's routine names none of these
+    # states, so they are the characters' own.
+    tasks=$(grep -ao 'ZS_[A-Za-z_]*' "$first" | sort -u | tr '\n' ' ')
+    for task in ZS_Study ZS_HangAround; do
+      echo " $tasks" | grep -q " $task " || fail "the save names no character in $task: '$tasks'"
+    done
+    echo " $tasks" | grep -q " ZS_Smalltalk_" && fail "a smalltalk before the evening: '$tasks'"
   else
-    fail "the save holds no weather chunk"
+    fail "the save runs wrote no save"
   fi
-  # The characters live their daily routine, and the save keeps their
-  # tasks: by day the villagers' routine points are their bookstands
-  # (ZS_Study); the elder and the courier, who have no routine point,
-  # loiter (ZS_HangAround). The player's routine names none of these
-  # states, so they are the characters' own.
-  tasks=$(grep -ao 'ZS_[A-Za-z_]*' "$first" | sort -u | tr '\n' ' ')
-  for task in ZS_Study ZS_HangAround; do
-    echo " $tasks" | grep -q " $task " || fail "the save names no character in $task: '$tasks'"
+  # The save loads instead of a new game and can be saved again.
+  out=$(XDG_DATA_HOME=$work/run1 KALDER_FRAMES=5 KALDER_FIXED_STEP_MS=25 KALDER_LOAD=run KALDER_SAVE=again "$program" -nomenu 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] || fail "load run exit code $rc: $(cat "$work/err")"
+  echo "$out" | grep -Eq '^kalder: 5 frames, .*, world World(, player at \([^)]*\))?(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+(, level [0-9]+, fights [0-9]+ won)?)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, saved again \([1-9][0-9]* bytes\), hud '"$windows"' windows, page Loading$' || fail "load run summary: '$out'"
+  # A save that is not there, a name the saves refuse and a step that is no
+  # number end the program with a reason.
+  out=$(XDG_DATA_HOME=$work/run1 KALDER_FRAMES=5 KALDER_LOAD=nosuchsave "$program" -nomenu 2>"$work/err"); rc=$?
+  [ $rc -eq 1 ] || fail "missing save exit code $rc"
+  grep -q 'the save "nosuchsave" does not load' "$work/err" || fail "missing save reason: '$(cat "$work/err")'"
+  for bad in 'KALDER_SAVE=a/b' 'KALDER_LOAD=a:b' 'KALDER_FIXED_STEP_MS=abc' 'KALDER_FIXED_STEP_MS=0'; do
+    env "$bad" KALDER_FRAMES=1 "$program" >"$work/out" 2>"$work/err"; rc=$?
+    [ $rc -eq 2 ] || fail "$bad exit code $rc"
+    grep -q "${bad%%=*}" "$work/err" || fail "$bad reason: '$(cat "$work/err")'"
   done
-  echo " $tasks" | grep -q " ZS_Smalltalk_" && fail "a smalltalk before the evening: '$tasks'"
-else
-  fail "the save runs wrote no save"
-fi
-# Two runs that play past the loading screen, the player walking, end in the
-# same frame of the same world: the loading ends in the same frame however
-# long the machine takes to read the data (a loaded machine reads late), so
-# the game starts and the walk begins in the same frame, and the player ends
-# at the same place, in the summary and in the save.
-for run in 1 2; do
-  mkdir -p "$work/walk$run"
-  out=$(XDG_DATA_HOME=$work/walk$run KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_WALK=150 KALDER_SAVE=run "$program" -nomenu 2>"$work/err"); rc=$?
-  [ $rc -eq 0 ] || fail "walking run $run exit code $rc: $(cat "$work/err")"
-  echo "$out" | grep -Eq ', [1-9][0-9]* draw calls in the last frame, world World, player at \(0\.0/0\.0/[1-9][0-9.]*\), .*, saved run ' ||
-    fail "walking run $run summary: '$out'"
-  # The new game puts the player at (0/0/300).
-  echo "$out" | grep -q 'player at (0\.0/0\.0/300\.0)' && fail "walking run $run: the player did not walk: '$out'"
-  echo "$out" | sed 's/mean frame time [0-9.]* ms//' >"$work/walk$run/summary"
-done
-cmp -s "$work/walk1/summary" "$work/walk2/summary" ||
-  fail "two walking runs end apart: '$(cat "$work/walk1/summary")' and '$(cat "$work/walk2/summary")'"
-if [ -s "$work/walk1/Kalder/Save/run.save" ] && [ -s "$work/walk2/Kalder/Save/run.save" ]; then
-  save_differences "$work/walk1/Kalder/Save/run.save" "$work/walk2/Kalder/Save/run.save" >"$work/diff"
-  [ ! -s "$work/diff" ] || fail "the saves of two walking runs differ: $(head -5 "$work/diff" | tr '\n' ' ')"
-else
-  fail "the walking runs wrote no save"
-fi
-# The camera follows the walking player: behind him and above, within the
-# camera type's distances (and the camera is really found there: a range it
-# cannot be in fails with where it is).
-printf '0 press Forward\n150 release Forward\n190 expect camera behind 100 800\n' >"$work/camera.play"
-out=$(XDG_DATA_HOME=$work/camera KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/camera.play "$program" -nomenu 2>"$work/err"); rc=$?
-[ $rc -eq 0 ] || fail "the camera did not follow the player: $(grep 'kalder:' "$work/err")"
-printf '0 press Forward\n150 release Forward\n190 expect camera behind 0 1\n' >"$work/camera.play"
-out=$(XDG_DATA_HOME=$work/camera KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/camera.play "$program" -nomenu 2>"$work/err"); rc=$?
-[ $rc -eq 3 ] || fail "a camera expectation it cannot meet: exit code $rc"
-grep -Eq '^kalder: play script line 3: frame 190: expected camera behind the player, above him, 0\.0 to 1\.0 away, found \([-0-9.]+/[0-9.]+/[-0-9.]+\), [0-9.]+ away$' "$work/err" ||
-  fail "a failed camera expectation's line: '$(grep 'kalder:' "$work/err")'"
-# The audio options page: the master slider moved to 50 sets the master
-# group to half and keeps 127 in the options layer; a page the HUD does not
-# hold, or a slider it does not have, ends the run with exit code 1.
-printf '0 wait\n5 slide Menu_Audio 1 50\n6 expect option options:/Engine/Audio/Volume/Master 127\n' >"$work/audio.play"
-out=$(XDG_DATA_HOME=$work/audio KALDER_FRAMES=10 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/audio.play "$program" -nomenu 2>"$work/err"); rc=$?
-[ $rc -eq 0 ] || fail "the master slider of the audio page: $(grep 'kalder:' "$work/err")"
-echo "$out" | grep -q 'page Game+Menu_Audio' || fail "the audio page did not open: '$out'"
-for bad in 'Menu_Nothing 1|no HUD page "Menu_Nothing"' 'Menu_Audio 9|no slider 9 on the page "Menu_Audio"'; do
-  printf '0 wait\n5 slide %s 50\n' "${bad%%|*}" >"$work/audio.play"
-  XDG_DATA_HOME=$work/audio KALDER_FRAMES=10 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/audio.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
-  [ $rc -eq 1 ] || fail "slide ${bad%%|*}: exit code $rc"
-  grep -qF "${bad#*|}" "$work/err" || fail "slide ${bad%%|*}: '$(grep 'kalder:' "$work/err")'"
-done
-# A play script's picture of a frame: written as <name>.png into the
-# folder KALDER_SHOTS names, the frame as drawn (a PNG of the window's size
-# holding the world: a frame left undrawn is one colour, which compresses to
-# a few kilobytes); without a folder the run says so and goes on.
-mkdir -p "$work/shots"
-printf '0 wait\n120 shot ground-1\n' >"$work/shot.play"
-out=$(XDG_DATA_HOME=$work/shot KALDER_FRAMES=125 KALDER_FIXED_STEP_MS=25 KALDER_SHOTS=$work/shots KALDER_PLAY=$work/shot.play "$program" -nomenu 2>"$work/err"); rc=$?
-[ $rc -eq 0 ] || fail "a play script's picture: exit code $rc: $(grep 'kalder:' "$work/err")"
-[ "$(head -c 8 "$work/shots/ground-1.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "the picture ground-1.png is no PNG"
-[ "$(od -An -tu1 -j16 -N8 "$work/shots/ground-1.png" | tr -s ' ' | sed 's/^ //')" = "0 0 4 0 0 0 3 0" ] || fail "the picture ground-1.png is not 1024 x 768"
-[ "$(stat -c %s "$work/shots/ground-1.png")" -gt 40000 ] || fail "the picture ground-1.png shows an undrawn frame"
-[ "$(ls "$work/shots")" = ground-1.png ] || fail "the pictures written: $(ls "$work/shots")"
-out=$(XDG_DATA_HOME=$work/shot KALDER_FRAMES=125 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/shot.play "$program" -nomenu 2>"$work/err"); rc=$?
-[ $rc -eq 0 ] || fail "a picture without a folder: exit code $rc"
-grep -qF 'kalder: no folder for the picture "ground-1" (KALDER_SHOTS)' "$work/err" || fail "a picture without a folder: '$(grep 'kalder:' "$work/err")'"
-# A HUD page over the world: the audio menu the play script opens draws its
-# labels where its document places them (the HUD's text colour in the
-# label "Master" at 20,60) on its backdrop (the rectangle differs from the
-# frame before the page opened), and no text where the document places
-# none; the frame before the page shows none there either. Without
-# "-nomenu" the main menu shows its title at 20,20 the same way.
-mkdir -p "$work/pages"
-printf '0 wait\n100 shot world\n101 page Menu_Audio\n120 shot audio\n' >"$work/page.play"
-out=$(XDG_DATA_HOME=$work/page KALDER_FRAMES=122 KALDER_FIXED_STEP_MS=25 KALDER_SHOTS=$work/pages KALDER_PLAY=$work/page.play "$program" -nomenu 2>"$work/err"); rc=$?
-[ $rc -eq 0 ] || fail "the audio menu's picture: exit code $rc: $(grep 'kalder:' "$work/err")"
-echo "$out" | grep -q ', page Game+Menu_Audio$' || fail "the audio menu's picture: '$out'"
-"$shotcheck" "$work/pages/audio.png" --region 20 60 100 20 --ink e3aa00 20 --differs "$work/pages/world.png" >"$work/check" 2>&1 ||
-  fail "the audio menu's label: $(cat "$work/check")"
-for bad in "audio.png 20 300 100 20" "world.png 20 60 100 20"; do
-  read -r picture x y w h <<<"$bad"
-  "$shotcheck" "$work/pages/$picture" --region "$x" "$y" "$w" "$h" --ink e3aa00 20 >"$work/check" 2>&1; rc=$?
-  [ $rc -eq 1 ] || fail "text found in $bad: exit code $rc: $(cat "$work/check")"
-done
-printf '0 wait\n100 shot menu\n' >"$work/menu.play"
-out=$(XDG_DATA_HOME=$work/page KALDER_FRAMES=102 KALDER_FIXED_STEP_MS=25 KALDER_SHOTS=$work/pages KALDER_PLAY=$work/menu.play "$program" 2>"$work/err"); rc=$?
-[ $rc -eq 0 ] || fail "the main menu's picture: exit code $rc: $(grep 'kalder:' "$work/err")"
-"$shotcheck" "$work/pages/menu.png" --region 20 20 200 20 --ink e3aa00 20 --colours 3 >"$work/check" 2>&1 ||
-  fail "the main menu's title: $(cat "$work/check")"
-# The main menu's question ("MOD_ACTIONACCEPT") while it waits for the
-# answer: drawn over the menu, its caption (at 270,215), its text (at
-# 270,245) and its two buttons (at 280,340 and 420,340) in the HUD's text
-# colour; the menu alone has no text there.
-printf '5 click Menu_Main New game\n7 shot ask\n8 click MOD_ACTIONACCEPT 4\n' >"$work/ask.play"
-out=$(XDG_DATA_HOME=$work/page KALDER_FRAMES=30 KALDER_FIXED_STEP_MS=16 KALDER_SHOTS=$work/pages KALDER_PLAY=$work/ask.play "$program" 2>"$work/err"); rc=$?
-[ $rc -eq 0 ] || fail "the main menu's question: exit code $rc: $(grep 'kalder:' "$work/err")"
-for shown in "ask.png 262 212 150 20 0" "ask.png 262 242 150 20 0" "ask.png 280 340 100 24 0" "ask.png 420 340 100 24 0" \
-  "menu.png 262 212 150 20 1" "menu.png 262 242 150 20 1" "menu.png 280 340 100 24 1"; do
-  read -r picture x y w h expected <<<"$shown"
-  "$shotcheck" "$work/pages/$picture" --region "$x" "$y" "$w" "$h" --ink e3aa00 20 >"$work/check" 2>&1; rc=$?
-  [ $rc -eq "$expected" ] || fail "the main menu's question, $picture at $x,$y: exit code $rc: $(cat "$work/check")"
-done
-# The key-capture dialog ("MOD_ACTIONKEY"), opened by a double click on a
-# key of the input page's list (the second action's first key): its
-# question, naming the key it replaces and the key that cancels, stands in
-# its box (at 270,215) in the HUD's text colour, where the page alone draws
-# no text, and nothing is written at the top left of the screen, where a
-# caption bar would stand; Escape ends it and leaves the page in front.
-printf '5 page Menu_Input
-10 shot keys
-11 activate Menu_Input 1 2 2
-13 shot key
-14 tap Escape
-' >"$work/key.play"
-out=$(XDG_DATA_HOME=$work/page KALDER_FRAMES=30 KALDER_FIXED_STEP_MS=16 KALDER_SHOTS=$work/pages KALDER_PLAY=$work/key.play "$program" 2>"$work/err"); rc=$?
-[ $rc -eq 0 ] || fail "the key-capture dialog: exit code $rc: $(grep 'kalder:' "$work/err")"
-echo "$out" | grep -q ', page Menu_Input$' || fail "the key-capture dialog's run: '$out'"
-for shown in "key.png 270 212 250 50 0" "keys.png 270 212 250 50 1" "key.png 0 0 250 40 1" "keys.png 0 0 250 40 1"; do
-  read -r picture x y w h expected <<<"$shown"
-  "$shotcheck" "$work/pages/$picture" --region "$x" "$y" "$w" "$h" --ink e3aa00 20 >"$work/check" 2>&1; rc=$?
-  [ $rc -eq "$expected" ] || fail "the key-capture dialog, $picture at $x,$y: exit code $rc: $(cat "$work/check")"
-done
-# The player strikes with his fists once the opening scene has given him
-# the keys: the weapon key puts him in his melee state, which holds his
-# fists; the primary action starts his melee attack, which is still
-# running ten frames later, has ended by frame 505 with the engine's
-# clock back at its own speed, and has carried him 30 units forward.
-printf '432 tap WeaponMode\n450 expect task PC_Hero PS_Melee\n460 press PrimaryAction\n462 release PrimaryAction\n470 expect move PC_Hero Human_Attack\n480 expect move PC_Hero Human_Attack\n505 expect move PC_Hero none\n505 expect timescale 1\n' >"$work/attack.play"
-out=$(XDG_DATA_HOME=$work/attack KALDER_FRAMES=510 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/attack.play "$program" -nomenu 2>"$work/err"); rc=$?
-[ $rc -eq 0 ] || fail "the fist attack: exit code $rc: $(grep 'kalder:' "$work/err")"
-echo "$out" | grep -q 'player at (0\.0/0\.0/330\.0)' || fail "the fist attack did not carry the player forward: '$out'"
-# A fight: a sparring partner spawned 80 units ahead of the player stands
-# there, a fighter whose combat component runs no move. The player's fist
-# hits him and its damage script makes him stumble back for half a second
-# (20 frames), and the stumble ends; the player's attack has ended by then
-# with the clock at its own speed. A second press inside the blow's combo
-# window makes the combo switch chain the second blow. The parade key
-# held plays the parade while it is down, and it ends after the release.
-# Hurt, the partner fights back: his fight AI strikes with his fists, and
-# his blow makes the player play the overlay stumble for its 0.3 s (12
-# frames), an overlay: the player keeps his melee state.
-while IFS='|' read -r name frames text; do
-  printf "432 tap WeaponMode\n450 spawn Sample_Sparring 80\n452 expect move Sample_Sparring none\n452 expect entity Sample_Sparring present\n$text" >"$work/fight.play"
-  XDG_DATA_HOME=$work/fight KALDER_FRAMES=$frames KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/fight.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
-  [ $rc -eq 0 ] || fail "the fight ($name): exit code $rc: $(grep 'kalder:' "$work/err")"
-done <<'EOF_CASES'
+
+}
+
+subject_walking()
+{
+  game_folder
+  # Two runs that play past the loading screen, the player walking, end in the
+  # same frame of the same world: the loading ends in the same frame however
+  # long the machine takes to read the data (a loaded machine reads late), so
+  # the game starts and the walk begins in the same frame, and the player ends
+  # at the same place, in the summary and in the save.
+  for run in 1 2; do
+    mkdir -p "$work/walk$run"
+    out=$(XDG_DATA_HOME=$work/walk$run KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_WALK=150 KALDER_SAVE=run "$program" -nomenu 2>"$work/err"); rc=$?
+    [ $rc -eq 0 ] || fail "walking run $run exit code $rc: $(cat "$work/err")"
+    echo "$out" | grep -Eq ', [1-9][0-9]* draw calls in the last frame, world World, player at \(0\.0/0\.0/[1-9][0-9.]*\), .*, saved run ' ||
+      fail "walking run $run summary: '$out'"
+    # The new game puts the player at (0/0/300).
+    echo "$out" | grep -q 'player at (0\.0/0\.0/300\.0)' && fail "walking run $run: the player did not walk: '$out'"
+    echo "$out" | sed 's/mean frame time [0-9.]* ms//' >"$work/walk$run/summary"
+  done
+  cmp -s "$work/walk1/summary" "$work/walk2/summary" ||
+    fail "two walking runs end apart: '$(cat "$work/walk1/summary")' and '$(cat "$work/walk2/summary")'"
+  if [ -s "$work/walk1/Kalder/Save/run.save" ] && [ -s "$work/walk2/Kalder/Save/run.save" ]; then
+    save_differences "$work/walk1/Kalder/Save/run.save" "$work/walk2/Kalder/Save/run.save" >"$work/diff"
+    [ ! -s "$work/diff" ] || fail "the saves of two walking runs differ: $(head -5 "$work/diff" | tr '\n' ' ')"
+  else
+    fail "the walking runs wrote no save"
+  fi
+}
+
+subject_camera()
+{
+  game_folder
+  # The camera follows the walking player: behind him and above, within the
+  # camera type's distances (and the camera is really found there: a range it
+  # cannot be in fails with where it is).
+  printf '0 press Forward\n150 release Forward\n190 expect camera behind 100 800\n' >"$work/camera.play"
+  out=$(XDG_DATA_HOME=$work/camera KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/camera.play "$program" -nomenu 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] || fail "the camera did not follow the player: $(grep 'kalder:' "$work/err")"
+  printf '0 press Forward\n150 release Forward\n190 expect camera behind 0 1\n' >"$work/camera.play"
+  out=$(XDG_DATA_HOME=$work/camera KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/camera.play "$program" -nomenu 2>"$work/err"); rc=$?
+  [ $rc -eq 3 ] || fail "a camera expectation it cannot meet: exit code $rc"
+  grep -Eq '^kalder: play script line 3: frame 190: expected camera behind the player, above him, 0\.0 to 1\.0 away, found \([-0-9.]+/[0-9.]+/[-0-9.]+\), [0-9.]+ away$' "$work/err" ||
+    fail "a failed camera expectation's line: '$(grep 'kalder:' "$work/err")'"
+}
+
+subject_audiopage()
+{
+  game_folder
+  # The audio options page: the master slider moved to 50 sets the master
+  # group to half and keeps 127 in the options layer; a page the HUD does not
+  # hold, or a slider it does not have, ends the run with exit code 1.
+  printf '0 wait\n5 slide Menu_Audio 1 50\n6 expect option options:/Engine/Audio/Volume/Master 127\n' >"$work/audio.play"
+  out=$(XDG_DATA_HOME=$work/audio KALDER_FRAMES=10 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/audio.play "$program" -nomenu 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] || fail "the master slider of the audio page: $(grep 'kalder:' "$work/err")"
+  echo "$out" | grep -q 'page Game+Menu_Audio' || fail "the audio page did not open: '$out'"
+  for bad in 'Menu_Nothing 1|no HUD page "Menu_Nothing"' 'Menu_Audio 9|no slider 9 on the page "Menu_Audio"'; do
+    printf '0 wait\n5 slide %s 50\n' "${bad%%|*}" >"$work/audio.play"
+    XDG_DATA_HOME=$work/audio KALDER_FRAMES=10 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/audio.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
+    [ $rc -eq 1 ] || fail "slide ${bad%%|*}: exit code $rc"
+    grep -qF "${bad#*|}" "$work/err" || fail "slide ${bad%%|*}: '$(grep 'kalder:' "$work/err")'"
+  done
+}
+
+subject_shotstep()
+{
+  game_folder
+  # A play script's picture of a frame: written as <name>.png into the
+  # folder KALDER_SHOTS names, the frame as drawn (a PNG of the window's size
+  # holding the world: a frame left undrawn is one colour, which compresses to
+  # a few kilobytes); without a folder the run says so and goes on.
+  mkdir -p "$work/shots"
+  printf '0 wait\n120 shot ground-1\n' >"$work/shot.play"
+  out=$(XDG_DATA_HOME=$work/shot KALDER_FRAMES=125 KALDER_FIXED_STEP_MS=25 KALDER_SHOTS=$work/shots KALDER_PLAY=$work/shot.play "$program" -nomenu 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] || fail "a play script's picture: exit code $rc: $(grep 'kalder:' "$work/err")"
+  [ "$(head -c 8 "$work/shots/ground-1.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "the picture ground-1.png is no PNG"
+  [ "$(od -An -tu1 -j16 -N8 "$work/shots/ground-1.png" | tr -s ' ' | sed 's/^ //')" = "0 0 4 0 0 0 3 0" ] || fail "the picture ground-1.png is not 1024 x 768"
+  [ "$(stat -c %s "$work/shots/ground-1.png")" -gt 40000 ] || fail "the picture ground-1.png shows an undrawn frame"
+  [ "$(ls "$work/shots")" = ground-1.png ] || fail "the pictures written: $(ls "$work/shots")"
+  out=$(XDG_DATA_HOME=$work/shot KALDER_FRAMES=125 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/shot.play "$program" -nomenu 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] || fail "a picture without a folder: exit code $rc"
+  grep -qF 'kalder: no folder for the picture "ground-1" (KALDER_SHOTS)' "$work/err" || fail "a picture without a folder: '$(grep 'kalder:' "$work/err")'"
+}
+
+subject_pages()
+{
+  game_folder
+  # A HUD page over the world: the audio menu the play script opens draws its
+  # labels where its document places them (the HUD's text colour in the
+  # label "Master" at 20,60) on its backdrop (the rectangle differs from the
+  # frame before the page opened), and no text where the document places
+  # none; the frame before the page shows none there either. Without
+  # "-nomenu" the main menu shows its title at 20,20 the same way.
+  mkdir -p "$work/pages"
+  printf '0 wait\n100 shot world\n101 page Menu_Audio\n120 shot audio\n' >"$work/page.play"
+  out=$(XDG_DATA_HOME=$work/page KALDER_FRAMES=122 KALDER_FIXED_STEP_MS=25 KALDER_SHOTS=$work/pages KALDER_PLAY=$work/page.play "$program" -nomenu 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] || fail "the audio menu's picture: exit code $rc: $(grep 'kalder:' "$work/err")"
+  echo "$out" | grep -q ', page Game+Menu_Audio$' || fail "the audio menu's picture: '$out'"
+  "$shotcheck" "$work/pages/audio.png" --region 20 60 100 20 --ink e3aa00 20 --differs "$work/pages/world.png" >"$work/check" 2>&1 ||
+    fail "the audio menu's label: $(cat "$work/check")"
+  for bad in "audio.png 20 300 100 20" "world.png 20 60 100 20"; do
+    read -r picture x y w h <<<"$bad"
+    "$shotcheck" "$work/pages/$picture" --region "$x" "$y" "$w" "$h" --ink e3aa00 20 >"$work/check" 2>&1; rc=$?
+    [ $rc -eq 1 ] || fail "text found in $bad: exit code $rc: $(cat "$work/check")"
+  done
+  printf '0 wait\n100 shot menu\n' >"$work/menu.play"
+  out=$(XDG_DATA_HOME=$work/page KALDER_FRAMES=102 KALDER_FIXED_STEP_MS=25 KALDER_SHOTS=$work/pages KALDER_PLAY=$work/menu.play "$program" 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] || fail "the main menu's picture: exit code $rc: $(grep 'kalder:' "$work/err")"
+  "$shotcheck" "$work/pages/menu.png" --region 20 20 200 20 --ink e3aa00 20 --colours 3 >"$work/check" 2>&1 ||
+    fail "the main menu's title: $(cat "$work/check")"
+  # The main menu's question ("MOD_ACTIONACCEPT") while it waits for the
+  # answer: drawn over the menu, its caption (at 270,215), its text (at
+  # 270,245) and its two buttons (at 280,340 and 420,340) in the HUD's text
+  # colour; the menu alone has no text there.
+  printf '5 click Menu_Main New game\n7 shot ask\n8 click MOD_ACTIONACCEPT 4\n' >"$work/ask.play"
+  out=$(XDG_DATA_HOME=$work/page KALDER_FRAMES=30 KALDER_FIXED_STEP_MS=16 KALDER_SHOTS=$work/pages KALDER_PLAY=$work/ask.play "$program" 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] || fail "the main menu's question: exit code $rc: $(grep 'kalder:' "$work/err")"
+  for shown in "ask.png 262 212 150 20 0" "ask.png 262 242 150 20 0" "ask.png 280 340 100 24 0" "ask.png 420 340 100 24 0" \
+    "menu.png 262 212 150 20 1" "menu.png 262 242 150 20 1" "menu.png 280 340 100 24 1"; do
+    read -r picture x y w h expected <<<"$shown"
+    "$shotcheck" "$work/pages/$picture" --region "$x" "$y" "$w" "$h" --ink e3aa00 20 >"$work/check" 2>&1; rc=$?
+    [ $rc -eq "$expected" ] || fail "the main menu's question, $picture at $x,$y: exit code $rc: $(cat "$work/check")"
+  done
+  # The key-capture dialog ("MOD_ACTIONKEY"), opened by a double click on a
+  # key of the input page's list (the second action's first key): its
+  # question, naming the key it replaces and the key that cancels, stands in
+  # its box (at 270,215) in the HUD's text colour, where the page alone draws
+  # no text, and nothing is written at the top left of the screen, where a
+  # caption bar would stand; Escape ends it and leaves the page in front.
+  printf '5 page Menu_Input
+  10 shot keys
+  11 activate Menu_Input 1 2 2
+  13 shot key
+  14 tap Escape
+  ' >"$work/key.play"
+  out=$(XDG_DATA_HOME=$work/page KALDER_FRAMES=30 KALDER_FIXED_STEP_MS=16 KALDER_SHOTS=$work/pages KALDER_PLAY=$work/key.play "$program" 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] || fail "the key-capture dialog: exit code $rc: $(grep 'kalder:' "$work/err")"
+  echo "$out" | grep -q ', page Menu_Input$' || fail "the key-capture dialog's run: '$out'"
+  for shown in "key.png 270 212 250 50 0" "keys.png 270 212 250 50 1" "key.png 0 0 250 40 1" "keys.png 0 0 250 40 1"; do
+    read -r picture x y w h expected <<<"$shown"
+    "$shotcheck" "$work/pages/$picture" --region "$x" "$y" "$w" "$h" --ink e3aa00 20 >"$work/check" 2>&1; rc=$?
+    [ $rc -eq "$expected" ] || fail "the key-capture dialog, $picture at $x,$y: exit code $rc: $(cat "$work/check")"
+  done
+}
+
+subject_fist()
+{
+  game_folder
+  # The player strikes with his fists once the opening scene has given him
+  # the keys: the weapon key puts him in his melee state, which holds his
+  # fists; the primary action starts his melee attack, which is still
+  # running ten frames later, has ended by frame 505 with the engine's
+  # clock back at its own speed, and has carried him 30 units forward.
+  printf '432 tap WeaponMode\n450 expect task PC_Hero PS_Melee\n460 press PrimaryAction\n462 release PrimaryAction\n470 expect move PC_Hero Human_Attack\n480 expect move PC_Hero Human_Attack\n505 expect move PC_Hero none\n505 expect timescale 1\n' >"$work/attack.play"
+  out=$(XDG_DATA_HOME=$work/attack KALDER_FRAMES=510 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/attack.play "$program" -nomenu 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] || fail "the fist attack: exit code $rc: $(grep 'kalder:' "$work/err")"
+  echo "$out" | grep -q 'player at (0\.0/0\.0/330\.0)' || fail "the fist attack did not carry the player forward: '$out'"
+}
+
+subject_fight()
+{
+  game_folder
+  # A fight: a sparring partner spawned 80 units ahead of the player stands
+  # there, a fighter whose combat component runs no move. The player's fist
+  # hits him and its damage script makes him stumble back for half a second
+  # (20 frames), and the stumble ends; the player's attack has ended by then
+  # with the clock at its own speed. A second press inside the blow's combo
+  # window makes the combo switch chain the second blow. The parade key
+  # held plays the parade while it is down, and it ends after the release.
+  # Hurt, the partner fights back: his fight AI strikes with his fists, and
+  # his blow makes the player play the overlay stumble for its 0.3 s (12
+  # frames), an overlay: the player keeps his melee state.
+  while IFS='|' read -r name frames text; do
+    printf "432 tap WeaponMode\n450 spawn Sample_Sparring 80\n452 expect move Sample_Sparring none\n452 expect entity Sample_Sparring present\n$text" >"$work/fight.play"
+    XDG_DATA_HOME=$work/fight KALDER_FRAMES=$frames KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/fight.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
+    [ $rc -eq 0 ] || fail "the fight ($name): exit code $rc: $(grep 'kalder:' "$work/err")"
+  done <<'EOF_CASES'
 the partner stumbles and strikes back|545|460 press PrimaryAction\n462 release PrimaryAction\n470 expect move PC_Hero Human_Attack\n480 expect move Sample_Sparring none\n482 expect move Sample_Sparring Human_StumbleBack\n499 expect move Sample_Sparring Human_StumbleBack\n502 expect move Sample_Sparring none\n505 expect move PC_Hero none\n505 expect timescale 1\n510 expect move Sample_Sparring Human_Attack\n526 expect move PC_Hero none\n527 expect move PC_Hero Human_StumbleOverlay\n538 expect move PC_Hero Human_StumbleOverlay\n538 expect task PC_Hero PS_Melee\n540 expect move PC_Hero none\n
 the held parade key|530|460 press SecondaryAction\n465 expect move PC_Hero Human_Parade\n478 expect move PC_Hero Human_Parade\n480 release SecondaryAction\n495 expect move PC_Hero none\n495 expect timescale 1\n
 the combo's second blow|530|460 press PrimaryAction\n462 release PrimaryAction\n470 expect move PC_Hero Human_Attack\n476 press PrimaryAction\n478 release PrimaryAction\n486 expect move PC_Hero Human_Attack\n490 expect move PC_Hero Human_Attack2\n
 EOF_CASES
-# The hero's bow: his ranged quick slot puts him in his bow state, which
-# takes the bow into his left hand and reloads (the reload move puts an
-# arrow on the string). The primary key held aims (the aim move); its
-# release looses the shot: the arrow flies, comes to rest on its own and
-# stays there, the hero carries one arrow less and reloads the next.
-printf '432 tap QuickUse2\n434 expect task PC_Hero PS_Bow\n440 expect move PC_Hero Human_Reload\n470 expect move PC_Hero none\n480 press PrimaryAction\n483 expect move PC_Hero Human_Aim\n519 expect move PC_Hero Human_Aim\n519 expect projectiles PC_Hero 0 0\n519 expect item It_Arrow 10\n520 release PrimaryAction\n523 expect move PC_Hero Human_Shoot\n535 expect projectiles PC_Hero 1 0\n545 expect move PC_Hero Human_Reload\n560 expect projectiles PC_Hero 0 1\n560 expect item It_Arrow 9\n580 expect move PC_Hero none\n640 expect projectiles PC_Hero 0 1\n640 expect task PC_Hero PS_Bow\n640 expect item It_Bow 1\n' >"$work/bow.play"
-XDG_DATA_HOME=$work/bow KALDER_FRAMES=645 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/bow.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
-[ $rc -eq 0 ] || fail "the bow shot: exit code $rc: $(grep 'kalder:' "$work/err")"
-# The arena's fight: the console's goto takes the player to the arena's
-# marker 30 m west of the start, and the arena's skeleton spawned in front
-# of him attacks him at once (the music fades over to the fight track).
-# His sword put in his melee quick slot and drawn, he parries its first
-# blows; his first blow it parries itself, the next makes it stumble and
-# takes 120 of its 300 hit points (the sword's 20 and his strength), and a
-# power attack (the key held through the blow's power raise) takes twice
-# that and kills it: a monster dies (its rag doll), the player's side has
-# won one fight and the music fades back to the explore track. It was his
-# first monster: the achievement of the first kill is achieved and its
-# counter counts one. His sword put away, he uses the body the focus finds:
-# he takes its bone (and its gold), and the game is saved.
-printf '700 expect music Music_Menue_Explore\n700 expect fights 0\n700 console goto Sample_Arena_Start\n702 expect position -3000 0 300 5\n702 spawn Sample_Skeleton 80\n704 expect health Sample_Skeleton 300\n704 equip It_Sword\n710 tap WeaponMode\n712 press SecondaryAction\n735 expect move PC_Hero Human_Parade\n740 release SecondaryAction\n760 press PrimaryAction\n762 release PrimaryAction\n770 expect move PC_Hero Human_SwordAttack\n785 expect move Sample_Skeleton Human_Parade\n800 expect music Music_Menue_Fight\n800 press PrimaryAction\n802 release PrimaryAction\n815 expect move Sample_Skeleton Human_Stumble\n840 expect health Sample_Skeleton 180\n870 press PrimaryAction\n885 expect move PC_Hero Human_SwordAttack\n890 release PrimaryAction\n910 expect health Sample_Skeleton 180\n930 expect health Sample_Skeleton 0\n930 expect task Sample_Skeleton ZS_RagDollDead\n930 expect fights 1\n990 expect music Music_Menue_Explore\n990 expect achievement FirstKill done\n990 expect achievement PROPERTY_MONSTERS_KILLED 1\n1000 tap WeaponMode\n1060 expect task PC_Hero PS_Normal\n1060 expect focus default Sample_Skeleton\n1061 press PrimaryAction\n1063 release PrimaryAction\n1200 expect item It_Bone 1\n1200 save run\n' >"$work/arena.play"
-# Two runs save the same bytes but for the creation time: the skeleton the
-# script spawned is saved under an identifier made from its step.
-for run in arena arena2; do
-  XDG_DATA_HOME=$work/$run KALDER_FRAMES=1205 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/arena.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
-  [ $rc -eq 0 ] || fail "the arena's fight ($run): exit code $rc: $(grep 'kalder:' "$work/err")"
-done
-save_differences "$work/arena/Kalder/Save/run.save" "$work/arena2/Kalder/Save/run.save" >"$work/diff"
-[ ! -s "$work/diff" ] || fail "the arena's two saves differ outside the creation time: $(head -5 "$work/diff" | tr '\n' ' ')"
-# The save made after the fight loads with the fight won (the body is
-# saved with its record of it), the bone in the player's inventory, and the
-# achievement still achieved (the user's progress file, beside the saves).
-printf '280 expect fights 1\n280 expect task Sample_Skeleton ZS_RagDollDead\n280 expect item It_Bone 1\n280 expect achievement FirstKill done\n280 expect achievement PROPERTY_MONSTERS_KILLED 1\n' >"$work/arena_loaded.play"
-out=$(XDG_DATA_HOME=$work/arena KALDER_FRAMES=300 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/arena_loaded.play KALDER_LOAD=run "$program" -nomenu 2>"$work/err"); rc=$?
-[ $rc -eq 0 ] || fail "the arena's save loaded: exit code $rc: $(grep 'kalder:' "$work/err")"
-echo "$out" | grep -q ', fights 1 won, ' || fail "the arena's save loaded: '$out'"
-# The pond behind the start: the player walking backward into its shallow
-# water splashes (the small splash of the water: one effect more, its sound
-# playing), and its ring on the surface starts (the ring emitter is made
-# when he wades in), giving birth to rings at five a second around him;
-# walking out on the far side splashes once more.
-printf '440 press Backward\n470 expect entity Sample_WaterRing absent\n470 expect effects 2 1\n505 expect effects 3 2\n510 expect entity Sample_WaterRing present\n540 expect particles Sample_WaterRing 3\n580 expect effects 4 2\n' >"$work/pond.play"
-XDG_DATA_HOME=$work/pond KALDER_FRAMES=585 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/pond.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
-[ $rc -eq 0 ] || fail "the pond: exit code $rc: $(grep 'kalder:' "$work/err")"
-# The autosave zone west of the start: the player stepping left into it
-# (from frame 440, a metre every ten frames; his body's edge reaches it
-# about frame 462, at x -210) sets off its touch script, which saves the
-# game as "AutoSave" in his save folder at the end of that frame, once.
-# A run that ends before he reaches it has no such save; the save loads
-# with him where he entered, and loading it inside the zone saves nothing
-# again (the zone's counter came back with it).
-printf '440 press Left\n' >"$work/autosave.play"
-for frames in 455 500; do
-  XDG_DATA_HOME=$work/autosave$frames KALDER_FRAMES=$frames KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/autosave.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
-  [ $rc -eq 0 ] || fail "the autosave zone, $frames frames: exit code $rc: $(grep 'kalder:' "$work/err")"
-done
-autosave=$work/autosave500/Kalder/Save/AutoSave.save
-[ ! -e "$work/autosave455/Kalder/Save/AutoSave.save" ] || fail "the autosave zone saved before the player reached it"
-if [ -s "$autosave" ]; then
-  cp "$autosave" "$work/autosave.before"
-  printf '5 expect position -220 0 300 30\n' >"$work/autoloaded.play"
-  XDG_DATA_HOME=$work/autosave500 KALDER_FRAMES=60 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/autoloaded.play KALDER_LOAD=AutoSave "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
-  [ $rc -eq 0 ] || fail "the autosave does not load where the player entered the zone: exit code $rc: $(grep 'kalder:' "$work/err")"
-  cmp -s "$autosave" "$work/autosave.before" || fail "loading the autosave inside its zone saved again"
-else
-  fail "walking into the autosave zone wrote no AutoSave.save"
-fi
-# The fountain's spray is drawn in the alpha pass: a run whose play script
-# triggers its emitter draws one call more in its last frame than the same
-# run without it; a spray of an entity without an emitter ends the run with
-# exit code 1 and its reason.
-printf '150 wait\n' >"$work/still.play"
-printf '150 spray Sample_Fountain\n' >"$work/spray.play"
-still=$(XDG_DATA_HOME=$work/still KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/still.play "$program" -nomenu 2>"$work/err"); rc=$?
-[ $rc -eq 0 ] || fail "the run without spray: exit code $rc: $(grep 'kalder:' "$work/err")"
-spray=$(XDG_DATA_HOME=$work/spray KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/spray.play "$program" -nomenu 2>"$work/err"); rc=$?
-[ $rc -eq 0 ] || fail "the run with spray: exit code $rc: $(grep 'kalder:' "$work/err")"
-draws_still=$(echo "$still" | sed -n 's/.*, \([0-9]*\) draw calls in the last frame,.*/\1/p')
-draws_spray=$(echo "$spray" | sed -n 's/.*, \([0-9]*\) draw calls in the last frame,.*/\1/p')
-[ -n "$draws_still" ] && [ "$draws_spray" = "$((draws_still + 1))" ] ||
-  fail "the spray's draw: '$still' and '$spray'"
-printf '150 spray Sample_Stone\n' >"$work/nospray.play"
-out=$(XDG_DATA_HOME=$work/nospray KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/nospray.play "$program" -nomenu 2>"$work/err"); rc=$?
-[ $rc -eq 1 ] || fail "a spray without an emitter: exit code $rc"
-grep -q '^kalder: play script line 1: frame 150: no particle emitter on an entity "Sample_Stone"$' "$work/err" ||
-  fail "a spray without an emitter's reason: '$(grep 'kalder:' "$work/err")'"
-# The load page opened after a save: its save-game list shows one row, the
-# save's name, with the save's thumbnail as a 128 x 128 icon.
-printf '100 save probe\n101 expect loadlist 1 probe\n' >"$work/loadlist.play"
-out=$(XDG_DATA_HOME=$work/loadlist KALDER_FRAMES=110 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/loadlist.play "$program" -nomenu 2>"$work/err"); rc=$?
-[ $rc -eq 0 ] || fail "the load page after a save: exit code $rc: $(grep 'kalder:' "$work/err")"
-echo "$out" | grep -q ', page Game+Menu_Load$' || fail "the load page after a save is not open: '$out'"
-# The save loads instead of a new game and can be saved again.
-out=$(XDG_DATA_HOME=$work/run1 KALDER_FRAMES=5 KALDER_FIXED_STEP_MS=25 KALDER_LOAD=run KALDER_SAVE=again "$program" -nomenu 2>"$work/err"); rc=$?
-[ $rc -eq 0 ] || fail "load run exit code $rc: $(cat "$work/err")"
-echo "$out" | grep -Eq '^kalder: 5 frames, .*, world World(, player at \([^)]*\))?(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+(, level [0-9]+, fights [0-9]+ won)?)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, saved again \([1-9][0-9]* bytes\), hud '"$windows"' windows, page Loading$' || fail "load run summary: '$out'"
-# A save that is not there, a name the saves refuse and a step that is no
-# number end the program with a reason.
-out=$(XDG_DATA_HOME=$work/run1 KALDER_FRAMES=5 KALDER_LOAD=nosuchsave "$program" -nomenu 2>"$work/err"); rc=$?
-[ $rc -eq 1 ] || fail "missing save exit code $rc"
-grep -q 'the save "nosuchsave" does not load' "$work/err" || fail "missing save reason: '$(cat "$work/err")'"
-for bad in 'KALDER_SAVE=a/b' 'KALDER_LOAD=a:b' 'KALDER_FIXED_STEP_MS=abc' 'KALDER_FIXED_STEP_MS=0'; do
-  env "$bad" KALDER_FRAMES=1 "$program" >"$work/out" 2>"$work/err"; rc=$?
-  [ $rc -eq 2 ] || fail "$bad exit code $rc"
-  grep -q "${bad%%=*}" "$work/err" || fail "$bad reason: '$(cat "$work/err")'"
-done
+}
 
-# The script library: the program lists its run folder's "scripts" at
-# start-up, loads the library and finds every script the game calls. Without
-# the library the same run reports the scripts it misses: the player's tick
-# every frame; the game's init and start scripts only once its first
-# prefetch has ended, which a loaded machine may not reach in five frames
-# (the library's own tests show those two registered).
-mkdir -p "$work/scripted/scripts" && cd "$work/scripted"
-sed "s|^RootPath=.*|RootPath=$(cd "$data/.." && pwd)|" "$data/mountlist.ini" >mountlist.ini
-KALDER_FRAMES=5 "$program" -nomenu >"$work/out" 2>"$work/err"; rc=$?
-[ $rc -eq 0 ] || fail "run without the script library: exit code $rc: $(cat "$work/err")"
-grep -q "Script is not registered: OnPlayerTick !" "$work/err" ||
-  fail "a run without the script library does not miss OnPlayerTick: '$(head -c 1500 "$work/err")'"
-# The library needs the scripting library's stand-in beside it.
-cp "$scripts" "$(dirname "$scripts")/libscript.so" scripts/
-KALDER_FRAMES=5 "$program" -nomenu >"$work/out" 2>"$work/err"; rc=$?
-[ $rc -eq 0 ] || fail "run with the script library: exit code $rc: $(cat "$work/err")"
-grep -q "^kalder: 5 frames" "$work/out" || fail "run with the script library printed no summary: '$(cat "$work/out")'"
-grep -Eq "is not registered|Could not load script module|registration record" "$work/err" &&
-  fail "run with the script library: '$(grep -E "is not registered|Could not load script module|registration record" "$work/err" | head -5)'"
+subject_bow()
+{
+  game_folder
+  # The hero's bow: his ranged quick slot puts him in his bow state, which
+  # takes the bow into his left hand and reloads (the reload move puts an
+  # arrow on the string). The primary key held aims (the aim move); its
+  # release looses the shot: the arrow flies, comes to rest on its own and
+  # stays there, the hero carries one arrow less and reloads the next.
+  printf '432 tap QuickUse2\n434 expect task PC_Hero PS_Bow\n440 expect move PC_Hero Human_Reload\n470 expect move PC_Hero none\n480 press PrimaryAction\n483 expect move PC_Hero Human_Aim\n519 expect move PC_Hero Human_Aim\n519 expect projectiles PC_Hero 0 0\n519 expect item It_Arrow 10\n520 release PrimaryAction\n523 expect move PC_Hero Human_Shoot\n535 expect projectiles PC_Hero 1 0\n545 expect move PC_Hero Human_Reload\n560 expect projectiles PC_Hero 0 1\n560 expect item It_Arrow 9\n580 expect move PC_Hero none\n640 expect projectiles PC_Hero 0 1\n640 expect task PC_Hero PS_Bow\n640 expect item It_Bow 1\n' >"$work/bow.play"
+  XDG_DATA_HOME=$work/bow KALDER_FRAMES=645 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/bow.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
+  [ $rc -eq 0 ] || fail "the bow shot: exit code $rc: $(grep 'kalder:' "$work/err")"
+}
 
-# The play script: the sample story's scripts hold (the whole story saved
-# at its end, its load); a failed expectation ends the run with exit 3
-# and names the line; bad lines exit 2 with their line number before the
-# first frame.
-cd "$work/game"
-mkdir -p "$work/play"
-# The whole story, as tools/run.sh plays it: village.play to 100 frames
-# after its last step (the letter, the scholar's errand and lesson, the
-# fight in the arena, the shed opened with the elder's key and the quick
-# save there), its outcome in the summary's words (five infos told, two
-# quests solved, the player's items, his level, the fight won, the clock);
-# two runs save the same bytes but for the creation time, and their
-# pictures of the last frame and of the named steps are the same bytes.
-story_frames=$(awk '$1 ~ /^[0-9]+$/ && $1 + 0 > n { n = $1 + 0 } END { print n + 100 }' "$data/play/village.play")
-# The two runs play at the same time (each in a home and a runtime folder
-# of its own, so neither sees the other as a second instance): under the
-# sanitizers one takes minutes, and their outcome must not depend on the
-# machine's load anyway.
-story_pids=()
-for run in 1 2; do
-  mkdir -p "$work/story$run" "$work/story$run-shots"
-  mkdir -p "$work/story$run-runtime"
-  XDG_RUNTIME_DIR=$work/story$run-runtime XDG_DATA_HOME=$work/story$run KALDER_FRAMES=$story_frames KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village.play KALDER_SAVE=run KALDER_SHOTS=$work/story$run-shots KALDER_SCREENSHOT=$work/story$run.png "$program" -nomenu >"$work/story$run.out" 2>"$work/story$run.err" &
-  story_pids+=($!)
-done
-for run in 1 2; do
-  wait "${story_pids[$((run - 1))]}"; rc=$?
-  [ $rc -eq 0 ] || fail "village.play run $run exit code $rc: $(grep 'kalder:' "$work/story$run.err")"
-  out=$(cat "$work/story$run.out")
-  echo "$out" | grep -Eq "^kalder: $story_frames frames, .*, infos told 5, quests 2 succeeded, 1 running, player items 58, level 1, fights 1 won, day 2 08:0[0-9], saved run " ||
-    fail "village.play run $run summary: '$out'"
-done
-if [ -s "$work/story1/Kalder/Save/run.save" ] && [ -s "$work/story2/Kalder/Save/run.save" ]; then
-  save_differences "$work/story1/Kalder/Save/run.save" "$work/story2/Kalder/Save/run.save" >"$work/diff"
-  [ ! -s "$work/diff" ] || fail "the saves of two story runs differ: $(head -5 "$work/diff" | tr '\n' ' ')"
-  cmp -s "$work/story1.png" "$work/story2.png" || fail "the pictures of two story runs differ"
-  # So are the pictures it takes at its named steps.
-  for shot in "$work/story1-shots/"*.png; do
-    cmp -s "$shot" "$work/story2-shots/${shot##*/}" || fail "the story's picture ${shot##*/} differs between two runs"
+subject_arena()
+{
+  game_folder
+  # The arena's fight: the console's goto takes the player to the arena's
+  # marker 30 m west of the start, and the arena's skeleton spawned in front
+  # of him attacks him at once (the music fades over to the fight track).
+  # His sword put in his melee quick slot and drawn, he parries its first
+  # blows; his first blow it parries itself, the next makes it stumble and
+  # takes 120 of its 300 hit points (the sword's 20 and his strength), and a
+  # power attack (the key held through the blow's power raise) takes twice
+  # that and kills it: a monster dies (its rag doll), the player's side has
+  # won one fight and the music fades back to the explore track. It was his
+  # first monster: the achievement of the first kill is achieved and its
+  # counter counts one. His sword put away, he uses the body the focus finds:
+  # he takes its bone (and its gold), and the game is saved.
+  printf '700 expect music Music_Menue_Explore\n700 expect fights 0\n700 console goto Sample_Arena_Start\n702 expect position -3000 0 300 5\n702 spawn Sample_Skeleton 80\n704 expect health Sample_Skeleton 300\n704 equip It_Sword\n710 tap WeaponMode\n712 press SecondaryAction\n735 expect move PC_Hero Human_Parade\n740 release SecondaryAction\n760 press PrimaryAction\n762 release PrimaryAction\n770 expect move PC_Hero Human_SwordAttack\n785 expect move Sample_Skeleton Human_Parade\n800 expect music Music_Menue_Fight\n800 press PrimaryAction\n802 release PrimaryAction\n815 expect move Sample_Skeleton Human_Stumble\n840 expect health Sample_Skeleton 180\n870 press PrimaryAction\n885 expect move PC_Hero Human_SwordAttack\n890 release PrimaryAction\n910 expect health Sample_Skeleton 180\n930 expect health Sample_Skeleton 0\n930 expect task Sample_Skeleton ZS_RagDollDead\n930 expect fights 1\n990 expect music Music_Menue_Explore\n990 expect achievement FirstKill done\n990 expect achievement PROPERTY_MONSTERS_KILLED 1\n1000 tap WeaponMode\n1060 expect task PC_Hero PS_Normal\n1060 expect focus default Sample_Skeleton\n1061 press PrimaryAction\n1063 release PrimaryAction\n1200 expect item It_Bone 1\n1200 save run\n' >"$work/arena.play"
+  # Two runs save the same bytes but for the creation time: the skeleton the
+  # script spawned is saved under an identifier made from its step. They
+  # play side by side (its CTest entry reserves two processors), each in a
+  # runtime folder of its own.
+  arena_pids=()
+  for run in arena arena2; do
+    mkdir -p "$work/$run-runtime"
+    XDG_RUNTIME_DIR=$work/$run-runtime XDG_DATA_HOME=$work/$run KALDER_FRAMES=1205 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/arena.play "$program" -nomenu >/dev/null 2>"$work/$run.err" &
+    arena_pids+=($!)
   done
-  # The last frame is drawn for the save's thumbnail and the picture, whose
-  # camera tells what the thumbnail shows.
-  problem=$(thumbnail_shows_scene "$work/story1/Kalder/Save/run.save" "$work/story1.png.camera")
-  [ -z "$problem" ] || fail "the story's thumbnail: $problem"
-  # After 20:00 the villagers' routine led them from their books to their
-  # smalltalk points (village.play expects their tasks); the night in bed
-  # turned the clock to the next morning, and their routine took them back
-  # to their books: the save keeps the day's task and no smalltalk.
-  tasks=$(grep -ao 'ZS_[A-Za-z_]*' "$work/story1/Kalder/Save/run.save" | sort -u | tr '\n' ' ')
-  echo " $tasks" | grep -q " ZS_Study " || fail "the story's save names no villager at his books: '$tasks'"
-  echo " $tasks" | grep -q " ZS_Smalltalk" && fail "the story's save still names the evening's smalltalk: '$tasks'"
-  # The elder's effect (village.play expects it started, running and ended)
-  # spawned the key's template twice; a spawnee is temporary and never
-  # saved, so the save names the template once, as it names every template
-  # the session loaded.
+  for run in arena arena2; do
+    wait "${arena_pids[0]}"; rc=$?
+    arena_pids=("${arena_pids[@]:1}")
+    [ $rc -eq 0 ] || fail "the arena's fight ($run): exit code $rc: $(grep 'kalder:' "$work/$run.err")"
+  done
+  save_differences "$work/arena/Kalder/Save/run.save" "$work/arena2/Kalder/Save/run.save" >"$work/diff"
+  [ ! -s "$work/diff" ] || fail "the arena's two saves differ outside the creation time: $(head -5 "$work/diff" | tr '\n' ' ')"
+  # The save made after the fight loads with the fight won (the body is
+  # saved with its record of it), the bone in the player's inventory, and the
+  # achievement still achieved (the user's progress file, beside the saves).
+  printf '280 expect fights 1\n280 expect task Sample_Skeleton ZS_RagDollDead\n280 expect item It_Bone 1\n280 expect achievement FirstKill done\n280 expect achievement PROPERTY_MONSTERS_KILLED 1\n' >"$work/arena_loaded.play"
+  out=$(XDG_DATA_HOME=$work/arena KALDER_FRAMES=300 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/arena_loaded.play KALDER_LOAD=run "$program" -nomenu 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] || fail "the arena's save loaded: exit code $rc: $(grep 'kalder:' "$work/err")"
+  echo "$out" | grep -q ', fights 1 won, ' || fail "the arena's save loaded: '$out'"
+}
+
+subject_pond()
+{
+  game_folder
+  # The pond behind the start: the player walking backward into its shallow
+  # water splashes (the small splash of the water: one effect more, its sound
+  # playing), and its ring on the surface starts (the ring emitter is made
+  # when he wades in), giving birth to rings at five a second around him;
+  # walking out on the far side splashes once more.
+  printf '440 press Backward\n470 expect entity Sample_WaterRing absent\n470 expect effects 2 1\n505 expect effects 3 2\n510 expect entity Sample_WaterRing present\n540 expect particles Sample_WaterRing 3\n580 expect effects 4 2\n' >"$work/pond.play"
+  XDG_DATA_HOME=$work/pond KALDER_FRAMES=585 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/pond.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
+  [ $rc -eq 0 ] || fail "the pond: exit code $rc: $(grep 'kalder:' "$work/err")"
+}
+
+subject_autosave()
+{
+  game_folder
+  # The autosave zone west of the start: the player stepping left into it
+  # (from frame 440, a metre every ten frames; his body's edge reaches it
+  # about frame 462, at x -210) sets off its touch script, which saves the
+  # game as "AutoSave" in his save folder at the end of that frame, once.
+  # A run that ends before he reaches it has no such save; the save loads
+  # with him where he entered, and loading it inside the zone saves nothing
+  # again (the zone's counter came back with it).
+  printf '440 press Left\n' >"$work/autosave.play"
+  for frames in 455 500; do
+    XDG_DATA_HOME=$work/autosave$frames KALDER_FRAMES=$frames KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/autosave.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
+    [ $rc -eq 0 ] || fail "the autosave zone, $frames frames: exit code $rc: $(grep 'kalder:' "$work/err")"
+  done
+  autosave=$work/autosave500/Kalder/Save/AutoSave.save
+  [ ! -e "$work/autosave455/Kalder/Save/AutoSave.save" ] || fail "the autosave zone saved before the player reached it"
+  if [ -s "$autosave" ]; then
+    cp "$autosave" "$work/autosave.before"
+    printf '5 expect position -220 0 300 30\n' >"$work/autoloaded.play"
+    XDG_DATA_HOME=$work/autosave500 KALDER_FRAMES=60 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/autoloaded.play KALDER_LOAD=AutoSave "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
+    [ $rc -eq 0 ] || fail "the autosave does not load where the player entered the zone: exit code $rc: $(grep 'kalder:' "$work/err")"
+    cmp -s "$autosave" "$work/autosave.before" || fail "loading the autosave inside its zone saved again"
+  else
+    fail "walking into the autosave zone wrote no AutoSave.save"
+  fi
+}
+
+subject_spray()
+{
+  game_folder
+  # The fountain's spray is drawn in the alpha pass: a run whose play script
+  # triggers its emitter draws one call more in its last frame than the same
+  # run without it; a spray of an entity without an emitter ends the run with
+  # exit code 1 and its reason.
+  printf '150 wait\n' >"$work/still.play"
+  printf '150 spray Sample_Fountain\n' >"$work/spray.play"
+  still=$(XDG_DATA_HOME=$work/still KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/still.play "$program" -nomenu 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] || fail "the run without spray: exit code $rc: $(grep 'kalder:' "$work/err")"
+  spray=$(XDG_DATA_HOME=$work/spray KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/spray.play "$program" -nomenu 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] || fail "the run with spray: exit code $rc: $(grep 'kalder:' "$work/err")"
+  draws_still=$(echo "$still" | sed -n 's/.*, \([0-9]*\) draw calls in the last frame,.*/\1/p')
+  draws_spray=$(echo "$spray" | sed -n 's/.*, \([0-9]*\) draw calls in the last frame,.*/\1/p')
+  [ -n "$draws_still" ] && [ "$draws_spray" = "$((draws_still + 1))" ] ||
+    fail "the spray's draw: '$still' and '$spray'"
+  printf '150 spray Sample_Stone\n' >"$work/nospray.play"
+  out=$(XDG_DATA_HOME=$work/nospray KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/nospray.play "$program" -nomenu 2>"$work/err"); rc=$?
+  [ $rc -eq 1 ] || fail "a spray without an emitter: exit code $rc"
+  grep -q '^kalder: play script line 1: frame 150: no particle emitter on an entity "Sample_Stone"$' "$work/err" ||
+    fail "a spray without an emitter's reason: '$(grep 'kalder:' "$work/err")'"
+}
+
+subject_loadlist()
+{
+  game_folder
+  # The load page opened after a save: its save-game list shows one row, the
+  # save's name, with the save's thumbnail as a 128 x 128 icon.
+  printf '100 save probe\n101 expect loadlist 1 probe\n' >"$work/loadlist.play"
+  out=$(XDG_DATA_HOME=$work/loadlist KALDER_FRAMES=110 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/loadlist.play "$program" -nomenu 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] || fail "the load page after a save: exit code $rc: $(grep 'kalder:' "$work/err")"
+  echo "$out" | grep -q ', page Game+Menu_Load$' || fail "the load page after a save is not open: '$out'"
+}
+
+subject_scriptlibrary()
+{
+  # The script library: the program lists its run folder's "scripts" at
+  # start-up, loads the library and finds every script the game calls. Without
+  # the library the same run reports the scripts it misses: the player's tick
+  # every frame; the game's init and start scripts only once its first
+  # prefetch has ended, which a loaded machine may not reach in five frames
+  # (the library's own tests show those two registered).
+  mkdir -p "$work/scripted/scripts" && cd "$work/scripted"
+  sed "s|^RootPath=.*|RootPath=$(cd "$data/.." && pwd)|" "$data/mountlist.ini" >mountlist.ini
+  KALDER_FRAMES=5 "$program" -nomenu >"$work/out" 2>"$work/err"; rc=$?
+  [ $rc -eq 0 ] || fail "run without the script library: exit code $rc: $(cat "$work/err")"
+  grep -q "Script is not registered: OnPlayerTick !" "$work/err" ||
+    fail "a run without the script library does not miss OnPlayerTick: '$(head -c 1500 "$work/err")'"
+  # The library needs the scripting library's stand-in beside it.
+  cp "$scripts" "$(dirname "$scripts")/libscript.so" scripts/
+  KALDER_FRAMES=5 "$program" -nomenu >"$work/out" 2>"$work/err"; rc=$?
+  [ $rc -eq 0 ] || fail "run with the script library: exit code $rc: $(cat "$work/err")"
+  grep -q "^kalder: 5 frames" "$work/out" || fail "run with the script library printed no summary: '$(cat "$work/out")'"
+  grep -Eq "is not registered|Could not load script module|registration record" "$work/err" &&
+    fail "run with the script library: '$(grep -E "is not registered|Could not load script module|registration record" "$work/err" | head -5)'"
+
+}
+
+subject_story()
+{
+  game_folder
+  # The story's runs leave their saves, pictures and output in the fixture's
+  # folder, made anew, for the subjects that read them.
+  rm -rf "$story"
+  mkdir -p "$story"
+  # The whole story, as tools/run.sh plays it: village.play to 100 frames
+  # after its last step (the letter, the scholar's errand and lesson, the
+  # fight in the arena, the shed opened with the elder's key and the quick
+  # save there), its outcome in the summary's words (five infos told, two
+  # quests solved, the player's items, his level, the fight won, the clock);
+  # two runs save the same bytes but for the creation time, and their
+  # pictures of the last frame and of the named steps are the same bytes.
+  story_frames=$(awk '$1 ~ /^[0-9]+$/ && $1 + 0 > n { n = $1 + 0 } END { print n + 100 }' "$data/play/village.play")
+  # The two runs play at the same time (each in a home and a runtime folder
+  # of its own, so neither sees the other as a second instance): under the
+  # sanitizers one takes minutes, and their outcome must not depend on the
+  # machine's load anyway.
+  story_pids=()
   for run in 1 2; do
-    for item in It_Sample_ShedKey It_Sword It_Sample_Letter; do
-      count=$(grep -ao "$item" "$work/story$run/Kalder/Save/run.save" | wc -l)
-      [ "$count" -eq 1 ] || fail "the story's save $run names $item $count times"
-    done
+    mkdir -p "$story/story$run" "$story/story$run-shots"
+    mkdir -p "$story/story$run-runtime"
+    XDG_RUNTIME_DIR=$story/story$run-runtime XDG_DATA_HOME=$story/story$run KALDER_FRAMES=$story_frames KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village.play KALDER_SAVE=run KALDER_SHOTS=$story/story$run-shots KALDER_SCREENSHOT=$story/story$run.png "$program" -nomenu >"$story/story$run.out" 2>"$story/story$run.err" &
+    story_pids+=($!)
   done
-else
-  fail "the story runs wrote no save"
-fi
-# The second run of tools/run.sh: the story's save loads, village_loaded.play
-# finds its end state again, and the player, turned to the well, sees it in
-# the last frame's picture.
-cp -r "$work/story1/Kalder" "$work/play/"
-rm -f "$work/loaded.png" "$work/loaded.png.camera"
-out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=400 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village_loaded.play KALDER_LOAD=run KALDER_SCREENSHOT=$work/loaded.png "$program" -nomenu 2>"$work/err"); rc=$?
-[ $rc -eq 0 ] || fail "village_loaded.play exit code $rc: $(grep 'kalder:' "$work/err")"
-"$shotcheck" "$work/loaded.png" --camera "$work/loaded.png.camera" -50 0 1450 50 100 1550 >"$work/check" 2>&1 ||
-  fail "the loaded story's last frame: $(cat "$work/check")"
-printf '# a comment\n\n100 expect quest Player_LookForSurvivers running\n' >"$work/fail.play"
-out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=300 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/fail.play KALDER_SAVE=failed "$program" -nomenu 2>"$work/err"); rc=$?
-[ $rc -eq 3 ] || fail "a failed expectation: exit code $rc"
-grep -q '^kalder: play script line 3: frame 100: expected quest Player_LookForSurvivers running, found open$' "$work/err" ||
-  fail "a failed expectation's line: '$(grep 'kalder:' "$work/err")'"
-echo "$out" | grep -q '^kalder: 101 frames' || fail "a failed expectation did not end the run at once: '$out'"
-[ ! -e "$work/play/Kalder/Save/failed.save" ] || fail "a run whose expectation failed saved the game"
-# A character's task: the villager studies by day, and a character the
-# world does not hold fails at its frame (the world loads after frame 0).
-# By frame 200 the brazier's ambient effect is the one effect running, the
-# lamp's crackle has been started and has ended, the lever has been thrown
-# on, and by frame 250 the lit lamp has faded to half its alpha. The sky
-# dome drew its strip of 1,534 primitives in the last frame, the sun's
-# cascade one pass for each of its four splits with the frame's shadow mask
-# handed to the materials, the clear weather holds no rain, and the frames
-# are drawn through the "Bloom" image effect. The game start has stocked the
-# trader's trade stacks with his 20 arrows; the elder's key lies in a stack
-# of his own, which no trade counts.
-# The far trees' billboard mesh is drawn in one draw of its render context.
-# The chest holds its five items in three stacks and no written view shows a
-# document; a book is used only from the open inventory page, and only by a
-# player who carries it.
-# The cases run a few at a time, each in a home and a runtime folder of its
-# own (a run started beside another would see a second instance); their
-# outcomes are read in the table's order.
-case_jobs=$(nproc 2>/dev/null || echo 2)
-[ "$case_jobs" -le 4 ] || case_jobs=4
-cases=0
-while IFS='|' read -r text reason; do
-  cases=$((cases + 1))
-  dir=$work/case$cases
-  mkdir -p "$dir/home" "$dir/runtime"
-  printf '%s\n%s\n' "$text" "$reason" >"$dir/case"
-  printf "$text" >"$dir/fail.play"
-  (
-    XDG_RUNTIME_DIR=$dir/runtime XDG_DATA_HOME=$dir/home KALDER_FRAMES=300 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$dir/fail.play "$program" -nomenu </dev/null >"$dir/out" 2>"$dir/err"
-    echo $? >"$dir/rc"
-  ) &
-  while [ "$(jobs -rp | wc -l)" -ge "$case_jobs" ]; do wait -n; done
-done <<'EOF_CASES'
+  for run in 1 2; do
+    wait "${story_pids[$((run - 1))]}"; rc=$?
+    [ $rc -eq 0 ] || fail "village.play run $run exit code $rc: $(grep 'kalder:' "$story/story$run.err")"
+    out=$(cat "$story/story$run.out")
+    echo "$out" | grep -Eq "^kalder: $story_frames frames, .*, infos told 5, quests 2 succeeded, 1 running, player items 58, level 1, fights 1 won, day 2 08:0[0-9], saved run " ||
+      fail "village.play run $run summary: '$out'"
+  done
+  if [ -s "$story/story1/Kalder/Save/run.save" ] && [ -s "$story/story2/Kalder/Save/run.save" ]; then
+    save_differences "$story/story1/Kalder/Save/run.save" "$story/story2/Kalder/Save/run.save" >"$work/diff"
+    [ ! -s "$work/diff" ] || fail "the saves of two story runs differ: $(head -5 "$work/diff" | tr '\n' ' ')"
+    cmp -s "$story/story1.png" "$story/story2.png" || fail "the pictures of two story runs differ"
+    # So are the pictures it takes at its named steps.
+    for shot in "$story/story1-shots/"*.png; do
+      cmp -s "$shot" "$story/story2-shots/${shot##*/}" || fail "the story's picture ${shot##*/} differs between two runs"
+    done
+    [ "$(ls "$story/story1-shots")" = "$(ls "$story/story2-shots")" ] ||
+      fail "the story's runs took other pictures: $(ls "$story/story1-shots" | tr '\n' ' ') and $(ls "$story/story2-shots" | tr '\n' ' ')"
+    # The last frame is drawn for the save's thumbnail and the picture, whose
+    # camera tells what the thumbnail shows.
+    problem=$(thumbnail_shows_scene "$story/story1/Kalder/Save/run.save" "$story/story1.png.camera")
+    [ -z "$problem" ] || fail "the story's thumbnail: $problem"
+    # After 20:00 the villagers' routine led them from their books to their
+    # smalltalk points (village.play expects their tasks); the night in bed
+    # turned the clock to the next morning, and their routine took them back
+    # to their books: the save keeps the day's task and no smalltalk.
+    tasks=$(grep -ao 'ZS_[A-Za-z_]*' "$story/story1/Kalder/Save/run.save" | sort -u | tr '\n' ' ')
+    echo " $tasks" | grep -q " ZS_Study " || fail "the story's save names no villager at his books: '$tasks'"
+    echo " $tasks" | grep -q " ZS_Smalltalk" && fail "the story's save still names the evening's smalltalk: '$tasks'"
+    # The elder's effect (village.play expects it started, running and ended)
+    # spawned the key's template twice; a spawnee is temporary and never
+    # saved, so the save names the template once, as it names every template
+    # the session loaded.
+    for run in 1 2; do
+      for item in It_Sample_ShedKey It_Sword It_Sample_Letter; do
+        count=$(grep -ao "$item" "$story/story$run/Kalder/Save/run.save" | wc -l)
+        [ "$count" -eq 1 ] || fail "the story's save $run names $item $count times"
+      done
+    done
+  else
+    fail "the story runs wrote no save"
+  fi
+}
+
+subject_storyloaded()
+{
+  game_folder
+  mkdir -p "$work/play"
+  # The second run of tools/run.sh: the story's save loads, village_loaded.play
+  # finds its end state again, and the player, turned to the well, sees it in
+  # the last frame's picture.
+  cp -r "$story/story1/Kalder" "$work/play/"
+  rm -f "$work/loaded.png" "$work/loaded.png.camera"
+  out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=400 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/village_loaded.play KALDER_LOAD=run KALDER_SCREENSHOT=$work/loaded.png "$program" -nomenu 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] || fail "village_loaded.play exit code $rc: $(grep 'kalder:' "$work/err")"
+  "$shotcheck" "$work/loaded.png" --camera "$work/loaded.png.camera" -50 0 1450 50 100 1550 >"$work/check" 2>&1 ||
+    fail "the loaded story's last frame: $(cat "$work/check")"
+}
+
+subject_failedexpectation()
+{
+  game_folder
+  mkdir -p "$work/play"
+  printf '# a comment\n\n100 expect quest Player_LookForSurvivers running\n' >"$work/fail.play"
+  out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=300 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/fail.play KALDER_SAVE=failed "$program" -nomenu 2>"$work/err"); rc=$?
+  [ $rc -eq 3 ] || fail "a failed expectation: exit code $rc"
+  grep -q '^kalder: play script line 3: frame 100: expected quest Player_LookForSurvivers running, found open$' "$work/err" ||
+    fail "a failed expectation's line: '$(grep 'kalder:' "$work/err")'"
+  echo "$out" | grep -q '^kalder: 101 frames' || fail "a failed expectation did not end the run at once: '$out'"
+  [ ! -e "$work/play/Kalder/Save/failed.save" ] || fail "a run whose expectation failed saved the game"
+}
+
+subject_expectations()
+{
+  game_folder
+  # A character's task: the villager studies by day, and a character the
+  # world does not hold fails at its frame (the world loads after frame 0).
+  # By frame 200 the brazier's ambient effect is the one effect running, the
+  # lamp's crackle has been started and has ended, the lever has been thrown
+  # on, and by frame 250 the lit lamp has faded to half its alpha. The sky
+  # dome drew its strip of 1,534 primitives in the last frame, the sun's
+  # cascade one pass for each of its four splits with the frame's shadow mask
+  # handed to the materials, the clear weather holds no rain, and the frames
+  # are drawn through the "Bloom" image effect. The game start has stocked the
+  # trader's trade stacks with his 20 arrows; the elder's key lies in a stack
+  # of his own, which no trade counts.
+  # The far trees' billboard mesh is drawn in one draw of its render context.
+  # The chest holds its five items in three stacks and no written view shows a
+  # document; a book is used only from the open inventory page, and only by a
+  # player who carries it.
+  # The table is dealt to the shards row by row; a shard runs two cases at a
+  # time (its CTest entry reserves two processors), each in a home and a
+  # runtime folder of its own (a run started beside another would see a
+  # second instance); their outcomes are read in the table's order.
+  case_jobs=2
+  cases=0
+  row=0
+  while IFS='|' read -r text reason; do
+    row=$((row + 1))
+    in_shard $row || continue
+    cases=$((cases + 1))
+    dir=$work/case$cases
+    mkdir -p "$dir/home" "$dir/runtime"
+    printf '%s\n%s\n' "$text" "$reason" >"$dir/case"
+    printf "$text" >"$dir/fail.play"
+    (
+      XDG_RUNTIME_DIR=$dir/runtime XDG_DATA_HOME=$dir/home KALDER_FRAMES=300 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$dir/fail.play "$program" -nomenu </dev/null >"$dir/out" 2>"$dir/err"
+      echo $? >"$dir/rc"
+    ) &
+    while [ "$(jobs -rp | wc -l)" -ge "$case_jobs" ]; do wait -n; done
+  done <<'EOF_CASES'
 200 expect task Sample_Villager_A ZS_Study\n200 expect task Sample_Villager_A ZS_HangAround|line 2: frame 200: expected task Sample_Villager_A ZS_HangAround, found ZS_Study
 200 expect task Sample_Nobody ZS_Study|line 1: frame 200: expected task Sample_Nobody ZS_Study, found no character of that name with a routine
 200 expect effects 0 0|line 1: frame 200: expected effects 0 0, found 2 1
@@ -765,25 +948,34 @@ done <<'EOF_CASES'
 200 expect motion Sample_Nobody none|line 1: frame 200: expected motion Sample_Nobody none, found no entity of that name with an animation component
 200 pick Trade 1 1|line 1: frame 200: the HUD page "Trade" is not open
 EOF_CASES
-wait
-for ((i = 1; i <= cases; i++)); do
-  dir=$work/case$i
-  { read -r text; read -r reason; } <"$dir/case"
-  rc=$(cat "$dir/rc" 2>/dev/null || echo none)
-  # A failed expectation exits with 3; a weather state the module does not
-  # hold, or a spawn before the world has given the player, with 1.
-  want=3
-  case "$text" in *' expect '*) ;; *) want=1 ;; esac
-  [ "$rc" = $want ] || fail "a failed task expectation '$text': exit code $rc"
-  grep -q "^kalder: play script $reason\$" "$dir/err" || fail "a failed task expectation '$text': '$(grep 'kalder:' "$dir/err")'"
-done
-while IFS='|' read -r text reason; do
-  printf "$text" >"$work/bad.play"
-  out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=50 KALDER_PLAY=$work/bad.play "$program" -nomenu 2>"$work/err"); rc=$?
-  [ $rc -eq 2 ] || fail "bad play script '$text': exit code $rc"
-  grep -q "^kalder: KALDER_PLAY=$work/bad.play: $reason" "$work/err" || fail "bad play script '$text': '$(grep 'kalder:' "$work/err")'"
-  [ -z "$out" ] || fail "bad play script '$text' ran: '$out'"
-done <<'EOF_CASES'
+  wait
+  for ((i = 1; i <= cases; i++)); do
+    dir=$work/case$i
+    { read -r text; read -r reason; } <"$dir/case"
+    rc=$(cat "$dir/rc" 2>/dev/null || echo none)
+    # A failed expectation exits with 3; a weather state the module does not
+    # hold, or a spawn before the world has given the player, with 1.
+    want=3
+    case "$text" in *' expect '*) ;; *) want=1 ;; esac
+    [ "$rc" = $want ] || fail "a failed task expectation '$text': exit code $rc"
+    grep -q "^kalder: play script $reason\$" "$dir/err" || fail "a failed task expectation '$text': '$(grep 'kalder:' "$dir/err")'"
+  done
+}
+
+subject_badplay()
+{
+  game_folder
+  mkdir -p "$work/play"
+  row=0
+  while IFS='|' read -r text reason; do
+    row=$((row + 1))
+    in_shard $row || continue
+    printf "$text" >"$work/bad.play"
+    out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=50 KALDER_PLAY=$work/bad.play "$program" -nomenu 2>"$work/err"); rc=$?
+    [ $rc -eq 2 ] || fail "bad play script '$text': exit code $rc"
+    grep -q "^kalder: KALDER_PLAY=$work/bad.play: $reason" "$work/err" || fail "bad play script '$text': '$(grep 'kalder:' "$work/err")'"
+    [ -z "$out" ] || fail "bad play script '$text' ran: '$out'"
+  done <<'EOF_CASES'
 1 press Forward\n2 jump|line 2: unknown action "jump"
 1 console|line 1: console takes the words of a console line
 1 page|line 1: page takes the name of a HUD page
@@ -883,60 +1075,86 @@ x wait|line 1: "x" is no frame number
 1 expect lockpick|line 1: expect lockpick takes the entity whose lock the picking display shows, or none
 1 expect motion PC_Hero|line 1: expect motion takes an entity and the name of the motion its body plays (none: no motion)
 EOF_CASES
-# The sky: the world's dome is drawn every frame, one strip of 1,534
-# primitives. Rain: the valley's climate begins again from the sample's rain
-# state, and within five seconds its drops fall around the camera.
-printf '300 weather Sample_Rain\n598 expect sky 1534\n599 expect rain 100\n' >"$work/rain.play"
-out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=600 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/rain.play "$program" -nomenu 2>"$work/err"); rc=$?
-[ $rc -eq 0 ] || fail "the rain run: exit code $rc: $(grep 'kalder:' "$work/err")"
-echo "$out" | grep -q '^kalder: 600 frames' || fail "the rain run's summary: '$out'"
-# The console: lines typed into its input line run the script library's
-# commands. "time 13 30" moves the world's clock on to 13:18 of the next day
-# (a minute counts a hundredth of an hour), "god" switches the cheat on.
-printf '150 console time 13 30\n150 console god\n152 expect cheat god on\n152 expect clock 2 13:18 2\n' >"$work/console.play"
-out=$(XDG_DATA_HOME=$work/console KALDER_FRAMES=160 KALDER_FIXED_STEP_MS=20 KALDER_PLAY=$work/console.play "$program" -nomenu 2>"$work/err"); rc=$?
-[ $rc -eq 0 ] || fail "the console run: exit code $rc: $(grep 'kalder:' "$work/err")"
-echo "$out" | grep -q ', day 2 13:18, ' || fail "the console run's clock: '$out'"
-# The credits page rolls the sample credits: opened once the world is there,
-# its first track plays at once and the second is queued; 300 frames of
-# 20 ms later the text has scrolled at 35 pixels a second and the second
-# track has started.
-printf '170 page Menu_Credits\n172 expect credits 0 1\n469 expect credits 200 0\n' >"$work/credits.play"
-out=$(XDG_DATA_HOME=$work/credits KALDER_FRAMES=470 KALDER_FIXED_STEP_MS=20 KALDER_PLAY=$work/credits.play "$program" -nomenu 2>"$work/err"); rc=$?
-[ $rc -eq 0 ] || fail "the credits run: exit code $rc: $(grep 'kalder:' "$work/err")"
-echo "$out" | grep -q ', page Game+Menu_Credits$' || fail "the credits run's pages: '$out'"
-# The main menu without "-nomenu": its "New game" button, clicked as a
-# player clicks it, asks its confirmation ("MOD_ACTIONACCEPT"); its "yes"
-# (the third window) posts a new game through the front end, whose start
-# loads the game world, gives the player and leaves the game page alone in
-# front, the menu closed; its "no" (the fourth) and a run that ends while
-# the question stands leave the menu at the start world with no game (the
-# frame the question was asked in ends after the question's own frames, the
-# last of the limit among them: it counts as one more).
-while IFS='|' read -r text frames world page; do
-  printf "$text" >"$work/menu.play"
-  out=$(XDG_DATA_HOME=$work/menu KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/menu.play "$program" 2>"$work/err"); rc=$?
-  [ $rc -eq 0 ] || fail "the main menu run '$text': exit code $rc: $(grep 'kalder:' "$work/err")"
-  echo "$out" | grep -Eq '^kalder: '"$frames"' frames, .*, world '"$world"', .*, hud '"$windows"' windows, page '"$page"'$' ||
-    fail "the main menu run '$text': '$out'"
-  case "$world" in
-    World) echo "$out" | grep -q ', player at (' || fail "the new game from the main menu gave no player: '$out'" ;;
-    *) echo "$out" | grep -q 'player at' && fail "the main menu run '$text' started a game: '$out'" ;;
-  esac
-done <<'EOF_CASES'
+}
+
+subject_rain()
+{
+  game_folder
+  mkdir -p "$work/play"
+  # The sky: the world's dome is drawn every frame, one strip of 1,534
+  # primitives. Rain: the valley's climate begins again from the sample's rain
+  # state, and within five seconds its drops fall around the camera.
+  printf '300 weather Sample_Rain\n598 expect sky 1534\n599 expect rain 100\n' >"$work/rain.play"
+  out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=600 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/rain.play "$program" -nomenu 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] || fail "the rain run: exit code $rc: $(grep 'kalder:' "$work/err")"
+  echo "$out" | grep -q '^kalder: 600 frames' || fail "the rain run's summary: '$out'"
+}
+
+subject_console()
+{
+  game_folder
+  # The console: lines typed into its input line run the script library's
+  # commands. "time 13 30" moves the world's clock on to 13:18 of the next day
+  # (a minute counts a hundredth of an hour), "god" switches the cheat on.
+  printf '150 console time 13 30\n150 console god\n152 expect cheat god on\n152 expect clock 2 13:18 2\n' >"$work/console.play"
+  out=$(XDG_DATA_HOME=$work/console KALDER_FRAMES=160 KALDER_FIXED_STEP_MS=20 KALDER_PLAY=$work/console.play "$program" -nomenu 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] || fail "the console run: exit code $rc: $(grep 'kalder:' "$work/err")"
+  echo "$out" | grep -q ', day 2 13:18, ' || fail "the console run's clock: '$out'"
+}
+
+subject_credits()
+{
+  game_folder
+  # The credits page rolls the sample credits: opened once the world is there,
+  # its first track plays at once and the second is queued; 300 frames of
+  # 20 ms later the text has scrolled at 35 pixels a second and the second
+  # track has started.
+  printf '170 page Menu_Credits\n172 expect credits 0 1\n469 expect credits 200 0\n' >"$work/credits.play"
+  out=$(XDG_DATA_HOME=$work/credits KALDER_FRAMES=470 KALDER_FIXED_STEP_MS=20 KALDER_PLAY=$work/credits.play "$program" -nomenu 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] || fail "the credits run: exit code $rc: $(grep 'kalder:' "$work/err")"
+  echo "$out" | grep -q ', page Game+Menu_Credits$' || fail "the credits run's pages: '$out'"
+}
+
+subject_mainmenu()
+{
+  game_folder
+  # The main menu without "-nomenu": its "New game" button, clicked as a
+  # player clicks it, asks its confirmation ("MOD_ACTIONACCEPT"); its "yes"
+  # (the third window) posts a new game through the front end, whose start
+  # loads the game world, gives the player and leaves the game page alone in
+  # front, the menu closed; its "no" (the fourth) and a run that ends while
+  # the question stands leave the menu at the start world with no game (the
+  # frame the question was asked in ends after the question's own frames, the
+  # last of the limit among them: it counts as one more).
+  while IFS='|' read -r text frames world page; do
+    printf "$text" >"$work/menu.play"
+    out=$(XDG_DATA_HOME=$work/menu KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/menu.play "$program" 2>"$work/err"); rc=$?
+    [ $rc -eq 0 ] || fail "the main menu run '$text': exit code $rc: $(grep 'kalder:' "$work/err")"
+    echo "$out" | grep -Eq '^kalder: '"$frames"' frames, .*, world '"$world"', .*, hud '"$windows"' windows, page '"$page"'$' ||
+      fail "the main menu run '$text': '$out'"
+    case "$world" in
+      World) echo "$out" | grep -q ', player at (' || fail "the new game from the main menu gave no player: '$out'" ;;
+      *) echo "$out" | grep -q 'player at' && fail "the main menu run '$text' started a game: '$out'" ;;
+    esac
+  done <<'EOF_CASES'
 5 click Menu_Main New game\n8 click MOD_ACTIONACCEPT 3|200|World|Game
 5 click Menu_Main New game\n8 click MOD_ACTIONACCEPT 4|200|K4_Startup|Menu_Main
 195 click Menu_Main New game|201|K4_Startup|Menu_Main
 EOF_CASES
-# A click (or a double click on a list's cell) reaches only what a player
-# could click: an open page not behind a dialog, a control there that shows
-# and is enabled, a list's cell that is in view.
-while IFS='|' read -r text reason; do
-  printf "$text" >"$work/menu.play"
-  out=$(XDG_DATA_HOME=$work/menu KALDER_FRAMES=30 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/menu.play "$program" 2>"$work/err"); rc=$?
-  [ $rc -eq 1 ] || fail "the main menu click '$text': exit code $rc"
-  grep -q "^kalder: play script $reason\$" "$work/err" || fail "the main menu click '$text': '$(grep 'kalder:' "$work/err")'"
-done <<'EOF_CASES'
+}
+
+subject_menuclicks()
+{
+  game_folder
+  # A click (or a double click on a list's cell) reaches only what a player
+  # could click: an open page not behind a dialog, a control there that shows
+  # and is enabled, a list's cell that is in view.
+  while IFS='|' read -r text reason; do
+    printf "$text" >"$work/menu.play"
+    out=$(XDG_DATA_HOME=$work/menu KALDER_FRAMES=30 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/menu.play "$program" 2>"$work/err"); rc=$?
+    [ $rc -eq 1 ] || fail "the main menu click '$text': exit code $rc"
+    grep -q "^kalder: play script $reason\$" "$work/err" || fail "the main menu click '$text': '$(grep 'kalder:' "$work/err")'"
+  done <<'EOF_CASES'
 5 click Menu_Main Quit|line 1: frame 5: no control "Quit" on "Menu_Main"
 5 click Menu_Main 9|line 1: frame 5: no control "9" on "Menu_Main"
 5 click Menu_Load 1|line 1: frame 5: the HUD page "Menu_Load" is not open
@@ -949,38 +1167,47 @@ done <<'EOF_CASES'
 5 page Menu_Input\n7 activate Menu_Input 1 30 2|line 2: frame 7: the cell 30, 2 of the list 1 on "Menu_Input" is not shown
 5 page Menu_Input\n7 activate Menu_Input 1 2 2\n9 activate Menu_Input 1 3 2|line 3: frame 9: the dialog "MOD_ACTIONKEY" stands in front of the page "Menu_Input"
 EOF_CASES
-# The inventory page opened once a new game's start items are in the
-# hero's inventory: its list, bound to the player while the page shows,
-# draws one row for each of the hero's five stacks the page's "All" filter
-# lets through.
-printf '170 page Inventory\n172 expect listrows Inventory 5\n' >"$work/inventory.play"
-out=$(XDG_DATA_HOME=$work/inventory KALDER_FRAMES=175 KALDER_FIXED_STEP_MS=20 KALDER_PLAY=$work/inventory.play "$program" -nomenu 2>"$work/err"); rc=$?
-[ $rc -eq 0 ] || fail "the inventory run: exit code $rc: $(grep 'kalder:' "$work/err")"
-echo "$out" | grep -q ', page Game+Inventory$' || fail "the inventory run's pages: '$out'"
-# The story's pictures of the talk: "dialogue" shows the choice rows (the
-# HUD's text colour in the first rows of the list at 100,420 on the
-# "Dialog" page) and no subtitle; "subtitle" shows the scholar's line on
-# the "Talk" page (at 100,350) and no choice rows.
-for shown in "dialogue.png 100 420 600 30 0" "subtitle.png 100 350 600 50 0" "dialogue.png 100 350 600 50 1" \
-  "subtitle.png 100 420 600 30 1"; do
-  read -r picture x y w h expected <<<"$shown"
-  "$shotcheck" "$work/story1-shots/$picture" --region "$x" "$y" "$w" "$h" --ink e3aa00 20 >"$work/check" 2>&1; rc=$?
-  [ $rc -eq "$expected" ] || fail "the story's picture $picture at $x,$y: exit code $rc: $(cat "$work/check")"
-done
-# The item lists of the trade and the loot draw each row's item as its
-# icon, each list only the icons of its own goods: the trader's lantern
-# (its lit glass) and sword (the blade) in the goods for sale and the
-# lantern the player buys, the hero's coin and key in his goods (none of
-# them in what he sells); the chest's candle, book and ring. The picture
-# of the lock's picking: the "Game" page's lock-picking display stands
-# centred at the top, its row of four slots (their light frames) with the
-# gold arrows of the two moves made in the first two and none in the last
-# two; by the bed, the picking long over, the row is gone.
-while read -r picture x y w h ink count expected; do
-  "$shotcheck" "$work/story1-shots/$picture" --region "$x" "$y" "$w" "$h" --ink "$ink" "$count" >"$work/check" 2>&1; rc=$?
-  [ $rc -eq "$expected" ] ||
-    fail "the story's picture $picture at $x,$y, colour $ink: exit code $rc: $(cat "$work/check")"
-done <<'EOF_CASES'
+}
+
+subject_inventory()
+{
+  game_folder
+  # The inventory page opened once a new game's start items are in the
+  # hero's inventory: its list, bound to the player while the page shows,
+  # draws one row for each of the hero's five stacks the page's "All" filter
+  # lets through.
+  printf '170 page Inventory\n172 expect listrows Inventory 5\n' >"$work/inventory.play"
+  out=$(XDG_DATA_HOME=$work/inventory KALDER_FRAMES=175 KALDER_FIXED_STEP_MS=20 KALDER_PLAY=$work/inventory.play "$program" -nomenu 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] || fail "the inventory run: exit code $rc: $(grep 'kalder:' "$work/err")"
+  echo "$out" | grep -q ', page Game+Inventory$' || fail "the inventory run's pages: '$out'"
+}
+
+subject_storypictures()
+{
+  # The story's pictures of the talk: "dialogue" shows the choice rows (the
+  # HUD's text colour in the first rows of the list at 100,420 on the
+  # "Dialog" page) and no subtitle; "subtitle" shows the scholar's line on
+  # the "Talk" page (at 100,350) and no choice rows.
+  for shown in "dialogue.png 100 420 600 30 0" "subtitle.png 100 350 600 50 0" "dialogue.png 100 350 600 50 1" \
+    "subtitle.png 100 420 600 30 1"; do
+    read -r picture x y w h expected <<<"$shown"
+    "$shotcheck" "$story/story1-shots/$picture" --region "$x" "$y" "$w" "$h" --ink e3aa00 20 >"$work/check" 2>&1; rc=$?
+    [ $rc -eq "$expected" ] || fail "the story's picture $picture at $x,$y: exit code $rc: $(cat "$work/check")"
+  done
+  # The item lists of the trade and the loot draw each row's item as its
+  # icon, each list only the icons of its own goods: the trader's lantern
+  # (its lit glass) and sword (the blade) in the goods for sale and the
+  # lantern the player buys, the hero's coin and key in his goods (none of
+  # them in what he sells); the chest's candle, book and ring. The picture
+  # of the lock's picking: the "Game" page's lock-picking display stands
+  # centred at the top, its row of four slots (their light frames) with the
+  # gold arrows of the two moves made in the first two and none in the last
+  # two; by the bed, the picking long over, the row is gone.
+  while read -r picture x y w h ink count expected; do
+    "$shotcheck" "$story/story1-shots/$picture" --region "$x" "$y" "$w" "$h" --ink "$ink" "$count" >"$work/check" 2>&1; rc=$?
+    [ $rc -eq "$expected" ] ||
+      fail "the story's picture $picture at $x,$y, colour $ink: exit code $rc: $(cat "$work/check")"
+  done <<'EOF_CASES'
 trade.png 20 36 360 190 ffe070 40 0
 trade.png 20 36 360 190 d8e0e8 40 0
 trade.png 20 256 360 110 ffe070 40 0
@@ -996,16 +1223,28 @@ lockpick.png 430 38 84 44 f0c840 100 0
 lockpick.png 510 38 84 44 f0c840 1 1
 night.png 430 38 164 44 d8cca8 1 1
 EOF_CASES
-# The picture of the trade's question: the dialog "MOD_ACCEPTTRADE" stands
-# over the "Trade" page, its text (at 270,215) and its two buttons (at
-# 280,340 and 420,340) in the HUD's text colour where the page behind has
-# none; the picture "trade" before it has none there.
-for shown in "accept.png 262 212 150 46 0" "accept.png 280 340 100 24 0" "accept.png 420 340 100 24 0" \
-  "trade.png 262 212 150 46 1" "trade.png 280 340 100 24 1"; do
-  read -r picture x y w h expected <<<"$shown"
-  "$shotcheck" "$work/story1-shots/$picture" --region "$x" "$y" "$w" "$h" --ink e3aa00 20 >"$work/check" 2>&1; rc=$?
-  [ $rc -eq "$expected" ] || fail "the story's picture $picture at $x,$y: exit code $rc: $(cat "$work/check")"
-done
-
-[ $failures -eq 0 ] && echo "all program cases passed"
+  # The picture of the trade's question: the dialog "MOD_ACCEPTTRADE" stands
+  # over the "Trade" page, its text (at 270,215) and its two buttons (at
+  # 280,340 and 420,340) in the HUD's text colour where the page behind has
+  # none; the picture "trade" before it has none there.
+  for shown in "accept.png 262 212 150 46 0" "accept.png 280 340 100 24 0" "accept.png 420 340 100 24 0" \
+    "trade.png 262 212 150 46 1" "trade.png 280 340 100 24 1"; do
+    read -r picture x y w h expected <<<"$shown"
+    "$shotcheck" "$story/story1-shots/$picture" --region "$x" "$y" "$w" "$h" --ink e3aa00 20 >"$work/check" 2>&1; rc=$?
+    [ $rc -eq "$expected" ] || fail "the story's picture $picture at $x,$y: exit code $rc: $(cat "$work/check")"
+  done
+}
+case "$subject" in
+firststart | bounded | picture | probe | modules | noaudio | signals | commandline | saves | walking | camera | audiopage | \
+  shotstep | pages | fist | fight | bow | arena | pond | autosave | spray | loadlist | scriptlibrary | story | \
+  storyloaded | failedexpectation | expectations | badplay | rain | console | credits | mainmenu | menuclicks | \
+  inventory | storypictures)
+  "subject_$subject"
+  ;;
+*)
+  echo "no subject \"$subject\" of the program test"
+  exit 2
+  ;;
+esac
+[ $failures -eq 0 ] && echo "all program cases of \"$subject\" passed"
 exit $failures
