@@ -30,6 +30,12 @@ namespace
     protected:
         void SetUp() override
         {
+            // The framework's GUI, which a program has from its GUI module's
+            // start on (the device's modal step reaches the modal loops
+            // through it): made here when the test before left none, and
+            // ended again in TearDown.
+            m_bMadeGui = CFXGui::GetExistingInstance() == nullptr;
+            CFXGui::GetInstance();
             GfxAdminTest::SetUp();
             CreateDevice();
             m_Sandbox.MakeFolder("data/compiled/library");
@@ -51,6 +57,9 @@ namespace
             m_pResources.reset();
             m_pApplication.reset();
             GfxAdminTest::TearDown();
+            // After the device: its end clears the GUI's cursor through it.
+            if (m_bMadeGui)
+                CFXGui::DestroyInstance();
         }
 
         eCGfxMixerAdmin & Mixer() { return Admin().GetAccessToMixer(); }
@@ -60,6 +69,7 @@ namespace
         std::unique_ptr<eCResourceModule2> m_pResources;
         std::unique_ptr<eCGuiModule2>      m_pModule;
         std::unique_ptr<eCGuiDevice2>      m_pDevice;
+        bool                               m_bMadeGui = false;
     };
 
     // Writes what it is called with, and the view matrix it sees.

@@ -80,10 +80,14 @@ namespace
             eCResourceCache2::SetImmediateMode(false);
             // The file system's module goes, and with it its read thread, here:
             // left running into the process's exit, the thread would still
-            // release streams while the memory admin goes away. The next
-            // test starts a fresh module.
+            // release streams while the memory admin goes away. A fresh
+            // module (no thread until its first read) is bound again, so the
+            // file system is left as the process found it: the tests after
+            // this one split and look up paths through it without starting it
+            // themselves.
             m_System.UnmountDirectory(Virtual());
             m_System.Shutdown();
+            EXPECT_TRUE(m_System.Startup());
         }
         static eSResourceCache Description(TSU32 a_u32Soft, TSU32 a_u32Hard)
         {
