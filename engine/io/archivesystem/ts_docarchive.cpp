@@ -5,12 +5,11 @@
 #include <unordered_map>
 
 #include "archivist/ts_node.h"
-#include "bedrock/kernel/ts_wrappers.h"
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "corekit/ts_rkthread.h"
 #include "engine/core/ts_runtimestate.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
-#include "engine/io/physical/ts_virtualfilesystem.h"
+#include "winframe/ts_memorystream.h"
 #include "winframe/ts_virtualfilesystem.h"
 
 namespace
@@ -302,16 +301,15 @@ TSBool eCDocArchive::WriteBinary()
     bTObjArray<CHeader> arrHeaders;
     if (!CollectHeaders(arrHeaders))
         return TSFalse;
-    // Written beside the library first and renamed over it: a write that
-    // fails (a full disk, a read-only mount) leaves the old library whole.
-    // The temporary is this process's own: every program on the volume that
-    // finds the library missing or stale compiles it, and two of them
-    // writing one temporary would rename a mix of both (or an emptied file)
-    // over the library.
-    bCString const strTarget    = m_Config.GetCompiledPath();
-    bCString const strTemporary = strTarget + bCString::GetFormattedString(".%u.new", g_GetCurrentProcessId());
-    eCArchiveFile  File;
-    if (!eCArchiveManager::GetInstance().CreateFileA(strTemporary, File) || !File.Open(bEArchiveFileAccessMode_Write))
+    // Written whole in memory, then beside the library and renamed over it:
+    // a write that fails (a full disk, a read-only mount) leaves the old
+    // library whole. Every program on the volume that finds the library
+    // missing or stale compiles it, so it is a shared file: the temporary is
+    // this process's own.
+    bCString const  strTarget = m_Config.GetCompiledPath();
+    CFXMemoryStream Content;
+    eCArchiveFile   File(strTarget);
+    if (!File.OpenFromStream(Content, bEArchiveFileAccessMode_Write))
         return TSFalse;
     File.Write(ms_pcMagic, g_u32MagicSize);
     File.Write(g_u8HeaderListVersion);
@@ -324,15 +322,8 @@ TSBool eCDocArchive::WriteBinary()
     }
     for (TSI32 i = 0; i < m_arrDocuments.GetCount(); ++i)
         bCAccessorPropertyObject(static_cast<bCObjectBase *>(m_arrDocuments[i])).Write(File);
-    TSBool const          bWritten = File.Close();
-    eCVirtualFileSystem & Files    = eCVirtualFileSystem::GetInstance();
-    bCString              strFrom  = strTemporary;
-    bCString              strTo    = strTarget;
-    if (bWritten && Files.MakeAbsVirtualPath(strFrom) && Files.MakeAbsVirtualPath(strTo) &&
-        CFXVirtualFileSystem::GetInstance().MoveFileA(strFrom, strTo, false))
-        return TSTrue;
-    Files.DeleteFileA(strTemporary);
-    return TSFalse;
+    return File.Close() &&
+           eCArchiveManager::GetInstance().SaveSharedFile(strTarget, Content.GetData(), Content.GetSize());
 }
 
 // --- currency -------------------------------------------------------------------------------
