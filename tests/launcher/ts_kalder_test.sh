@@ -55,8 +55,14 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 export KALDER_RASTER=${KALDER_RASTER-0}
 failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
-# in_shard <row>: whether the table's row (from 1) is this shard's.
-in_shard() { [ $((($1 - 1) % shards + 1)) -eq "$shard" ]; }
+# in_shard <row>: whether the table's row (from 1) is this shard's; counts
+# the rows dealt to it, so that a shard given none fails instead of passing.
+dealt=0
+in_shard()
+{
+  [ $((($1 - 1) % shards + 1)) -eq "$shard" ] || return 1
+  dealt=$((dealt + 1))
+}
 # Waits (up to 60 s) until a program started in the background holds the
 # single-instance lock: by then its signal handlers are in place, whatever
 # the machine's load. The lock is looked up in /proc/locks, never taken: a
@@ -1246,5 +1252,6 @@ firststart | bounded | picture | probe | modules | noaudio | signals | commandli
   exit 2
   ;;
 esac
+[ "$shards" -eq 1 ] || [ "$dealt" -gt 0 ] || fail "shard $shard of $shards of \"$subject\" was dealt no case"
 [ $failures -eq 0 ] && echo "all program cases of \"$subject\" passed"
 exit $failures
