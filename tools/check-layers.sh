@@ -65,12 +65,15 @@ for my $i (0 .. $#layers)
     $rank{$_} = $i for @{ $layers[$i] };
 }
 
-# The library of a path ("platform/heap" for the stand-ins) and, inside the
-# engine, its folder ("engine/components/gfx" for engine/components/gfx/dx9/...).
+# The library of a path ("platform/heap" for the stand-ins, "Scripts/Script"
+# for the script facade, "Scripts/Script_Saga" for the script library that
+# links it) and, inside the engine, its folder ("engine/components/gfx" for
+# engine/components/gfx/dx9/...).
 sub library
 {
     my ($path) = @_;
     return $1 if $path =~ m{^(platform/[^/]+)/};
+    return $1 if $path =~ m{^(Scripts/[^/]+)/};
     return $1 if $path =~ m{^([^/]+)/};
     return undef;
 }
@@ -88,7 +91,7 @@ while (my $file = <STDIN>)
     chomp $file;
     my $from = library($file);
     # Every stand-in has its line: a new one without it would go unchecked.
-    if (defined $from && $from =~ m{^platform/} && !$links{$from})
+    if (defined $from && $from =~ m{^(platform|Scripts)/} && !$links{$from})
     {
         print "$file: the library $from has no line in docs/conventions.md, section 1\n";
         $bad = 1;
@@ -108,7 +111,7 @@ while (my $file = <STDIN>)
         next unless $line =~ /^\s*#\s*include\s*"([^"]+)"/;
         my $path = $1;
         my $to   = library($path);
-        if (defined $to && $to =~ m{^platform/} && !$links{$to})
+        if (defined $to && $to =~ m{^(platform|Scripts)/} && !$links{$to})
         {
             print "$file:$.: includes \"$path\" (the library $to has no line in docs/conventions.md, section 1)\n";
             $bad = 1;

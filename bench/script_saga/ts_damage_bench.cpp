@@ -13,6 +13,7 @@
 
 #include <vector>
 
+#include "Scripts/Script/ts_psskills.h"
 #include "Scripts/Script_Saga/Script/ts_scriptinit.h"
 #include "bench/game/ts_benchgameenv.h"
 #include "bench/script_saga/ts_benchscriptentity.h"
@@ -25,7 +26,6 @@
 #include "game/npc/ts_skills_ps.h"
 #include "game/script/ts_scriptadmin.h"
 #include "game/script/ts_scriptregistry.h"
-#include "platform/script/ts_psskills.h"
 
 namespace
 {

@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "Scripts/Script/ts_scriptdestinationcollector.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "bench/game/ts_benchgameenv.h"
 #include "bench/script_saga/ts_benchscriptentity.h"
@@ -19,7 +20,6 @@
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_timer.h"
 #include "game/interaction/ts_interaction_ps.h"
-#include "platform/script/ts_scriptdestinationcollector.h"
 
 namespace
 {

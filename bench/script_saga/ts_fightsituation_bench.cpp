@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "Scripts/Script/ts_scriptentity.h"
 #include "Scripts/Script_Saga/Script/ts_scriptinit.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bench/game/ts_benchgameenv.h"
@@ -23,7 +24,6 @@
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/script/ts_scriptadmin.h"
 #include "game/script/ts_scriptregistry.h"
-#include "platform/script/ts_scriptentity.h"
 
 namespace
 {

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Scripts/Script/ts_scriptentity.h"
 #include "Scripts/Script_Saga/Script/ts_scriptinit.h"
 #include "bench/game/ts_benchgameenv.h"
 #include "bench/script_saga/ts_benchscriptentity.h"
@@ -28,7 +29,6 @@
 #include "game/inventory/ts_recipe_ps.h"
 #include "game/script/ts_scriptadmin.h"
 #include "game/script/ts_scriptregistry.h"
-#include "platform/script/ts_scriptentity.h"
 
 namespace
 {

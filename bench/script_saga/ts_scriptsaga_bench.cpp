@@ -41,6 +41,9 @@
 #include <utility>
 #include <vector>
 
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_scriptinput.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/Player/Player_States/ts_ps_normal.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
@@ -67,9 +70,6 @@
 #include "game/script/ts_scriptprocessingunit.h"
 #include "game/script/ts_scriptregistry.h"
 #include "game/session/ts_session.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_scriptinput.h"
 
 namespace
 {

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_scriptentity.h"
 #include "Scripts/Script_Saga/Script/ts_scriptinit.h"
 #include "bench/game/ts_benchgameenv.h"
 #include "bench/script_saga/ts_benchscriptentity.h"
@@ -32,8 +34,6 @@
 #include "game/script/ts_scriptadmin.h"
 #include "game/script/ts_scriptregistry.h"
 #include "game/session/ts_session.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_scriptentity.h"
 
 namespace
 {

@@ -20,6 +20,7 @@
 
 #include <vector>
 
+#include "Scripts/Script/ts_scriptentity.h"
 #include "Scripts/Script_Saga/Script/ts_scriptinit.h"
 #include "bench/game/ts_benchgameenv.h"
 #include "bench/script_saga/ts_benchscriptentity.h"
@@ -33,7 +34,6 @@
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/script/ts_scriptadmin.h"
 #include "game/script/ts_scriptregistry.h"
-#include "platform/script/ts_scriptentity.h"
 
 namespace
 {

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_scriptentity.h"
+#include "Scripts/Script/ts_scriptlog.h"
 #include "Scripts/Script_Saga/Script/ts_scriptinit.h"
 #include "engine/components/gui/resources/window/ts_console2.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
@@ -26,8 +28,6 @@
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_skills_ps.h"
 #include "game/script/ts_scriptregistry.h"
-#include "platform/script/ts_scriptentity.h"
-#include "platform/script/ts_scriptlog.h"
 
 namespace
 {

@@ -15,6 +15,9 @@
 #include <iterator>
 #include <new>
 
+#include "Scripts/Script/ts_scriptentity.h"
+#include "Scripts/Script/ts_scriptinfosystem.h"
+#include "Scripts/Script/ts_scriptlog.h"
 #include "Scripts/Script_Saga/Script/ts_scriptinit.h"
 #include "bedrock/container/ts_objstack.h"
 #include "bedrock/math/ts_vector.h"
@@ -36,9 +39,6 @@
 #include "game/script/ts_scriptregistry.h"
 #include "game/script/ts_scriptruntimesinglestate.h"
 #include "game/stategraph/ts_stategraph_ps.h"
-#include "platform/script/ts_scriptentity.h"
-#include "platform/script/ts_scriptinfosystem.h"
-#include "platform/script/ts_scriptlog.h"
 
 namespace
 {

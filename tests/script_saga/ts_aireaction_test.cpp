@@ -4,11 +4,11 @@
 
 #include <random>
 
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psroutine.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "game/interaction/ts_dialog_ps.h"
 #include "game/session/ts_sessioncheats.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psroutine.h"
 #include "ts_scriptworld.h"
 
 namespace

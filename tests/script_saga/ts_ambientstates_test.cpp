@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_scriptactiontimer.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
@@ -18,8 +20,6 @@
 #include "game/navigation/admin/ts_navigationadmin.h"
 #include "game/navigation/propertysets/ts_anchor_ps.h"
 #include "game/ts_navmapentities.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_scriptactiontimer.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace

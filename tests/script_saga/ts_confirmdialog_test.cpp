@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "Scripts/Script/ts_panelkit.h"
 #include "engine/components/gui/resources/window/ts_scripteventargs.h"
-#include "platform/script/ts_panelkit.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_pscharactermovement.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_scriptlog.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "game/combat/ts_damage_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
-#include "platform/script/ts_pscharactermovement.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scriptlog.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_scriptgameworld.h"
+#include "Scripts/Script/ts_scriptlog.h"
 #include "Scripts/Script_Saga/Script/ts_scriptmodulestate.h"
 #include "engine/app/ts_application.h"
 #include "engine/components/animation2/ts_animation_ps.h"
@@ -26,10 +30,6 @@
 #include "game/session/ts_session.h"
 #include "game/session/ts_sessioncheats.h"
 #include "game/world/ts_world.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_scriptgameworld.h"
-#include "platform/script/ts_scriptlog.h"
 #include "script_saga/ts_scriptworld.h"
 
 namespace

@@ -6,11 +6,11 @@
 
 #include <string>
 
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psroutine.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "game/interaction/ts_clock_ps.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psroutine.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace

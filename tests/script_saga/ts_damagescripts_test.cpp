@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_scriptlog.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/core/ts_configadmin.h"
 #include "game/combat/ts_damage_ps.h"
 #include "game/npc/ts_party_ps.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_scriptlog.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace

@@ -3,6 +3,10 @@
 
 #include <csignal>
 
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_scriptfocus.h"
+#include "Scripts/Script/ts_scriptinput.h"
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/audio/ts_audioemitter_ps.h"
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
@@ -18,10 +22,6 @@
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/navigation/ts_dummycollectoradmin.h"
 #include "game/stategraph/ts_stategraph_ps.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_scriptfocus.h"
-#include "platform/script/ts_scriptinput.h"
 #include "tests/game/hud/ts_hudtestpages.h"
 #include "ts_scriptworld.h"
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_scriptlog.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptmodulestate.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/script/ts_scriptregistry.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scriptlog.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace

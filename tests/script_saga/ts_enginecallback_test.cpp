@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_scriptentity.h"
 #include "Scripts/Script_Saga/Script/ts_scriptinit.h"
 #include "bedrock/math/ts_matrix.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
@@ -22,8 +24,6 @@
 #include "game/script/ts_scriptregistry.h"
 #include "game/session/ts_session.h"
 #include "game/ts_gametesting.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_scriptentity.h"
 #include "script_saga/ts_scriptworld.h"
 
 namespace

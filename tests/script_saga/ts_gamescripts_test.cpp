@@ -1,14 +1,14 @@
 // The game-life scripts: what a new or loaded game resets, what a new
 // game starts, and the per-frame countdown to the next autosave.
 
+#include "Scripts/Script/ts_scriptgameworld.h"
+#include "Scripts/Script/ts_scriptinfosystem.h"
+#include "Scripts/Script/ts_scriptlog.h"
 #include "Scripts/Script_Saga/Script/Engine/Engine_GameScripts/ts_gamescripts.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
-#include "platform/script/ts_scriptgameworld.h"
-#include "platform/script/ts_scriptinfosystem.h"
-#include "platform/script/ts_scriptlog.h"
 #include "ts_scriptworld.h"
 
 namespace

@@ -6,6 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psskills.h"
 #include "Scripts/Script_Saga/Script/ts_scriptmodulestate.h"
 #include "engine/app/ts_application.h"
 #include "engine/components/gui/resources/window/ts_scripteventargs.h"
@@ -19,9 +22,6 @@
 #include "game/inventory/ts_item_ps.h"
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_skills_ps.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psskills.h"
 #include "script_saga/ts_scriptworld.h"
 #include "tests/game/hud/ts_hudtestpages.h"
 

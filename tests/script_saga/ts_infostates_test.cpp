@@ -6,6 +6,12 @@
 #include <memory>
 #include <utility>
 
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_psparty.h"
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_scriptgameworld.h"
+#include "Scripts/Script/ts_scriptinfosystem.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/Engine/Engine_States/ts_infostates.h"
@@ -22,12 +28,6 @@
 #include "game/npc/ts_skills_ps.h"
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/session/ts_session.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_psparty.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_scriptgameworld.h"
-#include "platform/script/ts_scriptinfosystem.h"
 #include "tests/game/hud/ts_hudtestpages.h"
 #include "ts_scriptworld.h"
 

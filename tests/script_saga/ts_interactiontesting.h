@@ -14,6 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_psinteraction.h"
+#include "Scripts/Script/ts_scriptfocus.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "game/interaction/ts_interaction.h"
@@ -22,9 +25,6 @@
 #include "game/inventory/ts_recipe_ps.h"
 #include "game/npc/ts_skills_ps.h"
 #include "game/script/ts_scriptplayaniframes.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_psinteraction.h"
-#include "platform/script/ts_scriptfocus.h"
 #include "script_saga/ts_reactiontesting.h"
 
 class CInteractionWorld : public CReactionWorld

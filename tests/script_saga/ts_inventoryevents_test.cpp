@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_psinteraction.h"
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_scriptinfosystem.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "engine/io/physical/ts_locadmin2.h"
 #include "game/hud/ts_hudrecords.h"
@@ -21,10 +25,6 @@
 #include "game/inventory/ts_item_ps.h"
 #include "game/inventory/ts_recipe_ps.h"
 #include "game/session/ts_session.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_psinteraction.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_scriptinfosystem.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace

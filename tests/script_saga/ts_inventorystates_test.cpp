@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_scriptinput.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
-#include "platform/script/ts_scriptinput.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_pscharactermovement.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_scriptinput.h"
+#include "Scripts/Script/ts_scriptlog.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
-#include "platform/script/ts_pscharactermovement.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_scriptinput.h"
-#include "platform/script/ts_scriptlog.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace

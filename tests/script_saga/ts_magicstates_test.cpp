@@ -9,6 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_pscombatsystem.h"
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psprojectile.h"
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_scriptlog.h"
+#include "Scripts/Script/ts_scripttemplate.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "game/combat/moves/ts_combatmovescriptargs.h"
@@ -17,12 +23,6 @@
 #include "game/combat/ts_projectile2_ps.h"
 #include "game/interaction/ts_castinfo_ps.h"
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
-#include "platform/script/ts_pscombatsystem.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psprojectile.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_scriptlog.h"
-#include "platform/script/ts_scripttemplate.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <limits>
 
+#include "Scripts/Script/ts_pscharactermovement.h"
+#include "Scripts/Script/ts_scriptlog.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/npc/ts_skills_ps.h"
 #include "game/session/ts_sessioncheats.h"
 #include "game/ts_testmovement.h"
-#include "platform/script/ts_pscharactermovement.h"
-#include "platform/script/ts_scriptlog.h"
 #include "ts_scriptworld.h"
 
 namespace

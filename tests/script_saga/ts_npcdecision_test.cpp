@@ -2,12 +2,12 @@
 // room's owner; the grudges against the player; the species tests and what
 // depends on the species.
 
+#include "Scripts/Script/ts_psnpc.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/navigation/propertysets/ts_aizone_ps.h"
 #include "game/npc/ts_party_ps.h"
 #include "game/npc/ts_skills_ps.h"
-#include "platform/script/ts_psnpc.h"
 #include "ts_scriptworld.h"
 
 namespace

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_psinventory.h"
 #include "engine/components/gui/resources/window/ts_scripteventargs.h"
 #include "game/hud/ts_hudrecords.h"
 #include "game/hud/ts_hudvocabulary.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_psinventory.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace

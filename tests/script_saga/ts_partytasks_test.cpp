@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_psparty.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_psskills.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_psparty.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_psskills.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace

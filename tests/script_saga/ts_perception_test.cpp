@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_scriptinfosystem.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "game/movement/ts_movementtypes.h"
-#include "platform/script/ts_scriptinfosystem.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace

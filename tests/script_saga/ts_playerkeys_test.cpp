@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_pscharactermovement.h"
+#include "Scripts/Script/ts_scriptinfosystem.h"
+#include "Scripts/Script/ts_scriptinput.h"
+#include "Scripts/Script/ts_scriptlog.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "game/combat/ts_combatenums.h"
 #include "game/input/ts_actionadmin.h"
@@ -15,11 +20,6 @@
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/npc/ts_npc_ps.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_pscharactermovement.h"
-#include "platform/script/ts_scriptinfosystem.h"
-#include "platform/script/ts_scriptinput.h"
-#include "platform/script/ts_scriptlog.h"
 #include "tests/script_saga/ts_scriptworld.h"
 
 namespace

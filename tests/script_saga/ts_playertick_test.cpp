@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_scriptinfosystem.h"
+#include "Scripts/Script/ts_scriptlog.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/interaction/ts_interaction_ps.h"
@@ -11,9 +14,6 @@
 #include "game/inventory/ts_item_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/npc/ts_skills_ps.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_scriptinfosystem.h"
-#include "platform/script/ts_scriptlog.h"
 #include "ts_scriptworld.h"
 
 namespace

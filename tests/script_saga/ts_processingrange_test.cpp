@@ -1,6 +1,10 @@
 // Entering and leaving the processing range, the cheats that kill or
 // defeat a character, the focus priorities and the first-person camera.
 
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psstategraph.h"
+#include "Scripts/Script/ts_scriptlog.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/interaction/ts_interactionslot.h"
@@ -9,10 +13,6 @@
 #include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/npc/ts_skills_ps.h"
 #include "game/stategraph/ts_stategraph_ps.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psstategraph.h"
-#include "platform/script/ts_scriptlog.h"
 #include "ts_scriptworld.h"
 
 namespace

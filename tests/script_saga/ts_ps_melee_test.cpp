@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_pscombatsystem.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_scriptfocus.h"
+#include "Scripts/Script/ts_scriptinput.h"
+#include "Scripts/Script/ts_scriptlog.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptmodulestate.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
@@ -18,11 +23,6 @@
 #include "game/input/ts_actionadmin.h"
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "game/inventory/ts_inventory_ps.h"
-#include "platform/script/ts_pscombatsystem.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scriptfocus.h"
-#include "platform/script/ts_scriptinput.h"
-#include "platform/script/ts_scriptlog.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psmover.h"
 #include "engine/components/mover/ts_mover_ps.h"
 #include "engine/components/mover/ts_moveranimationkeyframed.h"
-#include "platform/script/ts_psmover.h"
 #include "script_saga/ts_scriptworld.h"
 
 namespace

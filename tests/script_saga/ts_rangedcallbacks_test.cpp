@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psprojectile.h"
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_scriptlog.h"
 #include "Scripts/Script_Saga/Script/Player/Player_States/ts_ps_ranged.h"
 #include "game/combat/moves/ts_combatmovescriptargs.h"
 #include "game/combat/ts_combatmove.h"
 #include "game/combat/ts_damage_ps.h"
 #include "game/combat/ts_projectile2_ps.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psprojectile.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_scriptlog.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psprojectile.h"
+#include "Scripts/Script/ts_scriptlog.h"
 #include "Scripts/Script_Saga/Script/Player/Player_States/ts_ps_ranged.h"
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/animation2/ts_animationactorfactory.h"
@@ -25,9 +28,6 @@
 #include "game/combat/ts_damage_ps.h"
 #include "game/combat/ts_projectile2_ps.h"
 #include "game/ts_combatactortesting.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psprojectile.h"
-#include "platform/script/ts_scriptlog.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace

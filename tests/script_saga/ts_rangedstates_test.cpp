@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_scriptfocus.h"
+#include "Scripts/Script/ts_scriptinput.h"
+#include "Scripts/Script/ts_scriptlog.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptmodulestate.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
@@ -15,9 +18,6 @@
 #include "game/combat/ts_combatsystem_ps.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/script/ts_scriptregistry.h"
-#include "platform/script/ts_scriptfocus.h"
-#include "platform/script/ts_scriptinput.h"
-#include "platform/script/ts_scriptlog.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace

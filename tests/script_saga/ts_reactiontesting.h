@@ -14,6 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "Scripts/Script/ts_pscombatsystem.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_scriptinfosystem.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "game/combat/ts_damage_ps.h"
 #include "game/hud/ts_hudsystem2.h"
@@ -23,9 +26,6 @@
 #include "game/npc/ts_party_ps.h"
 #include "game/npc/ts_skills_ps.h"
 #include "game/script/ts_scriptproxyaicallback.h"
-#include "platform/script/ts_pscombatsystem.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scriptinfosystem.h"
 #include "script_saga/ts_scriptworld.h"
 #include "tests/game/hud/ts_hudtestpages.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_scriptactiontimer.h"
 #include "game/interaction/ts_interaction_ps.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_scriptactiontimer.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace

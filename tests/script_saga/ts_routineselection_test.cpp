@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_psskills.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/navigation/propertysets/ts_anchor_ps.h"
 #include "game/navigation/propertysets/ts_arena_ps.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_psskills.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace

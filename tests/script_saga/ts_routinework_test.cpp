@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_scriptactiontimer.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "game/interaction/ts_interaction.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/navigation/propertysets/ts_anchor_ps.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_scriptactiontimer.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace

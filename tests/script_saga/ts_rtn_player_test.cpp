@@ -8,6 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psparty.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_scriptinfosystem.h"
+#include "Scripts/Script/ts_scriptinput.h"
+#include "Scripts/Script/ts_scripttemplate.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "game/combat/ts_combatenums.h"
@@ -16,13 +23,6 @@
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/quests/ts_quest.h"
 #include "game/quests/ts_questmanager.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psparty.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_scriptinfosystem.h"
-#include "platform/script/ts_scriptinput.h"
-#include "platform/script/ts_scripttemplate.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_scriptgameworld.h"
 #include "Scripts/Script_Saga/Script/ts_scriptmodulestate.h"
 #include "bedrock/kernel/ts_memorystream.h"
 #include "engine/components/gui/resources/window/ts_scripteventargs.h"
@@ -17,8 +19,6 @@
 #include "game/hud/ts_hudvocabulary.h"
 #include "game/session/ts_savegame.h"
 #include "game/session/ts_savegamemanager.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_scriptgameworld.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace

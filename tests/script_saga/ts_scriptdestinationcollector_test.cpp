@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_scriptactiontimer.h"
+#include "Scripts/Script/ts_scriptdestinationcollector.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/navigation/propertysets/ts_anchor_ps.h"
-#include "platform/script/ts_scriptactiontimer.h"
-#include "platform/script/ts_scriptdestinationcollector.h"
 #include "script_saga/ts_scriptworld.h"
 
 namespace

@@ -12,6 +12,14 @@
 #include <utility>
 #include <vector>
 
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psparty.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_scriptentity.h"
+#include "Scripts/Script/ts_scriptinfosystem.h"
+#include "Scripts/Script/ts_scriptlog.h"
+#include "Scripts/Script/ts_scriptquestmanager.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
@@ -36,14 +44,6 @@
 #include "game/script/ts_scriptadmin.h"
 #include "game/script/ts_scriptregistry.h"
 #include "game/ts_gametesting.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psparty.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scriptentity.h"
-#include "platform/script/ts_scriptinfosystem.h"
-#include "platform/script/ts_scriptlog.h"
-#include "platform/script/ts_scriptquestmanager.h"
 
 namespace
 {

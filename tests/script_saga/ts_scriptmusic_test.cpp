@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Scripts/Script/ts_scriptmusic.h"
 #include "game/ts_gamemusic.h"
 #include "game/ts_gametesting.h"
-#include "platform/script/ts_scriptmusic.h"
 
 TEST(ScriptMusic, RequestsReachTheMusicModule)
 {

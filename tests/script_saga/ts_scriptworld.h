@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_scriptentity.h"
+#include "Scripts/Script/ts_scriptlog.h"
 #include "Scripts/Script_Saga/Script/ts_scriptinit.h"
 #include "bedrock/math/ts_matrix.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
@@ -31,9 +34,6 @@
 #include "game/script/ts_scriptregistry.h"
 #include "game/session/ts_session.h"
 #include "game/ts_gametesting.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_scriptentity.h"
-#include "platform/script/ts_scriptlog.h"
 
 namespace scriptworld
 {

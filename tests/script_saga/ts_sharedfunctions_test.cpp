@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_scriptfocus.h"
+#include "Scripts/Script/ts_scriptinfosystem.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/core/ts_timer.h"
@@ -18,10 +22,6 @@
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/inventory/ts_item_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scriptfocus.h"
-#include "platform/script/ts_scriptinfosystem.h"
 #include "tests/game/hud/ts_hudtestpages.h"
 #include "ts_scriptworld.h"
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_scriptactiontimer.h"
+#include "Scripts/Script/ts_scriptlog.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/world/ts_world.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_scriptactiontimer.h"
-#include "platform/script/ts_scriptlog.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace

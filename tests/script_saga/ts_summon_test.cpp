@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_scriptfocus.h"
+#include "Scripts/Script/ts_scriptlog.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "game/interaction/ts_castinfo_ps.h"
 #include "game/inventory/ts_inventory_ps.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_scriptfocus.h"
-#include "platform/script/ts_scriptlog.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace

@@ -10,13 +10,13 @@
 #include <memory>
 #include <string>
 
+#include "Scripts/Script/ts_panelkit.h"
 #include "engine/io/physical/ts_locadmin2.h"
 #include "game/hud/controls/ts_talkspeakerview.h"
 #include "game/hud/ts_hudmodule2.h"
 #include "game/hud/ts_hudsystem2.h"
 #include "game/infos/ts_infomodule.h"
 #include "game/infos/ts_infosystem.h"
-#include "platform/script/ts_panelkit.h"
 #include "script_saga/ts_scriptworld.h"
 #include "tests/game/hud/ts_hudtestpages.h"
 

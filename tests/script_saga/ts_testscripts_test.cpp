@@ -2,8 +2,8 @@
 // waypoints, the navigation evaluation, the test effect and the statistics
 // run.
 
+#include "Scripts/Script/ts_scriptlog.h"
 #include "bedrock/math/ts_vector.h"
-#include "platform/script/ts_scriptlog.h"
 #include "ts_scriptworld.h"
 
 namespace

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_scriptfocus.h"
 #include "game/tutorial/ts_tutorialadmin.h"
 #include "game/tutorial/ts_tutorialevent.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_scriptfocus.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_scripttemplate.h"
 #include "engine/components/environment/ts_strip_ps.h"
 #include "engine/core/ts_locstring.h"
 #include "game/combat/ts_combatenums.h"
-#include "platform/script/ts_scripttemplate.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace

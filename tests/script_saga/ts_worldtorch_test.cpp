@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_scriptlog.h"
 #include "engine/components/illumination/ts_pointlight_ps.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/inventory/ts_item_ps.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scriptlog.h"
 #include "ts_scriptworld.h"
 
 namespace

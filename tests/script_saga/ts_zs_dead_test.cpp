@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psparty.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_scriptachievement.h"
+#include "Scripts/Script/ts_scriptfocus.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "game/music/ts_achievementadmin.h"
-#include "platform/script/ts_psparty.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_scriptachievement.h"
-#include "platform/script/ts_scriptfocus.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psinteraction.h"
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psroutine.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "game/interaction/ts_interaction_ps.h"
-#include "platform/script/ts_psinteraction.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psroutine.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_psskills.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "engine/components/physics/ts_rigidbody_ps.h"
 #include "game/input/ts_actionadmin.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_psskills.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace

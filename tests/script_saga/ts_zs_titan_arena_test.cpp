@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_scriptinput.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "game/hud/ts_hudfilemanager.h"
 #include "game/input/ts_actionadmin.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_scriptinput.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_scriptanimation.h"
+#include "Scripts/Script/ts_scriptinfosystem.h"
 #include "Scripts/Script_Saga/Script/Routine/Routine_Tasks/ts_zs_titan.h"
 #include "game/movement/ts_charactermovement_ps.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scriptanimation.h"
-#include "platform/script/ts_scriptinfosystem.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace

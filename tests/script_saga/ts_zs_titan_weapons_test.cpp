@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_pscharactermovement.h"
+#include "Scripts/Script/ts_pscombatsystem.h"
+#include "Scripts/Script/ts_psdamage.h"
+#include "Scripts/Script/ts_psprojectile.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_psskills.h"
 #include "Scripts/Script_Saga/Script/Routine/Routine_Tasks/ts_zs_titan.h"
 #include "engine/components/resource/ts_shapematerial.h"
 #include "game/combat/ts_damage_ps.h"
 #include "game/combat/ts_projectile2_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/session/ts_sessioncheats.h"
-#include "platform/script/ts_pscharactermovement.h"
-#include "platform/script/ts_pscombatsystem.h"
-#include "platform/script/ts_psdamage.h"
-#include "platform/script/ts_psprojectile.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_psskills.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace

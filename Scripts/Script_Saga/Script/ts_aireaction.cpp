@@ -4,13 +4,13 @@
 #include <array>
 #include <limits>
 
+#include "Scripts/Script/ts_pscombatsystem.h"
+#include "Scripts/Script/ts_psdialog.h"
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psroutine.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
-#include "platform/script/ts_pscombatsystem.h"
-#include "platform/script/ts_psdialog.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psroutine.h"
 
 namespace
 {

@@ -27,12 +27,12 @@
 
 #include <limits>
 
+#include "Scripts/Script/ts_scriptentity.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "bedrock/container/array/ts_objarray.h"
 #include "engine/core/ts_scriptproxy.h"
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
-#include "platform/script/ts_scriptentity.h"
 
 struct gSAIReaction
 {

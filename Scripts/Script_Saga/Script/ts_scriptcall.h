@@ -13,8 +13,8 @@
 
 #include <cstdint>
 
+#include "Scripts/Script/ts_scriptentity.h"
 #include "engine/core/ts_scriptproxy.h"
-#include "platform/script/ts_scriptentity.h"
 
 class gCScriptByName
 {

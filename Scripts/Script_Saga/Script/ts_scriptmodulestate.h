@@ -10,10 +10,10 @@
 //
 // Main thread only.
 
+#include "Scripts/Script/ts_scriptentity.h"
 #include "bedrock/kernel/ts_unicodestring.h"
 #include "bedrock/math/ts_matrix.h"
 #include "game/hud/ts_playlist.h"
-#include "platform/script/ts_scriptentity.h"
 
 struct ScriptModuleState
 {

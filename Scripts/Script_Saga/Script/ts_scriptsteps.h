@@ -27,8 +27,8 @@
 // gSScriptCall: who a script runs for: the self and other entity handles the
 // caller passed, or, where it passed none, the unit's self and other entity.
 
+#include "Scripts/Script/ts_scriptentity.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_scriptentity.h"
 
 class gCScriptSteps
 {

@@ -7,6 +7,17 @@
 #include <utility>
 #include <vector>
 
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_pscharactermovement.h"
+#include "Scripts/Script/ts_psdialog.h"
+#include "Scripts/Script/ts_psinteraction.h"
+#include "Scripts/Script/ts_psitem.h"
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_scriptfocus.h"
+#include "Scripts/Script/ts_scriptinfosystem.h"
+#include "Scripts/Script/ts_scriptinput.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
@@ -15,17 +26,6 @@
 #include "engine/io/physical/ts_locadmin2.h"
 #include "game/interaction/ts_dialog_ps.h"
 #include "game/session/ts_session.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_pscharactermovement.h"
-#include "platform/script/ts_psdialog.h"
-#include "platform/script/ts_psinteraction.h"
-#include "platform/script/ts_psitem.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scriptfocus.h"
-#include "platform/script/ts_scriptinfosystem.h"
-#include "platform/script/ts_scriptinput.h"
 
 namespace
 {

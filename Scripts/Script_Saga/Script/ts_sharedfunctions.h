@@ -24,9 +24,9 @@
 
 #include <vector>
 
+#include "Scripts/Script/ts_scriptentity.h"
 #include "Scripts/Script_Saga/Script/AI/ts_opencontaineraction.h"
 #include "game/movement/ts_movementtypes.h"
-#include "platform/script/ts_scriptentity.h"
 
 // The security level of a place.
 enum gESecurityLevel : TSI32

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psroutine.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "game/hud/ts_hudsystem2.h"
-#include "platform/script/ts_psroutine.h"
 #include "script_saga/ts_interactiontesting.h"
 
 namespace

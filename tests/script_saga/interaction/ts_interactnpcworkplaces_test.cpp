@@ -5,13 +5,13 @@
 #include <utility>
 #include <vector>
 
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_scriptanimation.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptproxyaifunction.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_scriptanimation.h"
 #include "script_saga/ts_interactiontesting.h"
 
 namespace

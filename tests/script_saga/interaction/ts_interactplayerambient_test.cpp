@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_scriptactions.h"
+#include "Scripts/Script/ts_scriptanimation.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/Interaction/ts_interactsteps.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_scriptactions.h"
-#include "platform/script/ts_scriptanimation.h"
 #include "script_saga/ts_interactiontesting.h"
 
 // The saw log, barbecue, water pipe, bathtub, seats, fountain, loo and

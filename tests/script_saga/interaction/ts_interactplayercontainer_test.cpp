@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_psinteraction.h"
+#include "Scripts/Script/ts_pslock.h"
+#include "Scripts/Script/ts_scriptanimation.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/Interaction/ts_interactsteps.h"
@@ -10,10 +14,6 @@
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/stategraph/ts_stategraph_ps.h"
 #include "game/stategraph/ts_stategraphstate.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_psinteraction.h"
-#include "platform/script/ts_pslock.h"
-#include "platform/script/ts_scriptanimation.h"
 #include "script_saga/ts_interactiontesting.h"
 
 // Chests, cupboards, sarcophagi, the trap sarcophagus and the buried

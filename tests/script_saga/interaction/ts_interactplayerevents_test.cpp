@@ -4,6 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psinteraction.h"
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psitem.h"
+#include "Scripts/Script/ts_pslock.h"
+#include "Scripts/Script/ts_psstategraph.h"
+#include "Scripts/Script/ts_scriptinfosystem.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "game/hud/ts_hudsystem2.h"
@@ -11,12 +17,6 @@
 #include "game/quests/ts_quest.h"
 #include "game/quests/ts_questmanager.h"
 #include "game/stategraph/ts_stategraph_ps.h"
-#include "platform/script/ts_psinteraction.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psitem.h"
-#include "platform/script/ts_pslock.h"
-#include "platform/script/ts_psstategraph.h"
-#include "platform/script/ts_scriptinfosystem.h"
 #include "script_saga/ts_interactiontesting.h"
 
 // Keyholes, swing doors, levers, winches, secret rings, buttons,

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_pslock.h"
+#include "Scripts/Script/ts_scriptinfosystem.h"
 #include "game/hud/controls/ts_lockpickstatic2.h"
 #include "game/hud/ts_hudpage2.h"
 #include "game/input/ts_actionadmin.h"
 #include "game/interaction/ts_lock_ps.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_pslock.h"
-#include "platform/script/ts_scriptinfosystem.h"
 #include "script_saga/ts_interactiontesting.h"
 
 // Opening locks: the test, the key, the picking and the open-lock spell.

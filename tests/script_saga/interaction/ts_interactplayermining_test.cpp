@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_scriptanimation.h"
 #include "Scripts/Script_Saga/Script/ts_scriptinit.h"
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptproxyaifunction.h"
-#include "platform/script/ts_scriptanimation.h"
 #include "script_saga/ts_interactiontesting.h"
 
 namespace

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psinteraction.h"
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_scriptinfosystem.h"
+#include "Scripts/Script/ts_scriptquestmanager.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
@@ -11,10 +15,6 @@
 #include "game/quests/ts_quest.h"
 #include "game/quests/ts_questmanager.h"
 #include "game/script/ts_argsforscriptbase.h"
-#include "platform/script/ts_psinteraction.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_scriptinfosystem.h"
-#include "platform/script/ts_scriptquestmanager.h"
 #include "script_saga/ts_interactiontesting.h"
 
 // Sleeping in beds, and Zudedi's bed.

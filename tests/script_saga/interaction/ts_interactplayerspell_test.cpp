@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_scriptinfosystem.h"
 #include "game/interaction/ts_castinfo_ps.h"
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptproxyaifunction.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_scriptinfosystem.h"
 #include "script_saga/ts_interactiontesting.h"
 
 namespace

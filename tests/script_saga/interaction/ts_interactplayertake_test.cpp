@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_scriptanimation.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "game/inventory/ts_item_ps.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_scriptanimation.h"
 #include "script_saga/ts_interactiontesting.h"
 
 // Taking loose items, the burning torch, sweeping dust, and the Titan

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psrigidbody.h"
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptproxyaifunction.h"
-#include "platform/script/ts_psrigidbody.h"
 #include "script_saga/ts_interactiontesting.h"
 
 namespace

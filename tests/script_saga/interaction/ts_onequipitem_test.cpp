@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_scriptinfosystem.h"
 #include "engine/io/physical/ts_locadmin2.h"
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_scriptinfosystem.h"
 #include "script_saga/ts_interactiontesting.h"
 
 namespace

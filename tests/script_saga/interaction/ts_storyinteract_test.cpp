@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_scriptinfosystem.h"
+#include "Scripts/Script/ts_scriptlog.h"
 #include "game/interaction/ts_dialog_ps.h"
 #include "game/quests/ts_quest.h"
 #include "game/quests/ts_questmanager.h"
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptprocessingunit.h"
 #include "game/script/ts_scriptproxyaifunction.h"
-#include "platform/script/ts_scriptinfosystem.h"
-#include "platform/script/ts_scriptlog.h"
 #include "script_saga/ts_interactiontesting.h"
 
 // The story's own items and places: the container items, the shell's

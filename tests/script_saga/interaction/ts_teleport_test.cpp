@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_scriptinfosystem.h"
+#include "Scripts/Script/ts_scriptlog.h"
 #include "game/interaction/ts_castinfo_ps.h"
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptprocessingunit.h"
 #include "game/script/ts_scriptproxyaifunction.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scriptinfosystem.h"
-#include "platform/script/ts_scriptlog.h"
 #include "script_saga/ts_interactiontesting.h"
 
 namespace

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_pscombatsystem.h"
+#include "Scripts/Script/ts_scriptlog.h"
 #include "game/interaction/ts_door_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/session/ts_sessioncheats.h"
 #include "game/stategraph/ts_stategraph_ps.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_pscombatsystem.h"
-#include "platform/script/ts_scriptlog.h"
 #include "script_saga/ts_interactiontesting.h"
 
 // The deadly objects of the world, who can set them off, the stomper's

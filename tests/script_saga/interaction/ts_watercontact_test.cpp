@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psparticle.h"
+#include "Scripts/Script/ts_psroutine.h"
 #include "engine/components/particles/ts_particle_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/navigation/propertysets/ts_waterzone_ps.h"
-#include "platform/script/ts_psparticle.h"
-#include "platform/script/ts_psroutine.h"
 #include "script_saga/ts_interactiontesting.h"
 
 namespace

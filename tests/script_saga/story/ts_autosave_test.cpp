@@ -4,6 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psinteraction.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_scriptgameworld.h"
+#include "Scripts/Script/ts_scriptinfosystem.h"
+#include "Scripts/Script/ts_scriptlog.h"
 #include "Scripts/Script_Saga/Script/Engine/Engine_GameScripts/ts_gamescripts.h"
 #include "Scripts/Script_Saga/Script/ts_scriptinit.h"
 #include "bedrock/math/ts_matrix.h"
@@ -14,11 +19,6 @@
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/core/ts_configadmin.h"
 #include "engine/core/ts_timer.h"
-#include "platform/script/ts_psinteraction.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_scriptgameworld.h"
-#include "platform/script/ts_scriptinfosystem.h"
-#include "platform/script/ts_scriptlog.h"
 #include "script_saga/ts_interactiontesting.h"
 #include "tools/sampleworld/ts_sample_autosave.h"
 

@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psdialog.h"
+#include "Scripts/Script/ts_psparty.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_scriptinfosystem.h"
+#include "Scripts/Script/ts_scriptquestmanager.h"
 #include "game/hud/ts_hudsystem2.h"
 #include "game/quests/ts_quest.h"
 #include "game/quests/ts_questmanager.h"
 #include "game/script/ts_argsforscriptbase.h"
-#include "platform/script/ts_psdialog.h"
-#include "platform/script/ts_psparty.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scriptinfosystem.h"
-#include "platform/script/ts_scriptquestmanager.h"
 #include "script_saga/ts_interactiontesting.h"
 
 namespace

@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psdialog.h"
+#include "Scripts/Script/ts_psdoor.h"
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_scriptinfosystem.h"
 #include "game/interaction/ts_door_ps.h"
 #include "game/npc/ts_party_ps.h"
 #include "game/quests/ts_quest.h"
@@ -16,11 +21,6 @@
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptproxyaifunction.h"
 #include "game/stategraph/ts_stategraph_ps.h"
-#include "platform/script/ts_psdialog.h"
-#include "platform/script/ts_psdoor.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scriptinfosystem.h"
 #include "script_saga/ts_interactiontesting.h"
 
 namespace

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psdialog.h"
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_scriptinfosystem.h"
 #include "game/quests/ts_quest.h"
 #include "game/quests/ts_questmanager.h"
 #include "game/session/ts_session.h"
 #include "game/stategraph/ts_stategraph_ps.h"
-#include "platform/script/ts_psdialog.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_scriptinfosystem.h"
 #include "script_saga/ts_interactiontesting.h"
 
 namespace

@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psinteraction.h"
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_pslock.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "bedrock/math/ts_matrix.h"
@@ -12,9 +15,6 @@
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/interaction/ts_lock_ps.h"
 #include "game/stategraph/ts_stategraph_ps.h"
-#include "platform/script/ts_psinteraction.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_pslock.h"
 #include "script_saga/ts_interactiontesting.h"
 #include "tools/sampleworld/ts_sample_chores.h"
 

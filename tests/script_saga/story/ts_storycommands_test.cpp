@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_psskills.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_psskills.h"
 #include "script_saga/ts_interactiontesting.h"
 
 namespace

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_scriptachievement.h"
+#include "Scripts/Script/ts_scriptlog.h"
 #include "engine/components/environment/ts_weatherzone_ps.h"
 #include "game/music/ts_achievementadmin.h"
 #include "game/quests/ts_quest.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_scriptachievement.h"
-#include "platform/script/ts_scriptlog.h"
 #include "script_saga/ts_interactiontesting.h"
 
 namespace

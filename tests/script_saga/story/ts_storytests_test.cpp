@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/script/ts_scriptinfosystem.h"
+#include "Scripts/Script/ts_scriptinfosystem.h"
 #include "script_saga/ts_interactiontesting.h"
 
 namespace

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psnpc.h"
 #include "game/combat/ts_combatsystem_ps.h"
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
-#include "platform/script/ts_psnpc.h"
 #include "script_saga/ts_interactiontesting.h"
 
 namespace

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "Scripts/Script/ts_scriptquestmanager.h"
 #include "game/quests/ts_quest.h"
 #include "game/quests/ts_questmanager.h"
-#include "platform/script/ts_scriptquestmanager.h"
 #include "script_saga/ts_interactiontesting.h"
 
 namespace

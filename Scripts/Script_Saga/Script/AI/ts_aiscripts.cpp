@@ -1,10 +1,10 @@
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psroutine.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psroutine.h"
 
 gCScriptByName const g_AIIsHumanoid("IsHumanoid");
 gCScriptByName const g_AIIsBrave("IsBrave");

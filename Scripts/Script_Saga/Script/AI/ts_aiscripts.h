@@ -6,11 +6,11 @@
 // answers), and the few questions about an NPC every AI script asks (its AI
 // mode, target, attacker and attitude).
 
+#include "Scripts/Script/ts_scriptentity.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_scriptentity.h"
 
 extern gCScriptByName const g_AIIsHumanoid;
 extern gCScriptByName const g_AIIsBrave;

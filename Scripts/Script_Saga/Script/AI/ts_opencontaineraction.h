@@ -5,7 +5,7 @@
 // barrel): an NPC interrupted in one may keep it. It belongs with the
 // library's shared script functions and moves there when they arrive.
 
-#include "platform/script/ts_scriptactions.h"
+#include "Scripts/Script/ts_scriptactions.h"
 
 inline bool IsOpenContainerAction(bCString const & a_strAction)
 {

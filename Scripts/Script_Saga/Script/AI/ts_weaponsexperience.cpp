@@ -1,5 +1,15 @@
 #include <algorithm>
 
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_pscombatsystem.h"
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psitem.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psparty.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_psstrip.h"
+#include "Scripts/Script/ts_scriptactions.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 #include "Scripts/Script_Saga/Script/AI/ts_opencontaineraction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
@@ -12,16 +22,6 @@
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_party_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_pscombatsystem.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psitem.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psparty.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_psstrip.h"
-#include "platform/script/ts_scriptactions.h"
 
 // Upkeep scripts the game and other scripts run by name: an NPC's best
 // weapons (with a spare one made when it owns none), the player's

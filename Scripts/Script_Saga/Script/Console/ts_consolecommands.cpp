@@ -4,6 +4,11 @@
 #include <cstdio>
 #include <string>
 
+#include "Scripts/Script/ts_scriptentity.h"
+#include "Scripts/Script/ts_scriptfocus.h"
+#include "Scripts/Script/ts_scriptgameworld.h"
+#include "Scripts/Script/ts_scriptquestmanager.h"
+#include "Scripts/Script/ts_scripttemplate.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "bedrock/math/ts_matrix.h"
@@ -21,11 +26,6 @@
 #include "game/session/ts_session.h"
 #include "game/session/ts_sessioncheats.h"
 #include "game/world/ts_world.h"
-#include "platform/script/ts_scriptentity.h"
-#include "platform/script/ts_scriptfocus.h"
-#include "platform/script/ts_scriptgameworld.h"
-#include "platform/script/ts_scriptquestmanager.h"
-#include "platform/script/ts_scripttemplate.h"
 
 // The console's commands: the console calls "CON_" + the command's name
 // with the address of its request record, asking for help on the

@@ -4,6 +4,15 @@
 #include <cstdio>
 #include <string>
 
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_scriptentity.h"
+#include "Scripts/Script/ts_scriptevents.h"
+#include "Scripts/Script/ts_scriptfocus.h"
+#include "Scripts/Script/ts_scriptgameworld.h"
+#include "Scripts/Script/ts_scripttemplate.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "bedrock/math/ts_matrix.h"
 #include "engine/app/ts_application.h"
@@ -18,15 +27,6 @@
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/inventory/ts_map_ps.h"
 #include "game/npc/ts_skills_ps.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_scriptentity.h"
-#include "platform/script/ts_scriptevents.h"
-#include "platform/script/ts_scriptfocus.h"
-#include "platform/script/ts_scriptgameworld.h"
-#include "platform/script/ts_scripttemplate.h"
 
 // The console's commands that act on characters, items, sectors and the
 // end fight. The request protocol is that of the other console commands:

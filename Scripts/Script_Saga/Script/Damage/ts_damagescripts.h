@@ -5,7 +5,7 @@
 // difficulty's factor on the player's loss, and the fall of a victim into
 // rag-doll death.
 
-#include "platform/script/ts_scriptentity.h"
+#include "Scripts/Script/ts_scriptentity.h"
 
 // The configuration key of the difficulty (0 easy, 1 normal, 2 hard), and
 // its value with 1 for a missing key.

@@ -1,6 +1,12 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "Scripts/Script/ts_psdamage.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psparty.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_scriptanimation.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 #include "Scripts/Script_Saga/Script/Damage/ts_damagescripts.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
@@ -11,12 +17,6 @@
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_party_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
-#include "platform/script/ts_psdamage.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psparty.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_scriptanimation.h"
 
 // The harm every hit does: whether the victim can be hurt at all, the
 // amount after protection with a floor of ten times the hit's multiplier,

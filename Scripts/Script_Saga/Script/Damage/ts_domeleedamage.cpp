@@ -1,6 +1,12 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "Scripts/Script/ts_pscombatsystem.h"
+#include "Scripts/Script/ts_psdamage.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_scriptanimation.h"
 #include "Scripts/Script_Saga/Script/Damage/ts_damagescripts.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
@@ -9,12 +15,6 @@
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
-#include "platform/script/ts_pscombatsystem.h"
-#include "platform/script/ts_psdamage.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_scriptanimation.h"
 
 // Melee hits: a weapon of a character other than the player hurts only
 // the one it fights. The weapon's amount grows by the attacker's strength

@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "Scripts/Script/ts_pscollisionshape.h"
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_scriptanimation.h"
 #include "Scripts/Script_Saga/Script/Damage/ts_damagescripts.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
@@ -8,9 +11,6 @@
 #include "engine/components/physics/collision/ts_collisionshape.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/scene/entity/ts_entity.h"
-#include "platform/script/ts_pscollisionshape.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_scriptanimation.h"
 
 // Harm by things that move or burn: a falling log, a rolling stone, fire.
 // A static thing never hurts; a moving thing only where its shape touches

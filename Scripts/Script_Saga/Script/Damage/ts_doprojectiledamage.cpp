@@ -1,6 +1,14 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "Scripts/Script/ts_pscombatsystem.h"
+#include "Scripts/Script/ts_psdamage.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psprojectile.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_scriptanimation.h"
+#include "Scripts/Script/ts_scripttemplate.h"
 #include "Scripts/Script_Saga/Script/Damage/ts_damagescripts.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
@@ -12,14 +20,6 @@
 #include "game/combat/ts_combatenums.h"
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
-#include "platform/script/ts_pscombatsystem.h"
-#include "platform/script/ts_psdamage.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psprojectile.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_scriptanimation.h"
-#include "platform/script/ts_scripttemplate.h"
 
 // Hits of arrows, bolts, thrown things and spells. A projectile of a
 // character other than the player does not hurt a friendly or neutral

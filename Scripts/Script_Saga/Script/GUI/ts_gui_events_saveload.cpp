@@ -1,12 +1,12 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_scriptgameworld.h"
 #include "Scripts/Script_Saga/Script/ts_scriptmodulestate.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "engine/components/gui/resources/window/ts_scripteventargs.h"
 #include "engine/core/ts_locstring.h"
 #include "game/hud/ts_hudvocabulary.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_scriptgameworld.h"
 
 // The save and load pages: the save-game list, the name box of the save
 // page and the name display of the load page, the picture and the

@@ -1,6 +1,9 @@
 #include <cstdint>
 #include <string>
 
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psskills.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "bedrock/container/array/ts_objarray.h"
@@ -9,9 +12,6 @@
 #include "engine/core/ts_locstring.h"
 #include "game/inventory/ts_item_ps.h"
 #include "game/npc/ts_skills_ps.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psskills.h"
 
 // Whether the inventory's owner may use the item of a stack: only with the
 // skills the item requires. For each skill that is missing, the game log

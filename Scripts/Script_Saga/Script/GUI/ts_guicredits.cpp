@@ -1,16 +1,16 @@
 #include <cstdint>
 #include <string>
 
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_scriptentity.h"
+#include "Scripts/Script/ts_scriptquestmanager.h"
 #include "Scripts/Script_Saga/Script/ts_scriptmodulestate.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "engine/core/ts_timer.h"
 #include "game/admin/ts_gameoptions.h"
 #include "game/hud/ts_hudvocabulary.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_scriptentity.h"
-#include "platform/script/ts_scriptquestmanager.h"
 
 // The scripts of the credits and outro pages, the map items' use tests and
 // the player's transformation queries.

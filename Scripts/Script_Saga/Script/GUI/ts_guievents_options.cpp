@@ -4,6 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_scriptachievement.h"
+#include "Scripts/Script/ts_scriptevents.h"
+#include "Scripts/Script/ts_scriptgameworld.h"
+#include "Scripts/Script/ts_scriptinput.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "bedrock/container/array/ts_objarray.h"
 #include "engine/components/gui/resources/window/ts_scripteventargs.h"
@@ -15,11 +20,6 @@
 #include "game/hud/controls/ts_spinbutton.h"
 #include "game/hud/ts_hudrecords.h"
 #include "game/input/ts_actionadmin.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_scriptachievement.h"
-#include "platform/script/ts_scriptevents.h"
-#include "platform/script/ts_scriptgameworld.h"
-#include "platform/script/ts_scriptinput.h"
 
 // The option pages' spin controls: each reads its setting from the
 // configuration, steps it, stores it in the user's layer, makes the owning

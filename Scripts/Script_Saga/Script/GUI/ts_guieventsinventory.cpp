@@ -1,5 +1,8 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_scriptgameworld.h"
+#include "Scripts/Script/ts_scriptinfosystem.h"
+#include "Scripts/Script/ts_scriptinput.h"
 #include "Scripts/Script_Saga/Script/GUI/ts_guiinventory.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
@@ -7,9 +10,6 @@
 #include "game/hud/ts_hudrecords.h"
 #include "game/hud/ts_hudvocabulary.h"
 #include "game/movement/ts_movementtypes.h"
-#include "platform/script/ts_scriptgameworld.h"
-#include "platform/script/ts_scriptinfosystem.h"
-#include "platform/script/ts_scriptinput.h"
 
 // The player's inventory list, the looted container's list and the victim's
 // list while pickpocketing: a click marks items of a stack and lets the

@@ -1,5 +1,6 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_psrecipe.h"
 #include "Scripts/Script_Saga/Script/GUI/ts_guiinventory.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
@@ -7,7 +8,6 @@
 #include "game/hud/ts_hudrecords.h"
 #include "game/hud/ts_hudvocabulary.h"
 #include "game/interaction/ts_interaction.h"
-#include "platform/script/ts_psrecipe.h"
 
 // The quick slots and equipment slots of the character page, and the lists
 // from which the player picks one stack (an altar's offering, a recipe to

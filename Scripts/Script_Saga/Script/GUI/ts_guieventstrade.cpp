@@ -1,14 +1,14 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_psdialog.h"
+#include "Scripts/Script/ts_psitem.h"
+#include "Scripts/Script/ts_scriptevents.h"
+#include "Scripts/Script/ts_scriptgameworld.h"
 #include "Scripts/Script_Saga/Script/GUI/ts_guiinventory.h"
 #include "Scripts/Script_Saga/Script/Player/Player_Interface/ts_gui_pagecontrol.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "engine/components/gui/resources/window/ts_scripteventargs.h"
-#include "platform/script/ts_psdialog.h"
-#include "platform/script/ts_psitem.h"
-#include "platform/script/ts_scriptevents.h"
-#include "platform/script/ts_scriptgameworld.h"
 
 // The trade page: both parties' lists show what is not yet offered and
 // what is; a click or a drop within one list offers items or takes them

@@ -1,12 +1,12 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_psitem.h"
+#include "Scripts/Script/ts_psrecipe.h"
 #include "Scripts/Script_Saga/Script/GUI/ts_guiinventory.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "game/inventory/ts_item_ps.h"
-#include "platform/script/ts_psitem.h"
-#include "platform/script/ts_psrecipe.h"
 
 // The inventory lists' filters: called once a stack with the list owner
 // and the stack index, each answers how many of the stack's items the row

@@ -1,11 +1,11 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_panelkit.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "game/hud/ts_hudrecords.h"
 #include "game/hud/ts_hudvocabulary.h"
 #include "game/infos/ts_npcinfo.h"
 #include "game/quests/ts_quest.h"
-#include "platform/script/ts_panelkit.h"
 
 // The quest log's filters (an entry is listed unless one of them answers
 // exactly -1), its selection scripts, which tell the log page's windows

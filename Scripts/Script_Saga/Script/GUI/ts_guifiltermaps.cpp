@@ -1,13 +1,13 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psmap.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "game/hud/ts_hudrecords.h"
 #include "game/inventory/ts_item_ps.h"
 #include "game/quests/ts_quest.h"
 #include "game/quests/ts_questmanager.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psmap.h"
 
 // The map page's filters: which map item to show (its entity's address, 0
 // for none) for the world, for where the hero is, or for a picked quest or

@@ -7,12 +7,12 @@
 
 #include <cstdint>
 
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_psinteraction.h"
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_scriptanimation.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "bedrock/kernel/ts_string.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_psinteraction.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_scriptanimation.h"
 
 // The entities a caller handed a script, or the unit's where it handed none.
 inline Entity GuiSelf(gCScriptProcessingUnit * a_pUnit, void * a_pSelf)

@@ -1,11 +1,11 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_scriptevents.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "engine/app/ts_application.h"
 #include "engine/components/gui/resources/window/ts_scripteventargs.h"
 #include "engine/core/ts_timer.h"
 #include "game/hud/ts_hudfilemanager.h"
-#include "platform/script/ts_scriptevents.h"
 
 // The loading screen: its picture shows the tutorial's hint; its progress
 // bar the file manager's progress, and while the application is loading a

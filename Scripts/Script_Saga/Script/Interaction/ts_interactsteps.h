@@ -30,11 +30,11 @@
 // "cam_normal_fix" for an interaction that ends early on its own path (its
 // caller then goes on as its path says).
 
+#include "Scripts/Script/ts_scriptentity.h"
+#include "Scripts/Script/ts_scripttemplate.h"
 #include "bedrock/container/ts_objstack.h"
 #include "bedrock/math/ts_vector.h"
 #include "game/script/ts_scriptruntimesinglestate.h"
-#include "platform/script/ts_scriptentity.h"
-#include "platform/script/ts_scripttemplate.h"
 
 class gCScriptProcessingUnit;
 

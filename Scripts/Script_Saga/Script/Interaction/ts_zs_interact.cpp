@@ -1,14 +1,14 @@
 #include <new>
 
+#include "Scripts/Script/ts_psinteraction.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_scriptfocus.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptprocessingunit.h"
 #include "game/script/ts_scriptproxyaifunction.h"
-#include "platform/script/ts_psinteraction.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scriptfocus.h"
 
 // The frame every use of an object runs through. An NPC's routine enters
 // ZS_Interact, which begins the interaction with the routine's target; a

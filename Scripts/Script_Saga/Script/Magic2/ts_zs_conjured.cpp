@@ -2,6 +2,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "Scripts/Script/ts_pscharactermovement.h"
+#include "Scripts/Script/ts_psdamage.h"
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_psrigidbody.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_scriptanimation.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
@@ -11,12 +17,6 @@
 #include "bedrock/math/ts_matrix.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_pscharactermovement.h"
-#include "platform/script/ts_psdamage.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_psrigidbody.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scriptanimation.h"
 
 // The AI states of the conjured creatures: the illusion dances and draws
 // the characters near it for 60 s; the inferno burns the characters

@@ -1,20 +1,20 @@
 #include <cmath>
 #include <cstdint>
 
+#include "Scripts/Script/ts_pscombatsystem.h"
+#include "Scripts/Script/ts_psdamage.h"
+#include "Scripts/Script/ts_psitem.h"
+#include "Scripts/Script/ts_psprojectile.h"
+#include "Scripts/Script/ts_psrigidbody.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_psstrip.h"
+#include "Scripts/Script/ts_scripttemplate.h"
 #include "Scripts/Script_Saga/Script/Player/Player_States/ts_ps_ranged.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_pscombatsystem.h"
-#include "platform/script/ts_psdamage.h"
-#include "platform/script/ts_psitem.h"
-#include "platform/script/ts_psprojectile.h"
-#include "platform/script/ts_psrigidbody.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_psstrip.h"
-#include "platform/script/ts_scripttemplate.h"
 
 // Arrows and bolts: a character's bone hit at 30 degrees or more holds the
 // arrow, a flatter hit only hurts and the arrow is gone; in the world it

@@ -1,14 +1,14 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "Scripts/Script/ts_psdamage.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psprojectile.h"
+#include "Scripts/Script/ts_scriptanimation.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "bedrock/math/ts_matrix.h"
-#include "platform/script/ts_psdamage.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psprojectile.h"
-#include "platform/script/ts_scriptanimation.h"
 
 // The hit scripts of the spell projectiles: fire balls (the player's burn
 // an area, others' only what they hit), frost balls and the magic

@@ -1,14 +1,14 @@
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psparty.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_scriptanimation.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "game/npc/ts_party_ps.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psparty.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_scriptanimation.h"
 
 // The routine entries designers give special characters: monsters that go
 // for the player at once, watchers of the player, and corpses and poses that

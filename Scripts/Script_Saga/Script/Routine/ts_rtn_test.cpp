@@ -1,12 +1,12 @@
+#include "Scripts/Script/ts_psinteraction.h"
+#include "Scripts/Script/ts_scriptactiontimer.h"
+#include "Scripts/Script/ts_scriptdestinationcollector.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_psinteraction.h"
-#include "platform/script/ts_scriptactiontimer.h"
-#include "platform/script/ts_scriptdestinationcollector.h"
 
 // Routines for trying things out in a test level: a character that only
 // hangs around, and one that walks through every kind of interaction point

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "Scripts/Script/ts_psnpc.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "game/npc/ts_npc_ps.h"
-#include "platform/script/ts_psnpc.h"
 
 TSI32 g_StatusEffectSeconds(std::intptr_t a_iArgument)
 {

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "platform/script/ts_scriptentity.h"
+#include "Scripts/Script/ts_scriptentity.h"
 
 enum gEStatusEffectKind : TSI32
 {

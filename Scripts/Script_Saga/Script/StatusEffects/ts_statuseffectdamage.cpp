@@ -1,13 +1,13 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "Scripts/Script/ts_pseffect.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psskills.h"
 #include "Scripts/Script_Saga/Script/StatusEffects/ts_statuseffect.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
-#include "platform/script/ts_pseffect.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psskills.h"
 
 // Burning and poison: effects that harm over time through "DoDamage", one
 // step of damage per whole second of the world clock. Fire thaws a frozen

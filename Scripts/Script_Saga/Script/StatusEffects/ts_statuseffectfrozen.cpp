@@ -1,5 +1,12 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_pseffect.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psrigidbody.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_scriptactiontimer.h"
+#include "Scripts/Script/ts_scriptanimation.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 #include "Scripts/Script_Saga/Script/StatusEffects/ts_statuseffect.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
@@ -7,13 +14,6 @@
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
-#include "platform/script/ts_pseffect.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psrigidbody.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_scriptactiontimer.h"
-#include "platform/script/ts_scriptanimation.h"
 
 // Frozen: the character stands still in the AI state "ZS_Frozen" with its
 // body and animation frozen until the effect ends; then it reacts to its

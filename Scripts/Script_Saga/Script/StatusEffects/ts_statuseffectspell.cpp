@@ -1,16 +1,16 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_pscharactermovement.h"
+#include "Scripts/Script/ts_pseffect.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_scriptanimation.h"
 #include "Scripts/Script_Saga/Script/StatusEffects/ts_statuseffect.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "game/npc/ts_skillvalue.h"
-#include "platform/script/ts_pscharactermovement.h"
-#include "platform/script/ts_pseffect.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_scriptanimation.h"
 
 // The spell effects a caster puts on himself: berserker rage, levitation,
 // magic protection and sprinting. They share one kind, so only one runs at

@@ -1,5 +1,14 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_pscharactermovement.h"
+#include "Scripts/Script/ts_pscombatsystem.h"
+#include "Scripts/Script/ts_psdialog.h"
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psrigidbody.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_scripttemplate.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 #include "Scripts/Script_Saga/Script/StatusEffects/ts_statuseffect.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
@@ -12,15 +21,6 @@
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "game/npc/ts_scriptroutine_ps.h"
-#include "platform/script/ts_pscharactermovement.h"
-#include "platform/script/ts_pscombatsystem.h"
-#include "platform/script/ts_psdialog.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psrigidbody.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scripttemplate.h"
 
 // The player's two transformations: a creature of the world (found by its
 // name, else spawned from its template) takes over his control while the

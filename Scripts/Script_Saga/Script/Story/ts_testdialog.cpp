@@ -1,5 +1,11 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_pscombatsystem.h"
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_scriptentity.h"
+#include "Scripts/Script/ts_scripttemplate.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
@@ -7,12 +13,6 @@
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/npc/ts_skillvalue.h"
-#include "platform/script/ts_pscombatsystem.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_scriptentity.h"
-#include "platform/script/ts_scripttemplate.h"
 
 // A test dialogue's practice fights between the player and the NPC the
 // player has targeted (the opponent; the player itself where the dialogue's

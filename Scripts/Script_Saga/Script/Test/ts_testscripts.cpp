@@ -1,14 +1,14 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_scriptanimation.h"
+#include "Scripts/Script/ts_scriptgameworld.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scriptanimation.h"
-#include "platform/script/ts_scriptgameworld.h"
 
 // Scripts for test worlds: NPCs walking between named waypoints to try
 // navigation and animations, an effect to look at, and a statistics run

@@ -1,14 +1,14 @@
+#include "Scripts/Script/ts_psinteraction.h"
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_scriptactions.h"
+#include "Scripts/Script/ts_scriptanimation.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
-#include "platform/script/ts_psinteraction.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scriptactions.h"
-#include "platform/script/ts_scriptanimation.h"
 
 // Actions: ending one and beginning the next, and looping an action for a
 // while with now and then an ambient variation. None, Ambient and

@@ -1,10 +1,10 @@
+#include "Scripts/Script/ts_psinteraction.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_scriptanimation.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
-#include "platform/script/ts_psinteraction.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scriptanimation.h"
 
 // Taking up an animation state (standing, sitting, kneeling ...): the
 // transition is played from the state the character had, on the object

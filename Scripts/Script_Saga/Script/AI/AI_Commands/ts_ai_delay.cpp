@@ -1,8 +1,8 @@
+#include "Scripts/Script/ts_psroutine.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
-#include "platform/script/ts_psroutine.h"
 
 // The delay a reaction start gave the NPC (AIDelay, milliseconds), waited
 // once and then spent.

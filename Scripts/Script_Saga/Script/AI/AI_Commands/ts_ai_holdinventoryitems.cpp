@@ -1,3 +1,6 @@
+#include "Scripts/Script/ts_pscombatsystem.h"
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_scriptanimation.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiitemhands.h"
@@ -6,9 +9,6 @@
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_pscombatsystem.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_scriptanimation.h"
 
 // Putting items into the hands and away: what is in the way goes first
 // (silently when the hands change from one item to another), then what is

@@ -1,5 +1,8 @@
 #include <cmath>
 
+#include "Scripts/Script/ts_pscharactermovement.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_scriptanimation.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
@@ -7,9 +10,6 @@
 #include "bedrock/math/ts_matrix.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_pscharactermovement.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scriptanimation.h"
 
 // A jump the movement detected: the animation stretched over the flight,
 // from standing (Begin) or running (Run), and the landing handed back to

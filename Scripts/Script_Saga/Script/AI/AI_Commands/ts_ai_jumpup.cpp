@@ -1,11 +1,11 @@
+#include "Scripts/Script/ts_pscharactermovement.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_scriptanimation.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_pscharactermovement.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scriptanimation.h"
 
 // Climbing up a ledge the movement detected, low (standard) or high, each
 // phase stretched or played while the movement carries the character; the

@@ -1,13 +1,13 @@
+#include "Scripts/Script/ts_pscombatsystem.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_scriptactions.h"
+#include "Scripts/Script/ts_scriptanimation.h"
+#include "Scripts/Script/ts_scriptinput.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
-#include "platform/script/ts_pscombatsystem.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scriptactions.h"
-#include "platform/script/ts_scriptanimation.h"
-#include "platform/script/ts_scriptinput.h"
 
 // Standing up out of whatever the character does: its action ends, its
 // hands are emptied when it does not fight, and it takes up standing (the

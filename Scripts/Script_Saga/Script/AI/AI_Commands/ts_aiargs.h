@@ -13,11 +13,11 @@
 // Records are made by whoever calls the command and owned by the stack
 // element that runs it from the call on (g_CallAICommand).
 
+#include "Scripts/Script/ts_scriptentity.h"
+#include "Scripts/Script/ts_scripttemplate.h"
 #include "bedrock/kernel/ts_string.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "game/script/ts_argsforscriptbase.h"
-#include "platform/script/ts_scriptentity.h"
-#include "platform/script/ts_scripttemplate.h"
 
 struct gSArgsFor__AI_Goto_Ext : gSArgsForScriptBase
 {

@@ -32,10 +32,10 @@
 
 #include <new>
 
+#include "Scripts/Script/ts_scriptentity.h"
 #include "bedrock/container/ts_objstack.h"
 #include "game/script/ts_scriptproxyaifunction.h"
 #include "game/script/ts_scriptruntimesinglestate.h"
-#include "platform/script/ts_scriptentity.h"
 
 class gCScriptProcessingUnit;
 struct gSArgsForScriptBase;

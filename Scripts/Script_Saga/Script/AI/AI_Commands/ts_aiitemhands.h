@@ -6,8 +6,8 @@
 // the overlay handed to the play instruction), the hold action the hands'
 // hold types ask for, and the weapon effects of an item's material.
 
+#include "Scripts/Script/ts_scriptentity.h"
 #include "bedrock/kernel/ts_string.h"
-#include "platform/script/ts_scriptentity.h"
 
 class gCScriptProcessingUnit;
 

@@ -1,6 +1,6 @@
+#include "Scripts/Script/ts_psnpc.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
-#include "platform/script/ts_psnpc.h"
 
 // Whether an NPC holds a grudge against the player, and whether it still
 // accepts his drawn weapon.

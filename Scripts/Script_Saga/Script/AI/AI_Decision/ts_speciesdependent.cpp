@@ -1,12 +1,12 @@
 #include <initializer_list>
 
+#include "Scripts/Script/ts_pscombatsystem.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psskills.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "game/npc/ts_walkmode.h"
-#include "platform/script/ts_pscombatsystem.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psskills.h"
 
 // What kind of creature a character is, and the times, distances and walk
 // modes that depend on it. A species value outside every list (as read

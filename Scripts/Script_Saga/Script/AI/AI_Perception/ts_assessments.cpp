@@ -1,5 +1,9 @@
 #include <cstddef>
 
+#include "Scripts/Script/ts_pscombatsystem.h"
+#include "Scripts/Script/ts_psitem.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psroutine.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Perception/ts_perception.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
@@ -10,10 +14,6 @@
 #include "game/combat/ts_combatsystem_ps.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/inventory/ts_item_ps.h"
-#include "platform/script/ts_pscombatsystem.h"
-#include "platform/script/ts_psitem.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psroutine.h"
 
 // The assessments: candidate scripts that decide what an NPC would do about
 // another entity. One that applies fills the library's current reaction

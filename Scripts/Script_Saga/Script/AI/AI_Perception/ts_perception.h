@@ -12,7 +12,7 @@
 // The scripts ask each other directly where they live in these files; the
 // decision tests the other files need are here too.
 
-#include "platform/script/ts_scriptentity.h"
+#include "Scripts/Script/ts_scriptentity.h"
 
 bool PerceiveInRange(Entity const & a_Self, Entity const & a_Other, float a_fSeeRange, float a_fRoomRange);
 bool PerceiveInRangeFar(Entity const & a_Self, Entity const & a_Other);

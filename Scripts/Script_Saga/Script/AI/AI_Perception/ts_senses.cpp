@@ -1,11 +1,11 @@
 #include <cmath>
 
+#include "Scripts/Script/ts_psroutine.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Perception/ts_perception.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
-#include "platform/script/ts_psroutine.h"
 
 // The senses and the perception tests. Distances are those of the
 // scripting library (centimetres, in three dimensions).

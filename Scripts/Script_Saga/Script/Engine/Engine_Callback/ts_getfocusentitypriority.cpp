@@ -1,10 +1,10 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_psinteraction.h"
+#include "Scripts/Script/ts_psroutine.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "game/interaction/ts_interaction.h"
-#include "platform/script/ts_psinteraction.h"
-#include "platform/script/ts_psroutine.h"
 
 // How an entity ranks as the player's focus target (higher first), and
 // whether the first-person camera may be used.

@@ -1,10 +1,10 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_psnpc.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
-#include "platform/script/ts_psnpc.h"
 
 // The debug keys kill or defeat the character they name (other) as if the
 // player had: the player becomes its attacker.

@@ -1,7 +1,7 @@
+#include "Scripts/Script/ts_scriptquestmanager.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "engine/components/scene/entity/ts_entity.h"
-#include "platform/script/ts_scriptquestmanager.h"
 
 namespace
 {

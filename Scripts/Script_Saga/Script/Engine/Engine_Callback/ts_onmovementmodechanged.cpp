@@ -2,6 +2,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "Scripts/Script/ts_pscharactermovement.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_scriptachievement.h"
+#include "Scripts/Script/ts_scriptanimation.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
@@ -10,12 +16,6 @@
 #include "bedrock/math/ts_matrix.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_pscharactermovement.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_scriptachievement.h"
-#include "platform/script/ts_scriptanimation.h"
 
 // The movement calls OnMovementModeChanged after every change of a
 // character's movement mode. A fall that ends hurts by its height (less

@@ -1,10 +1,10 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_scriptachievement.h"
+#include "Scripts/Script/ts_scripttemplate.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_scriptachievement.h"
-#include "platform/script/ts_scripttemplate.h"
 
 // The player's skills and inventory report their changes here, with the
 // address of a change record as the integer argument (a null address

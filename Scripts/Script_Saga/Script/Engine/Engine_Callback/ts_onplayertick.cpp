@@ -1,12 +1,12 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_scriptinfosystem.h"
+#include "Scripts/Script/ts_scriptmusic.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scriptinfosystem.h"
-#include "platform/script/ts_scriptmusic.h"
 
 // The session calls OnPlayerTick once a frame with the player as self: it
 // asks for the music of the player's place, by day or night, as loud as

@@ -1,12 +1,12 @@
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psparty.h"
+#include "Scripts/Script/ts_psroutine.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "game/admin/ts_gameapp.h"
 #include "game/npc/ts_walkmode.h"
 #include "game/script/ts_scriptadmin.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psparty.h"
-#include "platform/script/ts_psroutine.h"
 
 // The navigation admin serves characters outside the processing range with
 // these, one a call: a companion keeps up with the player, an attacker of

@@ -1,13 +1,13 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_pscharactermovement.h"
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_scriptanimation.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
-#include "platform/script/ts_pscharactermovement.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_scriptanimation.h"
 
 // The debug keys put the player back on his feet with this: whole again,
 // in his routine, running, with his own camera.

@@ -2,16 +2,16 @@
 #include <cmath>
 #include <cstdint>
 
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psitem.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_scripttemplate.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "bedrock/math/ts_matrix.h"
 #include "engine/components/illumination/ts_pointlight_ps.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "game/inventory/ts_item_ps.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psitem.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scripttemplate.h"
 
 // The world torch: a torch the player takes into his left hand becomes the
 // world torch and burns for 300 timer units (seconds of the scripting

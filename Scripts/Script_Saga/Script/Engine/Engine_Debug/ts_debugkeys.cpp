@@ -1,6 +1,10 @@
 #include <csignal>
 #include <cstdint>
 
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_scriptfocus.h"
+#include "Scripts/Script/ts_scriptinput.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
@@ -23,10 +27,6 @@
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/navigation/ts_dummycollectoradmin.h"
 #include "game/session/ts_session.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_scriptfocus.h"
-#include "platform/script/ts_scriptinput.h"
 
 // The scripts the debug keys are bound to. Each acts on a press of its key
 // and then answers 1 (the press is consumed); a release or a held key

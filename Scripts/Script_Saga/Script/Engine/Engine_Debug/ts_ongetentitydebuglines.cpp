@@ -1,14 +1,14 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_psaizone.h"
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psroutine.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "bedrock/container/array/ts_objarray.h"
 #include "game/hud/ts_entitydebugstatic2.h"
-#include "platform/script/ts_psaizone.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psroutine.h"
 
 // The debug label block of a character: guild and group, attitude lock and
 // bravery override, AI mode and task, reason, and for the player the room

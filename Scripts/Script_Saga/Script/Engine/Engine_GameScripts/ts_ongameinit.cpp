@@ -1,9 +1,9 @@
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_scriptinput.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_scriptinput.h"
 
 namespace
 {

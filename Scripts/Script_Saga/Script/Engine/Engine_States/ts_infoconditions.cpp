@@ -1,12 +1,12 @@
 #include <cstdint>
 #include <limits>
 
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_scripttemplate.h"
 #include "Scripts/Script_Saga/Script/Engine/Engine_States/ts_partycommands.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_scripttemplate.h"
 
 // What the info system asks before it offers or starts an info: the gold a
 // teacher wants for raising an attribute by the integer argument, and the

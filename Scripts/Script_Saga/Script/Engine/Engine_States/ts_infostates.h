@@ -5,9 +5,9 @@
 // "_AI_SaySVM" (the talk shown and the line given the third output type),
 // and the gesture a speaker makes to a line.
 
+#include "Scripts/Script/ts_scriptentity.h"
 #include "bedrock/container/ts_objstack.h"
 #include "game/script/ts_scriptruntimesinglestate.h"
-#include "platform/script/ts_scriptentity.h"
 
 class bCString;
 class gCScriptProcessingUnit;

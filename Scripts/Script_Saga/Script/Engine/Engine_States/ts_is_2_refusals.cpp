@@ -1,12 +1,12 @@
+#include "Scripts/Script/ts_psinteraction.h"
+#include "Scripts/Script/ts_psparty.h"
+#include "Scripts/Script/ts_scriptanimation.h"
+#include "Scripts/Script/ts_scriptinfosystem.h"
 #include "Scripts/Script_Saga/Script/Engine/Engine_States/ts_infostates.h"
 #include "Scripts/Script_Saga/Script/Engine/Engine_States/ts_partycommands.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "game/npc/ts_party_ps.h"
-#include "platform/script/ts_psinteraction.h"
-#include "platform/script/ts_psparty.h"
-#include "platform/script/ts_scriptanimation.h"
-#include "platform/script/ts_scriptinfosystem.h"
 
 // The dialogue states in which an info cannot run: the player asks, the
 // NPC says why not, and the dialogue goes on (or ends, when the NPC will

@@ -1,3 +1,12 @@
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_scriptanimation.h"
+#include "Scripts/Script/ts_scriptgameworld.h"
+#include "Scripts/Script/ts_scriptinfosystem.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Tasks/Reaction_Tasks/ts_reactioncommands.h"
@@ -13,15 +22,6 @@
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "game/inventory/ts_item_ps.h"
 #include "game/script/ts_argsforscriptbase.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_scriptanimation.h"
-#include "platform/script/ts_scriptgameworld.h"
-#include "platform/script/ts_scriptinfosystem.h"
 
 // The dialogue state that carries out one info command after the other, the
 // gestures of spoken lines, and the AI functions info commands call by

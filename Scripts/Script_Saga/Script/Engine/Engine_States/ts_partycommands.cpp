@@ -2,18 +2,18 @@
 
 #include <cstdint>
 
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_psdialog.h"
+#include "Scripts/Script/ts_psinteraction.h"
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_psparty.h"
+#include "Scripts/Script/ts_psroutine.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "engine/core/ts_locstring.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_psdialog.h"
-#include "platform/script/ts_psinteraction.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_psparty.h"
-#include "platform/script/ts_psroutine.h"
 
 bool g_IsInPlayerParty(Entity const & a_Entity)
 {

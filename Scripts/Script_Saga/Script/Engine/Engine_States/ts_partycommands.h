@@ -6,7 +6,7 @@
 // tells the game log what happened: the localised text of its key with
 // "$(name)" replaced by the NPC's focus name.
 
-#include "platform/script/ts_scriptentity.h"
+#include "Scripts/Script/ts_scriptentity.h"
 
 class bCString;
 

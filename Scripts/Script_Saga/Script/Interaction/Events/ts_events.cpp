@@ -1,11 +1,11 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_scriptentity.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scriptentity.h"
 
 // The general filters and actions that objects driven by a state graph name:
 // the filters let an event through for a human, or for one neither down nor

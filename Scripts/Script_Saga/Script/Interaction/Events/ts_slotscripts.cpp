@@ -1,10 +1,10 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_psstategraph.h"
+#include "Scripts/Script/ts_scriptentity.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
-#include "platform/script/ts_psstategraph.h"
-#include "platform/script/ts_scriptentity.h"
 
 // What objects with slots do when an item is put into one of their slots
 // or taken out: the plain pair opens and closes the object's state graph;

@@ -1,5 +1,14 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_pscharactermovement.h"
+#include "Scripts/Script/ts_pscombatsystem.h"
+#include "Scripts/Script/ts_psdoor.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_psstategraph.h"
+#include "Scripts/Script/ts_scriptanimation.h"
+#include "Scripts/Script/ts_scriptentity.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptmodulestate.h"
@@ -7,15 +16,6 @@
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "bedrock/math/ts_matrix.h"
 #include "game/hud/ts_hudvocabulary.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_pscharactermovement.h"
-#include "platform/script/ts_pscombatsystem.h"
-#include "platform/script/ts_psdoor.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_psstategraph.h"
-#include "platform/script/ts_scriptanimation.h"
-#include "platform/script/ts_scriptentity.h"
 
 // The deadly objects of the world (blades, fire dispensers, lava and
 // stompers), who can set them off, the stomper's death camera, doors that

@@ -1,5 +1,12 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_pscombatsystem.h"
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psitem.h"
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_scriptevents.h"
+#include "Scripts/Script/ts_scripttemplate.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
@@ -10,13 +17,6 @@
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/inventory/ts_item_ps.h"
 #include "game/npc/ts_skills_ps.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_pscombatsystem.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psitem.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_scriptevents.h"
-#include "platform/script/ts_scripttemplate.h"
 
 // Whether a character may equip an item and what follows when it does or
 // takes it off: the player's skill requirements with their messages, the

@@ -1,6 +1,13 @@
 #include <cstdint>
 #include <new>
 
+#include "Scripts/Script/ts_psinteraction.h"
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_scriptactions.h"
+#include "Scripts/Script/ts_scriptactiontimer.h"
+#include "Scripts/Script/ts_scriptanimation.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/Interaction/ts_interactsteps.h"
@@ -12,13 +19,6 @@
 #include "game/inventory/ts_item_ps.h"
 #include "game/npc/ts_npc_ps.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_psinteraction.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scriptactions.h"
-#include "platform/script/ts_scriptactiontimer.h"
-#include "platform/script/ts_scriptanimation.h"
 
 // What NPCs do at objects of their routines: the tests of a free place and
 // of a male user, the walk to the place, and the places of gnomes, lizards

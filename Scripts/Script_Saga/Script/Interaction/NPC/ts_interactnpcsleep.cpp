@@ -1,5 +1,7 @@
 #include <new>
 
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_scriptanimation.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/Interaction/ts_interactsteps.h"
@@ -9,8 +11,6 @@
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scriptanimation.h"
 
 // NPCs asleep in beds and on the ground: the walk there, the AI mode Sleep,
 // empty hands, lying down; then a look about once a minute of state time

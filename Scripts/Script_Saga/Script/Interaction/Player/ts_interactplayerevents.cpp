@@ -1,6 +1,18 @@
 #include <cstdint>
 #include <new>
 
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_psinteraction.h"
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psitem.h"
+#include "Scripts/Script/ts_pslock.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_psstategraph.h"
+#include "Scripts/Script/ts_scriptachievement.h"
+#include "Scripts/Script/ts_scriptanimation.h"
+#include "Scripts/Script/ts_scriptinfosystem.h"
+#include "Scripts/Script/ts_scriptquestmanager.h"
+#include "Scripts/Script/ts_scripttemplate.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/Interaction/ts_interactsteps.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
@@ -15,18 +27,6 @@
 #include "game/inventory/ts_item_ps.h"
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_psinteraction.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psitem.h"
-#include "platform/script/ts_pslock.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_psstategraph.h"
-#include "platform/script/ts_scriptachievement.h"
-#include "platform/script/ts_scriptanimation.h"
-#include "platform/script/ts_scriptinfosystem.h"
-#include "platform/script/ts_scriptquestmanager.h"
-#include "platform/script/ts_scripttemplate.h"
 
 // The mechanisms the player works: keyholes, swing doors, levers, winches,
 // secret rings, buttons, destructible doors, magic barriers and altars;

@@ -1,6 +1,13 @@
 #include <cstdint>
 #include <new>
 
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_psinteraction.h"
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_scriptanimation.h"
+#include "Scripts/Script/ts_scriptinfosystem.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 #include "Scripts/Script_Saga/Script/Interaction/ts_interactsteps.h"
@@ -13,13 +20,6 @@
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_psinteraction.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_scriptanimation.h"
-#include "platform/script/ts_scriptinfosystem.h"
 
 // What the player learns from: bookstands (intelligence once, or one that
 // talks through a dialogue), lizard books (intelligence or a map, once

@@ -1,5 +1,13 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psrecipe.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_scriptachievement.h"
+#include "Scripts/Script/ts_scriptanimation.h"
+#include "Scripts/Script/ts_scriptinfosystem.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/Interaction/ts_interactsteps.h"
@@ -12,14 +20,6 @@
 #include "game/inventory/ts_recipe_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psrecipe.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_scriptachievement.h"
-#include "platform/script/ts_scriptanimation.h"
-#include "platform/script/ts_scriptinfosystem.h"
 
 // The production stations: the smithing chain (forge, anvil, cooling
 // trough, grind stone) and the goldsmith bench, cauldron, alchemy bench,

@@ -1,6 +1,14 @@
 #include <cstdint>
 #include <new>
 
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_pscombatsystem.h"
+#include "Scripts/Script/ts_psinteraction.h"
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psitem.h"
+#include "Scripts/Script/ts_scriptanimation.h"
+#include "Scripts/Script/ts_scriptinfosystem.h"
+#include "Scripts/Script/ts_scripttemplate.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/Interaction/ts_interactsteps.h"
@@ -16,14 +24,6 @@
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_pscombatsystem.h"
-#include "platform/script/ts_psinteraction.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psitem.h"
-#include "platform/script/ts_scriptanimation.h"
-#include "platform/script/ts_scriptinfosystem.h"
-#include "platform/script/ts_scripttemplate.h"
 
 // Using items from the quick-slot bar and the inventory pages: weapons put
 // on or taken off and the player switched into melee or ranged, the crystal

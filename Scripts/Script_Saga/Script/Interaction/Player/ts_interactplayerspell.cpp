@@ -1,6 +1,13 @@
 #include <cstdint>
 #include <new>
 
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_pscastinfo.h"
+#include "Scripts/Script/ts_pscharactermovement.h"
+#include "Scripts/Script/ts_pscombatsystem.h"
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_scriptanimation.h"
+#include "Scripts/Script/ts_scriptinfosystem.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/Interaction/ts_interactsteps.h"
@@ -14,13 +21,6 @@
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_pscastinfo.h"
-#include "platform/script/ts_pscharactermovement.h"
-#include "platform/script/ts_pscombatsystem.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_scriptanimation.h"
-#include "platform/script/ts_scriptinfosystem.h"
 
 // Spells and magic from the inventory: whether the player may use a spell
 // (cast information, the interface's own test, mana, no anti-magic area),

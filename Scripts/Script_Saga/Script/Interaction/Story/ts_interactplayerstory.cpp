@@ -1,6 +1,12 @@
 #include <cstdint>
 #include <new>
 
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_scriptentity.h"
+#include "Scripts/Script/ts_scriptinfosystem.h"
+#include "Scripts/Script/ts_scriptquestmanager.h"
+#include "Scripts/Script/ts_scripttemplate.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/Interaction/ts_interactsteps.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
@@ -12,12 +18,6 @@
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_scriptentity.h"
-#include "platform/script/ts_scriptinfosystem.h"
-#include "platform/script/ts_scriptquestmanager.h"
-#include "platform/script/ts_scripttemplate.h"
 
 // The story's own items and places: bags and purses that turn into gold or
 // goods when opened, the shell that holds a pearl only now and then, the

@@ -2,6 +2,14 @@
 #include <cstdint>
 #include <limits>
 
+#include "Scripts/Script/ts_pscharactermovement.h"
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psparticle.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_scriptanimation.h"
+#include "Scripts/Script/ts_scriptentity.h"
+#include "Scripts/Script/ts_scripttemplate.h"
 #include "Scripts/Script_Saga/Script/Interaction/ts_interactsteps.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
@@ -10,14 +18,6 @@
 #include "bedrock/math/ts_range.h"
 #include "bedrock/math/ts_vector.h"
 #include "game/npc/ts_npc_ps.h"
-#include "platform/script/ts_pscharactermovement.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psparticle.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scriptanimation.h"
-#include "platform/script/ts_scriptentity.h"
-#include "platform/script/ts_scripttemplate.h"
 
 // Characters touching water: the splashes and the ring emitter that follows
 // the player on the surface, the player's switch into the deep-water and

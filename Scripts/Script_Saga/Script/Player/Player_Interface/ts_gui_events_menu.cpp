@@ -1,12 +1,12 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_scriptachievement.h"
+#include "Scripts/Script/ts_scriptgameworld.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "engine/components/gui/resources/window/ts_scripteventargs.h"
 #include "game/hud/ts_hudvocabulary.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_scriptachievement.h"
-#include "platform/script/ts_scriptgameworld.h"
 
 // The buttons of the main menu and its pages: each opens its page, starts a
 // new game or ends the program after the player confirmed it. They act only

@@ -1,10 +1,10 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_panelkit.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "engine/app/ts_application.h"
 #include "engine/components/gui/resources/window/ts_scripteventargs.h"
 #include "engine/core/ts_locstring.h"
-#include "platform/script/ts_panelkit.h"
 
 // The texts of the general confirmation dialog: its caption and its body
 // by the kind of question, the body naming its subject where it says

@@ -1,12 +1,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_scriptgameworld.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "engine/components/gui/resources/window/ts_scripteventargs.h"
 #include "engine/core/ts_locstring.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_scriptgameworld.h"
 
 // The trade's confirmation names who pays how much, or that the player
 // cannot pay.

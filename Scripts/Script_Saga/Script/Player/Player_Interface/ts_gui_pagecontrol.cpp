@@ -1,5 +1,12 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_pscharactermovement.h"
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_scriptevents.h"
+#include "Scripts/Script/ts_scriptgameworld.h"
+#include "Scripts/Script/ts_scriptinfosystem.h"
 #include "Scripts/Script_Saga/Script/Player/Player_Interface/ts_gui_pagecontrol.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
@@ -7,13 +14,6 @@
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "bedrock/math/ts_vector.h"
 #include "game/npc/ts_scriptroutine_ps.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_pscharactermovement.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_scriptevents.h"
-#include "platform/script/ts_scriptgameworld.h"
-#include "platform/script/ts_scriptinfosystem.h"
 
 // The page-control scripts of the game's own pages and the page toggles of
 // the player's keys. Each page's script decides, for its page, what a right

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "Scripts/Script/ts_panelkit.h"
 #include "game/hud/ts_hudrecords.h"
 #include "game/hud/ts_hudvocabulary.h"
-#include "platform/script/ts_panelkit.h"
 
 constexpr TSI32 g_iPageMsgRightClick = 0x802D;
 constexpr TSI32 g_iPageMsgEscape     = 0x802E;

@@ -1,10 +1,10 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_scriptgameworld.h"
 #include "Scripts/Script_Saga/Script/Player/Player_Interface/ts_gui_pagecontrol.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_scriptgameworld.h"
 
 // The page-control scripts of the main menu and its pages: while a menu
 // page is up no game page opens, Escape and a right click lead back to the

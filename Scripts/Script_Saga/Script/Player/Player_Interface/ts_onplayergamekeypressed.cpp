@@ -1,5 +1,14 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_pscharactermovement.h"
+#include "Scripts/Script/ts_pscombatsystem.h"
+#include "Scripts/Script/ts_psinteraction.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_scriptevents.h"
+#include "Scripts/Script/ts_scriptgameworld.h"
+#include "Scripts/Script/ts_scriptinput.h"
 #include "Scripts/Script_Saga/Script/Player/ts_playeraction.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
@@ -9,15 +18,6 @@
 #include "game/combat/ts_combatenums.h"
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_pscharactermovement.h"
-#include "platform/script/ts_pscombatsystem.h"
-#include "platform/script/ts_psinteraction.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scriptevents.h"
-#include "platform/script/ts_scriptgameworld.h"
-#include "platform/script/ts_scriptinput.h"
 
 // The player's key handler: every action of the player passes through the
 // action key script before the character control sees it. The script

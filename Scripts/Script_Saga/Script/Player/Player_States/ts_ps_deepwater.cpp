@@ -1,6 +1,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "Scripts/Script/ts_pscharactermovement.h"
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psrigidbody.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_scriptachievement.h"
+#include "Scripts/Script/ts_scriptanimation.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
@@ -13,14 +21,6 @@
 #include "engine/core/ts_timer.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_pscharactermovement.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psrigidbody.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scriptachievement.h"
-#include "platform/script/ts_scriptanimation.h"
 
 // The player in deep water: he drowns in a short sequence of splashes and
 // a fade to black; in flat water a tideworm rises, swallows him and dives.

@@ -1,5 +1,12 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_psinteraction.h"
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psitem.h"
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_psrecipe.h"
+#include "Scripts/Script/ts_scripttemplate.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
@@ -11,13 +18,6 @@
 #include "game/interaction/ts_interaction.h"
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "game/inventory/ts_item_ps.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_psinteraction.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psitem.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_psrecipe.h"
-#include "platform/script/ts_scripttemplate.h"
 
 // The trade rules the HUD's inventory screens ask by name: a trader never
 // sells armour, the player fills containers but hands nothing to people

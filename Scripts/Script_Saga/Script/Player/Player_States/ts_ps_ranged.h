@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
+#include "Scripts/Script/ts_scriptentity.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_vector.h"
-#include "platform/script/ts_scriptentity.h"
 
 // The elevation in degrees of a unit direction: 90 minus its angle to the
 // up axis, within -80 to 80. The dot product is held to -1 to 1 first, so

@@ -1,5 +1,13 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_pscharactermovement.h"
+#include "Scripts/Script/ts_pscombatsystem.h"
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_scriptfocus.h"
+#include "Scripts/Script/ts_scriptinput.h"
+#include "Scripts/Script/ts_scripttemplate.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
@@ -16,14 +24,6 @@
 #include "game/inventory/ts_item_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_pscharactermovement.h"
-#include "platform/script/ts_pscombatsystem.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scriptfocus.h"
-#include "platform/script/ts_scriptinput.h"
-#include "platform/script/ts_scripttemplate.h"
 
 // The player's bow: the entry takes the bow into the left hand and makes
 // sure arrows are equipped; the reload puts the next arrow on the string;

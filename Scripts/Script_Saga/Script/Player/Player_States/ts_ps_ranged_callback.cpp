@@ -2,6 +2,16 @@
 #include <cmath>
 #include <cstdint>
 
+#include "Scripts/Script/ts_psdamage.h"
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psitem.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psprojectile.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_psstrip.h"
+#include "Scripts/Script/ts_scriptfocus.h"
+#include "Scripts/Script/ts_scripttemplate.h"
 #include "Scripts/Script_Saga/Script/Player/Player_States/ts_ps_ranged.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
@@ -10,16 +20,6 @@
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "game/inventory/ts_item_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
-#include "platform/script/ts_psdamage.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psitem.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psprojectile.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_psstrip.h"
-#include "platform/script/ts_scriptfocus.h"
-#include "platform/script/ts_scripttemplate.h"
 
 // The callbacks of the ranged combat moves, for every archer: speed
 // factors, the shot itself, the reload, the elevation of aim and shot and

@@ -1,6 +1,13 @@
 #include <cmath>
 #include <cstdint>
 
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_pscastinfo.h"
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psprojectile.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_scripttemplate.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 #include "Scripts/Script_Saga/Script/Player/Player_States/ts_ps_ranged.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
@@ -10,13 +17,6 @@
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "game/combat/moves/ts_combatmovescriptargs.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_pscastinfo.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psprojectile.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scripttemplate.h"
 
 // The player's generic magic task: it hands over to the state the spell
 // names and, while it runs, lets the characters around perceive the

@@ -1,5 +1,16 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_pscastinfo.h"
+#include "Scripts/Script/ts_pscombatsystem.h"
+#include "Scripts/Script/ts_psdamage.h"
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_scriptanimation.h"
+#include "Scripts/Script/ts_scriptfocus.h"
+#include "Scripts/Script/ts_scriptinput.h"
+#include "Scripts/Script/ts_scripttemplate.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
@@ -13,17 +24,6 @@
 #include "game/combat/moves/ts_combatmovescriptargs.h"
 #include "game/inventory/ts_item_ps.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_pscastinfo.h"
-#include "platform/script/ts_pscombatsystem.h"
-#include "platform/script/ts_psdamage.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_scriptanimation.h"
-#include "platform/script/ts_scriptfocus.h"
-#include "platform/script/ts_scriptinput.h"
-#include "platform/script/ts_scripttemplate.h"
 
 // The magic balls (fire and frost): the player holds the spell in the left
 // hand and, while it can be paid, its ammunition in the right; a shot

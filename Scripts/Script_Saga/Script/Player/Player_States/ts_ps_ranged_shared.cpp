@@ -1,3 +1,4 @@
+#include "Scripts/Script/ts_psroutine.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 #include "Scripts/Script_Saga/Script/Player/Player_States/ts_ps_ranged.h"
 #include "Scripts/Script_Saga/Script/Player/ts_playeraction.h"
@@ -6,7 +7,6 @@
 #include "game/combat/ts_combatenums.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_psroutine.h"
 
 // The frame the player's bow, crossbow and magic states share.
 

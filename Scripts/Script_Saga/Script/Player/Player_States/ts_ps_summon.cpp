@@ -1,5 +1,13 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_pscastinfo.h"
+#include "Scripts/Script/ts_psdialog.h"
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psparty.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_scriptanimation.h"
+#include "Scripts/Script/ts_scriptfocus.h"
+#include "Scripts/Script/ts_scripttemplate.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 #include "Scripts/Script_Saga/Script/Player/Player_States/ts_ps_ranged.h"
@@ -13,14 +21,6 @@
 #include "game/npc/ts_party_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_pscastinfo.h"
-#include "platform/script/ts_psdialog.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psparty.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scriptanimation.h"
-#include "platform/script/ts_scriptfocus.h"
-#include "platform/script/ts_scripttemplate.h"
 
 // The player's summoning spells: each pays the spell, sends the creatures
 // it summoned before away, and conjures a new one at the point he aims

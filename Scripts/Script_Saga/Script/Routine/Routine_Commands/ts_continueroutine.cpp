@@ -1,3 +1,11 @@
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psparty.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_scriptanimation.h"
+#include "Scripts/Script/ts_scripttemplate.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Tasks/Reaction_Tasks/ts_reactioncommands.h"
@@ -10,14 +18,6 @@
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "game/npc/ts_party_ps.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psparty.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_scriptanimation.h"
-#include "platform/script/ts_scripttemplate.h"
 
 // The way back into daily life after anything that interrupted it: the dead
 // stay dead, the knocked-down stand up, a wounded companion drinks a potion

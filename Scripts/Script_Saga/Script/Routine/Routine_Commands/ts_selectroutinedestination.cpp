@@ -1,5 +1,12 @@
 #include <vector>
 
+#include "Scripts/Script/ts_psanchor.h"
+#include "Scripts/Script/ts_psarena.h"
+#include "Scripts/Script/ts_psinteraction.h"
+#include "Scripts/Script/ts_psitem.h"
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_psparty.h"
+#include "Scripts/Script/ts_psroutine.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
@@ -8,13 +15,6 @@
 #include "game/navigation/propertysets/ts_anchor_ps.h"
 #include "game/npc/ts_party_ps.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_psanchor.h"
-#include "platform/script/ts_psarena.h"
-#include "platform/script/ts_psinteraction.h"
-#include "platform/script/ts_psitem.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_psparty.h"
-#include "platform/script/ts_psroutine.h"
 
 // Where a character of the world goes next on its daily routine: the routine
 // point of the time of day, or one of the points of its anchor. A roam

@@ -1,3 +1,9 @@
+#include "Scripts/Script/ts_psarena.h"
+#include "Scripts/Script/ts_psinteraction.h"
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psparty.h"
+#include "Scripts/Script/ts_psroutine.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
@@ -5,12 +11,6 @@
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/npc/ts_party_ps.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_psarena.h"
-#include "platform/script/ts_psinteraction.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psparty.h"
-#include "platform/script/ts_psroutine.h"
 
 // Which AI state a character runs at its destination: the arena's, a
 // companion's, or the one its species picks from the kind of place it is

@@ -1,11 +1,11 @@
 #include "Scripts/Script_Saga/Script/Routine/Routine_Tasks/ts_routinework.h"
 
+#include "Scripts/Script/ts_psinteraction.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_scriptdestinationcollector.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
-#include "platform/script/ts_psinteraction.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scriptdestinationcollector.h"
 
 namespace
 {

@@ -11,8 +11,8 @@
 
 #include <initializer_list>
 
+#include "Scripts/Script/ts_scriptentity.h"
 #include "bedrock/kernel/ts_types.h"
-#include "platform/script/ts_scriptentity.h"
 
 class gCScriptProcessingUnit;
 struct gScriptRunTimeSingleState;

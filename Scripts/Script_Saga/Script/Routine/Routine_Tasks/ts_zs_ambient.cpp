@@ -1,3 +1,8 @@
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_scriptactiontimer.h"
+#include "Scripts/Script/ts_scriptanimation.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Tasks/Reaction_Tasks/ts_reactioncommands.h"
@@ -8,11 +13,6 @@
 #include "game/movement/ts_movementtypes.h"
 #include "game/npc/ts_walkmode.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scriptactiontimer.h"
-#include "platform/script/ts_scriptanimation.h"
 
 // The day of animals and monsters that have nothing particular to do: back
 // to the place they started from, out to a random point round it, an

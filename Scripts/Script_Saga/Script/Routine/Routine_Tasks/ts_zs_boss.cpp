@@ -1,9 +1,9 @@
+#include "Scripts/Script/ts_psinteraction.h"
+#include "Scripts/Script/ts_scriptdestinationcollector.h"
 #include "Scripts/Script_Saga/Script/Routine/Routine_Tasks/ts_routinework.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_psinteraction.h"
-#include "platform/script/ts_scriptdestinationcollector.h"
 
 // A boss sits on his throne, holds court or paces. Once he has paced he
 // asks for the alternative of no point, up to five times, and goes back to

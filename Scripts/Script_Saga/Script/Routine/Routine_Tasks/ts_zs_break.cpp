@@ -1,6 +1,12 @@
 #include <cstdint>
 #include <new>
 
+#include "Scripts/Script/ts_psinteraction.h"
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_scriptactiontimer.h"
+#include "Scripts/Script/ts_scriptdestinationcollector.h"
+#include "Scripts/Script/ts_scripttemplate.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
@@ -10,12 +16,6 @@
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_psinteraction.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scriptactiontimer.h"
-#include "platform/script/ts_scriptdestinationcollector.h"
-#include "platform/script/ts_scripttemplate.h"
 
 // Breaks from work: a worker whose place belongs to no anchor sits down or
 // stands about near by (an anchored place is a post that is not left), and

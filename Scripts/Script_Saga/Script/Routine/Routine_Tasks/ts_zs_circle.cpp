@@ -1,9 +1,9 @@
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_scriptdestinationcollector.h"
 #include "Scripts/Script_Saga/Script/Routine/Routine_Tasks/ts_routinework.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_scriptdestinationcollector.h"
 
 // A short round from the routine's point: the point itself, the next one
 // of its anchor, another of its kind, then back to the routine.

@@ -1,8 +1,8 @@
+#include "Scripts/Script/ts_scriptdestinationcollector.h"
 #include "Scripts/Script_Saga/Script/Routine/Routine_Tasks/ts_routinework.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_scriptdestinationcollector.h"
 
 // A gnome sleeps on the ground at night where it finds a place; by day, or
 // without a place to sleep, it stands, sits, rummages or opens chests.

@@ -1,3 +1,8 @@
+#include "Scripts/Script/ts_psinteraction.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_scriptactiontimer.h"
+#include "Scripts/Script/ts_scriptdestinationcollector.h"
+#include "Scripts/Script/ts_scripttemplate.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
@@ -7,11 +12,6 @@
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_psinteraction.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scriptactiontimer.h"
-#include "platform/script/ts_scriptdestinationcollector.h"
-#include "platform/script/ts_scripttemplate.h"
 
 // Loitering: a human with nothing to do takes a seat or a standing place
 // near by, or starts a smalltalk with another loiterer; with no place to

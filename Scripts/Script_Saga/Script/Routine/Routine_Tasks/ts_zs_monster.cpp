@@ -1,10 +1,10 @@
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_scriptdestinationcollector.h"
 #include "Scripts/Script_Saga/Script/Routine/Routine_Tasks/ts_routinework.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_scriptdestinationcollector.h"
 
 // A monster wanders from its point to the points round it: first the point
 // itself, then in rounds of three the next point of its anchor and two

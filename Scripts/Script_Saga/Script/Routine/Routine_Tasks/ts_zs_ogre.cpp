@@ -1,8 +1,8 @@
+#include "Scripts/Script/ts_scriptdestinationcollector.h"
 #include "Scripts/Script_Saga/Script/Routine/Routine_Tasks/ts_routinework.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_scriptdestinationcollector.h"
 
 // An ogre stands or sits about by day and sleeps on the ground at night;
 // with no place to sleep in reach it roams instead.

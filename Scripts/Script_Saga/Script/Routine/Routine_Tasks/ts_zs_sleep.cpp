@@ -1,9 +1,9 @@
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_scriptdestinationcollector.h"
 #include "Scripts/Script_Saga/Script/Routine/Routine_Tasks/ts_routinework.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_scriptdestinationcollector.h"
 
 // A sleeper lies down at the place its routine led it to, or else in the
 // first bed or on the first patch of ground it finds.

@@ -1,3 +1,6 @@
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_scriptinfosystem.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Tasks/Reaction_Tasks/ts_reactioncommands.h"
@@ -5,9 +8,6 @@
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scriptinfosystem.h"
 
 // Two loitering characters chatting: the leader walks to its point, waits
 // there for its partner and then drives ten standard voice lines, the even

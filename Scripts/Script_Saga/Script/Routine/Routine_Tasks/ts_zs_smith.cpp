@@ -1,8 +1,8 @@
+#include "Scripts/Script/ts_scriptdestinationcollector.h"
 #include "Scripts/Script_Saga/Script/Routine/Routine_Tasks/ts_routinework.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_scriptdestinationcollector.h"
 
 // A smith's round: the forge, the anvil, the cooling trough and the grind
 // stone once each, then a break. The round is counted in the task, so it

@@ -1,9 +1,9 @@
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_scriptdestinationcollector.h"
 #include "Scripts/Script_Saga/Script/Routine/Routine_Tasks/ts_routinework.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_scriptdestinationcollector.h"
 
 // A scholar moves on from the study point the routine led him to: to the
 // next one of its anchor, to two others of its kind, to something to look

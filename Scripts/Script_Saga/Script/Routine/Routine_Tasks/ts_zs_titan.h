@@ -6,7 +6,7 @@
 // Titan holds and how it aims and turns. The arena, the Titan's states and
 // its weapons all read and write it; tests reset it between cases.
 
-#include "platform/script/ts_scriptentity.h"
+#include "Scripts/Script/ts_scriptentity.h"
 
 #include "bedrock/math/ts_vector.h"
 

@@ -1,8 +1,8 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_scriptachievement.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "bedrock/kernel/ts_string.h"
-#include "platform/script/ts_scriptachievement.h"
 
 // Every dialogue info the info system plays passes here (with the address
 // of the info's name) on to the achievements. The answer is not used.

@@ -1,6 +1,16 @@
 #include <cmath>
 #include <cstdint>
 
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_scriptanimation.h"
+#include "Scripts/Script/ts_scriptevents.h"
+#include "Scripts/Script/ts_scriptgameworld.h"
+#include "Scripts/Script/ts_scriptinfosystem.h"
+#include "Scripts/Script/ts_scriptmusic.h"
+#include "Scripts/Script/ts_scripttemplate.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/Engine/Engine_GameScripts/ts_gamescripts.h"
@@ -15,16 +25,6 @@
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_scriptanimation.h"
-#include "platform/script/ts_scriptevents.h"
-#include "platform/script/ts_scriptgameworld.h"
-#include "platform/script/ts_scriptinfosystem.h"
-#include "platform/script/ts_scriptmusic.h"
-#include "platform/script/ts_scripttemplate.h"
 
 // The small commands and tests that dialogue infos run: an NPC's guild,
 // the outcome of a duel against the player, tutorial hints, the skills of

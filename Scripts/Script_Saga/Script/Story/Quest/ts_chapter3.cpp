@@ -1,21 +1,21 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_psdoor.h"
+#include "Scripts/Script/ts_pseffect.h"
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_psstategraph.h"
+#include "Scripts/Script/ts_scriptentity.h"
+#include "Scripts/Script/ts_scriptgameworld.h"
+#include "Scripts/Script/ts_scriptinfosystem.h"
+#include "Scripts/Script/ts_scriptquestmanager.h"
+#include "Scripts/Script/ts_scripttemplate.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "game/npc/ts_npc_ps.h"
-#include "platform/script/ts_psdoor.h"
-#include "platform/script/ts_pseffect.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_psstategraph.h"
-#include "platform/script/ts_scriptentity.h"
-#include "platform/script/ts_scriptgameworld.h"
-#include "platform/script/ts_scriptinfosystem.h"
-#include "platform/script/ts_scriptquestmanager.h"
-#include "platform/script/ts_scripttemplate.h"
 
 // The third chapter's quest callbacks: the change to it, the Titan
 // dungeon, the volcano temple and the crypt explored with the Inquisitor

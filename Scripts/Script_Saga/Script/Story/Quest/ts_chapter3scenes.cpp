@@ -3,6 +3,19 @@
 #include <new>
 #include <vector>
 
+#include "Scripts/Script/ts_panelkit.h"
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psrigidbody.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_psstategraph.h"
+#include "Scripts/Script/ts_scriptanimation.h"
+#include "Scripts/Script/ts_scriptentity.h"
+#include "Scripts/Script/ts_scriptgameworld.h"
+#include "Scripts/Script/ts_scriptinfosystem.h"
+#include "Scripts/Script/ts_scriptinput.h"
+#include "Scripts/Script/ts_scriptquestmanager.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
@@ -14,19 +27,6 @@
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptprocessingunit.h"
-#include "platform/script/ts_panelkit.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psrigidbody.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_psstategraph.h"
-#include "platform/script/ts_scriptanimation.h"
-#include "platform/script/ts_scriptentity.h"
-#include "platform/script/ts_scriptgameworld.h"
-#include "platform/script/ts_scriptinfosystem.h"
-#include "platform/script/ts_scriptinput.h"
-#include "platform/script/ts_scriptquestmanager.h"
 
 // The third chapter's scenes: the golden gate, which the Inquisitor opens
 // to the Titan lord's chamber before he talks to the player (a short

@@ -2,14 +2,14 @@
 #include <cstdint>
 #include <span>
 
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_scriptquestmanager.h"
+#include "Scripts/Script/ts_scripttemplate.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_scriptquestmanager.h"
-#include "platform/script/ts_scripttemplate.h"
 
 // The traders' goods: each run adds the fixed goods of the story's present
 // stock phase to every trader who is alive. Goods are only ever added, so

@@ -1,8 +1,8 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_scriptachievement.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "game/quests/ts_quest.h"
-#include "platform/script/ts_scriptachievement.h"
 
 // Every quest's status change passes here (the quest hands the address of
 // its change record): a quest that succeeds is reported to the

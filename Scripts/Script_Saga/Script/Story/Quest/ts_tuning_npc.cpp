@@ -1,10 +1,10 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_scriptentity.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "game/npc/ts_skillvalue.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_scriptentity.h"
 
 // The strengths the first chapter gives the fighters of three places; story
 // data runs each place's script by name, or all three at once. Running one

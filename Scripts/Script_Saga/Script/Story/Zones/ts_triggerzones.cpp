@@ -1,10 +1,10 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_psinteraction.h"
+#include "Scripts/Script/ts_scriptentity.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
-#include "platform/script/ts_psinteraction.h"
-#include "platform/script/ts_scriptentity.h"
 
 // The autosave zones of the world, run when something enters the zone (the
 // zone is self, the one who entered other). A zone that saves at once or

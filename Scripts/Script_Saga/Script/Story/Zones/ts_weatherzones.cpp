@@ -1,8 +1,8 @@
 #include <cstdint>
 
+#include "Scripts/Script/ts_scriptentity.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "bedrock/math/ts_vector.h"
-#include "platform/script/ts_scriptentity.h"
 
 // The tests a weather zone names so that its weather holds only inside the
 // rooms of one kind of dungeon: the weather admin passes the address of the

@@ -1,5 +1,9 @@
 #include <new>
 
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_psparty.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_psskills.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Tasks/Reaction_Tasks/ts_reactioncommands.h"
@@ -12,10 +16,6 @@
 #include "game/npc/ts_skillvalue.h"
 #include "game/npc/ts_walkmode.h"
 #include "game/script/ts_argsforscriptbase.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_psparty.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_psskills.h"
 
 // Keeping an NPC with the player: a companion follows at a distance by its
 // place in the party, waits where it may not follow and rejoins on its

@@ -1,3 +1,7 @@
+#include "Scripts/Script/ts_pscombatsystem.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_scriptdestinationcollector.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Tasks/Reaction_Tasks/ts_reactioncommands.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
@@ -7,10 +11,6 @@
 #include "game/combat/ts_combatenums.h"
 #include "game/movement/ts_movementtypes.h"
 #include "game/npc/ts_walkmode.h"
-#include "platform/script/ts_pscombatsystem.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_scriptdestinationcollector.h"
 
 // Keeping away from what an NPC will not fight (Avoid: it backs off below
 // 400 until beyond 600, and warns once), and watching a fight (Watch: it

@@ -2,12 +2,12 @@
 
 #include <new>
 
+#include "Scripts/Script/ts_scriptanimation.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptprocessingunit.h"
 #include "game/script/ts_scriptproxyaifunction.h"
-#include "platform/script/ts_scriptanimation.h"
 
 namespace
 {

@@ -5,9 +5,9 @@
 // handed to the unit: true when it finished at once (the state goes on),
 // false when it stays to be resumed (the state yields).
 
+#include "Scripts/Script/ts_scriptentity.h"
 #include "bedrock/container/ts_objstack.h"
 #include "game/script/ts_scriptruntimesinglestate.h"
-#include "platform/script/ts_scriptentity.h"
 
 class gCScriptProcessingUnit;
 

@@ -1,14 +1,14 @@
+#include "Scripts/Script/ts_pscombatsystem.h"
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psparty.h"
+#include "Scripts/Script/ts_psroutine.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 #include "Scripts/Script_Saga/Script/ts_scriptregistration.h"
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "game/combat/ts_combatenums.h"
 #include "game/npc/ts_party_ps.h"
-#include "platform/script/ts_pscombatsystem.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psparty.h"
-#include "platform/script/ts_psroutine.h"
 
 // The standard voice lines an NPC says when a reaction begins or ends, while
 // it watches a fight, and when it refuses to talk. Every line goes through

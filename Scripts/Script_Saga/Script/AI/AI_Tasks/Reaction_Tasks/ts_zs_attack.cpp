@@ -8,6 +8,17 @@
 #include <new>
 #include <string>
 
+#include "Scripts/Script/ts_pscastinfo.h"
+#include "Scripts/Script/ts_pscombatsystem.h"
+#include "Scripts/Script/ts_psinventory.h"
+#include "Scripts/Script/ts_psitem.h"
+#include "Scripts/Script/ts_psnavigation.h"
+#include "Scripts/Script/ts_psnpc.h"
+#include "Scripts/Script/ts_psroutine.h"
+#include "Scripts/Script/ts_psskills.h"
+#include "Scripts/Script/ts_scriptactions.h"
+#include "Scripts/Script/ts_scriptanimation.h"
+#include "Scripts/Script/ts_scriptlog.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "game/combat/ts_combatenums.h"
 #include "game/combat/ts_combatsystem_ps.h"
@@ -16,17 +27,6 @@
 #include "game/npc/ts_skillvalue.h"
 #include "game/npc/ts_walkmode.h"
 #include "game/script/ts_argsforscriptbase.h"
-#include "platform/script/ts_pscastinfo.h"
-#include "platform/script/ts_pscombatsystem.h"
-#include "platform/script/ts_psinventory.h"
-#include "platform/script/ts_psitem.h"
-#include "platform/script/ts_psnavigation.h"
-#include "platform/script/ts_psnpc.h"
-#include "platform/script/ts_psroutine.h"
-#include "platform/script/ts_psskills.h"
-#include "platform/script/ts_scriptactions.h"
-#include "platform/script/ts_scriptanimation.h"
-#include "platform/script/ts_scriptlog.h"
 
 // The NPC's side of a fight: the weights the combat system's fight AI asks
 // for the script-driven moves, the wished hold configuration, and the

@@ -1,0 +1,66 @@
+#include <map>
+#include <string>
+
+#include "Scripts/Script/ts_psrigidbody.h"
+#include "Scripts/Script/ts_scriptlog.h"
+#include "bedrock/kernel/ts_string.h"
+
+namespace
+{
+    struct SRigidBodyHover
+    {
+        bCVector m_vecGoal;
+        bool     m_bGoal = false;
+        int      m_iFlag = 0;
+    };
+
+    // By the entity's instance: the goals of the bodies that hover now.
+    std::map<eCEntity const *, SRigidBodyHover> & RigidBodyHovers()
+    {
+        static std::map<eCEntity const *, SRigidBodyHover> s_mapHovers;
+        return s_mapHovers;
+    }
+
+    constexpr float g_fRigidBodyHoverReach = 10.0f;
+} // namespace
+
+void PSRigidBody::HoverTo(bCVector const & a_vecGoal, float a_fSpeed)
+{
+    ScriptLog::Record("HoverTo", m_Entity,
+                      {bCString::GetFormattedString("%g", a_vecGoal.GetX()).GetText(),
+                       bCString::GetFormattedString("%g", a_vecGoal.GetY()).GetText(),
+                       bCString::GetFormattedString("%g", a_vecGoal.GetZ()).GetText(),
+                       bCString::GetFormattedString("%g", a_fSpeed).GetText()});
+    if (eCEntity const * pEntity = m_Entity.GetInstance())
+    {
+        SRigidBodyHover & Hover = RigidBodyHovers()[pEntity];
+        Hover.m_vecGoal         = a_vecGoal;
+        Hover.m_bGoal           = true;
+    }
+}
+
+bool PSRigidBody::HasHoverGoalReached() const
+{
+    auto const It = RigidBodyHovers().find(m_Entity.GetInstance());
+    if (It == RigidBodyHovers().end() || !It->second.m_bGoal)
+        return true;
+    return (m_Entity.GetPosition() - It->second.m_vecGoal).GetMagnitude() <= g_fRigidBodyHoverReach;
+}
+
+void PSRigidBody::SetBodyFlag(int a_iFlag)
+{
+    ScriptLog::Record("SetBodyFlag", m_Entity, {std::to_string(a_iFlag)});
+    if (eCEntity const * pEntity = m_Entity.GetInstance())
+        RigidBodyHovers()[pEntity].m_iFlag = a_iFlag;
+}
+
+int PSRigidBody::GetBodyFlag() const
+{
+    auto const It = RigidBodyHovers().find(m_Entity.GetInstance());
+    return It == RigidBodyHovers().end() ? 0 : It->second.m_iFlag;
+}
+
+void PSRigidBody::ForgetHovers()
+{
+    RigidBodyHovers().clear();
+}

@@ -1,0 +1,173 @@
+#include "Scripts/Script/ts_psroutine.h"
+
+#include <set>
+
+#include "Scripts/Script/ts_scriptlog.h"
+#include "engine/components/scene/entity/ts_entity.h"
+
+namespace
+{
+    // The unit acts on its self entity, which the component sets only when
+    // it runs: a script may reach an NPC whose unit has not run yet.
+    gCScriptRoutine_PS * RoutineReady(gCScriptRoutine_PS * a_pComponent)
+    {
+        if (a_pComponent)
+            a_pComponent->GetSPU().SetSelfEntity(a_pComponent->GetEntity());
+        return a_pComponent;
+    }
+
+    std::set<eCEntity *> & RoutineAmbientLoops()
+    {
+        static auto * const s_pLoops = new std::set<eCEntity *>;
+        return *s_pLoops;
+    }
+} // namespace
+
+PSRoutine::PSRoutine(Entity const & a_Entity)
+    : m_Entity(a_Entity),
+      m_pComponent(a_Entity.GetInstance() ? static_cast<gCScriptRoutine_PS *>(
+                                                a_Entity.GetInstance()->GetPropertySet(eEPropertySetType_ScriptRoutine))
+                                          : nullptr)
+{
+}
+
+gEAIMode PSRoutine::GetAIModeOf(Entity const & a_Entity)
+{
+    eCEntity * const pEntity = a_Entity.GetInstance();
+    auto const *     pComponent =
+        pEntity ? static_cast<gCScriptRoutine_PS const *>(pEntity->GetPropertySet(eEPropertySetType_ScriptRoutine))
+                    : nullptr;
+    return pComponent ? pComponent->GetAIMode().GetValue() : gEAIMode();
+}
+
+void PSRoutine::AISetState(bCString const & a_strName)
+{
+    if (RoutineReady(m_pComponent))
+        m_pComponent->AISetState(a_strName);
+}
+
+void PSRoutine::AISetTask(bCString const & a_strName)
+{
+    if (RoutineReady(m_pComponent))
+        m_pComponent->AISetTask(a_strName);
+}
+
+void PSRoutine::AIContinueRoutine()
+{
+    if (RoutineReady(m_pComponent))
+        m_pComponent->AIContinueRoutine();
+}
+
+void PSRoutine::SetRoutine(bCString const & a_strName)
+{
+    if (m_pComponent)
+        m_pComponent->SetRoutine(eCScriptProxyScript(a_strName));
+}
+
+void PSRoutine::AIFullStop()
+{
+    if (RoutineReady(m_pComponent))
+        m_pComponent->AIFullStop();
+}
+
+void PSRoutine::AISetTaskCallback(bCString const & a_strName)
+{
+    if (RoutineReady(m_pComponent))
+        m_pComponent->AISetTaskCallback(a_strName);
+}
+
+void PSRoutine::AISetLocalCallback(bCString const & a_strName)
+{
+    if (RoutineReady(m_pComponent))
+        m_pComponent->AISetLocalCallback(a_strName);
+}
+
+void PSRoutine::StopAIGoto(bool a_bPlain)
+{
+    ScriptLog::Record("StopAIGoto", m_Entity, {a_bPlain ? "1" : "0"});
+    if (RoutineReady(m_pComponent))
+        m_pComponent->AIStopGoto(a_bPlain);
+}
+
+void PSRoutine::SetAniState(gEAniState a_enuState, gEAniState a_enuFallback)
+{
+    PropertyAniState         = a_enuState;
+    PropertyFallbackAniState = a_enuFallback;
+}
+
+Entity PSRoutine::GetActionTarget() const
+{
+    return Entity(m_pComponent ? m_pComponent->GetActionTarget().GetEntity() : nullptr);
+}
+
+void PSRoutine::SetActionTarget(Entity const & a_Target)
+{
+    if (m_pComponent)
+        m_pComponent->SetActionTarget(eCEntityProxy(a_Target.GetInstance()));
+}
+
+bool PSRoutine::GetLastAmbientWasLoop() const
+{
+    return RoutineAmbientLoops().count(m_Entity.GetInstance()) != 0;
+}
+
+void PSRoutine::SetLastAmbientWasLoop(bool a_bLoop)
+{
+    if (a_bLoop && m_Entity.GetInstance())
+        RoutineAmbientLoops().insert(m_Entity.GetInstance());
+    else
+        RoutineAmbientLoops().erase(m_Entity.GetInstance());
+}
+
+void PSRoutine::ForgetAmbientLoops()
+{
+    RoutineAmbientLoops().clear();
+}
+
+float PSRoutine::GetTaskTime() const
+{
+    return m_pComponent ? m_pComponent->GetSPU().AIGetTaskTime() : 0.0f;
+}
+
+void PSRoutine::SetTaskTime(float a_fSeconds)
+{
+    if (m_pComponent)
+        m_pComponent->GetSPU().AISetTaskTime(a_fSeconds);
+}
+
+float PSRoutine::GetStateTime() const
+{
+    return m_pComponent ? m_pComponent->GetSPU().AIGetStateTime() : 0.0f;
+}
+
+void PSRoutine::SetStateTime(float a_fSeconds)
+{
+    if (m_pComponent)
+        m_pComponent->GetSPU().AISetStateTime(a_fSeconds);
+}
+
+void PSRoutine::StopAIPlayAnimation()
+{
+    ScriptLog::Record("StopAIPlayAnimation", m_Entity);
+    if (RoutineReady(m_pComponent))
+        m_pComponent->AIStopPlayAnimation();
+}
+
+void PSRoutine::StopAIWait()
+{
+    ScriptLog::Record("StopAIWait", m_Entity);
+    if (RoutineReady(m_pComponent))
+        m_pComponent->AIStopWait();
+}
+
+void PSRoutine::StopAICombatMove()
+{
+    ScriptLog::Record("StopAICombatMove", m_Entity, {});
+    if (RoutineReady(m_pComponent))
+        m_pComponent->AIStopCombatMove();
+}
+
+bCString PSRoutine::GetRoutine() const
+{
+    return m_pComponent ? m_pComponent->GetRoutine().GetScriptName() : bCString();
+}

@@ -1,0 +1,1207 @@
+#include "Scripts/Script/ts_scriptentity.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "Scripts/Script/ts_scriptlog.h"
+#include "Scripts/Script/ts_scripttemplate.h"
+#include "bedrock/kernel/ts_string.h"
+#include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_random.h"
+#include "engine/app/ts_application.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_entity.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/components/visibility/ts_portaladmin.h"
+#include "engine/components/visibility/ts_portalroom_ps.h"
+#include "engine/core/ts_timer.h"
+#include "game/camera/admin/ts_cameraadmin.h"
+#include "game/interaction/ts_clock_ps.h"
+#include "game/movement/ts_charactermovement_ps.h"
+#include "game/navigation/admin/ts_navigationadmin.h"
+#include "game/navigation/propertysets/ts_aizone_ps.h"
+#include "game/session/ts_session.h"
+#include "game/session/ts_sessioncheats.h"
+#include "game/stategraph/ts_stategraph_ps.h"
+#include "game/world/ts_world.h"
+
+Entity const None;
+
+namespace
+{
+    typedef std::pair<eCEntity *, eCEntity *> SPair;
+
+    // What tests decided; made on first use and kept to the end.
+    struct STestControls
+    {
+        std::deque<int>                                                 m_arrNumbers;
+        std::map<eCEntity *, eCEntity *>                                m_mapRooms;
+        std::map<SPair, bool>                                           m_mapInView;
+        std::map<SPair, bool>                                           m_mapBlocked;
+        std::set<std::pair<eCEntity *, std::string>>                    m_setAreaProperties;
+        std::map<eCEntity *, bCVector>                                  m_mapVelocities;
+        std::map<eCEntity *, std::vector<bCString>>                     m_mapPropertyNames;
+        float                                                           m_fPlayingTime = -1.0f;
+        float                                                           m_fFrameTime   = -1.0f;
+        float                                                           m_fTimeStamp   = -1.0f;
+        std::set<eCEntity *>                                            m_setWaterContact;
+        std::map<eCEntity *, std::string>                               m_mapStateGraphStates;
+        bool                                                            m_bDialogCamera = false;
+        float                                                           m_fWorldTime    = -1.0f;
+        bool                                                            m_bCameraPose   = false;
+        bCMatrix                                                        m_matCameraPose;
+        std::map<eCEntity *, std::pair<bCVector, float>>                m_mapSpheres;
+        std::vector<std::pair<std::string, std::pair<bCVector, float>>> m_arrAreaSpheres;
+        std::vector<std::pair<eCEntity *, std::pair<bCVector, float>>>  m_arrRoomSpheres;
+    };
+
+    STestControls & Controls()
+    {
+        static STestControls * const s_pControls = new STestControls;
+        return *s_pControls;
+    }
+
+    // The entity classes share their nodes' class record, so the kind is
+    // asked of the node itself.
+    eCGeometryEntity const * Geometry(eCEntity const * a_pEntity)
+    {
+        return a_pEntity ? const_cast<eCEntity *>(a_pEntity)->QueryGeometryEntity() : nullptr;
+    }
+
+    gCCharacterMovement_PS const * EntityMovementOf(eCEntity * a_pEntity)
+    {
+        return a_pEntity ? static_cast<gCCharacterMovement_PS const *>(
+                               a_pEntity->GetPropertySet(eEPropertySetType_CharacterMovement))
+                         : nullptr;
+    }
+
+    SPair Ordered(eCEntity * a_pFirst, eCEntity * a_pSecond)
+    {
+        return a_pFirst < a_pSecond ? SPair(a_pFirst, a_pSecond) : SPair(a_pSecond, a_pFirst);
+    }
+
+    // Half the opening of the field of view, in degrees.
+    constexpr float g_fHalfFOVDegrees = 60.0f;
+    constexpr float g_fFarAway        = 3.4e38f;
+} // namespace
+
+// One registration of an entity shared by all its handles, and what it
+// resolved to at the registry's entry generation of that moment: while the
+// generation stays, no entry changed what it resolves to, and the answer
+// stands without asking the registry.
+struct Entity::SHandle : Entity::SHandleHead
+{
+    eCEntityProxy m_Proxy;
+    eCEntity *    m_pEntity = nullptr; // the key of the record in the table
+
+    eCEntity * Resolve()
+    {
+        if (m_u32Generation != g_u32EntityEntryGeneration)
+            ResolveNow();
+        return m_pResolved;
+    }
+
+    void ResolveNow()
+    {
+        m_pResolved     = m_Proxy.GetEntity();
+        m_u32Generation = g_u32EntityEntryGeneration;
+    }
+};
+
+namespace
+{
+    // The record each entity's new handles share, by the entity's address.
+    // Made on first use and never destroyed, so that handles let go at the
+    // end of the process still find it.
+    template <typename T> std::unordered_map<eCEntity const *, T *> & HandleTable()
+    {
+        static auto * const s_pTable = new std::unordered_map<eCEntity const *, T *>;
+        return *s_pTable;
+    }
+
+    unsigned int & HandleRecordCount()
+    {
+        static unsigned int s_uCount = 0;
+        return s_uCount;
+    }
+} // namespace
+
+Entity::SHandleHead * Entity::Acquire(eCEntity * a_pEntity)
+{
+    if (!a_pEntity)
+        return nullptr;
+    auto &     Table = HandleTable<SHandle>();
+    auto const It    = Table.find(a_pEntity);
+    // A record whose entity went (or that never resolved) stays with the
+    // handles that hold it; the entity now at the address gets its own.
+    if (It != Table.end() && It->second->Resolve() == a_pEntity)
+    {
+        ++It->second->m_uShares;
+        return It->second;
+    }
+    auto * pHandle     = new SHandle;
+    pHandle->m_pEntity = a_pEntity;
+    pHandle->m_uShares = 1;
+    pHandle->m_Proxy.SetEntity(a_pEntity);
+    pHandle->ResolveNow();
+    ++HandleRecordCount();
+    if (It != Table.end())
+        It->second = pHandle;
+    else
+        Table.emplace(a_pEntity, pHandle);
+    return pHandle;
+}
+
+void Entity::Release(SHandleHead * a_pHead)
+{
+    if (!a_pHead || a_pHead->m_uShares != 0)
+        return;
+    auto * const pHandle = static_cast<SHandle *>(a_pHead);
+    auto &       Table   = HandleTable<SHandle>();
+    auto const   It      = Table.find(pHandle->m_pEntity);
+    if (It != Table.end() && It->second == pHandle)
+        Table.erase(It);
+    --HandleRecordCount();
+    delete pHandle;
+}
+
+eCEntity * Entity::Refresh() const
+{
+    return static_cast<SHandle *>(m_pHandle)->Resolve();
+}
+
+Entity::Entity() = default;
+
+Entity::Entity(eCEntity * a_pEntity) : m_pHandle(Acquire(a_pEntity)) {}
+
+void Entity::AttachTo(eCEntity * a_pEntity)
+{
+    SHandleHead * const pOld = m_pHandle;
+    m_pHandle                = Acquire(a_pEntity);
+    if (pOld && --pOld->m_uShares == 0)
+        Release(pOld);
+}
+
+unsigned int Entity::GetShareCount() const
+{
+    return m_pHandle ? m_pHandle->m_uShares : 0;
+}
+
+unsigned int Entity::GetHandleRecordCount()
+{
+    return HandleRecordCount();
+}
+
+// --- the world -------------------------------------------------------------------------------------------
+
+Entity Entity::GetPlayer()
+{
+    gCSession * pSession = gCSession::GetInstance();
+    return Entity(pSession ? pSession->GetPlayer() : nullptr);
+}
+
+Entity Entity::GetEntity(bCString const & a_strName)
+{
+    eCSceneAdmin * pScene = eCSceneAdmin::GetInstance();
+    return Entity(pScene ? pScene->GetEntityByName(a_strName) : nullptr);
+}
+
+float Entity::GetPlayingTimeInSeconds()
+{
+    // The time played, not the world's date, in seconds: the clock's own
+    // count (the session's hours would round).
+    if (Controls().m_fPlayingTime >= 0.0f)
+        return Controls().m_fPlayingTime;
+    gCClock_PS const * pClock = gCSession::GetInstance() ? gCSession::GetWorldClock() : nullptr;
+    if (!pClock)
+        return 0.0f;
+    return static_cast<float>(static_cast<double>(pClock->GetDaysPlayed()) * 86400.0 +
+                              static_cast<double>(pClock->GetSecondsPlayed()));
+}
+
+float Entity::GetWorldTime()
+{
+    if (Controls().m_fWorldTime >= 0.0f)
+        return Controls().m_fWorldTime;
+    eCEntity *   pWorld = GetEntity(bCString(gCWorld::ms_pcWorldEntityName)).GetInstance();
+    auto const * pClock =
+        pWorld ? static_cast<gCClock_PS const *>(pWorld->GetPropertySet(eEPropertySetType_Clock)) : nullptr;
+    if (!pClock)
+        return 0.0f;
+    return static_cast<float>(pClock->GetHour()) + static_cast<float>(pClock->GetMinute()) / 60.0f;
+}
+
+int Entity::GetRandomNumber(int a_iCount)
+{
+    if (a_iCount <= 0)
+        return 0;
+    std::deque<int> & arrNumbers = Controls().m_arrNumbers;
+    if (!arrNumbers.empty())
+    {
+        int const iNumber = arrNumbers.front();
+        arrNumbers.pop_front();
+        int const iModulo = iNumber % a_iCount;
+        return iModulo < 0 ? iModulo + a_iCount : iModulo;
+    }
+    return static_cast<int>(bCMersenneTwister::GetInstance().RandU32() % static_cast<unsigned int>(a_iCount));
+}
+
+namespace
+{
+    // The grid of a kept list's positions (see EntityList::CollectNear):
+    // square cells on the ground plane (x and z), each with the indices of
+    // the entities whose position lies in it; entities without a finite
+    // position there (no geometry, gone, not finite, very far out) are kept
+    // apart and are a candidate of every question.
+    //
+    // The grid stays in step with the entities through the world matrix
+    // observer: every write of any entity's world matrix lands in one log of
+    // moved entities that each grid reads up to its end before it answers
+    // (the entities it holds are placed anew). It is built anew when the
+    // registry's entries changed since (an entity came or went: a handle may
+    // resolve elsewhere), when it fell behind the log (the log is dropped
+    // when it grows long and nobody reads it), or when more of its entities
+    // moved than it holds.
+    class CNearGrid;
+
+    constexpr double      g_dNearCell     = 256.0;
+    constexpr double      g_dNearLimit    = 1.0e9; // farther out is kept apart
+    constexpr float       g_fNearMaxReach = 1.0e8f;
+    constexpr std::size_t g_uNearLogLimit = 1u << 16;
+    constexpr TSU64       g_u64NearApart  = ~TSU64(0);
+    constexpr TSU32       g_u32NearNoSlot = ~TSU32(0);
+
+    struct SNearLog
+    {
+        std::vector<eCGeometryEntity const *> m_arrMoved;
+        TSU64                                 m_u64Base = 0; // the count of moves dropped before m_arrMoved
+        std::vector<CNearGrid *>              m_arrGrids;
+    };
+
+    SNearLog & NearLog()
+    {
+        static SNearLog * const s_pLog = new SNearLog;
+        return *s_pLog;
+    }
+
+    TSU64 NearEnd(SNearLog const & a_Log)
+    {
+        return a_Log.m_u64Base + a_Log.m_arrMoved.size();
+    }
+
+    void NearObserve(eCGeometryEntity const & a_Entity)
+    {
+        SNearLog & Log = NearLog();
+        if (Log.m_arrGrids.empty())
+            return;
+        if (Log.m_arrMoved.size() >= g_uNearLogLimit)
+        {
+            // Nobody read the log for long: it is dropped, and the grids
+            // behind it are built anew when asked.
+            Log.m_u64Base += Log.m_arrMoved.size();
+            Log.m_arrMoved.clear();
+        }
+        Log.m_arrMoved.push_back(&a_Entity);
+    }
+
+    TSI64 NearCellOf(double a_dCoordinate)
+    {
+        return static_cast<TSI64>(std::floor(a_dCoordinate / g_dNearCell));
+    }
+
+    TSU64 NearKey(TSI64 a_i64X, TSI64 a_i64Z)
+    {
+        return (static_cast<TSU64>(static_cast<TSU32>(a_i64X)) << 32) | static_cast<TSU32>(a_i64Z);
+    }
+
+    class CNearGrid
+    {
+    public:
+        explicit CNearGrid(std::vector<Entity> const & a_arrEntities) : m_arrEntities(a_arrEntities)
+        {
+            SNearLog & Log = NearLog();
+            if (Log.m_arrGrids.empty())
+                eCGeometryEntity::SetWorldMatrixObserver(&NearObserve);
+            Log.m_arrGrids.push_back(this);
+            Build();
+        }
+        ~CNearGrid()
+        {
+            SNearLog & Log = NearLog();
+            Log.m_arrGrids.erase(std::find(Log.m_arrGrids.begin(), Log.m_arrGrids.end(), this));
+            if (Log.m_arrGrids.empty())
+            {
+                eCGeometryEntity::SetWorldMatrixObserver(nullptr);
+                Log.m_u64Base += Log.m_arrMoved.size();
+                Log.m_arrMoved.clear();
+            }
+        }
+        CNearGrid(CNearGrid const &)             = delete;
+        CNearGrid & operator=(CNearGrid const &) = delete;
+
+        void Collect(bCVector const & a_vecOrigin, float a_fReach, std::vector<TSU32> & a_arrIndices)
+        {
+            CatchUp();
+            double const dMargin = 1.0 + 1.0e-3 * (static_cast<double>(a_fReach) + std::fabs(a_vecOrigin.GetX()) +
+                                                   std::fabs(a_vecOrigin.GetZ()));
+            double const dReach  = static_cast<double>(a_fReach) + dMargin;
+            TSI64 const  i64X0   = NearCellOf(a_vecOrigin.GetX() - dReach);
+            TSI64 const  i64X1   = NearCellOf(a_vecOrigin.GetX() + dReach);
+            TSI64 const  i64Z0   = NearCellOf(a_vecOrigin.GetZ() - dReach);
+            TSI64 const  i64Z1   = NearCellOf(a_vecOrigin.GetZ() + dReach);
+            a_arrIndices.assign(m_arrApart.begin(), m_arrApart.end());
+            double const dCells = static_cast<double>(i64X1 - i64X0 + 1) * static_cast<double>(i64Z1 - i64Z0 + 1);
+            if (dCells > static_cast<double>(m_mapCells.size()))
+            {
+                for (auto const & Cell : m_mapCells)
+                {
+                    TSI64 const i64X = static_cast<TSI32>(static_cast<TSU32>(Cell.first >> 32));
+                    TSI64 const i64Z = static_cast<TSI32>(static_cast<TSU32>(Cell.first));
+                    if (i64X >= i64X0 && i64X <= i64X1 && i64Z >= i64Z0 && i64Z <= i64Z1)
+                        a_arrIndices.insert(a_arrIndices.end(), Cell.second.begin(), Cell.second.end());
+                }
+            }
+            else
+                for (TSI64 i64X = i64X0; i64X <= i64X1; ++i64X)
+                    for (TSI64 i64Z = i64Z0; i64Z <= i64Z1; ++i64Z)
+                    {
+                        auto const It = m_mapCells.find(NearKey(i64X, i64Z));
+                        if (It != m_mapCells.end())
+                            a_arrIndices.insert(a_arrIndices.end(), It->second.begin(), It->second.end());
+                    }
+            std::sort(a_arrIndices.begin(), a_arrIndices.end());
+        }
+
+    private:
+        void Build()
+        {
+            m_mapCells.clear();
+            m_arrApart.clear();
+            m_mapIndexOf.clear();
+            m_arrCellOf.assign(m_arrEntities.size(), g_u64NearApart);
+            m_arrSlotOf.assign(m_arrEntities.size(), g_u32NearNoSlot);
+            for (std::size_t i = 0; i < m_arrEntities.size(); ++i)
+            {
+                if (eCGeometryEntity const * pGeometry = Geometry(m_arrEntities[i].GetInstance()))
+                    m_mapIndexOf[pGeometry] = static_cast<TSU32>(i);
+                Place(static_cast<TSU32>(i));
+            }
+            m_u32Generation = g_u32EntityEntryGeneration;
+            m_u64Read       = NearEnd(NearLog());
+        }
+
+        // The entity's cell as its position gives it now.
+        TSU64 CellOf(TSU32 a_u32Index) const
+        {
+            eCGeometryEntity const * pGeometry = Geometry(m_arrEntities[a_u32Index].GetInstance());
+            if (!pGeometry)
+                return g_u64NearApart;
+            bCVector const & vecPosition = pGeometry->GetWorldPosition();
+            double const     dX          = vecPosition.GetX();
+            double const     dZ          = vecPosition.GetZ();
+            if (!(std::fabs(dX) < g_dNearLimit) || !(std::fabs(dZ) < g_dNearLimit) ||
+                !std::isfinite(vecPosition.GetY()))
+                return g_u64NearApart;
+            return NearKey(NearCellOf(dX), NearCellOf(dZ));
+        }
+
+        void Place(TSU32 a_u32Index)
+        {
+            TSU64 const u64Cell = CellOf(a_u32Index);
+            if (u64Cell == m_arrCellOf[a_u32Index] && m_arrSlotOf[a_u32Index] != g_u32NearNoSlot)
+                return;
+            Remove(a_u32Index);
+            std::vector<TSU32> & arrCell = u64Cell == g_u64NearApart ? m_arrApart : m_mapCells[u64Cell];
+            m_arrCellOf[a_u32Index]      = u64Cell;
+            m_arrSlotOf[a_u32Index]      = static_cast<TSU32>(arrCell.size());
+            arrCell.push_back(a_u32Index);
+        }
+
+        void Remove(TSU32 a_u32Index)
+        {
+            TSU32 const u32Slot = m_arrSlotOf[a_u32Index];
+            if (u32Slot == g_u32NearNoSlot)
+                return;
+            TSU64 const          u64Cell = m_arrCellOf[a_u32Index];
+            auto                 It      = m_mapCells.find(u64Cell);
+            std::vector<TSU32> & arrCell = u64Cell == g_u64NearApart ? m_arrApart : It->second;
+            TSU32 const          u32Last = arrCell.back();
+            arrCell[u32Slot]             = u32Last;
+            m_arrSlotOf[u32Last]         = u32Slot;
+            arrCell.pop_back();
+            m_arrSlotOf[a_u32Index] = g_u32NearNoSlot;
+            if (u64Cell != g_u64NearApart && arrCell.empty())
+                m_mapCells.erase(It);
+        }
+
+        void CatchUp()
+        {
+            SNearLog const & Log = NearLog();
+            if (m_u32Generation != g_u32EntityEntryGeneration || m_u64Read < Log.m_u64Base ||
+                NearEnd(Log) - m_u64Read > m_arrEntities.size())
+                Build();
+            else
+            {
+                for (std::size_t i = static_cast<std::size_t>(m_u64Read - Log.m_u64Base); i < Log.m_arrMoved.size();
+                     ++i)
+                {
+                    auto const It = m_mapIndexOf.find(Log.m_arrMoved[i]);
+                    if (It != m_mapIndexOf.end())
+                        Place(It->second);
+                }
+                m_u64Read = NearEnd(Log);
+            }
+            // Read by every grid: the log starts again.
+            if (std::all_of(Log.m_arrGrids.begin(), Log.m_arrGrids.end(),
+                            [&Log](CNearGrid const * a_pGrid) { return a_pGrid->m_u64Read == NearEnd(Log); }))
+            {
+                SNearLog & Kept = NearLog();
+                Kept.m_u64Base += Kept.m_arrMoved.size();
+                Kept.m_arrMoved.clear();
+            }
+        }
+
+        std::vector<Entity> const &                         m_arrEntities;
+        std::unordered_map<TSU64, std::vector<TSU32>>       m_mapCells;
+        std::vector<TSU32>                                  m_arrApart;
+        std::unordered_map<eCGeometryEntity const *, TSU32> m_mapIndexOf;
+        std::vector<TSU64>                                  m_arrCellOf;
+        std::vector<TSU32>                                  m_arrSlotOf;
+        TSU32                                               m_u32Generation = 0;
+        TSU64                                               m_u64Read       = 0;
+    };
+} // namespace
+
+struct EntityList::SBlock
+{
+    std::vector<Entity>        m_arrEntities;
+    unsigned int               m_uViews = 0;
+    std::unique_ptr<CNearGrid> m_pGrid;
+};
+
+EntityList::EntityList() = default;
+
+EntityList::EntityList(SBlock * a_pBlock) : m_pBlock(a_pBlock)
+{
+    if (m_pBlock)
+        ++m_pBlock->m_uViews;
+}
+
+EntityList::EntityList(EntityList const & a_Source) : EntityList(a_Source.m_pBlock) {}
+
+EntityList & EntityList::operator=(EntityList const & a_Source)
+{
+    SBlock * const pOld = m_pBlock;
+    m_pBlock            = a_Source.m_pBlock;
+    if (m_pBlock)
+        ++m_pBlock->m_uViews;
+    if (pOld && --pOld->m_uViews == 0)
+        delete pOld;
+    return *this;
+}
+
+EntityList::~EntityList()
+{
+    if (m_pBlock && --m_pBlock->m_uViews == 0)
+        delete m_pBlock;
+}
+
+Entity const * EntityList::begin() const
+{
+    return m_pBlock ? m_pBlock->m_arrEntities.data() : nullptr;
+}
+
+Entity const * EntityList::end() const
+{
+    return m_pBlock ? m_pBlock->m_arrEntities.data() + m_pBlock->m_arrEntities.size() : nullptr;
+}
+
+std::size_t EntityList::size() const
+{
+    return m_pBlock ? m_pBlock->m_arrEntities.size() : 0;
+}
+
+namespace
+{
+    bool g_bNearQuestions = true;
+} // namespace
+
+void EntityList::EnableNearQuestions(bool a_bEnable)
+{
+    g_bNearQuestions = a_bEnable;
+}
+
+bool EntityList::CollectNear(Entity const & a_Origin, float a_fReach, std::vector<TSU32> & a_arrIndices) const
+{
+    a_arrIndices.clear();
+    eCGeometryEntity const * pOrigin = Geometry(a_Origin.GetInstance());
+    if (!g_bNearQuestions || !m_pBlock || !pOrigin || !(a_fReach >= 0.0f) || !(a_fReach <= g_fNearMaxReach))
+        return false;
+    bCVector const & vecOrigin = pOrigin->GetWorldPosition();
+    if (!(std::fabs(vecOrigin.GetX()) < g_dNearLimit) || !(std::fabs(vecOrigin.GetY()) < g_dNearLimit) ||
+        !(std::fabs(vecOrigin.GetZ()) < g_dNearLimit))
+        return false;
+    if (!m_pBlock->m_pGrid)
+        m_pBlock->m_pGrid = std::make_unique<CNearGrid>(m_pBlock->m_arrEntities);
+    m_pBlock->m_pGrid->Collect(vecOrigin, a_fReach, a_arrIndices);
+    return true;
+}
+
+namespace
+{
+    // The lists kept for a frame, each a block that the lists hold one view
+    // on. Made on first use and never destroyed, so that no handle is let
+    // go after the scene at the end of the process.
+    struct SEntityLists
+    {
+        EntityList::SBlock * m_pEntities      = nullptr;
+        EntityList::SBlock * m_pNPCs          = nullptr;
+        TSU32                ms_u32LastFrame  = 0;
+        TSI32                m_iRegistryCount = -1;
+    };
+
+    SEntityLists & EntityLists()
+    {
+        static SEntityLists * const s_pLists = new SEntityLists;
+        return *s_pLists;
+    }
+
+    // The kept list emptied for a new gathering: in place while no view but
+    // the lists' own holds it, else in a fresh block (the views held keep
+    // the old one whole, and the last of them lets it go).
+    std::vector<Entity> & Refill(EntityList::SBlock *& a_pBlock)
+    {
+        if (a_pBlock && a_pBlock->m_uViews > 1)
+        {
+            --a_pBlock->m_uViews;
+            a_pBlock = nullptr;
+        }
+        if (!a_pBlock)
+        {
+            a_pBlock           = new EntityList::SBlock;
+            a_pBlock->m_uViews = 1;
+        }
+        a_pBlock->m_pGrid.reset();
+        a_pBlock->m_arrEntities.clear();
+        return a_pBlock->m_arrEntities;
+    }
+
+    void GatherEntityLists(SEntityLists & a_Lists)
+    {
+        eCSceneAdmin * pScene   = eCSceneAdmin::GetInstance();
+        TSU32 const    u32Frame = eCTimer::GetInstance().GetMasterFrameCounter();
+        TSI32 const    iCount   = pScene ? pScene->GetEntityRegistry().GetCount() : -1;
+        if (a_Lists.m_pEntities && a_Lists.ms_u32LastFrame != 0 && a_Lists.ms_u32LastFrame == u32Frame &&
+            a_Lists.m_iRegistryCount == iCount)
+            return;
+        std::vector<Entity> & arrEntities = Refill(a_Lists.m_pEntities);
+        std::vector<Entity> & arrNPCs     = Refill(a_Lists.m_pNPCs);
+        a_Lists.ms_u32LastFrame           = u32Frame;
+        a_Lists.m_iRegistryCount          = iCount;
+        if (!pScene)
+            return;
+        bTPtrArray<eCEntity *> arrFound;
+        pScene->GetEntitiesByPartName(bCString(), arrFound, eEEntityType_Node);
+        // The registry is keyed by identifier; the names give an order that
+        // does not change from run to run.
+        // Each name is asked once, not at every compare of the sort.
+        std::vector<std::pair<char const *, eCEntity *>> arrSorted;
+        arrSorted.reserve(static_cast<std::size_t>(arrFound.GetCount()));
+        for (eCEntity * pEntity : arrFound)
+            arrSorted.emplace_back(pEntity->GetName().GetText(), pEntity);
+        std::stable_sort(arrSorted.begin(), arrSorted.end(),
+                         [](auto const & a_Left, auto const & a_Right)
+                         { return std::strcmp(a_Left.first, a_Right.first) < 0; });
+        arrEntities.reserve(arrSorted.size());
+        for (auto const & Sorted : arrSorted)
+        {
+            eCEntity * const pEntity = Sorted.second;
+            arrEntities.emplace_back(pEntity);
+            if (pEntity->GetPropertySet(eEPropertySetType_NPC))
+                arrNPCs.push_back(arrEntities.back());
+        }
+    }
+} // namespace
+
+EntityList Entity::GetEntities()
+{
+    SEntityLists & Lists = EntityLists();
+    GatherEntityLists(Lists);
+    return EntityList(Lists.m_pEntities);
+}
+
+EntityList Entity::GetNPCs()
+{
+    SEntityLists & Lists = EntityLists();
+    GatherEntityLists(Lists);
+    return EntityList(Lists.m_pNPCs);
+}
+
+void Entity::ClearEntityLists()
+{
+    SEntityLists & Lists = EntityLists();
+    if (Lists.m_pEntities)
+        Refill(Lists.m_pEntities);
+    if (Lists.m_pNPCs)
+        Refill(Lists.m_pNPCs);
+    Lists.ms_u32LastFrame  = 0;
+    Lists.m_iRegistryCount = -1;
+}
+
+bool Entity::IsCheatInvisibleEnabled()
+{
+    gCSession * pSession = gCSession::GetInstance();
+    return pSession && pSession->GetCheats().IsCheatInvisibleEnabled();
+}
+
+bool Entity::IsCheatGodEnabled()
+{
+    gCSession * pSession = gCSession::GetInstance();
+    return pSession && pSession->GetCheats().IsCheatGodEnabled();
+}
+
+// --- test controls ---------------------------------------------------------------------------------------
+
+void Entity::SetRandomSeed(unsigned int a_uSeed)
+{
+    bCMersenneTwister::SetSeed(a_uSeed);
+}
+
+void Entity::PlayRandomNumbers(std::vector<int> const & a_arrNumbers)
+{
+    Controls().m_arrNumbers.assign(a_arrNumbers.begin(), a_arrNumbers.end());
+}
+
+void Entity::SetRoom(Entity const & a_Entity, Entity const & a_Room)
+{
+    Controls().m_mapRooms[a_Entity.GetInstance()] = a_Room.GetInstance();
+}
+
+void Entity::SetInFOV(Entity const & a_Viewer, Entity const & a_Target, bool a_bInView)
+{
+    Controls().m_mapInView[SPair(a_Viewer.GetInstance(), a_Target.GetInstance())] = a_bInView;
+}
+
+void Entity::BlockLOS(Entity const & a_First, Entity const & a_Second, bool a_bBlocked)
+{
+    Controls().m_mapBlocked[Ordered(a_First.GetInstance(), a_Second.GetInstance())] = a_bBlocked;
+}
+
+void Entity::SetInAreaWithProperty(Entity const & a_Entity, bCString const & a_strProperty, bool a_bInArea)
+{
+    auto const Key = std::make_pair(a_Entity.GetInstance(), std::string(a_strProperty.GetText()));
+    if (a_bInArea)
+        Controls().m_setAreaProperties.insert(Key);
+    else
+        Controls().m_setAreaProperties.erase(Key);
+}
+
+bool Entity::IsStanding() const
+{
+    return GetVelocity().GetSquareMagnitude() == 0.0f;
+}
+
+bool Entity::IsClimbing() const
+{
+    gCCharacterMovement_PS const * pMovement = EntityMovementOf(GetInstance());
+    return pMovement && pMovement->GetMovementMode() == gECharMovementMode_JumpUp;
+}
+
+bool Entity::IsFalling() const
+{
+    gCCharacterMovement_PS const * pMovement = EntityMovementOf(GetInstance());
+    return pMovement && pMovement->GetMovementMode() == gECharMovementMode_Fall;
+}
+
+void Entity::ResetTestControls()
+{
+    STestControls & Test = Controls();
+    Test.m_bCameraPose   = false;
+    Test.m_mapSpheres.clear();
+    Test.m_arrAreaSpheres.clear();
+    Test.m_arrRoomSpheres.clear();
+    Test.m_arrNumbers.clear();
+    Test.m_mapRooms.clear();
+    Test.m_mapInView.clear();
+    Test.m_mapBlocked.clear();
+    Test.m_setAreaProperties.clear();
+    Test.m_mapVelocities.clear();
+    Test.m_mapPropertyNames.clear();
+    Test.m_fPlayingTime = -1.0f;
+    Test.m_fFrameTime   = -1.0f;
+    Test.m_fTimeStamp   = -1.0f;
+    Test.m_fWorldTime   = -1.0f;
+    Test.m_setWaterContact.clear();
+    Test.m_mapStateGraphStates.clear();
+    Test.m_bDialogCamera = false;
+}
+
+void Entity::SetWaterContact(Entity const & a_Entity, bool a_bContact)
+{
+    if (a_bContact)
+        Controls().m_setWaterContact.insert(a_Entity.GetInstance());
+    else
+        Controls().m_setWaterContact.erase(a_Entity.GetInstance());
+}
+
+void Entity::SetStateGraphState(Entity const & a_Entity, bCString const & a_strState)
+{
+    Controls().m_mapStateGraphStates[a_Entity.GetInstance()] = a_strState.GetText();
+}
+
+bCString Entity::GetStateGraphState() const
+{
+    if (eCEntity * pEntity = GetInstance())
+    {
+        eCEntityPropertySet * pSet = pEntity->GetPropertySet(eEPropertySetType_StateGraph);
+        if (pSet && pSet->IsKindOf(&gCStateGraph_PS::GetThisType()))
+            return static_cast<gCStateGraph_PS *>(pSet)->GetCurrentStateName();
+    }
+    auto const It = Controls().m_mapStateGraphStates.find(GetInstance());
+    return It == Controls().m_mapStateGraphStates.end() ? bCString() : bCString(It->second.c_str());
+}
+
+void Entity::SetDialogCameraActive(bool a_bActive)
+{
+    Controls().m_bDialogCamera = a_bActive;
+}
+
+bool Entity::IsDialogCameraActive()
+{
+    return Controls().m_bDialogCamera;
+}
+
+bool Entity::HasWaterContact() const
+{
+    eCEntity * pEntity = GetInstance();
+    if (!pEntity)
+        return false;
+    if (auto const * pMovement =
+            static_cast<gCCharacterMovement_PS const *>(pEntity->GetPropertySet(eEPropertySetType_CharacterMovement)))
+        if (pMovement->HasWaterContact())
+            return true;
+    return Controls().m_setWaterContact.count(pEntity) != 0;
+}
+
+void Entity::InjectPlayingTime(float a_fSeconds)
+{
+    Controls().m_fPlayingTime = a_fSeconds;
+}
+
+void Entity::InjectFrameTime(float a_fSeconds)
+{
+    Controls().m_fFrameTime = a_fSeconds;
+}
+
+void Entity::InjectTimeStamp(float a_fSeconds)
+{
+    Controls().m_fTimeStamp = a_fSeconds;
+}
+
+float Entity::GetTimeStampInSeconds()
+{
+    if (Controls().m_fTimeStamp >= 0.0f)
+        return Controls().m_fTimeStamp;
+    return static_cast<float>(eCTimer::GetInstance().GetTotalTime()) / 1000.0f;
+}
+
+float Entity::GetLastFrameTimeInSeconds()
+{
+    if (Controls().m_fFrameTime >= 0.0f)
+        return Controls().m_fFrameTime;
+    return eCTimer::GetInstance().GetLastFrameTimeInSeconds();
+}
+
+void Entity::InjectWorldTime(float a_fHours)
+{
+    Controls().m_fWorldTime = a_fHours;
+}
+
+float Entity::GetPlayingTime()
+{
+    return GetPlayingTimeInSeconds() / 3600.0f;
+}
+
+void Entity::SetPlayingTime(float a_fHours)
+{
+    gCSession * pSession = gCSession::GetInstance();
+    if (!pSession)
+        return;
+    // The world's date moves on by as much as the time played, so that the
+    // hour of the day follows (a night's sleep ends in the next morning).
+    TSF64 const dSeconds = static_cast<TSF64>(a_fHours) * 3600.0;
+    TSF64 const dAhead   = dSeconds - static_cast<TSF64>(GetPlayingTimeInSeconds());
+    pSession->SetSecondsPlayed(dSeconds);
+    if (std::isfinite(dAhead))
+        pSession->MoveWorldTime(dAhead);
+}
+
+void Entity::Teleport(Entity const & a_Other)
+{
+    ScriptLog::Record("Teleport", *this, {ScriptLog::NameOf(a_Other)});
+    eCGeometryEntity * pSelf =
+        Geometry(GetInstance()) ? const_cast<eCGeometryEntity *>(Geometry(GetInstance())) : nullptr;
+    eCGeometryEntity const * pOther = Geometry(a_Other.GetInstance());
+    if (!pSelf || !pOther)
+        return;
+    bCMatrix matWorld            = pSelf->GetWorldMatrix();
+    matWorld.AccessTranslation() = pOther->GetWorldPosition();
+    pSelf->SetWorldMatrix(matWorld);
+}
+
+void Entity::SetVelocity(Entity const & a_Entity, bCVector const & a_vecVelocity)
+{
+    Controls().m_mapVelocities[a_Entity.GetInstance()] = a_vecVelocity;
+}
+
+void Entity::SetListOfPropertyNames(Entity const & a_Entity, std::vector<bCString> const & a_arrNames)
+{
+    Controls().m_mapPropertyNames[a_Entity.GetInstance()] = a_arrNames;
+}
+
+// --- questions of one entity -----------------------------------------------------------------------------
+
+bCVector Entity::GetPosition() const
+{
+    eCGeometryEntity const * pSelf = Geometry(GetInstance());
+    return pSelf ? pSelf->GetWorldPosition() : bCVector(0.0f);
+}
+
+void Entity::SetGroundBias(Entity const &)
+{
+    eCEntity * pEntity = GetInstance();
+    if (auto * pMovement = pEntity ? static_cast<gCCharacterMovement_PS *>(
+                                         pEntity->GetPropertySet(eEPropertySetType_CharacterMovement))
+                                   : nullptr)
+        pMovement->SetGroundBias(0.0f);
+}
+
+float Entity::GetDistanceTo(Entity const & a_Other) const
+{
+    eCGeometryEntity const * pSelf  = Geometry(GetInstance());
+    eCGeometryEntity const * pOther = Geometry(a_Other.GetInstance());
+    if (!pSelf || !pOther)
+        return g_fFarAway;
+    return std::sqrt((pOther->GetWorldPosition() - pSelf->GetWorldPosition()).GetSquareMagnitude());
+}
+
+bCVector Entity::GetDirectionTo(Entity const & a_Other) const
+{
+    eCGeometryEntity const * pSelf  = Geometry(GetInstance());
+    eCGeometryEntity const * pOther = Geometry(a_Other.GetInstance());
+    if (!pSelf || !pOther)
+        return bCVector(0.0f);
+    return pOther->GetWorldPosition() - pSelf->GetWorldPosition();
+}
+
+bool Entity::HasInFOV(Entity const & a_Other) const
+{
+    auto const & mapInView = Controls().m_mapInView;
+    auto const   It        = mapInView.find(SPair(GetInstance(), a_Other.GetInstance()));
+    if (It != mapInView.end())
+        return It->second;
+    eCGeometryEntity const * pSelf  = Geometry(GetInstance());
+    eCGeometryEntity const * pOther = Geometry(a_Other.GetInstance());
+    if (!pSelf || !pOther)
+        return false;
+    bCVector const vecTo      = pOther->GetWorldPosition() - pSelf->GetWorldPosition();
+    float const    fToSquared = vecTo.GetSquareMagnitude();
+    if (fToSquared <= 0.0f)
+        return true;
+    bCVector const vecForward = pSelf->GetWorldMatrix().GetZAxis();
+    float const    fForward   = std::sqrt(vecForward.GetSquareMagnitude());
+    if (fForward <= 0.0f)
+        return false;
+    float const fCos = vecForward.GetDotProduct(vecTo) / (fForward * std::sqrt(fToSquared));
+    return fCos >= std::cos(g_fHalfFOVDegrees * 3.14159265f / 180.0f);
+}
+
+bool Entity::IsFreeLOS(Entity const & a_Other, bool) const
+{
+    auto const & mapBlocked = Controls().m_mapBlocked;
+    auto const   It         = mapBlocked.find(Ordered(GetInstance(), a_Other.GetInstance()));
+    return It == mapBlocked.end() || !It->second;
+}
+
+bool Entity::IsPlayer() const
+{
+    // A handle resolves only to a registered entity, so the session's player
+    // it equals is the one a handle of the player would resolve to.
+    eCEntity * const  pSelf    = GetInstance();
+    gCSession const * pSession = pSelf ? gCSession::GetInstance() : nullptr;
+    return pSession && pSelf == pSession->GetPlayer();
+}
+
+Entity Entity::GetRoom() const
+{
+    auto const & mapRooms = Controls().m_mapRooms;
+    auto const   It       = mapRooms.find(GetInstance());
+    return It == mapRooms.end() ? None : Entity(It->second);
+}
+
+Template Entity::GetTemplate() const
+{
+    eCEntity * const pEntity = GetInstance();
+    return Template(pEntity ? pEntity->GetCreator() : nullptr);
+}
+
+bool Entity::IsInAreaWithProperty(bCString const & a_strProperty) const
+{
+    return GetInstance() &&
+           Controls().m_setAreaProperties.count(std::make_pair(GetInstance(), std::string(a_strProperty.GetText())));
+}
+
+bCVector Entity::GetVelocity() const
+{
+    eCEntity * pEntity = GetInstance();
+    if (!pEntity)
+        return bCVector(0.0f);
+    auto const & mapVelocities = Controls().m_mapVelocities;
+    auto const   It            = mapVelocities.find(pEntity);
+    if (It != mapVelocities.end())
+        return It->second;
+    auto const * pMovement =
+        static_cast<gCCharacterMovement_PS const *>(pEntity->GetPropertySet(eEPropertySetType_CharacterMovement));
+    return pMovement ? pMovement->GetLocalAniVelocity() : bCVector(0.0f);
+}
+
+std::vector<bCString> Entity::GetListOfPropertyNames() const
+{
+    auto const & mapNames = Controls().m_mapPropertyNames;
+    auto const   It       = mapNames.find(GetInstance());
+    return It == mapNames.end() || !GetInstance() ? std::vector<bCString>() : It->second;
+}
+
+bool Entity::HasPropertyName(bCString const & a_strName) const
+{
+    eCEntity * const pEntity = GetInstance();
+    if (!pEntity)
+        return false;
+    auto const & mapNames = Controls().m_mapPropertyNames;
+    auto const   It       = mapNames.find(pEntity);
+    return It != mapNames.end() && std::find(It->second.begin(), It->second.end(), a_strName) != It->second.end();
+}
+
+int Entity::GetAIZoneSecurityLevel() const
+{
+    eCEntity *          pEntity = GetInstance();
+    gCAIZone_PS const * pZone =
+        pEntity ? static_cast<gCAIZone_PS const *>(pEntity->GetPropertySet(eEPropertySetType_AIZone)) : nullptr;
+    if (!pZone || !pZone->GetSecurityLevelFunc().IsValid())
+        return 0;
+    return pZone->GetSecurityLevelFunc().CallScript(pEntity, nullptr, 0);
+}
+
+bCString Entity::GetAIZoneGroup() const
+{
+    eCEntity *          pEntity = GetInstance();
+    gCAIZone_PS const * pZone =
+        pEntity ? static_cast<gCAIZone_PS const *>(pEntity->GetPropertySet(eEPropertySetType_AIZone)) : nullptr;
+    return pZone ? pZone->GetGroup() : bCString();
+}
+
+void Entity::StartSaySVM(Entity const & a_Listener, bCString const & a_strLine, bool a_bFirst, bool a_bSecond) const
+{
+    ScriptLog::Record(
+        "StartSaySVM", *this,
+        {ScriptLog::NameOf(a_Listener), a_strLine.GetText(), a_bFirst ? "1" : "0", a_bSecond ? "1" : "0"});
+}
+
+void Entity::SortEntityListByDistanceTo(std::vector<Entity> & a_arrEntities) const
+{
+    std::vector<std::pair<float, Entity>> arrKeyed;
+    arrKeyed.reserve(a_arrEntities.size());
+    for (Entity const & Candidate : a_arrEntities)
+        arrKeyed.emplace_back(GetDistanceTo(Candidate), Candidate);
+    std::stable_sort(arrKeyed.begin(), arrKeyed.end(),
+                     [](auto const & a_Left, auto const & a_Right) { return a_Left.first < a_Right.first; });
+    for (size_t i = 0; i < arrKeyed.size(); ++i)
+        a_arrEntities[i] = arrKeyed[i].second;
+}
+
+bool Entity::IsProcessingRangeEntered() const
+{
+    eCEntity const * pEntity = GetInstance();
+    return pEntity && pEntity->IsInProcessingRange();
+}
+
+void Entity::StartSay(Entity const & a_Listener, bCString const & a_strTextID, bool a_bFirst, bool a_bSecond) const
+{
+    ScriptLog::Record(
+        "StartSay", *this,
+        {ScriptLog::NameOf(a_Listener), a_strTextID.GetText(), a_bFirst ? "1" : "0", a_bSecond ? "1" : "0"});
+}
+
+bCMatrix Entity::GetBonePose(bCString const &) const
+{
+    eCGeometryEntity const * pSelf = Geometry(GetInstance());
+    return pSelf ? pSelf->GetWorldMatrix() : bCMatrix::GetIdentity();
+}
+
+bCVector Entity::GetBonePosition(bCString const &) const
+{
+    return GetPosition();
+}
+
+void Entity::StartFixCam(bCMatrix const & a_matPose, bCVector const & a_vecPoint, bool a_bForce, float a_fFOV,
+                         float a_fFOVChangeSpeedMax, float a_fMoveSpeedMax, float a_fRotationSpeedMax,
+                         float a_fMoveAcceleration, float a_fMoveDecceleration, float a_fRotationAcceleration,
+                         float a_fRotationDecceleration, bool a_bSync) const
+{
+    ScriptLog::Record("StartFixCam", *this,
+                      {bCString::GetFormattedString("%g", a_vecPoint.GetX()).GetText(),
+                       bCString::GetFormattedString("%g", a_vecPoint.GetY()).GetText(),
+                       bCString::GetFormattedString("%g", a_vecPoint.GetZ()).GetText(), a_bForce ? "1" : "0",
+                       bCString::GetFormattedString("%g", a_fFOV).GetText()});
+    if (gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance())
+        pCamera->SetFixCamera(a_matPose, a_vecPoint, a_bForce, a_fFOV, a_fFOVChangeSpeedMax, a_fMoveSpeedMax,
+                              a_fRotationSpeedMax, a_fMoveAcceleration, a_fMoveDecceleration, a_fRotationAcceleration,
+                              a_fRotationDecceleration, a_bSync);
+}
+
+void Entity::StopFixCam() const
+{
+    ScriptLog::Record("StopFixCam", *this);
+    if (gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance())
+        pCamera->StopFixCamera();
+}
+
+bool Entity::IsFixCamActive() const
+{
+    gCCameraAdmin const * pCamera = gCCameraAdmin::GetInstance();
+    return pCamera && pCamera->IsFixCameraActive();
+}
+
+bCVector Entity::GetRandomNavigationPoint(bCVector const & a_vecCentre, float a_fRadius) const
+{
+    eCEntity const *    pEntity = GetInstance();
+    gCNavigationAdmin * pAdmin  = gCNavigationAdmin::GetInstance();
+    return pEntity && pAdmin ? pAdmin->GetRandomNavigationPoint(*pEntity, a_vecCentre, a_fRadius) : bCVector(0.0f);
+}
+
+void Entity::Teleport(Entity const & a_Target) const
+{
+    ScriptLog::Record("Teleport", *this, {ScriptLog::NameOf(a_Target)});
+}
+
+bool Entity::IsAdvancedTestModeEnabled()
+{
+    eCApplication const * pApplication = eCApplication::GetInstance();
+    return pApplication && pApplication->IsInAdvancedTestMode();
+}
+
+void Entity::SetTestCameraPose(bCMatrix const & a_matPose)
+{
+    Controls().m_bCameraPose   = true;
+    Controls().m_matCameraPose = a_matPose;
+}
+
+bool Entity::GetCameraPose(bCMatrix & a_matPose)
+{
+    if (Controls().m_bCameraPose)
+    {
+        a_matPose = Controls().m_matCameraPose;
+        return true;
+    }
+    gCCameraAdmin const * pCamera = gCCameraAdmin::GetInstance();
+    return pCamera && pCamera->GetCameraMatrix(a_matPose);
+}
+
+void Entity::MoveTo(bCMatrix const & a_matPose)
+{
+    bCVector const vecPosition = a_matPose.GetTranslation();
+    ScriptLog::Record("MoveTo", *this,
+                      {bCString::GetFormattedString("%g", vecPosition.GetX()).GetText(),
+                       bCString::GetFormattedString("%g", vecPosition.GetY()).GetText(),
+                       bCString::GetFormattedString("%g", vecPosition.GetZ()).GetText()});
+    // The player takes the whole pose: a console "goto" places him where its
+    // target stands, facing as it faces. Other entities are only recorded:
+    // a shot's projectile, placed so, would leave the flight its launch
+    // gave it.
+    if (!IsPlayer())
+        return;
+    if (eCGeometryEntity const * pSelf = Geometry(GetInstance()))
+        const_cast<eCGeometryEntity *>(pSelf)->SetWorldMatrix(a_matPose);
+}
+
+bool Entity::GetStateGraphRenderDebug()
+{
+    return gCStateGraph_PS::GetRenderDebug();
+}
+
+void Entity::SetStateGraphRenderDebug(bool a_bRender)
+{
+    gCStateGraph_PS::SetRenderDebug(a_bRender);
+}
+
+void Entity::SetFrozen(bool a_bFrozen)
+{
+    if (GetInstance())
+        ScriptLog::Record("SetFrozen", *this, {a_bFrozen ? "1" : "0"});
+}
+
+void Entity::GetBoundingSphere(bCVector & a_vecCentre, float & a_fRadius) const
+{
+    eCEntity * pEntity = GetInstance();
+    auto const It      = Controls().m_mapSpheres.find(pEntity);
+    if (pEntity && It != Controls().m_mapSpheres.end())
+    {
+        a_vecCentre = It->second.first;
+        a_fRadius   = It->second.second;
+        return;
+    }
+    if (eCGeometryEntity const * pGeometry = Geometry(pEntity))
+    {
+        a_vecCentre = pGeometry->GetWorldNodeSphere().GetPosition();
+        a_fRadius   = pGeometry->GetWorldNodeSphere().GetRadius();
+        return;
+    }
+    a_vecCentre = GetPosition();
+    a_fRadius   = 0.0f;
+}
+
+void Entity::SetTestBoundingSphere(Entity const & a_Entity, bCVector const & a_vecCentre, float a_fRadius)
+{
+    if (eCEntity * pEntity = a_Entity.GetInstance())
+        Controls().m_mapSpheres[pEntity] = std::make_pair(a_vecCentre, a_fRadius);
+}
+
+bool Entity::IsInAreaWithProperty(bCString const & a_strProperty, bCVector const & a_vecPoint) const
+{
+    for (auto const & Area : Controls().m_arrAreaSpheres)
+        if (Area.first == a_strProperty.GetText() &&
+            (a_vecPoint - Area.second.first).GetMagnitude() <= Area.second.second)
+            return true;
+    return false;
+}
+
+void Entity::SetAreaWithProperty(bCString const & a_strProperty, bCVector const & a_vecCentre, float a_fRadius)
+{
+    Controls().m_arrAreaSpheres.emplace_back(a_strProperty.GetText(), std::make_pair(a_vecCentre, a_fRadius));
+}
+
+void Entity::SetRoomArea(Entity const & a_Room, bCVector const & a_vecCentre, float a_fRadius)
+{
+    if (eCEntity * pRoom = a_Room.GetInstance())
+        Controls().m_arrRoomSpheres.emplace_back(pRoom, std::make_pair(a_vecCentre, a_fRadius));
+}
+
+Entity Entity::GetRoom(bCVector const & a_vecPosition)
+{
+    for (auto const & Room : Controls().m_arrRoomSpheres)
+        if ((a_vecPosition - Room.second.first).GetMagnitude() <= Room.second.second)
+            return Entity(Room.first);
+    // The world's rooms: the portal room whose space holds the position.
+    eCPortalAdmin const * const pPortals = eCPortalAdmin::GetInstance();
+    eCPortalRoom_PS * const     pRoom    = pPortals ? pPortals->FindPortalRoom(a_vecPosition) : nullptr;
+    return pRoom && pRoom->GetEntity() ? Entity(pRoom->GetEntity()) : None;
+}

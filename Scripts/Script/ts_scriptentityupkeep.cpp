@@ -1,0 +1,202 @@
+#include <map>
+#include <string>
+
+#include "Scripts/Script/ts_scriptentity.h"
+#include "Scripts/Script/ts_scriptlog.h"
+#include "bedrock/kernel/ts_string.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_entity.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
+#include "game/camera/admin/ts_cameraadmin.h"
+#include "game/movement/ts_charactermovement_ps.h"
+
+namespace
+{
+    std::string UpkeepFlag(bool a_bValue)
+    {
+        return a_bValue ? "1" : "0";
+    }
+} // namespace
+
+bCString Entity::GetName() const
+{
+    eCEntity const * pEntity = GetInstance();
+    return pEntity ? pEntity->GetName() : bCString();
+}
+
+void Entity::Trigger(Entity const & a_Other) const
+{
+    ScriptLog::Record("Trigger", *this, {ScriptLog::NameOf(a_Other)});
+    if (auto * pEntity = dynamic_cast<eCDynamicEntity *>(GetInstance()))
+        pEntity->OnTrigger(pEntity, a_Other.GetInstance());
+}
+
+void Entity::UnTrigger(Entity const & a_Other) const
+{
+    ScriptLog::Record("UnTrigger", *this, {ScriptLog::NameOf(a_Other)});
+    if (auto * pEntity = dynamic_cast<eCDynamicEntity *>(GetInstance()))
+        pEntity->OnUntrigger(pEntity, a_Other.GetInstance());
+}
+
+void Entity::EnableRendering(bool a_bEnable)
+{
+    if (eCEntity * pEntity = GetInstance())
+        pEntity->EnableRendering(a_bEnable);
+    ScriptLog::Record("EnableRendering", *this, {UpkeepFlag(a_bEnable)});
+}
+
+void Entity::EnableCollision(bool a_bEnable)
+{
+    if (eCGeometryEntity * pGeometry = GetInstance() ? GetInstance()->QueryGeometryEntity() : nullptr)
+        pGeometry->EnableCollision(a_bEnable);
+    ScriptLog::Record("EnableCollision", *this, {UpkeepFlag(a_bEnable)});
+}
+
+void Entity::EnableTraceRay(bool a_bEnable)
+{
+    ScriptLog::Record("EnableTraceRay", *this, {UpkeepFlag(a_bEnable)});
+}
+
+void Entity::SetHighlighted(bool a_bHighlighted)
+{
+    if (eCEntity * pEntity = GetInstance())
+        pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32Highlighted, a_bHighlighted);
+}
+
+bool Entity::IsHighlighted() const
+{
+    eCEntity const * pEntity = GetInstance();
+    return pEntity && pEntity->GetEntityFlags().Has(eSEntityFlags::ms_u32Highlighted);
+}
+
+void Entity::Decay()
+{
+    if (eCEntity * pEntity = GetInstance())
+    {
+        ScriptLog::Record("Decay", *this);
+        pEntity->Decay();
+    }
+}
+
+void Entity::EnableDCC(bool a_bEnable)
+{
+    ScriptLog::Record("EnableDCC", *this, {UpkeepFlag(a_bEnable)});
+}
+
+void Entity::SetCollisionGroup(int a_iGroup)
+{
+    ScriptLog::Record("SetCollisionGroup", *this, {std::to_string(a_iGroup)});
+}
+
+void Entity::SetLookAtTarget(Entity const & a_Target)
+{
+    ScriptLog::Record("SetLookAtTarget", *this, {ScriptLog::NameOf(a_Target)});
+}
+
+void Entity::SetAlignmentTarget(Entity const & a_Target)
+{
+    eCEntity * pEntity = GetInstance();
+    if (auto * pMovement = pEntity ? static_cast<gCCharacterMovement_PS *>(
+                                         pEntity->GetPropertySet(eEPropertySetType_CharacterMovement))
+                                   : nullptr)
+        pMovement->SetAlignmentTarget(a_Target.GetInstance(), TSFalse);
+    ScriptLog::Record("SetAlignmentTarget", *this, {ScriptLog::NameOf(a_Target)});
+}
+
+void Entity::ResetInteractAnimation(float a_fBlendOut, float a_fBlendIn)
+{
+    bCString strArguments;
+    strArguments.Format("%g:%g", a_fBlendOut, a_fBlendIn);
+    ScriptLog::Record("ResetInteractAnimation", *this, {strArguments.GetText()});
+}
+
+void Entity::StartDialogCamera(Entity const & a_Other)
+{
+    ScriptLog::Record("StartDialogCamera", *this, {ScriptLog::NameOf(a_Other)});
+}
+
+namespace
+{
+    bCVector & EntityLastCameraOffset()
+    {
+        static bCVector s_vecOffset(0.0f);
+        return s_vecOffset;
+    }
+} // namespace
+
+bCVector Entity::GetLastCameraOffset()
+{
+    return EntityLastCameraOffset();
+}
+
+void Entity::SetCameraTarget(Entity const & a_Target, bool a_bUseHeadBone, bCVector const & a_vecOffset, bool a_bForced,
+                             Entity const & a_Ignore, int a_iOffsetSpeed)
+{
+    // The entity is the camera's target; the target given turns its space.
+    SetCameraTarget(*this, a_Target, a_bUseHeadBone, a_vecOffset, a_bForced, a_Ignore,
+                    static_cast<float>(a_iOffsetSpeed));
+}
+
+void Entity::SetCurrentCameraByName(bCString const & a_strName)
+{
+    ScriptLog::Record("SetCurrentCameraByName", *this, {a_strName.GetText()});
+    if (gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance())
+        pCamera->SetCurrentCameraByName(a_strName, false, false);
+}
+
+void Entity::SetCameraTarget(Entity const & a_First, Entity const & a_Second, bool a_bFlag,
+                             bCVector const & a_vecOffset, bool a_bForced, Entity const & a_Third, float a_fTime)
+{
+    ScriptLog::Record("SetCameraTarget", a_First, {ScriptLog::NameOf(a_Second)});
+    EntityLastCameraOffset() = a_vecOffset;
+    if (gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance())
+        pCamera->SetCameraTargets(a_First.GetInstance(), a_Second.GetInstance(), a_bFlag, a_vecOffset, a_bForced,
+                                  a_Third.GetInstance(), a_fTime);
+}
+
+void Entity::SetCurrentCameraByName(bCString const & a_strName, bool a_bAtOnce)
+{
+    ScriptLog::Record("SetCurrentCameraByName", *this, {a_strName.GetText(), UpkeepFlag(a_bAtOnce)});
+    // A script's camera switch ends a running dialogue camera.
+    if (gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance())
+        pCamera->SetCurrentCameraByName(a_strName, a_bAtOnce, false);
+}
+
+namespace
+{
+    // The direction each entity's animations were last chosen for, by the
+    // entity's instance (an entity that never set one has 1).
+    std::map<eCEntity const *, int> & UpkeepAniDirections()
+    {
+        static std::map<eCEntity const *, int> s_mapDirections;
+        return s_mapDirections;
+    }
+} // namespace
+
+void Entity::SetCurrentAniDirection(int a_iDirection)
+{
+    ScriptLog::Record("SetCurrentAniDirection", *this, {std::to_string(a_iDirection)});
+    if (eCEntity const * pEntity = GetInstance())
+        UpkeepAniDirections()[pEntity] = a_iDirection;
+}
+
+void Entity::SetName(bCString const & a_strName)
+{
+    eCGeometryEntity * pEntity = GetInstance() ? GetInstance()->QueryGeometryEntity() : nullptr;
+    if (!pEntity)
+        return;
+    pEntity->SetName(a_strName);
+    ScriptLog::Record("SetName", *this, {a_strName.GetText()});
+}
+
+int Entity::GetCurrentAniDirection() const
+{
+    auto const It = UpkeepAniDirections().find(GetInstance());
+    return It == UpkeepAniDirections().end() || !GetInstance() ? 1 : It->second;
+}
+
+bCString Entity::GetCurrentCameraName()
+{
+    gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance();
+    return pCamera ? bCString(pCamera->GetCurrentCameraName()) : bCString();
+}
