@@ -13,11 +13,16 @@ as such. A ratio whose spread is wider than 30 % of its median is marked "?":
 it is no measurement.
 
 The pairs file holds one pair per line, "ours baseline" (full benchmark
-names with their arguments, as --benchmark_list_tests prints them), and
-optionally a third field "cpus=LIST", a taskset list that replaces --cpu for
-that pair (threaded benchmarks need a core per thread); '#' starts a comment.
-A benchmark without a baseline of its own is listed as "name -" and its time
-alone is printed.
+names with their arguments, as --benchmark_list_tests prints them), then
+optional fields: "cpus=LIST", a taskset list that replaces --cpu for that
+pair (threaded benchmarks need a core per thread), and "target=X", the
+pair's target: the highest median ratio that meets it ("target=3"), or,
+with a unit, the highest median time of ours ("target=250ms"; units ns, us,
+ms, s). '#' starts a comment. A benchmark without a baseline of its own is
+listed as "name -" and its time alone is printed (its target, if any, is a
+time). The table gives each target and whether the median meets it, and
+closes with "N of M targets met" when any pair run has one; --targets runs
+only the pairs that have one.
 Every benchmark binary has its pairs file next to this script:
 pairs_<binary without "bench_">.txt.
 
@@ -88,6 +93,26 @@ def default_pairs_file(binary):
     return os.path.join(os.path.dirname(os.path.abspath(__file__)), "pairs_%s.txt" % name)
 
 
+class Target:
+    """A pair's target: a ratio, or a time of ours in nanoseconds."""
+
+    UNITS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+
+    def __init__(self, text):
+        match = re.fullmatch(r"(\d+(?:\.\d+)?)(ns|us|ms|s)?", text)
+        if not match:
+            raise ValueError("a target is a ratio (3, 0.5) or a time with its unit (250ms): " + text)
+        self.text = text
+        self.time = match.group(2) is not None
+        self.value = float(match.group(1)) * (self.UNITS[match.group(2)] if self.time else 1.0)
+
+    def met(self, ratio, ours_ns):
+        return (ours_ns if self.time else ratio) <= self.value
+
+    def __str__(self):
+        return "≤ " + (format_time(self.value) if self.time else self.text)
+
+
 def read_pairs(path):
     pairs = []
     with open(path) as pairs_file:
@@ -95,13 +120,24 @@ def read_pairs(path):
             fields = line.split("#", 1)[0].split()
             if not fields:
                 continue
-            cpus = None
-            if len(fields) == 3 and fields[2].startswith("cpus="):
-                cpus = fields[2][len("cpus="):]
-                fields = fields[:2]
-            if len(fields) != 2:
-                sys.exit("%s:%d: a pair is two names and an optional cpus=LIST: %s" % (path, number, line.strip()))
-            pairs.append((fields[0], fields[1], cpus))
+            cpus, target = None, None
+            for field in fields[2:]:
+                try:
+                    if field.startswith("cpus=") and cpus is None:
+                        cpus = field[len("cpus="):]
+                    elif field.startswith("target=") and target is None:
+                        target = Target(field[len("target="):])
+                    else:
+                        raise ValueError("unknown or repeated field " + field)
+                except ValueError as fault:
+                    sys.exit("%s:%d: %s" % (path, number, fault))
+            if len(fields) < 2:
+                sys.exit("%s:%d: a pair is two names, then cpus=LIST and target=X if wanted: %s" %
+                         (path, number, line.strip()))
+            if target is not None and fields[1] == "-" and not target.time:
+                sys.exit("%s:%d: a benchmark without a baseline has no ratio: its target is a time (250ms)" %
+                         (path, number))
+            pairs.append((fields[0], fields[1], cpus, target))
     return pairs
 
 
@@ -115,7 +151,7 @@ def check(binary, pairs):
     known = list_benchmarks(binary)
     named = set()
     faults = []
-    for ours, baseline, _ in pairs:
+    for ours, baseline, _, _ in pairs:
         for name in (ours, baseline):
             if name == "-":
                 continue
@@ -138,23 +174,34 @@ def main():
     parser.add_argument("--min-time", help="passed to --benchmark_min_time")
     parser.add_argument("--filter", default="", help="only pairs whose first name matches this regex")
     parser.add_argument("--check", action="store_true", help="compare the pairs with the binary's benchmarks")
+    parser.add_argument("--targets", action="store_true", help="only the pairs that have a target")
     arguments = parser.parse_args()
 
     pairs = read_pairs(arguments.pairs or default_pairs_file(arguments.binary))
     if arguments.check:
         sys.exit(0 if check(arguments.binary, pairs) else 1)
 
-    print("| benchmark | ours | baseline | ratio (median) | spread |")
-    print("|---|---|---|---|---|")
-    for ours, baseline, cpus in pairs:
+    print("| benchmark | ours | baseline | ratio (median) | spread | target | met |")
+    print("|---|---|---|---|---|---|---|")
+    met, judged = 0, 0
+    for ours, baseline, cpus, target in pairs:
         if arguments.filter and not re.search(arguments.filter, ours):
+            continue
+        if arguments.targets and target is None:
             continue
         cpu = cpus if cpus is not None else arguments.cpu
         if baseline == "-":
             alone = [to_ns(*run_one(arguments.binary, ours, cpu, arguments.repetitions, arguments.min_time))
                      for _ in range(arguments.runs)]
-            print("| %s | %s | – | – | %s–%s |" % (ours, format_time(statistics.median(alone)),
-                                                   format_time(min(alone)), format_time(max(alone))), flush=True)
+            median = statistics.median(alone)
+            verdict = "–"
+            if target is not None:
+                judged += 1
+                met += target.met(None, median)
+                verdict = "met" if target.met(None, median) else "not met"
+            print("| %s | %s | – | – | %s–%s | %s | %s |" %
+                  (ours, format_time(median), format_time(min(alone)), format_time(max(alone)),
+                   target if target is not None else "–", verdict), flush=True)
             continue
         ratios, ours_ns, baseline_ns = [], [], []
         for _ in range(arguments.runs):
@@ -168,11 +215,21 @@ def main():
         median = statistics.median(ratios)
         low, high = min(ratios), max(ratios)
         unsure = " ?" if median > 0 and (high - low) > 0.3 * median else ""
-        print("| %s | %s | %s (%s) | %s%s | %s–%s |" %
+        verdict = "–"
+        if target is not None:
+            judged += 1
+            ok = target.met(median, statistics.median(ours_ns))
+            met += ok
+            # A spread too wide to be a measurement judges nothing for sure.
+            verdict = ("met" if ok else "not met") + unsure
+        print("| %s | %s | %s (%s) | %s%s | %s–%s | %s | %s |" %
               (ours, format_time(statistics.median(ours_ns)), format_time(statistics.median(baseline_ns)), baseline,
-               format_ratio(median), unsure, format_ratio(low), format_ratio(high)),
+               format_ratio(median), unsure, format_ratio(low), format_ratio(high),
+               target if target is not None else "–", verdict),
               flush=True)
-
+    if judged:
+        print()
+        print("%d of %d targets met" % (met, judged))
 
 if __name__ == "__main__":
     main()
