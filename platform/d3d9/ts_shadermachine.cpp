@@ -1107,12 +1107,13 @@ namespace d3d9
         TSF32 const arrSize[3]           = {static_cast<TSF32>(Base.m_u32Width), static_cast<TSF32>(Base.m_u32Height),
                                             static_cast<TSF32>(Base.m_u32Depth)};
         TSU32 const u32Axes              = pTexture->m_u32Kind == 2 ? 3 : 2;
+        bool const  bLod                 = ShaderSampleReadsLod(Sampler);
         for (TSU32 l = 0; l < n; ++l)
         {
             TSF32 fLod = 0.0f;
             if (enuOp == EShaderOp::Texldl)
                 fLod = a_arrCoord[3][l];
-            else if (m_Program.m_bPixel || enuOp == EShaderOp::Texldd)
+            else if (bLod && (m_Program.m_bPixel || enuOp == EShaderOp::Texldd))
             {
                 // The gradients: given, or across the lane's quad.
                 TSF32       arrDx[3] = {0, 0, 0}, arrDy[3] = {0, 0, 0};

@@ -72,6 +72,11 @@ namespace d3d9
     // value is 0 or less, the levels from the sampler's max mip level on).
     D3D9_EXPORT void SampleShaderTexture(SShaderSampler const & a_Sampler, TSF32 const * a_pfCoord, TSF32 a_fLod,
                                          TSF32 * a_pfColor);
+    // Whether the level of detail can change what a lookup through the
+    // sampler reads: a texture of one level whose magnifying and minifying
+    // filters are both point or both linear reads the same texels at any
+    // level of detail, so the machine need not find it.
+    D3D9_EXPORT bool ShaderSampleReadsLod(SShaderSampler const & a_Sampler);
     // The colour of one texel (RGBA, before sRGB), (0, 0, 0, 0) outside.
     D3D9_EXPORT void FetchShaderTexel(SShaderTexture const & a_Texture, TSU32 a_u32Face, TSU32 a_u32Level, TSU32 a_u32X,
                                       TSU32 a_u32Y, TSU32 a_u32Z, TSF32 * a_pfColor);

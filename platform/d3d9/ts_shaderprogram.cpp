@@ -484,8 +484,20 @@ namespace d3d9
             return -std::numeric_limits<TSF32>::infinity();
         if (std::isinf(fX))
             return fX;
+        // frexp's split into [0.5, 1) and a power of two, read off the bits
+        // of a normal number (the hot path of every mip level and power).
         int   iExponent = 0;
-        TSF32 fM        = std::frexp(fX, &iExponent); // [0.5, 1)
+        TSF32 fM        = 0.0f;
+        TSU32 u32Bits   = 0;
+        std::memcpy(&u32Bits, &fX, 4);
+        if ((u32Bits >> 23) != 0)
+        {
+            iExponent             = static_cast<int>(u32Bits >> 23) - 126;
+            TSU32 const u32Mantle = (u32Bits & 0x007FFFFFu) | (126u << 23);
+            std::memcpy(&fM, &u32Mantle, 4);
+        }
+        else
+            fM = std::frexp(fX, &iExponent);
         if (fM < 0.70710678f)
         {
             fM *= 2.0f;

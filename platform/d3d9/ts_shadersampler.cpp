@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace d3d9
@@ -82,18 +83,27 @@ namespace d3d9
             return f < 1.0e9f ? f : 1.0e9f;
         }
 
-        // An 8-bit field as the codec reads it.
+        // An 8-bit field as the codec reads it, or through the sRGB curve: the
+        // values SrgbToLinear gives for each, computed once instead of a power
+        // per channel and texel.
         struct SUnit8Table
         {
             TSF32 m_arr[256];
-            SUnit8Table()
+            explicit SUnit8Table(bool a_bSrgb)
             {
                 for (TSU32 i = 0; i < 256; ++i)
-                    m_arr[i] = static_cast<TSF32>(static_cast<TSF64>(i) / 255.0);
+                {
+                    TSF32 const f = static_cast<TSF32>(static_cast<TSF64>(i) / 255.0);
+                    m_arr[i]      = a_bSrgb ? SrgbToLinear(f) : f;
+                }
             }
             TSF32 operator[](TSU32 a_u32) const { return m_arr[a_u32]; }
         };
-        SUnit8Table const g_SamplerUnit8;
+        SUnit8Table const g_SamplerUnit8(false);
+        SUnit8Table const g_SamplerSrgb8(true);
+
+        void FetchTexel(SShaderTexture const & a_Texture, TSU32 a_u32Face, TSU32 a_u32Level, TSU32 a_u32X, TSU32 a_u32Y,
+                        TSU32 a_u32Z, bool a_bSrgb, TSF32 * a_pfColor);
 
         struct SLookup
         {
@@ -112,16 +122,24 @@ namespace d3d9
                 {
                     TSU8 const * p = a_Level.m_pBits + static_cast<size_t>(a_u32Y) * a_Level.m_u32RowPitch +
                                      4 * static_cast<size_t>(a_u32X);
-                    a_pfColor[0] = g_SamplerUnit8[p[2]];
-                    a_pfColor[1] = g_SamplerUnit8[p[1]];
-                    a_pfColor[2] = g_SamplerUnit8[p[0]];
-                    a_pfColor[3] = u32Format == D3DFMT_A8R8G8B8 ? g_SamplerUnit8[p[3]] : 1.0f;
+                    SUnit8Table const & Colour = m_bSrgb ? g_SamplerSrgb8 : g_SamplerUnit8;
+                    a_pfColor[0]               = Colour[p[2]];
+                    a_pfColor[1]               = Colour[p[1]];
+                    a_pfColor[2]               = Colour[p[0]];
+                    a_pfColor[3]               = u32Format == D3DFMT_A8R8G8B8 ? g_SamplerUnit8[p[3]] : 1.0f;
+                    return;
                 }
-                else
-                    FetchShaderTexel(m_Texture, m_u32Face, a_u32Level, a_u32X, a_u32Y, 0, a_pfColor);
-                if (m_bSrgb)
-                    for (TSU32 c = 0; c < 3; ++c)
-                        a_pfColor[c] = SrgbToLinear(a_pfColor[c]);
+                if (u32Format == D3DFMT_R32F && !m_bSrgb && a_Level.m_pBits && a_u32Level < m_Texture.m_u32Levels)
+                {
+                    // A shadow map's depth, read by every tap of a lit pixel.
+                    std::memcpy(a_pfColor,
+                                a_Level.m_pBits + static_cast<size_t>(a_u32Y) * a_Level.m_u32RowPitch +
+                                    4 * static_cast<size_t>(a_u32X),
+                                4);
+                    a_pfColor[1] = a_pfColor[2] = a_pfColor[3] = 1.0f;
+                    return;
+                }
+                FetchTexel(m_Texture, m_u32Face, a_u32Level, a_u32X, a_u32Y, 0, m_bSrgb, a_pfColor);
             }
 
             void Border(TSF32 * a_pfColor) const
@@ -154,10 +172,7 @@ namespace d3d9
                     a_pfColor[3]          = static_cast<TSF32>(u32Border >> 24) / 255.0f;
                     return;
                 }
-                FetchShaderTexel(m_Texture, m_u32Face, a_u32Level, x, y, z, a_pfColor);
-                if (m_bSrgb)
-                    for (TSU32 c = 0; c < 3; ++c)
-                        a_pfColor[c] = SrgbToLinear(a_pfColor[c]);
+                FetchTexel(m_Texture, m_u32Face, a_u32Level, x, y, z, m_bSrgb, a_pfColor);
             }
 
             // One level, point or linear.
@@ -283,87 +298,138 @@ namespace d3d9
             std::memcpy(&f, &a_u32Bits, 4);
             return f;
         }
+
+        void FetchTexel(SShaderTexture const & a_Texture, TSU32 a_u32Face, TSU32 a_u32Level, TSU32 a_u32X, TSU32 a_u32Y,
+                        TSU32 a_u32Z, bool a_bSrgb, TSF32 * a_pfColor)
+        {
+            a_pfColor[0] = a_pfColor[1] = a_pfColor[2] = a_pfColor[3] = 0.0f;
+            size_t const uIndex = static_cast<size_t>(a_u32Face) * a_Texture.m_u32Levels + a_u32Level;
+            if (a_u32Level >= a_Texture.m_u32Levels || uIndex >= a_Texture.m_arrLevels.size())
+                return;
+            SShaderTextureLevel const & Level = a_Texture.m_arrLevels[uIndex];
+            if (!Level.m_pBits || a_u32X >= Level.m_u32Width || a_u32Y >= Level.m_u32Height ||
+                a_u32Z >= Level.m_u32Depth)
+                return;
+            D3DFORMAT const enuFormat = static_cast<D3DFORMAT>(a_Texture.m_u32Format);
+            TSU8 const *    pSliceRow = Level.m_pBits + static_cast<size_t>(a_u32Z) * Level.m_u32SlicePitch +
+                                     static_cast<size_t>(a_u32Y) * Level.m_u32RowPitch;
+            SUnit8Table const & Colour = a_bSrgb ? g_SamplerSrgb8 : g_SamplerUnit8;
+            auto const          Linear = [&]()
+            {
+                if (a_bSrgb)
+                    for (TSU32 c = 0; c < 3; ++c)
+                        a_pfColor[c] = SrgbToLinear(a_pfColor[c]);
+            };
+            // The formats drawing reads most, straight from their bytes (the
+            // same values the codec gives: each field over its largest value).
+            switch (enuFormat)
+            {
+            case D3DFMT_A8R8G8B8:
+            case D3DFMT_X8R8G8B8:
+            {
+                TSU8 const * p = pSliceRow + 4 * static_cast<size_t>(a_u32X);
+                a_pfColor[0]   = Colour[p[2]];
+                a_pfColor[1]   = Colour[p[1]];
+                a_pfColor[2]   = Colour[p[0]];
+                a_pfColor[3]   = enuFormat == D3DFMT_A8R8G8B8 ? g_SamplerUnit8[p[3]] : 1.0f;
+                return;
+            }
+            case D3DFMT_A8:
+                a_pfColor[3] = g_SamplerUnit8[pSliceRow[a_u32X]];
+                return;
+            case D3DFMT_L8:
+                a_pfColor[0] = a_pfColor[1] = a_pfColor[2] = Colour[pSliceRow[a_u32X]];
+                a_pfColor[3]                               = 1.0f;
+                return;
+            // The float formats a shadow map or a depth image is kept in, read
+            // for every sample of a lit pixel: their channels as they are, the
+            // missing ones 1.
+            case D3DFMT_R32F:
+            case D3DFMT_G32R32F:
+            case D3DFMT_A32B32G32R32F:
+            {
+                TSU32 const u32Channels = enuFormat == D3DFMT_R32F ? 1 : (enuFormat == D3DFMT_G32R32F ? 2 : 4);
+                a_pfColor[1] = a_pfColor[2] = a_pfColor[3] = 1.0f;
+                std::memcpy(a_pfColor, pSliceRow + 4 * u32Channels * static_cast<size_t>(a_u32X), 4 * u32Channels);
+                Linear();
+                return;
+            }
+            default:
+                break;
+            }
+            TSU32 u32Block = 0, u32Edge = 0;
+            if (!image::GetLayout(enuFormat, u32Block, u32Edge) || !image::CanConvert(enuFormat))
+                return;
+            TSU8 const * pSlice = Level.m_pBits + static_cast<size_t>(a_u32Z) * Level.m_u32SlicePitch;
+            TSU32 const  u32At  = 4 * ((a_u32Y % 4) * 4 + a_u32X % 4);
+            if (u32Edge == 4 && u32Block > 16)
+            {
+                // No format has such blocks; decoded whole, never kept.
+                TSF32 arrBlock[16 * 4];
+                image::DecodeArea(
+                    enuFormat, pSlice + static_cast<size_t>(a_u32Y / 4) * Level.m_u32RowPitch + (a_u32X / 4) * u32Block,
+                    Level.m_u32RowPitch, 4, 4, arrBlock);
+                std::memcpy(a_pfColor, arrBlock + u32At, 16);
+                Linear();
+                return;
+            }
+            if (u32Edge == 4)
+            {
+                // A whole block, then its texel. The thread keeps the blocks it
+                // decoded last, a few places by the block's address (a bilinear
+                // lookup's corners and the two levels of a blend each find theirs),
+                // keyed by the block's bytes, so that a changed texture never
+                // reads a stale block; the sRGB read of a block is kept beside it.
+                struct SBlockCache
+                {
+                    D3DFORMAT m_enuFormat    = D3DFMT_UNKNOWN;
+                    TSU8      m_arrBytes[16] = {};
+                    bool      m_bLinear      = false;
+                    TSF32     m_arrBlock[16 * 4];
+                    TSF32     m_arrLinear[16 * 4];
+                };
+                static thread_local SBlockCache s_arrCache[8];
+                TSU8 const *                    pBlock =
+                    pSlice + static_cast<size_t>(a_u32Y / 4) * Level.m_u32RowPitch + (a_u32X / 4) * u32Block;
+                SBlockCache & Cache = s_arrCache[(reinterpret_cast<std::uintptr_t>(pBlock) / u32Block) % 8];
+                if (Cache.m_enuFormat != enuFormat || std::memcmp(Cache.m_arrBytes, pBlock, u32Block) != 0)
+                {
+                    image::DecodeArea(enuFormat, pBlock, Level.m_u32RowPitch, 4, 4, Cache.m_arrBlock);
+                    Cache.m_enuFormat = enuFormat;
+                    Cache.m_bLinear   = false;
+                    std::memcpy(Cache.m_arrBytes, pBlock, u32Block);
+                }
+                if (!a_bSrgb)
+                {
+                    std::memcpy(a_pfColor, Cache.m_arrBlock + u32At, 16);
+                    return;
+                }
+                if (!Cache.m_bLinear)
+                {
+                    for (TSU32 t = 0; t < 16 * 4; ++t)
+                        Cache.m_arrLinear[t] = t % 4 == 3 ? Cache.m_arrBlock[t] : SrgbToLinear(Cache.m_arrBlock[t]);
+                    Cache.m_bLinear = true;
+                }
+                std::memcpy(a_pfColor, Cache.m_arrLinear + u32At, 16);
+                return;
+            }
+            image::DecodeArea(enuFormat, pSlice + static_cast<size_t>(a_u32Y) * Level.m_u32RowPitch + a_u32X * u32Block,
+                              Level.m_u32RowPitch, 1, 1, a_pfColor);
+            Linear();
+        }
     } // namespace
 
     void FetchShaderTexel(SShaderTexture const & a_Texture, TSU32 a_u32Face, TSU32 a_u32Level, TSU32 a_u32X,
                           TSU32 a_u32Y, TSU32 a_u32Z, TSF32 * a_pfColor)
     {
-        a_pfColor[0] = a_pfColor[1] = a_pfColor[2] = a_pfColor[3] = 0.0f;
-        size_t const uIndex = static_cast<size_t>(a_u32Face) * a_Texture.m_u32Levels + a_u32Level;
-        if (a_u32Level >= a_Texture.m_u32Levels || uIndex >= a_Texture.m_arrLevels.size())
-            return;
-        SShaderTextureLevel const & Level = a_Texture.m_arrLevels[uIndex];
-        if (!Level.m_pBits || a_u32X >= Level.m_u32Width || a_u32Y >= Level.m_u32Height || a_u32Z >= Level.m_u32Depth)
-            return;
-        D3DFORMAT const enuFormat = static_cast<D3DFORMAT>(a_Texture.m_u32Format);
-        TSU8 const *    pSliceRow = Level.m_pBits + static_cast<size_t>(a_u32Z) * Level.m_u32SlicePitch +
-                                 static_cast<size_t>(a_u32Y) * Level.m_u32RowPitch;
-        // The formats drawing reads most, straight from their bytes (the
-        // same values the codec gives: each field over its largest value).
-        switch (enuFormat)
-        {
-        case D3DFMT_A8R8G8B8:
-        case D3DFMT_X8R8G8B8:
-        {
-            TSU8 const * p = pSliceRow + 4 * static_cast<size_t>(a_u32X);
-            a_pfColor[0]   = g_SamplerUnit8[p[2]];
-            a_pfColor[1]   = g_SamplerUnit8[p[1]];
-            a_pfColor[2]   = g_SamplerUnit8[p[0]];
-            a_pfColor[3]   = enuFormat == D3DFMT_A8R8G8B8 ? g_SamplerUnit8[p[3]] : 1.0f;
-            return;
-        }
-        case D3DFMT_A8:
-            a_pfColor[3] = g_SamplerUnit8[pSliceRow[a_u32X]];
-            return;
-        case D3DFMT_L8:
-            a_pfColor[0] = a_pfColor[1] = a_pfColor[2] = g_SamplerUnit8[pSliceRow[a_u32X]];
-            a_pfColor[3]                               = 1.0f;
-            return;
-        // The float formats a shadow map or a depth image is kept in, read
-        // for every sample of a lit pixel: their channels as they are, the
-        // missing ones 1.
-        case D3DFMT_R32F:
-        case D3DFMT_G32R32F:
-        case D3DFMT_A32B32G32R32F:
-        {
-            TSU32 const u32Channels = enuFormat == D3DFMT_R32F ? 1 : (enuFormat == D3DFMT_G32R32F ? 2 : 4);
-            a_pfColor[1] = a_pfColor[2] = a_pfColor[3] = 1.0f;
-            std::memcpy(a_pfColor, pSliceRow + 4 * u32Channels * static_cast<size_t>(a_u32X), 4 * u32Channels);
-            return;
-        }
-        default:
-            break;
-        }
-        TSU32 u32Block = 0, u32Edge = 0;
-        if (!image::GetLayout(enuFormat, u32Block, u32Edge) || !image::CanConvert(enuFormat))
-            return;
-        TSU8 const * pSlice = Level.m_pBits + static_cast<size_t>(a_u32Z) * Level.m_u32SlicePitch;
-        if (u32Edge == 4)
-        {
-            // A whole block, then its texel; the thread keeps the block it
-            // decoded last (neighbouring lookups share it), keyed by its
-            // bytes, so that a changed texture never reads a stale block.
-            struct SBlockCache
-            {
-                D3DFORMAT m_enuFormat    = D3DFMT_UNKNOWN;
-                TSU8      m_arrBytes[16] = {};
-                TSF32     m_arrBlock[16 * 4];
-            };
-            static thread_local SBlockCache s_Cache;
-            TSU8 const *                    pBlock =
-                pSlice + static_cast<size_t>(a_u32Y / 4) * Level.m_u32RowPitch + (a_u32X / 4) * u32Block;
-            if (u32Block > sizeof(s_Cache.m_arrBytes) || s_Cache.m_enuFormat != enuFormat ||
-                std::memcmp(s_Cache.m_arrBytes, pBlock, u32Block) != 0)
-            {
-                image::DecodeArea(enuFormat, pBlock, Level.m_u32RowPitch, 4, 4, s_Cache.m_arrBlock);
-                s_Cache.m_enuFormat = u32Block <= sizeof(s_Cache.m_arrBytes) ? enuFormat : D3DFMT_UNKNOWN;
-                std::memcpy(s_Cache.m_arrBytes, pBlock, std::min<size_t>(u32Block, sizeof(s_Cache.m_arrBytes)));
-            }
-            std::memcpy(a_pfColor, s_Cache.m_arrBlock + 4 * ((a_u32Y % 4) * 4 + a_u32X % 4), 16);
-            return;
-        }
-        image::DecodeArea(enuFormat, pSlice + static_cast<size_t>(a_u32Y) * Level.m_u32RowPitch + a_u32X * u32Block,
-                          Level.m_u32RowPitch, 1, 1, a_pfColor);
+        FetchTexel(a_Texture, a_u32Face, a_u32Level, a_u32X, a_u32Y, a_u32Z, false, a_pfColor);
+    }
+
+    bool ShaderSampleReadsLod(SShaderSampler const & a_Sampler)
+    {
+        SShaderTexture const * pTexture = a_Sampler.m_pTexture;
+        return !pTexture || pTexture->m_u32Levels != 1 ||
+               (a_Sampler.m_arrStates[5] >= 2) != (a_Sampler.m_arrStates[6] >= 2);
     }
 
     void SampleShaderTexture(SShaderSampler const & a_Sampler, TSF32 const * a_pfCoord, TSF32 a_fLod, TSF32 * a_pfColor)

@@ -357,6 +357,113 @@ namespace
         pVolume->Release();
     }
 
+    // A compressed texture of sixteen different blocks, read texel by texel
+    // in an order that jumps between blocks, plain and through the sRGB
+    // curve, gives the codec's texels (and their curve) every time, and a
+    // block whose bytes change is read anew.
+    TEST_F(ShaderSamplerTest, CompressedBlocksReadTheirOwnTexelsPlainAndSrgbAfterAChange)
+    {
+        IDirect3DTexture9 * pTexture = nullptr;
+        ASSERT_EQ(m_pDevice->CreateTexture(16, 16, 1, 0, D3DFMT_DXT1, D3DPOOL_MANAGED, &pTexture, nullptr), D3D_OK);
+        auto const Fill = [&](TSU32 a_u32Salt)
+        {
+            D3DLOCKED_RECT Locked{};
+            ASSERT_EQ(pTexture->LockRect(0, &Locked, nullptr, 0), D3D_OK);
+            auto * const pBits = static_cast<TSU8 *>(Locked.pBits);
+            for (TSU32 by = 0; by < 4; ++by)
+                for (TSU32 bx = 0; bx < 4; ++bx)
+                {
+                    TSU8 * p = pBits + by * static_cast<TSU32>(Locked.Pitch) + 8 * bx;
+                    for (TSU32 i = 0; i < 8; ++i)
+                        p[i] = static_cast<TSU8>(37 * (4 * by + bx) + 11 * i + a_u32Salt);
+                }
+            pTexture->UnlockRect(0);
+        };
+        auto const Linear = [](TSF32 c)
+        { return c <= 0.04045f ? c / 12.92f : d3d9::ShaderPow((c + 0.055f) / 1.055f, 2.4f); };
+        for (TSU32 u32Salt : {0u, 5u})
+        {
+            Fill(u32Salt);
+            D3DLOCKED_RECT Locked{};
+            ASSERT_EQ(pTexture->LockRect(0, &Locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+            std::vector<TSF32> arrCodec(16 * 16 * 4);
+            ASSERT_TRUE(d3d9::image::DecodeArea(D3DFMT_DXT1, static_cast<TSU8 const *>(Locked.pBits),
+                                                static_cast<TSU32>(Locked.Pitch), 16, 16, arrCodec.data()));
+            pTexture->UnlockRect(0);
+            d3d9::SShaderTexture Texture;
+            ASSERT_TRUE(d3d9::MakeShaderTexture(pTexture, Texture));
+            d3d9::SShaderSampler Sampler;
+            Sampler.m_pTexture = &Texture;
+            for (bool bSrgb : {false, true, false})
+            {
+                Sampler.m_arrStates[11] = bSrgb ? 1 : 0;
+                for (TSU32 k = 0; k < 256; ++k)
+                {
+                    TSU32 const   t = (k * 97) % 256; // every texel once, blocks apart
+                    TSU32 const   x = t % 16, y = t / 16;
+                    VFloat4 const Color =
+                        Sample(Sampler, (static_cast<TSF32>(x) + 0.5f) / 16.0f, (static_cast<TSF32>(y) + 0.5f) / 16.0f);
+                    for (TSU32 c = 0; c < 4; ++c)
+                    {
+                        TSF32 const fCodec = arrCodec[4 * (y * 16 + x) + c];
+                        EXPECT_EQ(Color[c], bSrgb && c < 3 ? Linear(fCodec) : fCodec)
+                            << "salt " << u32Salt << " sRGB " << bSrgb << " texel (" << x << ", " << y << ") component "
+                            << c;
+                    }
+                }
+            }
+        }
+        pTexture->Release();
+    }
+
+    // The machine skips the level of detail only where it cannot change the
+    // texels read: with one level and a point magnifier beside a linear
+    // minifier, a pixel quad stepping many texels still reads linearly.
+    TEST_F(ShaderSamplerTest, OneLevelReadsByTheLevelOfDetailWhenItsFiltersDiffer)
+    {
+        IDirect3DTexture9 *  pTexture = Grid(8, 1);
+        d3d9::SShaderTexture Texture;
+        ASSERT_TRUE(d3d9::MakeShaderTexture(pTexture, Texture));
+        char const    acText[] = "ps_2_0\ndcl t0.xy\ndcl_2d s0\ntexld r0, t0, s0\nmov oC0, r0\n";
+        ID3DXBuffer * pCode    = nullptr;
+        ASSERT_EQ(D3DXAssembleShader(acText, sizeof(acText) - 1, nullptr, nullptr, 0, &pCode, nullptr), D3D_OK);
+        d3d9::SShaderProgram Program;
+        std::string          strError;
+        ASSERT_TRUE(d3d9::ReadShaderProgram(static_cast<TSU32 const *>(pCode->GetBufferPointer()), Program, strError));
+        pCode->Release();
+        struct SCase
+        {
+            TSU32 m_u32Mag, m_u32Min;
+            TSF32 m_fStep;     // texels between neighbours
+            TSF32 m_fExpected; // red of the quad's first pixel, in texels
+        };
+        // The first pixel stands on the corner of texels 0 and 1: point reads
+        // texel 1 (the coordinate 1/8 floors there), linear blends 0 and 1.
+        SCase const arrCases[] = {
+            {1, 2, 4.0f, 0.5f},  // minified: the linear minifier
+            {1, 2, 0.25f, 1.0f}, // magnified: the point magnifier
+            {2, 2, 4.0f, 0.5f},  // one filter: linear at any step
+            {1, 1, 4.0f, 1.0f},  // one filter: point at any step
+        };
+        for (SCase const & Case : arrCases)
+        {
+            d3d9::SShaderSampler Sampler;
+            Sampler.m_pTexture     = &Texture;
+            Sampler.m_arrStates[5] = Case.m_u32Mag;
+            Sampler.m_arrStates[6] = Case.m_u32Min;
+            EXPECT_EQ(d3d9::ShaderSampleReadsLod(Sampler), Case.m_u32Mag != Case.m_u32Min);
+            d3d9::CShaderMachine Machine(Program);
+            Machine.SetSampler(0, Sampler);
+            TSF32 const u = 1.0f / 8.0f, d = Case.m_fStep / 8.0f;
+            TSF32 const arrIn[] = {u, u, 0, 0, u + d, u, 0, 0, u, u + d, 0, 0, u + d, u + d, 0, 0};
+            TSF32       arrOut[16];
+            Machine.RunQuads(1, arrIn, arrOut);
+            EXPECT_FLOAT_EQ(arrOut[0] * 255.0f, Case.m_fExpected)
+                << "mag " << Case.m_u32Mag << " min " << Case.m_u32Min << " step " << Case.m_fStep;
+        }
+        pTexture->Release();
+    }
+
     TEST_F(ShaderSamplerTest, APixelQuadPicksTheMipLevelByItsDerivatives)
     {
         IDirect3DTexture9 *  pTexture = Grid(8, 4);
