@@ -182,6 +182,23 @@ namespace d3d9
                     m_Texture.m_arrLevels[m_u32Face * m_Texture.m_u32Levels + a_u32Level];
                 TSU32 const u32Axes    = m_Texture.m_u32Kind == 2 ? 3 : 2;
                 TSU32 const arrSize[3] = {Level.m_u32Width, Level.m_u32Height, Level.m_u32Depth};
+                if (!a_bLinear && u32Axes == 2)
+                {
+                    // Point on a 2D level: both axes addressed, the texel read
+                    // as the bilinear corners are (a shadow map's taps).
+                    TSU32 const arrModes[2] = {m_Texture.m_u32Kind == 1 ? s_u32Clamp : m_Sampler.m_arrStates[1],
+                                               m_Texture.m_u32Kind == 1 ? s_u32Clamp : m_Sampler.m_arrStates[2]};
+                    TSU32 x = 0, y = 0;
+                    if (Address(static_cast<TSI64>(std::floor(Scaled(a_pfCoord[0], arrSize[0]))), arrSize[0],
+                                arrModes[0], x) &&
+                        Address(static_cast<TSI64>(std::floor(Scaled(a_pfCoord[1], arrSize[1]))), arrSize[1],
+                                arrModes[1], y) &&
+                        Level.m_u32Depth > 0)
+                        Texel2D(a_u32Level, Level, x, y, a_pfColor);
+                    else
+                        Border(a_pfColor);
+                    return;
+                }
                 if (!a_bLinear)
                 {
                     TSI64 arrAt[3] = {0, 0, 0};
