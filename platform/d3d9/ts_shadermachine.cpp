@@ -1087,8 +1087,7 @@ namespace d3d9
         SShaderSampler const & Sampler  = m_arrSamplers[a_Instruction.m_u8Sampler];
         SShaderTexture const * pTexture = Sampler.m_pTexture;
         EShaderOp const        enuOp    = a_Instruction.m_enuOp;
-        if (!pTexture || pTexture->m_u32Kind != a_Instruction.m_u8TexKind || pTexture->m_u32Levels == 0 ||
-            pTexture->m_arrLevels.size() < pTexture->m_u32Levels * (pTexture->m_u32Kind == 1 ? 6u : 1u))
+        if (!pTexture || pTexture->m_u32Kind != a_Instruction.m_u8TexKind || !ShaderTextureIsWhole(pTexture))
         {
             for (TSU32 c = 0; c < 4; ++c)
                 std::fill(m_Result.m_arr[c], m_Result.m_arr[c] + n, 0.0f);
@@ -1159,7 +1158,7 @@ namespace d3d9
             }
             TSF32 arrAt[4] = {arrCoord[0][l], arrCoord[1][l], arrCoord[2][l], arrCoord[3][l]};
             TSF32 arrColor[4];
-            SampleShaderTexture(Sampler, arrAt, fLod, arrColor);
+            SampleWholeShaderTexture(Sampler, arrAt, fLod, arrColor);
             for (TSU32 c = 0; c < 4; ++c)
                 m_Result.m_arr[c][l] = arrColor[c];
         }

@@ -72,6 +72,13 @@ namespace d3d9
     // value is 0 or less, the levels from the sampler's max mip level on).
     D3D9_EXPORT void SampleShaderTexture(SShaderSampler const & a_Sampler, TSF32 const * a_pfCoord, TSF32 a_fLod,
                                          TSF32 * a_pfColor);
+    // Whether a texture can be sampled: it has its levels (six faces of each
+    // for a cube), none of them empty. A texture that is not reads (0, 0, 0, 0).
+    D3D9_EXPORT bool ShaderTextureIsWhole(SShaderTexture const * a_pTexture);
+    // SampleShaderTexture for a sampler whose texture is known whole, as the
+    // machine knows it for every lane of an instruction.
+    D3D9_EXPORT void SampleWholeShaderTexture(SShaderSampler const & a_Sampler, TSF32 const * a_pfCoord, TSF32 a_fLod,
+                                              TSF32 * a_pfColor);
     // Whether the level of detail can change what a lookup through the
     // sampler reads: a texture of one level whose magnifying and minifying
     // filters are both point or both linear reads the same texels at any

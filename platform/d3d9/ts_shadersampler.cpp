@@ -449,18 +449,35 @@ namespace d3d9
                (a_Sampler.m_arrStates[5] >= 2) != (a_Sampler.m_arrStates[6] >= 2);
     }
 
+    bool ShaderTextureIsWhole(SShaderTexture const * a_pTexture)
+    {
+        TSU32 const u32Faces = a_pTexture && a_pTexture->m_u32Kind == 1 ? 6 : 1;
+        if (!a_pTexture || a_pTexture->m_u32Levels == 0 ||
+            a_pTexture->m_arrLevels.size() < a_pTexture->m_u32Levels * u32Faces)
+            return false;
+        for (SShaderTextureLevel const & Level : a_pTexture->m_arrLevels)
+            if (Level.m_u32Width == 0 || Level.m_u32Height == 0 || Level.m_u32Depth == 0)
+                return false;
+        return true;
+    }
+
     void SampleShaderTexture(SShaderSampler const & a_Sampler, TSF32 const * a_pfCoord, TSF32 a_fLod, TSF32 * a_pfColor)
+    {
+        if (!ShaderTextureIsWhole(a_Sampler.m_pTexture))
+        {
+            a_pfColor[0] = a_pfColor[1] = a_pfColor[2] = a_pfColor[3] = 0.0f;
+            return;
+        }
+        SampleWholeShaderTexture(a_Sampler, a_pfCoord, a_fLod, a_pfColor);
+    }
+
+    void SampleWholeShaderTexture(SShaderSampler const & a_Sampler, TSF32 const * a_pfCoord, TSF32 a_fLod,
+                                  TSF32 * a_pfColor)
     {
         a_pfColor[0] = a_pfColor[1] = a_pfColor[2] = a_pfColor[3] = 0.0f;
         SShaderTexture const * pTexture                           = a_Sampler.m_pTexture;
-        TSU32 const            u32Faces                           = pTexture && pTexture->m_u32Kind == 1 ? 6 : 1;
-        if (!pTexture || pTexture->m_u32Levels == 0 || pTexture->m_arrLevels.size() < pTexture->m_u32Levels * u32Faces)
-            return;
-        for (SShaderTextureLevel const & Level : pTexture->m_arrLevels)
-            if (Level.m_u32Width == 0 || Level.m_u32Height == 0 || Level.m_u32Depth == 0)
-                return;
-        TSF32 arrCoord[3] = {a_pfCoord[0], a_pfCoord[1], a_pfCoord[2]};
-        TSU32 u32Face     = 0;
+        TSF32                  arrCoord[3]                        = {a_pfCoord[0], a_pfCoord[1], a_pfCoord[2]};
+        TSU32                  u32Face                            = 0;
         if (pTexture->m_u32Kind == 1)
             u32Face = CubeFace(a_pfCoord, arrCoord);
         SLookup const Lookup{a_Sampler, *pTexture, u32Face, a_Sampler.m_arrStates[11] != 0};
