@@ -606,6 +606,10 @@ namespace d3d9
             TSI32                                m_arrColourOutput[g_u32RenderTargets] = {-1, -1, -1, -1};
             TSU32                                m_u32Colours                          = 1;
             TSI32                                m_iDepthOutput                        = -1;
+            // Nothing the pixel program gives is seen: no colour is written,
+            // no alpha tested, no depth given, no pixel killed (a pass that
+            // only counts into the stencil buffer). The program is not run.
+            bool m_bProgramUnseen = false;
             // The fixed-function stages.
             SStage m_arrStages[g_u32Stages];
             TSU32  m_u32Stages = 0;
@@ -960,7 +964,17 @@ namespace d3d9
             if (u32Quads == 0)
                 return;
             m_u32Quads = 0;
-            if (m_pPixelMachine)
+            if (m_pPixelMachine && m_D.m_bProgramUnseen)
+            {
+                // Only the tests and the stencil operations below act.
+                for (TSU32 uLane = 0; uLane < 4 * u32Quads; ++uLane)
+                {
+                    for (TSU32 i = 0; i < m_D.m_u32Colours; ++i)
+                        std::fill(m_arrLaneColour[uLane][i], m_arrLaneColour[uLane][i] + 4, 0.0f);
+                    m_arrLaneKilled[uLane] = false;
+                }
+            }
+            else if (m_pPixelMachine)
             {
                 for (auto const & [u32Reg, u32Key] : m_D.m_arrPixelInputs)
                     for (TSU32 uLane = 0; uLane < 4 * u32Quads; ++uLane)
@@ -1356,6 +1370,17 @@ namespace d3d9
                         m_u32Colours = i + 1;
                 }
                 m_iDepthOutput = m_pPixelProgram->FindOutput(EShaderUsage_Depth, 0);
+                bool const bKills =
+                    std::any_of(m_pPixelProgram->m_arrCode.begin(), m_pPixelProgram->m_arrCode.end(),
+                                [](SShaderInstruction const & a_Code) { return a_Code.m_enuOp == EShaderOp::Texkill; });
+                // The targets a pixel writes, as WritePixel picks them.
+                static constexpr TSU32 s_arrWriteMask[g_u32RenderTargets] = {
+                    D3DRS_COLORWRITEENABLE, D3DRS_COLORWRITEENABLE1, D3DRS_COLORWRITEENABLE2, D3DRS_COLORWRITEENABLE3};
+                bool bWrites = false;
+                for (TSU32 i = 0; i < g_u32RenderTargets; ++i)
+                    bWrites = bWrites || (m_arrTargets[i] && (i < m_u32Colours || i == 0) &&
+                                          (m_pRS[s_arrWriteMask[i]] & 0xF) != 0);
+                m_bProgramUnseen = m_iDepthOutput < 0 && !bKills && !m_pRS[D3DRS_ALPHATESTENABLE] && !bWrites;
                 return;
             }
             UnpackColour(m_pRS[D3DRS_TEXTUREFACTOR], m_arrFactor);

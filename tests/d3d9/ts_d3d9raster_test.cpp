@@ -700,6 +700,63 @@ namespace
         ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_STENCILENABLE, 0), D3D_OK);
     }
 
+    // A pass that writes no colour still counts into the stencil buffer, and
+    // what its pixel program decides still decides which pixels count: a
+    // pixel the alpha test or a texkill drops is not counted.
+    TEST_F(D3D9RasterTest, APassWithoutColourWritesCountsOnlyThePixelsItsProgramKeeps)
+    {
+        struct SCase
+        {
+            char const * m_pcName;
+            char const * m_pcProgram;
+            bool         m_bAlphaTest;
+            TSU32        m_u32Counted; // the stencil value where the quad was drawn
+        };
+        SCase const arrCases[] = {
+            {"colour only", "ps_2_0\nmov oC0, c3\n", false, 1},
+            {"its alpha tested away", "ps_2_0\nmov oC0, c3\n", true, 0},
+            {"killed", "ps_2_0\ndef c4, -1, -1, -1, -1\ntexkill c4\nmov oC0, c3\n", false, 0},
+        };
+        constexpr TSU32 KEEP = 1, INCR = 7, EQUAL = 3, ALWAYS = 8;
+        TSF32 const     arrColour[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+        for (SCase const & Case : arrCases)
+        {
+            SCOPED_TRACE(Case.m_pcName);
+            ID3DXBuffer * pCode = nullptr;
+            ASSERT_EQ(D3DXAssembleShader(Case.m_pcProgram, static_cast<TSU32>(std::strlen(Case.m_pcProgram)), nullptr,
+                                         nullptr, 0, &pCode, nullptr),
+                      D3D_OK);
+            IDirect3DPixelShader9 * pPixel = nullptr;
+            ASSERT_EQ(m_pDevice->CreatePixelShader(static_cast<TSU32 const *>(pCode->GetBufferPointer()), &pPixel),
+                      D3D_OK);
+            pCode->Release();
+            ASSERT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0, 1.0f, 0),
+                      D3D_OK);
+            ASSERT_EQ(m_pDevice->SetPixelShader(pPixel), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetPixelShaderConstantF(3, arrColour, 1), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_COLORWRITEENABLE, 0), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ALPHATESTENABLE, Case.m_bAlphaTest ? 1 : 0), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ALPHAREF, 128), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ALPHAFUNC, 2), D3D_OK); // less: the alpha of 1 fails
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_STENCILENABLE, 1), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_STENCILFUNC, ALWAYS), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_STENCILPASS, INCR), D3D_OK);
+            Rectangle(0, 0, 8, 8, 0.5f, 0xFFFF0000u);
+            ASSERT_EQ(m_pDevice->SetPixelShader(nullptr), D3D_OK);
+            pPixel->Release();
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ALPHATESTENABLE, 0), D3D_OK);
+            EXPECT_EQ(Pixel(3, 3), 0u); // no colour written
+            // What the stencil holds: an equality test that draws green.
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_STENCILFUNC, EQUAL), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_STENCILPASS, KEEP), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_STENCILREF, Case.m_u32Counted), D3D_OK);
+            Rectangle(0, 0, 8, 8, 0.5f, 0xFF00FF00u);
+            EXPECT_EQ(Pixel(3, 3), 0x00FF00u);
+        }
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_STENCILENABLE, 0), D3D_OK);
+    }
+
     TEST_F(D3D9RasterTest, UserClipPlanesKeepTheirPositiveSide)
     {
         // Untransformed vertices (identity transforms: clip space is world
