@@ -610,6 +610,12 @@ namespace d3d9
             // no alpha tested, no depth given, no pixel killed (a pass that
             // only counts into the stencil buffer). The program is not run.
             bool m_bProgramUnseen = false;
+            // The pixel program decides nothing but the colours (no alpha
+            // test, no depth given, no pixel killed): a batch of quads whose
+            // every pixel fails its depth test against the depth buffer as it
+            // is needs no program run, for then none of them writes a depth
+            // and each fails in its turn (the sky behind the ground).
+            bool m_bEarlyDepth = false;
             // The fixed-function stages.
             SStage m_arrStages[g_u32Stages];
             TSU32  m_u32Stages = 0;
@@ -681,6 +687,7 @@ namespace d3d9
         private:
             void  FixedPixels(TSU32 a_u32Quads);
             void  WritePixel(TSU32 a_u32X, TSU32 a_u32Y, TSF32 const (*a_pColours)[4], TSF32 a_fZ, bool a_bFront);
+            bool  BatchFailsDepth(TSU32 a_u32Quads) const;
             TSU32 NewQuad(TSI64 a_iX, TSI64 a_iY, TSU8 a_u8Mask, TSF32 a_fBias, bool a_bFront);
 
             CRasteriser const &             m_D;
@@ -974,6 +981,16 @@ namespace d3d9
                     m_arrLaneKilled[uLane] = false;
                 }
             }
+            else if (m_pPixelMachine && m_D.m_bEarlyDepth && BatchFailsDepth(u32Quads))
+            {
+                // Every pixel fails its depth test below; nothing is drawn.
+                for (TSU32 uLane = 0; uLane < 4 * u32Quads; ++uLane)
+                {
+                    for (TSU32 i = 0; i < m_D.m_u32Colours; ++i)
+                        std::fill(m_arrLaneColour[uLane][i], m_arrLaneColour[uLane][i] + 4, 0.0f);
+                    m_arrLaneKilled[uLane] = false;
+                }
+            }
             else if (m_pPixelMachine)
             {
                 for (auto const & [u32Reg, u32Key] : m_D.m_arrPixelInputs)
@@ -1043,6 +1060,32 @@ namespace d3d9
                     WritePixel(m_arrQuadX[q] + (l & 1), m_arrQuadY[q] + (l >> 1), m_arrLaneColour[uLane], fZ,
                                m_arrQuadFront[q]);
                 }
+        }
+
+        bool CTileDrawer::BatchFailsDepth(TSU32 a_u32Quads) const
+        {
+            SDepthLayout const & L       = m_D.m_DepthLayout;
+            CSurface *           pDepth  = m_D.m_pDepth;
+            TSU32 const          u32Mask = L.m_u32Max << L.m_u32Shift;
+            for (TSU32 q = 0; q < a_u32Quads; ++q)
+                for (TSU32 l = 0; l < 4; ++l)
+                {
+                    if (!(m_arrQuadMask[q] & (1u << l)))
+                        continue;
+                    TSU32 const  u32X   = m_arrQuadX[q] + (l & 1);
+                    TSU32 const  u32Y   = m_arrQuadY[q] + (l >> 1);
+                    TSU8 const * pPixel = pDepth->Bits() + static_cast<std::size_t>(u32Y) * pDepth->Pitch() +
+                                          static_cast<std::size_t>(u32X) * L.m_u32Bytes;
+                    TSU32 u32Stored = 0;
+                    std::memcpy(&u32Stored, pPixel, L.m_u32Bytes);
+                    // As WritePixel compares it.
+                    TSF32 const fZ = std::clamp(m_arrLaneZ[4 * q + l] + m_arrQuadBias[q], m_D.m_State.m_Viewport.MinZ,
+                                                m_D.m_State.m_Viewport.MaxZ);
+                    TSU32 const u32New = QuantiseDepth(fZ, L.m_u32Max);
+                    if (Compare(m_D.m_pRS[D3DRS_ZFUNC], u32New, (u32Stored & u32Mask) >> L.m_u32Shift))
+                        return false;
+                }
+            return true;
         }
 
         void CTileDrawer::WritePixel(TSU32 a_u32X, TSU32 a_u32Y, TSF32 const (*a_pColours)[4], TSF32 a_fZ,
@@ -1381,6 +1424,8 @@ namespace d3d9
                     bWrites = bWrites || (m_arrTargets[i] && (i < m_u32Colours || i == 0) &&
                                           (m_pRS[s_arrWriteMask[i]] & 0xF) != 0);
                 m_bProgramUnseen = m_iDepthOutput < 0 && !bKills && !m_pRS[D3DRS_ALPHATESTENABLE] && !bWrites;
+                m_bEarlyDepth =
+                    m_iDepthOutput < 0 && !bKills && !m_pRS[D3DRS_ALPHATESTENABLE] && m_pDepth && m_pRS[D3DRS_ZENABLE];
                 return;
             }
             UnpackColour(m_pRS[D3DRS_TEXTUREFACTOR], m_arrFactor);

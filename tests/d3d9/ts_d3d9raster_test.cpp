@@ -757,6 +757,52 @@ namespace
         ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_STENCILENABLE, 0), D3D_OK);
     }
 
+    // A program's surface behind a nearer one is hidden there, its pixels'
+    // failed depth tests still count into the stencil buffer, and beside the
+    // nearer surface it draws.
+    TEST_F(D3D9RasterTest, AProgramBehindANearerSurfaceDrawsOnlyBesideItAndCountsItsFailedDepths)
+    {
+        char const    acProgram[] = "ps_2_0\nmov oC0, c3\n";
+        ID3DXBuffer * pCode       = nullptr;
+        ASSERT_EQ(D3DXAssembleShader(acProgram, sizeof(acProgram) - 1, nullptr, nullptr, 0, &pCode, nullptr), D3D_OK);
+        IDirect3DPixelShader9 * pPixel = nullptr;
+        ASSERT_EQ(m_pDevice->CreatePixelShader(static_cast<TSU32 const *>(pCode->GetBufferPointer()), &pPixel), D3D_OK);
+        pCode->Release();
+        constexpr TSU32 KEEP = 1, INCR = 7, EQUAL = 3, ALWAYS = 8;
+        ASSERT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0, 1.0f, 0),
+                  D3D_OK);
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ZENABLE, 1), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL), D3D_OK);
+        Rectangle(0, 0, 32, 32, 0.2f, 0xFF0000FFu); // the nearer surface, blue
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_STENCILENABLE, 1), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_STENCILFUNC, ALWAYS), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_STENCILPASS, KEEP), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_STENCILZFAIL, INCR), D3D_OK);
+        TSF32 const arrRed[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+        ASSERT_EQ(m_pDevice->SetPixelShaderConstantF(3, arrRed, 1), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetPixelShader(pPixel), D3D_OK);
+        Rectangle(0, 0, 64, 32, 0.5f, 0xFFFFFFFFu);
+        ASSERT_EQ(m_pDevice->SetPixelShader(nullptr), D3D_OK);
+        pPixel->Release();
+        // Blue where the nearer surface stands, red beside it, in every row.
+        auto const Expected = [&](TSU32 a_u32Behind)
+        {
+            std::vector<TSU32> arr(64 * 32);
+            for (TSU32 y = 0; y < 32; ++y)
+                for (TSU32 x = 0; x < 64; ++x)
+                    arr[y * 64 + x] = x < 32 ? a_u32Behind : 0xFF0000u;
+            return arr;
+        };
+        EXPECT_EQ(Image(), Expected(0x0000FFu));
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ZENABLE, 0), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_STENCILFUNC, EQUAL), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_STENCILZFAIL, KEEP), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_STENCILREF, 1), D3D_OK);
+        Rectangle(0, 0, 64, 32, 0.5f, 0xFF00FF00u);
+        EXPECT_EQ(Image(), Expected(0x00FF00u));
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_STENCILENABLE, 0), D3D_OK);
+    }
+
     TEST_F(D3D9RasterTest, UserClipPlanesKeepTheirPositiveSide)
     {
         // Untransformed vertices (identity transforms: clip space is world
