@@ -23,6 +23,7 @@
 #include "bedrock/ts_faultcapture.h"
 #include "engine/components/imagefilter/ts_imageeffect.h"
 #include "engine/components/imagefilter/ts_imagefilteradmin.h"
+#include "engine/components/imagefilter/ts_imagefiltereffect.h"
 #include "engine/components/imagefilter/ts_imagefilterscene.h"
 #include "engine/core/ts_configadmin.h"
 #include "engine/core/ts_engineoptions.h"
@@ -815,6 +816,53 @@ TEST_F(ImageEffectFiles, RawLinksTakeZeroForAMissingAttributeAndStrayElementsAre
     EXPECT_EQ(Links(*pCopy), (std::vector<std::string>{"0.0>1.1"}));
     ASSERT_EQ(pCopy->GetImageFilter().GetCount(), 2);
     EXPECT_STREQ(pCopy->GetImageFilter()[1]->GetName().GetText(), "B");
+}
+
+TEST_F(ImageEffectFiles, AnEffectFilterAskingForMoreTilesThanItsBoundRefusesTheDocument)
+{
+    struct SCase
+    {
+        char const * m_pcTiles;
+        bCPoint      m_Tiles;
+        bool         m_bRead;
+    };
+    SCase const arrCases[] = {
+        {"256; 256", bCPoint(256, 256), true},      {"-5; 3", bCPoint(-5, 3), true},
+        {"5000; 5000", bCPoint(5000, 5000), false}, {"65535; 65536", bCPoint(65535, 65536), false},
+        {"1; 257", bCPoint(1, 257), false},         {"2147483647; 1", bCPoint(2147483647, 1), false},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcTiles);
+        // The raw document, as a damaged "Bloom" would hold it.
+        WriteRaw("Tiled", std::string("<ImageFilter>") + Filter("eCTestImageFilterClear", "A") +
+                              "<Item><Value ClassName=\"eCImageFilterEffect\" Name=\"Grid\" TileCount=\"" +
+                              Case.m_pcTiles + "\"></Value></Item></ImageFilter><Link Source=\"0\" Dest=\"1\"/>");
+        {
+            FaultCapture          Faults;
+            eCImageEffect * const pRaw = Load("Tiled");
+            EXPECT_EQ(pRaw != nullptr, Case.m_bRead);
+            EXPECT_EQ(Faults.Reported("\"Grid\""), !Case.m_bRead) << g_strReport;
+            if (pRaw)
+            {
+                ASSERT_EQ(pRaw->GetImageFilter().GetCount(), 2);
+                auto const * pGrid = static_cast<eCImageFilterEffect const *>(pRaw->GetImageFilter()[1]);
+                EXPECT_EQ(pGrid->GetTileCount(), Case.m_Tiles);
+            }
+        }
+        // The compiled form of such a document.
+        auto * pGrid = static_cast<eCImageFilterEffect *>(eCImageFilterEffect::CreateObject());
+        pGrid->SetName(bCString("Grid"));
+        pGrid->SetTileCount(Case.m_Tiles);
+        eCImageEffect * pEffect = NewEffect({Make("A"), pGrid});
+        pGrid->ReleaseReference();
+        FaultCapture          Faults;
+        eCImageEffect * const pRead = RoundTrip(*pEffect);
+        EXPECT_EQ(pRead != nullptr, Case.m_bRead);
+        EXPECT_EQ(Faults.Reported("\"Grid\""), !Case.m_bRead) << g_strReport;
+        if (pRead)
+            m_arrEffects.push_back(pRead);
+    }
 }
 
 TEST_F(ImageEffectFiles, TheAdminLoadsTheLibraryActivatesBloomAndReadsTheCompiledFileLater)

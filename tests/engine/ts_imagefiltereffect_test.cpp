@@ -15,6 +15,7 @@
 #include "bedrock/math/ts_eulerangles.h"
 #include "bedrock/propertysystem/converters/ts_propertyconverter.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "bedrock/ts_faultcapture.h"
 #include "engine/components/environment/ts_weatheradmin.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
 #include "engine/components/gfx/ts_gfxrecords.h"
@@ -312,8 +313,11 @@ TEST_F(ImageFilterEffectTest, TheGridHasTileCountPlusOneVerticesEachWayAndOneStr
         TSU32   m_u32Vertices;
         TSU32   m_u32Indices;
     };
-    SCase const arrCases[] = {
-        {bCPoint(0, 0), 4, 4}, {bCPoint(1, 1), 4, 4}, {bCPoint(3, 2), 12, 18}, {bCPoint(1, 3), 8, 16}};
+    SCase const arrCases[] = {{bCPoint(0, 0), 4, 4},
+                              {bCPoint(1, 1), 4, 4},
+                              {bCPoint(3, 2), 12, 18},
+                              {bCPoint(1, 3), 8, 16},
+                              {bCPoint(256, 256), 66049, 132094}};
     for (SCase const & Case : arrCases)
     {
         SCOPED_TRACE(std::to_string(Case.m_Tiles.GetX()) + " x " + std::to_string(Case.m_Tiles.GetY()));
@@ -365,6 +369,27 @@ TEST_F(ImageFilterEffectTest, TheGridHasTileCountPlusOneVerticesEachWayAndOneStr
         pFilter->SetTileCount(bCPoint(9, 9));
         ASSERT_NE(pFilter->UpdateOutput(0), nullptr);
         EXPECT_EQ(pFilter->GetVisual(), pVisual);
+    }
+}
+
+TEST_F(ImageFilterEffectTest, ATileCountPastTheBoundBuildsNoGridUntilItIsMended)
+{
+    for (bCPoint const & Tiles : {bCPoint(257, 1), bCPoint(5000, 5000), bCPoint(65535, 65536), bCPoint(1, 2147483647)})
+    {
+        SCOPED_TRACE(std::to_string(Tiles.GetX()) + " x " + std::to_string(Tiles.GetY()));
+        eCImageFilterEffect * pFilter = Make();
+        pFilter->SetName(bCString("Grid"));
+        pFilter->SetSizeMode(eEIFSizeMode_Absolute);
+        pFilter->SetOutputSize(bCPoint(64, 32));
+        pFilter->SetTileCount(Tiles);
+        FaultCapture Faults;
+        pFilter->UpdateOutput(0);
+        EXPECT_EQ(pFilter->GetVisual(), nullptr);
+        EXPECT_TRUE(Faults.Reported("\"Grid\"")) << g_strReport;
+        // Mended, the filter draws.
+        pFilter->SetTileCount(bCPoint(2, 2));
+        pFilter->UpdateOutput(0);
+        EXPECT_NE(pFilter->GetVisual(), nullptr);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "bedrock/propertysystem/types/ts_propertytype.h"
 #include "corekit/ts_rkthread.h"
 #include "engine/components/imagefilter/ts_imagefilterbase.h"
+#include "engine/components/imagefilter/ts_imagefiltereffect.h"
 
 namespace
 {
@@ -180,8 +181,33 @@ TSBool eCImageEffect::OnWrite(bCOStream & a_Stream)
     return TSTrue;
 }
 
+TSBool eCImageEffect::CheckFilters() const
+{
+    // A raw document gets its title only once it is read (its loader names
+    // the file).
+    bCString const strTitle = GetFileTitleA();
+    bCString const strWhere = strTitle.IsEmpty()
+                                  ? bCString("an image effect being read")
+                                  : bCString::GetFormattedString("the image effect \"%s\"", strTitle.GetText());
+    for (TSI32 i = 0; i < m_arrImageFilter.GetCount(); ++i)
+    {
+        eCImageFilterBase const * const pFilter = m_arrImageFilter[i];
+        if (pFilter && pFilter->IsKindOf(&eCImageFilterEffect::GetThisType()) &&
+            !static_cast<eCImageFilterEffect const *>(pFilter)->CheckTileCount(strWhere.GetText()))
+            return TSFalse;
+    }
+    return TSTrue;
+}
+
 TSBool eCImageEffect::OnRead(bCIStream & a_Stream)
 {
+    // The filters are read before this block: a document with a filter that
+    // cannot be drawn is refused whole.
+    if (!CheckFilters())
+    {
+        a_Stream.SetFailed();
+        return TSFalse;
+    }
     TSU16 u16Version    = 0;
     TSU8  u8LinkVersion = 0;
     TSU32 u32Count      = 0;
@@ -290,6 +316,8 @@ TSBool eCImageEffect::OnDeserialize(bCXMLParserNode * a_pNode)
     if (!a_pNode)
         return TSTrue;
     KeepUnreadFilterEntries(*a_pNode);
+    if (!CheckFilters())
+        return TSFalse;
     eCLinkArray arrLinks;
     for (bCXMLParserNode * pChild = a_pNode->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
     {

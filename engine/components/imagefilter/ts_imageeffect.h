@@ -84,6 +84,9 @@ public:
 
 private:
     void KeepUnreadFilterEntries(bCXMLParserNode const & a_Node);
+    // False, with a data fault, when a filter read holds a setting it
+    // cannot be drawn with (an effect filter's tile count past its bound).
+    TSBool CheckFilters() const;
 
     eCFilterArray m_arrImageFilter;
 };

@@ -10,6 +10,7 @@
 #include "bedrock/propertysystem/converters/ts_propertyconverter.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "corekit/ts_rkthread.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxassistantadmin.h"
 #include "engine/components/gfx/ts_gfxdrawrecords.h"
@@ -437,10 +438,26 @@ TSBool eCImageFilterEffect::CreateVertexDecl(eCGfxVisual & a_Visual)
     return bOk;
 }
 
+TSBool eCImageFilterEffect::CheckTileCount(char const * a_pcWhere) const
+{
+    if (m_TileCount.GetX() <= ms_iMaxTileCount && m_TileCount.GetY() <= ms_iMaxTileCount)
+        return TSTrue;
+    bCString strText;
+    strText.Format("eCImageFilterEffect - the filter \"%s\" of %s asks for (%d, %d) tiles, more than %d along an "
+                   "axis; it draws nothing",
+                   GetName().GetText(), a_pcWhere ? a_pcWhere : "", m_TileCount.GetX(), m_TileCount.GetY(),
+                   ms_iMaxTileCount);
+    g_RKReportDataFault(strText.GetText(), "engine/components/imagefilter/ts_imagefiltereffect", __LINE__);
+    return TSFalse;
+}
+
 TSBool eCImageFilterEffect::CreateVertexAndIndexData(eCGfxVisual & a_Visual)
 {
-    TSU32 const c        = static_cast<TSU32>(std::max(m_TileCount.GetX() + 1, 2));
-    TSU32 const r        = static_cast<TSU32>(std::max(m_TileCount.GetY() + 1, 2));
+    // The sizes below stay far inside 32 bits only for a bounded count.
+    if (!CheckTileCount("the grid"))
+        return TSFalse;
+    TSU32 const c        = static_cast<TSU32>(std::max(m_TileCount.GetX(), 1) + 1);
+    TSU32 const r        = static_cast<TSU32>(std::max(m_TileCount.GetY(), 1) + 1);
     TSU32 const u32Verts = c * r;
     TSU32 const u32Index = 2 * c * (r - 1) + 2 * (r - 2);
 

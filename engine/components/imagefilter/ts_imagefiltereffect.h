@@ -171,6 +171,14 @@ public:
     bCPoint const & GetTileCount() const { return m_TileCount; }
     bCPoint &       AccessTileCount() { return m_TileCount; }
     void            SetTileCount(bCPoint const & a_Count);
+    // The most tiles the grid takes along either axis: (257 x 257) vertices
+    // of 20 bytes are 1.3 MB, where a count from a damaged document would
+    // ask for gigabytes. A count below 1 draws one tile.
+    static constexpr TSI32 ms_iMaxTileCount = 256;
+    // True when neither axis of the tile count passes ms_iMaxTileCount;
+    // otherwise reports a data fault naming the filter and a_pcWhere (the
+    // document or the caller) and answers false.
+    TSBool CheckTileCount(char const * a_pcWhere) const;
 
     eSEvaluation const & GetLastEvaluation() const { return m_LastEvaluation; }
     TSU32                GetEvaluationCount() const { return m_u32Evaluations; }
