@@ -135,6 +135,14 @@ TEST(Decal_PS, TheTileAndTheFrameOfABuild)
         // Counts below 1 count as 1.
         {"0 x 3 tile 2", 0, 3, 2, {1, 1.0f / 3.0f}, {0, 2.0f / 3.0f}},
         {"-2 x -2", -2, -2, 3, {1, 1}, {0, 0}},
+        // Counts whose product leaves 32 bits: the last tile below the
+        // limit, column 65534 and row 32767.
+        {"65536 x 65536, the highest tile",
+         65536,
+         65536,
+         2147483647,
+         {1.0f / 65536.0f, 1.0f / 65536.0f},
+         {65534.0f / 65536.0f, 32767.0f / 65536.0f}},
     };
     for (Case const & C : arrCases)
     {

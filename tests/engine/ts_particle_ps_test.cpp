@@ -916,6 +916,11 @@ TEST_F(Particle, TextureCellsStayInTheirRange)
         {"half way, blended", 1, 1, 0, 9, true, 0.5f, 1.5f, 0, 3},
         {"negative counts are one cell", -5, -5, 0, 9, false, 0.5f, 0.0f, 0, 0},
         {"negative start", 1, 1, -4, 3, true, 0.0f, 0.0f, 0, 3},
+        // Subdivisions from a document: a side stops at the drawing's cap
+        // and the count of a huge sheet stays in range.
+        {"a side stops at the drawing's cap", 2147483647, 0, 0, 100000, false, 1.0f, 65535.0f, 0, 65535},
+        {"a sheet of more cells than 32 bits count", 50000, 50000, 0, 2000000000, true, 1.0f, 2000000000.0f, 0,
+         2000000000},
     };
     for (auto const & Case : arrCases)
     {

@@ -1,5 +1,8 @@
 #include "engine/components/particles/ts_decal_ps.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_matrix.h"
@@ -216,6 +219,14 @@ namespace
     {
         return a_pEntity && (a_pEntity->GetEntityFlags().m_u32Bits & eSEntityFlags::ms_u32CachedIn) != 0;
     }
+
+    // The tiles of the image, counts of at least 1 each: the product in 64
+    // bits, held at the 32-bit limit, since both counts come from documents.
+    TSI32 DecalTiles(TSI32 a_iCountX, TSI32 a_iCountY)
+    {
+        TSI64 const iTiles = static_cast<TSI64>(a_iCountX) * static_cast<TSI64>(a_iCountY);
+        return static_cast<TSI32>(std::min<TSI64>(iTiles, std::numeric_limits<TSI32>::max()));
+    }
 } // namespace
 
 TSBool eCDecal_PS::IsAutoKillEnabled() const
@@ -294,7 +305,7 @@ eCDecal_PS::eSDecalFrame eCDecal_PS::GetDecalFrame(bCMatrix const & a_matEntity,
     // A count below 1 counts as 1.
     TSI32 const iCountX  = m_iTileCountX > 1 ? m_iTileCountX : 1;
     TSI32 const iCountY  = m_iTileCountY > 1 ? m_iTileCountY : 1;
-    TSI32 const iTiles   = iCountX * iCountY;
+    TSI32 const iTiles   = DecalTiles(iCountX, iCountY);
     TSI32 const iTile    = a_iTile < 0 ? 0 : (a_iTile >= iTiles ? iTiles - 1 : a_iTile);
     Frame.m_vecTexOffset = bCVector2(0.0f, 0.0f);
     Frame.m_vecTexScale  = bCVector2(1.0f, 1.0f);
@@ -322,7 +333,8 @@ bool eCDecal_PS::CreateDecals()
         return false;
     TSI32 const iCountX = m_iTileCountX > 1 ? m_iTileCountX : 1;
     TSI32 const iCountY = m_iTileCountY > 1 ? m_iTileCountY : 1;
-    TSI32 const iTile   = m_bRandomTile ? bCMersenneTwister::GetInstance().RandCount(iCountX * iCountY) : m_iTileIndex;
+    TSI32 const iTile =
+        m_bRandomTile ? bCMersenneTwister::GetInstance().RandCount(DecalTiles(iCountX, iCountY)) : m_iTileIndex;
     eSDecalFrame const Frame = GetDecalFrame(pEntity->GetWorldMatrix(), iTile);
     if (!(Frame.m_vecSize.GetX() > 0.0f) || !(Frame.m_vecSize.GetY() > 0.0f))
         return false;

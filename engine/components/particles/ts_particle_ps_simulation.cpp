@@ -1,7 +1,9 @@
 // The emitter's frame: ticks, births, moves, collisions and the values of a
 // particle over its life.
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "bedrock/kernel/ts_erroradmin.h"
@@ -67,9 +69,16 @@ namespace
                            fX * m02 + fY * m12 + fZ * m22);
     }
 
+    // The texture cells of the sheet as the drawing tells them apart: a
+    // side of at most ms_iMaxCellsPerAxis cells, the product in 64 bits and
+    // held below the 32-bit limit (a full sheet has 2^32 cells), so that
+    // subdivisions read from a document never overflow.
     TSI32 ParticleCells(TSI32 a_iU, TSI32 a_iV)
     {
-        return ((a_iU > 0 ? a_iU : 0) + 1) * ((a_iV > 0 ? a_iV : 0) + 1);
+        auto const Side = [](TSI32 a_iSubdivisions) -> TSI64
+        { return a_iSubdivisions <= 0 ? 1 : std::min(a_iSubdivisions, eCParticle_PS::ms_iMaxCellsPerAxis - 1) + 1; };
+        TSI64 const iCells = Side(a_iU) * Side(a_iV);
+        return static_cast<TSI32>(std::min<TSI64>(iCells, std::numeric_limits<TSI32>::max()));
     }
 } // namespace
 
