@@ -662,8 +662,10 @@ TEST_F(GuiFonts, FixedBitmapFontsFindTheCellOfEachCharacter)
         EXPECT_TRUE(IsFontRect(Cell, c.iL, c.iT, c.iR, c.iB))
             << std::hex << TSI32(c.Char) << " " << Cell.left << "," << Cell.top;
     }
-    // No columns or no cell size: the empty cell.
-    for (bCPoint const & CharSize : {bCPoint(0, 16), bCPoint(16, 0), bCPoint(-4, 16), bCPoint(300, 16)})
+    // No columns or no cell size, or a cell beyond the 32-bit coordinates
+    // (row 2 of cells 2^30 high): the empty cell.
+    for (bCPoint const & CharSize :
+         {bCPoint(0, 16), bCPoint(16, 0), bCPoint(-4, 16), bCPoint(300, 16), bCPoint(16, 1 << 30)})
     {
         pFont->SetCharSize(CharSize);
         tagRECT Cell = {1, 1, 1, 1};
@@ -709,6 +711,17 @@ TEST_F(GuiFonts, FixedBitmapGlyphsAreClippedEdgeByEdgeAndKeepTheTransformOnReque
             EXPECT_FLOAT_EQ(Record.m_fU0, (16.0f + 6.0f + 0.5f) / 256.0f);
         }
     }
+
+    // A cell as wide as the coordinates reach: the target and the pen stop
+    // at the largest coordinate instead of wrapping round.
+    pFont->SetCharSize(bCPoint(2147483647, 16));
+    for (tagRECT * pClip : {&Clip, static_cast<tagRECT *>(nullptr)})
+    {
+        tagPOINT Pen = {50, 0};
+        pFont->DrawGlyph(&m_Sprite, Glyph, Pen, pClip, 0xFFFFFFFF);
+        EXPECT_EQ(Pen.x, 2147483647) << (pClip ? "clipped" : "unclipped");
+    }
+    pFont->SetCharSize(bCPoint(16, 16));
 
     // A line of text: one quad per character (the blank has its cell too),
     // the transform reset unless the format keeps it.

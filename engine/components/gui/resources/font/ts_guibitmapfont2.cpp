@@ -1,6 +1,8 @@
 #include "engine/components/gui/resources/font/ts_guibitmapfont2.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/math/ts_rect.h"
@@ -26,6 +28,18 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCFixedGuiBitmapFont2, eCGuiBitmapFont2)
     TS_PROPERTY_MEMBER(F, m_u16FirstChar, "FirstChar", "Characters", "", bEPropertyType_Category, 0);
     TS_PROPERTY_MEMBER(F, m_u16LastChar, "LastChar", "Characters", "", bEPropertyType_Category, 0);
 }
+
+namespace
+{
+    // A pen position plus a cell size, held inside the 32-bit coordinates
+    // (the size comes from the font's document).
+    TSI32 FontSum(TSI32 a_iPen, TSI32 a_iSize)
+    {
+        TSI64 const iSum = static_cast<TSI64>(a_iPen) + a_iSize;
+        return static_cast<TSI32>(
+            std::clamp<TSI64>(iSum, std::numeric_limits<TSI32>::min(), std::numeric_limits<TSI32>::max()));
+    }
+} // namespace
 
 // --- eCGuiBitmapFont2 --------------------------------------------------------------------------
 
@@ -301,7 +315,18 @@ bool eCFixedGuiBitmapFont2::GetCharRectA(char a_cChar, tagRECT & a_Cell, tagPOIN
     TSI32 const iIndex  = iCode - static_cast<TSI32>(m_u16FirstChar);
     TSI32 const iColumn = iIndex % iColumns;
     TSI32 const iRow    = iIndex / iColumns;
-    a_Cell              = tagRECT{iColumn * iWidth, iRow * iHeight, (iColumn + 1) * iWidth, (iRow + 1) * iHeight};
+    // The cell size comes from the font's document: the corners in 64 bits,
+    // and a cell that leaves the 32-bit coordinates is no cell.
+    TSI64 const arrCorners[4] = {static_cast<TSI64>(iColumn) * iWidth, static_cast<TSI64>(iRow) * iHeight,
+                                 static_cast<TSI64>(iColumn + 1) * iWidth, static_cast<TSI64>(iRow + 1) * iHeight};
+    for (TSI64 const iCorner : arrCorners)
+        if (iCorner < std::numeric_limits<TSI32>::min() || iCorner > std::numeric_limits<TSI32>::max())
+        {
+            a_Cell = tagRECT{0, 0, 0, 0};
+            return true;
+        }
+    a_Cell = tagRECT{static_cast<TSI32>(arrCorners[0]), static_cast<TSI32>(arrCorners[1]),
+                     static_cast<TSI32>(arrCorners[2]), static_cast<TSI32>(arrCorners[3])};
     return true;
 }
 
@@ -318,7 +343,7 @@ bool eCFixedGuiBitmapFont2::DrawGlyph(eCSprite * a_pSprite, eSGlyph const & a_Gl
         return true;
     TSI32 const iWidth  = m_ptCharSize.GetX();
     TSI32 const iHeight = m_ptCharSize.GetY();
-    tagRECT     Target  = {a_Pen.x, a_Pen.y, a_Pen.x + iWidth, a_Pen.y + iHeight};
+    tagRECT     Target  = {a_Pen.x, a_Pen.y, FontSum(a_Pen.x, iWidth), FontSum(a_Pen.y, iHeight)};
     tagRECT     Source  = {a_Glyph.m_iLeft, a_Glyph.m_iTop, a_Glyph.m_iRight, a_Glyph.m_iBottom};
     if (a_pClip)
     {
@@ -345,7 +370,7 @@ bool eCFixedGuiBitmapFont2::DrawGlyph(eCSprite * a_pSprite, eSGlyph const & a_Gl
     }
     if (Target.left >= Target.right || Target.top >= Target.bottom)
         return true;
-    a_Pen.x += iWidth;
+    a_Pen.x = FontSum(a_Pen.x, iWidth);
     if (!a_pSprite)
         return true;
     return a_pSprite->DrawQuad(pData, &Source, Target, a_u32Colour, ms_u32DrawFlags);
