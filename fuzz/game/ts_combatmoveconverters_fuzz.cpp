@@ -1,7 +1,8 @@
 // Reads arbitrary bytes as the text of a combat move's frame and degree
-// properties. A text that reads must write a text that reads again (small
-// frame counts to the same value); one that does not read leaves the value
-// untouched.
+// properties. A frame text that reads must write a text that reads back to
+// the same value, negative and large counts included; a degree text that
+// reads must write texts that read again; a text that does not read leaves
+// the value untouched.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -21,9 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
         bCString strWritten;
         gCPropertyTypeConverterAnimationFrames::ValueToText(fFrames, strWritten);
         TSF32 fAgain = 0.0f;
-        // Small frame counts come back exactly; large ones only need to read.
-        if (!gCPropertyTypeConverterAnimationFrames::TextToValue(strWritten, fAgain) ||
-            (std::fabs(fFrames) < 10000.0f && fAgain != fFrames))
+        if (!gCPropertyTypeConverterAnimationFrames::TextToValue(strWritten, fAgain) || fAgain != fFrames)
             std::abort();
     }
     else if (fFrames != 7.0f)

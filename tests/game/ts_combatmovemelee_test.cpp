@@ -137,6 +137,44 @@ TEST(CombatMoveConverters, FramesAndDegreesReadAndWriteAsStored)
     EXPECT_EQ(fKept, 1.5f);
 }
 
+TEST(CombatMoveConverters, EveryFrameCountWrittenReadsBackAsTheSameTime)
+{
+    // A read frame count is written as a count that reads back to the same
+    // time: negative counts (the fuzz finding "-7577"), the counts beside
+    // float boundaries and the ends of the 32-bit range included.
+    auto const RoundTrips = [](TSI64 a_iFrames)
+    {
+        std::string const strText = std::to_string(a_iFrames);
+        TSF32             fRead   = 0.0f;
+        if (!gCPropertyTypeConverterAnimationFrames::TextToValue(bCString(strText.c_str()), fRead))
+            return ::testing::AssertionFailure() << strText << " does not read";
+        bCString strWritten;
+        gCPropertyTypeConverterAnimationFrames::ValueToText(fRead, strWritten);
+        TSF32 fAgain = 0.0f;
+        if (!gCPropertyTypeConverterAnimationFrames::TextToValue(strWritten, fAgain) || fAgain != fRead)
+            return ::testing::AssertionFailure() << strText << " is written as " << strWritten.GetText();
+        return ::testing::AssertionSuccess();
+    };
+    for (TSI64 iFrames = -30000; iFrames <= 30000; ++iFrames)
+        ASSERT_TRUE(RoundTrips(iFrames));
+    for (TSI64 const iCentre : {TSI64{1} << 24, TSI64{1} << 25, TSI64{1} << 30, TSI64{2147483647}, TSI64{-2147483647}})
+        for (TSI64 iStep = -300; iStep <= 300; ++iStep)
+        {
+            for (TSI64 const iFrames : {iCentre + iStep, -(iCentre + iStep)})
+                if (iFrames >= INT32_MIN && iFrames <= INT32_MAX)
+                    ASSERT_TRUE(RoundTrips(iFrames));
+        }
+    ASSERT_TRUE(RoundTrips(INT32_MIN));
+    // The fuzz finding's second text: the number before the rest.
+    TSF32 fRead = 0.0f;
+    ASSERT_TRUE(gCPropertyTypeConverterAnimationFrames::TextToValue(bCString("-7077+\xFF"
+                                                                             "5707"),
+                                                                    fRead));
+    bCString strWritten;
+    gCPropertyTypeConverterAnimationFrames::ValueToText(fRead, strWritten);
+    EXPECT_STREQ(strWritten.GetText(), "-7077");
+}
+
 TEST(CombatMoveMelee, ThePropertyTablesCarryTheirExactTexts)
 {
     char const * const pcFollow = "The follow move of this move automaticly played if this move reached the end.";

@@ -1,7 +1,9 @@
 #include "game/combat/moves/ts_combatmoveconverters.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "bedrock/math/ts_vector.h"
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
@@ -26,10 +28,62 @@ namespace
         a_iValue = static_cast<TSI32>(i64Value);
         return TSTrue;
     }
+    // The time a frame count reads as (TextToValue).
+    TSF32 FramesToSeconds(TSI32 a_iFrames)
+    {
+        return static_cast<TSF32>(a_iFrames) /
+               static_cast<TSF32>(gCPropertyTypeConverterAnimationFrames::ms_iFramesPerSecond);
+    }
+
+    // A frame count that reads back as exactly a_fSeconds, looked for beside
+    // the product: the integers next to it, and (where floats are sparser
+    // than the integers) the floats next to it, since a large count reads
+    // through its float. False when no count reads as this time.
+    TSBool FramesReadAs(TSF32 a_fSeconds, TSI32 & a_iFrames)
+    {
+        TSF64 const dProduct =
+            static_cast<TSF64>(a_fSeconds) * gCPropertyTypeConverterAnimationFrames::ms_iFramesPerSecond;
+        if (!std::isfinite(dProduct) || std::fabs(dProduct) > 4294967296.0)
+            return TSFalse;
+        auto const Reads = [&](TSF64 a_dCount)
+        {
+            // 2^31 is the float the largest count reads through.
+            TSF64 const dCount = a_dCount == 2147483648.0 ? 2147483647.0 : a_dCount;
+            if (dCount < INT32_MIN || dCount > INT32_MAX || dCount != std::trunc(dCount) ||
+                FramesToSeconds(static_cast<TSI32>(dCount)) != a_fSeconds)
+                return TSFalse;
+            a_iFrames = static_cast<TSI32>(dCount);
+            return TSTrue;
+        };
+        TSF64 const dNearest = std::nearbyint(dProduct);
+        for (TSF64 const dStep : {0.0, -1.0, 1.0})
+            if (Reads(dNearest + dStep))
+                return TSTrue;
+        TSF32 fBelow = static_cast<TSF32>(dProduct);
+        TSF32 fAbove = fBelow;
+        if (Reads(fBelow))
+            return TSTrue;
+        for (TSI32 i = 0; i < 2; ++i)
+        {
+            fBelow = std::nextafter(fBelow, -HUGE_VALF);
+            fAbove = std::nextafter(fAbove, HUGE_VALF);
+            if (Reads(fBelow) || Reads(fAbove))
+                return TSTrue;
+        }
+        return TSFalse;
+    }
 } // namespace
 
 TSI32 gCPropertyTypeConverterAnimationFrames::SecondsToFrames(TSF32 a_fSeconds)
 {
+    // A time read from a frame count is that count over 25, rounded to a
+    // float: times 25 it lands a little beside the count, and truncation
+    // would write another (-7577 frames read as -303.08 s give -7576.9999).
+    // A count whose reading gives back exactly this value is written
+    // instead; other times take the rule below.
+    TSI32 iRead = 0;
+    if (FramesReadAs(a_fSeconds, iRead))
+        return iRead;
     TSF32 const fFrames = a_fSeconds * static_cast<TSF32>(ms_iFramesPerSecond);
     TSI32       iFrames = g_TruncToI32(fFrames);
     if (iFrames != INT32_MIN && fFrames - static_cast<TSF32>(iFrames) > 0.5f)
@@ -47,7 +101,7 @@ TSBool gCPropertyTypeConverterAnimationFrames::TextToValue(bCString const & a_st
     TSI32 iFrames = 0;
     if (!ScanIntegerAnyBase(a_strText, iFrames))
         return TSFalse;
-    a_fSeconds = static_cast<TSF32>(iFrames) / static_cast<TSF32>(ms_iFramesPerSecond);
+    a_fSeconds = FramesToSeconds(iFrames);
     return TSTrue;
 }
 
