@@ -185,6 +185,32 @@ TEST(DecalClipping, TheBoxPlanesAndTheSixPlaneClipInPlace)
     EXPECT_EQ(eCTestDecal::ClipPolygon(Box, 3, Far, Far), 0);
 }
 
+TEST(DecalClipping, ACornerFarOutsideTheBoxLeavesEveryKeptCornerInside)
+{
+    // A box at (0.5, 0.5, 0.5), 0.5 each way, and a polygon with one corner
+    // hundreds of thousands of units away: the crossings next to that
+    // corner must still lie on the box's faces.
+    bCFrustum      Volume;
+    bCVector const vecAt(0.5f, 0.5f, 0.5f);
+    eCDecal::GetBoxPlanes(vecAt, bCVector(0.0f, -1.0f, 0.0f), bCVector(1.0f, 0.0f, 0.0f), bCVector(0.5f, 0.5f, 0.5f),
+                          Volume);
+    // The fuzzer's polygon: the crossing next to the corner 824,468 away
+    // once landed 0.006 outside the box.
+    std::vector<bCVector> const arrPoints = {{-0.50390625f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f},
+                                             {0.0f, 0.0f, 0.0f},         {0.855469167f, 0.0f, 0.0f},
+                                             {824468.5625f, 0.0f, 0.5f}, {0.5f, 0.5f, 0.5f}};
+    eCDecal::eSClipPolygon      Polygon   = DecalPolygon(arrPoints);
+    TSI32 const iCount = eCTestDecal::ClipPolygon(Volume, static_cast<TSI32>(arrPoints.size()), Polygon, Polygon);
+    ASSERT_GE(iCount, 3);
+    for (TSI32 i = 0; i < iCount; ++i)
+    {
+        bCVector const vecD = Polygon.m_arrPositions[i] - vecAt;
+        EXPECT_LE(std::abs(vecD.GetX()), 0.25f + 1e-6f) << i;
+        EXPECT_LE(std::abs(vecD.GetY()), 0.25f + 1e-6f) << i;
+        EXPECT_LE(std::abs(vecD.GetZ()), 0.25f + 1e-6f) << i;
+    }
+}
+
 TEST(DecalClipping, PolygonsBecomeFansAndTheVertexLimitHolds)
 {
     eCTestDecal                  Decal;

@@ -378,45 +378,64 @@ TSI32 eCDecal::ClipPolygonAgainstPlane(bCPlane const & a_Plane, TSI32 a_iCount, 
 {
     if (a_iCount <= 0 || a_iCount > ms_iMaxPlaneClipVertices)
         return 0;
-    TSF32 arrD[ms_iMaxPlaneClipVertices];
+    // Distances and blends in double: a corner far outside the box puts the
+    // crossing at a blend weight next to 1, where the float 1 - u keeps too
+    // few digits and the new corner lands off the plane (a corner 412,234
+    // away gave one 0.006 outside the box).
+    TSF64 arrD[ms_iMaxPlaneClipVertices];
     bool  bAnyInside = false;
+    auto  Distance   = [&](bCVector const & a_vecPoint)
+    {
+        bCVector const & vecNormal = a_Plane.GetNormal();
+        return static_cast<TSF64>(vecNormal.GetX()) * a_vecPoint.GetX() +
+               static_cast<TSF64>(vecNormal.GetY()) * a_vecPoint.GetY() +
+               static_cast<TSF64>(vecNormal.GetZ()) * a_vecPoint.GetZ() + a_Plane.GetDistance();
+    };
     for (TSI32 i = 0; i < a_iCount; ++i)
     {
-        arrD[i]    = a_Plane.GetNormal().GetDotProduct(a_In.m_arrPositions[i]) + a_Plane.GetDistance();
-        bAnyInside = bAnyInside || !(arrD[i] < 0.0f);
+        arrD[i]    = Distance(a_In.m_arrPositions[i]);
+        bAnyInside = bAnyInside || !(arrD[i] < 0.0);
     }
     if (!bAnyInside)
         return 0;
-    TSI32 iOut  = 0;
-    auto  Blend = [&](TSI32 a_iA, TSI32 a_iB, TSF32 a_fU)
+    TSI32 iOut = 0;
+    auto  Mix  = [](TSF32 a_fA, TSF32 a_fB, TSF64 a_dU)
+    { return static_cast<TSF32>(static_cast<TSF64>(a_fA) * (1.0 - a_dU) + static_cast<TSF64>(a_fB) * a_dU); };
+    auto MixVector = [&Mix](bCVector const & a_vecA, bCVector const & a_vecB, TSF64 a_dU)
+    {
+        return bCVector(Mix(a_vecA.GetX(), a_vecB.GetX(), a_dU), Mix(a_vecA.GetY(), a_vecB.GetY(), a_dU),
+                        Mix(a_vecA.GetZ(), a_vecB.GetZ(), a_dU));
+    };
+    auto Blend = [&](TSI32 a_iA, TSI32 a_iB, TSF64 a_dU)
     {
         if (iOut >= ms_iMaxPlaneClipVertices)
             return;
-        TSF32 const fKeep          = 1.0f - a_fU;
-        a_Out.m_arrPositions[iOut] = a_In.m_arrPositions[a_iA] * fKeep + a_In.m_arrPositions[a_iB] * a_fU;
-        a_Out.m_arrNormals[iOut]   = a_In.m_arrNormals[a_iA] * fKeep + a_In.m_arrNormals[a_iB] * a_fU;
-        a_Out.m_arrTangents[iOut]  = a_In.m_arrTangents[a_iA] * fKeep + a_In.m_arrTangents[a_iB] * a_fU;
-        a_Out.m_arrLightmap[iOut]  = a_In.m_arrLightmap[a_iA] * fKeep + a_In.m_arrLightmap[a_iB] * a_fU;
-        a_Out.m_arrAlphas[iOut]    = a_In.m_arrAlphas[a_iA] * fKeep + a_In.m_arrAlphas[a_iB] * a_fU;
+        a_Out.m_arrPositions[iOut] = MixVector(a_In.m_arrPositions[a_iA], a_In.m_arrPositions[a_iB], a_dU);
+        a_Out.m_arrNormals[iOut]   = MixVector(a_In.m_arrNormals[a_iA], a_In.m_arrNormals[a_iB], a_dU);
+        a_Out.m_arrTangents[iOut]  = MixVector(a_In.m_arrTangents[a_iA], a_In.m_arrTangents[a_iB], a_dU);
+        bCVector2 const & vecA     = a_In.m_arrLightmap[a_iA];
+        bCVector2 const & vecB     = a_In.m_arrLightmap[a_iB];
+        a_Out.m_arrLightmap[iOut] = bCVector2(Mix(vecA.GetX(), vecB.GetX(), a_dU), Mix(vecA.GetY(), vecB.GetY(), a_dU));
+        a_Out.m_arrAlphas[iOut]   = Mix(a_In.m_arrAlphas[a_iA], a_In.m_arrAlphas[a_iB], a_dU);
         ++iOut;
     };
     for (TSI32 i = 0; i < a_iCount; ++i)
     {
         TSI32 const p        = i == 0 ? a_iCount - 1 : i - 1;
-        bool const  bInside  = !(arrD[i] < 0.0f);
-        bool const  bPInside = !(arrD[p] < 0.0f);
+        bool const  bInside  = !(arrD[i] < 0.0);
+        bool const  bPInside = !(arrD[p] < 0.0);
         if (bInside && !bPInside)
         {
-            TSF32 const fDen = a_Plane.GetNormal().GetDotProduct(a_In.m_arrPositions[i] - a_In.m_arrPositions[p]);
-            Blend(i, p, fDen != 0.0f ? arrD[i] / fDen : 0.0f);
-            Blend(i, i, 0.0f);
+            TSF64 const dDen = arrD[i] - arrD[p];
+            Blend(i, p, dDen != 0.0 ? arrD[i] / dDen : 0.0);
+            Blend(i, i, 0.0);
         }
         else if (bInside)
-            Blend(i, i, 0.0f);
+            Blend(i, i, 0.0);
         else if (bPInside)
         {
-            TSF32 const fDen = a_Plane.GetNormal().GetDotProduct(a_In.m_arrPositions[p] - a_In.m_arrPositions[i]);
-            Blend(p, i, fDen != 0.0f ? arrD[p] / fDen : 0.0f);
+            TSF64 const dDen = arrD[p] - arrD[i];
+            Blend(p, i, dDen != 0.0 ? arrD[p] / dDen : 0.0);
         }
     }
     return iOut;
