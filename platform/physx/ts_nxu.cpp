@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <type_traits>
 
 #include "platform/physx/ts_physxinternal.h"
 #include "platform/physx/ts_physxmemorystream.h"
@@ -118,7 +119,10 @@ namespace NXU
             NxReal fValue = static_cast<NxReal>(a_Out);
             if (!Number(a_Parser, a_ppAttributes, a_pcName, fValue))
                 return false;
-            if (fValue < -1.0f || fValue > static_cast<NxReal>(a_Max) || fValue != std::floor(fValue))
+            // -1 is the "none" of the signed fields (an actor or mesh index);
+            // an unsigned field has no such value and starts at 0.
+            NxReal const fMin = std::is_signed<T>::value ? -1.0f : 0.0f;
+            if (fValue < fMin || fValue > static_cast<NxReal>(a_Max) || fValue != std::floor(fValue))
             {
                 Fail(a_Parser, std::string("the attribute ") + a_pcName + " is out of range");
                 return false;

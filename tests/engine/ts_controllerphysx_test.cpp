@@ -253,6 +253,11 @@ TEST_F(RagDollTest, CollectionsThatBreakTheFormLoadAsNothing)
         {"a mesh shape without its mesh", "<collection><actor><meshshape mesh=\"0\"/></actor></collection>"},
         {"a triangle past the points", "<collection><mesh points=\"0 0 0\" triangles=\"0 0 1\"/></collection>"},
         {"a number that is none", "<collection><actor density=\"nan\"/></collection>"},
+        // -1 stands for no actor or mesh in the signed fields only.
+        {"body flags of -1", "<collection><actor><body mass=\"1\" flags=\"-1\"/></actor></collection>"},
+        {"actor flags of -1", "<collection><actor flags=\"-1\"/></collection>"},
+        {"a solver count of -1", "<collection><actor><body solver=\"-1\"/></actor></collection>"},
+        {"a shape group of -1", "<collection><actor><box group=\"-1\"/></actor></collection>"},
         {"empty", ""},
     };
     for (SCase const & Case : aCases)
