@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -432,6 +433,42 @@ TEST_F(CameraAdminTest, IsoCameraRaisesTheSharedMaximumDistance)
     EXPECT_EQ(Target.Angles.GetPitch(), 55.0f);
 }
 
+TEST(CameraDump, EveryCharacterOfADescriptionReadsBackOrIsRefused)
+{
+    CGameSandbox Game;
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    gCCameraAdmin Admin;
+    // Every 8-bit character of a description reads back as written, those
+    // above 0x7F included; the control characters XML cannot carry are
+    // refused and write no file.
+    std::u16string strEvery;
+    for (TSU32 u32Char = 1; u32Char <= 0xFF; ++u32Char)
+    {
+        bool const     bCarried = u32Char >= 0x20 || u32Char == '\t' || u32Char == '\n' || u32Char == '\r';
+        std::u16string strText  = u"<";
+        strText += static_cast<char16_t>(u32Char);
+        strText += u"> ";
+        std::string const strName = "byte" + std::to_string(u32Char);
+        EXPECT_EQ(Admin.SaveDump(bCUnicodeString(strName.c_str()), bCUnicodeString(strText.c_str())) != 0, bCarried)
+            << u32Char;
+        EXPECT_EQ(Game.Sandbox().Files().Exists("data/appdata/" + strName + ".xdmp"), bCarried) << u32Char;
+        if (!bCarried)
+            continue;
+        strEvery += static_cast<char16_t>(u32Char);
+        gSCameraDumpData Read;
+        ASSERT_TRUE(Admin.LoadDump(bCString(strName.c_str()), &Read)) << u32Char;
+        EXPECT_EQ(std::u16string(Read.Description.GetText(), static_cast<std::size_t>(Read.Description.GetLength())),
+                  strText)
+            << u32Char;
+    }
+    ASSERT_TRUE(Admin.SaveDump(bCUnicodeString(u"every"), bCUnicodeString(strEvery.c_str())));
+    gSCameraDumpData Every;
+    ASSERT_TRUE(Admin.LoadDump(bCString("every"), &Every));
+    EXPECT_EQ(std::u16string(Every.Description.GetText(), static_cast<std::size_t>(Every.Description.GetLength())),
+              strEvery);
+    Game.Stop();
+}
+
 TEST(CameraDump, SaveAndLoadAStoredView)
 {
     CGameSandbox Game;
@@ -442,6 +479,9 @@ TEST(CameraDump, SaveAndLoadAStoredView)
                                  "<CameraDump Pos=\"1; 2; 3\" Rot=\"0; 0\" Description=\"x\"/>");
     Game.Sandbox().Files().Write("data/appdata/words.xdmp",
                                  "<CameraDump Pos=\"a; b; c\" Rot=\"0; 0; 0\" Description=\"x\"/>");
+    // A number past the floats: read, it would be written as "inf".
+    Game.Sandbox().Files().Write("data/appdata/huge.xdmp",
+                                 "<CameraDump Pos=\"1e300; 0; 0\" Rot=\"0; 0; 0\" Description=\"x\"/>");
     ASSERT_EQ(Game.Start(), bEResult_Ok);
     gCCameraAdmin Admin;
 
@@ -456,7 +496,7 @@ TEST(CameraDump, SaveAndLoadAStoredView)
         EXPECT_EQ(Data.Description.GetLength(), 11);
     }
     // What is missing or unreadable leaves the data alone.
-    for (char const * pcName : {"nopos", "tworot", "words", "absent", "", "../view1"})
+    for (char const * pcName : {"nopos", "tworot", "words", "huge", "absent", "", "../view1"})
     {
         gSCameraDumpData Data;
         Data.Position = bCVector(7.0f, 7.0f, 7.0f);
@@ -493,7 +533,7 @@ TEST(CameraDump, SaveAndLoadAStoredView)
     for (eCStatistic * pChild = pMain->GetFirstChild(); pChild; pChild = pChild->GetNextSibling(), ++iPages)
         if (pChild->GetTitle() == bCString("view1"))
             pView1 = static_cast<gCCameraDump *>(pChild);
-    EXPECT_EQ(iPages, 5);
+    EXPECT_EQ(iPages, 6);
     ASSERT_NE(pView1, nullptr);
     pView1->Update();
     ASSERT_EQ(pView1->GetItemCount(), 5);

@@ -24,6 +24,7 @@
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_timer.h"
+#include "engine/io/archivesystem/ts_archivemanager.h"
 #include "engine/io/archivesystem/ts_docarchive.h"
 #include "engine/io/archivesystem/ts_xmlfile.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
@@ -1435,6 +1436,10 @@ namespace
         return !a_strName.IsEmpty() && a_strName.GetLength() == a_iUnits && !a_strName.Contains("..");
     }
 
+    // The dump is written as ISO 8859-1 and says so: the XML reader takes a
+    // text without a declaration as UTF-8 and refuses its bytes above 0x7F.
+    char const * const s_pcDumpDeclaration = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n";
+
     // Wide text as ISO 8859-1: what lies above 0xFF becomes '?'; false on
     // a NUL.
     bool Latin1(bCUnicodeString const & a_strText, bCString & a_strOut)
@@ -1451,6 +1456,20 @@ namespace
         return true;
     }
 
+    // True when XML can carry every character of the text: the control
+    // characters below 0x20 other than tab, line feed and carriage return
+    // are no XML characters, written or as references.
+    bool XMLCarries(bCString const & a_strText)
+    {
+        for (TSI32 i = 0; i < a_strText.GetLength(); ++i)
+        {
+            unsigned char const c = static_cast<unsigned char>(a_strText.GetText()[i]);
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                return false;
+        }
+        return true;
+    }
+
     // Three numbers separated by ';' (white space around them allowed).
     bool ParseTriple(bCString const & a_strText, TSF32 (&a_arrOut)[3])
     {
@@ -1459,7 +1478,9 @@ namespace
         {
             char *       pcEnd  = nullptr;
             double const dValue = std::strtod(pc, &pcEnd);
-            if (pcEnd == pc || !std::isfinite(dValue))
+            // A number past the floats would be kept as infinity, which
+            // writes a dump that no longer reads.
+            if (pcEnd == pc || !std::isfinite(dValue) || !std::isfinite(static_cast<TSF32>(dValue)))
                 return false;
             a_arrOut[i] = static_cast<TSF32>(dValue);
             pc          = pcEnd;
@@ -1476,34 +1497,74 @@ namespace
     }
 } // namespace
 
+TSBool gCCameraAdmin::WriteDumpText(bCVector const & a_vecPosition, bCEulerAngles const & a_Angles,
+                                    bCUnicodeString const & a_strDescription, bCString & a_strText)
+{
+    a_strText.Clear();
+    bCString strDescription;
+    if (!Latin1(a_strDescription, strDescription) || !XMLCarries(strDescription))
+        return TSFalse;
+    bCXMLParserNode Root;
+    Root.SetTag(bCString("CameraDump"));
+    Root.SetAttribute(bCString("Pos"), bCString::GetFormattedString("%g; %g; %g", a_vecPosition.GetX(),
+                                                                    a_vecPosition.GetY(), a_vecPosition.GetZ()));
+    Root.SetAttribute(bCString("Rot"),
+                      // In double: a float quotient near the largest float
+                      // could round to infinity, which would not read back.
+                      bCString::GetFormattedString("%g; %g; %g", static_cast<TSF64>(a_Angles.GetYaw()) / g_fDegToRad,
+                                                   static_cast<TSF64>(a_Angles.GetPitch()) / g_fDegToRad,
+                                                   static_cast<TSF64>(a_Angles.GetRoll()) / g_fDegToRad));
+    Root.SetAttribute(bCString("Description"), strDescription);
+    bCString strElement;
+    if (!Root.GetXML(strElement, 0, TSTrue))
+        return TSFalse;
+    a_strText = bCString(s_pcDumpDeclaration) + strElement;
+    return TSTrue;
+}
+
+TSBool gCCameraAdmin::ReadDumpNode(bCXMLParserNode const & a_Root, gSCameraDumpData & a_Data)
+{
+    bCString        strPos;
+    bCString        strRot;
+    bCUnicodeString strDescription;
+    TSF32           arrPos[3] = {};
+    TSF32           arrRot[3] = {};
+    // The reader hands over every text as UTF-8, whatever encoding the file
+    // declares (a dump declares ISO 8859-1; a file without a declaration is
+    // UTF-8): the description is decoded from UTF-8.
+    if (!a_Root.GetAttribute(bCString("Pos"), strPos) || !a_Root.GetAttribute(bCString("Rot"), strRot) ||
+        !a_Root.GetAttribute(bCString("Description"), strDescription) || !ParseTriple(strPos, arrPos) ||
+        !ParseTriple(strRot, arrRot))
+        return TSFalse;
+    a_Data.Description = strDescription;
+    a_Data.Position    = bCVector(arrPos[0], arrPos[1], arrPos[2]);
+    a_Data.Rotation    = bCEulerAngles(arrRot[0] * g_fDegToRad, arrRot[1] * g_fDegToRad, arrRot[2] * g_fDegToRad);
+    return TSTrue;
+}
+
 TSBool gCCameraAdmin::SaveDump(bCUnicodeString const & a_strName, bCUnicodeString const & a_strDescription)
 {
     bCString strName;
     if (!Latin1(a_strName, strName) || !DumpNameAccepted(strName, a_strName.GetLength()))
         return TSFalse;
-    bCString strDescription;
-    Latin1(a_strDescription, strDescription);
 
     bCMatrix matPose = m_Current.Frame.Pose;
     if (eCDynamicEntity * const pCamera = GetCamera())
         matPose = pCamera->GetWorldMatrix();
     bCEulerAngles Angles;
     Angles.SetEulerAngles(matPose);
-    bCVector const & vecPosition = matPose.GetTranslation();
-
-    eCXMLFile File;
-    File.Create();
-    bCXMLParserNode * const pRoot = File.GetRootNode();
-    if (!pRoot)
+    // A description the file cannot carry is refused rather than written
+    // as a file that does not read back.
+    bCString strText;
+    if (!WriteDumpText(matPose.GetTranslation(), Angles, a_strDescription, strText))
+    {
+        bCErrorAdmin::TraceF("gCCameraAdmin::SaveDump - the description of the dump \"%s\" holds a character a "
+                             "dump cannot store; nothing is written\n",
+                             strName.GetText());
         return TSFalse;
-    pRoot->SetTag(bCString("CameraDump"));
-    pRoot->SetAttribute(bCString("Pos"), bCString::GetFormattedString("%g; %g; %g", vecPosition.GetX(),
-                                                                      vecPosition.GetY(), vecPosition.GetZ()));
-    pRoot->SetAttribute(bCString("Rot"),
-                        bCString::GetFormattedString("%g; %g; %g", Angles.GetYaw() / g_fDegToRad,
-                                                     Angles.GetPitch() / g_fDegToRad, Angles.GetRoll() / g_fDegToRad));
-    pRoot->SetAttribute(bCString("Description"), strDescription);
-    return File.Save(bCString(s_pcDumpFolder) + strName + s_pcDumpExt);
+    }
+    return eCArchiveManager::GetInstance().SaveFile(bCString(s_pcDumpFolder) + strName + s_pcDumpExt, strText.GetText(),
+                                                    static_cast<TSU32>(strText.GetLength()));
 }
 
 TSBool gCCameraAdmin::LoadDump(bCString const & a_strName, gSCameraDumpData * a_pData)
@@ -1516,22 +1577,5 @@ TSBool gCCameraAdmin::LoadDump(bCString const & a_strName, gSCameraDumpData * a_
     eCXMLFile File;
     if (!File.Load(strPath) || !File.GetRootNode())
         return TSFalse;
-    bCXMLParserNode const & Root = *File.GetRootNode();
-    bCString                strPos;
-    bCString                strRot;
-    bCString                strDescription;
-    TSF32                   arrPos[3] = {};
-    TSF32                   arrRot[3] = {};
-    if (!Root.GetAttribute(bCString("Pos"), strPos) || !Root.GetAttribute(bCString("Rot"), strRot) ||
-        !Root.GetAttribute(bCString("Description"), strDescription) || !ParseTriple(strPos, arrPos) ||
-        !ParseTriple(strRot, arrRot))
-        return TSFalse;
-    // The description's bytes are ISO 8859-1 characters.
-    std::u16string strWide;
-    for (TSI32 i = 0; i < strDescription.GetLength(); ++i)
-        strWide += static_cast<char16_t>(static_cast<unsigned char>(strDescription.GetText()[i]));
-    a_pData->Description = bCUnicodeString(strWide.c_str());
-    a_pData->Position    = bCVector(arrPos[0], arrPos[1], arrPos[2]);
-    a_pData->Rotation    = bCEulerAngles(arrRot[0] * g_fDegToRad, arrRot[1] * g_fDegToRad, arrRot[2] * g_fDegToRad);
-    return TSTrue;
+    return ReadDumpNode(*File.GetRootNode(), *a_pData);
 }

@@ -32,6 +32,7 @@
 #include "game_export.h"
 
 class bCCriticalSection;
+class bCXMLParserNode;
 class bCEulerAngles;
 class bCIStream;
 class bCOStream;
@@ -247,13 +248,22 @@ public:
     // --- camera dumps ---------------------------------------------------------------------
     // Writes "#K4:/appdata/<name>.xdmp": the camera entity's position and
     // rotation (the pose's without one) and the description as 8-bit text
-    // (ISO 8859-1, '?' for what it cannot hold). A name that is empty,
-    // holds ".." or a NUL is refused (false).
+    // (ISO 8859-1, '?' for what it cannot hold), in a file that declares
+    // that encoding. A name that is empty, holds ".." or a NUL is refused
+    // (false), and so is a description XML cannot carry (a NUL or another
+    // control character than tab, line feed and carriage return).
     TSBool SaveDump(bCUnicodeString const & a_strName, bCUnicodeString const & a_strDescription);
     // Reads "#K4:/appdata/<name>" (".xdmp" appended unless the name holds
     // it); true only when "Pos", "Rot" (three numbers each, "; " between)
     // and "Description" are there; the data is left alone otherwise.
     TSBool LoadDump(bCString const & a_strName, gSCameraDumpData * a_pData);
+    // The text of a dump file of this position, rotation (radians) and
+    // description; false, with no text, for a description it cannot carry.
+    static TSBool WriteDumpText(bCVector const & a_vecPosition, bCEulerAngles const & a_Angles,
+                                bCUnicodeString const & a_strDescription, bCString & a_strText);
+    // The data of a dump file's root element, by the rules of LoadDump;
+    // false, with the data left alone, when it does not read.
+    static TSBool ReadDumpNode(bCXMLParserNode const & a_Root, gSCameraDumpData & a_Data);
 
 protected:
     void     ApplyCameraType(bCString const & a_strName, gCCameraTypeBase * a_pType);
