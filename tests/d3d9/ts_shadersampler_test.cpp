@@ -58,6 +58,20 @@ namespace
             return VFloat4(arrColor, arrColor + 4);
         }
 
+        // A pixel program that outputs what its texture gives at t0.
+        static bool TexturePassProgram(d3d9::SShaderProgram & a_Program)
+        {
+            char const    acText[] = "ps_2_0\ndcl t0.xy\ndcl_2d s0\ntexld r0, t0, s0\nmov oC0, r0\n";
+            ID3DXBuffer * pCode    = nullptr;
+            if (D3DXAssembleShader(acText, sizeof(acText) - 1, nullptr, nullptr, 0, &pCode, nullptr) != D3D_OK)
+                return false;
+            std::string strError;
+            bool const  bRead =
+                d3d9::ReadShaderProgram(static_cast<TSU32 const *>(pCode->GetBufferPointer()), a_Program, strError);
+            pCode->Release();
+            return bRead;
+        }
+
         // Texel bytes as the sampler returns them: (x, y, level) / 255.
         static VFloat4 Texel(TSF32 a_fX, TSF32 a_fY, TSF32 a_fLevel = 0)
         {
@@ -424,13 +438,8 @@ namespace
         IDirect3DTexture9 *  pTexture = Grid(8, 1);
         d3d9::SShaderTexture Texture;
         ASSERT_TRUE(d3d9::MakeShaderTexture(pTexture, Texture));
-        char const    acText[] = "ps_2_0\ndcl t0.xy\ndcl_2d s0\ntexld r0, t0, s0\nmov oC0, r0\n";
-        ID3DXBuffer * pCode    = nullptr;
-        ASSERT_EQ(D3DXAssembleShader(acText, sizeof(acText) - 1, nullptr, nullptr, 0, &pCode, nullptr), D3D_OK);
         d3d9::SShaderProgram Program;
-        std::string          strError;
-        ASSERT_TRUE(d3d9::ReadShaderProgram(static_cast<TSU32 const *>(pCode->GetBufferPointer()), Program, strError));
-        pCode->Release();
+        ASSERT_TRUE(TexturePassProgram(Program));
         struct SCase
         {
             TSU32 m_u32Mag, m_u32Min;
@@ -472,13 +481,8 @@ namespace
         d3d9::SShaderSampler Sampler;
         Sampler.m_pTexture     = &Texture;
         Sampler.m_arrStates[7] = 1; // point mip filter
-        char const    acText[] = "ps_2_0\ndcl t0.xy\ndcl_2d s0\ntexld r0, t0, s0\nmov oC0, r0\n";
-        ID3DXBuffer * pCode    = nullptr;
-        ASSERT_EQ(D3DXAssembleShader(acText, sizeof(acText) - 1, nullptr, nullptr, 0, &pCode, nullptr), D3D_OK);
         d3d9::SShaderProgram Program;
-        std::string          strError;
-        ASSERT_TRUE(d3d9::ReadShaderProgram(static_cast<TSU32 const *>(pCode->GetBufferPointer()), Program, strError));
-        pCode->Release();
+        ASSERT_TRUE(TexturePassProgram(Program));
         d3d9::CShaderMachine Machine(Program);
         Machine.SetSampler(0, Sampler);
         // A step of s texels between neighbours reads level log2(s).
