@@ -10,6 +10,7 @@
 #include "Scripts/Script/ts_scriptlog.h"
 #include "bedrock/math/ts_matrix.h"
 #include "engine/components/animation2/ts_animation_ps.h"
+#include "engine/components/imagefilter/ts_imagefilteradmin.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "game/effects/ts_effectmodule.h"
 #include "game/effects/ts_effectsystem.h"
@@ -283,17 +284,22 @@ void EffectSystem::StartEffect(bCString const & a_strEffect, Entity const & a_En
         pSystem->StartEffect(a_strEffect, a_Entity.GetInstance(), nullptr, nullptr, TSFalse);
 }
 
-void EffectSystem::StartImageEffect(bCString const & a_strName, float a_fFirst, float a_fSecond, float a_fThird)
+void EffectSystem::StartImageEffect(bCString const & a_strName, float a_fDuration, float a_fBlendInTime,
+                                    float a_fBlendOutTime)
 {
     ScriptLog::Record("StartImageEffect", None,
-                      {a_strName.GetText(), bCString::GetFormattedString("%g", a_fFirst).GetText(),
-                       bCString::GetFormattedString("%g", a_fSecond).GetText(),
-                       bCString::GetFormattedString("%g", a_fThird).GetText()});
+                      {a_strName.GetText(), bCString::GetFormattedString("%g", a_fDuration).GetText(),
+                       bCString::GetFormattedString("%g", a_fBlendInTime).GetText(),
+                       bCString::GetFormattedString("%g", a_fBlendOutTime).GetText()});
+    if (eCImageFilterAdmin * pAdmin = eCImageFilterAdmin::GetInstance())
+        pAdmin->StartOverlayEffect(a_strName, a_fDuration, a_fBlendInTime, a_fBlendOutTime);
 }
 
 void EffectSystem::StopImageEffect()
 {
     ScriptLog::Record("StopImageEffect", None);
+    if (eCImageFilterAdmin * pAdmin = eCImageFilterAdmin::GetInstance())
+        pAdmin->StopOverlayEffect(TSTrue);
 }
 
 bCString Entity::GetHoldAni(bCString const & a_strAction, int a_iLeftHold, int a_iRightHold,

@@ -141,9 +141,15 @@ class SCRIPT_EXPORT EffectSystem
 {
 public:
     static void StartEffect(bCString const & a_strEffect, Entity const & a_Entity);
-    // A full-screen image effect with its three timings (seconds;
-    // "StartImageEffect:None:name:a:b:c", "StopImageEffect:None").
-    static void StartImageEffect(bCString const & a_strName, float a_fFirst, float a_fSecond, float a_fThird);
+    // The image effect of that name (the image-filter admin's library, any
+    // letter case) laid over the picture as the overlay effect: for the
+    // duration (seconds; 0 or less: until stopped), blended in and out over
+    // the two times. An unknown name, or no admin, leaves the overlay as it
+    // is. StopImageEffect blends the running overlay out over its own
+    // blend-out time (at once when that is 0). Traced ("StartImageEffect:
+    // None:name:duration:in:out", "StopImageEffect:None").
+    static void StartImageEffect(bCString const & a_strName, float a_fDuration, float a_fBlendInTime,
+                                 float a_fBlendOutTime);
     static void StopImageEffect();
     // An effect started at a pose of the world ("StartEffect:None:name:x:y:z",
     // the pose's translation).

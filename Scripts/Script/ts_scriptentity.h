@@ -392,7 +392,10 @@ public:
     // Killed (logged "Kill:self"); nothing for None.
     void Kill();
     void SetTemporary();
-    // Runtime effects on the entity, logged ("StartRuntimeEffect:self:name",
+    // Runtime effects at the entity, kept by its effect component
+    // (PSEffect): the named effect starts in the effect system unless it
+    // runs there already; all of them stop and decay. Nothing for an entity
+    // without the component. Traced ("StartRuntimeEffect:self:name",
     // "StopAllRuntimeEffects:self").
     void StartRuntimeEffect(bCString const & a_strName) const;
     void StopAllRuntimeEffects() const;
@@ -432,9 +435,11 @@ public:
     // The entity is left to decay (logged "Decay:self"; the world removes
     // decayed entities in its own time). Nothing for None.
     void Decay();
-    // Marks the entity visibly burned or not; logged ("SetBurned:self:0|1")
-    // for the effect kit the game does not drive from here yet.
+    // Marks the entity visibly burned or not: its entity flag, which its
+    // animated meshes draw with the burned look. Traced ("SetBurned:self:
+    // 0|1"); nothing for None. IsBurned reads the flag (false for None).
     void SetBurned(bool a_bBurned);
+    bool IsBurned() const;
     // Freezes the entity in place or frees it; logged ("SetFrozen:self:0|1").
     void SetFrozen(bool a_bFrozen);
     // The entity's bounding sphere in world space: a test sphere when one

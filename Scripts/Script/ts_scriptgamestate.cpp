@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Scripts/Script/ts_pseffect.h"
 #include "Scripts/Script/ts_psnavigation.h"
 #include "Scripts/Script/ts_scriptentity.h"
 #include "Scripts/Script/ts_scriptlog.h"
@@ -112,11 +113,13 @@ void Entity::SetTemporary()
 void Entity::StartRuntimeEffect(bCString const & a_strName) const
 {
     ScriptLog::Record("StartRuntimeEffect", *this, {a_strName.GetText()});
+    PSEffect(*this).StartRuntimeEffect(a_strName);
 }
 
 void Entity::StopAllRuntimeEffects() const
 {
     ScriptLog::Record("StopAllRuntimeEffects", *this);
+    PSEffect(*this).StopAllRuntimeEffects();
 }
 
 bool Entity::CanInteractWith(Entity const & a_Object, int a_iType) const
@@ -154,6 +157,14 @@ void Entity::SetPose(bCMatrix const & a_matPose)
 void Entity::SetBurned(bool a_bBurned)
 {
     ScriptLog::Record("SetBurned", *this, {a_bBurned ? "1" : "0"});
+    if (eCEntity * pEntity = GetInstance())
+        pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32Burned, a_bBurned);
+}
+
+bool Entity::IsBurned() const
+{
+    eCEntity const * pEntity = GetInstance();
+    return pEntity && pEntity->GetEntityFlags().Has(eSEntityFlags::ms_u32Burned);
 }
 
 float Entity::GetPivotVelocityY() const

@@ -19,6 +19,7 @@
 #include "engine/core/ts_configadmin.h"
 #include "game/combat/ts_damage_ps.h"
 #include "game/npc/ts_party_ps.h"
+#include "script_saga/ts_effectstate.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace
@@ -166,14 +167,16 @@ TEST_F(DamageScripts, DifficultyAndCompanions)
     EXPECT_EQ(Call("DoDamage", Weapon(Attacker, 0, gEDamageType_Blunt), Guide, 15), 1);
     EXPECT_EQ(HitPoints(Guide), 93);
 
-    // A heavy hit on the player flashes the screen.
+    // A heavy hit on the player flashes the screen for half a second.
+    effectstate::KnownImageEffects({"OverlayHit"});
     SetSkill(Hero, gESkill_Atrib_HP, 40);
-    ScriptLog::Take();
+    Call("DoDamage", Weapon(Attacker, 0, gEDamageType_Blunt), Hero, 10);
+    EXPECT_EQ(effectstate::Overlay(), "") << "10 is a quarter of 40";
+    SetSkill(Hero, gESkill_Atrib_HP, 40);
     Call("DoDamage", Weapon(Attacker, 0, gEDamageType_Blunt), Hero, 11);
-    bool bFlash = false;
-    for (std::string const & strLine : ScriptLog::Take())
-        bFlash = bFlash || strLine.find("OverlayHit") != std::string::npos;
-    EXPECT_TRUE(bFlash) << "11 is more than a quarter of 40";
+    EXPECT_EQ(effectstate::Overlay(), "OverlayHit") << "11 is more than a quarter of 40";
+    effectstate::AdvanceOverlay(0.6f);
+    EXPECT_EQ(effectstate::Overlay(), "");
 }
 
 // A sword's hit: its amount plus the wielder's strength (and 50 in a
@@ -230,6 +233,37 @@ TEST_F(DamageScripts, MeleeHits)
         if (strLine.rfind("AddForceAtPos:Prey:", 0) == 0)
             arrPushes.push_back(strLine);
     EXPECT_EQ(arrPushes, (std::vector<std::string>{"AddForceAtPos:Prey:0:0:0:0:150:0"}));
+}
+
+// A hit that makes its victim stumble: a creature that cannot cry out
+// shows its hurt by the hurt effect of its effect species, running at it;
+// a human cries out instead.
+TEST_F(DamageScripts, AStumbleThatIsNotCriedOutStartsTheHurtEffect)
+{
+    effectstate::Known({"eff_creature_wolf_hurt_01", "eff_creature_human_hurt_01"});
+    Entity const Fighter1 = Fighter("Fighter");
+    SetSkill(Fighter1, gESkill_Stat_STR, 10);
+    struct SCase
+    {
+        char const *             m_pcName;
+        gESpecies                m_enuSpecies;
+        char const *             m_pcEffectSpecies;
+        std::vector<std::string> m_arrRunning;
+    };
+    for (SCase const & Case : {SCase{"Wolf", gESpecies_Wolf, "wolf", {"eff_creature_wolf_hurt_01"}},
+                               SCase{"Villager", gESpecies_Human, "human", {}}})
+    {
+        Entity const Foe = Fighter(Case.m_pcName, Case.m_enuSpecies, gEGuild_None, gEAIMode_Attack);
+        SetSkill(Foe, gESkill_Stat_HP, 1000);
+        SetSkill(Foe, gESkill_Atrib_HP, 100);
+        Npc(Foe)->SetEffectSpecies(bCString(Case.m_pcEffectSpecies));
+        effectstate::GiveEffects(Foe);
+        Target(Fighter1, Foe);
+        EXPECT_EQ(Call("DoSwordDamage", Weapon(Fighter1, 20, gEDamageType_Edge), Foe), 1) << Case.m_pcName;
+        EXPECT_EQ(HitPoints(Foe), 70) << Case.m_pcName;
+        EXPECT_EQ(Routine(Foe)->GetCurrentState(), bCString("ZS_Stumble")) << Case.m_pcName;
+        EXPECT_EQ(effectstate::RunningAt(Foe), Case.m_arrRunning) << Case.m_pcName;
+    }
 }
 
 // Shots: the amount plus the archer's dexterity, times the multiplier; a

@@ -13,6 +13,7 @@
 #include "Scripts/Script_Saga/Script/ts_scriptmodulestate.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/script/ts_scriptregistry.h"
+#include "script_saga/ts_effectstate.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace
@@ -62,24 +63,32 @@ TEST_F(DeepWater, DrowningSplashes)
         ->SetLastWaterContactEntityProxy(eCEntityProxy(Sea.GetInstance()));
     PSRoutine Routine(m_Self);
     Routine.PropertyStatePosition = 0;
+    effectstate::KnownImageEffects({"OverlayBlackScreen"});
     std::vector<std::string> arrEffects;
+    std::string              strOverlay;
     for (int iFrame = 0; iFrame <= 60; ++iFrame)
     {
         Routine.SetStateTime(0.1f * static_cast<float>(iFrame));
         EXPECT_TRUE(Callback("OnDeepWater"));
         for (std::string const & strLine : ScriptLog::Take())
-            if (strLine.rfind("StartEffect:None:eff_water_", 0) == 0 || strLine.rfind("StartImageEffect", 0) == 0)
+            if (strLine.rfind("StartEffect:None:eff_water_", 0) == 0)
             {
                 // The operation, the entity and the effect's name.
                 std::size_t const uThird = strLine.find(':', strLine.find(':', strLine.find(':') + 1) + 1);
                 arrEffects.push_back(strLine.substr(0, uThird) + "@" + std::to_string(iFrame));
             }
+        // The screen's overlay as it changes.
+        if (effectstate::Overlay() != strOverlay)
+        {
+            strOverlay = effectstate::Overlay();
+            arrEffects.push_back("Overlay:" + strOverlay + "@" + std::to_string(iFrame));
+        }
     }
     EXPECT_EQ(arrEffects, (std::vector<std::string>{
                               "StartEffect:None:eff_water_enter_medium@0",
                               "StartEffect:None:eff_water_enter_medium@20",
                               "StartEffect:None:eff_water_enter_big@30",
-                              "StartImageEffect:None:OverlayBlackScreen@30",
+                              "Overlay:OverlayBlackScreen@30",
                               "StartEffect:None:eff_water_enter_medium@40",
                           }));
 }

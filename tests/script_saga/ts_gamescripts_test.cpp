@@ -9,6 +9,7 @@
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
+#include "ts_effectstate.h"
 #include "ts_scriptworld.h"
 
 namespace
@@ -115,8 +116,13 @@ TEST_F(GameLife, StartBeginsTheFirstChapter)
 {
     Entity const   Hero = Player();
     bCString const strRoutine(Routine(Hero)->GetRoutine().GetScriptName());
-    Make("EFX_Kap1_Vulcan_Perm");
-    Make("EFX_Kap3_Vulcan_Random");
+    effectstate::Known({"eff_vulcan_perm", "eff_vulcan_random"});
+    Entity const  Perm(Make("EFX_Kap1_Vulcan_Perm"));
+    Entity const  Random(Make("EFX_Kap3_Vulcan_Random"));
+    gCEffect_PS * pPerm   = effectstate::GiveEffects(Perm, "eff_vulcan_perm", false);
+    gCEffect_PS * pRandom = effectstate::GiveEffects(Random, "eff_vulcan_random", false);
+    pRandom->Start();
+    ASSERT_EQ(effectstate::RunningAt(Random), std::vector<std::string>{"eff_vulcan_random"});
     eCTemplateEntity const * pSword = MakeItemTemplate("It_2H_TwoHandedSword", gEItemUseType_2H);
     auto *                   pStock = Add<gCInventory_PS>(Character("Oscar", gEAIMode_Routine));
     Entity::ClearEntityLists();
@@ -142,6 +148,10 @@ TEST_F(GameLife, StartBeginsTheFirstChapter)
     EXPECT_GT(uGoods, 0u);
     EXPECT_EQ(arrOthers, (std::vector<std::string>{"SetCurrentChapter:None:1", "PSEffect.Start:EFX_Kap1_Vulcan_Perm",
                                                    "PSEffect.Stop:EFX_Kap3_Vulcan_Random"}));
+    EXPECT_TRUE(pPerm->GetEnabled());
+    EXPECT_EQ(effectstate::RunningAt(Perm), std::vector<std::string>{"eff_vulcan_perm"}) << "the first chapter's";
+    EXPECT_FALSE(pRandom->GetEnabled());
+    EXPECT_TRUE(effectstate::RunningAt(Random).empty()) << "another chapter's";
     ASSERT_EQ(pStock->GetStackCount(), 1) << "Oscar's first row, the one item the world knows";
     EXPECT_EQ(pStock->GetStack(0)->GetTemplate().GetEntity(), pSword);
     EXPECT_EQ(pStock->GetStack(0)->GetType().GetValue(), gEStackType_Trade);

@@ -14,6 +14,7 @@
 #include "Scripts/Script/ts_scriptlog.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/world/ts_world.h"
+#include "script_saga/ts_effectstate.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace
@@ -169,6 +170,41 @@ TEST_F(StatusEffects, FreezingAndThawing)
     SetSkill(Immune, gESkill_Prot_Ice, -1);
     EXPECT_EQ(Call("StartFrozen", Immune, None, 10), 0);
     EXPECT_FALSE(PSNpc(Immune).HasStatusEffect(2));
+}
+
+// While a status effect lasts its loop effect runs at the character; its
+// end stops it. Freezing puts out the fire: the burning loop gives way to
+// the frozen one.
+TEST_F(StatusEffects, LoopEffectsRunWhileTheStatusLasts)
+{
+    effectstate::Known({"eff_status_burning_loop", "eff_status_frozen_loop", "eff_status_poisoned_loop",
+                        "eff_status_berserker_loop", "eff_status_protection_loop", "eff_status_speed_loop"});
+    struct SCase
+    {
+        char const * m_pcStart;
+        char const * m_pcStop;
+        char const * m_pcLoop;
+    };
+    for (SCase const & Case : {SCase{"StartBurning", "StopBurning", "eff_status_burning_loop"},
+                               SCase{"StartFrozen", "StopFrozen", "eff_status_frozen_loop"},
+                               SCase{"StartPoisoned", "StopPoisoned", "eff_status_poisoned_loop"},
+                               SCase{"StartBerserker", "StopBerserker", "eff_status_berserker_loop"},
+                               SCase{"StartProtection", "StopProtection", "eff_status_protection_loop"},
+                               SCase{"StartSprinting", "StopSprinting", "eff_status_speed_loop"}})
+    {
+        Entity const Target = Victim("Victim");
+        effectstate::GiveEffects(Target);
+        ASSERT_EQ(Call(Case.m_pcStart, Target, None, 20), 1) << Case.m_pcStart;
+        EXPECT_EQ(effectstate::RunningAt(Target), std::vector<std::string>{Case.m_pcLoop}) << Case.m_pcStart;
+        EXPECT_EQ(Call(Case.m_pcStop, Target), 1) << Case.m_pcStop;
+        EXPECT_TRUE(effectstate::RunningAt(Target).empty()) << Case.m_pcStop;
+    }
+
+    Entity const Burning = Victim("Burning");
+    effectstate::GiveEffects(Burning);
+    ASSERT_EQ(Call("StartBurning", Burning, None, 20), 1);
+    ASSERT_EQ(Call("StartFrozen", Burning, None, 10), 1);
+    EXPECT_EQ(effectstate::RunningAt(Burning), std::vector<std::string>{"eff_status_frozen_loop"});
 }
 
 // The end of the freeze: alive, back to the routine; at 0 hit points, a

@@ -13,6 +13,7 @@
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/inventory/ts_item_ps.h"
+#include "ts_effectstate.h"
 #include "ts_scriptworld.h"
 
 namespace
@@ -44,13 +45,16 @@ namespace
             pTemplate->AddPropertySet(pLight);
             pLight->ReleaseReference();
         }
-        // The player holding a torch in his left hand.
+        // The player holding a torch in his left hand; the torch has an
+        // effect component for its flames.
         Entity HeroWithTorch()
         {
-            eCTemplateEntity * pTorch     = MakeItemTemplate("It_Torch", gEItemUseType_Torch);
-            Entity const       Hero       = Player();
-            gCInventory_PS *   pInventory = Add<gCInventory_PS>(Hero);
-            TSI32 const        iStack     = pInventory->CreateItems(pTorch, 1, gEStackType_Normal);
+            effectstate::Known({"eff_env_Torch_Burning"});
+            eCTemplateEntity * pTorch = MakeItemTemplate("It_Torch", gEItemUseType_Torch);
+            effectstate::GiveEffects(pTorch);
+            Entity const     Hero       = Player();
+            gCInventory_PS * pInventory = Add<gCInventory_PS>(Hero);
+            TSI32 const      iStack     = pInventory->CreateItems(pTorch, 1, gEStackType_Normal);
             EXPECT_TRUE(pInventory->HoldStacks(iStack, -1));
             return Hero;
         }
@@ -85,10 +89,7 @@ TEST_F(WorldTorch, LitFromTheHandAndHeldWhileThePlayerIsBusy)
     Frame(Hero, 1.0f);
     EXPECT_EQ(Entity::GetWorldTorch(), Torch);
     EXPECT_EQ(TimerLeft(), 299);
-    std::vector<std::string> const arrLog = ScriptLog::Take();
-    EXPECT_NE(std::find(arrLog.begin(), arrLog.end(),
-                        "StartRuntimeEffect:" + ScriptLog::NameOf(Torch) + ":eff_env_Torch_Burning"),
-              arrLog.end());
+    EXPECT_EQ(effectstate::RunningAt(Torch), std::vector<std::string>{"eff_env_Torch_Burning"}) << "the flames";
 
     Entity::SetDialogCameraActive(true);
     Frame(Hero, 1.0f);
@@ -137,14 +138,13 @@ TEST_F(WorldTorch, BurnsOutWithAFlickerAndAFade)
     // x = 0.5 after the first burn-out frame.
     float const fFirst = 0.4f * std::cos(3.0f * std::sqrt(0.5f / 6.0f) * std::sin(6.28f * 0.5f)) + 0.7f;
     EXPECT_NEAR(pLight->GetIntensity(), fFirst * 2.0f, 1e-4f);
-    std::string const strStop    = "StopAllRuntimeEffects:" + ScriptLog::NameOf(Torch);
-    int               iStopFrame = -1;
+    EXPECT_EQ(effectstate::RunningAt(Torch), std::vector<std::string>{"eff_env_Torch_Burning"});
+    int iStopFrame = -1;
     for (int i = 1; i <= 11; ++i)
     {
         Frame(Hero, 0.5f);
-        for (std::string const & strLine : ScriptLog::Take())
-            if (strLine == strStop && iStopFrame < 0)
-                iStopFrame = i;
+        if (effectstate::RunningAt(Torch).empty() && iStopFrame < 0)
+            iStopFrame = i;
     }
     EXPECT_EQ(iStopFrame, 11) << "the flames stop once six seconds of flicker are over";
     float const fLast = 0.4f * std::cos(3.0f * std::sin(6.28f * 6.0f)) + 0.7f;
@@ -159,6 +159,7 @@ TEST_F(WorldTorch, BurnsOutWithAFlickerAndAFade)
     EXPECT_EQ(TimerLeft(), -1);
     Frame(Hero, 0.5f);
     EXPECT_EQ(Entity::GetWorldTorch(), None) << "the burnt torch in the hand is not lit again";
+    EXPECT_TRUE(effectstate::RunningAt(Torch).empty());
 }
 
 // A torch laid down burns where it lies, with the light on it; in water it
@@ -168,14 +169,18 @@ TEST_F(WorldTorch, ALaidDownTorchGoesOutInWater)
     MakeLightTemplate();
     Entity const Hero  = Player();
     Entity const Torch = Entity(Make("Torch", bCVector(100.0f, 0.0f, 50.0f)));
+    effectstate::Known({"eff_env_Torch_Burning"});
+    effectstate::GiveEffects(Torch);
     Entity::SetWorldTorch(Torch);
     Entity::ResetWorldTorchTimer(300);
     Frame(Hero, 1.0f);
     EXPECT_EQ(TimerLeft(), 299);
+    EXPECT_EQ(effectstate::RunningAt(Torch), std::vector<std::string>{"eff_env_Torch_Burning"});
     Entity::SetWaterContact(Torch, true);
     Frame(Hero, 1.0f);
     EXPECT_EQ(Entity::GetWorldTorch(), Torch) << "put out, gone the next frame";
     Frame(Hero, 1.0f);
     EXPECT_EQ(Entity::GetWorldTorch(), None);
+    EXPECT_TRUE(effectstate::RunningAt(Torch).empty()) << "the flames are out";
     EXPECT_EQ(TimerLeft(), -1);
 }

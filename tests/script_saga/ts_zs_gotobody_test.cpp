@@ -11,6 +11,7 @@
 #include "Scripts/Script/ts_psroutine.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "game/interaction/ts_interaction_ps.h"
+#include "script_saga/ts_effectstate.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace
@@ -235,6 +236,7 @@ TEST_F(Body, InspectSettlesTheBodiesAround)
 // 08:00 a full day; he is at the monastery, healed, the screen clear.
 TEST_F(Body, EnslavedPlayerWakesAtEight)
 {
+    effectstate::KnownImageEffects({"OverlayBlackScreen"});
     Entity const Player    = Hero();
     Entity const Monastery = Entity(Make("Story_Monastery", bCVector(5000, 0, 0)));
     Entity const Raider    = Fighter("Raider");
@@ -258,9 +260,10 @@ TEST_F(Body, EnslavedPlayerWakesAtEight)
         EXPECT_NEAR(Entity::GetPlayingTimeInSeconds(), 3600.0f + Case.fHours * 3600.0f, 1.0f) << Case.fHour;
         EXPECT_LT(Player.GetDistanceTo(Monastery), 1.0f);
         std::vector<std::string> const arrLog = ScriptLog::Take();
-        EXPECT_NE(std::find(arrLog.begin(), arrLog.end(), "StartImageEffect:None:OverlayBlackScreen:0:1:1"),
-                  arrLog.end());
-        EXPECT_NE(std::find(arrLog.begin(), arrLog.end(), "StopImageEffect:None"), arrLog.end());
+        // The black screen, stopped once he wakes, blends out over its second.
+        EXPECT_EQ(effectstate::Overlay(), "OverlayBlackScreen") << Case.fHour;
+        effectstate::AdvanceOverlay(1.1f);
+        EXPECT_EQ(effectstate::Overlay(), "") << Case.fHour;
         EXPECT_NE(std::find(arrLog.begin(), arrLog.end(), "SetCurrentCameraByName:PC_Hero:cam_normal_fix:1"),
                   arrLog.end());
     }

@@ -21,6 +21,7 @@
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "game/hud/ts_hudfilemanager.h"
 #include "game/input/ts_actionadmin.h"
+#include "script_saga/ts_effectstate.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace
@@ -75,9 +76,10 @@ namespace
                 for (int iPlate = 1; iPlate <= 12; ++iPlate)
                     Make(ArenaTestPlateName(iRing, iPlate).c_str(),
                          bCVector(100.0f * static_cast<float>(iRing), 0.0f, 10.0f * static_cast<float>(iPlate)));
+            effectstate::Known({"eff_evt_final_battle_bridge_down", "eff_evt_final_battle_bridge_rumble"});
             for (char const * pcBridge :
                  {"Obj_FinalBattle_Bridge_01", "Obj_FinalBattle_Bridge_02", "Obj_FinalBattle_Bridge_03"})
-                Make(pcBridge);
+                effectstate::GiveEffects(Make(pcBridge));
             ScriptLog::Take();
         }
         static Entity Named(std::string const & a_strName) { return Entity::GetEntity(bCString(a_strName.c_str())); }
@@ -450,7 +452,29 @@ TEST_F(TitanArena, RoutineEntriesLockAndReturnToTheRunningLoop)
 TEST_F(TitanArena, BridgesFallOneAfterTheOther)
 {
     BuildArena();
-    EXPECT_EQ(RunThrough(m_Controller, "ZS_TitanPlate_Begin_01"), 4);
+    // Step by step, the bridge whose dust runs: the one that falls, until
+    // the next falls; none once the last has.
+    std::vector<std::vector<std::string>> arrDust;
+    for (int iRun = 1; iRun <= 4; ++iRun)
+    {
+        bool const bDone = (iRun == 1 ? Enter(m_Controller, "ZS_TitanPlate_Begin_01")
+                                      : Resume(m_Controller, "ZS_TitanPlate_Begin_01")) != TSFalse;
+        EXPECT_EQ(bDone, iRun == 4) << iRun;
+        std::vector<std::string> arrRunning;
+        for (int iBridge = 1; iBridge <= 3; ++iBridge)
+        {
+            std::string const strBridge =
+                bCString::GetFormattedString("Obj_FinalBattle_Bridge_%02i", iBridge).GetText();
+            for (std::string const & strEffect : effectstate::RunningAt(Named(strBridge)))
+                arrRunning.push_back(strBridge + ":" + strEffect);
+        }
+        arrDust.push_back(arrRunning);
+    }
+    EXPECT_EQ(arrDust,
+              (std::vector<std::vector<std::string>>{{"Obj_FinalBattle_Bridge_01:eff_evt_final_battle_bridge_down"},
+                                                     {"Obj_FinalBattle_Bridge_02:eff_evt_final_battle_bridge_down"},
+                                                     {"Obj_FinalBattle_Bridge_03:eff_evt_final_battle_bridge_down"},
+                                                     {}}));
     std::vector<std::string> arrExpected;
     for (int iBridge = 1; iBridge <= 3; ++iBridge)
     {
@@ -605,6 +629,9 @@ TEST_F(TitanArena, EntryCutSceneInItsThirteenSteps)
         Only(arrLog, {"StartEffect", "StartRuntimeEffect"}),
         (std::vector<std::string>{"StartEffect:PC_Hero:eff_evt_earthquake_ambient_02",
                                   "StartRuntimeEffect:Obj_FinalBattle_Bridge_01:eff_evt_final_battle_bridge_rumble"}));
+    EXPECT_EQ(effectstate::RunningAt(Named("Obj_FinalBattle_Bridge_01")),
+              std::vector<std::string>{"eff_evt_final_battle_bridge_rumble"})
+        << "the first bridge rumbles on";
     EXPECT_EQ(Only(arrLog, {"SetAlignmentTarget"}),
               (std::vector<std::string>{"SetAlignmentTarget:PC_Hero:Hlp_Story_BossFight_01",
                                         "SetAlignmentTarget:PC_Hero:None"}));
@@ -652,10 +679,12 @@ TEST_F(TitanArena, DefeatLoadsTheSaveFromTheStartOfTheFight)
     EXPECT_EQ(Routine(m_Player)->GetRoutine().GetScriptName(), bCString("Rtn_PlayerDeadEndBoss"));
     EXPECT_EQ(Task(m_Player), "PS_Titan_End");
     ScriptLog::Take();
+    effectstate::KnownImageEffects({"OverlayBlackScreen"});
     EXPECT_FALSE(Enter(m_Player, "PS_Titan_End"));
     EXPECT_EQ(Only(ScriptLog::Take(), {"StopCurrentEvent", "StartImageEffect", "SetPageMode", "Wait"}),
               (std::vector<std::string>{"StopCurrentEvent:None:0", "StartImageEffect:None:OverlayBlackScreen:0:3:0",
                                         "SetPageMode:None:1:0", "Wait:PC_Hero:5000"}));
+    EXPECT_EQ(effectstate::Overlay(), "OverlayBlackScreen");
     EXPECT_EQ(gCHUDFileManager::GetInstance().GetPendingEvent(), gCHUDFileManager::gEEventID_None);
     EXPECT_FALSE(Resume(m_Player, "PS_Titan_End"));
     EXPECT_EQ(Only(ScriptLog::Take(), {"LoadGame", "Wait"}),

@@ -15,6 +15,7 @@
 #include "Scripts/Script/ts_scriptinfosystem.h"
 #include "Scripts/Script_Saga/Script/Routine/Routine_Tasks/ts_zs_titan.h"
 #include "game/movement/ts_charactermovement_ps.h"
+#include "script_saga/ts_effectstate.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace
@@ -164,8 +165,11 @@ TEST_F(TitanStates, TheCyclesRunTenAndEightAttacksThenResetOnce)
         std::vector<std::string> arrStarted;
         for (std::size_t i = 0; i <= Case.arrAttacks.size(); ++i)
         {
+            // Each step of the cycle ends the vulnerable look.
+            Self.GetInstance()->GetEntityFlags().Set(eSEntityFlags::ms_u32Burned, TSTrue);
             RunState(Self, Case.pcLoop);
             arrStarted.push_back(State(Self));
+            EXPECT_FALSE(Self.IsBurned()) << i;
         }
         std::vector<std::string> arrExpected = Case.arrAttacks;
         arrExpected.push_back(Case.pcLoop);
@@ -178,8 +182,6 @@ TEST_F(TitanStates, TheCyclesRunTenAndEightAttacksThenResetOnce)
         EXPECT_EQ(CallsOf("SpawnTitanProjectiles").size(), Case.arrAttacks.size() + 2);
         EXPECT_TRUE(Movement(Self)->GetDisableRotation());
         EXPECT_TRUE(Movement(Self)->GetDisableTranslation());
-        std::vector<std::string> const arrBurned = Logged("SetBurned");
-        EXPECT_EQ(arrBurned, std::vector<std::string>(Case.arrAttacks.size() + 2, "SetBurned:" + strName + ":0"));
     }
 }
 
@@ -707,6 +709,7 @@ TEST_F(TitanStates, TheStumbleLeavesTheTitanVulnerableForFourSeconds)
               (std::vector<std::string>{
                   "StopAni:Titan:2:0.2", "StopAni:Titan:3:0.2", "SetBurned:Titan:1", Played(Self, "Stumble", "Begin"),
                   "StartPlayAni:Titan:" + Ani(Self, "Stumble", "Loop") + ":-1:0:2:0:0", "Wait:Titan:4000"}));
+    EXPECT_TRUE(Self.IsBurned()) << "vulnerable";
 }
 
 // A hit while stumbling goes on with the cycle; the heal starts the second
@@ -715,6 +718,7 @@ TEST_F(TitanStates, TheStumbleLeavesTheTitanVulnerableForFourSeconds)
 // hand.
 TEST_F(TitanStates, HitHealAndDeath)
 {
+    effectstate::KnownImageEffects({"OverlayBlackScreen"});
     Hero(bCVector(0.0f, 0.0f, 2000.0f));
     Entity const                   Self   = Titan();
     Entity const                   Plates = Fighter("TitanPlate");
@@ -742,6 +746,7 @@ TEST_F(TitanStates, HitHealAndDeath)
                                         "StartImageEffect:None:OverlayBlackScreen:0:1:0",
                                         "StartPlayAni:Titan:" + Ani(Self, "RangeAttack3", "Shoot") + ":-1:0:1:0:0",
                                         "Wait:Titan:1000"}));
+    EXPECT_EQ(effectstate::Overlay(), "OverlayBlackScreen") << "the screen darkens";
     EXPECT_FALSE(InfoSystem::ExistsGameVariable(bCString("Player_KilledTitan")));
     SetFrame(1.1f);
     Frame(Self);
@@ -755,11 +760,13 @@ TEST_F(TitanStates, HitHealAndDeath)
 // and the player dies as a rag doll.
 TEST_F(TitanStates, TheFinishingAttackKillsThePlayerInFrontOfTheTitan)
 {
+    effectstate::KnownImageEffects({"MovieStrips"});
     Entity const Player = Hero(bCVector(500.0f, 0.0f, 0.0f));
     Entity const Self   = Titan();
     Calls();
     ScriptLog::Take();
     RunState(Self, "ZS_Titan_FinishingAttack_01");
+    EXPECT_EQ(effectstate::Overlay(), "MovieStrips");
 
     bCMatrix const matTitan = Self.GetPose();
     EXPECT_NEAR(matTitan.GetZAxis().GetX(), 1.0f, 1e-5f) << "turned to the player";

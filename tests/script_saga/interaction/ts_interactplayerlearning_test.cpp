@@ -12,6 +12,7 @@
 #include "Scripts/Script/ts_scriptinfosystem.h"
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptproxyaifunction.h"
+#include "script_saga/ts_effectstate.h"
 #include "script_saga/ts_interactiontesting.h"
 
 namespace
@@ -190,6 +191,7 @@ TEST_F(LearningObjects, MapBooksGiveTheirMapOnce)
 // has ended.
 TEST_F(LearningObjects, TalkingBookstand)
 {
+    effectstate::KnownImageEffects({"OverlayMovieStrips"});
     Entity const Player = User();
     Entity const Silent = Object("Silent", gEInteractionUseType_Bookstand);
     InfoSystem::SetHasInfo(Silent, false);
@@ -198,6 +200,7 @@ TEST_F(LearningObjects, TalkingBookstand)
     EXPECT_EQ(SaidIn(arrLines), std::vector<std::string>{"NothingNew~"});
     EXPECT_EQ(Resumed().size(), 1u);
     EXPECT_TRUE(Of(arrLines, "StartInfoSystem").empty());
+    EXPECT_EQ(effectstate::Overlay(), "");
 
     Entity const Talking = Object("Talking", gEInteractionUseType_Bookstand);
     InfoSystem::SetHasInfo(Talking, true);
@@ -205,17 +208,17 @@ TEST_F(LearningObjects, TalkingBookstand)
     SetPlayingTime(1100.0);
     arrLines = Use(Player, "Interact_Player_Bookstand_Talk", Talking);
     EXPECT_TRUE(Has(arrLines, "StartInfoSystem:Talking:PC_Hero")) << ::testing::PrintToString(arrLines);
-    EXPECT_EQ(Of(arrLines, "StartImageEffect").size(), 1u);
-    EXPECT_NE(Of(arrLines, "StartImageEffect")[0].find("OverlayMovieStrips"), std::string::npos);
+    EXPECT_EQ(effectstate::Overlay(), "OverlayMovieStrips");
     EXPECT_EQ(State(Player), "PS_Read");
     EXPECT_EQ(ModeOf(Player), gEAIMode_Talk);
     EXPECT_TRUE(SaidIn(arrLines).empty());
     EXPECT_TRUE(Resumed().empty());
-    EXPECT_TRUE(Of(arrLines, "StopImageEffect").empty()) << "the dialogue still runs";
+    Frames(Player, 4);
+    EXPECT_EQ(effectstate::Overlay(), "OverlayMovieStrips") << "the dialogue still runs";
 
     InfoSystem::SetRunning(false);
     arrLines = Frames(Player, 4);
-    EXPECT_EQ(Of(arrLines, "StopImageEffect").size(), 1u);
+    EXPECT_EQ(effectstate::Overlay(), "") << "the letterbox ends with the dialogue";
     EXPECT_TRUE(Has(arrLines, "SetCurrentCameraByName:PC_Hero:cam_normal_fix:1"));
     EXPECT_EQ(Resumed().size(), 1u);
 }

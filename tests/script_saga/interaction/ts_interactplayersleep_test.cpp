@@ -15,6 +15,7 @@
 #include "game/quests/ts_quest.h"
 #include "game/quests/ts_questmanager.h"
 #include "game/script/ts_argsforscriptbase.h"
+#include "script_saga/ts_effectstate.h"
 #include "script_saga/ts_interactiontesting.h"
 
 // Sleeping in beds, and Zudedi's bed.
@@ -37,6 +38,7 @@ namespace
         void SetUp() override
         {
             CInteractionWorld::SetUp();
+            effectstate::KnownImageEffects({"OverlayBlackScreen", "OverlayMovieStrips"});
             Answer("EndGoto", 1);
             Answer("AssessPlayerUseBed", 0);
             gCScriptProcessingUnit::SetFrameSecondsSource(&SleepTestSecond);
@@ -92,12 +94,15 @@ TEST_F(PlayerSleeping, PlayerSleepAdvancesTheClock)
         float const fBefore = Entity::GetPlayingTime();
         ScriptLog::Take();
         Sleep(Sleeper, Case.iHour);
-        std::vector<std::string> arrLines = Frames(Sleeper, 1);
-        EXPECT_TRUE(Has(arrLines, "StartImageEffect:None:OverlayBlackScreen:0:1:1")) << Case.fNow;
+        Frames(Sleeper, 1);
+        EXPECT_EQ(effectstate::Overlay(), "OverlayBlackScreen") << Case.fNow;
         EXPECT_NEAR(Entity::GetPlayingTime(), fBefore, 0.01f) << "the dark screen first";
-        arrLines = Frames(Sleeper, 3);
+        effectstate::AdvanceOverlay(60.0f);
+        EXPECT_EQ(effectstate::Overlay(), "OverlayBlackScreen") << "dark until the sleep is over";
+        Frames(Sleeper, 3);
         EXPECT_NEAR(Entity::GetPlayingTime() - fBefore, Case.fHours, 0.01f) << Case.fNow << " to " << Case.iHour;
-        EXPECT_TRUE(Has(arrLines, "StopImageEffect:None")) << Case.fNow;
+        effectstate::AdvanceOverlay(1.1f);
+        EXPECT_EQ(effectstate::Overlay(), "") << "the dark screen blended out at the end, " << Case.fNow;
         EXPECT_EQ(PSSkills(Player).GetHitPoints(), 200) << Case.fNow;
         EXPECT_EQ(PSSkills(Player).GetManaPoints(), 50) << Case.fNow;
     }
@@ -231,7 +236,7 @@ TEST_F(PlayerSleeping, BedWithoutDialogueHoldsThePlayer)
     Calls();
     std::vector<std::string> const arrLines = Frames(Player, 4);
     EXPECT_EQ(State(Player), "ZS_Interact_Interact");
-    EXPECT_FALSE(Has(arrLines, "StartImageEffect:None:OverlayMovieStrips:0:0:0"));
+    EXPECT_EQ(effectstate::Overlay(), "") << "no letterbox without a dialogue";
     EXPECT_TRUE(Resumed().empty());
     AskToLeave(Player);
     EXPECT_TRUE(Has(Frames(Player, 1), "SetCurrentCameraByName:PC_Hero:cam_normal:1"));

@@ -10,6 +10,7 @@
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptprocessingunit.h"
 #include "game/script/ts_scriptproxyaifunction.h"
+#include "script_saga/ts_effectstate.h"
 #include "script_saga/ts_interactiontesting.h"
 
 namespace
@@ -65,14 +66,17 @@ namespace
 // waits, and the item stays.
 TEST_F(Teleport, ThePlayerIsMovedOntoTheDestinationAndKeepsTheItem)
 {
+    effectstate::KnownImageEffects({"OverlayWhiteScreen"});
     Entity const Player = Hero();
     Routine(Player)->SetAIMode(gEAIMode_Routine);
     Make("Teleport_Harbour", bCVector(5000.0f, 0.0f, 300.0f));
     TSI32 const                    iStack   = Item(Player, "Teleport_Harbour");
     std::vector<std::string> const arrLines = Use(Player, iStack);
     EXPECT_EQ(Of(arrLines, "MoveTo"), std::vector<std::string>{"MoveTo:PC_Hero:5000:0:300"});
-    EXPECT_TRUE(Has(arrLines, "StartImageEffect:None:OverlayWhiteScreen:0:1:1"));
-    EXPECT_TRUE(Has(arrLines, "StopImageEffect:None"));
+    // The white screen, stopped at the end, blends out over its second.
+    EXPECT_EQ(effectstate::Overlay(), "OverlayWhiteScreen");
+    effectstate::AdvanceOverlay(1.1f);
+    EXPECT_EQ(effectstate::Overlay(), "");
     EXPECT_TRUE(Has(arrLines, "SetCurrentCameraByName:PC_Hero:cam_interact_free:0"));
     EXPECT_TRUE(Has(arrLines, "SetCurrentCameraByName:PC_Hero:cam_normal_fix:1"));
     EXPECT_TRUE(Has(arrLines, "Prefetch:None"));

@@ -21,6 +21,7 @@
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptproxyaifunction.h"
 #include "game/stategraph/ts_stategraph_ps.h"
+#include "script_saga/ts_effectstate.h"
 #include "script_saga/ts_interactiontesting.h"
 
 namespace
@@ -144,7 +145,9 @@ TEST_F(ChapterTwo, ChangeOpensTheMineAndMovesTheBrothers)
     Add<gCDoor_PS>(Entrance)->SetStatus(bTPropertyContainer<gEDoorStatus>(gEDoorStatus_Closed));
     Entity const Dytar = Fighter("Dytar");
     Make("SP_Oldmine_Dytar");
-    Make("EFX_Kap2_Vulcan_Perm");
+    effectstate::Known({"eff_volcano"});
+    Entity const Volcano(Make("EFX_Kap2_Vulcan_Perm"));
+    effectstate::GiveSwitchedEffect(Volcano, "eff_volcano", false);
     Entity::ClearEntityLists();
     eCTemplateEntity * pGold = MakeItem("It_Gold", gEItemUseType_None);
     ScriptLog::Take();
@@ -157,7 +160,7 @@ TEST_F(ChapterTwo, ChangeOpensTheMineAndMovesTheBrothers)
     EXPECT_TRUE(Has(arrLines, "Teleport:Dytar:SP_Oldmine_Dytar"));
     EXPECT_TRUE(Has(arrLines, "PSNavigation.SetRoutine:Dytar:Oldmine"));
     EXPECT_EQ(Held(Dytar, pGold), 565);
-    EXPECT_TRUE(Has(arrLines, "PSEffect.Start:EFX_Kap2_Vulcan_Perm"));
+    EXPECT_EQ(effectstate::RunningAt(Volcano), std::vector<std::string>{"eff_volcano"});
 }
 
 // The scouts come once: the second run, direct or through the priest's

@@ -17,6 +17,7 @@
 #include "game/quests/ts_questmanager.h"
 #include "game/script/ts_scriptproxyaifunction.h"
 #include "game/stategraph/ts_stategraph_ps.h"
+#include "script_saga/ts_effectstate.h"
 #include "script_saga/ts_interactiontesting.h"
 
 namespace
@@ -217,8 +218,13 @@ TEST_F(ChapterThree, ChangeToChapterThree)
     Entity const Rufo   = Fighter("Rufo");
     Entity const Rupert = Fighter("Rupert");
     Make("Hlp_Story_RupertHut");
-    for (char const * pcName : {"EFX_Kap2_Vulcan_Perm", "EFX_Kap3_Vulcan_Perm", "EFX_Kap3_Vulcan_Random"})
-        Make(pcName);
+    effectstate::Known({"eff_volcano"});
+    Entity const Old(Make("EFX_Kap2_Vulcan_Perm"));
+    Entity const Perm(Make("EFX_Kap3_Vulcan_Perm"));
+    Entity const Random(Make("EFX_Kap3_Vulcan_Random"));
+    effectstate::GiveSwitchedEffect(Old, "eff_volcano", true);
+    effectstate::GiveSwitchedEffect(Perm, "eff_volcano", false);
+    effectstate::GiveSwitchedEffect(Random, "eff_volcano", false);
     Entity::ClearEntityLists();
     Quest("Inquisitor_OpenPortal", gEQuestStatus_Running);
     Calls();
@@ -232,9 +238,9 @@ TEST_F(ChapterThree, ChangeToChapterThree)
     EXPECT_EQ(static_cast<gEAttitude>(Npc(Rupert)->GetAttitudeLock()), gEAttitude_Friendly);
     EXPECT_TRUE(Has(arrLines, "Teleport:Rupert:Hlp_Story_RupertHut"));
     EXPECT_EQ(StatusOf("Inquisitor_OpenPortal"), gEQuestStatus_Success);
-    EXPECT_TRUE(Has(arrLines, "PSEffect.Stop:EFX_Kap2_Vulcan_Perm"));
-    EXPECT_TRUE(Has(arrLines, "PSEffect.Start:EFX_Kap3_Vulcan_Perm"));
-    EXPECT_TRUE(Has(arrLines, "PSEffect.Start:EFX_Kap3_Vulcan_Random"));
+    EXPECT_TRUE(effectstate::RunningAt(Old).empty()) << "the second chapter's volcano is out";
+    EXPECT_EQ(effectstate::RunningAt(Perm), std::vector<std::string>{"eff_volcano"});
+    EXPECT_EQ(effectstate::RunningAt(Random), std::vector<std::string>{"eff_volcano"});
 }
 
 // The lizards' attack: Bronco dies unless he fled; the novices die; the

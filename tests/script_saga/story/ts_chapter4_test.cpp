@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "game/quests/ts_questmanager.h"
 #include "game/session/ts_session.h"
 #include "game/stategraph/ts_stategraph_ps.h"
+#include "script_saga/ts_effectstate.h"
 #include "script_saga/ts_interactiontesting.h"
 
 namespace
@@ -83,6 +85,7 @@ namespace
         }
         void World4(bool a_bPattyFreed, char const * a_pcBrogarVariable)
         {
+            effectstate::Known({"eff_volcano"});
             m_Hero   = User();
             m_Patty  = Fighter("Patty");
             m_Brogar = Fighter("Brogar");
@@ -90,7 +93,12 @@ namespace
                                         "Erikson", "Vasili", "Balturo", "EFX_Kap1_Vulcan_Perm", "EFX_Kap2_Vulcan_Perm",
                                         "EFX_Kap3_Vulcan_Perm", "EFX_Kap4_Vulcan_Perm", "EFX_Kap1_Vulcan_Random",
                                         "EFX_Kap2_Vulcan_Random", "EFX_Kap3_Vulcan_Random", "EFX_Kap4_Vulcan_Random"})
-                Make(pcName);
+            {
+                Entity const Made(Make(pcName));
+                // Every volcano effect burns before the change.
+                if (std::strncmp(pcName, "EFX_", 4) == 0)
+                    effectstate::GiveSwitchedEffect(Made, "eff_volcano", true);
+            }
             Entity::ClearEntityLists();
             Quest("Patty_FreeHerFromRuins", a_bPattyFreed ? gEQuestStatus_Success : gEQuestStatus_Running);
             if (a_pcBrogarVariable)
@@ -147,6 +155,14 @@ TEST_F(ChapterFour, ChangeToChapterFourInOrder)
         EXPECT_GT(iAt, iLast) << strLine;
         iLast = iAt;
     }
+    for (int iChapter = 1; iChapter <= 4; ++iChapter)
+        for (char const * pcKind : {"Perm", "Random"})
+        {
+            std::string const strName = "EFX_Kap" + std::to_string(iChapter) + "_Vulcan_" + pcKind;
+            EXPECT_EQ(effectstate::RunningAt(Entity::GetEntity(bCString(strName.c_str()))),
+                      iChapter == 4 ? std::vector<std::string>{"eff_volcano"} : std::vector<std::string>{})
+                << strName;
+        }
     EXPECT_TRUE(CallsOf("Kill").empty()) << "Patty lives";
     EXPECT_EQ(static_cast<gEDamageCalculationType>(Npc(m_Patty)->GetDamageCalculationType()),
               gEDamageCalculationType_Normal);

@@ -7,6 +7,7 @@
 #include "Scripts/Script/ts_psnpc.h"
 #include "Scripts/Script/ts_psroutine.h"
 #include "Scripts/Script/ts_psskills.h"
+#include "script_saga/ts_effectstate.h"
 #include "script_saga/ts_interactiontesting.h"
 
 namespace
@@ -225,16 +226,31 @@ TEST_F(StoryCommands, LockAIResultOnlyForZeroAndOne)
     }
 }
 
-// The black screen's blends.
+// The black screen blends in over a second and stays until it is stopped;
+// then it blends out over a second, or, started abruptly ending, is gone at
+// once.
 TEST_F(StoryCommands, BlackScreen)
 {
-    ScriptLog::Take();
-    EXPECT_EQ(Call("StartBlackScreen", None), 1);
-    EXPECT_EQ(Call("StartBlackScreen_AbruptBlendOut", None), 1);
-    EXPECT_EQ(Call("StopBlackScreen", None), 1);
-    std::vector<std::string> const arrLines = ScriptLog::Take();
-    EXPECT_EQ(Of(arrLines, "StartImageEffect"),
-              (std::vector<std::string>{"StartImageEffect:None:OverlayBlackScreen:0:1:1",
-                                        "StartImageEffect:None:OverlayBlackScreen:0:1:0"}));
-    EXPECT_EQ(Of(arrLines, "StopImageEffect"), std::vector<std::string>{"StopImageEffect:None"});
+    effectstate::KnownImageEffects({"OverlayBlackScreen"});
+    eCImageFilterAdmin const * pAdmin = eCImageFilterAdmin::GetInstance();
+    ASSERT_NE(pAdmin, nullptr);
+    struct SCase
+    {
+        char const * pcStart;
+        char const * pcAfterStop;
+    };
+    for (SCase const & Case :
+         {SCase{"StartBlackScreen", "OverlayBlackScreen"}, SCase{"StartBlackScreen_AbruptBlendOut", ""}})
+    {
+        EXPECT_EQ(Call(Case.pcStart, None), 1) << Case.pcStart;
+        effectstate::AdvanceOverlay(0.5f);
+        EXPECT_EQ(effectstate::Overlay(), "OverlayBlackScreen") << Case.pcStart;
+        EXPECT_NEAR(pAdmin->GetOverlayBlendValue(), 0.5f, 1e-5f) << Case.pcStart;
+        effectstate::AdvanceOverlay(30.0f);
+        EXPECT_EQ(effectstate::Overlay(), "OverlayBlackScreen") << Case.pcStart;
+        EXPECT_EQ(Call("StopBlackScreen", None), 1);
+        EXPECT_EQ(effectstate::Overlay(), Case.pcAfterStop) << Case.pcStart;
+        effectstate::AdvanceOverlay(1.1f);
+        EXPECT_EQ(effectstate::Overlay(), "") << Case.pcStart;
+    }
 }
