@@ -13,6 +13,8 @@
 #include "Scripts/Script_Saga/Script/ts_scriptmodulestate.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/script/ts_scriptregistry.h"
+#include "game/ts_combatactortesting.h"
+#include "script_saga/ts_animatedbody.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace
@@ -123,15 +125,20 @@ TEST_F(DeepWater, RoutinesStartOnce)
 // state kills it on its first run.
 TEST_F(DeepWater, TidewormStages)
 {
+    char const * const pcSwallowed = "Ani_Tideworm_Loop_L0_R0_D0_F0_P0_S0_B0";
+    g_WriteCombatTestActor(m_Game, {{pcSwallowed, 1.0f}});
+    g_GiveAnimatedBody(m_Self);
     StartAIState(m_Self, None, gEAIMode_None, bCString("PS_FlatWater"));
     PSRoutine(m_Self).PropertyStatePosition = 0;
     gCScriptProcessingUnit & Unit           = Routine(m_Self)->GetSPU();
     Unit.SetSelfEntity(m_Self.GetInstance());
     Unit.ProcessScript();
-    EXPECT_TRUE(Logged("StartPlayAni").empty()) << "waiting for the swallow";
+    EXPECT_EQ(g_BodyMotion(m_Self), "none") << "waiting for the swallow";
     PSRoutine(m_Self).PropertyStatePosition = 1;
     Unit.ProcessScript();
-    EXPECT_EQ(Logged("StartPlayAni").size(), 1u);
+    EXPECT_EQ(g_BodyMotion(m_Self), pcSwallowed);
+    ASSERT_NE(g_BodyPlay(m_Self), nullptr);
+    EXPECT_EQ(g_BodyPlay(m_Self)->GetNumLoops(), 1);
 
     Entity const Tideworm = Character("Tideworm", gEAIMode_None);
     StartAIState(Tideworm, None, gEAIMode_None, bCString("ZS_FlatWater_Loop"));
