@@ -765,9 +765,16 @@ TEST_F(TitanStates, HitHealAndDeath)
     EXPECT_EQ(Calls(), (std::vector<std::string>{"Rtn_TitanPlate_03:TitanPlate:None:0", "Rtn_Titan_03:Titan:None:0"}));
     EXPECT_EQ(Routine(Self)->GetRoutine().GetScriptName(), bCString("Rtn_Titan_03"));
 
+    // Dying, it keeps shooting on its body.
+    std::string const strShoot = Ani(Self, "RangeAttack3", "Shoot");
+    g_WriteCombatTestActor(m_Game, {{strShoot.c_str(), 1.0f}});
+    g_GiveAnimatedBody(Self);
     Routine(Self)->SetRoutine(eCScriptProxyScript(bCString("ContinueRoutine")));
     PSRoutine(Self).AISetState(bCString("ZS_Titan_Death_01"));
     Frame(Self);
+    EXPECT_EQ(g_BodyMotion(Self), strShoot);
+    ASSERT_NE(g_BodyPlay(Self), nullptr);
+    EXPECT_EQ(g_BodyPlay(Self)->GetNumLoops(), -1);
     EXPECT_EQ(Calls(), std::vector<std::string>{"Rtn_TitanPlate_01:TitanPlate:None:0"});
     EXPECT_EQ(LoggedAny({"StartEffect", "PlayAni", "StartImageEffect", "StartPlayAni", "Wait"}),
               (std::vector<std::string>{"StartEffect:Titan:eff_titan_hit", Played(Self, "RangeAttack3", "Begin"),
@@ -787,11 +794,19 @@ TEST_F(TitanStates, HitHealAndDeath)
 // and the player dies as a rag doll.
 TEST_F(TitanStates, TheFinishingAttackKillsThePlayerInFrontOfTheTitan)
 {
-    Entity const Player = Hero(bCVector(500.0f, 0.0f, 0.0f));
-    Entity const Self   = Titan();
+    Entity const      Player   = Hero(bCVector(500.0f, 0.0f, 0.0f));
+    Entity const      Self     = Titan();
+    std::string const strBegin = Ani(Player, "FinishHim1", "Begin");
+    std::string const strKill  = Ani(Player, "FinishHim1", "Kill");
+    g_WriteCombatTestActor(m_Game, {{strBegin.c_str(), 1.0f}, {strKill.c_str(), 1.0f}});
+    g_GiveAnimatedBody(Player);
     Calls();
     ScriptLog::Take();
     RunState(Self, "ZS_Titan_FinishingAttack_01");
+    // The player's body plays the kill once, in place of the begin it started first.
+    EXPECT_EQ(g_BodyMotion(Player), strKill);
+    ASSERT_NE(g_BodyPlay(Player), nullptr);
+    EXPECT_EQ(g_BodyPlay(Player)->GetNumLoops(), 1);
 
     bCMatrix const matTitan = Self.GetPose();
     EXPECT_NEAR(matTitan.GetZAxis().GetX(), 1.0f, 1e-5f) << "turned to the player";
