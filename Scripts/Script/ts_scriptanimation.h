@@ -26,6 +26,10 @@
 // no motion file has. A loop count below 0 plays endlessly, 0 once. A
 // facial animation is the motion named as the line's sample title,
 // looping on channel 7 (no game system plays there) until StopFacialAni.
+// Entity::StopPlayAni ends the direct plays still running where they were
+// started (a motion another system put on the channel since stays): the
+// facade remembers, per animation component, the motion and the kit's
+// instance of each direct play until StopPlayAni or ForgetAnimations.
 //
 // PSAnimation: StopAni ends the motion of the channel over the blend time
 // (a negative or non-finite blend ends it at once) and gives the channel
