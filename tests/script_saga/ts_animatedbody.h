@@ -19,6 +19,18 @@
 #include "engine/components/scene/entity/ts_entity.h"
 #include "platform/emfx/ts_emfx.h"
 
+// Gives the animation component the actor "aniguy" and makes its kit
+// instance.
+inline void g_MakeBodyActor(eCAnimation_PS & a_Animation)
+{
+    a_Animation.SetResourceFilePath(bCString("aniguy"));
+    eCMotionActorResource2 * const pActor = eCResource2::GetMotionActor(bCString("aniguy"));
+    ASSERT_NE(pActor, nullptr);
+    ASSERT_EQ(pActor->RequestData(eEResourceLoadMode_Direct), eEResourceState_Loaded);
+    eCAnimationActorFactory::RegisterMasterActor(pActor->GetActor());
+    EXPECT_TRUE(a_Animation.RequestResources());
+}
+
 // The entity's new animation component with its actor made (the entity
 // holds the component).
 inline eCAnimation_PS * g_GiveAnimatedBody(Entity const & a_Entity)
@@ -26,15 +38,9 @@ inline eCAnimation_PS * g_GiveAnimatedBody(Entity const & a_Entity)
     auto * const pAnimation = new eCAnimation_PS;
     pAnimation->PostInitializeProperties();
     pAnimation->Create();
-    pAnimation->SetResourceFilePath(bCString("aniguy"));
     EXPECT_TRUE(a_Entity.GetInstance()->AddPropertySet(pAnimation));
     pAnimation->ReleaseReference();
-    if (eCMotionActorResource2 * pActor = eCResource2::GetMotionActor(bCString("aniguy")))
-    {
-        EXPECT_EQ(pActor->RequestData(eEResourceLoadMode_Direct), eEResourceState_Loaded);
-        eCAnimationActorFactory::RegisterMasterActor(pActor->GetActor());
-    }
-    EXPECT_TRUE(pAnimation->RequestResources());
+    g_MakeBodyActor(*pAnimation);
     return pAnimation;
 }
 
