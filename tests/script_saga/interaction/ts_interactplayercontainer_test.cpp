@@ -346,14 +346,21 @@ TEST_F(Containers, SkeletonIsHiddenUntilItClimbsOut)
 {
     // Frames of 50 ms, so that the short wait passes.
     gCScriptProcessingUnit::SetFrameSecondsSource([]() -> TSF32 { return 0.05f; });
-    Entity const Player   = User();
-    Entity const Skeleton = Character("Skeleton", gEAIMode_Routine, bCVector(0.0f, 0.0f, 100.0f));
+    Entity const      Player   = User();
+    Entity const      Skeleton = Character("Skeleton", gEAIMode_Routine, bCVector(0.0f, 0.0f, 100.0f));
+    std::string const strClimb =
+        g_InteractPlainAni(Skeleton, bCString("OpenSarcophagusTrap"), g_strPhase_Ambient).GetText();
+    g_WriteCombatTestActor(m_Game, {{strClimb.c_str(), 1.0f}});
+    g_GiveAnimatedBody(Skeleton);
     Calls();
     EXPECT_EQ(Call("Rtn_Sarcophagus_Spawn", Skeleton, None), 1);
     EXPECT_EQ(State(Skeleton), "ZS_Sarcophagus_Trap");
     std::vector<std::string> arrLines = Frames(Skeleton, 1);
     EXPECT_TRUE(Of(arrLines, "EnableRendering").empty()) << "still hidden in the first step";
-    EXPECT_EQ(Of(arrLines, "StartPlayAni").size(), 1u);
+    // Hidden, its body already plays the climb out, ten times over.
+    EXPECT_EQ(g_BodyMotion(Skeleton), strClimb);
+    ASSERT_NE(g_BodyPlay(Skeleton), nullptr);
+    EXPECT_EQ(g_BodyPlay(Skeleton)->GetNumLoops(), 10);
     arrLines = Frames(Skeleton, 3);
     EXPECT_TRUE(Has(arrLines, "EnableRendering:Skeleton:1"));
     EXPECT_EQ(std::string(Routine(Skeleton)->GetRoutine().GetScriptName().GetText()), "ContinueRoutine");
