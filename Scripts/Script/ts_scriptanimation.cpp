@@ -1,19 +1,25 @@
 #include "Scripts/Script/ts_scriptanimation.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <map>
 #include <set>
 #include <string>
 
+#include "Scripts/Script/ts_scriptanimationplay.h"
 #include "Scripts/Script/ts_scriptlog.h"
 #include "bedrock/math/ts_matrix.h"
+#include "engine/components/animation2/ts_animation2admin.h"
 #include "engine/components/animation2/ts_animation_ps.h"
+#include "engine/components/animation2/wrapper/ts_wrapper_emfx3actorinstance.h"
 #include "engine/components/imagefilter/ts_imagefilteradmin.h"
+#include "engine/components/resource/ts_motionresource2.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "game/effects/ts_effectmodule.h"
 #include "game/effects/ts_effectsystem.h"
+#include "game/navigation/propertysets/ts_navigation_ps.h"
 
 bCString const g_strAction_Ambient("Ambient");
 bCString const g_strAction_BabeAmbient("BabeAmbient");
@@ -119,15 +125,169 @@ bCString const g_strPhase_Preach("Preach");
 bCString const g_strPhase_Hit("Hit");
 bCString const g_strPhase_Fail("Fail");
 
+namespace
+{
+    using eAnimShared::eEMotionType;
+
+    // The channel a facial animation plays on: the one channel no game
+    // system plays on, so the face mixes over whatever the body does.
+    constexpr eEMotionType s_enuFacialChannel = eAnimShared::eEMotionType_Extra;
+
+    eCAnimation_PS * AnimationComponentOf(Entity const & a_Entity)
+    {
+        eCEntity * pEntity = a_Entity.GetInstance();
+        return pEntity ? static_cast<eCAnimation_PS *>(pEntity->GetPropertySet(eEPropertySetType_Animation)) : nullptr;
+    }
+
+    // The component when a motion can play on it: it has an actor and the
+    // animation module runs.
+    eCAnimation_PS * AnimationPlayable(Entity const & a_Entity)
+    {
+        eCAnimation_PS * pAnimation = AnimationComponentOf(a_Entity);
+        return pAnimation && pAnimation->GetActorWrapper().GetInstance() && eCAnimation2Admin::GetInstance()
+                   ? pAnimation
+                   : nullptr;
+    }
+
+    bool AnimationIsChannel(int a_iMotion)
+    {
+        return a_iMotion >= 0 && a_iMotion < eAnimShared::eEMotionType_Count;
+    }
+
+    // The motion file of the name (without its extension), loaded; null
+    // for an empty name or one no motion file has.
+    eCMotionResource2 * AnimationMotionNamed(bCString const & a_strName)
+    {
+        eCAnimation2Admin * pAdmin = eCAnimation2Admin::GetInstance();
+        if (!pAdmin || a_strName.IsEmpty())
+            return nullptr;
+        return pAdmin->QueryMotionDataEntity(a_strName + eCMotionResource2::GetClassCompiledExt(),
+                                             eEResourceLoadMode_Direct);
+    }
+
+    // What a direct play started on each channel of a component: the
+    // motion and the kit's instance playing it, so that StopPlayAni ends
+    // those plays and no motion another system put on the channel since.
+    struct SAnimationPlayed
+    {
+        eCMotionResource2 *       m_arrMotions[eAnimShared::eEMotionType_Count]   = {};
+        AnimKit::MotionInstance * m_arrInstances[eAnimShared::eEMotionType_Count] = {};
+    };
+
+    std::map<eCAnimation_PS const *, SAnimationPlayed> & AnimationPlayed()
+    {
+        static auto * const s_pPlayed = new std::map<eCAnimation_PS const *, SAnimationPlayed>;
+        return *s_pPlayed;
+    }
+
+    void AnimationForgetPlayed(eCAnimation_PS const * a_pAnimation, eEMotionType a_enuChannel)
+    {
+        auto const It = AnimationPlayed().find(a_pAnimation);
+        if (It == AnimationPlayed().end())
+            return;
+        It->second.m_arrMotions[a_enuChannel]   = nullptr;
+        It->second.m_arrInstances[a_enuChannel] = nullptr;
+    }
+
+    // Ends the channel's motion over the fade time and gives the channel
+    // back to no system.
+    void AnimationStopChannel(eCAnimation_PS * a_pAnimation, eEMotionType a_enuChannel, float a_fFade)
+    {
+        float const fFade = std::isfinite(a_fFade) && a_fFade > 0.0f ? a_fFade : 0.0f;
+        a_pAnimation->StopMotion(a_enuChannel, fFade);
+        a_pAnimation->SetMotionOwner(a_enuChannel, eAnimShared::eEMotionOwner_Engine);
+        AnimationForgetPlayed(a_pAnimation, a_enuChannel);
+    }
+
+    struct SAnimationPlay
+    {
+        eEMotionType m_enuChannel = eAnimShared::eEMotionType_Primary1;
+        int          m_iLoops     = 1;
+        float        m_fSpeed     = 1.0f;
+        bool         m_bBackwards = false;
+        // The other body channels stop: the motion takes the whole body.
+        bool m_bWholeBody = true;
+    };
+
+    // Plays the motion of the name on the entity's animation component as
+    // the request says; nothing for an entity without a playable component,
+    // a channel outside 0 to 7 or a name no motion file has.
+    void AnimationPlay(Entity const & a_Entity, bCString const & a_strName, SAnimationPlay const & a_Play)
+    {
+        eCAnimation_PS * pAnimation = AnimationPlayable(a_Entity);
+        if (!pAnimation || !AnimationIsChannel(a_Play.m_enuChannel) || pAnimation->IsDead())
+            return;
+        eCMotionResource2 * pMotion = AnimationMotionNamed(a_strName);
+        if (!pMotion)
+            return;
+        eCWrapper_emfx3ActorInstance & Actor      = pAnimation->GetActorWrapper();
+        eEMotionType const             enuChannel = a_Play.m_enuChannel;
+        bool const                     bBody =
+            enuChannel >= eAnimShared::eEMotionType_Primary1 && enuChannel <= eAnimShared::eEMotionType_Primary4;
+        if (bBody)
+        {
+            // The motion the channel had fades out over the new one's intro.
+            bCString strName = a_strName;
+            Actor.SetIntroExtroBlending(enuChannel, strName);
+            if (pAnimation->HasMotion(enuChannel) && Actor.IsMotionRunning(enuChannel))
+                Actor.SwitchFadeOut(enuChannel, TSFalse, Actor.GetIntroBlending(enuChannel));
+        }
+        if (bBody && a_Play.m_bWholeBody)
+            for (int i = eAnimShared::eEMotionType_Primary1; i <= eAnimShared::eEMotionType_Primary4; ++i)
+                if (i != enuChannel && pAnimation->HasMotion(static_cast<eEMotionType>(i)))
+                {
+                    Actor.SetTargetWeight(static_cast<eEMotionType>(i), 0.0f, 0.0f);
+                    AnimationStopChannel(pAnimation, static_cast<eEMotionType>(i), 0.0f);
+                }
+        eAnimShared::eSMotionPlayBackDesc Desc;
+        Desc.m_fBlendInTime = 0.0f;
+        Desc.m_enuPlayMode =
+            a_Play.m_bBackwards ? eAnimShared::eEMotionPlayMode_Backward : eAnimShared::eEMotionPlayMode_Forward;
+        Desc.m_fPlaySpeed = std::isfinite(a_Play.m_fSpeed) ? a_Play.m_fSpeed : 1.0f;
+        Desc.m_iLoopCount = a_Play.m_iLoops < 0 ? -1 : (a_Play.m_iLoops == 0 ? 1 : a_Play.m_iLoops);
+        pAnimation->SetMotion(enuChannel, pMotion);
+        pAnimation->PlayMotion(enuChannel, &Desc, TSFalse);
+        pAnimation->SetMotionOwner(enuChannel, eAnimShared::eEMotionOwner_Engine);
+        SAnimationPlayed & Played         = AnimationPlayed()[pAnimation];
+        Played.m_arrMotions[enuChannel]   = pMotion;
+        Played.m_arrInstances[enuChannel] = Actor.GetMotionInstance(enuChannel);
+    }
+} // namespace
+
+void g_ScriptStopPlayedAnimations(Entity const & a_Entity)
+{
+    eCAnimation_PS * pAnimation = AnimationComponentOf(a_Entity);
+    auto const       It         = pAnimation ? AnimationPlayed().find(pAnimation) : AnimationPlayed().end();
+    if (It == AnimationPlayed().end())
+        return;
+    SAnimationPlayed const Played = It->second;
+    AnimationPlayed().erase(It);
+    eCWrapper_emfx3ActorInstance & Actor = pAnimation->GetActorWrapper();
+    for (int i = 0; i < eAnimShared::eEMotionType_Count; ++i)
+    {
+        auto const enuChannel = static_cast<eEMotionType>(i);
+        if (!Played.m_arrMotions[i] || pAnimation->GetMotion(enuChannel) != Played.m_arrMotions[i] ||
+            Actor.GetMotionInstance(enuChannel) != Played.m_arrInstances[i])
+            continue;
+        pAnimation->StopMotion(enuChannel, 0.0f);
+        pAnimation->SetMotionOwner(enuChannel, eAnimShared::eEMotionOwner_Engine);
+    }
+}
+
 void PSAnimation::StopAni(int a_iMotion, float a_fBlend)
 {
     ScriptLog::Record("StopAni", m_Entity,
                       {std::to_string(a_iMotion), bCString::GetFormattedString("%g", a_fBlend).GetText()});
+    eCAnimation_PS * pAnimation = AnimationPlayable(m_Entity);
+    if (pAnimation && AnimationIsChannel(a_iMotion))
+        AnimationStopChannel(pAnimation, static_cast<eEMotionType>(a_iMotion), a_fBlend);
 }
 
 void PSAnimation::UseAmbientVariationExclusionForNextAnimation()
 {
     ScriptLog::Record("UseAmbientVariationExclusion", m_Entity);
+    if (eCAnimation_PS * pAnimation = AnimationComponentOf(m_Entity))
+        pAnimation->SetUseAmbientVariationExclusionForNextAnimation(TSTrue);
 }
 
 namespace
@@ -194,6 +354,10 @@ void Entity::StartPlayAni(bCString const & a_strName, float a_fSpeed, bool a_bRe
     ScriptLog::Record(
         "StartPlayAni", *this,
         {a_strName.GetText(), bCString::GetFormattedString("%g", a_fSpeed).GetText(), a_bReversed ? "1" : "0"});
+    SAnimationPlay Play;
+    Play.m_fSpeed     = a_fSpeed;
+    Play.m_bBackwards = a_bReversed;
+    AnimationPlay(*this, a_strName, Play);
 }
 
 void Entity::StartPlayAni(bCString const & a_strName, int a_iLoops, bool a_bFirst, float a_fSpeed, bool a_bSecond,
@@ -203,6 +367,15 @@ void Entity::StartPlayAni(bCString const & a_strName, int a_iLoops, bool a_bFirs
                       {a_strName.GetText(), bCString::GetFormattedString("%d", a_iLoops).GetText(),
                        a_bFirst ? "1" : "0", bCString::GetFormattedString("%g", a_fSpeed).GetText(),
                        a_bSecond ? "1" : "0", bCString::GetFormattedString("%d", a_iMotionType).GetText()});
+    if (!AnimationIsChannel(a_iMotionType))
+        return;
+    SAnimationPlay Play;
+    Play.m_enuChannel = static_cast<eEMotionType>(a_iMotionType);
+    Play.m_iLoops     = a_iLoops;
+    Play.m_fSpeed     = a_fSpeed;
+    Play.m_bBackwards = a_bFirst;
+    Play.m_bWholeBody = a_bSecond;
+    AnimationPlay(*this, a_strName, Play);
 }
 
 void Entity::EnableCollisionWith(Entity const & a_Other, bool a_bEnable) const
@@ -215,6 +388,10 @@ void Entity::StartPlayAniLoop(bCString const & a_strName, float a_fSpeed, int a_
     ScriptLog::Record(
         "StartPlayAniLoop", *this,
         {a_strName.GetText(), bCString::GetFormattedString("%g", a_fSpeed).GetText(), std::to_string(a_iLoops)});
+    SAnimationPlay Play;
+    Play.m_iLoops = a_iLoops;
+    Play.m_fSpeed = a_fSpeed;
+    AnimationPlay(*this, a_strName, Play);
 }
 
 void PSAnimation::AddForceAtPos(bCVector const & a_vecForce, bCVector const & a_vecPosition) const
@@ -248,11 +425,18 @@ bCString Entity::GetSampleTitle(bCString const & a_strLine) const
 void Entity::StartFacialAni(bCString const & a_strTitle) const
 {
     ScriptLog::Record("StartFacialAni", *this, {a_strTitle.GetText()});
+    SAnimationPlay Play;
+    Play.m_enuChannel = s_enuFacialChannel;
+    Play.m_iLoops     = -1;
+    Play.m_bWholeBody = false;
+    AnimationPlay(*this, a_strTitle, Play);
 }
 
 void Entity::StopFacialAni() const
 {
     ScriptLog::Record("StopFacialAni", *this);
+    if (eCAnimation_PS * pAnimation = AnimationPlayable(*this))
+        AnimationStopChannel(pAnimation, s_enuFacialChannel, 0.0f);
 }
 
 bool Entity::PrefetchResource(bCString const & a_strFile) const
@@ -327,6 +511,11 @@ bCString Entity::GetOverlayAni(bCString const & a_strAction, int a_iUse, bCStrin
 void PSAnimation::SetDirection(int a_iDirection)
 {
     ScriptLog::Record("SetDirection", m_Entity, {std::to_string(a_iDirection)});
+    eCEntity * pEntity = m_Entity.GetInstance();
+    auto *     pNavigation =
+        pEntity ? static_cast<gCNavigation_PS *>(pEntity->GetPropertySet(eEPropertySetType_Navigation)) : nullptr;
+    if (pNavigation && a_iDirection >= gEDirection_None && a_iDirection <= gEDirection_BackwardRight)
+        pNavigation->SetCurrentAniDirection(static_cast<gEDirection>(a_iDirection));
 }
 
 void PSAnimation::Reactivate()
@@ -445,6 +634,7 @@ void PSAnimation::SetMotionTimes(Entity const & a_Entity, int a_iMotion, float a
 void PSAnimation::ForgetAnimations()
 {
     AnimationKept().clear();
+    AnimationPlayed().clear();
 }
 
 void EffectSystem::StartEffect(bCString const & a_strEffect, bCMatrix const & a_matPose)

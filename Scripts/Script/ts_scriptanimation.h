@@ -15,9 +15,31 @@
 // motions) is played; a play instruction of a name no motion has finishes
 // at once.
 //
-// PSAnimation: StopAni and the ambient variation exclusion are logged
+// Direct plays (Entity::StartPlayAni, StartPlayAniLoop, StartFacialAni):
+// the motion file of the name plays on a channel (motion type 0 to 7) of
+// the entity's animation component, started at once with no blend-in, the
+// motion the channel had fading out over the new one's intro; the channel
+// is then owned by no game system (owner 2). A body channel (0 to 3) that
+// takes the whole body stops the other body channels. Nothing plays for
+// an entity without an animation component with an actor, without the
+// animation module, for a dead body, a channel outside 0 to 7 or a name
+// no motion file has. A loop count below 0 plays endlessly, 0 once. A
+// facial animation is the motion named as the line's sample title,
+// looping on channel 7 (no game system plays there) until StopFacialAni.
+// Entity::StopPlayAni ends the direct plays still running where they were
+// started (a motion another system put on the channel since stays): the
+// facade remembers, per animation component, the motion and the kit's
+// instance of each direct play until StopPlayAni or ForgetAnimations.
+//
+// PSAnimation: StopAni ends the motion of the channel over the blend time
+// (a negative or non-finite blend ends it at once) and gives the channel
+// back; the ambient variation exclusion sets the component's flag that the
+// next play instruction reads (and clears). SetDirection turns the
+// entity's navigation to the animation direction (gEDirection 0 to 8;
+// other values and an entity without navigation are ignored); the
+// direction GetDirection answers for the names is 0 here. Each is logged
 // (ScriptLog "StopAni:self:motion:blend", "UseAmbientVariationExclusion:
-// self"); the current direction of the entity's animation is 0 here.
+// self", "SetDirection:self:n").
 // Target weights and attachments reach the entity's animation component
 // when it has one with an actor; the weights are also kept here per entity
 // and motion type (0 until set), so that a script reads back what it blended
@@ -172,11 +194,13 @@ public:
     PSAnimation & operator=(PSAnimation const &) = delete;
 
     int GetDirection() const { return 0; }
-    // Logged ("SetDirection:self:n").
+    // The navigation's current animation direction.
     void SetDirection(int a_iDirection);
     // The animation component active again (logged "Reactivate:self").
     void Reactivate();
+    // The channel's motion ends over the blend time (seconds).
     void StopAni(int a_iMotion, float a_fBlend);
+    // The next play instruction avoids the variation played last.
     void UseAmbientVariationExclusionForNextAnimation();
     // Whether the body still wants its death animation: true while the
     // animation kit is not there to say it has one playing.
@@ -191,7 +215,7 @@ public:
     float GetPlayTime(int a_iMotion) const;
     float GetMaxTime(int a_iMotion) const;
     // --- test controls: the times a motion type answers with, and
-    // forgetting every kept weight and time.
+    // forgetting every kept weight and time and every direct play.
     static void SetMotionTimes(Entity const & a_Entity, int a_iMotion, float a_fPlayTime, float a_fMaxTime);
     static void ForgetAnimations();
     // The pose kept while the actor is frozen, and the freeze itself;

@@ -256,15 +256,19 @@ public:
     // Nearest to this entity first; equally near ones keep their order.
     void SortEntityListByDistanceTo(std::vector<Entity> & a_arrEntities) const;
     // Animation names of our own that spell out their arguments
-    // (ts_scriptanimation.h); StartPlayAni and EnableCollisionWith are
-    // logged ("StartPlayAni:self:name:speed:0|1", "EnableCollisionWith:
-    // self:other:0|1").
+    // (ts_scriptanimation.h); EnableCollisionWith is logged
+    // ("EnableCollisionWith:self:other:0|1"). StartPlayAni plays the motion
+    // of the name once on the body channel (motion type 0), taking the
+    // whole body, backwards when reversed, at the speed (a direct play,
+    // ts_scriptanimation.h; logged "StartPlayAni:self:name:speed:0|1").
     bCString GetAni(bCString const & a_strAction, int a_iLeftUse, int a_iRightUse, bCString const & a_strPhase,
                     int a_iDirection, bool a_bFlag, int a_iPose, int a_iAniState, bool a_bBabe) const;
     bCString GetAni(bCString const & a_strAction, bCString const & a_strPhase, int a_iDirection, bool a_bFlag,
                     int a_iPose, int a_iAniState) const;
     void     StartPlayAni(bCString const & a_strName, float a_fSpeed, bool a_bReversed) const;
-    // An animation played a number of times (-1: endlessly); logged as
+    // An animation played a number of times (-1: endlessly) on the channel
+    // of the motion type, backwards with the first flag, taking the whole
+    // body (the other body channels stop) with the second; logged as
     // "StartPlayAni:self:name:loops:0|1:speed:0|1:motion type".
     void StartPlayAni(bCString const & a_strName, int a_iLoops, bool a_bFirst, float a_fSpeed, bool a_bSecond,
                       int a_iMotionType) const;
@@ -272,7 +276,9 @@ public:
     // The sample title of a line key: the key without its table (the part
     // after the last ":"), which names the line's sound ("info:INFO_Hello"
     // is spoken as the sound "INFO_Hello");
-    // the facial animation is logged ("StartFacialAni:self:title",
+    // the facial animation plays the motion named as the sample title,
+    // looping on motion type 7, until StopFacialAni ends it (a direct play,
+    // ts_scriptanimation.h; logged "StartFacialAni:self:title",
     // "StopFacialAni:self"); a resource prefetches unless a test made it
     // missing (SetResourceMissing).
     bCString    GetSampleTitle(bCString const & a_strLine) const;
@@ -339,7 +345,8 @@ public:
     // The dialogue camera between this entity (the player) and the other;
     // logged as "StartDialogCamera:self:other".
     void StartDialogCamera(Entity const & a_Other);
-    // A looping animation (loops -1: endless), logged as
+    // A looping animation (loops -1: endless) on the body channel, taking
+    // the whole body (a direct play, ts_scriptanimation.h), logged as
     // "StartPlayAniLoop:self:name:speed:loops".
     void StartPlayAniLoop(bCString const & a_strName, float a_fSpeed, int a_iLoops) const;
     // Whether the entity is within the processing range (false for none).
@@ -474,7 +481,8 @@ public:
     // is left as it was, and the answer is false, when no such surface
     // lies in range.
     bool FindDeepPoint(float a_fRange, bCVector & a_vecPoint) const;
-    // Ends the animation StartPlayAni started (logged "StopPlayAni:self";
+    // Ends the animations StartPlayAni and its siblings started on the
+    // entity, on each channel still playing them (logged "StopPlayAni:self";
     // nothing for none).
     void StopPlayAni() const;
 

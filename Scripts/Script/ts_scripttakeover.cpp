@@ -1,3 +1,4 @@
+#include "Scripts/Script/ts_scriptanimationplay.h"
 #include "Scripts/Script/ts_scriptentity.h"
 #include "Scripts/Script/ts_scriptlog.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
@@ -39,6 +40,8 @@ Entity Entity::GetOriginalPlayer()
 
 void Entity::StopPlayAni() const
 {
-    if (GetInstance())
-        ScriptLog::Record("StopPlayAni", *this);
+    if (!GetInstance())
+        return;
+    ScriptLog::Record("StopPlayAni", *this);
+    g_ScriptStopPlayedAnimations(*this);
 }

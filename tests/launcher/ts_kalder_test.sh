@@ -581,7 +581,9 @@ subject_fight()
   # A fight: a sparring partner spawned 80 units ahead of the player stands
   # there, a fighter whose combat component runs no move. The player's fist
   # hits him and its damage script makes him stumble back for half a second
-  # (20 frames), and the stumble ends; the player's attack has ended by then
+  # (20 frames), his body playing the stumble's motion (the walker's nod,
+  # which no motion of his played before the hit), and the stumble ends;
+  # the player's attack has ended by then
   # with the clock at its own speed. A second press inside the blow's combo
   # window makes the combo switch chain the second blow. The parade key
   # held plays the parade while it is down, and it ends after the release.
@@ -593,7 +595,7 @@ subject_fight()
     XDG_DATA_HOME=$work/fight KALDER_FRAMES=$frames KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/fight.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
     [ $rc -eq 0 ] || fail "the fight ($name): exit code $rc: $(grep 'kalder:' "$work/err")"
   done <<'EOF_CASES'
-the partner stumbles and strikes back|545|460 press PrimaryAction\n462 release PrimaryAction\n470 expect move PC_Hero Human_Attack\n480 expect move Sample_Sparring none\n482 expect move Sample_Sparring Human_StumbleBack\n499 expect move Sample_Sparring Human_StumbleBack\n502 expect move Sample_Sparring none\n505 expect move PC_Hero none\n505 expect timescale 1\n510 expect move Sample_Sparring Human_Attack\n526 expect move PC_Hero none\n527 expect move PC_Hero Human_StumbleOverlay\n538 expect move PC_Hero Human_StumbleOverlay\n538 expect task PC_Hero PS_Melee\n540 expect move PC_Hero none\n
+the partner stumbles and strikes back|545|460 press PrimaryAction\n462 release PrimaryAction\n470 expect move PC_Hero Human_Attack\n480 expect move Sample_Sparring none\n480 expect motion Sample_Sparring none\n482 expect move Sample_Sparring Human_StumbleBack\n490 expect motion Sample_Sparring Sample_Walker_Nod\n499 expect move Sample_Sparring Human_StumbleBack\n502 expect move Sample_Sparring none\n505 expect move PC_Hero none\n505 expect timescale 1\n510 expect move Sample_Sparring Human_Attack\n526 expect move PC_Hero none\n527 expect move PC_Hero Human_StumbleOverlay\n538 expect move PC_Hero Human_StumbleOverlay\n538 expect task PC_Hero PS_Melee\n540 expect move PC_Hero none\n
 the held parade key|530|460 press SecondaryAction\n465 expect move PC_Hero Human_Parade\n478 expect move PC_Hero Human_Parade\n480 release SecondaryAction\n495 expect move PC_Hero none\n495 expect timescale 1\n
 the combo's second blow|530|460 press PrimaryAction\n462 release PrimaryAction\n470 expect move PC_Hero Human_Attack\n476 press PrimaryAction\n478 release PrimaryAction\n486 expect move PC_Hero Human_Attack\n490 expect move PC_Hero Human_Attack2\n
 EOF_CASES

@@ -30,8 +30,10 @@
 #include "game/inventory/ts_item_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/script/ts_argsforscriptbase.h"
+#include "game/ts_combatactortesting.h"
 #include "game/ts_testmovement.h"
 #include "game/world/ts_world.h"
+#include "script_saga/ts_animatedbody.h"
 #include "ts_scriptworld.h"
 
 namespace
@@ -411,7 +413,8 @@ TEST_F(AICommandTogether, ChangeActionPlaysEndAndBegin)
 // ambient variation other than the last; sitting never does.
 TEST_F(AICommandTogether, ActionLoopsUntilItsTimeAndVariesAmbient)
 {
-    Entity const Self = Character("Self", gEAIMode_Routine);
+    Entity const Self       = Character("Self", gEAIMode_Routine);
+    auto * const pAnimation = Add<eCAnimation_PS>(Self);
     Routine(Self)->SetStateTime(12.7f);
     Entity::PlayRandomNumbers({50, 19});
     auto * pRecord = new gSArgsFor__AI_Action;
@@ -433,6 +436,8 @@ TEST_F(AICommandTogether, ActionLoopsUntilItsTimeAndVariesAmbient)
               (std::vector<std::string>{"UseAmbientVariationExclusion:Self",
                                         "PlayAni:Self:" + Ani("SweepFloor", "Ambient") + ":None:0:1:0:0"}))
         << "a draw of 19 after a loop";
+    EXPECT_TRUE(pAnimation->GetUseAmbientVariationExclusionForNextAnimation())
+        << "the play instruction of a body without an actor leaves the flag to the next";
     Routine(Self)->SetStateTime(15.0f);
     EXPECT_TRUE(Resume(Self)) << "one more animation, then the time has passed";
     EXPECT_EQ(StackSize(Self), 2);
@@ -717,6 +722,31 @@ TEST_F(AICommandSpeech, SayGestureOutputTypesAndThoughts)
                                         "StartTalk:Woman:Hmm", "Wait:Woman:200", "Output:Woman:Hmm:0", "StopTalk"}));
     // A key of a table is spoken as the sound of its name alone.
     EXPECT_EQ(std::string(Woman.GetSampleTitle(bCString("info:INFO_Greeting")).GetText()), "INFO_Greeting");
+}
+
+// On a body, the line's gesture plays with the pause, the face from the
+// frame after it while the line is spoken, and the face stops with the
+// line; the gesture holds on.
+TEST_F(AICommandSpeech, TheGestureAndTheFacePlayOnTheBody)
+{
+    char const * const pcGesture = "Ani_Say_Wave_L0_R0_D1_F0_P0_S30_B0";
+    g_WriteCombatTestActor(m_Game, {{pcGesture, 1.0f}, {"Hello_Key", 1.0f}});
+    Entity const Hero = Player();
+    Entity const Man  = Character("Man", gEAIMode_Routine);
+    g_GiveAnimatedBody(Man);
+    Routine(Man)->SetAniState(bTPropertyContainer<gEAniState>(gEAniState_Stand));
+    auto * pRecord = new gSArgsFor__AI_Say;
+    pRecord->Set(Man, Hero, 0, bCString("Wave"), bCString("Hello_Key"), false, false);
+    EXPECT_FALSE(Run(Man, "_AI_Say", pRecord)) << "the pause";
+    EXPECT_EQ(g_BodyMotion(Man), pcGesture);
+    EXPECT_EQ(g_BodyMotion(Man, eAnimShared::eEMotionType_Extra), "none");
+    EXPECT_FALSE(Resume(Man)) << "a frame for the face";
+    EXPECT_EQ(g_BodyMotion(Man, eAnimShared::eEMotionType_Extra), "Hello_Key");
+    for (int i = 0; i < 10 && StackSize(Man) > 1; ++i)
+        Resume(Man);
+    EXPECT_EQ(StackSize(Man), 1);
+    EXPECT_EQ(g_BodyMotion(Man, eAnimShared::eEMotionType_Extra), "none") << "the line is over";
+    EXPECT_EQ(g_BodyMotion(Man), pcGesture);
 }
 
 // A standard voice line: the speaker's voice, or "NPC" without one or when

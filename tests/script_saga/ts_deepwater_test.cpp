@@ -11,8 +11,11 @@
 #include "Scripts/Script/ts_scriptlog.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_scriptmodulestate.h"
+#include "engine/components/animation2/ts_animation2admin.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/script/ts_scriptregistry.h"
+#include "game/ts_combatactortesting.h"
+#include "script_saga/ts_animatedbody.h"
 #include "script_saga/ts_effectstate.h"
 #include "script_saga/ts_reactiontesting.h"
 
@@ -132,15 +135,20 @@ TEST_F(DeepWater, RoutinesStartOnce)
 // state kills it on its first run.
 TEST_F(DeepWater, TidewormStages)
 {
+    char const * const pcSwallowed = "Ani_Tideworm_Loop_L0_R0_D0_F0_P0_S0_B0";
+    g_WriteCombatTestActor(m_Game, {{pcSwallowed, 1.0f}});
+    g_GiveAnimatedBody(m_Self);
     StartAIState(m_Self, None, gEAIMode_None, bCString("PS_FlatWater"));
     PSRoutine(m_Self).PropertyStatePosition = 0;
     gCScriptProcessingUnit & Unit           = Routine(m_Self)->GetSPU();
     Unit.SetSelfEntity(m_Self.GetInstance());
     Unit.ProcessScript();
-    EXPECT_TRUE(Logged("StartPlayAni").empty()) << "waiting for the swallow";
+    EXPECT_EQ(g_BodyMotion(m_Self), "none") << "waiting for the swallow";
     PSRoutine(m_Self).PropertyStatePosition = 1;
     Unit.ProcessScript();
-    EXPECT_EQ(Logged("StartPlayAni").size(), 1u);
+    EXPECT_EQ(g_BodyMotion(m_Self), pcSwallowed);
+    ASSERT_NE(g_BodyPlay(m_Self), nullptr);
+    EXPECT_EQ(g_BodyPlay(m_Self)->GetNumLoops(), 1);
 
     Entity const Tideworm = Character("Tideworm", gEAIMode_None);
     StartAIState(Tideworm, None, gEAIMode_None, bCString("ZS_FlatWater_Loop"));
@@ -148,4 +156,48 @@ TEST_F(DeepWater, TidewormStages)
     WormUnit.SetSelfEntity(Tideworm.GetInstance());
     WormUnit.ProcessScript();
     EXPECT_EQ(Logged("Kill"), std::vector<std::string>{"Kill:Tideworm"});
+}
+
+namespace
+{
+    TSF32 DeepWaterLongFrame()
+    {
+        return 0.6f;
+    }
+} // namespace
+
+// Back on the beach, after the landing's half second, whatever the
+// swimmer's body played stops on every layer (the scripts' own plays and
+// those of other systems), and the first loop of a new game plays
+// endlessly on its body.
+TEST_F(DeepWater, BackOnTheBeachTheGameStartLoopTakesTheBody)
+{
+    char const * const pcLoop = "Ani_GameStart_Loop_L0_R0_D0_F0_P0_S0_B0";
+    g_WriteCombatTestActor(m_Game, {{pcLoop, 1.0f}, {"aniguy_swim", 1.0f}});
+    g_GiveAnimatedBody(m_Self);
+    Make("SP_EnterBeach", bCVector(0.0f, 0.0f, 200.0f));
+    // The swim the scripts started, and layers another system plays.
+    m_Self.StartPlayAni(bCString("aniguy_swim"), -1, false, 1.0f, false, 0);
+    eCAnimation_PS * const    pBody = g_BodyOf(m_Self);
+    eCMotionResource2 * const pSwim =
+        eCAnimation2Admin::GetInstance()->QueryMotionDataEntity(bCString("aniguy_swim"), eEResourceLoadMode_Direct);
+    ASSERT_NE(pSwim, nullptr);
+    for (int iLayer : {1, 2, 3, 4})
+    {
+        eAnimShared::eSMotionPlayBackDesc Desc;
+        pBody->SetMotion(static_cast<eAnimShared::eEMotionType>(iLayer), pSwim);
+        pBody->PlayMotion(static_cast<eAnimShared::eEMotionType>(iLayer), &Desc, TSFalse);
+    }
+    Run("PS_ReturnToLand");
+    EXPECT_EQ(g_BodyMotion(m_Self, eAnimShared::eEMotionType_Overlay1), "aniguy_swim") << "still landing";
+    gCScriptProcessingUnit::SetFrameSecondsSource(&DeepWaterLongFrame);
+    gCScriptProcessingUnit & Unit = Routine(m_Self)->GetSPU();
+    Unit.SetSelfEntity(m_Self.GetInstance());
+    Unit.ProcessScript();
+    gCScriptProcessingUnit::SetFrameSecondsSource(nullptr);
+    EXPECT_EQ(g_BodyMotion(m_Self), pcLoop);
+    ASSERT_NE(g_BodyPlay(m_Self), nullptr);
+    EXPECT_EQ(g_BodyPlay(m_Self)->GetNumLoops(), -1);
+    for (int i = eAnimShared::eEMotionType_Primary2; i <= eAnimShared::eEMotionType_Overlay1; ++i)
+        EXPECT_EQ(g_BodyMotion(m_Self, static_cast<eAnimShared::eEMotionType>(i)), "none") << "layer " << i;
 }

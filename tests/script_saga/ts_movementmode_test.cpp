@@ -9,7 +9,9 @@
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/npc/ts_skills_ps.h"
 #include "game/session/ts_sessioncheats.h"
+#include "game/ts_combatactortesting.h"
 #include "game/ts_testmovement.h"
+#include "script_saga/ts_animatedbody.h"
 #include "ts_scriptworld.h"
 
 namespace
@@ -28,6 +30,11 @@ namespace
         TSBool GetSlideStartedFrontally() const override { return m_bFrontal; }
     };
 
+    char const * const s_pcSlideBegin = "Ani_Slide_Begin_L0_R0_D0_F0_P0_S0_B0";
+    char const * const s_pcSlideEnd   = "Ani_Slide_End_L0_R0_D0_F0_P0_S0_B0";
+    char const * const s_pcFallLoop   = "Ani_Fall_Loop_L0_R0_D0_F0_P0_S0_B0";
+    char const * const s_pcJumpEnd    = "Ani_Jump_End_L0_R0_D0_F0_P0_S0_B0";
+
     class MovementModeChange : public CScriptWorld
     {
     protected:
@@ -36,6 +43,10 @@ namespace
         {
             CScriptWorld::SetUp();
             PSCharacterMovement::ForgetWishes();
+            // The motions the landing and sliding states start directly.
+            if (!HasFatalFailure())
+                g_WriteCombatTestActor(
+                    m_Game, {{s_pcSlideBegin, 1.0f}, {s_pcSlideEnd, 1.0f}, {s_pcFallLoop, 1.0f}, {s_pcJumpEnd, 1.0f}});
         }
         void TearDown() override
         {
@@ -51,11 +62,13 @@ namespace
             CFallMovement * pMovement = nullptr;
             gCSkills_PS *   pSkills   = nullptr;
         };
-        // A character of 200 hit points (all of them left) that runs.
+        // A character of 200 hit points (all of them left) that runs, with
+        // a body.
         SFaller Faller(char const * a_pcName, bool a_bAcrobat = false)
         {
             SFaller Result;
             Result.Self = Character(a_pcName, gEAIMode_Routine);
+            g_GiveAnimatedBody(Result.Self);
             // No daily routine: the landing's own steps alone are watched.
             Routine(Result.Self)->AccessRoutine().SetScript(bCString());
             Result.pMovement = new CFallMovement;
@@ -212,6 +225,9 @@ TEST_F(MovementModeChange, SlidesAndTheirStates)
     EXPECT_EQ(Calls(), std::vector<std::string>{"RemoveNonCombatItems:Slider:None:0"});
     EXPECT_EQ(ScriptLog::Take(),
               std::vector<std::string>{"StartPlayAniLoop:Slider:Ani_Slide_End_L0_R0_D0_F0_P0_S0_B0:1:-1"});
+    EXPECT_EQ(g_BodyMotion(Slider.Self), s_pcSlideEnd) << "a frontal slide";
+    ASSERT_NE(g_BodyPlay(Slider.Self), nullptr);
+    EXPECT_EQ(g_BodyPlay(Slider.Self)->GetNumLoops(), -1);
     EXPECT_EQ(State(Slider.Self), bCString("ZS_Slide_Loop"));
     Frame(Slider.Self);
     EXPECT_TRUE(ScriptLog::Take().empty()) << "the loop idles";
@@ -228,6 +244,7 @@ TEST_F(MovementModeChange, SlidesAndTheirStates)
     Frame(Slider.Self);
     EXPECT_EQ(ScriptLog::Take(),
               std::vector<std::string>{"StartPlayAniLoop:Slider:Ani_Slide_Begin_L0_R0_D0_F0_P0_S0_B0:1:-1"});
+    EXPECT_EQ(g_BodyMotion(Slider.Self), s_pcSlideBegin) << "a slide from behind";
 }
 
 // The landing states: falling plays its begin once and then loops
@@ -245,6 +262,9 @@ TEST_F(MovementModeChange, LandingStates)
     EXPECT_EQ(ScriptLog::Take(),
               (std::vector<std::string>{"PlayAni:Faller:Ani_Fall_Begin_L0_R0_D0_F0_P0_S0_B0:None:0:1:0:0",
                                         "StartPlayAniLoop:Faller:Ani_Fall_Loop_L0_R0_D0_F0_P0_S0_B0:1:-1"}));
+    EXPECT_EQ(g_BodyMotion(Fall.Self), s_pcFallLoop);
+    ASSERT_NE(g_BodyPlay(Fall.Self), nullptr);
+    EXPECT_EQ(g_BodyPlay(Fall.Self)->GetNumLoops(), -1) << "it loops until the landing";
 
     struct SCase
     {
@@ -273,6 +293,12 @@ TEST_F(MovementModeChange, LandingStates)
         if (Case.m_bAnimation)
             arrExpected.push_back("StartPlayAni:Jumper:Ani_Jump_End_L0_R0_D0_F0_P0_S0_B0:1:0");
         EXPECT_EQ(ScriptLog::Take(), arrExpected);
+        EXPECT_EQ(g_BodyMotion(Jump.Self), Case.m_bAnimation ? s_pcJumpEnd : "none");
+        if (Case.m_bAnimation)
+        {
+            ASSERT_NE(g_BodyPlay(Jump.Self), nullptr);
+            EXPECT_EQ(g_BodyPlay(Jump.Self)->GetNumLoops(), 1) << "once";
+        }
         EXPECT_EQ(Jump.pMovement->GetMovementMode(), gECharMovementMode_Run);
         EXPECT_EQ(Jump.pMovement->m_fFall, 0.0f);
     }

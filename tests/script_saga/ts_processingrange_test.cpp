@@ -65,16 +65,21 @@ TEST_F(ProcessingRange, EnteringTakesUpTheRoutineOrTheFight)
 {
     Entity const Hero   = Player();
     Entity const Downed = Hurt("Downed", gEAIMode_Down);
+    auto * const pNavigation =
+        static_cast<gCNavigation_PS *>(Downed.GetInstance()->GetPropertySet(eEPropertySetType_Navigation));
+    ASSERT_NE(pNavigation, nullptr);
+    pNavigation->SetCurrentAniDirection(gEDirection_Left);
     EXPECT_EQ(Call("OnEnterProcessingRange", Downed), 1);
     EXPECT_EQ(static_cast<gEAIMode>(Routine(Downed)->GetAIMode()), gEAIMode_Routine);
     EXPECT_EQ(HitPoints(Downed), 100);
     EXPECT_GE(Routine(Downed)->GetAIDelay(), 0);
     EXPECT_LT(Routine(Downed)->GetAIDelay(), 1000);
-    EXPECT_EQ(LogOf("SetDirection"), std::vector<std::string>{"SetDirection:Downed:1"}) << "not on its destination";
+    EXPECT_EQ(pNavigation->GetCurrentAniDirection(), gEDirection_Forward) << "not on its destination";
     EXPECT_EQ(static_cast<gEAniState>(Routine(Downed)->GetAniState()), gEAniState_Stand);
+    pNavigation->SetCurrentAniDirection(gEDirection_Left);
     PSNavigation(Downed).SetIsOnDestination(true);
     Call("OnEnterProcessingRange", Downed);
-    EXPECT_TRUE(LogOf("SetDirection").empty()) << "on its destination";
+    EXPECT_EQ(pNavigation->GetCurrentAniDirection(), gEDirection_Left) << "on its destination";
 
     for (gEAIMode const enuTargetMode : {gEAIMode_Down, gEAIMode_Talk, gEAIMode_Dead})
     {

@@ -10,6 +10,8 @@
 #include "Scripts/Script/ts_psskills.h"
 #include "Scripts/Script/ts_scriptactiontimer.h"
 #include "game/interaction/ts_interaction_ps.h"
+#include "game/ts_combatactortesting.h"
+#include "script_saga/ts_animatedbody.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace
@@ -102,19 +104,22 @@ TEST_F(RoutineEntries, CorpsesAndPosesStayAsTheyAre)
                               {"Rtn_Sara", "Ambient", gEAIMode_Down}};
     for (SCase const & Case : arrCases)
     {
-        // Without a skills component the pose is taken all the same.
+        // Without a skills component the pose is taken all the same: its
+        // loop plays endlessly on the body.
         std::string const strName = std::string("Pose_") + Case.pcAction;
         Entity const      Pose    = Character(strName.c_str(), gEAIMode_Routine);
-        ScriptLog::Take();
+        std::string const strLoop = Pose.GetAni(bCString(Case.pcAction), bCString("Loop"), 1, false, 0, 0).GetText();
+        g_WriteCombatTestActor(m_Game, {{strLoop.c_str(), 1.0f}});
+        g_GiveAnimatedBody(Pose);
         EXPECT_EQ(Call(Case.pcEntry, Pose), 1) << Case.pcEntry;
         EXPECT_TRUE(Npc(Pose)->GetRansacked()) << Case.pcEntry;
         EXPECT_EQ(Mode(Pose), Case.enuMode) << Case.pcEntry;
         EXPECT_EQ(Task(Pose), "") << Case.pcEntry << ": no AI state";
-        EXPECT_EQ(Logged("StartPlayAni"),
-                  std::vector<std::string>{
-                      "StartPlayAni:" + strName + ":" +
-                      Pose.GetAni(bCString(Case.pcAction), bCString("Loop"), 1, false, 0, 0).GetText() + ":-1:0:1:0:0"})
-            << Case.pcEntry;
+        EXPECT_EQ(g_BodyMotion(Pose), strLoop) << Case.pcEntry;
+        ASSERT_NE(g_BodyPlay(Pose), nullptr) << Case.pcEntry;
+        EXPECT_EQ(g_BodyPlay(Pose)->GetNumLoops(), -1) << Case.pcEntry;
+        EXPECT_EQ(g_BodyPlay(Pose)->GetPlayMode(), AnimKit::PlayMode_Forward) << Case.pcEntry;
+        EXPECT_FLOAT_EQ(g_BodyPlay(Pose)->GetPlaySpeed(), 1.0f) << Case.pcEntry;
     }
     Entity const Sara = Fighter("Sara");
     Wound(Sara);

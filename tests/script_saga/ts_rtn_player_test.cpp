@@ -23,6 +23,8 @@
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/quests/ts_quest.h"
 #include "game/quests/ts_questmanager.h"
+#include "game/ts_combatactortesting.h"
+#include "script_saga/ts_animatedbody.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace
@@ -437,10 +439,17 @@ TEST_F(PlayerRoutine, ANewGamePlaysTheOpeningSceneAndStartsTheFirstQuest)
     pQuest->ReleaseReference();
     ASSERT_EQ(pQuest->GetStatus().GetValue(), gEQuestStatus_Open);
 
+    // His body has an actor, and the scene's opening loop a motion file.
+    std::string const strLoop = Self.GetAni(bCString("GameStart"), bCString("Loop"), 1, false, 0, 0).GetText();
+    g_WriteCombatTestActor(m_Game, {{strLoop.c_str(), 1.0f}});
+    ASSERT_NE(g_BodyOf(Self), nullptr);
+    g_MakeBodyActor(*g_BodyOf(Self));
     Routine(Self)->SetRoutine(eCScriptProxyScript(bCString("Rtn_Player")));
     gCScriptProcessingUnit::SetFrameSecondsSource(&PlayerFrameSeconds);
     ScriptLog::Take();
     Calls();
+    // The motion on his body while the first wait holds the scene.
+    std::string strWaitingMotion;
     // The lines of the scene, each with the frame it came in.
     std::vector<std::string>       arrScene;
     std::vector<int>               arrFrames;
@@ -470,6 +479,8 @@ TEST_F(PlayerRoutine, ANewGamePlaysTheOpeningSceneAndStartsTheFirstQuest)
                 {
                     arrScene.push_back(strLine);
                     arrFrames.push_back(iFrame);
+                    if (strLine == "Wait:PC_Hero:5000")
+                        strWaitingMotion = g_BodyMotion(Self);
                 }
         if (Task(Self) == "PS_Gamestart")
         {
@@ -479,7 +490,7 @@ TEST_F(PlayerRoutine, ANewGamePlaysTheOpeningSceneAndStartsTheFirstQuest)
     ASSERT_EQ(Task(Self), "PS_Normal") << "the scene did not end";
     EXPECT_EQ(ModeOf(Self), gEAIMode_Routine);
 
-    std::string const strLoop    = Self.GetAni(bCString("GameStart"), bCString("Loop"), 1, false, 0, 0).GetText();
+    EXPECT_EQ(strWaitingMotion, strLoop) << "he lies in the opening loop while the scene waits";
     std::string const strLookUp  = Self.GetAni(bCString("GameStart"), bCString("LookUp"), 1, false, 0, 0).GetText();
     std::string const strStandUp = Self.GetAni(bCString("GameStart"), bCString("StandUp"), 1, false, 0, 0).GetText();
     std::vector<std::string> const arrExpected = {

@@ -21,6 +21,8 @@
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "game/hud/ts_hudfilemanager.h"
 #include "game/input/ts_actionadmin.h"
+#include "game/ts_combatactortesting.h"
+#include "script_saga/ts_animatedbody.h"
 #include "script_saga/ts_effectstate.h"
 #include "script_saga/ts_reactiontesting.h"
 
@@ -268,18 +270,23 @@ TEST_F(TitanArena, PatternsLetTheirGroupsVanishInTurn)
                          ArenaTestRing(3, {2, 6, 10})})}},
     };
     BuildArena();
+    // The controller's body, whose channels 2 and 3 play before each pattern.
+    g_WriteCombatTestActor(m_Game, {{"aniguy_plates", 1.0f}});
+    g_GiveAnimatedBody(m_Controller);
     for (SCase const & Case : arrCases)
     {
         Call("TitanHidePlates", m_Controller, None, 2);
+        for (int iChannel : {1, 2, 3})
+            m_Controller.StartPlayAni(bCString("aniguy_plates"), -1, false, 1.0f, false, iChannel);
         Calls();
         ScriptLog::Take();
         ASSERT_FALSE(Enter(m_Controller, Case.pcState)) << Case.pcState;
         std::vector<std::string> const arrFirst = ScriptLog::Take();
-        std::vector<std::string> const arrStops = Only(arrFirst, {"StopAni"});
-        EXPECT_EQ(arrStops, Case.bStopsAnimations
-                                ? (std::vector<std::string>{"StopAni:TitanPlate:2:1", "StopAni:TitanPlate:3:1"})
-                                : std::vector<std::string>())
-            << Case.pcState;
+        for (eAnimShared::eEMotionType const enuChannel :
+             {eAnimShared::eEMotionType_Primary3, eAnimShared::eEMotionType_Primary4})
+            EXPECT_EQ(g_BodyMotion(m_Controller, enuChannel), Case.bStopsAnimations ? "none" : "aniguy_plates")
+                << Case.pcState << " channel " << enuChannel;
+        EXPECT_EQ(g_BodyMotion(m_Controller, eAnimShared::eEMotionType_Primary2), "aniguy_plates") << Case.pcState;
         EXPECT_TRUE(Hidden().empty()) << Case.pcState << ": all plates shown first";
         EXPECT_EQ(Highlighted(), Case.arrGroups[0]) << Case.pcState;
         EXPECT_EQ(Only(arrFirst, {"Wait"}), std::vector<std::string>{"Wait:TitanPlate:5000"}) << Case.pcState;

@@ -15,6 +15,8 @@
 #include "Scripts/Script/ts_scriptinfosystem.h"
 #include "Scripts/Script_Saga/Script/Routine/Routine_Tasks/ts_zs_titan.h"
 #include "game/movement/ts_charactermovement_ps.h"
+#include "game/ts_combatactortesting.h"
+#include "script_saga/ts_animatedbody.h"
 #include "script_saga/ts_effectstate.h"
 #include "script_saga/ts_reactiontesting.h"
 
@@ -427,11 +429,28 @@ TEST_F(TitanStates, TheFirstPhaseMakesEveryHintDueAndPausesTenSeconds)
 TEST_F(TitanStates, ThePauseWatchesThePlayerForThreeSeconds)
 {
     Hero(bCVector(0.0f, 0.0f, 2000.0f));
-    Entity const Self = Titan();
+    Entity const      Self     = Titan();
+    std::string const strBody  = Ani(Self, "Ambient", "Loop", 1);
+    std::string const strLeft  = Ani(Self, "Ambient", "Loop", 7);
+    std::string const strRight = Ani(Self, "Ambient", "Loop", 8);
+    g_WriteCombatTestActor(m_Game, {{strBody.c_str(), 1.0f}, {strLeft.c_str(), 1.0f}, {strRight.c_str(), 1.0f}});
+    g_GiveAnimatedBody(Self);
     PSRoutine(Self).AISetState(bCString("ZS_Titan_Wait_01"));
     Calls();
     ScriptLog::Take();
     Frame(Self);
+    // The three loops play together, each on its motion type, the poses at
+    // a weight just above none.
+    EXPECT_EQ(g_BodyMotion(Self, eAnimShared::eEMotionType_Primary1), strBody);
+    EXPECT_EQ(g_BodyMotion(Self, eAnimShared::eEMotionType_Primary2), strLeft);
+    EXPECT_EQ(g_BodyMotion(Self, eAnimShared::eEMotionType_Primary3), strRight);
+    for (eAnimShared::eEMotionType const enuPose :
+         {eAnimShared::eEMotionType_Primary2, eAnimShared::eEMotionType_Primary3})
+    {
+        ASSERT_NE(g_BodyPlay(Self, enuPose), nullptr);
+        EXPECT_EQ(g_BodyPlay(Self, enuPose)->GetNumLoops(), -1);
+        EXPECT_FLOAT_EQ(g_BodyPlay(Self, enuPose)->GetTargetWeight(), std::numeric_limits<float>::epsilon());
+    }
     std::string const strEpsilon = bCString::GetFormattedString("%g", std::numeric_limits<float>::epsilon()).GetText();
     EXPECT_EQ(LoggedAny({"StartPlayAni", "SetTargetWeight", "Wait"}),
               (std::vector<std::string>{"StartPlayAni:Titan:" + Ani(Self, "Ambient", "Loop", 1) + ":-1:0:1:0:0",
@@ -703,12 +722,25 @@ TEST_F(TitanStates, TheStompsPlayAtTheirSpeeds)
 // stumble loop at double speed for 4 s.
 TEST_F(TitanStates, TheStumbleLeavesTheTitanVulnerableForFourSeconds)
 {
-    Entity const Self = Titan();
+    Entity const      Self    = Titan();
+    std::string const strLoop = Ani(Self, "Stumble", "Loop");
+    g_WriteCombatTestActor(m_Game, {{strLoop.c_str(), 1.0f}, {"aniguy_aim", 1.0f}});
+    g_GiveAnimatedBody(Self);
+    // The aiming poses it had.
+    for (int iPose : {2, 3})
+        Self.StartPlayAni(bCString("aniguy_aim"), -1, false, 1.0f, false, iPose);
+    ScriptLog::Take();
     RunState(Self, "ZS_Titan_Stumble_01");
     EXPECT_EQ(LoggedAny({"StopAni", "SetBurned", "PlayAni", "StartPlayAni", "Wait"}),
-              (std::vector<std::string>{
-                  "StopAni:Titan:2:0.2", "StopAni:Titan:3:0.2", "SetBurned:Titan:1", Played(Self, "Stumble", "Begin"),
-                  "StartPlayAni:Titan:" + Ani(Self, "Stumble", "Loop") + ":-1:0:2:0:0", "Wait:Titan:4000"}));
+              (std::vector<std::string>{"StopAni:Titan:2:0.2", "StopAni:Titan:3:0.2", "SetBurned:Titan:1",
+                                        Played(Self, "Stumble", "Begin"),
+                                        "StartPlayAni:Titan:" + strLoop + ":-1:0:2:0:0", "Wait:Titan:4000"}));
+    EXPECT_EQ(g_BodyMotion(Self, eAnimShared::eEMotionType_Primary3), "none") << "the aiming stopped";
+    EXPECT_EQ(g_BodyMotion(Self, eAnimShared::eEMotionType_Primary4), "none");
+    EXPECT_EQ(g_BodyMotion(Self), strLoop);
+    ASSERT_NE(g_BodyPlay(Self), nullptr);
+    EXPECT_FLOAT_EQ(g_BodyPlay(Self)->GetPlaySpeed(), 2.0f) << "double speed";
+    EXPECT_EQ(g_BodyPlay(Self)->GetNumLoops(), -1);
     EXPECT_TRUE(Self.IsBurned()) << "vulnerable";
 }
 
@@ -737,9 +769,16 @@ TEST_F(TitanStates, HitHealAndDeath)
     EXPECT_EQ(Calls(), (std::vector<std::string>{"Rtn_TitanPlate_03:TitanPlate:None:0", "Rtn_Titan_03:Titan:None:0"}));
     EXPECT_EQ(Routine(Self)->GetRoutine().GetScriptName(), bCString("Rtn_Titan_03"));
 
+    // Dying, it keeps shooting on its body.
+    std::string const strShoot = Ani(Self, "RangeAttack3", "Shoot");
+    g_WriteCombatTestActor(m_Game, {{strShoot.c_str(), 1.0f}});
+    g_GiveAnimatedBody(Self);
     Routine(Self)->SetRoutine(eCScriptProxyScript(bCString("ContinueRoutine")));
     PSRoutine(Self).AISetState(bCString("ZS_Titan_Death_01"));
     Frame(Self);
+    EXPECT_EQ(g_BodyMotion(Self), strShoot);
+    ASSERT_NE(g_BodyPlay(Self), nullptr);
+    EXPECT_EQ(g_BodyPlay(Self)->GetNumLoops(), -1);
     EXPECT_EQ(Calls(), std::vector<std::string>{"Rtn_TitanPlate_01:TitanPlate:None:0"});
     EXPECT_EQ(LoggedAny({"StartEffect", "PlayAni", "StartImageEffect", "StartPlayAni", "Wait"}),
               (std::vector<std::string>{"StartEffect:Titan:eff_titan_hit", Played(Self, "RangeAttack3", "Begin"),
@@ -761,12 +800,20 @@ TEST_F(TitanStates, HitHealAndDeath)
 TEST_F(TitanStates, TheFinishingAttackKillsThePlayerInFrontOfTheTitan)
 {
     effectstate::KnownImageEffects({"MovieStrips"});
-    Entity const Player = Hero(bCVector(500.0f, 0.0f, 0.0f));
-    Entity const Self   = Titan();
+    Entity const      Player   = Hero(bCVector(500.0f, 0.0f, 0.0f));
+    Entity const      Self     = Titan();
+    std::string const strBegin = Ani(Player, "FinishHim1", "Begin");
+    std::string const strKill  = Ani(Player, "FinishHim1", "Kill");
+    g_WriteCombatTestActor(m_Game, {{strBegin.c_str(), 1.0f}, {strKill.c_str(), 1.0f}});
+    g_GiveAnimatedBody(Player);
     Calls();
     ScriptLog::Take();
     RunState(Self, "ZS_Titan_FinishingAttack_01");
     EXPECT_EQ(effectstate::Overlay(), "MovieStrips");
+    // The player's body plays the kill once, in place of the begin it started first.
+    EXPECT_EQ(g_BodyMotion(Player), strKill);
+    ASSERT_NE(g_BodyPlay(Player), nullptr);
+    EXPECT_EQ(g_BodyPlay(Player)->GetNumLoops(), 1);
 
     bCMatrix const matTitan = Self.GetPose();
     EXPECT_NEAR(matTitan.GetZAxis().GetX(), 1.0f, 1e-5f) << "turned to the player";

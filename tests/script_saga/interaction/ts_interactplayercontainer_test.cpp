@@ -14,6 +14,8 @@
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/stategraph/ts_stategraph_ps.h"
 #include "game/stategraph/ts_stategraphstate.h"
+#include "game/ts_combatactortesting.h"
+#include "script_saga/ts_animatedbody.h"
 #include "script_saga/ts_interactiontesting.h"
 
 // Chests, cupboards, sarcophagi, the trap sarcophagus and the buried
@@ -257,9 +259,12 @@ TEST_F(Containers, CupboardAndSarcophagus)
          "cam_interact_campfire", "PC_Hero", false},
     };
     Bystander();
+    std::string const strCupboardLoop = HandAni(None, "OpenCupboard", g_strPhase_Loop);
+    g_WriteCombatTestActor(m_Game, {{strCupboardLoop.c_str(), 1.0f}});
     for (SCase const & Case : arrCases)
     {
         Entity const Player = User();
+        g_GiveAnimatedBody(Player);
         Entity const Box = Object(Case.pcName, Case.enuUse, (std::string("PreInteract_Player_") + Case.pcKind).c_str(),
                                   (std::string("Interact_Player_") + Case.pcKind).c_str());
         ASSERT_TRUE(Begin(Player, Box));
@@ -272,12 +277,14 @@ TEST_F(Containers, CupboardAndSarcophagus)
         EXPECT_EQ(Played(arrLines),
                   std::vector<std::string>{HandAni(Player, Case.pcAction, g_strPhase_Begin) + ":" + Case.pcName})
             << Case.pcName;
+        // A cupboard's hands loop endlessly while its loot is browsed.
         bool const bCupboard = Case.enuUse == gEInteractionUseType_Cupboard;
-        EXPECT_EQ(Of(arrLines, "StartPlayAni"),
-                  bCupboard ? std::vector<std::string>{"StartPlayAni:PC_Hero:" +
-                                                       HandAni(Player, "OpenCupboard", g_strPhase_Loop) + ":-1:0:1:1:0"}
-                            : std::vector<std::string>{})
-            << Case.pcName;
+        EXPECT_EQ(g_BodyMotion(Player), bCupboard ? strCupboardLoop : std::string("none")) << Case.pcName;
+        if (bCupboard)
+        {
+            ASSERT_NE(g_BodyPlay(Player), nullptr) << Case.pcName;
+            EXPECT_EQ(g_BodyPlay(Player)->GetNumLoops(), -1) << Case.pcName;
+        }
         EXPECT_TRUE(Has(arrLines, "OpenLoot:None")) << Case.pcName;
         Panelkit::CloseLoot();
         arrLines = Frames(Player, 1);
@@ -339,14 +346,21 @@ TEST_F(Containers, SkeletonIsHiddenUntilItClimbsOut)
 {
     // Frames of 50 ms, so that the short wait passes.
     gCScriptProcessingUnit::SetFrameSecondsSource([]() -> TSF32 { return 0.05f; });
-    Entity const Player   = User();
-    Entity const Skeleton = Character("Skeleton", gEAIMode_Routine, bCVector(0.0f, 0.0f, 100.0f));
+    Entity const      Player   = User();
+    Entity const      Skeleton = Character("Skeleton", gEAIMode_Routine, bCVector(0.0f, 0.0f, 100.0f));
+    std::string const strClimb =
+        g_InteractPlainAni(Skeleton, bCString("OpenSarcophagusTrap"), g_strPhase_Ambient).GetText();
+    g_WriteCombatTestActor(m_Game, {{strClimb.c_str(), 1.0f}});
+    g_GiveAnimatedBody(Skeleton);
     Calls();
     EXPECT_EQ(Call("Rtn_Sarcophagus_Spawn", Skeleton, None), 1);
     EXPECT_EQ(State(Skeleton), "ZS_Sarcophagus_Trap");
     std::vector<std::string> arrLines = Frames(Skeleton, 1);
     EXPECT_TRUE(Of(arrLines, "EnableRendering").empty()) << "still hidden in the first step";
-    EXPECT_EQ(Of(arrLines, "StartPlayAni").size(), 1u);
+    // Hidden, its body already plays the climb out, ten times over.
+    EXPECT_EQ(g_BodyMotion(Skeleton), strClimb);
+    ASSERT_NE(g_BodyPlay(Skeleton), nullptr);
+    EXPECT_EQ(g_BodyPlay(Skeleton)->GetNumLoops(), 10);
     arrLines = Frames(Skeleton, 3);
     EXPECT_TRUE(Has(arrLines, "EnableRendering:Skeleton:1"));
     EXPECT_EQ(std::string(Routine(Skeleton)->GetRoutine().GetScriptName().GetText()), "ContinueRoutine");

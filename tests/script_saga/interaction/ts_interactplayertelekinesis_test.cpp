@@ -7,14 +7,25 @@
 #include "Scripts/Script/ts_psrigidbody.h"
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptproxyaifunction.h"
+#include "game/ts_combatactortesting.h"
+#include "script_saga/ts_animatedbody.h"
 #include "script_saga/ts_interactiontesting.h"
 
 namespace
 {
+    // The player's telekinesis loop as the scripts name it.
+    char const * const s_pcLoop = "Ani_Telekinesis_Loop_L0_R0_D1_F0_P0_S30_B0";
+
     class TelekinesisOnItems : public CInteractionWorld
     {
     protected:
         TelekinesisOnItems() : CInteractionWorld({"ContinueRoutine", "AssessTheft", "ResumePlayerTaskAfterInteract"}) {}
+        void SetUp() override
+        {
+            CInteractionWorld::SetUp();
+            if (!HasFatalFailure())
+                g_WriteCombatTestActor(m_Game, {{s_pcLoop, 1.0f}});
+        }
         void TearDown() override
         {
             PSRigidBody::ForgetHovers();
@@ -36,7 +47,8 @@ namespace
 TEST_F(TelekinesisOnItems, PullHoversTheItemBeforeThePlayer)
 {
     Entity const Player = User();
-    Entity const Stone  = Object("Stone", gEInteractionUseType_Item);
+    g_GiveAnimatedBody(Player);
+    Entity const Stone = Object("Stone", gEInteractionUseType_Item);
     ScriptLog::Take();
     Run(Player, "PreInteract_Magic_Item", Stone);
     std::vector<std::string> const arrLines = ScriptLog::Take();
@@ -44,8 +56,9 @@ TEST_F(TelekinesisOnItems, PullHoversTheItemBeforeThePlayer)
     EXPECT_TRUE(Has(arrLines, "SetBodyFlag:Stone:0"));
     EXPECT_TRUE(Has(arrLines, "SetCurrentCameraByName:PC_Hero:cam_ranged_fix:0"));
     EXPECT_EQ(ModeOf(Player), gEAIMode_Sender);
-    EXPECT_EQ(Of(arrLines, "StartPlayAni").size(), 1u);
-    EXPECT_NE(Of(arrLines, "StartPlayAni")[0].find("Telekinesis"), std::string::npos);
+    EXPECT_EQ(g_BodyMotion(Player), s_pcLoop);
+    ASSERT_NE(g_BodyPlay(Player), nullptr);
+    EXPECT_EQ(g_BodyPlay(Player)->GetNumLoops(), -1) << "it loops while the item comes";
 
     Entity const Far = Object("Far", gEInteractionUseType_Item);
     Entity::SetInAreaWithProperty(Far, bCString("Antimagic"), true);
@@ -65,17 +78,20 @@ TEST_F(TelekinesisOnItems, PullHoversTheItemBeforeThePlayer)
 TEST_F(TelekinesisOnItems, TakeOnceArrived)
 {
     Entity const Player = User();
-    Entity const Cup    = Object("Cup", gEInteractionUseType_Item);
+    g_GiveAnimatedBody(Player);
+    Player.StartPlayAni(bCString(s_pcLoop), -1, false, 1.0f, true, 0);
+    Entity const Cup = Object("Cup", gEInteractionUseType_Item);
     PSRigidBody(Cup).HoverTo(bCVector(0.0f, 150.0f, 100.0f), 220.0f);
     ScriptLog::Take();
     Calls();
     Run(Player, "Telekinesis_Item", Cup);
     EXPECT_TRUE(Of(ScriptLog::Take(), "InsertStack").empty()) << "still on its way";
     EXPECT_TRUE(CallsOf("ResumePlayerTaskAfterInteract").empty());
+    EXPECT_EQ(g_BodyMotion(Player), s_pcLoop) << "still pulling";
     MoveTo(Cup, bCVector(0.0f, 150.0f, 95.0f));
     Run(Player, "Telekinesis_Item", Cup);
     std::vector<std::string> const arrLines = ScriptLog::Take();
     EXPECT_EQ(Of(arrLines, "InsertStack").size(), 1u);
-    EXPECT_TRUE(Has(arrLines, "StopPlayAni:PC_Hero"));
+    EXPECT_EQ(g_BodyMotion(Player), "none") << "the loop ends with the take";
     EXPECT_EQ(CallsOf("ResumePlayerTaskAfterInteract").size(), 1u);
 }
