@@ -17,7 +17,9 @@
 #include "Scripts/Script/ts_psroutine.h"
 #include "Scripts/Script/ts_psskills.h"
 #include "Scripts/Script_Saga/Script/Routine/Routine_Tasks/ts_zs_titan.h"
+#include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/resource/ts_shapematerial.h"
+#include "engine/core/ts_timer.h"
 #include "game/combat/ts_damage_ps.h"
 #include "game/combat/ts_projectile2_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
@@ -703,6 +705,8 @@ TEST_F(TitanWeapons, TheTitansBlowMakesTheVictimStumbleOrThrowsItDead)
     pDamage->ReleaseReference();
     Entity const Player = Player500(bCVector(0.0f, 0.0f, 300.0f), s_iTitanWeaponsStand);
     pDamage->SetAgressor(eCEntityProxy(Player.GetInstance()));
+    eCRigidBody_PS * const pBody = LiveBody(Player);
+    ASSERT_NE(pBody, nullptr);
     // The damage script takes what the test says.
     int iHarm = 0;
     Answer("DoDamage",
@@ -729,4 +733,14 @@ TEST_F(TitanWeapons, TheTitansBlowMakesTheVictimStumbleOrThrowsItDead)
     EXPECT_EQ(Only(arrLog, "AddForceAtPos"), std::vector<std::string>{"AddForceAtPos:PC_Hero:0:0:50:0:0:0"});
     EXPECT_EQ(ModeOf(Player), gEAIMode_Dead);
     EXPECT_EQ(TaskOf(Player), "ZS_RagDollDead");
+    // Thrown north, away from the Titan, along the line through its centre.
+    eCTimer & Timer = eCTimer::GetInstance();
+    Timer.SetFixedFrameTime(50.0f);
+    Timer.Update(TSFalse);
+    eCPhysicsScene::GetInstance()->SimulateOnce();
+    bCVector const vecLinear = pBody->GetLinearVelocity();
+    EXPECT_GT(vecLinear.GetZ(), 0.0f);
+    EXPECT_NEAR(vecLinear.GetX(), 0.0f, 1e-3f * vecLinear.GetZ());
+    EXPECT_NEAR(vecLinear.GetY(), 0.0f, 1e-3f * vecLinear.GetZ());
+    EXPECT_NEAR(pBody->GetAngularVelocity().GetMagnitude(), 0.0f, 1e-3f * vecLinear.GetZ());
 }
