@@ -58,6 +58,17 @@ namespace
             PSCharacterMovement(Result).SetMovementMode(a_iMovementMode);
             return Result;
         }
+        // One frame of 50 ms of the game's physics scene; the body's velocity
+        // after it (the push's direction, as the body was at rest).
+        static bCVector VelocityAfterStep(eCRigidBody_PS const & a_Body)
+        {
+            eCTimer & Timer = eCTimer::GetInstance();
+            Timer.SetFixedFrameTime(50.0f);
+            Timer.Update(TSFalse);
+            if (eCPhysicsScene * pScene = eCPhysicsScene::GetInstance())
+                pScene->SimulateOnce();
+            return a_Body.GetLinearVelocity();
+        }
         Entity MakeTitan(bCVector const & a_vecAt = bCVector(0.0f))
         {
             Entity const Result = Fighter("Titan", gESpecies_Human, gEGuild_None, gEAIMode_Sender, a_vecAt);
@@ -477,7 +488,9 @@ TEST_F(TitanWeapons, TheLaserHitsAPlayerNearItsEndPoint)
         std::string const strCase =
             std::to_string(Case.iMovementMode) + (Case.bGod ? " god " : " ") + std::to_string(Case.iHitPoints);
         gCSession::GetInstance()->GetCheats().SetCheatGodEnabled(Case.bGod ? TSTrue : TSFalse);
-        Entity const Player = Player500(bCVector(100.0f, 0.0f, 1000.0f), Case.iMovementMode);
+        Entity const           Player = Player500(bCVector(100.0f, 0.0f, 1000.0f), Case.iMovementMode);
+        eCRigidBody_PS * const pBody  = LiveBody(Player);
+        ASSERT_NE(pBody, nullptr) << strCase;
         HitPoints(Player, Case.iHitPoints);
         gSTitanFightState & Fight = GetTitanFightState();
         Entity const        Beam  = Shot("Beam", bCVector(0.0f, 800.0f, 0.0f), 0.0f);
@@ -507,6 +520,9 @@ TEST_F(TitanWeapons, TheLaserHitsAPlayerNearItsEndPoint)
                                                                .GetText()) +
                                                ":100:120:1000"})
                 << strCase;
+            bCVector const vecThrown = VelocityAfterStep(*pBody);
+            ASSERT_GT(vecThrown.GetMagnitude(), 0.0f) << strCase;
+            EXPECT_GT(vecThrown.GetNormalized().GetDotProduct(vecAway.GetNormalized()), 0.999f) << strCase;
             Fight.m_LaserBeam.Kill();
             ResetTitanFightState();
             continue;
@@ -597,7 +613,9 @@ TEST_F(TitanWeapons, TheShockWavePassesTheAirborneAndHitsTheGrounded)
         std::string const strCase = std::string(Case.pcCallback) + " " + std::to_string(Case.iMovementMode) +
                                     (Case.bGod ? " god " : " ") + std::to_string(Case.iHitPoints);
         gCSession::GetInstance()->GetCheats().SetCheatGodEnabled(Case.bGod ? TSTrue : TSFalse);
-        Entity const Player = Player500(bCVector(0.0f, 0.0f, 1000.0f), Case.iMovementMode);
+        Entity const           Player = Player500(bCVector(0.0f, 0.0f, 1000.0f), Case.iMovementMode);
+        eCRigidBody_PS * const pBody  = LiveBody(Player);
+        ASSERT_NE(pBody, nullptr) << strCase;
         HitPoints(Player, Case.iHitPoints);
         GetTitanFightState().m_bHintJump = true;
         SetState(Titan, "ZS_Fixture_Stomp", 0.45f);
@@ -626,6 +644,11 @@ TEST_F(TitanWeapons, TheShockWavePassesTheAirborneAndHitsTheGrounded)
             EXPECT_EQ(Only(arrLog, "AddForceAtPos"),
                       std::vector<std::string>{"AddForceAtPos:PC_Hero:0:0:50:0:120:1000"})
                 << strCase;
+            // Thrown north at his chest: he flies north and tips over about +x.
+            bCVector const vecThrown = VelocityAfterStep(*pBody);
+            EXPECT_GT(vecThrown.GetZ(), 0.0f) << strCase;
+            EXPECT_NEAR(vecThrown.GetX(), 0.0f, 1e-3f * vecThrown.GetZ()) << strCase;
+            EXPECT_GT(pBody->GetAngularVelocity().GetX(), 0.0f) << strCase;
         }
         else
             EXPECT_TRUE(Calls().empty()) << strCase;
@@ -734,11 +757,7 @@ TEST_F(TitanWeapons, TheTitansBlowMakesTheVictimStumbleOrThrowsItDead)
     EXPECT_EQ(ModeOf(Player), gEAIMode_Dead);
     EXPECT_EQ(TaskOf(Player), "ZS_RagDollDead");
     // Thrown north, away from the Titan, along the line through its centre.
-    eCTimer & Timer = eCTimer::GetInstance();
-    Timer.SetFixedFrameTime(50.0f);
-    Timer.Update(TSFalse);
-    eCPhysicsScene::GetInstance()->SimulateOnce();
-    bCVector const vecLinear = pBody->GetLinearVelocity();
+    bCVector const vecLinear = VelocityAfterStep(*pBody);
     EXPECT_GT(vecLinear.GetZ(), 0.0f);
     EXPECT_NEAR(vecLinear.GetX(), 0.0f, 1e-3f * vecLinear.GetZ());
     EXPECT_NEAR(vecLinear.GetY(), 0.0f, 1e-3f * vecLinear.GetZ());
