@@ -673,6 +673,44 @@ namespace
     }
 } // namespace
 
+namespace
+{
+    // The live projectiles the shooter shot that are still in flight, as
+    // they stand now.
+    std::vector<aCPlayScript::SFlightSeen> PlayFlightsOf(std::string const & a_strShooter)
+    {
+        std::vector<aCPlayScript::SFlightSeen> arrFlights;
+        eCSceneAdmin * const                   pScene = eCSceneAdmin::GetInstance();
+        eCEntity * const pShooter = pScene ? pScene->GetEntityByName(bCString(a_strShooter.c_str())) : nullptr;
+        if (!pShooter || pShooter->IsKilled())
+            return arrFlights;
+        bTPtrArray<eCEntity *> arrEntities;
+        pScene->GetEntitiesByPartName(bCString(), arrEntities, eEEntityType_Node);
+        for (eCEntity * pEntity : arrEntities)
+        {
+            eCEntityPropertySet * pSet =
+                pEntity && !pEntity->IsKilled() ? pEntity->GetPropertySet(eEPropertySetType_Projectile2) : nullptr;
+            if (!pSet || !pSet->IsKindOf(&gCProjectile2_PS::GetThisType()))
+                continue;
+            auto const *             pProjectile = static_cast<gCProjectile2_PS const *>(pSet);
+            eCGeometryEntity const * pGeometry   = pEntity->QueryGeometryEntity();
+            if (!pGeometry || !pProjectile->IsActive() || pProjectile->GetShooter().GetEntity() != pShooter)
+                continue;
+            aCPlayScript::SFlightSeen Seen;
+            Seen.m_pEntity             = pEntity;
+            bCVector const vecPosition = pGeometry->GetWorldPosition();
+            bCVector const vecVelocity = pProjectile->GetVelocity();
+            for (TSI32 i = 0; i < 3; ++i)
+            {
+                Seen.m_arrPosition[i] = vecPosition[i];
+                Seen.m_arrVelocity[i] = vecVelocity[i];
+            }
+            arrFlights.push_back(Seen);
+        }
+        return arrFlights;
+    }
+} // namespace
+
 TSBool aCPlayScript::Load(std::string const & a_strPath, std::string & a_strError)
 {
     std::ifstream File(a_strPath, std::ios::binary);
@@ -1423,6 +1461,18 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_strValue  = std::to_string(i64Resting);
         return TSTrue;
     }
+    if (strWhat == "flight")
+    {
+        if (uArgs != 3 || !PlayParseFloat(a_arrWords[4], a_Step.m_arrValues[0]) || !(a_Step.m_arrValues[0] >= 0.0f))
+        {
+            a_strError = strAt + "expect flight takes a shooter and the least speed of his projectile in flight "
+                                 "(metres a second, not below 0)";
+            return TSFalse;
+        }
+        a_Step.m_enuExpect = EExpect_Flight;
+        a_Step.m_strName   = a_arrWords[3];
+        return TSTrue;
+    }
     if (strWhat == "light")
     {
         static char const * const s_arrLights[] = {"sun", "ambient", "sky"};
@@ -1447,7 +1497,7 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
                  "alpha, focus, weather, move, timescale, vegetation, entity, particles, decals, sky, rain, shadows, "
                  "imageeffect, trees, cheat, credits, option, achievement, inventory, written, page, lock, motion, "
                  "lockpick, trader, tutorial, subtitle, billboards, skill, questlog, dialog, loadlist, listrows, "
-                 "projectiles, farbillboards, music, health, fights or light)";
+                 "projectiles, flight, farbillboards, music, health, fights or light)";
     return TSFalse;
 }
 
@@ -2026,6 +2076,43 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
         std::string const strShown = PlayLockpickShown();
         return strShown == a_Step.m_strName ? std::string() : strShown;
     }
+    case EExpect_Flight:
+    {
+        // The drawn position blends the flight's last two sub-steps by the
+        // time into the next: it moves at the velocity of a sub-step
+        // before, which the braking of the air has changed by a few per
+        // cent, hence a fifth of slack.
+        std::vector<SFlightSeen> const arrNow = PlayFlightsOf(a_Step.m_strName);
+        if (arrNow.size() != 1)
+            return std::to_string(arrNow.size()) + " projectiles of his in flight";
+        SFlightSeen const & Now = arrNow.front();
+        auto const          itThen =
+            std::find_if(m_arrFlightsBefore.begin(), m_arrFlightsBefore.end(),
+                         [&Now](SFlightSeen const & a_Seen) { return a_Seen.m_pEntity == Now.m_pEntity; });
+        if (itThen == m_arrFlightsBefore.end())
+            return "a projectile not in flight the frame before";
+        bCVector const vecMoved(Now.m_arrPosition[0] - itThen->m_arrPosition[0],
+                                Now.m_arrPosition[1] - itThen->m_arrPosition[1],
+                                Now.m_arrPosition[2] - itThen->m_arrPosition[2]);
+        bCVector const vecVelocity((Now.m_arrVelocity[0] + itThen->m_arrVelocity[0]) * 0.5f,
+                                   (Now.m_arrVelocity[1] + itThen->m_arrVelocity[1]) * 0.5f,
+                                   (Now.m_arrVelocity[2] + itThen->m_arrVelocity[2]) * 0.5f);
+        TSF32 const    fSpeed    = vecVelocity.GetMagnitude();
+        TSF32 const    fFrame    = eCTimer::GetInstance().GetFrameTimeInSeconds();
+        TSF32 const    fExpected = fSpeed * 100.0f * fFrame;
+        TSF32 const    fSlack    = 0.2f * fExpected;
+        TSF32 const    fMoved    = vecMoved.GetMagnitude();
+        TSF32 const    fAlong =
+            fMoved > 0.0f && fSpeed > 0.0f ? vecMoved.GetDotProduct(vecVelocity) / (fMoved * fSpeed) : 0.0f;
+        if (fSpeed >= a_Step.m_arrValues[0] && fMoved > 0.0f && std::fabs(fMoved - fExpected) <= fSlack &&
+            fAlong >= 0.99f)
+            return std::string();
+        char acText[160];
+        std::snprintf(acText, sizeof(acText), "%.1f cm in %.3f s at %.2f m/s (%.1f cm expected), along it %.3f",
+                      static_cast<double>(fMoved), static_cast<double>(fFrame), static_cast<double>(fSpeed),
+                      static_cast<double>(fExpected), static_cast<double>(fAlong));
+        return acText;
+    }
     case EExpect_Motion:
     {
         // The motion on the body's first channel, also one its play has
@@ -2435,6 +2522,9 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
     // What the last frame drew through the scene filter, for its expectation.
     m_u32SceneDrawsBefore = m_u32SceneDrawsNow;
     m_u32SceneDrawsNow    = PlaySceneFilterDraws();
+    // The flights the last frame found for this frame's flight expectations.
+    m_arrFlightsBefore.swap(m_arrFlightsNext);
+    m_arrFlightsNext.clear();
     for (; !m_bFailed && m_uNext < m_arrSteps.size() && m_arrSteps[m_uNext].m_u32Frame <= a_u32Frame; ++m_uNext)
     {
         SStep const &     Step   = m_arrSteps[m_uNext];
@@ -2659,8 +2749,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             static char const * const s_arrWhatLater[] = {
                 "cheat",         "credits", "loadlist", "option", "listrows", "skill",       "questlog",  "dialog",
                 "farbillboards", "music",   "health",   "fights", "tutorial", "achievement", "inventory", "written",
-                "subtitle",      "light",   "page",     "trader", "lock",     "lockpick",    "motion"};
-            static_assert(std::size(s_arrWhatLater) == EExpect_Motion - EExpect_Billboards,
+                "subtitle",      "light",   "page",     "trader", "lock",     "lockpick",    "motion",    "flight"};
+            static_assert(std::size(s_arrWhatLater) == EExpect_Flight - EExpect_Billboards,
                           "a name for every later expectation");
             char const * const pcWhat = Step.m_enuExpect <= EExpect_Billboards
                                             ? s_arrWhat[Step.m_enuExpect]
@@ -2794,6 +2884,14 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 strExpected = "trading with " + Step.m_strName;
             else if (Step.m_enuExpect == EExpect_Lockpick)
                 strExpected = Step.m_strName == "none" ? std::string("none shown") : Step.m_strName + " shown";
+            else if (Step.m_enuExpect == EExpect_Flight)
+            {
+                char acText[128];
+                std::snprintf(acText, sizeof(acText),
+                              "'s projectile moving by its velocity of at least %g m/s over the frame",
+                              static_cast<double>(Step.m_arrValues[0]));
+                strExpected += acText;
+            }
             else
                 strExpected = PlayClockText(Step.m_iValue, static_cast<TSI32>(Step.m_arrValues[0])) + " within " +
                               std::to_string(static_cast<TSI32>(Step.m_arrValues[1])) + " minutes";
@@ -2805,6 +2903,12 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
         }
         }
     }
+    // The flights the next frame's flight expectations will compare with.
+    for (std::size_t u = m_uNext; !m_bFailed && u < m_arrSteps.size() && m_arrSteps[u].m_u32Frame == a_u32Frame + 1;
+         ++u)
+        if (m_arrSteps[u].m_enuAction == EAction_Expect && m_arrSteps[u].m_enuExpect == EExpect_Flight)
+            for (SFlightSeen const & Seen : PlayFlightsOf(m_arrSteps[u].m_strName))
+                m_arrFlightsNext.push_back(Seen);
     return !m_bFailed;
 }
 

@@ -65,6 +65,12 @@
 //                                         the live projectiles the shooter
 //                                         shot still in flight, and those
 //                                         that came to rest;
+//   expect flight <shooter> <speed>       the shooter's one projectile in
+//                                         flight moved since the frame
+//                                         before along its velocity, by its
+//                                         speed over that frame (within a
+//                                         fifth), and flies at least that
+//                                         fast (metres a second);
 //   expect decals <entity> <count>        the entity's decal component
 //                                         holds that many decals, and the
 //                                         decal admin drew some of them;
@@ -286,7 +292,8 @@ public:
         EExpect_Trader,
         EExpect_Lock,
         EExpect_Lockpick,
-        EExpect_Motion
+        EExpect_Motion,
+        EExpect_Flight
     };
 
     struct SStep
@@ -371,6 +378,23 @@ private:
     // The scene filter's frames before the last frame and after it.
     TSU32 m_u32SceneDrawsBefore = 0;
     TSU32 m_u32SceneDrawsNow    = 0;
+
+public:
+    // A projectile in flight as a frame left it: its entity (compared
+    // only), its position (centimetres) and its velocity (metres a second).
+    struct SFlightSeen
+    {
+        void const * m_pEntity        = nullptr;
+        TSF32        m_arrPosition[3] = {};
+        TSF32        m_arrVelocity[3] = {};
+    };
+
+private:
+    // The flights of the shooters named by the flight expectations of the
+    // next frame, as this frame found them, and those the frame before
+    // found for this frame's.
+    std::vector<SFlightSeen> m_arrFlightsNext;
+    std::vector<SFlightSeen> m_arrFlightsBefore;
 };
 
 #endif

@@ -2,20 +2,30 @@
 #define TS_PSRIGIDBODY_H_INCLUDED
 
 // PSRigidBody: the scripting library's wrapper of an entity's rigid body
-// component. IsValid tells whether the entity carries one;
-// EnableControlByAI hands the body to the character's AI (or back) and is
-// logged ("EnableControlByAI:entity:0|1") for the physics kit the game does
-// not drive from here yet.
+// component. IsValid tells whether the entity carries one.
+//
+// EnableControlByAI hands the body to the character's AI (or back) as the
+// engine hands an attached body over: frozen and gravity-free without its
+// response, the entity moved by its AI, not by the simulation; ending it
+// restores the designer's flags and wakes the body.
 //
 // SetPose and SetPosition put the entity (and with it the body) at the
-// pose, or at the position with its rotation kept; logged as
-// "RigidBodySetPose:entity:x:y:z" and "RigidBodySetPosition:entity:x:y:z"
-// (the translation). Nothing for none.
+// pose, or at the position with its rotation kept. Nothing for none.
 //
-// The flag, sleep and velocity operations are recorded for the physics kit
-// as "RigidBodyFlag:entity:flag:0|1", "PhysicObjectFlag:entity:flag:0|1",
-// "SetIsSleeping:entity:0|1", "SetLinearVelocity:entity:x:y:z" and
-// "SetAngularVelocity:entity:x:y:z".
+// SetFlag raises or clears body flags (the physics kit's bits: 1 no
+// gravity, 126 frozen, 128 kinematic) in the stored flags and the actor's;
+// SetPhysicObjectFlag the actor's flags (1 no collision, 2 no response);
+// SetIsSleeping puts the body to sleep or wakes it; the velocities (in
+// the component's centimetre units) reach the actor of a body in the
+// simulation, and a linear velocity of a body outside it becomes its start
+// velocity. A velocity that is not finite is dropped. On an entity without
+// a rigid body (or with only the neutral base) nothing happens.
+//
+// Each operation also leaves a trace line (ts_scriptlog.h):
+// "EnableControlByAI:entity:0|1", "RigidBodySetPose:entity:x:y:z",
+// "RigidBodySetPosition:entity:x:y:z", "RigidBodyFlag:entity:flag:0|1",
+// "PhysicObjectFlag:entity:flag:0|1", "SetIsSleeping:entity:0|1",
+// "SetLinearVelocity:entity:x:y:z" and "SetAngularVelocity:entity:x:y:z".
 
 #include "Scripts/Script/ts_scriptentity.h"
 #include "script_export.h"

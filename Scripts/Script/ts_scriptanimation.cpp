@@ -15,6 +15,7 @@
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/animation2/wrapper/ts_wrapper_emfx3actorinstance.h"
 #include "engine/components/imagefilter/ts_imagefilteradmin.h"
+#include "engine/components/physics/ts_rigidbody_ps.h"
 #include "engine/components/resource/ts_motionresource2.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "game/effects/ts_effectmodule.h"
@@ -394,6 +395,17 @@ void Entity::StartPlayAniLoop(bCString const & a_strName, float a_fSpeed, int a_
     AnimationPlay(*this, a_strName, Play);
 }
 
+namespace
+{
+    // The entity's animation component, whatever it drives now.
+    eCAnimation_PS * AnimationOf(Entity const & a_Entity)
+    {
+        eCEntity *            pEntity = a_Entity.GetInstance();
+        eCEntityPropertySet * pSet    = pEntity ? pEntity->GetPropertySet(eEPropertySetType_Animation) : nullptr;
+        return pSet && pSet->IsKindOf(&eCAnimation_PS::GetThisType()) ? static_cast<eCAnimation_PS *>(pSet) : nullptr;
+    }
+} // namespace
+
 void PSAnimation::AddForceAtPos(bCVector const & a_vecForce, bCVector const & a_vecPosition) const
 {
     ScriptLog::Record("AddForceAtPos", m_Entity,
@@ -403,6 +415,19 @@ void PSAnimation::AddForceAtPos(bCVector const & a_vecForce, bCVector const & a_
                        bCString::GetFormattedString("%g", a_vecPosition.GetX()).GetText(),
                        bCString::GetFormattedString("%g", a_vecPosition.GetY()).GetText(),
                        bCString::GetFormattedString("%g", a_vecPosition.GetZ()).GetText()});
+    // A force that is not finite would reach the simulation as a NaN.
+    for (bCVector const & vec : {a_vecForce, a_vecPosition})
+        if (!std::isfinite(vec.GetX()) || !std::isfinite(vec.GetY()) || !std::isfinite(vec.GetZ()))
+            return;
+    // A rag-doll spreads the push over its nearest bodies; a body without
+    // one is pushed as a whole, through its rigid body.
+    eCAnimation_PS * pAnimation = AnimationOf(m_Entity);
+    if (pAnimation && pAnimation->AddForceAtPos(a_vecForce, a_vecPosition))
+        return;
+    eCEntity *            pEntity = m_Entity.GetInstance();
+    eCEntityPropertySet * pSet    = pEntity ? pEntity->GetPropertySet(eEPropertySetType_RigidBody) : nullptr;
+    if (pSet && pSet->IsKindOf(&eCRigidBody_PS::GetThisType()))
+        static_cast<eCRigidBody_PS *>(pSet)->AddForceAtPos(a_vecForce, a_vecPosition, eEForceMode_Force);
 }
 
 namespace
@@ -661,18 +686,27 @@ bCString PSAnimation::GetBoneName(int a_iBone) const
 
 void PSAnimation::SaveStaticPose()
 {
-    if (m_Entity.GetInstance())
-        ScriptLog::Record("SaveStaticPose", m_Entity);
+    if (!m_Entity.GetInstance())
+        return;
+    ScriptLog::Record("SaveStaticPose", m_Entity);
+    if (eCAnimation_PS * pAnimation = AnimationOf(m_Entity))
+        pAnimation->SaveStaticPose();
 }
 
 void PSAnimation::ClearStaticPose()
 {
-    if (m_Entity.GetInstance())
-        ScriptLog::Record("ClearStaticPose", m_Entity);
+    if (!m_Entity.GetInstance())
+        return;
+    ScriptLog::Record("ClearStaticPose", m_Entity);
+    if (eCAnimation_PS * pAnimation = AnimationOf(m_Entity))
+        pAnimation->ClearStaticPose();
 }
 
 void PSAnimation::SetActorFrozen(bool a_bFrozen)
 {
-    if (m_Entity.GetInstance())
-        ScriptLog::Record("SetActorFrozen", m_Entity, {a_bFrozen ? "1" : "0"});
+    if (!m_Entity.GetInstance())
+        return;
+    ScriptLog::Record("SetActorFrozen", m_Entity, {a_bFrozen ? "1" : "0"});
+    if (eCAnimation_PS * pAnimation = AnimationOf(m_Entity))
+        pAnimation->SetActorFrozen(a_bFrozen);
 }

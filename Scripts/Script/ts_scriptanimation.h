@@ -181,9 +181,11 @@ public:
 class SCRIPT_EXPORT PSAnimation
 {
 public:
-    // A push of the body at the point; logged ("AddForceAtPos:self:force
-    // x:y:z:at x:y:z") for the physics kit the game does not drive from
-    // here yet.
+    // A push of the body at the point (world units): a rag-doll spreads
+    // it over its nearest bodies, a body without one takes it through its
+    // rigid body as a force; nothing without either, or for a force or
+    // point that is not finite. Traced as "AddForceAtPos:self:force
+    // x:y:z:at x:y:z".
     void AddForceAtPos(bCVector const & a_vecForce, bCVector const & a_vecPosition) const;
     // The name of the bone of that index; empty without an actor or for an
     // index past its bones.
@@ -218,9 +220,12 @@ public:
     // forgetting every kept weight and time and every direct play.
     static void SetMotionTimes(Entity const & a_Entity, int a_iMotion, float a_fPlayTime, float a_fMaxTime);
     static void ForgetAnimations();
-    // The pose kept while the actor is frozen, and the freeze itself;
-    // logged ("SaveStaticPose:self", "ClearStaticPose:self",
-    // "SetActorFrozen:self:0|1") for the animation kit.
+    // The pose kept while the actor is frozen, and the freeze itself, on
+    // the entity's animation component: the static pose takes every node's
+    // world matrix (nothing without an actor), is cleared unless the body
+    // is dead, and a frozen actor is no longer processed. Nothing without
+    // the component. Traced as "SaveStaticPose:self", "ClearStaticPose:self"
+    // and "SetActorFrozen:self:0|1".
     void SaveStaticPose();
     void ClearStaticPose();
     void SetActorFrozen(bool a_bFrozen);

@@ -1145,8 +1145,17 @@ void Entity::SetStateGraphRenderDebug(bool a_bRender)
 
 void Entity::SetFrozen(bool a_bFrozen)
 {
-    if (GetInstance())
-        ScriptLog::Record("SetFrozen", *this, {a_bFrozen ? "1" : "0"});
+    eCEntity * pEntity = GetInstance();
+    if (!pEntity)
+        return;
+    ScriptLog::Record("SetFrozen", *this, {a_bFrozen ? "1" : "0"});
+    pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32Frozen, a_bFrozen);
+}
+
+bool Entity::IsFrozen() const
+{
+    eCEntity const * pEntity = GetInstance();
+    return pEntity && pEntity->GetEntityFlags().Has(eSEntityFlags::ms_u32Frozen);
 }
 
 void Entity::GetBoundingSphere(bCVector & a_vecCentre, float & a_fRadius) const

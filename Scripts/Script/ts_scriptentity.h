@@ -422,8 +422,9 @@ public:
     // an entity without the component answers what a test set
     // (SetStateGraphState), empty by default.
     bCString GetStateGraphState() const;
-    // Whether the AI moves the rigid body (logged
-    // "SetRigidBodyControlledByAI:self:0|1": the body keeps its own switch).
+    // Hands the entity's rigid body to its AI or gives it back, as
+    // PSRigidBody::EnableControlByAI does; nothing without a rigid body.
+    // Traced as "SetRigidBodyControlledByAI:self:0|1".
     void SetRigidBodyControlledByAI(bool a_bControlled);
     // The state graphs' class-wide debug switch.
     static bool GetStateGraphRenderDebug();
@@ -447,8 +448,12 @@ public:
     // 0|1"); nothing for None. IsBurned reads the flag (false for None).
     void SetBurned(bool a_bBurned);
     bool IsBurned() const;
-    // Freezes the entity in place or frees it; logged ("SetFrozen:self:0|1").
+    // Marks the entity frozen or thawed: its "Frozen" flag, which its
+    // drawing passes to the materials for the frozen overlay (traced as
+    // "SetFrozen:self:0|1"). Nothing for None. IsFrozen reads the flag
+    // (false for None).
     void SetFrozen(bool a_bFrozen);
+    bool IsFrozen() const;
     // The entity's bounding sphere in world space: a test sphere when one
     // is set, else its node's sphere (the position and 0 without geometry).
     void        GetBoundingSphere(bCVector & a_vecCentre, float & a_fRadius) const;

@@ -180,4 +180,9 @@ float Entity::GetPivotVelocityY() const
 void Entity::SetRigidBodyControlledByAI(bool a_bControlled)
 {
     ScriptLog::Record("SetRigidBodyControlledByAI", *this, {a_bControlled ? "1" : "0"});
+    eCEntity *            pEntity = GetInstance();
+    eCEntityPropertySet * pSet    = pEntity ? pEntity->GetPropertySet(eEPropertySetType_RigidBody) : nullptr;
+    // The same hand-over as the body's own (PSRigidBody::EnableControlByAI).
+    if (pSet && pSet->IsKindOf(&eCRigidBody_PS::GetThisType()))
+        static_cast<eCRigidBody_PS *>(pSet)->EnableMovementControlByAI(a_bControlled, false, false);
 }

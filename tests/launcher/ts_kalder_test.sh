@@ -607,9 +607,11 @@ subject_bow()
   # The hero's bow: his ranged quick slot puts him in his bow state, which
   # takes the bow into his left hand and reloads (the reload move puts an
   # arrow on the string). The primary key held aims (the aim move); its
-  # release looses the shot: the arrow flies, comes to rest on its own and
-  # stays there, the hero carries one arrow less and reloads the next.
-  printf '432 tap QuickUse2\n434 expect task PC_Hero PS_Bow\n440 expect move PC_Hero Human_Reload\n470 expect move PC_Hero none\n480 press PrimaryAction\n483 expect move PC_Hero Human_Aim\n519 expect move PC_Hero Human_Aim\n519 expect projectiles PC_Hero 0 0\n519 expect item It_Arrow 10\n520 release PrimaryAction\n523 expect move PC_Hero Human_Shoot\n535 expect projectiles PC_Hero 1 0\n545 expect move PC_Hero Human_Reload\n560 expect projectiles PC_Hero 0 1\n560 expect item It_Arrow 9\n580 expect move PC_Hero none\n640 expect projectiles PC_Hero 0 1\n640 expect task PC_Hero PS_Bow\n640 expect item It_Bow 1\n' >"$work/bow.play"
+  # release looses the shot: the arrow flies, frame by frame by the velocity
+  # the shot gave it (above 20 m/s, braked a little by the air), comes to
+  # rest on its own and stays there, the hero carries one arrow less and
+  # reloads the next.
+  printf '432 tap QuickUse2\n434 expect task PC_Hero PS_Bow\n440 expect move PC_Hero Human_Reload\n470 expect move PC_Hero none\n480 press PrimaryAction\n483 expect move PC_Hero Human_Aim\n519 expect move PC_Hero Human_Aim\n519 expect projectiles PC_Hero 0 0\n519 expect item It_Arrow 10\n520 release PrimaryAction\n523 expect move PC_Hero Human_Shoot\n535 expect projectiles PC_Hero 1 0\n536 expect flight PC_Hero 20\n537 expect flight PC_Hero 20\n538 expect flight PC_Hero 20\n545 expect move PC_Hero Human_Reload\n560 expect projectiles PC_Hero 0 1\n560 expect item It_Arrow 9\n580 expect move PC_Hero none\n640 expect projectiles PC_Hero 0 1\n640 expect task PC_Hero PS_Bow\n640 expect item It_Bow 1\n' >"$work/bow.play"
   XDG_DATA_HOME=$work/bow KALDER_FRAMES=645 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/bow.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
   [ $rc -eq 0 ] || fail "the bow shot: exit code $rc: $(grep 'kalder:' "$work/err")"
 }
@@ -912,6 +914,7 @@ subject_expectations()
 200 expect farbillboards 0|line 1: frame 200: expected farbillboards 0 far-tree billboard draws in the last frame, found 1 draws
 200 expect imageeffect Sepia|line 1: frame 200: expected imageeffect Sepia drawing the last frame, found Bloom
 200 expect projectiles Sample_Lever 1 0|line 1: frame 200: expected projectiles Sample_Lever shot 1 0, found 0 0
+200 expect flight PC_Hero 0|line 1: frame 200: expected flight PC_Hero's projectile moving by its velocity of at least 0 m/s over the frame, found 0 projectiles of his in flight
 200 expect trade Leto It_Arrow 19|line 1: frame 200: expected trade Leto offers It_Arrow 19, found 20
 200 expect trade Sample_Elder It_Sample_ShedKey 1|line 1: frame 200: expected trade Sample_Elder offers It_Sample_ShedKey 1, found 0
 200 expect trade Sample_Nobody It_Arrow 0|line 1: frame 200: expected trade Sample_Nobody offers It_Arrow 0, found no character of that name with an inventory
@@ -1011,6 +1014,8 @@ x wait|line 1: "x" is no frame number
 1 expect task Sample_Villager_A ZS_NoSuchState|line 1: no AI state "ZS_NoSuchState"
 1 expect task Sample_Villager_A|line 1: expect task takes a character and the AI state of its task
 1 expect projectiles PC_Hero 1|line 1: expect projectiles takes a shooter, the projectiles he shot in flight and those at rest
+1 expect flight PC_Hero|line 1: expect flight takes a shooter and the least speed of his projectile in flight (metres a second, not below 0)
+1 expect flight PC_Hero -1|line 1: expect flight takes a shooter and the least speed of his projectile in flight (metres a second, not below 0)
 1 expect effects 1|line 1: expect effects takes the effects started and those running
 1 expect effects 1 -1|line 1: expect effects takes the effects started and those running
 1 expect state Sample_Lever|line 1: expect state takes an entity and the name of its state graph's state

@@ -15,8 +15,10 @@
 #include "Scripts/Script/ts_scriptlog.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/animation2/ts_animation_ps.h"
+#include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/core/ts_configadmin.h"
+#include "engine/core/ts_timer.h"
 #include "game/combat/ts_damage_ps.h"
 #include "game/npc/ts_party_ps.h"
 #include "script_saga/ts_effectstate.h"
@@ -55,6 +57,15 @@ namespace
             PSSkills(a_Entity).Modify(a_enuSkill, a_iValue, gESkillModifier_SetToValue);
         }
         static int HitPoints(Entity const & a_Entity) { return PSSkills(a_Entity).GetHitPoints(); }
+        // One frame of 50 ms of the game's physics scene.
+        static void Step()
+        {
+            eCTimer & Timer = eCTimer::GetInstance();
+            Timer.SetFixedFrameTime(50.0f);
+            Timer.Update(TSFalse);
+            ASSERT_NE(eCPhysicsScene::GetInstance(), nullptr);
+            eCPhysicsScene::GetInstance()->SimulateOnce();
+        }
         // A victim at full health of 100 (of at most 1000).
         Entity Victim(char const * a_pcName, gEAIMode a_enuMode = gEAIMode_Attack)
         {
@@ -206,16 +217,16 @@ TEST_F(DamageScripts, MeleeHits)
     Npc(Beast)->SetDamageCalculationType(bTPropertyContainer<gEDamageCalculationType>(gEDamageCalculationType_Monster));
     Target(Fighter1, Beast);
     SetSkill(Beast, gESkill_Atrib_HP, 10);
-    ScriptLog::Take();
+    eCRigidBody_PS * const pBeastBody = LiveBody(Beast);
+    ASSERT_NE(pBeastBody, nullptr);
     Calls();
     EXPECT_EQ(Call("DoAxeDamage", Sword, Beast), 1);
     EXPECT_EQ(Routine(Beast)->GetAIMode().GetValue(), gEAIMode_Dead);
     EXPECT_EQ(Routine(Beast)->GetCurrentTask(), bCString("ZS_RagDollDead"));
     EXPECT_EQ(CallsOf("RagDollKill"), (std::vector<std::string>{"RagDollKill:Fighter:Beast:0"}));
-    bool bPushed = false;
-    for (std::string const & strLine : ScriptLog::Take())
-        bPushed = bPushed || strLine.rfind("AddForceAtPos:Beast:", 0) == 0;
-    EXPECT_TRUE(bPushed);
+    // The fighter stands at the body: it flies up, past the raised point.
+    Step();
+    EXPECT_GT(pBeastBody->GetLinearVelocity().GetY(), 0.0f);
     EXPECT_EQ(Call("CanDoMeleeDamage", Make("Stone"), Beast), 0) << "no attacker";
 
     // An attacker standing where the body is pushed from gives the push no
@@ -226,13 +237,80 @@ TEST_F(DamageScripts, MeleeHits)
     Npc(Prey)->SetDamageCalculationType(bTPropertyContainer<gEDamageCalculationType>(gEDamageCalculationType_Monster));
     Target(Brute, Prey);
     SetSkill(Prey, gESkill_Atrib_HP, 1);
-    ScriptLog::Take();
+    eCRigidBody_PS * const pPreyBody = LiveBody(Prey);
+    ASSERT_NE(pPreyBody, nullptr);
     EXPECT_EQ(Call("DoSwordDamage", Blade, Prey), 1);
-    std::vector<std::string> arrPushes;
-    for (std::string const & strLine : ScriptLog::Take())
-        if (strLine.rfind("AddForceAtPos:Prey:", 0) == 0)
-            arrPushes.push_back(strLine);
-    EXPECT_EQ(arrPushes, (std::vector<std::string>{"AddForceAtPos:Prey:0:0:0:0:150:0"}));
+    EXPECT_EQ(Routine(Prey)->GetCurrentTask(), bCString("ZS_RagDollDead"));
+    Step();
+    EXPECT_EQ(pPreyBody->GetLinearVelocity(), bCVector(0.0f));
+    EXPECT_EQ(pPreyBody->GetAngularVelocity(), bCVector(0.0f));
+}
+
+// A monster killed by a blow or a shot is pushed at the hit: a blow from
+// its attacker away, past the weapon raised by 150; a shot along its
+// flight, at the projectile. A push off the body's centre throws it along
+// the push and turns it over; a body without a rigid body (or animation)
+// is left alone.
+TEST_F(DamageScripts, AKilledMonsterIsPushedAtTheHit)
+{
+    struct SCase
+    {
+        char const * m_pcScript;
+        gEDamageType m_enuType;
+        bCVector     m_vecAttacker;
+        bCVector     m_vecWeapon;
+        bCVector     m_vecPush;
+        bCVector     m_vecTurn;
+    };
+    SCase const arrCases[] = {
+        // 3 m west of the weapon, at the push's height: east, tipping over
+        // about -z.
+        {"DoSwordDamage", gEDamageType_Edge, bCVector(-300.0f, 150.0f, 0.0f), bCVector(0.0f),
+         bCVector(1.0f, 0.0f, 0.0f), bCVector(0.0f, 0.0f, -1.0f)},
+        {"DoAxeDamage", gEDamageType_Edge, bCVector(-300.0f, 150.0f, 0.0f), bCVector(0.0f), bCVector(1.0f, 0.0f, 0.0f),
+         bCVector(0.0f, 0.0f, -1.0f)},
+        // An arrow flying north a metre above the centre: north, turning
+        // about +x.
+        {"DoArrowDamage", gEDamageType_Point, bCVector(0.0f, 0.0f, -1000.0f), bCVector(0.0f, 100.0f, 0.0f),
+         bCVector(0.0f, 0.0f, 1.0f), bCVector(1.0f, 0.0f, 0.0f)},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcScript);
+        Entity const Brute = Fighter("Brute", gESpecies_Human, gEGuild_None, gEAIMode_Attack, Case.m_vecAttacker);
+        Entity const Blade = Weapon(Brute, 10, Case.m_enuType);
+        MoveTo(Blade, Case.m_vecWeapon);
+        Entity const Beast = Victim("Beast");
+        Npc(Beast)->SetDamageCalculationType(
+            bTPropertyContainer<gEDamageCalculationType>(gEDamageCalculationType_Monster));
+        Target(Brute, Beast);
+        SetSkill(Beast, gESkill_Atrib_HP, 1);
+        eCRigidBody_PS * const pBody = LiveBody(Beast);
+        ASSERT_NE(pBody, nullptr);
+        EXPECT_EQ(Call(Case.m_pcScript, Blade, Beast), 1);
+        EXPECT_EQ(Routine(Beast)->GetCurrentTask(), bCString("ZS_RagDollDead"));
+        Step();
+        bCVector const vecLinear  = pBody->GetLinearVelocity();
+        bCVector const vecAngular = pBody->GetAngularVelocity();
+        ASSERT_GT(vecLinear.GetMagnitude(), 0.0f);
+        ASSERT_GT(vecAngular.GetMagnitude(), 0.0f);
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_NEAR(vecLinear.GetNormalized()[i], Case.m_vecPush[i], 1e-3f) << "push " << i;
+            EXPECT_NEAR(vecAngular.GetNormalized()[i], Case.m_vecTurn[i], 1e-3f) << "turn " << i;
+        }
+    }
+
+    Entity const Brute =
+        Fighter("Brute", gESpecies_Human, gEGuild_None, gEAIMode_Attack, bCVector(-300.0f, 150.0f, 0.0f));
+    Entity const Blade = Weapon(Brute, 10, gEDamageType_Edge);
+    Entity const Bare  = Victim("Bare");
+    Npc(Bare)->SetDamageCalculationType(bTPropertyContainer<gEDamageCalculationType>(gEDamageCalculationType_Monster));
+    Target(Brute, Bare);
+    SetSkill(Bare, gESkill_Atrib_HP, 1);
+    EXPECT_EQ(Call("DoSwordDamage", Blade, Bare), 1);
+    EXPECT_EQ(Routine(Bare)->GetCurrentTask(), bCString("ZS_RagDollDead"));
+    EXPECT_EQ(Bare.GetPosition(), bCVector(0.0f));
 }
 
 // A hit that makes its victim stumble: a creature that cannot cry out

@@ -9,6 +9,7 @@
 #include "Scripts/Script/ts_scriptinput.h"
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/audio/ts_audioemitter_ps.h"
+#include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 #include "engine/components/visibility/ts_rendersystemadmin.h"
 #include "engine/core/ts_configadmin.h"
@@ -323,6 +324,8 @@ TEST_F(DebugKeys, KillWithForce)
     Entity const Wolf = Character("Wolf", gEAIMode_Routine, bCVector(0.0f, 0.0f, 300.0f));
     Entity const Boar(Make("Boar"));
     Npc(Wolf)->SetCurrentAttackerEntity(eCEntityProxy(Boar.GetInstance()));
+    eCRigidBody_PS * const pBody = LiveBody(Wolf);
+    ASSERT_NE(pBody, nullptr);
     Focus::SetFocusEntity(Wolf);
     Calls();
     ScriptLog::Take();
@@ -332,6 +335,20 @@ TEST_F(DebugKeys, KillWithForce)
     EXPECT_EQ(Npc(Wolf)->GetLastAttackerEntity().GetEntity(), Boar.GetInstance());
     EXPECT_EQ(Npc(Wolf)->GetCurrentAttackerEntity().GetEntity(), Hero.GetInstance());
     EXPECT_EQ(ScriptLog::Take().front(), "AddForceAtPos:Wolf:0:0:10000:0:150:0");
+    // Pushed north at the player's chest, 3 m short of its centre and 1.5 m
+    // above it: the body flies north and tips over about +x.
+    eCTimer & Timer = eCTimer::GetInstance();
+    Timer.SetFixedFrameTime(50.0f);
+    Timer.Update(TSFalse);
+    eCPhysicsScene::GetInstance()->SimulateOnce();
+    bCVector const vecLinear = pBody->GetLinearVelocity();
+    EXPECT_GT(vecLinear.GetZ(), 0.0f);
+    EXPECT_NEAR(vecLinear.GetX(), 0.0f, 1e-3f * vecLinear.GetZ());
+    EXPECT_NEAR(vecLinear.GetY(), 0.0f, 1e-3f * vecLinear.GetZ());
+    bCVector const vecAngular = pBody->GetAngularVelocity();
+    EXPECT_GT(vecAngular.GetX(), 0.0f);
+    EXPECT_NEAR(vecAngular.GetY(), 0.0f, 1e-3f * vecAngular.GetX());
+    EXPECT_NEAR(vecAngular.GetZ(), 0.0f, 1e-3f * vecAngular.GetX());
     EXPECT_EQ(Routine(Wolf)->GetAIMode(), gEAIMode_Dead);
     EXPECT_EQ(Routine(Wolf)->GetCurrentTask(), bCString("ZS_RagDollDead"));
     EXPECT_EQ(Key("OnDebugActionKillWithForce"), 1) << "dead: taken, nothing more";

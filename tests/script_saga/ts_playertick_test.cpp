@@ -196,8 +196,16 @@ TEST_F(PlayerTick, ResetPlayer)
     Routine(Hero)->SetAIMode(bTPropertyContainer<gEAIMode>(gEAIMode_Dead));
     // A game past its opening scene: the routine resumes the player.
     InfoSystem::SetGameVariable(bCString("Gamestart"), 1);
+    // His body was the AI's (a scene's, a death's): the reset gives it back.
+    eCRigidBody_PS * const pBody = LiveBody(Hero);
+    ASSERT_NE(pBody, nullptr);
+    pBody->EnableMovementControlByAI(true, false, false);
+    ASSERT_TRUE(ActorOf(Hero)->readBodyFlag(NX_BF_FROZEN_POS_X));
     ScriptLog::Take();
     EXPECT_EQ(Call("OnResetPlayer", Hero), 1);
+    EXPECT_FALSE(pBody->IsMovementControledByAI());
+    EXPECT_FALSE(ActorOf(Hero)->readBodyFlag(NX_BF_FROZEN_POS_X));
+    EXPECT_FALSE(ActorOf(Hero)->readActorFlag(NX_AF_DISABLE_RESPONSE));
     EXPECT_EQ(pSkills->GetSkillValue(gESkill_Atrib_HP), 120);
     EXPECT_EQ(pSkills->GetSkillValue(gESkill_Atrib_MP), 30);
     EXPECT_EQ(static_cast<gEAIMode>(Routine(Hero)->GetAIMode()), gEAIMode_Routine);
@@ -208,9 +216,9 @@ TEST_F(PlayerTick, ResetPlayer)
     EXPECT_EQ(Routine(Hero)->GetRoutine().GetScriptName(), bCString("Rtn_Player"));
     EXPECT_EQ(Routine(Hero)->GetCurrentTask(), bCString("PS_Routine"));
     std::vector<std::string> const arrLog = ScriptLog::Take();
-    for (char const * pcLine : {"EnableCollision:PC_Hero:1", "SetForceGroundAlignment:PC_Hero:0", "Reactivate:PC_Hero",
-                                "SetDCCEnabled:PC_Hero:1", "SetRigidBodyControlledByAI:PC_Hero:0",
-                                "SetCameraTarget:PC_Hero:PC_Hero", "SetCurrentCameraByName:PC_Hero:cam_normal"})
+    for (char const * pcLine :
+         {"EnableCollision:PC_Hero:1", "SetForceGroundAlignment:PC_Hero:0", "Reactivate:PC_Hero",
+          "SetDCCEnabled:PC_Hero:1", "SetCameraTarget:PC_Hero:PC_Hero", "SetCurrentCameraByName:PC_Hero:cam_normal"})
         EXPECT_NE(std::find(arrLog.begin(), arrLog.end(), pcLine), arrLog.end()) << pcLine;
     EXPECT_EQ(std::find(arrLog.begin(), arrLog.end(), "StopFixCam:PC_Hero"), arrLog.end()) << "no fixed camera to stop";
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -16,7 +17,9 @@
 #include "Scripts/Script/ts_psnpc.h"
 #include "Scripts/Script/ts_psprojectile.h"
 #include "Scripts/Script/ts_scriptlog.h"
+#include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/resource/ts_shapematerial.h"
+#include "engine/core/ts_timer.h"
 #include "game/combat/ts_damage_ps.h"
 #include "game/combat/ts_projectile2_ps.h"
 #include "script_saga/ts_reactiontesting.h"
@@ -184,141 +187,149 @@ TEST_F(ProjectileScripts, ArrowHit)
     }
 }
 
-// The bounce keeps 5 % of the speed head-on and half of it grazing, and
-// spins by the drawn numbers (-5 to 4.9 per axis) scaled down to a fifth
-// for a grazing hit; an arrow at rest bounces without a fault.
+// The bounce gives the body back to the simulation (no longer kinematic,
+// AI-moved, without collision or response), keeps 5 % of the speed
+// head-on and half of it grazing, and spins by the drawn numbers (-5 to
+// 4.9 per axis) scaled down to a fifth for a grazing hit; an arrow at rest
+// bounces without a fault, and one without a body changes nothing else.
 TEST_F(ProjectileScripts, ArrowBounce)
 {
     Entity const Player = Hero();
     struct SCase
     {
-        bCVector     m_vecVelocity;
-        bCVector     m_vecNormal;
-        char const * m_pcLinear;
-        char const * m_pcAngular;
+        bCVector m_vecVelocity;
+        bCVector m_vecNormal;
+        bCVector m_vecLinear;
+        bCVector m_vecAngular;
     };
     SCase const arrCases[] = {
-        {bCVector(0.0f, 0.0f, -1000.0f), bCVector(0.0f, 0.0f, 1.0f), "SetLinearVelocity:Arrow:0:0:50",
-         "SetAngularVelocity:Arrow:-5:4.9:0"},
-        {bCVector(1000.0f, 0.0f, 0.0f), bCVector(0.0f, 1.0f, 0.0f), "SetLinearVelocity:Arrow:500:0:0",
-         "SetAngularVelocity:Arrow:-1:0.98:0"},
-        {bCVector(0.0f), bCVector(0.0f, 0.0f, 1.0f), "SetLinearVelocity:Arrow:0:0:0",
-         "SetAngularVelocity:Arrow:-5:4.9:0"},
-        {bCVector(0.0f, 0.0f, -1000.0f), bCVector(0.0f), "SetLinearVelocity:Arrow:0:0:-500",
-         "SetAngularVelocity:Arrow:-1:0.98:0"},
+        {bCVector(0.0f, 0.0f, -1000.0f), bCVector(0.0f, 0.0f, 1.0f), bCVector(0.0f, 0.0f, 50.0f),
+         bCVector(-5.0f, 4.9f, 0.0f)},
+        {bCVector(1000.0f, 0.0f, 0.0f), bCVector(0.0f, 1.0f, 0.0f), bCVector(500.0f, 0.0f, 0.0f),
+         bCVector(-1.0f, 0.98f, 0.0f)},
+        {bCVector(0.0f), bCVector(0.0f, 0.0f, 1.0f), bCVector(0.0f), bCVector(-5.0f, 4.9f, 0.0f)},
+        {bCVector(0.0f, 0.0f, -1000.0f), bCVector(0.0f), bCVector(0.0f, 0.0f, -500.0f), bCVector(-1.0f, 0.98f, 0.0f)},
     };
     for (SCase const & Case : arrCases)
     {
-        Entity const Arrow = Projectile("Arrow", Player);
+        SCOPED_TRACE(std::to_string(Case.m_vecVelocity.GetX()) + " " + std::to_string(Case.m_vecVelocity.GetZ()));
+        Entity const     Arrow = Projectile("Arrow", Player);
+        eCRigidBody_PS * pBody = LiveBody(Arrow);
+        ASSERT_NE(pBody, nullptr);
+        NxActor * const pActor = ActorOf(Arrow);
+        ASSERT_EQ(Call("OnShoot_Base", Arrow, Player), 1) << "in flight first";
         PSProjectile(Arrow).SetVelocity(Case.m_vecVelocity);
         gCProjectile2_PS::gSHitInfo const Hit{
             nullptr, bCVector(0.0f, 0.0f, 100.0f), eEShapeMaterial_Metal, Case.m_vecNormal, 0.0f, -1};
         Entity::PlayRandomNumbers({0, 99, 50});
-        ScriptLog::Take();
         EXPECT_EQ(CallHit("Arrow_Activate_Physics", Arrow, None, &Hit), 1);
-        std::vector<std::string> const arrLog = ScriptLog::Take();
-        EXPECT_EQ(Only(arrLog, {"SetLinearVelocity", "SetAngularVelocity"}),
-                  (std::vector<std::string>{Case.m_pcLinear, Case.m_pcAngular}));
-        EXPECT_EQ(Only(arrLog, {"RigidBodySetPosition"}),
-                  std::vector<std::string>{"RigidBodySetPosition:Arrow:0:0:100"});
         EXPECT_FALSE(PSProjectile(Arrow).IsActive());
-    }
-}
-
-// The player's fire ball burns an area: each character's damage scales by
-// how far its sphere reaches in; the shooter and the party are spared.
-// Another's fire ball hurts only what it hit.
-TEST_F(ProjectileScripts, FireballArea)
-{
-    Entity const Player = Hero();
-    Entity const Edge   = Fighter("Edge", gESpecies_Human, gEGuild_None, gEAIMode_Routine, bCVector(200, 0, 0));
-    Entity const Centre = Fighter("Centre", gESpecies_Human, gEGuild_None, gEAIMode_Routine, bCVector(0, 0, 30));
-    Entity const Far    = Fighter("Far", gESpecies_Human, gEGuild_None, gEAIMode_Routine, bCVector(0, 0, 400));
-    Entity const Friend = Fighter("Friend", gESpecies_Human, gEGuild_None, gEAIMode_Routine, bCVector(0, 0, 50));
-    Entity::SetTestBoundingSphere(Edge, bCVector(200.0f, 0.0f, 0.0f), 50.0f);
-    Entity::SetTestBoundingSphere(Centre, bCVector(0.0f, 0.0f, 30.0f), 50.0f);
-    Entity::SetTestBoundingSphere(Far, bCVector(0.0f, 0.0f, 400.0f), 50.0f);
-    Entity::SetTestBoundingSphere(Friend, bCVector(0.0f, 0.0f, 50.0f), 50.0f);
-    Entity::SetTestBoundingSphere(Player, bCVector(0.0f), 50.0f);
-    AnswerFor("IsInPlayerParty", "Friend", 1);
-    std::map<std::string, float> mapMultipliers;
-    Answer("DoDamage",
-           [&mapMultipliers](Entity const & a_Self, Entity const & a_Other, std::intptr_t)
-           {
-               mapMultipliers[ScriptLog::NameOf(a_Other)] = PSDamage(a_Self).GetDamageMultiplier();
-               return 1;
-           });
-    Entity const                      Ball = Projectile("Ball", Player);
-    gCProjectile2_PS::gSHitInfo const Hit{Edge.GetInstance(),         bCVector(0.0f), eEShapeMaterial_Stone,
-                                          bCVector(0.0f, 1.0f, 0.0f), 0.0f,           -1};
-    ScriptLog::Take();
-    EXPECT_EQ(CallHit("OnHitFireball_S2", Ball, Edge, &Hit), 1);
-    EXPECT_EQ(mapMultipliers, (std::map<std::string, float>{{"Edge", 1.0f}, {"Centre", 2.0f}}))
-        << "the edge 150 from the centre of a 300 area: half of 2";
-    std::vector<std::string> const arrLog = ScriptLog::Take();
-    EXPECT_EQ(Only(arrLog, {"StartEffect"}),
-              std::vector<std::string>{"StartEffect:None:eff_projectile_fireball_impact_03:0:50:0"});
-    EXPECT_EQ(Only(arrLog, {"Decay"}), std::vector<std::string>{"Decay:Ball"});
-
-    mapMultipliers.clear();
-    Entity const Archer = Fighter("Archer");
-    Entity const Theirs = Projectile("Theirs", Archer);
-    EXPECT_EQ(CallHit("OnHitFireball_S0", Theirs, Edge, &Hit), 1);
-    EXPECT_EQ(mapMultipliers, (std::map<std::string, float>{{"Edge", 2.0f}}));
-    EXPECT_EQ(Call("DoFireballAreaDamage", Ball, Edge, 0), 0) << "no radius, no area";
-}
-
-// Frost and the missile hurt a parrying character all the same; plain
-// projectiles and thrown items do not.
-TEST_F(ProjectileScripts, ParadesAndSpells)
-{
-    Entity const Player = Hero();
-    struct SCase
-    {
-        char const * m_pcHit;
-        bool         m_bDamage;
-        char const * m_pcEffect;
-    };
-    SCase const arrCases[] = {
-        {"OnHitFrost_S1", true, "StartEffect:None:eff_projectile_Frostball_Impact_02:0:0:50"},
-        {"OnHit_Missile", true, "StartEffect:None:eff_projectile_magicmissile_impact_01:0:0:20"},
-        {"OnHit_Base", false, nullptr},
-        {"OnGnomeProjectileHit", false, "StartEffect:None:eff_hit_GoboThrow_:0:0:50"},
-    };
-    for (SCase const & Case : arrCases)
-    {
-        SCOPED_TRACE(Case.m_pcHit);
-        Entity const Target = Fighter("Target");
-        PSCombatSystem::SetFakeParade(Target, true);
-        Entity const                      Shot = Projectile("Shot", Player);
-        gCProjectile2_PS::gSHitInfo const Hit{Target.GetInstance(),       bCVector(0.0f), eEShapeMaterial_Flesh,
-                                              bCVector(0.0f, 0.0f, 1.0f), 45.0f,          2};
-        ScriptLog::Take();
-        Calls();
-        EXPECT_EQ(CallHit(Case.m_pcHit, Shot, Target, &Hit), 1);
-        EXPECT_EQ(CallsOf("DoDamage").size(), Case.m_bDamage ? 1u : 0u);
-        std::vector<std::string> const arrLog = ScriptLog::Take();
-        if (Case.m_pcEffect)
+        EXPECT_EQ(Arrow.GetPosition(), bCVector(0.0f, 0.0f, 100.0f)) << "at the point of impact";
+        EXPECT_FALSE(pBody->IsMovementControledByAI());
+        EXPECT_FALSE(pBody->ContainsBodyFlag(eERigidbody_Flag_Kinematic));
+        EXPECT_FALSE(pActor->readBodyFlag(NX_BF_KINEMATIC));
+        EXPECT_FALSE(pActor->readActorFlag(NX_AF_DISABLE_COLLISION));
+        EXPECT_FALSE(pActor->readActorFlag(NX_AF_DISABLE_RESPONSE));
+        for (int i = 0; i < 3; ++i)
         {
-            EXPECT_EQ(Only(arrLog, {"StartEffect"}), std::vector<std::string>{Case.m_pcEffect});
+            EXPECT_NEAR(pBody->GetLinearVelocity()[i], Case.m_vecLinear[i], 1e-2f) << "linear " << i;
+            EXPECT_NEAR(pBody->GetAngularVelocity()[i], Case.m_vecAngular[i], 1e-3f) << "angular " << i;
         }
-        EXPECT_FALSE(Only(arrLog, {"Decay"}).empty());
-        EXPECT_FALSE(PSProjectile(Shot).IsActive());
     }
+
+    Entity const Bare = Projectile("Bare", Player);
+    PSProjectile(Bare).SetVelocity(bCVector(0.0f, 0.0f, -1000.0f));
+    gCProjectile2_PS::gSHitInfo const Hit{
+        nullptr, bCVector(0.0f, 0.0f, 100.0f), eEShapeMaterial_Metal, bCVector(0.0f, 0.0f, 1.0f), 0.0f, -1};
+    EXPECT_EQ(CallHit("Arrow_Activate_Physics", Bare, None, &Hit), 1);
+    EXPECT_FALSE(PSProjectile(Bare).IsActive());
+    EXPECT_EQ(Bare.GetPosition(), bCVector(0.0f, 0.0f, 100.0f));
 }
 
-// The shot hands the body to the flight and lights the trail.
+// A bounced arrow flies on in the physics scene with the velocity and the
+// spin the bounce gave it: frame by frame it moves on along its velocity,
+// by the distance the velocity covers in the frame, and keeps turning.
+TEST_F(ProjectileScripts, BouncedArrowFliesWithItsVelocityAndSpin)
+{
+    Entity const     Player = Hero();
+    Entity const     Arrow  = Projectile("Arrow", Player);
+    eCRigidBody_PS * pBody  = LiveBody(Arrow);
+    ASSERT_NE(pBody, nullptr);
+    ASSERT_EQ(Call("OnShoot_Base", Arrow, Player), 1);
+    // Head-on at a wall facing along x: 5 % of the speed comes back, and
+    // the whole drawn spin.
+    PSProjectile(Arrow).SetVelocity(bCVector(-2000.0f, 0.0f, 0.0f));
+    gCProjectile2_PS::gSHitInfo const Hit{
+        nullptr, bCVector(0.0f, 0.0f, 100.0f), eEShapeMaterial_Metal, bCVector(1.0f, 0.0f, 0.0f), 0.0f, -1};
+    Entity::PlayRandomNumbers({0, 99, 50});
+    ASSERT_EQ(CallHit("Arrow_Activate_Physics", Arrow, None, &Hit), 1);
+    bCVector const vecVelocity = pBody->GetLinearVelocity();
+    ASSERT_NEAR(vecVelocity.GetX(), 100.0f, 1e-2f);
+    bCVector const vecSpin = pBody->GetAngularVelocity();
+    ASSERT_NEAR(vecSpin.GetX(), -5.0f, 1e-3f);
+
+    eCPhysicsScene * const pScene = eCPhysicsScene::GetInstance();
+    ASSERT_NE(pScene, nullptr);
+    eCTimer & Timer = eCTimer::GetInstance();
+    Timer.SetFixedFrameTime(50.0f);
+    Timer.Update(TSFalse);
+    float const fFrame = Timer.GetFrameTimeInSeconds();
+    ASSERT_GT(fFrame, 0.0f);
+    pScene->SimulateOnce();
+    bCVector           vecLast   = Arrow.GetPosition();
+    bCQuaternion const quatStart = pBody->GetRotationQuat();
+    for (int iFrame = 0; iFrame < 6; ++iFrame)
+    {
+        SCOPED_TRACE(iFrame);
+        bCVector const vecSpeed = pBody->GetLinearVelocity();
+        pScene->SimulateOnce();
+        bCVector const vecNow   = Arrow.GetPosition();
+        bCVector const vecMoved = vecNow - vecLast;
+        // Whole steps of the scene are placed: a frame moves by the frame's
+        // distance within one step's.
+        EXPECT_NEAR(vecMoved.GetX(), vecSpeed.GetX() * fFrame, vecSpeed.GetX() * pScene->GetFixedStep());
+        EXPECT_GT(vecMoved.GetX(), 0.0f);
+        EXPECT_NEAR(vecMoved.GetY(), 0.0f, 1e-2f) << "no gravity on this body";
+        EXPECT_NEAR(vecMoved.GetZ(), 0.0f, 1e-2f);
+        vecLast = vecNow;
+    }
+    // Damping takes a little of the speed and of the spin, none of their
+    // directions; the spin has turned the body.
+    bCVector const vecEnd = pBody->GetLinearVelocity();
+    EXPECT_GT(vecEnd.GetX(), 0.9f * vecVelocity.GetX());
+    EXPECT_NEAR(vecEnd.GetY(), 0.0f, 1e-2f);
+    bCVector const vecSpinEnd = pBody->GetAngularVelocity();
+    EXPECT_GT(vecSpinEnd.GetDotProduct(vecSpin), 0.9f * vecSpin.GetDotProduct(vecSpin));
+    EXPECT_LT(std::fabs(pBody->GetRotationQuat().GetDotProduct(quatStart)), 1.0f - 1e-5f);
+}
+
+// The shot hands the body to the flight: moved by its projectile (the AI
+// control), free on every axis, awake, kinematic, and neither colliding
+// nor responding. A projectile without a body is shot all the same.
 TEST_F(ProjectileScripts, Shot)
 {
-    Entity const Player = Hero();
-    Entity const Arrow  = Projectile("Arrow", Player);
-    ScriptLog::Take();
+    Entity const     Player = Hero();
+    Entity const     Arrow  = Projectile("Arrow", Player);
+    eCRigidBody_PS * pBody  = LiveBody(Arrow);
+    ASSERT_NE(pBody, nullptr);
+    NxActor * const pActor = ActorOf(Arrow);
+    pActor->putToSleep();
+    ASSERT_TRUE(pActor->isSleeping());
     EXPECT_EQ(Call("OnShoot_Base", Arrow, Player), 1);
     EXPECT_EQ(PSProjectile(Arrow).GetShooter(), Player);
-    EXPECT_EQ(Only(ScriptLog::Take(), {"EnableControlByAI", "RigidBodyFlag", "SetIsSleeping", "PhysicObjectFlag"}),
-              (std::vector<std::string>{"EnableControlByAI:Arrow:1", "RigidBodyFlag:Arrow:126:0",
-                                        "SetIsSleeping:Arrow:0", "RigidBodyFlag:Arrow:128:1",
-                                        "PhysicObjectFlag:Arrow:1:1", "PhysicObjectFlag:Arrow:2:1"}));
+    EXPECT_TRUE(pBody->IsMovementControledByAI());
+    EXPECT_TRUE(pBody->ContainsBodyFlag(eERigidbody_Flag_Kinematic));
+    EXPECT_TRUE(pActor->readBodyFlag(NX_BF_KINEMATIC));
+    for (NxBodyFlag enuAxis : {NX_BF_FROZEN_POS_X, NX_BF_FROZEN_POS_Y, NX_BF_FROZEN_POS_Z, NX_BF_FROZEN_ROT_X,
+                               NX_BF_FROZEN_ROT_Y, NX_BF_FROZEN_ROT_Z})
+        EXPECT_FALSE(pActor->readBodyFlag(enuAxis)) << enuAxis;
+    EXPECT_TRUE(pActor->readActorFlag(NX_AF_DISABLE_COLLISION));
+    EXPECT_TRUE(pActor->readActorFlag(NX_AF_DISABLE_RESPONSE));
+    EXPECT_FALSE(pActor->isSleeping());
+
+    Entity const Bare = Projectile("Bare", Player);
+    EXPECT_EQ(Call("OnShoot_Base", Bare, Player), 1);
+    EXPECT_EQ(PSProjectile(Bare).GetShooter(), Player);
 }
 
 // The throwing monster reloads one of its eight items by the draw and

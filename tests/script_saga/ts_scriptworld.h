@@ -23,6 +23,8 @@
 #include "Scripts/Script/ts_scriptlog.h"
 #include "Scripts/Script_Saga/Script/ts_scriptinit.h"
 #include "bedrock/math/ts_matrix.h"
+#include "engine/components/physics/ts_physicobject.h"
+#include "engine/components/physics/ts_rigidbody_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "game/interaction/ts_interaction_ps.h"
@@ -34,6 +36,7 @@
 #include "game/script/ts_scriptregistry.h"
 #include "game/session/ts_session.h"
 #include "game/ts_gametesting.h"
+#include "platform/physx/ts_physx.h"
 
 namespace scriptworld
 {
@@ -341,6 +344,15 @@ protected:
         // registry that knows them is still there: a proxy released into the
         // next test's registry could meet an entry that took its address.
         Entity::ClearEntityLists();
+        // Bodies leave the physics scene before their entities go.
+        for (eCDynamicEntity * pEntity : m_arrLiveBodies)
+        {
+            if (eCEntityPropertySet * pBody = pEntity->GetPropertySet(eEPropertySetType_RigidBody))
+                pBody->OnExitProcessingRange();
+            pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32InProcessingRange, TSFalse);
+            pEntity->DestroyPhysicObject();
+        }
+        m_arrLiveBodies.clear();
         for (eCDynamicEntity * pEntity : m_arrEntities)
         {
             pEntity->Destroy();
@@ -464,7 +476,41 @@ protected:
         return pComponent;
     }
     template <typename PS> static PS * Add(Entity const & a_Entity) { return Add<PS>(a_Entity.GetInstance()); }
-    static gCNPC_PS *                  Npc(Entity const & a_Entity)
+    // A rigid body (80 kg, no gravity unless asked) given to the entity and
+    // taken into the game's physics scene: the entity is in the processing
+    // range, one of the scene's dynamic entities (each step places it at
+    // its body), and its physic object has a dynamic actor, so the body's
+    // commands reach the actor at once. Null when the scene makes none.
+    eCRigidBody_PS * LiveBody(Entity const & a_Entity, bool a_bGravity = false)
+    {
+        auto * pEntity = static_cast<eCDynamicEntity *>(a_Entity.GetInstance());
+        auto * pBody   = static_cast<eCRigidBody_PS *>(eCRigidBody_PS::CreateObject());
+        pBody->PostInitializeProperties();
+        pBody->AccessTotalMass() = 80.0f;
+        // A shapeless body needs an inertia of its own to be valid.
+        pBody->AccessMassSpaceInertia() = bCVector(1.0f);
+        if (!a_bGravity)
+            pBody->AccessBodyFlag() = eERigidbody_Flag_DISABLE_GRAVITY;
+        EXPECT_TRUE(pEntity->AddPropertySet(pBody));
+        pBody->ReleaseReference();
+        pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32InProcessingRange, TSTrue);
+        pEntity->CreatePhysicObject();
+        m_arrLiveBodies.push_back(pEntity);
+        eCPhysicObject * pObject = pEntity->GetPhysicObject();
+        if (!pObject || !pObject->GetActor() || !pObject->GetActor()->isDynamic())
+            return nullptr;
+        // The first processing lifts the build-time restrictions.
+        pObject->Process();
+        pBody->OnEnterProcessingRange();
+        return pBody;
+    }
+    static NxActor * ActorOf(Entity const & a_Entity)
+    {
+        auto *           pEntity = static_cast<eCDynamicEntity *>(a_Entity.GetInstance());
+        eCPhysicObject * pObject = pEntity ? pEntity->GetPhysicObject() : nullptr;
+        return pObject ? pObject->GetActor() : nullptr;
+    }
+    static gCNPC_PS * Npc(Entity const & a_Entity)
     {
         return static_cast<gCNPC_PS *>(a_Entity.GetInstance()->GetPropertySet(eEPropertySetType_NPC));
     }
@@ -486,6 +532,7 @@ protected:
     gSScriptRegistry                m_Stubs{};
     gSScriptDLL                     m_StubsDLL;
     std::vector<eCDynamicEntity *>  m_arrEntities;
+    std::vector<eCDynamicEntity *>  m_arrLiveBodies;
     std::vector<eCTemplateEntity *> m_arrTemplateRoots;
     std::vector<std::string>        m_arrStubNames;
 };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
 #include "Scripts/Script/ts_psskills.h"
 #include "Scripts/Script/ts_scriptactiontimer.h"
 #include "Scripts/Script/ts_scriptlog.h"
+#include "engine/components/animation2/ts_animation_ps.h"
+#include "engine/components/resource/ts_shapematerial.h"
+#include "game/combat/ts_projectile2_ps.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/world/ts_world.h"
 #include "script_saga/ts_effectstate.h"
@@ -228,8 +232,7 @@ TEST_F(StatusEffects, FreezeEnd)
         Calls();
         ScriptLog::Take();
         ASSERT_EQ(Call("StopFrozen", Target), 1);
-        std::vector<std::string> const arrFrozen = LogOf("SetFrozen");
-        EXPECT_EQ(arrFrozen, std::vector<std::string>{"SetFrozen:Victim:0"});
+        EXPECT_FALSE(Target.IsFrozen()) << "thawed";
         EXPECT_EQ(CallsOf("RagDollKill").size(), Case.m_bRagDoll ? 1u : 0u);
         if (Case.m_bRagDoll)
         {
@@ -242,6 +245,69 @@ TEST_F(StatusEffects, FreezeEnd)
             EXPECT_EQ(PSRoutine(Target).PropertyAIMode, gEAIMode_Routine);
         }
         EXPECT_EQ(Call("StopFrozen", Target), 0) << "nothing left to end";
+    }
+}
+
+// The frost ball freezes what it hits by its shooter's frost: the target
+// is marked frozen, its animation actor stops in the pose it had, and its
+// body is held still by the AI (frozen on every axis, no gravity, no
+// response). The thaw gives all of it back; a character without actor or
+// body is frozen all the same.
+TEST_F(StatusEffects, FrostBallFreezesItsTarget)
+{
+    Answer("DoDamage", 1);
+    Entity const Archer = Victim("Archer");
+    SetSkill(Archer, gESkill_Magic_Frost, 1);
+    for (bool const bBody : {true, false})
+    {
+        SCOPED_TRACE(bBody ? "with actor and body" : "bare");
+        Entity const     Cold       = Victim("Cold");
+        eCAnimation_PS * pAnimation = bBody ? Add<eCAnimation_PS>(Cold) : nullptr;
+        eCRigidBody_PS * pBody      = bBody ? LiveBody(Cold) : nullptr;
+        NxActor * const  pActor     = bBody ? ActorOf(Cold) : nullptr;
+        if (bBody)
+        {
+            ASSERT_NE(pBody, nullptr);
+            ASSERT_FALSE(pActor->readBodyFlag(NX_BF_FROZEN_POS_X));
+        }
+        Target(Archer, Cold);
+        eCDynamicEntity * pBall       = Make("Ball", bCVector(0.0f, 0.0f, -100.0f));
+        auto *            pProjectile = Add<gCProjectile2_PS>(pBall);
+        pProjectile->SetShooter(Archer.GetInstance());
+        auto * pDamage = Add<gCDamage_PS>(pBall);
+        pDamage->SetDamageScript(eCScriptProxyScript(bCString("DoMagicFrostDamage")));
+        pDamage->SetDamageType(bTPropertyContainer<gEDamageType>(gEDamageType_Ice));
+        gCProjectile2_PS::gSHitInfo const Hit{Cold.GetInstance(),          bCVector(0.0f), eEShapeMaterial_Flesh,
+                                              bCVector(0.0f, 0.0f, -1.0f), 45.0f,          2};
+        ASSERT_EQ(eCScriptProxyScript(bCString("OnHitFrost_S1"))
+                      .CallScript(pBall, Cold.GetInstance(), reinterpret_cast<std::intptr_t>(&Hit)),
+                  1);
+        EXPECT_TRUE(PSNpc(Cold).IsFrozen());
+        EXPECT_EQ(bCString(PSRoutine(Cold).PropertyCurrentState), bCString("ZS_Frozen"));
+        EXPECT_TRUE(Cold.IsFrozen());
+        if (bBody)
+        {
+            EXPECT_TRUE(pAnimation->IsFrozen());
+            EXPECT_TRUE(pBody->IsMovementControledByAI());
+            for (NxBodyFlag enuFlag : {NX_BF_DISABLE_GRAVITY, NX_BF_FROZEN_POS_X, NX_BF_FROZEN_POS_Y,
+                                       NX_BF_FROZEN_POS_Z, NX_BF_FROZEN_ROT_X, NX_BF_FROZEN_ROT_Y, NX_BF_FROZEN_ROT_Z})
+                EXPECT_TRUE(pActor->readBodyFlag(enuFlag)) << enuFlag;
+            EXPECT_TRUE(pActor->readActorFlag(NX_AF_DISABLE_RESPONSE));
+        }
+
+        ASSERT_EQ(Call("StopFrozen", Cold), 1);
+        EXPECT_FALSE(PSNpc(Cold).IsFrozen());
+        EXPECT_FALSE(Cold.IsFrozen());
+        if (bBody)
+        {
+            EXPECT_FALSE(pAnimation->IsFrozen());
+            EXPECT_FALSE(pBody->IsMovementControledByAI());
+            EXPECT_FALSE(pActor->readBodyFlag(NX_BF_FROZEN_POS_Y));
+            EXPECT_FALSE(pActor->readBodyFlag(NX_BF_FROZEN_ROT_Y));
+            EXPECT_TRUE(pActor->readBodyFlag(NX_BF_DISABLE_GRAVITY)) << "the body's own flag";
+            EXPECT_FALSE(pActor->readActorFlag(NX_AF_DISABLE_RESPONSE));
+            EXPECT_FALSE(pActor->isSleeping());
+        }
     }
 }
 

@@ -274,15 +274,25 @@ TEST_F(Death, UnconsciousAfterTheDefeat)
 // the splatter: killed with the material's effect and no longer shown.
 TEST_F(Death, RagDollAndSplatter)
 {
-    Entity const Killer = Fighter("Killer");
-    Entity const Doll   = Victim("Doll");
+    Entity const           Killer = Fighter("Killer");
+    Entity const           Doll   = Victim("Doll");
+    eCRigidBody_PS * const pBody  = LiveBody(Doll);
+    NxActor * const        pActor = ActorOf(Doll);
+    ASSERT_NE(pBody, nullptr);
+    ASSERT_FALSE(pActor->readBodyFlag(NX_BF_FROZEN_POS_Y));
     ScriptLog::Take();
     EXPECT_EQ(Call("RagDollKill", Killer, Doll), 1);
     EXPECT_EQ(ModeOf(Doll), gEAIMode_Dead);
     EXPECT_EQ(Logged("SetDCCEnabled"), std::vector<std::string>{"SetDCCEnabled:Doll:0"});
+    // The body is the AI's: held still on every axis, without response.
+    EXPECT_TRUE(pBody->IsMovementControledByAI());
+    for (NxBodyFlag enuFlag : {NX_BF_FROZEN_POS_X, NX_BF_FROZEN_POS_Y, NX_BF_FROZEN_POS_Z, NX_BF_FROZEN_ROT_X,
+                               NX_BF_FROZEN_ROT_Y, NX_BF_FROZEN_ROT_Z, NX_BF_DISABLE_GRAVITY})
+        EXPECT_TRUE(pActor->readBodyFlag(enuFlag)) << enuFlag;
+    EXPECT_TRUE(pActor->readActorFlag(NX_AF_DISABLE_RESPONSE));
     Calls();
-    EXPECT_EQ(Call("RagDollKill", Killer, Doll), 1);
-    EXPECT_EQ(Logged("EnableControlByAI"), std::vector<std::string>{"EnableControlByAI:Doll:1"});
+    EXPECT_EQ(Call("RagDollKill", Killer, Doll), 1) << "a second kill of the dead";
+    EXPECT_TRUE(pBody->IsMovementControledByAI());
 
     Entity const Splat = Victim("Splat");
     Npc(Splat)->SetEffectMaterial(bCString("Flesh"));

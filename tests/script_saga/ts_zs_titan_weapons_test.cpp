@@ -17,7 +17,9 @@
 #include "Scripts/Script/ts_psroutine.h"
 #include "Scripts/Script/ts_psskills.h"
 #include "Scripts/Script_Saga/Script/Routine/Routine_Tasks/ts_zs_titan.h"
+#include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/resource/ts_shapematerial.h"
+#include "engine/core/ts_timer.h"
 #include "game/combat/ts_damage_ps.h"
 #include "game/combat/ts_projectile2_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
@@ -55,6 +57,17 @@ namespace
             Add<gCCharacterMovement_PS>(Result);
             PSCharacterMovement(Result).SetMovementMode(a_iMovementMode);
             return Result;
+        }
+        // One frame of 50 ms of the game's physics scene; the body's velocity
+        // after it (the push's direction, as the body was at rest).
+        static bCVector VelocityAfterStep(eCRigidBody_PS const & a_Body)
+        {
+            eCTimer & Timer = eCTimer::GetInstance();
+            Timer.SetFixedFrameTime(50.0f);
+            Timer.Update(TSFalse);
+            if (eCPhysicsScene * pScene = eCPhysicsScene::GetInstance())
+                pScene->SimulateOnce();
+            return a_Body.GetLinearVelocity();
         }
         Entity MakeTitan(bCVector const & a_vecAt = bCVector(0.0f))
         {
@@ -475,7 +488,9 @@ TEST_F(TitanWeapons, TheLaserHitsAPlayerNearItsEndPoint)
         std::string const strCase =
             std::to_string(Case.iMovementMode) + (Case.bGod ? " god " : " ") + std::to_string(Case.iHitPoints);
         gCSession::GetInstance()->GetCheats().SetCheatGodEnabled(Case.bGod ? TSTrue : TSFalse);
-        Entity const Player = Player500(bCVector(100.0f, 0.0f, 1000.0f), Case.iMovementMode);
+        Entity const           Player = Player500(bCVector(100.0f, 0.0f, 1000.0f), Case.iMovementMode);
+        eCRigidBody_PS * const pBody  = LiveBody(Player);
+        ASSERT_NE(pBody, nullptr) << strCase;
         HitPoints(Player, Case.iHitPoints);
         gSTitanFightState & Fight = GetTitanFightState();
         Entity const        Beam  = Shot("Beam", bCVector(0.0f, 800.0f, 0.0f), 0.0f);
@@ -505,6 +520,9 @@ TEST_F(TitanWeapons, TheLaserHitsAPlayerNearItsEndPoint)
                                                                .GetText()) +
                                                ":100:120:1000"})
                 << strCase;
+            bCVector const vecThrown = VelocityAfterStep(*pBody);
+            ASSERT_GT(vecThrown.GetMagnitude(), 0.0f) << strCase;
+            EXPECT_GT(vecThrown.GetNormalized().GetDotProduct(vecAway.GetNormalized()), 0.999f) << strCase;
             Fight.m_LaserBeam.Kill();
             ResetTitanFightState();
             continue;
@@ -595,7 +613,9 @@ TEST_F(TitanWeapons, TheShockWavePassesTheAirborneAndHitsTheGrounded)
         std::string const strCase = std::string(Case.pcCallback) + " " + std::to_string(Case.iMovementMode) +
                                     (Case.bGod ? " god " : " ") + std::to_string(Case.iHitPoints);
         gCSession::GetInstance()->GetCheats().SetCheatGodEnabled(Case.bGod ? TSTrue : TSFalse);
-        Entity const Player = Player500(bCVector(0.0f, 0.0f, 1000.0f), Case.iMovementMode);
+        Entity const           Player = Player500(bCVector(0.0f, 0.0f, 1000.0f), Case.iMovementMode);
+        eCRigidBody_PS * const pBody  = LiveBody(Player);
+        ASSERT_NE(pBody, nullptr) << strCase;
         HitPoints(Player, Case.iHitPoints);
         GetTitanFightState().m_bHintJump = true;
         SetState(Titan, "ZS_Fixture_Stomp", 0.45f);
@@ -624,6 +644,11 @@ TEST_F(TitanWeapons, TheShockWavePassesTheAirborneAndHitsTheGrounded)
             EXPECT_EQ(Only(arrLog, "AddForceAtPos"),
                       std::vector<std::string>{"AddForceAtPos:PC_Hero:0:0:50:0:120:1000"})
                 << strCase;
+            // Thrown north at his chest: he flies north and tips over about +x.
+            bCVector const vecThrown = VelocityAfterStep(*pBody);
+            EXPECT_GT(vecThrown.GetZ(), 0.0f) << strCase;
+            EXPECT_NEAR(vecThrown.GetX(), 0.0f, 1e-3f * vecThrown.GetZ()) << strCase;
+            EXPECT_GT(pBody->GetAngularVelocity().GetX(), 0.0f) << strCase;
         }
         else
             EXPECT_TRUE(Calls().empty()) << strCase;
@@ -703,6 +728,8 @@ TEST_F(TitanWeapons, TheTitansBlowMakesTheVictimStumbleOrThrowsItDead)
     pDamage->ReleaseReference();
     Entity const Player = Player500(bCVector(0.0f, 0.0f, 300.0f), s_iTitanWeaponsStand);
     pDamage->SetAgressor(eCEntityProxy(Player.GetInstance()));
+    eCRigidBody_PS * const pBody = LiveBody(Player);
+    ASSERT_NE(pBody, nullptr);
     // The damage script takes what the test says.
     int iHarm = 0;
     Answer("DoDamage",
@@ -729,4 +756,10 @@ TEST_F(TitanWeapons, TheTitansBlowMakesTheVictimStumbleOrThrowsItDead)
     EXPECT_EQ(Only(arrLog, "AddForceAtPos"), std::vector<std::string>{"AddForceAtPos:PC_Hero:0:0:50:0:0:0"});
     EXPECT_EQ(ModeOf(Player), gEAIMode_Dead);
     EXPECT_EQ(TaskOf(Player), "ZS_RagDollDead");
+    // Thrown north, away from the Titan, along the line through its centre.
+    bCVector const vecLinear = VelocityAfterStep(*pBody);
+    EXPECT_GT(vecLinear.GetZ(), 0.0f);
+    EXPECT_NEAR(vecLinear.GetX(), 0.0f, 1e-3f * vecLinear.GetZ());
+    EXPECT_NEAR(vecLinear.GetY(), 0.0f, 1e-3f * vecLinear.GetZ());
+    EXPECT_NEAR(pBody->GetAngularVelocity().GetMagnitude(), 0.0f, 1e-3f * vecLinear.GetZ());
 }
