@@ -14,7 +14,8 @@
 # time, also when they play past the loading screen), a load of that save,
 # and the save names and steps it refuses; the script library, which a run
 # folder's "scripts" gives the program; the sample story and its load, the
-# play script's steps and expectations, and the pictures the runs take. Each
+# play script's steps and expectations, an option set on a menu page and
+# kept across a restart, and the pictures the runs take. Each
 # case prints what it saw on failure. The picture of a run's last frame
 # (KALDER_SCREENSHOT) shows the sample world as the camera that drew it
 # (written beside the picture) saw it, and the save's thumbnail shows the
@@ -1096,6 +1097,28 @@ subject_rain()
   echo "$out" | grep -q '^kalder: 600 frames' || fail "the rain run's summary: '$out'"
 }
 
+subject_keptoptions()
+{
+  game_folder
+  # An option set on a menu page is there after a restart: the master slider
+  # of the audio page moved to 50 keeps 127 in the options layer, and
+  # leaving the page with Escape (back to the main menu) writes the layer
+  # to the user's options file; the next start reads it back.
+  printf '0 wait\n5 slide Menu_Audio 1 50\n7 tap Escape\n9 expect page Menu_Audio closed\n' >"$work/set.play"
+  XDG_DATA_HOME=$work/kept KALDER_FRAMES=12 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/set.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
+  [ $rc -eq 0 ] || fail "the audio page left with its option set: exit code $rc: $(grep 'kalder:' "$work/err")"
+  user=$(find "$work/kept" -name '*User.xml' | head -1)
+  if [ -z "$user" ]; then
+    fail "leaving the audio page wrote no user options file under $work/kept"
+  else
+    grep -q 'Master="127"' "$user" || fail "the user options file holds no master volume of 127: '$(cat "$user")'"
+    [ -z "$(find "$(dirname "$user")" -name '*.new')" ] || fail "a temporary was left beside the user options file"
+  fi
+  printf '5 expect option options:/Engine/Audio/Volume/Master 127\n' >"$work/kept.play"
+  XDG_DATA_HOME=$work/kept KALDER_FRAMES=8 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/kept.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
+  [ $rc -eq 0 ] || fail "the option after a restart: exit code $rc: $(grep 'kalder:' "$work/err")"
+}
+
 subject_console()
 {
   game_folder
@@ -1244,7 +1267,7 @@ case "$subject" in
 firststart | bounded | picture | probe | modules | noaudio | signals | commandline | saves | walking | camera | audiopage | \
   shotstep | pages | fist | fight | bow | arena | pond | autosave | spray | loadlist | scriptlibrary | story | \
   storyloaded | failedexpectation | expectations | badplay | rain | console | credits | mainmenu | menuclicks | \
-  inventory | storypictures)
+  inventory | storypictures | keptoptions)
   "subject_$subject"
   ;;
 *)

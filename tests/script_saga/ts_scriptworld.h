@@ -25,6 +25,7 @@
 #include "bedrock/math/ts_matrix.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
+#include "game/hud/ts_hudfilemanager.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/inventory/ts_item_ps.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
@@ -359,6 +360,9 @@ protected:
         Entity::ResetTestControls();
         scriptworld::Answers().clear();
         scriptworld::AIAnswers().clear();
+        // A request a script posted to the HUD's file manager (a prefetch
+        // among them) is no later test's.
+        gCHUDFileManager::GetInstance().ClearGameEvent();
         m_pWorld.reset();
         m_Game.Stop();
     }
