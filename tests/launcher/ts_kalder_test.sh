@@ -1101,11 +1101,12 @@ subject_keptoptions()
 {
   game_folder
   # An option set on a menu page is there after a restart: the master slider
-  # of the audio page moved to 50 keeps 127 in the options layer, and
-  # leaving the page with Escape (back to the main menu) writes the layer
-  # to the user's options file; the next start reads it back.
-  printf '0 wait\n5 slide Menu_Audio 1 50\n7 tap Escape\n9 expect page Menu_Audio closed\n' >"$work/set.play"
-  XDG_DATA_HOME=$work/kept KALDER_FRAMES=12 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/set.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
+  # of the audio page, moved to 50 once the game is there, keeps 127 in the
+  # options layer, and leaving the page with Escape (back to the main menu)
+  # writes the layer to the user's options file; the next start reads it
+  # back.
+  printf '170 slide Menu_Audio 1 50\n172 tap Escape\n175 expect page Menu_Audio closed\n175 expect page Menu_Main open\n' >"$work/set.play"
+  XDG_DATA_HOME=$work/kept KALDER_FRAMES=176 KALDER_FIXED_STEP_MS=20 KALDER_PLAY=$work/set.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
   [ $rc -eq 0 ] || fail "the audio page left with its option set: exit code $rc: $(grep 'kalder:' "$work/err")"
   user=$(find "$work/kept" -name '*User.xml' | head -1)
   if [ -z "$user" ]; then
