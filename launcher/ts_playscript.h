@@ -233,7 +233,8 @@ public:
         EAction_Equip,
         EAction_Use,
         EAction_Pick,
-        EAction_Activate
+        EAction_Activate,
+        EAction_QuickSlot
     };
     enum EExpect : TSI32
     {
@@ -286,7 +287,8 @@ public:
         EExpect_Trader,
         EExpect_Lock,
         EExpect_Lockpick,
-        EExpect_Motion
+        EExpect_Motion,
+        EExpect_Equipped
     };
 
     struct SStep
