@@ -960,6 +960,19 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         a_Step.m_strName   = a_arrWords[2];
         return TSTrue;
     }
+    if (strAction == "quickslot")
+    {
+        TSI64 i64Slot = 0;
+        if (uArgs != 2 || !PlayParseInteger(a_arrWords[3], 2, 9, i64Slot) || a_arrWords[3][0] == '+')
+        {
+            a_strError = strAt + "quickslot takes an item template and a slot of the quick bar, from 2 to 9";
+            return TSFalse;
+        }
+        a_Step.m_enuAction = EAction_QuickSlot;
+        a_Step.m_strName   = a_arrWords[2];
+        a_Step.m_iValue    = static_cast<TSI32>(i64Slot);
+        return TSTrue;
+    }
     if (strAction == "use")
     {
         if (!Needs(1, "an item template"))
@@ -1009,7 +1022,7 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
     {
         a_strError = strAt + "unknown action \"" + strAction +
                      "\" (press, release, tap, turn, wait, save, spray, weather, spawn, console, page, slide, "
-                     "shot, click, choose, equip, use, pick, activate or expect)";
+                     "shot, click, choose, equip, quickslot, use, pick, activate or expect)";
         return TSFalse;
     }
     a_Step.m_enuAction        = EAction_Expect;
@@ -1038,6 +1051,7 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         {"option", EExpect_Option, EForm_NameWord, 0, "a configuration key and its text"},
         {"motion", EExpect_Motion, EForm_NameWord, 0,
          "an entity and the name of the motion its body plays (none: no motion)"},
+        {"equipped", EExpect_Equipped, EForm_NameWord, 0, "an item template and yes or no"},
         {"imageeffect", EExpect_ImageEffect, EForm_Name, 0,
          "the name of the image effect the frames are drawn through (none: no effect)"},
         {"written", EExpect_Written, EForm_Name, 0, "the item template whose document is shown, or none"},
@@ -1548,6 +1562,7 @@ TSBool aCPlayScript::Resolve(std::string & a_strError)
             break;
         }
         case EAction_Equip:
+        case EAction_QuickSlot:
         case EAction_Use:
             if (!eCArchiveManager::GetInstance().GetFile(strName + eCTemplateEntity::GetFileExt()).IsValid())
             {
@@ -1569,7 +1584,7 @@ TSBool aCPlayScript::Resolve(std::string & a_strError)
                 a_strError = strAt + "no quest \"" + Step.m_strName + "\"";
                 return TSFalse;
             }
-            if (Step.m_enuExpect == EExpect_Item &&
+            if ((Step.m_enuExpect == EExpect_Item || Step.m_enuExpect == EExpect_Equipped) &&
                 !eCArchiveManager::GetInstance().GetFile(strName + eCTemplateEntity::GetFileExt()).IsValid())
             {
                 a_strError = strAt + "no item template \"" + Step.m_strName + "\"";
@@ -1652,6 +1667,29 @@ namespace
         std::intptr_t const iTaken = eCScriptProxyScript(bCString("OnPlayerAssignStackKey"))
                                          .CallScript(pPlayer, pPlayer, reinterpret_cast<std::intptr_t>(&Record));
         return iTaken > 0 ? std::string() : "the game did not equip \"" + a_strTemplate + "\"";
+    }
+
+    // The player's stack of the template put on the quick bar's slot as the
+    // inventory page's number keys put it there, through the game's
+    // quick-slot script (which takes only what has a quick use). Empty when
+    // the game took it, else why not.
+    std::string PlayQuickSlot(std::string const & a_strTemplate, TSI32 a_iSlot)
+    {
+        gCSession *              pSession   = gCSession::GetInstance();
+        eCDynamicEntity *        pPlayer    = pSession ? pSession->GetPlayer() : nullptr;
+        gCInventory_PS const *   pInventory = PlayPlayerInventory();
+        eCTemplateEntity const * pTemplate =
+            pSession ? pSession->GetTemplate(bCString(a_strTemplate.c_str())) : nullptr;
+        if (!pInventory || !pTemplate)
+            return "no player with an inventory to put \"" + a_strTemplate + "\" on the quick bar from";
+        TSI32 const iStack = PlayFirstStackOf(*pInventory, pTemplate);
+        if (iStack < 0)
+            return "the player carries no \"" + a_strTemplate + "\" to put on the quick bar";
+        gSStackSlotArg      Record{iStack, a_iSlot};
+        std::intptr_t const iTaken = eCScriptProxyScript(bCString("OnPlayerAssignStackKey"))
+                                         .CallScript(pPlayer, pPlayer, reinterpret_cast<std::intptr_t>(&Record));
+        return iTaken > 0 ? std::string()
+                          : "the game did not put \"" + a_strTemplate + "\" on quick slot " + std::to_string(a_iSlot);
     }
 
     // The sound of the track the music sequencer plays: its current theme's
@@ -2112,6 +2150,21 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
                       static_cast<double>(fMoved), static_cast<double>(fFrame), static_cast<double>(fSpeed),
                       static_cast<double>(fExpected), static_cast<double>(fAlong));
         return acText;
+    }
+    case EExpect_Equipped:
+    {
+        gCSession *              pSession   = gCSession::GetInstance();
+        gCInventory_PS const *   pInventory = PlayPlayerInventory();
+        eCTemplateEntity const * pTemplate =
+            pSession ? pSession->GetTemplate(bCString(a_Step.m_strName.c_str())) : nullptr;
+        if (!pInventory)
+            return "no player with an inventory";
+        TSI32 const iStack = PlayFirstStackOf(*pInventory, pTemplate);
+        if (iStack < 0)
+            return "carried by the player none";
+        gCInventoryStack const * pStack   = pInventory->GetStack(iStack);
+        std::string const        strFound = pStack && pStack->IsEquipped() ? "yes" : "no";
+        return strFound == a_Step.m_strValue ? std::string() : strFound;
     }
     case EExpect_Motion:
     {
@@ -2578,6 +2631,10 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             if (std::string const strRefused = PlayEquip(Step.m_strName); !strRefused.empty())
                 RefuseAtFrame(strRefused);
             break;
+        case EAction_QuickSlot:
+            if (std::string const strRefused = PlayQuickSlot(Step.m_strName, Step.m_iValue); !strRefused.empty())
+                RefuseAtFrame(strRefused);
+            break;
         case EAction_Slide:
         {
             gCHudSystem2 * const pHud  = gCHudSystem2::GetInstance();
@@ -2747,10 +2804,11 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 "imageeffect", "trees",     "projectiles", "decals",    "trade", "billboards"};
             static_assert(std::size(s_arrWhat) == EExpect_Billboards + 1, "a name for every expectation");
             static char const * const s_arrWhatLater[] = {
-                "cheat",         "credits", "loadlist", "option", "listrows", "skill",       "questlog",  "dialog",
-                "farbillboards", "music",   "health",   "fights", "tutorial", "achievement", "inventory", "written",
-                "subtitle",      "light",   "page",     "trader", "lock",     "lockpick",    "motion",    "flight"};
-            static_assert(std::size(s_arrWhatLater) == EExpect_Flight - EExpect_Billboards,
+                "cheat",     "credits",       "loadlist", "option",  "listrows", "skill",    "questlog",
+                "dialog",    "farbillboards", "music",    "health",  "fights",   "tutorial", "achievement",
+                "inventory", "written",       "subtitle", "light",   "page",     "trader",   "lock",
+                "lockpick",  "motion",        "flight",   "equipped"};
+            static_assert(std::size(s_arrWhatLater) == EExpect_Equipped - EExpect_Billboards,
                           "a name for every later expectation");
             char const * const pcWhat = Step.m_enuExpect <= EExpect_Billboards
                                             ? s_arrWhat[Step.m_enuExpect]
@@ -2785,7 +2843,7 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             }
             else if (Step.m_enuExpect == EExpect_Task || Step.m_enuExpect == EExpect_State ||
                      Step.m_enuExpect == EExpect_Move || Step.m_enuExpect == EExpect_Lock ||
-                     Step.m_enuExpect == EExpect_Motion)
+                     Step.m_enuExpect == EExpect_Motion || Step.m_enuExpect == EExpect_Equipped)
                 strExpected += " " + Step.m_strValue;
             else if (Step.m_enuExpect == EExpect_Focus)
                 strExpected = Step.m_strName.empty() ? Step.m_strValue : Step.m_strValue + " " + Step.m_strName;

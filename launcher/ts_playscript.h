@@ -239,7 +239,8 @@ public:
         EAction_Equip,
         EAction_Use,
         EAction_Pick,
-        EAction_Activate
+        EAction_Activate,
+        EAction_QuickSlot
     };
     enum EExpect : TSI32
     {
@@ -293,7 +294,8 @@ public:
         EExpect_Lock,
         EExpect_Lockpick,
         EExpect_Motion,
-        EExpect_Flight
+        EExpect_Flight,
+        EExpect_Equipped
     };
 
     struct SStep

@@ -18,17 +18,9 @@ git ls-files -z 'Scripts/Script/*.cpp' |
 use strict;
 use warnings;
 
-# Still log-only, by name: the options save, the screenshot and prefetch,
-# the quick bar, the HUD start and the achievement hooks.
-my @allowed = qw(
-    World::SaveConfiguration World::UpdateScreenShot World::Prefetch
-    PSInteraction::PlayerUseQuickSlot Panelkit::Init
-    Achievement::OnHandlePickpocket Achievement::OnHandleDeadByFall
-    Achievement::OnHandleLeverInteract Achievement::OnHandleDeadByTideworm
-    Achievement::OnHandleJokeSpell Achievement::OnHandleSkillBaseChange
-    Achievement::OnHandleItemAmountChange Achievement::OnHandleForgeWeapon
-    Achievement::OnHandleRaiseTreasure Achievement::OnHandleDialogInfo
-);
+# Still log-only, by name: none is left. An operation may be named here
+# only while its work waits, and is reported once it does more.
+my @allowed = qw();
 my %allowed = map { $_ => 0 } @allowed;
 
 # Comments go, and the contents of string and character literals, so that

@@ -4,7 +4,9 @@
 #include "Scripts/Script/ts_scriptlog.h"
 #include "Scripts/Script/ts_scripttemplate.h"
 #include "bedrock/kernel/ts_string.h"
+#include "engine/app/ts_application.h"
 #include "engine/components/audio/objects/ts_audiomodule.h"
+#include "engine/components/gui/resources/window/ts_console2.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "game/hud/controls/ts_talkspeakerview.h"
 #include "game/hud/ts_hudsystem2.h"
@@ -14,6 +16,12 @@
 namespace
 {
     bool g_bPanelkitPickpocketOpen = false;
+
+    int & PanelkitUserPageMode()
+    {
+        static int s_iMode = gEPageMode_None;
+        return s_iMode;
+    }
 } // namespace
 
 bool Panelkit::PrintGameLog(bCUnicodeString const & a_strText, int a_iType, bool a_bLarge, char const * a_pcEffect)
@@ -38,6 +46,11 @@ bool Panelkit::PrintItemLog(Template const & a_Template, int a_iAmount)
 void Panelkit::Init()
 {
     ScriptLog::Record("Panelkit.Init", None);
+    // What the facade keeps of the pages belongs to the game that ran
+    // before: a new or loaded game starts with no page mode of the user's
+    // to restore and no pickpocket screen open.
+    PanelkitUserPageMode()    = gEPageMode_None;
+    g_bPanelkitPickpocketOpen = false;
 }
 
 bool Panelkit::IsPageVisible(int a_iPage)
@@ -45,15 +58,6 @@ bool Panelkit::IsPageVisible(int a_iPage)
     gCHudSystem2 const * pHud = gCHudSystem2::GetInstance();
     return pHud && pHud->IsPageOpen(static_cast<gEHudPage>(a_iPage));
 }
-
-namespace
-{
-    int & PanelkitUserPageMode()
-    {
-        static int s_iMode = gEPageMode_None;
-        return s_iMode;
-    }
-} // namespace
 
 int Panelkit::GetPageMode()
 {
@@ -122,7 +126,6 @@ void Panelkit::ClosePickpocket()
 
 namespace
 {
-    bool g_bPanelkitConsoleVisible = false;
     // The HUD's pages (gEHudPage) and the map's.
     constexpr int g_iPanelkitPageCount = 29;
     constexpr int g_iPanelkitPageMap   = 5;
@@ -130,12 +133,19 @@ namespace
 
 bool Panelkit::IsConsoleVisible()
 {
-    return g_bPanelkitConsoleVisible;
+    eCApplication * pApplication = eCApplication::GetInstance();
+    return pApplication && pApplication->GetConsole2().IsVisible();
 }
 
 void Panelkit::SetConsoleVisible(bool a_bVisible)
 {
-    g_bPanelkitConsoleVisible = a_bVisible;
+    eCApplication * pApplication = eCApplication::GetInstance();
+    if (!pApplication)
+        return;
+    if (a_bVisible)
+        pApplication->GetConsole2().Show();
+    else
+        pApplication->GetConsole2().Hide();
 }
 
 bool Panelkit::IsBrowsing()

@@ -52,8 +52,9 @@ public:
     // (logged "PrintItemLog:None:template:amount"); false without a HUD or
     // template.
     static bool PrintItemLog(Template const & a_Template, int a_iAmount);
-    // Readies the pages for a new or loaded game; logged ("Panelkit.Init:
-    // None"): the HUD pages keep nothing of a game yet.
+    // Readies the pages for a new or loaded game: the user's page mode that
+    // RestoreUserPageMode gives back is None again and the pickpocket screen
+    // counts as closed. Logged ("Panelkit.Init:None").
     static void Init();
     // Whether the HUD page of that number (a gEHudPage value) is open;
     // false without a HUD.
@@ -96,14 +97,15 @@ public:
     static int ModalNewGame();
     static int ModalQuitGame();
     static int ModalClosePage(int a_iPage);
-    // Whether the console is open over the game. The engine's console has
-    // no window yet, so it is open only when a test opened it
-    // (SetConsoleVisible).
+    // Whether the application's console is open over the game; false
+    // without an application.
     static bool IsConsoleVisible();
     // Whether the player looks at a page other than the game's (any page
     // but None and Game open), and at the map; false without a HUD.
     static bool IsBrowsing();
     static bool IsBrowsingMap();
+    // Shows or hides the application's console; it shows only in the
+    // application's advanced test mode. Nothing without an application.
     static void SetConsoleVisible(bool a_bVisible);
 
     // The talk display of a speaker's line: StartTalk opens the HUD's
@@ -113,7 +115,7 @@ public:
     // key", "StopTalk"); without a HUD nothing more happens.
     // The pickpocket screen: the game's HUD has none yet, so it is logged
     // ("OpenPickpocket:victim:ms") and counts as open from OpenPickpocket
-    // until a test closes it (ClosePickpocket).
+    // until it is closed (ClosePickpocket) or the next game begins (Init).
     static void StartTalk(Entity const & a_Speaker, bCString const & a_strTextKey);
     static void StopTalk();
     static void OpenPickpocket(Entity const & a_Victim, int a_iWaitTime);

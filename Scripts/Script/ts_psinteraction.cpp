@@ -179,9 +179,3 @@ bool PSInteraction::EndInteraction()
 {
     return m_pComponent && m_pComponent->EndInteraction();
 }
-
-bool PSInteraction::PlayerUseQuickSlot(int a_iSlot)
-{
-    ScriptLog::Record("PlayerUseQuickSlot", m_Entity, {std::to_string(a_iSlot)});
-    return false;
-}

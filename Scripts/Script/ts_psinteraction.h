@@ -71,10 +71,6 @@ public:
     // How many interaction slots the object has; 0 without the component.
     int  GetSlotCount() const;
     bool EndInteraction();
-    // The player uses what lies in the quick-bar slot (2 to 9); logged
-    // ("PlayerUseQuickSlot:self:slot"). The game's items have no use from
-    // the quick bar yet, so nothing is used and the answer is false.
-    bool PlayerUseQuickSlot(int a_iSlot);
 
     // --- the interaction this character runs now (ts_psinteractioncurrent.cpp) ---
     // The AI functions of the chosen interaction before and during the use
@@ -102,6 +98,13 @@ public:
     // an interaction, or a user the interaction does not admit. Logged
     // ("PlayerUseStack:self:index").
     bool PlayerUseStack(int a_iStack);
+    // The player uses what lies in the quick slot (the quick bar's are 2
+    // to 9): it begins the quick-use interaction of the slot's item with the
+    // slot as the interaction's integer, as the quick-use functions expect.
+    // False for a slot holding no stack, an item without such an
+    // interaction, or a user the interaction does not admit. Logged
+    // ("PlayerUseQuickSlot:self:slot").
+    bool PlayerUseQuickSlot(int a_iSlot);
 
 private:
     Entity             m_Entity;

@@ -42,3 +42,21 @@ bool PSInteraction::PlayerUseStack(int a_iStack)
         return false;
     return m_pComponent->BeginInteraction(pItem, gEInteractionType_InventoryUse_Player, a_iStack);
 }
+
+bool PSInteraction::PlayerUseQuickSlot(int a_iSlot)
+{
+    ScriptLog::Record("PlayerUseQuickSlot", m_Entity, {std::to_string(a_iSlot)});
+    if (!m_pComponent || a_iSlot < 0)
+        return false;
+    PSInventory const Inventory(m_Entity);
+    int const         iStack = Inventory.FindStackIndexByQuickSlot(a_iSlot);
+    if (iStack < 0 || iStack >= Inventory.GetStackCount())
+        return false;
+    Template const     Item  = Inventory.GetTemplateItem(iStack);
+    eCTemplateEntity * pItem = Item.GetInstance();
+    if (!pItem || !PSInteraction(Item).HasInteractionOfType(gEInteractionType_QuickUse_Player))
+        return false;
+    // The quick-use functions find the stack again by the slot they are
+    // given, so the slot is the interaction's integer.
+    return m_pComponent->BeginInteraction(pItem, gEInteractionType_QuickUse_Player, a_iSlot);
+}

@@ -14,6 +14,27 @@ char const * const Achievement::ms_pcFirstQuest     = "FirstQuest";
 char const * const Achievement::ms_pcLocksPicked    = "PROPERTY_LOCKS_PICKED";
 char const * const Achievement::ms_pcLocksmith      = "Locksmith";
 
+char const * const Achievement::ms_pcPocketsPicked   = "PROPERTY_POCKETS_PICKED";
+char const * const Achievement::ms_pcPickpocket      = "Pickpocket";
+char const * const Achievement::ms_pcFatalFalls      = "PROPERTY_FATAL_FALLS";
+char const * const Achievement::ms_pcFreefall        = "Freefall";
+char const * const Achievement::ms_pcLeversThrown    = "PROPERTY_LEVERS_THROWN";
+char const * const Achievement::ms_pcLeverhand       = "Leverhand";
+char const * const Achievement::ms_pcTidewormMeals   = "PROPERTY_TIDEWORM_MEALS";
+char const * const Achievement::ms_pcWormfood        = "Wormfood";
+char const * const Achievement::ms_pcJokesCast       = "PROPERTY_JOKES_CAST";
+char const * const Achievement::ms_pcPrankster       = "Prankster";
+char const * const Achievement::ms_pcSkillsRaised    = "PROPERTY_SKILLS_RAISED";
+char const * const Achievement::ms_pcFirstLesson     = "FirstLesson";
+char const * const Achievement::ms_pcItemsGained     = "PROPERTY_ITEMS_GAINED";
+char const * const Achievement::ms_pcCollector       = "Collector";
+char const * const Achievement::ms_pcWeaponsForged   = "PROPERTY_WEAPONS_FORGED";
+char const * const Achievement::ms_pcWeaponsmith     = "Weaponsmith";
+char const * const Achievement::ms_pcTreasuresRaised = "PROPERTY_TREASURES_RAISED";
+char const * const Achievement::ms_pcTreasureHunter  = "TreasureHunter";
+char const * const Achievement::ms_pcInfosHeard      = "PROPERTY_INFOS_HEARD";
+char const * const Achievement::ms_pcListener        = "Listener";
+
 namespace
 {
     // One more in the counter; its first achieves the achievement.
@@ -27,32 +48,39 @@ namespace
 void Achievement::OnHandlePickpocket(Entity const & a_Thief)
 {
     ScriptLog::Record("OnHandlePickpocket", a_Thief);
+    CountFirst(ms_pcPocketsPicked, ms_pcPickpocket);
 }
 
 void Achievement::OnHandleDeadByFall()
 {
     ScriptLog::Record("OnHandleDeadByFall", None);
+    CountFirst(ms_pcFatalFalls, ms_pcFreefall);
 }
 
 void Achievement::OnHandleLeverInteract(bool a_bDown, bCString const & a_strRoom)
 {
     ScriptLog::Record("OnHandleLeverInteract", None, {a_bDown ? "1" : "0", a_strRoom.GetText()});
+    CountFirst(ms_pcLeversThrown, ms_pcLeverhand);
 }
 
 void Achievement::OnHandleDeadByTideworm()
 {
     ScriptLog::Record("OnHandleDeadByTideworm", None);
+    CountFirst(ms_pcTidewormMeals, ms_pcWormfood);
 }
 
 void Achievement::OnHandleJokeSpell(Entity const & a_Target)
 {
     ScriptLog::Record("OnHandleJokeSpell", a_Target);
+    CountFirst(ms_pcJokesCast, ms_pcPrankster);
 }
 
 void Achievement::OnHandleSkillBaseChange(int a_iSkill, int a_iOldValue, int a_iNewValue)
 {
     ScriptLog::Record("OnHandleSkillBaseChange", None,
                       {std::to_string(a_iSkill), std::to_string(a_iOldValue), std::to_string(a_iNewValue)});
+    if (a_iNewValue > a_iOldValue)
+        CountFirst(ms_pcSkillsRaised, ms_pcFirstLesson);
 }
 
 void Achievement::OnHandleItemAmountChange(bCString const & a_strTemplate, int a_iUseType, int a_iChange, int a_iAmount)
@@ -60,6 +88,8 @@ void Achievement::OnHandleItemAmountChange(bCString const & a_strTemplate, int a
     ScriptLog::Record(
         "OnHandleItemAmountChange", None,
         {a_strTemplate.GetText(), std::to_string(a_iUseType), std::to_string(a_iChange), std::to_string(a_iAmount)});
+    if (a_iChange > 0)
+        CountFirst(ms_pcItemsGained, ms_pcCollector);
 }
 
 void Achievement::OnHandleNPCKilled(Entity const & a_Victim)
@@ -73,6 +103,7 @@ void Achievement::OnHandleNPCKilled(Entity const & a_Victim)
 void Achievement::OnHandleForgeWeapon()
 {
     ScriptLog::Record("OnHandleForgeWeapon", None);
+    CountFirst(ms_pcWeaponsForged, ms_pcWeaponsmith);
 }
 
 void Achievement::OnHandleLockpick()
@@ -84,6 +115,7 @@ void Achievement::OnHandleLockpick()
 void Achievement::OnHandleRaiseTreasure()
 {
     ScriptLog::Record("OnHandleRaiseTreasure", None);
+    CountFirst(ms_pcTreasuresRaised, ms_pcTreasureHunter);
 }
 
 void Achievement::OnHandleQuestSuccess(bCString const & a_strQuest)
@@ -95,6 +127,7 @@ void Achievement::OnHandleQuestSuccess(bCString const & a_strQuest)
 void Achievement::OnHandleDialogInfo(bCString const & a_strInfo)
 {
     ScriptLog::Record("OnHandleDialogInfo", None, {a_strInfo.GetText()});
+    CountFirst(ms_pcInfosHeard, ms_pcListener);
 }
 
 bool Achievement::IsGameLogEnable()

@@ -1,16 +1,20 @@
 #ifndef TS_SCRIPTACHIEVEMENT_H_INCLUDED
 #define TS_SCRIPTACHIEVEMENT_H_INCLUDED
 
-// Achievement: the scripting library's hooks of the achievements. A monster
-// the player kills counts in the counter "PROPERTY_MONSTERS_KILLED" of the
-// achievement admin, and the first one achieves "FirstKill"; a quest that
-// succeeds counts in "PROPERTY_QUESTS_SOLVED" (the first achieves
-// "FirstQuest"), a lock picked open in "PROPERTY_LOCKS_PICKED" (the first
-// achieves "Locksmith"). What an achievement library without them lacks is
-// not counted. Each hook is
-// also logged ("OnHandlePickpocket:
-// thief", "OnHandleDeadByFall:None", "OnHandleNPCKilled:victim",
-// "OnHandleSkillBaseChange:None:skill:old:new",
+// Achievement: the scripting library's hooks of the achievements. Each
+// hook counts one more in a whole-number counter of the achievement admin,
+// and the counter's first achieves its achievement (the names below, which
+// the sample's achievement library holds): a monster the player kills
+// ("PROPERTY_MONSTERS_KILLED", "FirstKill"), a quest that succeeds
+// ("PROPERTY_QUESTS_SOLVED", "FirstQuest"), a lock picked open
+// ("PROPERTY_LOCKS_PICKED", "Locksmith"), a pocket picked, a fatal fall, a
+// lever thrown by hand (either way), the tideworm's victim, the joke spell
+// cast, a skill's base value raised (not lowered), items gained (not lost,
+// one count per change), a weapon forged, a treasure raised and a dialogue
+// info heard. What an achievement library without them lacks is not
+// counted, and nothing is without an achievement admin. Each hook is also
+// logged ("OnHandlePickpocket:thief", "OnHandleDeadByFall:None",
+// "OnHandleNPCKilled:victim", "OnHandleSkillBaseChange:None:skill:old:new",
 // "OnHandleItemAmountChange:None:template:use type:change:amount") for
 // whoever reads them back.
 
@@ -27,6 +31,26 @@ public:
     static char const * const ms_pcFirstQuest;
     static char const * const ms_pcLocksPicked;
     static char const * const ms_pcLocksmith;
+    static char const * const ms_pcPocketsPicked;
+    static char const * const ms_pcPickpocket;
+    static char const * const ms_pcFatalFalls;
+    static char const * const ms_pcFreefall;
+    static char const * const ms_pcLeversThrown;
+    static char const * const ms_pcLeverhand;
+    static char const * const ms_pcTidewormMeals;
+    static char const * const ms_pcWormfood;
+    static char const * const ms_pcJokesCast;
+    static char const * const ms_pcPrankster;
+    static char const * const ms_pcSkillsRaised;
+    static char const * const ms_pcFirstLesson;
+    static char const * const ms_pcItemsGained;
+    static char const * const ms_pcCollector;
+    static char const * const ms_pcWeaponsForged;
+    static char const * const ms_pcWeaponsmith;
+    static char const * const ms_pcTreasuresRaised;
+    static char const * const ms_pcTreasureHunter;
+    static char const * const ms_pcInfosHeard;
+    static char const * const ms_pcListener;
 
     // Opens the HUD's achievements page (logged "ShowAchievementsUI:None:
     // user"); false without an achievement admin or HUD.

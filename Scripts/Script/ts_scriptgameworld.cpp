@@ -80,6 +80,7 @@ void World::EndGame()
 void World::Prefetch()
 {
     ScriptLog::Record("Prefetch", None);
+    gCHUDFileManager::GetInstance().PostPrefetch();
 }
 
 bool World::AutoSave(bCString const & a_strFileName)
@@ -127,11 +128,14 @@ void World::Resume()
 void World::UpdateScreenShot()
 {
     ScriptLog::Record("UpdateScreenShot", None);
+    gCHUDFileManager::GetInstance().UpdateScreenshot();
 }
 
-void World::SaveConfiguration()
+bool World::SaveConfiguration()
 {
     ScriptLog::Record("SaveConfiguration", None);
+    eCApplication * pApplication = eCApplication::GetInstance();
+    return pApplication && pApplication->SaveConfiguration();
 }
 
 Entity World::GetInteract()

@@ -42,18 +42,24 @@ public:
     static void LoadGame(bCString const & a_strFileName);
     static void QuickSave();
     static void QuickLoad();
-    // Loads what the player's surroundings need; the game has no prefetch
-    // yet, so it is logged ("Prefetch:None").
+    // Loads what the player's surroundings need: the HUD's file manager
+    // shows the loading page and prefetches at the start of a later frame
+    // (only when it has no other request pending; a paused game waits).
+    // Logged ("Prefetch:None").
     static void Prefetch();
     // The session's pause and its end (logged "Pause:None", "Resume:None");
     // nothing more without a session.
     static void Pause();
     static void Resume();
-    // A picture of the game for the next save, and the user's configuration
-    // written out: the game keeps neither apart yet, so both are logged
-    // ("UpdateScreenShot:None", "SaveConfiguration:None").
+    // A picture of the game for the next save: the save-game manager's
+    // thumbnail of the screen, which the next save keeps and the save list
+    // shows (none without graphics). Logged ("UpdateScreenShot:None").
     static void UpdateScreenShot();
-    static void SaveConfiguration();
+    // The user's configuration (the options layer) written out through the
+    // application's own save, a new file renamed over the old one (a file
+    // that cannot be written is reported by the application); false
+    // without an application. Logged ("SaveConfiguration:None").
+    static bool SaveConfiguration();
     // A new game started by the HUD's file manager at the start of the next
     // frame (logged "NewGame:None").
     static void NewGame();

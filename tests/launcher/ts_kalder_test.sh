@@ -14,7 +14,9 @@
 # time, also when they play past the loading screen), a load of that save,
 # and the save names and steps it refuses; the script library, which a run
 # folder's "scripts" gives the program; the sample story and its load, the
-# play script's steps and expectations, and the pictures the runs take. Each
+# play script's steps and expectations, an option set on a menu page and
+# kept across a restart, an item used from the quick bar with its key, and
+# the pictures the runs take. Each
 # case prints what it saw on failure. The picture of a run's last frame
 # (KALDER_SCREENSHOT) shows the sample world as the camera that drew it
 # (written beside the picture) saw it, and the save's thumbnail shows the
@@ -938,6 +940,9 @@ subject_expectations()
 200 expect fights 1|line 1: frame 200: expected fights 1 won, found 0
 200 expect subtitle Sample_Scholar|line 1: frame 200: expected subtitle Sample_Scholar shown on the talk page, found the talk page closed
 200 equip It_Sample_Letter|line 1: frame 200: the player carries no "It_Sample_Letter" to equip
+200 quickslot It_Sample_Letter 3|line 1: frame 200: the player carries no "It_Sample_Letter" to put on the quick bar
+200 quickslot It_Gold 4|line 1: frame 200: the game did not put "It_Gold" on quick slot 4
+200 expect equipped It_Sword yes|line 1: frame 200: expected equipped It_Sword yes, found no
 200 expect tutorial quicksave|line 1: frame 200: expected tutorial quicksave running, found none of its 4 events
 200 expect achievement Hidden done|line 1: frame 200: expected achievement Hidden done, found not achieved
 200 expect achievement PROPERTY_WOLVES_KILLED 1|line 1: frame 200: expected achievement PROPERTY_WOLVES_KILLED 1, found 0
@@ -1064,6 +1069,10 @@ x wait|line 1: "x" is no frame number
 1 expect subtitle Sample_Scholar INFO_Sample_Scholar_Errand|line 1: expect subtitle takes the text key of the line shown or its speaker, or none
 1 equip|line 1: equip takes an item template
 1 equip It_NoSuchThing|line 1: no item template "It_NoSuchThing"
+1 quickslot It_Sword 1|line 1: quickslot takes an item template and a slot of the quick bar, from 2 to 9
+1 quickslot It_Sword|line 1: quickslot takes an item template and a slot of the quick bar, from 2 to 9
+1 quickslot It_NoSuchThing 3|line 1: no item template "It_NoSuchThing"
+1 expect equipped It_NoSuchThing yes|line 1: no item template "It_NoSuchThing"
 1 expect achievement FirstKill|line 1: expect achievement takes an achievement and done, or a counter and its count
 1 expect achievement FirstKill -1|line 1: expect achievement takes an achievement and done, or a counter and its count
 1 expect achievement NoSuchAchievement done|line 1: no achievement "NoSuchAchievement"
@@ -1101,6 +1110,41 @@ subject_rain()
   out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=600 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/rain.play "$program" -nomenu 2>"$work/err"); rc=$?
   [ $rc -eq 0 ] || fail "the rain run: exit code $rc: $(grep 'kalder:' "$work/err")"
   echo "$out" | grep -q '^kalder: 600 frames' || fail "the rain run's summary: '$out'"
+}
+
+subject_keptoptions()
+{
+  game_folder
+  # An option set on a menu page is there after a restart: the master slider
+  # of the audio page, moved to 50 once the game is there, keeps 127 in the
+  # options layer, and leaving the page with Escape (back to the main menu)
+  # writes the layer to the user's options file; the next start reads it
+  # back.
+  printf '170 slide Menu_Audio 1 50\n172 tap Escape\n175 expect page Menu_Audio closed\n175 expect page Menu_Main open\n' >"$work/set.play"
+  XDG_DATA_HOME=$work/kept KALDER_FRAMES=176 KALDER_FIXED_STEP_MS=20 KALDER_PLAY=$work/set.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
+  [ $rc -eq 0 ] || fail "the audio page left with its option set: exit code $rc: $(grep 'kalder:' "$work/err")"
+  user=$(find "$work/kept" -name '*User.xml' | head -1)
+  if [ -z "$user" ]; then
+    fail "leaving the audio page wrote no user options file under $work/kept"
+  else
+    grep -q 'Master="127"' "$user" || fail "the user options file holds no master volume of 127: '$(cat "$user")'"
+    [ -z "$(find "$(dirname "$user")" -name '*.new')" ] || fail "a temporary was left beside the user options file"
+  fi
+  printf '5 expect option options:/Engine/Audio/Volume/Master 127\n' >"$work/kept.play"
+  XDG_DATA_HOME=$work/kept KALDER_FRAMES=8 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/kept.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
+  [ $rc -eq 0 ] || fail "the option after a restart: exit code $rc: $(grep 'kalder:' "$work/err")"
+}
+
+subject_quickslot()
+{
+  game_folder
+  # A quick slot used with its key: the hero's sword, put on the quick bar's
+  # slot 3 once the game start has handed him his control, is drawn by the
+  # key "QuickUse4" as the melee slot draws it, through the sword's quick
+  # use: the sword is equipped in his inventory and he is in his melee state.
+  printf '640 expect equipped It_Sword no\n640 quickslot It_Sword 3\n642 tap QuickUse4\n660 expect equipped It_Sword yes\n660 expect task PC_Hero PS_Melee\n' >"$work/quick.play"
+  XDG_DATA_HOME=$work/quick KALDER_FRAMES=662 KALDER_FIXED_STEP_MS=20 KALDER_PLAY=$work/quick.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
+  [ $rc -eq 0 ] || fail "the quick slot's key: exit code $rc: $(grep 'kalder:' "$work/err")"
 }
 
 subject_console()
@@ -1251,7 +1295,7 @@ case "$subject" in
 firststart | bounded | picture | probe | modules | noaudio | signals | commandline | saves | walking | camera | audiopage | \
   shotstep | pages | fist | fight | bow | arena | pond | autosave | spray | loadlist | scriptlibrary | story | \
   storyloaded | failedexpectation | expectations | badplay | rain | console | credits | mainmenu | menuclicks | \
-  inventory | storypictures)
+  inventory | storypictures | keptoptions | quickslot)
   "subject_$subject"
   ;;
 *)

@@ -1,12 +1,14 @@
 // The game-life scripts: what a new or loaded game resets, what a new
 // game starts, and the per-frame countdown to the next autosave.
 
+#include "Scripts/Script/ts_panelkit.h"
 #include "Scripts/Script/ts_scriptgameworld.h"
 #include "Scripts/Script/ts_scriptinfosystem.h"
 #include "Scripts/Script/ts_scriptlog.h"
 #include "Scripts/Script_Saga/Script/Engine/Engine_GameScripts/ts_gamescripts.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
+#include "game/hud/ts_hudvocabulary.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "ts_effectstate.h"
@@ -97,13 +99,23 @@ TEST_F(GameLife, InitResetsWhatTheLibraryKeepsOfAGame)
     gSAIReaction::GetCurrent().m_KnownEntity = Hero;
     Entity::SetWorldTorch(Entity(Make("Torch")));
     Entity::ResetWorldTorchTimer(300);
+    // The pages of the game before: a user's page mode kept to restore and
+    // a pickpocket screen left open.
+    Panelkit::SetPageMode(gEPageMode_Lockpick, true);
+    Panelkit::OpenPickpocket(Hero, 100);
+    ASSERT_TRUE(Panelkit::IsBrowsingPickpocket());
     ScriptLog::Take();
 
     EXPECT_EQ(Call("OnGameInit", None), 1);
     EXPECT_EQ(gSPlayerActionBuffer::GetAction(Hero), 0);
     EXPECT_EQ(gSAIReaction::GetCurrent().m_u8Force, 0);
     EXPECT_EQ(gSAIReaction::GetCurrent().m_KnownEntity, None);
-    EXPECT_EQ(ScriptLog::Take(), (std::vector<std::string>{"Panelkit.Init:None", "Input.GameReset:None"}));
+    EXPECT_FALSE(Panelkit::IsBrowsingPickpocket());
+    // The page mode given back is no longer the one of the game before
+    // (without a HUD the facade's record of the mode set is what shows it).
+    ScriptLog::Take();
+    Panelkit::RestoreUserPageMode();
+    EXPECT_EQ(ScriptLog::Take(), std::vector<std::string>{"SetPageMode:None:0:0"});
     EXPECT_EQ(Calls(), std::vector<std::string>{"OnTorchReset:None:None:0"});
     EXPECT_EQ(Entity::GetWorldTorch(), None);
     EXPECT_EQ(Entity::ProcessWorldTorchTimer(), -1);

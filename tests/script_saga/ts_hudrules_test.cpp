@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psinteraction.h"
+#include "Scripts/Script/ts_psinventory.h"
 #include "engine/core/ts_debugmodule.h"
 #include "engine/io/physical/ts_locadmin2.h"
 #include "game/hud/ts_hudrecords.h"
@@ -160,6 +162,35 @@ TEST_F(HudRules, UseStack)
     EXPECT_EQ(pUser->GetCurrentIntParam(), iPotion);
     Entity const Nobody = Fighter("Nobody");
     EXPECT_EQ(Call("OnPlayerUseStack", Nobody, None, 0), 0) << "a user without an interaction component";
+}
+
+// A quick slot's key begins the quick use of the item on the slot, the
+// slot as the use's integer (the quick-use functions find the stack by
+// it); an empty slot, an item with no quick use and a user without an
+// interaction component use nothing.
+TEST_F(HudRules, UseQuickSlot)
+{
+    Entity const Player = Hero();
+    Add<gCInteraction_PS>(Player);
+    PSInventory Inventory(Player);
+    TSI32 const iPotion = InventoryOf(Player)->CreateItems(
+        UsableItem("It_Potion", gEItemUseType_None, gEInteractionType_InventoryUse_Player), 1, gEStackType_Normal);
+    TSI32 const iCharm = InventoryOf(Player)->CreateItems(
+        UsableItem("It_Charm", gEItemUseType_None, gEInteractionType_QuickUse_Player), 1, gEStackType_Normal);
+    ASSERT_TRUE(Inventory.AssignStackToQuickSlot(iPotion, 3));
+    ASSERT_TRUE(Inventory.AssignStackToQuickSlot(iCharm, 6));
+    gCInteraction_PS const * pUser = Get<gCInteraction_PS>(Player);
+    for (TSI32 const iSlot : {3, 5, 9})
+    {
+        EXPECT_EQ(Call("PlayerUseQuickSlot", Player, None, iSlot), 0) << iSlot;
+        EXPECT_EQ(pUser->GetCurrentTargetInteraction(), nullptr) << iSlot;
+    }
+    EXPECT_EQ(Call("PlayerUseQuickSlot", Player, None, 6), 1);
+    ASSERT_NE(pUser->GetCurrentTargetInteraction(), nullptr);
+    EXPECT_EQ(pUser->GetCurrentTargetInteraction()->GetType().GetValue(), gEInteractionType_QuickUse_Player);
+    EXPECT_EQ(pUser->GetCurrentIntParam(), 6);
+    Entity const Nobody = Fighter("Nobody");
+    EXPECT_FALSE(PSInteraction(Nobody).PlayerUseQuickSlot(6)) << "a user without an interaction component";
 }
 
 namespace

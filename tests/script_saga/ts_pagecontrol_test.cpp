@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Scripts/Script/ts_panelkit.h"
 #include "Scripts/Script/ts_psinventory.h"
 #include "engine/components/gui/resources/window/ts_scripteventargs.h"
+#include "engine/core/ts_configadmin.h"
 #include "game/hud/ts_hudrecords.h"
 #include "game/hud/ts_hudvocabulary.h"
 #include "script_saga/ts_reactiontesting.h"
@@ -375,6 +377,43 @@ TEST_F(PageControl, ShownAndHiddenPagesMuteSaveAndRestore)
         EAnswerByte enuByte = Untouched;
         EXPECT_EQ(Send(Case.m_pcScript, Case.m_iMessage, 0, enuByte), 0);
         EXPECT_EQ(ScriptLog::Take(), Case.m_arrLogged);
+    }
+}
+
+// An options page that hides writes the user's options to his options
+// file, so that what he set there is there at the next start; pages
+// without options, and an options page shown, write nothing.
+TEST_F(PageControl, AnOptionsPageThatHidesWritesTheUsersOptionsFile)
+{
+    Hero();
+    struct SCase
+    {
+        char const * m_pcScript;
+        TSI32        m_iMessage;
+        bool         m_bWrites;
+    };
+    SCase const arrCases[] = {
+        {"OnControl_Menu_Video", s_iHidden, true},  {"OnControl_Menu_Audio", s_iHidden, true},
+        {"OnControl_Menu_Input", s_iHidden, true},  {"OnControl_Menu_Settings", s_iHidden, true},
+        {"OnControl_Menu_System", s_iHidden, true}, {"OnControl_Menu_Audio", s_iShown, false},
+        {"OnControl_Menu_Load", s_iHidden, false},  {"OnControl_Menu_Main", s_iHidden, false},
+    };
+    int iVolume = 10;
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(std::string(Case.m_pcScript) + " message " + std::to_string(Case.m_iMessage));
+        std::filesystem::remove(m_Game.Files().Path("data/appdata/ConfigUser.xml"));
+        std::string const strVolume = std::to_string(++iVolume);
+        ASSERT_TRUE(eCConfigAdmin::GetInstance().SetValue(eECfgLayer_Options, bCString("/Engine/Audio/Volume/Master"),
+                                                          bCString(strVolume.c_str())));
+        EAnswerByte enuByte = Untouched;
+        Send(Case.m_pcScript, Case.m_iMessage, 0, enuByte);
+        ASSERT_EQ(m_Game.Files().Exists("data/appdata/ConfigUser.xml"), Case.m_bWrites);
+        if (Case.m_bWrites)
+        {
+            std::string const strText = m_Game.Files().Read("data/appdata/ConfigUser.xml");
+            EXPECT_NE(strText.find("Master=\"" + strVolume + "\""), std::string::npos) << strText;
+        }
     }
 }
 

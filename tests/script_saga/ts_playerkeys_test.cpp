@@ -14,6 +14,7 @@
 #include "Scripts/Script/ts_scriptinput.h"
 #include "Scripts/Script/ts_scriptlog.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
+#include "engine/components/gui/resources/window/ts_console2.h"
 #include "game/combat/ts_combatenums.h"
 #include "game/input/ts_actionadmin.h"
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
@@ -245,7 +246,17 @@ TEST_F(PlayerKeys, JumpKey)
 TEST_F(PlayerKeys, CanHandleInput)
 {
     EXPECT_EQ(Press("CanHandleInput", gEActionKey_Map, gEActionKind_Pressed), 1);
+    // The application's console, which shows only in its advanced test
+    // mode.
+    eCConsole2 & Console = m_Game.App().GetConsole2();
+    ASSERT_TRUE(Console.IsValid());
     Panelkit::SetConsoleVisible(true);
+    EXPECT_FALSE(Console.IsVisible()) << "outside the advanced test mode";
+    EXPECT_EQ(Press("CanHandleInput", gEActionKey_Map, gEActionKind_Pressed), 1);
+    m_Game.App().SetAdvancedTestMode(TSTrue);
+    Panelkit::SetConsoleVisible(true);
+    EXPECT_TRUE(Console.IsVisible());
+    EXPECT_TRUE(Panelkit::IsConsoleVisible());
     EXPECT_EQ(Press("CanHandleInput", gEActionKey_Map, gEActionKind_Pressed), 0);
     for (gEAIMode const enuMode : {gEAIMode_Down, gEAIMode_Dead})
     {
@@ -292,9 +303,8 @@ TEST_F(PlayerKeys, QuickSlots)
     EXPECT_EQ(Call("PlayerUseQuickSlot", m_Hero, None, -1), 1);
     EXPECT_EQ(Task(), bCString("PS_CrossBow")) << "the slot last taken up";
 
+    EXPECT_EQ(Call("PlayerUseQuickSlot", m_Hero, None, 9), 0) << "nothing lies on the quick bar";
     ScriptLog::Take();
-    EXPECT_EQ(Call("PlayerUseQuickSlot", m_Hero, None, 9), 0) << "nothing on the quick bar can be used";
-    EXPECT_EQ(LinesStartingWith("PlayerUseQuickSlot:"), (std::vector<std::string>{"PlayerUseQuickSlot:PC_Hero:9"}));
     InfoSystem::SetGameVariable(bCString("CurrentHoldQuickSlot"), -3);
     EXPECT_EQ(Call("PlayerUseQuickSlot", m_Hero, None, -1), 0);
     EXPECT_TRUE(LinesStartingWith("PlayerUseQuickSlot:").empty());

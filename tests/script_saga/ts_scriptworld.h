@@ -27,6 +27,7 @@
 #include "engine/components/physics/ts_rigidbody_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
+#include "game/hud/ts_hudfilemanager.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/inventory/ts_item_ps.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
@@ -371,6 +372,9 @@ protected:
         Entity::ResetTestControls();
         scriptworld::Answers().clear();
         scriptworld::AIAnswers().clear();
+        // A request a script posted to the HUD's file manager (a prefetch
+        // among them) is no later test's.
+        gCHUDFileManager::GetInstance().ClearGameEvent();
         m_pWorld.reset();
         m_Game.Stop();
     }

@@ -159,7 +159,22 @@ namespace
         // The story's: its first quest solved, and a lock picked open.
         {"FirstQuest", 10, true, "Erster Auftrag", "Erledige deinen ersten Auftrag."},
         {"Locksmith", 20, true, "Schlosser", "Knacke dein erstes Schloss."},
+        // The script library's other hooks, each achieved by the first of
+        // what its counter counts; they show the pictures above again.
+        {"Pickpocket", 15, true, "Langfinger", "Bestiehl jemanden, ohne erwischt zu werden."},
+        {"Freefall", 5, false, "Freier Fall", "Stirb durch einen Sturz."},
+        {"Leverhand", 5, true, "Hebelkraft", "Lege deinen ersten Hebel um."},
+        {"Wormfood", 5, false, "Wurmfutter", "Werde vom Gezeitenwurm verschlungen."},
+        {"Prankster", 10, false, "Spassvogel", "Sprich deinen ersten Scherzzauber."},
+        {"FirstLesson", 10, true, "Gelehrig", "Steigere zum ersten Mal eine Faehigkeit."},
+        {"Collector", 5, true, "Sammler", "Nimm deinen ersten Gegenstand an dich."},
+        {"Weaponsmith", 20, true, "Waffenschmied", "Schmiede deine erste Waffe."},
+        {"TreasureHunter", 20, true, "Schatzsucher", "Hebe deinen ersten Schatz."},
+        {"Listener", 5, true, "Zuhoerer", "Lass dir zum ersten Mal etwas erzaehlen."},
     };
+    // The pictures: one for each of the first achievements; those after
+    // them take these again in turn.
+    constexpr TSU32 g_u32ArenaAchievementImages = 6;
     struct SArenaCounter
     {
         char const * m_pcID;
@@ -170,7 +185,12 @@ namespace
     SArenaCounter const g_arrArenaCounters[] = {
         {"0x10000001", 4, false, "PROPERTY_WOLVES_KILLED"},   {"0x50000002", 8, true, "PROPERTY_DISTANCE_WALKED"},
         {"0x10000003", 4, false, "PROPERTY_MONSTERS_KILLED"}, {"0x10000004", 4, false, "PROPERTY_QUESTS_SOLVED"},
-        {"0x10000005", 4, false, "PROPERTY_LOCKS_PICKED"},
+        {"0x10000005", 4, false, "PROPERTY_LOCKS_PICKED"},    {"0x10000006", 4, false, "PROPERTY_POCKETS_PICKED"},
+        {"0x10000007", 4, false, "PROPERTY_FATAL_FALLS"},     {"0x10000008", 4, false, "PROPERTY_LEVERS_THROWN"},
+        {"0x10000009", 4, false, "PROPERTY_TIDEWORM_MEALS"},  {"0x1000000A", 4, false, "PROPERTY_JOKES_CAST"},
+        {"0x1000000B", 4, false, "PROPERTY_SKILLS_RAISED"},   {"0x1000000C", 4, false, "PROPERTY_ITEMS_GAINED"},
+        {"0x1000000D", 4, false, "PROPERTY_WEAPONS_FORGED"},  {"0x1000000E", 4, false, "PROPERTY_TREASURES_RAISED"},
+        {"0x1000000F", 4, false, "PROPERTY_INFOS_HEARD"},
     };
     char const * const g_pcArenaAchievementProject = "#K4:/Data/raw/library/achievement/KalderAchievements.xlast";
     char const * const g_pcArenaAchievementStrings = "#K4:/Data/raw/strings/achievements.csv";
@@ -191,14 +211,18 @@ namespace
                            (pcText == Record.m_pcTitle ? "_Name" : "_Desc") +
                            "\">\n        <Translation locale=\"de-DE\">" + pcText + "</Translation>\n" +
                            "      </LocalizedString>\n";
-            char acImage[8];
-            std::snprintf(acImage, sizeof(acImage), "%02u", u32Number);
-            strImages += "      <Image id=\"" + std::to_string(u32Number) + "\" friendlyName=\"ach_" + acImage +
-                         "\">\n        <Path>Textures\\GUI\\Ach_" + acImage + ".png</Path>\n      </Image>\n";
+            TSU32 const u32Image = (u32Number - 1) % g_u32ArenaAchievementImages + 1;
+            if (u32Image == u32Number)
+            {
+                char acImage[8];
+                std::snprintf(acImage, sizeof(acImage), "%02u", u32Number);
+                strImages += "      <Image id=\"" + std::to_string(u32Number) + "\" friendlyName=\"ach_" + acImage +
+                             "\">\n        <Path>Textures\\GUI\\Ach_" + acImage + ".png</Path>\n      </Image>\n";
+            }
             std::string const strTitle = std::to_string(u32Text - 2), strDesc = std::to_string(u32Text - 1);
             strRecords += "      <Achievement id=\"" + std::to_string(u32Number) + "\" friendlyName=\"" +
                           Record.m_pcName + "\" cred=\"" + std::to_string(Record.m_u32Credits) + "\" imageId=\"" +
-                          std::to_string(u32Number) + "\" titleStringId=\"" + strTitle + "\" descriptionStringId=\"" +
+                          std::to_string(u32Image) + "\" titleStringId=\"" + strTitle + "\" descriptionStringId=\"" +
                           strDesc + "\" unachievedStringId=\"" + strDesc + "\" showUnachieved=\"" +
                           (Record.m_bShowUnachieved ? "true" : "false") + "\"/>\n";
             ++u32Number;

@@ -14,7 +14,9 @@
 // makes of it; its "FirstKill" is the first monster killed, counted in
 // "PROPERTY_MONSTERS_KILLED", and the story's "FirstQuest" and "Locksmith"
 // its first quest solved and lock picked ("PROPERTY_QUESTS_SOLVED",
-// "PROPERTY_LOCKS_PICKED"). Placed in the world
+// "PROPERTY_LOCKS_PICKED"); the script library's other hooks have one
+// counter and one achievement each (a lever thrown by hand is
+// "PROPERTY_LEVERS_THROWN", its first "Leverhand"). Placed in the world
 // from the start, its routine would run among the villagers' from the
 // first frame and take random numbers from their choices; spawned, it
 // joins the game when the fight begins. True when the template was saved.

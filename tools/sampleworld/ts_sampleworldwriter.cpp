@@ -1482,7 +1482,8 @@ namespace
             bDone = pTemplate->AddPropertySet(pItem) && bDone;
             pItem->ReleaseReference();
             // The sword strikes: its damage and script, and the item use an
-            // item held in a hand needs to be spawned there.
+            // item held in a hand needs to be spawned there, whose quick use
+            // draws it from any slot of the quick bar as from the melee one.
             if (i == g_uSwordItem)
             {
                 auto * pDamage = static_cast<gCDamage_PS *>(gCDamage_PS::CreateObject());
@@ -1491,7 +1492,11 @@ namespace
                 pDamage->AccessDamageScript() = eCScriptProxyScript(bCString("DoSwordDamage"));
                 bDone                         = pTemplate->AddPropertySet(pDamage) && bDone;
                 pDamage->ReleaseReference();
-                AddInteractionUse(*pTemplate, gEInteractionUseType_Item, {});
+                AddInteractionUse(*pTemplate, gEInteractionUseType_Item, {gEInteractionType_QuickUse_Player});
+                if (auto * pUse =
+                        static_cast<gCInteraction_PS *>(pTemplate->GetPropertySet(eEPropertySetType_Interaction)))
+                    pUse->GetInteractionAt(0)->SetInteractScript(
+                        gCScriptProxyAIFunction(bCString("QuickUse_Player_MeleeWeapon")));
             }
             bDone = pTemplate->Save(bCString(g_pcTemplates) + "/" + strFile) == bEResult_Ok && bDone;
             g_arrSampleItemTemplates[i] = pTemplate;

@@ -9,11 +9,13 @@
 #include "Scripts/Script/ts_psitem.h"
 #include "Scripts/Script/ts_pslock.h"
 #include "Scripts/Script/ts_psstategraph.h"
+#include "Scripts/Script/ts_scriptachievement.h"
 #include "Scripts/Script/ts_scriptinfosystem.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "game/hud/ts_hudsystem2.h"
 #include "game/interaction/ts_lock_ps.h"
+#include "game/music/ts_achievementadmin.h"
 #include "game/quests/ts_quest.h"
 #include "game/quests/ts_questmanager.h"
 #include "game/stategraph/ts_stategraph_ps.h"
@@ -353,6 +355,47 @@ TEST_F(Mechanisms, LeverByHand)
     // A lever without a state graph: drawn, nothing moves, nothing fails.
     Entity const Bare = Object("BareLever", gEInteractionUseType_Lever, "", "Interact_Player_Lever");
     EXPECT_EQ(Of(Use(Player, Bare, 4), "OnHandleLeverInteract").size(), 1u);
+}
+
+// A lever thrown by hand counts for the achievements, either way it goes:
+// the first achieves "Leverhand".
+TEST_F(Mechanisms, ALeverThrownByHandCountsForTheAchievements)
+{
+    class CLeverAchievements : public gCAchievementAdmin
+    {
+    public:
+        CLeverAchievements()
+        {
+            m_mapAchievements[9].AccessID()           = 9;
+            m_mapAchievements[9].AccessFriendlyName() = Achievement::ms_pcLeverhand;
+            gSAchievementProperty & Counter           = m_mapProperties[0x10000008u];
+            Counter.m_u32ID                           = 0x10000008u;
+            Counter.m_enuType                         = gEPropertyType_Int32;
+            Counter.m_strFriendlyName                 = Achievement::ms_pcLeversThrown;
+        }
+        TSI32 Count() const
+        {
+            TSI32 iCount = -1;
+            GetProperty(0x10000008u, iCount);
+            return iCount;
+        }
+    };
+    auto * pAdmin = new CLeverAchievements;
+    ASSERT_EQ(gCAchievementAdmin::GetInstance(), pAdmin);
+    Entity const Player = User();
+    Entity const Lever  = Object("CountedLever", gEInteractionUseType_Lever, "", "Interact_Player_Lever");
+    Graph(Lever, {"Up", "Down"}, "Up");
+    EXPECT_FALSE(pAdmin->GetAchieved(9));
+    Use(Player, Lever, 4);
+    ASSERT_EQ(Heading(Lever), "Down");
+    EXPECT_EQ(pAdmin->Count(), 1);
+    EXPECT_TRUE(pAdmin->GetAchieved(9));
+    Entity const Down = Object("CountedDownLever", gEInteractionUseType_Lever, "", "Interact_Player_Lever");
+    Graph(Down, {"Up", "Down"}, "Down");
+    Use(Player, Down, 4);
+    EXPECT_EQ(Heading(Down), "Up");
+    EXPECT_EQ(pAdmin->Count(), 2) << "one thrown up counts too";
+    pAdmin->ReleaseReference();
 }
 
 // Winches: spinning a released one puts both hands away first and leaves

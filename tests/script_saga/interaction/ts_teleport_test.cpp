@@ -6,6 +6,7 @@
 #include "Scripts/Script/ts_psroutine.h"
 #include "Scripts/Script/ts_scriptinfosystem.h"
 #include "Scripts/Script/ts_scriptlog.h"
+#include "game/hud/ts_hudfilemanager.h"
 #include "game/interaction/ts_castinfo_ps.h"
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptprocessingunit.h"
@@ -70,7 +71,8 @@ TEST_F(Teleport, ThePlayerIsMovedOntoTheDestinationAndKeepsTheItem)
     Entity const Player = Hero();
     Routine(Player)->SetAIMode(gEAIMode_Routine);
     Make("Teleport_Harbour", bCVector(5000.0f, 0.0f, 300.0f));
-    TSI32 const                    iStack   = Item(Player, "Teleport_Harbour");
+    TSI32 const iStack = Item(Player, "Teleport_Harbour");
+    gCHUDFileManager::GetInstance().ClearGameEvent();
     std::vector<std::string> const arrLines = Use(Player, iStack);
     EXPECT_EQ(Of(arrLines, "MoveTo"), std::vector<std::string>{"MoveTo:PC_Hero:5000:0:300"});
     // The white screen, stopped at the end, blends out over its second.
@@ -79,7 +81,9 @@ TEST_F(Teleport, ThePlayerIsMovedOntoTheDestinationAndKeepsTheItem)
     EXPECT_EQ(effectstate::Overlay(), "");
     EXPECT_TRUE(Has(arrLines, "SetCurrentCameraByName:PC_Hero:cam_interact_free:0"));
     EXPECT_TRUE(Has(arrLines, "SetCurrentCameraByName:PC_Hero:cam_normal_fix:1"));
-    EXPECT_TRUE(Has(arrLines, "Prefetch:None"));
+    EXPECT_EQ(gCHUDFileManager::GetInstance().GetPendingEvent(), gCHUDFileManager::gEEventID_Prefetch)
+        << "the world around the destination";
+    gCHUDFileManager::GetInstance().ClearGameEvent();
     EXPECT_EQ(Of(arrLines, "PlayAni").size(), 2u) << "the beginning and the end";
     EXPECT_EQ(CallsOf("ResumePlayerTask"), std::vector<std::string>{"ResumePlayerTask:PC_Hero:None:0"});
     EXPECT_EQ(Routine(Player)->GetAIMode().GetValue(), gEAIMode_Routine);
