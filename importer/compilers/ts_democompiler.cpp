@@ -278,6 +278,14 @@ void iCDemoCompiler::CopyFiles(bCString const & a_strPattern, TSBool a_bRecursiv
     std::vector<std::filesystem::path> arrFolders, arrFiles;
     for (auto const & Entry : std::filesystem::directory_iterator(strPhysicalFolder, Error))
     {
+        // A link is never followed: one back to a parent folder would make
+        // the recursion endless, and one to a file would copy its target
+        // under the target's name. The demo leaves links out.
+        if (Entry.is_symlink(Error))
+        {
+            TS_SILENTLOG_OUT("Skip link: %s", DemoSlashes(bCString(Entry.path().string().c_str())).c_str());
+            continue;
+        }
         if (Entry.is_directory(Error))
             arrFolders.push_back(Entry.path());
         else if (Entry.is_regular_file(Error) &&

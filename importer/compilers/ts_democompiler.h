@@ -15,7 +15,9 @@
 // data folder, and a description or copy target that climbs out with "..",
 // are refused. Copies go to a temporary name and are renamed over their
 // target; with OverwriteExistingFiles false an existing target is kept and
-// its copy logs a failure.
+// its copy logs a failure. Links (to folders or files) are left out of
+// the copy with a line of their own and never followed, so a link back to
+// a parent folder ends nothing but its own entry.
 //
 // The three sets of a build (resources, files, templates) keep 43 buckets
 // and visit their entries by bucket, newest first in each, the bucket taken

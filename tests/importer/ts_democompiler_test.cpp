@@ -1,8 +1,15 @@
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
+#include "game/world/ts_database.h"
 #include "ts_compilertesting.h"
+#include "winframe/ts_virtualfilesystem.h"
 
 namespace
 {
@@ -116,4 +123,50 @@ TEST_F(DemoCompiler, TheDemoHoldsTheWorldsFilesAndAnAbsoluteRootIsMade)
         }
     }
     std::filesystem::remove_all(::testing::TempDir() + "kalder_demo_build_" + std::to_string(::getpid()));
+}
+
+TEST_F(DemoCompiler, LinksInACopiedFolderAreLeftOutSoALinkToAParentEnds)
+{
+    m_Game.Files().Write("data/ini/demo_links.ini", "[Demo]\nWorld=World\nOverwriteExistingFiles=false\n");
+    m_Game.Stop();
+    ASSERT_EQ(m_Game.Start(), bEResult_Ok);
+    // The template folder is copied with its sub-folders. Beside a file of
+    // its own, a sub-folder holds a link back to its parent, one to itself
+    // and one to that file. (They are made after the start: the volume's
+    // file-name cache would walk them as well.)
+    bCString strTemplates;
+    ASSERT_TRUE(CFXVirtualFileSystem::GetInstance().VirtualToPhysicalPath(gCDatabase::GetTemplatePath(), strTemplates));
+    std::string strFolder = strTemplates.GetText();
+    std::replace(strFolder.begin(), strFolder.end(), '\\', '/');
+    std::filesystem::path const Nested = std::filesystem::path(strFolder) / "nested";
+    std::filesystem::create_directories(Nested);
+    std::ofstream(Nested / "kept.tpl") << "x";
+    std::filesystem::create_directory_symlink("..", Nested / "up");
+    std::filesystem::create_directory_symlink(".", Nested / "here");
+    std::filesystem::create_symlink("kept.tpl", Nested / "alias.tpl");
+    ASSERT_TRUE(std::filesystem::is_regular_file(Nested / "kept.tpl")) << Nested;
+
+    std::string const strBase = ::testing::TempDir() + "kalder_demo_links_" + std::to_string(::getpid());
+    std::filesystem::remove_all(strBase);
+    CTestDemoCompiler   Compiler;
+    bCCommandLine const Line(bCString(("-builddemo=demo_links.ini -demopath=" + strBase).c_str()));
+    SCompilerLog const  Log = g_CaptureCompilerLog([&]() { EXPECT_TRUE(Compiler.ParseCommandLine(Line)); });
+    // Overwrite off: a file reached a second time through a link fails its
+    // copy and so the run.
+    EXPECT_EQ(Compiler.GetRunState(), iECompilerRun_Ok) << Log.m_strErr;
+    std::vector<std::string> arrCopied;
+    std::error_code          Error;
+    for (auto const & Entry : std::filesystem::recursive_directory_iterator(strBase, Error))
+        if (Entry.path().parent_path().filename() == "nested")
+            arrCopied.push_back(Entry.path().filename().string());
+    EXPECT_EQ(arrCopied, std::vector<std::string>{"kept.tpl"}) << Nested << "\n" << Log.m_strOut;
+    // Each link has its line.
+    std::set<std::string> setSkipped;
+    std::istringstream    Lines(Log.m_strOut);
+    for (std::string strLine; std::getline(Lines, strLine);)
+        if (strLine.rfind("Skip link: ", 0) == 0)
+            setSkipped.insert(strLine.substr(strLine.rfind('/') + 1));
+    EXPECT_EQ(setSkipped, (std::set<std::string>{"alias.tpl", "here", "up"})) << Log.m_strOut;
+    std::filesystem::remove_all(strBase);
+    std::filesystem::remove_all(Nested);
 }
