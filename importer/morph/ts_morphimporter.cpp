@@ -1,10 +1,12 @@
 #include "importer/morph/ts_morphimporter.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "corekit/ts_rkthread.h"
 #include "engine/components/gfx/ts_gfxdrawrecords.h"
 #include "engine/components/gfx/ts_gfxrecords.h"
 #include "engine/components/gfx/ts_gfxvertexdata.h"
@@ -200,18 +202,56 @@ TSBool iCMorphImporter::ReadMorphMesh(void const * a_pData, std::size_t a_Size, 
     return TSTrue;
 }
 
+char const * iCMorphImporter::CheckMorphMesh(iSMorphMesh const & a_Mesh)
+{
+    std::size_t const uVertices = a_Mesh.m_arrVertices.size() / 8;
+    if (uVertices == 0 || a_Mesh.m_arrVertices.size() % 8 != 0)
+        return "the mesh has no whole vertex";
+    if (a_Mesh.m_arrIndices.empty())
+        return "the mesh has no index";
+    // The buffers' sizes are 32-bit.
+    if (a_Mesh.m_arrVertices.size() > UINT32_MAX / sizeof(TSF32) || a_Mesh.m_arrIndices.size() > UINT32_MAX / 4)
+        return "the mesh's buffers pass 4 GiB";
+    for (TSU32 u32Index : a_Mesh.m_arrIndices)
+        if (u32Index >= uVertices)
+            return "an index names a vertex past the mesh's vertices";
+    if (a_Mesh.m_arrSubMeshes.empty())
+        return "the mesh has no sub-mesh";
+    for (iSMorphSubMesh const & Sub : a_Mesh.m_arrSubMeshes)
+        if (static_cast<TSU64>(Sub.m_u32FirstIndex) + Sub.m_u32IndexCount > a_Mesh.m_arrIndices.size() ||
+            static_cast<TSU64>(Sub.m_u32FirstVertex) + Sub.m_u32VertexCount > uVertices)
+            return "a sub-mesh's range passes the mesh's indices or vertices";
+    return nullptr;
+}
+
 TSBool iCMorphImporter::Import(bCString const & a_strActorFile, bCString const & a_strMeshFile,
                                bCString const & a_strMaterialPath, TSF32 a_fScale)
 {
-    bCString const strMaterialPath =
-        a_strMaterialPath.IsEmpty() ? bCString("#K4:/data/common/materials/") : a_strMaterialPath;
     if (!MorphStartKit())
         return TSFalse;
     std::vector<TSU8> arrBytes;
     iSMorphMesh       Morph;
     if (!MorphReadFile(a_strActorFile, arrBytes) || !ReadMorphMesh(arrBytes.data(), arrBytes.size(), a_fScale, Morph))
         return TSFalse;
-    arrBytes                               = std::vector<TSU8>();
+    arrBytes = std::vector<TSU8>();
+    return SaveMorphMesh(Morph, a_strMeshFile, a_strMaterialPath);
+}
+
+TSBool iCMorphImporter::SaveMorphMesh(iSMorphMesh const & a_Morph, bCString const & a_strMeshFile,
+                                      bCString const & a_strMaterialPath)
+{
+    // The engine's mesh reader refuses such a file: nothing is written.
+    if (char const * const pcFault = CheckMorphMesh(a_Morph))
+    {
+        g_RKReportDataFault(bCString::GetFormattedString("iCMorphImporter: mesh \"%s\" not written: %s",
+                                                         a_strMeshFile.GetText(), pcFault)
+                                .GetText(),
+                            "importer/morph/ts_morphimporter", __LINE__);
+        return TSFalse;
+    }
+    bCString const strMaterialPath =
+        a_strMaterialPath.IsEmpty() ? bCString("#K4:/data/common/materials/") : a_strMaterialPath;
+    iSMorphMesh const &        Morph       = a_Morph;
     std::vector<TSF32> const & arrVertices = Morph.m_arrVertices;
     std::size_t const          uVertices   = arrVertices.size() / 8;
 

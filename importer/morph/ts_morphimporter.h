@@ -54,6 +54,17 @@ public:
     TSBool Import(bCString const & a_strActorFile, bCString const & a_strMeshFile, bCString const & a_strMaterialPath,
                   TSF32 a_fScale);
 
+    // Saves what an actor file gave as the compiled mesh a_strMeshFile (and
+    // its materials), as Import does. A mesh the engine's mesh reader would
+    // refuse (see CheckMorphMesh) writes nothing: a fault report naming the
+    // file and the reason, and false.
+    static TSBool SaveMorphMesh(iSMorphMesh const & a_Mesh, bCString const & a_strMeshFile,
+                                bCString const & a_strMaterialPath);
+    // Why the mesh cannot be saved, or null: no whole vertex, no index or
+    // no sub-mesh, buffers past 32-bit sizes, an index past the vertices, or
+    // a sub-mesh's index or vertex range past the mesh's.
+    static char const * CheckMorphMesh(iSMorphMesh const & a_Mesh);
+
     // Reads an actor file's bytes: false when the kit refuses it, when no
     // node has a mesh at level 0, when it holds other than one morph target
     // or when the mesh has no sub-mesh.

@@ -18,6 +18,7 @@
 #include "platform/emfx/ts_emfx.h"
 #include "platform/emfx/ts_emfxfile.h"
 #include "platform/emfx/ts_emfxmemory.h"
+#include "tests/bedrock/ts_faultcapture.h"
 #include "tests/support/ts_dx9devicesupport.h"
 #include "ts_compilertesting.h"
 
@@ -323,4 +324,59 @@ TEST_F(MorphImporter, OnlyStandardKitMaterialsAreMade)
     ASSERT_NE(pMesh, nullptr);
     ASSERT_EQ(pMesh->AccessSubMeshes().GetCount(), 1);
     EXPECT_STREQ(pMesh->AccessSubMeshes()[0].GetMaterialName().GetText(), "");
+}
+
+TEST_F(MorphImporter, AMeshTheEngineWouldRefuseIsNotWrittenAndNamesItsFault)
+{
+    // What the kit gives for the quad: 4 vertices, 6 indices, one sub-mesh.
+    std::vector<std::uint8_t> const arrBytes = MorphActorBytes(SMorphActorShape());
+    iSMorphMesh                     Intact;
+    ASSERT_TRUE(iCMorphImporter::ReadMorphMesh(arrBytes.data(), arrBytes.size(), 1.0f, Intact));
+    ASSERT_EQ(Intact.m_arrVertices.size(), 32u);
+    ASSERT_EQ(Intact.m_arrIndices.size(), 6u);
+    ASSERT_EQ(Intact.m_arrSubMeshes.size(), 1u);
+    struct SCase
+    {
+        char const * m_pcName;
+        void (*m_pDamage)(iSMorphMesh &);
+        char const * m_pcFault;
+    };
+    SCase const arrCases[] = {
+        {"index past the vertices", [](iSMorphMesh & a_Mesh) { a_Mesh.m_arrIndices[4] = 4; },
+         "an index names a vertex"},
+        {"index far past", [](iSMorphMesh & a_Mesh) { a_Mesh.m_arrIndices[0] = 0xFFFFFFFFu; },
+         "an index names a vertex"},
+        {"sub-mesh indices one past", [](iSMorphMesh & a_Mesh) { a_Mesh.m_arrSubMeshes[0].m_u32FirstIndex = 1; },
+         "a sub-mesh's range"},
+        {"sub-mesh vertices one past", [](iSMorphMesh & a_Mesh) { a_Mesh.m_arrSubMeshes[0].m_u32VertexCount = 5; },
+         "a sub-mesh's range"},
+        {"sub-mesh range wrapping 32 bits",
+         [](iSMorphMesh & a_Mesh)
+         {
+             a_Mesh.m_arrSubMeshes[0].m_u32FirstVertex = 0xFFFFFFFFu;
+             a_Mesh.m_arrSubMeshes[0].m_u32VertexCount = 2;
+         },
+         "a sub-mesh's range"},
+        {"no sub-mesh", [](iSMorphMesh & a_Mesh) { a_Mesh.m_arrSubMeshes.clear(); }, "no sub-mesh"},
+        {"no index", [](iSMorphMesh & a_Mesh) { a_Mesh.m_arrIndices.clear(); }, "no index"},
+        {"a part vertex", [](iSMorphMesh & a_Mesh) { a_Mesh.m_arrVertices.pop_back(); }, "no whole vertex"},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        iSMorphMesh Damaged = Intact;
+        Case.m_pDamage(Damaged);
+        FaultCapture Faults;
+        EXPECT_FALSE(
+            iCMorphImporter::SaveMorphMesh(Damaged, bCString("#K4:/Data/common/meshes/Damaged._xmsh"), bCString("")))
+            << Case.m_pcName;
+        EXPECT_TRUE(Faults.Reported("Damaged._xmsh\" not written")) << Case.m_pcName << g_strReport;
+        EXPECT_TRUE(Faults.Reported(Case.m_pcFault)) << Case.m_pcName << g_strReport;
+        EXPECT_FALSE(std::filesystem::exists(Physical("data/common/meshes/Damaged._xmsh"))) << Case.m_pcName;
+        EXPECT_FALSE(std::filesystem::exists(Physical("data/common/materials/bark._xmat"))) << Case.m_pcName;
+    }
+    // The intact mesh is written, and the engine reads it.
+    ASSERT_TRUE(iCMorphImporter::SaveMorphMesh(Intact, bCString("#K4:/Data/common/meshes/Intact._xmsh"), bCString("")));
+    eCMeshResource2 * pMesh = Compiled("Intact._xmsh");
+    ASSERT_NE(pMesh, nullptr);
+    EXPECT_EQ(pMesh->AccessSubMeshes().GetCount(), 1);
 }
