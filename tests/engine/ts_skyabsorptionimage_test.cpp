@@ -1,7 +1,9 @@
-// The sky's cloud absorption images as resources: built from a loaded cloud
-// image into a raw image file named after it, compiled and read through the
-// resource system; an up-to-date file is used as it is, a newer cloud file
-// builds it again, and no image or one that does not load gives none.
+// The sky's cloud absorption images as resources: a tool builds one from a
+// loaded cloud image into a raw image file named after it, compiled and read
+// through the resource system; an up-to-date file is kept as it is, a newer
+// cloud file builds it again, and a failed write is a fault report with no
+// file. The sky itself only reads them: no image or one that does not load
+// gives none, and so does a cloud image without an absorption file.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,6 +19,7 @@
 #include "engine/components/resource/ts_imageresource2.h"
 #include "engine/components/resource/ts_resourcemodule2.h"
 #include "engine/components/resource/ts_resourcestream2.h"
+#include "tests/bedrock/ts_faultcapture.h"
 #include "tests/engine/ts_gfxtesting.h"
 #include "tests/engine/ts_resourcetesting.h"
 #include "ts_geometrytesting.h"
@@ -170,6 +173,7 @@ TEST_F(SkyAbsorptionImage, OneBrightTexelDarkensThirtyTwoTexelsOnEachOfItsSidesA
     WriteClouds(60, 2);
     eCImageResource2 * pClouds = eCResource2::GetImage(bCString("Clouds"));
     ASSERT_NE(pClouds, nullptr);
+    ASSERT_TRUE(eCSkydome_PS::WriteAbsorbationImage(pClouds));
     eCSkydome_PS *     pSky        = NewAbsorptionSky();
     eCImageResource2 * pAbsorption = pSky->CreateAbsorbationImage(pClouds);
     ASSERT_NE(pAbsorption, nullptr);
@@ -231,6 +235,7 @@ TEST_F(SkyAbsorptionImage, AnUpToDateFileIsUsedAsItIsAndANewerCloudFileBuildsItA
     WriteClouds(5, 5);
     eCImageResource2 * pClouds = eCResource2::GetImage(bCString("Clouds"));
     ASSERT_NE(pClouds, nullptr);
+    ASSERT_TRUE(eCSkydome_PS::WriteAbsorbationImage(pClouds));
     eCSkydome_PS *     pSky   = NewAbsorptionSky();
     eCImageResource2 * pFirst = pSky->CreateAbsorbationImage(pClouds);
     ASSERT_NE(pFirst, nullptr);
@@ -245,6 +250,7 @@ TEST_F(SkyAbsorptionImage, AnUpToDateFileIsUsedAsItIsAndANewerCloudFileBuildsItA
     std::filesystem::remove(File(pcRaw));
     Rescan();
     auto const Compiled = std::filesystem::last_write_time(File(pcCompiled));
+    EXPECT_TRUE(eCSkydome_PS::WriteAbsorbationImage(pClouds));
     EXPECT_EQ(pSky->CreateAbsorbationImage(pClouds), pFirst);
     EXPECT_FALSE(std::filesystem::exists(File(pcRaw)));
     EXPECT_EQ(std::filesystem::last_write_time(File(pcCompiled)), Compiled);
@@ -252,6 +258,10 @@ TEST_F(SkyAbsorptionImage, AnUpToDateFileIsUsedAsItIsAndANewerCloudFileBuildsItA
     // The cloud file an hour newer: built, written and compiled again, the
     // same resource reading it.
     SetHoursFromNow("Clouds._ximg", 1);
+    EXPECT_EQ(pSky->CreateAbsorbationImage(pClouds), pFirst);
+    EXPECT_FALSE(std::filesystem::exists(File(pcRaw))) << "the sky reads a stale file as it is";
+    EXPECT_EQ(std::filesystem::last_write_time(File(pcCompiled)), Compiled);
+    EXPECT_TRUE(eCSkydome_PS::WriteAbsorbationImage(pClouds));
     EXPECT_EQ(pSky->CreateAbsorbationImage(pClouds), pFirst);
     EXPECT_TRUE(std::filesystem::exists(File(pcRaw)));
     EXPECT_NE(std::filesystem::last_write_time(File(pcCompiled)), Compiled);
@@ -265,12 +275,64 @@ TEST_F(SkyAbsorptionImage, AnUpToDateFileIsUsedAsItIsAndANewerCloudFileBuildsItA
 TEST_F(SkyAbsorptionImage, NoImageOrOneThatDoesNotLoadGivesNoneAndWritesNothing)
 {
     eCSkydome_PS * pSky = NewAbsorptionSky();
-    EXPECT_EQ(pSky->CreateAbsorbationImage(nullptr), nullptr);
     // A name without a compiled file: the resource exists but never loads.
     eCImageResource2 * pMissing = eCResource2::GetImage(bCString("NoSuchClouds"));
     ASSERT_NE(pMissing, nullptr);
-    EXPECT_EQ(pSky->CreateAbsorbationImage(pMissing), nullptr);
+    struct SCase
+    {
+        eCImageResource2 * m_pClouds;
+        char const *       m_pcFault;
+    } const arrCases[] = {
+        {nullptr, "no cloud image"},
+        {pMissing, "\"NoSuchClouds_Absorption\" not written: the cloud image \"NoSuchClouds._ximg\" does not load"},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        EXPECT_EQ(pSky->CreateAbsorbationImage(Case.m_pClouds), nullptr) << Case.m_pcFault;
+        FaultCapture Faults;
+        EXPECT_FALSE(eCSkydome_PS::WriteAbsorbationImage(Case.m_pClouds)) << Case.m_pcFault;
+        EXPECT_TRUE(Faults.Reported(Case.m_pcFault)) << g_strReport;
+    }
     EXPECT_FALSE(std::filesystem::exists(File("Raw")));
     EXPECT_FALSE(std::filesystem::exists(File("compiled")));
+    pSky->ReleaseReference();
+}
+
+TEST_F(SkyAbsorptionImage, TheSkyOnlyReadsAnAbsorptionImageAndWritesNoneOfItsOwn)
+{
+    // A loaded cloud image without an absorption file, as a game with data
+    // from before the tools wrote it sees: no image, and nothing written.
+    WriteClouds(5, 5);
+    eCImageResource2 * pClouds = eCResource2::GetImage(bCString("Clouds"));
+    ASSERT_NE(pClouds, nullptr);
+    eCSkydome_PS * pSky = NewAbsorptionSky();
+    EXPECT_EQ(pSky->CreateAbsorbationImage(pClouds), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(File("Raw")));
+    EXPECT_FALSE(std::filesystem::exists(File("compiled")));
+    pSky->ReleaseReference();
+}
+
+TEST_F(SkyAbsorptionImage, AFailedWriteIsAFaultAndLeavesNoImage)
+{
+    // A file where the raw image folder would be: nothing can be written
+    // under it.
+    WriteClouds(5, 5);
+    std::filesystem::create_directories(File("Raw/Images"));
+    m_Folder.Write("data/Raw/Images/Sky", "in the way");
+    Rescan();
+    eCImageResource2 * pClouds = eCResource2::GetImage(bCString("Clouds"));
+    ASSERT_NE(pClouds, nullptr);
+    {
+        FaultCapture Faults;
+        EXPECT_FALSE(eCSkydome_PS::WriteAbsorbationImage(pClouds));
+        EXPECT_TRUE(Faults.Reported("Raw/Images/Sky/Clouds_Absorption.tga\" cannot be written")) << g_strReport;
+    }
+    EXPECT_EQ(m_Folder.Read("data/Raw/Images/Sky"), "in the way");
+    EXPECT_FALSE(std::filesystem::exists(File("compiled/Images/Sky")));
+    for (auto const & Entry : std::filesystem::recursive_directory_iterator(File("")))
+        EXPECT_EQ(Entry.path().filename().string().find("Absorption"), std::string::npos) << Entry.path();
+    // The sky has no image to read.
+    eCSkydome_PS * pSky = NewAbsorptionSky();
+    EXPECT_EQ(pSky->CreateAbsorbationImage(pClouds), nullptr);
     pSky->ReleaseReference();
 }

@@ -141,22 +141,27 @@ save_differences()
 
 # The first start on the sample project, before every other subject (CTest's
 # fixture "KalderData"): it compiles the files every program on the volume
-# shares (the libraries of documents, the string tables, the sky's
-# absorption images) into the project's compiled folder, as a player's first
-# start does. The other subjects then read them as a player's later starts
-# do; many first starts at once each compile them, and a run whose sky
-# looked for its absorption image while another was writing it drew its
-# clouds without it.
+# shares (the libraries of documents, the string tables) into the project's
+# compiled folder, as a player's first start does. The other subjects then
+# read them as a player's later starts do; many first starts at once each
+# compile them. The sky's absorption images come with the sample (its
+# generator writes them): the game reads them and writes none.
 subject_firststart()
 {
   game_folder
+  touch "$work/before"
   out=$(KALDER_FRAMES=100 KALDER_FIXED_STEP_MS=25 "$program" -nomenu 2>"$work/err"); rc=$?
   [ $rc -eq 0 ] || fail "the first start: exit code $rc: $(grep 'kalder:' "$work/err")"
   local file
   for file in library/compiled_windows.bin library/compiled_achievements.bin library/compiled_infos.bin \
-    loc/names.bin Images/Sky/Sample_Clouds1_Absorption._ximg Images/Sky/Sample_Clouds2_Absorption._ximg; do
+    loc/names.bin; do
     [ -s "$data/compiled/$file" ] || fail "the first start left no compiled $file"
   done
+  for file in Sample_Clouds1_Absorption._ximg Sample_Clouds2_Absorption._ximg; do
+    [ -s "$data/common/images/$file" ] || fail "the sample has no $file"
+  done
+  file=$(find "$data" -name '*_Absorption*' -newer "$work/before" | head -1)
+  [ -z "$file" ] || fail "the first start wrote an absorption image: $file"
 }
 
 subject_bounded()

@@ -2,9 +2,13 @@
 
 #include <cmath>
 
-char const * const g_pcSampleCloudsImage1 = "Sample_Clouds1._ximg";
-char const * const g_pcSampleCloudsImage2 = "Sample_Clouds2._ximg";
-TSU32 const        g_u32SampleCloudsSide  = 128;
+#include "engine/components/environment/ts_skydome_ps.h"
+
+char const * const g_pcSampleCloudsImage1      = "Sample_Clouds1._ximg";
+char const * const g_pcSampleCloudsImage2      = "Sample_Clouds2._ximg";
+char const * const g_pcSampleCloudsAbsorption1 = "Sample_Clouds1_Absorption._ximg";
+char const * const g_pcSampleCloudsAbsorption2 = "Sample_Clouds2_Absorption._ximg";
+TSU32 const        g_u32SampleCloudsSide       = 128;
 
 namespace
 {
@@ -88,4 +92,16 @@ std::vector<TSU32> g_DrawSampleClouds(TSI32 a_iLayer)
             arrPixels.push_back(0xFF000000u | (u32Density << 16) | (u32Density << 8) | u32Density);
         }
     return arrPixels;
+}
+
+std::vector<TSU32> g_DrawSampleCloudsAbsorption(TSI32 a_iLayer)
+{
+    std::vector<TSU32> const arrClouds = g_DrawSampleClouds(a_iLayer);
+    TSU32 const              u32Side   = g_u32SampleCloudsSide;
+    std::vector<TSU32>       arrTexels(arrClouds.size());
+    // The words as the image holds them: red in the third byte of each.
+    if (!eCSkydome_PS::BuildAbsorptionTexels(reinterpret_cast<TSU8 const *>(arrClouds.data()), u32Side * 4, u32Side,
+                                             u32Side, reinterpret_cast<TSU8 *>(arrTexels.data()), u32Side * 4))
+        return {};
+    return arrTexels;
 }

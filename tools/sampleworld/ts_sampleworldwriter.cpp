@@ -593,6 +593,15 @@ namespace
         // The sky's two cloud layers, which the world's sky dome names.
         bImages = WritePixelImage(g_pcSampleCloudsImage1, g_DrawSampleClouds(1), g_u32SampleCloudsSide) && bImages;
         bImages = WritePixelImage(g_pcSampleCloudsImage2, g_DrawSampleClouds(2), g_u32SampleCloudsSide) && bImages;
+        // Their absorption images, which the sky dome reads beside them.
+        for (TSI32 iLayer : {1, 2})
+        {
+            std::vector<TSU32> const arrAbsorption = g_DrawSampleCloudsAbsorption(iLayer);
+            bImages                                = !arrAbsorption.empty() &&
+                      WritePixelImage(iLayer == 1 ? g_pcSampleCloudsAbsorption1 : g_pcSampleCloudsAbsorption2,
+                                      arrAbsorption, g_u32SampleCloudsSide) &&
+                      bImages;
+        }
         // The items' icons (their image list is a raw document, written with
         // the story's).
         bImages =

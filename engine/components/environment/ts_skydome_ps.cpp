@@ -12,6 +12,7 @@
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "corekit/ts_rkthread.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxcamera.h"
 #include "engine/components/gfx/ts_gfxdrawrecords.h"
@@ -586,27 +587,57 @@ eCImageResource2 * eCSkydome_PS::CreateAbsorbationImage(eCImageResource2 * a_pCl
     a_pClouds->RequestData(eEResourceLoadMode_Direct);
     if (a_pClouds->GetResourceState() == eEResourceState_Failed)
         return nullptr;
-    bCString const     strTitle    = a_pClouds->GetFileTitleA() + g_pcSkydomeAbsorptionSuffix;
+    // The game only reads the image: the tools write it (WriteAbsorbationImage).
+    eCImageResource2 * pAbsorption = eCResource2::GetImage(a_pClouds->GetFileTitleA() + g_pcSkydomeAbsorptionSuffix);
+    eCArchiveFile      File;
+    if (!pAbsorption || pAbsorption->GetResourceState() == eEResourceState_Failed ||
+        !eCArchiveManager::GetInstance().GetFile(pAbsorption->GetFileName(), File))
+        return nullptr;
+    return pAbsorption;
+}
+
+bool eCSkydome_PS::WriteAbsorbationImage(eCImageResource2 * a_pClouds)
+{
+    auto const Fault = [](bCString const & a_strText)
+    {
+        g_RKReportDataFault(a_strText.GetText(), "engine/components/environment/ts_skydome_ps", __LINE__);
+        return false;
+    };
+    if (!a_pClouds)
+        return Fault(bCString("eCSkydome_PS: no cloud image to build an absorption image of"));
+    a_pClouds->RequestData(eEResourceLoadMode_Direct);
+    bCString const strTitle = a_pClouds->GetFileTitleA() + g_pcSkydomeAbsorptionSuffix;
+    if (a_pClouds->GetResourceState() == eEResourceState_Failed)
+        return Fault(bCString::GetFormattedString("eCSkydome_PS: absorption image \"%s\" not written: the cloud "
+                                                  "image \"%s\" does not load",
+                                                  strTitle.GetText(), a_pClouds->GetFileName().GetText()));
     eCImageResource2 * pAbsorption = eCResource2::GetImage(strTitle);
     if (!pAbsorption)
-        return nullptr;
+        return Fault(bCString::GetFormattedString(
+            "eCSkydome_PS: absorption image \"%s\" not written: the resources serve no images", strTitle.GetText()));
     if (pAbsorption->GetResourceState() != eEResourceState_Failed &&
         SkydomeAbsorptionIsCurrent(*a_pClouds, *pAbsorption))
-        return pAbsorption;
+        return true;
 
     eCGfxImageData * pClouds = a_pClouds->GetImageData();
     eCGfxImageData * pImage  = pClouds ? SkydomeBuildAbsorption(*pClouds) : nullptr;
     if (!pImage)
-        return nullptr;
+        return Fault(bCString::GetFormattedString("eCSkydome_PS: absorption image \"%s\" not written: it cannot "
+                                                  "be built from the cloud image",
+                                                  strTitle.GetText()));
     bool const bSaved = SkydomeSaveReplacing(*pImage, bCString(g_pcSkydomeAbsorptionFolder), strTitle);
     SkydomeRelease(pImage);
+    if (!bSaved)
+        return Fault(bCString::GetFormattedString("eCSkydome_PS: absorption image \"%s%s.tga\" cannot be written",
+                                                  g_pcSkydomeAbsorptionFolder, strTitle.GetText()));
     // The raw file is compiled like any other raw image and the resource
     // then reads the compiled file.
-    if (bSaved)
-        if (eCResourceCache2 * pCache = pAbsorption->GetCache())
-            pCache->ImportResource(pAbsorption);
+    eCResourceCache2 * pCache = pAbsorption->GetCache();
+    if (!pCache || !pCache->ImportResource(pAbsorption))
+        return Fault(bCString::GetFormattedString("eCSkydome_PS: absorption image \"%s%s.tga\" does not compile",
+                                                  g_pcSkydomeAbsorptionFolder, strTitle.GetText()));
     pAbsorption->Reload();
-    return pAbsorption;
+    return true;
 }
 
 // --- materials --------------------------------------------------------------

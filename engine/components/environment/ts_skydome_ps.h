@@ -28,9 +28,8 @@
 // Its render context (pass mask 70) asks for one operation in the list
 // drawn after all solid operations and one after all alpha operations.
 //
-// The environment cube map and the clouds' absorption images are seams
-// here: the cube-map update answers true and draws nothing, the absorption
-// image is none.
+// The clouds' absorption images are files a tool writes
+// (WriteAbsorbationImage); the component reads them and never writes one.
 //
 // Its own stream data: u16 1, then the base's; any version is read.
 // Main thread only.
@@ -135,14 +134,21 @@ public:
     eCGfxCamera const *     GetCubemapCamera() const { return m_pCubemapCamera; }
     static bCMatrix const & GetCubemapProjection();
     // The absorption image of a cloud image (see BuildAbsorptionTexels), the
-    // image resource "<cloud title>_Absorption": used as it is when its
-    // compiled file is newer than the cloud image's; else built from the
-    // loaded cloud image, written as the raw image
-    // "#K4:/Data/Raw/Images/Sky/<cloud title>_Absorption.tga" (a temporary
-    // of this process renamed over it), compiled and read again. None for
-    // no cloud image, one that does not load, or an image that cannot be
-    // built.
+    // image resource "<cloud title>_Absorption", as a tool wrote it: none
+    // for no cloud image, one that does not load, or when the archive
+    // manager finds no compiled file of the absorption image. The game
+    // never writes it (a stale file is used as it is).
     eCImageResource2 * CreateAbsorbationImage(eCImageResource2 * a_pClouds);
+    // For the tools and the editor: builds the absorption image of a cloud
+    // image unless its compiled file is newer than the cloud image's,
+    // writes it as the raw image
+    // "#K4:/Data/Raw/Images/Sky/<cloud title>_Absorption.tga" (a temporary
+    // of this process renamed over it), compiles it and has the resource
+    // read it again. True when it is current or written; false, with a
+    // fault report naming the file, for no cloud image, one that does not
+    // load, an image that cannot be built, written or compiled: then no
+    // file is left but an older one, which stays as it was.
+    static bool WriteAbsorbationImage(eCImageResource2 * a_pClouds);
     // The absorption texels of a cloud image: for every texel the average
     // red of the 32 texels from it toward decreasing rows (alpha),
     // increasing columns (red), increasing rows (green) and decreasing
