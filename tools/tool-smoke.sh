@@ -147,7 +147,9 @@ import raw/import/navtest.sce --world World --sector World_Village --layer NavTe
 for class in gCNavZone_PS gCNavPath_PS gCPrefPath_PS gCDynamicCollisionCircle_PS; do
   grep -q "$class" $world/World_SystemLayer.lrdyn || fail "import navtest.sce wrote no $class"
 done
-grep -q 'kalder-import: trace: iCImporterAdmin::ImportFile - Succeeded import process for: navtest.sce' "$work/err" ||
+# The import reads the file by its path (made absolute by the tool), whatever
+# the working folder.
+grep -Eq '^kalder-import: trace: iCImporterAdmin::ImportFile - Succeeded import process for: /.*/raw/import/navtest\.sce$' "$work/err" ||
   fail "import navtest.sce -v printed no trace: $(tail -3 "$work/err")"
 # A missing file with entity delete is refused before anything starts: the
 # layer stays byte for byte.

@@ -70,6 +70,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     ImportFuzzRoot() = Root;
     std::atexit(&RemoveImportFuzzRoot);
     std::filesystem::create_directories(Root / "run", Error);
+    // The inputs lie outside the data: the import reads them by their path.
+    std::filesystem::create_directories(Root / "in", Error);
     std::filesystem::copy(KALDER_SAMPLE_DATA, Root / "data", std::filesystem::copy_options::recursive, Error);
     ::setenv("XDG_RUNTIME_DIR", (Root / "run").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (Root / "home").c_str(), 1);
@@ -100,10 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
     SImportFuzzWorld * pWorld = g_pImportFuzzWorld;
     if (!pWorld || a_Size == 0)
         return 0;
-    char const * const arrNames[] = {"fuzz_import.ase", "fuzz_import.bse", "fuzz_import.sce"};
-    char const * const pcName     = arrNames[a_pData[0] % 3];
+    char const * const          arrNames[] = {"fuzz_import.ase", "fuzz_import.bse", "fuzz_import.sce"};
+    std::filesystem::path const Input      = ImportFuzzRoot() / "in" / arrNames[a_pData[0] % 3];
     {
-        std::ofstream File(pcName, std::ios::binary | std::ios::trunc);
+        std::ofstream File(Input, std::ios::binary | std::ios::trunc);
         File.write(reinterpret_cast<char const *>(a_pData + 1), static_cast<std::streamsize>(a_Size - 1));
     }
     std::filesystem::path const Entities    = pWorld->m_LayerDir / "Fuzz_Layer.lrent";
@@ -125,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
     Admin.EnableDynamicEntityWrite(TSFalse);
     Admin.EnableEntityGroupWrite(TSFalse);
     Admin.EnableEntityDelete(TSTrue);
-    if (!Admin.ImportFile(bCString(pcName)) &&
+    if (!Admin.ImportFile(bCString(Input.c_str())) &&
         (ImportFuzzRead(Entities) != strEntities || ImportFuzzRead(Data) != strData))
         __builtin_trap();
     return 0;

@@ -18,14 +18,6 @@ namespace
 {
     constexpr TSU32 g_u32ImporterErrorBox   = 0x10;
     constexpr TSU32 g_u32ImporterWarningBox = 0x30;
-
-    // The imported file's name without its folder: the reader finds it by name.
-    bCString ImporterBareName(bCString const & a_strPath)
-    {
-        bCString strTitle, strExtension;
-        eCArchiveManager::GetInstance().SplitPath(a_strPath, nullptr, &strTitle, &strExtension);
-        return strTitle + strExtension;
-    }
 } // namespace
 
 iCMeshImporter::iCMeshImporter()
@@ -213,7 +205,7 @@ TSBool iCMeshImporter::Process()
     Admin.EnableEntityUpdate(m_bEntityUpdate);
     Admin.EnableEntityDelete(m_bEntityDelete);
     Admin.EnableMultipleEntityWriteForLODMesh(m_bMultipleEntityWriteForLODMesh);
-    if (!Admin.ImportFile(ImporterBareName(m_strImportFilePath)))
+    if (!Admin.ImportFile(m_strImportFilePath))
     {
         g_MessageBox(nullptr, "An Error was occured check error log for more details !", "Meshimporter",
                      g_u32ImporterWarningBox);
@@ -255,7 +247,7 @@ TSBool iCMeshImporter::ProcessMeshOnly()
     Admin.EnableEntityUpdate(TSFalse);
     Admin.EnableEntityDelete(TSFalse);
     Admin.EnableMultipleEntityWriteForLODMesh(TSFalse);
-    return Admin.ImportFile(ImporterBareName(m_strImportFilePath));
+    return Admin.ImportFile(m_strImportFilePath);
 }
 
 eCEntity * iCMeshImporter::CreateVisualEntity(eCEntity * a_pParent, bCString const & a_strName,

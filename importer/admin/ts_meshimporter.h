@@ -4,7 +4,9 @@
 // The settings object through which tools import one raw model file into
 // compiled meshes and materials and, optionally, into geometry entities of
 // a dynamic layer of a sector. Each Process builds a fresh import admin,
-// hands it the settings and imports the file by its bare name.
+// hands it the settings and imports the file by its path as given, which
+// the readers resolve through the archive manager (an absolute physical path
+// as it stands, any other by its file name among the volume's files).
 
 #include "bedrock/container/array/ts_ptrarray.h"
 #include "bedrock/kernel/ts_string.h"

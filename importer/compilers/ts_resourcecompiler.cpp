@@ -144,6 +144,7 @@ void iCResourceCompiler::Destroy()
 TSBool iCResourceCompiler::ConvertMeshes(bTObjArray<bCString> const & a_arrFiles, TSBool a_bWriteMaterials,
                                          TSBool a_bWriteMeshes)
 {
+    TSBool bConverted = a_arrFiles.GetCount() > 0;
     for (TSI32 i = 0; i < a_arrFiles.GetCount(); ++i)
     {
         iCMeshImporter Importer;
@@ -158,10 +159,13 @@ TSBool iCResourceCompiler::ConvertMeshes(bTObjArray<bCString> const & a_arrFiles
             if (eCApplication * pApplication = eCApplication::GetInstance())
                 Importer.SetMeshFilePath(pApplication->GetCompiledMeshPath());
         Importer.SetWriteStaticEntities(TSFalse);
-        Importer.Process();
+        // A file that is not there (the reader reports it) or does not
+        // import fails the conversion; the other files are still converted.
+        if (!Importer.Process())
+            bConverted = TSFalse;
         Importer.Destroy();
     }
-    return a_arrFiles.GetCount() > 0;
+    return bConverted;
 }
 
 iECompilerRun iCResourceCompiler::GetRunState() const

@@ -45,7 +45,9 @@ public:
     bEResult Create() override;
     void     Destroy() override;
     // Each file through a mesh importer of its own (mesh values, the two
-    // write switches as given, no entities); false for an empty list.
+    // write switches as given, no entities), found by its path through the
+    // archive manager; false for an empty list and when any file is not
+    // there or does not import (the others are converted all the same).
     virtual TSBool ConvertMeshes(bTObjArray<bCString> const & a_arrFiles, TSBool a_bWriteMaterials,
                                  TSBool a_bWriteMeshes);
 

@@ -136,8 +136,10 @@ namespace
             return Refused("not found");
         iCASEFileReader    AseReader;
         iCSCEFileReader    SceReader;
-        iCBaseFileReader & Reader  = bScene ? static_cast<iCBaseFileReader &>(SceReader) : AseReader;
-        bool const         bOpened = Reader.OpenFile(bCString(a_strFile.c_str()));
+        iCBaseFileReader & Reader = bScene ? static_cast<iCBaseFileReader &>(SceReader) : AseReader;
+        // The reader takes an absolute physical path as it stands.
+        std::string const strAbsolute = std::filesystem::absolute(a_strFile, Error).string();
+        bool const        bOpened     = Reader.OpenFile(bCString(strAbsolute.c_str()));
         Reader.CloseFile();
         if (bOpened)
             return true;
@@ -203,17 +205,7 @@ namespace
         if (bScene && !a_Options.m_bMeshOnly)
             Importer.SetWriteDynamicEntities(TSTrue);
 
-        // The import opens the file by its bare name: in its folder.
-        std::error_code             Error;
-        std::filesystem::path const Previous = std::filesystem::current_path(Error);
-        std::filesystem::current_path(std::filesystem::path(a_strAbsolute).parent_path(), Error);
-        if (Error)
-        {
-            a_Err << "kalder-import: " << strFile << ": its folder cannot be entered (" << Error.message() << ")\n";
-            return EImportExit_Failed;
-        }
         TSBool const bImported = a_Options.m_bMeshOnly ? Importer.ProcessMeshOnly() : Importer.Process();
-        std::filesystem::current_path(Previous, Error);
         if (!bImported)
         {
             a_Err << "kalder-import: " << strFile << ": the import failed"

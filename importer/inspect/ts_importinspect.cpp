@@ -340,8 +340,12 @@ int g_RunImportTool(SImportToolOptions const & a_Options, std::ostream & a_Out, 
     bSMessageBoxSink const Previous = g_SetMessageBoxSink(bSMessageBoxSink{&InspectBoxSink, &Boxes});
     iCASEFileReader        AseReader;
     iCSCEFileReader        SceReader;
-    iCBaseFileReader &     Reader  = bScene ? static_cast<iCBaseFileReader &>(SceReader) : AseReader;
-    bool const             bOpened = Reader.OpenFile(bCString(strFile.c_str()));
+    iCBaseFileReader &     Reader = bScene ? static_cast<iCBaseFileReader &>(SceReader) : AseReader;
+    // A path on the command line is taken from the working folder; the
+    // reader takes it as an absolute physical path.
+    std::error_code   Error;
+    std::string const strAbsolute = std::filesystem::absolute(strFile, Error).string();
+    bool const        bOpened     = Reader.OpenFile(bCString(strAbsolute.c_str()));
     g_SetMessageBoxSink(Previous);
     if (!bOpened)
     {

@@ -21,6 +21,7 @@
 #include "importer/support/ts_scewriter.h"
 #include "importer/writer/ts_masterwriter.h"
 #include "platform/physx/ts_physx.h"
+#include "tests/bedrock/ts_faultcapture.h"
 #include "tests/support/ts_dx9devicesupport.h"
 #include "ts_compilertesting.h"
 
@@ -401,7 +402,7 @@ TEST_F(ImporterAdmin, AReplaceImportRunsOnlyTheGeometryGroupAndSkipsWhatHasNoCom
     EXPECT_TRUE(AdminEntities(pLayer).size() <= 1u); // at most the layer's unnamed first entity
 }
 
-TEST_F(ImporterAdmin, TheMeshImporterRefusesWithoutItsPathsAndHandsTheBareNameOn)
+TEST_F(ImporterAdmin, TheMeshImporterRefusesWithoutItsPathsAndReadsThePathItIsGiven)
 {
     iCMeshImporter Importer;
     EXPECT_TRUE(Importer.Create());
@@ -411,15 +412,31 @@ TEST_F(ImporterAdmin, TheMeshImporterRefusesWithoutItsPathsAndHandsTheBareNameOn
     Importer.SetMeshFilePath(bCString("#K4:/Data/common/meshes/"));
     EXPECT_FALSE(Importer.Process()); // static entities without a layer name and sector
 
-    // A mesh-only import of a file in the working folder, given with its directory.
+    // The file lies in the working folder, but the paths given name no file
+    // of the volume: a bare name the volume does not know, a virtual path,
+    // and a physical one in another folder. Each is a fault and no mesh.
     std::string const           strFile = WriteScene("Crate.ase", asewriter::MakeCrateScene());
     std::filesystem::path const Before  = std::filesystem::current_path();
     std::filesystem::current_path(std::filesystem::path(strFile).parent_path());
-    Importer.SetImportFilePath(bCString("#K4:/Somewhere/Else/Crate.ase"));
-    Importer.FillImportMeshValues();
-    TSBool const bResult = Importer.ProcessMeshOnly();
+    std::string const strElsewhere =
+        (std::filesystem::path(strFile).parent_path().parent_path() / "Crate.ase").string();
+    for (std::string const & strPath :
+         {std::string("Crate.ase"), std::string("#K4:/Somewhere/Else/Crate.ase"), strElsewhere})
+    {
+        FaultCapture Faults;
+        Importer.SetImportFilePath(bCString(strPath.c_str()));
+        Importer.FillImportMeshValues();
+        EXPECT_FALSE(Importer.ProcessMeshOnly()) << strPath;
+        EXPECT_TRUE(Faults.Reported(("iCASEFileReader: import file \"" + strPath + "\" is not there").c_str()))
+            << strPath << g_strReport;
+        EXPECT_FALSE(Exists("#K4:/Data/common/meshes/Crate/Crate._xmsh")) << strPath;
+    }
     std::filesystem::current_path(Before);
-    EXPECT_TRUE(bResult);
+
+    // The file's own path, from any working folder: converted.
+    Importer.SetImportFilePath(bCString(strFile.c_str()));
+    Importer.FillImportMeshValues();
+    EXPECT_TRUE(Importer.ProcessMeshOnly());
     EXPECT_TRUE(Exists("#K4:/Data/common/meshes/Crate/Crate._xmsh"));
 
     // Copy construction gives the defaults, assignment copies everything.
@@ -443,12 +460,10 @@ TEST_F(ImporterAdmin, TheMeshImporterReusesALayerByNameAndListsTheLayersItMade)
     ASSERT_TRUE(World.IsActivated());
     gCSector * pSector = World.Sector("Sector_A");
     ASSERT_NE(pSector, nullptr);
-    std::string const           strFile = WriteScene("Crate.ase", asewriter::MakeCrateScene());
-    std::filesystem::path const Before  = std::filesystem::current_path();
-    std::filesystem::current_path(std::filesystem::path(strFile).parent_path());
-    iCMeshImporter Importer;
+    std::string const strFile = WriteScene("Crate.ase", asewriter::MakeCrateScene());
+    iCMeshImporter    Importer;
     Importer.Create();
-    Importer.SetImportFilePath(bCString("Crate.ase"));
+    Importer.SetImportFilePath(bCString(strFile.c_str()));
     Importer.FillImportSceneValues(TSTrue);
     Importer.SetMeshFilePath(bCString("#K4:/Data/common/meshes/"));
     Importer.SetSector(pSector);
@@ -460,7 +475,6 @@ TEST_F(ImporterAdmin, TheMeshImporterReusesALayerByNameAndListsTheLayersItMade)
     Importer.SetEntityUpdate(TSTrue);
     TSI32 const  iLayers = pSector->GetDynamicLayerCount();
     TSBool const bThird  = Importer.Process(); // the existing layer of that name
-    std::filesystem::current_path(Before);
     EXPECT_TRUE(bFirst);
     EXPECT_TRUE(bSecond);
     EXPECT_TRUE(bThird);
@@ -470,7 +484,7 @@ TEST_F(ImporterAdmin, TheMeshImporterReusesALayerByNameAndListsTheLayersItMade)
     ASSERT_NE(pB, nullptr);
     EXPECT_EQ(Importer.GetCreatedLayers()[1], pB);
     EXPECT_NE(AdminEntity(pB, "Crate"), nullptr);
-    EXPECT_STREQ(pB->GetOriginImportName().GetText(), "Crate.ase");
+    EXPECT_STREQ(pB->GetOriginImportName().GetText(), strFile.c_str());
 }
 
 TEST_F(ImporterAdmin, TheMeshImporterWritesANavigationScenesEntitiesOnlyWhenAsked)
@@ -490,9 +504,7 @@ TEST_F(ImporterAdmin, TheMeshImporterWritesANavigationScenesEntitiesOnlyWhenAske
             iZones += pEntity->GetPropertySet(eEPropertySetType_NavZone) ? 1 : 0;
         return iZones;
     };
-    TSI32 const                 iBefore = Zones();
-    std::filesystem::path const Before  = std::filesystem::current_path();
-    std::filesystem::current_path(std::filesystem::path(strFile).parent_path());
+    TSI32 const iBefore = Zones();
     struct SCase
     {
         TSBool       bWrite;
@@ -504,7 +516,7 @@ TEST_F(ImporterAdmin, TheMeshImporterWritesANavigationScenesEntitiesOnlyWhenAske
         iCMeshImporter Importer;
         Importer.Create();
         EXPECT_FALSE(Importer.GetWriteDynamicEntities()); // off unless asked
-        Importer.SetImportFilePath(bCString("NavTest.sce"));
+        Importer.SetImportFilePath(bCString(strFile.c_str()));
         Importer.FillImportSceneValues(TSFalse);
         Importer.SetMeshFilePath(bCString("#K4:/Data/common/meshes/"));
         Importer.SetSector(pSector);
@@ -517,22 +529,35 @@ TEST_F(ImporterAdmin, TheMeshImporterWritesANavigationScenesEntitiesOnlyWhenAske
         EXPECT_TRUE(Importer.Process()) << Case.pcLayer;
         EXPECT_EQ(Zones() > iZones, Case.bZones) << Case.pcLayer;
     }
-    std::filesystem::current_path(Before);
     EXPECT_GT(Zones(), iBefore);
 }
 
 TEST_F(ImporterAdmin, MeshConversionWritesMeshesWithoutMaterialsWhenAskedTo)
 {
-    std::string const           strFile = WriteScene("Crate.ase", asewriter::MakeCrateScene());
-    std::filesystem::path const Before  = std::filesystem::current_path();
-    std::filesystem::current_path(std::filesystem::path(strFile).parent_path());
+    // From another folder than the working one.
+    std::string const    strFile = WriteScene("Crate.ase", asewriter::MakeCrateScene());
     iCResourceCompiler   Compiler;
     bTObjArray<bCString> arrFiles;
-    arrFiles.Add(bCString("Crate.ase"));
+    arrFiles.Add(bCString(strFile.c_str()));
     TSBool const bResult = Compiler.ConvertMeshes(arrFiles, TSFalse, TSTrue);
-    std::filesystem::current_path(Before);
     EXPECT_TRUE(bResult);
     // The conversion names the compiled-mesh path itself: the meshes are written.
     EXPECT_TRUE(Exists("#K4:/Data/common/meshes/Crate/Crate._xmsh"));
     EXPECT_FALSE(Exists("#K4:/Data/common/materials/Crate_Side._xmat"));
+}
+
+TEST_F(ImporterAdmin, AMeshConversionOfAFileThatIsNotThereFailsWithAFault)
+{
+    // The second file is missing; the first is converted all the same.
+    std::string const    strFile    = WriteScene("Crate.ase", asewriter::MakeCrateScene());
+    std::string const    strMissing = (std::filesystem::path(strFile).parent_path() / "Barrel.ase").string();
+    iCResourceCompiler   Compiler;
+    bTObjArray<bCString> arrFiles;
+    arrFiles.Add(bCString(strFile.c_str()));
+    arrFiles.Add(bCString(strMissing.c_str()));
+    FaultCapture Faults;
+    EXPECT_FALSE(Compiler.ConvertMeshes(arrFiles, TSFalse, TSTrue));
+    EXPECT_TRUE(Faults.Reported(("import file \"" + strMissing + "\" is not there").c_str())) << g_strReport;
+    EXPECT_TRUE(Exists("#K4:/Data/common/meshes/Crate/Crate._xmsh"));
+    EXPECT_FALSE(Exists("#K4:/Data/common/meshes/Barrel/Barrel._xmsh"));
 }

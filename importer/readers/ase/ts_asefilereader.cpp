@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string_view>
-#include <system_error>
 
 #include "bedrock/kernel/ts_wrappers.h"
+#include "importer/readers/ts_importfileread.h"
 
 namespace
 {
@@ -57,27 +55,15 @@ iCASEFileReader::~iCASEFileReader() = default;
 TSBool iCASEFileReader::OpenFile(bCString const & a_strPath)
 {
     CloseFile();
-    std::error_code             Error;
-    std::filesystem::path const Path(a_strPath.GetText());
-    if (!std::filesystem::is_regular_file(Path, Error))
-        return TSFalse;
-    // The whole size, not its low 32 bits: a file of 4 GiB and a little is
-    // no small file.
-    TSU64 const u64Size = std::filesystem::file_size(Path, Error);
-    if (Error)
-        return TSFalse;
-    if (u64Size >= ms_u64MaxFileSize)
+    switch (g_ReadImportFile(a_strPath, ms_u64MaxFileSize, "iCASEFileReader", m_strText))
     {
+    case iEImportFileRead_Ok:
+        break;
+    case iEImportFileRead_TooBig:
         g_MessageBox(nullptr, "ASE file is too big (file size >= 512 MB)", "iCASEFileReader::OpenFile(const bCString)",
                      MB_ICONERROR);
         return TSFalse;
-    }
-    std::ifstream File(Path, std::ios::binary);
-    if (!File)
-        return TSFalse;
-    m_strText.assign(static_cast<size_t>(u64Size), '\0');
-    if (u64Size && !File.read(m_strText.data(), static_cast<std::streamsize>(u64Size)))
-    {
+    default:
         CloseFile();
         return TSFalse;
     }

@@ -43,6 +43,8 @@ public:
     TSBool RunGeomEntityPass(TSU32 a_u32Index, TSBool a_bReplace) override;
     TSBool RunEntityGroupPass(TSU32 a_u32Index) override;
     TSBool RunDynamicEntityPass(TSU32 a_u32Index) override;
+    // Reads the file through the archive manager's paths
+    // (g_ReadImportFile): one that is not there is a fault report and false.
     TSBool OpenFile(bCString const & a_strPath) override;
     TSBool CloseFile() override;
 

@@ -3,13 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string_view>
-#include <system_error>
 #include <unordered_set>
 
 #include "bedrock/math/ts_quaternion.h"
+#include "importer/readers/ts_importfileread.h"
 
 namespace
 {
@@ -95,18 +93,8 @@ iCSCEFileReader::~iCSCEFileReader() = default;
 
 TSBool iCSCEFileReader::OpenFile(bCString const & a_strPath)
 {
-    std::error_code             Error;
-    std::filesystem::path const Path(a_strPath.GetText());
-    if (!std::filesystem::is_regular_file(Path, Error))
-        return TSFalse;
-    TSU64 const u64Size = std::filesystem::file_size(Path, Error);
-    if (Error || u64Size >= ms_u64MaxFileSize)
-        return TSFalse;
-    std::ifstream File(Path, std::ios::binary);
-    if (!File)
-        return TSFalse;
-    std::string strBytes(static_cast<size_t>(u64Size), '\0');
-    if (u64Size && !File.read(strBytes.data(), static_cast<std::streamsize>(u64Size)))
+    std::string strBytes;
+    if (g_ReadImportFile(a_strPath, ms_u64MaxFileSize, "iCSCEFileReader", strBytes) != iEImportFileRead_Ok)
         return TSFalse;
     size_t const uZero = strBytes.find('\0');
     if (uZero != std::string::npos)
