@@ -30,7 +30,7 @@ run_one()
   fi
   local limits=(-max_total_time="$seconds")
   [ -z "$runs" ] || limits+=(-runs="$runs")
-  if ! "$target" "${limits[@]}" -print_final_stats=0 "$corpus" >"$work/$name.log" 2>&1; then
+  if ! "$target" "${limits[@]}" -print_final_stats=1 "$corpus" >"$work/$name.log" 2>&1; then
     touch "$work/$name.failed"
   fi
 }
@@ -47,13 +47,16 @@ failed=0
 for target in "${targets[@]}"; do
   name=$(basename "$target")
   name=${name#fuzz_}
-  echo "== fuzz_$name (${seconds}s)"
+  # libFuzzer's closing statistics: the inputs run and their rate.
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$work/$name.log" | tail -n 1)
+  inputs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$name.log" | tail -n 1)
+  echo "== fuzz_$name (${seconds}s): ${inputs:-?} inputs, ${rate:-?} a second"
   if [ -f "$work/$name.failed" ]; then
     cat "$work/$name.log"
     echo "fuzz_$name found a failure"
     failed=1
   else
-    tail -n 3 "$work/$name.log"
+    grep -v '^stat::' "$work/$name.log" | tail -n 3
   fi
 done
 exit "$failed"

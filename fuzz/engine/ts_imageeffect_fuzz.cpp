@@ -80,25 +80,30 @@ technique Other { pass P0 { PixelShader = compile ps_3_0 MainPS(); } }
 )";
 
     // A new effect filter over the fixed test effect; null without a device.
+    // The effect is compiled once and shared: a filter only reads its
+    // descriptions when it takes it (nothing here draws), and compiling it
+    // for every filter cost most of each input.
     eCImageFilterEffect * NewFuzzEffectFilter()
     {
-        static eCDX9Device * s_pDevice = []
+        static eCGfxEffect * const s_pEffect = []() -> eCGfxEffect *
         {
             eCDX9Device * pDevice = g_MakeDX9Device();
             CFuzzEffectContexts::SetDevice(pDevice);
-            return pDevice;
+            if (!pDevice)
+                return nullptr;
+            eCGfxEffect * pEffect = new eCGfxEffect;
+            if (pEffect->Create(g_pcFuzzFilterEffect, static_cast<TSU32>(std::strlen(g_pcFuzzFilterEffect))) !=
+                bEResult_Ok)
+            {
+                pEffect->ReleaseReference();
+                return nullptr;
+            }
+            return pEffect; // kept for the process
         }();
-        if (!s_pDevice)
+        if (!s_pEffect)
             return nullptr;
-        eCGfxEffect * pEffect = new eCGfxEffect;
-        if (pEffect->Create(g_pcFuzzFilterEffect, static_cast<TSU32>(std::strlen(g_pcFuzzFilterEffect))) != bEResult_Ok)
-        {
-            pEffect->ReleaseReference();
-            return nullptr;
-        }
         auto * pFilter = static_cast<eCImageFilterEffect *>(eCImageFilterEffect::CreateObject());
-        pFilter->SetEffect(pEffect);
-        pEffect->ReleaseReference();
+        pFilter->SetEffect(s_pEffect);
         return pFilter;
     }
 

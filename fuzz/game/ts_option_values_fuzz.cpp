@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_scriptlog.h"
 #include "Scripts/Script_Saga/Script/ts_scriptinit.h"
 #include "engine/core/ts_configadmin.h"
 #include "fuzz/engine/ts_fuzzscene.h"
@@ -75,6 +76,46 @@ namespace
     }
 } // namespace
 
+namespace
+{
+    // Stores the text's lines as the keys' values and runs every script over
+    // them; false when a script faults or a ranged setting leaves its range.
+    bool RunOptionScripts(std::string const & a_strInput)
+    {
+        std::size_t     uStart = 0;
+        eCConfigAdmin & Config = eCConfigAdmin::GetInstance();
+        for (char const * pcKey : g_arrOptionFuzzKeys)
+        {
+            std::size_t const uEnd = std::min(a_strInput.find('\n', uStart), a_strInput.size());
+            std::string strLine = uStart < a_strInput.size() ? a_strInput.substr(uStart, uEnd - uStart) : std::string();
+            strLine             = strLine.substr(0, strLine.find('\0'));
+            uStart              = uEnd + 1;
+            Config.SetValue(eECfgLayer_Options, bCString(pcKey), bCString(strLine.c_str()));
+        }
+        for (gFScript pfnSpin : OptionFuzzScripts("OnSpin_"))
+            for (TSI32 iKind : {gESpinAction_Init, gESpinAction_Next, gESpinAction_Prev, gESpinAction_Cycle})
+            {
+                gSSpinArgs Args;
+                Args.kind = iKind;
+                if (pfnSpin(nullptr, nullptr, nullptr, reinterpret_cast<std::intptr_t>(&Args)) != 1)
+                    return false;
+            }
+        for (gFScript pfnResult : OptionFuzzScripts("OnBenchmarkResult_"))
+            if (pfnResult(nullptr, nullptr, nullptr, 0) != 1)
+                return false;
+        // After every step the ranged settings hold a number in range: each
+        // spin script stepped them at least once from whatever was there.
+        for (SOptionFuzzRange const & Range : g_arrOptionFuzzRanges)
+        {
+            TSI32 iValue = Range.m_iMin - 1;
+            Config.GetValue(bCString(Range.m_pcKey), iValue, Range.m_iMin - 1);
+            if (iValue < Range.m_iMin || iValue > Range.m_iMax)
+                return false;
+        }
+        return true;
+    }
+} // namespace
+
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     g_PrepareFuzzScene();
@@ -92,6 +133,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
         std::abort();
     if (char const * pcFolder = std::getenv("KALDER_OPTION_VALUES_SEEDS"))
         WriteOptionSeeds(pcFolder);
+    ScriptLog::Take();
     return 0;
 }
 
@@ -99,36 +141,11 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
 {
     // The configuration holds 8-bit text up to its first zero, one line a
     // key.
-    std::string const strInput(reinterpret_cast<char const *>(a_pData), a_Size);
-    std::size_t       uStart = 0;
-    eCConfigAdmin &   Config = eCConfigAdmin::GetInstance();
-    for (char const * pcKey : g_arrOptionFuzzKeys)
-    {
-        std::size_t const uEnd    = std::min(strInput.find('\n', uStart), strInput.size());
-        std::string       strLine = uStart < strInput.size() ? strInput.substr(uStart, uEnd - uStart) : std::string();
-        strLine                   = strLine.substr(0, strLine.find('\0'));
-        uStart                    = uEnd + 1;
-        Config.SetValue(eECfgLayer_Options, bCString(pcKey), bCString(strLine.c_str()));
-    }
-    for (gFScript pfnSpin : OptionFuzzScripts("OnSpin_"))
-        for (TSI32 iKind : {gESpinAction_Init, gESpinAction_Next, gESpinAction_Prev, gESpinAction_Cycle})
-        {
-            gSSpinArgs Args;
-            Args.kind = iKind;
-            if (pfnSpin(nullptr, nullptr, nullptr, reinterpret_cast<std::intptr_t>(&Args)) != 1)
-                std::abort();
-        }
-    for (gFScript pfnResult : OptionFuzzScripts("OnBenchmarkResult_"))
-        if (pfnResult(nullptr, nullptr, nullptr, 0) != 1)
-            std::abort();
-    // After every step the ranged settings hold a number in range: each
-    // spin script stepped them at least once from whatever was there.
-    for (SOptionFuzzRange const & Range : g_arrOptionFuzzRanges)
-    {
-        TSI32 iValue = Range.m_iMin - 1;
-        Config.GetValue(bCString(Range.m_pcKey), iValue, Range.m_iMin - 1);
-        if (iValue < Range.m_iMin || iValue > Range.m_iMax)
-            std::abort();
-    }
+    if (!RunOptionScripts(std::string(reinterpret_cast<char const *>(a_pData), a_Size)))
+        std::abort();
+    // The script log keeps what the scripts recorded (up to its bound): an
+    // input whose lines stayed there would end with more blocks than it
+    // found, and libFuzzer would scan the heap for a leak after each.
+    ScriptLog::Take();
     return 0;
 }
