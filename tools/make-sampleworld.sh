@@ -20,3 +20,7 @@ cd "$root/data"
 # as they were before it wrote them anew; the program compiles them again
 # from the raw documents when they are missing.
 rm -f "$root/data/compiled/library/"compiled_*.bin
+# The sky's absorption images come with the sample (common/images): those
+# earlier programs wrote into the raw and compiled image folders would
+# stand beside them under the same names.
+rm -f "$root/data/raw/Images/Sky/"*_Absorption.tga "$root/data/compiled/Images/Sky/"*_Absorption._ximg
