@@ -56,3 +56,39 @@ TEST(SampleClouds, EachLayerIsGreyTilesWithoutASeamAndLeavesClearSky)
     }
     EXPECT_NE(g_DrawSampleClouds(1), g_DrawSampleClouds(2));
 }
+
+TEST(SampleClouds, EachLayersAbsorptionImageAveragesThirtyTwoWrappedDensitiesInEachDirection)
+{
+    // The sky reads each channel as the average red of the 32 texels from
+    // this one: alpha toward decreasing rows, red toward increasing
+    // columns, green toward increasing rows, blue toward decreasing columns.
+    TSI32 const n = static_cast<TSI32>(g_u32SampleCloudsSide);
+    for (TSI32 const iLayer : {1, 2})
+    {
+        SCOPED_TRACE(iLayer);
+        std::vector<TSU32> const arrClouds     = g_DrawSampleClouds(iLayer);
+        std::vector<TSU32> const arrAbsorption = g_DrawSampleCloudsAbsorption(iLayer);
+        ASSERT_EQ(arrAbsorption.size(), arrClouds.size());
+        auto const Red = [&](TSI32 x, TSI32 y)
+        { return Density(arrClouds[static_cast<size_t>(((y % n + n) % n) * n + (x % n + n) % n)]); };
+        TSI32 iLit = 0;
+        for (TSI32 y = 0; y < n; ++y)
+            for (TSI32 x = 0; x < n; ++x)
+            {
+                TSI32 aiSums[4] = {}; // alpha, red, green, blue
+                for (TSI32 i = 0; i < 32; ++i)
+                {
+                    aiSums[0] += Red(x, y - i);
+                    aiSums[1] += Red(x + i, y);
+                    aiSums[2] += Red(x, y + i);
+                    aiSums[3] += Red(x - i, y);
+                }
+                TSU32 const u32Expected = static_cast<TSU32>(aiSums[0] / 32) << 24 |
+                                          static_cast<TSU32>(aiSums[1] / 32) << 16 |
+                                          static_cast<TSU32>(aiSums[2] / 32) << 8 | static_cast<TSU32>(aiSums[3] / 32);
+                ASSERT_EQ(arrAbsorption[static_cast<size_t>(y * n + x)], u32Expected) << x << ", " << y;
+                iLit += u32Expected != 0;
+            }
+        EXPECT_GT(iLit, 0) << "the clouds absorb";
+    }
+}
