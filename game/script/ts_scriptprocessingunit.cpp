@@ -530,6 +530,7 @@ TSBool gCScriptProcessingUnit::CallAIFunction(gCScriptProxyAIFunction const &   
                                               bTObjStack<gScriptRunTimeSingleState> & a_Stack,
                                               gCScriptProcessingUnit * a_pUnit, gSArgsForScriptBase * a_pArguments)
 {
+    TSI32 const                 iBelow  = a_Stack.GetCount();
     gScriptRunTimeSingleState & Element = a_Stack.PushNew();
     Element.m_AIFunction.CopyFrom(a_Function);
     Element.SetArguments(a_pArguments);
@@ -538,7 +539,14 @@ TSBool gCScriptProcessingUnit::CallAIFunction(gCScriptProxyAIFunction const &   
     gCScriptAdmin * pAdmin = gCScriptAdmin::GetInstance();
     if (!pAdmin)
         return TSFalse;
-    return pAdmin->RunScriptFunction(const_cast<eSScriptBase *>(Element.m_AIFunction.GetScript()), a_Stack, a_pUnit);
+    if (!pAdmin->RunScriptFunction(const_cast<eSScriptBase *>(Element.m_AIFunction.GetScript()), a_Stack, a_pUnit))
+        return TSFalse;
+    // An unbound function answers finished but leaves its element: the call
+    // takes it back, so a caller that calls again every frame does not grow
+    // the stack (the record goes with it).
+    if (iBelow > 0 && a_Stack.GetCount() == iBelow + 1 && &a_Stack.Top() == &Element)
+        a_Stack.Pop();
+    return TSTrue;
 }
 
 TSBool gCScriptProcessingUnit::CallAIFunction(gCScriptProxyAIFunction const & a_Function,

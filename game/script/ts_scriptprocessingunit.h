@@ -249,8 +249,9 @@ public:
     // Pushes an element for the function (owning the arguments, with the
     // local callback of the element below) and runs it at once through the
     // script admin: true when it finished within the call (its element is
-    // gone again), false when it stays to be resumed. Without a script admin
-    // the element stays and the answer is false.
+    // gone again), false when it stays to be resumed. A function no library
+    // provides answers finished and its element is taken back as well.
+    // Without a script admin the element stays and the answer is false.
     TSBool CallAIFunction(gCScriptProxyAIFunction const & a_Function, bTObjStack<gScriptRunTimeSingleState> & a_Stack,
                           gCScriptProcessingUnit * a_pUnit, gSArgsForScriptBase * a_pArguments);
     TSBool CallAIFunction(gCScriptProxyAIFunction const & a_Function, gSArgsForScriptBase * a_pArguments);

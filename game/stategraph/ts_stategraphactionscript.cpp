@@ -6,6 +6,7 @@
 #include "engine/core/ts_runtimestate.h"
 #include "game/effects/ts_effectmodule.h"
 #include "game/effects/ts_effectsystem.h"
+#include "game/script/ts_scriptinteger.h"
 #include "game/stategraph/ts_stategraphstate.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCStateGraphActionCallScript, gCStateGraphAction)
@@ -123,7 +124,7 @@ void gCStateGraphActionCallScript::SetWait(TSBool const & a_bWait)
 
 TSI32 gCStateGraphActionCallScript::GetProcessParam(TSF32 a_fStateTime)
 {
-    return g_TruncToI32(static_cast<TSF64>(a_fStateTime) * 1000.0);
+    return g_SaturateScriptInteger(static_cast<TSF64>(a_fStateTime) * 1000.0);
 }
 
 TSBool gCStateGraphActionCallScript::CallScript(eCScriptProxyScript const & a_Script, std::intptr_t a_iParam,

@@ -59,8 +59,8 @@ public:
     eCEntityProxy const & GetEventEntity() const { return m_EventEntity; }
 
     // The process script's integer for a state time: milliseconds, truncated
-    // toward zero; a time beyond the 32-bit range gives the x86 integer
-    // indefinite value.
+    // toward zero; a time beyond the 32-bit range (about 24.8 days) gives
+    // the largest integer, NaN gives 0.
     static TSI32 GetProcessParam(TSF32 a_fStateTime);
 
 protected:

@@ -2151,11 +2151,9 @@ TEST_F(CombatMoveRuns, AScriptStateMoveStopsTheUnitsInstructionAndCallsItsFuncti
         g_bFightFinishes = iFrame % 2 == 1;
         EXPECT_EQ(pState->Update(m_pCombat->GetCurrentMoveInstance()) != TSFalse, !g_bFightFinishes) << iFrame;
         EXPECT_EQ(m_pCombat->GetCurrentMove(), pState) << "never finishes itself";
-        // A function that finished gives its element (and record) back.
-        if (g_bFightFinishes)
-        {
-            EXPECT_EQ(Unit.GetStack().GetCount(), iBase + iFrame / 2 + 1) << iFrame;
-        }
+        // A function that holds keeps one element, resumed on the next
+        // frame; one that finished gives its element (and record) back.
+        EXPECT_EQ(Unit.GetStack().GetCount(), g_bFightFinishes ? iBase : iBase + 1) << iFrame;
     }
     ASSERT_EQ(g_arrFightCalls.size(), 100u);
     for (SFightCall const & Call : g_arrFightCalls)
@@ -2169,11 +2167,66 @@ TEST_F(CombatMoveRuns, AScriptStateMoveStopsTheUnitsInstructionAndCallsItsFuncti
     EXPECT_EQ(m_pCombat->GetCurrentMove(), nullptr) << uRoom;
 
     // An unbound function answers finished through the unit (with the
-    // admin's fault line): the move answers false and stays current.
+    // admin's fault line): the move answers false and stays current, and
+    // no frame leaves an element behind.
     pState->SetAIFunction(gCScriptProxyAIFunction(bCString("AF_NotThere")));
     ASSERT_TRUE(m_pCombat->StartMove(pState, m_pStyle, gECombatMove_Attack));
-    EXPECT_FALSE(pState->Update(m_pCombat->GetCurrentMoveInstance()));
+    for (int iFrame = 0; iFrame < 1000; ++iFrame)
+    {
+        EXPECT_FALSE(pState->Update(m_pCombat->GetCurrentMoveInstance()));
+        ASSERT_EQ(Unit.GetStack().GetCount(), iBase) << iFrame;
+    }
     EXPECT_EQ(m_pCombat->GetCurrentMove(), pState);
+    m_pCombat->FinishCurrentMove();
+
+    pEntry->m_pfnFunction   = nullptr;
+    pEntry->m_pScriptModule = nullptr;
+    Map.UnRegisterScriptAIFunction(pEntry);
+}
+
+// A function that holds for 10,000 frames runs once each frame on the one
+// element its first frame pushed; the frame it finishes leaves the stack
+// and the record pool as they were before the move.
+TEST_F(CombatMoveRuns, AHeldScriptStateFunctionKeepsTheStacksDepth)
+{
+    eCScriptFunctionMap & Map    = eCScriptFunctionMap::GetInstance();
+    eSScriptBase *        pEntry = Map.RegisterScriptAIFunction(bCString("AF_MoveRunFight"));
+    ASSERT_NE(pEntry, nullptr);
+    pEntry->m_pfnFunction   = reinterpret_cast<eSScriptBase::eFScriptFunction>(&AF_MoveRunFight);
+    pEntry->m_pScriptModule = &m_iLibrary;
+    g_arrFightCalls.clear();
+    g_bFightFinishes = TSFalse;
+
+    auto * pState = AddMove<gCCombatMoveScriptState>("Scripted");
+    pState->SetAIFunction(gCScriptProxyAIFunction(bCString("AF_MoveRunFight")));
+    m_pCombat->SetCurrentTarget(m_pTarget);
+    ASSERT_TRUE(m_pCombat->StartMove(pState, m_pStyle, gECombatMove_Attack));
+    gCScriptProcessingUnit & Unit   = m_pRoutine->GetSPU();
+    TSI32 const              iBase  = Unit.GetStack().GetCount();
+    int const                iHeld  = 10000;
+    gSArgsForScriptBase *    pFirst = nullptr;
+    for (int iFrame = 0; iFrame < iHeld; ++iFrame)
+    {
+        ASSERT_TRUE(pState->Update(m_pCombat->GetCurrentMoveInstance())) << iFrame;
+        ASSERT_EQ(Unit.GetStack().GetCount(), iBase + 1) << iFrame;
+        if (iFrame == 0)
+            pFirst = Unit.GetStack().Top().m_pArguments;
+        ASSERT_EQ(Unit.GetStack().Top().m_pArguments, pFirst) << "one record for the whole hold, " << iFrame;
+    }
+    EXPECT_NE(pFirst, nullptr);
+    g_bFightFinishes = TSTrue;
+    EXPECT_FALSE(pState->Update(m_pCombat->GetCurrentMoveInstance()));
+    EXPECT_EQ(Unit.GetStack().GetCount(), iBase);
+    ASSERT_EQ(g_arrFightCalls.size(), static_cast<std::size_t>(iHeld + 1));
+    for (SFightCall const & Call : g_arrFightCalls)
+    {
+        EXPECT_EQ(Call.pSelf, m_pFighter);
+        EXPECT_EQ(Call.pOther, m_pTarget);
+    }
+    // The next frame starts the function afresh.
+    g_bFightFinishes = TSFalse;
+    EXPECT_TRUE(pState->Update(m_pCombat->GetCurrentMoveInstance()));
+    EXPECT_EQ(Unit.GetStack().GetCount(), iBase + 1);
     m_pCombat->FinishCurrentMove();
 
     pEntry->m_pfnFunction   = nullptr;
@@ -2195,8 +2248,8 @@ TEST_F(CombatMoveRuns, TheScriptWeightsOfTheReloadAndScriptStateMoves)
         TSI32 iPassed;
     };
     for (gCCombatMove * pMove : {static_cast<gCCombatMove *>(pState), static_cast<gCCombatMove *>(pReload)})
-        for (SCase const & Case : {SCase{0.5f, 50}, SCase{0.257f, 25}, SCase{-0.5f, -50}, SCase{3.0e9f, INT32_MIN},
-                                   SCase{std::nanf(""), INT32_MIN}})
+        for (SCase const & Case : {SCase{0.5f, 50}, SCase{0.257f, 25}, SCase{-0.5f, -50}, SCase{3.0e9f, INT32_MAX},
+                                   SCase{-3.0e9f, INT32_MIN}, SCase{2.147e7f, 2147000000}, SCase{std::nanf(""), 0}})
         {
             m_Scripts.m_arrCalls.clear();
             gSFAIMoveDesc Desc;

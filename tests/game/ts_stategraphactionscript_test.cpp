@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -238,8 +239,8 @@ TEST_F(StateGraphScriptEffect, RegistrationTablesAndTexts)
     pEffect->ReleaseReference();
 }
 
-// Milliseconds truncated toward zero; beyond the 32-bit range the x86
-// integer indefinite value, without undefined behaviour.
+// Milliseconds truncated toward zero; beyond the 32-bit range (a state
+// held for about 24.8 days) the nearest limit, never a wrapped sign.
 TEST_F(StateGraphScriptEffect, TheProcessIntegerIsTheStateTimeInMilliseconds)
 {
     struct SCase
@@ -247,8 +248,9 @@ TEST_F(StateGraphScriptEffect, TheProcessIntegerIsTheStateTimeInMilliseconds)
         TSF32 fSeconds;
         TSI32 iParam;
     };
-    for (SCase const & Case : {SCase{0.0f, 0}, SCase{0.1f, 100}, SCase{2.0009f, 2000}, SCase{-0.0015f, -1},
-                               SCase{2147483.0f, 2147483000}, SCase{2147483.75f, INT32_MIN}, SCase{3.0e6f, INT32_MIN}})
+    for (SCase const & Case :
+         {SCase{0.0f, 0}, SCase{0.1f, 100}, SCase{2.0009f, 2000}, SCase{-0.0015f, -1}, SCase{2147483.0f, 2147483000},
+          SCase{2147483.75f, INT32_MAX}, SCase{3.0e6f, INT32_MAX}, SCase{-3.0e6f, INT32_MIN}, SCase{std::nanf(""), 0}})
         EXPECT_EQ(gCStateGraphActionCallScript::GetProcessParam(Case.fSeconds), Case.iParam) << Case.fSeconds;
 }
 

@@ -1,11 +1,14 @@
 #include "game/combat/moves/ts_combatmovescriptstate.h"
 
+#include <new>
+
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "game/combat/moves/ts_combatmovespeed.h"
 #include "game/combat/ts_combatsystem_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/script/ts_argsforscriptbase.h"
+#include "game/script/ts_scriptadmin.h"
 #include "game/script/ts_scriptprocessingunit.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCombatMoveScriptState, gCCombatMove)
@@ -48,10 +51,13 @@ gECombatAction gCCombatMoveScriptState::GetCombatAction() const
     return m_enuMoveCombatAction;
 }
 
+gCCombatMoveScriptState::gSCombatMoveInstanceScriptState::gSCombatMoveInstanceScriptState()  = default;
+gCCombatMoveScriptState::gSCombatMoveInstanceScriptState::~gSCombatMoveInstanceScriptState() = default;
+
 gSCombatMoveInstance * gCCombatMoveScriptState::Start(gCCombatSystem_PS * a_pOwner, gCCombatStyle * a_pStyle,
                                                       gSComboData *)
 {
-    auto * pRecord = new gSCombatMoveInstance;
+    auto * pRecord = new gSCombatMoveInstanceScriptState;
     if (!pRecord)
         return nullptr;
     pRecord->m_pMove         = this;
@@ -75,13 +81,36 @@ TSBool gCCombatMoveScriptState::Update(gSCombatMoveInstance * a_pInstance)
     auto * pRoutine = dynamic_cast<gCScriptRoutine_PS *>(pFighter->GetPropertySet(eEPropertySetType_ScriptRoutine));
     if (!pRoutine)
         return TSFalse;
+    gCScriptProcessingUnit &                Unit  = pRoutine->GetSPU();
+    bTObjStack<gScriptRunTimeSingleState> & Stack = Unit.GetStack();
+    auto *                                  pHeld = dynamic_cast<gSCombatMoveInstanceScriptState *>(a_pInstance);
+    if (pHeld && pHeld->m_iHeldDepth > 0 && Stack.GetCount() == pHeld->m_iHeldDepth &&
+        Stack.Top().m_pArguments == pHeld->m_pHeldArguments)
+    {
+        Unit.AIFullStop(gCScriptProcessingUnit::gEAIInstruction_All);
+        gCScriptAdmin * pAdmin = gCScriptAdmin::GetInstance();
+        if (!pAdmin)
+            return TSTrue;
+        auto * pFunction = const_cast<eSScriptBase *>(Stack.Top().m_AIFunction.GetScript());
+        if (!pAdmin->RunScriptFunction(pFunction, Stack, &Unit))
+            return TSTrue;
+        pHeld->m_iHeldDepth     = 0;
+        pHeld->m_pHeldArguments = nullptr;
+        return TSFalse;
+    }
     // The unit keeps the record with the state it pushes and deletes it.
     auto * pArguments = new (std::nothrow) gSAIScriptArgs(pFighter, pOwner->GetCurrentTarget(), 0);
     if (!pArguments)
         return TSFalse;
-    gCScriptProcessingUnit & Unit = pRoutine->GetSPU();
     Unit.AIFullStop(gCScriptProcessingUnit::gEAIInstruction_All);
-    return Unit.CallAIFunction(m_AIFunction, pArguments) ? TSFalse : TSTrue;
+    TSBool const bFinished = Unit.CallAIFunction(m_AIFunction, pArguments);
+    if (pHeld)
+    {
+        TSBool const bHolds     = !bFinished && !Stack.IsEmpty() && Stack.Top().m_pArguments == pArguments;
+        pHeld->m_iHeldDepth     = bHolds ? Stack.GetCount() : 0;
+        pHeld->m_pHeldArguments = bHolds ? pArguments : nullptr;
+    }
+    return bFinished ? TSFalse : TSTrue;
 }
 
 TSF32 gCCombatMoveScriptState::GetFAIWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pTarget,

@@ -16,9 +16,23 @@
 #include "game/script/ts_scriptproxyaifunction.h"
 #include "game_export.h"
 
+struct gSArgsForScriptBase;
+
 class GAME_EXPORT gCCombatMoveScriptState : public gCCombatMove
 {
     TS_DECLARE_PROPERTYOBJECT(gCCombatMoveScriptState, gCCombatMove)
+
+public:
+    // The function the move left holding on the unit's stack: the stack's
+    // depth with its element on top and the element's argument record.
+    struct GAME_EXPORT gSCombatMoveInstanceScriptState : public gSCombatMoveInstance
+    {
+        gSCombatMoveInstanceScriptState();
+        ~gSCombatMoveInstanceScriptState() override;
+
+        TSI32                 m_iHeldDepth     = 0;
+        gSArgsForScriptBase * m_pHeldArguments = nullptr;
+    };
 
 public:
     gCCombatMoveScriptState();
@@ -33,8 +47,11 @@ public:
                                  gSComboData * a_pComboData) override;
     void                   Stop(gSCombatMoveInstance * a_pInstance) override; // finishes
     // AIFullStop(0), then the function with a new argument record (the unit
-    // owns it); true while the function has not finished. False, doing
-    // nothing, without geometry entity or script routine.
+    // owns it); true while the function has not finished. While the function
+    // an earlier frame started still holds on top of the unit's stack, it is
+    // resumed there instead of being pushed once more, so the stack keeps
+    // its depth however long the function holds. False, doing nothing,
+    // without geometry entity or script routine.
     TSBool Update(gSCombatMoveInstance * a_pInstance) override;
     // "OnGetFAIWeight" answers the weight x 100; 1 without a present script.
     TSF32 GetFAIWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pTarget, gSFAIMoveDesc & a_Desc,

@@ -7,6 +7,7 @@
 #include "engine/core/ts_scriptproxy.h"
 #include "game/combat/ts_combatmove.h"
 #include "game/combat/ts_combatsystem_ps.h"
+#include "game/script/ts_scriptinteger.h"
 
 TSF32 g_GetCombatMoveSpeedFactor(eCScriptProxyScript const & a_Script, gCCombatSystem_PS * a_pOwner)
 {
@@ -31,7 +32,7 @@ TSF32 g_GetCombatMoveScriptWeight(eCScriptProxyScript const & a_Script, gCCombat
         return 1.0f;
     eCEntity *  pSelf   = a_pSelf ? a_pSelf->GetGeometryEntity() : nullptr;
     eCEntity *  pTarget = a_pTarget ? a_pTarget->GetGeometryEntity() : nullptr;
-    TSI32 const iWeight =
-        a_Script.CallScript(pSelf, pTarget, g_TruncToI32(static_cast<TSF64>(a_Desc.m_fMistakeWeight * 100.0f)));
+    TSI32 const iWeight = a_Script.CallScript(
+        pSelf, pTarget, g_SaturateScriptInteger(static_cast<TSF64>(a_Desc.m_fMistakeWeight) * 100.0));
     return static_cast<TSF32>(iWeight) / 100.0f;
 }

@@ -10,9 +10,9 @@
 //
 // The fight-AI weight of the reload and script-state moves: their
 // "OnGetFAIWeight" script, called with the two fighters' geometry entities
-// and the description's third field x 100 (truncated, out of range
-// saturating as the original target did), answers the weight x 100; 1
-// when the proxy names no present script.
+// and the description's third field x 100 (truncated; a value past the
+// 32-bit range saturates at the nearest limit, NaN gives 0), answers the
+// weight x 100; 1 when the proxy names no present script.
 
 #include "bedrock/kernel/ts_types.h"
 #include "game_export.h"
