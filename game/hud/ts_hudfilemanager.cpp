@@ -38,13 +38,22 @@ namespace
     TSI32           g_iLoadingProgress        = -1;
     constexpr TSU32 g_u32StateLoadingFinished = 16;
 
+    // Loading: the loading page opens, then the game page closes. At the
+    // end the loading page closes first, so the game page opens while no
+    // loading page stands in front of it.
     void ShowLoadingPage(TSBool a_bLoading)
     {
         gCHudSystem2 * pHud = gCHudModule2::GetSystem();
         if (!pHud)
             return;
-        pHud->Open(a_bLoading ? gEHudPage_Loading : gEHudPage_Game);
-        pHud->Close(a_bLoading ? gEHudPage_Game : gEHudPage_Loading);
+        if (a_bLoading)
+        {
+            pHud->Open(gEHudPage_Loading);
+            pHud->Close(gEHudPage_Game);
+            return;
+        }
+        pHud->Close(gEHudPage_Loading);
+        pHud->Open(gEHudPage_Game);
     }
 } // namespace
 
@@ -497,6 +506,10 @@ void gCHUDFileManager::BeginProgress()
         pSession->Stop();
         pSession->SetPlayer(eCEntityProxy());
     }
+    // The camera forgets the entity of the game that ends (a new game's
+    // player is another entity).
+    if (gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance())
+        pCamera->ResetCameraEntity();
     gCWorldEventSource::GetInstance().RegisterClient(this);
     ShowLoadingPage(TSTrue);
     // Effects, voices and ambience are silent while the world loads, and the

@@ -198,7 +198,6 @@ void gCHudSystem2::Prepare()
         enuValue = enuMode;
         pGame->SetPageMode(enuValue);
     }
-    m_enuPageMode     = enuMode;
     m_enuUserPageMode = enuMode;
     WriteUserPageMode(true);
 }
@@ -460,7 +459,7 @@ gEPageMode gCHudSystem2::GetPageMode() const
 {
     if (gCHudPage2 * pGame = FindPage(gEHudPage_Game))
         return static_cast<gEPageMode>(pGame->GetPageModeValue());
-    return m_enuPageMode;
+    return gEPageMode_None;
 }
 
 void gCHudSystem2::WriteUserPageMode(bool a_bSetUserMode) const
@@ -478,7 +477,6 @@ void gCHudSystem2::SetPageMode(gEPageMode const & a_enuMode, bool a_bSetUserMode
         enuValue = a_enuMode;
         pGame->SetPageMode(enuValue);
     }
-    m_enuPageMode = a_enuMode;
     if (!a_bSetUserMode)
     {
         Show(gEHudPage_Map, false);
@@ -497,7 +495,6 @@ void gCHudSystem2::RestoreUserPageMode()
         enuValue = m_enuUserPageMode;
         pGame->SetPageMode(enuValue);
     }
-    m_enuPageMode = m_enuUserPageMode;
     WriteUserPageMode(true);
 }
 

@@ -106,7 +106,8 @@ public:
     bool      IsBrowsingMenu() const;
     gEHudMode GetMode() const;
 
-    // The "Game" page's mode (without one, the mode last set).
+    // The "Game" page's mode; None without that page (setting a mode then
+    // only stores a user mode).
     virtual gEPageMode GetPageMode() const;
     virtual void       SetPageMode(gEPageMode const & a_enuMode, bool a_bSetUserMode);
     void               RestoreUserPageMode();
@@ -183,7 +184,6 @@ private:
     gCEntityDebugStatic2 *       m_pEntityDebugWindow = nullptr;
     gCPictureStatic2 *           m_pPictureWindow     = nullptr;
     gEPageMode                   m_enuUserPageMode    = gEPageMode_UserMax;
-    gEPageMode                   m_enuPageMode        = gEPageMode_None;
     TSI32                        m_iLoadedWindows     = 0;
     bool                         m_bHandlerInstalled  = false;
 };

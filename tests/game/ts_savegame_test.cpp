@@ -687,7 +687,18 @@ TEST_F(SaveGame, ModuleChunksAreReadAndTheCameraResetBeforeTheLoadedGameStarts)
     FrontEnd.OnProcessEvent();
     ASSERT_EQ(FrontEnd.GetLastEvent(), gCHUDFileManager::gEEventID_Load);
     EXPECT_TRUE(m_pSession->IsGameRunning());
-    EXPECT_EQ(Camera.m_arrLog, (std::vector<std::string>{"read", "reset", "create"}));
+    // The progress's start forgets the old game's entity; once the chunks
+    // are read the camera looks its entity up in the loaded world.
+    EXPECT_EQ(Camera.m_arrLog, (std::vector<std::string>{"reset", "read", "reset", "create"}));
+
+    // A new game forgets it too, before the new game runs.
+    Camera.m_arrLog.clear();
+    FrontEnd.PostNewGame();
+    FrontEnd.OnProcessEvent();
+    ASSERT_EQ(FrontEnd.GetLastEvent(), gCHUDFileManager::gEEventID_NewGame);
+    EXPECT_TRUE(m_pSession->IsGameRunning());
+    ASSERT_FALSE(Camera.m_arrLog.empty());
+    EXPECT_EQ(Camera.m_arrLog[0], "reset");
 }
 
 TEST_F(SaveGame, AQuickSaveIsTheSaveNamedQuickSaveAndAQuickLoadBringsItBack)

@@ -305,6 +305,9 @@ TEST_F(DebugKeys, HudPanorama)
     auto * pHudModule = new gCHudModule2;
     ASSERT_EQ(pHudModule->Initialize(), bEResult_Ok);
     gCHudSystem2 * pHud = gCHudSystem2::GetInstance();
+    ASSERT_NE(pHud, nullptr);
+    // The page mode is the "Game" page's.
+    CHudTestPages const Pages(*pHud);
     Panelkit::SetPageMode(gEPageMode_Dialog, true);
     EXPECT_EQ(Key("OnDebug_ToggleHUD"), 1);
     EXPECT_EQ(pHud->GetPageMode(), gEPageMode_Panorama);

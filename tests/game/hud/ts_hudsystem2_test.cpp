@@ -10,6 +10,7 @@
 #include "engine/components/gui/resources/window/ts_guiedit2.h"
 #include "engine/core/ts_configadmin.h"
 #include "game/hud/controls/ts_lootstatic2.h"
+#include "game/hud/ts_hudfilemanager.h"
 #include "game/hud/ts_picturestatic2.h"
 
 namespace
@@ -208,6 +209,46 @@ TEST_F(HudFixture, PageModesReachTheGamePageAndTheUserModeIsRemembered)
         eCConfigAdmin::GetInstance().GetValue(bCString("/Game/UserPageMode"), iStored, TSI32(-2));
         EXPECT_EQ(iStored, static_cast<TSI32>(Case.m_enuMode));
     }
+}
+
+// Without a "Game" page there is no page mode: setting one only keeps the
+// user's mode, and the mode reads None whatever was set.
+TEST_F(HudFixture, WithoutAGamePageThePageModeIsNone)
+{
+    SDropConfigLayers const DropLayers;
+    eCConfigAdmin::GetInstance().CreateConfig(eECfgLayer_Options);
+    AddPage("Dialog", gEHudPage_Dialog);
+    AddPage("Map", gEHudPage_Map);
+    gCHudSystem2 * pHud = StartHud();
+    pHud->Show(gEHudPage_Map, true);
+    pHud->SetPageMode(gEPageMode_Lockpick, false);
+    EXPECT_EQ(pHud->GetPageMode(), gEPageMode_None);
+    EXPECT_FALSE(pHud->TakesInput()) << "no page takes the keys";
+    EXPECT_FALSE(pHud->IsVisible(gEHudPage_Map)) << "a forced mode still hides the map";
+    pHud->SetPageMode(gEPageMode_UserMin, true);
+    EXPECT_EQ(pHud->GetPageMode(), gEPageMode_None);
+    EXPECT_EQ(pHud->GetUserPageMode(), gEPageMode_UserMin);
+    pHud->RestoreUserPageMode();
+    EXPECT_EQ(pHud->GetPageMode(), gEPageMode_None);
+}
+
+// The end of a load: the loading page closes before the game page opens,
+// so the game page never appears while the loading page stands.
+TEST_F(HudFixture, TheEndOfALoadClosesTheLoadingPageBeforeTheGamePageOpens)
+{
+    AddStandardPages();
+    gCHudSystem2 * pHud = StartHud();
+    pHud->Show(gEHudPage_Game, false);
+    pHud->Show(gEHudPage_Loading, true);
+    m_arrLog.clear();
+    gCHUDFileManager::GetInstance().OnAppStateChanged(0, 16);
+    EXPECT_TRUE(pHud->IsVisible(gEHudPage_Game));
+    EXPECT_FALSE(pHud->IsVisible(gEHudPage_Loading));
+    auto const itClosed = std::find(m_arrLog.begin(), m_arrLog.end(), "Loading:803A(0)");
+    auto const itOpened = std::find(m_arrLog.begin(), m_arrLog.end(), "Game:8039(0)");
+    ASSERT_NE(itClosed, m_arrLog.end()) << ::testing::PrintToString(m_arrLog);
+    ASSERT_NE(itOpened, m_arrLog.end()) << ::testing::PrintToString(m_arrLog);
+    EXPECT_LT(itClosed, itOpened) << ::testing::PrintToString(m_arrLog);
 }
 
 TEST_F(HudFixture, EscapeAndRightClickBecomePageMessages)
