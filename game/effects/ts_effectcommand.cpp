@@ -13,12 +13,12 @@
 #include "game/effects/ts_effect.h"
 #include "game/world/ts_world.h"
 
-TS_IMPLEMENT_PROPERTYOBJECT_ABSTRACT_PROPERTIES(gCEffectCommand, bCObjectRefBase)
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCEffectCommand, bCObjectRefBase)
 {
     TS_PROPERTY_MEMBER(gCEffectCommand, m_fTimeOffset, "TimeOffset", "Time", "", bEPropertyType_Default, 0);
 }
 
-TS_IMPLEMENT_PROPERTYOBJECT_ABSTRACT_PROPERTIES(gCEffectCommandEntity, gCEffectCommand)
+TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCEffectCommandEntity, gCEffectCommand)
 {
     TS_PROPERTY_MEMBER(gCEffectCommandEntity, m_iDummy, "Dummy", "General", "", bEPropertyType_Default,
                        bCPropertyTypeBase::ms_u8AttributeReadOnly);

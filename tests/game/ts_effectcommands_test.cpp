@@ -359,6 +359,37 @@ TEST(EffectCommandForms, TheEarthquakeBlockIsVersion3AndVersion1CarriesThreeOldF
     }
 }
 
+// The two bases are classes of the registry like every command: made by
+// name, each is an object of its own class with its properties at their
+// defaults, and an effect that runs it finishes it at once.
+TEST(EffectCommandForms, TheBaseClassesMadeByNameHoldTheirDefaultsAndDoNothing)
+{
+    struct SCase
+    {
+        char const *                     m_pcName;
+        bCPropertyObjectTypeBase const * m_pType;
+    };
+    for (SCase const & Case : {SCase{"gCEffectCommand", &gCEffectCommand::GetThisType()},
+                               SCase{"gCEffectCommandEntity", &gCEffectCommandEntity::GetThisType()}})
+    {
+        SCOPED_TRACE(Case.m_pcName);
+        EXPECT_NE(Case.m_pType->GetFactory(), nullptr);
+        bCObjectBase * pObject = bCPropertyObjectTypeBase::QueryNewObject(Case.m_pcName);
+        ASSERT_NE(pObject, nullptr);
+        EXPECT_EQ(pObject->GetObjectType(), Case.m_pType);
+        auto * pCommand = dynamic_cast<gCEffectCommand *>(pObject);
+        ASSERT_NE(pCommand, nullptr);
+        EXPECT_EQ(pCommand->GetTimeOffset(), 0.0f);
+        EXPECT_EQ(pCommand->GetCommandString(), bCString("Invalid"));
+        if (auto * pEntity = dynamic_cast<gCEffectCommandEntity *>(pCommand))
+            EXPECT_EQ(pEntity->GetDummy(), -1);
+        gSEffectCommandInstance Record;
+        EXPECT_FALSE(pCommand->Process(Record));
+        EXPECT_EQ(Record.m_u32State, gSEffectCommandInstance::ms_u32StateFinished);
+        bCObjectBase::DiscardObject(pObject);
+    }
+}
+
 TEST(EffectCommandForms, NewCommandsHaveTheirDefaults)
 {
     gCEffectCommandModifyEntity * pModify = NewCommand<gCEffectCommandModifyEntity>();

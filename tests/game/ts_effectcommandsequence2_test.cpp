@@ -74,6 +74,8 @@ TEST(EffectCommand, EveryCommandClassIsRegisteredWithItsBaseStringAndPriority)
         {"gCEffectCommandEarthquake", "gCEffectCommand", "EarthQuake", 0},
         {"gCEffectCommandRunScript", "gCEffectCommand", "RunScript", 0},
         {"gCEffectCommandStartImageEffect", "gCEffectCommand", "StartImageEffect", 0},
+        {"gCEffectCommand", "bCObjectRefBase", "Invalid", 0},
+        {"gCEffectCommandEntity", "gCEffectCommand", "Invalid", 0},
     };
     for (SCase const & Case : arrCases)
     {
@@ -88,9 +90,6 @@ TEST(EffectCommand, EveryCommandClassIsRegisteredWithItsBaseStringAndPriority)
         EXPECT_EQ(pCommand->GetVersion(), 1) << Case.pcClass;
         pCommand->ReleaseReference();
     }
-    // The two bases are not made by name, and answer "Invalid" and 0.
-    EXPECT_EQ(bCPropertyObjectTypeBase::QueryNewObject("gCEffectCommand"), nullptr);
-    EXPECT_EQ(bCPropertyObjectTypeBase::QueryNewObject("gCEffectCommandEntity"), nullptr);
     gCTestEntityCommand Entity;
     EXPECT_STREQ(Entity.gCEffectCommand::GetCommandString().GetText(), "Invalid");
     EXPECT_EQ(Entity.gCEffectCommand::GetCommandPriority(), 0);
@@ -346,6 +345,31 @@ TEST(EffectSequence, TheBinaryFormIsThePropertyObjectFormAndReadsBackSorted)
     EXPECT_EQ(Stream.GetRemainingSize(), 0);
     pBack->ReleaseReference();
     pSequence->ReleaseReference();
+}
+
+// The own block is the u16 1 that closes the record: a stream cut before
+// it ends fails the read, a whole one reads.
+TEST(EffectSequence, TheOwnBlockCutShortFailsTheRead)
+{
+    struct SCase
+    {
+        std::vector<TSU8> m_arrBytes;
+        bool              m_bRead;
+    };
+    for (SCase const & Case : {SCase{{}, false}, SCase{{1}, false}, SCase{{1, 0}, true}})
+    {
+        SCOPED_TRACE(Case.m_arrBytes.size());
+        gCEffectCommandSequence2 * pSequence =
+            g_NewSequence("Cut", {NewEffectCommand("gCEffectCommandKillEntity", 1.0f)});
+        bCMemoryStream Block;
+        for (TSU8 const u8Byte : Case.m_arrBytes)
+            Block.Write(u8Byte);
+        Block.Seek(0, bEStreamSeekMode_Begin);
+        EXPECT_EQ(static_cast<bool>(pSequence->OnRead(Block)), Case.m_bRead);
+        EXPECT_EQ(static_cast<bool>(Block.IsFailed()), !Case.m_bRead);
+        EXPECT_EQ(pSequence->GetCommands().GetCount(), 1) << "the commands read before stay";
+        pSequence->ReleaseReference();
+    }
 }
 
 TEST(EffectSequence, AStoredCommandOfAnUnknownOrForeignClassIsLeftOutWithAReport)
