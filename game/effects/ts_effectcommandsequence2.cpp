@@ -128,7 +128,8 @@ TSBool gCEffectCommandSequence2::OnRead(bCIStream & a_Stream)
             ++iUnread;
     DropUnreadCommands(iUnread);
     SortItems();
-    return TSTrue;
+    // A record cut before its own block is damaged, whatever came before.
+    return !a_Stream.IsFailed();
 }
 
 void gCEffectCommandSequence2::DropUnreadCommands(TSI32 a_iUnread)

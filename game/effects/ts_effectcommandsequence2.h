@@ -19,7 +19,8 @@
 // be made (unknown, or no command) is left out with a fault report naming
 // the document (made when its title is set, as loaders set it after the
 // read), the others keep their order. A count that is negative,
-// larger than the bytes left or above 65,536 fails the read.
+// larger than the bytes left or above 65,536 fails the read, and so does a
+// record that ends before its closing u16.
 //
 // A sequence must not be changed while effects of it run: they hold
 // pointers to its commands and index its list. Main thread only.

@@ -1,5 +1,6 @@
 #include "game/stategraph/ts_stategraph_ps.h"
 
+#include <unordered_set>
 #include <vector>
 
 #include "bedrock/kernel/ts_stream.h"
@@ -256,15 +257,14 @@ gCStateGraphState * gCStateGraph_PS::GetChainEnd(gCStateGraphState * a_pState, T
         return nullptr;
     // Follow-state actions and SetNextState can close the chain into a
     // cycle: stop at the first state seen twice.
-    std::vector<gCStateGraphState *> arrSeen{a_pState};
-    gCStateGraphState *              pEnd = a_pState;
-    while (pEnd->GetNextState() && static_cast<TSI32>(arrSeen.size()) <= a_iStateCount)
+    // A set of the states seen keeps the walk linear in the chain.
+    std::unordered_set<gCStateGraphState *> setSeen{a_pState};
+    gCStateGraphState *                     pEnd = a_pState;
+    while (pEnd->GetNextState() && static_cast<TSI32>(setSeen.size()) <= a_iStateCount)
     {
         gCStateGraphState * pNext = pEnd->GetNextState();
-        for (gCStateGraphState * pSeen : arrSeen)
-            if (pSeen == pNext)
-                return pEnd;
-        arrSeen.push_back(pNext);
+        if (!setSeen.insert(pNext).second)
+            return pEnd;
         pEnd = pNext;
     }
     return pEnd;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/math/ts_box.h"
@@ -114,11 +116,42 @@ TEST(DebugPrimitives, TheRingsCloseAndTheStarAndHousingHaveTheirSizes)
     EXPECT_EQ(Cone.GetLineList()[30], Cone.GetLineList()[15]);
     EXPECT_EQ(Cone.GetLineList()[31], Cone.GetLineList()[1]);
 
-    // The arrow's first triangle: tip, down, left.
+    // The arrow: a pyramid with its tip at the origin and a square base 20
+    // back. Its base corners are exactly the four (+-5, +-5, -20); every side
+    // triangle holds the tip and two neighbouring corners (one shared
+    // coordinate), every base triangle the centre and two such corners, and
+    // all eight turn the same way seen from outside the solid.
     eCPrimitiveStateGraphArrow const Arrow;
-    EXPECT_EQ(Arrow.GetTriangleList()[0], bCVector(0.0f));
-    EXPECT_EQ(Arrow.GetTriangleList()[1], bCVector(0.0f, -5.0f, -20.0f));
-    EXPECT_EQ(Arrow.GetTriangleList()[2], bCVector(-5.0f, 0.0f, -20.0f));
+    bTValArray<bCVector> const &     arrArrow = Arrow.GetTriangleList();
+    ASSERT_EQ(arrArrow.GetCount(), 24);
+    std::set<std::pair<TSF32, TSF32>> setCorners;
+    std::set<bool>                    setOutwards;
+    bCVector const                    vecInside(0.0f, 0.0f, -10.0f);
+    for (TSI32 iTriangle = 0; iTriangle < 8; ++iTriangle)
+    {
+        SCOPED_TRACE(iTriangle);
+        bCVector const & P0    = arrArrow[iTriangle * 3];
+        bCVector const & P1    = arrArrow[iTriangle * 3 + 1];
+        bCVector const & P2    = arrArrow[iTriangle * 3 + 2];
+        bCVector const   vecAt = iTriangle < 4 ? bCVector(0.0f) : bCVector(0.0f, 0.0f, -20.0f);
+        EXPECT_EQ(P0, vecAt);
+        for (bCVector const * pCorner : {&P1, &P2})
+        {
+            EXPECT_EQ(std::fabs(pCorner->GetX()), 5.0f);
+            EXPECT_EQ(std::fabs(pCorner->GetY()), 5.0f);
+            EXPECT_EQ(pCorner->GetZ(), -20.0f);
+            setCorners.insert({pCorner->GetX(), pCorner->GetY()});
+        }
+        EXPECT_TRUE(P1.GetX() == P2.GetX() || P1.GetY() == P2.GetY()) << "neighbouring corners";
+        EXPECT_FALSE(P1.GetX() == P2.GetX() && P1.GetY() == P2.GetY());
+        bCVector const vecNormal = bCVector::CrossProduct(P1 - P0, P2 - P0);
+        bCVector const vecOut    = (P0 + P1 + P2) * (1.0f / 3.0f) - vecInside;
+        TSF32 const    fFacing   = vecNormal.GetDotProduct(vecOut);
+        EXPECT_NE(fFacing, 0.0f);
+        setOutwards.insert(fFacing > 0.0f);
+    }
+    EXPECT_EQ(setCorners.size(), 4u);
+    EXPECT_EQ(setOutwards.size(), 1u) << "one winding for the whole solid";
 }
 
 TEST(DebugPrimitives, TheTableOfClassWideInstancesAndTheEnginesRegistry)

@@ -218,10 +218,11 @@ TEST_F(CameraShake, TheShakeWeakensWithTheTargetsDistance)
     m_Running.Weight = 0.5f;
     EXPECT_TRUE(Run(0.25f, 5000.0f, vecOffset));
     EXPECT_NEAR(vecOffset.GetY(), 5.0f, 1e-3f);
-    // The camera looks ahead along its view; without distortion the view
-    // direction stays parallel.
-    bCMatrix const matView = m_pMain->GetViewMatrix().GetInverted();
-    EXPECT_NEAR(matView.GetZAxis().GetZ(), 1.0f, 1e-4f);
+    // The camera looks ahead along its view; without distortion the look-at
+    // point moves with the camera, so the camera does not turn although it
+    // is 5 up (its turn is read from its angles, as below).
+    EXPECT_NEAR(m_pMain->GetRotation().GetX(), 0.0f, 1e-6f);
+    EXPECT_NEAR(m_pMain->GetRotation().GetY(), 0.0f, 1e-6f);
     // With distortion the look-at point moves along the offset, 50 times
     // as far: the view tilts towards the shake, (0, 250, 1000) ahead.
     m_Effect->SetLookAtDistorsion(50.0f);

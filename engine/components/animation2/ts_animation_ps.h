@@ -39,9 +39,9 @@
 // rag-doll controller; without an actor, a resource, a collection or any
 // body the body dies where it stands with its motions stopped. Once the
 // controller reports rest the pose is kept as the static pose and the
-// script "CheckAutoLootRagdoll" runs on the entity. Without a rag-doll collection switching
-// the rag-doll on makes the body dead with its motions stopped and no
-// physics, which is all that switch does for now.
+// script "CheckAutoLootRagdoll" runs on the entity. Without a rag-doll
+// collection switching the rag-doll on makes the body dead with its motions
+// stopped and no physics.
 
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/container/array/ts_ptrarray.h"

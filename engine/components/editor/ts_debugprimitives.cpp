@@ -237,14 +237,17 @@ eCPrimitiveStateGraphArrow::eCPrimitiveStateGraphArrow(TSU32 a_u32Colour)
 {
     Create();
     SetColor(a_u32Colour);
+    // Tip at the origin, a square base 20 back with its corners at x and y
+    // of plus or minus 5: four sides around the base, then the base as four
+    // triangles about its centre.
     bCVector const         O(0.0f, 0.0f, 0.0f);
-    bCVector const         L(-5.0f, 0.0f, -20.0f);
-    bCVector const         R(5.0f, 0.0f, -20.0f);
-    bCVector const         D(0.0f, -5.0f, -20.0f);
-    bCVector const         U(0.0f, 5.0f, -20.0f);
+    bCVector const         A(-5.0f, -5.0f, -20.0f);
+    bCVector const         B(-5.0f, 5.0f, -20.0f);
+    bCVector const         E(5.0f, 5.0f, -20.0f);
+    bCVector const         F(5.0f, -5.0f, -20.0f);
     bCVector const         C(0.0f, 0.0f, -20.0f);
-    bCVector const * const arrCorners[24] = {&O, &D, &L, &O, &L, &U, &O, &U, &R, &O, &R, &D,
-                                             &C, &L, &D, &C, &U, &L, &C, &R, &U, &C, &D, &R};
+    bCVector const * const arrCorners[24] = {&O, &A, &B, &O, &B, &E, &O, &E, &F, &O, &F, &A,
+                                             &C, &B, &A, &C, &E, &B, &C, &F, &E, &C, &A, &F};
     bTValArray<bCVector> & arrVertices    = GetTriangleList();
     arrVertices.RemoveAll();
     for (bCVector const * pCorner : arrCorners)

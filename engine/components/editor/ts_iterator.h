@@ -4,8 +4,8 @@
 // eSRayIntersectionDesc: the ray query record handed to every ray test of
 // property sets, gizmos and the editor's debug primitives.
 //
-// For now only the record exists; the scene iterator that fills it and runs
-// the queries comes with the editor's full build.
+// The scene iterator (eCIterator) fills it for each query it runs and hands
+// it to the tests of the entities and property sets it walks.
 
 #include "bedrock/math/ts_point.h"
 #include "bedrock/math/ts_ray.h"

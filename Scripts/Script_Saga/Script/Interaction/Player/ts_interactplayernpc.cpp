@@ -1,5 +1,9 @@
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <new>
+#include <utility>
 
 #include "Scripts/Script/ts_panelkit.h"
 #include "Scripts/Script/ts_psinteraction.h"
@@ -463,38 +467,23 @@ namespace
     gCScriptRegistration const s_RegCanInteract_Player_WakeUp_Sara("CanInteract_Player_WakeUp_Sara",
                                                                    &CanInteract_Player_WakeUp_Sara, __FILE__);
 
-#define TS_LOOT_CREATURE(INDEX)                                                                                        \
-    gCScriptRegistration const s_RegLootCreature##INDEX(s_arrLootCreatures[INDEX].m_pcScript,                          \
-                                                        &CanInteractCreature<INDEX>, __FILE__);
-    TS_LOOT_CREATURE(0)
-    TS_LOOT_CREATURE(1)
-    TS_LOOT_CREATURE(2)
-    TS_LOOT_CREATURE(3)
-    TS_LOOT_CREATURE(4)
-    TS_LOOT_CREATURE(5)
-    TS_LOOT_CREATURE(6)
-    TS_LOOT_CREATURE(7)
-    TS_LOOT_CREATURE(8)
-    TS_LOOT_CREATURE(9)
-    TS_LOOT_CREATURE(10)
-    TS_LOOT_CREATURE(11)
-    TS_LOOT_CREATURE(12)
-    TS_LOOT_CREATURE(13)
-    TS_LOOT_CREATURE(14)
-    TS_LOOT_CREATURE(15)
-    TS_LOOT_CREATURE(16)
-#undef TS_LOOT_CREATURE
-#define TS_LOOT_RANDOM_CREATURE(INDEX)                                                                                 \
-    gCScriptRegistration const s_RegLootRandomCreature##INDEX(s_arrLootRandomCreatures[INDEX].m_pcScript,              \
-                                                              &CanInteractRandomCreature<INDEX>, __FILE__);
-    TS_LOOT_RANDOM_CREATURE(0)
-    TS_LOOT_RANDOM_CREATURE(1)
-    TS_LOOT_RANDOM_CREATURE(2)
-    TS_LOOT_RANDOM_CREATURE(3)
-    TS_LOOT_RANDOM_CREATURE(4)
-    TS_LOOT_RANDOM_CREATURE(5)
-    TS_LOOT_RANDOM_CREATURE(6)
-#undef TS_LOOT_RANDOM_CREATURE
+    // One registration per row of each table, sized by the table: a row
+    // added to a table registers its script without a count kept beside it.
+    template <std::size_t... INDICES>
+    std::array<gCScriptRegistration, sizeof...(INDICES)> RegisterLootCreatures(std::index_sequence<INDICES...>)
+    {
+        return {gCScriptRegistration(s_arrLootCreatures[INDICES].m_pcScript,
+                                     &CanInteractCreature<static_cast<int>(INDICES)>, __FILE__)...};
+    }
+    template <std::size_t... INDICES>
+    std::array<gCScriptRegistration, sizeof...(INDICES)> RegisterLootRandomCreatures(std::index_sequence<INDICES...>)
+    {
+        return {gCScriptRegistration(s_arrLootRandomCreatures[INDICES].m_pcScript,
+                                     &CanInteractRandomCreature<static_cast<int>(INDICES)>, __FILE__)...};
+    }
+    auto const s_arrRegLootCreatures = RegisterLootCreatures(std::make_index_sequence<std::size(s_arrLootCreatures)>());
+    auto const s_arrRegLootRandomCreatures =
+        RegisterLootRandomCreatures(std::make_index_sequence<std::size(s_arrLootRandomCreatures)>());
 
     gCScriptRegistration const           s_RegAutoLoot("AutoLoot", &AutoLoot, __FILE__);
     gCScriptAIFunctionRegistration const s_RegPreInteract_Player_Loot("PreInteract_Player_Loot",

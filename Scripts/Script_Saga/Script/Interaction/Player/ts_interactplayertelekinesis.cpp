@@ -129,16 +129,18 @@ namespace
             ChangeAIMode(Player, gEAIMode_Sender);
             Entity Object = Args.Other;
             Object.EnableCollision(false);
-            bCVector   vecGoal;
+            // The goal is before the player's body: a player without one
+            // gives no goal, and the object does not hover.
             eCEntity * pPlayer = Player.GetInstance();
             if (eCGeometryEntity const * pBody = pPlayer ? pPlayer->QueryGeometryEntity() : nullptr)
             {
                 bCMatrix const & matPose = pBody->GetWorldMatrix();
-                vecGoal = matPose.GetTranslation() + matPose.GetZAxis() * 100.0f + bCVector(0.0f, 150.0f, 0.0f);
+                bCVector const   vecGoal =
+                    matPose.GetTranslation() + matPose.GetZAxis() * 100.0f + bCVector(0.0f, 150.0f, 0.0f);
+                PSRigidBody Body(Object);
+                Body.SetBodyFlag(0);
+                Body.HoverTo(vecGoal, 220.0f);
             }
-            PSRigidBody Body(Object);
-            Body.SetBodyFlag(0);
-            Body.HoverTo(vecGoal, 220.0f);
             Player.StartPlayAni(Player.GetAni(g_strAction_Telekinesis, g_strPhase_Loop, 1, false, 0, 30), -1, false,
                                 1.0f, true, 0);
             gSAIReaction::GetCurrent().BroadcastToNPCs(Object, g_ScriptOf("AssessTheft"));
