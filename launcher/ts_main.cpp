@@ -445,10 +445,15 @@ namespace
             "kalder: %u frames, mean frame time %.3f ms, %d modules initialised, %u draw calls in the last frame%s\n",
             pApp->GetFramesRun(), pApp->GetMeanFrameTime(), static_cast<int>(iModules), pApp->GetLastFrameDrawCalls(),
             strSummary.GetText());
-        // The "Game" page's game log: the lines it took in this run.
+        // The "Game" page's game log: the lines it took in this run, then
+        // the text of each line it still shows, one line each.
         if (gCHudSystem2 const * pHud = gCHudModule2::GetSystem())
             if (gCLootStatic2 const * pLog = pHud->FindGameLog())
+            {
                 std::printf("kalder: game log %d lines\n", static_cast<int>(pLog->GetReceivedCount()));
+                for (gCLootStatic2::gSLootEntry const & Line : pLog->GetLines())
+                    std::printf("kalder: game log line: %s\n", Line.m_strText.GetAnsiText().GetText());
+            }
         std::fflush(stdout);
         pApp->ConfineCursor();
         pApp->Destroy();

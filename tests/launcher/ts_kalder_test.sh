@@ -229,6 +229,12 @@ subject_probe()
   # The new game's start items reach the "Game" page's game log as loot
   # lines, printed on a line of its own after the summary.
   echo "$out" | grep -Eqx 'kalder: game log [1-9][0-9]* lines' || fail "the game page's log took no line: '$out'"
+  # Each line the log still shows follows, as the player reads it: every
+  # item the new game gives has its name, none stands as "N/A" before its
+  # text key.
+  lines=$(echo "$out" | grep '^kalder: game log line: ')
+  [ -n "$lines" ] || fail "the game page's log shows no line: '$out'"
+  if echo "$lines" | grep -q 'N/A'; then fail "a game log line without its name: '$lines'"; fi
   # The registry value names the save folder.
   grep -qx "SAVEGAME_DIR=$XDG_DATA_HOME/Kalder/Save/\?" "$XDG_CONFIG_HOME/Kalder/registry.ini" ||
     fail "registry value: '$(cat "$XDG_CONFIG_HOME/Kalder/registry.ini" 2>&1)'"

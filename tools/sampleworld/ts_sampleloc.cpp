@@ -78,6 +78,7 @@ namespace
         {"FO_Sample_Chest", "Chest"},
         {"FO_It_Sample_Lantern", "Lantern"},
         {"FO_It_Bone", "Bone"},
+        {"FO_It_Lockpick", "Lock pick"},
         {"ITEMDESC_It_Sample_Lantern", "A tin lantern with a handle."},
         {"FO_PC_Hero", "Hero"},
         {"FO_Sample_Elder", "The elder"},
