@@ -24,6 +24,7 @@
 #include "game/session/ts_session.h"
 #include "game/world/ts_world.h"
 #include "platform/winsys/ts_winsys.h"
+#include "tests/game/hud/ts_hudtestpages.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
 #include "ts_gamecamera.h"
 #include "ts_gamescripts.h"
@@ -440,7 +441,16 @@ TEST_F(Movement, WhileTheHudTakesTheKeysTheirFlagsStayReadableAndThePlayerStaysP
     m_pMovement->SetForwardSpeedMax(400.0f);
     gCHudSystem2 Hud;
     ASSERT_EQ(gCHudSystem2::GetInstance(), &Hud);
+    // The page mode is the "Game" page's; the pages go before the device
+    // the test pages may have put in.
+    CHudTestPages const Pages(Hud);
+    struct SDestroyFirst
+    {
+        gCHudSystem2 & m_Hud;
+        ~SDestroyFirst() { m_Hud.Destroy(); }
+    } const DestroyFirst{Hud};
     Hud.SetPageMode(gEPageMode_Lockpick, false);
+    ASSERT_TRUE(Hud.TakesInput());
 
     // The keys the lock-picking display reads, one frame each: the flag is
     // up from the dispatch to the frame's end, for that action alone.
