@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "bench/game/ts_benchgameenv.h"
 #include "bench/ts_benchscale.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/ts_entityadmin.h"
+#include "engine/components/scene/ts_sceneadmin.h"
 #include "game/hud/controls/ts_loglistctrl.h"
 #include "game/hud/ts_hudrecords.h"
 #include "game/infos/ts_infomodule.h"
@@ -27,6 +30,7 @@
 #include "game/quests/ts_quest.h"
 #include "game/quests/ts_questmanager.h"
 #include "game/script/ts_scriptadmin.h"
+#include "game/script/ts_scriptregistry.h"
 #include "panelkit/ts_guimodule.h"
 #include "winframe/ts_gui.h"
 
@@ -36,41 +40,22 @@ namespace
     constexpr int s_iLogBenchNotes  = 100 / c_iSizeScale;
 
     // The three filters by name; each reads the pair it is given.
-    class CLogBenchScripts : public gCScriptAdmin
+    std::intptr_t Log_Type(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iParam)
     {
-    public:
-        ~CLogBenchScripts() override
-        {
-            for (eSScriptBase * pEntry : m_arrEntries)
-            {
-                pEntry->m_pScriptModule = nullptr;
-                eCScriptFunctionMap::GetInstance().UnRegisterScript(pEntry);
-            }
-        }
-        void Bind(char const * a_pcName)
-        {
-            eSScriptBase * pEntry   = eCScriptFunctionMap::GetInstance().RegisterScript(bCString(a_pcName));
-            pEntry->m_pScriptModule = this;
-            m_arrEntries.push_back(pEntry);
-        }
-        std::intptr_t CallScript(gSScript * a_pScript, eCEntity *, eCEntity *, std::intptr_t a_iParam) override
-        {
-            auto const * pPair  = reinterpret_cast<gSLogSubject const *>(a_iParam);
-            char const   cFirst = a_pScript && a_pScript->m_pName ? a_pScript->m_pName->GetText()[4] : 0;
-            if (cFirst == 'T')
-                return pPair->info && pPair->info->m_enuType == gEInfoNPCType_VIP ? -1 : 0;
-            if (cFirst == 'L')
-            {
-                gEInfoLocation const enuLocation =
-                    pPair->quest ? pPair->quest->GetLocationInfo().GetValue() : pPair->info->m_enuLocation;
-                return enuLocation == gEInfoLocation_Harbor ? -1 : 0;
-            }
-            return 0;
-        }
-
-    private:
-        std::vector<eSScriptBase *> m_arrEntries;
-    };
+        auto const * pPair = reinterpret_cast<gSLogSubject const *>(a_iParam);
+        return pPair->info && pPair->info->m_enuType == gEInfoNPCType_VIP ? -1 : 0;
+    }
+    std::intptr_t Log_Status(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    {
+        return 0;
+    }
+    std::intptr_t Log_Location(gCScriptProcessingUnit *, void *, void *, std::intptr_t a_iParam)
+    {
+        auto const *         pPair = reinterpret_cast<gSLogSubject const *>(a_iParam);
+        gEInfoLocation const enuLocation =
+            pPair->quest ? pPair->quest->GetLocationInfo().GetValue() : pPair->info->m_enuLocation;
+        return enuLocation == gEInfoLocation_Harbor ? -1 : 0;
+    }
 
     struct SLogBench
     {
@@ -80,9 +65,28 @@ namespace
             pModule = RKPanelkit_QueryModule();
             if (!pModule)
                 std::abort();
-            Scripts.Bind("Log_Type");
-            Scripts.Bind("Log_Status");
-            Scripts.Bind("Log_Location");
+            // The filters join the script admin the game has (another
+            // benchmark of the run may have made it), or one made for them;
+            // scripts run while entities are processed, as in a game.
+            if (eCSceneAdmin * pScene = eCSceneAdmin::GetInstance())
+                pScene->GetAccessToEntityAdmin().EnableProcessing(TSTrue);
+            gCScriptAdmin * pAdmin = gCScriptAdmin::GetInstance() ? gCScriptAdmin::GetInstance() : new gCScriptAdmin;
+            struct SFilter
+            {
+                char const * m_pcName;
+                std::intptr_t (*m_pfnFilter)(gCScriptProcessingUnit *, void *, void *, std::intptr_t);
+            };
+            for (SFilter const & Filter : {SFilter{"Log_Type", &Log_Type}, SFilter{"Log_Status", &Log_Status},
+                                           SFilter{"Log_Location", &Log_Location}})
+            {
+                gSScriptRegistryEntry Entry;
+                Entry.m_strName     = Filter.m_pcName;
+                Entry.m_pfnFunction = reinterpret_cast<gFScriptRegistryFunction>(Filter.m_pfnFilter);
+                Registry.m_arrScripts.Add(Entry);
+            }
+            DLL.m_strFileName = "bench_loglistctrl";
+            if (!pAdmin->RegisterScriptDLL(DLL, Registry))
+                std::abort();
             // Other benchmarks of the run may have made the quest manager
             // and the info module already: those are the ones the list reads.
             pQuests = gCQuestManager::GetInstance() ? gCQuestManager::GetInstance() : new gCQuestManager;
@@ -126,7 +130,8 @@ namespace
             pList->AccessLocationFilter() = eCScriptProxyScript(bCString("Log_Location"));
         }
         IRKModulePanelkit *            pModule = nullptr;
-        CLogBenchScripts               Scripts;
+        gSScriptRegistry               Registry{};
+        gSScriptDLL                    DLL;
         gCQuestManager *               pQuests = nullptr;
         gCInfoModule *                 pInfos  = nullptr;
         std::vector<eCDynamicEntity *> arrEntities;

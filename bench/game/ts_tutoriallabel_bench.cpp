@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "bench/game/ts_benchgameenv.h"
@@ -136,7 +137,13 @@ namespace
         SLabelBench()
         {
             g_BenchGameEnvironment();
-            Module.SetGuiDevice(&Device);
+            // The label draws on the device of the GUI module the process
+            // has (another benchmark of the run may have made it through the
+            // engine's components), or of one made for it.
+            if (!eCGuiModule2::GetInstance())
+                pModule = std::make_unique<eCGuiModule2>();
+            pPreviousDevice = eCGuiModule2::GetDevice();
+            eCGuiModule2::GetInstance()->SetGuiDevice(&Device);
             Font.AddRef();
             if (eCInputAdmin * pInput = eCInputAdmin::GetInstance())
             {
@@ -153,12 +160,13 @@ namespace
             if (Label.GetText().GetLength() != 200)
                 std::abort();
         }
-        ~SLabelBench() { Module.SetGuiDevice(nullptr); }
-        eCGuiModule2        Module;
-        eCGuiDevice2        Device;
-        CLabelBenchFont     Font;
-        CBenchTutorialLabel Label;
-        tagRECT             Rect{0, 0, 1200, 200};
+        ~SLabelBench() { eCGuiModule2::GetInstance()->SetGuiDevice(pPreviousDevice); }
+        std::unique_ptr<eCGuiModule2> pModule;
+        eCGuiDevice2 *                pPreviousDevice = nullptr;
+        eCGuiDevice2                  Device;
+        CLabelBenchFont               Font;
+        CBenchTutorialLabel           Label;
+        tagRECT                       Rect{0, 0, 1200, 200};
     };
 } // namespace
 
