@@ -23,9 +23,9 @@ namespace
     constexpr TSU32 s_u32LockpickWhite       = 0xFFFFFFFF;
     constexpr TSU32 s_u32LockpickFlags       = 27;
 
-    gCLockpickStatic2::FFrameSeconds & LockpickFrameSource()
+    gCLockpickStatic2::FClockMilliseconds & LockpickClockSource()
     {
-        static gCLockpickStatic2::FFrameSeconds s_pfnSource = nullptr;
+        static gCLockpickStatic2::FClockMilliseconds s_pfnSource = nullptr;
         return s_pfnSource;
     }
 
@@ -66,9 +66,20 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCLockpickStatic2, eCGuiStatic2)
         .AddEnumValue("gEPageMode_None", gEPageMode_None);
 }
 
-void gCLockpickStatic2::SetFrameTimeSource(FFrameSeconds a_pfnSource)
+void gCLockpickStatic2::SetClockSource(FClockMilliseconds a_pfnSource)
 {
-    LockpickFrameSource() = a_pfnSource;
+    LockpickClockSource() = a_pfnSource;
+}
+
+void gCLockpickStatic2::CatchUpWithClock()
+{
+    FClockMilliseconds const pfnSource = LockpickClockSource();
+    TSU32 const              u32Now    = pfnSource ? pfnSource() : eCTimer::GetInstance().GetGameTime();
+    // Unsigned difference: the clock's wrap does not misfire.
+    if (m_bClockSeen)
+        m_Timer.Advance(-static_cast<TSF32>(u32Now - m_u32ClockSeen) / 1000.0f);
+    m_u32ClockSeen = u32Now;
+    m_bClockSeen   = true;
 }
 
 gCLockpickStatic2::gCLockpickStatic2()
@@ -190,6 +201,7 @@ TSBool gCLockpickStatic2::OnGameMessage(TSI32 a_iID, std::intptr_t a_iParamA, st
 {
     if (a_iID == ms_iLockpickMessage)
     {
+        CatchUpWithClock();
         if (m_Timer.IsRunning())
             return TSFalse;
         gSLockpickInfo const * pInfo = reinterpret_cast<gSLockpickInfo const *>(a_iParamA);
@@ -228,6 +240,7 @@ void gCLockpickStatic2::OnDestroyWindow() {}
 
 void gCLockpickStatic2::OnDrawItem(void const *)
 {
+    CatchUpWithClock();
     IRKGuiDevice2 * pDevice = eCGuiModule2::GetDevice();
     IRKGuiWnd2 *    pHandle = GetHandle();
     if (!pDevice || !pHandle || !GetResolvedFont())
@@ -260,6 +273,4 @@ void gCLockpickStatic2::OnDrawItem(void const *)
         }
         i64Left += i64Size;
     }
-    FFrameSeconds const pfnSource = LockpickFrameSource();
-    m_Timer.Advance(-(pfnSource ? pfnSource() : eCTimer::GetInstance().GetLastFrameTimeInSeconds()));
 }

@@ -8,6 +8,10 @@
 // second and then fades the shown directions out right to left over one
 // more; meanwhile lockpick messages are refused, which doubles as the
 // lock-out after a failure. A step beyond the combination shows nothing.
+// The two seconds run on the game clock (the engine timer's game time,
+// which stands while the game is paused): a message and a paint first
+// catch the timer up to the clock, so the lock-out ends on time whether
+// the row is drawn or not.
 
 #include "engine/components/gui/resources/ts_guibitmap2.h"
 #include "engine/components/gui/resources/window/ts_guistatic2.h"
@@ -27,10 +31,10 @@ public:
     // The message that carries a try (a gSLockpickInfo).
     static constexpr TSI32 ms_iLockpickMessage = 0x803E;
 
-    // Where a paint takes the last frame's length from (seconds); null: the
-    // engine timer.
-    typedef TSF32 (*FFrameSeconds)();
-    static void SetFrameTimeSource(FFrameSeconds a_pfnSource);
+    // Where the display reads the game clock from (milliseconds); null:
+    // the engine timer's game time.
+    typedef TSU32 (*FClockMilliseconds)();
+    static void SetClockSource(FClockMilliseconds a_pfnSource);
 
     gCLockpickStatic2();
     gCLockpickStatic2(gCLockpickStatic2 const &)             = delete;
@@ -90,6 +94,11 @@ private:
     TSI32                           m_iStep      = -1;
     TSI32                           m_iDirection = -1;
     gCLockpickTimer                 m_Timer;
+    TSU32                           m_u32ClockSeen = 0;
+    bool                            m_bClockSeen   = false;
+
+    // Advances the timer by the game time since the clock was last read.
+    void CatchUpWithClock();
 };
 
 #endif

@@ -17,10 +17,11 @@
 
 namespace
 {
-    TSF32 s_fLockpickFrame = 0.25f;
-    TSF32 LockpickFrame()
+    // The game clock the displays read, in milliseconds.
+    TSU32 s_u32LockpickClock = 0;
+    TSU32 LockpickClock()
     {
-        return s_fLockpickFrame;
+        return s_u32LockpickClock;
     }
 
     // Records each image with its colour.
@@ -104,12 +105,12 @@ protected:
         Desktop()->MoveWindow(0, 0, 1024, 768);
         m_pScene = new eCSceneAdmin;
         m_pScene->Create();
-        s_fLockpickFrame = 0.25f;
-        gCLockpickStatic2::SetFrameTimeSource(&LockpickFrame);
+        s_u32LockpickClock = 0;
+        gCLockpickStatic2::SetClockSource(&LockpickClock);
     }
     void TearDown() override
     {
-        gCLockpickStatic2::SetFrameTimeSource(nullptr);
+        gCLockpickStatic2::SetClockSource(nullptr);
         for (eCDynamicEntity * pEntity : m_arrEntities)
         {
             pEntity->Destroy();
@@ -302,7 +303,7 @@ TEST_F(HudLockpick, EachSlotShowsItsDirectionAsTheLastTryLeftIt)
         }
 }
 
-TEST_F(HudLockpick, AWrongTryLocksOutForTwoPaintedSecondsAndFadesRightToLeft)
+TEST_F(HudLockpick, AWrongTryLocksOutForTwoSecondsOfTheGameClockAndFadesRightToLeft)
 {
     gCLockpickStatic2 * pDisplay = MakeDisplay();
     eCDynamicEntity *   pEntity  = MakeLock(0); // two steps: fade scale 3
@@ -315,7 +316,7 @@ TEST_F(HudLockpick, AWrongTryLocksOutForTwoPaintedSecondsAndFadesRightToLeft)
     ASSERT_TRUE(pDisplay->GetTimer().IsRunning());
 
     // Each row: the draws of one paint (the frame, then per slot the empty
-    // slot and its picture), every paint advancing by 0.25 s.
+    // slot and its picture), each 0.25 s of game time after the one before.
     std::string const strBack  = "- FFFFFFFF";
     std::string const strEmpty = "panelkit_lockpick_empty FFFFFFFF";
     struct SCase
@@ -329,11 +330,12 @@ TEST_F(HudLockpick, AWrongTryLocksOutForTwoPaintedSecondsAndFadesRightToLeft)
         {0xFFFFFFFF, 0xFFFFFFFF, false},                                  // exactly 1 s left: still ErrorWait
         {0xFFFFFFFF, 0xFFFFFFFF, false},                                  // 2.25: the right one at 1
         {0xFFFFFFFF, 0x7FFFFFFF, false},                                  // 1.5
-        {0xBFFFFFFF, 0x00FFFFFF, true},                                   // 0.75, then the countdown ends
-        {0xFFFFFFFF, 0xFFFFFFFF, true},                                   // opaque again until accepted
+        {0xBFFFFFFF, 0x00FFFFFF, false},                                  // 0.75
+        {0xFFFFFFFF, 0xFFFFFFFF, true},                                   // 2 s: ended, opaque until accepted
     };
     for (std::size_t i = 0; i < std::size(arrCases); ++i)
     {
+        s_u32LockpickClock = static_cast<TSU32>(i * 250);
         char acFirst[16], acSecond[16];
         std::snprintf(acFirst, sizeof(acFirst), "%08X", arrCases[i].m_u32First);
         std::snprintf(acSecond, sizeof(acSecond), "%08X", arrCases[i].m_u32Second);
@@ -345,14 +347,25 @@ TEST_F(HudLockpick, AWrongTryLocksOutForTwoPaintedSecondsAndFadesRightToLeft)
     EXPECT_TRUE(Send(pDisplay, pEntity, 0, -1));
     EXPECT_EQ(Paint(pDisplay), (std::vector<std::string>{strBack, strEmpty, strEmpty}));
 
-    // Without a font nothing is painted and the timer stands.
+    // The lock-out runs on the game clock whether the row is drawn or not:
+    // without a font nothing is painted, and never painted the row still
+    // accepts a try on the first frame after two seconds of game time (not
+    // a millisecond before them); a clock that stands keeps it locked.
     EXPECT_TRUE(Send(pDisplay, pEntity, 0, 1 - iFirst));
+    ASSERT_TRUE(pDisplay->GetTimer().IsRunning());
     pDisplay->SetFont(bCString(""));
     if (!pDisplay->GetResolvedFont())
     {
         EXPECT_TRUE(Paint(pDisplay).empty());
-        EXPECT_FLOAT_EQ(pDisplay->GetTimer().GetRemaining(), 2.0f);
+        EXPECT_FLOAT_EQ(pDisplay->GetTimer().GetRemaining(), 2.0f) << "no game time has passed";
     }
+    TSU32 const u32Failed = s_u32LockpickClock;
+    EXPECT_FALSE(Send(pDisplay, pEntity, 0, -1)) << "the clock stands";
+    s_u32LockpickClock = u32Failed + 1999;
+    EXPECT_FALSE(Send(pDisplay, pEntity, 0, -1));
+    s_u32LockpickClock = u32Failed + 2016;
+    EXPECT_TRUE(Send(pDisplay, pEntity, 0, -1)) << "two seconds of game time, no paint";
+    EXPECT_FALSE(pDisplay->GetTimer().IsRunning());
 }
 
 TEST_F(HudLockpick, APageModeShowsTheDisplayFromItsVisibleModeOn)
