@@ -292,6 +292,14 @@ void PSCharacterMovement::PlaceOnGround(bCVector const & a_vecOffset, bool)
 void PSCharacterMovement::SetGoalToSelf()
 {
     ScriptLog::Record("GoalToSelf", m_Entity);
+    // The goal is where the character stands, as it faces, and the last of
+    // its way: a goal left from a walk no longer pulls it away.
+    eCEntity *               pEntity   = m_Entity.GetInstance();
+    eCGeometryEntity const * pGeometry = pEntity ? pEntity->QueryGeometryEntity() : nullptr;
+    if (!m_pComponent || !pGeometry)
+        return;
+    bCMatrix const & matWorld = pGeometry->GetWorldMatrix();
+    m_pComponent->SetGoalPose(bCMotion(matWorld.GetTranslation(), bCQuaternion(matWorld)), TSFalse, TSTrue);
 }
 
 void PSCharacterMovement::StopMovement()

@@ -80,6 +80,9 @@ public:
     // Puts the character on the ground below it, lifted by the offset (the
     // flag: align to the ground); logged "PlaceOnGround:self".
     void PlaceOnGround(bCVector const & a_vecOffset, bool a_bAlign);
+    // The goal pose (current and last of the way) becomes where the
+    // character stands, as it faces; logged "GoalToSelf:self". Nothing
+    // without the movement component.
     void SetGoalToSelf();
     void StopMovement();
     // --- falls and slides ---

@@ -4,9 +4,11 @@
 
 #include "Scripts/Script/ts_scriptlog.h"
 #include "engine/components/scene/entity/ts_entity.h"
+#include "game/movement/ts_charactermovement_ps.h"
 #include "game/navigation/propertysets/ts_dynamiccollisioncircle_ps.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
+#include "game/script/ts_scriptprocessingunit.h"
 
 namespace
 {
@@ -191,6 +193,22 @@ Entity PSNavigation::GetCurrentZone() const
 void PSNavigation::UpdateGotoMovementMode(int a_iWalkMode)
 {
     ScriptLog::Record("UpdateGotoMovementMode", m_Entity, {std::to_string(a_iWalkMode)});
+    // Only a running goto changes its pace: the navigation keeps the mode
+    // for the rest of the way, and a character already walking, running or
+    // sprinting takes it at once.
+    if (!m_pComponent || m_pComponent->GetGotoStatus() == gEGotoStatus_GotoIdle)
+        return;
+    gECharMovementMode const enuMode = gCScriptProcessingUnit::GetGotoMovementMode(a_iWalkMode);
+    m_pComponent->SetWishedMovementMode(enuMode);
+    eCEntity * pEntity = m_Entity.GetInstance();
+    auto *     pMovement =
+        pEntity ? static_cast<gCCharacterMovement_PS *>(pEntity->GetPropertySet(eEPropertySetType_CharacterMovement))
+                    : nullptr;
+    if (!pMovement)
+        return;
+    gECharMovementMode const enuNow = pMovement->GetMovementMode();
+    if (enuNow >= gECharMovementMode_Sneak && enuNow <= gECharMovementMode_Sprint)
+        pMovement->SetMovementMode(enuMode);
 }
 
 bool PSNavigation::SetRoutine(bCString const & a_strName)

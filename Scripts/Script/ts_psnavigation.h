@@ -80,9 +80,10 @@ public:
     void StopGoto();
     // The navigation zone the character stands in; None when none.
     Entity GetCurrentZone() const;
-    // The running goto's walk mode becomes this one; logged as
-    // "UpdateGotoMovementMode:self:mode" (the goto of the navigation kit
-    // keeps its own).
+    // The running goto's walk mode (gEWalkMode) becomes this one: the
+    // navigation walks the rest of the way in its movement mode, and a
+    // character on the move takes it at once; logged as
+    // "UpdateGotoMovementMode:self:mode". Nothing while no goto runs.
     void UpdateGotoMovementMode(int a_iWalkMode);
     // The daily routine of that name becomes the current one (false, none
     // changed, when the character has none so named or no navigation);

@@ -15,9 +15,11 @@
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/animation2/wrapper/ts_wrapper_emfx3actorinstance.h"
 #include "engine/components/imagefilter/ts_imagefilteradmin.h"
+#include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/physics/ts_rigidbody_ps.h"
 #include "engine/components/resource/ts_motionresource2.h"
 #include "engine/components/scene/entity/ts_entity.h"
+#include "engine/components/scene/entity/ts_geometryentity.h"
 #include "game/effects/ts_effectmodule.h"
 #include "game/effects/ts_effectsystem.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
@@ -382,6 +384,15 @@ void Entity::StartPlayAni(bCString const & a_strName, int a_iLoops, bool a_bFirs
 void Entity::EnableCollisionWith(Entity const & a_Other, bool a_bEnable) const
 {
     ScriptLog::Record("EnableCollisionWith", *this, {ScriptLog::NameOf(a_Other), a_bEnable ? "1" : "0"});
+    // The pair is remembered by the physics scene, so that it holds for
+    // bodies made later too (a character walking up to a bench passes
+    // through it until it arrives); the scene's actors and skeletons take it
+    // at once. Without a physics scene nothing changes.
+    eCGeometryEntity * pSelf  = GetInstance() ? GetInstance()->QueryGeometryEntity() : nullptr;
+    eCGeometryEntity * pOther = a_Other.GetInstance() ? a_Other.GetInstance()->QueryGeometryEntity() : nullptr;
+    eCPhysicsScene *   pScene = eCPhysicsScene::GetInstance();
+    if (pSelf && pOther && pScene)
+        pScene->SetEntitiesCanCollide(*pSelf, *pOther, a_bEnable, TSTrue);
 }
 
 void Entity::StartPlayAniLoop(bCString const & a_strName, float a_fSpeed, int a_iLoops) const

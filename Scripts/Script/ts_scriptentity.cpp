@@ -11,12 +11,14 @@
 #include <unordered_map>
 #include <utility>
 
+#include "Scripts/Script/ts_panelkit.h"
 #include "Scripts/Script/ts_scriptlog.h"
 #include "Scripts/Script/ts_scripttemplate.h"
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_random.h"
 #include "engine/app/ts_application.h"
+#include "engine/components/resource/ts_resource2.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
@@ -25,10 +27,13 @@
 #include "engine/components/visibility/ts_portalroom_ps.h"
 #include "engine/core/ts_timer.h"
 #include "game/camera/admin/ts_cameraadmin.h"
+#include "game/infos/ts_svmadmin.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/navigation/admin/ts_navigationadmin.h"
 #include "game/navigation/propertysets/ts_aizone_ps.h"
+#include "game/npc/ts_npc_ps.h"
+#include "game/npc/ts_scriptroutine_ps.h"
 #include "game/session/ts_session.h"
 #include "game/session/ts_sessioncheats.h"
 #include "game/stategraph/ts_stategraph_ps.h"
@@ -845,17 +850,26 @@ void Entity::SetPlayingTime(float a_fHours)
         pSession->MoveWorldTime(dAhead);
 }
 
+namespace
+{
+    // The entity stands where the other is and keeps its own facing; either
+    // without a place in the world: nothing moves.
+    void EntityTeleport(eCEntity * a_pSelf, eCEntity * a_pOther)
+    {
+        eCGeometryEntity * pSelf = Geometry(a_pSelf) ? const_cast<eCGeometryEntity *>(Geometry(a_pSelf)) : nullptr;
+        eCGeometryEntity const * pOther = Geometry(a_pOther);
+        if (!pSelf || !pOther)
+            return;
+        bCMatrix matWorld            = pSelf->GetWorldMatrix();
+        matWorld.AccessTranslation() = pOther->GetWorldPosition();
+        pSelf->SetWorldMatrix(matWorld);
+    }
+} // namespace
+
 void Entity::Teleport(Entity const & a_Other)
 {
     ScriptLog::Record("Teleport", *this, {ScriptLog::NameOf(a_Other)});
-    eCGeometryEntity * pSelf =
-        Geometry(GetInstance()) ? const_cast<eCGeometryEntity *>(Geometry(GetInstance())) : nullptr;
-    eCGeometryEntity const * pOther = Geometry(a_Other.GetInstance());
-    if (!pSelf || !pOther)
-        return;
-    bCMatrix matWorld            = pSelf->GetWorldMatrix();
-    matWorld.AccessTranslation() = pOther->GetWorldPosition();
-    pSelf->SetWorldMatrix(matWorld);
+    EntityTeleport(GetInstance(), a_Other.GetInstance());
 }
 
 void Entity::SetVelocity(Entity const & a_Entity, bCVector const & a_vecVelocity)
@@ -1009,11 +1023,75 @@ bCString Entity::GetAIZoneGroup() const
     return pZone ? pZone->GetGroup() : bCString();
 }
 
+namespace
+{
+    // A line spoken at once, with no script waiting for its end, as the
+    // dialogue speaks its lines: in a conversation with the player the
+    // dialogue camera turns to the speaker and the listener; the subtitle,
+    // when asked for, shows on the talk page until the next line or the
+    // end of the dialogue; the voice plays through the speaker's script
+    // routine (as a dialogue line in a conversation, else as the player's
+    // own or a bystander's). A speaker without a routine stays silent; a
+    // sound that cannot be found plays nothing.
+    void EntitySpeak(Entity const & a_Speaker, Entity const & a_Listener, bCString const & a_strSound,
+                     bCString const & a_strTextKey, bool a_bSubtitle, bool a_bInDialogue)
+    {
+        eCEntity * pSpeaker = a_Speaker.GetInstance();
+        if (!pSpeaker)
+            return;
+        eCEntity *      pListener = a_Listener.GetInstance();
+        gCSession *     pSession  = gCSession::GetInstance();
+        eCEntity *      pPlayer   = pSession ? pSession->GetPlayer() : nullptr;
+        gCCameraAdmin * pCamera   = gCCameraAdmin::GetInstance();
+        if (a_bInDialogue && pCamera && pListener && pPlayer && (pSpeaker == pPlayer || pListener == pPlayer))
+            pCamera->SetDialogRoles(pSpeaker, pListener, false, false);
+        if (a_bSubtitle)
+            Panelkit::StartTalk(a_Speaker, a_strTextKey);
+        auto * pRoutine = static_cast<gCScriptRoutine_PS *>(pSpeaker->GetPropertySet(eEPropertySetType_ScriptRoutine));
+        if (!pRoutine)
+            return;
+        // The routine's unit speaks for the routine's own entity, which its
+        // frame hands it; a routine that has not run a frame yet has none.
+        pRoutine->GetSPU().SetSelfEntity(pSpeaker);
+        gEOutputType const enuType = gEOutputType(a_bInDialogue ? 3 : (a_Speaker.IsPlayer() ? 2 : 0));
+        pRoutine->StartOutput(a_strSound, enuType);
+    }
+
+    bCString EntityVoice(Entity const & a_Speaker)
+    {
+        auto const * pNPC =
+            a_Speaker.GetInstance()
+                ? static_cast<gCNPC_PS const *>(a_Speaker.GetInstance()->GetPropertySet(eEPropertySetType_NPC))
+                : nullptr;
+        return pNPC ? pNPC->GetVoice() : bCString();
+    }
+} // namespace
+
 void Entity::StartSaySVM(Entity const & a_Listener, bCString const & a_strLine, bool a_bFirst, bool a_bSecond) const
 {
     ScriptLog::Record(
         "StartSaySVM", *this,
         {ScriptLog::NameOf(a_Listener), a_strLine.GetText(), a_bFirst ? "1" : "0", a_bSecond ? "1" : "0"});
+    if (!GetInstance() || a_strLine.IsEmpty())
+        return;
+    // The text keeps the speaker's own voice; the sound falls back to the
+    // common "NPC" voice when the speaker has none or lacks the recording.
+    gCSvmAdmin &   Admin    = gCSvmAdmin::GetInstance();
+    bCString const strVoice = EntityVoice(*this);
+    bCString       strKey;
+    Admin.FormatTableKey(strVoice, a_strLine, strKey);
+    bCString strSound;
+    bCString strFile;
+    if (!strVoice.IsEmpty())
+    {
+        Admin.FormatSampleTitle(strVoice, a_strLine, strSound);
+        Admin.FormatSampleFileName(strVoice, a_strLine, strFile);
+    }
+    eCResource2 * pRecording = strVoice.IsEmpty() ? nullptr : eCResource2::GetResource(strFile);
+    if (!pRecording || !PrefetchResource(strFile) ||
+        pRecording->PrefetchData(0, nullptr, eEResourceLoadMode_Lazy) == eEResourceState_Failed)
+        Admin.FormatSampleTitle(bCString("NPC"), a_strLine, strSound);
+    EntitySpeak(*this, a_Listener, strSound, strKey, a_bFirst, a_bSecond);
 }
 
 void Entity::SortEntityListByDistanceTo(std::vector<Entity> & a_arrEntities) const
@@ -1039,6 +1117,8 @@ void Entity::StartSay(Entity const & a_Listener, bCString const & a_strTextID, b
     ScriptLog::Record(
         "StartSay", *this,
         {ScriptLog::NameOf(a_Listener), a_strTextID.GetText(), a_bFirst ? "1" : "0", a_bSecond ? "1" : "0"});
+    if (!a_strTextID.IsEmpty())
+        EntitySpeak(*this, a_Listener, GetSampleTitle(a_strTextID), a_strTextID, a_bFirst, a_bSecond);
 }
 
 bCMatrix Entity::GetBonePose(bCString const &) const
@@ -1091,6 +1171,7 @@ bCVector Entity::GetRandomNavigationPoint(bCVector const & a_vecCentre, float a_
 void Entity::Teleport(Entity const & a_Target) const
 {
     ScriptLog::Record("Teleport", *this, {ScriptLog::NameOf(a_Target)});
+    EntityTeleport(GetInstance(), a_Target.GetInstance());
 }
 
 bool Entity::IsAdvancedTestModeEnabled()

@@ -46,10 +46,10 @@
 //   and logs "SetCurrentCameraByName:self:name:0|1".
 // - EnableRendering, EnableCollision, SetAlignmentTarget: on the entity
 //   (its geometry's collision, its character movement) as the game has
-//   them; EnableTraceRay, EnableDCC (dynamic character collision),
-//   SetCollisionGroup, SetLookAtTarget and ResetInteractAnimation are logged
-//   (ScriptLog) for the physics and animation kits the game does not drive
-//   from here yet. Each call is recorded, also for none.
+//   them; EnableTraceRay and SetCollisionGroup on its collision shapes,
+//   EnableDCC (dynamic character collision) on its navigation,
+//   SetLookAtTarget on its skeleton; ResetInteractAnimation is only logged
+//   (ScriptLog). Each call is recorded, also for none.
 // - SetHighlighted/IsHighlighted: the entity's highlight flag, the look of
 //   a warning (false for none).
 //
@@ -251,7 +251,15 @@ public:
     // The group of the entity's AI zone (an area that rates itself); empty
     // without a zone.
     bCString GetAIZoneGroup() const;
-    // Logged as "StartSaySVM:self:listener:line:0|1:0|1".
+    // A standard voice line of the speaker's voice said to the listener,
+    // logged as "StartSaySVM:self:listener:line:0|1:0|1". The first flag
+    // shows its subtitle on the talk page (the table key "SVM_<voice>_
+    // <line>"), the second says it in a conversation: the dialogue camera
+    // takes speaker and listener when the player is one of them, and the
+    // voice plays as a dialogue line. The sound is the line's sample of the
+    // speaker's voice, of the common "NPC" voice when the speaker has none
+    // or lacks the recording; it plays through the speaker's script routine
+    // (none: silent). Nothing for an empty line or no speaker.
     void StartSaySVM(Entity const & a_Listener, bCString const & a_strLine, bool a_bFirst, bool a_bSecond) const;
     // Nearest to this entity first; equally near ones keep their order.
     void SortEntityListByDistanceTo(std::vector<Entity> & a_arrEntities) const;
@@ -272,6 +280,9 @@ public:
     // "StartPlayAni:self:name:loops:0|1:speed:0|1:motion type".
     void StartPlayAni(bCString const & a_strName, int a_iLoops, bool a_bFirst, float a_fSpeed, bool a_bSecond,
                       int a_iMotionType) const;
+    // Whether this entity and the other collide: the physics scene
+    // remembers the pair (and tells the skeletons); nothing without a
+    // scene, or when either has no place in the world.
     void EnableCollisionWith(Entity const & a_Other, bool a_bEnable) const;
     // The sample title of a line key: the key without its table (the part
     // after the last ":"), which names the line's sound ("info:INFO_Hello"
@@ -327,8 +338,8 @@ public:
     // Renames the entity (nothing for none); logged as "SetName:self:name"
     // with the new name.
     void SetName(bCString const & a_strName);
-    // Puts the entity at the other's place; logged as "Teleport:self:
-    // other".
+    // Puts the entity at the other's place, keeping its facing; logged as
+    // "Teleport:self:other". Nothing moves when either has no place.
     void Teleport(Entity const & a_Other);
     void EnableRendering(bool a_bEnable);
     // Triggers the entity as a trigger zone would, the other entity the
@@ -337,13 +348,24 @@ public:
     // Takes the trigger back (logged "UnTrigger:self:other").
     void UnTrigger(Entity const & a_Other) const;
     void EnableCollision(bool a_bEnable);
+    // The dynamic collision circle of the entity's navigation on or off
+    // (logged "EnableDCC:self:0|1"); nothing without one.
     void EnableDCC(bool a_bEnable);
+    // The collision group (eECollisionGroup) of the whole entity, which its
+    // actor in the physics scene takes (logged "SetCollisionGroup:self:
+    // group"); nothing without collision shapes or for a number that is no
+    // group.
     void SetCollisionGroup(int a_iGroup);
+    // The head of the entity's skeleton turns to the target (None: it turns
+    // back); logged "SetLookAtTarget:self:target". Nothing without an
+    // animation component with a skeleton.
     void SetLookAtTarget(Entity const & a_Target);
     void SetAlignmentTarget(Entity const & a_Target);
     void ResetInteractAnimation(float a_fBlendOut, float a_fBlendIn);
-    // The dialogue camera between this entity (the player) and the other;
-    // logged as "StartDialogCamera:self:other".
+    // The dialogue camera between this entity (the player, listening) and
+    // the other (speaking) starts with its start-up shot; logged as
+    // "StartDialogCamera:self:other". Nothing without the camera admin or
+    // when either is no character with a navigation component.
     void StartDialogCamera(Entity const & a_Other);
     // A looping animation (loops -1: endless) on the body channel, taking
     // the whole body (a direct play, ts_scriptanimation.h), logged as
@@ -352,7 +374,9 @@ public:
     // Whether the entity is within the processing range (false for none).
     bool IsProcessingRangeEntered() const;
     // A line of text spoken toward the listener; logged as "StartSay:self:
-    // listener:text key:0|1:0|1".
+    // listener:text key:0|1:0|1". The flags as for StartSaySVM: the
+    // subtitle of the key, and the line said in a conversation; the sound
+    // is the key's sample title. Nothing for an empty key or no speaker.
     void StartSay(Entity const & a_Listener, bCString const & a_strTextID, bool a_bFirst, bool a_bSecond) const;
     // The pose and position of a bone of the entity's skeleton. No skeleton
     // reaches the scripts yet: every bone is at the entity's own pose (the
@@ -376,8 +400,8 @@ public:
     // the entity can stand at (the navigation admin's); zero when none or
     // without the admin.
     bCVector GetRandomNavigationPoint(bCVector const & a_vecCentre, float a_fRadius) const;
-    // Puts the entity where the target is; logged ("Teleport:self:target"),
-    // the physics kit not being driven from here yet.
+    // Puts the entity where the target is, as the other form does; logged
+    // ("Teleport:self:target").
     void Teleport(Entity const & a_Target) const;
     // The application's advanced test mode.
     static bool IsAdvancedTestModeEnabled();
@@ -436,7 +460,8 @@ public:
     // gEWalkMode value) without waiting for it (its navigation's goto);
     // false without navigation or target.
     bool StartGoto(Entity const & a_Target, int a_iWalkMode) const;
-    // Logged ("EnableTraceRay:self:0|1").
+    // Whether rays hit the entity's collision shapes (logged
+    // "EnableTraceRay:self:0|1"); nothing without shapes.
     void EnableTraceRay(bool a_bEnable);
     void SetHighlighted(bool a_bHighlighted);
     bool IsHighlighted() const;

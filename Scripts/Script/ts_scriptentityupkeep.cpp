@@ -4,17 +4,27 @@
 #include "Scripts/Script/ts_scriptentity.h"
 #include "Scripts/Script/ts_scriptlog.h"
 #include "bedrock/kernel/ts_string.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/animation2/ts_animation_ps.h"
+#include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "game/camera/admin/ts_cameraadmin.h"
 #include "game/movement/ts_charactermovement_ps.h"
+#include "game/navigation/propertysets/ts_dynamiccollisioncircle_ps.h"
+#include "game/navigation/propertysets/ts_navigation_ps.h"
 
 namespace
 {
     std::string UpkeepFlag(bool a_bValue)
     {
         return a_bValue ? "1" : "0";
+    }
+
+    template <typename TComponent> TComponent * UpkeepComponent(eCEntity * a_pEntity, eEPropertySetType a_enuType)
+    {
+        return a_pEntity ? static_cast<TComponent *>(a_pEntity->GetPropertySet(a_enuType)) : nullptr;
     }
 } // namespace
 
@@ -55,6 +65,10 @@ void Entity::EnableCollision(bool a_bEnable)
 void Entity::EnableTraceRay(bool a_bEnable)
 {
     ScriptLog::Record("EnableTraceRay", *this, {UpkeepFlag(a_bEnable)});
+    // Rays pass through the entity's collision shapes while it is ignored;
+    // an entity without shapes has nothing for a ray to hit anyway.
+    if (auto * pShapes = UpkeepComponent<eCCollisionShape_PS>(GetInstance(), eEPropertySetType_CollisionShape))
+        pShapes->SetIgnoredByTraceRay(!a_bEnable);
 }
 
 void Entity::SetHighlighted(bool a_bHighlighted)
@@ -81,16 +95,31 @@ void Entity::Decay()
 void Entity::EnableDCC(bool a_bEnable)
 {
     ScriptLog::Record("EnableDCC", *this, {UpkeepFlag(a_bEnable)});
+    // The dynamic collision circle keeps other walkers off the character.
+    auto * pNavigation = UpkeepComponent<gCNavigation_PS>(GetInstance(), eEPropertySetType_Navigation);
+    if (gCDynamicCollisionCircle_PS * pCircle = pNavigation ? pNavigation->GetDCC() : nullptr)
+        pCircle->SetDCCEnabled(a_bEnable);
 }
 
 void Entity::SetCollisionGroup(int a_iGroup)
 {
     ScriptLog::Record("SetCollisionGroup", *this, {std::to_string(a_iGroup)});
+    // The whole entity's group: its shapes' component tells the physic
+    // object, whose actor takes it in the physics scene. A number outside
+    // the groups changes nothing.
+    if (a_iGroup < eECollisionGroup_Undefined || a_iGroup > eECollisionGroup_CharacterTrigger)
+        return;
+    if (auto * pShapes = UpkeepComponent<eCCollisionShape_PS>(GetInstance(), eEPropertySetType_CollisionShape))
+        pShapes->SetGroup(static_cast<eECollisionGroup>(a_iGroup));
 }
 
 void Entity::SetLookAtTarget(Entity const & a_Target)
 {
     ScriptLog::Record("SetLookAtTarget", *this, {ScriptLog::NameOf(a_Target)});
+    // The head turns to the target through the skeleton's look-at
+    // controllers; None lets them fade out.
+    if (auto * pAnimation = UpkeepComponent<eCAnimation_PS>(GetInstance(), eEPropertySetType_Animation))
+        pAnimation->SetLookAtTarget(a_Target.GetInstance(), bCString());
 }
 
 void Entity::SetAlignmentTarget(Entity const & a_Target)
@@ -113,6 +142,12 @@ void Entity::ResetInteractAnimation(float a_fBlendOut, float a_fBlendIn)
 void Entity::StartDialogCamera(Entity const & a_Other)
 {
     ScriptLog::Record("StartDialogCamera", *this, {ScriptLog::NameOf(a_Other)});
+    // The other opens the conversation and this entity listens: the camera
+    // admin starts the dialogue sequence with its start-up shot. Without
+    // the admin, or when either lacks a navigation component (no
+    // character), nothing starts.
+    if (gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance())
+        pCamera->SetDialogRoles(a_Other.GetInstance(), GetInstance(), false, true);
 }
 
 namespace

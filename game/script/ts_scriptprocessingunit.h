@@ -188,6 +188,10 @@ public:
     virtual ~gCScriptProcessingUnit();
 
 public:
+    // The movement mode a goto walks in for a walk mode (gEWalkMode): sneak
+    // and walk walk, sprint sprints, every other value runs.
+    static gECharMovementMode GetGotoMovementMode(TSI32 a_iWalkMode);
+
     void          SetSelfEntity(eCEntity * a_pEntity);
     eCEntity *    GetSelfEntity() const;
     void          SetOtherEntity(eCEntity * a_pEntity);

@@ -92,20 +92,6 @@ namespace
         return matSelf.GetTranslation() + a_vecDirection * a_fDistance;
     }
 
-    gECharMovementMode SpuGotoMovementMode(TSI32 a_iWalkMode)
-    {
-        switch (a_iWalkMode)
-        {
-        case gEWalkMode_Sneak:
-        case gEWalkMode_Walk:
-            return gECharMovementMode_Walk;
-        case gEWalkMode_Sprint:
-            return gECharMovementMode_Sprint;
-        default:
-            return gECharMovementMode_Run;
-        }
-    }
-
     // A stopped goto leaves no moving mode behind.
     void SpuGotoStopMovement(gCCharacterMovement_PS * a_pMovement)
     {
@@ -236,7 +222,7 @@ bool gCScriptProcessingUnit::sAIGotoStart(gSAIGotoInstrArgs const & a_Arguments,
         pNavigation->SetWishedTargetEntityProxy(eCEntityProxy());
     }
 
-    gECharMovementMode const enuMode = SpuGotoMovementMode(a_Arguments.m_iWalkMode);
+    gECharMovementMode const enuMode = GetGotoMovementMode(a_Arguments.m_iWalkMode);
     pMovement->SetMovementMode(enuMode);
     pNavigation->SetWishedMovementMode(enuMode);
     pNavigation->SetReachedTargetEntityProxy(eCEntityProxy());
@@ -421,4 +407,18 @@ bool gCScriptProcessingUnit::sSpecialGoToPlayer(gCScriptProcessingUnit * a_pUnit
 {
     gCNavigation_PS * const pNavigation = SpuGotoNavigation(a_pUnit->m_InstructionEntity.GetEntity());
     return pNavigation && pNavigation->RunFreeNavigation(a_pUnit->m_fInstructionTime);
+}
+
+gECharMovementMode gCScriptProcessingUnit::GetGotoMovementMode(TSI32 a_iWalkMode)
+{
+    switch (a_iWalkMode)
+    {
+    case gEWalkMode_Sneak:
+    case gEWalkMode_Walk:
+        return gECharMovementMode_Walk;
+    case gEWalkMode_Sprint:
+        return gECharMovementMode_Sprint;
+    default:
+        return gECharMovementMode_Run;
+    }
 }

@@ -547,7 +547,7 @@ TEST_F(InfoDialogue, SayGestures)
 
 // One command after the other: what each kind hands on, then the command
 // is reported carried out. Comment infos speak their lines directly,
-// without an AI command or gesture.
+// without an AI command or gesture, their subtitles on the talk display.
 TEST_F(InfoDialogue, ProcessInfoByCommandKind)
 {
     FullGestures(m_Npc, m_Hero);
@@ -577,9 +577,13 @@ TEST_F(InfoDialogue, ProcessInfoByCommandKind)
         {Make(27, false, m_Npc, m_Hero, "INFO_1", "", 3, 0),
          {},
          {"_AI_Say:Trader:PC_Hero:0:Threaten:INFO_1:1:1", strDone}},
-        {Make(27, true, m_Npc, m_Hero, "INFO_1", "", 3, 0), {}, {"StartSay:Trader:PC_Hero:INFO_1:1:1", strDone}},
+        {Make(27, true, m_Npc, m_Hero, "INFO_1", "", 3, 0),
+         {},
+         {"StartSay:Trader:PC_Hero:INFO_1:1:1", "StartTalk:Trader:INFO_1", strDone}},
         {Make(54, false, m_Npc, None, "INFO_2", "", 4, 0), {}, {"_AI_Think:Trader:Yes:INFO_2:1:1", strDone}},
-        {Make(54, true, m_Npc, None, "INFO_2", "", 4, 0), {}, {"StartSay:Trader:None:INFO_2:1:1", strDone}},
+        {Make(54, true, m_Npc, None, "INFO_2", "", 4, 0),
+         {},
+         {"StartSay:Trader:None:INFO_2:1:1", "StartTalk:Trader:INFO_2", strDone}},
         {Make(32, false, m_Npc, m_Hero, "", "Hello", 5, 0), {}, {"_AI_SaySVM:Trader:PC_Hero:0:No:Hello:1:1", strDone}},
         {Make(28, false, m_Npc, m_Hero, "", "", 0, 0),
          {1, 2},

@@ -118,24 +118,30 @@ TEST_F(PartyTasks, CatchUpWalkRunsSprintsAndStops)
     EXPECT_EQ(m_arrGotos, (std::vector<std::string>{"PC_Hero:3:1", "PC_Hero:2:1"}));
     EXPECT_EQ(State(Follower), "ZS_FollowPlayer_Stand");
     ScriptLog::Take();
+    // The pace the walk goes on in (walking: the stopped walk keeps it).
     struct SCase
     {
-        float        fDistance;
-        char const * pcLine;
+        float              fDistance;
+        char const *       pcLine;
+        gECharMovementMode enuPace;
     };
     SCase const arrCases[] = {
-        {701, "UpdateGotoMovementMode:Follower:3"},
-        {700, "UpdateGotoMovementMode:Follower:2"},
-        {351, "UpdateGotoMovementMode:Follower:2"},
-        {350, "StopAIGoto:Follower:1"},
+        {701, "UpdateGotoMovementMode:Follower:3", gECharMovementMode_Sprint},
+        {700, "UpdateGotoMovementMode:Follower:2", gECharMovementMode_Run},
+        {351, "UpdateGotoMovementMode:Follower:2", gECharMovementMode_Run},
+        {350, "StopAIGoto:Follower:1", gECharMovementMode_Walk},
     };
+    gCNavigation_PS * const pNavigation = Get<gCNavigation_PS>(Follower);
     for (SCase const & Case : arrCases)
     {
         Routine(Follower)->GetSPU().SetCurrentAIState(bCString("ZS_FollowPlayer_Goto"));
+        pNavigation->SetGotoStatus(gEGotoStatus_GotoRunning);
+        pNavigation->SetWishedMovementMode(gECharMovementMode_Walk);
         MoveTo(Follower, bCVector(0, 0, -Case.fDistance));
         RunCallback("OnFollowPlayer_Goto", Follower);
         std::vector<std::string> const arrLog = ScriptLog::Take();
         EXPECT_EQ(arrLog, std::vector<std::string>{Case.pcLine}) << Case.fDistance;
+        EXPECT_EQ(pNavigation->GetWishedMovementMode(), Case.enuPace) << Case.fDistance;
     }
     EXPECT_EQ(State(Follower), "ZS_FollowPlayer_Stand");
 }

@@ -5,9 +5,14 @@
 #include <vector>
 
 #include "Scripts/Script/ts_scripttemplate.h"
+#include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/environment/ts_strip_ps.h"
+#include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/core/ts_locstring.h"
 #include "game/combat/ts_combatenums.h"
+#include "game/movement/ts_charactermovement_ps.h"
+#include "game/navigation/propertysets/ts_dynamiccollisioncircle_ps.h"
+#include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace
@@ -332,6 +337,21 @@ TEST_F(Upkeep, ResetGivesTheNeutralState)
 {
     Entity pPlayer = Hero();
     Entity pNpc    = Fighter("Npc");
+    // Both lying down with their own group, the NPC's collision circle off.
+    std::vector<eCCollisionShape_PS *> arrShapes;
+    for (Entity const & Body : {pPlayer, pNpc})
+    {
+        auto * pShapes = static_cast<eCCollisionShape_PS *>(eCCollisionShape_PS::CreateObject());
+        ASSERT_TRUE(Body.GetInstance()->AddPropertySet(pShapes));
+        pShapes->ReleaseReference();
+        pShapes->SetGroup(eECollisionGroup_DownCharacter);
+        arrShapes.push_back(pShapes);
+    }
+    Add<gCCharacterMovement_PS>(pNpc);
+    Add<gCDynamicCollisionCircle_PS>(pNpc);
+    gCDynamicCollisionCircle_PS * const pCircle = Get<gCNavigation_PS>(pNpc)->GetDCC();
+    ASSERT_NE(pCircle, nullptr);
+    pCircle->SetDCCEnabled(false);
     pNpc.GetInstance()->EnableRendering(TSFalse);
     Get<gCScriptRoutine_PS>(pNpc)->SetAmbientAction(bTPropertyContainer<gEAmbientAction>(gEAmbientAction_Listen));
     EXPECT_EQ(Call("Reset", pNpc), 1);
@@ -341,8 +361,12 @@ TEST_F(Upkeep, ResetGivesTheNeutralState)
               (std::vector<std::string>{"EnableRendering:Npc:1", "UpdateVisibility:Npc", "SetLookAtTarget:Npc:None",
                                         "SetAlignmentTarget:Npc:None", "EnableDCC:Npc:1", "EnableCollision:Npc:1",
                                         "SetCollisionGroup:Npc:4"}));
+    EXPECT_EQ(arrShapes[1]->GetGroup().GetValue(), eECollisionGroup_NPC);
+    EXPECT_TRUE(pCircle->GetDCCEnabled());
+    EXPECT_EQ(arrShapes[0]->GetGroup().GetValue(), eECollisionGroup_DownCharacter) << "the player is not reset yet";
     EXPECT_EQ(Call("Reset", pPlayer), 1);
     EXPECT_EQ(Logged("SetCollisionGroup"), std::vector<std::string>{"SetCollisionGroup:PC_Hero:3"});
+    EXPECT_EQ(arrShapes[0]->GetGroup().GetValue(), eECollisionGroup_Player);
 }
 
 // Interrupt stops the routine and resets; it closes the current action

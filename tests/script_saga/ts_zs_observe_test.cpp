@@ -9,6 +9,8 @@
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
+#include "game/camera/admin/ts_cameraadmin.h"
+#include "game/camera/ts_dialogcamerastate.h"
 #include "game/combat/ts_combatenums.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "script_saga/ts_reactiontesting.h"
@@ -75,9 +77,15 @@ TEST_F(Observe, ResumeTaskMapsTheModeToItsTask)
     EXPECT_EQ(Call("ResumeTask", Npc), 1);
     EXPECT_EQ(Resumed(), Once("ContinueRoutine:Npc:None:0"));
 
-    Entity const Player = Hero();
+    Entity const  Player = Hero();
+    gCCameraAdmin Camera;
     Routine(Npc)->SetAIMode(gEAIMode_Talk);
     EXPECT_EQ(Call("ResumeTask", Npc), 1);
+    // The camera turns to the conversation: its start-up shot, the NPC
+    // speaking first.
+    EXPECT_TRUE(Camera.IsDialogCameraActive());
+    EXPECT_TRUE(Camera.AccessDialogue().StartupShown);
+    Camera.AccessDialogue().Stop(&Camera);
     EXPECT_STREQ(Routine(Npc)->GetCurrentTask().GetText(), "ZS_Talk");
     EXPECT_EQ(Routine(Npc)->GetAmbientAction().GetValue(), gEAmbientAction_Listen);
     EXPECT_EQ(Routine(Player)->GetAmbientAction().GetValue(), gEAmbientAction_Listen);

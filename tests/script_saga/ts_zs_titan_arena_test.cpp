@@ -19,6 +19,7 @@
 #include "Scripts/Script/ts_scriptinput.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aiargs.h"
 #include "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand.h"
+#include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "game/hud/ts_hudfilemanager.h"
 #include "game/input/ts_actionadmin.h"
 #include "game/ts_combatactortesting.h"
@@ -68,29 +69,45 @@ namespace
             CReactionWorld::TearDown();
         }
 
+        // Collision shapes, which rays hit until told otherwise.
+        static void AddShapes(eCDynamicEntity * a_pEntity)
+        {
+            auto * pShapes = static_cast<eCCollisionShape_PS *>(eCCollisionShape_PS::CreateObject());
+            EXPECT_TRUE(a_pEntity->AddPropertySet(pShapes));
+            pShapes->ReleaseReference();
+        }
         // The plate controller at the height of the arena, the player on it,
-        // the 36 plates and the three bridges.
+        // the 36 plates and the three bridges, all with collision shapes.
         void BuildArena()
         {
             m_Controller = Fighter("TitanPlate", gESpecies_Human, gEGuild_None, gEAIMode_Routine, bCVector(0, 0, 0));
             m_Player     = Hero(bCVector(0, 0, 500));
             for (int iRing = 1; iRing <= 3; ++iRing)
                 for (int iPlate = 1; iPlate <= 12; ++iPlate)
-                    Make(ArenaTestPlateName(iRing, iPlate).c_str(),
-                         bCVector(100.0f * static_cast<float>(iRing), 0.0f, 10.0f * static_cast<float>(iPlate)));
+                    AddShapes(
+                        Make(ArenaTestPlateName(iRing, iPlate).c_str(),
+                             bCVector(100.0f * static_cast<float>(iRing), 0.0f, 10.0f * static_cast<float>(iPlate))));
             effectstate::Known({"eff_evt_final_battle_bridge_down", "eff_evt_final_battle_bridge_rumble"});
             for (char const * pcBridge :
                  {"Obj_FinalBattle_Bridge_01", "Obj_FinalBattle_Bridge_02", "Obj_FinalBattle_Bridge_03"})
-                effectstate::GiveEffects(Make(pcBridge));
+            {
+                eCDynamicEntity * pBridge = Make(pcBridge);
+                effectstate::GiveEffects(pBridge);
+                AddShapes(pBridge);
+            }
             ScriptLog::Take();
         }
         static Entity Named(std::string const & a_strName) { return Entity::GetEntity(bCString(a_strName.c_str())); }
         static Entity Plate(int a_iRing, int a_iPlate) { return Named(ArenaTestPlateName(a_iRing, a_iPlate)); }
-        static bool   IsShown(Entity const & a_Entity)
+        // Drawn, colliding and hit by rays.
+        static bool IsShown(Entity const & a_Entity)
         {
-            eCEntity const * pEntity = a_Entity.GetInstance();
+            eCEntity *   pEntity = a_Entity.GetInstance();
+            auto const * pShapes =
+                static_cast<eCCollisionShape_PS const *>(pEntity->GetPropertySet(eEPropertySetType_CollisionShape));
             return pEntity->IsRenderingEnabled() &&
-                   pEntity->GetEntityFlags().Has(eSEntityFlags::ms_u32CollisionEnabled);
+                   pEntity->GetEntityFlags().Has(eSEntityFlags::ms_u32CollisionEnabled) && pShapes &&
+                   !pShapes->GetIgnoredByTraceRay();
         }
         // The plates that are hidden, and those that are highlighted.
         static std::set<std::string> Plates(bool a_bHighlighted)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Scripts/Script/ts_scriptlog.h"
+#include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "script_saga/ts_interactiontesting.h"
 
 namespace
@@ -47,23 +48,36 @@ TEST_F(StateGraphEvents, FiltersBySpeciesAndByAIMode)
 // rays switch together, rendering alone; decay and deletion.
 TEST_F(StateGraphEvents, ActionsSwitchTheObject)
 {
-    Entity const Gate = Entity(Make("Gate"));
+    Entity const Gate    = Entity(Make("Gate"));
+    auto * const pShapes = static_cast<eCCollisionShape_PS *>(eCCollisionShape_PS::CreateObject());
+    ASSERT_TRUE(Gate.GetInstance()->AddPropertySet(pShapes));
+    pShapes->ReleaseReference();
+    // What each action leaves: rays hit the gate (-1: as before), it is
+    // drawn (-1: as before).
     struct SCase
     {
         char const *             m_pcScript;
         std::vector<std::string> m_arrLines;
+        int                      m_iTraced;
+        int                      m_iRendered;
     } const arrCases[] = {
-        {"EventDisableCollision", {"EnableCollision:Gate:0", "EnableTraceRay:Gate:0"}},
-        {"EventEnableCollision", {"EnableCollision:Gate:1", "EnableTraceRay:Gate:1"}},
-        {"EventDisableRendering", {"EnableRendering:Gate:0"}},
-        {"EventEnableRendering", {"EnableRendering:Gate:1"}},
-        {"EventDecayEntity", {"Decay:Gate"}},
-        {"EventDeleteEntity", {"Kill:Gate"}},
+        {"EventDisableCollision", {"EnableCollision:Gate:0", "EnableTraceRay:Gate:0"}, 0, -1},
+        {"EventEnableCollision", {"EnableCollision:Gate:1", "EnableTraceRay:Gate:1"}, 1, -1},
+        {"EventDisableRendering", {"EnableRendering:Gate:0"}, -1, 0},
+        {"EventEnableRendering", {"EnableRendering:Gate:1"}, -1, 1},
+        {"EventDecayEntity", {"Decay:Gate"}, -1, -1},
+        {"EventDeleteEntity", {"Kill:Gate"}, -1, -1},
     };
+    bool bTraced   = !pShapes->GetIgnoredByTraceRay();
+    bool bRendered = Gate.GetInstance()->IsRenderingEnabled();
     for (SCase const & Case : arrCases)
     {
         ScriptLog::Take();
         EXPECT_EQ(Call(Case.m_pcScript, Gate), 1) << Case.m_pcScript;
         EXPECT_EQ(ScriptLog::Take(), Case.m_arrLines) << Case.m_pcScript;
+        bTraced   = Case.m_iTraced < 0 ? bTraced : Case.m_iTraced == 1;
+        bRendered = Case.m_iRendered < 0 ? bRendered : Case.m_iRendered == 1;
+        EXPECT_EQ(!pShapes->GetIgnoredByTraceRay(), bTraced) << Case.m_pcScript;
+        EXPECT_EQ(static_cast<bool>(Gate.GetInstance()->IsRenderingEnabled()), bRendered) << Case.m_pcScript;
     }
 }

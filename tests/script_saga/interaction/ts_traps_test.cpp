@@ -7,6 +7,7 @@
 #include "Scripts/Script/ts_panelkit.h"
 #include "Scripts/Script/ts_pscombatsystem.h"
 #include "Scripts/Script/ts_scriptlog.h"
+#include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "game/interaction/ts_door_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/session/ts_sessioncheats.h"
@@ -262,12 +263,17 @@ TEST_F(Traps, DoorsTrapDoorsAndTheWalkTrigger)
     EXPECT_EQ(Get<gCDoor_PS>(Door)->GetStatus().GetValue(), gEDoorStatus_Open);
     EXPECT_EQ(Call("OnDoorOpen", Entity(Make("NoDoor"))), 1) << "no door component: nothing to record";
 
-    Entity const Hatch = Entity(Make("Hatch"));
+    Entity const Hatch   = Entity(Make("Hatch"));
+    auto * const pShapes = static_cast<eCCollisionShape_PS *>(eCCollisionShape_PS::CreateObject());
+    ASSERT_TRUE(Hatch.GetInstance()->AddPropertySet(pShapes));
+    pShapes->ReleaseReference();
     ScriptLog::Take();
     EXPECT_EQ(Call("EventDisableTrapDoorCollision", Hatch), 1);
     EXPECT_EQ(ScriptLog::Take(), (std::vector<std::string>{"EnableTraceRay:Hatch:0", "EnableCollision:Hatch:0"}));
+    EXPECT_TRUE(pShapes->GetIgnoredByTraceRay()) << "rays fall through the open hatch";
     EXPECT_EQ(Call("EventEnableTrapDoorCollision", Hatch), 1);
     EXPECT_EQ(ScriptLog::Take(), (std::vector<std::string>{"EnableTraceRay:Hatch:1", "EnableCollision:Hatch:1"}));
+    EXPECT_FALSE(pShapes->GetIgnoredByTraceRay());
 
     struct SCase
     {
