@@ -13,12 +13,7 @@
 
 #include "Scripts/Script/ts_panelkit.h"
 #include "Scripts/Script/ts_scriptentity.h"
-#include "engine/components/resource/ts_resourcemodule2.h"
-#include "engine/components/resource/ts_resourcestream2.h"
-#include "engine/components/resource/ts_soundresource2.h"
 #include "engine/io/physical/ts_locadmin2.h"
-#include "engine/ts_resourcetesting.h"
-#include "fmod/ts_fmodtesthelp.h"
 #include "game/camera/admin/ts_cameraadmin.h"
 #include "game/camera/ts_dialogcamerastate.h"
 #include "game/hud/controls/ts_talkspeakerview.h"
@@ -26,6 +21,7 @@
 #include "game/hud/ts_hudsystem2.h"
 #include "game/infos/ts_svmadmin.h"
 #include "script_saga/ts_scriptworld.h"
+#include "script_saga/ts_voicerecordings.h"
 #include "tests/game/hud/ts_hudtestpages.h"
 
 namespace
@@ -63,26 +59,8 @@ namespace
             CScriptWorld::TearDown();
         }
 
-        // A recorded voice line under the sample title of the voice, known
-        // to the file system from now on.
-        void Record(char const * a_pcVoice, char const * a_pcLine)
-        {
-            bCString strTitle;
-            gCSvmAdmin::GetInstance().FormatSampleTitle(bCString(a_pcVoice), bCString(a_pcLine), strTitle);
-            RecordSound(strTitle.GetText());
-        }
-        void RecordSound(std::string const & a_strTitle)
-        {
-            auto const       Bytes = fmodtest::FloatWav(fmodtest::Constant(48u * 300u, 0.5f));
-            eCSoundResource2 Resource;
-            eCResource2TestAccess::SetName(Resource, a_strTitle.c_str());
-            eCResourceOutputStream2 Data;
-            Data.Write(Bytes.data(), static_cast<TSU32>(Bytes.size()));
-            ASSERT_TRUE(eCResource2TestAccess::Save(
-                Resource, bCString("#K4:/data/compiled/") + (a_strTitle + "._xsnd").c_str(), "", SRKFileTime{}, Data));
-            ASSERT_TRUE(CFXVirtualFileSystem::GetInstance().RemountDirectory(
-                bCString("#K4:/data/compiled"), m_Game.Files().PathText("data/compiled"), RK_MOUNT_NO_WATCH));
-        }
+        void   Record(char const * a_pcVoice, char const * a_pcLine) { g_RecordVoiceLine(m_Game, a_pcVoice, a_pcLine); }
+        void   RecordSound(std::string const & a_strTitle) { g_RecordSound(m_Game, a_strTitle); }
         Entity Speaker(char const * a_pcName, char const * a_pcVoice)
         {
             Entity const Result = Character(a_pcName, gEAIMode_Routine);

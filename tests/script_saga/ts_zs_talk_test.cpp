@@ -15,6 +15,7 @@
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "game/input/ts_actionadmin.h"
 #include "script_saga/ts_reactiontesting.h"
+#include "script_saga/ts_voicerecordings.h"
 
 namespace
 {
@@ -167,7 +168,10 @@ TEST_F(Talk, NpcOpensTheDialogueAfterTheComment)
     Routine(Self)->SetLastAIMode(bTPropertyContainer<gEAIMode>(gEAIMode_Sleep));
     Reason(Self, gEReason_PlayerTalk);
     Remember(Self, gEFight_Won, 10, gEComment_None, 0);
+    // Without a voice of its own the NPC is heard in the common one.
+    g_RecordVoiceLine(m_Game, "NPC", "WakeUp");
     RunState(Self, Player, "ZS_Talk");
+    EXPECT_TRUE(Routine(Self)->GetSPU().IsOutputPlaying()) << "the wake-up line is heard";
     EXPECT_FALSE(Routine(Self)->GetLockAIResult());
     std::vector<std::string> const arrLog = ScriptLog::Take();
     auto const                     Has    = [&arrLog](std::string const & a_strLine)

@@ -17,6 +17,7 @@
 #include "game/script/ts_argsforscriptbase.h"
 #include "script_saga/ts_effectstate.h"
 #include "script_saga/ts_interactiontesting.h"
+#include "script_saga/ts_voicerecordings.h"
 
 // Sleeping in beds, and Zudedi's bed.
 
@@ -188,10 +189,13 @@ TEST_F(PlayerSleeping, SleepIsRefusedWhileThreatened)
                               {gEAIMode_Watch, false, false},
                               {gEAIMode_Routine, false, false}};
     int         iCase      = 0;
+    // The refusal is heard in the common voice (the player has none here).
+    g_RecordVoiceLine(m_Game, "NPC", "CantSleep");
     for (SCase const & Case : arrCases)
     {
         std::string const strName = "Bed" + std::to_string(iCase++);
         Entity const      Player  = User();
+        Routine(Player)->GetSPU().StopOutput();
         if (Case.enuMode != gEAIMode_Routine)
         {
             Entity const Foe = Character(("Foe" + strName).c_str(), Case.enuMode, bCVector(0.0f, 0.0f, 600.0f));
@@ -205,6 +209,7 @@ TEST_F(PlayerSleeping, SleepIsRefusedWhileThreatened)
         EXPECT_TRUE(Has(arrLines, "SetCurrentCameraByName:PC_Hero:cam_interact_cauldron:0")) << strName;
         EXPECT_EQ(State(Player) == "PS_NoSleep", Case.bRefused) << strName << ": " << State(Player);
         EXPECT_EQ(Has(arrLines, "StartSaySVM:PC_Hero:PC_Hero:CantSleep:0:0"), Case.bSaid) << strName;
+        EXPECT_EQ(Routine(Player)->GetSPU().IsOutputPlaying(), Case.bSaid) << strName;
         EXPECT_EQ(Has(arrLines, "SetCurrentCameraByName:PC_Hero:cam_normal_fix:1"), Case.bRefused) << strName;
         Get<gCInteraction_PS>(Player)->EndInteraction();
         Routine(Player)->GetSPU().Invalidate();
