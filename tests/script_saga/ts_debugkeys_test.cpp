@@ -9,11 +9,16 @@
 #include "Scripts/Script/ts_scriptinput.h"
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/audio/ts_audioemitter_ps.h"
+#include "engine/components/environment/ts_rendercontextspeedtree.h"
+#include "engine/components/environment/ts_vegetationadmin.h"
+#include "engine/components/imagefilter/ts_imageeffect.h"
+#include "engine/components/imagefilter/ts_imagefilteradmin.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 #include "engine/components/visibility/ts_rendersystemadmin.h"
 #include "engine/core/ts_configadmin.h"
 #include "engine/core/ts_debugmodule.h"
+#include "engine/core/ts_engineoptions.h"
 #include "engine/core/ts_timer.h"
 #include "game/hud/ts_hudmodule2.h"
 #include "game/hud/ts_hudsystem2.h"
@@ -121,21 +126,40 @@ TEST_F(DebugKeys, Cycles)
 {
     eCShaderMaterialAdmin * pMaterials = eCShaderMaterialAdmin::GetInstance();
     ASSERT_NE(pMaterials, nullptr);
+    eCImageFilterAdmin * pFilters = eCImageFilterAdmin::GetInstance();
+    ASSERT_NE(pFilters, nullptr) << "the game runs the image filters";
+    // The test world's library holds neither the indicator view nor the
+    // default effect the options name.
+    bCString const strDefault = eSRenderOptions::GetInstance().m_PostProcessing.m_DefaultEffect.Get();
+    pFilters->AddImageEffect(bCString("Indicator"));
+    pFilters->AddImageEffect(strDefault);
+    eCImageEffect * const pIndicator = pFilters->FindImageEffect(bCString("Indicator"));
+    ASSERT_NE(pIndicator, nullptr);
+    ASSERT_TRUE(pFilters->ActivateDefaultEffect());
+    eCImageEffect * const pDefault = pFilters->GetActiveEffect();
+    ASSERT_NE(pDefault, nullptr);
+    ASSERT_NE(pDefault, pIndicator);
     {
         TSI32 const        iWas = pMaterials->GetOverwriteIndicator();
         std::vector<TSI32> arrSeen;
+        std::vector<bool>  arrThroughIndicator;
         for (int i = 0; i < 9; ++i)
         {
             EXPECT_EQ(Key("OnDebugCycleIndicators"), 1);
             arrSeen.push_back(pMaterials->GetOverwriteIndicator());
+            arrThroughIndicator.push_back(pFilters->GetActiveEffect() == pIndicator);
+            if (pMaterials->GetOverwriteIndicator() == 0)
+                EXPECT_EQ(pFilters->GetActiveEffect(), pDefault) << "back to the default effect at 0";
         }
         EXPECT_EQ(arrSeen, (std::vector<TSI32>{1, 2, 3, 5, 6, 7, 8, 0, 1}));
+        EXPECT_EQ(arrThroughIndicator, (std::vector<bool>{true, true, true, true, true, true, true, false, true}));
         // The scripts keep the cycle's place for the process, past the
         // test's game: pressed round to where it started, the next test
         // finds the cycle as this one did.
         for (int i = 0; i < 8 && pMaterials->GetOverwriteIndicator() != iWas; ++i)
             Key("OnDebugCycleIndicators");
         EXPECT_EQ(pMaterials->GetOverwriteIndicator(), iWas);
+        pFilters->ActivateDefaultEffect();
     }
     eCRenderSystemAdmin * pRender = eCRenderSystemAdmin::GetInstance();
     ASSERT_NE(pRender, nullptr);
@@ -162,6 +186,28 @@ TEST_F(DebugKeys, Cycles)
     EXPECT_EQ(pDummies->IsPropertysetEnabled(eEPropertySetType_Navigation), bViewWas);
     EXPECT_FALSE(pDummies->GetShowNavigationPSCollisionHelpers());
     EXPECT_FLOAT_EQ(pDummies->GetNavigationPSCollisionHelpersDistance(), 35.0f);
+}
+
+// The vegetation key switches the vegetation admin on and off, the tree
+// key the tree render context's class-wide switch; each takes a press.
+TEST_F(DebugKeys, VegetationAndTrees)
+{
+    eCVegetationAdmin * pVegetation = eCVegetationAdmin::GetInstance();
+    ASSERT_NE(pVegetation, nullptr) << "the game runs the vegetation";
+    TSBool const bVegetation = pVegetation->IsEnabled();
+    bool const   bTrees      = eCRenderContextSpeedTree::IsRenderingEnabled();
+    EXPECT_EQ(Key("OnDebugToggleVegetation"), 1);
+    EXPECT_NE(pVegetation->IsEnabled(), bVegetation);
+    EXPECT_EQ(Key("OnDebugToggleSpeedTree"), 1);
+    EXPECT_NE(eCRenderContextSpeedTree::IsRenderingEnabled(), bTrees);
+    EXPECT_EQ(Key("OnDebugToggleVegetation", 2), 0);
+    EXPECT_EQ(Key("OnDebugToggleSpeedTree", 3), 0);
+    EXPECT_NE(pVegetation->IsEnabled(), bVegetation) << "a release switches nothing";
+    EXPECT_NE(eCRenderContextSpeedTree::IsRenderingEnabled(), bTrees) << "a held key switches nothing";
+    EXPECT_EQ(Key("OnDebugToggleVegetation"), 1);
+    EXPECT_EQ(Key("OnDebugToggleSpeedTree"), 1);
+    EXPECT_EQ(pVegetation->IsEnabled(), bVegetation);
+    EXPECT_EQ(eCRenderContextSpeedTree::IsRenderingEnabled(), bTrees);
 }
 
 // The focus: killed or defeated through the cheats' scripts by the player,

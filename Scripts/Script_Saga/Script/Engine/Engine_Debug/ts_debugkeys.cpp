@@ -12,6 +12,7 @@
 #include "engine/app/ts_application.h"
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/audio/ts_audioemitter_ps.h"
+#include "engine/components/imagefilter/ts_imagefilteradmin.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
@@ -206,15 +207,19 @@ namespace
     }
 
     // 0, 1, 2, 3, 5, 6, 7, 8 and round again: the shader-material admin's
-    // indicator.
-    // The image-filter module does not exist yet: the key only cycles the
-    // material admin's indicator value. Activating the image effect
-    // "Indicator" (the default effect for 0) is left to that module, which
-    // wires it here.
+    // indicator, drawn through the image effect "Indicator" while it is
+    // not 0 and through the default effect again once it is.
     void DebugCycleIndicators()
     {
         TSI32 & iIndicator = DebugKeyState().m_iIndicator;
         iIndicator         = iIndicator >= 8 ? 0 : (iIndicator == 3 ? 5 : iIndicator + 1);
+        if (eCImageFilterAdmin * pFilters = eCImageFilterAdmin::GetInstance())
+        {
+            if (iIndicator != 0)
+                pFilters->ActivateEffect(bCString("Indicator"));
+            else
+                pFilters->ActivateDefaultEffect();
+        }
         if (eCShaderMaterialAdmin * pAdmin = eCShaderMaterialAdmin::GetInstance())
             pAdmin->SetOverwriteIndicator(iIndicator);
     }

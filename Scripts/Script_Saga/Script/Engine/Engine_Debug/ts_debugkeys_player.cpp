@@ -19,6 +19,8 @@
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "bedrock/container/array/ts_ptrarray.h"
 #include "bedrock/math/ts_matrix.h"
+#include "engine/components/environment/ts_rendercontextspeedtree.h"
+#include "engine/components/environment/ts_vegetationadmin.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
@@ -208,12 +210,21 @@ namespace
         return 1;
     }
 
-    // The vegetation admin and the tree renderer are not part of the program
-    // yet: their keys take a press and change nothing until those modules
-    // exist and bind them here.
-    std::intptr_t DebugAbsentModule(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    std::intptr_t OnDebugToggleVegetation(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
     {
-        return DebugPlayerEventKind() == 1 ? 1 : 0;
+        if (DebugPlayerEventKind() != 1)
+            return 0;
+        if (eCVegetationAdmin * pVegetation = eCVegetationAdmin::GetInstance())
+            pVegetation->ToggleVegetation();
+        return 1;
+    }
+
+    std::intptr_t OnDebugToggleSpeedTree(gCScriptProcessingUnit *, void *, void *, std::intptr_t)
+    {
+        if (DebugPlayerEventKind() != 1)
+            return 0;
+        eCRenderContextSpeedTree::ToggleRendering();
+        return 1;
     }
 
     // --- heads ------------------------------------------------------------------------------------
@@ -332,11 +343,9 @@ namespace
                                                               __FILE__);
     gCScriptRegistration const s_RegOnDebugToggleStateGraphInfos("OnDebugToggleStateGraphInfos",
                                                                  &OnDebugToggleStateGraphInfos, __FILE__);
-    // Left doing nothing on purpose: the vegetation module will toggle its
-    // rendering here (ToggleVegetation) and the tree module its render
-    // context (ToggleRendering); neither module exists yet.
-    gCScriptRegistration const s_RegOnDebugToggleVegetation("OnDebugToggleVegetation", &DebugAbsentModule, __FILE__);
-    gCScriptRegistration const s_RegOnDebugToggleSpeedTree("OnDebugToggleSpeedTree", &DebugAbsentModule, __FILE__);
+    gCScriptRegistration const s_RegOnDebugToggleVegetation("OnDebugToggleVegetation", &OnDebugToggleVegetation,
+                                                            __FILE__);
+    gCScriptRegistration const s_RegOnDebugToggleSpeedTree("OnDebugToggleSpeedTree", &OnDebugToggleSpeedTree, __FILE__);
     gCScriptRegistration const s_RegOnDebugCycleHeadNext("OnDebugCycleHeadNext", &OnDebugCycleHeadNext, __FILE__);
     gCScriptRegistration const s_RegOnDebugCycleHeadPrev("OnDebugCycleHeadPrev", &OnDebugCycleHeadPrev, __FILE__);
     gCScriptRegistration const s_RegOnDebugCycleHeadTexNext("OnDebugCycleHeadTexNext", &OnDebugCycleHeadTexNext,
