@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,22 @@
 
 namespace
 {
+    // A bitmap with the GUI module's interface only.
+    class CForeignBitmap : public CRKUnknown, public IRKGuiBitmap2
+    {
+    public:
+        TSU32 AddRef() override { return CRKUnknown::AddRef(); }
+        TSU32 Release() override { return CRKUnknown::Release(); }
+        TSU32 QueryInterface(RKGUID const & a_ID, void ** a_ppOut) override
+        {
+            if (a_ppOut && a_ID == IID_IRKGuiBitmap2)
+                return g_RKAnswerInterface(static_cast<IRKGuiBitmap2 *>(this), a_ppOut);
+            return CRKUnknown::QueryInterface(a_ID, a_ppOut);
+        }
+        bCString        GetBitmapNameA() override { return bCString("foreign"); }
+        bCUnicodeString GetBitmapNameW() override { return bCUnicodeString(u"foreign"); }
+    };
+
     class GuiBitmap : public GfxAdminTest
     {
     protected:
@@ -447,25 +464,42 @@ TEST_F(GuiBitmap, TheDeviceLoadsBitmapsByFileNameAndDrawsTheFallbackForNothing)
         bool            bFallback;
         TSI32           iRecords;
     };
-    eCDeferredGuiBitmap2 * pUnbound   = Device.QueryBitmapA("gui/unbound.tga");
-    Case const             arrCases[] = {
-                    {pMade, true, 1},    // drawn itself
-                    {pUnbound, true, 1}, // nothing bound: the fallback
-                    {pUnbound, false, 0},
-                    {nullptr, true, 0}, // no engine bitmap: nothing
+    eCDeferredGuiBitmap2 * pUnbound = Device.QueryBitmapA("gui/unbound.tga");
+    // A bitmap of another device's making: no engine side to draw it.
+    CForeignBitmap * pForeign = g_RKNewObject<CForeignBitmap>();
+    pForeign->AddRef();
+    eCGfxImageData * const pFallbackImage =
+        static_cast<eCGuiTexture2 *>(Device.GetFallbackBitmap())->QueryImageData(false);
+    ASSERT_NE(pFallbackImage, nullptr);
+    Case const arrCases[] = {
+        {pMade, true, 1},                          // drawn itself
+        {pUnbound, true, 1},                       // nothing bound: the fallback
+        {pUnbound, false, 0}, {pForeign, true, 1}, // no engine bitmap: the fallback
+        {pForeign, false, 0}, {nullptr, true, 1},  // none: the fallback
+        {nullptr, false, 0},
     };
     for (Case const & c : arrCases)
     {
+        SCOPED_TRACE(::testing::Message() << (c.pBitmap == pMade      ? "made"
+                                              : c.pBitmap == pUnbound ? "unbound"
+                                              : c.pBitmap == pForeign ? "foreign"
+                                                                      : "none")
+                                          << (c.bFallback ? ", fallback on" : ", fallback off"));
         Device.EnableFallbackDrawing(c.bFallback);
         TSI32 const iBefore = m_Sprite.GetRecordCount();
         Device.DrawImage(c.pBitmap, Rect, 0xFFFFFFFF, 0);
-        EXPECT_EQ(m_Sprite.GetRecordCount() - iBefore, c.iRecords);
-        if (c.iRecords == 1 && c.pBitmap == pUnbound)
-        {
-            EXPECT_EQ(m_Sprite.GetRecord(iBefore).m_pImage,
-                      static_cast<eCGuiTexture2 *>(Device.GetFallbackBitmap())->QueryImageData(false));
-        }
+        ASSERT_EQ(m_Sprite.GetRecordCount() - iBefore, c.iRecords);
+        if (c.iRecords == 1 && c.pBitmap != pMade)
+            EXPECT_EQ(m_Sprite.GetRecord(iBefore).m_pImage, pFallbackImage);
     }
+    // What the fallback draws is its own translucent dark red.
+    G::eSGfxLockedRect Locked;
+    ASSERT_EQ(pFallbackImage->LockRect(G::eECubeMapFace_PositiveX, 0, &Locked, nullptr, 0), bEResult_Ok);
+    TSU32 u32Pixel = 0;
+    std::memcpy(&u32Pixel, Locked.m_pBits, 4);
+    pFallbackImage->UnlockRect(G::eECubeMapFace_PositiveX, 0);
+    EXPECT_EQ(u32Pixel, 0x2F7F0000u);
+    pForeign->Release();
     // An image list that is no engine list draws the fallback.
     Device.EnableFallbackDrawing(true);
     TSI32 const iBefore = m_Sprite.GetRecordCount();

@@ -436,6 +436,77 @@ TEST_F(GuiDevice, AModalStepOfAnEndingProgramEndsTheModalLoops)
     pGui->SetEndingModals(false);
 }
 
+namespace
+{
+    // Writes down the 8-bit loads it is asked for.
+    class CNamingDevice : public eCGuiDevice2
+    {
+    public:
+        eCGuiFont2 * LoadFontEngineA(char const * a_pcPath) override
+        {
+            m_arrNames.push_back(std::string("font ") + a_pcPath);
+            return eCGuiDevice2::LoadFontEngineA(a_pcPath);
+        }
+        eCGuiBitmap2 * LoadBitmapEngineA(char const * a_pcPath) override
+        {
+            m_arrNames.push_back(std::string("bitmap ") + a_pcPath);
+            return eCGuiDevice2::LoadBitmapEngineA(a_pcPath);
+        }
+        eCGuiImageList2 * LoadImageListEngineA(char const * a_pcPath) override
+        {
+            m_arrNames.push_back(std::string("list ") + a_pcPath);
+            return eCGuiDevice2::LoadImageListEngineA(a_pcPath);
+        }
+        eCGuiCursor2 * LoadCursorEngineA(char const * a_pcPath) override
+        {
+            m_arrNames.push_back(std::string("cursor ") + a_pcPath);
+            return eCGuiDevice2::LoadCursorEngineA(a_pcPath);
+        }
+        std::vector<std::string> m_arrNames;
+    };
+} // namespace
+
+// The device interface's resources come from the engine-typed operations,
+// the wide loads through the 8-bit one, so that one override serves both.
+TEST_F(GuiDevice, TheInterfacesResourcesComeFromTheEngineTypedOperations)
+{
+    CNamingDevice   Device;
+    IRKGuiDevice2 & Interface = Device;
+    Interface.LoadFontW(u"gui/fonts/Title.fnt", nullptr);
+    Interface.LoadBitmapW(u"gui/images/Frame.tga", nullptr);
+    Interface.LoadImageListW(u"gui/lists/Icons.ximl", nullptr);
+    Interface.LoadCursorW(u"gui/cursors/Hand.cur", nullptr);
+    Interface.LoadBitmapA("gui/images/Other.tga", nullptr);
+    EXPECT_EQ(Device.m_arrNames, (std::vector<std::string>{"font gui/fonts/Title.fnt", "bitmap gui/images/Frame.tga",
+                                                           "list gui/lists/Icons.ximl", "cursor gui/cursors/Hand.cur",
+                                                           "bitmap gui/images/Other.tga"}));
+
+    // Made resources: the interface hands on the engine's object.
+    IRKGuiBitmap2 * pBitmap = Interface.CreateBitmap(2, 2, 0xFF00FF00);
+    ASSERT_NE(pBitmap, nullptr);
+    EXPECT_NE(dynamic_cast<eCGuiTexture2 *>(pBitmap), nullptr);
+    eCGuiBitmap2 * pEngineBitmap = Device.CreateBitmapEngine(2, 2, 0xFF00FF00);
+    ASSERT_NE(pEngineBitmap, nullptr);
+    EXPECT_NE(static_cast<IRKGuiBitmap2 *>(pEngineBitmap), pBitmap) << "each a new bitmap";
+    LOGFONTW Font  = {};
+    Font.lfHeight  = 14;
+    Font.lfWeight  = 700;
+    Font.lfCharSet = 1;
+    for (TSI32 i = 0; i < 11; ++i)
+        Font.lfFaceName[i] = static_cast<TSWChar>("Kalder Sans"[i]);
+    IRKGuiFont2 * pFont       = Interface.CreateFontW(Font);
+    eCGuiFont2 *  pEngineFont = Device.CreateFontEngineW(Font);
+    ASSERT_NE(pFont, nullptr);
+    EXPECT_EQ(static_cast<IRKGuiFont2 *>(pEngineFont), pFont) << "the cache's font of the structure";
+    EXPECT_EQ(Interface.CreateImageList(4, 4, pBitmap), nullptr);
+    EXPECT_EQ(Device.CreateImageListEngine(4, 4, pBitmap), nullptr);
+    pEngineFont->Release();
+    pFont->Release();
+    pEngineBitmap->Release();
+    pBitmap->Release();
+    Device.Destroy();
+}
+
 TEST_F(GuiDevice, ImagesDrawIntoTheDevicesOwnSpriteDuringAFrame)
 {
     IRKGuiBitmap2 * pMade = m_pDevice->CreateBitmap(3, 3, 0xFF0000FF);

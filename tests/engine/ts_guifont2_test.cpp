@@ -506,6 +506,22 @@ TEST_F(GuiFonts, SystemFontsAreFoundAgainByTheirStructureAndCutTheFace)
     EXPECT_TRUE(pFallback->GetShadow());
     EXPECT_EQ(pFallback->GetFaceName(), "Kalder Sans");
     EXPECT_EQ(pFallback->GetWeight(), 400);
+    // The fallback is the device's own, in no cache: the same description
+    // asked of the device is a font of its own, without the shadow.
+    EXPECT_EQ(pFallback->GetFontCache(), nullptr);
+    LOGFONTW Same  = {};
+    Same.lfWeight  = 400;
+    Same.lfCharSet = 1;
+    for (TSI32 i = 0; i < 11; ++i)
+        Same.lfFaceName[i] = static_cast<TSWChar>("Kalder Sans"[i]);
+    EXPECT_TRUE(pFallback->Matches(Same)) << "the fallback's own description";
+    EXPECT_EQ(Cache().FindSystemFont(Same), nullptr);
+    IRKGuiFont2 * pSame = m_pDevice->CreateFontW(Same);
+    ASSERT_NE(pSame, nullptr);
+    EXPECT_NE(dynamic_cast<eCGuiSystemFont2 *>(pSame), pFallback);
+    EXPECT_FALSE(dynamic_cast<eCGuiSystemFont2 *>(pSame)->GetShadow());
+    EXPECT_TRUE(pFallback->GetShadow());
+    pSame->Release();
     pMade->Release();
     pMade->Release();
     pNarrow->Release();

@@ -386,10 +386,18 @@ TEST_F(GuiImageCollection, RawCollectionsSaveByNameAndComeBackThroughTheLibrary)
     EXPECT_EQ(pRaw->GetBitmapCache(), nullptr);
     EXPECT_EQ(Cache().GetImageCollectionCount(), 0);
     pRaw->Release();
-    IRKGuiImageList2 * pThroughDevice = m_pDevice->LoadImageCollectionA("any/where/Other.ximc");
+    eCGuiImageCollection2 * pThroughDevice = m_pDevice->LoadImageCollectionA("any/where/Other.ximc");
     ASSERT_NE(pThroughDevice, nullptr);
     EXPECT_EQ(pThroughDevice->GetImageCount(), 1);
     EXPECT_EQ(m_pDevice->LoadImageCollectionA(nullptr), nullptr);
+    EXPECT_EQ(Cache().GetImageCollectionCount(), 1);
+    // The wide form finds the same resident collection by its file title.
+    eCGuiImageCollection2 * pWide = m_pDevice->LoadImageCollectionW(u"else/where/Other.ximc");
+    EXPECT_EQ(pWide, pThroughDevice);
+    EXPECT_EQ(m_pDevice->LoadImageCollectionW(nullptr), nullptr);
+    EXPECT_EQ(m_pDevice->LoadImageCollectionW(u""), nullptr);
+    if (pWide)
+        pWide->Release();
     EXPECT_EQ(Cache().GetImageCollectionCount(), 1);
     Cache().PreloadImageCollection("Other"); // present: unchanged
     EXPECT_EQ(Cache().GetImageCollectionCount(), 1);

@@ -41,9 +41,28 @@ bool eCGuiDevice2::Create()
 {
     Destroy();
     LoadResources();
+    CreateFallbacks();
+    return true;
+}
+
+void eCGuiDevice2::CreateFallbacks()
+{
     CreateFallbackFont();
     CreateFallbackBitmap();
-    return true;
+}
+
+void eCGuiDevice2::DestroyFallbacks()
+{
+    if (m_pFallbackFont)
+    {
+        m_pFallbackFont->Release();
+        m_pFallbackFont = nullptr;
+    }
+    if (m_pFallbackBitmap)
+    {
+        m_pFallbackBitmap->Release();
+        m_pFallbackBitmap = nullptr;
+    }
 }
 
 void eCGuiDevice2::LoadResources()
@@ -165,17 +184,8 @@ void eCGuiDevice2::Destroy()
         if (IRKModulePanelkit * pPanelkit = static_cast<IRKModulePanelkit *>(*pGui))
             pPanelkit->SetCursor(nullptr);
     DestroyTestBitmaps();
-    if (m_pFallbackBitmap)
-    {
-        m_pFallbackBitmap->Release();
-        m_pFallbackBitmap = nullptr;
-    }
-    if (m_pFallbackFont)
-    {
-        m_pFallbackFont->Release();
-        m_pFallbackFont = nullptr;
-    }
     UnloadResources();
+    DestroyFallbacks();
     if (m_pOwnSprite)
     {
         m_pOwnSprite->Destroy();
@@ -432,14 +442,26 @@ eCDeferredGuiFont2 * eCGuiDevice2::QueryFontW(TSWChar const * a_pPath)
     return QueryFontA(strPath.GetText());
 }
 
-IRKGuiFont2 * eCGuiDevice2::CreateFontA(LOGFONTA const & a_Font)
+eCGuiFont2 * eCGuiDevice2::CreateFontEngineA(LOGFONTA const & a_Font)
 {
     return m_FontCache.CreateSystemFont(a_Font);
 }
 
-IRKGuiFont2 * eCGuiDevice2::CreateFontW(LOGFONTW const & a_Font)
+eCGuiFont2 * eCGuiDevice2::CreateFontEngineW(LOGFONTW const & a_Font)
 {
     return m_FontCache.CreateSystemFont(a_Font);
+}
+
+IRKGuiFont2 * eCGuiDevice2::CreateFontA(LOGFONTA const & a_Font)
+{
+    eCGuiFont2 * const pFont = CreateFontEngineA(a_Font);
+    return pFont ? static_cast<IRKGuiFont2 *>(pFont) : nullptr;
+}
+
+IRKGuiFont2 * eCGuiDevice2::CreateFontW(LOGFONTW const & a_Font)
+{
+    eCGuiFont2 * const pFont = CreateFontEngineW(a_Font);
+    return pFont ? static_cast<IRKGuiFont2 *>(pFont) : nullptr;
 }
 
 IRKGuiFont2 * eCGuiDevice2::CreateFontA(char const * a_pcTexture, tagPOINT a_CellSize)
@@ -452,16 +474,28 @@ IRKGuiFont2 * eCGuiDevice2::CreateFontW(TSWChar const * a_pTexture, tagPOINT a_C
     return m_FontCache.CreateBitmapFont(a_pTexture, a_CellSize);
 }
 
-IRKGuiFont2 * eCGuiDevice2::LoadFontA(char const * a_pcPath, HINSTANCE)
+eCGuiFont2 * eCGuiDevice2::LoadFontEngineA(char const * a_pcPath)
 {
     bCString const strName = GetFileName(a_pcPath);
     return strName.IsEmpty() ? nullptr : m_FontCache.LoadFont(strName.GetText());
 }
 
-IRKGuiFont2 * eCGuiDevice2::LoadFontW(TSWChar const * a_pPath, HINSTANCE a_hInstance)
+eCGuiFont2 * eCGuiDevice2::LoadFontEngineW(TSWChar const * a_pPath)
 {
     bCString const strPath = a_pPath ? bCString(a_pPath) : bCString();
-    return LoadFontA(strPath.GetText(), a_hInstance);
+    return LoadFontEngineA(strPath.GetText());
+}
+
+IRKGuiFont2 * eCGuiDevice2::LoadFontA(char const * a_pcPath, HINSTANCE)
+{
+    eCGuiFont2 * const pFont = LoadFontEngineA(a_pcPath);
+    return pFont ? static_cast<IRKGuiFont2 *>(pFont) : nullptr;
+}
+
+IRKGuiFont2 * eCGuiDevice2::LoadFontW(TSWChar const * a_pPath, HINSTANCE)
+{
+    eCGuiFont2 * const pFont = LoadFontEngineW(a_pPath);
+    return pFont ? static_cast<IRKGuiFont2 *>(pFont) : nullptr;
 }
 
 eCGuiSystemFont2 * eCGuiDevice2::CreateFallbackFont()
@@ -474,9 +508,16 @@ eCGuiSystemFont2 * eCGuiDevice2::CreateFallbackFont()
     char const * pcFace = eCFont::GetFallbackFaceName();
     for (TSI32 i = 0; pcFace[i] && i < LF_FACESIZE - 1; ++i)
         Font.lfFaceName[i] = static_cast<TSWChar>(static_cast<unsigned char>(pcFace[i]));
-    m_pFallbackFont = m_FontCache.CreateSystemFont(Font);
-    if (m_pFallbackFont)
-        m_pFallbackFont->SetShadow(true);
+    // The device's own: a font of the cache would be handed to whoever asks
+    // for the same description, shadow and all.
+    eCGuiSystemFont2 * const pFont = new eCGuiSystemFont2(nullptr);
+    if (!pFont->CreateFontW(Font))
+    {
+        pFont->Release();
+        return nullptr;
+    }
+    pFont->SetShadow(true);
+    m_pFallbackFont = pFont;
     return m_pFallbackFont;
 }
 
@@ -518,10 +559,10 @@ void eCGuiDevice2::DrawImage(IRKGuiBitmap2 * a_pBitmap, bCRect const & a_Rect, T
                              TSF32 a_fAngle)
 {
     eIGuiBitmap2 * pBitmap = g_QueryGuiEngineInterface<eIGuiBitmap2>(a_pBitmap, IID_eIGuiBitmap2);
-    if (!pBitmap)
+    tagRECT const  Target  = {a_Rect.GetLeft(), a_Rect.GetTop(), a_Rect.GetRight(), a_Rect.GetBottom()};
+    if (pBitmap && pBitmap->Draw(GetSprite(), nullptr, Target, a_u32Colour, a_u32Flags, a_fAngle))
         return;
-    tagRECT const Target = {a_Rect.GetLeft(), a_Rect.GetTop(), a_Rect.GetRight(), a_Rect.GetBottom()};
-    if (pBitmap->Draw(GetSprite(), nullptr, Target, a_u32Colour, a_u32Flags, a_fAngle) || !m_bFallbackDrawing)
+    if (!m_bFallbackDrawing)
         return;
     if (eCGuiBitmap2 * pFallback = GetFallbackBitmap())
         static_cast<eIGuiBitmap2 *>(pFallback)->Draw(GetSprite(), nullptr, Target, a_u32Colour, a_u32Flags, a_fAngle);
@@ -554,12 +595,12 @@ void eCGuiDevice2::UnRegisterDrawCallback(eIGuiDrawCallback * a_pCallback)
         m_arrDrawCallbacks.erase(It);
 }
 
-IRKGuiBitmap2 * eCGuiDevice2::CreateBitmap(TSI32 a_iWidth, TSI32 a_iHeight, TSU32 a_u32Colour)
+eCGuiBitmap2 * eCGuiDevice2::CreateBitmapEngine(TSI32 a_iWidth, TSI32 a_iHeight, TSU32 a_u32Colour)
 {
     return m_BitmapCache.NewTexture(a_iWidth, a_iHeight, a_u32Colour);
 }
 
-IRKGuiBitmap2 * eCGuiDevice2::LoadBitmapA(char const * a_pcPath, HINSTANCE)
+eCGuiBitmap2 * eCGuiDevice2::LoadBitmapEngineA(char const * a_pcPath)
 {
     bCString const strName = GetFileName(a_pcPath);
     if (strName.IsEmpty())
@@ -567,36 +608,83 @@ IRKGuiBitmap2 * eCGuiDevice2::LoadBitmapA(char const * a_pcPath, HINSTANCE)
     return m_BitmapCache.LoadTexture(strName.GetText(), eEGuiCache_Transient);
 }
 
-IRKGuiBitmap2 * eCGuiDevice2::LoadBitmapW(TSWChar const * a_pPath, HINSTANCE a_hInstance)
+eCGuiBitmap2 * eCGuiDevice2::LoadBitmapEngineW(TSWChar const * a_pPath)
 {
     bCString const strPath = a_pPath ? bCString(a_pPath) : bCString();
-    return LoadBitmapA(strPath.GetText(), a_hInstance);
+    return LoadBitmapEngineA(strPath.GetText());
+}
+
+IRKGuiBitmap2 * eCGuiDevice2::CreateBitmap(TSI32 a_iWidth, TSI32 a_iHeight, TSU32 a_u32Colour)
+{
+    eCGuiBitmap2 * const pBitmap = CreateBitmapEngine(a_iWidth, a_iHeight, a_u32Colour);
+    return pBitmap ? static_cast<IRKGuiBitmap2 *>(pBitmap) : nullptr;
+}
+
+IRKGuiBitmap2 * eCGuiDevice2::LoadBitmapA(char const * a_pcPath, HINSTANCE)
+{
+    eCGuiBitmap2 * const pBitmap = LoadBitmapEngineA(a_pcPath);
+    return pBitmap ? static_cast<IRKGuiBitmap2 *>(pBitmap) : nullptr;
+}
+
+IRKGuiBitmap2 * eCGuiDevice2::LoadBitmapW(TSWChar const * a_pPath, HINSTANCE)
+{
+    eCGuiBitmap2 * const pBitmap = LoadBitmapEngineW(a_pPath);
+    return pBitmap ? static_cast<IRKGuiBitmap2 *>(pBitmap) : nullptr;
+}
+
+namespace
+{
+    // The path's last component without its extension; empty for none.
+    bCString FileTitleOf(char const * a_pcPath)
+    {
+        bCString const strPath(a_pcPath ? a_pcPath : "");
+        bCString       strTitle;
+        if (strPath.IsEmpty() || !CFXVirtualFileSystem::GetInstance().PathGetFileTitle(strPath, strTitle))
+            return bCString();
+        return strTitle;
+    }
+} // namespace
+
+eCGuiImageList2 * eCGuiDevice2::LoadImageListEngineA(char const * a_pcPath)
+{
+    bCString const strTitle = FileTitleOf(a_pcPath);
+    return strTitle.IsEmpty() ? nullptr : m_BitmapCache.LoadImageList(strTitle.GetText(), eEGuiCache_Permanent);
+}
+
+eCGuiImageList2 * eCGuiDevice2::LoadImageListEngineW(TSWChar const * a_pPath)
+{
+    bCString const strPath = a_pPath ? bCString(a_pPath) : bCString();
+    return LoadImageListEngineA(strPath.GetText());
+}
+
+IRKGuiImageList2 * eCGuiDevice2::CreateImageList(TSI32 a_iWidth, TSI32 a_iHeight, IRKGuiBitmap2 * a_pBitmap)
+{
+    eCGuiImageList2 * const pList = CreateImageListEngine(a_iWidth, a_iHeight, a_pBitmap);
+    return pList ? static_cast<IRKGuiImageList2 *>(pList) : nullptr;
 }
 
 IRKGuiImageList2 * eCGuiDevice2::LoadImageListA(char const * a_pcPath, HINSTANCE)
 {
-    bCString const strPath(a_pcPath ? a_pcPath : "");
-    bCString       strTitle;
-    if (strPath.IsEmpty() || !CFXVirtualFileSystem::GetInstance().PathGetFileTitle(strPath, strTitle) ||
-        strTitle.IsEmpty())
-        return nullptr;
-    return m_BitmapCache.LoadImageList(strTitle.GetText(), eEGuiCache_Permanent);
+    eCGuiImageList2 * const pList = LoadImageListEngineA(a_pcPath);
+    return pList ? static_cast<IRKGuiImageList2 *>(pList) : nullptr;
 }
 
-IRKGuiImageList2 * eCGuiDevice2::LoadImageListW(TSWChar const * a_pPath, HINSTANCE a_hInstance)
+IRKGuiImageList2 * eCGuiDevice2::LoadImageListW(TSWChar const * a_pPath, HINSTANCE)
+{
+    eCGuiImageList2 * const pList = LoadImageListEngineW(a_pPath);
+    return pList ? static_cast<IRKGuiImageList2 *>(pList) : nullptr;
+}
+
+eCGuiImageCollection2 * eCGuiDevice2::LoadImageCollectionA(char const * a_pcPath, HINSTANCE)
+{
+    bCString const strTitle = FileTitleOf(a_pcPath);
+    return strTitle.IsEmpty() ? nullptr : m_BitmapCache.LoadImageCollection(strTitle.GetText(), eEGuiCache_Permanent);
+}
+
+eCGuiImageCollection2 * eCGuiDevice2::LoadImageCollectionW(TSWChar const * a_pPath, HINSTANCE a_hInstance)
 {
     bCString const strPath = a_pPath ? bCString(a_pPath) : bCString();
-    return LoadImageListA(strPath.GetText(), a_hInstance);
-}
-
-IRKGuiImageList2 * eCGuiDevice2::LoadImageCollectionA(char const * a_pcPath)
-{
-    bCString const strPath(a_pcPath ? a_pcPath : "");
-    bCString       strTitle;
-    if (strPath.IsEmpty() || !CFXVirtualFileSystem::GetInstance().PathGetFileTitle(strPath, strTitle) ||
-        strTitle.IsEmpty())
-        return nullptr;
-    return m_BitmapCache.LoadImageCollection(strTitle.GetText(), eEGuiCache_Permanent);
+    return LoadImageCollectionA(strPath.GetText(), a_hInstance);
 }
 
 void eCGuiDevice2::FreeAnalysis(void * a_pAnalysis)

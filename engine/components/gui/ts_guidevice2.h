@@ -7,10 +7,17 @@
 // act on the view matrix around the frame, and the registered callbacks run
 // at both of its ends. It is also the registry of GUI resources by name:
 // the bitmap cache (bitmaps, image lists and image collections) and the
-// font cache. An image that does not draw gets the fallback bitmap (a
-// translucent dark red 2 × 2 texture, while fallback drawing is on, from
-// construction); text that does not draw or measure gets the fallback font
-// (a "Kalder Sans" system font with a shadow). Cursors come from the
+// font cache. An image that does not draw (none, one of another device's
+// making, or one that fails) gets the fallback bitmap (a translucent dark
+// red 2 × 2 texture, while fallback drawing is on, from construction); text
+// that does not draw or measure gets the fallback font (a "Kalder Sans"
+// system font with a shadow). The fallbacks are the device's own objects,
+// made by Create (CreateFallbacks) and entered in no cache: a font asked
+// for with the fallback's description is a font of its own. Each resource
+// operation of the device interface has an engine-typed form that answers
+// the engine's class (CreateFontEngineW, LoadBitmapEngineA, ...); the
+// interface calls it, and the wide forms call the 8-bit one, so an override
+// of that serves both. Cursors come from the
 // cursor cache by name, or by the GUI module's standard cursor identifiers
 // (32512 "IDC_ARROW" … 32651 "IDC_HELP"); a cursor that does not draw is not
 // replaced.
@@ -115,6 +122,19 @@ public:
     // place of the name) names its document, any other gives null.
     virtual eCGuiCursor2 * LoadCursorEngineA(char const * a_pcPath);
     eCGuiCursor2 *         LoadCursorEngineW(TSWChar const * a_pPath);
+    // The engine-typed forms of the fonts, bitmaps and image lists of the
+    // device interface (see there); a loaded resource carries one
+    // reference for the caller.
+    eCGuiFont2 *              CreateFontEngineA(LOGFONTA const & a_Font);
+    eCGuiFont2 *              CreateFontEngineW(LOGFONTW const & a_Font);
+    virtual eCGuiFont2 *      LoadFontEngineA(char const * a_pcPath);
+    eCGuiFont2 *              LoadFontEngineW(TSWChar const * a_pPath);
+    eCGuiBitmap2 *            CreateBitmapEngine(TSI32 a_iWidth, TSI32 a_iHeight, TSU32 a_u32Colour);
+    virtual eCGuiBitmap2 *    LoadBitmapEngineA(char const * a_pcPath);
+    eCGuiBitmap2 *            LoadBitmapEngineW(TSWChar const * a_pPath);
+    eCGuiImageList2 *         CreateImageListEngine(TSI32, TSI32, IRKGuiBitmap2 *) { return nullptr; }
+    virtual eCGuiImageList2 * LoadImageListEngineA(char const * a_pcPath);
+    eCGuiImageList2 *         LoadImageListEngineW(TSWChar const * a_pPath);
     // The standard cursor name of an identifier; null for one of no name.
     static char const * GetStandardCursorName(TSU32 a_u32Id);
     // There is none: a cursor that does not draw is not replaced.
@@ -150,7 +170,10 @@ public:
     eCGuiFont2 *  GetNextFont(void *& a_pPosition) const { return m_FontCache.GetNextFont(a_pPosition); }
     void          SaveAllFonts() { m_FontCache.SaveFonts(); }
 
-    // Made once; null when the face cannot be made.
+    // The fallback font, then the fallback bitmap; and both given back.
+    void CreateFallbacks();
+    void DestroyFallbacks();
+    // Made once, outside the font cache; null when the face cannot be made.
     eCGuiSystemFont2 * CreateFallbackFont();
     eCGuiSystemFont2 * GetFallbackFont() const { return m_pFallbackFont; }
 
@@ -168,8 +191,9 @@ public:
     void           EnableFallbackDrawing(bool a_bEnable) { m_bFallbackDrawing = a_bEnable; }
     bool           IsFallbackDrawingEnabled() const { return m_bFallbackDrawing; }
 
-    // The bitmap through its engine interface with no source rectangle; a
-    // failed draw draws the fallback bitmap there.
+    // The bitmap through its engine interface with no source rectangle;
+    // none, a bitmap without the engine interface or a failed draw draws
+    // the fallback bitmap there.
     void DrawImage(IRKGuiBitmap2 * a_pBitmap, bCRect const & a_Rect, TSU32 a_u32Colour, TSU32 a_u32Flags,
                    TSF32 a_fAngle);
     // The list's image; a list that is no engine list or draws nothing gets
@@ -271,14 +295,21 @@ public:
     IRKGuiCursor2 * LoadCursorA(char const * a_pcPath, HINSTANCE a_hInstance) override;
     // An identifier passes on unchanged.
     IRKGuiCursor2 *    LoadCursorW(TSWChar const * a_pPath, HINSTANCE a_hInstance) override;
-    IRKGuiImageList2 * CreateImageList(TSI32, TSI32, IRKGuiBitmap2 *) override { return nullptr; }
+    IRKGuiImageList2 * CreateImageList(TSI32 a_iWidth, TSI32 a_iHeight, IRKGuiBitmap2 * a_pBitmap) override;
     // The image list of the path's file title, cached as permanent, with
     // one reference for the caller.
     IRKGuiImageList2 * LoadImageListA(char const * a_pcPath, HINSTANCE a_hInstance) override;
     IRKGuiImageList2 * LoadImageListW(TSWChar const * a_pPath, HINSTANCE a_hInstance) override;
     // The image collection of the path's file title, cached as permanent,
-    // with one reference for the caller; null when there is none.
-    IRKGuiImageList2 * LoadImageCollectionA(char const * a_pcPath);
+    // with one reference for the caller; null when there is none. The
+    // instance is not used.
+    eCGuiImageCollection2 * LoadImageCollectionA(char const * a_pcPath, HINSTANCE a_hInstance = nullptr);
+    eCGuiImageCollection2 * LoadImageCollectionW(TSWChar const * a_pPath, HINSTANCE a_hInstance = nullptr);
+    // The collection the list belongs to; null for none.
+    eCGuiImageCollection2 * FindImageCollection(eCGuiImageList2 * a_pList) const
+    {
+        return m_BitmapCache.FindImageCollection(a_pList);
+    }
 
 private:
     // The path's last component with its extension.
