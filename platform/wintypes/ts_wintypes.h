@@ -237,6 +237,13 @@ typedef struct _MAT2
     FIXED eM22;
 } MAT2;
 
+// An extent: 32-bit width, then height.
+typedef struct tagSIZE
+{
+    TSI32 cx;
+    TSI32 cy;
+} SIZE;
+
 typedef struct _GLYPHMETRICS
 {
     TSU32    gmBlackBoxX;
@@ -256,7 +263,8 @@ constexpr TSU32 GGO_GLYPH_INDEX  = 0x0080;
 
 static_assert(sizeof(tagMINMAXINFO) == 40 && sizeof(tagSTYLESTRUCT) == 8, "records keep their 32-bit layout");
 static_assert(sizeof(tagLOGFONTA) == 60 && sizeof(tagLOGFONTW) == 92, "font records keep their layout");
-static_assert(sizeof(MAT2) == 16 && sizeof(GLYPHMETRICS) == 20, "glyph records keep their layout");
+static_assert(sizeof(MAT2) == 16 && sizeof(GLYPHMETRICS) == 20 && sizeof(tagSIZE) == 8,
+              "glyph records keep their layout");
 
 // A numeric resource identifier in the place of a resource name.
 inline char const * MAKEINTRESOURCE(TSU16 a_u16Id)

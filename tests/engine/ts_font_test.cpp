@@ -137,6 +137,49 @@ TEST(GlyphOutlineTest, PitchAndLevelsFollowTheFormat)
     EXPECT_EQ(Outline.GetPixel(0, 0), 0);
 }
 
+// The record's accessors read the black box of the metrics: its extent and
+// its rectangle at the glyph origin; the data is the bitmap taken, empty for
+// a blank glyph.
+TEST(GlyphOutlineTest, TheBlackBoxGivesWidthSizeAndBoundingRect)
+{
+    struct SCase
+    {
+        TSU32 m_u32Width;
+        TSU32 m_u32Height;
+        TSI32 m_iOriginX;
+        TSI32 m_iOriginY;
+        RECT  m_Rect;
+    };
+    SCase const arrCases[] = {
+        {5, 7, 1, 9, {1, 9, 6, 16}},
+        {3, 2, -2, -4, {-2, -4, 1, -2}},
+        {0, 0, 4, 4, {4, 4, 4, 4}},
+        {8, 8, INT32_MAX - 2, 0, {INT32_MAX - 2, 0, INT32_MAX, 8}},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(::testing::Message() << Case.m_u32Width << "x" << Case.m_u32Height << " at " << Case.m_iOriginX
+                                          << "," << Case.m_iOriginY);
+        eCGlyphOutline Outline;
+        Ramp(Outline, Case.m_u32Width, Case.m_u32Height, Case.m_iOriginX, Case.m_iOriginY);
+        EXPECT_EQ(Outline.GetWidth(), Case.m_u32Width);
+        EXPECT_EQ(Outline.GetHeight(), Case.m_u32Height);
+        tagSIZE const Size = Outline.GetSize();
+        EXPECT_EQ(Size.cx, static_cast<TSI32>(Case.m_u32Width));
+        EXPECT_EQ(Size.cy, static_cast<TSI32>(Case.m_u32Height));
+        tagRECT const Rect = Outline.GetBoundingRect();
+        EXPECT_EQ(Rect.left, Case.m_Rect.left);
+        EXPECT_EQ(Rect.top, Case.m_Rect.top);
+        EXPECT_EQ(Rect.right, Case.m_Rect.right);
+        EXPECT_EQ(Rect.bottom, Case.m_Rect.bottom);
+        TSU32 const u32Bytes = ((Case.m_u32Width + 3) & ~3u) * Case.m_u32Height;
+        EXPECT_EQ(Outline.GetData().GetCount(), static_cast<TSI32>(u32Bytes));
+        EXPECT_EQ(Outline.IsEmpty(), u32Bytes == 0);
+        if (Case.m_u32Width > 1)
+            EXPECT_EQ(Outline.GetData()[1], 1) << "the ramp's level at (1, 0)";
+    }
+}
+
 TEST_F(FontTest, SheetsPackCellsRowByRowAndWriteCoverageAsAlpha)
 {
     TEXTMETRICW const Metrics = LineMetrics(20, 16);

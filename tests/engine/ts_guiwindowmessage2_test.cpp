@@ -322,6 +322,59 @@ TEST_F(GuiGameMessage, TheWindowBasePropertiesStandInTheirOrder)
     }
 }
 
+// Each Access form hands out the very property the reflective type reads
+// and writes, and the Get form sees what was written through it.
+TEST_F(GuiGameMessage, TheAccessFormsReachTheWindowBaseProperties)
+{
+    CGamePanel * pPanel = Make("panel");
+    struct SRow
+    {
+        char const *                        m_pcName;
+        std::function<void(eCGuiWindow2 &)> m_fnWrite;
+        char const *                        m_pcText;
+        std::function<bool(eCGuiWindow2 &)> m_fnGetSees;
+    };
+    SRow const arrRows[] = {
+        {"Name", [](eCGuiWindow2 & a_Window) { a_Window.AccessName() = "Renamed"; }, "Renamed",
+         [](eCGuiWindow2 & a_Window) { return a_Window.GetName() == bCString("Renamed"); }},
+        {"ToolTip", [](eCGuiWindow2 & a_Window) { a_Window.AccessToolTip() = "TIP_Panel"; }, "TIP_Panel",
+         [](eCGuiWindow2 & a_Window) { return a_Window.GetToolTip() == bCString("TIP_Panel"); }},
+        {"AutoFocus", [](eCGuiWindow2 & a_Window) { a_Window.AccessAutoFocus() = TSTrue; }, "True",
+         [](eCGuiWindow2 & a_Window) { return a_Window.GetAutoFocus() == TSTrue; }},
+        {"KeyboardDisabled", [](eCGuiWindow2 & a_Window) { a_Window.AccessKeyboardDisabled() = TSTrue; }, "True",
+         [](eCGuiWindow2 & a_Window) { return a_Window.GetKeyboardDisabled() == TSTrue; }},
+        {"Dock", [](eCGuiWindow2 & a_Window) { a_Window.AccessDock() = eEDock_Fill; }, "eEDock_Fill",
+         [](eCGuiWindow2 & a_Window) { return a_Window.GetDock() == eEDock_Fill; }},
+        {"AutoSize", [](eCGuiWindow2 & a_Window) { a_Window.AccessAutoSize() = TSTrue; }, "True",
+         [](eCGuiWindow2 & a_Window) { return a_Window.GetAutoSize() == TSTrue; }},
+        {"AnchorLeft", [](eCGuiWindow2 & a_Window) { a_Window.AccessAnchorLeft() = TSFalse; }, "False",
+         [](eCGuiWindow2 & a_Window) { return a_Window.GetAnchorLeft() == TSFalse; }},
+        {"AnchorRight", [](eCGuiWindow2 & a_Window) { a_Window.AccessAnchorRight() = TSTrue; }, "True",
+         [](eCGuiWindow2 & a_Window) { return a_Window.GetAnchorRight() == TSTrue; }},
+        {"AnchorTop", [](eCGuiWindow2 & a_Window) { a_Window.AccessAnchorTop() = TSFalse; }, "False",
+         [](eCGuiWindow2 & a_Window) { return a_Window.GetAnchorTop() == TSFalse; }},
+        {"AnchorBottom", [](eCGuiWindow2 & a_Window) { a_Window.AccessAnchorBottom() = TSTrue; }, "True",
+         [](eCGuiWindow2 & a_Window) { return a_Window.GetAnchorBottom() == TSTrue; }},
+    };
+    bCPropertyObjectTypeBase const & Type = eCGuiWindow2::GetThisType();
+    for (SRow const & Row : arrRows)
+    {
+        SCOPED_TRACE(Row.m_pcName);
+        bCPropertyTypeBase const * pProperty = Type.FindPropertyTemplate(bCString(Row.m_pcName));
+        ASSERT_NE(pProperty, nullptr);
+        bCString strBefore;
+        ASSERT_TRUE(pProperty->GetValueAsText(pPanel, strBefore));
+        EXPECT_NE(strBefore, bCString(Row.m_pcText)) << "the row must change the value";
+        Row.m_fnWrite(*pPanel);
+        bCString strAfter;
+        ASSERT_TRUE(pProperty->GetValueAsText(pPanel, strAfter));
+        EXPECT_EQ(strAfter, bCString(Row.m_pcText));
+        EXPECT_TRUE(Row.m_fnGetSees(*pPanel));
+    }
+    EXPECT_EQ(&pPanel->AccessToolTipText(), &pPanel->GetToolTipText());
+    pPanel->ReleaseReference();
+}
+
 TEST_F(GuiGameMessage, TheWindowsOwnProcedureTakesItsMessagesAndRefusesOthers)
 {
     CRecordingPanel * pParent = new CRecordingPanel;

@@ -252,6 +252,29 @@ void eCGlyphOutline::Destroy()
     m_u32Format = s_u32GlyphFormat;
 }
 
+namespace
+{
+    // A black-box edge as a coordinate: kept within 32 bits for metrics no
+    // glyph has.
+    TSI32 GlyphEdge(TSI64 a_i64Value)
+    {
+        return static_cast<TSI32>(std::clamp<TSI64>(a_i64Value, INT32_MIN, INT32_MAX));
+    }
+} // namespace
+
+tagSIZE eCGlyphOutline::GetSize() const
+{
+    return tagSIZE{GlyphEdge(m_Metrics.gmBlackBoxX), GlyphEdge(m_Metrics.gmBlackBoxY)};
+}
+
+tagRECT eCGlyphOutline::GetBoundingRect() const
+{
+    TSI32 const iLeft = m_Metrics.gmptGlyphOrigin.x;
+    TSI32 const iTop  = m_Metrics.gmptGlyphOrigin.y;
+    return tagRECT{iLeft, iTop, GlyphEdge(static_cast<TSI64>(iLeft) + m_Metrics.gmBlackBoxX),
+                   GlyphEdge(static_cast<TSI64>(iTop) + m_Metrics.gmBlackBoxY)};
+}
+
 TSU32 eCGlyphOutline::GetPitch() const
 {
     TSU64 const u64Width = m_Metrics.gmBlackBoxX;

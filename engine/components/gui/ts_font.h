@@ -117,9 +117,17 @@ public:
     TSU8 GetPixel(TSI32 a_iX, TSI32 a_iY) const;
     bool GetPixelState(TSI32 a_iX, TSI32 a_iY) const { return GetPixel(a_iX, a_iY) != 0; }
 
-    bool                 IsBlank() const { return m_arrBits.IsEmpty(); }
-    TSU32                GetFormat() const { return m_u32Format; }
-    GLYPHMETRICS const & GetMetrics() const { return m_Metrics; }
+    bool                     IsBlank() const { return m_arrBits.IsEmpty(); }
+    bool                     IsEmpty() const { return IsBlank(); }
+    bTValArray<TSU8> const & GetData() const { return m_arrBits; }
+    TSU32                    GetFormat() const { return m_u32Format; }
+    GLYPHMETRICS const &     GetMetrics() const { return m_Metrics; }
+    // The black box of the metrics: its width and height, both as an
+    // extent, and placed at the glyph origin (right and bottom outside).
+    TSU32   GetWidth() const { return m_Metrics.gmBlackBoxX; }
+    TSU32   GetHeight() const { return m_Metrics.gmBlackBoxY; }
+    tagSIZE GetSize() const;
+    tagRECT GetBoundingRect() const;
 
 private:
     bTValArray<TSU8> m_arrBits;

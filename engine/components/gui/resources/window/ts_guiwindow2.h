@@ -252,19 +252,26 @@ public:
     // Name of the tooltip control that serves it, whether it takes the
     // keyboard focus when the mouse moves over it, and whether key-down and
     // key-up messages are swallowed (answered 0 before any handler).
+    // The Access forms hand out the property itself: a change made
+    // through them sends no notification.
     bCString const & GetName() const { return m_strName; }
+    bCString &       AccessName() { return m_strName; }
     void             SetName(bCString const & a_strName);
     bCString const & GetToolTip() const { return m_strToolTip; }
+    bCString &       AccessToolTip() { return m_strToolTip; }
     void             SetToolTip(bCString const & a_strToolTip);
     TSBool           GetAutoFocus() const { return m_bAutoFocus; }
+    TSBool &         AccessAutoFocus() { return m_bAutoFocus; }
     void             SetAutoFocus(TSBool a_bAutoFocus);
     TSBool           GetKeyboardDisabled() const { return m_bKeyboardDisabled; }
+    TSBool &         AccessKeyboardDisabled() { return m_bKeyboardDisabled; }
     void             SetKeyboardDisabled(TSBool a_bDisabled);
 
     // The layout setters notify the change (enter and exit) even when the
     // value stays; a Dock change made from code lays the parent out.
-    eEDock GetDock() const { return m_enuDock; }
-    void   SetDock(eEDock a_enuDock);
+    eEDock                        GetDock() const { return m_enuDock; }
+    bTPropertyContainer<eEDock> & AccessDock() { return m_enuDock; }
+    void                          SetDock(eEDock a_enuDock);
 
     // Layout (see above).
     void          PerformLayout();
@@ -273,17 +280,22 @@ public:
     void         SetLayoutState(eELayoutState a_enuState) { m_enuLayoutState = a_enuState; }
     eEAnchorMode GetAnchorMode() const { return m_enuAnchorMode; }
     // Re-records the anchor values in the new mode.
-    void   SetAnchorMode(eEAnchorMode a_enuMode);
-    TSBool GetAutoSize() const { return m_bAutoSize; }
-    void   SetAutoSize(TSBool a_bAutoSize);
-    TSBool GetAnchorLeft() const { return m_bAnchorLeft; }
-    void   SetAnchorLeft(TSBool a_bAnchor);
-    TSBool GetAnchorRight() const { return m_bAnchorRight; }
-    void   SetAnchorRight(TSBool a_bAnchor);
-    TSBool GetAnchorTop() const { return m_bAnchorTop; }
-    void   SetAnchorTop(TSBool a_bAnchor);
-    TSBool GetAnchorBottom() const { return m_bAnchorBottom; }
-    void   SetAnchorBottom(TSBool a_bAnchor);
+    void     SetAnchorMode(eEAnchorMode a_enuMode);
+    TSBool   GetAutoSize() const { return m_bAutoSize; }
+    TSBool & AccessAutoSize() { return m_bAutoSize; }
+    void     SetAutoSize(TSBool a_bAutoSize);
+    TSBool   GetAnchorLeft() const { return m_bAnchorLeft; }
+    TSBool & AccessAnchorLeft() { return m_bAnchorLeft; }
+    void     SetAnchorLeft(TSBool a_bAnchor);
+    TSBool   GetAnchorRight() const { return m_bAnchorRight; }
+    TSBool & AccessAnchorRight() { return m_bAnchorRight; }
+    void     SetAnchorRight(TSBool a_bAnchor);
+    TSBool   GetAnchorTop() const { return m_bAnchorTop; }
+    TSBool & AccessAnchorTop() { return m_bAnchorTop; }
+    void     SetAnchorTop(TSBool a_bAnchor);
+    TSBool   GetAnchorBottom() const { return m_bAnchorBottom; }
+    TSBool & AccessAnchorBottom() { return m_bAnchorBottom; }
+    void     SetAnchorBottom(TSBool a_bAnchor);
     // The recorded distances to the parent's client edges.
     TSF32 GetAnchorValueLeft() const { return m_fAnchorLeft; }
     TSF32 GetAnchorValueRight() const { return m_fAnchorRight; }
@@ -319,6 +331,7 @@ public:
     eCGuiFontProxy2 const &   GetFontHolder() const { return m_FontHolder; }
 
     eCTipLocString const & GetToolTipText() const { return m_ToolTipText; }
+    eCTipLocString &       AccessToolTipText() { return m_ToolTipText; }
     void                   SetToolTipText(eCTipLocString const & a_Text);
 
     // Position, size and metrics set through properties are kept within
