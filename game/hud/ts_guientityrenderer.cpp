@@ -9,6 +9,10 @@
 #include "engine/components/gui/ts_sprite.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/ts_camerabase.h"
+#include "game/focus/ts_focusmodule2.h"
+#include "game/interaction/ts_interaction_ps.h"
+#include "game/npc/ts_scriptroutine_ps.h"
+#include "game/session/ts_session.h"
 
 namespace
 {
@@ -107,9 +111,43 @@ void gCGUIEntityRenderer::Destroy()
     m_pDevice = nullptr;
     if (m_pFont)
         m_pFont->Release();
+    Invalidate();
+}
+
+void gCGUIEntityRenderer::Invalidate()
+{
+    m_pDevice            = nullptr;
     m_pFont              = nullptr;
     m_bRenderEntityNames = TSTrue;
     m_arrQueue.clear();
+}
+
+bool gCGUIEntityRenderer::IsFocus(eCEntity const * a_pEntity) const
+{
+    gCFocusModule2 const * const pFocus = gCFocusModule2::GetInstance();
+    return a_pEntity && pFocus && pFocus->GetFocusEntity() == a_pEntity;
+}
+
+bool gCGUIEntityRenderer::IsDead(eCEntity const * a_pEntity) const
+{
+    if (!a_pEntity)
+        return false;
+    auto const * const pRoutine =
+        static_cast<gCScriptRoutine_PS const *>(a_pEntity->GetPropertySet(eEPropertySetType_ScriptRoutine));
+    return pRoutine && pRoutine->GetAIMode() == gEAIMode_Dead;
+}
+
+gCGUIEntityRenderer::EAttitude gCGUIEntityRenderer::GetAttitude(eCEntity const * a_pEntity) const
+{
+    if (!a_pEntity)
+        return EAttitude_None;
+    auto const * const pInteraction =
+        static_cast<gCInteraction_PS const *>(a_pEntity->GetPropertySet(eEPropertySetType_Interaction));
+    if (!pInteraction || pInteraction->GetFocusNameType() == gEFocusNameType_Disable)
+        return EAttitude_None;
+    gCSession const * const pSession = gCSession::GetInstance();
+    bool const              bPlayer  = pSession && pSession->GetPlayer();
+    return a_pEntity->GetPropertySet(eEPropertySetType_NPC) && bPlayer ? EAttitude_Character : EAttitude_Neutral;
 }
 
 TSBool gCGUIEntityRenderer::AddScreenMessage(eCEntity * a_pEntity, bCVector const & a_vecPoint,

@@ -44,6 +44,17 @@ public:
         TSF32  m_fAlpha   = 1.0f;
     };
 
+    // How a label would show an entity (GetAttitude).
+    enum EAttitude : TSI32
+    {
+        // No label: no entity, no interaction component, or one whose
+        // focus name is disabled.
+        EAttitude_None    = -1,
+        EAttitude_Neutral = 0,
+        // A character while the session has a player.
+        EAttitude_Character = 1
+    };
+
     // The text format of every draw.
     static constexpr TSU32 ms_u32TextFormat = 0x10000000;
     // The outline's colour before the alpha scaling.
@@ -80,6 +91,18 @@ public:
     IRKGuiFont2 * GetFont() const { return m_pFont; }
     bool          IsRegistered() const { return m_pDevice != nullptr; }
 
+    // The entity is the focus module's focus entity (false without a
+    // focus module or entity).
+    bool IsFocus(eCEntity const * a_pEntity) const;
+    // The entity's script routine is in the AI mode Dead; false without
+    // one, and for null.
+    bool IsDead(eCEntity const * a_pEntity) const;
+    // None for null, for an entity without an interaction component and
+    // for one whose focus name type is Disable; otherwise Character for an
+    // entity with an NPC component while the session has a player, else
+    // Neutral.
+    EAttitude GetAttitude(eCEntity const * a_pEntity) const;
+
     // The GUI device's frame hooks: the depth state for the texts (write
     // on, test less-or-equal) and an identity view around the drawing,
     // each restored afterwards. Nothing is drawn without the graphics
@@ -94,6 +117,9 @@ public:
                       TSF32 & a_fDepth);
 
 protected:
+    // Entity names on, the font and the device forgotten (nothing
+    // released, nothing unregistered), the queue emptied.
+    void Invalidate();
     // The four outline draws and the text; false for an empty text.
     bool DrawScreenMessage(eCGuiDevice2 * a_pDevice, eCSprite * a_pSprite, gSScreenMessage const & a_Message);
 

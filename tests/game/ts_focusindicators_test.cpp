@@ -23,6 +23,7 @@
 #include "game/hud/ts_guientityrenderer.h"
 #include "game/interaction/ts_interactionadmin.h"
 #include "game/npc/ts_npc_ps.h"
+#include "game/npc/ts_scriptroutine_ps.h"
 #include "game/session/ts_session.h"
 #include "game/world/ts_world.h"
 #include "tests/game/ts_focusphysics.h"
@@ -311,6 +312,74 @@ TEST_F(FocusIndicatorKinds, TheSpawnIndicatorKeepsSwapsAndTurnsItsMarker)
     pIndicator->ReleaseReference();
     pValid->ReleaseReference();
     pInvalid->ReleaseReference();
+}
+
+// What the entity renderer reads of an entity for its labels: whether it
+// is the focus, whether its routine is dead, and how its label shows it,
+// with and without a player in the session.
+TEST_F(FocusIndicatorKinds, TheEntityRendererTellsTheFocusTheDeadAndTheAttitude)
+{
+    gCGUIEntityRenderer const * pRenderer = gCGUIEntityRenderer::GetInstance();
+    eCDynamicEntity *           pPlain    = Entity(bCVector(0.0f, 0.0f, 10.0f));
+    eCDynamicEntity *           pThing    = Interactive(bCVector(0.0f, 0.0f, 20.0f), "Thing");
+    eCDynamicEntity *           pHidden   = Interactive(bCVector(0.0f, 0.0f, 30.0f), "Hidden");
+    eCDynamicEntity *           pWolf     = Interactive(bCVector(0.0f, 0.0f, 40.0f), "Wolf");
+    eCDynamicEntity *           pGhost    = Interactive(bCVector(0.0f, 0.0f, 50.0f), "Ghost");
+    static_cast<gCInteraction_PS *>(pHidden->GetPropertySet(eEPropertySetType_Interaction))
+        ->SetFocusNameType(bTPropertyContainer<gEFocusNameType>(gEFocusNameType_Disable));
+    static_cast<gCInteraction_PS *>(pGhost->GetPropertySet(eEPropertySetType_Interaction))
+        ->SetFocusNameType(bTPropertyContainer<gEFocusNameType>(gEFocusNameType_Disable));
+    gCScriptRoutine_PS * pRoutine = nullptr;
+    for (eCDynamicEntity * pCharacter : {pWolf, pGhost})
+    {
+        auto * pNpc = static_cast<gCNPC_PS *>(gCNPC_PS::CreateObject());
+        EXPECT_TRUE(pCharacter->AddPropertySet(pNpc));
+        pNpc->ReleaseReference();
+    }
+    pRoutine = static_cast<gCScriptRoutine_PS *>(gCScriptRoutine_PS::CreateObject());
+    EXPECT_TRUE(pWolf->AddPropertySet(pRoutine));
+    pRoutine->ReleaseReference();
+    pRoutine->SetAIMode(gEAIMode_Routine);
+
+    typedef gCGUIEntityRenderer::EAttitude EAttitude;
+    struct SCase
+    {
+        char const *     m_pcWhat;
+        eCEntity const * m_pEntity;
+        EAttitude        m_enuAlone;  // the session without a player
+        EAttitude        m_enuPlayer; // with one
+    } const arrCases[] = {
+        {"no entity", nullptr, gCGUIEntityRenderer::EAttitude_None, gCGUIEntityRenderer::EAttitude_None},
+        {"no interaction", pPlain, gCGUIEntityRenderer::EAttitude_None, gCGUIEntityRenderer::EAttitude_None},
+        {"an object", pThing, gCGUIEntityRenderer::EAttitude_Neutral, gCGUIEntityRenderer::EAttitude_Neutral},
+        {"its name disabled", pHidden, gCGUIEntityRenderer::EAttitude_None, gCGUIEntityRenderer::EAttitude_None},
+        {"a character", pWolf, gCGUIEntityRenderer::EAttitude_Neutral, gCGUIEntityRenderer::EAttitude_Character},
+        {"a character, its name disabled", pGhost, gCGUIEntityRenderer::EAttitude_None,
+         gCGUIEntityRenderer::EAttitude_None},
+    };
+    gCSession * pSession = gCSession::GetInstance();
+    ASSERT_NE(pSession, nullptr);
+    pSession->SetPlayer(eCEntityProxy());
+    for (SCase const & Case : arrCases)
+        EXPECT_EQ(pRenderer->GetAttitude(Case.m_pEntity), Case.m_enuAlone) << Case.m_pcWhat;
+    pSession->SetPlayer(eCEntityProxy(pPlain));
+    ASSERT_NE(pSession->GetPlayer(), nullptr);
+    for (SCase const & Case : arrCases)
+        EXPECT_EQ(pRenderer->GetAttitude(Case.m_pEntity), Case.m_enuPlayer) << Case.m_pcWhat << ", with a player";
+
+    EXPECT_FALSE(pRenderer->IsDead(pWolf)) << "routine mode";
+    pRoutine->SetAIMode(gEAIMode_Dead);
+    EXPECT_TRUE(pRenderer->IsDead(pWolf));
+    EXPECT_FALSE(pRenderer->IsDead(pGhost)) << "no routine";
+    EXPECT_FALSE(pRenderer->IsDead(nullptr));
+
+    m_pModule->SetFocusEntity(pThing);
+    ASSERT_EQ(m_pModule->GetFocusEntity(), pThing);
+    EXPECT_TRUE(pRenderer->IsFocus(pThing));
+    EXPECT_FALSE(pRenderer->IsFocus(pWolf));
+    EXPECT_FALSE(pRenderer->IsFocus(nullptr));
+    m_pModule->SetFocusEntity(nullptr);
+    EXPECT_FALSE(pRenderer->IsFocus(pThing));
 }
 
 TEST_F(FocusIndicatorKinds, TheSampleDefaultModeNamesAndHighlightsTheObjectInFrontOfThePlayer)
