@@ -8,6 +8,8 @@
 #include "bedrock/math/ts_frustum.h"
 #include "bedrock/ts_faultcapture.h"
 #include "engine/components/illumination/ts_illuminated_ps.h"
+#include "engine/components/illumination/ts_illuminationadmin.h"
+#include "engine/components/illumination/ts_staticambientlight_ps.h"
 #include "engine/components/scene/propertysets/ts_propertyvalues.h"
 #include "engine/components/visibility/ts_frustumelementitem.h"
 #include "engine/core/ts_timer.h"
@@ -731,6 +733,99 @@ TEST_F(IlluminatedTest, AnOpeningThroughTheEntitysCentreOrSeenEdgeOnAddsNothingA
         pEntity->ReleaseReference();
     }
     pHall->ReleaseReference();
+}
+
+// ---------------------------------------------------------------------------
+// Static lights through portals
+// ---------------------------------------------------------------------------
+
+// A hall (x 0 to 10) with an opening west to the outside and one east into
+// a closet (x 10 to 20). A static light reaches a box in another room (or
+// outdoors) only through the open portals on the way; each case opens the
+// portals it names and asks for the box around the point in its room, by
+// both static-light searches and by a dynamic component placed there.
+TEST_F(IlluminatedTest, AStaticLightReachesAnotherRoomOnlyThroughOpenPortals)
+{
+    eCIlluminationAdmin * pAdmin = eCIlluminationAdmin::GetInstance();
+    ASSERT_NE(pAdmin, nullptr);
+    eCPortalRoom_PS * pHall   = NewRoom("hall", g_Box(0, 0, 0, 10, 10, 10));
+    eCPortalRoom_PS * pCloset = NewRoom("closet", g_Box(10, 0, 0, 20, 10, 10));
+    enum EPlace
+    {
+        EPlace_Outdoors,
+        EPlace_Hall,
+        EPlace_Closet
+    };
+    eCPortalRoom_PS * const arrRooms[] = {nullptr, pHall, pCloset};
+    struct SCase
+    {
+        char const * m_pcWhat;
+        bool         m_bWest; // hall to the outside
+        bool         m_bEast; // hall to the closet
+        bCVector     m_vecLight;
+        bCVector     m_vecPoint;
+        EPlace       m_enuPoint;
+        bool         m_bLit;
+    };
+    SCase const arrCases[] = {
+        {"hall to closet, open", false, true, bCVector(5, 4, 4), bCVector(15, 4, 4), EPlace_Closet, true},
+        {"hall to closet, closed", false, false, bCVector(5, 4, 4), bCVector(15, 4, 4), EPlace_Closet, false},
+        {"hall to closet past the west opening", true, false, bCVector(5, 4, 4), bCVector(15, 4, 4), EPlace_Closet,
+         false},
+        {"hall to the outside, open", true, false, bCVector(5, 4, 4), bCVector(-5, 4, 4), EPlace_Outdoors, true},
+        {"hall to the outside, closed", false, true, bCVector(5, 4, 4), bCVector(-5, 4, 4), EPlace_Outdoors, false},
+        {"outside into the hall, open", true, false, bCVector(-20, 4, 4), bCVector(5, 4, 4), EPlace_Hall, true},
+        {"outside into the hall, closed", false, true, bCVector(-20, 4, 4), bCVector(5, 4, 4), EPlace_Hall, false},
+        {"outside through the hall into the closet", true, true, bCVector(-20, 4, 4), bCVector(15, 4, 4), EPlace_Closet,
+         true},
+        {"outside into the closet, its way shut", true, false, bCVector(-20, 4, 4), bCVector(15, 4, 4), EPlace_Closet,
+         false},
+        {"closet to the hall, the portal one-way", false, true, bCVector(15, 4, 4), bCVector(5, 4, 4), EPlace_Hall,
+         false},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        pHall->ClearPortals();
+        pCloset->ClearPortals();
+        if (Case.m_bWest)
+            pHall->AddPortalTo(bCFrustum(g_Box(-2, 2, 2, 2, 6, 6)), nullptr);
+        if (Case.m_bEast)
+            pHall->AddPortalTo(bCFrustum(g_Box(8, 2, 2, 12, 6, 6)), pCloset);
+        ASSERT_EQ(pHall->GetPortals().GetCount(), (Case.m_bWest ? 1 : 0) + (Case.m_bEast ? 1 : 0)) << Case.m_pcWhat;
+
+        eCDynamicEntity * pLamp = NewEntity();
+        ASSERT_TRUE(m_pWorld->AttachChild(pLamp));
+        pLamp->SetLocalNodeBoundary(g_Box(-1, -1, -1, 1, 1, 1));
+        pLamp->SetLocalMatrix(g_Translation(Case.m_vecLight.GetX(), Case.m_vecLight.GetY(), Case.m_vecLight.GetZ()));
+        auto * pLight         = static_cast<eCStaticAmbientLight_PS *>(eCStaticAmbientLight_PS::CreateObject());
+        pLight->AccessColor() = bCFloatColor(1, 1, 1);
+        pLight->AccessRange() = 100.0f;
+        ASSERT_TRUE(pLamp->AddPropertySet(pLight));
+        pLight->ReleaseReference();
+        ASSERT_NE(pLamp->GetFrustumElementItem().GetPortalRoom(), arrRooms[Case.m_enuPoint]) << Case.m_pcWhat;
+
+        bCVector const                 vecPoint = Case.m_vecPoint;
+        bCBox const                    Box(vecPoint - bCVector(1, 1, 1), vecPoint + bCVector(1, 1, 1));
+        bTValArray<eCStaticLight_PS *> arrFound;
+        pAdmin->FindStaticLights(arrFound, Box, arrRooms[Case.m_enuPoint]);
+        EXPECT_EQ(arrFound.Contains(pLight) != TSFalse, Case.m_bLit) << Case.m_pcWhat;
+        eCIlluminationAdmin::eSWightedStaticLight arrWeighted[4];
+        TSI32 const iWeighted = pAdmin->FindWightedStaticLights(arrWeighted, 4, Box, arrRooms[Case.m_enuPoint]);
+        EXPECT_EQ(iWeighted == 1 && arrWeighted[0].m_pLight == pLight, Case.m_bLit) << Case.m_pcWhat;
+
+        eCDynamicEntity *  pThing = nullptr;
+        eCIlluminated_PS * pSet   = NewLitEntity(vecPoint, eEStaticIlluminated_Dynamic, pThing);
+        ASSERT_EQ(pThing->GetFrustumElementItem().GetPortalRoom(), arrRooms[Case.m_enuPoint]) << Case.m_pcWhat;
+        pSet->UpdateIllumination();
+        EXPECT_EQ(pSet->GetShaderMaterialIllumination().m_u8StaticLightCount, Case.m_bLit ? 1 : 0) << Case.m_pcWhat;
+        // Out of the world, so that the next case meets its own light only.
+        EXPECT_TRUE(m_pWorld->DetachChild(pThing));
+        EXPECT_TRUE(m_pWorld->DetachChild(pLamp));
+        pThing->ReleaseReference();
+        pLamp->ReleaseReference();
+    }
+    pHall->ReleaseReference();
+    pCloset->ReleaseReference();
 }
 
 TEST_F(IlluminatedTest, ADynamicChildTakesTheStaticPartOfItsDynamicParentAndOthersComputeTheirOwn)

@@ -34,6 +34,8 @@
 #include "engine/components/shadermaterial/ts_shadermaterialillumination.h"
 #include "engine/components/visibility/ts_frustumdatabase.h"
 #include "engine/components/visibility/ts_frustumelementitem.h"
+#include "engine/components/visibility/ts_portaladmin.h"
+#include "engine/components/visibility/ts_portalroom_ps.h"
 #include "engine/core/ts_componenttable.h"
 #include "engine/core/ts_moduleaccess.h"
 
@@ -909,7 +911,7 @@ void eCIlluminationAdmin::FindStaticLights(bTValArray<eCStaticLight_PS *> & a_ar
     SStaticSearch Search{&m_StaticLightTree, &a_Box, a_Box.GetCenter(), &a_arrOut, nullptr, 0};
     m_StaticLightTree.Visit(&VisitStaticLight, &Search);
     for (TSI32 i = a_arrOut.GetCount() - 1; i >= iFirst; --i)
-        if (RoomOf(*a_arrOut[i]) != a_pRoom)
+        if (!IsLightReachingRoom(*a_arrOut[i], a_Box, a_pRoom))
             a_arrOut.RemoveAt(i);
 }
 
@@ -923,7 +925,7 @@ TSI32 eCIlluminationAdmin::FindWightedStaticLights(eSWightedStaticLight * a_pOut
     m_StaticLightTree.Visit(&VisitStaticLight, &Search);
     TSI32 iCount = Search.m_iWeighted;
     for (TSI32 i = iCount - 1; i >= 0; --i)
-        if (RoomOf(*arrFound[i].m_pLight) != a_pRoom)
+        if (!IsLightReachingRoom(*arrFound[i].m_pLight, a_Box, a_pRoom))
             arrFound[i] = arrFound[--iCount];
     std::sort(arrFound, arrFound + iCount,
               [](eSWightedStaticLight const & a_Left, eSWightedStaticLight const & a_Right)
@@ -932,6 +934,99 @@ TSI32 eCIlluminationAdmin::FindWightedStaticLights(eSWightedStaticLight * a_pOut
     for (TSI32 i = 0; a_pOut && i < iOut; ++i)
         a_pOut[i] = arrFound[i];
     return a_pOut ? iOut : 0;
+}
+
+TSBool eCIlluminationAdmin::IsLightReachingRoom(eCStaticLight_PS & a_Light, bCBox const & a_Box,
+                                                eCPortalRoom_PS * a_pRoom)
+{
+    eCPortalRoom_PS * const pLightRoom = RoomOf(a_Light);
+    if (pLightRoom == a_pRoom)
+        return TSTrue;
+    bCSphere Sphere(a_Light.GetPosition(), 0.0f);
+    a_Light.GetBoundingSphere(Sphere);
+    bCVector const vecRadius(Sphere.GetRadius(), Sphere.GetRadius(), Sphere.GetRadius());
+    bCBox const    Reach(Sphere.GetPosition() - vecRadius, Sphere.GetPosition() + vecRadius);
+    return IsBoxReachableThroughPortals(pLightRoom, a_Light, bCFrustum(Reach), a_Box, a_pRoom);
+}
+
+namespace
+{
+    // The rooms on the way of one reachability test, so that a ring of
+    // portals is not followed round and round.
+    struct SPortalWay
+    {
+        std::vector<eCPortalRoom_PS *> m_arrRooms;
+        bool                           Holds(eCPortalRoom_PS * a_pRoom) const
+        {
+            return std::find(m_arrRooms.begin(), m_arrRooms.end(), a_pRoom) != m_arrRooms.end();
+        }
+    };
+
+    eCPortalRoom_PS * RoomBehind(eCPortal const & a_Portal)
+    {
+        eCPortalCell_PS * const pCell = a_Portal.GetCell();
+        return pCell && pCell->IsKindOf(&eCPortalRoom_PS::GetThisType()) ? static_cast<eCPortalRoom_PS *>(pCell)
+                                                                         : nullptr;
+    }
+
+    TSBool Reach(eCPortalRoom_PS * a_pStart, eCStaticLight_PS & a_Light, bCFrustum const & a_Frustum,
+                 bCBox const & a_Box, eCPortalRoom_PS * a_pTarget, SPortalWay & a_Way)
+    {
+        if (!a_Frustum.Intersects(a_Box))
+            return TSFalse;
+        if (a_pStart == a_pTarget)
+            return TSTrue;
+        if (a_pStart)
+        {
+            if (a_Way.Holds(a_pStart))
+                return TSFalse;
+            a_Way.m_arrRooms.push_back(a_pStart);
+            TSBool                       bReached   = TSFalse;
+            bTObjArray<eCPortal> const & arrPortals = a_pStart->GetPortals();
+            for (TSI32 i = 0; !bReached && i < arrPortals.GetCount(); ++i)
+            {
+                eCPortal const & Portal = arrPortals[i];
+                if (!a_Frustum.Intersects(Portal.GetPortalBox()))
+                    continue;
+                bCFrustum Through;
+                if (a_Light.SetupPortalFrustum(Through, Portal, TSFalse))
+                    bReached = Reach(RoomBehind(Portal), a_Light, Through, a_Box, a_pTarget, a_Way);
+            }
+            a_Way.m_arrRooms.pop_back();
+            return bReached;
+        }
+        eCPortalAdmin * const pPortals = eCPortalAdmin::GetInstance();
+        if (!pPortals)
+            return TSFalse;
+        bTValArray<eCPortalRoom_PS *> const & arrRooms = pPortals->GetPortalRooms();
+        for (TSI32 i = 0; i < arrRooms.GetCount(); ++i)
+        {
+            eCPortalRoom_PS * const           pRoom = arrRooms[i];
+            eCPortalBSP::eSNode const * const pRoot = pRoom->GetPortalBSP().GetRoot();
+            if (!pRoot || !a_Frustum.Intersects(pRoot->m_Sphere))
+                continue;
+            bTObjArray<eCPortal> const & arrPortals = pRoom->GetPortals();
+            for (TSI32 j = 0; j < arrPortals.GetCount(); ++j)
+            {
+                eCPortal const & Portal = arrPortals[j];
+                if (RoomBehind(Portal) || !a_Frustum.Intersects(Portal.GetPortalBox()))
+                    continue;
+                bCFrustum Through;
+                if (a_Light.SetupPortalFrustum(Through, Portal, TSTrue) &&
+                    Reach(pRoom, a_Light, Through, a_Box, a_pTarget, a_Way))
+                    return TSTrue;
+            }
+        }
+        return TSFalse;
+    }
+} // namespace
+
+TSBool eCIlluminationAdmin::IsBoxReachableThroughPortals(eCPortalRoom_PS * a_pStart, eCStaticLight_PS & a_Light,
+                                                         bCFrustum const & a_Frustum, bCBox const & a_Box,
+                                                         eCPortalRoom_PS * a_pTarget)
+{
+    SPortalWay Way;
+    return Reach(a_pStart, a_Light, a_Frustum, a_Box, a_pTarget, Way);
 }
 
 void eCIlluminationAdmin::GetIlluminationAt(bCBox const & a_Box, eSShaderMaterialIllumination & a_Illumination)

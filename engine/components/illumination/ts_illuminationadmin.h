@@ -23,9 +23,13 @@
 // illumination record from them (the two strongest static ambient lights
 // take the record's two slots at colour × 4 × intensity, further ones go
 // into its harmonics). A light whose range is not a positive number reaches
-// nothing. Lights in another portal room than the query's are kept only
-// when the room is the same (both outdoors, or one room): following
-// portals from room to room is not done here.
+// nothing. A light in another portal room than the query's (null:
+// outdoors) is kept only when it sees the box through portals
+// (IsBoxReachableThroughPortals): from the light's room through each
+// portal its reach enters, narrowed by every portal on the way, into the
+// query's room; from outdoors through the rooms' portals to the outside.
+// A room already on the way is not entered again, so a ring of portals
+// ends.
 //
 // One instance is made at start-up (level 31); its processible runs each
 // frame in bucket 48 (mask 16): the tree's pending changes, the sky dome's
@@ -225,6 +229,7 @@ public:
     void EnableRenderStaticLights(TSBool a_bEnable) { m_bRenderStaticLights = a_bEnable; }
     void FindStaticLights(bTValArray<eCStaticLight_PS *> & a_arrOut, bCBox const & a_Box, eCPortalRoom_PS * a_pRoom);
     // At most a_u32Max rows into a_pOut, strongest first; how many.
+    // The room of a light is its geometry entity's portal room.
     TSI32 FindWightedStaticLights(eSWightedStaticLight * a_pOut, TSU32 a_u32Max, bCBox const & a_Box,
                                   eCPortalRoom_PS * a_pRoom);
     // The record of an object occupying the box (see above); its light list,
@@ -284,6 +289,15 @@ public:
         TSU32 m_u32MasksSet    = 0;
     };
     eSFrameShadows GetFrameShadows() const;
+
+    // Whether the light, starting in a_pStart with its reach narrowed to
+    // the frustum, sees the box in a_pTarget through portals (see above).
+    static TSBool IsBoxReachableThroughPortals(eCPortalRoom_PS * a_pStart, eCStaticLight_PS & a_Light,
+                                               bCFrustum const & a_Frustum, bCBox const & a_Box,
+                                               eCPortalRoom_PS * a_pTarget);
+    // The light reaches the box in the room: its own room, or through
+    // portals from it.
+    static TSBool IsLightReachingRoom(eCStaticLight_PS & a_Light, bCBox const & a_Box, eCPortalRoom_PS * a_pRoom);
 
 protected:
     void AddLightSet(eCLightSet * a_pSet);
