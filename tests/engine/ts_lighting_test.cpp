@@ -896,6 +896,16 @@ namespace
             return pLight;
         }
 
+        // A light of the class on an entity of its own at the point.
+        template <typename T> T * NewLightOf(bCVector const & a_vecPoint)
+        {
+            m_arrLamps.push_back(NewPlaced(a_vecPoint));
+            T * pLight = static_cast<T *>(T::CreateObject());
+            EXPECT_TRUE(m_arrLamps.back()->AddPropertySet(pLight));
+            pLight->ReleaseReference();
+            return pLight;
+        }
+
         std::vector<eCDynamicEntity *> m_arrLamps;
     };
 } // namespace
@@ -1101,57 +1111,73 @@ namespace
     };
 } // namespace
 
+// The point light and the two static lights show the same sphere gizmo
+// over their "Offset" and "Range", each under its own property-set type.
 TEST_F(PointLightTest, TheSphereGizmoShowsTheRangeAroundTheOffsetAndMovingItSetsBoth)
 {
     CRecordingSphereGizmo Gizmo;
     eCGizmoBase * const   pOld    = eCGizmoBase::SetInstance(eEGizmoType_TransformSphere, &Gizmo);
     TSI32 const           iHelper = eCGizmoBase::GetLastHelperIndex();
-    eCGizmoBase::EnableGizmoForPropertySet(eEPropertySetType_PointLight, TSTrue);
-    eCPointLight_PS * pLight = NewLamp(bCVector(100.0f, 0.0f, 0.0f));
-    pLight->SetRange(50.0f);
-    pLight->SetOffset(bCVector(0.0f, 10.0f, 0.0f));
+    auto const            Check   = [&](auto * pLight, eEPropertySetType a_enuType, char const * a_pcWhat)
+    {
+        SCOPED_TRACE(a_pcWhat);
+        Gizmo.m_arrAlpha.clear();
+        Gizmo.m_arrColours.clear();
+        Gizmo.m_iPicks = 0;
+        Gizmo.m_bHit   = TSFalse;
+        eCGizmoBase::EnableGizmoForPropertySet(a_enuType, TSTrue);
+        pLight->SetRange(50.0f);
+        pLight->SetOffset(bCVector(0.0f, 10.0f, 0.0f));
 
-    pLight->RenderGizmo(nullptr, 0);
-    ASSERT_EQ(Gizmo.m_arrColours, std::vector<TSU32>({0x3FFFFF00u}));
-    EXPECT_EQ(Gizmo.m_Sphere.GetRadius(), 50.0f);
-    ASSERT_EQ(Gizmo.m_arrAlpha.size(), 1u);
-    EXPECT_EQ(Gizmo.m_arrAlpha[0].GetTranslation(), bCVector(100.0f, 10.0f, 0.0f)) << "around the offset";
-    EXPECT_EQ(pLight->GetGizmoScaling(nullptr), 1.0f);
-    eCCameraBase Camera;
-    Camera.AccessViewMatrix().SetIdentity();
-    EXPECT_FLOAT_EQ(pLight->GetGizmoScaling(&Camera), 0.2f) << "100 units away";
+        pLight->RenderGizmo(nullptr, 0);
+        ASSERT_EQ(Gizmo.m_arrColours, std::vector<TSU32>({0x3FFFFF00u}));
+        EXPECT_EQ(Gizmo.m_Sphere.GetRadius(), 50.0f);
+        ASSERT_EQ(Gizmo.m_arrAlpha.size(), 1u);
+        EXPECT_EQ(Gizmo.m_arrAlpha[0].GetTranslation(), bCVector(100.0f, 10.0f, 0.0f)) << "around the offset";
+        EXPECT_EQ(pLight->GetGizmoScaling(nullptr), 1.0f);
+        eCCameraBase Camera;
+        Camera.AccessViewMatrix().SetIdentity();
+        EXPECT_FLOAT_EQ(pLight->GetGizmoScaling(&Camera), 0.2f) << "100 units away";
 
-    eSRayIntersectionDesc Ray;
-    eSGizmoPickInfo       Info;
-    EXPECT_FALSE(pLight->PickGizmo(Ray, nullptr, 0)) << "no record to fill";
-    EXPECT_EQ(Gizmo.m_iPicks, 0);
-    EXPECT_FALSE(pLight->PickGizmo(Ray, &Info, 0)) << "missed";
-    Gizmo.m_bHit = TSTrue;
-    eCGizmoBase::SetLastHelperIndex(3);
-    ASSERT_TRUE(pLight->PickGizmo(Ray, &Info, 0));
-    EXPECT_EQ(Info.m_enuGizmoType, eEGizmoType_TransformSphere);
-    EXPECT_EQ(Info.m_enuPropertySetType, eEPropertySetType_PointLight);
-    EXPECT_EQ(static_cast<eCEntity *>(Info.m_Entity), pLight->GetEntity());
-    EXPECT_EQ(eCGizmoBase::GetLastHelperIndex(), 0);
+        eSRayIntersectionDesc Ray;
+        eSGizmoPickInfo       Info;
+        EXPECT_FALSE(pLight->PickGizmo(Ray, nullptr, 0)) << "no record to fill";
+        EXPECT_EQ(Gizmo.m_iPicks, 0);
+        EXPECT_FALSE(pLight->PickGizmo(Ray, &Info, 0)) << "missed";
+        Gizmo.m_bHit = TSTrue;
+        eCGizmoBase::SetLastHelperIndex(3);
+        ASSERT_TRUE(pLight->PickGizmo(Ray, &Info, 0));
+        EXPECT_EQ(Info.m_enuGizmoType, eEGizmoType_TransformSphere);
+        EXPECT_EQ(Info.m_enuPropertySetType, a_enuType);
+        EXPECT_EQ(static_cast<eCEntity *>(Info.m_Entity), pLight->GetEntity());
+        EXPECT_EQ(eCGizmoBase::GetLastHelperIndex(), 0);
 
-    // The move: the gizmo starts at the offset in the parent's frame with
-    // the range as its scale, and ends 5 units further along x at scale 80.
-    Gizmo.m_matTarget.SetToScaling(80.0f);
-    Gizmo.m_matTarget.AccessTranslation() = bCVector(105.0f, 10.0f, 0.0f);
-    ASSERT_TRUE(pLight->OnMoveGizmo(&Info, nullptr, bCPoint(0, 0), 1.0f, 0));
-    EXPECT_EQ(Gizmo.m_matBefore.GetTranslation(), bCVector(100.0f, 10.0f, 0.0f));
-    EXPECT_FLOAT_EQ(Gizmo.m_matBefore.GetPureScaling().GetX(), 50.0f);
-    EXPECT_EQ(pLight->GetOffset(), bCVector(5.0f, 10.0f, 0.0f));
-    EXPECT_FLOAT_EQ(pLight->GetRange(), 80.0f);
-    eCGizmoBase::SetLastHelperIndex(2);
-    EXPECT_FALSE(pLight->OnMoveGizmo(&Info, nullptr, bCPoint(0, 0), 1.0f, 0)) << "another helper's move";
+        // The move: the gizmo starts at the offset in the parent's frame
+        // with the range as its scale, and ends 5 units further along x at
+        // scale 80.
+        Gizmo.m_matTarget.SetToScaling(80.0f);
+        Gizmo.m_matTarget.AccessTranslation() = bCVector(105.0f, 10.0f, 0.0f);
+        ASSERT_TRUE(pLight->OnMoveGizmo(&Info, nullptr, bCPoint(0, 0), 1.0f, 0));
+        EXPECT_EQ(Gizmo.m_matBefore.GetTranslation(), bCVector(100.0f, 10.0f, 0.0f));
+        EXPECT_FLOAT_EQ(Gizmo.m_matBefore.GetPureScaling().GetX(), 50.0f);
+        EXPECT_EQ(pLight->GetOffset(), bCVector(5.0f, 10.0f, 0.0f));
+        EXPECT_FLOAT_EQ(pLight->GetRange(), 80.0f);
+        eCGizmoBase::SetLastHelperIndex(2);
+        EXPECT_FALSE(pLight->OnMoveGizmo(&Info, nullptr, bCPoint(0, 0), 1.0f, 0)) << "another helper's move";
 
-    eCGizmoBase::EnableGizmoForPropertySet(eEPropertySetType_PointLight, TSFalse);
-    eCGizmoBase::SetLastHelperIndex(0);
-    pLight->RenderGizmo(nullptr, 0);
-    EXPECT_EQ(Gizmo.m_arrColours.size(), 1u) << "point-light gizmos off";
-    EXPECT_FALSE(pLight->PickGizmo(Ray, &Info, 0));
-    EXPECT_FALSE(pLight->OnMoveGizmo(&Info, nullptr, bCPoint(0, 0), 1.0f, 0));
+        eCGizmoBase::EnableGizmoForPropertySet(a_enuType, TSFalse);
+        eCGizmoBase::SetLastHelperIndex(0);
+        pLight->RenderGizmo(nullptr, 0);
+        EXPECT_EQ(Gizmo.m_arrColours.size(), 1u) << "gizmos of the type off";
+        EXPECT_FALSE(pLight->PickGizmo(Ray, &Info, 0));
+        EXPECT_FALSE(pLight->OnMoveGizmo(&Info, nullptr, bCPoint(0, 0), 1.0f, 0));
+        EXPECT_FLOAT_EQ(pLight->GetRange(), 80.0f) << "nothing moved";
+    };
+    Check(NewLamp(bCVector(100.0f, 0.0f, 0.0f)), eEPropertySetType_PointLight, "point light");
+    Check(NewLightOf<eCStaticPointLight_PS>(bCVector(100.0f, 0.0f, 0.0f)), eEPropertySetType_StaticPointLight,
+          "static point light");
+    Check(NewLightOf<eCStaticAmbientLight_PS>(bCVector(100.0f, 0.0f, 0.0f)), eEPropertySetType_StaticAmbientLight,
+          "static ambient light");
     eCGizmoBase::SetInstance(eEGizmoType_TransformSphere, pOld);
     eCGizmoBase::SetLastHelperIndex(iHelper);
     eCGizmoBase::InitializeGizmoForPropertySet();

@@ -11,6 +11,7 @@
 #include "bedrock/math/ts_volume.h"
 #include "engine/components/editor/ts_collisiondesc.h"
 #include "engine/components/editor/ts_iterator.h"
+#include "engine/components/illumination/ts_staticambientlight_ps.h"
 #include "engine/components/mesh/ts_mesh_ps.h"
 #include "engine/components/scene/core/ts_entitydynamiccontext.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
@@ -447,6 +448,53 @@ TEST_F(IteratorTest, TheTypeListAndTheFilters)
     bTVolume<bCBox> Volume(bCBox(bCVector(-5.0f), bCVector(25.0f, 5.0f, 5.0f)));
     Iterator.Collect(Volume, HitSubType(0x2F), nullptr, false, -1.0f);
     EXPECT_EQ(Iterator.GetIteratorReportCount(), 0);
+}
+
+// A static ambient light collects the entities of the scene's sphere tree
+// whose mesh (or tree) its range reaches, behind what the array held.
+TEST_F(IteratorTest, AStaticAmbientLightCollectsTheMeshesItsRangeReaches)
+{
+    // C stands in the tree within every range below, without a mesh.
+    eCDynamicEntity * const pC = NewEntity("C");
+    m_pRoot->AttachChild(pC);
+    pC->ReleaseReference();
+    pC->SetLocalMatrix(g_Translation(5.0f, 0.0f, 0.0f));
+    pC->SetLocalNodeBoundary(bCBox(bCVector(-1.0f), bCVector(1.0f)));
+    m_arrPending.push_back(pC);
+    // The light's own entity is not in the tree.
+    eCDynamicEntity * const pLamp = NewEntity("Lamp");
+    m_pRoot->AttachChild(pLamp);
+    pLamp->ReleaseReference();
+    auto * pLight = static_cast<eCStaticAmbientLight_PS *>(eCStaticAmbientLight_PS::CreateObject());
+    ASSERT_TRUE(pLamp->AddPropertySet(pLight));
+    pLight->ReleaseReference();
+    Update();
+    ASSERT_EQ(pLight->GetPosition(), bCVector(0.0f));
+
+    struct SCase
+    {
+        TSF32                    m_fRange;
+        std::vector<std::string> m_arrFound; // after the entry already there
+    } const arrCases[] = {
+        {3.0f, {}},
+        {15.0f, {"A"}},
+        {25.0f, {"A", "B"}},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_fRange);
+        pLight->SetRange(Case.m_fRange);
+        bTValArray<eCEntity *> arrOut;
+        arrOut.Add(m_pRoot);
+        TSI32 const iCount = pLight->CollectEntitiesInRange(arrOut);
+        ASSERT_EQ(iCount, arrOut.GetCount());
+        ASSERT_GE(iCount, 1);
+        EXPECT_EQ(arrOut[0], m_pRoot) << "what the array held stays first";
+        std::vector<std::string> arrNames;
+        for (TSI32 i = 1; i < iCount; ++i)
+            arrNames.push_back(arrOut[i]->QueryDynamicEntity()->GetName().GetText());
+        EXPECT_EQ(Sorted(arrNames), Case.m_arrFound);
+    }
 }
 
 TEST_F(IteratorTest, ReportsOfACopiedIteratorShareTheirDescriptionByReference)

@@ -15,16 +15,13 @@
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/editor/ts_collisiondesc.h"
 #include "engine/components/editor/ts_debugprimitives.h"
-#include "engine/components/editor/ts_gizmobase.h"
-#include "engine/components/editor/ts_gizmoshapes.h"
 #include "engine/components/editor/ts_iterator.h"
 #include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/illumination/ts_illuminationadmin.h"
+#include "engine/components/illumination/ts_lightrangegizmo.h"
 #include "engine/components/illumination/ts_lightset.h"
 #include "engine/components/illumination/ts_rendercontextpointlight.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
-#include "engine/components/scene/entity/ts_gizmopickinfo.h"
-#include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrctext.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colortypenames.h"
 #include "engine/components/shadermaterial/ts_shadermateriallightlist.h"
@@ -555,53 +552,14 @@ void eCPointLight_PS::GetShadowCaster(bTValArray<eCGeometryEntity *> & a_arrCast
 // Editing gizmo
 // ---------------------------------------------------------------------------
 
-namespace
-{
-    eCGizmoTransformSphere * PointLightGizmo()
-    {
-        if (!eCGizmoBase::IsGizmoForPropertySetEnabled(eEPropertySetType_PointLight))
-            return nullptr;
-        return static_cast<eCGizmoTransformSphere *>(eCGizmoBase::GetInstance(eEGizmoType_TransformSphere));
-    }
-} // namespace
-
 TSF32 eCPointLight_PS::GetGizmoScaling(eCCameraBase const * a_pCamera) const
 {
-    eCGeometryEntity const * const pEntity = GetGeometryEntity();
-    if (!a_pCamera || !pEntity)
-        return 1.0f;
-    return pEntity->GetWorldPosition().GetTransformed(a_pCamera->GetViewMatrix()).GetMagnitude() * ms_fGizmoScaling;
+    return eCLightRangeGizmo::GetScaling(GetGeometryEntity(), a_pCamera);
 }
 
 void eCPointLight_PS::GetGizmoTrafoSpaceWorldMatrix(eCCameraBase const * a_pCamera, bCMatrix & a_matOut) const
 {
-    eCGeometryEntity * const pEntity = const_cast<eCPointLight_PS *>(this)->GetGeometryEntity();
-    a_matOut.SetIdentity();
-    if (!pEntity)
-        return;
-    switch (eCGizmoBase::GetTransformSpace())
-    {
-    case eETransformSpace_Local:
-        a_matOut = pEntity->GetWorldMatrix();
-        break;
-    case eETransformSpace_Parent:
-    {
-        eCNode * const           pParent       = pEntity->GetParent();
-        eCGeometryEntity * const pParentEntity = pParent ? pParent->QueryGeometryEntity() : nullptr;
-        if (pParentEntity)
-            a_matOut = pParentEntity->GetWorldMatrix();
-        a_matOut.AccessTranslation() = pEntity->GetWorldPosition();
-        break;
-    }
-    default:
-        a_matOut.AccessTranslation() = pEntity->GetWorldPosition();
-        break;
-    }
-    a_matOut.Orthonormalize();
-    bCMatrix matOffset;
-    matOffset.SetToTranslation(m_vecOffset);
-    matOffset.Scale(GetGizmoScaling(a_pCamera));
-    a_matOut *= matOffset;
+    eCLightRangeGizmo::GetTrafoSpaceWorldMatrix(GetGeometryEntity(), m_vecOffset, a_pCamera, a_matOut);
 }
 
 void eCPointLight_PS::RenderGizmo(eCCameraBase * a_pCamera, TSI32 a_iPass)
@@ -611,49 +569,24 @@ void eCPointLight_PS::RenderGizmo(eCCameraBase * a_pCamera, TSI32 a_iPass)
 
 void eCPointLight_PS::RenderAlphaGizmo(eCCameraBase * a_pCamera, TSI32)
 {
-    eCGizmoTransformSphere * const pGizmo = PointLightGizmo();
-    if (!pGizmo)
-        return;
-    pGizmo->SetSphere(bCSphere(bCVector(0.0f), m_fRange), GetGizmoScaling(a_pCamera));
-    bCMatrix matGizmo;
-    GetGizmoTrafoSpaceWorldMatrix(a_pCamera, matGizmo);
-    pGizmo->RenderAlpha(matGizmo);
-    pGizmo->RenderShape(matGizmo, ms_u32GizmoColour);
+    eCLightRangeGizmo::Render(eEPropertySetType_PointLight, GetGeometryEntity(), m_vecOffset, m_fRange, a_pCamera);
 }
 
 TSBool eCPointLight_PS::PickGizmo(eSRayIntersectionDesc & a_Desc, eSGizmoPickInfo * a_pInfo, TSI32)
 {
-    eCGizmoTransformSphere * const pGizmo = a_pInfo ? PointLightGizmo() : nullptr;
-    if (!pGizmo)
-        return TSFalse;
-    pGizmo->SetSphere(bCSphere(bCVector(0.0f), m_fRange), GetGizmoScaling(a_Desc.m_pCamera));
-    bCMatrix matGizmo;
-    GetGizmoTrafoSpaceWorldMatrix(a_Desc.m_pCamera, matGizmo);
-    if (!pGizmo->Pick(matGizmo, a_Desc, a_pInfo))
-        return TSFalse;
-    a_pInfo->m_enuGizmoType = eEGizmoType_TransformSphere;
-    a_pInfo->m_Entity.SetEntity(GetEntity());
-    a_pInfo->m_enuPropertySetType = eEPropertySetType_PointLight;
-    eCGizmoBase::SetLastHelperIndex(0);
-    return TSTrue;
+    return eCLightRangeGizmo::Pick(eEPropertySetType_PointLight, GetGeometryEntity(), m_vecOffset, m_fRange, a_Desc,
+                                   a_pInfo);
 }
 
 TSBool eCPointLight_PS::OnMoveGizmo(eSGizmoPickInfo const * a_pInfo, eCCameraBase * a_pCamera, bCPoint const & a_Mouse,
                                     TSF32 a_fDelta, TSI32)
 {
-    eCGizmoTransformSphere * const pGizmo  = PointLightGizmo();
-    eCGeometryEntity * const       pEntity = GetGeometryEntity();
-    if (!pGizmo || !pEntity || eCGizmoBase::GetLastHelperIndex() != 0)
+    bCVector vecOffset;
+    TSF32    fRange = 0.0f;
+    if (!eCLightRangeGizmo::Move(eEPropertySetType_PointLight, GetGeometryEntity(), m_vecOffset, m_fRange, a_pInfo,
+                                 a_pCamera, a_Mouse, a_fDelta, vecOffset, fRange))
         return TSFalse;
-    bCMatrix matGizmo;
-    GetGizmoTrafoSpaceWorldMatrix(a_pCamera, matGizmo);
-    bCMatrix matData;
-    matData.SetToScaling(m_fRange);
-    matData.AccessTranslation() = m_vecOffset.GetTransformed(pEntity->GetLocalMatrix());
-    pGizmo->SetLocalData(matData);
-    pGizmo->OnMove(matGizmo, a_pInfo, a_pCamera, a_Mouse, a_fDelta);
-    pGizmo->GetLocalData(matData);
-    SetOffset(matData.GetTranslation().GetTransformed(pEntity->GetLocalMatrix().GetInverted()));
-    SetRange(matData.GetPureScaling().GetX());
+    SetOffset(vecOffset);
+    SetRange(fRange);
     return TSTrue;
 }

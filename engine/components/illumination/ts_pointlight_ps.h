@@ -116,8 +116,6 @@ public:
     TSBool PickGizmo(eSRayIntersectionDesc & a_Desc, eSGizmoPickInfo * a_pInfo, TSI32 a_iPass) override;
     TSBool OnMoveGizmo(eSGizmoPickInfo const * a_pInfo, eCCameraBase * a_pCamera, bCPoint const & a_Mouse,
                        TSF32 a_fDelta, TSI32 a_iPass) override;
-    static constexpr TSU32 ms_u32GizmoColour = 0x3FFFFF00;
-    static constexpr TSF32 ms_fGizmoScaling  = 0.002f;
     // 1 without a camera, else the entity's distance from it × 0.002.
     TSF32 GetGizmoScaling(eCCameraBase const * a_pCamera) const;
     // The gizmo's frame in the editor's transform space, moved to "Offset"

@@ -8,13 +8,19 @@
 #include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_sphere.h"
+#include "bedrock/math/ts_volume.h"
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/editor/ts_collisiondesc.h"
 #include "engine/components/editor/ts_debugprimitives.h"
+#include "engine/components/illumination/ts_illuminationadmin.h"
+#include "engine/components/illumination/ts_lightrangegizmo.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/components/scene/ts_sceneiterator.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrctext.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colortypenames.h"
+#include "engine/core/ts_runtimestate.h"
 
 namespace
 {
@@ -176,3 +182,119 @@ TS_PROPERTYSET_SETTER(eCStaticAmbientLight_PS, TSF32, Intensity, m_fIntensity)
 TS_PROPERTYSET_SETTER(eCStaticAmbientLight_PS, TSF32, Range, m_fRange)
 TS_PROPERTYSET_SETTER(eCStaticAmbientLight_PS, TSBool, CastShadows, m_bCastShadows)
 TS_PROPERTYSET_SETTER(eCStaticAmbientLight_PS, bCVector, Offset, m_vecOffset)
+
+// ---------------------------------------------------------------------------
+// Editor presentation
+// ---------------------------------------------------------------------------
+
+void eCStaticAmbientLight_PS::OnRenderDebug()
+{
+    eCRuntimeState * const      pState = eCRuntimeState::GetInstance();
+    eCIlluminationAdmin * const pAdmin = eCIlluminationAdmin::GetLiveInstance();
+    if (!pState || pState->IsGameRunning() || !pAdmin || !pAdmin->IsRenderStaticLightsEnabled() ||
+        !IsFinitePosition(m_vecWorldPosition))
+        return;
+    bCMatrix matIcon;
+    matIcon.SetToTranslation(m_vecWorldPosition);
+    ms_Billboard.Render(&matIcon, eCGfxShared::eECmpFunc_LessEqual, true, 0xFF);
+}
+
+TSBool eCStaticAmbientLight_PS::IntersectsRay(eSRayIntersectionDesc & a_Desc, bCMatrix const &,
+                                              eCCollisionDesc **      a_ppCollision) const
+{
+    if (!eCRuntimeState::sIsEditorRunning() || !IsFinitePosition(m_vecWorldPosition))
+    {
+        if (a_ppCollision)
+            *a_ppCollision = nullptr;
+        return TSFalse;
+    }
+    bCMatrix matIcon;
+    matIcon.SetToTranslation(m_vecWorldPosition);
+    eCPrimitiveCollisionDesc * pCollision = nullptr;
+    TSBool const               bHit       = ms_Billboard.IntersectsRay(a_Desc, matIcon, &pCollision);
+    if (a_ppCollision)
+        *a_ppCollision = pCollision;
+    else if (pCollision)
+        pCollision->ReleaseReference();
+    return bHit;
+}
+
+TSBool eCStaticAmbientLight_PS::IntersectsVolume(bCVolume & a_Volume, bCMatrix const &, bTValArray<bCTriangle> *,
+                                                 TSBool     a_bFirst) const
+{
+    if (!eCRuntimeState::sIsEditorRunning() || !IsFinitePosition(m_vecWorldPosition))
+        return TSFalse;
+    bCMatrix matCenter;
+    matCenter.SetToTranslation(m_vecWorldPosition);
+    if (ms_CenterPrimitive.IntersectsVolume(a_Volume, matCenter, a_bFirst))
+        return TSTrue;
+    bCMatrix matRadius;
+    matRadius.SetToScaling(m_fRange);
+    matRadius.AccessTranslation() = m_vecWorldPosition;
+    return ms_RadiusPrimitive.IntersectsVolume(a_Volume, matRadius, a_bFirst);
+}
+
+// ---------------------------------------------------------------------------
+// Editing gizmo
+// ---------------------------------------------------------------------------
+
+TSF32 eCStaticAmbientLight_PS::GetGizmoScaling(eCCameraBase const * a_pCamera) const
+{
+    return eCLightRangeGizmo::GetScaling(GetGeometryEntity(), a_pCamera);
+}
+
+void eCStaticAmbientLight_PS::GetGizmoTrafoSpaceWorldMatrix(eCCameraBase const * a_pCamera, bCMatrix & a_matOut) const
+{
+    eCLightRangeGizmo::GetTrafoSpaceWorldMatrix(GetGeometryEntity(), m_vecOffset, a_pCamera, a_matOut);
+}
+
+void eCStaticAmbientLight_PS::RenderGizmo(eCCameraBase * a_pCamera, TSI32 a_iPass)
+{
+    RenderAlphaGizmo(a_pCamera, a_iPass);
+}
+
+void eCStaticAmbientLight_PS::RenderAlphaGizmo(eCCameraBase * a_pCamera, TSI32)
+{
+    eCLightRangeGizmo::Render(eEPropertySetType_StaticAmbientLight, GetGeometryEntity(), m_vecOffset, m_fRange,
+                              a_pCamera);
+}
+
+TSBool eCStaticAmbientLight_PS::PickGizmo(eSRayIntersectionDesc & a_Desc, eSGizmoPickInfo * a_pInfo, TSI32)
+{
+    return eCLightRangeGizmo::Pick(eEPropertySetType_StaticAmbientLight, GetGeometryEntity(), m_vecOffset, m_fRange,
+                                   a_Desc, a_pInfo);
+}
+
+TSBool eCStaticAmbientLight_PS::OnMoveGizmo(eSGizmoPickInfo const * a_pInfo, eCCameraBase * a_pCamera,
+                                            bCPoint const & a_Mouse, TSF32 a_fDelta, TSI32)
+{
+    bCVector vecOffset;
+    TSF32    fRange = 0.0f;
+    if (!eCLightRangeGizmo::Move(eEPropertySetType_StaticAmbientLight, GetGeometryEntity(), m_vecOffset, m_fRange,
+                                 a_pInfo, a_pCamera, a_Mouse, a_fDelta, vecOffset, fRange))
+        return TSFalse;
+    SetOffset(vecOffset);
+    SetRange(fRange);
+    return TSTrue;
+}
+
+// ---------------------------------------------------------------------------
+// Entities in range
+// ---------------------------------------------------------------------------
+
+TSI32 eCStaticAmbientLight_PS::CollectEntitiesInRange(bTValArray<eCEntity *> & a_arrOut) const
+{
+    static eEPropertySetType const s_arrTypes[] = {eEPropertySetType_Mesh, eEPropertySetType_SpeedTree,
+                                                   eEPropertySetType_Count};
+    bTVolume<bCSphere>             Volume(bCSphere(GetPosition(), m_fRange));
+    eCIterator                     Iterator;
+    // The scene's sphere tree, one report per listed component.
+    Iterator.Collect(
+        Volume,
+        static_cast<eIterator::eEHitSubType>(eIterator::eEHitSubType_SphereTree | eIterator::eEHitSubType_PropertySet),
+        s_arrTypes, false, -1.0f);
+    for (TSI32 i = 0; i < Iterator.GetIteratorReportCount(); ++i)
+        if (eCEntity const * pEntity = Iterator[i].GetCollisionEntity())
+            a_arrOut.Add(const_cast<eCEntity *>(pEntity));
+    return a_arrOut.GetCount();
+}

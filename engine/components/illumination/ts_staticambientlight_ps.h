@@ -20,6 +20,7 @@
 // stored position at once (OnPostRead then moves it to the computed one); a
 // stored position that is not finite is not entered and is recomputed.
 
+#include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/math/ts_color.h"
 #include "bedrock/math/ts_vector.h"
 #include "engine/components/illumination/ts_staticlight_ps.h"
@@ -59,12 +60,38 @@ public:
     void GetBoundary(bCBox & a_Box, TSBool a_bWorld) override;
     void OnPostRead() override;
     void OnUpdatedWorldMatrix(bCMatrix const & a_New, bCMatrix const & a_Old) override;
+    // Only while the game is not running and the illumination admin draws
+    // static lights: the billboard at the world position.
+    void OnRenderDebug() override;
+    // Only while the editor runs: the billboard at the world position.
+    TSBool IntersectsRay(eSRayIntersectionDesc & a_Desc, bCMatrix const & a_Matrix,
+                         eCCollisionDesc ** a_ppCollision) const override;
+    // Only while the editor runs: the centre primitive at the world
+    // position, or the radius primitive there scaled by "Range".
+    TSBool IntersectsVolume(bCVolume & a_Volume, bCMatrix const & a_Matrix, bTValArray<bCTriangle> * a_pTriangles,
+                            TSBool a_bFirst) const override;
+    void   RenderGizmo(eCCameraBase * a_pCamera, TSI32 a_iPass) override;
+    void   RenderAlphaGizmo(eCCameraBase * a_pCamera, TSI32 a_iPass) override;
+    TSBool PickGizmo(eSRayIntersectionDesc & a_Desc, eSGizmoPickInfo * a_pInfo, TSI32 a_iPass) override;
+    TSBool OnMoveGizmo(eSGizmoPickInfo const * a_pInfo, eCCameraBase * a_pCamera, bCPoint const & a_Mouse,
+                       TSF32 a_fDelta, TSI32 a_iPass) override;
+    // The editor's sphere gizmo over "Offset" and "Range" (see
+    // eCLightRangeGizmo): 1 without a camera, else the entity's distance
+    // from it × 0.002; the gizmo's frame in the editor's transform space.
+    TSF32 GetGizmoScaling(eCCameraBase const * a_pCamera) const;
+    void  GetGizmoTrafoSpaceWorldMatrix(eCCameraBase const * a_pCamera, bCMatrix & a_matOut) const;
 
     // The world position first (with an entity), then the base's.
     void OnBoundingSphereChanged() override;
     // (world position, "Range").
     void             GetBoundingSphere(bCSphere & a_Sphere) const override;
     bCVector const & GetPosition() const override;
+
+    // Appends every entity whose mesh or tree the light's sphere (world
+    // position, "Range") reaches, as the scene's sphere tree has them: one
+    // entry per such component, nothing checked for duplicates. The
+    // array's count afterwards.
+    TSI32 CollectEntitiesInRange(bTValArray<eCEntity *> & a_arrOut) const;
 
 public:
     TS_PROPERTYSET_ACCESSORS(bCFloatColor, Color, m_Color)

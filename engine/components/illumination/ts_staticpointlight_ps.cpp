@@ -15,6 +15,7 @@
 #include "engine/components/editor/ts_collisiondesc.h"
 #include "engine/components/editor/ts_debugprimitives.h"
 #include "engine/components/illumination/ts_illuminationadmin.h"
+#include "engine/components/illumination/ts_lightrangegizmo.h"
 #include "engine/components/illumination/ts_rendercontextpointlight.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrctext.h"
@@ -329,3 +330,47 @@ TS_PROPERTYSET_SETTER(eCStaticPointLight_PS, bCVector, Offset, m_vecOffset)
 TS_PROPERTYSET_SETTER(eCStaticPointLight_PS, bTPropertyContainer<eEShadowMaskIndex>, ShadowMaskIndex,
                       m_enuShadowMaskIndex)
 TS_PROPERTYSET_SETTER(eCStaticPointLight_PS, TSBool, CastDynamicShadows, m_bCastDynamicShadows)
+
+// ---------------------------------------------------------------------------
+// Editing gizmo
+// ---------------------------------------------------------------------------
+
+TSF32 eCStaticPointLight_PS::GetGizmoScaling(eCCameraBase const * a_pCamera) const
+{
+    return eCLightRangeGizmo::GetScaling(GetGeometryEntity(), a_pCamera);
+}
+
+void eCStaticPointLight_PS::GetGizmoTrafoSpaceWorldMatrix(eCCameraBase const * a_pCamera, bCMatrix & a_matOut) const
+{
+    eCLightRangeGizmo::GetTrafoSpaceWorldMatrix(GetGeometryEntity(), m_vecOffset, a_pCamera, a_matOut);
+}
+
+void eCStaticPointLight_PS::RenderGizmo(eCCameraBase * a_pCamera, TSI32 a_iPass)
+{
+    RenderAlphaGizmo(a_pCamera, a_iPass);
+}
+
+void eCStaticPointLight_PS::RenderAlphaGizmo(eCCameraBase * a_pCamera, TSI32)
+{
+    eCLightRangeGizmo::Render(eEPropertySetType_StaticPointLight, GetGeometryEntity(), m_vecOffset, m_fRange,
+                              a_pCamera);
+}
+
+TSBool eCStaticPointLight_PS::PickGizmo(eSRayIntersectionDesc & a_Desc, eSGizmoPickInfo * a_pInfo, TSI32)
+{
+    return eCLightRangeGizmo::Pick(eEPropertySetType_StaticPointLight, GetGeometryEntity(), m_vecOffset, m_fRange,
+                                   a_Desc, a_pInfo);
+}
+
+TSBool eCStaticPointLight_PS::OnMoveGizmo(eSGizmoPickInfo const * a_pInfo, eCCameraBase * a_pCamera,
+                                          bCPoint const & a_Mouse, TSF32 a_fDelta, TSI32)
+{
+    bCVector vecOffset;
+    TSF32    fRange = 0.0f;
+    if (!eCLightRangeGizmo::Move(eEPropertySetType_StaticPointLight, GetGeometryEntity(), m_vecOffset, m_fRange,
+                                 a_pInfo, a_pCamera, a_Mouse, a_fDelta, vecOffset, fRange))
+        return TSFalse;
+    SetOffset(vecOffset);
+    SetRange(fRange);
+    return TSTrue;
+}

@@ -93,6 +93,16 @@ public:
                          eCCollisionDesc ** a_ppCollision) const override;
     TSBool IntersectsVolume(bCVolume & a_Volume, bCMatrix const & a_Matrix, bTValArray<bCTriangle> * a_pTriangles,
                             TSBool a_bFirst) const override;
+    void   RenderGizmo(eCCameraBase * a_pCamera, TSI32 a_iPass) override;
+    void   RenderAlphaGizmo(eCCameraBase * a_pCamera, TSI32 a_iPass) override;
+    TSBool PickGizmo(eSRayIntersectionDesc & a_Desc, eSGizmoPickInfo * a_pInfo, TSI32 a_iPass) override;
+    TSBool OnMoveGizmo(eSGizmoPickInfo const * a_pInfo, eCCameraBase * a_pCamera, bCPoint const & a_Mouse,
+                       TSF32 a_fDelta, TSI32 a_iPass) override;
+    // The editor's sphere gizmo over "Offset" and "Range" (see
+    // eCLightRangeGizmo): 1 without a camera, else the entity's distance
+    // from it × 0.002; the gizmo's frame in the editor's transform space.
+    TSF32 GetGizmoScaling(eCCameraBase const * a_pCamera) const;
+    void  GetGizmoTrafoSpaceWorldMatrix(eCCameraBase const * a_pCamera, bCMatrix & a_matOut) const;
 
     // World position, projection and faces first (with an entity), then the
     // base's tree entry.
