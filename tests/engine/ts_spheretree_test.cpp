@@ -206,25 +206,45 @@ TEST_F(SphereTreeTest, ASphereWithoutAPositiveFiniteRadiusOrAFiniteCentreIsNotPl
     CheckIntegrity(m_Tree);
 }
 
-TEST_F(SphereTreeTest, ALeafWaitsDetachedUntilTheIntegrationQueueRuns)
+// A new or moved leaf hangs under the root until the integration queue
+// places it: a walk and a visit find it meanwhile.
+TEST_F(SphereTreeTest, ALeafHangsUnderTheRootUntilTheIntegrationQueueRuns)
 {
     SQuery Query;
     Query.Attach(m_Tree, 2);
     TSI32 const iLeaf = m_Tree.Add(Sphere(0, 0, 5000), 42);
     EXPECT_EQ(m_Tree.GetObject(iLeaf), 42);
-    EXPECT_EQ(m_Tree.GetNode(iLeaf).m_iParent, -1);
+    EXPECT_EQ(m_Tree.GetNode(iLeaf).m_iParent, m_Tree.GetRoot());
     EXPECT_EQ(m_Tree.GetFlags(iLeaf), eCSphereTreeBase::eENodeFlag_Leaf | eCSphereTreeBase::eENodeFlag_Integrate);
-    // Update only stores the sphere (and its level); walks do not see it.
-    EXPECT_TRUE(m_Tree.Update(iLeaf, Sphere(10, 0, 200000)));
-    EXPECT_EQ(m_Tree.GetNode(iLeaf).m_iParent, -1);
-    EXPECT_EQ(m_Tree.GetLevel(iLeaf), 2);
+    std::vector<TSI32> arrVisited;
+    m_Tree.Visit(
+        [](TSI32 a_iNode, void * a_pVisited) -> TSI32
+        {
+            static_cast<std::vector<TSI32> *>(a_pVisited)->push_back(a_iNode);
+            return eCSphereTreeBase::eEVisitResult_Enter;
+        },
+        &arrVisited);
+    EXPECT_EQ(arrVisited, std::vector<TSI32>{iLeaf}) << "a visit finds the new leaf";
     m_Tree.Walk(2);
-    EXPECT_TRUE(Query.m_setEntered.empty());
+    EXPECT_EQ(Query.m_setEntered, std::multiset<TSI32>{iLeaf}) << "a walk finds it too";
+    // Update only stores the sphere (and its level) of a queued leaf.
+    EXPECT_TRUE(m_Tree.Update(iLeaf, Sphere(10, 0, 200000)));
+    EXPECT_EQ(m_Tree.GetNode(iLeaf).m_iParent, m_Tree.GetRoot());
+    EXPECT_EQ(m_Tree.GetLevel(iLeaf), 2);
 
     Process(m_Tree);
-    EXPECT_NE(m_Tree.GetNode(iLeaf).m_iParent, -1);
+    TSI32 const iParent = m_Tree.GetNode(iLeaf).m_iParent;
+    ASSERT_NE(iParent, m_Tree.GetRoot()) << "placed below an inner node";
+    EXPECT_EQ(m_Tree.GetLevel(iParent), 1);
+    CheckIntegrity(m_Tree);
+    // Moved out of its parent, it hangs under the root again until placed.
+    EXPECT_TRUE(m_Tree.Update(iLeaf, Sphere(500000, 0, 200000)));
+    EXPECT_EQ(m_Tree.GetNode(iLeaf).m_iParent, m_Tree.GetRoot());
+    Query.m_vecPoint = bCVector(500000.0f, 0.0f, 0.0f);
     m_Tree.Walk(2);
-    EXPECT_EQ(Query.m_setEntered, std::multiset<TSI32>{iLeaf});
+    EXPECT_TRUE(Query.m_setExited.empty()) << "still found at its new place";
+    Process(m_Tree);
+    EXPECT_NE(m_Tree.GetNode(iLeaf).m_iParent, m_Tree.GetRoot());
     CheckIntegrity(m_Tree);
 }
 

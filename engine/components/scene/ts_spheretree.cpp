@@ -227,6 +227,9 @@ TSI32 eCSphereTreeBase::AddLeaf(bCSphere const & a_Sphere, void const * a_pObjec
     Leaf.m_Sphere = a_Sphere;
     Leaf.m_u8Flags |= eENodeFlag_Leaf | eENodeFlag_Integrate;
     Leaf.m_u8Level = GetLevelOfRadius(a_Sphere.GetRadius());
+    // Under the root until the queue places it: walks and visits open the
+    // root always, so they find the leaf at once.
+    AttachChild(m_iRoot, iNode);
     QueueForIntegration(iNode);
     return iNode;
 }
@@ -326,6 +329,7 @@ void eCSphereTreeBase::Reset()
         else
         {
             Each.m_u8Flags = eENodeFlag_Leaf | eENodeFlag_Integrate;
+            AttachChild(m_iRoot, i);
             QueueForIntegration(i);
             ++m_iNodeCount;
         }

@@ -13,9 +13,11 @@
 // The root (level 0) has an infinite radius. Level L >= 1 has the radius
 // max(maximum / 2^(L-1), minimum), and a sphere of radius r goes to the
 // level ceil(log2(maximum / r')) + 1, r' being r clamped to [minimum,
-// maximum], computed in single precision. Every node but the root hangs
-// under a parent one level up, and after the queues are processed an inner
-// node's sphere holds its children grown by the margin.
+// maximum], computed in single precision. Every placed node but the root
+// hangs under a parent one level up; a leaf added or moved since the last
+// integration hangs under the root meanwhile, so walks find it. After the
+// queues are processed an inner node's sphere holds its children grown by
+// the margin.
 //
 // Changes are batched: Add and Update queue leaves for (re)integration and
 // parents for refitting; ProcessRecomputeQueue then ProcessIntegrationQueue
@@ -93,9 +95,9 @@ public:
     // Clears the slots and every node, takes the figures and makes the root.
     void Create(TSF32 a_fMargin, TSF32 a_fMinRadius, TSF32 a_fMaxRadius);
 
-    // Queues a new leaf with the sphere for integration; it stays detached
-    // (no parent, unseen by walks) until the integration queue runs. -1 for
-    // a sphere the tree does not take.
+    // Queues a new leaf with the sphere for integration; until the
+    // integration queue runs it hangs under the root, where walks and
+    // visits find it. -1 for a sphere the tree does not take.
     TSI32 AddLeaf(bCSphere const & a_Sphere, void const * a_pObject);
     // Moves or resizes a node; false (nothing changed) for a bad index or a
     // sphere the tree does not take.
@@ -104,8 +106,8 @@ public:
     // every slot it is inside (exit callbacks, slots 0 to 15), the parent is
     // queued for refitting. False for a bad index and for the root.
     TSBool Remove(TSI32 a_iNode);
-    // Every leaf queued for integration again, every inner node freed; the
-    // slot masks of the leaves stay.
+    // Every leaf queued for integration again under the root, every inner
+    // node freed; the slot masks of the leaves stay.
     void Reset();
 
     void ProcessRecomputeQueue();
