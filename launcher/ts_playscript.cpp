@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -341,6 +342,19 @@ namespace
             return 0;
         TSU32 const u32Primary = gCActionAdmin::GetScanCode(static_cast<TSU32>(enuAction), 0);
         return u32Primary != 0 ? u32Primary : gCActionAdmin::GetScanCode(static_cast<TSU32>(enuAction), 1);
+    }
+
+    // The key of the debug-key script of the name
+    // ("/Game/Controls/DebugKeys/<name>"), when it is bound to a key of its
+    // own; 0 for a script bound to none, or with a modifier key.
+    TSU32 PlayKeyOfDebugScript(std::string const & a_strName)
+    {
+        bCString strKey;
+        if (!eCConfigAdmin::GetInstance().GetValue<bCString>(
+                bCString(("/Game/Controls/DebugKeys/" + a_strName).c_str()), strKey, bCString()) ||
+            strKey.IsEmpty() || std::strchr(strKey.GetText(), '+'))
+            return 0;
+        return gCActionAdmin::GetScanCodeByName(strKey);
     }
 
     // The virtual key a keyboard of the US layout sends with a scan code
@@ -1549,6 +1563,17 @@ TSBool aCPlayScript::Resolve(std::string & a_strError)
         {
             TSBool bKnown = TSFalse;
             Step.m_iValue = static_cast<TSI32>(PlayKeyOfAction(Step.m_strName, bKnown));
+            if (!bKnown && Step.m_strName.compare(0, 7, "OnDebug") == 0)
+            {
+                // A debug key, by the script it is bound to.
+                Step.m_iValue = static_cast<TSI32>(PlayKeyOfDebugScript(Step.m_strName));
+                if (Step.m_iValue == 0)
+                {
+                    a_strError = strAt + "the debug script \"" + Step.m_strName + "\" is bound to no key of its own";
+                    return TSFalse;
+                }
+                break;
+            }
             if (!bKnown)
             {
                 a_strError = strAt + "no action \"" + Step.m_strName + "\"";

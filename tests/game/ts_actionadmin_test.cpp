@@ -392,7 +392,10 @@ TEST_F(KeyBindings, TheSampleDataShipsTheBuiltInDefaultsWithoutAFault)
     for (TSU32 u = 0; u < gCActionAdmin::ms_u32DebugCount; ++u)
         if (!m_pAdmin->GetDebugKeyScript(u).IsEmpty())
             arrDebug.push_back(m_pAdmin->GetDebugKeyScript(u).GetText());
-    EXPECT_EQ(arrDebug.size(), 3u);
+    std::sort(arrDebug.begin(), arrDebug.end());
+    EXPECT_EQ(arrDebug, (std::vector<std::string>{"OnDebugAutoRunToggle", "OnDebugCycleIndicators",
+                                                  "OnDebugTakeSnapshot", "OnDebugToggleMovementDebug",
+                                                  "OnDebugToggleSpeedTree", "OnDebugToggleVegetation"}));
 
     // The built-in defaults, bound straight: the same table.
     m_pAdmin->SetToDefault(*m_pInput);

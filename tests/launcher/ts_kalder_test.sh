@@ -736,6 +736,35 @@ subject_spray()
     fail "a spray without an emitter's reason: '$(grep 'kalder:' "$work/err")'"
 }
 
+subject_debugkeys()
+{
+  game_folder
+  # The debug keys the sample's configuration binds, pressed by their
+  # scripts' names: F7 switches the trees' drawing off and F6 the
+  # vegetation's, so the last frame draws fewer calls than the same run
+  # without the key; pressed twice, each draws again as before.
+  draws_of() {
+    printf '%b' "$2" >"$work/$1.play"
+    out=$(XDG_DATA_HOME=$work/$1 KALDER_FRAMES=160 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/$1.play "$program" -nomenu 2>"$work/err"); rc=$?
+    [ $rc -eq 0 ] || fail "the $1 run: exit code $rc: $(grep 'kalder:' "$work/err")"
+    echo "$out" | sed -n 's/.*, \([0-9]*\) draw calls in the last frame,.*/\1/p'
+  }
+  still=$(draws_of still '150 wait\n')
+  [ -n "$still" ] || fail "the run without keys drew no calls"
+  for key in OnDebugToggleSpeedTree OnDebugToggleVegetation; do
+    off=$(draws_of "$key" "150 tap $key\n")
+    [ -n "$off" ] && [ "$off" -lt "$still" ] || fail "$key: $off draw calls, $still without it"
+    again=$(draws_of "$key-twice" "150 tap $key\n152 tap $key\n")
+    [ "$again" = "$still" ] || fail "$key pressed twice: $again draw calls, $still without it"
+  done
+  # A debug script the configuration binds to no key is a bad line.
+  printf '150 tap OnDebugToggleStatistics\n' >"$work/unbound.play"
+  XDG_DATA_HOME=$work/unbound KALDER_FRAMES=160 KALDER_PLAY=$work/unbound.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
+  [ $rc -eq 2 ] || fail "an unbound debug script: exit code $rc"
+  grep -q "^kalder: KALDER_PLAY=$work/unbound.play: line 1: the debug script \"OnDebugToggleStatistics\" is bound to no key of its own\$" "$work/err" ||
+    fail "an unbound debug script's reason: '$(grep 'kalder:' "$work/err")'"
+}
+
 subject_loadlist()
 {
   game_folder
@@ -1304,7 +1333,7 @@ EOF_CASES
 }
 case "$subject" in
 firststart | bounded | picture | probe | modules | noaudio | signals | commandline | saves | walking | camera | audiopage | \
-  shotstep | pages | fist | fight | bow | arena | pond | autosave | spray | loadlist | scriptlibrary | story | \
+  shotstep | pages | fist | fight | bow | arena | pond | autosave | spray | debugkeys | loadlist | scriptlibrary | story | \
   storyloaded | failedexpectation | expectations | badplay | rain | console | credits | mainmenu | menuclicks | \
   inventory | storypictures | keptoptions | quickslot)
   "subject_$subject"
