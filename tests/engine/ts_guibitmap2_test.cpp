@@ -472,11 +472,12 @@ TEST_F(GuiBitmap, TheDeviceLoadsBitmapsByFileNameAndDrawsTheFallbackForNothing)
         static_cast<eCGuiTexture2 *>(Device.GetFallbackBitmap())->QueryImageData(false);
     ASSERT_NE(pFallbackImage, nullptr);
     Case const arrCases[] = {
-        {pMade, true, 1},                          // drawn itself
-        {pUnbound, true, 1},                       // nothing bound: the fallback
-        {pUnbound, false, 0}, {pForeign, true, 1}, // no engine bitmap: the fallback
-        {pForeign, false, 0}, {nullptr, true, 1},  // none: the fallback
-        {nullptr, false, 0},
+        {pMade, true, 1},     // drawn itself
+        {pUnbound, true, 1},  // nothing bound: the fallback
+        {pUnbound, false, 0}, // fallback drawing off
+        {pForeign, true, 1},  // no engine bitmap: the fallback
+        {pForeign, false, 0}, // fallback drawing off
+        {nullptr, true, 0},   // none: nothing to draw
     };
     for (Case const & c : arrCases)
     {

@@ -558,6 +558,11 @@ eCGuiBitmap2 * eCGuiDevice2::CreateFallbackBitmap()
 void eCGuiDevice2::DrawImage(IRKGuiBitmap2 * a_pBitmap, bCRect const & a_Rect, TSU32 a_u32Colour, TSU32 a_u32Flags,
                              TSF32 a_fAngle)
 {
+    // No bitmap is nothing to draw (an empty slot of a list, a window
+    // without an image); one of another device's making is a bitmap that
+    // cannot be drawn here.
+    if (!a_pBitmap)
+        return;
     eIGuiBitmap2 * pBitmap = g_QueryGuiEngineInterface<eIGuiBitmap2>(a_pBitmap, IID_eIGuiBitmap2);
     tagRECT const  Target  = {a_Rect.GetLeft(), a_Rect.GetTop(), a_Rect.GetRight(), a_Rect.GetBottom()};
     if (pBitmap && pBitmap->Draw(GetSprite(), nullptr, Target, a_u32Colour, a_u32Flags, a_fAngle))

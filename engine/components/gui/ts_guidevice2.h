@@ -7,7 +7,7 @@
 // act on the view matrix around the frame, and the registered callbacks run
 // at both of its ends. It is also the registry of GUI resources by name:
 // the bitmap cache (bitmaps, image lists and image collections) and the
-// font cache. An image that does not draw (none, one of another device's
+// font cache. An image that does not draw (one of another device's
 // making, or one that fails) gets the fallback bitmap (a translucent dark
 // red 2 × 2 texture, while fallback drawing is on, from construction); text
 // that does not draw or measure gets the fallback font (a "Kalder Sans"
@@ -191,9 +191,9 @@ public:
     void           EnableFallbackDrawing(bool a_bEnable) { m_bFallbackDrawing = a_bEnable; }
     bool           IsFallbackDrawingEnabled() const { return m_bFallbackDrawing; }
 
-    // The bitmap through its engine interface with no source rectangle;
-    // none, a bitmap without the engine interface or a failed draw draws
-    // the fallback bitmap there.
+    // The bitmap through its engine interface with no source rectangle; a
+    // bitmap without the engine interface (another device's) or a failed
+    // draw draws the fallback bitmap there; no bitmap draws nothing.
     void DrawImage(IRKGuiBitmap2 * a_pBitmap, bCRect const & a_Rect, TSU32 a_u32Colour, TSU32 a_u32Flags,
                    TSF32 a_fAngle);
     // The list's image; a list that is no engine list or draws nothing gets
