@@ -10,6 +10,8 @@
 // start runs until it is stopped and a one-shot start ends in its first
 // frame.
 
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 #include <string>
 #include <vector>
