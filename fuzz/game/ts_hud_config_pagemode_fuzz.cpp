@@ -3,7 +3,8 @@
 // whatever the text says, the mode is one of 0 to 7, a plain decimal
 // number (spaces around it aside) is that mode when it is 7 at most and 7
 // otherwise, the mode is written back as a number, and a forced mode
-// followed by a restore comes back to it.
+// followed by a restore comes back to it (the page mode itself reads as none:
+// the empty library has no "Game" page to hold it).
 //
 // The seeds are texts of each kind (a mode, one out of range, a negative
 // one, one with spaces, words, an empty text); they are written into the
@@ -78,9 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
     if (iWritten != iMode)
         std::abort();
 
+    // The library has no "Game" page, whose mode the page mode is: it reads
+    // as none throughout, and the user's mode comes back.
     Hud.SetPageMode(gEPageMode_Lockpick, false);
     Hud.RestoreUserPageMode();
-    if (static_cast<TSI32>(Hud.GetPageMode()) != iMode || static_cast<TSI32>(Hud.GetUserPageMode()) != iMode)
+    if (Hud.GetPageMode() != gEPageMode_None || static_cast<TSI32>(Hud.GetUserPageMode()) != iMode)
         std::abort();
     Hud.Destroy();
     return 0;
