@@ -584,6 +584,17 @@ namespace d3d9
             // The pixels of the draw that passed the alpha, stencil and
             // depth tests, by every drawer.
             TSU64 PassedPixels() const;
+            // The channels a pixel writes into render target a_u32Target (0
+            // where the target is missing or the pixel program gives it no
+            // colour).
+            TSU32 WriteMask(TSU32 a_u32Target) const
+            {
+                static constexpr TSU32 s_arrWriteMask[g_u32RenderTargets] = {
+                    D3DRS_COLORWRITEENABLE, D3DRS_COLORWRITEENABLE1, D3DRS_COLORWRITEENABLE2, D3DRS_COLORWRITEENABLE3};
+                if (!m_arrTargets[a_u32Target] || (a_u32Target >= m_u32Colours && a_u32Target > 0))
+                    return 0;
+                return m_pRS[s_arrWriteMask[a_u32Target]] & 0xF;
+            }
 
             // What every tile reads, fixed for the draw.
             SPipelineState const &   m_State;
@@ -971,19 +982,10 @@ namespace d3d9
             if (u32Quads == 0)
                 return;
             m_u32Quads = 0;
-            if (m_pPixelMachine && m_D.m_bProgramUnseen)
+            if (m_pPixelMachine && (m_D.m_bProgramUnseen || (m_D.m_bEarlyDepth && BatchFailsDepth(u32Quads))))
             {
-                // Only the tests and the stencil operations below act.
-                for (TSU32 uLane = 0; uLane < 4 * u32Quads; ++uLane)
-                {
-                    for (TSU32 i = 0; i < m_D.m_u32Colours; ++i)
-                        std::fill(m_arrLaneColour[uLane][i], m_arrLaneColour[uLane][i] + 4, 0.0f);
-                    m_arrLaneKilled[uLane] = false;
-                }
-            }
-            else if (m_pPixelMachine && m_D.m_bEarlyDepth && BatchFailsDepth(u32Quads))
-            {
-                // Every pixel fails its depth test below; nothing is drawn.
+                // Nobody sees the program's colours, or every pixel fails its
+                // depth test below: only the tests and the stencil operations act.
                 for (TSU32 uLane = 0; uLane < 4 * u32Quads; ++uLane)
                 {
                     for (TSU32 i = 0; i < m_D.m_u32Colours; ++i)
@@ -1156,16 +1158,12 @@ namespace d3d9
             // What an occlusion query counts: the tests passed, whatever
             // the colour writes below do.
             ++m_u64Passed;
-            static constexpr TSU32 s_arrWriteMask[g_u32RenderTargets] = {
-                D3DRS_COLORWRITEENABLE, D3DRS_COLORWRITEENABLE1, D3DRS_COLORWRITEENABLE2, D3DRS_COLORWRITEENABLE3};
             for (TSU32 i = 0; i < g_u32RenderTargets; ++i)
             {
-                CSurface * pTarget = m_D.m_arrTargets[i];
-                if (!pTarget || (i >= m_D.m_u32Colours && i > 0))
-                    continue;
-                TSU32 const u32WriteMask = pRS[s_arrWriteMask[i]] & 0xF;
+                TSU32 const u32WriteMask = m_D.WriteMask(i);
                 if (!u32WriteMask)
                     continue;
+                CSurface *      pTarget   = m_D.m_arrTargets[i];
                 D3DFORMAT const enuFormat = pTarget->Desc().Format;
                 bool const      bFast     = m_D.m_arrFastTarget[i];
                 TSU32           u32Bytes = 4, u32Edge = 1;
@@ -1416,16 +1414,12 @@ namespace d3d9
                 bool const bKills =
                     std::any_of(m_pPixelProgram->m_arrCode.begin(), m_pPixelProgram->m_arrCode.end(),
                                 [](SShaderInstruction const & a_Code) { return a_Code.m_enuOp == EShaderOp::Texkill; });
-                // The targets a pixel writes, as WritePixel picks them.
-                static constexpr TSU32 s_arrWriteMask[g_u32RenderTargets] = {
-                    D3DRS_COLORWRITEENABLE, D3DRS_COLORWRITEENABLE1, D3DRS_COLORWRITEENABLE2, D3DRS_COLORWRITEENABLE3};
                 bool bWrites = false;
                 for (TSU32 i = 0; i < g_u32RenderTargets; ++i)
-                    bWrites = bWrites || (m_arrTargets[i] && (i < m_u32Colours || i == 0) &&
-                                          (m_pRS[s_arrWriteMask[i]] & 0xF) != 0);
-                m_bProgramUnseen = m_iDepthOutput < 0 && !bKills && !m_pRS[D3DRS_ALPHATESTENABLE] && !bWrites;
-                m_bEarlyDepth =
-                    m_iDepthOutput < 0 && !bKills && !m_pRS[D3DRS_ALPHATESTENABLE] && m_pDepth && m_pRS[D3DRS_ZENABLE];
+                    bWrites = bWrites || WriteMask(i) != 0;
+                bool const bColoursOnly = m_iDepthOutput < 0 && !bKills && !m_pRS[D3DRS_ALPHATESTENABLE];
+                m_bProgramUnseen        = bColoursOnly && !bWrites;
+                m_bEarlyDepth           = bColoursOnly && m_pDepth && m_pRS[D3DRS_ZENABLE];
                 return;
             }
             UnpackColour(m_pRS[D3DRS_TEXTUREFACTOR], m_arrFactor);

@@ -164,12 +164,7 @@ namespace d3d9
                     !Address(a_i64Y, Level.m_u32Height, arrModes[1], y) ||
                     !Address(a_i64Z, Level.m_u32Depth, arrModes[2], z))
                 {
-                    // The border colour is a D3DCOLOR: alpha, red, green, blue from the top byte.
-                    TSU32 const u32Border = m_Sampler.m_arrStates[4];
-                    a_pfColor[0]          = static_cast<TSF32>((u32Border >> 16) & 0xFF) / 255.0f;
-                    a_pfColor[1]          = static_cast<TSF32>((u32Border >> 8) & 0xFF) / 255.0f;
-                    a_pfColor[2]          = static_cast<TSF32>(u32Border & 0xFF) / 255.0f;
-                    a_pfColor[3]          = static_cast<TSF32>(u32Border >> 24) / 255.0f;
+                    Border(a_pfColor);
                     return;
                 }
                 FetchTexel(m_Texture, m_u32Face, a_u32Level, x, y, z, m_bSrgb, a_pfColor);
