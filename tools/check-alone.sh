@@ -61,7 +61,11 @@ precompile()
   # Only the sources whose options carry the framework's own definition
   # (its targets link it) read the header: a helper under the same folder
   # that a tool also compiles, without the framework, parses on its own.
-  line=$(grep " $root/$kind/" "$out/commands.txt" | grep -m1 -e "$mark") || return 0
+  # (awk reads the file itself: a grep -m1 at the end of a pipe would stop
+  # the pipe's first grep, which pipefail reports as a failure.)
+  line=$(awk -v kind=" -fsyntax-only $root/$kind/" -v mark="$mark" \
+    'index($0, kind) && index($0, mark) { print; exit }' "$out/commands.txt")
+  [ -n "$line" ] || return 0
   printf '#include <%s>\n' "$header" >"$out/$kind.h"
   local dir=${line%% *} cmd=${line#* }
   cmd=${cmd% -fsyntax-only *}
