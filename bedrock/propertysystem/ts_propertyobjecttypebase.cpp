@@ -402,7 +402,7 @@ TSBool bCPropertyObjectTypeBase::CheckPropertyDeclarations() const
     return bSound;
 }
 
-TSBool bCPropertyObjectTypeBase::CheckConstructedDefaults() const
+TSBool bCPropertyObjectTypeBase::CheckConstructedDefaults(TSBool (*a_pfnKeptApart)(bCPropertyTypeBase const &)) const
 {
     if (!m_Placement.m_pfnConstructAt || m_Placement.m_u32Size == 0)
         return TSTrue;
@@ -432,7 +432,7 @@ TSBool bCPropertyObjectTypeBase::CheckConstructedDefaults() const
     for (std::size_t i = 0; i < arrTemplates.size(); ++i)
     {
         WriteValue(*arrTemplates[i], pObject, Bound);
-        if (SameBytes(arrConstructed[i], Bound))
+        if (SameBytes(arrConstructed[i], Bound) || (a_pfnKeptApart && a_pfnKeptApart(*arrTemplates[i])))
             continue;
         char acText[768];
         std::snprintf(acText, sizeof(acText),

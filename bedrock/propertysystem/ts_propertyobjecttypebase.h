@@ -218,8 +218,9 @@ public:
     // Create and PostInitializeProperties; once per property): an object
     // made directly and one made by the registry start alike. True when all
     // match, and for a class that cannot be constructed in place (abstract
-    // classes).
-    TSBool              CheckConstructedDefaults() const;
+    // classes). A property for which a_pfnKeptApart answers true is one
+    // whose class's own rules keep the two apart, and is not compared.
+    TSBool              CheckConstructedDefaults(TSBool (*a_pfnKeptApart)(bCPropertyTypeBase const &) = nullptr) const;
     bSPlacement const & GetPlacement() const { return m_Placement; }
 
     // Reports a fault of a class's declaration through the error admin and

@@ -13,7 +13,7 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCInfoCommandRemoveQuestActor, gCInfoComm
     TS_PROPERTY_MEMBER(gCInfoCommandRemoveQuestActor, m_Actor, "Actor", "", "", bEPropertyType_Default, 0);
 }
 
-gCInfoCommandRemoveQuestActor::gCInfoCommandRemoveQuestActor() = default;
+gCInfoCommandRemoveQuestActor::gCInfoCommandRemoveQuestActor() : m_Actor(bCString(), gEQuestActor_Client) {}
 
 gCInfoCommandRemoveQuestActor::gCInfoCommandRemoveQuestActor(gCInfoCommandRemoveQuestActor const & a_Source)
     : gCInfoCommand()
@@ -40,6 +40,13 @@ bool gCInfoCommandRemoveQuestActor::Execute(gCRuntimeInfo &, bool)
     if (gCQuestManager * pManager = gCQuestManager::GetInstance())
         pManager->RemoveQuestActor(m_strQuestName, m_Actor);
     return true;
+}
+
+bEResult gCInfoCommandRemoveQuestActor::PostInitializeProperties()
+{
+    bEResult const enuResult = gCInfoCommand::PostInitializeProperties();
+    m_Actor                  = gCQuestActor(bCString(), gEQuestActor_Client);
+    return enuResult;
 }
 
 bool gCInfoCommandRemoveQuestActor::IsValid(bCString & a_strMessages, gCInfo const &) const

@@ -25,6 +25,9 @@ public:
 public:
     gEInfoCommand GetCommandType() override; // 63
     bool          Execute(gCRuntimeInfo & a_RuntimeInfo, bool a_bResumed) override;
+    // The actor starts as a client without an entity name, made directly or
+    // by the class registry (a quest actor alone has no type).
+    bEResult PostInitializeProperties() override;
     // A quest name, an actor name (neither a placeholder) and an actor type
     // must be given (all three checked).
     bool     IsValid(bCString & a_strMessages, gCInfo const & a_Info) const override;

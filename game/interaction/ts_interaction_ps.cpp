@@ -178,11 +178,12 @@ namespace
 
 // --- life ------------------------------------------------------------------------------------------------------
 
-gCInteraction_PS::gCInteraction_PS()
-{
-    // As the class registry's binding leaves a new object.
-    gCInteraction_PS::PostInitializeProperties();
-}
+// Construction alone keeps the property table's defaults (the skeleton's
+// name, no scripts); the class registry's creation then names the entity and
+// gives the three scripts (PostInitializeProperties). Templates, documents and
+// the editor all create, so only code that news a bare component sees the
+// difference.
+gCInteraction_PS::gCInteraction_PS() = default;
 
 gCInteraction_PS::gCInteraction_PS(gCInteraction_PS const & a_Source) : eCEntityPropertySet()
 {

@@ -80,6 +80,38 @@ namespace
         return a_Template.GetValueTypeName() == "bCObsoleteClass";
     }
 
+    // The classes whose own rules keep an object made directly apart from one
+    // the class registry made: the property, and its text in each. Every
+    // other class gives the two the same values.
+    struct SMadeApart
+    {
+        char const * m_pcClass;
+        char const * m_pcProperty;
+        char const * m_pcConstructed;
+        char const * m_pcCreated;
+    };
+    SMadeApart const g_arrMadeApart[] = {
+        // A merely constructed interaction shows its skeleton's name and runs
+        // no script; creation names the entity and gives the three scripts.
+        {"gCInteraction_PS", "FocusNameType", "gEFocusNameType_Skeleton", "gEFocusNameType_Entity"},
+        {"gCInteraction_PS", "EnterROIScript", "", "OnEnterProcessingRange"},
+        {"gCInteraction_PS", "ExitROIScript", "", "OnExitProcessingRange"},
+        {"gCInteraction_PS", "FocusPriorityScript", "", "GetFocusEntityPriority"},
+    };
+
+    SMadeApart const * FindMadeApart(bCPropertyTypeBase const & a_Template)
+    {
+        for (SMadeApart const & Entry : g_arrMadeApart)
+            if (a_Template.GetOwnerClassName() == Entry.m_pcClass && a_Template.GetPropertyName() == Entry.m_pcProperty)
+                return &Entry;
+        return nullptr;
+    }
+
+    TSBool IsMadeApart(bCPropertyTypeBase const & a_Template)
+    {
+        return FindMadeApart(a_Template) != nullptr;
+    }
+
     class ClassWalk
     {
     public:
@@ -94,7 +126,7 @@ namespace
             if (m_Type.GetFactory())
             {
                 WalkCapture Capture;
-                m_Type.CheckConstructedDefaults();
+                m_Type.CheckConstructedDefaults(&IsMadeApart);
                 PropertyObjectPtr pObject(m_Type.CreateNewObject());
                 if (!pObject)
                     Fault("the factory gives no object");
@@ -165,12 +197,29 @@ namespace
                             {
                                 if (IsObsolete(a_Template))
                                     return;
+                                if (SMadeApart const * pApart = FindMadeApart(a_Template))
+                                {
+                                    CheckText(a_Template, *pConstructed, pApart->m_pcConstructed, "made directly");
+                                    CheckText(a_Template, a_Made, pApart->m_pcCreated, "made by the class registry");
+                                    return;
+                                }
                                 if (ValueBytes(a_Template, pConstructed) != ValueBytes(a_Template, &a_Made))
                                     PropertyFault(a_Template, "a default-constructed object holds another value than "
                                                               "one made through the class registry");
                             });
             pConstructed->~bCObjectBase();
             ::operator delete(pPlace, std::align_val_t(uAlignment));
+        }
+
+        void CheckText(bCPropertyTypeBase const & a_Template, bCObjectBase const & a_Object, char const * a_pcWanted,
+                       char const * a_pcHow)
+        {
+            bCString strText;
+            if (!a_Template.GetValueAsText(&a_Object, strText))
+                PropertyFault(a_Template, "gives no text");
+            else if (strText != a_pcWanted)
+                PropertyFault(a_Template, std::string("holds \"") + strText.GetText() + "\" in an object " + a_pcHow +
+                                              ", where its class gives \"" + a_pcWanted + "\"");
         }
 
         // The object record by class name, as documents store objects.

@@ -4658,7 +4658,15 @@ TEST_F(InfoCommandRun, RemoveQuestActorRemovesTheEqualActorOfItsQuest)
     ASSERT_NE(pRemove, nullptr);
     EXPECT_EQ(pRemove->GetCommandType(), gEInfoCommand_RemoveQuestActor);
     EXPECT_EQ(pRemove->GetCommandTypeForScript(), gEInfoCommand_None);
-    EXPECT_EQ(pRemove->GetActor().GetActorType(), gEQuestActor_None);
+    // Its actor is a client without a name, whichever way it was made,
+    // where a quest actor alone has no type.
+    EXPECT_EQ(pRemove->GetActor().GetActorType(), gEQuestActor_Client);
+    EXPECT_TRUE(pRemove->GetActor().GetActor().GetEntityName().IsEmpty());
+    {
+        gCInfoCommandRemoveQuestActor const Direct;
+        EXPECT_EQ(Direct.GetActor().GetActorType(), gEQuestActor_Client);
+        EXPECT_EQ(gCQuestActor().GetActorType(), gEQuestActor_None);
+    }
     pRemove->SetQuestName(bCString("Q_Other"));
     pRemove->SetActor(gCQuestActor(bCString("Smith"), gEQuestActor_Target));
 
@@ -4697,8 +4705,8 @@ TEST(Info, RemoveQuestActorWritesAndReadsItsThreeWords)
     auto * pRemove = static_cast<gCInfoCommandRemoveQuestActor *>(NewCommandByClass("gCInfoCommandRemoveQuestActor"));
     ASSERT_NE(pRemove, nullptr);
     gCInfo * pInfo = NewInfo();
-    // A new command's actor is a new actor: type -1.
-    EXPECT_EQ(pRemove->ToString(), bCString("QUESTNAME ACTORNAME invalid"));
+    // A new command's actor is a client without a name.
+    EXPECT_EQ(pRemove->ToString(), bCString("QUESTNAME ACTORNAME Client"));
     struct SText
     {
         char const * pcText;

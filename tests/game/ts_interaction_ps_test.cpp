@@ -196,11 +196,13 @@ TEST(InteractionComponent, CreatedAndConstructedDefaultsAndTheDeclaredProperties
     EXPECT_EQ(Created->GetVersion(), 88);
     EXPECT_TRUE(Created->IsReferencedByTemplate() && Created->IsVisual() && Created->IsEntityListener());
     EXPECT_EQ(Created->GetSaveGameRelevance(), eCEntityPropertySet::eEPSSaveGameRelevance_Data);
-    // A constructed component starts as a created one.
+    // A merely constructed component keeps the table's defaults: the
+    // skeleton's name and no scripts, where creation gives the entity's.
     gCInteraction_PS Constructed;
-    EXPECT_EQ(static_cast<TSI32>(Constructed.GetFocusNameType()), gEFocusNameType_Entity);
-    EXPECT_STREQ(Constructed.GetEnterROIScript().GetScriptName().GetText(), "OnEnterProcessingRange");
-    EXPECT_STREQ(Constructed.GetFocusPriorityScript().GetScriptName().GetText(), "GetFocusEntityPriority");
+    EXPECT_EQ(static_cast<TSI32>(Constructed.GetFocusNameType()), gEFocusNameType_Skeleton);
+    EXPECT_TRUE(Constructed.GetEnterROIScript().GetScriptName().IsEmpty());
+    EXPECT_TRUE(Constructed.GetExitROIScript().GetScriptName().IsEmpty());
+    EXPECT_TRUE(Constructed.GetFocusPriorityScript().GetScriptName().IsEmpty());
 
     char const * const               arrNames[] = {"UseType",
                                                    "EnterROIScript",
