@@ -12,9 +12,9 @@
 CRKWnd::CRKWnd()
     : m_pModule(CRKGuiModule2::GetInstance()), m_u64Serial(0), m_u32ID(RK_NO_CONTROL_ID), m_UserData(0),
       m_pDropTarget(nullptr), m_u32DropState(0), m_pFont(nullptr), m_pParent(nullptr), m_pPrev(nullptr),
-      m_pNext(nullptr), m_pFirstChild(nullptr), m_pMsgProc(nullptr), m_iX(0), m_iY(0), m_iWidth(0), m_iHeight(0),
-      m_iClientX(0), m_iClientY(0), m_iClientWidth(0), m_iClientHeight(0), m_u32ExStyle(0), m_bEnabled(true),
-      m_bNonClientChild(false), m_bVisible(false), m_bBorder(false), m_bGroup(false), m_bChild(false),
+      m_pNext(nullptr), m_pFirstChild(nullptr), m_pLastChild(nullptr), m_pMsgProc(nullptr), m_iX(0), m_iY(0),
+      m_iWidth(0), m_iHeight(0), m_iClientX(0), m_iClientY(0), m_iClientWidth(0), m_iClientHeight(0), m_u32ExStyle(0),
+      m_bEnabled(true), m_bNonClientChild(false), m_bVisible(false), m_bBorder(false), m_bGroup(false), m_bChild(false),
       m_bDestroying(false), m_bCreatorReleased(false)
 {
     if (m_pModule)
@@ -174,6 +174,8 @@ bool CRKWnd::LinkChild(CRKWnd * a_pChild)
     a_pChild->m_pNext   = m_pFirstChild;
     if (m_pFirstChild)
         m_pFirstChild->m_pPrev = a_pChild;
+    else
+        m_pLastChild = a_pChild;
     m_pFirstChild = a_pChild;
     a_pChild->OnAttach();
     return true;
@@ -193,6 +195,8 @@ bool CRKWnd::UnlinkChild(CRKWnd * a_pChild)
         a_pChild->m_pNext->m_pPrev = a_pChild->m_pPrev;
     if (m_pFirstChild == a_pChild)
         m_pFirstChild = a_pChild->m_pNext;
+    if (m_pLastChild == a_pChild)
+        m_pLastChild = a_pChild->m_pPrev;
     a_pChild->m_pParent = nullptr;
     a_pChild->m_pPrev   = nullptr;
     a_pChild->m_pNext   = nullptr;
@@ -209,6 +213,8 @@ bool CRKWnd::BringToFront()
     m_pPrev->m_pNext = m_pNext;
     if (m_pNext)
         m_pNext->m_pPrev = m_pPrev;
+    else
+        pParent->m_pLastChild = m_pPrev;
     m_pPrev                         = nullptr;
     m_pNext                         = pParent->m_pFirstChild;
     pParent->m_pFirstChild->m_pPrev = this;
@@ -223,15 +229,16 @@ bool CRKWnd::SendToBack()
         return false;
     if (!m_pNext)
         return true;
-    CRKWnd * pLast = pParent->GetLastChildWnd();
+    CRKWnd * pLast = pParent->m_pLastChild;
     if (m_pPrev)
         m_pPrev->m_pNext = m_pNext;
     else
         pParent->m_pFirstChild = m_pNext;
-    m_pNext->m_pPrev = m_pPrev;
-    pLast->m_pNext   = this;
-    m_pPrev          = pLast;
-    m_pNext          = nullptr;
+    m_pNext->m_pPrev      = m_pPrev;
+    pLast->m_pNext        = this;
+    m_pPrev               = pLast;
+    m_pNext               = nullptr;
+    pParent->m_pLastChild = this;
     return true;
 }
 
@@ -248,21 +255,17 @@ bool CRKWnd::PlaceBehind(CRKWnd * a_pAfter)
         m_pParent->m_pFirstChild = m_pNext;
     if (m_pNext)
         m_pNext->m_pPrev = m_pPrev;
+    else
+        m_pParent->m_pLastChild = m_pPrev;
     // ... and in again directly behind a_pAfter.
     m_pPrev = a_pAfter;
     m_pNext = a_pAfter->m_pNext;
     if (m_pNext)
         m_pNext->m_pPrev = this;
+    else
+        m_pParent->m_pLastChild = this;
     a_pAfter->m_pNext = this;
     return true;
-}
-
-CRKWnd * CRKWnd::GetLastChildWnd() const
-{
-    CRKWnd * pChild = m_pFirstChild;
-    while (pChild && pChild->m_pNext)
-        pChild = pChild->m_pNext;
-    return pChild;
 }
 
 CRKWnd * CRKWnd::GetRootWnd()

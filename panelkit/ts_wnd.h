@@ -198,7 +198,7 @@ public:
     CRKWnd * GetFirstChildWnd() const { return m_pFirstChild; }
     CRKWnd * GetNextSiblingWnd() const { return m_pNext; }
     CRKWnd * GetPrevSiblingWnd() const { return m_pPrev; }
-    CRKWnd * GetLastChildWnd() const;
+    CRKWnd * GetLastChildWnd() const { return m_pLastChild; }
     CRKWnd * GetRootWnd();
     // Whether a_pWnd is this window or lies below it.
     bool  IsSelfOrAncestorOf(CRKWnd const * a_pWnd) const;
@@ -288,6 +288,7 @@ private:
     CRKWnd *            m_pPrev;
     CRKWnd *            m_pNext;
     CRKWnd *            m_pFirstChild;
+    CRKWnd *            m_pLastChild; // the back of the children's list, kept by every change of the list
     IRKGuiMsgProc2 *    m_pMsgProc;
     TSI32               m_iX;
     TSI32               m_iY;

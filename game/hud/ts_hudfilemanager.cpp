@@ -244,10 +244,20 @@ TSBool gCHUDFileManager::GetSaveGame(bCString const & a_strFileName, gCSaveGame 
     return TSTrue;
 }
 
-bCUnicodeString gCHUDFileManager::GetSaveGameName(bCString const & a_strFileName) const
+gCSaveGame const * gCHUDFileManager::FindSaveGame(bCString const & a_strFileName) const
 {
     auto const it = m_pSaves->m_mapSaves.find(a_strFileName.GetText());
-    return it == m_pSaves->m_mapSaves.end() ? a_strFileName.GetUnicodeText() : it->second.GetName().GetUnicodeText();
+    return it == m_pSaves->m_mapSaves.end() ? nullptr : &it->second;
+}
+
+bCUnicodeString gCHUDFileManager::GetSaveGameName(bCString const & a_strFileName) const
+{
+    return GetSaveGameName(FindSaveGame(a_strFileName), a_strFileName);
+}
+
+bCUnicodeString gCHUDFileManager::GetSaveGameName(gCSaveGame const * a_pSave, bCString const & a_strFileName)
+{
+    return a_pSave ? a_pSave->GetName().GetUnicodeText() : a_strFileName.GetUnicodeText();
 }
 
 bCString gCHUDFileManager::GetSaveGameDate(bCString const & a_strFileName) const
@@ -261,10 +271,14 @@ bCString gCHUDFileManager::GetSaveGameDate(bCString const & a_strFileName) const
 
 bCUnicodeString gCHUDFileManager::GetSaveGameDateW(bCString const & a_strFileName) const
 {
+    return GetSaveGameDateW(FindSaveGame(a_strFileName));
+}
+
+bCUnicodeString gCHUDFileManager::GetSaveGameDateW(gCSaveGame const * a_pSave)
+{
     bCUnicodeString strText;
-    auto const      it = m_pSaves->m_mapSaves.find(a_strFileName.GetText());
-    if (it != m_pSaves->m_mapSaves.end())
-        it->second.GetDateTime().GetDateStringW(strText);
+    if (a_pSave)
+        a_pSave->GetDateTime().GetDateStringW(strText);
     return strText;
 }
 
@@ -279,21 +293,29 @@ bCString gCHUDFileManager::GetSaveGameDateShort(bCString const & a_strFileName) 
 
 bCString gCHUDFileManager::GetSaveGameTime(bCString const & a_strFileName) const
 {
-    bCString   strText;
-    auto const it = m_pSaves->m_mapSaves.find(a_strFileName.GetText());
-    if (it != m_pSaves->m_mapSaves.end())
-        it->second.GetDateTime().GetTimeString(strText);
+    return GetSaveGameTime(FindSaveGame(a_strFileName));
+}
+
+bCString gCHUDFileManager::GetSaveGameTime(gCSaveGame const * a_pSave)
+{
+    bCString strText;
+    if (a_pSave)
+        a_pSave->GetDateTime().GetTimeString(strText);
     return strText;
 }
 
 bCUnicodeString gCHUDFileManager::GetSaveGamePlayTime(bCString const & a_strFileName) const
 {
+    return GetSaveGamePlayTime(FindSaveGame(a_strFileName));
+}
+
+bCUnicodeString gCHUDFileManager::GetSaveGamePlayTime(gCSaveGame const * a_pSave)
+{
     bCUnicodeString strText = eCLocString(bCString("HUD2_PlayTime")).GetPlainText();
-    auto const      it      = m_pSaves->m_mapSaves.find(a_strFileName.GetText());
-    if (it == m_pSaves->m_mapSaves.end())
+    if (!a_pSave)
         return strText;
     TSU32 u32Seconds = 0, u32Days = 0, u32Chapter = 0;
-    it->second.GetAdvanceData(u32Seconds, u32Days, u32Chapter);
+    a_pSave->GetAdvanceData(u32Seconds, u32Days, u32Chapter);
     strText.Replace(u"MM", bCUnicodeString(static_cast<TSU32>((u32Seconds / 60) % 60)).GetText());
     strText.Replace(u"HH", bCUnicodeString(static_cast<TSU32>((u32Seconds / 3600) % 24)).GetText());
     strText.Replace(u"DD", bCUnicodeString(u32Days).GetText());
@@ -302,11 +324,15 @@ bCUnicodeString gCHUDFileManager::GetSaveGamePlayTime(bCString const & a_strFile
 
 bCUnicodeString gCHUDFileManager::GetSaveGameLocation(bCString const & a_strFileName) const
 {
-    auto const it = m_pSaves->m_mapSaves.find(a_strFileName.GetText());
-    if (it == m_pSaves->m_mapSaves.end())
+    return GetSaveGameLocation(FindSaveGame(a_strFileName));
+}
+
+bCUnicodeString gCHUDFileManager::GetSaveGameLocation(gCSaveGame const * a_pSave)
+{
+    if (!a_pSave)
         return bCUnicodeString();
     TSU32 u32Seconds = 0, u32Days = 0, u32Chapter = 0;
-    it->second.GetAdvanceData(u32Seconds, u32Days, u32Chapter);
+    a_pSave->GetAdvanceData(u32Seconds, u32Days, u32Chapter);
     // The chapter is read as the signed number it was written from.
     TSI32 const iChapter = static_cast<TSI32>(u32Chapter);
     return eCLocString(bCString::GetFormattedString("HUD2_Capter%d", iChapter)).GetPlainText();

@@ -118,6 +118,16 @@ public:
     bCUnicodeString GetSaveGamePlayTime(bCString const & a_strFileName) const;
     // The text of "HUD2_Capter<chapter>"; empty for an unknown file name.
     bCUnicodeString GetSaveGameLocation(bCString const & a_strFileName) const;
+    // The cached record of the file name, for a caller that reads several of
+    // its texts with one look-up; null for an unknown file name. It stays
+    // valid until the list is refreshed or forgotten.
+    gCSaveGame const * FindSaveGame(bCString const & a_strFileName) const;
+    // The texts above of a record found so (null: of an unknown file name).
+    static bCUnicodeString GetSaveGameName(gCSaveGame const * a_pSave, bCString const & a_strFileName);
+    static bCUnicodeString GetSaveGameDateW(gCSaveGame const * a_pSave);
+    static bCString        GetSaveGameTime(gCSaveGame const * a_pSave);
+    static bCUnicodeString GetSaveGamePlayTime(gCSaveGame const * a_pSave);
+    static bCUnicodeString GetSaveGameLocation(gCSaveGame const * a_pSave);
     // Gives the image "gui_savegameimage" the save's thumbnail (when known).
     void RefreshSaveGameImage(bCString const & a_strFileName);
     // Deletes the save of that display name and refreshes the list.

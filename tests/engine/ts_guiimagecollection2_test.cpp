@@ -199,6 +199,40 @@ TEST_F(GuiImageCollection, IndicesRunThroughTheLayersAndPassOverEmptyOnes)
     pCollection->Release();
 }
 
+TEST_F(GuiImageCollection, IndicesFollowLayersChangedAfterALookUp)
+{
+    // Layers of 2, 0 and 1 images; every step looks an index up first, so
+    // a change made on a layer itself must show in the next look-up.
+    eCGuiImageCollection2 * pCollection = NewCollection("changing", {2, 0, 1});
+    tagRECT                 Rect;
+    ASSERT_TRUE(pCollection->GetImageRect(2, Rect));
+    EXPECT_TRUE(SameTagRect(Rect, 0, 0, 16, 16)); // the last layer's first
+    auto Left = [&](TSI32 a_iIndex)
+    {
+        tagRECT Found = {-1, -1, -1, -1};
+        return pCollection->GetImageRect(a_iIndex, Found) ? Found.left : -1;
+    };
+    // An image added to the empty middle layer takes index 2.
+    pCollection->GetLayer(1)->AddImage(tagRECT{48, 0, 64, 16});
+    EXPECT_EQ(Left(2), 48);
+    EXPECT_EQ(Left(3), 0);
+    EXPECT_EQ(Left(4), -1);
+    // An image removed from the first layer moves every later one down.
+    EXPECT_TRUE(pCollection->GetLayer(0)->RemoveImage(0));
+    EXPECT_EQ(Left(0), 16);
+    EXPECT_EQ(Left(1), 48);
+    EXPECT_EQ(Left(3), -1);
+    // A new layer's images follow the last; a removed layer's go.
+    pCollection->GetLayer(pCollection->AddLayer())->AddImage(tagRECT{80, 0, 96, 16});
+    EXPECT_EQ(Left(3), 80);
+    EXPECT_TRUE(pCollection->RemoveLayer(1));
+    EXPECT_EQ(Left(1), 0);
+    EXPECT_EQ(Left(2), 80);
+    EXPECT_EQ(Left(3), -1);
+    EXPECT_EQ(pCollection->GetImageCount(), 3);
+    pCollection->Release();
+}
+
 TEST_F(GuiImageCollection, TheCompiledFormPutsTheCountFirstAndTheBaseValueLast)
 {
     eCGuiImageCollection2 * pCollection = NewCollection("stack", {2, 1});

@@ -1,6 +1,10 @@
 // The window base: creation and destruction with their messages, the tree,
 // styles, text, fonts, looks, notifications and border painting.
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "panelkit/ts_dc.h"
 #include "ts_guitestsupport.h"
 
@@ -122,6 +126,55 @@ TEST_F(WndTest, FrontAndBackMovesAndTheirRefusals)
     IRKGuiWnd2 * pLook = m_pModule->GetClassWindow(u"Static");
     EXPECT_FALSE(pLook->BringToFront());
     EXPECT_FALSE(pLook->SendToBack());
+}
+
+TEST_F(WndTest, TheLastChildFollowsEveryChangeOfTheChildrensOrder)
+{
+    IRKGuiWnd2 * pParent = Make("p", nullptr, 0, 0, 200, 200);
+    IRKGuiWnd2 * pOther  = Make("other", nullptr, 0, 0, 200, 200);
+    IRKGuiWnd2 * pA      = Make("a", pParent, 0, 0, 10, 10, WS_CHILD);
+    IRKGuiWnd2 * pB      = Make("b", pParent, 0, 0, 10, 10, WS_CHILD);
+    IRKGuiWnd2 * pC      = Make("c", pParent, 0, 0, 10, 10, WS_CHILD);
+    IRKGuiWnd2 * pD      = Make("d", pParent, 0, 0, 10, 10, WS_CHILD);
+    // The children from the back, through the last child and the previous
+    // siblings: always the front-to-back order turned round.
+    auto Backwards = [&]()
+    {
+        std::vector<IRKGuiWnd2 *> arrOut;
+        for (IRKGuiWnd2 * pChild = pParent->GetLastChild(); pChild; pChild = pChild->GetPrevSibling())
+            arrOut.push_back(pChild);
+        return Names(*m_pLog, arrOut);
+    };
+    TSU32 const u32Keep = SWP_NOMOVE | SWP_NOSIZE;
+    struct SStep
+    {
+        char const *             m_pcStep;
+        std::function<bool()>    m_fnDo;
+        std::vector<std::string> m_arrFrontToBack;
+    };
+    SStep const arrSteps[] = {
+        {"made", [] { return true; }, {"d", "c", "b", "a"}},
+        {"the back to the front", [&] { return pA->BringToFront(); }, {"a", "d", "c", "b"}},
+        {"the back behind the front", [&] { return pB->SetWindowPos(pA, 0, 0, 0, 0, u32Keep); }, {"a", "b", "d", "c"}},
+        {"a middle one behind the back",
+         [&] { return pD->SetWindowPos(pC, 0, 0, 0, 0, u32Keep); },
+         {"a", "b", "c", "d"}},
+        {"the front to the back", [&] { return pA->SendToBack(); }, {"b", "c", "d", "a"}},
+        {"the back given to another", [&] { return pA->SetParent(pOther); }, {"b", "c", "d"}},
+        {"the back destroyed", [&] { return m_pModule->DestroyWnd(pD); }, {"b", "c"}},
+        {"a new one", [&] { return Make("e", pParent, 0, 0, 10, 10, WS_CHILD) != nullptr; }, {"e", "b", "c"}},
+        {"the front destroyed", [&] { return m_pModule->DestroyWnd(pParent->GetFirstChild()); }, {"b", "c"}},
+        {"the rest destroyed", [&] { return m_pModule->DestroyWnd(pC) && m_pModule->DestroyWnd(pB); }, {}},
+        {"one again", [&] { return Make("f", pParent, 0, 0, 10, 10, WS_CHILD) != nullptr; }, {"f"}},
+    };
+    for (SStep const & Step : arrSteps)
+    {
+        SCOPED_TRACE(Step.m_pcStep);
+        EXPECT_TRUE(Step.m_fnDo());
+        std::vector<std::string> const arrForward = Names(*m_pLog, g_Children(pParent));
+        EXPECT_EQ(arrForward, Step.m_arrFrontToBack);
+        EXPECT_EQ(Backwards(), std::vector<std::string>(arrForward.rbegin(), arrForward.rend()));
+    }
 }
 
 TEST_F(WndTest, StyleWordIsRebuiltFromTheFlagsTheWindowKeeps)

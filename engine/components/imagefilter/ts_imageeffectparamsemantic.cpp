@@ -67,6 +67,12 @@ namespace
 eSImageEffectParam * g_CreateSemanticEffectParam(eSGfxParameterDesc const & a_Desc, eCImageFilterEffect * a_pOwner)
 {
     bCString const & strSemantic = a_Desc.m_strSemantic;
+    // Most parameters carry no semantic, or one of the effect's own: every
+    // semantic below begins with one of these letters (keep them in step),
+    // so another first letter ends the search before the comparisons.
+    char const * const pcSemantic = strSemantic.GetText();
+    if (!pcSemantic || !*pcSemantic || !std::strchr("BCDFIMNPSTV", *pcSemantic))
+        return nullptr;
     if (SemanticIs(strSemantic, "IMAGE"))
         return new eSImageEffectParamImage(a_Desc, a_pOwner);
     if (SemanticIs(strSemantic, "TIME"))

@@ -194,18 +194,16 @@ void gCSavegameListCtrl2::OnPopulate()
     gCHUDFileManager const & Files  = gCHUDFileManager::GetInstance();
     TSI32 const              iCount = Files.GetSaveGameCount();
     m_pThumbnails->Resize(iCount);
-    gCSaveGame Info;
     for (TSI32 r = 0; r < iCount; ++r)
     {
         bCString const strFile = Files.GetSaveGameFileName(r);
-        // An unknown file keeps the record of the row before: clear it so
-        // that no row shows another save's thumbnail.
-        if (!Files.GetSaveGame(strFile, Info))
-            Info.SetThumbnail(nullptr);
-        m_pThumbnails->SetImage(r, Info.GetThumbnail());
+        // One look-up of the cached record for every text of the row; an
+        // unknown file shows no thumbnail.
+        gCSaveGame const * const pSave = Files.FindSaveGame(strFile);
+        m_pThumbnails->SetImage(r, pSave ? pSave->GetThumbnail() : nullptr);
         if (!pList)
             continue;
-        bCUnicodeString strName = Files.GetSaveGameName(strFile);
+        bCUnicodeString strName = gCHUDFileManager::GetSaveGameName(pSave, strFile);
         tagUI_LVITEMW   Item{};
         Item.mask     = s_u32SavegameRowMask;
         Item.iItem    = r;
@@ -213,9 +211,9 @@ void gCSavegameListCtrl2::OnPopulate()
         Item.pszText  = strName.GetText();
         Item.iImage   = r;
         pList->InsertItem(&Item);
-        SavegameSetSubItem(*pList, r, 1, Files.GetSaveGameLocation(strFile));
-        SavegameSetSubItem(*pList, r, 2, Files.GetSaveGamePlayTime(strFile));
-        SavegameSetSubItem(*pList, r, 3, Files.GetSaveGameDateW(strFile));
-        SavegameSetSubItem(*pList, r, 4, bCString(Files.GetSaveGameTime(strFile)).GetUnicodeText());
+        SavegameSetSubItem(*pList, r, 1, gCHUDFileManager::GetSaveGameLocation(pSave));
+        SavegameSetSubItem(*pList, r, 2, gCHUDFileManager::GetSaveGamePlayTime(pSave));
+        SavegameSetSubItem(*pList, r, 3, gCHUDFileManager::GetSaveGameDateW(pSave));
+        SavegameSetSubItem(*pList, r, 4, bCString(gCHUDFileManager::GetSaveGameTime(pSave)).GetUnicodeText());
     }
 }

@@ -1,5 +1,6 @@
 #include "engine/components/gui/resources/ts_guiimagecollection2.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -156,6 +157,7 @@ void eCGuiImageCollection2::AppendLayer(eCGuiImageList2 * a_pLayer)
 {
     a_pLayer->CacheIn(m_pCache, m_enuCacheType);
     m_arrLayers.Add(a_pLayer);
+    m_bLayerStartsValid = false;
 }
 
 TSI32 eCGuiImageCollection2::AddLayer()
@@ -170,6 +172,7 @@ bool eCGuiImageCollection2::RemoveLayer(TSI32 a_iIndex)
         return false;
     eCGuiImageList2 * pLayer = m_arrLayers[a_iIndex];
     m_arrLayers.RemoveAt(a_iIndex);
+    m_bLayerStartsValid = false;
     if (pLayer)
     {
         pLayer->CacheOut();
@@ -188,28 +191,36 @@ void eCGuiImageCollection2::ReleaseAllLayers()
 
 bool eCGuiImageCollection2::SplitImageIndex(TSI32 a_iIndex, TSI32 & a_iLayer, TSI32 & a_iLocal) const
 {
-    TSI32 iResidual = a_iIndex;
-    for (TSI32 i = 0; i < m_arrLayers.GetCount(); ++i)
+    // Each draw names its image by collection index: the layers' first
+    // indices are kept in one array instead of walking every layer before
+    // the one that holds the image. An empty (or missing) layer takes none.
+    TSU32 const u32Stamp = eCGuiImageList2::GetImageCountStamp();
+    TSI32 const iLayers  = m_arrLayers.GetCount();
+    if (!m_bLayerStartsValid || m_u32LayerStartsStamp != u32Stamp)
     {
-        eCGuiImageList2 * pLayer = m_arrLayers[i];
-        if (!pLayer)
-            continue;
-        // The list's own count, called directly: the walk visits every
-        // layer before the one that holds the image.
-        TSI32 const iCount = pLayer->eCGuiImageList2::GetImageCount();
-        if (iResidual >= 0 && iResidual < iCount)
+        m_arrLayerStarts.resize(static_cast<std::size_t>(iLayers) + 1);
+        TSI32 iStart = 0;
+        for (TSI32 i = 0; i < iLayers; ++i)
         {
-            if (!pLayer->GetImage(iResidual))
-                return false;
-            a_iLayer = i;
-            a_iLocal = iResidual;
-            return true;
+            m_arrLayerStarts[static_cast<std::size_t>(i)] = iStart;
+            if (m_arrLayers[i])
+                iStart += m_arrLayers[i]->eCGuiImageList2::GetImageCount();
         }
-        iResidual -= iCount;
-        if (iResidual < 0)
-            return false;
+        m_arrLayerStarts[static_cast<std::size_t>(iLayers)] = iStart;
+        m_u32LayerStartsStamp                               = u32Stamp;
+        m_bLayerStartsValid                                 = true;
     }
-    return false;
+    if (a_iIndex < 0 || a_iIndex >= m_arrLayerStarts[static_cast<std::size_t>(iLayers)])
+        return false;
+    // The first layer whose end lies beyond the index holds it.
+    TSI32 const * pStarts = m_arrLayerStarts.data();
+    TSI32 const i = static_cast<TSI32>(std::upper_bound(pStarts + 1, pStarts + iLayers + 1, a_iIndex) - (pStarts + 1));
+    TSI32 const iLocal = a_iIndex - pStarts[i];
+    if (!m_arrLayers[i]->GetImage(iLocal))
+        return false;
+    a_iLayer = i;
+    a_iLocal = iLocal;
+    return true;
 }
 
 TSI32 eCGuiImageCollection2::GetImageCount()

@@ -19,6 +19,8 @@
 //
 // A copy copies the properties and holds no layers.
 
+#include <vector>
+
 #include "bedrock/container/array/ts_ptrarray.h"
 #include "bedrock/math/ts_point.h"
 #include "engine/components/gui/resources/ts_guibitmap2.h"
@@ -134,6 +136,12 @@ private:
     bTPtrArray<eCGuiImageList2 *> m_arrLayers;
     eCGuiBitmapCache2 *           m_pCache       = nullptr;
     eEGuiCache                    m_enuCacheType = eEGuiCache_None;
+    // The collection index of each layer's first image, and one past the
+    // last, made again once a layer comes or goes or any image list's count
+    // changes (the image lists' stamp).
+    mutable std::vector<TSI32> m_arrLayerStarts;
+    mutable TSU32              m_u32LayerStartsStamp = 0;
+    mutable bool               m_bLayerStartsValid   = false;
 };
 
 #endif

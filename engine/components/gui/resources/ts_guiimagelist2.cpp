@@ -1,5 +1,6 @@
 #include "engine/components/gui/resources/ts_guiimagelist2.h"
 
+#include <atomic>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +16,22 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCGuiImageList2, eCGuiTexture2)
 {
     TS_PROPERTY_MEMBER(eCGuiImageList2, m_ptImageSize, "ImageSize", "Appearance",
                        "The default dispalay size of a single icon.", bEPropertyType_Category, 0);
+}
+
+namespace
+{
+    std::atomic<TSU32> s_u32ImageCountStamp{0};
+} // namespace
+
+TSU32 eCGuiImageList2::GetImageCountStamp()
+{
+    return s_u32ImageCountStamp.load(std::memory_order_relaxed);
+}
+
+void eCGuiImageList2::AddToImages(eCGuiImage2 * a_pImage)
+{
+    m_arrImages.Add(a_pImage);
+    s_u32ImageCountStamp.fetch_add(1, std::memory_order_relaxed);
 }
 
 eCGuiImageList2::eCGuiImageList2() : m_ptImageSize(0, 0) {}
@@ -74,7 +91,7 @@ TSI32 eCGuiImageList2::Append(eCGuiImage2 * a_pImage, tagRECT const & a_Rect)
 {
     a_pImage->AccessRectOnTexture() = bCRect(a_Rect);
     a_pImage->CacheIn(GetBitmapCache(), GetCacheType());
-    m_arrImages.Add(a_pImage);
+    AddToImages(a_pImage);
     return m_arrImages.GetCount() - 1;
 }
 
@@ -116,6 +133,7 @@ bool eCGuiImageList2::RemoveImage(TSI32 a_iIndex)
         return false;
     eCGuiImage2 * pImage = m_arrImages[a_iIndex];
     m_arrImages.RemoveAt(a_iIndex);
+    s_u32ImageCountStamp.fetch_add(1, std::memory_order_relaxed);
     if (pImage)
     {
         pImage->CacheOut();
@@ -222,7 +240,7 @@ TSBool eCGuiImageList2::OnDeserialize(bCXMLParserNode * a_pNode)
                 return TSFalse;
             }
             pImage->CacheIn(GetBitmapCache(), GetCacheType());
-            m_arrImages.Add(pImage);
+            AddToImages(pImage);
         }
     }
     return LoadNamedTexture();
@@ -272,7 +290,7 @@ TSBool eCGuiImageList2::OnRead(bCIStream & a_Stream)
         eCGuiImage2 * pImage = static_cast<eCGuiImage2 *>(pObject);
         pImage->SetImageList(this);
         pImage->CacheIn(GetBitmapCache(), GetCacheType());
-        m_arrImages.Add(pImage);
+        AddToImages(pImage);
     }
     if (a_Stream.IsFailed())
         return TSFalse;

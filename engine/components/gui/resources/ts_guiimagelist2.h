@@ -75,6 +75,11 @@ public:
     // Writes raw path + TextureName + ".ximl"; false for an empty name.
     bool SaveImageList();
 
+    // Grows whenever any image list's count of images changes (an image
+    // added, removed or read): a collection keeps its layers' first indices
+    // while it stands still.
+    static TSU32 GetImageCountStamp();
+
     // IRKGuiImageList2
     TSI32   GetImageCount() override { return m_arrImages.GetCount(); }
     bool    GetImageInfo(TSI32 a_iIndex, tagUI_IMAGEINFO * a_pOut) override;
@@ -106,6 +111,7 @@ private:
     // A new image of the element tag's kind; null for another tag.
     eCGuiImage2 * NewImageOfTag(bCString const & a_strTag);
     TSI32         Append(eCGuiImage2 * a_pImage, tagRECT const & a_Rect);
+    void          AddToImages(eCGuiImage2 * a_pImage);
     // The end of a read: the named texture loaded.
     TSBool LoadNamedTexture();
 
