@@ -558,20 +558,30 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
         for (bCVector & vecCorner : arrCorners)
             vecCorner += Particle.m_vecPosition;
 
-        bCVector const vecAt     = bRelative ? Particle.m_vecPosition + vecWorld : Particle.m_vecPosition;
-        bCVector const vecFacing = bEntity ? vecNormal.GetTransformedDirection(a_matWorld) : vecNormal;
-        bCVector const vecToEye  = vecEye - vecAt;
-        TSF32 const    fSquare   = vecToEye.GetSquareMagnitude();
-        TSF32 const    fDot      = fSquare > 0.0f ? vecToEye.GetDotProduct(vecFacing) / std::sqrt(fSquare) : 0.0f;
+        bCVector const vecAt = bRelative ? Particle.m_vecPosition + vecWorld : Particle.m_vecPosition;
+        // Read in place unless carried: a copy of the normal here stalled
+        // each particle on a store that its wide reload could not forward.
+        bCVector         vecCarried;
+        bCVector const & vecFacing = bEntity ? (vecCarried = vecNormal.GetTransformedDirection(a_matWorld)) : vecNormal;
+        bCVector const   vecToEye  = vecEye - vecAt;
+        TSF32 const      fSquare   = vecToEye.GetSquareMagnitude();
+        TSF32 const      fDot      = fSquare > 0.0f ? vecToEye.GetDotProduct(vecFacing) / std::sqrt(fSquare) : 0.0f;
         if (fDot < 0.0f)
             vecNormal = -vecNormal;
         switch (iLight)
         {
         case eELightingStyle_Disabled:
         case eELightingStyle_Flat:
+        {
+            // Component by component: a whole-vector copy went through a
+            // stack temporary whose wide reload waited on its stores.
+            TSF32 const fX = vecNormal.GetX();
+            TSF32 const fY = vecNormal.GetY();
+            TSF32 const fZ = vecNormal.GetZ();
             for (bCVector & vecCornerNormal : arrNormals)
-                vecCornerNormal = vecNormal;
+                vecCornerNormal.SetVector(fX, fY, fZ);
             break;
+        }
         case eELightingStyle_Particle:
             for (bCVector & vecCornerNormal : arrNormals)
                 vecCornerNormal += vecNormal;
