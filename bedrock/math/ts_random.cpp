@@ -77,6 +77,39 @@ namespace
         TSF32 const fProduct = a_fUnit * static_cast<TSF32>(a_dWidth);
         return g_TruncToI64(std::floor(static_cast<TSF64>(fProduct)));
     }
+
+    // The next tempered value. Every draw of this file takes it inline, so
+    // that a ranged draw costs no chain of exported calls (each of which
+    // may go through the symbol table of the shared library).
+    inline TSU32 NextTwisterU32()
+    {
+        if (s_u32Index >= EStateSize)
+        {
+            if (s_u32Index == EUnseeded)
+                SeedState(5489u);
+            Refill();
+        }
+        TSU32 y = s_arrState[s_u32Index++];
+        y ^= (y >> 11);
+        y ^= (y << 7) & 0x9D2C5680u;
+        y ^= (y << 15) & 0xEFC60000u;
+        y ^= (y >> 18);
+        return y;
+    }
+
+    // [0, 1] and [0, 1): RandF and RandF2. The unit draw is the quotient
+    // by 2^32 - 1 rounded to a float; the product by the double reciprocal
+    // rounds to the same float for every one of the 2^32 values (checked
+    // over all of them), and costs a multiplication instead of a division.
+    constexpr TSF64 g_dInvMaxU32 = 1.0 / 4294967295.0;
+    inline TSF32    TwisterUnit()
+    {
+        return static_cast<TSF32>(static_cast<TSF64>(NextTwisterU32()) * g_dInvMaxU32);
+    }
+    inline TSF32 TwisterUnitBelowOne()
+    {
+        return BelowOne(static_cast<TSF32>(static_cast<TSF64>(NextTwisterU32()) / 4294967296.0));
+    }
 } // namespace
 
 bCMersenneTwister & bCMersenneTwister::GetInstance()
@@ -105,43 +138,32 @@ void bCMersenneTwister::SetSeed(TSU32 a_u32Seed)
 
 TSU32 bCMersenneTwister::RandU32()
 {
-    if (s_u32Index >= EStateSize)
-    {
-        if (s_u32Index == EUnseeded)
-            SeedState(5489u);
-        Refill();
-    }
-    TSU32 y = s_arrState[s_u32Index++];
-    y ^= (y >> 11);
-    y ^= (y << 7) & 0x9D2C5680u;
-    y ^= (y << 15) & 0xEFC60000u;
-    y ^= (y >> 18);
-    return y;
+    return NextTwisterU32();
 }
 
 TSU32 bCMersenneTwister::RandU31()
 {
-    return RandU32() >> 1;
+    return NextTwisterU32() >> 1;
 }
 
 TSF32 bCMersenneTwister::RandF()
 {
-    return static_cast<TSF32>(static_cast<TSF64>(RandU32()) / 4294967295.0);
+    return TwisterUnit();
 }
 
 TSF32 bCMersenneTwister::RandF2()
 {
-    return BelowOne(static_cast<TSF32>(static_cast<TSF64>(RandU32()) / 4294967296.0));
+    return TwisterUnitBelowOne();
 }
 
 TSF32 bCMersenneTwister::RandF3()
 {
-    return BelowOne(static_cast<TSF32>((static_cast<TSF64>(RandU32()) + 0.5) / 4294967296.0));
+    return BelowOne(static_cast<TSF32>((static_cast<TSF64>(NextTwisterU32()) + 0.5) / 4294967296.0));
 }
 
 TSI32 bCMersenneTwister::Rand(TSI32 a_iMax)
 {
-    TSI64 const iResult = ScaledFloor(RandF2(), static_cast<TSF64>(static_cast<TSI64>(a_iMax) + 1));
+    TSI64 const iResult = ScaledFloor(TwisterUnitBelowOne(), static_cast<TSF64>(static_cast<TSI64>(a_iMax) + 1));
     if (a_iMax >= 0)
         return static_cast<TSI32>(ClampI64(iResult, 0, a_iMax));
     return static_cast<TSI32>(ClampI64(iResult, a_iMax, 0));
@@ -151,19 +173,19 @@ TSU32 bCMersenneTwister::Rand(TSU32 a_u32Max)
 {
     if (a_u32Max == 0xFFFFFFFFu)
         return 0;
-    TSU32 const u32Draw = a_u32Max > 0x7FFFFFFEu ? RandU32() : RandU31();
+    TSU32 const u32Draw = a_u32Max > 0x7FFFFFFEu ? NextTwisterU32() : (NextTwisterU32() >> 1);
     return u32Draw % (a_u32Max + 1);
 }
 
 TSF32 bCMersenneTwister::Rand(TSF32 a_fMax)
 {
-    return RandF() * a_fMax;
+    return TwisterUnit() * a_fMax;
 }
 
 TSI32 bCMersenneTwister::Rand(TSI32 a_iMin, TSI32 a_iMax)
 {
     TSF64 const dWidth   = static_cast<TSF64>(static_cast<TSI64>(a_iMax) - a_iMin + 1);
-    TSF32 const fProduct = RandF2() * static_cast<TSF32>(dWidth);
+    TSF32 const fProduct = TwisterUnitBelowOne() * static_cast<TSF32>(dWidth);
     TSI64 const iResult  = a_iMin + g_TruncToI64(fProduct);
     if (a_iMin <= a_iMax)
         return static_cast<TSI32>(ClampI64(iResult, a_iMin, a_iMax));
@@ -175,13 +197,13 @@ TSU32 bCMersenneTwister::Rand(TSU32 a_u32A, TSU32 a_u32B)
     TSU32 const u32Lo    = a_u32A < a_u32B ? a_u32A : a_u32B;
     TSU32 const u32Hi    = a_u32A < a_u32B ? a_u32B : a_u32A;
     TSU32 const u32Width = u32Hi - u32Lo + 1; // modulo 2^32: the full range gives 0
-    TSI64 const iResult  = static_cast<TSI64>(u32Lo) + ScaledFloor(RandF2(), u32Width);
+    TSI64 const iResult  = static_cast<TSI64>(u32Lo) + ScaledFloor(TwisterUnitBelowOne(), u32Width);
     return static_cast<TSU32>(ClampI64(iResult, u32Lo, u32Hi));
 }
 
 TSF32 bCMersenneTwister::Rand(TSF32 a_fMin, TSF32 a_fMax)
 {
-    return a_fMin + (a_fMax - a_fMin) * RandF();
+    return a_fMin + (a_fMax - a_fMin) * TwisterUnit();
 }
 
 TSI32 bCMersenneTwister::RandCount(TSI32 a_iCount)
@@ -193,18 +215,18 @@ TSU32 bCMersenneTwister::RandCount(TSU32 a_u32Count)
 {
     if (a_u32Count == 0)
         return 0;
-    return RandU32() % a_u32Count;
+    return NextTwisterU32() % a_u32Count;
 }
 
 TSF32 bCMersenneTwister::RandCount(TSF32 a_fMax)
 {
-    return RandF2() * a_fMax;
+    return TwisterUnitBelowOne() * a_fMax;
 }
 
 TSI32 bCMersenneTwister::RandCount(TSI32 a_iMin, TSI32 a_iEnd)
 {
     TSI64 const iWidth  = static_cast<TSI64>(a_iEnd) - a_iMin;
-    TSI64 const iResult = a_iMin + ScaledFloor(RandF2(), static_cast<TSF64>(iWidth));
+    TSI64 const iResult = a_iMin + ScaledFloor(TwisterUnitBelowOne(), static_cast<TSF64>(iWidth));
     if (a_iMin < a_iEnd)
         return static_cast<TSI32>(ClampI64(iResult, a_iMin, static_cast<TSI64>(a_iEnd) - 1));
     return static_cast<TSI32>(iResult);
@@ -214,7 +236,7 @@ TSU32 bCMersenneTwister::RandCount(TSU32 a_u32A, TSU32 a_u32B)
 {
     TSU32 const u32Lo   = a_u32A < a_u32B ? a_u32A : a_u32B;
     TSU32 const u32Hi   = a_u32A < a_u32B ? a_u32B : a_u32A;
-    TSI64 const iResult = static_cast<TSI64>(u32Lo) + ScaledFloor(RandF2(), u32Hi - u32Lo);
+    TSI64 const iResult = static_cast<TSI64>(u32Lo) + ScaledFloor(TwisterUnitBelowOne(), u32Hi - u32Lo);
     if (u32Lo == u32Hi)
         return u32Lo;
     return static_cast<TSU32>(ClampI64(iResult, u32Lo, static_cast<TSI64>(u32Hi) - 1));
@@ -222,7 +244,7 @@ TSU32 bCMersenneTwister::RandCount(TSU32 a_u32A, TSU32 a_u32B)
 
 TSF32 bCMersenneTwister::RandCount(TSF32 a_fMin, TSF32 a_fEnd)
 {
-    return a_fMin + (a_fEnd - a_fMin) * RandF2();
+    return a_fMin + (a_fEnd - a_fMin) * TwisterUnitBelowOne();
 }
 
 bCRandom const & bCRandom::GetRandom()

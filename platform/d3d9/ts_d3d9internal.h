@@ -190,6 +190,11 @@ namespace d3d9
 
     // The largest block of memory one resource may have.
     constexpr TSU64 g_u64MaxResourceBytes = 256ull << 20;
+
+    // D3DXCreateBuffer (the same call recorded, injected and limited) with
+    // the bytes handed over to the buffer instead of copied into a zeroed
+    // one; a_arrBytes is left empty when the buffer was made.
+    HRESULT g_CreateBufferOf(std::vector<TSU8> && a_arrBytes, ID3DXBuffer ** a_ppBuffer);
 } // namespace d3d9
 
 #endif

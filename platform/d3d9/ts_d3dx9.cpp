@@ -5,6 +5,7 @@
 #include "ts_d3d9device.h"
 
 #include <cstring>
+#include <utility>
 
 namespace d3d9
 {
@@ -14,6 +15,7 @@ namespace d3d9
         {
         public:
             explicit CBuffer(TSU32 a_u32Size) : m_arrBytes(a_u32Size, 0) {}
+            explicit CBuffer(std::vector<TSU8> && a_arrBytes) : m_arrBytes(std::move(a_arrBytes)) {}
             void * GetBufferPointer() override { return m_arrBytes.empty() ? nullptr : m_arrBytes.data(); }
             TSU32  GetBufferSize() override { return static_cast<TSU32>(m_arrBytes.size()); }
 
@@ -41,6 +43,21 @@ extern "C" HRESULT D3DXCreateBuffer(TSU32 a_u32Size, ID3DXBuffer ** a_ppBuffer)
     if (a_u32Size > g_u64MaxResourceBytes)
         return Call.Done(E_OUTOFMEMORY);
     *a_ppBuffer = new CBuffer(a_u32Size);
+    return Call.Done(D3D_OK);
+}
+
+HRESULT d3d9::g_CreateBufferOf(std::vector<TSU8> && a_arrBytes, ID3DXBuffer ** a_ppBuffer)
+{
+    TSU32 const u32Size = static_cast<TSU32>(a_arrBytes.size());
+    CCall       Call(ECall::D3DXCreateBuffer, u32Size);
+    if (Call.Injected())
+        return Call.Done(Call.Injection());
+    if (!a_ppBuffer)
+        return Call.Invalid();
+    *a_ppBuffer = nullptr;
+    if (u32Size > g_u64MaxResourceBytes)
+        return Call.Done(E_OUTOFMEMORY);
+    *a_ppBuffer = new CBuffer(std::move(a_arrBytes));
     return Call.Done(D3D_OK);
 }
 

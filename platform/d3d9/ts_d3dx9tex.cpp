@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace d3d9
 {
@@ -289,12 +290,11 @@ namespace d3d9
             return D3D_OK;
         }
 
-        HRESULT MakeBuffer(std::vector<TSU8> const & a_arrBytes, ID3DXBuffer ** a_ppBuffer)
+        // The written file's bytes become the buffer's own: no zeroed
+        // buffer of the same size to copy them into.
+        HRESULT MakeBuffer(std::vector<TSU8> && a_arrBytes, ID3DXBuffer ** a_ppBuffer)
         {
-            HRESULT const Result = D3DXCreateBuffer(static_cast<TSU32>(a_arrBytes.size()), a_ppBuffer);
-            if (SUCCEEDED(Result) && !a_arrBytes.empty())
-                std::memcpy((*a_ppBuffer)->GetBufferPointer(), a_arrBytes.data(), a_arrBytes.size());
-            return Result;
+            return g_CreateBufferOf(std::move(a_arrBytes), a_ppBuffer);
         }
 
         image::SPicture PictureOf(SArea const & a_Area)
@@ -621,7 +621,7 @@ extern "C" HRESULT D3DXSaveTextureToFileInMemory(ID3DXBuffer ** a_ppBuffer, D3DX
         bWritten = WritePicture(a_enuFormat, PictureOf(AreaOf(*pTop)), arrBytes);
     if (!bWritten)
         return Call.Done(D3DERR_INVALIDCALL);
-    return Call.Done(MakeBuffer(arrBytes, a_ppBuffer));
+    return Call.Done(MakeBuffer(std::move(arrBytes), a_ppBuffer));
 }
 
 extern "C" HRESULT D3DXSaveSurfaceToFileInMemory(ID3DXBuffer ** a_ppBuffer, D3DXIMAGE_FILEFORMAT a_enuFormat,
@@ -639,5 +639,5 @@ extern "C" HRESULT D3DXSaveSurfaceToFileInMemory(ID3DXBuffer ** a_ppBuffer, D3DX
     std::vector<TSU8> arrBytes;
     if (!WritePicture(a_enuFormat, PictureOf(Area), arrBytes))
         return Call.Done(D3DERR_INVALIDCALL);
-    return Call.Done(MakeBuffer(arrBytes, a_ppBuffer));
+    return Call.Done(MakeBuffer(std::move(arrBytes), a_ppBuffer));
 }

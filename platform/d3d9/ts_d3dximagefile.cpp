@@ -423,6 +423,26 @@ namespace d3d9
                 return false;
             bool const bCompressed = IsCompressed(Info.m_enuFormat);
             bool const bVolume     = Info.m_enuType == D3DRTYPE_VOLUMETEXTURE;
+            // The file's whole size first, so that its rows are appended
+            // into one block instead of a block grown (and copied) again
+            // and again; a picture the writing below refuses reserves
+            // nothing.
+            std::size_t uTotal = 128;
+            bool        bSized = true;
+            for (TSU32 f = 0; f < u32Faces && bSized; ++f)
+                for (TSU32 l = 0; l < Info.m_u32Levels && bSized; ++l)
+                {
+                    SPicture const & Picture = a_File.Picture(f, l);
+                    TSU32            u32Row, u32SliceBytes;
+                    bSized = Picture.m_enuFormat == Info.m_enuFormat &&
+                             PictureBytes(Picture.m_enuFormat, Picture.m_u32Width, Picture.m_u32Height, 1, &u32Row,
+                                          &u32SliceBytes) != 0;
+                    if (bSized)
+                        uTotal += static_cast<std::size_t>(Picture.m_u32Depth) * (u32Row ? u32SliceBytes / u32Row : 0) *
+                                  u32Row;
+                }
+            if (bSized)
+                a_arrOut.reserve(uTotal);
             a_arrOut.assign({'D', 'D', 'S', ' '});
             Put32(a_arrOut, 124);
             Put32(a_arrOut, DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PIXELFORMAT |

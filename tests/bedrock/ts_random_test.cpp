@@ -1,5 +1,6 @@
 #include "bedrock/math/ts_random.h"
 
+#include <cmath>
 #include <random>
 #include <set>
 
@@ -39,6 +40,44 @@ TEST(MersenneTwister, UnitDrawBelowOneNeverReachesOne)
     for (int i = 0; i < 745; ++i)
         Twister.RandU32();
     EXPECT_EQ(7, Twister.Rand(7)); // stays inside [0, 7] instead of giving 8
+}
+
+TEST(MersenneTwister, UnitDrawsAreTheQuotientsOfTheRawDraws)
+{
+    // Each floating draw against the raw draw of the same place in the
+    // sequence: the quotient by 2^32 - 1 (or 2^32) rounded to a float.
+    struct SCase
+    {
+        char const * m_pcName;
+        TSF32 (*m_pfnDraw)(bCMersenneTwister &);
+        TSF32 (*m_pfnFromRaw)(TSU32);
+    };
+    SCase const arrCases[] = {
+        {"RandF", [](bCMersenneTwister & a_T) { return a_T.RandF(); },
+         [](TSU32 a_u) { return static_cast<TSF32>(static_cast<TSF64>(a_u) / 4294967295.0); }},
+        {"RandF2", [](bCMersenneTwister & a_T) { return a_T.RandF2(); },
+         [](TSU32 a_u)
+         {
+             TSF32 const f = static_cast<TSF32>(static_cast<TSF64>(a_u) / 4294967296.0);
+             return f < 1.0f ? f : std::nextafter(1.0f, 0.0f);
+         }},
+        {"Rand(max)", [](bCMersenneTwister & a_T) { return a_T.Rand(3.5f); },
+         [](TSU32 a_u) { return static_cast<TSF32>(static_cast<TSF64>(a_u) / 4294967295.0) * 3.5f; }},
+        {"Rand(min, max)", [](bCMersenneTwister & a_T) { return a_T.Rand(-2.0f, 0.75f); },
+         [](TSU32 a_u)
+         { return -2.0f + (0.75f - -2.0f) * static_cast<TSF32>(static_cast<TSF64>(a_u) / 4294967295.0); }},
+    };
+    bCMersenneTwister & Twister = bCMersenneTwister::GetInstance();
+    for (SCase const & Case : arrCases)
+    {
+        bCMersenneTwister::SetSeed(777u);
+        std::mt19937 Reference(777u);
+        for (int i = 0; i < 5000; ++i)
+        {
+            TSU32 const u32Raw = static_cast<TSU32>(Reference());
+            ASSERT_EQ(Case.m_pfnFromRaw(u32Raw), Case.m_pfnDraw(Twister)) << Case.m_pcName << " draw " << i;
+        }
+    }
 }
 
 TEST(MersenneTwister, DegenerateRanges)

@@ -1054,6 +1054,68 @@ TEST_F(DecalRender, TheBuffersCapacityAndTheColourOfTranslucentDecals)
     }
 }
 
+TEST_F(DecalRender, DynamicDecalsAreCarriedByTheOwnersMatrix)
+{
+    // A dynamic decal keeps its vertices in the owner's space and is carried
+    // into the world at each draw: every written vertex equals its own
+    // vertex by the vector transforms of the owner's matrix, bit for bit,
+    // with an affine matrix and with a projective one (whose points divide).
+    bCMatrix matAffine;
+    matAffine.SetToRotationAxisY(0.7f);
+    matAffine.AccessTranslation() = bCVector(3.25f, 1.5f, -2.0f);
+    bCMatrix matProjective        = matAffine;
+    matProjective(0, 3)           = 0.125f;
+    matProjective(2, 3)           = -0.25f;
+    struct Case
+    {
+        char const * pcName;
+        bCMatrix     matWorld;
+    };
+    for (Case const & C : {Case{"affine", matAffine}, Case{"projective", matProjective}})
+    {
+        eCDecalTestEntity * pOwner = AddEntity(LoadMesh(g_arrFloorTriangle, {0, 1, 2}), nullptr, true, true);
+        m_arrIlluminated.push_back(new eCIlluminated_PS);
+        pOwner->GetFrustumElementItem().SetIlluminationPS(m_arrIlluminated.back());
+        eCDecal * pDecal = AddDecal(pOwner, 0.5f);
+        ASSERT_TRUE(pDecal->IsDynamic()) << C.pcName;
+        TSI32 const iCount = pDecal->GetVertices().GetCount();
+        ASSERT_GT(iCount, 0) << C.pcName;
+        pOwner->SetWorldMatrix(C.matWorld);
+        EXPECT_TRUE(m_pAdmin->RenderDecals(nullptr)) << C.pcName;
+        TSU8 * pBytes = nullptr;
+        ASSERT_EQ(m_pAdmin->GetVertexData()->LockBuffer(0, 0, 0, &pBytes), bEResult_Ok);
+        ASSERT_NE(pBytes, nullptr);
+        bCMatrix const & matWorld = pOwner->GetWorldMatrix();
+        for (TSI32 v = 0; v < iCount; ++v)
+        {
+            eCDecal::eSDecalVertex Written;
+            std::memcpy(static_cast<void *>(&Written), pBytes + static_cast<size_t>(v) * sizeof(Written),
+                        sizeof(Written));
+            eCDecal::eSDecalVertex Expected = pDecal->GetVertices()[v];
+            Expected.m_vecPosition.Transform(matWorld);
+            Expected.m_vecNormal.TransformDirection(matWorld);
+            Expected.m_vecTangent.TransformDirection(matWorld);
+            for (TSI32 i = 0; i < 3; ++i)
+            {
+                EXPECT_EQ(Written.m_vecPosition[i], Expected.m_vecPosition[i]) << C.pcName << " vertex " << v;
+                EXPECT_EQ(Written.m_vecNormal[i], Expected.m_vecNormal[i]) << C.pcName << " vertex " << v;
+                EXPECT_EQ(Written.m_vecTangent[i], Expected.m_vecTangent[i]) << C.pcName << " vertex " << v;
+            }
+            EXPECT_EQ(Written.m_u32Color0, 0x7FFFFFFFu) << C.pcName << " vertex " << v;
+            EXPECT_EQ(Written.m_u32Color1, Expected.m_u32Color1) << C.pcName << " vertex " << v;
+            EXPECT_EQ(Written.m_vecTexCoord.GetX(), Expected.m_vecTexCoord.GetX()) << C.pcName << " vertex " << v;
+            EXPECT_EQ(Written.m_vecTexCoord.GetY(), Expected.m_vecTexCoord.GetY()) << C.pcName << " vertex " << v;
+        }
+        // The world position differs from the stored one: the carry was done.
+        EXPECT_NE(pDecal->GetVertices()[0].m_vecPosition.GetX(),
+                  reinterpret_cast<eCDecal::eSDecalVertex const *>(pBytes)->m_vecPosition.GetX())
+            << C.pcName;
+        m_pAdmin->GetVertexData()->UnlockBuffer();
+        delete pDecal;
+        m_arrDecals.pop_back();
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The ray projection in a scene of floor meshes
 // ---------------------------------------------------------------------------

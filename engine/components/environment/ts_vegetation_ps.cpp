@@ -1,6 +1,8 @@
 #include "engine/components/environment/ts_vegetation_ps.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/kernel/ts_stream.h"
@@ -577,18 +579,21 @@ void eCVegetation_PS::Render(TSI32 a_iSlot, bool a_bDepthOnly)
                 bStreamFailed = true;
                 break;
             }
+            // Three block copies a record: the position with the first
+            // rotation value behind it (which the wind then covers), the
+            // rotation and the scale; the stores are the field copies'.
             for (TSU32 i = 0; i < u32Got; ++i, ++pEntry)
             {
-                eSVegetationVertexData & Out = pOut[i];
-                Out.m_arrPosition[0]         = pEntry->m_arrPosition[0];
-                Out.m_arrPosition[1]         = pEntry->m_arrPosition[1];
-                Out.m_arrPosition[2]         = pEntry->m_arrPosition[2];
-                Out.m_fWind                  = fWind;
-                for (TSI32 k = 0; k < 4; ++k)
-                    Out.m_arrRotation[k] = pEntry->m_arrRotation[k];
-                Out.m_arrScale[0] = pEntry->m_arrScale[0];
-                Out.m_arrScale[1] = pEntry->m_arrScale[1];
-                Out.m_fShading    = fShading;
+                TSU8 * const       pTo   = reinterpret_cast<TSU8 *>(pOut + i);
+                TSU8 const * const pFrom = reinterpret_cast<TSU8 const *>(pEntry);
+                std::memcpy(pTo + offsetof(eSVegetationVertexData, m_arrPosition),
+                            pFrom + offsetof(eSVegetationNodeEntry, m_arrPosition), 16);
+                std::memcpy(pTo + offsetof(eSVegetationVertexData, m_fWind), &fWind, sizeof(fWind));
+                std::memcpy(pTo + offsetof(eSVegetationVertexData, m_arrRotation),
+                            pFrom + offsetof(eSVegetationNodeEntry, m_arrRotation), 16);
+                std::memcpy(pTo + offsetof(eSVegetationVertexData, m_arrScale),
+                            pFrom + offsetof(eSVegetationNodeEntry, m_arrScale), 8);
+                std::memcpy(pTo + offsetof(eSVegetationVertexData, m_fShading), &fShading, sizeof(fShading));
             }
             pAdmin->UnlockVertexStream();
             u32Batch += u32Got;

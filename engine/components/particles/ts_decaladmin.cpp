@@ -98,6 +98,48 @@ namespace
         return (static_cast<TSU32>(static_cast<TSU8>(fAlpha * 255.0f)) << 24) | 0x00FFFFFFu;
     }
 
+    // A world matrix without projection: its points need no divide.
+    bool DecalMatrixIsAffine(bCMatrix const & a_matWorld)
+    {
+        return a_matWorld(0, 3) == 0.0f && a_matWorld(1, 3) == 0.0f && a_matWorld(2, 3) == 0.0f &&
+               a_matWorld(3, 3) == 1.0f;
+    }
+
+    // The rows of an affine world matrix held by value, so that a decal's
+    // vertices are carried inline with the same products and sums, in the
+    // same order, as the vector's own transforms.
+    class DecalAffineFrame
+    {
+    public:
+        explicit DecalAffineFrame(bCMatrix const & a_matWorld)
+        {
+            for (TSI32 r = 0; r < 4; ++r)
+                for (TSI32 c = 0; c < 3; ++c)
+                    m_arrRows[r][c] = a_matWorld(r, c);
+        }
+        void TransformPoint(bCVector const & a_vecPoint, bCVector & a_vecResult) const
+        {
+            TSF32 const fX = a_vecPoint[0];
+            TSF32 const fY = a_vecPoint[1];
+            TSF32 const fZ = a_vecPoint[2];
+            a_vecResult.SetVector(fX * m_arrRows[0][0] + fY * m_arrRows[1][0] + fZ * m_arrRows[2][0] + m_arrRows[3][0],
+                                  fX * m_arrRows[0][1] + fY * m_arrRows[1][1] + fZ * m_arrRows[2][1] + m_arrRows[3][1],
+                                  fX * m_arrRows[0][2] + fY * m_arrRows[1][2] + fZ * m_arrRows[2][2] + m_arrRows[3][2]);
+        }
+        void TransformDirection(bCVector const & a_vecDirection, bCVector & a_vecResult) const
+        {
+            TSF32 const fX = a_vecDirection[0];
+            TSF32 const fY = a_vecDirection[1];
+            TSF32 const fZ = a_vecDirection[2];
+            a_vecResult.SetVector(fX * m_arrRows[0][0] + fY * m_arrRows[1][0] + fZ * m_arrRows[2][0],
+                                  fX * m_arrRows[0][1] + fY * m_arrRows[1][1] + fZ * m_arrRows[2][1],
+                                  fX * m_arrRows[0][2] + fY * m_arrRows[1][2] + fZ * m_arrRows[2][2]);
+        }
+
+    private:
+        TSF32 m_arrRows[4][3];
+    };
+
     template <typename T> int CompareDecalKey(T const * a_pA, T const * a_pB)
     {
         std::uintptr_t const uA = reinterpret_cast<std::uintptr_t>(a_pA);
@@ -539,10 +581,13 @@ bool eCDecalAdmin::RenderDecals(eCFrustumDatabase * a_pDatabase)
             Group.m_u32FirstIndex  = m_u32BatchIndices;
             pGroup                 = &Group;
         }
-        TSU16 *                   pIndices   = reinterpret_cast<TSU16 *>(m_pLockedIndices) + m_u32BatchIndices;
-        bTValArray<TSU16> const & arrIndices = pDecal->GetIndices();
+        // The source, the target and the base held in locals: a store of
+        // an index then reloads none of them.
+        TSU16 * const       pIndices   = reinterpret_cast<TSU16 *>(m_pLockedIndices) + m_u32BatchIndices;
+        TSU16 const * const pFromIndex = &pDecal->GetIndices()[0];
+        TSU32 const         u32Base    = m_u32BatchVertices;
         for (TSU32 k = 0; k < g; ++k)
-            pIndices[k] = static_cast<TSU16>(arrIndices[static_cast<TSI32>(k)] + m_u32BatchVertices);
+            pIndices[k] = static_cast<TSU16>(pFromIndex[k] + u32Base);
         eCDecal::eSDecalVertex * pVertices =
             reinterpret_cast<eCDecal::eSDecalVertex *>(m_pLockedVertices) + m_u32BatchVertices;
         eCDecal::eSDecalVertex const * pSource = &pDecal->GetVertices()[0];
@@ -551,15 +596,32 @@ bool eCDecalAdmin::RenderDecals(eCFrustumDatabase * a_pDatabase)
             eCGeometryEntity * pEntity  = pDecal->GetOwner()->QueryGeometryEntity();
             bCMatrix const &   matWorld = pEntity->GetWorldMatrix();
             TSU32 const        u32Color = DecalAlphaColor(pDecal->GetAlpha());
-            for (TSU32 v = 0; v < n; ++v)
+            if (DecalMatrixIsAffine(matWorld))
             {
-                eCDecal::eSDecalVertex Vertex = pSource[v];
-                Vertex.m_vecPosition.Transform(matWorld);
-                Vertex.m_vecNormal.TransformDirection(matWorld);
-                Vertex.m_vecTangent.TransformDirection(matWorld);
-                Vertex.m_u32Color0 = u32Color;
-                std::memcpy(static_cast<void *>(pVertices + v), &Vertex, sizeof(Vertex));
+                // Copied whole from the decal, then the carried fields
+                // written over it: no vertex is assembled on the stack.
+                DecalAffineFrame const Frame(matWorld);
+                for (TSU32 v = 0; v < n; ++v)
+                {
+                    eCDecal::eSDecalVertex const & In  = pSource[v];
+                    eCDecal::eSDecalVertex &       Out = pVertices[v];
+                    std::memcpy(static_cast<void *>(&Out), &In, sizeof(Out));
+                    Frame.TransformPoint(In.m_vecPosition, Out.m_vecPosition);
+                    Frame.TransformDirection(In.m_vecNormal, Out.m_vecNormal);
+                    Frame.TransformDirection(In.m_vecTangent, Out.m_vecTangent);
+                    Out.m_u32Color0 = u32Color;
+                }
             }
+            else
+                for (TSU32 v = 0; v < n; ++v)
+                {
+                    eCDecal::eSDecalVertex Vertex = pSource[v];
+                    Vertex.m_vecPosition.Transform(matWorld);
+                    Vertex.m_vecNormal.TransformDirection(matWorld);
+                    Vertex.m_vecTangent.TransformDirection(matWorld);
+                    Vertex.m_u32Color0 = u32Color;
+                    std::memcpy(static_cast<void *>(pVertices + v), &Vertex, sizeof(Vertex));
+                }
         }
         else if (pDecal->GetAlpha() < 1.0f)
         {

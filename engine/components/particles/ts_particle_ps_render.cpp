@@ -114,6 +114,17 @@ namespace
         a_vecUp = bCVector::CrossProduct(a_vecRight, a_vecNormal);
     }
 
+    // a_vecSource by a rotation, inline: the products and sums of the
+    // vector's own transform by a 3 x 3 matrix, in the same order.
+    inline bCVector TurnedParticleVector(bCVector const & a_vecSource, bCMatrix3 const & M)
+    {
+        TSF32 const fX = a_vecSource[0];
+        TSF32 const fY = a_vecSource[1];
+        TSF32 const fZ = a_vecSource[2];
+        return bCVector(fX * M(0, 0) + fY * M(1, 0) + fZ * M(2, 0), fX * M(0, 1) + fY * M(1, 1) + fZ * M(2, 1),
+                        fX * M(0, 2) + fY * M(1, 2) + fZ * M(2, 2));
+    }
+
     // One texture cell: left, top, right, bottom.
     struct SParticleCell
     {
@@ -527,7 +538,7 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
                                   vecR * (vecPivot.GetX() - 1.0f) + vecU * (vecPivot.GetY() - 1.0f),
                                   vecR * (vecPivot.GetX() + 1.0f) + vecU * (vecPivot.GetY() - 1.0f),
                                   vecR * (vecPivot.GetX() + 1.0f) + vecU * (vecPivot.GetY() + 1.0f)};
-        bCVector arrNormals[4];
+        bCVector arrNormals[4] = {bCVector(0.0f), bCVector(0.0f), bCVector(0.0f), bCVector(0.0f)};
         if (bOwnCornerNormals)
         {
             arrNormals[0] = vecUp - vecRight;
@@ -543,11 +554,11 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
             matTurn.SetToRotation(bCAxisAngle(a_vecAxis, a_fAngle));
             for (TSI32 c = 0; c < 4; ++c)
             {
-                arrCorners[c] = arrCorners[c].GetTransformed(matTurn);
+                arrCorners[c] = TurnedParticleVector(arrCorners[c], matTurn);
                 if (bOwnCornerNormals)
-                    arrNormals[c] = arrNormals[c].GetTransformed(matTurn);
+                    arrNormals[c] = TurnedParticleVector(arrNormals[c], matTurn);
             }
-            vecNormal = vecNormal.GetTransformed(matTurn);
+            vecNormal = TurnedParticleVector(vecNormal, matTurn);
         };
         if (vecSpin.GetX() != 0.0f)
             Turn(vecRight, vecSpin.GetX());
@@ -558,20 +569,30 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
         for (bCVector & vecCorner : arrCorners)
             vecCorner += Particle.m_vecPosition;
 
-        bCVector const vecAt     = bRelative ? Particle.m_vecPosition + vecWorld : Particle.m_vecPosition;
-        bCVector const vecFacing = bEntity ? vecNormal.GetTransformedDirection(a_matWorld) : vecNormal;
-        bCVector const vecToEye  = vecEye - vecAt;
-        TSF32 const    fSquare   = vecToEye.GetSquareMagnitude();
-        TSF32 const    fDot      = fSquare > 0.0f ? vecToEye.GetDotProduct(vecFacing) / std::sqrt(fSquare) : 0.0f;
+        bCVector const vecAt = bRelative ? Particle.m_vecPosition + vecWorld : Particle.m_vecPosition;
+        // Read in place unless carried: a copy of the normal here stalled
+        // each particle on a store that its wide reload could not forward.
+        bCVector         vecCarried;
+        bCVector const & vecFacing = bEntity ? (vecCarried = vecNormal.GetTransformedDirection(a_matWorld)) : vecNormal;
+        bCVector const   vecToEye  = vecEye - vecAt;
+        TSF32 const      fSquare   = vecToEye.GetSquareMagnitude();
+        TSF32 const      fDot      = fSquare > 0.0f ? vecToEye.GetDotProduct(vecFacing) / std::sqrt(fSquare) : 0.0f;
         if (fDot < 0.0f)
             vecNormal = -vecNormal;
         switch (iLight)
         {
         case eELightingStyle_Disabled:
         case eELightingStyle_Flat:
+        {
+            // Component by component: a whole-vector copy went through a
+            // stack temporary whose wide reload waited on its stores.
+            TSF32 const fX = vecNormal.GetX();
+            TSF32 const fY = vecNormal.GetY();
+            TSF32 const fZ = vecNormal.GetZ();
             for (bCVector & vecCornerNormal : arrNormals)
-                vecCornerNormal = vecNormal;
+                vecCornerNormal.SetVector(fX, fY, fZ);
             break;
+        }
         case eELightingStyle_Particle:
             for (bCVector & vecCornerNormal : arrNormals)
                 vecCornerNormal += vecNormal;
