@@ -518,18 +518,18 @@ subject_pages()
   game_folder
   # A HUD page over the world: the audio menu the play script opens draws its
   # labels where its document places them (the HUD's text colour in the
-  # label "Master" at 20,60) on its backdrop (the rectangle differs from the
+  # label "Master" at 132,144: the 800 x 600 page stands centred on the 1024 x 768 screen) on its backdrop (the rectangle differs from the
   # frame before the page opened), and no text where the document places
   # none; the frame before the page shows none there either. Without
-  # "-nomenu" the main menu shows its title at 20,20 the same way.
+  # "-nomenu" the main menu shows its title at 132,104 the same way.
   mkdir -p "$work/pages"
   printf '0 wait\n100 shot world\n101 page Menu_Audio\n120 shot audio\n' >"$work/page.play"
   out=$(XDG_DATA_HOME=$work/page KALDER_FRAMES=122 KALDER_FIXED_STEP_MS=25 KALDER_SHOTS=$work/pages KALDER_PLAY=$work/page.play "$program" -nomenu 2>"$work/err"); rc=$?
   [ $rc -eq 0 ] || fail "the audio menu's picture: exit code $rc: $(grep 'kalder:' "$work/err")"
   echo "$out" | grep -q ', page Game+Menu_Audio$' || fail "the audio menu's picture: '$out'"
-  "$shotcheck" "$work/pages/audio.png" --region 20 60 100 20 --ink e3aa00 20 --differs "$work/pages/world.png" >"$work/check" 2>&1 ||
+  "$shotcheck" "$work/pages/audio.png" --region 132 144 100 20 --ink e3aa00 20 --differs "$work/pages/world.png" >"$work/check" 2>&1 ||
     fail "the audio menu's label: $(cat "$work/check")"
-  for bad in "audio.png 20 300 100 20" "world.png 20 60 100 20"; do
+  for bad in "audio.png 132 384 100 20" "world.png 132 144 100 20"; do
     read -r picture x y w h <<<"$bad"
     "$shotcheck" "$work/pages/$picture" --region "$x" "$y" "$w" "$h" --ink e3aa00 20 >"$work/check" 2>&1; rc=$?
     [ $rc -eq 1 ] || fail "text found in $bad: exit code $rc: $(cat "$work/check")"
@@ -537,17 +537,17 @@ subject_pages()
   printf '0 wait\n100 shot menu\n' >"$work/menu.play"
   out=$(XDG_DATA_HOME=$work/page KALDER_FRAMES=102 KALDER_FIXED_STEP_MS=25 KALDER_SHOTS=$work/pages KALDER_PLAY=$work/menu.play "$program" 2>"$work/err"); rc=$?
   [ $rc -eq 0 ] || fail "the main menu's picture: exit code $rc: $(grep 'kalder:' "$work/err")"
-  "$shotcheck" "$work/pages/menu.png" --region 20 20 200 20 --ink e3aa00 20 --colours 3 >"$work/check" 2>&1 ||
+  "$shotcheck" "$work/pages/menu.png" --region 132 104 200 20 --ink e3aa00 20 --colours 3 >"$work/check" 2>&1 ||
     fail "the main menu's title: $(cat "$work/check")"
   # The main menu's question ("MOD_ACTIONACCEPT") while it waits for the
-  # answer: drawn over the menu, its caption (at 270,215), its text (at
-  # 270,245) and its two buttons (at 280,340 and 420,340) in the HUD's text
+  # answer: drawn over the menu, its caption (at 382,299), its text (at
+  # 382,329) and its two buttons (at 392,424 and 532,424) in the HUD's text
   # colour; the menu alone has no text there.
   printf '5 click Menu_Main New game\n7 shot ask\n8 click MOD_ACTIONACCEPT 4\n' >"$work/ask.play"
   out=$(XDG_DATA_HOME=$work/page KALDER_FRAMES=30 KALDER_FIXED_STEP_MS=16 KALDER_SHOTS=$work/pages KALDER_PLAY=$work/ask.play "$program" 2>"$work/err"); rc=$?
   [ $rc -eq 0 ] || fail "the main menu's question: exit code $rc: $(grep 'kalder:' "$work/err")"
-  for shown in "ask.png 262 212 150 20 0" "ask.png 262 242 150 20 0" "ask.png 280 340 100 24 0" "ask.png 420 340 100 24 0" \
-    "menu.png 262 212 150 20 1" "menu.png 262 242 150 20 1" "menu.png 280 340 100 24 1"; do
+  for shown in "ask.png 374 296 150 20 0" "ask.png 374 326 150 20 0" "ask.png 392 424 100 24 0" "ask.png 532 424 100 24 0" \
+    "menu.png 374 296 150 20 1" "menu.png 374 326 150 20 1" "menu.png 392 424 100 24 1"; do
     read -r picture x y w h expected <<<"$shown"
     "$shotcheck" "$work/pages/$picture" --region "$x" "$y" "$w" "$h" --ink e3aa00 20 >"$work/check" 2>&1; rc=$?
     [ $rc -eq "$expected" ] || fail "the main menu's question, $picture at $x,$y: exit code $rc: $(cat "$work/check")"
@@ -555,7 +555,7 @@ subject_pages()
   # The key-capture dialog ("MOD_ACTIONKEY"), opened by a double click on a
   # key of the input page's list (the second action's first key): its
   # question, naming the key it replaces and the key that cancels, stands in
-  # its box (at 270,215) in the HUD's text colour, where the page alone draws
+  # its box (at 382,299) in the HUD's text colour, where the page alone draws
   # no text, and nothing is written at the top left of the screen, where a
   # caption bar would stand; Escape ends it and leaves the page in front.
   printf '5 page Menu_Input
@@ -567,7 +567,7 @@ subject_pages()
   out=$(XDG_DATA_HOME=$work/page KALDER_FRAMES=30 KALDER_FIXED_STEP_MS=16 KALDER_SHOTS=$work/pages KALDER_PLAY=$work/key.play "$program" 2>"$work/err"); rc=$?
   [ $rc -eq 0 ] || fail "the key-capture dialog: exit code $rc: $(grep 'kalder:' "$work/err")"
   echo "$out" | grep -q ', page Menu_Input$' || fail "the key-capture dialog's run: '$out'"
-  for shown in "key.png 270 212 250 50 0" "keys.png 270 212 250 50 1" "key.png 0 0 250 40 1" "keys.png 0 0 250 40 1"; do
+  for shown in "key.png 382 296 250 50 0" "keys.png 382 296 250 50 1" "key.png 0 0 250 40 1" "keys.png 0 0 250 40 1"; do
     read -r picture x y w h expected <<<"$shown"
     "$shotcheck" "$work/pages/$picture" --region "$x" "$y" "$w" "$h" --ink e3aa00 20 >"$work/check" 2>&1; rc=$?
     [ $rc -eq "$expected" ] || fail "the key-capture dialog, $picture at $x,$y: exit code $rc: $(cat "$work/check")"
@@ -1282,11 +1282,12 @@ subject_inventory()
 subject_storypictures()
 {
   # The story's pictures of the talk: "dialogue" shows the choice rows (the
-  # HUD's text colour in the first rows of the list at 100,420 on the
-  # "Dialog" page) and no subtitle; "subtitle" shows the scholar's line on
-  # the "Talk" page (at 100,350) and no choice rows.
-  for shown in "dialogue.png 100 420 600 30 0" "subtitle.png 100 350 600 50 0" "dialogue.png 100 350 600 50 1" \
-    "subtitle.png 100 420 600 30 1"; do
+  # HUD's text colour in the first rows of the list at 212,588 on the
+  # "Dialog" page, which stands centred at the screen's foot) and no
+  # subtitle; "subtitle" shows the scholar's line on the "Talk" page (at
+  # 212,518) and no choice rows.
+  for shown in "dialogue.png 212 588 600 30 0" "subtitle.png 212 518 600 50 0" "dialogue.png 212 518 600 50 1" \
+    "subtitle.png 212 588 600 30 1"; do
     read -r picture x y w h expected <<<"$shown"
     "$shotcheck" "$story/story1-shots/$picture" --region "$x" "$y" "$w" "$h" --ink e3aa00 20 >"$work/check" 2>&1; rc=$?
     [ $rc -eq "$expected" ] || fail "the story's picture $picture at $x,$y: exit code $rc: $(cat "$work/check")"
@@ -1305,27 +1306,27 @@ subject_storypictures()
     [ $rc -eq "$expected" ] ||
       fail "the story's picture $picture at $x,$y, colour $ink: exit code $rc: $(cat "$work/check")"
   done <<'EOF_CASES'
-trade.png 20 36 360 190 ffe070 40 0
-trade.png 20 36 360 190 d8e0e8 40 0
-trade.png 20 256 360 110 ffe070 40 0
-trade.png 420 36 360 190 f0c830 100 0
-trade.png 420 36 360 190 c88a28 100 0
-trade.png 20 36 360 190 f0c830 1 1
-trade.png 420 256 360 110 ffe070 1 1
-loot.png 420 54 360 60 f6f2e4 60 0
-loot.png 420 54 360 60 80241c 100 0
-loot.png 420 54 360 60 2a68e0 20 0
+trade.png 132 120 360 190 ffe070 40 0
+trade.png 132 120 360 190 d8e0e8 40 0
+trade.png 132 340 360 110 ffe070 40 0
+trade.png 532 120 360 190 f0c830 100 0
+trade.png 532 120 360 190 c88a28 100 0
+trade.png 132 120 360 190 f0c830 1 1
+trade.png 532 340 360 110 ffe070 1 1
+loot.png 532 138 360 60 f6f2e4 60 0
+loot.png 532 138 360 60 80241c 100 0
+loot.png 532 138 360 60 2a68e0 20 0
 lockpick.png 430 38 164 44 d8cca8 100 0
 lockpick.png 430 38 84 44 f0c840 100 0
 lockpick.png 510 38 84 44 f0c840 1 1
 night.png 430 38 164 44 d8cca8 1 1
 EOF_CASES
   # The picture of the trade's question: the dialog "MOD_ACCEPTTRADE" stands
-  # over the "Trade" page, its text (at 270,215) and its two buttons (at
-  # 280,340 and 420,340) in the HUD's text colour where the page behind has
+  # over the "Trade" page, its text (at 382,299) and its two buttons (at
+  # 392,424 and 532,424) in the HUD's text colour where the page behind has
   # none; the picture "trade" before it has none there.
-  for shown in "accept.png 262 212 150 46 0" "accept.png 280 340 100 24 0" "accept.png 420 340 100 24 0" \
-    "trade.png 262 212 150 46 1" "trade.png 280 340 100 24 1"; do
+  for shown in "accept.png 374 296 150 46 0" "accept.png 392 424 100 24 0" "accept.png 532 424 100 24 0" \
+    "trade.png 374 296 150 46 1" "trade.png 392 424 100 24 1"; do
     read -r picture x y w h expected <<<"$shown"
     "$shotcheck" "$story/story1-shots/$picture" --region "$x" "$y" "$w" "$h" --ink e3aa00 20 >"$work/check" 2>&1; rc=$?
     [ $rc -eq "$expected" ] || fail "the story's picture $picture at $x,$y: exit code $rc: $(cat "$work/check")"
