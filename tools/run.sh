@@ -24,12 +24,14 @@
 # exit code 4. Only a fixed step after the sample story is checked: on the
 # wall clock the loaded run's frames may end before its loading screen has
 # gone.
-# The Direct3D stand-in draws in software. With the sun's shadow mask a
-# frame costs about a second there even in a Release tree, so 2,000 frames
-# would take half an hour: KALDER_RASTER defaults to 0, which draws only the
-# frames a picture is taken of (the last one, the frame before each scripted
-# save) and records the others, every draw call issued as before;
-# KALDER_RASTER=1 draws every frame.
+# The Direct3D stand-in draws in software. With the sun's shadow mask and
+# the bloom a frame costs about a second there even in a Release tree (every
+# frame drawn on four raster threads: 1,476 ms a frame over 400 frames on a
+# loaded machine, 2027-01-01; a moving picture needs 80 ms at most), so
+# 2,000 frames would take half an hour: KALDER_RASTER defaults to 0, which
+# draws only the frames a picture is taken of (the last one, the frame
+# before each scripted save) and records the others, every draw call issued
+# as before; KALDER_RASTER=1 draws every frame.
 # The game starts at once ("-nomenu"), not at the HUD's main menu.
 # Further arguments reach the program's command line.
 set -euo pipefail

@@ -33,6 +33,8 @@ namespace
     constexpr TSU8  g_u8Float2 = 1, g_u8Float3 = 2, g_u8Float4 = 3, g_u8Colour = 4;
     constexpr TSU8  g_u8Position = 0, g_u8Normal = 3, g_u8TexCoord = 5, g_u8Color = 10;
     constexpr TSU32 g_u32Diffuse = 0;
+    // The blend factor of the source colour and the clamping address mode.
+    constexpr TSU32 g_u32BlendSrcColour = 3, g_u32AddressClamp = 3;
 
     // One device with a lockable back buffer and a depth-stencil surface,
     // drawing in software on a given count of threads.
@@ -362,6 +364,426 @@ namespace
         }
     }
     BENCHMARK(BM_Raster_SampleWorldFrame)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+    // A program of the sample project's effects, compiled from one entry
+    // with its constant table: constants and samplers set by name.
+    class CEffectProgram
+    {
+    public:
+        ~CEffectProgram()
+        {
+            if (m_pTable)
+                m_pTable->Release();
+        }
+
+        bool Compile(CBenchDevice & a_Device, std::string const & a_strText, char const * a_pcEntry,
+                     char const * a_pcProfile, std::vector<D3DXMACRO> a_arrMacros = {})
+        {
+            a_arrMacros.push_back({nullptr, nullptr});
+            ID3DXBuffer * pCode = nullptr;
+            if (FAILED(D3DXCompileShader(a_strText.data(), static_cast<TSU32>(a_strText.size()), a_arrMacros.data(),
+                                         nullptr, a_pcEntry, a_pcProfile, 0, &pCode, nullptr, &m_pTable)))
+                return false;
+            TSU32 const * pTokens = static_cast<TSU32 const *>(pCode->GetBufferPointer());
+            if (a_pcProfile[0] == 'v')
+                a_Device->CreateVertexShader(pTokens, &m_pVertex), a_Device.Keep(m_pVertex);
+            else
+                a_Device->CreatePixelShader(pTokens, &m_pPixel), a_Device.Keep(m_pPixel);
+            pCode->Release();
+            return m_pTable && (m_pVertex || m_pPixel);
+        }
+
+        void Bind(CBenchDevice & a_Device) const
+        {
+            if (m_pVertex)
+                a_Device->SetVertexShader(m_pVertex);
+            else
+                a_Device->SetPixelShader(m_pPixel);
+        }
+
+        void Float(CBenchDevice & a_Device, char const * a_pcName, TSF32 a_f) const
+        {
+            if (D3DXHANDLE const h = m_pTable->GetConstantByName(nullptr, a_pcName))
+                m_pTable->SetFloat(a_Device.operator->(), h, a_f);
+        }
+
+        void Vector(CBenchDevice & a_Device, char const * a_pcName, TSF32 a_fX, TSF32 a_fY, TSF32 a_fZ = 0,
+                    TSF32 a_fW = 0) const
+        {
+            TSF32 const arrV[4] = {a_fX, a_fY, a_fZ, a_fW};
+            if (D3DXHANDLE const h = m_pTable->GetConstantByName(nullptr, a_pcName))
+                m_pTable->SetVector(a_Device.operator->(), h, arrV);
+        }
+
+        void Matrix(CBenchDevice & a_Device, char const * a_pcName, D3DMATRIX const & a_M) const
+        {
+            if (D3DXHANDLE const h = m_pTable->GetConstantByName(nullptr, a_pcName))
+                m_pTable->SetMatrix(a_Device.operator->(), h, &a_M);
+        }
+
+        // The texture into the named sampler's stage, filtered as the effect
+        // file's sampler state asks.
+        void Texture(CBenchDevice & a_Device, char const * a_pcSampler, IDirect3DBaseTexture9 * a_pTexture,
+                     bool a_bLinear) const
+        {
+            D3DXHANDLE const h = m_pTable->GetConstantByName(nullptr, a_pcSampler);
+            if (!h)
+                return;
+            TSU32 const u32Stage  = m_pTable->GetSamplerIndex(h);
+            TSU32 const u32Filter = a_bLinear ? D3DTEXF_LINEAR : D3DTEXF_POINT;
+            a_Device->SetTexture(u32Stage, a_pTexture);
+            a_Device->SetSamplerState(u32Stage, D3DSAMP_MINFILTER, u32Filter);
+            a_Device->SetSamplerState(u32Stage, D3DSAMP_MAGFILTER, u32Filter);
+            a_Device->SetSamplerState(u32Stage, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
+            a_Device->SetSamplerState(u32Stage, D3DSAMP_ADDRESSU, g_u32AddressClamp);
+            a_Device->SetSamplerState(u32Stage, D3DSAMP_ADDRESSV, g_u32AddressClamp);
+        }
+
+    private:
+        ID3DXConstantTable *     m_pTable  = nullptr;
+        IDirect3DVertexShader9 * m_pVertex = nullptr;
+        IDirect3DPixelShader9 *  m_pPixel  = nullptr;
+    };
+
+    std::string EffectText(char const * a_pcFile)
+    {
+        std::ifstream      File(std::string(KALDER_SAMPLE_DATA) + "/common/effects/" + a_pcFile, std::ios::binary);
+        std::ostringstream Text;
+        Text << File.rdbuf();
+        return Text.str();
+    }
+
+    // A render target of its own texture (and its surface).
+    struct SRenderTexture
+    {
+        IDirect3DTexture9 * m_pTexture = nullptr;
+        IDirect3DSurface9 * m_pSurface = nullptr;
+        TSU32               m_u32Width = 0, m_u32Height = 0;
+    };
+
+    SRenderTexture MakeTarget(CBenchDevice & a_Device, TSU32 a_u32Width, TSU32 a_u32Height, D3DFORMAT a_enuFormat)
+    {
+        SRenderTexture Target{nullptr, nullptr, a_u32Width, a_u32Height};
+        if (SUCCEEDED(a_Device->CreateTexture(a_u32Width, a_u32Height, 1, D3DUSAGE_RENDERTARGET, a_enuFormat,
+                                              D3DPOOL_DEFAULT, &Target.m_pTexture, nullptr)))
+        {
+            a_Device.Keep(Target.m_pTexture);
+            if (SUCCEEDED(Target.m_pTexture->GetSurfaceLevel(0, &Target.m_pSurface)))
+                a_Device.Keep(Target.m_pSurface);
+        }
+        return Target;
+    }
+
+    // The sun's orthographic view of the village for one split: light-space
+    // axes across, up and along the light (the material's light
+    // direction), centred on the split's middle, to a map texture's
+    // coordinates and a depth in 0..1.
+    D3DMATRIX SunMatrix(TSF32 a_fCentreZ, TSF32 a_fHalfWidth, bool a_bTexture)
+    {
+        TSF32       L[3] = {0.3f, -0.8f, 0.5f};
+        TSF32 const fL   = std::sqrt(L[0] * L[0] + L[1] * L[1] + L[2] * L[2]);
+        L[0] /= fL, L[1] /= fL, L[2] /= fL;
+        // Across: L x (0, 1, 0) normalised; up: across x L.
+        TSF32       A[3] = {-L[2], 0.0f, L[0]};
+        TSF32 const fA   = std::sqrt(A[0] * A[0] + A[2] * A[2]);
+        A[0] /= fA, A[2] /= fA;
+        TSF32 const U[3]    = {A[1] * L[2] - A[2] * L[1], A[2] * L[0] - A[0] * L[2], A[0] * L[1] - A[1] * L[0]};
+        TSF32 const C[3]    = {0.0f, -2.0f, a_fCentreZ};
+        TSF32 const fDepth  = 120.0f;
+        TSF32 const fScaleX = a_bTexture ? 0.5f / a_fHalfWidth : 1.0f / a_fHalfWidth;
+        TSF32 const fScaleY = a_bTexture ? -0.5f / a_fHalfWidth : 1.0f / a_fHalfWidth;
+        TSF32 const fOffset = a_bTexture ? 0.5f : 0.0f;
+        D3DMATRIX   M{};
+        for (TSU32 i = 0; i < 3; ++i)
+        {
+            M.m[i][0] = A[i] * fScaleX;
+            M.m[i][1] = U[i] * fScaleY;
+            M.m[i][2] = L[i] / fDepth;
+        }
+        M.m[3][0] = -(A[0] * C[0] + A[1] * C[1] + A[2] * C[2]) * fScaleX + fOffset;
+        M.m[3][1] = -(U[0] * C[0] + U[1] * C[1] + U[2] * C[2]) * fScaleY + fOffset;
+        M.m[3][2] = -(L[0] * C[0] + L[1] * C[1] + L[2] * C[2]) / fDepth + 0.5f;
+        M.m[3][3] = 1.0f;
+        return M;
+    }
+
+    // A screen grid vertex: clip-space position, texture coordinate.
+    struct SGridVertex
+    {
+        TSF32 x, y, z, w, u, v;
+    };
+
+    // The sample world's frame as the program draws it with the sun's
+    // shadows and the bloom, at 1024 x 768: two cascade splits of the sun's
+    // depth (1024 x 1024, R32F, the village from the sun), the Z pass (the
+    // scene depth into an R32F target), the sky dome first over the empty
+    // screen, the village through the default material, the shadow mask
+    // (one DSSM pass a split into a mask cleared white, the mask then
+    // multiplied onto the frame), the bloom (the frame copied to a quarter
+    // size, the bright pass, two blurs, the combine added onto the frame)
+    // and the GUI's text quads; each pass through the sample project's own
+    // effect files.
+    void BM_Raster_SampleWorldFrameLit(benchmark::State & a_State)
+    {
+        TSU32 const       u32W = 1024, u32H = 768, u32Map = 1024;
+        CBenchDevice      Device(u32W, u32H, static_cast<TSU32>(a_State.range(0)));
+        SMaterialPrograms Programs;
+        if (!Device.Ok() || !MakeMaterial(Device, Programs))
+        {
+            a_State.SkipWithError("no device or the default material does not compile");
+            return;
+        }
+        std::string const strMask = EffectText("post_SSM.fx"), strBloom = EffectText("post_bloom.fx"),
+                          strSky = EffectText("ts_skydome_2_0.fx");
+        // The depth passes' programs: the position through a matrix, the
+        // depth it gives written into red.
+        std::string const strDepth =
+            "row_major float4x4 g_matTransform : register(c0);\n"
+            "struct VS_OUT { float4 vPosition : POSITION; float fDepth : TEXCOORD0; };\n"
+            "VS_OUT DepthVS(float3 vPosition : POSITION) { VS_OUT Out;\n"
+            "  Out.vPosition = mul(float4(vPosition, 1.0), g_matTransform);\n"
+            "  Out.fDepth = Out.vPosition.w; return Out; }\n"
+            "VS_OUT SunVS(float3 vPosition : POSITION) { VS_OUT Out;\n"
+            "  Out.vPosition = mul(float4(vPosition, 1.0), g_matTransform);\n"
+            "  Out.fDepth = Out.vPosition.z; return Out; }\n"
+            "float4 DepthPS(float fDepth : TEXCOORD0) : COLOR { return float4(fDepth, 0, 0, 1); }\n";
+        CEffectProgram DepthVS, SunVS, DepthPS, ScreenVS, MaskPS, UpscalePS, BrightPS, BlurPS, CombinePS, SkyVS, SkyPS;
+        bool const     bCompiled = DepthVS.Compile(Device, strDepth, "DepthVS", "vs_2_0") &&
+                               SunVS.Compile(Device, strDepth, "SunVS", "vs_2_0") &&
+                               DepthPS.Compile(Device, strDepth, "DepthPS", "ps_2_0") &&
+                               ScreenVS.Compile(Device, strMask, "ScreenVS", "vs_2_0") &&
+                               MaskPS.Compile(Device, strMask, "DSSMPS", "ps_2_0") &&
+                               UpscalePS.Compile(Device, strMask, "UpscaleSSAOPS", "ps_2_0") &&
+                               BrightPS.Compile(Device, strBloom, "BrightPassPS", "ps_2_0") &&
+                               BlurPS.Compile(Device, strBloom, "BlurPS", "ps_2_0") &&
+                               CombinePS.Compile(Device, strBloom, "CombinePS", "ps_2_0") &&
+                               SkyVS.Compile(Device, strSky, "VS", "vs_2_0", {{"XFX_SUN_OCCLUSION_BILLBOARD", "1"}}) &&
+                               SkyPS.Compile(Device, strSky, "PS", "ps_2_0",
+                                             {{"XFX_SUN_OCCLUSION_BILLBOARD", "1"},
+                                              {"XFX_PS_CLOUDS", "tex2D(g_SamplerData[0], In.vTexCoord.xy)"}});
+        SRenderTexture const arrSplits[2] = {MakeTarget(Device, u32Map, u32Map, D3DFMT_R32F),
+                                             MakeTarget(Device, u32Map, u32Map, D3DFMT_R32F)};
+        SRenderTexture const SceneDepth   = MakeTarget(Device, u32W, u32H, D3DFMT_R32F);
+        SRenderTexture const Mask         = MakeTarget(Device, u32W, u32H, D3DFMT_A8R8G8B8);
+        SRenderTexture const arrBloom[2]  = {MakeTarget(Device, u32W / 4, u32H / 4, D3DFMT_A8R8G8B8),
+                                             MakeTarget(Device, u32W / 4, u32H / 4, D3DFMT_A8R8G8B8)};
+        SRenderTexture const Quarter      = MakeTarget(Device, u32W / 4, u32H / 4, D3DFMT_A8R8G8B8);
+        IDirect3DSurface9 *  pMapDepth    = nullptr;
+        Device->CreateDepthStencilSurface(u32Map, u32Map, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0, 1, &pMapDepth, nullptr);
+        IDirect3DSurface9 *pBack = nullptr, *pDepth = nullptr;
+        Device->GetRenderTarget(0, &pBack);
+        Device->GetDepthStencilSurface(&pDepth);
+        Device.Keep(pMapDepth), Device.Keep(pBack), Device.Keep(pDepth);
+        IDirect3DVertexDeclaration9 * pGridDecl = nullptr;
+        D3DVERTEXELEMENT9 const       arrGrid[] = {
+                  {0, 0, g_u8Float4, 0, g_u8Position, 0}, {0, 16, g_u8Float2, 0, g_u8TexCoord, 0}, D3DDECL_END};
+        Device->CreateVertexDeclaration(arrGrid, &pGridDecl);
+        Device.Keep(pGridDecl);
+        if (!bCompiled || !pMapDepth || !pBack || !pDepth || !pGridDecl || !arrSplits[1].m_pSurface ||
+            !SceneDepth.m_pSurface || !Mask.m_pSurface || !arrBloom[1].m_pSurface || !Quarter.m_pSurface)
+        {
+            a_State.SkipWithError("the lit frame's programs or targets could not be made");
+            return;
+        }
+        IDirect3DTexture9 *              pGround = Device.Checker(0xFF6A8F3Au, 0xFF5C7F30u);
+        IDirect3DTexture9 *              pAtlas  = Device.Checker(0xFFFFFFFFu, 0x00000000u);
+        IDirect3DTexture9 *              pClouds = Device.Checker(0xFF202020u, 0xFF909090u);
+        std::vector<SMeshVertex> const   arrMesh = VillageMesh();
+        std::vector<SScreenVertex> const arrText = TextQuads(120, u32W);
+        // The screen grid of the filters and of the sky: 16 x 12 cells.
+        std::vector<SGridVertex> arrScreen;
+        for (TSU32 j = 0; j < 12; ++j)
+            for (TSU32 i = 0; i < 16; ++i)
+            {
+                auto V = [](TSU32 a_u32I, TSU32 a_u32J)
+                {
+                    TSF32 const u = a_u32I / 16.0f, v = a_u32J / 12.0f;
+                    return SGridVertex{2.0f * u - 1.0f, 1.0f - 2.0f * v, 1.0f, 1.0f, u, v};
+                };
+                arrScreen.insert(arrScreen.end(),
+                                 {V(i, j), V(i + 1, j), V(i + 1, j + 1), V(i, j), V(i + 1, j + 1), V(i, j + 1)});
+            }
+        // The camera: the material's view-projection (rows of clip space,
+        // c0-c3 of the default material) as a row-vector matrix.
+        TSF32 const fAspect = static_cast<TSF32>(u32W) / u32H, fNear = 0.5f, fFar = 200.0f, fFocal = 1.5f;
+        TSF32 const fQ = fFar / (fFar - fNear);
+        D3DMATRIX   Camera{};
+        Camera.m[0][0] = fFocal / fAspect, Camera.m[1][1] = fFocal, Camera.m[2][2] = fQ, Camera.m[2][3] = 1.0f;
+        Camera.m[3][2] = -fQ * fNear;
+        D3DMATRIX InvProj{};
+        InvProj.m[0][0] = fAspect / fFocal, InvProj.m[1][1] = 1.0f / fFocal, InvProj.m[3][2] = 1.0f;
+        InvProj.m[2][3] = 1.0f / (-fQ * fNear), InvProj.m[3][3] = 1.0f / fNear;
+        // The splits: the near one over the first 25 units, the far one to 80.
+        TSF32 const arrSplitCentre[2] = {14.0f, 45.0f}, arrSplitHalf[2] = {16.0f, 42.0f},
+                    arrSplitStart[2] = {0.0f, 25.0f};
+        // From the stored scene depth at a screen point to the split's map:
+        // the view point (x, y scaled by the depth), through the sun.
+        auto DepthToShadow = [&](TSU32 s)
+        {
+            D3DMATRIX const Sun = SunMatrix(arrSplitCentre[s], arrSplitHalf[s], true);
+            D3DMATRIX       ToView{};
+            ToView.m[0][0] = fAspect / fFocal, ToView.m[1][1] = 1.0f / fFocal, ToView.m[2][2] = 1.0f;
+            D3DMATRIX M{};
+            for (TSU32 r = 0; r < 3; ++r)
+                for (TSU32 c = 0; c < 3; ++c)
+                    M.m[r][c] = ToView.m[r][r] * Sun.m[r][c];
+            // The input's last two components are both the depth, so the
+            // sun's offsets ride on the depth over the split's middle
+            // distance: the map is the sun's own there and close to it
+            // around.
+            TSF32 const fMiddle = arrSplitCentre[s];
+            for (TSU32 c = 0; c < 3; ++c)
+                M.m[3][c] = Sun.m[3][c] / fMiddle;
+            M.m[3][3] = 1.0f / fMiddle;
+            return M;
+        };
+        auto DrawMesh = [&]
+        {
+            Device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<TSU32>(arrMesh.size() / 3), arrMesh.data(),
+                                    sizeof(SMeshVertex));
+        };
+        auto DrawScreen = [&]
+        {
+            Device->SetVertexDeclaration(pGridDecl);
+            ScreenVS.Bind(Device);
+            Device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<TSU32>(arrScreen.size() / 3), arrScreen.data(),
+                                    sizeof(SGridVertex));
+        };
+        auto Viewport = [&](SRenderTexture const & a_Target)
+        {
+            D3DVIEWPORT9 const View{0, 0, a_Target.m_u32Width, a_Target.m_u32Height, 0.0f, 1.0f};
+            Device->SetViewport(&View);
+        };
+        D3DVIEWPORT9 const Screen{0, 0, u32W, u32H, 0.0f, 1.0f};
+        for (auto _ : a_State)
+        {
+            Device->BeginScene();
+            // The sun's depth, split by split.
+            Device->SetDepthStencilSurface(pMapDepth);
+            Device->SetRenderState(D3DRS_ZENABLE, 1);
+            Device->SetRenderState(D3DRS_ZWRITEENABLE, 1);
+            Device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+            Device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+            Device->SetVertexDeclaration(Programs.m_pDecl);
+            SunVS.Bind(Device);
+            DepthPS.Bind(Device);
+            for (TSU32 s = 0; s < 2; ++s)
+            {
+                Device->SetRenderTarget(0, arrSplits[s].m_pSurface);
+                Viewport(arrSplits[s]);
+                Device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFFu, 1.0f, 0);
+                SunVS.Matrix(Device, "g_matTransform", SunMatrix(arrSplitCentre[s], arrSplitHalf[s], false));
+                DrawMesh();
+            }
+            // The Z pass: the scene's depth along the view.
+            Device->SetRenderTarget(0, SceneDepth.m_pSurface);
+            Device->SetDepthStencilSurface(pDepth);
+            Device->SetViewport(&Screen);
+            Device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFFu, 1.0f, 0);
+            Device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+            DepthVS.Bind(Device);
+            DepthVS.Matrix(Device, "g_matTransform", Camera);
+            DrawMesh();
+            // The sky first, over the whole screen at the far plane.
+            Device->SetRenderTarget(0, pBack);
+            Device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF87B5E0u, 1.0f, 0);
+            Device->SetRenderState(D3DRS_ZWRITEENABLE, 0);
+            Device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+            Device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+            Device->SetVertexDeclaration(pGridDecl);
+            SkyVS.Bind(Device);
+            SkyPS.Bind(Device);
+            SkyVS.Matrix(Device, "g_matViewProj", Camera);
+            SkyVS.Matrix(Device, "g_matInvProj", InvProj);
+            TSF32 const arrSkyData[5][4] = {
+                {0.3f, -0.8f, 0.5f, 0}, {1.0f, 0.9f, 0.7f, 0}, {0.35f, 0.55f, 0.9f, 0}, {0.8f, 0.85f, 0.9f, 0}};
+            TSF32 const arrInvView[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+            Device->SetVertexShaderConstantF(8, &arrInvView[0][0], 3);
+            Device->SetVertexShaderConstantF(31, &arrSkyData[0][0], 4);
+            TSF32 const arrCloudData[2][4] = {{0.9f, 0.9f, 0.95f, 0.6f}, {1.0f, 0.9f, 0.7f, 0}};
+            Device->SetPixelShaderConstantF(6, &arrCloudData[0][0], 2);
+            SkyPS.Texture(Device, "g_SamplerData", pClouds, true);
+            Device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<TSU32>(arrScreen.size() / 3), arrScreen.data(),
+                                    sizeof(SGridVertex));
+            // The village through the default material, the sky's
+            // registers given back.
+            TSF32 const arrZeros[4][4] = {};
+            Device->SetVertexShaderConstantF(8, &arrZeros[0][0], 3);
+            Device->SetVertexShaderConstantF(31, &arrZeros[0][0], 1);
+            Device->SetPixelShaderConstantF(6, &arrZeros[0][0], 2);
+            Device->SetRenderState(D3DRS_ZWRITEENABLE, 1);
+            Device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+            SetMaterialConstants(Device, Programs, fAspect);
+            // (The light as the material reads it: towards the sun.)
+            TSF32 const arrToSun[4] = {-0.3f, 0.8f, -0.5f, 0};
+            Device->SetPixelShaderConstantF(24, arrToSun, 1);
+            Device->SetTexture(9, pGround);
+            DrawMesh();
+            Device->SetTexture(9, nullptr);
+            // The shadow mask: a split's pass where the scene lies in it.
+            Device->SetRenderTarget(0, Mask.m_pSurface);
+            Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFFFFFu, 1.0f, 0);
+            Device->SetRenderState(D3DRS_ZENABLE, 0);
+            Device->SetRenderState(D3DRS_ZWRITEENABLE, 0);
+            Device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+            Device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+            Device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ZERO);
+            Device->SetRenderState(D3DRS_DESTBLEND, g_u32BlendSrcColour);
+            MaskPS.Bind(Device);
+            MaskPS.Texture(Device, "DepthSampler", SceneDepth.m_pTexture, false);
+            for (TSU32 s = 0; s < 2; ++s)
+            {
+                MaskPS.Texture(Device, "ShadowSampler", arrSplits[s].m_pTexture, false);
+                MaskPS.Matrix(Device, "DepthToShadowMatrix", DepthToShadow(s));
+                MaskPS.Vector(Device, "FadOut", s == 0 ? -1.0f / 25.0f : -1.0f / 80.0f, 0.0f);
+                MaskPS.Float(Device, "ZDistance", arrSplitStart[s]);
+                DrawScreen();
+            }
+            // The mask onto the frame.
+            Device->SetRenderTarget(0, pBack);
+            UpscalePS.Bind(Device);
+            UpscalePS.Texture(Device, "InputSampler", Mask.m_pTexture, true);
+            DrawScreen();
+            // The bloom: the frame at a quarter, its bright part, blurred
+            // twice, added back.
+            Device->StretchRect(pBack, nullptr, Quarter.m_pSurface, nullptr, D3DTEXF_LINEAR);
+            Device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+            Device->SetRenderTarget(0, arrBloom[0].m_pSurface);
+            Viewport(arrBloom[0]);
+            BrightPS.Bind(Device);
+            BrightPS.Float(Device, "Threshold", 0.6f);
+            BrightPS.Float(Device, "Offset", 1.0f);
+            BrightPS.Texture(Device, "InputSampler", Quarter.m_pTexture, true);
+            DrawScreen();
+            BlurPS.Bind(Device);
+            BlurPS.Vector(Device, "SourceSize", static_cast<TSF32>(u32W / 4), static_cast<TSF32>(u32H / 4));
+            for (TSU32 b = 0; b < 2; ++b)
+            {
+                Device->SetRenderTarget(0, arrBloom[1 - b].m_pSurface);
+                BlurPS.Texture(Device, "InputSampler", arrBloom[b].m_pTexture, true);
+                DrawScreen();
+            }
+            Device->SetRenderTarget(0, pBack);
+            Device->SetViewport(&Screen);
+            Device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+            Device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+            Device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+            CombinePS.Bind(Device);
+            CombinePS.Float(Device, "Intensity", 0.5f);
+            CombinePS.Texture(Device, "InputSampler", arrBloom[0].m_pTexture, true);
+            DrawScreen();
+            for (TSU32 t = 0; t < 16; ++t)
+                Device->SetTexture(t, nullptr);
+            // The GUI.
+            SetTextStages(Device, pAtlas);
+            Device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<TSU32>(arrText.size() / 3), arrText.data(),
+                                    sizeof(SScreenVertex));
+            Device->SetTexture(0, nullptr);
+            Device->EndScene();
+            Device->Present(nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    BENCHMARK(BM_Raster_SampleWorldFrameLit)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
     void BM_Baseline_FillFrame640(benchmark::State & a_State)
     {

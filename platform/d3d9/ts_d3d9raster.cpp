@@ -1166,8 +1166,11 @@ namespace d3d9
                 CSurface *      pTarget   = m_D.m_arrTargets[i];
                 D3DFORMAT const enuFormat = pTarget->Desc().Format;
                 bool const      bFast     = m_D.m_arrFastTarget[i];
-                TSU32           u32Bytes = 4, u32Edge = 1;
-                if (!bFast)
+                // A depth image's or a shadow map's one float, read and
+                // written as the codec does (red as it is, the others 1).
+                bool const bFloat   = !bFast && enuFormat == D3DFMT_R32F;
+                TSU32      u32Bytes = 4, u32Edge = 1;
+                if (!bFast && !bFloat)
                     image::GetLayout(enuFormat, u32Bytes, u32Edge);
                 TSU8 * pPixel = pTarget->Bits() + static_cast<std::size_t>(a_u32Y) * pTarget->Pitch() +
                                 static_cast<std::size_t>(a_u32X) * u32Bytes;
@@ -1179,6 +1182,11 @@ namespace d3d9
                     UnpackColour(u32Old, arrDst);
                     if (enuFormat == D3DFMT_X8R8G8B8)
                         arrDst[3] = 1.0f;
+                }
+                else if (bFloat)
+                {
+                    std::memcpy(&arrDst[0], pPixel, 4);
+                    arrDst[1] = arrDst[2] = arrDst[3] = 1.0f;
                 }
                 else
                     image::DecodeArea(enuFormat, pPixel, pTarget->Pitch(), 1, 1, arrDst);
@@ -1222,7 +1230,10 @@ namespace d3d9
                     for (TSU32 c = 0; c < 4; ++c)
                         if (!(u32WriteMask & (1u << c)))
                             arrOut[c] = arrDst[c];
-                    image::EncodeArea(enuFormat, arrOut, 1, 1, pPixel, pTarget->Pitch());
+                    if (bFloat)
+                        std::memcpy(pPixel, &arrOut[0], 4);
+                    else
+                        image::EncodeArea(enuFormat, arrOut, 1, 1, pPixel, pTarget->Pitch());
                     continue;
                 }
                 TSU32 const arrShift[4] = {16, 8, 0, 24};

@@ -67,6 +67,24 @@ namespace d3d9
             }
         }
 
+        // The two modes nearly every lookup uses (clamp, and wrap over a
+        // power of two) answered here, the others by Address: the same
+        // texels, without a call per corner.
+        inline bool AddressCommon(TSI64 a_i64Texel, TSU32 a_u32Size, TSU32 a_u32Mode, TSU32 & a_u32Texel)
+        {
+            if (a_u32Mode == s_u32Clamp)
+            {
+                a_u32Texel = static_cast<TSU32>(std::clamp<TSI64>(a_i64Texel, 0, static_cast<TSI64>(a_u32Size) - 1));
+                return true;
+            }
+            if (a_u32Mode == 1 && (a_u32Size & (a_u32Size - 1)) == 0)
+            {
+                a_u32Texel = static_cast<TSU32>(a_i64Texel & (static_cast<TSI64>(a_u32Size) - 1));
+                return true;
+            }
+            return Address(a_i64Texel, a_u32Size, a_u32Mode, a_u32Texel);
+        }
+
         TSF32 SrgbToLinear(TSF32 a_f)
         {
             if (a_f <= 0.04045f)
@@ -184,10 +202,10 @@ namespace d3d9
                     TSU32 const arrModes[2] = {m_Texture.m_u32Kind == 1 ? s_u32Clamp : m_Sampler.m_arrStates[1],
                                                m_Texture.m_u32Kind == 1 ? s_u32Clamp : m_Sampler.m_arrStates[2]};
                     TSU32 x = 0, y = 0;
-                    if (Address(static_cast<TSI64>(std::floor(Scaled(a_pfCoord[0], arrSize[0]))), arrSize[0],
-                                arrModes[0], x) &&
-                        Address(static_cast<TSI64>(std::floor(Scaled(a_pfCoord[1], arrSize[1]))), arrSize[1],
-                                arrModes[1], y) &&
+                    if (AddressCommon(static_cast<TSI64>(std::floor(Scaled(a_pfCoord[0], arrSize[0]))), arrSize[0],
+                                      arrModes[0], x) &&
+                        AddressCommon(static_cast<TSI64>(std::floor(Scaled(a_pfCoord[1], arrSize[1]))), arrSize[1],
+                                      arrModes[1], y) &&
                         Level.m_u32Depth > 0)
                         Texel2D(a_u32Level, Level, x, y, a_pfColor);
                     else
@@ -220,7 +238,7 @@ namespace d3d9
                         arrWeight[c][0]    = 1.0f - fFrac;
                         arrWeight[c][1]    = fFrac;
                         for (TSU32 h = 0; h < 2; ++h)
-                            arrIn[c][h] = Address(iAt + h, arrSize[c], arrModes[c], arrTexel[c][h]);
+                            arrIn[c][h] = AddressCommon(iAt + h, arrSize[c], arrModes[c], arrTexel[c][h]);
                     }
                     bool const bDepthIn  = Level.m_u32Depth > 0;
                     TSF32      arrSum[4] = {0, 0, 0, 0};

@@ -5,7 +5,8 @@
 # home and runtime folder of its own. The runs are started with "-nomenu"
 # (the game at once) but for those that test the command line, which show
 # the HUD's main menu and start no game: bounded runs (and the ground a
-# scene trace finds below the player's start), the module list of
+# scene trace finds below the player's start), a short run that draws
+# every frame, the module list of
 # -dbglvl=high, a run without audio, a run that SIGTERM ends, a second
 # instance, a window size no display offers, a folder without a mount list,
 # the packed data's mount list an empty command line reads first, a missing
@@ -182,6 +183,27 @@ subject_bounded()
   out=$(KALDER_FRAMES=200 KALDER_FIXED_STEP_MS=25 "$program" -nomenu 2>"$work/err"); rc=$?
   [ $rc -eq 0 ] || fail "longer bounded run exit code $rc: $(cat "$work/err")"
   echo "$out" | grep -Eq ', [1-9][0-9]* draw calls in the last frame, ' || fail "bounded run drew nothing: '$out'"
+}
+
+subject_everyframe()
+{
+  cd "$data"
+  # A short run that draws every frame (KALDER_RASTER=1, as the program
+  # does unless told otherwise), the sample scene's areas drawn from frame
+  # 84 of 25 ms on: its last frame is the same bytes as the same run's that
+  # drew only that frame (and on two threads), and shows the scene (more
+  # than the few colours of the cleared or loading frame).
+  rm -f "$work/every.png" "$work/pictured.png"
+  out=$(KALDER_RASTER=1 KALDER_FRAMES=100 KALDER_FIXED_STEP_MS=25 KALDER_SCREENSHOT=$work/every.png "$program" -nomenu 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] || fail "the run that draws every frame: exit code $rc: $(grep 'kalder:' "$work/err")"
+  echo "$out" | grep -Eq '^kalder: 100 frames, .*, [1-9][0-9]* draw calls in the last frame, ' ||
+    fail "the run that draws every frame: '$out'"
+  out=$(KALDER_RASTER=0 KALDER_RASTER_THREADS=2 KALDER_FRAMES=100 KALDER_FIXED_STEP_MS=25 KALDER_SCREENSHOT=$work/pictured.png "$program" -nomenu 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] || fail "the run that draws its last frame only: exit code $rc: $(grep 'kalder:' "$work/err")"
+  cmp -s "$work/every.png" "$work/pictured.png" ||
+    fail "the last frame drawn after every frame differs from the same frame drawn alone"
+  "$shotcheck" "$work/every.png" --region 0 0 1024 768 --colours 200 >"$work/check" 2>&1 ||
+    fail "the last frame of the run that draws every frame: $(cat "$work/check")"
 }
 
 subject_picture()
@@ -1333,7 +1355,7 @@ EOF_CASES
   done
 }
 case "$subject" in
-firststart | bounded | picture | probe | modules | noaudio | signals | commandline | saves | walking | camera | audiopage | \
+firststart | bounded | everyframe | picture | probe | modules | noaudio | signals | commandline | saves | walking | camera | audiopage | \
   shotstep | pages | fist | fight | bow | arena | pond | autosave | spray | debugkeys | loadlist | scriptlibrary | story | \
   storyloaded | failedexpectation | expectations | badplay | rain | console | credits | mainmenu | menuclicks | \
   inventory | storypictures | keptoptions | quickslot)
