@@ -189,20 +189,22 @@ subject_everyframe()
 {
   cd "$data"
   # A short run that draws every frame (KALDER_RASTER=1, as the program
-  # does unless told otherwise), the sample scene's areas drawn from frame
-  # 84 of 25 ms on: its last frame is the same bytes as the same run's that
-  # drew only that frame (and on two threads), and shows the scene (more
-  # than the few colours of the cleared or loading frame).
+  # does unless told otherwise): 30 frames of 100 ms at 640 x 480, the
+  # loading screen's and then the sample scene's (a drawn frame costs
+  # seconds under the sanitizers, so the run is short and small): its last
+  # frame is the same bytes as the same run's that drew only that frame
+  # (and on two threads), and shows the scene (more than the few colours of
+  # the cleared or loading frame).
   rm -f "$work/every.png" "$work/pictured.png"
-  out=$(KALDER_RASTER=1 KALDER_FRAMES=100 KALDER_FIXED_STEP_MS=25 KALDER_SCREENSHOT=$work/every.png "$program" -nomenu 2>"$work/err"); rc=$?
+  out=$(KALDER_RASTER=1 KALDER_FRAMES=30 KALDER_FIXED_STEP_MS=100 KALDER_SCREENSHOT=$work/every.png "$program" -nomenu -res=640x480 2>"$work/err"); rc=$?
   [ $rc -eq 0 ] || fail "the run that draws every frame: exit code $rc: $(grep 'kalder:' "$work/err")"
-  echo "$out" | grep -Eq '^kalder: 100 frames, .*, [1-9][0-9]* draw calls in the last frame, ' ||
+  echo "$out" | grep -Eq '^kalder: 30 frames, .*, [1-9][0-9]* draw calls in the last frame, ' ||
     fail "the run that draws every frame: '$out'"
-  out=$(KALDER_RASTER=0 KALDER_RASTER_THREADS=2 KALDER_FRAMES=100 KALDER_FIXED_STEP_MS=25 KALDER_SCREENSHOT=$work/pictured.png "$program" -nomenu 2>"$work/err"); rc=$?
+  out=$(KALDER_RASTER=0 KALDER_RASTER_THREADS=2 KALDER_FRAMES=30 KALDER_FIXED_STEP_MS=100 KALDER_SCREENSHOT=$work/pictured.png "$program" -nomenu -res=640x480 2>"$work/err"); rc=$?
   [ $rc -eq 0 ] || fail "the run that draws its last frame only: exit code $rc: $(grep 'kalder:' "$work/err")"
   cmp -s "$work/every.png" "$work/pictured.png" ||
     fail "the last frame drawn after every frame differs from the same frame drawn alone"
-  "$shotcheck" "$work/every.png" --region 0 0 1024 768 --colours 200 >"$work/check" 2>&1 ||
+  "$shotcheck" "$work/every.png" --region 0 0 640 480 --colours 200 >"$work/check" 2>&1 ||
     fail "the last frame of the run that draws every frame: $(cat "$work/check")"
 }
 
