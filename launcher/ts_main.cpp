@@ -57,7 +57,7 @@
 #include "importer/compilers/ts_democompiler.h"
 #include "importer/compilers/ts_resourcecompiler.h"
 #include "importer/compilers/ts_scenecompiler.h"
-#include "launcher/ts_playscript.h"
+#include "launcher/play/ts_playscript.h"
 #include "launcher/ts_registry.h"
 #include "launcher/ts_zuviveridapp.h"
 #include "platform/winsys/ts_winsys.h"

@@ -1,5 +1,5 @@
 #include "launcher/ts_zuviveridapp.h"
-#include "launcher/ts_playscript.h"
+#include "launcher/play/ts_playscript.h"
 
 #include <algorithm>
 #include <atomic>

@@ -209,11 +209,43 @@
 // frame; a failed step ends the run: a save, a weather state the module
 // does not hold or a spawn with exit code 1, an expectation with 3. Main
 // thread only.
+//
+// The runner lives by concern in this folder: the parser (ts_playparse),
+// the actions with their table (ts_playactions), the kinds of expectation
+// with their table (ts_playexpect, the kinds by subject in ts_expect_*),
+// the finders of entities and HUD windows (ts_playfinders) and the summary
+// (ts_playsummary). docs/running.md says how to add an action or a kind.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "bedrock/kernel/ts_types.h"
+
+struct aSPlayExpectKind;
+
+// What the frames before a check saw, for the checks that compare with them
+// (RunFrame keeps it).
+struct aSPlayFrame
+{
+    // A projectile in flight as a frame left it: its entity (compared
+    // only), its position (centimetres) and its velocity (metres a second).
+    struct SFlightSeen
+    {
+        void const * m_pEntity        = nullptr;
+        TSF32        m_arrPosition[3] = {};
+        TSF32        m_arrVelocity[3] = {};
+    };
+
+    // The scene filter's frames before the last frame and after it.
+    TSU32 m_u32SceneDrawsBefore = 0;
+    TSU32 m_u32SceneDrawsNow    = 0;
+    // The flights of the shooters named by the flight expectations of the
+    // next frame, as this frame found them, and those the frame before
+    // found for this frame's.
+    std::vector<SFlightSeen> m_arrFlightsNext;
+    std::vector<SFlightSeen> m_arrFlightsBefore;
+};
 
 class aCPlayScript
 {
@@ -242,68 +274,14 @@ public:
         EAction_Activate,
         EAction_QuickSlot
     };
-    enum EExpect : TSI32
-    {
-        EExpect_Quest,
-        EExpect_Item,
-        EExpect_Info,
-        EExpect_Position,
-        EExpect_Clock,
-        EExpect_Experience,
-        EExpect_Effects,
-        EExpect_Task,
-        EExpect_State,
-        EExpect_Weather,
-        EExpect_Camera,
-        EExpect_Focus,
-        EExpect_Alpha,
-        EExpect_Vegetation,
-        EExpect_Entity,
-        EExpect_Particles,
-        EExpect_Move,
-        EExpect_TimeScale,
-        EExpect_Sky,
-        EExpect_Rain,
-        EExpect_Shadows,
-        EExpect_ImageEffect,
-        EExpect_Trees,
-        EExpect_Projectiles,
-        EExpect_Decals,
-        EExpect_Trade,
-        EExpect_Billboards,
-        EExpect_Cheat,
-        EExpect_Credits,
-        EExpect_LoadList,
-        EExpect_Option,
-        EExpect_ListRows,
-        EExpect_Skill,
-        EExpect_QuestLog,
-        EExpect_Dialog,
-        EExpect_FarBillboards,
-        EExpect_Music,
-        EExpect_Health,
-        EExpect_Fights,
-        EExpect_Tutorial,
-        EExpect_Achievement,
-        EExpect_Inventory,
-        EExpect_Written,
-        EExpect_Subtitle,
-        EExpect_Light,
-        EExpect_Page,
-        EExpect_Trader,
-        EExpect_Lock,
-        EExpect_Lockpick,
-        EExpect_Motion,
-        EExpect_Flight,
-        EExpect_Equipped
-    };
 
     struct SStep
     {
         TSI32   m_iLine     = 0; // 0 for the steps of KALDER_WALK
         TSU32   m_u32Frame  = 0;
         EAction m_enuAction = EAction_Wait;
-        EExpect m_enuExpect = EExpect_Quest;
+        // Expect: the kind of expectation (ts_playexpect.h).
+        aSPlayExpectKind const * m_pExpect = nullptr;
         // The action, save, quest, item, info or character name.
         std::string m_strName;
         // Task: the AI state's name. Trade: the item template.
@@ -358,45 +336,13 @@ public:
     static TSI32 CountFightsWon();
 
 private:
-    TSBool ParseLine(TSI32 a_iLine, std::vector<std::string> const & a_arrWords, SStep & a_Step,
-                     std::string & a_strError) const;
-    // Empty when the expectation holds, else what was found.
-    std::string Check(SStep const & a_Step) const;
-    // Empty when the click of the control was posted, else why not.
-    static std::string PlayClick(std::string const & a_strWindow, std::string const & a_strControl);
-    // A row of an inventory list of an open HUD page clicked; empty when
-    // the click went to the list, else why it could not.
-    static std::string PlayPick(std::string const & a_strPage, TSI32 a_iList, TSI32 a_iRow);
-    // A cell of a list of an open HUD page double-clicked; empty when the
-    // clicks went to the list, else why they could not.
-    static std::string PlayActivate(std::string const & a_strPage, TSI32 a_iList, TSI32 a_iRow, TSI32 a_iColumn);
-
     std::vector<SStep>       m_arrSteps;
     std::size_t              m_uNext     = 0;
     TSBool                   m_bFailed   = TSFalse;
     int                      m_iExitCode = 0;
     std::string              m_strFailure;
     std::vector<std::string> m_arrShots;
-    // The scene filter's frames before the last frame and after it.
-    TSU32 m_u32SceneDrawsBefore = 0;
-    TSU32 m_u32SceneDrawsNow    = 0;
-
-public:
-    // A projectile in flight as a frame left it: its entity (compared
-    // only), its position (centimetres) and its velocity (metres a second).
-    struct SFlightSeen
-    {
-        void const * m_pEntity        = nullptr;
-        TSF32        m_arrPosition[3] = {};
-        TSF32        m_arrVelocity[3] = {};
-    };
-
-private:
-    // The flights of the shooters named by the flight expectations of the
-    // next frame, as this frame found them, and those the frame before
-    // found for this frame's.
-    std::vector<SFlightSeen> m_arrFlightsNext;
-    std::vector<SFlightSeen> m_arrFlightsBefore;
+    aSPlayFrame              m_Frame;
 };
 
 #endif

@@ -1,0 +1,361 @@
+#include "launcher/play/ts_playexpect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/components/animation2/ts_animation_ps.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
+#include "engine/components/scene/ts_sceneadmin.h"
+#include "engine/core/ts_timer.h"
+#include "engine/io/archivesystem/ts_archivemanager.h"
+#include "game/combat/ts_combatmove.h"
+#include "game/combat/ts_combatsystem_ps.h"
+#include "game/combat/ts_projectile2_ps.h"
+#include "game/inventory/propertyobjects/ts_inventoryslot.h"
+#include "game/inventory/ts_inventory_ps.h"
+#include "game/npc/ts_scriptroutine_ps.h"
+#include "game/npc/ts_skills_ps.h"
+#include "game/script/ts_scriptadmin.h"
+#include "game/session/ts_session.h"
+#include "game/stategraph/ts_stategraph_ps.h"
+#include "launcher/play/ts_playfinders.h"
+#include "launcher/play/ts_playparse.h"
+
+// The expectations of the characters and what they do: tasks, state
+// graphs, render alpha, combat moves and motions, health, fights won,
+// skills, the equipped item and the projectiles shot.
+
+namespace
+{
+    // expect task
+
+    std::string PlayCheckTask(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
+    {
+        gCScriptRoutine_PS const * pRoutine = PlayRoutineOf(a_Step.m_strName);
+        if (!pRoutine)
+            return "no character of that name with a routine";
+        std::string const strTask = pRoutine->GetCurrentTask().GetText();
+        return strTask == a_Step.m_strValue ? std::string() : strTask.empty() ? std::string("no task") : strTask;
+    }
+
+    std::string PlayResolveTask(aCPlayScript::SStep const & a_Step)
+    {
+        // The world's characters load after the first frame: a character is
+        // looked for when its expectation runs.
+        gCScriptAdmin const * pScripts = gCScriptAdmin::GetInstance();
+        if (!(pScripts && pScripts->GetScriptAIState(bCString(a_Step.m_strValue.c_str()))))
+            return "no AI state \"" + a_Step.m_strValue + "\"";
+        return std::string();
+    }
+
+    // expect state
+
+    std::string PlayCheckState(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
+    {
+        gCStateGraph_PS const * pGraph =
+            PlayComponentOf<gCStateGraph_PS const>(a_Step.m_strName, eEPropertySetType_StateGraph);
+        if (!pGraph)
+            return "no entity of that name with a state graph";
+        std::string const strState = pGraph->GetCurrentStateName().GetText();
+        return strState == a_Step.m_strValue ? std::string() : strState.empty() ? std::string("no state") : strState;
+    }
+
+    // expect alpha
+
+    TSBool PlayReadAlpha(aSPlayExpectKind const & a_Kind, std::vector<std::string> const & a_arrWords,
+                         aCPlayScript::SStep & a_Step, std::string & a_strError)
+    {
+        std::size_t const uArgs = a_arrWords.size() - 2;
+        if (uArgs != 3)
+        {
+            a_strError = PlayTakes(a_Kind);
+            return TSFalse;
+        }
+        if (!PlayParseFloat(a_arrWords[4], a_Step.m_arrValues[0]))
+        {
+            a_strError = "\"" + a_arrWords[4] + "\" is no number";
+            return TSFalse;
+        }
+        a_Step.m_strName = a_arrWords[3];
+        return TSTrue;
+    }
+
+    std::string PlayCheckAlpha(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
+    {
+        eCSceneAdmin * const pScene  = eCSceneAdmin::GetInstance();
+        eCEntity * const     pEntity = pScene ? pScene->GetEntityByName(bCString(a_Step.m_strName.c_str())) : nullptr;
+        eCGeometryEntity const * pShape = pEntity ? pEntity->QueryGeometryEntity() : nullptr;
+        if (!pShape)
+            return "no entity of that name";
+        TSF32 const fAlpha = pShape->GetRenderAlphaValue();
+        if (std::fabs(fAlpha - a_Step.m_arrValues[0]) <= 0.001f)
+            return std::string();
+        char acText[64];
+        std::snprintf(acText, sizeof(acText), "%g", static_cast<double>(fAlpha));
+        return acText;
+    }
+
+    std::string PlayExpectedAlpha(aCPlayScript::SStep const & a_Step)
+    {
+        char acText[64];
+        std::snprintf(acText, sizeof(acText), " %g", static_cast<double>(a_Step.m_arrValues[0]));
+        return a_Step.m_strName + acText;
+    }
+
+    // expect move
+
+    std::string PlayCheckMove(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
+    {
+        gCCombatSystem_PS * pCombat = PlayCombatOf(a_Step.m_strName);
+        if (!pCombat)
+            return "no fighter of that name with a combat component";
+        gCCombatMove const * pMove   = pCombat->GetCurrentMove();
+        std::string const    strMove = pMove ? pMove->GetName().GetText() : "none";
+        return strMove == a_Step.m_strValue ? std::string() : strMove;
+    }
+
+    // expect motion
+
+    std::string PlayCheckMotion(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
+    {
+        // The motion on the body's first channel, also one its play has
+        // ended on and holds in its last frame.
+        eCAnimation_PS * const pAnimation =
+            PlayComponentOf<eCAnimation_PS>(a_Step.m_strName, eEPropertySetType_Animation);
+        if (!pAnimation)
+            return "no entity of that name with an animation component";
+        bCString const    strName   = pAnimation->GetActorWrapper().GetMotionName(eAnimShared::eEMotionType_Primary1);
+        std::string const strMotion = strName.IsEmpty() ? "none" : strName.GetText();
+        return strMotion == a_Step.m_strValue ? std::string() : strMotion;
+    }
+
+    // expect health
+
+    std::string PlayCheckHealth(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
+    {
+        bCString const         strName(a_Step.m_strName.c_str());
+        eCSceneAdmin * const   pScene  = eCSceneAdmin::GetInstance();
+        eCEntity const * const pEntity = pScene ? pScene->GetEntityByName(strName) : nullptr;
+        auto const *           pSkills =
+            pEntity ? static_cast<gCSkills_PS const *>(pEntity->GetPropertySet(eEPropertySetType_Skills)) : nullptr;
+        if (!pSkills)
+            return "no character of that name with skills";
+        TSI32 const iPoints = pSkills->GetSkillValue(gESkill_Atrib_HP);
+        return iPoints == a_Step.m_iValue ? std::string() : std::to_string(iPoints);
+    }
+
+    // expect fights
+
+    std::string PlayCheckFights(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
+    {
+        TSI32 const iWon = aCPlayScript::CountFightsWon();
+        return iWon == a_Step.m_iValue ? std::string() : std::to_string(iWon);
+    }
+
+    std::string PlayExpectedFights(aCPlayScript::SStep const & a_Step)
+    {
+        return std::to_string(a_Step.m_iValue) + " won";
+    }
+
+    // expect skill
+
+    TSBool PlayReadSkill(aSPlayExpectKind const & a_Kind, std::vector<std::string> const & a_arrWords,
+                         aCPlayScript::SStep & a_Step, std::string & a_strError)
+    {
+        std::size_t const uArgs    = a_arrWords.size() - 2;
+        TSI64             i64Value = 0;
+        if (uArgs != 3 || PlaySkillOfName(a_arrWords[3]) < 0 ||
+            !PlayParseInteger(a_arrWords[4], -(1 << 30), 1 << 30, i64Value))
+        {
+            a_strError = PlayTakes(a_Kind);
+            return TSFalse;
+        }
+        a_Step.m_strName = a_arrWords[3];
+        a_Step.m_iValue  = static_cast<TSI32>(i64Value);
+        return TSTrue;
+    }
+
+    std::string PlayCheckSkill(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
+    {
+        gCSession *       pSession = gCSession::GetInstance();
+        eCDynamicEntity * pPlayer  = pSession ? pSession->GetPlayer() : nullptr;
+        auto const *      pSkills =
+            pPlayer ? static_cast<gCSkills_PS const *>(pPlayer->GetPropertySet(eEPropertySetType_Skills)) : nullptr;
+        if (!pSkills)
+            return "no player with skills";
+        TSI32 const iValue = pSkills->GetSkillValue(static_cast<gESkill>(PlaySkillOfName(a_Step.m_strName)));
+        return iValue == a_Step.m_iValue ? std::string() : std::to_string(iValue);
+    }
+
+    // expect equipped
+
+    std::string PlayCheckEquipped(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
+    {
+        gCSession *              pSession   = gCSession::GetInstance();
+        gCInventory_PS const *   pInventory = PlayPlayerInventory();
+        eCTemplateEntity const * pTemplate =
+            pSession ? pSession->GetTemplate(bCString(a_Step.m_strName.c_str())) : nullptr;
+        if (!pInventory)
+            return "no player with an inventory";
+        TSI32 const iStack = PlayFirstStackOf(*pInventory, pTemplate);
+        if (iStack < 0)
+            return "carried by the player none";
+        gCInventoryStack const * pStack   = pInventory->GetStack(iStack);
+        std::string const        strFound = pStack && pStack->IsEquipped() ? "yes" : "no";
+        return strFound == a_Step.m_strValue ? std::string() : strFound;
+    }
+
+    // expect projectiles
+
+    TSBool PlayReadProjectiles(aSPlayExpectKind const & a_Kind, std::vector<std::string> const & a_arrWords,
+                               aCPlayScript::SStep & a_Step, std::string & a_strError)
+    {
+        std::size_t const uArgs      = a_arrWords.size() - 2;
+        TSI64             i64Flying  = 0;
+        TSI64             i64Resting = 0;
+        if (uArgs != 4 || !PlayParseInteger(a_arrWords[4], 0, 1 << 30, i64Flying) ||
+            !PlayParseInteger(a_arrWords[5], 0, 1 << 30, i64Resting) || a_arrWords[4][0] == '+' ||
+            a_arrWords[5][0] == '+')
+        {
+            a_strError = PlayTakes(a_Kind);
+            return TSFalse;
+        }
+        a_Step.m_strName  = a_arrWords[3];
+        a_Step.m_iValue   = static_cast<TSI32>(i64Flying);
+        a_Step.m_strValue = std::to_string(i64Resting);
+        return TSTrue;
+    }
+
+    std::string PlayCheckProjectiles(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
+    {
+        // The live projectiles the shooter shot: in flight, and those that
+        // came to rest (stuck, stopped or braked to a halt).
+        eCSceneAdmin * const pScene   = eCSceneAdmin::GetInstance();
+        eCEntity * const     pShooter = pScene ? pScene->GetEntityByName(bCString(a_Step.m_strName.c_str())) : nullptr;
+        if (!pShooter || pShooter->IsKilled())
+            return "no entity of that name";
+        bTPtrArray<eCEntity *> arrEntities;
+        pScene->GetEntitiesByPartName(bCString(), arrEntities, eEEntityType_Node);
+        TSI32 iFlying  = 0;
+        TSI32 iResting = 0;
+        for (eCEntity * pEntity : arrEntities)
+        {
+            eCEntityPropertySet * pSet =
+                pEntity && !pEntity->IsKilled() ? pEntity->GetPropertySet(eEPropertySetType_Projectile2) : nullptr;
+            if (!pSet || !pSet->IsKindOf(&gCProjectile2_PS::GetThisType()))
+                continue;
+            auto const * pProjectile = static_cast<gCProjectile2_PS const *>(pSet);
+            if (pProjectile->GetShooter().GetEntity() != pShooter)
+                continue;
+            ++(pProjectile->IsActive() ? iFlying : iResting);
+        }
+        std::string const strFound = std::to_string(iFlying) + " " + std::to_string(iResting);
+        return strFound == std::to_string(a_Step.m_iValue) + " " + a_Step.m_strValue ? std::string() : strFound;
+    }
+
+    std::string PlayExpectedProjectiles(aCPlayScript::SStep const & a_Step)
+    {
+        return a_Step.m_strName + " shot " + std::to_string(a_Step.m_iValue) + " " + a_Step.m_strValue;
+    }
+
+    // expect flight
+
+    TSBool PlayReadFlight(aSPlayExpectKind const & a_Kind, std::vector<std::string> const & a_arrWords,
+                          aCPlayScript::SStep & a_Step, std::string & a_strError)
+    {
+        std::size_t const uArgs = a_arrWords.size() - 2;
+        if (uArgs != 3 || !PlayParseFloat(a_arrWords[4], a_Step.m_arrValues[0]) || !(a_Step.m_arrValues[0] >= 0.0f))
+        {
+            a_strError = PlayTakes(a_Kind);
+            return TSFalse;
+        }
+        a_Step.m_strName = a_arrWords[3];
+        return TSTrue;
+    }
+
+    std::string PlayCheckFlight(aCPlayScript::SStep const & a_Step, aSPlayFrame const & a_Frame)
+    {
+        // The drawn position blends the flight's last two sub-steps by the
+        // time into the next: it moves at the velocity of a sub-step
+        // before, which the braking of the air has changed by a few per
+        // cent, hence a fifth of slack.
+        std::vector<aSPlayFrame::SFlightSeen> const arrNow = PlayFlightsOf(a_Step.m_strName);
+        if (arrNow.size() != 1)
+            return std::to_string(arrNow.size()) + " projectiles of his in flight";
+        aSPlayFrame::SFlightSeen const & Now = arrNow.front();
+        auto const                       itThen =
+            std::find_if(a_Frame.m_arrFlightsBefore.begin(), a_Frame.m_arrFlightsBefore.end(),
+                         [&Now](aSPlayFrame::SFlightSeen const & a_Seen) { return a_Seen.m_pEntity == Now.m_pEntity; });
+        if (itThen == a_Frame.m_arrFlightsBefore.end())
+            return "a projectile not in flight the frame before";
+        bCVector const vecMoved(Now.m_arrPosition[0] - itThen->m_arrPosition[0],
+                                Now.m_arrPosition[1] - itThen->m_arrPosition[1],
+                                Now.m_arrPosition[2] - itThen->m_arrPosition[2]);
+        bCVector const vecVelocity((Now.m_arrVelocity[0] + itThen->m_arrVelocity[0]) * 0.5f,
+                                   (Now.m_arrVelocity[1] + itThen->m_arrVelocity[1]) * 0.5f,
+                                   (Now.m_arrVelocity[2] + itThen->m_arrVelocity[2]) * 0.5f);
+        TSF32 const    fSpeed    = vecVelocity.GetMagnitude();
+        TSF32 const    fFrame    = eCTimer::GetInstance().GetFrameTimeInSeconds();
+        TSF32 const    fExpected = fSpeed * 100.0f * fFrame;
+        TSF32 const    fSlack    = 0.2f * fExpected;
+        TSF32 const    fMoved    = vecMoved.GetMagnitude();
+        TSF32 const    fAlong =
+            fMoved > 0.0f && fSpeed > 0.0f ? vecMoved.GetDotProduct(vecVelocity) / (fMoved * fSpeed) : 0.0f;
+        if (fSpeed >= a_Step.m_arrValues[0] && fMoved > 0.0f && std::fabs(fMoved - fExpected) <= fSlack &&
+            fAlong >= 0.99f)
+            return std::string();
+        char acText[160];
+        std::snprintf(acText, sizeof(acText), "%.1f cm in %.3f s at %.2f m/s (%.1f cm expected), along it %.3f",
+                      static_cast<double>(fMoved), static_cast<double>(fFrame), static_cast<double>(fSpeed),
+                      static_cast<double>(fExpected), static_cast<double>(fAlong));
+        return acText;
+    }
+
+    std::string PlayExpectedFlight(aCPlayScript::SStep const & a_Step)
+    {
+        char acText[128];
+        std::snprintf(acText, sizeof(acText), "'s projectile moving by its velocity of at least %g m/s over the frame",
+                      static_cast<double>(a_Step.m_arrValues[0]));
+        return a_Step.m_strName + acText;
+    }
+
+    // The shooter's flights as this frame leaves them, for the check of the
+    // next frame.
+    void PlayWatchFlight(aCPlayScript::SStep const & a_Step, aSPlayFrame & a_Frame)
+    {
+        for (aSPlayFrame::SFlightSeen const & Seen : PlayFlightsOf(a_Step.m_strName))
+            a_Frame.m_arrFlightsNext.push_back(Seen);
+    }
+
+    // The kinds of this subject: a new kind is its functions above and one
+    // line here (ts_playexpect.h).
+    aSPlayExpectKind const g_arrKinds[] = {
+        {"task", PlayReadNameWord, "a character and the AI state of its task", 0, PlayCheckTask, PlayExpectedNameWord,
+         PlayResolveTask},
+        {"state", PlayReadNameWord, "an entity and the name of its state graph's state", 0, PlayCheckState,
+         PlayExpectedNameWord},
+        {"alpha", PlayReadAlpha, "an entity and its render alpha", 0, PlayCheckAlpha, PlayExpectedAlpha},
+        {"move", PlayReadNameWord, "a fighter and the name of its current combat move (none: no move)", 0,
+         PlayCheckMove, PlayExpectedNameWord},
+        {"motion", PlayReadNameWord, "an entity and the name of the motion its body plays (none: no motion)", 0,
+         PlayCheckMotion, PlayExpectedNameWord},
+        {"health", PlayReadNameCount, "a character and its hit points", 0x7FFFFFFF, PlayCheckHealth,
+         PlayExpectedNameCount},
+        {"fights", PlayReadCount, "the fights the player has won", 1 << 30, PlayCheckFights, PlayExpectedFights},
+        {"skill", PlayReadSkill, "a skill's name (Combat_Sword, Stat_STR ...) and its value", 0, PlayCheckSkill,
+         PlayExpectedNameCount},
+        {"equipped", PlayReadNameWord, "an item template and yes or no", 0, PlayCheckEquipped, PlayExpectedNameWord,
+         PlayResolveItemTemplate},
+        {"projectiles", PlayReadProjectiles, "a shooter, the projectiles he shot in flight and those at rest", 0,
+         PlayCheckProjectiles, PlayExpectedProjectiles},
+        {"flight", PlayReadFlight,
+         "a shooter and the least speed of his projectile in flight (metres a second, not below 0)", 0, PlayCheckFlight,
+         PlayExpectedFlight, nullptr, PlayWatchFlight}};
+} // namespace
+
+aSPlayExpectTable PlayExpectCharacterKinds()
+{
+    return {g_arrKinds, std::size(g_arrKinds)};
+}
