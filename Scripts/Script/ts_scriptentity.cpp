@@ -107,6 +107,12 @@ struct Entity::SHandle : Entity::SHandleHead
 {
     eCEntityProxy m_Proxy;
     eCEntity *    m_pEntity = nullptr; // the key of the record in the table
+    // The record's place among the kept records while no handle holds it;
+    // -1 while one does.
+    int m_iKept = -1;
+    // Whether the table finds the record by its entity (false once a record
+    // of another entity at the address took its place).
+    bool m_bListed = true;
 
     eCEntity * Resolve()
     {
@@ -140,6 +146,61 @@ namespace
     }
 } // namespace
 
+namespace
+{
+    // Records whose last handle went, kept (with their registration) for the
+    // next handle of the same entity: a call that makes its handles from
+    // the pointers it is given, as every script called by name does, then
+    // finds its entities' records instead of registering them anew. At most
+    // s_uKeptRecords are kept (when full, one goes for each new one), and
+    // none past the frame they were let go in (the engine timer's master
+    // frame) or past ClearEntityLists.
+    constexpr std::size_t s_uKeptRecords = 256;
+
+    struct SKeptRecords
+    {
+        std::vector<Entity::SHandle *> m_arrRecords;
+        TSU32                          m_u32Frame = 0;
+    };
+
+    SKeptRecords & KeptRecords()
+    {
+        static auto * const s_pKept = new SKeptRecords;
+        return *s_pKept;
+    }
+
+    void TakeFromKept(Entity::SHandle * a_pHandle)
+    {
+        auto &    arrRecords                                  = KeptRecords().m_arrRecords;
+        int const iPlace                                      = a_pHandle->m_iKept;
+        arrRecords[static_cast<std::size_t>(iPlace)]          = arrRecords.back();
+        arrRecords[static_cast<std::size_t>(iPlace)]->m_iKept = iPlace;
+        arrRecords.pop_back();
+        a_pHandle->m_iKept = -1;
+    }
+
+    // Lets the record go for good: out of the table (unless another record
+    // of its address took its place), its registration released.
+    void DropRecord(Entity::SHandle * a_pHandle)
+    {
+        if (a_pHandle->m_bListed)
+            HandleTable<Entity::SHandle>().erase(a_pHandle->m_pEntity);
+        delete a_pHandle;
+    }
+
+    void DropKeptRecords()
+    {
+        auto & arrRecords = KeptRecords().m_arrRecords;
+        while (!arrRecords.empty())
+        {
+            Entity::SHandle * const pHandle = arrRecords.back();
+            arrRecords.pop_back();
+            pHandle->m_iKept = -1;
+            DropRecord(pHandle);
+        }
+    }
+} // namespace
+
 Entity::SHandleHead * Entity::Acquire(eCEntity * a_pEntity)
 {
     if (!a_pEntity)
@@ -150,8 +211,14 @@ Entity::SHandleHead * Entity::Acquire(eCEntity * a_pEntity)
     // handles that hold it; the entity now at the address gets its own.
     if (It != Table.end() && It->second->Resolve() == a_pEntity)
     {
-        ++It->second->m_uShares;
-        return It->second;
+        SHandle * const pFound = It->second;
+        if (pFound->m_iKept >= 0)
+        {
+            TakeFromKept(pFound);
+            ++HandleRecordCount();
+        }
+        ++pFound->m_uShares;
+        return pFound;
     }
     auto * pHandle     = new SHandle;
     pHandle->m_pEntity = a_pEntity;
@@ -160,7 +227,17 @@ Entity::SHandleHead * Entity::Acquire(eCEntity * a_pEntity)
     pHandle->ResolveNow();
     ++HandleRecordCount();
     if (It != Table.end())
-        It->second = pHandle;
+    {
+        // A kept record of the entity that went has no handle left to hold it.
+        SHandle * const pOld = It->second;
+        It->second           = pHandle;
+        pOld->m_bListed      = false;
+        if (pOld->m_iKept >= 0)
+        {
+            TakeFromKept(pOld);
+            delete pOld;
+        }
+    }
     else
         Table.emplace(a_pEntity, pHandle);
     return pHandle;
@@ -171,12 +248,31 @@ void Entity::Release(SHandleHead * a_pHead)
     if (!a_pHead || a_pHead->m_uShares != 0)
         return;
     auto * const pHandle = static_cast<SHandle *>(a_pHead);
-    auto &       Table   = HandleTable<SHandle>();
-    auto const   It      = Table.find(pHandle->m_pEntity);
-    if (It != Table.end() && It->second == pHandle)
-        Table.erase(It);
+    if (pHandle->m_iKept >= 0)
+        return;
     --HandleRecordCount();
-    delete pHandle;
+    SKeptRecords & Kept     = KeptRecords();
+    TSU32 const    u32Frame = eCTimer::GetInstance().GetMasterFrameCounter();
+    if (Kept.m_u32Frame != u32Frame)
+    {
+        DropKeptRecords();
+        Kept.m_u32Frame = u32Frame;
+    }
+    // A record no longer in the table (another entity took the address) or
+    // whose entity went is not found again; it goes at once.
+    if (!pHandle->m_bListed || pHandle->Resolve() != pHandle->m_pEntity)
+    {
+        DropRecord(pHandle);
+        return;
+    }
+    if (Kept.m_arrRecords.size() >= s_uKeptRecords)
+    {
+        SHandle * const pGoing = Kept.m_arrRecords.front();
+        TakeFromKept(pGoing);
+        DropRecord(pGoing);
+    }
+    pHandle->m_iKept = static_cast<int>(Kept.m_arrRecords.size());
+    Kept.m_arrRecords.push_back(pHandle);
 }
 
 eCEntity * Entity::Refresh() const
@@ -653,6 +749,7 @@ EntityList Entity::GetNPCs()
 
 void Entity::ClearEntityLists()
 {
+    DropKeptRecords();
     SEntityLists & Lists = EntityLists();
     if (Lists.m_pEntities)
         Refill(Lists.m_pEntities);

@@ -6,10 +6,12 @@
 // entity they refer to; a handle whose entity was destroyed refers to none.
 // Every handle of one entity shares one reference record, which holds the
 // entity's one registration in the scene's identifier registry: copying,
-// passing, comparing and dropping handles registers nothing, and the
-// registration goes with the last handle of the record. A handle made for
-// an entity whose record refers to none any more (the entity went, another
-// came at its address) gets a fresh record.
+// passing, comparing and dropping handles registers nothing. A record whose
+// last handle went is kept, with its registration, for the next handle of
+// its entity until the frame ends (the engine timer's master frame) or
+// ClearEntityLists, 256 at most (when full, one goes for each new one). A
+// handle made for an entity whose record refers to none any more (the
+// entity went, another came at its address) gets a fresh record.
 //
 // Beside the handle, the world questions script code asks:
 // - GetPlayer: the session's player; GetEntity: the entity of that name.
@@ -518,21 +520,24 @@ public:
 
     // The handles that share this handle's record (0 for none); for tests.
     unsigned int GetShareCount() const;
-    // The number of reference records alive; for tests.
+    // The number of reference records held by handles (kept records not
+    // counted); for tests.
     static unsigned int GetHandleRecordCount();
 
+    // The shared record of a handle, the host's own (with the registration).
+    struct SHandle;
+
 private:
-    // The part of the shared record that copies and questions read inline;
-    // the record itself (with the registration) is the host's.
+    // The part of the shared record that copies and questions read inline.
     struct SHandleHead
     {
         eCEntity *   m_pResolved     = nullptr;
         TSU32        m_u32Generation = 0;
         unsigned int m_uShares       = 0;
     };
-    struct SHandle;
-    // The record of the entity, shared (one share more) or made; null for
-    // null. Release lets a record whose last share went go.
+    // The record of the entity, shared (one share more), taken back from
+    // the kept records, or made; null for null. Release keeps a record whose
+    // last share went, or lets it go.
     static SHandleHead * Acquire(eCEntity * a_pEntity);
     static void          Release(SHandleHead * a_pHandle);
     eCEntity *           Refresh() const;

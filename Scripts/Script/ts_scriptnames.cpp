@@ -114,7 +114,9 @@ bCString World::FindNextTemplate(bCString const & a_strCurrent, bCString const &
     auto It = std::upper_bound(arrEntries.begin(), arrEntries.end(), a_strCurrent,
                                [](bCString const & a_strText, STemplateNameIndex::SEntry const & a_Entry)
                                { return a_strText.CompareNoCase(a_Entry.m_strName) < 0; });
-    if (!a_strPrefix.IsEmpty())
+    // The names the prefix begins stand from the first not before it: the
+    // second search is needed only when the name found lies before it.
+    if (!a_strPrefix.IsEmpty() && It != arrEntries.end() && It->m_strName.CompareNoCase(a_strPrefix) < 0)
     {
         auto const First = std::lower_bound(arrEntries.begin(), arrEntries.end(), a_strPrefix,
                                             [](STemplateNameIndex::SEntry const & a_Entry, bCString const & a_strText)

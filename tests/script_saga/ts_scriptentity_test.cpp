@@ -26,6 +26,7 @@
 #include "bedrock/ts_faultcapture.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
+#include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_scriptproxy.h"
 #include "engine/core/ts_timer.h"
 #include "game/combat/ts_combatsystem_ps.h"
@@ -695,7 +696,7 @@ TEST_F(ScriptFrame, HandlesShareOneRecordAndOutliveTheirEntity)
         EXPECT_TRUE(Late == None) << "a copy of a dead handle is none as well";
         EXPECT_FALSE(Late == Near);
     }
-    EXPECT_EQ(Entity::GetHandleRecordCount(), uRecords) << "the record goes with its last handle";
+    EXPECT_EQ(Entity::GetHandleRecordCount(), uRecords) << "no handle holds the record once its last handle went";
 
     // A new entity gets a record of its own, also where a dead one's
     // record is still held.
@@ -706,6 +707,61 @@ TEST_F(ScriptFrame, HandlesShareOneRecordAndOutliveTheirEntity)
     EXPECT_TRUE(Moved == None);
     EXPECT_EQ(Held.GetShareCount(), 1u);
     EXPECT_EQ(Held.GetInstance(), pOther);
+}
+
+// A record whose last handle went keeps its one registration for the next
+// handle of its entity (as a script called by name makes its handles from
+// the pointers it is given), until the frame ends or the lists are cleared;
+// a kept record of an entity that went is never handed out again.
+TEST_F(ScriptFrame, ARecordLetGoIsKeptForItsEntityUntilTheFrameEnds)
+{
+    eCDynamicEntity * pEntity = Place(bCVector(0.0f));
+    eCDynamicEntity * pOther  = Place(bCVector(50.0f, 0.0f, 0.0f));
+    Entity::ClearEntityLists();
+    eSEntityID const * pEntry = pEntity->GetEntityID();
+    ASSERT_NE(pEntry, nullptr);
+    unsigned int const uRecords = Entity::GetHandleRecordCount();
+    TSU16 const        u16Free  = pEntry->m_u16ReferenceCount;
+
+    {
+        Entity const First(pEntity);
+    }
+    EXPECT_EQ(Entity::GetHandleRecordCount(), uRecords) << "a kept record is held by no handle";
+    EXPECT_EQ(pEntry->m_u16ReferenceCount, u16Free + 1) << "the kept record keeps its registration";
+    {
+        Entity const Again(pEntity);
+        EXPECT_EQ(Entity::GetHandleRecordCount(), uRecords + 1);
+        EXPECT_EQ(Again.GetShareCount(), 1u);
+        EXPECT_EQ(pEntry->m_u16ReferenceCount, u16Free + 1) << "the next handle takes the kept record back";
+        EXPECT_EQ(Again.GetInstance(), pEntity);
+    }
+
+    // The next frame's first let-go handle lets the last frame's records go.
+    eCTimer::GetInstance().IncreaseMasterFrameCounter();
+    {
+        Entity const Other(pOther);
+    }
+    EXPECT_EQ(pEntry->m_u16ReferenceCount, u16Free) << "no record is kept past its frame";
+
+    {
+        Entity const Last(pEntity);
+    }
+    EXPECT_EQ(pEntry->m_u16ReferenceCount, u16Free + 1);
+    Entity::ClearEntityLists();
+    EXPECT_EQ(pEntry->m_u16ReferenceCount, u16Free) << "clearing the lists lets the kept records go";
+
+    // The entity goes while its record is kept: a new entity answers for
+    // itself, never through the kept record.
+    {
+        Entity const Kept(pOther);
+    }
+    m_arrEntities.erase(std::find(m_arrEntities.begin(), m_arrEntities.end(), pOther));
+    pOther->Destroy();
+    pOther->ReleaseReference();
+    eCDynamicEntity * pNew = Place(bCVector(0.0f, 0.0f, 75.0f));
+    Entity const      New(pNew);
+    EXPECT_EQ(New.GetInstance(), pNew);
+    EXPECT_NEAR(New.GetDistanceTo(Entity(pEntity)), 75.0f, 1e-3f);
 }
 
 // A view of a kept list stays whole while the lists are gathered anew; the
