@@ -312,6 +312,10 @@ namespace
 
 TEST(ConfigFile, AModifiedFileIsWrittenBackWhenDroppedOnlyWhileTheApplicationIsInitialised)
 {
+    // The first file is dropped while no application is initialised, and
+    // that state is process-wide: a fixture of another test that stops its
+    // application without clearing the flag must not decide this one.
+    eCTestApplication::SetInitialised(TSFalse);
     CEngineFileSandbox Sandbox;
     Sandbox.Write("bin/a.ini", "[S]\nk=1\n");
     Sandbox.Write("bin/b.ini", "[S]\nk=1\n");
