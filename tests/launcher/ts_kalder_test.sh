@@ -893,6 +893,52 @@ subject_story()
   fi
 }
 
+# play_story <story> <runs>: plays data/play/<story>.play from a new game to
+# 100 frames after its last step, that many runs side by side (each in a
+# home and a runtime folder of its own), each saving "run" after its last
+# frame with its named steps' pictures in $work/<story><run>-shots; a run
+# that fails (a failed expectation: exit code 3) is named with the line.
+play_story()
+{
+  local name=$1 runs=$2 frames run rc pids=()
+  frames=$(awk '$1 ~ /^[0-9]+$/ && $1 + 0 > n { n = $1 + 0 } END { print n + 100 }' "$data/play/$name.play")
+  for run in $(seq "$runs"); do
+    mkdir -p "$work/$name$run" "$work/$name$run-shots" "$work/$name$run-runtime"
+    XDG_RUNTIME_DIR=$work/$name$run-runtime XDG_DATA_HOME=$work/$name$run KALDER_FRAMES=$frames KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/$name.play KALDER_SAVE=run KALDER_SHOTS=$work/$name$run-shots "$program" -nomenu >"$work/$name$run.out" 2>"$work/$name$run.err" &
+    pids+=($!)
+  done
+  for run in $(seq "$runs"); do
+    wait "${pids[$((run - 1))]}"; rc=$?
+    [ $rc -eq 0 ] || fail "$name.play run $run exit code $rc: $(grep 'kalder:' "$work/$name$run.err")"
+  done
+}
+
+# The magic story (data/play/magic.play): the mage's lesson gives the
+# player the fire ball and the frost ball and his frost magic; the frost
+# ball freezes the sparring partner for its time, the fire ball burns him
+# and makes him stumble. Two runs save the same bytes but for the creation
+# time and take the same pictures; the picture "mage" shows the lesson's
+# choices on the "Dialog" page (the HUD's text colour in the list's rows).
+subject_magic()
+{
+  game_folder
+  play_story magic 2
+  if [ -s "$work/magic1/Kalder/Save/run.save" ] && [ -s "$work/magic2/Kalder/Save/run.save" ]; then
+    save_differences "$work/magic1/Kalder/Save/run.save" "$work/magic2/Kalder/Save/run.save" >"$work/diff"
+    [ ! -s "$work/diff" ] || fail "the saves of two magic runs differ: $(head -5 "$work/diff" | tr '\n' ' ')"
+  else
+    fail "the magic runs wrote no save"
+  fi
+  [ -n "$(ls "$work/magic1-shots")" ] && [ "$(ls "$work/magic1-shots")" = "$(ls "$work/magic2-shots")" ] ||
+    fail "the magic runs took other pictures: $(ls "$work/magic1-shots" | tr '\n' ' ') and $(ls "$work/magic2-shots" | tr '\n' ' ')"
+  local shot
+  for shot in "$work/magic1-shots/"*.png; do
+    cmp -s "$shot" "$work/magic2-shots/${shot##*/}" || fail "the magic story's picture ${shot##*/} differs between two runs"
+  done
+  "$shotcheck" "$work/magic1-shots/mage.png" --region 100 420 600 30 --ink e3aa00 20 >"$work/check" 2>&1 ||
+    fail "the magic story's picture mage.png: $(cat "$work/check")"
+}
+
 subject_storyloaded()
 {
   game_folder
@@ -1360,7 +1406,7 @@ case "$subject" in
 firststart | bounded | everyframe | picture | probe | modules | noaudio | signals | commandline | saves | walking | camera | audiopage | \
   shotstep | pages | fist | fight | bow | arena | pond | autosave | spray | debugkeys | loadlist | scriptlibrary | story | \
   storyloaded | failedexpectation | expectations | badplay | rain | console | credits | mainmenu | menuclicks | \
-  inventory | storypictures | keptoptions | quickslot)
+  inventory | storypictures | keptoptions | quickslot | magic)
   "subject_$subject"
   ;;
 *)
