@@ -29,16 +29,16 @@
 #include "game/npc/ts_skills_ps.h"
 #include "ts_sample_talk.h"
 
-char const * const g_pcSampleMageName      = "Sample_Mage";
-char const * const g_pcSampleFireballName  = "It_Sample_Fireball";
-char const * const g_pcSampleFrostballName = "It_Sample_Frostball";
+char const * const g_pcSampleMageName       = "Sample_Mage";
+char const * const g_pcSampleFireballName   = "It_Sample_Fireball";
+char const * const g_pcSampleFrostballName  = "It_Sample_Frostball";
 char const * const g_pcSampleApprenticeName = "Sample_Apprentice";
 
 namespace
 {
-    TSI32 const g_iHeroMana  = 100;
-    TSI32 const g_iSpellMana = 10;
-    TSI32 const g_iApprenticeHitPoints = 1000;
+    TSI32 const g_iMagicHeroMana            = 100;
+    TSI32 const g_iMagicSpellMana           = 10;
+    TSI32 const g_iMagicApprenticeHitPoints = 1000;
 
     SSampleVoiceLine const g_arrMagicVoiceLines[] = {
         {"INFO_Sample_Mage_Lesson", {140.0, 130.0, 150.0, 135.0}, 6},
@@ -51,7 +51,7 @@ namespace
     // and the projectile its cast spawns from it (its hit script and its
     // damage script are the spell's; it hits what a spell hits). Straight
     // and unbraked, it flies until it hits.
-    struct SSampleBall
+    struct SMagicBall
     {
         char const *  m_pcSpell;
         char const *  m_pcBall;
@@ -61,14 +61,14 @@ namespace
         char const *  m_pcHitScript;
         char const *  m_pcDamageScript;
     };
-    SSampleBall const g_arrBalls[] = {
-        {"It_Sample_Fireball", "It_Sample_FireballAmmo", gEItemUseType_MagicFireball, gEDamageType_Fire, 40,
+    SMagicBall const g_arrMagicBalls[] = {
+        {g_pcSampleFireballName, "It_Sample_FireballAmmo", gEItemUseType_MagicFireball, gEDamageType_Fire, 40,
          "OnHitFireball_S0", "DoMagicFireballDamage"},
-        {"It_Sample_Frostball", "It_Sample_FrostballAmmo", gEItemUseType_MagicFrost, gEDamageType_Ice, 20,
+        {g_pcSampleFrostballName, "It_Sample_FrostballAmmo", gEItemUseType_MagicFrost, gEDamageType_Ice, 20,
          "OnHitFrost_S0", "DoMagicFrostDamage"},
     };
 
-    eCTemplateEntity * NewItem(char const * a_pcName, gEItemUseType a_enuUse, TSI32 a_iGold, bool & a_bDone)
+    eCTemplateEntity * MagicNewItem(char const * a_pcName, gEItemUseType a_enuUse, TSI32 a_iGold, bool & a_bDone)
     {
         eCTemplateEntity * pTemplate = g_SampleCreateTemplate(a_pcName);
         if (!pTemplate)
@@ -85,9 +85,9 @@ namespace
         return pTemplate;
     }
 
-    eCTemplateEntity * WriteBall(SSampleBall const & a_Ball, bool & a_bDone)
+    eCTemplateEntity * MagicWriteBall(SMagicBall const & a_Ball, bool & a_bDone)
     {
-        eCTemplateEntity * pTemplate = NewItem(a_Ball.m_pcBall, gEItemUseType_MagicAmmo, 0, a_bDone);
+        eCTemplateEntity * pTemplate = MagicNewItem(a_Ball.m_pcBall, gEItemUseType_MagicAmmo, 0, a_bDone);
         if (!pTemplate)
             return nullptr;
         auto * pDamage = static_cast<gCDamage_PS *>(gCDamage_PS::CreateObject());
@@ -115,16 +115,16 @@ namespace
 
     // The spell: used from the inventory it goes into the magic slot and
     // starts the magic ball state with its ball; a cast costs its mana.
-    eCTemplateEntity * WriteSpell(SSampleBall const & a_Ball, eCTemplateEntity * a_pBall, bool & a_bDone)
+    eCTemplateEntity * MagicWriteSpell(SMagicBall const & a_Ball, eCTemplateEntity * a_pBall, bool & a_bDone)
     {
-        eCTemplateEntity * pTemplate = NewItem(a_Ball.m_pcSpell, a_Ball.m_enuSpellUse, 60, a_bDone);
+        eCTemplateEntity * pTemplate = MagicNewItem(a_Ball.m_pcSpell, a_Ball.m_enuSpellUse, 60, a_bDone);
         if (!pTemplate)
             return nullptr;
         auto * pCast = static_cast<gCCastInfo_PS *>(gCCastInfo_PS::CreateObject());
         pCast->PostInitializeProperties();
         if (a_pBall)
             pCast->AccessCastAmmo() = eCTemplateEntityProxy(a_pBall);
-        pCast->AccessManaCost()  = g_iSpellMana;
+        pCast->AccessManaCost()  = g_iMagicSpellMana;
         pCast->AccessStartTask() = bCString("PS_MagicBall");
         pCast->AccessFocusMode() = bCString("default");
         a_bDone                  = pTemplate->AddPropertySet(pCast) && a_bDone;
@@ -145,7 +145,7 @@ namespace
 
     // The mage: a human of the sample's walker whom the player talks to;
     // not placed in the world (the play script brings him in).
-    bool WriteMageTemplate()
+    bool MagicWriteMageTemplate()
     {
         eCTemplateEntity * pTemplate = g_SampleCreateTemplate(g_pcSampleMageName);
         if (!pTemplate)
@@ -181,7 +181,7 @@ namespace
     // hit points, and a body that a spell's flight stops at (a box about
     // his size, which pushes nothing: a ray meets a box of the collision
     // shapes, where his actor has no collision mesh).
-    bool WriteApprenticeTemplate()
+    bool MagicWriteApprenticeTemplate()
     {
         eCTemplateEntity * pTemplate = g_SampleCreateTemplate(g_pcSampleApprenticeName);
         if (!pTemplate)
@@ -205,8 +205,8 @@ namespace
                 pNpc->AccessSpecies() = gESpecies_Human;
             if (pSet == pSkills)
             {
-                pSkills->SetSkillBaseValue(gESkill_Atrib_HP, g_iApprenticeHitPoints);
-                pSkills->SetSkillValue(gESkill_Atrib_HP, g_iApprenticeHitPoints);
+                pSkills->SetSkillBaseValue(gESkill_Atrib_HP, g_iMagicApprenticeHitPoints);
+                pSkills->SetSkillValue(gESkill_Atrib_HP, g_iMagicApprenticeHitPoints);
             }
             bDone = pTemplate->AddPropertySet(pSet) && bDone;
             pSet->ReleaseReference();
@@ -224,7 +224,7 @@ namespace
         return g_SampleSaveAndReleaseTemplate(pTemplate, g_pcSampleApprenticeName) && bDone;
     }
 
-    gCInfo * NewChoice(gEInfoCondType a_enuCondition, TSU32 a_u32SortID)
+    gCInfo * MagicNewChoice(gEInfoCondType a_enuCondition, TSU32 a_u32SortID)
     {
         auto * pInfo = static_cast<gCInfo *>(gCInfo::CreateObject());
         pInfo->SetOwner(bCString(g_pcSampleMageName));
@@ -234,7 +234,7 @@ namespace
         return pInfo;
     }
 
-    void AddGive(gCInfo & a_Info, eCTemplateEntity * a_pItem)
+    void MagicAddGive(gCInfo & a_Info, eCTemplateEntity * a_pItem)
     {
         auto * pGive = static_cast<gCInfoCommandGive *>(gCInfoCommandGive::CreateObject());
         pGive->SetEntity1(bCString("npc"));
@@ -248,8 +248,8 @@ namespace
 
 void g_SetSampleMagicSkills(gCSkills_PS & a_Skills)
 {
-    a_Skills.SetSkillBaseValue(gESkill_Atrib_MP, g_iHeroMana);
-    a_Skills.SetSkillValue(gESkill_Atrib_MP, g_iHeroMana);
+    a_Skills.SetSkillBaseValue(gESkill_Atrib_MP, g_iMagicHeroMana);
+    a_Skills.SetSkillValue(gESkill_Atrib_MP, g_iMagicHeroMana);
 }
 
 bool g_WriteSampleMagicDocuments()
@@ -257,25 +257,25 @@ bool g_WriteSampleMagicDocuments()
     bool bDone = g_SampleWriteVoiceLines(g_arrMagicVoiceLines);
     if (!g_SampleMakeRawFolder(gCInfo::GetClassRawPath()))
         return false;
-    eCTemplateEntity * arrSpells[std::size(g_arrBalls)] = {};
-    eCTemplateEntity * arrBalls[std::size(g_arrBalls)]  = {};
-    for (size_t i = 0; i < std::size(g_arrBalls); ++i)
+    eCTemplateEntity * arrSpells[std::size(g_arrMagicBalls)] = {};
+    eCTemplateEntity * arrBalls[std::size(g_arrMagicBalls)]  = {};
+    for (size_t i = 0; i < std::size(g_arrMagicBalls); ++i)
     {
-        arrBalls[i]  = WriteBall(g_arrBalls[i], bDone);
-        arrSpells[i] = WriteSpell(g_arrBalls[i], arrBalls[i], bDone);
+        arrBalls[i]  = MagicWriteBall(g_arrMagicBalls[i], bDone);
+        arrSpells[i] = MagicWriteSpell(g_arrMagicBalls[i], arrBalls[i], bDone);
     }
-    bDone = WriteMageTemplate() && bDone;
-    bDone = WriteApprenticeTemplate() && bDone;
+    bDone = MagicWriteMageTemplate() && bDone;
+    bDone = MagicWriteApprenticeTemplate() && bDone;
     // The lesson: the mage hands over both spells and teaches his frost
     // magic; once given, it is not offered again. The farewell ends the
     // talk.
     {
-        gCInfo * pInfo = NewChoice(gEInfoCondType_General, 40);
+        gCInfo * pInfo = MagicNewChoice(gEInfoCondType_General, 40);
         g_SampleAddSay(*pInfo, "player", g_SampleInfoLineKey("INFO_Sample_Mage_Lesson_Ask"));
         g_SampleAddSay(*pInfo, "npc", g_SampleInfoLineKey("INFO_Sample_Mage_Lesson"));
         for (eCTemplateEntity * pSpell : arrSpells)
             if (pSpell)
-                AddGive(*pInfo, pSpell);
+                MagicAddGive(*pInfo, pSpell);
         auto * pTeach = static_cast<gCInfoCommandTeach *>(gCInfoCommandTeach::CreateObject());
         pTeach->SetEntity1(bCString("player"));
         pTeach->SetTeachSkill(gCSkillValue(gESkill_Magic_Frost, 1));
@@ -284,16 +284,16 @@ bool g_WriteSampleMagicDocuments()
         bDone = g_SampleSaveInfo(pInfo, "Sample_Mage_Lesson") && bDone;
     }
     {
-        gCInfo * pInfo = NewChoice(gEInfoCondType_End, 41);
+        gCInfo * pInfo = MagicNewChoice(gEInfoCondType_End, 41);
         pInfo->SetPermanent(true);
         g_SampleAddSay(*pInfo, "player", g_SampleInfoLineKey("INFO_Sample_Mage_Farewell"));
         bDone = g_SampleSaveInfo(pInfo, "Sample_Mage_Farewell") && bDone;
     }
     // Saved once the infos that name them are written.
-    for (size_t i = 0; i < std::size(g_arrBalls); ++i)
+    for (size_t i = 0; i < std::size(g_arrMagicBalls); ++i)
     {
-        bDone = g_SampleSaveAndReleaseTemplate(arrSpells[i], g_arrBalls[i].m_pcSpell) && bDone;
-        bDone = g_SampleSaveAndReleaseTemplate(arrBalls[i], g_arrBalls[i].m_pcBall) && bDone;
+        bDone = g_SampleSaveAndReleaseTemplate(arrSpells[i], g_arrMagicBalls[i].m_pcSpell) && bDone;
+        bDone = g_SampleSaveAndReleaseTemplate(arrBalls[i], g_arrMagicBalls[i].m_pcBall) && bDone;
     }
     return bDone;
 }
