@@ -1032,6 +1032,9 @@ subject_expectations()
 200 expect trade Sample_Nobody It_Arrow 0|line 1: frame 200: expected trade Sample_Nobody offers It_Arrow 0, found no character of that name with an inventory
 200 expect position 0 0 0 1 Sample_Stone|line 1: frame 200: expected position Sample_Stone (0.0/0.0/0.0) within 1.0, found (0.0/0.0/1500.0)
 200 expect position 0 0 0 1 Sample_Nobody|line 1: frame 200: expected position Sample_Nobody (0.0/0.0/0.0) within 1.0, found no entity of that name in the world
+200 expect frozen PC_Hero yes|line 1: frame 200: expected frozen PC_Hero yes, found not frozen
+200 expect frozen Sample_Villager_A yes|line 1: frame 200: expected frozen Sample_Villager_A yes, found not frozen, without an animation
+200 expect frozen Sample_Nobody no|line 1: frame 200: expected frozen Sample_Nobody no, found no entity of that name
 5 weather Sample_Snow|line 1: no weather state "Sample_Snow"
 0 spawn Sample_Sparring 80|line 1: frame 0: no player to spawn "Sample_Sparring" in front of
 200 expect cheat god on|line 1: frame 200: expected cheat god on, found off
@@ -1106,6 +1109,8 @@ subject_badplay()
 1 console|line 1: console takes the words of a console line
 1 page|line 1: page takes the name of a HUD page
 1 expect cheat god maybe|line 1: expect cheat takes god or invisible and on or off
+1 expect frozen Sample_Villager_A maybe|line 1: expect frozen takes an entity and yes or no
+1 expect frozen Sample_Villager_A|line 1: expect frozen takes an entity and yes or no
 1 expect credits many 0|line 1: expect credits takes the least offset of the roll and the tracks still queued
 1 shot ../etc/passwd|line 1: a picture's name is up to 64 letters, digits, '_' and '-'
 1 shot|line 1: shot takes the name of the picture
