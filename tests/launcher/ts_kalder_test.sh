@@ -935,7 +935,7 @@ subject_magic()
   for shot in "$work/magic1-shots/"*.png; do
     cmp -s "$shot" "$work/magic2-shots/${shot##*/}" || fail "the magic story's picture ${shot##*/} differs between two runs"
   done
-  "$shotcheck" "$work/magic1-shots/mage.png" --region 100 420 600 30 --ink e3aa00 20 >"$work/check" 2>&1 ||
+  "$shotcheck" "$work/magic1-shots/mage.png" --region 212 588 600 30 --ink e3aa00 20 >"$work/check" 2>&1 ||
     fail "the magic story's picture mage.png: $(cat "$work/check")"
 }
 
