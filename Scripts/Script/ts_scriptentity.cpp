@@ -18,6 +18,7 @@
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_random.h"
 #include "engine/app/ts_application.h"
+#include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/resource/ts_resource2.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_entity.h"
@@ -1218,15 +1219,22 @@ void Entity::StartSay(Entity const & a_Listener, bCString const & a_strTextID, b
         EntitySpeak(*this, a_Listener, GetSampleTitle(a_strTextID), a_strTextID, a_bFirst, a_bSecond);
 }
 
-bCMatrix Entity::GetBonePose(bCString const &) const
+bCMatrix Entity::GetBonePose(bCString const & a_strBone) const
 {
     eCGeometryEntity const * pSelf = Geometry(GetInstance());
-    return pSelf ? pSelf->GetWorldMatrix() : bCMatrix::GetIdentity();
+    if (!pSelf)
+        return bCMatrix::GetIdentity();
+    eCEntityPropertySet * const pSet = GetInstance()->GetPropertySet(eEPropertySetType_Animation);
+    bCMatrix                    matBone;
+    if (pSet && pSet->IsKindOf(&eCAnimation_PS::GetThisType()) &&
+        static_cast<eCAnimation_PS const *>(pSet)->GetBoneMatrix(a_strBone, matBone))
+        return matBone;
+    return pSelf->GetWorldMatrix();
 }
 
-bCVector Entity::GetBonePosition(bCString const &) const
+bCVector Entity::GetBonePosition(bCString const & a_strBone) const
 {
-    return GetPosition();
+    return GetBonePose(a_strBone).GetTranslation();
 }
 
 void Entity::StartFixCam(bCMatrix const & a_matPose, bCVector const & a_vecPoint, bool a_bForce, float a_fFOV,

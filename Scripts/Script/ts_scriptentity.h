@@ -380,9 +380,10 @@ public:
     // subtitle of the key, and the line said in a conversation; the sound
     // is the key's sample title. Nothing for an empty key or no speaker.
     void StartSay(Entity const & a_Listener, bCString const & a_strTextID, bool a_bFirst, bool a_bSecond) const;
-    // The pose and position of a bone of the entity's skeleton. No skeleton
-    // reaches the scripts yet: every bone is at the entity's own pose (the
-    // identity for none).
+    // The pose and position of a bone of the entity's skeleton: the node of
+    // that name of its animation's actor, in the world; a bone its actor
+    // does not have (or an entity without one) is at the entity's own pose
+    // (the identity for none).
     bCMatrix GetBonePose(bCString const & a_strBone) const;
     bCVector GetBonePosition(bCString const & a_strBone) const;
     // The fixed camera of the game's camera module (nothing without one),

@@ -131,6 +131,40 @@ namespace
         return strMotion == a_Step.m_strValue ? std::string() : strMotion;
     }
 
+    // expect frozen: both halves of a freeze, the entity's flag (it is
+    // drawn frozen) and its animation actor's (its processing stopped).
+    TSBool PlayReadFrozen(aSPlayExpectKind const & a_Kind, std::vector<std::string> const & a_arrWords,
+                          aCPlayScript::SStep & a_Step, std::string & a_strError)
+    {
+        if (!PlayReadNameWord(a_Kind, a_arrWords, a_Step, a_strError))
+            return TSFalse;
+        if (a_Step.m_strValue == "yes" || a_Step.m_strValue == "no")
+            return TSTrue;
+        a_strError = PlayTakes(a_Kind);
+        return TSFalse;
+    }
+
+    std::string PlayCheckFrozen(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
+    {
+        eCSceneAdmin * const pScene  = eCSceneAdmin::GetInstance();
+        eCEntity * const     pEntity = pScene ? pScene->GetEntityByName(bCString(a_Step.m_strName.c_str())) : nullptr;
+        if (!pEntity)
+            return "no entity of that name";
+        bool const   bFlag      = pEntity->GetEntityFlags().Has(eSEntityFlags::ms_u32Frozen);
+        auto * const pAnimation = PlayComponentOf<eCAnimation_PS>(a_Step.m_strName, eEPropertySetType_Animation);
+        bool const   bActor     = pAnimation && pAnimation->IsFrozen();
+        bool const   bWant      = a_Step.m_strValue == "yes";
+        if (bFlag == bWant && (bActor == bWant || (!pAnimation && !bWant)))
+            return std::string();
+        if (!pAnimation)
+            return bFlag ? "flagged frozen, without an animation" : "not frozen, without an animation";
+        if (bFlag && bActor)
+            return "frozen";
+        if (!bFlag && !bActor)
+            return "not frozen";
+        return bFlag ? "flagged frozen, its actor running" : "its actor frozen, not flagged";
+    }
+
     // expect health
 
     std::string PlayCheckHealth(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
@@ -341,6 +375,7 @@ namespace
          PlayCheckMove, PlayExpectedNameWord},
         {"motion", PlayReadNameWord, "an entity and the name of the motion its body plays (none: no motion)", 0,
          PlayCheckMotion, PlayExpectedNameWord},
+        {"frozen", PlayReadFrozen, "an entity and yes or no", 0, PlayCheckFrozen, PlayExpectedNameWord},
         {"health", PlayReadNameCount, "a character and its hit points", 0x7FFFFFFF, PlayCheckHealth,
          PlayExpectedNameCount},
         {"fights", PlayReadCount, "the fights the player has won", 1 << 30, PlayCheckFights, PlayExpectedFights},

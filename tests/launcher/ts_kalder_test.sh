@@ -893,6 +893,52 @@ subject_story()
   fi
 }
 
+# play_story <story> <runs>: plays data/play/<story>.play from a new game to
+# 100 frames after its last step, that many runs side by side (each in a
+# home and a runtime folder of its own), each saving "run" after its last
+# frame with its named steps' pictures in $work/<story><run>-shots; a run
+# that fails (a failed expectation: exit code 3) is named with the line.
+play_story()
+{
+  local name=$1 runs=$2 frames run rc pids=()
+  frames=$(awk '$1 ~ /^[0-9]+$/ && $1 + 0 > n { n = $1 + 0 } END { print n + 100 }' "$data/play/$name.play")
+  for run in $(seq "$runs"); do
+    mkdir -p "$work/$name$run" "$work/$name$run-shots" "$work/$name$run-runtime"
+    XDG_RUNTIME_DIR=$work/$name$run-runtime XDG_DATA_HOME=$work/$name$run KALDER_FRAMES=$frames KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/$name.play KALDER_SAVE=run KALDER_SHOTS=$work/$name$run-shots "$program" -nomenu >"$work/$name$run.out" 2>"$work/$name$run.err" &
+    pids+=($!)
+  done
+  for run in $(seq "$runs"); do
+    wait "${pids[$((run - 1))]}"; rc=$?
+    [ $rc -eq 0 ] || fail "$name.play run $run exit code $rc: $(grep 'kalder:' "$work/$name$run.err")"
+  done
+}
+
+# The magic story (data/play/magic.play): the mage's lesson gives the
+# player the fire ball and the frost ball and his frost magic; the frost
+# ball freezes the sparring partner for its time, the fire ball burns him
+# and makes him stumble. Two runs save the same bytes but for the creation
+# time and take the same pictures; the picture "mage" shows the lesson's
+# choices on the "Dialog" page (the HUD's text colour in the list's rows).
+subject_magic()
+{
+  game_folder
+  play_story magic 2
+  if [ -s "$work/magic1/Kalder/Save/run.save" ] && [ -s "$work/magic2/Kalder/Save/run.save" ]; then
+    save_differences "$work/magic1/Kalder/Save/run.save" "$work/magic2/Kalder/Save/run.save" >"$work/diff"
+    [ ! -s "$work/diff" ] || fail "the saves of two magic runs differ: $(head -5 "$work/diff" | tr '\n' ' ')"
+  else
+    fail "the magic runs wrote no save"
+  fi
+  [ -n "$(ls "$work/magic1-shots")" ] && [ "$(ls "$work/magic1-shots")" = "$(ls "$work/magic2-shots")" ] ||
+    fail "the magic runs took other pictures: $(ls "$work/magic1-shots" | tr '\n' ' ') and $(ls "$work/magic2-shots" | tr '\n' ' ')"
+  local shot
+  for shot in "$work/magic1-shots/"*.png; do
+    cmp -s "$shot" "$work/magic2-shots/${shot##*/}" || fail "the magic story's picture ${shot##*/} differs between two runs"
+  done
+  "$shotcheck" "$work/magic1-shots/mage.png" --region 212 588 600 30 --ink e3aa00 20 >"$work/check" 2>&1 ||
+    fail "the magic story's picture mage.png: $(cat "$work/check")"
+}
+
 subject_storyloaded()
 {
   game_folder
@@ -986,6 +1032,9 @@ subject_expectations()
 200 expect trade Sample_Nobody It_Arrow 0|line 1: frame 200: expected trade Sample_Nobody offers It_Arrow 0, found no character of that name with an inventory
 200 expect position 0 0 0 1 Sample_Stone|line 1: frame 200: expected position Sample_Stone (0.0/0.0/0.0) within 1.0, found (0.0/0.0/1500.0)
 200 expect position 0 0 0 1 Sample_Nobody|line 1: frame 200: expected position Sample_Nobody (0.0/0.0/0.0) within 1.0, found no entity of that name in the world
+200 expect frozen PC_Hero yes|line 1: frame 200: expected frozen PC_Hero yes, found not frozen
+200 expect frozen Sample_Villager_A yes|line 1: frame 200: expected frozen Sample_Villager_A yes, found not frozen, without an animation
+200 expect frozen Sample_Nobody no|line 1: frame 200: expected frozen Sample_Nobody no, found no entity of that name
 5 weather Sample_Snow|line 1: no weather state "Sample_Snow"
 0 spawn Sample_Sparring 80|line 1: frame 0: no player to spawn "Sample_Sparring" in front of
 200 expect cheat god on|line 1: frame 200: expected cheat god on, found off
@@ -1060,6 +1109,8 @@ subject_badplay()
 1 console|line 1: console takes the words of a console line
 1 page|line 1: page takes the name of a HUD page
 1 expect cheat god maybe|line 1: expect cheat takes god or invisible and on or off
+1 expect frozen Sample_Villager_A maybe|line 1: expect frozen takes an entity and yes or no
+1 expect frozen Sample_Villager_A|line 1: expect frozen takes an entity and yes or no
 1 expect credits many 0|line 1: expect credits takes the least offset of the roll and the tracks still queued
 1 shot ../etc/passwd|line 1: a picture's name is up to 64 letters, digits, '_' and '-'
 1 shot|line 1: shot takes the name of the picture
@@ -1360,7 +1411,7 @@ case "$subject" in
 firststart | bounded | everyframe | picture | probe | modules | noaudio | signals | commandline | saves | walking | camera | audiopage | \
   shotstep | pages | fist | fight | bow | arena | pond | autosave | spray | debugkeys | loadlist | scriptlibrary | story | \
   storyloaded | failedexpectation | expectations | badplay | rain | console | credits | mainmenu | menuclicks | \
-  inventory | storypictures | keptoptions | quickslot)
+  inventory | storypictures | keptoptions | quickslot | magic)
   "subject_$subject"
   ;;
 *)

@@ -241,3 +241,22 @@ TEST_F(RangedMoves, AimShootAndReloadThroughTheMoves)
               gEItemUseType_Arrow);
     EXPECT_FLOAT_EQ(m_pReload->GetFAIWeight(m_pCombat, nullptr, Desc, nullptr), 0.0f) << "loaded: no reload";
 }
+
+// A bone's pose is that node of the body's actor in the world (the test
+// actor's second node stands 10 cm from its root): a shot that leaves from
+// a slot bone leaves from there. A bone the actor does not have is at the
+// entity's own pose.
+TEST_F(RangedMoves, ABonePoseIsTheActorsNodeInTheWorld)
+{
+    Entity const     Player     = Archer(1);
+    eCAnimation_PS * pAnimation = Get<eCAnimation_PS>(Player);
+    bCMatrix         matNode;
+    ASSERT_TRUE(pAnimation->GetBoneMatrix(bCString("b1"), matNode));
+    bCVector const vecBone = Player.GetBonePose(bCString("b1")).GetTranslation();
+    EXPECT_NEAR((vecBone - matNode.GetTranslation()).GetMagnitude(), 0.0f, 0.001f);
+    EXPECT_NEAR((vecBone - Player.GetPosition()).GetMagnitude(), 10.0f, 0.01f);
+    EXPECT_NEAR((Player.GetBonePosition(bCString("b1")) - vecBone).GetMagnitude(), 0.0f, 0.001f);
+    EXPECT_NEAR((Player.GetBonePose(bCString("Slot_None")).GetTranslation() - Player.GetPosition()).GetMagnitude(),
+                0.0f, 0.001f);
+    EXPECT_NEAR((Player.GetBonePosition(bCString("Slot_None")) - Player.GetPosition()).GetMagnitude(), 0.0f, 0.001f);
+}

@@ -129,6 +129,7 @@
 #include "tools/sampleworld/ts_sample_chores.h"
 #include "tools/sampleworld/ts_sample_lockpick.h"
 #include "tools/sampleworld/ts_sample_loot.h"
+#include "tools/sampleworld/ts_sample_magic.h"
 #include "tools/sampleworld/ts_sample_sleep.h"
 #include "ts_sample_treebillboards.h"
 #include "winframe/ts_inifile.h"
@@ -1179,7 +1180,8 @@ namespace
 
     // --- the animated walker ---------------------------------------------------------------
 
-    // A pelvis, a spine and a head 50 and 40 cm above it, skinning a box of
+    // A pelvis, a spine and a head 50 and 40 cm above it (and a slot for a
+    // cast ball on the spine, unskinned), skinning a box of
     // 40 x 90 x 20 cm (its lower half on the pelvis, its upper half shared by
     // spine and head), drawn with a material made from its layers, with a
     // blink target.
@@ -1190,6 +1192,8 @@ namespace
         Actor.AddNode("Bone_Pelvis", -1, AnimKit::Vec3(0.0f, 0.0f, 0.0f));
         Actor.AddNode("Bone_Spine", 0, AnimKit::Vec3(0.0f, 50.0f, 0.0f));
         Actor.AddNode("Bone_Head", 1, AnimKit::Vec3(0.0f, 40.0f, 0.0f));
+        // Where a cast ball leaves the hand: before the chest, on the right.
+        Actor.AddNode("Slot_Ammo", 1, AnimKit::Vec3(15.0f, 20.0f, 15.0f));
         auto * pMesh               = AnimKit::New<AnimKit::Mesh>(AnimKit::MemoryCategory_Default);
         pMesh->m_u32NumOrgVertices = 8;
         for (std::uint32_t v = 0; v < 8; ++v)
@@ -3577,6 +3581,7 @@ namespace
                 pSkills->SetSkillBaseValue(gESkill_Atrib_HP, 1000);
                 pSkills->SetSkillValue(gESkill_Atrib_HP, 1000);
                 g_SetSampleLockpickSkill(*pSkills);
+                g_SetSampleMagicSkills(*pSkills);
             }
             bAdded = bAdded && pTemplate->AddPropertySet(pSet);
             pSet->ReleaseReference();
@@ -3652,6 +3657,7 @@ namespace
             bDone = g_WriteSampleLocalisation() && bDone;
             bDone = g_WriteSampleTalkDocuments() && bDone;
             bDone = g_WriteSampleTradeDocuments() && bDone;
+            bDone = g_WriteSampleMagicDocuments() && bDone;
             bDone = g_WriteSampleTutorialEvents() && bDone;
             bDone = g_WriteSampleBedInfos() && bDone;
             bDone = g_WriteSampleItemIconList() && bDone;

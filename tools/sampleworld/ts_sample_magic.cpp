@@ -1,0 +1,299 @@
+#include "ts_sample_magic.h"
+
+#include <iterator>
+
+#include "bedrock/kernel/ts_string.h"
+#include "engine/components/animation2/ts_animation_ps.h"
+#include "engine/components/physics/collision/ts_collisionshape.h"
+#include "engine/components/physics/collision/ts_collisionshape_ps.h"
+#include "engine/components/scene/entity/ts_entityproxy.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
+#include "engine/core/ts_scriptproxy.h"
+#include "game/combat/ts_combatsystem_ps.h"
+#include "game/combat/ts_damage_ps.h"
+#include "game/combat/ts_flightpath.h"
+#include "game/combat/ts_projectile2_ps.h"
+#include "game/infos/ts_info.h"
+#include "game/infos/ts_infocommandgive.h"
+#include "game/infos/ts_infocommandteach.h"
+#include "game/interaction/ts_castinfo_ps.h"
+#include "game/interaction/ts_dialog_ps.h"
+#include "game/interaction/ts_interaction.h"
+#include "game/interaction/ts_interaction_ps.h"
+#include "game/inventory/ts_inventory_ps.h"
+#include "game/inventory/ts_item_ps.h"
+#include "game/movement/ts_charactermovement_ps.h"
+#include "game/navigation/propertysets/ts_navigation_ps.h"
+#include "game/npc/ts_npc_ps.h"
+#include "game/npc/ts_scriptroutine_ps.h"
+#include "game/npc/ts_skills_ps.h"
+#include "ts_sample_talk.h"
+
+char const * const g_pcSampleMageName       = "Sample_Mage";
+char const * const g_pcSampleFireballName   = "It_Sample_Fireball";
+char const * const g_pcSampleFrostballName  = "It_Sample_Frostball";
+char const * const g_pcSampleApprenticeName = "Sample_Apprentice";
+
+namespace
+{
+    TSI32 const g_iMagicHeroMana            = 100;
+    TSI32 const g_iMagicSpellMana           = 10;
+    TSI32 const g_iMagicApprenticeHitPoints = 1000;
+
+    SSampleVoiceLine const g_arrMagicVoiceLines[] = {
+        {"INFO_Sample_Mage_Lesson", {140.0, 130.0, 150.0, 135.0}, 6},
+        // The player's own lines, in his voice.
+        {"INFO_Sample_Mage_Lesson_Ask", {180.0, 195.0}, 3},
+        {"INFO_Sample_Mage_Farewell", {190.0}, 2},
+    };
+
+    // A ball of a spell: the ammunition the caster holds in his right hand,
+    // and the projectile its cast spawns from it (its hit script and its
+    // damage script are the spell's; it hits what a spell hits). Straight
+    // and unbraked, it flies until it hits.
+    struct SMagicBall
+    {
+        char const *  m_pcSpell;
+        char const *  m_pcBall;
+        gEItemUseType m_enuSpellUse;
+        gEDamageType  m_enuDamage;
+        TSI32         m_iDamage;
+        char const *  m_pcHitScript;
+        char const *  m_pcDamageScript;
+    };
+    SMagicBall const g_arrMagicBalls[] = {
+        {g_pcSampleFireballName, "It_Sample_FireballAmmo", gEItemUseType_MagicFireball, gEDamageType_Fire, 40,
+         "OnHitFireball_S0", "DoMagicFireballDamage"},
+        {g_pcSampleFrostballName, "It_Sample_FrostballAmmo", gEItemUseType_MagicFrost, gEDamageType_Ice, 20,
+         "OnHitFrost_S0", "DoMagicFrostDamage"},
+    };
+
+    eCTemplateEntity * MagicNewItem(char const * a_pcName, gEItemUseType a_enuUse, TSI32 a_iGold, bool & a_bDone)
+    {
+        eCTemplateEntity * pTemplate = g_SampleCreateTemplate(a_pcName);
+        if (!pTemplate)
+        {
+            a_bDone = false;
+            return nullptr;
+        }
+        auto * pItem = static_cast<gCItem_PS *>(gCItem_PS::CreateObject());
+        pItem->SetCategory(gEItemCategory_Magic);
+        pItem->SetUseType(a_enuUse);
+        pItem->SetGoldValue(a_iGold);
+        a_bDone = pTemplate->AddPropertySet(pItem) && a_bDone;
+        pItem->ReleaseReference();
+        return pTemplate;
+    }
+
+    eCTemplateEntity * MagicWriteBall(SMagicBall const & a_Ball, bool & a_bDone)
+    {
+        eCTemplateEntity * pTemplate = MagicNewItem(a_Ball.m_pcBall, gEItemUseType_MagicAmmo, 0, a_bDone);
+        if (!pTemplate)
+            return nullptr;
+        auto * pDamage = static_cast<gCDamage_PS *>(gCDamage_PS::CreateObject());
+        pDamage->PostInitializeProperties();
+        pDamage->AccessDamageAmount() = a_Ball.m_iDamage;
+        pDamage->AccessDamageType()   = bTPropertyContainer<gEDamageType>(a_Ball.m_enuDamage);
+        pDamage->AccessDamageScript() = eCScriptProxyScript(bCString(a_Ball.m_pcDamageScript));
+        a_bDone                       = pTemplate->AddPropertySet(pDamage) && a_bDone;
+        pDamage->ReleaseReference();
+        auto * pFlight = static_cast<gCProjectile2_PS *>(gCProjectile2_PS::CreateObject());
+        pFlight->PostInitializeProperties();
+        pFlight->SetStartVelocity(20.0f);
+        gCFlightPathBallistic & Path      = pFlight->AccessFlightPathBallistic();
+        Path.AccessGravity()              = 0.0f;
+        Path.AccessVelocityLoss()         = 0.0f;
+        Path.AccessDeactivationVelocity() = 1.0f;
+        pFlight->SetShootScript(eCScriptProxyScript(bCString("OnShoot_Base")));
+        pFlight->SetOnIntersectScript(eCScriptProxyScript(bCString("OnIntersect_Magic")));
+        pFlight->SetOnHitScript(eCScriptProxyScript(bCString(a_Ball.m_pcHitScript)));
+        a_bDone = pTemplate->AddPropertySet(pFlight) && a_bDone;
+        pFlight->ReleaseReference();
+        g_SampleAddInteractionUse(*pTemplate, gEInteractionUseType_Item, {});
+        return pTemplate;
+    }
+
+    // The spell: used from the inventory it goes into the magic slot and
+    // starts the magic ball state with its ball; a cast costs its mana.
+    eCTemplateEntity * MagicWriteSpell(SMagicBall const & a_Ball, eCTemplateEntity * a_pBall, bool & a_bDone)
+    {
+        eCTemplateEntity * pTemplate = MagicNewItem(a_Ball.m_pcSpell, a_Ball.m_enuSpellUse, 60, a_bDone);
+        if (!pTemplate)
+            return nullptr;
+        auto * pCast = static_cast<gCCastInfo_PS *>(gCCastInfo_PS::CreateObject());
+        pCast->PostInitializeProperties();
+        if (a_pBall)
+            pCast->AccessCastAmmo() = eCTemplateEntityProxy(a_pBall);
+        pCast->AccessManaCost()  = g_iMagicSpellMana;
+        pCast->AccessStartTask() = bCString("PS_MagicBall");
+        pCast->AccessFocusMode() = bCString("default");
+        a_bDone                  = pTemplate->AddPropertySet(pCast) && a_bDone;
+        pCast->ReleaseReference();
+        g_SampleAddInteractionUse(*pTemplate, gEInteractionUseType_Item, {gEInteractionType_InventoryUse_Player});
+        auto * pUse = static_cast<gCInteraction_PS *>(pTemplate->GetPropertySet(eEPropertySetType_Interaction));
+        if (!pUse || pUse->GetInteractionCount() < 1)
+            a_bDone = false;
+        else
+        {
+            pUse->GetInteractionAt(0)->SetCanInteractScript(
+                eCScriptProxyScript(bCString("CanInventoryUse_Player_ProjectileSpell")));
+            pUse->GetInteractionAt(0)->SetInteractScript(
+                gCScriptProxyAIFunction(bCString("InventoryUse_Player_Magic")));
+        }
+        return pTemplate;
+    }
+
+    // The mage: a human of the sample's walker whom the player talks to;
+    // not placed in the world (the play script brings him in).
+    bool MagicWriteMageTemplate()
+    {
+        eCTemplateEntity * pTemplate = g_SampleCreateTemplate(g_pcSampleMageName);
+        if (!pTemplate)
+            return false;
+        auto *                      pAnimation = static_cast<eCAnimation_PS *>(eCAnimation_PS::CreateObject());
+        auto *                      pNpc       = new gCNPC_PS;
+        eCEntityPropertySet * const arrSets[]  = {new gCCharacterMovement_PS,
+                                                  pNpc,
+                                                  new gCSkills_PS,
+                                                  new gCScriptRoutine_PS,
+                                                  new gCNavigation_PS,
+                                                  new gCDialog_PS,
+                                                  pAnimation,
+                                                  new gCInventory_PS};
+        bool                        bAdded     = true;
+        for (eCEntityPropertySet * pSet : arrSets)
+        {
+            pSet->PostInitializeProperties();
+            if (pSet == pAnimation)
+                pAnimation->SetResourceFilePath(bCString(g_SampleWalkerActor()));
+            if (pSet == pNpc)
+                pNpc->AccessSpecies() = gESpecies_Human;
+            bAdded = bAdded && pTemplate->AddPropertySet(pSet);
+            pSet->ReleaseReference();
+        }
+        g_SampleAddInteractionUse(*pTemplate, gEInteractionUseType_NPC, {});
+        g_SampleAddTalkUse(*pTemplate);
+        return g_SampleSaveAndReleaseTemplate(pTemplate, g_pcSampleMageName) && bAdded;
+    }
+
+    // The mage's apprentice, who stands still as the spells' target: a
+    // human who fights as a "Human" of the combat library, with plenty of
+    // hit points, and a body that a spell's flight stops at (a box about
+    // his size, which pushes nothing: a ray meets a box of the collision
+    // shapes, where his actor has no collision mesh).
+    bool MagicWriteApprenticeTemplate()
+    {
+        eCTemplateEntity * pTemplate = g_SampleCreateTemplate(g_pcSampleApprenticeName);
+        if (!pTemplate)
+            return false;
+        auto *                      pCombat    = new gCCombatSystem_PS;
+        auto *                      pAnimation = static_cast<eCAnimation_PS *>(eCAnimation_PS::CreateObject());
+        auto *                      pNpc       = new gCNPC_PS;
+        auto *                      pSkills    = new gCSkills_PS;
+        eCEntityPropertySet * const arrSets[]  = {
+             new gCCharacterMovement_PS, pNpc,    pSkills,    new gCScriptRoutine_PS,
+             new gCNavigation_PS,        pCombat, pAnimation, new gCInventory_PS};
+        bool bDone = true;
+        for (eCEntityPropertySet * pSet : arrSets)
+        {
+            pSet->PostInitializeProperties();
+            if (pSet == pCombat)
+                pCombat->SetCombatSpecies(bCString("Human"));
+            if (pSet == pAnimation)
+                pAnimation->SetResourceFilePath(bCString(g_SampleWalkerActor()));
+            if (pSet == pNpc)
+                pNpc->AccessSpecies() = gESpecies_Human;
+            if (pSet == pSkills)
+            {
+                pSkills->SetSkillBaseValue(gESkill_Atrib_HP, g_iMagicApprenticeHitPoints);
+                pSkills->SetSkillValue(gESkill_Atrib_HP, g_iMagicApprenticeHitPoints);
+            }
+            bDone = pTemplate->AddPropertySet(pSet) && bDone;
+            pSet->ReleaseReference();
+        }
+        auto * pShapes                   = static_cast<eCCollisionShape_PS *>(eCCollisionShape_PS::CreateObject());
+        pShapes->AccessGroup()           = eECollisionGroup_NPC;
+        pShapes->AccessRange()           = eEPhysicRangeType_World;
+        pShapes->AccessDisableResponse() = true;
+        pShapes->AccessHitByProjectile() = true;
+        bDone = pShapes->AddShape(eECollisionShapeType_Box, eEShapeGroup_Movement, bCVector(0.0f, 50.0f, 0.0f),
+                                  bCVector(25.0f, 50.0f, 25.0f)) == bEResult_Ok &&
+                pTemplate->AddPropertySet(pShapes) && bDone;
+        pShapes->ReleaseReference();
+        g_SampleAddInteractionUse(*pTemplate, gEInteractionUseType_NPC, {});
+        return g_SampleSaveAndReleaseTemplate(pTemplate, g_pcSampleApprenticeName) && bDone;
+    }
+
+    gCInfo * MagicNewChoice(gEInfoCondType a_enuCondition, TSU32 a_u32SortID)
+    {
+        auto * pInfo = static_cast<gCInfo *>(gCInfo::CreateObject());
+        pInfo->SetOwner(bCString(g_pcSampleMageName));
+        pInfo->SetType(gEInfoType_Info);
+        pInfo->SetConditionType(a_enuCondition);
+        pInfo->SetSortID(a_u32SortID);
+        return pInfo;
+    }
+
+    void MagicAddGive(gCInfo & a_Info, eCTemplateEntity * a_pItem)
+    {
+        auto * pGive = static_cast<gCInfoCommandGive *>(gCInfoCommandGive::CreateObject());
+        pGive->SetEntity1(bCString("npc"));
+        pGive->SetEntity2(bCString("player"));
+        pGive->SetItem(eCTemplateEntityProxy(a_pItem));
+        pGive->SetAmount(1);
+        a_Info.InsertComSeqItem(pGive);
+        pGive->ReleaseReference();
+    }
+} // namespace
+
+void g_SetSampleMagicSkills(gCSkills_PS & a_Skills)
+{
+    a_Skills.SetSkillBaseValue(gESkill_Atrib_MP, g_iMagicHeroMana);
+    a_Skills.SetSkillValue(gESkill_Atrib_MP, g_iMagicHeroMana);
+}
+
+bool g_WriteSampleMagicDocuments()
+{
+    bool bDone = g_SampleWriteVoiceLines(g_arrMagicVoiceLines);
+    if (!g_SampleMakeRawFolder(gCInfo::GetClassRawPath()))
+        return false;
+    eCTemplateEntity * arrSpells[std::size(g_arrMagicBalls)] = {};
+    eCTemplateEntity * arrBalls[std::size(g_arrMagicBalls)]  = {};
+    for (size_t i = 0; i < std::size(g_arrMagicBalls); ++i)
+    {
+        arrBalls[i]  = MagicWriteBall(g_arrMagicBalls[i], bDone);
+        arrSpells[i] = MagicWriteSpell(g_arrMagicBalls[i], arrBalls[i], bDone);
+    }
+    bDone = MagicWriteMageTemplate() && bDone;
+    bDone = MagicWriteApprenticeTemplate() && bDone;
+    // The lesson: the mage hands over both spells and teaches his frost
+    // magic; once given, it is not offered again. The farewell ends the
+    // talk.
+    {
+        gCInfo * pInfo = MagicNewChoice(gEInfoCondType_General, 40);
+        g_SampleAddSay(*pInfo, "player", g_SampleInfoLineKey("INFO_Sample_Mage_Lesson_Ask"));
+        g_SampleAddSay(*pInfo, "npc", g_SampleInfoLineKey("INFO_Sample_Mage_Lesson"));
+        for (eCTemplateEntity * pSpell : arrSpells)
+            if (pSpell)
+                MagicAddGive(*pInfo, pSpell);
+        auto * pTeach = static_cast<gCInfoCommandTeach *>(gCInfoCommandTeach::CreateObject());
+        pTeach->SetEntity1(bCString("player"));
+        pTeach->SetTeachSkill(gCSkillValue(gESkill_Magic_Frost, 1));
+        pInfo->InsertComSeqItem(pTeach);
+        pTeach->ReleaseReference();
+        bDone = g_SampleSaveInfo(pInfo, "Sample_Mage_Lesson") && bDone;
+    }
+    {
+        gCInfo * pInfo = MagicNewChoice(gEInfoCondType_End, 41);
+        pInfo->SetPermanent(true);
+        g_SampleAddSay(*pInfo, "player", g_SampleInfoLineKey("INFO_Sample_Mage_Farewell"));
+        bDone = g_SampleSaveInfo(pInfo, "Sample_Mage_Farewell") && bDone;
+    }
+    // Saved once the infos that name them are written.
+    for (size_t i = 0; i < std::size(g_arrMagicBalls); ++i)
+    {
+        bDone = g_SampleSaveAndReleaseTemplate(arrSpells[i], g_arrMagicBalls[i].m_pcSpell) && bDone;
+        bDone = g_SampleSaveAndReleaseTemplate(arrBalls[i], g_arrMagicBalls[i].m_pcBall) && bDone;
+    }
+    return bDone;
+}

@@ -1,0 +1,31 @@
+#ifndef TS_SAMPLE_MAGIC_H_INCLUDED
+#define TS_SAMPLE_MAGIC_H_INCLUDED
+
+// The sample's magic. A mage (the character template "Sample_Mage", which
+// the play script brings in) whose lesson hands the player two spells, the
+// fire ball "It_Sample_Fireball" and the frost ball "It_Sample_Frostball",
+// and teaches his frost magic one step. A spell is used from the inventory:
+// it goes into the magic slot and the player holds it in his left hand as
+// the magic ball state, which puts the spell's ball (its ammunition, a
+// projectile) in his right hand while he has the mana; the primary key
+// casts it. The fire ball burns what it hits; the frost ball freezes a
+// character for three seconds per step of the caster's frost magic and
+// three more. Both cost mana, of which the hero has 100. The mage's
+// apprentice "Sample_Apprentice" (also brought in by the play script)
+// stands as their target.
+
+class gCSkills_PS;
+
+extern char const * const g_pcSampleMageName;
+extern char const * const g_pcSampleFireballName;
+extern char const * const g_pcSampleFrostballName;
+extern char const * const g_pcSampleApprenticeName;
+
+// The balls (projectile items), the spells, the mage and his infos (raw
+// documents) and the voice sounds of their lines; true when every file was
+// written.
+bool g_WriteSampleMagicDocuments();
+// The hero's mana.
+void g_SetSampleMagicSkills(gCSkills_PS & a_Skills);
+
+#endif
