@@ -29,7 +29,9 @@
 # folder the story's runs leave their saves and pictures in for the subjects
 # that read them (CTest's fixture "KalderStory": the subject "story" sets it
 # up, "storyloaded" and "storypictures" read it). The subject "firststart"
-# runs before all others (the fixture "KalderData").
+# runs before all others (the fixture "KalderData"). KALDER_TEST_SCRIPT_REPORTS
+# names the folder the runs that play a script write their script reports
+# into (below).
 set -u
 subject=$1
 shift
@@ -56,6 +58,27 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 # Release tree: the runs here draw only the frames a picture is taken of
 # (the last one, the frame before a save), as tools/run.sh runs such a tree.
 export KALDER_RASTER=${KALDER_RASTER-0}
+# The scripts each run that plays a script called (KALDER_SCRIPT_REPORT):
+# with KALDER_TEST_SCRIPT_REPORTS naming a folder (CTest's program tests
+# share one, which the coverage test reads after them all), every such run
+# of this subject writes its report there, a file of its own, in place of
+# the reports this subject's last call left; the program the cases start is
+# then a wrapper that names the file and runs the program in its place.
+if [ -n "${KALDER_TEST_SCRIPT_REPORTS:-}" ]; then
+  reports=$KALDER_TEST_SCRIPT_REPORTS
+  report_tag=$subject
+  [ "$shards" -eq 1 ] || report_tag=$subject.${shard}of$shards
+  mkdir -p "$reports" && rm -f "$reports/$report_tag".*.report
+  cat >"$work/kalder" <<EOF_WRAPPER
+#!/usr/bin/env bash
+if [ -n "\${KALDER_PLAY:-}" ] && [ -z "\${KALDER_SCRIPT_REPORT:-}" ]; then
+  export KALDER_SCRIPT_REPORT=\$(mktemp "$reports/$report_tag.XXXXXX.report")
+fi
+exec "$program" "\$@"
+EOF_WRAPPER
+  chmod +x "$work/kalder"
+  program=$work/kalder
+fi
 failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 # in_shard <row>: whether the table's row (from 1) is this shard's; counts
