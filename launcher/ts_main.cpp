@@ -17,9 +17,11 @@
 // position, the infos told, the quests by status, the player's items, the world clock and, at its end, the HUD's
 // window documents loaded and its visible page. KALDER_PROBE_GROUND=1 traces
 // the scene straight down from 10 m above the player at the end of the run and names the nearest entity hit on a line
-// of its own before the summary. Unless "disablecrashdumps" is given, the base library's crash handler writes a dump of
-// a crash. One summary line goes to standard output; with -dbglvl=high the initialised modules are listed there first,
-// by class name and level.
+// of its own before the summary. KALDER_SCRIPT_REPORT=<file> writes, at the end of a run, every script the script
+// admin registered with the calls the run made of it (a report that cannot be written exits 1; the file's form is
+// gCScriptAdmin::WriteCallReport's, tools/script-coverage.sh merges them). Unless "disablecrashdumps" is given, the
+// base library's crash handler writes a dump of a crash. One summary line goes to standard output; with -dbglvl=high
+// the initialised modules are listed there first, by class name and level.
 
 #include <atomic>
 #include <cerrno>
@@ -47,6 +49,7 @@
 #include "game/hud/ts_hudmodule2.h"
 #include "game/hud/ts_hudsystem2.h"
 #include "game/hud/ts_hudvocabulary.h"
+#include "game/script/ts_scriptadmin.h"
 #include "game/session/ts_savegame.h"
 #include "game/session/ts_savegamemanager.h"
 #include "game/session/ts_session.h"
@@ -411,6 +414,19 @@ namespace
         char const * const pcShot = std::getenv("KALDER_SCREENSHOT");
         if (pcShot && *pcShot && !pApp->WriteLastFrameCamera((std::string(pcShot) + ".camera").c_str()))
             std::fprintf(stderr, "kalder: no camera of the last frame written beside %s\n", pcShot);
+        // The scripts the run called, for the coverage of the play scripts.
+        char const * const pcReport = std::getenv("KALDER_SCRIPT_REPORT");
+        if (pcReport && *pcReport)
+        {
+            gCScriptAdmin const * pScripts = gCScriptAdmin::GetInstance();
+            bCString              strWhy("no script admin");
+            if (!pScripts || !pScripts->WriteCallReport(pcReport, strWhy))
+            {
+                std::fprintf(stderr, "kalder: KALDER_SCRIPT_REPORT=%s: %s\n", pcReport, strWhy.GetText());
+                if (iResult == 0)
+                    iResult = 1;
+            }
+        }
         char const * const pcProbe = std::getenv("KALDER_PROBE_GROUND");
         if (pcProbe && *pcProbe)
             std::printf("kalder: below the player: %s\n",

@@ -18,7 +18,7 @@ namespace
                                                                 __FILE__, __LINE__);
         if (!pMemory)
             throw std::bad_alloc();
-        return ::new (pMemory) eSScriptBase{0, nullptr, bCString(), nullptr, nullptr, nullptr};
+        return ::new (pMemory) eSScriptBase{0, nullptr, bCString(), nullptr, nullptr, nullptr, 0};
     }
 
     void DeleteEntry(eSScriptBase * a_pEntry)

@@ -48,6 +48,7 @@ struct eSScriptBase
     void *           m_pScriptModule; // null until bound
     eFScriptFunction m_pfnFunction;   // null until bound
     void const *     m_pMap;          // the map of its kind that made it
+    TSU64            m_u64Calls;      // the calls of its function the script admin made
 };
 
 // The game's name for the entries of scripts (one layout for all four kinds).

@@ -1,5 +1,9 @@
 #include "game/script/ts_scriptadmin.h"
 
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -224,6 +228,7 @@ TSBool gCScriptAdmin::RegisterScriptDLL(gSScriptDLL & a_DLL, gSScriptRegistry co
             pRecord->m_pScriptModule = &a_DLL;
             pRecord->m_pfnFunction   = reinterpret_cast<eSScriptBase::eFScriptFunction>(Entry.m_pfnFunction);
             pRecord->m_strSourceFile = Entry.m_strSourcePath;
+            pRecord->m_u64Calls      = 0;
             arrLists[iKind]->Add(pRecord);
         }
     }
@@ -449,6 +454,7 @@ TSBool gCScriptAdmin::RunScriptState(gSScriptAIState * a_pState, bTObjStack<gScr
                             "gCScriptAdmin::RunScript(..)");
         return TSTrue;
     }
+    ++a_pState->m_u64Calls;
     return reinterpret_cast<gFScriptAIState>(a_pState->m_pfnFunction)(a_Stack, a_pUnit);
 }
 
@@ -479,6 +485,7 @@ TSBool gCScriptAdmin::RunScriptFunction(gSScriptAIFunction *                    
                             NameOf(a_pFunction), "gCScriptAdmin::RunScript(..)");
         return TSTrue;
     }
+    ++a_pFunction->m_u64Calls;
     if (!reinterpret_cast<gFScriptAIFunction>(a_pFunction->m_pfnFunction)(a_Stack, a_pUnit))
         return TSFalse;
     if (a_pUnit)
@@ -513,6 +520,7 @@ TSBool gCScriptAdmin::RunScriptCallback(gSScriptAICallback * a_pCallback, gCScri
                             NameOf(a_pCallback), "gCScriptAdmin::RunScript(..)");
         return TSTrue;
     }
+    ++a_pCallback->m_u64Calls;
     return reinterpret_cast<gFScriptAICallback>(a_pCallback->m_pfnFunction)(a_pUnit);
 }
 
@@ -546,6 +554,7 @@ std::intptr_t gCScriptAdmin::RunScriptProcessing(gSScript * a_pScript, gCScriptP
         return 0;
     }
     std::intptr_t const iParam = a_pUnit ? a_pUnit->GetPointerParameter() : 0;
+    ++a_pScript->m_u64Calls;
     return reinterpret_cast<gFScript>(a_pScript->m_pfnFunction)(a_pUnit, nullptr, nullptr, iParam);
 }
 
@@ -565,6 +574,7 @@ TSI32 gCScriptAdmin::RunScriptFromScript(gSScript * a_pScript, gCScriptProcessin
 {
     if (!IsEntityProcessingEnabled() || !a_pScript || !a_pScript->m_pfnFunction)
         return 0;
+    ++a_pScript->m_u64Calls;
     return reinterpret_cast<gFScript>(a_pScript->m_pfnFunction)(a_pUnit, a_pSelf, a_pOther, a_iParam);
 }
 
@@ -636,6 +646,7 @@ std::intptr_t gCScriptAdmin::CallScriptFromScript(gSScript * a_pScript, void * a
     // The run's own check of the processing switch is the one just made.
     if (!a_pScript || !a_pScript->m_pfnFunction || !IsGameRunning() || !IsEntityProcessingEnabled())
         return 0;
+    ++a_pScript->m_u64Calls;
     return reinterpret_cast<gFScript>(a_pScript->m_pfnFunction)(&m_Unit, a_pSelf, a_pOther, a_iParam);
 }
 
@@ -645,4 +656,46 @@ std::intptr_t gCScriptAdmin::CallScriptFromScript(bCString const & a_strName, vo
     if (!IsGameRunning() || !IsEntityProcessingEnabled())
         return 0;
     return RunScriptFromScript(a_strName, &m_Unit, a_pSelf, a_pOther, a_iParam);
+}
+
+namespace
+{
+    // A field of a report's line: its tabs and line ends as spaces, so that
+    // no name splits the line.
+    std::string ReportField(bCString const & a_strText)
+    {
+        std::string strField = a_strText.GetText();
+        for (char & c : strField)
+            if (c == '\t' || c == '\n' || c == '\r')
+                c = ' ';
+        return strField;
+    }
+} // namespace
+
+TSBool gCScriptAdmin::WriteCallReport(char const * a_pcPath, bCString & a_strError) const
+{
+    std::FILE * pFile = a_pcPath && *a_pcPath ? std::fopen(a_pcPath, "wb") : nullptr;
+    if (!pFile)
+    {
+        a_strError = a_pcPath && *a_pcPath ? std::strerror(errno) : "no file named";
+        return TSFalse;
+    }
+    TSBool bWritten = std::fputs("# kalder script report\n", pFile) >= 0;
+    for (gSScriptDLL const * pDLL : m_arrModules)
+    {
+        bTPtrArray<eSScriptBase *> const * const arrLists[] = {&pDLL->m_arrAIStates, &pDLL->m_arrAIFunctions,
+                                                               &pDLL->m_arrAICallbacks, &pDLL->m_arrScripts};
+        for (TSI32 iKind = 0; iKind < 4; ++iKind)
+            for (eSScriptBase const * pRecord : *arrLists[iKind])
+                if (bWritten && std::fprintf(pFile, "%" PRIu64 "\t%s\t%s\t%s\n", pRecord->m_u64Calls,
+                                             g_pcKindNames[iKind], ReportField(NameOf(pRecord)).c_str(),
+                                             ReportField(pRecord->m_strSourceFile).c_str()) < 0)
+                    bWritten = TSFalse;
+    }
+    if (std::fclose(pFile) != 0 || !bWritten)
+    {
+        a_strError = "the file could not be written whole";
+        return TSFalse;
+    }
+    return TSTrue;
 }

@@ -28,6 +28,9 @@
 // - CallScript keeps the admin unit's self, other and integer of an outer
 //   call: a script called by name while another runs sees its own values,
 //   and the outer one finds its values again afterwards.
+// - Each bound record counts the calls of its function made through here
+//   (one increment on the call's path), for the report of the scripts a
+//   run called (WriteCallReport).
 
 #include <cstdint>
 
@@ -139,6 +142,18 @@ public:
                                std::intptr_t a_iParam);
     TSI32  RunScriptFromScript(bCString const & a_strName, gCScriptProcessingUnit * a_pUnit, void * a_pSelf,
                                void * a_pOther, std::intptr_t a_iParam);
+
+    // --- the calls made ------------------------------------------------------------------------------
+    // Every record the libraries bound, one a line in the order they bound
+    // them after a first line "# kalder script report",
+    //   <calls>\t<kind>\t<name>\t<source file>
+    // the calls of its function made through here since its library bound
+    // it (each run of a state, function, callback or script counts one;
+    // a call that finds no function counts none), its kind ("AI state",
+    // "AI function", "AI callback" or "script"), its name and the source
+    // file that registered it (tabs and line ends of a field written as
+    // spaces). False with the reason when the file cannot be written whole.
+    TSBool WriteCallReport(char const * a_pcPath, bCString & a_strError) const;
 
     // --- profiling -----------------------------------------------------------------------------------
     void AddProfileTicks(TSU32 a_u32Ticks) { m_u32FrameTicks += a_u32Ticks; }

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -454,6 +456,67 @@ TEST_F(ScriptAdmin, AIFunctionsOnTheStack)
     EXPECT_STREQ(Stack.Top().m_AIState.GetScriptName().GetText(), "ZS_Next");
     EXPECT_FALSE(Stack.Top().m_AIFunction.IsValid());
     EXPECT_EQ(SArgs::ms_iAlive, 0);
+}
+
+// Every call of a bound record through the admin counts one, by record or
+// by name, from the game or from a script; a call that finds no function
+// counts none. The report lists every record the libraries bound, in the
+// order they bound them, with its calls, kind, name and source file, and a
+// record bound again counts from 0.
+TEST_F(ScriptAdmin, CallsAreCountedAndReported)
+{
+    eCScriptProxyScript Which(bCString("Fixture_Which"));
+    ASSERT_TRUE(g_pAdmin->LoadScriptDLL(FixturePath("a").c_str()));
+    ASSERT_TRUE(g_pAdmin->LoadScriptDLL(FixturePath("b").c_str()));
+    gSScriptDLL const * pA = g_pAdmin->GetScriptDLLAt(0);
+    ASSERT_NE(pA, nullptr);
+    ASSERT_EQ(pA->m_arrScripts.GetCount(), 3);
+    std::string const strSource = pA->m_arrScripts[0]->m_strSourceFile.GetText();
+    EXPECT_NE(strSource.find("ts_scriptfixture.cpp"), std::string::npos) << strSource;
+
+    EXPECT_EQ(Which(nullptr, nullptr, 0), 1);
+    EXPECT_EQ(Which(nullptr, nullptr, 0), 1);
+    EXPECT_EQ(g_pAdmin->CallScript(bCString("Fixture_Echo"), nullptr, nullptr, 3), 3);
+    EXPECT_EQ(g_pAdmin->CallScriptFromScript(bCString("Fixture_Echo"), nullptr, nullptr, 4), 4);
+    gCScriptProcessingUnit Unit;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(g_pAdmin->RunScriptState(bCString("ZS_Talk"), Unit.GetStack(), &Unit));
+
+    std::filesystem::path const Path =
+        std::filesystem::temp_directory_path() / ("kalder_script_report_" + std::to_string(getpid()) + ".txt");
+    auto const ReadReport = [&Path]()
+    {
+        std::vector<std::string> arrLines;
+        std::ifstream            File(Path);
+        for (std::string strLine; std::getline(File, strLine);)
+            arrLines.push_back(strLine);
+        return arrLines;
+    };
+    bCString strError;
+    ASSERT_TRUE(g_pAdmin->WriteCallReport(Path.c_str(), strError)) << strError.GetText();
+    std::vector<std::string> const arrExpected = {
+        "# kalder script report", "3\tAI state\tZS_Talk\t" + strSource, "2\tscript\tFixture_Which\t" + strSource,
+        "2\tscript\tFixture_Echo\t" + strSource, "0\tscript\tFixture_MakeArgs\t" + strSource};
+    EXPECT_EQ(ReadReport(), arrExpected) << "library B bound nothing of its own";
+
+    // Unbound, the record kept by the proxy runs nothing and counts nothing;
+    // bound again, it counts anew.
+    ASSERT_TRUE(g_pAdmin->UnloadScriptDLL(bCString("libscript_fixture_a.so")));
+    EXPECT_EQ(Which(nullptr, nullptr, 0), 0);
+    EXPECT_EQ(Which.GetScript()->m_u64Calls, 2u);
+    ASSERT_TRUE(g_pAdmin->LoadScriptDLL(FixturePath("a").c_str()));
+    EXPECT_EQ(Which(nullptr, nullptr, 0), 1);
+    ASSERT_TRUE(g_pAdmin->WriteCallReport(Path.c_str(), strError)) << strError.GetText();
+    std::vector<std::string> const arrAgain = ReadReport();
+    ASSERT_EQ(arrAgain.size(), 5u);
+    EXPECT_EQ(arrAgain[1], "0\tAI state\tZS_Talk\t" + strSource);
+    EXPECT_EQ(arrAgain[2], "1\tscript\tFixture_Which\t" + strSource);
+    std::filesystem::remove(Path);
+
+    // A file that cannot be made: false, with the reason.
+    strError.Clear();
+    EXPECT_FALSE(g_pAdmin->WriteCallReport((Path.string() + ".missing/report").c_str(), strError));
+    EXPECT_FALSE(strError.IsEmpty());
 }
 
 // Each frame hands the stamp to the units, sets the task-callback budget

@@ -29,7 +29,9 @@
 # folder the story's runs leave their saves and pictures in for the subjects
 # that read them (CTest's fixture "KalderStory": the subject "story" sets it
 # up, "storyloaded" and "storypictures" read it). The subject "firststart"
-# runs before all others (the fixture "KalderData").
+# runs before all others (the fixture "KalderData"). KALDER_TEST_SCRIPT_REPORTS
+# names the folder the runs that play a script write their script reports
+# into (below).
 set -u
 subject=$1
 shift
@@ -56,6 +58,27 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 # Release tree: the runs here draw only the frames a picture is taken of
 # (the last one, the frame before a save), as tools/run.sh runs such a tree.
 export KALDER_RASTER=${KALDER_RASTER-0}
+# The scripts each run that plays a script called (KALDER_SCRIPT_REPORT):
+# with KALDER_TEST_SCRIPT_REPORTS naming a folder (CTest's program tests
+# share one, which the coverage test reads after them all), every such run
+# of this subject writes its report there, a file of its own, in place of
+# the reports this subject's last call left; the program the cases start is
+# then a wrapper that names the file and runs the program in its place.
+if [ -n "${KALDER_TEST_SCRIPT_REPORTS:-}" ]; then
+  reports=$KALDER_TEST_SCRIPT_REPORTS
+  report_tag=$subject
+  [ "$shards" -eq 1 ] || report_tag=$subject.${shard}of$shards
+  mkdir -p "$reports" && rm -f "$reports/$report_tag".*.report
+  cat >"$work/kalder" <<EOF_WRAPPER
+#!/usr/bin/env bash
+if [ -n "\${KALDER_PLAY:-}" ] && [ -z "\${KALDER_SCRIPT_REPORT:-}" ]; then
+  export KALDER_SCRIPT_REPORT=\$(mktemp "$reports/$report_tag.XXXXXX.report")
+fi
+exec "$program" "\$@"
+EOF_WRAPPER
+  chmod +x "$work/kalder"
+  program=$work/kalder
+fi
 failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 # in_shard <row>: whether the table's row (from 1) is this shard's; counts
@@ -1407,11 +1430,51 @@ EOF_CASES
     [ $rc -eq "$expected" ] || fail "the story's picture $picture at $x,$y: exit code $rc: $(cat "$work/check")"
   done
 }
+# The coverage of the scripts run (tools/script-coverage.sh) over two
+# small reports: a script counts as run when either run called it, the
+# scripts never run are listed by folder of the script library, the judged
+# groups get their figures, --least fails below its figure, and a folder
+# stands for its reports; a line not of the form, a missing report or an
+# empty folder fail with exit code 2 and a reason.
+subject_coveragetool()
+{
+  local tool lib out rc
+  tool=$(cd "$data/.." && pwd)/tools/script-coverage.sh
+  lib=/src/Scripts/Script_Saga/Script
+  mkdir -p "$work/reports/more" "$work/empty"
+  printf '# kalder script report\n3\tAI state\tPS_Normal\t%s\n0\tAI state\tPS_Swim\t%s\n0\tscript\tOnDoor\t%s\n0\tscript\tQuest_A\t%s\n' \
+    "$lib/Player/Player_States/ts_ps_normal.cpp" "$lib/Player/Player_States/ts_ps_swim.cpp" \
+    "$lib/Interaction/Player/ts_door.cpp" "$lib/Story/Quest/ts_quest_a.cpp" >"$work/reports/a.report"
+  printf '0\tAI state\tPS_Normal\t%s\n2\tscript\tOnDoor\t%s\n0\tscript\tQuest_A\t%s\n1\tscript\tOnTalk\t%s\n' \
+    "$lib/Player/Player_States/ts_ps_normal.cpp" "$lib/Interaction/Player/ts_door.cpp" \
+    "$lib/Story/Quest/ts_quest_a.cpp" "$lib/Story/ts_talk.cpp" >"$work/reports/more/b.report"
+  out=$(bash "$tool" "$work/reports" 2>&1); rc=$?
+  [ $rc -eq 0 ] || fail "the coverage of two reports: exit code $rc: $out"
+  [ "$out" = "scripts run: 3 of 5 registered
+never run, by folder of the script library:
+Scripts/Script_Saga/Script/Player/Player_States: 1 of 2 never run
+  AI state PS_Swim (ts_ps_swim.cpp)
+Scripts/Script_Saga/Script/Story/Quest: 1 of 1 never run
+  script Quest_A (ts_quest_a.cpp)
+player states (Player/Player_States): 1 of 2 run (50.0 %)
+interaction scripts (Interaction): 1 of 1 run (100.0 %)
+story scripts (Story): 1 of 2 run (50.0 %)" ] || fail "the coverage of two reports: '$out'"
+  bash "$tool" --least 50 "$work/reports/a.report" "$work/reports/more/b.report" >/dev/null 2>&1 ||
+    fail "a coverage at its least figure failed"
+  bash "$tool" --least 60 "$work/reports" >/dev/null 2>&1; rc=$?
+  [ $rc -eq 1 ] || fail "a coverage below its least figure: exit code $rc"
+  printf '3\tscript\tOnDoor\n' >"$work/bad.report"
+  for case in "$work/bad.report|$work/bad.report:1: not" "$work/none.report|$work/none.report: no report or folder" \
+    "$work/empty|no report in $work/empty"; do
+    out=$(bash "$tool" "${case%%|*}" 2>&1); rc=$?
+    [ $rc -eq 2 ] && [[ "$out" == *"${case#*|}"* ]] || fail "the coverage of ${case%%|*}: exit code $rc: '$out'"
+  done
+}
 case "$subject" in
 firststart | bounded | everyframe | picture | probe | modules | noaudio | signals | commandline | saves | walking | camera | audiopage | \
   shotstep | pages | fist | fight | bow | arena | pond | autosave | spray | debugkeys | loadlist | scriptlibrary | story | \
   storyloaded | failedexpectation | expectations | badplay | rain | console | credits | mainmenu | menuclicks | \
-  inventory | storypictures | keptoptions | quickslot | magic)
+  inventory | storypictures | keptoptions | quickslot | magic | coveragetool)
   "subject_$subject"
   ;;
 *)
