@@ -39,6 +39,10 @@ expectations | badplay)
   shard=$1 shards=$2
   shift 2
   ;;
+playstory)
+  play_story=$1
+  shift
+  ;;
 esac
 program=$1
 data=$2
@@ -1303,6 +1307,65 @@ subject_inventory()
   echo "$out" | grep -q ', page Game+Inventory$' || fail "the inventory run's pages: '$out'"
 }
 
+# A story of its own (data/play/<story>.play), played from a new game to
+# 100 frames after its last step, twice at the same time: each run passes
+# every expectation, and the two save the same bytes but for the creation
+# time and take the same pictures at the named steps. Then the story's
+# pictures are checked: the region, the ink and its count, and whether the
+# check passes (0) or fails (1), a line each of the story's table.
+subject_playstory()
+{
+  game_folder
+  local play=$data/play/$play_story.play frames run pids=()
+  frames=$(awk '$1 ~ /^[0-9]+$/ && $1 + 0 > n { n = $1 + 0 } END { print n + 100 }' "$play")
+  for run in 1 2; do
+    mkdir -p "$work/$run/shots" "$work/$run/runtime"
+    XDG_RUNTIME_DIR=$work/$run/runtime XDG_DATA_HOME=$work/$run KALDER_FRAMES=$frames KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$play KALDER_SAVE=run KALDER_SHOTS=$work/$run/shots "$program" -nomenu >"$work/$run.out" 2>"$work/$run.err" &
+    pids+=($!)
+  done
+  for run in 1 2; do
+    wait "${pids[$((run - 1))]}"; rc=$?
+    [ $rc -eq 0 ] || fail "$play_story.play run $run: exit code $rc: $(grep 'kalder:' "$work/$run.err")"
+  done
+  local save1=$work/1/Kalder/Save/run.save save2=$work/2/Kalder/Save/run.save shot
+  if [ -s "$save1" ] && [ -s "$save2" ]; then
+    save_differences "$save1" "$save2" >"$work/diff"
+    [ ! -s "$work/diff" ] || fail "the saves of two $play_story.play runs differ: $(head -5 "$work/diff" | tr '\n' ' ')"
+  else
+    fail "$play_story.play saved no game"
+  fi
+  [ -n "$(ls "$work/1/shots")" ] || fail "$play_story.play took no picture"
+  [ "$(ls "$work/1/shots")" = "$(ls "$work/2/shots")" ] ||
+    fail "the runs of $play_story.play took other pictures: $(ls "$work/1/shots" | tr '\n' ' ') and $(ls "$work/2/shots" | tr '\n' ' ')"
+  for shot in "$work/1/shots/"*.png; do
+    cmp -s "$shot" "$work/2/shots/${shot##*/}" || fail "$play_story.play's picture ${shot##*/} differs between two runs"
+  done
+  local picture x y w h ink count expected
+  while read -r picture x y w h ink count expected; do
+    "$shotcheck" "$work/1/shots/$picture" --region "$x" "$y" "$w" "$h" --ink "$ink" "$count" >"$work/check" 2>&1; rc=$?
+    [ $rc -eq "$expected" ] ||
+      fail "$play_story.play's picture $picture at $x,$y, colour $ink: exit code $rc: $(cat "$work/check")"
+  done < <(story_pictures "$play_story")
+}
+
+# The pictures each story's table checks (subject_playstory's columns).
+story_pictures()
+{
+  case "$1" in
+  crafts)
+    # The miner's lesson: the choice rows of the "Dialog" page in the HUD's
+    # text colour, and no subtitle above them while the choices wait.
+    printf '%s\n' "lesson.png 100 420 600 30 e3aa00 20 0" "lesson.png 100 350 600 50 e3aa00 20 1"
+    ;;
+  travel)
+    # Where the stone carried him: open grass below the horizon (most of
+    # the bottom rows) and the evening sky above it, no grass there.
+    printf '%s\n' "arrived.png 0 600 1024 168 4e5e32 150000 0" "arrived.png 0 100 1024 150 4e5e32 1 1" \
+      "arrived.png 0 100 1024 150 4a5070 10000 0"
+    ;;
+  esac
+}
+
 subject_storypictures()
 {
   # The story's pictures of the talk: "dialogue" shows the choice rows (the
@@ -1360,7 +1423,7 @@ case "$subject" in
 firststart | bounded | everyframe | picture | probe | modules | noaudio | signals | commandline | saves | walking | camera | audiopage | \
   shotstep | pages | fist | fight | bow | arena | pond | autosave | spray | debugkeys | loadlist | scriptlibrary | story | \
   storyloaded | failedexpectation | expectations | badplay | rain | console | credits | mainmenu | menuclicks | \
-  inventory | storypictures | keptoptions | quickslot)
+  inventory | storypictures | keptoptions | quickslot | playstory)
   "subject_$subject"
   ;;
 *)

@@ -36,6 +36,10 @@ namespace
         {"INFO_Sample_Trader_Trade_Ask", "Show me your wares."},
         {"INFO_Sample_Trader_Trade", "Lanterns, the best this side of the river. Have a look."},
         {"INFO_Sample_Trader_Farewell", "Farewell."},
+        // The miner's lesson.
+        {"INFO_Sample_Miner_Lesson_Ask", "Show me how to work the vein."},
+        {"INFO_Sample_Miner_Lesson", "Strike along the grain, not across it. Take this pickaxe, it is yours."},
+        {"INFO_Sample_Miner_Farewell", "Farewell."},
     };
 
     // The quests' log topics.

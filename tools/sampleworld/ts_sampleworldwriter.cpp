@@ -127,9 +127,11 @@
 #include "platform/speedtree/ts_speedtree.h"
 #include "tools/sampleworld/ts_sample_autosave.h"
 #include "tools/sampleworld/ts_sample_chores.h"
+#include "tools/sampleworld/ts_sample_crafts.h"
 #include "tools/sampleworld/ts_sample_lockpick.h"
 #include "tools/sampleworld/ts_sample_loot.h"
 #include "tools/sampleworld/ts_sample_sleep.h"
+#include "tools/sampleworld/ts_sample_travel.h"
 #include "ts_sample_treebillboards.h"
 #include "winframe/ts_inifile.h"
 #include "winframe/ts_memorystream.h"
@@ -1597,6 +1599,8 @@ namespace
     {
         g_ReleaseSampleLootTemplates();
         g_ReleaseSampleLockpickTemplates();
+        g_ReleaseSampleCraftTemplates();
+        g_ReleaseSampleTravelTemplates();
         ReleaseSingleTemplate(g_pSampleBowTemplate);
         ReleaseSingleTemplate(g_pSampleArrowTemplate);
         g_pSampleBowTemplate   = nullptr;
@@ -2531,6 +2535,10 @@ namespace
         g_AddSampleLoot(a_Layer);
         g_WriteSampleLockpickTemplates();
         g_AddSampleLockedChest(a_Layer);
+        g_WriteSampleCraftTemplates();
+        g_AddSampleCrafts(a_Layer);
+        g_WriteSampleTravelTemplates();
+        g_AddSampleTravel(a_Layer);
     }
 
     // A state graph of its own: the entity's default state, and the two
@@ -3627,6 +3635,7 @@ namespace
         bDone      = WriteHedgeMeshes() && bDone;
         bDone      = WriteMeadowMesh() && bDone;
         bDone      = g_WriteSampleBedMesh() && bDone;
+        bDone      = g_WriteSampleCraftMeshes() && bDone;
         bDone      = WriteSampleTree() && bDone;
         bDone      = WriteWalker() && bDone;
         bDone      = CreateElement(*pProject, bCString(g_pcProjects), bCString("Projects")) && bDone;
@@ -3656,6 +3665,7 @@ namespace
             bDone = g_WriteSampleBedInfos() && bDone;
             bDone = g_WriteSampleItemIconList() && bDone;
             bDone = g_WriteSampleLockpickMarkList() && bDone;
+            bDone = g_WriteSampleCraftDocuments() && bDone;
         }
         ReleaseItemTemplates();
         return bDone;
@@ -3716,6 +3726,11 @@ bool g_SampleWriteBoxMesh(char const * a_pcName, bCBox const & a_Box)
 void g_SampleAddMesh(eCDynamicEntity & a_Entity, char const * a_pcMesh)
 {
     AddMesh(a_Entity, a_pcMesh);
+}
+
+bool g_SampleAddNavZone(eCDynamicEntity & a_Entity, std::vector<bCVector> const & a_arrStakes)
+{
+    return AddStakes<gCNavZone_PS>(a_Entity, a_arrStakes) != nullptr;
 }
 
 char const * g_SampleWalkerActor()
