@@ -1363,6 +1363,12 @@ story_pictures()
     printf '%s\n' "arrived.png 0 600 1024 168 4e5e32 150000 0" "arrived.png 0 100 1024 150 4e5e32 1 1" \
       "arrived.png 0 100 1024 150 4a5070 10000 0"
     ;;
+  night)
+    # One in the morning by the sleeper's bed: the night's deep blue sky
+    # at the top, no evening glow above the horizon, the grass dark.
+    printf '%s\n' "asleep.png 0 0 1024 100 202848 20000 0" "asleep.png 0 100 600 60 f0c070 1 1" \
+      "asleep.png 0 600 1024 168 2c3822 100000 0"
+    ;;
   esac
 }
 

@@ -130,6 +130,7 @@
 #include "tools/sampleworld/ts_sample_crafts.h"
 #include "tools/sampleworld/ts_sample_lockpick.h"
 #include "tools/sampleworld/ts_sample_loot.h"
+#include "tools/sampleworld/ts_sample_night.h"
 #include "tools/sampleworld/ts_sample_sleep.h"
 #include "tools/sampleworld/ts_sample_travel.h"
 #include "ts_sample_treebillboards.h"
@@ -2539,6 +2540,7 @@ namespace
         g_AddSampleCrafts(a_Layer);
         g_WriteSampleTravelTemplates();
         g_AddSampleTravel(a_Layer);
+        g_AddSampleNight(a_Layer);
     }
 
     // A state graph of its own: the entity's default state, and the two
