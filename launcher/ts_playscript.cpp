@@ -90,6 +90,7 @@
 #include "game/stategraph/ts_stategraph_ps.h"
 #include "game/tutorial/ts_tutorialadmin.h"
 #include "game/tutorial/ts_tutorialevent.h"
+#include "launcher/ts_expect_story.h"
 #include "panelkit/ts_listctrl.h"
 #include "platform/music/ts_rkmusic.h"
 #include "platform/winsys/ts_winsys.h"
@@ -1081,6 +1082,7 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
         {"farbillboards", EExpect_FarBillboards, EForm_Count, 1 << 30,
          "the far trees' billboard draws of the last frame"},
         {"fights", EExpect_Fights, EForm_Count, 1 << 30, "the fights the player has won"},
+        {"chapter", EExpect_Chapter, EForm_Count, 1 << 30, "the story's chapter"},
         {"vegetation", EExpect_Vegetation, EForm_NameCount, 1 << 30, "an entity and the plants it holds"},
         {"particles", EExpect_Particles, EForm_NameCount, 1 << 30, "an entity and the particles it holds"},
         {"decals", EExpect_Decals, EForm_NameCount, 1 << 30, "an entity and the decals it holds"},
@@ -2385,6 +2387,8 @@ std::string aCPlayScript::Check(SStep const & a_Step) const
         TSI32 const iPoints = pSkills->GetSkillValue(gESkill_Atrib_HP);
         return iPoints == a_Step.m_iValue ? std::string() : std::to_string(iPoints);
     }
+    case EExpect_Chapter:
+        return g_PlayCheckChapter(a_Step.m_iValue);
     case EExpect_Fights:
     {
         TSI32 const iWon = CountFightsWon();
@@ -2829,11 +2833,11 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 "imageeffect", "trees",     "projectiles", "decals",    "trade", "billboards"};
             static_assert(std::size(s_arrWhat) == EExpect_Billboards + 1, "a name for every expectation");
             static char const * const s_arrWhatLater[] = {
-                "cheat",     "credits",       "loadlist", "option",  "listrows", "skill",    "questlog",
-                "dialog",    "farbillboards", "music",    "health",  "fights",   "tutorial", "achievement",
-                "inventory", "written",       "subtitle", "light",   "page",     "trader",   "lock",
-                "lockpick",  "motion",        "flight",   "equipped"};
-            static_assert(std::size(s_arrWhatLater) == EExpect_Equipped - EExpect_Billboards,
+                "cheat",     "credits",       "loadlist", "option",   "listrows", "skill",    "questlog",
+                "dialog",    "farbillboards", "music",    "health",   "fights",   "tutorial", "achievement",
+                "inventory", "written",       "subtitle", "light",    "page",     "trader",   "lock",
+                "lockpick",  "motion",        "flight",   "equipped", "chapter"};
+            static_assert(std::size(s_arrWhatLater) == EExpect_Chapter - EExpect_Billboards,
                           "a name for every later expectation");
             char const * const pcWhat = Step.m_enuExpect <= EExpect_Billboards
                                             ? s_arrWhat[Step.m_enuExpect]
@@ -2922,6 +2926,8 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
                 strExpected += " " + std::to_string(Step.m_iValue);
             else if (Step.m_enuExpect == EExpect_Fights)
                 strExpected = std::to_string(Step.m_iValue) + " won";
+            else if (Step.m_enuExpect == EExpect_Chapter)
+                strExpected = std::to_string(Step.m_iValue);
             else if (Step.m_enuExpect == EExpect_Page)
                 strExpected += Step.m_iValue ? " open" : " closed";
             else if (Step.m_enuExpect == EExpect_Music)

@@ -295,7 +295,8 @@ public:
         EExpect_Lockpick,
         EExpect_Motion,
         EExpect_Flight,
-        EExpect_Equipped
+        EExpect_Equipped,
+        EExpect_Chapter
     };
 
     struct SStep

@@ -858,7 +858,7 @@ subject_story()
     wait "${story_pids[$((run - 1))]}"; rc=$?
     [ $rc -eq 0 ] || fail "village.play run $run exit code $rc: $(grep 'kalder:' "$story/story$run.err")"
     out=$(cat "$story/story$run.out")
-    echo "$out" | grep -Eq "^kalder: $story_frames frames, .*, infos told 5, quests 2 succeeded, 1 running, player items 63, level 1, fights 1 won, day 2 08:0[0-9], saved run " ||
+    echo "$out" | grep -Eq "^kalder: $story_frames frames, .*, infos told 5, quests 2 succeeded, 1 running, 1 open, player items 63, level 1, fights 1 won, day 2 08:0[0-9], saved run " ||
       fail "village.play run $run summary: '$out'"
   done
   if [ -s "$story/story1/Kalder/Save/run.save" ] && [ -s "$story/story2/Kalder/Save/run.save" ]; then
@@ -1346,6 +1346,25 @@ subject_playstory()
     [ $rc -eq "$expected" ] ||
       fail "$play_story.play's picture $picture at $x,$y, colour $ink: exit code $rc: $(cat "$work/check")"
   done < <(story_pictures "$play_story")
+  # What a load of the story's save finds again (a play script of its own,
+  # when the story has one).
+  story_loaded "$play_story" >"$work/loaded.play"
+  if [ -s "$work/loaded.play" ] && [ -s "$save1" ]; then
+    XDG_RUNTIME_DIR=$work/1/runtime XDG_DATA_HOME=$work/1 KALDER_FRAMES=60 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/loaded.play KALDER_LOAD=run "$program" -nomenu >/dev/null 2>"$work/loaded.err"; rc=$?
+    [ $rc -eq 0 ] || fail "the load of $play_story.play's save: exit code $rc: $(grep 'kalder:' "$work/loaded.err")"
+  fi
+}
+
+# The expectations of a load of each story's save (none for most).
+story_loaded()
+{
+  case "$1" in
+  chapter2)
+    # The save keeps the chapter: the loaded game is in the second one, its
+    # quest solved.
+    printf '%s\n' "5 expect chapter 2" "5 expect quest Sample_ChapterTwo success"
+    ;;
+  esac
 }
 
 # The pictures each story's table checks (subject_playstory's columns).
@@ -1368,6 +1387,11 @@ story_pictures()
     # at the top, no evening glow above the horizon, the grass dark.
     printf '%s\n' "asleep.png 0 0 1024 100 202848 20000 0" "asleep.png 0 100 600 60 f0c070 1 1" \
       "asleep.png 0 600 1024 168 2c3822 100000 0"
+    ;;
+  chapter2)
+    # The herald's news on the "Talk" page (the speaker and his line in the
+    # HUD's text colour), no choice rows below it while he speaks.
+    printf '%s\n' "news.png 100 350 600 50 e3aa00 20 0" "news.png 100 420 600 30 e3aa00 20 1"
     ;;
   esac
 }

@@ -126,6 +126,7 @@
 #include "platform/emfx/ts_emfxfile.h"
 #include "platform/speedtree/ts_speedtree.h"
 #include "tools/sampleworld/ts_sample_autosave.h"
+#include "tools/sampleworld/ts_sample_chapter.h"
 #include "tools/sampleworld/ts_sample_chores.h"
 #include "tools/sampleworld/ts_sample_crafts.h"
 #include "tools/sampleworld/ts_sample_lockpick.h"
@@ -3668,6 +3669,7 @@ namespace
             bDone = g_WriteSampleItemIconList() && bDone;
             bDone = g_WriteSampleLockpickMarkList() && bDone;
             bDone = g_WriteSampleCraftDocuments() && bDone;
+            bDone = g_WriteSampleChapterDocuments() && bDone;
         }
         ReleaseItemTemplates();
         return bDone;
