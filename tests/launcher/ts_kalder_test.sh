@@ -17,7 +17,9 @@
 # folder's "scripts" gives the program; the sample story and its load, the
 # play script's steps and expectations, an option set on a menu page and
 # kept across a restart, an item used from the quick bar with its key, and
-# the pictures the runs take. Each
+# the pictures the runs take; the stories of their own (data/play/<story>.play,
+# the subject "playstory" with the story's name), each played twice, its
+# pictures checked and, for some, its save loaded. Each
 # case prints what it saw on failure. The picture of a run's last frame
 # (KALDER_SCREENSHOT) shows the sample world as the camera that drew it
 # (written beside the picture) saw it, and the save's thumbnail shows the
