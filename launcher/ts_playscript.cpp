@@ -1527,7 +1527,7 @@ TSBool aCPlayScript::ParseLine(TSI32 a_iLine, std::vector<std::string> const & a
                  "alpha, focus, weather, move, timescale, vegetation, entity, particles, decals, sky, rain, shadows, "
                  "imageeffect, trees, cheat, credits, option, achievement, inventory, written, page, lock, motion, "
                  "lockpick, trader, tutorial, subtitle, billboards, skill, questlog, dialog, loadlist, listrows, "
-                 "projectiles, flight, farbillboards, music, health, fights or light)";
+                 "projectiles, flight, farbillboards, music, health, fights, equipped, chapter or light)";
     return TSFalse;
 }
 

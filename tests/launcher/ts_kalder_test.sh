@@ -1008,6 +1008,7 @@ subject_expectations()
 200 expect health PC_Hero 1|line 1: frame 200: expected health PC_Hero 1, found 1000
 200 expect health Sample_Nobody 1|line 1: frame 200: expected health Sample_Nobody 1, found no character of that name with skills
 200 expect fights 1|line 1: frame 200: expected fights 1 won, found 0
+200 expect chapter 2|line 1: frame 200: expected chapter 2, found 1
 200 expect subtitle Sample_Scholar|line 1: frame 200: expected subtitle Sample_Scholar shown on the talk page, found the talk page closed
 200 equip It_Sample_Letter|line 1: frame 200: the player carries no "It_Sample_Letter" to equip
 200 quickslot It_Sample_Letter 3|line 1: frame 200: the player carries no "It_Sample_Letter" to put on the quick bar
@@ -1135,6 +1136,8 @@ x wait|line 1: "x" is no frame number
 1 expect music|line 1: expect music takes the sound of the track that plays (none: no music)
 1 expect health PC_Hero lots|line 1: expect health takes a character and its hit points
 1 expect fights -1|line 1: expect fights takes the fights the player has won
+1 expect chapter two|line 1: expect chapter takes the story's chapter
+1 expect chapter 1 2|line 1: expect chapter takes the story's chapter
 1 expect subtitle|line 1: expect subtitle takes the text key of the line shown or its speaker, or none
 1 expect subtitle Sample_Scholar INFO_Sample_Scholar_Errand|line 1: expect subtitle takes the text key of the line shown or its speaker, or none
 1 equip|line 1: equip takes an item template
@@ -1342,12 +1345,14 @@ subject_playstory()
   for shot in "$work/1/shots/"*.png; do
     cmp -s "$shot" "$work/2/shots/${shot##*/}" || fail "$play_story.play's picture ${shot##*/} differs between two runs"
   done
-  local picture x y w h ink count expected
+  local picture x y w h ink count expected checked=0
   while read -r picture x y w h ink count expected; do
+    checked=$((checked + 1))
     "$shotcheck" "$work/1/shots/$picture" --region "$x" "$y" "$w" "$h" --ink "$ink" "$count" >"$work/check" 2>&1; rc=$?
     [ $rc -eq "$expected" ] ||
       fail "$play_story.play's picture $picture at $x,$y, colour $ink: exit code $rc: $(cat "$work/check")"
   done < <(story_pictures "$play_story")
+  [ $checked -gt 0 ] || fail "$play_story.play has no picture the test checks"
   # What a load of the story's save finds again (a play script of its own,
   # when the story has one).
   story_loaded "$play_story" >"$work/loaded.play"
