@@ -48,12 +48,12 @@ namespace
     // picture of the village story. The vein and the lever stand two
     // metres apart on a row running east, their markers 1.5 m south of
     // them.
-    constexpr TSF32 g_fCraftsX      = 3000.0f;
-    constexpr TSF32 g_fCraftsZ      = -1500.0f;
-    constexpr TSF32 g_fLeverOffsetX = 200.0f;
-    constexpr TSF32 g_fStepDistance = 150.0f;
+    constexpr TSF32 g_fCraftsX            = 3000.0f;
+    constexpr TSF32 g_fCraftsZ            = -1500.0f;
+    constexpr TSF32 g_fLeverOffsetX       = 200.0f;
+    constexpr TSF32 g_fCraftsStepDistance = 150.0f;
     // One works either this far before it.
-    constexpr TSF32 g_fStandDistance = 80.0f;
+    constexpr TSF32 g_fCraftsStandDistance = 80.0f;
 
     eCTemplateEntity * g_pPickaxeTemplate = nullptr;
     eCTemplateEntity * g_pIronOreTemplate = nullptr;
@@ -66,19 +66,19 @@ namespace
     };
 
     // Where one stands to work the object: that far before it, facing it.
-    bool AddStandPlace(eCDynamicEntity & a_Object)
+    bool CraftsAddStandPlace(eCDynamicEntity & a_Object)
     {
         auto *             pStand = static_cast<gCNavOffset_PS *>(gCNavOffset_PS::CreateObject());
         bCQuaternion const quatFacing(0.0f, 1.0f, 0.0f, 0.0f);
-        pStand->AccessOffsetPose().Add(bCMotion(bCVector(0.0f, 0.0f, -g_fStandDistance), quatFacing));
+        pStand->AccessOffsetPose().Add(bCMotion(bCVector(0.0f, 0.0f, -g_fCraftsStandDistance), quatFacing));
         bool const bDone = a_Object.AddPropertySet(pStand);
         pStand->ReleaseReference(); // the entity holds its own reference
         return bDone;
     }
 
     // The player's interaction of the object, with its three scripts.
-    bool AddPlayerUse(eCDynamicEntity & a_Object, gEInteractionUseType a_enuUseType, char const * a_pcCan,
-                      char const * a_pcPre, char const * a_pcInteract)
+    bool CraftsAddPlayerUse(eCDynamicEntity & a_Object, gEInteractionUseType a_enuUseType, char const * a_pcCan,
+                            char const * a_pcPre, char const * a_pcInteract)
     {
         g_SampleAddInteractionUse(a_Object, a_enuUseType, {gEInteractionType_Interact_Player});
         auto * pUse = static_cast<gCInteraction_PS *>(a_Object.GetPropertySet(eEPropertySetType_Interaction));
@@ -98,22 +98,22 @@ namespace
     {
         eCDynamicEntity * pObject = g_SamplePlaceAt(a_Layer, a_pcName, a_fX, g_fCraftsZ);
         eCDynamicEntity * pStep =
-            g_SamplePlaceAt(a_Layer, (bCString(a_pcName) + "Step").GetText(), a_fX, g_fCraftsZ - g_fStepDistance);
+            g_SamplePlaceAt(a_Layer, (bCString(a_pcName) + "Step").GetText(), a_fX, g_fCraftsZ - g_fCraftsStepDistance);
         if (!pObject || !pStep)
             return nullptr;
         g_SampleAddMesh(*pObject, a_pcMesh);
-        return AddStandPlace(*pObject) ? pObject : nullptr;
+        return CraftsAddStandPlace(*pObject) ? pObject : nullptr;
     }
 
-    bool AddVein(gCDynamicLayer & a_Layer)
+    bool CraftsAddVein(gCDynamicLayer & a_Layer)
     {
         eCDynamicEntity * pVein = PlaceCraftObject(a_Layer, g_pcSampleIronVeinName, g_pcVeinMesh, g_fCraftsX);
-        return pVein && AddPlayerUse(*pVein, gEInteractionUseType_PickOre, "CanInteract_Player_PickOre",
-                                     "PreInteract_Player_PickOre", "Interact_Player_PickOre");
+        return pVein && CraftsAddPlayerUse(*pVein, gEInteractionUseType_PickOre, "CanInteract_Player_PickOre",
+                                           "PreInteract_Player_PickOre", "Interact_Player_PickOre");
     }
 
     // The lever stands up; each throw by hand moves it to the other state.
-    bool AddHandLever(gCDynamicLayer & a_Layer)
+    bool CraftsAddHandLever(gCDynamicLayer & a_Layer)
     {
         eCDynamicEntity * pLever =
             PlaceCraftObject(a_Layer, g_pcSampleHandLeverName, g_pcLeverMesh, g_fCraftsX + g_fLeverOffsetX);
@@ -131,8 +131,8 @@ namespace
         pGraph->SetDefaultState(bCString("Up"));
         bool const bAdded = bGraph && pLever->AddPropertySet(pGraph);
         pGraph->ReleaseReference(); // the entity holds its own reference
-        return AddPlayerUse(*pLever, gEInteractionUseType_Lever, "CanInteract_Player_Lever", "PreInteract_Player_Lever",
-                            "Interact_Player_Lever") &&
+        return CraftsAddPlayerUse(*pLever, gEInteractionUseType_Lever, "CanInteract_Player_Lever",
+                                  "PreInteract_Player_Lever", "Interact_Player_Lever") &&
                bAdded;
     }
 
@@ -178,8 +178,8 @@ bool g_WriteSampleCraftMeshes()
 
 bool g_AddSampleCrafts(gCDynamicLayer & a_Layer)
 {
-    bool const bVein  = AddVein(a_Layer);
-    bool const bLever = AddHandLever(a_Layer);
+    bool const bVein  = CraftsAddVein(a_Layer);
+    bool const bLever = CraftsAddHandLever(a_Layer);
     // The walks to the vein and the lever are navigated ones.
     eCDynamicEntity * pZone = g_SamplePlaceAt(a_Layer, "Sample_CraftsZone", g_fCraftsX, g_fCraftsZ);
     bool const        bZone =

@@ -34,8 +34,8 @@ namespace
 
     // A place for characters of the use type, whose routine task is that
     // state.
-    eCDynamicEntity * AddPlace(gCDynamicLayer & a_Layer, char const * a_pcName, gEInteractionUseType a_enuUseType,
-                               TSF32 a_fZ, char const * a_pcTask)
+    eCDynamicEntity * NightAddPlace(gCDynamicLayer & a_Layer, char const * a_pcName, gEInteractionUseType a_enuUseType,
+                                    TSF32 a_fZ, char const * a_pcTask)
     {
         eCDynamicEntity * pPlace = g_SamplePlaceAt(a_Layer, a_pcName, g_fNightX, a_fZ);
         if (!pPlace)
@@ -52,8 +52,9 @@ namespace
 bool g_AddSampleNight(gCDynamicLayer & a_Layer)
 {
     eCDynamicEntity * pBookstand =
-        AddPlace(a_Layer, "Sample_SleeperBookstand", gEInteractionUseType_Bookstand, g_fBookstandZ, "ZS_Study");
-    eCDynamicEntity * pBed = AddPlace(a_Layer, g_pcSampleSleeperBedName, gEInteractionUseType_Bed, g_fBedZ, "ZS_Sleep");
+        NightAddPlace(a_Layer, "Sample_SleeperBookstand", gEInteractionUseType_Bookstand, g_fBookstandZ, "ZS_Study");
+    eCDynamicEntity * pBed =
+        NightAddPlace(a_Layer, g_pcSampleSleeperBedName, gEInteractionUseType_Bed, g_fBedZ, "ZS_Sleep");
     eCDynamicEntity * pSleeper = g_SamplePlaceAt(a_Layer, g_pcSampleSleeperName, g_fNightX, g_fSleeperStart);
     if (!pBookstand || !pBed || !pSleeper)
         return false;

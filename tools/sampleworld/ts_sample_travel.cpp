@@ -29,12 +29,12 @@ namespace
 {
     // North-east of the village, off the story's ways and pictures; the
     // destination 40 m west and 35 m south of the start.
-    constexpr TSF32 g_fTravelX       = 3000.0f;
-    constexpr TSF32 g_fTravelZ       = 1500.0f;
-    constexpr TSF32 g_fStepDistance  = 150.0f;
-    constexpr TSF32 g_fStandDistance = 100.0f;
-    constexpr TSF32 g_fTargetX       = -4000.0f;
-    constexpr TSF32 g_fTargetZ       = -3500.0f;
+    constexpr TSF32 g_fTravelX             = 3000.0f;
+    constexpr TSF32 g_fTravelZ             = 1500.0f;
+    constexpr TSF32 g_fTravelStepDistance  = 150.0f;
+    constexpr TSF32 g_fTravelStandDistance = 100.0f;
+    constexpr TSF32 g_fTargetX             = -4000.0f;
+    constexpr TSF32 g_fTargetZ             = -3500.0f;
 
     eCTemplateEntity * g_pTeleportStoneTemplate = nullptr;
 } // namespace
@@ -71,11 +71,11 @@ bool g_AddSampleTravel(gCDynamicLayer & a_Layer)
 {
     eCDynamicEntity * pChest = g_SamplePlaceAt(a_Layer, g_pcSampleTravelChestName, g_fTravelX, g_fTravelZ);
     bool const        bStep =
-        g_SamplePlaceAt(a_Layer, "Sample_TravelChestStep", g_fTravelX, g_fTravelZ - g_fStepDistance) != nullptr;
+        g_SamplePlaceAt(a_Layer, "Sample_TravelChestStep", g_fTravelX, g_fTravelZ - g_fTravelStepDistance) != nullptr;
     bool const bTarget = g_SamplePlaceAt(a_Layer, g_pcSampleTeleportTargetName, g_fTargetX, g_fTargetZ) != nullptr;
     if (!pChest || !g_pTeleportStoneTemplate)
         return false;
-    bool   bDone = g_SampleAddChestUse(*pChest, g_fStandDistance);
+    bool   bDone = g_SampleAddChestUse(*pChest, g_fTravelStandDistance);
     auto * pBox  = static_cast<gCInventory_PS *>(gCInventory_PS::CreateObject());
     bDone        = pBox->CreateItems(g_pTeleportStoneTemplate, 1, gEStackType_Normal) >= 0 && bDone;
     bDone        = pChest->AddPropertySet(pBox) && bDone;
