@@ -1381,7 +1381,7 @@ story_pictures()
   crafts)
     # The miner's lesson: the choice rows of the "Dialog" page in the HUD's
     # text colour, and no subtitle above them while the choices wait.
-    printf '%s\n' "lesson.png 100 420 600 30 e3aa00 20 0" "lesson.png 100 350 600 50 e3aa00 20 1"
+    printf '%s\n' "lesson.png 212 588 600 30 e3aa00 20 0" "lesson.png 212 518 600 50 e3aa00 20 1"
     ;;
   travel)
     # Where the stone carried him: open grass below the horizon (most of
@@ -1398,7 +1398,7 @@ story_pictures()
   chapter2)
     # The herald's news on the "Talk" page (the speaker and his line in the
     # HUD's text colour), no choice rows below it while he speaks.
-    printf '%s\n' "news.png 100 350 600 50 e3aa00 20 0" "news.png 100 420 600 30 e3aa00 20 1"
+    printf '%s\n' "news.png 212 518 600 50 e3aa00 20 0" "news.png 212 588 600 30 e3aa00 20 1"
     ;;
   esac
 }
