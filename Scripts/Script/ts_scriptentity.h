@@ -140,8 +140,9 @@ public:
     // The engine timer's last frame time in seconds (or what a test
     // injected).
     static float GetLastFrameTimeInSeconds();
-    // The story's chapter, kept here (0 at first); a change is logged
-    // ("SetCurrentChapter:None:n").
+    // The story's chapter: the quest manager's, which a save keeps (the
+    // library's own without a manager, or below 0); a change is logged
+    // ("SetCurrentChapter:None:n") and handed to the manager.
     static int  GetCurrentChapter();
     static void SetCurrentChapter(int a_iChapter);
     // The combat mode (a gECombatMode value) the player returns to once he

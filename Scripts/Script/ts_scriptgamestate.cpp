@@ -16,6 +16,7 @@
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "game/interaction/ts_interaction_ps.h"
+#include "game/quests/ts_questmanager.h"
 #include "game/world/ts_world.h"
 
 namespace
@@ -35,8 +36,15 @@ namespace
     }
 } // namespace
 
+// The game's chapter is the quest manager's: the infos and quests of a
+// chapter follow it, and a save keeps it, so a loaded game is in its
+// chapter again. A chapter below 0, which the manager cannot hold, stays
+// the library's own; without a quest manager the library keeps it alone.
 int Entity::GetCurrentChapter()
 {
+    gCQuestManager const * pManager = gCQuestManager::GetInstance();
+    if (pManager && GameState().m_iChapter >= 0)
+        return static_cast<int>(pManager->GetCurrentChapter());
     return GameState().m_iChapter;
 }
 
@@ -44,6 +52,8 @@ void Entity::SetCurrentChapter(int a_iChapter)
 {
     ScriptLog::Record("SetCurrentChapter", None, {std::to_string(a_iChapter)});
     GameState().m_iChapter = a_iChapter;
+    if (gCQuestManager * pManager = gCQuestManager::GetInstance(); pManager && a_iChapter >= 0)
+        pManager->SetCurrentChapter(static_cast<TSU32>(a_iChapter), TSFalse);
 }
 
 int Entity::GetRestorePlayerCombatMode()

@@ -408,6 +408,19 @@ namespace
         return std::to_string(a_Step.m_iValue);
     }
 
+    // expect chapter: the game's chapter, the quest manager's, whose bounds
+    // the infos and quests follow and which a save keeps.
+
+    std::string PlayCheckChapter(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
+    {
+        gCQuestManager const * pManager = gCQuestManager::GetInstance();
+        if (!pManager)
+            return "no quest manager";
+        TSU32 const u32Chapter = pManager->GetCurrentChapter();
+        return a_Step.m_iValue >= 0 && u32Chapter == static_cast<TSU32>(a_Step.m_iValue) ? std::string()
+                                                                                         : std::to_string(u32Chapter);
+    }
+
     // expect effects
 
     TSBool PlayReadEffects(aSPlayExpectKind const & a_Kind, std::vector<std::string> const & a_arrWords,
@@ -622,6 +635,7 @@ namespace
         {"clock", PlayReadClock, "a day, a time hh:mm and the minutes it may be off", 0, PlayCheckClock,
          PlayExpectedClock},
         {"experience", PlayReadExperience, "the points", 0, PlayCheckExperience, PlayExpectedExperience},
+        {"chapter", PlayReadCount, "the story's chapter", 1 << 30, PlayCheckChapter, PlayExpectedExperience},
         {"effects", PlayReadEffects, "the effects started and those running", 0, PlayCheckEffects, PlayExpectedEffects},
         {"entity", PlayReadEntity, "an entity and present or absent", 0, PlayCheckEntity, PlayExpectedEntity},
         {"inventory", PlayReadNameCount, "an entity and the items its inventory holds", 0x7FFFFFFF, PlayCheckInventory,

@@ -17,7 +17,9 @@
 # folder's "scripts" gives the program; the sample story and its load, the
 # play script's steps and expectations, an option set on a menu page and
 # kept across a restart, an item used from the quick bar with its key, and
-# the pictures the runs take. Each
+# the pictures the runs take; the stories of their own (data/play/<story>.play,
+# the subject "playstory" with the story's name), each played twice, its
+# pictures checked and, for some, its save loaded. Each
 # case prints what it saw on failure. The picture of a run's last frame
 # (KALDER_SCREENSHOT) shows the sample world as the camera that drew it
 # (written beside the picture) saw it, and the save's thumbnail shows the
@@ -40,6 +42,10 @@ case "$subject" in
 expectations | badplay)
   shard=$1 shards=$2
   shift 2
+  ;;
+playstory)
+  play_story=$1
+  shift
   ;;
 esac
 program=$1
@@ -877,7 +883,7 @@ subject_story()
     wait "${story_pids[$((run - 1))]}"; rc=$?
     [ $rc -eq 0 ] || fail "village.play run $run exit code $rc: $(grep 'kalder:' "$story/story$run.err")"
     out=$(cat "$story/story$run.out")
-    echo "$out" | grep -Eq "^kalder: $story_frames frames, .*, infos told 5, quests 2 succeeded, 1 running, player items 63, level 1, fights 1 won, day 2 08:0[0-9], saved run " ||
+    echo "$out" | grep -Eq "^kalder: $story_frames frames, .*, infos told 5, quests 2 succeeded, 1 running, 1 open, player items 63, level 1, fights 1 won, day 2 08:0[0-9], saved run " ||
       fail "village.play run $run summary: '$out'"
   done
   if [ -s "$story/story1/Kalder/Save/run.save" ] && [ -s "$story/story2/Kalder/Save/run.save" ]; then
@@ -1074,6 +1080,7 @@ subject_expectations()
 200 expect health PC_Hero 1|line 1: frame 200: expected health PC_Hero 1, found 1000
 200 expect health Sample_Nobody 1|line 1: frame 200: expected health Sample_Nobody 1, found no character of that name with skills
 200 expect fights 1|line 1: frame 200: expected fights 1 won, found 0
+200 expect chapter 2|line 1: frame 200: expected chapter 2, found 1
 200 expect subtitle Sample_Scholar|line 1: frame 200: expected subtitle Sample_Scholar shown on the talk page, found the talk page closed
 200 equip It_Sample_Letter|line 1: frame 200: the player carries no "It_Sample_Letter" to equip
 200 quickslot It_Sample_Letter 3|line 1: frame 200: the player carries no "It_Sample_Letter" to put on the quick bar
@@ -1203,6 +1210,8 @@ x wait|line 1: "x" is no frame number
 1 expect music|line 1: expect music takes the sound of the track that plays (none: no music)
 1 expect health PC_Hero lots|line 1: expect health takes a character and its hit points
 1 expect fights -1|line 1: expect fights takes the fights the player has won
+1 expect chapter two|line 1: expect chapter takes the story's chapter
+1 expect chapter 1 2|line 1: expect chapter takes the story's chapter
 1 expect subtitle|line 1: expect subtitle takes the text key of the line shown or its speaker, or none
 1 expect subtitle Sample_Scholar INFO_Sample_Scholar_Errand|line 1: expect subtitle takes the text key of the line shown or its speaker, or none
 1 equip|line 1: equip takes an item template
@@ -1377,6 +1386,97 @@ subject_inventory()
   echo "$out" | grep -q ', page Game+Inventory$' || fail "the inventory run's pages: '$out'"
 }
 
+# A story of its own (data/play/<story>.play), played from a new game to
+# 100 frames after its last step, twice at the same time: each run passes
+# every expectation, and the two save the same bytes but for the creation
+# time and take the same pictures at the named steps. Then the story's
+# pictures are checked: the region, the ink and its count, and whether the
+# check passes (0) or fails (1), a line each of the story's table.
+subject_playstory()
+{
+  game_folder
+  local play=$data/play/$play_story.play frames run pids=()
+  frames=$(awk '$1 ~ /^[0-9]+$/ && $1 + 0 > n { n = $1 + 0 } END { print n + 100 }' "$play")
+  for run in 1 2; do
+    mkdir -p "$work/$run/shots" "$work/$run/runtime"
+    XDG_RUNTIME_DIR=$work/$run/runtime XDG_DATA_HOME=$work/$run KALDER_FRAMES=$frames KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$play KALDER_SAVE=run KALDER_SHOTS=$work/$run/shots "$program" -nomenu >"$work/$run.out" 2>"$work/$run.err" &
+    pids+=($!)
+  done
+  for run in 1 2; do
+    wait "${pids[$((run - 1))]}"; rc=$?
+    [ $rc -eq 0 ] || fail "$play_story.play run $run: exit code $rc: $(grep 'kalder:' "$work/$run.err")"
+  done
+  local save1=$work/1/Kalder/Save/run.save save2=$work/2/Kalder/Save/run.save shot
+  if [ -s "$save1" ] && [ -s "$save2" ]; then
+    save_differences "$save1" "$save2" >"$work/diff"
+    [ ! -s "$work/diff" ] || fail "the saves of two $play_story.play runs differ: $(head -5 "$work/diff" | tr '\n' ' ')"
+  else
+    fail "$play_story.play saved no game"
+  fi
+  [ -n "$(ls "$work/1/shots")" ] || fail "$play_story.play took no picture"
+  [ "$(ls "$work/1/shots")" = "$(ls "$work/2/shots")" ] ||
+    fail "the runs of $play_story.play took other pictures: $(ls "$work/1/shots" | tr '\n' ' ') and $(ls "$work/2/shots" | tr '\n' ' ')"
+  for shot in "$work/1/shots/"*.png; do
+    cmp -s "$shot" "$work/2/shots/${shot##*/}" || fail "$play_story.play's picture ${shot##*/} differs between two runs"
+  done
+  local picture x y w h ink count expected checked=0
+  while read -r picture x y w h ink count expected; do
+    checked=$((checked + 1))
+    "$shotcheck" "$work/1/shots/$picture" --region "$x" "$y" "$w" "$h" --ink "$ink" "$count" >"$work/check" 2>&1; rc=$?
+    [ $rc -eq "$expected" ] ||
+      fail "$play_story.play's picture $picture at $x,$y, colour $ink: exit code $rc: $(cat "$work/check")"
+  done < <(story_pictures "$play_story")
+  [ $checked -gt 0 ] || fail "$play_story.play has no picture the test checks"
+  # What a load of the story's save finds again (a play script of its own,
+  # when the story has one).
+  story_loaded "$play_story" >"$work/loaded.play"
+  if [ -s "$work/loaded.play" ] && [ -s "$save1" ]; then
+    XDG_RUNTIME_DIR=$work/1/runtime XDG_DATA_HOME=$work/1 KALDER_FRAMES=60 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/loaded.play KALDER_LOAD=run "$program" -nomenu >/dev/null 2>"$work/loaded.err"; rc=$?
+    [ $rc -eq 0 ] || fail "the load of $play_story.play's save: exit code $rc: $(grep 'kalder:' "$work/loaded.err")"
+  fi
+}
+
+# The expectations of a load of each story's save (none for most).
+story_loaded()
+{
+  case "$1" in
+  chapter2)
+    # The save keeps the chapter: the loaded game is in the second one, its
+    # quest solved.
+    printf '%s\n' "5 expect chapter 2" "5 expect quest Sample_ChapterTwo success"
+    ;;
+  esac
+}
+
+# The pictures each story's table checks (subject_playstory's columns).
+story_pictures()
+{
+  case "$1" in
+  crafts)
+    # The miner's lesson: the choice rows of the "Dialog" page in the HUD's
+    # text colour, and no subtitle above them while the choices wait.
+    printf '%s\n' "lesson.png 212 588 600 30 e3aa00 20 0" "lesson.png 212 518 600 50 e3aa00 20 1"
+    ;;
+  travel)
+    # Where the stone carried him: open grass below the horizon (most of
+    # the bottom rows) and the evening sky above it, no grass there.
+    printf '%s\n' "arrived.png 0 600 1024 168 4e5e32 150000 0" "arrived.png 0 100 1024 150 4e5e32 1 1" \
+      "arrived.png 0 100 1024 150 4a5070 10000 0"
+    ;;
+  night)
+    # One in the morning by the sleeper's bed: the night's deep blue sky
+    # at the top, no evening glow above the horizon, the grass dark.
+    printf '%s\n' "asleep.png 0 0 1024 100 202848 20000 0" "asleep.png 0 100 600 60 f0c070 1 1" \
+      "asleep.png 0 600 1024 168 2c3822 100000 0"
+    ;;
+  chapter2)
+    # The herald's news on the "Talk" page (the speaker and his line in the
+    # HUD's text colour), no choice rows below it while he speaks.
+    printf '%s\n' "news.png 212 518 600 50 e3aa00 20 0" "news.png 212 588 600 30 e3aa00 20 1"
+    ;;
+  esac
+}
+
 subject_storypictures()
 {
   # The story's pictures of the talk: "dialogue" shows the choice rows (the
@@ -1474,7 +1574,7 @@ case "$subject" in
 firststart | bounded | everyframe | picture | probe | modules | noaudio | signals | commandline | saves | walking | camera | audiopage | \
   shotstep | pages | fist | fight | bow | arena | pond | autosave | spray | debugkeys | loadlist | scriptlibrary | story | \
   storyloaded | failedexpectation | expectations | badplay | rain | console | credits | mainmenu | menuclicks | \
-  inventory | storypictures | keptoptions | quickslot | magic | coveragetool)
+  inventory | storypictures | keptoptions | quickslot | magic | coveragetool | playstory)
   "subject_$subject"
   ;;
 *)

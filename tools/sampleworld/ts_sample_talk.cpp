@@ -100,41 +100,38 @@ void g_SampleAddTalkUse(eCEntity & a_Entity)
     }
 }
 
-namespace
+// A human of the sample's walker, whom the player talks to; not placed in
+// the world (the play script brings him in).
+bool g_SampleWriteTalkerTemplate(char const * a_pcName)
 {
-    // The scholar: a human of the sample's walker, whom the player talks
-    // to; not placed in the world (the play script brings him in).
-    bool WriteScholarTemplate()
+    eCTemplateEntity * pTemplate = g_SampleCreateTemplate(a_pcName);
+    if (!pTemplate)
+        return false;
+    auto *                      pAnimation = static_cast<eCAnimation_PS *>(eCAnimation_PS::CreateObject());
+    auto *                      pNpc       = new gCNPC_PS;
+    eCEntityPropertySet * const arrSets[]  = {new gCCharacterMovement_PS,
+                                              pNpc,
+                                              new gCSkills_PS,
+                                              new gCScriptRoutine_PS,
+                                              new gCNavigation_PS,
+                                              new gCDialog_PS,
+                                              pAnimation,
+                                              new gCInventory_PS};
+    bool                        bAdded     = true;
+    for (eCEntityPropertySet * pSet : arrSets)
     {
-        eCTemplateEntity * pTemplate = g_SampleCreateTemplate(g_pcSampleScholarName);
-        if (!pTemplate)
-            return false;
-        auto *                      pAnimation = static_cast<eCAnimation_PS *>(eCAnimation_PS::CreateObject());
-        auto *                      pNpc       = new gCNPC_PS;
-        eCEntityPropertySet * const arrSets[]  = {new gCCharacterMovement_PS,
-                                                  pNpc,
-                                                  new gCSkills_PS,
-                                                  new gCScriptRoutine_PS,
-                                                  new gCNavigation_PS,
-                                                  new gCDialog_PS,
-                                                  pAnimation,
-                                                  new gCInventory_PS};
-        bool                        bAdded     = true;
-        for (eCEntityPropertySet * pSet : arrSets)
-        {
-            pSet->PostInitializeProperties();
-            if (pSet == pAnimation)
-                pAnimation->SetResourceFilePath(bCString(g_SampleWalkerActor()));
-            if (pSet == pNpc)
-                pNpc->AccessSpecies() = gESpecies_Human;
-            bAdded = bAdded && pTemplate->AddPropertySet(pSet);
-            pSet->ReleaseReference();
-        }
-        g_SampleAddInteractionUse(*pTemplate, gEInteractionUseType_NPC, {});
-        g_SampleAddTalkUse(*pTemplate);
-        return g_SampleSaveAndReleaseTemplate(pTemplate, g_pcSampleScholarName) && bAdded;
+        pSet->PostInitializeProperties();
+        if (pSet == pAnimation)
+            pAnimation->SetResourceFilePath(bCString(g_SampleWalkerActor()));
+        if (pSet == pNpc)
+            pNpc->AccessSpecies() = gESpecies_Human;
+        bAdded = bAdded && pTemplate->AddPropertySet(pSet);
+        pSet->ReleaseReference();
     }
-} // namespace
+    g_SampleAddInteractionUse(*pTemplate, gEInteractionUseType_NPC, {});
+    g_SampleAddTalkUse(*pTemplate);
+    return g_SampleSaveAndReleaseTemplate(pTemplate, a_pcName) && bAdded;
+}
 
 bool g_WriteSampleTalkDocuments()
 {
@@ -142,7 +139,7 @@ bool g_WriteSampleTalkDocuments()
     bDone      = g_SampleWriteVoiceLines(g_arrTalkVoiceLines) && bDone;
     if (!g_SampleMakeRawFolder(gCQuest::GetClassRawPath()) || !g_SampleMakeRawFolder(gCInfo::GetClassRawPath()))
         return false;
-    bDone = WriteScholarTemplate() && bDone;
+    bDone = g_SampleWriteTalkerTemplate(g_pcSampleScholarName) && bDone;
     // The scholar's books: a report to the courier, which gives
     // experience.
     {

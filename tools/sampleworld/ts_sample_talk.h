@@ -37,6 +37,9 @@ void g_SampleAddTalkUse(eCEntity & a_Entity);
 // (raw documents) and the voice sounds of their lines; true when every file
 // was written.
 bool g_WriteSampleTalkDocuments();
+// A talker's template of that name (a human of the sample's walker with the
+// talk use, placed by the play script), saved; true when it was written.
+bool g_SampleWriteTalkerTemplate(char const * a_pcName);
 
 void g_SampleAddInteractionUse(eCEntity & a_Entity, gEInteractionUseType a_enuUseType,
                                std::initializer_list<gEInteractionType> a_Types);

@@ -40,6 +40,14 @@ namespace
         {"INFO_Sample_Trader_Trade_Ask", "Show me your wares."},
         {"INFO_Sample_Trader_Trade", "Lanterns, the best this side of the river. Have a look."},
         {"INFO_Sample_Trader_Farewell", "Farewell."},
+        // The miner's lesson.
+        {"INFO_Sample_Miner_Lesson_Ask", "Show me how to work the vein."},
+        {"INFO_Sample_Miner_Lesson", "Strike along the grain, not across it. Take this pickaxe, it is yours."},
+        {"INFO_Sample_Miner_Farewell", "Farewell."},
+        // The herald's news, which ends the first chapter.
+        {"INFO_Sample_Herald_News_Ask", "What news do you bring?"},
+        {"INFO_Sample_Herald_News", "The old mine is open again. Everyone who can swing a pick is called there."},
+        {"INFO_Sample_Herald_Farewell", "Farewell."},
     };
 
     // The quests' log topics.
@@ -47,6 +55,7 @@ namespace
         {"QUEST_Sample_Letter", "The elder's letter"},
         {"QUEST_Sample_Survivors", "Looking for survivors"},
         {"QUEST_Sample_ScholarsBooks", "The scholar's books"},
+        {"QUEST_Sample_ChapterTwo", "News of the old mine"},
     };
 
     // The HUD's own texts.

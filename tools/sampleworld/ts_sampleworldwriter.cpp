@@ -126,11 +126,15 @@
 #include "platform/emfx/ts_emfxfile.h"
 #include "platform/speedtree/ts_speedtree.h"
 #include "tools/sampleworld/ts_sample_autosave.h"
+#include "tools/sampleworld/ts_sample_chapter.h"
 #include "tools/sampleworld/ts_sample_chores.h"
+#include "tools/sampleworld/ts_sample_crafts.h"
 #include "tools/sampleworld/ts_sample_lockpick.h"
 #include "tools/sampleworld/ts_sample_loot.h"
 #include "tools/sampleworld/ts_sample_magic.h"
+#include "tools/sampleworld/ts_sample_night.h"
 #include "tools/sampleworld/ts_sample_sleep.h"
+#include "tools/sampleworld/ts_sample_travel.h"
 #include "ts_sample_treebillboards.h"
 #include "winframe/ts_inifile.h"
 #include "winframe/ts_memorystream.h"
@@ -1601,6 +1605,8 @@ namespace
     {
         g_ReleaseSampleLootTemplates();
         g_ReleaseSampleLockpickTemplates();
+        g_ReleaseSampleCraftTemplates();
+        g_ReleaseSampleTravelTemplates();
         ReleaseSingleTemplate(g_pSampleBowTemplate);
         ReleaseSingleTemplate(g_pSampleArrowTemplate);
         g_pSampleBowTemplate   = nullptr;
@@ -2535,6 +2541,11 @@ namespace
         g_AddSampleLoot(a_Layer);
         g_WriteSampleLockpickTemplates();
         g_AddSampleLockedChest(a_Layer);
+        g_WriteSampleCraftTemplates();
+        g_AddSampleCrafts(a_Layer);
+        g_WriteSampleTravelTemplates();
+        g_AddSampleTravel(a_Layer);
+        g_AddSampleNight(a_Layer);
     }
 
     // A state graph of its own: the entity's default state, and the two
@@ -3632,6 +3643,7 @@ namespace
         bDone      = WriteHedgeMeshes() && bDone;
         bDone      = WriteMeadowMesh() && bDone;
         bDone      = g_WriteSampleBedMesh() && bDone;
+        bDone      = g_WriteSampleCraftMeshes() && bDone;
         bDone      = WriteSampleTree() && bDone;
         bDone      = WriteWalker() && bDone;
         bDone      = CreateElement(*pProject, bCString(g_pcProjects), bCString("Projects")) && bDone;
@@ -3662,6 +3674,8 @@ namespace
             bDone = g_WriteSampleBedInfos() && bDone;
             bDone = g_WriteSampleItemIconList() && bDone;
             bDone = g_WriteSampleLockpickMarkList() && bDone;
+            bDone = g_WriteSampleCraftDocuments() && bDone;
+            bDone = g_WriteSampleChapterDocuments() && bDone;
         }
         ReleaseItemTemplates();
         return bDone;
@@ -3722,6 +3736,11 @@ bool g_SampleWriteBoxMesh(char const * a_pcName, bCBox const & a_Box)
 void g_SampleAddMesh(eCDynamicEntity & a_Entity, char const * a_pcMesh)
 {
     AddMesh(a_Entity, a_pcMesh);
+}
+
+bool g_SampleAddNavZone(eCDynamicEntity & a_Entity, std::vector<bCVector> const & a_arrStakes)
+{
+    return AddStakes<gCNavZone_PS>(a_Entity, a_arrStakes) != nullptr;
 }
 
 char const * g_SampleWalkerActor()

@@ -132,6 +132,32 @@ TEST_F(ChapterTwo, SaraAtTheChapterChange)
     EXPECT_EQ(Entity::GetCurrentChapter(), 2);
 }
 
+// The chapter the change makes is the game's: the quest manager's, whose
+// bounds the infos and quests follow and which a save keeps, and a quest
+// bounded to the first chapter is closed by it. The library reads the
+// manager's chapter back, also one a loaded save set there; a chapter
+// below 0, which the manager cannot hold, stays the library's own.
+TEST_F(ChapterTwo, ChangeIsTheGamesChapter)
+{
+    gCQuestManager * pManager = gCQuestManager::GetInstance();
+    ASSERT_NE(pManager, nullptr);
+    Entity::SetCurrentChapter(1);
+    EXPECT_EQ(pManager->GetCurrentChapter(), 1u);
+    gCQuest * pFirst = Quest("Sample_FirstChapterOnly", gEQuestStatus_Open);
+    pFirst->SetEndChapter(1);
+    EXPECT_EQ(Call("OnQuestSuccess_ChangeToChapter2", None), 1);
+    EXPECT_EQ(pManager->GetCurrentChapter(), 2u);
+    EXPECT_EQ(Entity::GetCurrentChapter(), 2);
+    EXPECT_EQ(StatusOf("Sample_FirstChapterOnly"), gEQuestStatus_Obsolete);
+    pManager->SetCurrentChapter(3, TSTrue);
+    EXPECT_EQ(Entity::GetCurrentChapter(), 3);
+    Entity::SetCurrentChapter(-1);
+    EXPECT_EQ(Entity::GetCurrentChapter(), -1);
+    EXPECT_EQ(pManager->GetCurrentChapter(), 3u);
+    Entity::SetCurrentChapter(0);
+    EXPECT_EQ(pManager->GetCurrentChapter(), 0u);
+}
+
 // The change opens the old mine's entrance, sends the brothers into the
 // mine with their goods and lights the second volcano.
 TEST_F(ChapterTwo, ChangeOpensTheMineAndMovesTheBrothers)
