@@ -30,7 +30,7 @@ namespace
     {
         static bCString const s_strName("Tut_Bench_Condition");
         static int            s_iModule = 0;
-        static eSScriptBase   s_Entry{INT_MAX / 2, &s_strName, bCString(), &s_iModule, nullptr, nullptr};
+        static eSScriptBase   s_Entry{INT_MAX / 2, &s_strName, bCString(), &s_iModule, nullptr, nullptr, 0};
         return s_Entry;
     }
 
