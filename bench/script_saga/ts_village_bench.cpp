@@ -13,6 +13,9 @@
 // entity lists' next frame mark, then the processor's walk over the script
 // units and the state graphs.
 //
+// Reported beside the time: the NPCs still fighting after the last frame
+// ("fighting"), one in ten when the fights go on.
+//
 // Reported beside the time: the time per NPC per frame ("per_npc"). The
 // cost per NPC must not grow with N; the figures give its exponent between
 // 50 and 800. Baseline: the processor's walk over as many processibles that
@@ -181,6 +184,14 @@ namespace
             eCTimer::GetInstance().IncreaseMasterFrameCounter();
             Processor.Process(u32Mask);
         }
+        // The NPCs still fighting after the frames: the fights go on.
+        int iFighting = 0;
+        for (eCDynamicEntity * pEntity : CurrentVillage().m_arrEntities)
+            if (static_cast<gCScriptRoutine_PS *>(pEntity->GetPropertySet(eEPropertySetType_ScriptRoutine))
+                    ->GetAIMode()
+                    .GetValue() == gEAIMode_Attack)
+                ++iFighting;
+        a_State.counters["fighting"] = iFighting;
         a_State.SetItemsProcessed(a_State.iterations() * iSize);
         a_State.counters["per_npc"] = benchmark::Counter(
             static_cast<double>(iSize), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
