@@ -236,7 +236,7 @@ TEST_F(StateGraph, AWaitingStateSleepsUntilAnEventOrANextStateWakesIt)
     EXPECT_FALSE(pA->IsAsleep()) << "a state just entered has had no pass";
 
     TSF32 fExpected = 0.0f;
-    for (TSU32 u32Milliseconds : {100u, 30u, 70u, 16u})
+    for (TSU32 u32Milliseconds : {100u, 50u, 50u, 100u})
     {
         StateGraphFrame(u32Milliseconds);
         m_pGraph->OnProcess();
@@ -249,7 +249,7 @@ TEST_F(StateGraph, AWaitingStateSleepsUntilAnEventOrANextStateWakesIt)
     m_pGraph->OnTrigger(m_pOther, nullptr);
     EXPECT_FALSE(pA->IsAsleep());
     m_pGraph->OnProcess();
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"trig:Event1", "trig:Enter", "trig:Process@0.22"}));
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"trig:Event1", "trig:Enter", "trig:Process@0.30"}));
     EXPECT_FALSE(pA->IsAsleep()) << "the active action holds the state";
 
     m_pGraph->SetCurrentState(pB);
