@@ -21,8 +21,8 @@
 // 50 and 800. Baseline: the processor's walk over as many processibles that
 // do nothing (BM_Baseline_ProcessorWalk of the script village).
 //
-// Each size builds its own village and clears the one before, so that one
-// process may run the sizes in turn.
+// Each run builds its village and clears it behind it, so that one process
+// may run the sizes and the other benchmarks in turn.
 
 #include <benchmark/benchmark.h>
 
@@ -49,10 +49,10 @@
 namespace
 {
     // One NPC in this many fights its neighbour.
-    constexpr int s_iFightEvery = 10;
+    constexpr int s_iVillageFightEvery = 10;
 
     // The library bound once for the process, as the program does at start.
-    gCScriptAdmin & VillageAdmin()
+    gCScriptAdmin & LivingVillageAdmin()
     {
         static gCScriptAdmin * const s_pAdmin = []
         {
@@ -70,19 +70,19 @@ namespace
         return *s_pAdmin;
     }
 
-    struct SVillage
+    struct SLivingVillage
     {
         int                            m_iSize = 0;
         std::vector<eCDynamicEntity *> m_arrEntities;
     };
 
-    SVillage & CurrentVillage()
+    SLivingVillage & CurrentLivingVillage()
     {
-        static SVillage * const s_pVillage = new SVillage;
+        static SLivingVillage * const s_pVillage = new SLivingVillage;
         return *s_pVillage;
     }
 
-    void ClearVillage(SVillage & a_Village)
+    void ClearLivingVillage(SLivingVillage & a_Village)
     {
         eCSceneAdmin * pScene = eCSceneAdmin::GetInstance();
         for (eCDynamicEntity * pEntity : a_Village.m_arrEntities)
@@ -102,7 +102,7 @@ namespace
     }
 
     // The graph of a door: closed until a trigger, then open.
-    void AddDoorGraph(eCDynamicEntity * a_pEntity)
+    void AddVillageDoorGraph(eCDynamicEntity * a_pEntity)
     {
         auto *              pGraph  = static_cast<gCStateGraph_PS *>(gCStateGraph_PS::CreateObject());
         gCStateGraphState * pClosed = pGraph->InsertNewState(bCString("Closed"));
@@ -118,20 +118,20 @@ namespace
         pGraph->ReleaseReference();
     }
 
-    SVillage & Village(int a_iSize)
+    SLivingVillage & LivingVillage(int a_iSize)
     {
-        VillageAdmin();
-        SVillage & Current = CurrentVillage();
+        LivingVillageAdmin();
+        SLivingVillage & Current = CurrentLivingVillage();
         if (Current.m_iSize == a_iSize)
             return Current;
-        ClearVillage(Current);
+        ClearLivingVillage(Current);
         int iSide = 1;
         while (iSide * iSide < a_iSize)
             ++iSide;
         for (int i = 0; i < a_iSize; ++i)
         {
             eCDynamicEntity * pEntity = g_BenchScriptEntity(
-                Current.m_arrEntities, bCString::GetFormattedString("Villager_%04d", i),
+                Current.m_arrEntities, bCString::GetFormattedString("Dweller_%04d", i),
                 bCVector(static_cast<float>(i % iSide) * 300.0f, 0.0f, static_cast<float>(i / iSide) * 300.0f));
             auto * pRoutine = new gCScriptRoutine_PS;
             pEntity->AddPropertySet(pRoutine);
@@ -143,7 +143,7 @@ namespace
             pEntity->AddPropertySet(pNpc);
             pNpc->ReleaseReference();
             pNpc->SetSpecies(bTPropertyContainer<gESpecies>(gESpecies_Human));
-            AddDoorGraph(pEntity);
+            AddVillageDoorGraph(pEntity);
         }
         for (int i = 0; i < a_iSize; ++i)
         {
@@ -152,7 +152,7 @@ namespace
                 static_cast<gCScriptRoutine_PS *>(pEntity->GetPropertySet(eEPropertySetType_ScriptRoutine));
             gCScriptProcessingUnit & Unit = pRoutine->GetSPU();
             Unit.SetSelfEntity(pEntity);
-            if (i % s_iFightEvery == 0 && i + 1 < a_iSize)
+            if (i % s_iVillageFightEvery == 0 && i + 1 < a_iSize)
             {
                 auto * pNpc = static_cast<gCNPC_PS *>(pEntity->GetPropertySet(eEPropertySetType_NPC));
                 pNpc->SetCurrentTargetEntity(eCEntityProxy(Current.m_arrEntities[i + 1]));
@@ -174,8 +174,8 @@ namespace
     void BM_Village_Frame(benchmark::State & a_State)
     {
         int const       iSize = static_cast<int>(a_State.range(0));
-        gCScriptAdmin & Admin = VillageAdmin();
-        Village(iSize);
+        gCScriptAdmin & Admin = LivingVillageAdmin();
+        LivingVillage(iSize);
         eCProcessor & Processor = eCProcessor::GetInstance();
         TSU32 const   u32Mask   = gCScriptRoutine_PS::CProcessor::ms_u32Mask | gCStateGraph_PS::CProcessor::ms_u32Mask;
         for (auto _ : a_State)
@@ -186,7 +186,7 @@ namespace
         }
         // The NPCs still fighting after the frames: the fights go on.
         int iFighting = 0;
-        for (eCDynamicEntity * pEntity : CurrentVillage().m_arrEntities)
+        for (eCDynamicEntity * pEntity : CurrentLivingVillage().m_arrEntities)
             if (static_cast<gCScriptRoutine_PS *>(pEntity->GetPropertySet(eEPropertySetType_ScriptRoutine))
                     ->GetAIMode()
                     .GetValue() == gEAIMode_Attack)
@@ -195,6 +195,9 @@ namespace
         a_State.SetItemsProcessed(a_State.iterations() * iSize);
         a_State.counters["per_npc"] = benchmark::Counter(
             static_cast<double>(iSize), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        // Cleared behind it, so that a benchmark run after it in the same
+        // process meets none of its NPCs.
+        ClearLivingVillage(CurrentLivingVillage());
     }
     BENCHMARK(BM_Village_Frame)->Arg(50)->Arg(200)->Arg(800);
 } // namespace
