@@ -373,6 +373,8 @@ eCConfigAdmin::~eCConfigAdmin()
 void eCConfigAdmin::StoreChanged()
 {
     m_pCache->m_mapEntries.clear();
+    if (++m_u32ChangeCount == 0)
+        m_u32ChangeCount = 1;
 }
 
 bCXMLParserNode * eCConfigAdmin::FindLayer(char const * a_pcName, TSI32 a_iLength) const

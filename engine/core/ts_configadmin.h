@@ -140,6 +140,11 @@ public:
     // "global:/Engine/Window"); otherwise the layer names followed by ":".
     bCString FindNextCfgEntry(bCString const & a_strCurrent);
 
+    // Counts the changes of the store (every set, removal, layer made or
+    // removed, file loaded); never 0, so that a reader may keep a value
+    // read at one count and trust it while the count stays the same.
+    TSU32 GetChangeCount() const { return m_u32ChangeCount; }
+
 protected:
     eCConfigAdmin();
 
@@ -171,6 +176,7 @@ private:
 
     bCXMLParserNode * m_pRoot;
     SReadCache *      m_pCache;
+    TSU32             m_u32ChangeCount = 1;
 };
 
 template <> TSBool eCConfigAdmin::GetValue<bool>(bCString const & a_strKey, bool & a_Value, bool const & a_Default);

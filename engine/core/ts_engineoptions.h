@@ -50,11 +50,20 @@ public:
     bCString const & GetKey() const { return m_strKey; }
     T const &        GetDefault() const { return m_Default; }
     // The current value; the default when no layer holds a readable one.
+    // Kept from the last read while the store has not changed since (an
+    // option a frame reads many times is looked up and parsed once).
     T Get() const
     {
-        T Value = m_Default;
-        eCConfigAdmin::GetInstance().GetValue(m_strKey, Value, m_Default);
-        return Value;
+        eCConfigAdmin & Admin  = eCConfigAdmin::GetInstance();
+        TSU32 const     u32Now = Admin.GetChangeCount();
+        if (m_u32ReadAt != u32Now)
+        {
+            T Value = m_Default;
+            Admin.GetValue(m_strKey, Value, m_Default);
+            m_Read      = Value;
+            m_u32ReadAt = u32Now;
+        }
+        return m_Read;
     }
     // Writes the value into the layer; false when the layer does not exist.
     TSBool Set(eECfgLayer a_enuLayer, T const & a_Value) const
@@ -74,6 +83,9 @@ protected:
 private:
     bCString m_strKey;
     T        m_Default;
+    // The value read at change count m_u32ReadAt (0: none read yet).
+    mutable T     m_Read      = m_Default;
+    mutable TSU32 m_u32ReadAt = 0;
 };
 
 // The application object and its window.

@@ -11,6 +11,7 @@
 #include "engine/components/editor/ts_debugprimitives.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/core/ts_runtimestate.h"
+#include "engine/core/ts_timer.h"
 #include "game/combat/ts_entityproxytext.h"
 #include "game/hud/ts_guientityrenderer.h"
 #include "game/stategraph/ts_stategraphstream.h"
@@ -776,6 +777,12 @@ void gCStateGraph_PS::OnProcess()
     if (!m_pCurrentState)
     {
         SetCurrentState(GetStateByName(m_strDefaultState));
+        return;
+    }
+    // A sleeping state's pass would only count its time: no hold, no walk.
+    if (m_pCurrentState->IsAsleep())
+    {
+        m_pCurrentState->AddSleepingFrame(eCTimer::GetInstance().GetFrameTimeInSeconds());
         return;
     }
     CStateHold const Hold(m_pCurrentState);

@@ -86,6 +86,8 @@ gCStateGraphAction & gCStateGraphAction::operator=(gCStateGraphAction const & a_
     m_arrEventFilter = a_Source.m_arrEventFilter;
     m_pState         = a_Source.m_pState;
     m_bActive        = a_Source.m_bActive;
+    if (m_pState)
+        m_pState->WakeUp();
     return *this;
 }
 
@@ -247,9 +249,18 @@ void gCStateGraphAction::SetEventFilter(gCStateGraphEventFilterList const & a_ar
     NotifyPropertyValueChangedExitEx("EventFilter", TSFalse);
 }
 
+void gCStateGraphAction::SetActive(TSBool a_bActive)
+{
+    m_bActive = a_bActive;
+    if (a_bActive && m_pState)
+        m_pState->WakeUp();
+}
+
 void gCStateGraphAction::DoEnter()
 {
     m_bActive = m_enuEventType.GetValue() == gEStateGraphEventType_None;
+    if (m_bActive && m_pState)
+        m_pState->WakeUp();
     if (m_bActive)
         OnEnter();
 }
@@ -259,6 +270,8 @@ void gCStateGraphAction::DoEvent(gEStateGraphEventType a_enuType, eCEntity * a_p
     if (m_bActive || !FilterEvent(a_enuType, a_pOther, a_pData))
         return;
     m_bActive = TSTrue;
+    if (m_pState)
+        m_pState->WakeUp();
     OnEvent(a_enuType, a_pOther, a_pData);
     if (m_bActive)
         OnEnter();

@@ -145,8 +145,9 @@ protected:
     void   DoStateFinished();
     void   DoExit();
     void   SetState(gCStateGraphState * a_pState) { m_pState = a_pState; }
-    void   SetActive(TSBool a_bActive) { m_bActive = a_bActive; }
-    void   Invalidate();
+    // Activating wakes the state, so that its next pass processes the action.
+    void SetActive(TSBool a_bActive);
+    void Invalidate();
 
 private:
     bTPropertyContainer<gEStateGraphEventType> m_enuEventType;

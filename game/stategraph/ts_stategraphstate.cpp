@@ -239,6 +239,7 @@ gCStateGraphState & gCStateGraphState::operator=(gCStateGraphState const & a_Sou
     m_pNextState   = a_Source.m_pNextState;
     m_EditorLayout = a_Source.m_EditorLayout;
     m_fStateTime   = a_Source.m_fStateTime;
+    m_bAsleep      = TSFalse;
     return *this;
 }
 
@@ -258,6 +259,7 @@ void gCStateGraphState::ResetMembers()
     m_pPathMark    = nullptr;
     m_pNextState   = nullptr;
     m_EditorLayout = g_StateGraphEditorLayout;
+    m_bAsleep      = TSFalse;
 }
 
 bEResult gCStateGraphState::Create()
@@ -469,6 +471,7 @@ TSBool gCStateGraphState::AddAction(gCStateGraphAction * a_pAction)
         return TSFalse;
     a_pAction->SetState(this);
     m_arrActions.Add(a_pAction);
+    m_bAsleep = TSFalse;
     return TSTrue;
 }
 
@@ -479,12 +482,14 @@ TSBool gCStateGraphState::RemoveAction(gCStateGraphAction * a_pAction)
         return TSFalse;
     a_pAction->SetState(nullptr);
     m_arrActions.RemoveAt(iIndex);
+    m_bAsleep = TSFalse;
     return TSTrue;
 }
 
 void gCStateGraphState::OnEnter()
 {
     m_fStateTime = 0.0f;
+    m_bAsleep    = TSFalse;
     // The state and its actions stay alive for the walk, whatever an
     // action's script does to the graph.
     AddReference();
@@ -518,6 +523,16 @@ void gCStateGraphState::OnProcess()
                 m_pGraph->SetCurrentState(m_pNextState);
         }
         m_fStateTime += eCTimer::GetInstance().GetFrameTimeInSeconds();
+        // Asleep until something wakes it when the next pass could do no
+        // more than this one: no action left active, no next state.
+        TSBool bAsleep = m_pNextState == nullptr;
+        for (TSI32 i = 0; bAsleep && i < m_arrActions.GetCount(); ++i)
+        {
+            gCStateGraphAction const * pAction = m_arrActions[i];
+            if (pAction && pAction->GetState() == this && pAction->IsActive())
+                bAsleep = TSFalse;
+        }
+        m_bAsleep = bAsleep;
     }
     ReleaseReference();
 }
@@ -534,6 +549,7 @@ void gCStateGraphState::OnExit()
 
 void gCStateGraphState::OnEvent(gEStateGraphEventType a_enuType, eCEntity * a_pOther, void * a_pData)
 {
+    m_bAsleep = TSFalse;
     AddReference();
     CActionSnapshot const arrActions(m_arrActions);
     for (gCStateGraphAction * pAction : arrActions)

@@ -92,11 +92,22 @@ public:
 
     gCStateGraph_PS *   GetGraph() const { return m_pGraph; }
     gCStateGraphState * GetNextState() const { return m_pNextState; }
-    void                SetNextState(gCStateGraphState * a_pState) { m_pNextState = a_pState; }
+    void                SetNextState(gCStateGraphState * a_pState)
+    {
+        m_pNextState = a_pState;
+        m_bAsleep    = TSFalse;
+    }
     gCStateGraphState * GetPathMark() const { return m_pPathMark; }
     void                SetPathMark(gCStateGraphState * a_pState) { m_pPathMark = a_pState; }
     bCRect &            GetEditorLayout() { return m_EditorLayout; }
     TSF32               GetStateTime() const { return m_fStateTime; }
+    // True while a pass over the state would only count its time: no action
+    // of it is active and it names no next state. Whatever may change that
+    // (an event, an entry, an action added, activated or assigned, a next
+    // state, another graph) wakes the state for its next pass.
+    TSBool IsAsleep() const { return m_bAsleep; }
+    // The frame of a sleeping state: its time only, as a full pass would.
+    void AddSleepingFrame(TSF32 a_fSeconds) { m_fStateTime += a_fSeconds; }
 
     TSI32 GetTransitionCount() const;
     // An empty transition out of range.
@@ -124,7 +135,13 @@ public:
 
 protected:
     friend class gCStateGraph_PS;
-    void   SetGraph(gCStateGraph_PS * a_pGraph) { m_pGraph = a_pGraph; }
+    friend class gCStateGraphAction;
+    void SetGraph(gCStateGraph_PS * a_pGraph)
+    {
+        m_pGraph  = a_pGraph;
+        m_bAsleep = TSFalse;
+    }
+    void   WakeUp() { m_bAsleep = TSFalse; }
     TSBool CopyActionsFrom(gCStateGraphState const * a_pSource, TSBool a_bPatchableOnly);
     void   ResetMembers();
 
@@ -138,6 +155,7 @@ private:
     gCStateGraphState *    m_pNextState = nullptr;
     bCRect                 m_EditorLayout;
     TSF32                  m_fStateTime = 0.0f;
+    TSBool                 m_bAsleep    = TSFalse;
 };
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(gCStateGraphState)
 

@@ -6,6 +6,7 @@
 
 #include "bedrock/kernel/ts_xmlparser.h"
 #include "engine/core/ts_configadmin.h"
+#include "engine/core/ts_engineoptions.h"
 #include "support/ts_datafaulttesting.h"
 #include "ts_filesandbox.h"
 
@@ -399,4 +400,28 @@ TEST_F(ConfigAdminFiles, ReplacingANodeBelowALayerKeepsTheNodesName)
     ASSERT_TRUE(m_Admin.LoadConfigXML(bCString("Window.xml"), bCString("options:/Engine/Window/"), TSFalse));
     EXPECT_EQ(m_Admin.Text("/Engine/Window/Old"), "<none>");
     EXPECT_EQ(m_Admin.Text("/Engine/Window/Size/Left"), "9");
+}
+
+// An option keeps what it read only while the store is unchanged: every
+// set, removal and layer change shows in its next read.
+TEST(ConfigAdmin, AnOptionReadsAgainAfterEveryChangeOfTheStore)
+{
+    eCConfigAdmin & Admin = eCConfigAdmin::GetInstance();
+    for (TSI32 i = 0; i < eECfgLayer_Count; ++i)
+        Admin.CreateConfig(static_cast<eECfgLayer>(i)); // false where the layer exists: kept as it is
+    eTCfgOption<TSF32> const Option("/Test/OptionRead/Near", 25.0f);
+    EXPECT_EQ(Option.Get(), 25.0f);
+    TSU32 const u32Count = Admin.GetChangeCount();
+    EXPECT_EQ(Option.Get(), 25.0f);
+    EXPECT_EQ(Admin.GetChangeCount(), u32Count) << "a read changes nothing";
+
+    ASSERT_TRUE(Option.Set(eECfgLayer_Override, 12.5f));
+    EXPECT_NE(Admin.GetChangeCount(), u32Count);
+    EXPECT_EQ(Option.Get(), 12.5f);
+    ASSERT_TRUE(Admin.SetValue(bCString("global:/Test/OptionRead/Near"), 3.0f));
+    EXPECT_EQ(Option.Get(), 12.5f) << "the last layer still wins";
+    ASSERT_TRUE(Admin.RemoveValue(eECfgLayer_Override, bCString("/Test/OptionRead/Near")));
+    EXPECT_EQ(Option.Get(), 3.0f);
+    ASSERT_TRUE(Admin.RemoveValue(eECfgLayer_Global, bCString("/Test/OptionRead/")));
+    EXPECT_EQ(Option.Get(), 25.0f) << "no layer holds it: the default";
 }

@@ -224,6 +224,45 @@ TEST_F(StateGraph, TheActionProtocolAndTheStateTime)
     EXPECT_FLOAT_EQ(pA->GetStateTime(), 0.0f);
 }
 
+// A state whose actions all wait sleeps: its frames only count its time, to
+// the same sum a full pass gives; an event, or a next state, wakes it.
+TEST_F(StateGraph, AWaitingStateSleepsUntilAnEventOrANextStateWakesIt)
+{
+    gCStateGraphState * pA = State("A");
+    gCStateGraphState * pB = State("B");
+    g_AddTestLog(pA, "trig", gEStateGraphEventType_Trigger, TSTrue);
+    m_pGraph->SetDefaultState(bCString("A"));
+    ASSERT_EQ(Current(), "A");
+    EXPECT_FALSE(pA->IsAsleep()) << "a state just entered has had no pass";
+
+    TSF32 fExpected = 0.0f;
+    for (TSU32 u32Milliseconds : {100u, 50u, 50u, 100u})
+    {
+        StateGraphFrame(u32Milliseconds);
+        m_pGraph->OnProcess();
+        fExpected += eCTimer::GetInstance().GetFrameTimeInSeconds();
+        EXPECT_TRUE(pA->IsAsleep());
+        EXPECT_EQ(pA->GetStateTime(), fExpected) << "the same sum, frame by frame";
+    }
+    EXPECT_TRUE(TakeLog().empty());
+
+    m_pGraph->OnTrigger(m_pOther, nullptr);
+    EXPECT_FALSE(pA->IsAsleep());
+    m_pGraph->OnProcess();
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"trig:Event1", "trig:Enter", "trig:Process@0.30"}));
+    EXPECT_FALSE(pA->IsAsleep()) << "the active action holds the state";
+
+    m_pGraph->SetCurrentState(pB);
+    m_pGraph->SetCurrentState(pA);
+    m_pGraph->OnProcess();
+    TakeLog();
+    ASSERT_TRUE(pA->IsAsleep());
+    pA->SetNextState(pB);
+    EXPECT_FALSE(pA->IsAsleep());
+    m_pGraph->OnProcess();
+    EXPECT_EQ(Current(), "B") << "the woken state hands over to its next state";
+}
+
 // Two triggerers: FirstTrigger once before the first Trigger; the first
 // untrigger gives Untrigger only, the second Untrigger then LastUntrigger.
 // Touches likewise; damage carries the two integers; a refusing filter
