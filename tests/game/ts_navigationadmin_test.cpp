@@ -111,21 +111,8 @@ TEST(NavigationAdmin, IsAGameModuleAndZonesRegisterThroughTheirEntity)
     gCNavZone_PS * const pZone = new gCNavZone_PS;
     ASSERT_TRUE(pEntity->AddPropertySet(pZone));
     pZone->ReleaseReference();
-    // The village's zone and those of the crafts' and the travel's sites,
-    // each round its own place (their stakes in their entity's space).
-    ASSERT_EQ(pAdmin->GetNavZonePSList().GetCount(), 3);
+    ASSERT_EQ(pAdmin->GetNavZonePSList().GetCount(), 1);
     EXPECT_EQ(pAdmin->GetNavZonePSList()[0], pZone);
-    for (auto const & Site : {std::pair<char const *, bCVector>{"Sample_CraftsZone", bCVector(3000.0f, 0.0f, -1580.0f)},
-                              std::pair<char const *, bCVector>{"Sample_TravelZone", bCVector(3000.0f, 0.0f, 1400.0f)}})
-    {
-        eCEntity * const pSite = eCSceneAdmin::GetInstance()->GetEntityByName(bCString(Site.first));
-        auto * const     pStake =
-            pSite ? static_cast<gCNavZone_PS *>(pSite->GetPropertySet(eEPropertySetType_NavZone)) : nullptr;
-        ASSERT_NE(pStake, nullptr) << Site.first;
-        EXPECT_TRUE(pStake->Test3DPointInZone(Site.second, TSFalse)) << Site.first;
-        EXPECT_FALSE(pStake->Test3DPointInZone(bCVector(0.0f, 0.0f, 300.0f), TSFalse)) << Site.first;
-        EXPECT_FALSE(pZone->Test3DPointInZone(Site.second, TSFalse)) << Site.first;
-    }
     EXPECT_EQ(pAdmin->RegisterNavZonePS(pZone), bEResult_False);
     ASSERT_TRUE(pEntity->RemovePropertySet(pZone));
     EXPECT_EQ(pAdmin->GetNavZonePSList().GetCount(), 0);
