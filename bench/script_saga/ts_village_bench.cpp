@@ -32,6 +32,7 @@
 #include "Scripts/Script_Saga/Script/ts_scriptinit.h"
 #include "bench/game/ts_benchgameenv.h"
 #include "bench/script_saga/ts_benchscriptentity.h"
+#include "bench/script_saga/ts_benchvillage.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/ts_entityadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
@@ -51,55 +52,8 @@ namespace
     // One NPC in this many fights its neighbour.
     constexpr int s_iVillageFightEvery = 10;
 
-    // The library bound once for the process, as the program does at start.
-    gCScriptAdmin & LivingVillageAdmin()
-    {
-        static gCScriptAdmin * const s_pAdmin = []
-        {
-            g_BenchGameEnvironment();
-            if (eCSceneAdmin * pScene = eCSceneAdmin::GetInstance())
-                pScene->GetAccessToEntityAdmin().EnableProcessing(TSTrue);
-            auto *             pAdmin = new gCScriptAdmin;
-            static gSScriptDLL s_SagaDLL;
-            pAdmin->RegisterScriptDLL(s_SagaDLL, *ScriptInit());
-            Entity::InjectPlayingTime(1000.0f);
-            gCScriptProcessingUnit::SetFrameSecondsSource([]() -> TSF32 { return 0.016f; });
-            gCStateGraph_PS::SetClassProcessing(TSTrue);
-            return pAdmin;
-        }();
-        return *s_pAdmin;
-    }
-
-    struct SLivingVillage
-    {
-        int                            m_iSize = 0;
-        std::vector<eCDynamicEntity *> m_arrEntities;
-    };
-
-    SLivingVillage & CurrentLivingVillage()
-    {
-        static SLivingVillage * const s_pVillage = new SLivingVillage;
-        return *s_pVillage;
-    }
-
-    void ClearLivingVillage(SLivingVillage & a_Village)
-    {
-        eCSceneAdmin * pScene = eCSceneAdmin::GetInstance();
-        for (eCDynamicEntity * pEntity : a_Village.m_arrEntities)
-        {
-            if (auto * pRoutine =
-                    static_cast<gCScriptRoutine_PS *>(pEntity->GetPropertySet(eEPropertySetType_ScriptRoutine)))
-                pRoutine->ExitProcessingRange();
-            if (auto * pGraph = static_cast<gCStateGraph_PS *>(pEntity->GetPropertySet(eEPropertySetType_StateGraph)))
-                pGraph->ExitProcessingRange();
-            pEntity->Kill();
-        }
-        if (pScene)
-            pScene->GetAccessToEntityAdmin().KillEntities();
-        a_Village.m_arrEntities.clear();
-        a_Village.m_iSize = 0;
-        Entity::ClearEntityLists();
-    }
+    // The kind of the shared village this benchmark builds.
+    constexpr int s_iLivingVillageKind = 2;
 
     // The graph of a door: closed until a trigger, then open.
     void AddVillageDoorGraph(eCDynamicEntity * a_pEntity)
@@ -118,14 +72,15 @@ namespace
         pGraph->ReleaseReference();
     }
 
-    SLivingVillage & LivingVillage(int a_iSize)
+    SBenchVillage & LivingVillage(int a_iSize)
     {
-        LivingVillageAdmin();
-        SLivingVillage & Current = CurrentLivingVillage();
-        if (Current.m_iSize == a_iSize)
+        g_BenchVillageAdmin();
+        SBenchVillage & Current = g_BenchVillage();
+        if (Current.m_iKind == s_iLivingVillageKind && Current.m_iSize == a_iSize)
             return Current;
-        ClearLivingVillage(Current);
-        int iSide = 1;
+        g_ClearBenchVillage(Current);
+        Current.m_iKind = s_iLivingVillageKind;
+        int iSide       = 1;
         while (iSide * iSide < a_iSize)
             ++iSide;
         for (int i = 0; i < a_iSize; ++i)
@@ -174,7 +129,7 @@ namespace
     void BM_Village_Frame(benchmark::State & a_State)
     {
         int const       iSize = static_cast<int>(a_State.range(0));
-        gCScriptAdmin & Admin = LivingVillageAdmin();
+        gCScriptAdmin & Admin = g_BenchVillageAdmin();
         LivingVillage(iSize);
         eCProcessor & Processor = eCProcessor::GetInstance();
         TSU32 const   u32Mask   = gCScriptRoutine_PS::CProcessor::ms_u32Mask | gCStateGraph_PS::CProcessor::ms_u32Mask;
@@ -186,7 +141,7 @@ namespace
         }
         // The NPCs still fighting after the frames: the fights go on.
         int iFighting = 0;
-        for (eCDynamicEntity * pEntity : CurrentLivingVillage().m_arrEntities)
+        for (eCDynamicEntity * pEntity : g_BenchVillage().m_arrEntities)
             if (static_cast<gCScriptRoutine_PS *>(pEntity->GetPropertySet(eEPropertySetType_ScriptRoutine))
                     ->GetAIMode()
                     .GetValue() == gEAIMode_Attack)
@@ -197,7 +152,7 @@ namespace
             static_cast<double>(iSize), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
         // Cleared behind it, so that a benchmark run after it in the same
         // process meets none of its NPCs.
-        ClearLivingVillage(CurrentLivingVillage());
+        g_ClearBenchVillage(g_BenchVillage());
     }
     BENCHMARK(BM_Village_Frame)->Arg(50)->Arg(200)->Arg(800);
 } // namespace

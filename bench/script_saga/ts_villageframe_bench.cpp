@@ -24,6 +24,7 @@
 #include "Scripts/Script_Saga/Script/ts_scriptinit.h"
 #include "bench/game/ts_benchgameenv.h"
 #include "bench/script_saga/ts_benchscriptentity.h"
+#include "bench/script_saga/ts_benchvillage.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/ts_entityadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
@@ -37,61 +38,18 @@
 
 namespace
 {
-    // The library bound once for the process, as the program does at start.
-    gCScriptAdmin & VillageAdmin()
-    {
-        static gCScriptAdmin * const s_pAdmin = []
-        {
-            g_BenchGameEnvironment();
-            if (eCSceneAdmin * pScene = eCSceneAdmin::GetInstance())
-                pScene->GetAccessToEntityAdmin().EnableProcessing(TSTrue);
-            auto *             pAdmin = new gCScriptAdmin;
-            static gSScriptDLL s_SagaDLL;
-            pAdmin->RegisterScriptDLL(s_SagaDLL, *ScriptInit());
-            Entity::InjectPlayingTime(1000.0f);
-            gCScriptProcessingUnit::SetFrameSecondsSource([]() -> TSF32 { return 0.016f; });
-            return pAdmin;
-        }();
-        return *s_pAdmin;
-    }
+    // The kind of the shared village this benchmark builds.
+    constexpr int s_iRoutineVillageKind = 1;
 
-    struct SVillage
+    SBenchVillage & Village(int a_iSize)
     {
-        int                            m_iSize = 0;
-        std::vector<eCDynamicEntity *> m_arrEntities;
-    };
-
-    SVillage & CurrentVillage()
-    {
-        static SVillage * const s_pVillage = new SVillage;
-        return *s_pVillage;
-    }
-
-    void ClearVillage(SVillage & a_Village)
-    {
-        eCSceneAdmin * pScene = eCSceneAdmin::GetInstance();
-        for (eCDynamicEntity * pEntity : a_Village.m_arrEntities)
-        {
-            if (auto * pRoutine =
-                    static_cast<gCScriptRoutine_PS *>(pEntity->GetPropertySet(eEPropertySetType_ScriptRoutine)))
-                pRoutine->ExitProcessingRange();
-            pEntity->Kill();
-        }
-        if (pScene)
-            pScene->GetAccessToEntityAdmin().KillEntities();
-        a_Village.m_arrEntities.clear();
-        a_Village.m_iSize = 0;
-        Entity::ClearEntityLists();
-    }
-
-    SVillage & Village(int a_iSize)
-    {
-        gCScriptAdmin & Admin   = VillageAdmin();
-        SVillage &      Current = CurrentVillage();
-        if (Current.m_iSize == a_iSize)
+        gCScriptAdmin & Admin   = g_BenchVillageAdmin();
+        SBenchVillage & Current = g_BenchVillage();
+        if (Current.m_iKind == s_iRoutineVillageKind && Current.m_iSize == a_iSize)
             return Current;
-        ClearVillage(Current);
-        int iSide = 1;
+        g_ClearBenchVillage(Current);
+        Current.m_iKind = s_iRoutineVillageKind;
+        int iSide       = 1;
         while (iSide * iSide < a_iSize)
             ++iSide;
         for (int i = 0; i < a_iSize; ++i)
@@ -124,7 +82,7 @@ namespace
     void BM_ScriptSaga_VillageFrame(benchmark::State & a_State)
     {
         int const       iSize = static_cast<int>(a_State.range(0));
-        gCScriptAdmin & Admin = VillageAdmin();
+        gCScriptAdmin & Admin = g_BenchVillageAdmin();
         Village(iSize);
         eCProcessor & Processor = eCProcessor::GetInstance();
         for (auto _ : a_State)
