@@ -38,6 +38,19 @@ float4 g_vDirLightSpecular : register(c23);
 float4 g_vDirLightVector : register(c24);
 float4 g_vPointLights[12] : register(c25);
 
+// The frame's screen-space shadow mask (the material admin's sampler 0),
+// read at the pixel's own place on the screen. The sun's passes multiply
+// every colour channel of it, a point light's shadow cell only the channel
+// of its light, so the brightest channel is the sun's light: a cell leaves
+// it alone, and so does the error image bound when a frame has no mask
+// (opaque magenta, red and blue at full). A frame without the sun's shadow
+// maps clears the mask to white, which leaves the light as it is.
+sampler2D g_ShadowMask : register(s0);
+
+#ifndef XFX_DIRLIGHTSHADOWS
+#define XFX_DIRLIGHTSHADOWS true
+#endif
+
 #ifndef XFX_PNTLIGHTCOUNT
 #define XFX_PNTLIGHTCOUNT 0
 #endif
@@ -323,7 +336,14 @@ float4 PS_Default(VS_OUTPUT In) : COLOR
     vLight = AmbientSH(vNormal);
 #endif
 #ifdef XFX_DIRLIGHT
-    vLight += g_vDirLightDiffuse.xyz * saturate(dot(vNormal, g_vDirLightVector.xyz));
+    float fSun = saturate(dot(vNormal, g_vDirLightVector.xyz));
+    if (XFX_DIRLIGHTSHADOWS)
+    {
+        float2 vScreen = In.vClip.xy / In.vClip.w * g_vViewport.xy + g_vViewport.zw;
+        float3 vMask = tex2D(g_ShadowMask, vScreen).xyz;
+        fSun *= max(max(vMask.x, vMask.y), vMask.z);
+    }
+    vLight += g_vDirLightDiffuse.xyz * fSun;
 #endif
 #if XFX_PNTLIGHTCOUNT > 0
     vLight += PointLight(In.vWorldPos, vNormal, 0);
