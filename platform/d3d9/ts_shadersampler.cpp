@@ -384,6 +384,40 @@ namespace d3d9
                 Linear();
                 return;
             }
+            // A depth texture (a shadow map drawn as depth only) reads its
+            // depth, over the format's largest value, in the colour
+            // channels, as the depth textures of shadow maps are sampled:
+            // the shader compares it with the depth it looks for.
+            case D3DFMT_D16:
+            case D3DFMT_D16_LOCKABLE:
+            case D3DFMT_D15S1:
+            case D3DFMT_D32:
+            case D3DFMT_D24S8:
+            case D3DFMT_D24FS8:
+            case D3DFMT_D24X4S4:
+            case D3DFMT_D24X8:
+            {
+                bool const bShort =
+                    enuFormat == D3DFMT_D16 || enuFormat == D3DFMT_D16_LOCKABLE || enuFormat == D3DFMT_D15S1;
+                TSU32 const u32Shift =
+                    bShort ? (enuFormat == D3DFMT_D15S1 ? 1u : 0u) : (enuFormat == D3DFMT_D32 ? 0u : 8u);
+                TSU32 const u32Max  = bShort ? (enuFormat == D3DFMT_D15S1 ? 0x7FFFu : 0xFFFFu)
+                                             : (enuFormat == D3DFMT_D32 ? 0xFFFFFFFFu : 0xFFFFFFu);
+                TSU32       u32Word = 0;
+                if (bShort)
+                {
+                    TSU16 u16Word = 0;
+                    std::memcpy(&u16Word, pSliceRow + 2 * static_cast<size_t>(a_u32X), 2);
+                    u32Word = u16Word;
+                }
+                else
+                    std::memcpy(&u32Word, pSliceRow + 4 * static_cast<size_t>(a_u32X), 4);
+                TSF32 const fDepth =
+                    static_cast<TSF32>(static_cast<TSF64>((u32Word >> u32Shift) & u32Max) / static_cast<TSF64>(u32Max));
+                a_pfColor[0] = a_pfColor[1] = a_pfColor[2] = fDepth;
+                a_pfColor[3]                               = 1.0f;
+                return;
+            }
             default:
                 break;
             }

@@ -89,10 +89,19 @@ namespace
             return true;
         }
 
+        // The texture sampler a_u32Index reads (none: no texture).
+        void Sampler(TSU32 a_u32Index, d3d9::SShaderTexture const * a_pTexture)
+        {
+            m_arrSamplers.resize(std::max<size_t>(m_arrSamplers.size(), a_u32Index + 1));
+            m_arrSamplers[a_u32Index].m_pTexture = a_pTexture;
+        }
+
         void Run()
         {
             d3d9::CShaderMachine Machine(m_Program);
             Machine.SetConstantsF(m_arrConstants.data(), 256);
+            for (size_t s = 0; s < m_arrSamplers.size(); ++s)
+                Machine.SetSampler(static_cast<TSU32>(s), m_arrSamplers[s]);
             m_arrOutputs.assign(4 * std::max<TSU32>(1, m_Program.OutputRegisters()) * 4, -99.0f);
             if (m_Program.m_bPixel)
                 Machine.RunQuads(1, m_arrInputs.data(), m_arrOutputs.data());
@@ -110,10 +119,11 @@ namespace
         }
 
     private:
-        SShaderProgram const & m_Program;
-        std::vector<TSF32>     m_arrConstants;
-        std::vector<TSF32>     m_arrInputs;
-        std::vector<TSF32>     m_arrOutputs;
+        SShaderProgram const &            m_Program;
+        std::vector<TSF32>                m_arrConstants;
+        std::vector<TSF32>                m_arrInputs;
+        std::vector<TSF32>                m_arrOutputs;
+        std::vector<d3d9::SShaderSampler> m_arrSamplers;
     };
 
     constexpr TSU8 s_u8Pos = d3d9::EShaderUsage_Position, s_u8Tex = d3d9::EShaderUsage_TexCoord,
@@ -277,43 +287,72 @@ namespace
             arrLights.push_back({1.5f + f, 4.0f - f, 2.0f * f, 0.02f + 0.01f * f});
             arrLights.push_back({0.9f - 0.2f * f, 0.4f + 0.1f * f, 0.3f, 0});
         }
-        CLowerRun Run(Program);
-        ASSERT_TRUE(Run.Input(s_u8Tex, 0, N));
-        ASSERT_TRUE(Run.Input(s_u8Tex, 2, D));
-        ASSERT_TRUE(Run.Input(s_u8Tex, 3, P));
-        Run.Constant(14, Ambient);
-        for (TSU32 i = 0; i < 7; ++i)
-            Run.Constant(15 + i, SH[i]);
-        Run.Constant(22, DirDiffuse);
-        Run.Constant(24, DirVector);
-        for (TSU32 i = 0; i < 3; ++i)
+        // The frame's shadow mask at the pixel (sampler 0, one texel): the
+        // sun's light is scaled by its brightest channel, so a point light's
+        // cell (one channel) leaves it whole and the sun's own shadow (every
+        // channel) dims it.
+        struct SMask
         {
-            Run.Constant(25 + 4 * i, arrLights[2 * i]);
-            Run.Constant(26 + 4 * i, arrLights[2 * i + 1]);
-        }
-        Run.Run();
+            TSU8 m_arrBGRA[4];
+            TSU8 m_u8Brightest;
+        };
+        for (SMask const & Mask : {SMask{{255, 255, 255, 255}, 255}, SMask{{0, 51, 102, 255}, 102},
+                                   SMask{{255, 0, 255, 255}, 255}, SMask{{0, 0, 0, 255}, 0}})
+        {
+            SCOPED_TRACE(static_cast<int>(Mask.m_u8Brightest));
+            d3d9::SShaderTextureLevel Level;
+            Level.m_u32Width = Level.m_u32Height = 1;
+            Level.m_u32RowPitch = Level.m_u32SlicePitch = 4;
+            Level.m_pBits                               = Mask.m_arrBGRA;
+            d3d9::SShaderTexture Texture;
+            Texture.m_u32Format = 21; // A8R8G8B8
+            Texture.m_u32Levels = 1;
+            Texture.m_arrLevels.push_back(Level);
+            CLowerRun Run(Program);
+            ASSERT_TRUE(Run.Input(s_u8Tex, 0, N));
+            ASSERT_TRUE(Run.Input(s_u8Tex, 2, D));
+            ASSERT_TRUE(Run.Input(s_u8Tex, 3, P));
+            ASSERT_TRUE(Run.Input(s_u8Tex, 6, VFloat4{0.2f, -0.4f, 0.5f, 1.0f}));
+            Run.Constant(1, VFloat4{0.5f, -0.5f, 0.5f, 0.5f});
+            Run.Sampler(0, &Texture);
+            Run.Constant(14, Ambient);
+            for (TSU32 i = 0; i < 7; ++i)
+                Run.Constant(15 + i, SH[i]);
+            Run.Constant(22, DirDiffuse);
+            Run.Constant(24, DirVector);
+            for (TSU32 i = 0; i < 3; ++i)
+            {
+                Run.Constant(25 + 4 * i, arrLights[2 * i]);
+                Run.Constant(26 + 4 * i, arrLights[2 * i + 1]);
+            }
+            Run.Run();
 
-        VFloat4 const n = Nrm(N);
-        VFloat4       Light(3);
-        VFloat4 const Linear    = {n[0], n[1], n[2], 1.0f};
-        VFloat4 const Quadratic = {n[0] * n[1], n[1] * n[2], n[2] * n[2], n[2] * n[0]};
-        TSF32 const   fCross    = n[0] * n[0] - n[1] * n[1];
-        for (int c = 0; c < 3; ++c)
-            Light[c] = std::max(Dp4(SH[c], Linear) + Dp4(SH[c + 3], Quadratic) + SH[6][c] * fCross, 0.0f);
-        TSF32 const fDir = Sat(Dp3(n, DirVector));
-        EXPECT_GT(fDir, 0.5f) << "the normal faces the light";
-        for (int c = 0; c < 3; ++c)
-            Light[c] = Light[c] + DirDiffuse[c] * fDir;
-        for (int i = 0; i < 3; ++i)
-        {
-            VFloat4 const & L        = arrLights[2 * i];
-            VFloat4 const   ToLight  = Sub3(L, P);
-            TSF32 const     fFalloff = Sat(1.0f - Dp3(ToLight, ToLight) * L[3]);
-            TSF32 const     fLambert = Sat(Dp3(n, Nrm(ToLight)));
+            VFloat4 const n = Nrm(N);
+            VFloat4       Light(3);
+            VFloat4 const Linear    = {n[0], n[1], n[2], 1.0f};
+            VFloat4 const Quadratic = {n[0] * n[1], n[1] * n[2], n[2] * n[2], n[2] * n[0]};
+            TSF32 const   fCross    = n[0] * n[0] - n[1] * n[1];
             for (int c = 0; c < 3; ++c)
-                Light[c] = Light[c] + arrLights[2 * i + 1][c] * fFalloff * fLambert;
+                Light[c] = std::max(Dp4(SH[c], Linear) + Dp4(SH[c + 3], Quadratic) + SH[6][c] * fCross, 0.0f);
+            TSF32 const fDir = Sat(Dp3(n, DirVector)) * static_cast<TSF32>(Mask.m_u8Brightest / 255.0);
+            EXPECT_GT(Sat(Dp3(n, DirVector)), 0.5f) << "the normal faces the light";
+            for (int c = 0; c < 3; ++c)
+                Light[c] = Light[c] + DirDiffuse[c] * fDir;
+            for (int i = 0; i < 3; ++i)
+            {
+                VFloat4 const & L        = arrLights[2 * i];
+                VFloat4 const   ToLight  = Sub3(L, P);
+                TSF32 const     fFalloff = Sat(1.0f - Dp3(ToLight, ToLight) * L[3]);
+                TSF32 const     fLambert = Sat(Dp3(n, Nrm(ToLight)));
+                for (int c = 0; c < 3; ++c)
+                    Light[c] = Light[c] + arrLights[2 * i + 1][c] * fFalloff * fLambert;
+            }
+            VFloat4 const Out = Run.Output(s_u8Col, 0);
+            ASSERT_EQ(Out.size(), 4u);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(Out[c], 0.5f * Light[c], 1e-5f) << c;
+            EXPECT_EQ(Out[3], 0.75f);
         }
-        EXPECT_EQ(Run.Output(s_u8Col, 0), (VFloat4{0.5f * Light[0], 0.5f * Light[1], 0.5f * Light[2], 0.75f}));
     }
 
     // Both default materials light a surface with the harmonics evaluated

@@ -1259,6 +1259,46 @@ subject_rain()
   echo "$out" | grep -q '^kalder: 600 frames' || fail "the rain run's summary: '$out'"
 }
 
+# sun_options <folder> <elements>: a user options file in <folder> (a run's
+# own XDG_DATA_HOME) that sets <elements> under the engine's render options.
+sun_options()
+{
+  mkdir -p "$1/Kalder"
+  printf '<?xml version="1.0" encoding="ISO-8859-1"?>\n<options>\n  <Engine>\n    <Render>\n      %s\n    </Render>\n  </Engine>\n</options>\n' "$2" >"$1/Kalder/ConfigUser.xml"
+}
+
+subject_sunshadows()
+{
+  game_folder
+  # The sun's shadow passes show in the picture: two short runs to 13:00 of
+  # the next day, each picturing only its last frame (the opening scene's
+  # camera looking down at the village's posts, the sun high). With the
+  # sun's shadow maps the ground at the feet of the two posts on the left
+  # and of the post in the middle, where they shade it, is darker than with
+  # the shadow quality's terrain and detail shadows off (no split pass then:
+  # the mask stays white); the open ground in front is lit alike in both.
+  local run name options
+  for run in lit:'' unshaded:'<Shadows><High EnableTerrainShadows="false" EnableDetailShadows="false"/></Shadows>'; do
+    name=${run%%:*} options=${run#*:}
+    rm -rf "$work/$name"
+    [ -z "$options" ] || sun_options "$work/$name" "$options"
+    printf '90 console time 13 00\n' >"$work/$name.play"
+    [ "$name" = lit ] && printf '99 expect shadows 4\n' >>"$work/$name.play"
+    out=$(XDG_DATA_HOME=$work/$name KALDER_FRAMES=100 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/$name.play \
+      KALDER_SCREENSHOT=$work/$name.png "$program" -nomenu 2>"$work/err"); rc=$?
+    [ $rc -eq 0 ] || fail "the $name run: exit code $rc: $(grep 'kalder:' "$work/err")"
+    echo "$out" | grep -q '^kalder: 100 frames' || fail "the $name run's summary: '$out'"
+  done
+  local shaded
+  for shaded in "130 170 25 20" "240 165 20 20" "535 105 20 15"; do
+    # shellcheck disable=SC2086
+    "$shotcheck" "$work/lit.png" --region $shaded --darker-than "$work/unshaded.png" >"$work/check" 2>&1 ||
+      fail "the ground in the shadow at $shaded: $(cat "$work/check")"
+  done
+  "$shotcheck" "$work/lit.png" --region 400 450 200 200 --darker-than "$work/unshaded.png" >"$work/check" 2>&1
+  [ $? -eq 1 ] || fail "the open ground is darker with the sun's shadows: $(cat "$work/check")"
+}
+
 subject_keptoptions()
 {
   game_folder
@@ -1574,7 +1614,7 @@ case "$subject" in
 firststart | bounded | everyframe | picture | probe | modules | noaudio | signals | commandline | saves | walking | camera | audiopage | \
   shotstep | pages | fist | fight | bow | arena | pond | autosave | spray | debugkeys | loadlist | scriptlibrary | story | \
   storyloaded | failedexpectation | expectations | badplay | rain | console | credits | mainmenu | menuclicks | \
-  inventory | storypictures | keptoptions | quickslot | magic | coveragetool | playstory)
+  inventory | storypictures | keptoptions | quickslot | magic | coveragetool | playstory | sunshadows)
   "subject_$subject"
   ;;
 *)

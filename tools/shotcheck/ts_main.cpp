@@ -32,12 +32,16 @@
 // it cannot read).
 //
 //   kalder_shotcheck <file.png> --region <x> <y> <w> <h> [--colours <n>] [--ink <RRGGBB> <n>] [--differs <other.png>]
+//                    [--darker-than <other.png>]
 //
 // checks a rectangle of the picture where a HUD page draws: that it holds
 // at least n colours; that at least n of its pixels are the ink (each of
 // red, green and blue within 24 of it: the page's text colour); that at
 // least a twentieth of its pixels differ from the same rectangle of the
-// other picture (the frame without the page). It answers as above.
+// other picture (the frame without the page); that its mean brightness (the
+// mean of red, green and blue over its pixels) lies at least 4 levels of
+// 255 below that of the same rectangle of the other picture (the same frame
+// with a light, a shadow or a filter changed). It answers as above.
 
 #include <cmath>
 #include <cstdint>
@@ -213,7 +217,7 @@ namespace
     int RegionUsage()
     {
         std::fprintf(stderr, "usage: kalder_shotcheck <file.png> --region <x> <y> <w> <h> [--colours <n>] "
-                             "[--ink <RRGGBB> <n>] [--differs <other.png>]\n");
+                             "[--ink <RRGGBB> <n>] [--differs <other.png>] [--darker-than <other.png>]\n");
         return 2;
     }
 
@@ -230,8 +234,9 @@ namespace
                 return 2;
             }
         std::int64_t lColours = -1, lInkCount = -1;
-        unsigned     uInk    = 0;
-        char const * pcOther = nullptr;
+        unsigned     uInk       = 0;
+        char const * pcOther    = nullptr;
+        char const * pcBrighter = nullptr;
         for (int i = 7; i < a_iArgs; ++i)
         {
             if (!std::strcmp(a_ppArgs[i], "--colours") && i + 1 < a_iArgs && ParseCount(a_ppArgs[i + 1], lColours))
@@ -245,6 +250,8 @@ namespace
             }
             else if (!std::strcmp(a_ppArgs[i], "--differs") && i + 1 < a_iArgs)
                 pcOther = a_ppArgs[++i];
+            else if (!std::strcmp(a_ppArgs[i], "--darker-than") && i + 1 < a_iArgs)
+                pcBrighter = a_ppArgs[++i];
             else
                 return RegionUsage();
         }
@@ -270,6 +277,18 @@ namespace
             std::fprintf(stderr, "kalder_shotcheck: %s is no PNG picture of the same size it can read\n", pcOther);
             return 2;
         }
+        SPicture Brighter;
+        if (pcBrighter && (!Read(pcBrighter, Brighter) || Brighter.m_uWidth != Picture.m_uWidth ||
+                           Brighter.m_uHeight != Picture.m_uHeight))
+        {
+            std::fprintf(stderr, "kalder_shotcheck: %s is no PNG picture of the same size it can read\n", pcBrighter);
+            return 2;
+        }
+        // Sums of the three channels over the region, of this picture and of
+        // the one it must be darker than.
+        std::uint64_t ulLight = 0, ulBrighterLight = 0;
+        auto const    Light = [](unsigned a_uColour)
+        { return (a_uColour & 0xFFu) + ((a_uColour >> 8) & 0xFFu) + ((a_uColour >> 16) & 0xFFu); };
         std::set<unsigned> Colours;
         std::uint64_t      ulInk = 0, ulDiffer = 0;
         for (unsigned y = uY0; y < uY0 + uH; ++y)
@@ -279,6 +298,8 @@ namespace
                 Colours.insert(uColour);
                 ulInk += IsNear(uColour, uInk) ? 1u : 0u;
                 ulDiffer += pcOther && Other.Colour(x, y) != uColour ? 1u : 0u;
+                ulLight += Light(uColour);
+                ulBrighterLight += pcBrighter ? Light(Brighter.Colour(x, y)) : 0u;
             }
         std::uint64_t const ulAll = static_cast<std::uint64_t>(uW) * uH;
         char                acInk[8];
@@ -294,6 +315,18 @@ namespace
         if (pcOther && ulDiffer * 20 < ulAll)
             return Fail(pcPath, strRegion + " differs from " + pcOther + " in " + std::to_string(ulDiffer) +
                                     " of its " + std::to_string(ulAll) + " pixels");
+        // Mean brightness in levels of 255 (three channels a pixel).
+        double const fMean         = static_cast<double>(ulLight) / (3.0 * static_cast<double>(ulAll));
+        double const fBrighterMean = static_cast<double>(ulBrighterLight) / (3.0 * static_cast<double>(ulAll));
+        if (pcBrighter && !(fMean + 4.0 <= fBrighterMean))
+        {
+            char acMeans[96];
+            std::snprintf(acMeans, sizeof acMeans, "a mean brightness of %.1f against %.1f", fMean, fBrighterMean);
+            return Fail(pcPath, strRegion + " is not darker than in " + pcBrighter + ": " + acMeans);
+        }
+        if (pcBrighter)
+            std::printf("kalder_shotcheck: %s: %s has a mean brightness of %.1f, %s one of %.1f\n", pcPath,
+                        strRegion.c_str(), fMean, pcBrighter, fBrighterMean);
         std::printf("kalder_shotcheck: %s: %s holds %s colours, %s pixels of the ink %s, %s of %s pixels differing\n",
                     pcPath, strRegion.c_str(), std::to_string(Colours.size()).c_str(), std::to_string(ulInk).c_str(),
                     acInk, std::to_string(ulDiffer).c_str(), std::to_string(ulAll).c_str());

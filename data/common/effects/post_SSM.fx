@@ -113,18 +113,41 @@ technique Blur
     }
 }
 
+// The grid of a shadow map's pass lies at the depth ZDistance: the depth
+// test (greater) leaves the pass the pixels whose scene lies nearer than
+// the split's far end, and the sky, at the far plane, to none.
+VS_OUTPUT SplitVS(float4 vPosition : POSITION, float2 vTexCoord : TEXCOORD0)
+{
+    VS_OUTPUT Out;
+    Out.vPosition = float4(vPosition.xy, ZDistance, 1.0);
+    Out.vTexCoord = vTexCoord;
+    return Out;
+}
+
 float4 UpscaleSSAOPS(float2 vTexCoord : TEXCOORD0) : COLOR
 {
     return tex2D(InputSampler, vTexCoord);
 }
 
-// The light a scene point gets from one shadow map: its depth (the view
-// ray scaled by the stored depth) taken into the map.
+// The point of the scene a pixel shows: the scene depth holds the view
+// depth over the far clip, so the view ray through the pixel (on the far
+// plane) scaled by it is the point, with a w of 1 so that the matrix's
+// translation (the eye's place in the world, the map's own offset) counts
+// in full.
+float4 ScenePoint(float2 vTexCoord, float fDepth, row_major float4x4 matToMap)
+{
+    float3 vRay = float3(vTexCoord.x * 2.0 - 1.0, 1.0 - vTexCoord.y * 2.0, 1.0);
+    float4 vPoint = mul(float4(vRay * fDepth, 1.0), matToMap);
+    return float4(vPoint.xyz / max(vPoint.w, 0.0001), 1.0);
+}
+
+// The light a scene point gets from one shadow map: its depth taken into
+// the map.
 float ShadowOf(float2 vTexCoord, int iTaps)
 {
     float  fDepth = tex2D(DepthSampler, vTexCoord).x;
-    float4 vPoint = mul(float4(vTexCoord.x * 2.0 - 1.0, 1.0 - vTexCoord.y * 2.0, 1.0, 1.0) * fDepth, DepthToShadowMatrix);
-    float2 vMap = vPoint.xy / max(vPoint.w, 0.0001);
+    float4 vPoint = ScenePoint(vTexCoord, fDepth, DepthToShadowMatrix);
+    float2 vMap = vPoint.xy;
     float  fLit = step(vPoint.z, tex2D(ShadowSampler, vMap).x);
     if (iTaps > 1)
     {
@@ -133,6 +156,10 @@ float ShadowOf(float2 vTexCoord, int iTaps)
         fLit += step(vPoint.z, tex2D(ShadowSampler, vMap + PCFFilterOffset.xw + DizzerKernelSize).x);
         fLit *= 0.25;
     }
+    // Every split's pass covers the whole screen: a point its map does not
+    // hold is left to the splits that do.
+    float fInside = step(0.0, vMap.x) * step(vMap.x, 1.0) * step(0.0, vMap.y) * step(vMap.y, 1.0);
+    fLit = lerp(1.0, fLit, fInside);
     float fFade = saturate(fDepth * FadOut.x + FadOut.y);
     return lerp(fLit, 1.0, fFade);
 }
@@ -140,11 +167,13 @@ float ShadowOf(float2 vTexCoord, int iTaps)
 float VarianceOf(float2 vTexCoord)
 {
     float  fDepth = tex2D(DepthSampler, vTexCoord).x;
-    float4 vPoint = mul(float4(vTexCoord.x * 2.0 - 1.0, 1.0 - vTexCoord.y * 2.0, 1.0, 1.0) * fDepth, DepthToVarianceShadowMatrix);
-    float2 vMoments = tex2D(VarianceSampler, vPoint.xy / max(vPoint.w, 0.0001)).xy;
+    float4 vPoint = ScenePoint(vTexCoord, fDepth, DepthToVarianceShadowMatrix);
+    float2 vMoments = tex2D(VarianceSampler, vPoint.xy).xy;
     float  fVariance = max(vMoments.y - vMoments.x * vMoments.x, 0.0001);
     float  fDelta = vPoint.z - vMoments.x;
-    return vPoint.z <= vMoments.x ? 1.0 : fVariance / (fVariance + fDelta * fDelta);
+    float  fLit = vPoint.z <= vMoments.x ? 1.0 : fVariance / (fVariance + fDelta * fDelta);
+    float  fInside = step(0.0, vPoint.x) * step(vPoint.x, 1.0) * step(0.0, vPoint.y) * step(vPoint.y, 1.0);
+    return lerp(1.0, fLit, fInside);
 }
 
 float4 DSSMPS(float2 vTexCoord : TEXCOORD0) : COLOR
@@ -221,23 +250,23 @@ technique UpscaleSSAO
 }
 technique DSSM
 {
-    pass P0 { ZWriteEnable = false; AlphaBlendEnable = true; SrcBlend = Zero; DestBlend = SrcColor; VertexShader = compile vs_2_0 ScreenVS(); PixelShader = compile ps_2_0 DSSMPS(); }
+    pass P0 { ZWriteEnable = false; AlphaBlendEnable = true; SrcBlend = Zero; DestBlend = SrcColor; VertexShader = compile vs_2_0 SplitVS(); PixelShader = compile ps_2_0 DSSMPS(); }
 }
 technique DSSM_Low
 {
-    pass P0 { ZWriteEnable = false; AlphaBlendEnable = true; SrcBlend = Zero; DestBlend = SrcColor; VertexShader = compile vs_2_0 ScreenVS(); PixelShader = compile ps_2_0 DSSMLowPS(); }
+    pass P0 { ZWriteEnable = false; AlphaBlendEnable = true; SrcBlend = Zero; DestBlend = SrcColor; VertexShader = compile vs_2_0 SplitVS(); PixelShader = compile ps_2_0 DSSMLowPS(); }
 }
 technique SSM
 {
-    pass P0 { ZWriteEnable = false; AlphaBlendEnable = true; SrcBlend = Zero; DestBlend = SrcColor; VertexShader = compile vs_2_0 ScreenVS(); PixelShader = compile ps_2_0 SSMPS(); }
+    pass P0 { ZWriteEnable = false; AlphaBlendEnable = true; SrcBlend = Zero; DestBlend = SrcColor; VertexShader = compile vs_2_0 SplitVS(); PixelShader = compile ps_2_0 SSMPS(); }
 }
 technique SSM_Low
 {
-    pass P0 { ZWriteEnable = false; AlphaBlendEnable = true; SrcBlend = Zero; DestBlend = SrcColor; VertexShader = compile vs_2_0 ScreenVS(); PixelShader = compile ps_2_0 SSMLowPS(); }
+    pass P0 { ZWriteEnable = false; AlphaBlendEnable = true; SrcBlend = Zero; DestBlend = SrcColor; VertexShader = compile vs_2_0 SplitVS(); PixelShader = compile ps_2_0 SSMLowPS(); }
 }
 technique VSSM
 {
-    pass P0 { ZWriteEnable = false; AlphaBlendEnable = true; SrcBlend = Zero; DestBlend = SrcColor; VertexShader = compile vs_2_0 ScreenVS(); PixelShader = compile ps_2_0 VSSMPS(); }
+    pass P0 { ZWriteEnable = false; AlphaBlendEnable = true; SrcBlend = Zero; DestBlend = SrcColor; VertexShader = compile vs_2_0 SplitVS(); PixelShader = compile ps_2_0 VSSMPS(); }
 }
 technique PSSM
 {

@@ -159,9 +159,15 @@ VS_ZOUTPUT VS_DefaultZPass(VS_INPUT In)
     return Out;
 }
 
+// As the default material's: the scene's depth pass keeps the view depth
+// over the far clip, the shadow maps the projected depth.
 float4 PS_DefaultZPass(VS_ZOUTPUT In) : COLOR
 {
     float fDepth = In.vDepth.z / In.vDepth.w;
+#ifdef XFX_ZPASS
+    if (g_vPixelCamera.w > 0.0f)
+        fDepth = In.vDepth.w / g_vPixelCamera.w;
+#endif
 #ifdef XFX_VARIANCESHADOWMAP
     return float4(fDepth, fDepth * fDepth, 0.0f, 1.0f);
 #else

@@ -372,9 +372,17 @@ VS_ZOUTPUT VS_DefaultZPass(VS_INPUT In)
     return Out;
 }
 
+// The scene's depth pass keeps the view depth over the far clip (the
+// camera register's w), from which the shadow mask finds each pixel's point
+// in the world; the shadow maps keep the projected depth their own tests
+// compare with.
 float4 PS_DefaultZPass(VS_ZOUTPUT In) : COLOR
 {
     float fDepth = In.vDepth.z / In.vDepth.w;
+#ifdef XFX_ZPASS
+    if (g_vPixelCamera.w > 0.0f)
+        fDepth = In.vDepth.w / g_vPixelCamera.w;
+#endif
 #ifdef XFX_VARIANCESHADOWMAP
     return float4(fDepth, fDepth * fDepth, 0.0f, 1.0f);
 #else
