@@ -27,6 +27,7 @@ float    DizzerKernelSize = 0.0024414;
 float4   PCFFilterOffset = {-0.0009765625, -0.0009765625, 0.0009765625, 0.0009765625};
 float2   PCFFilterScale = {1024, 1024};
 float2   FadOut = {1, 0};
+float    ShadowBias = 0.0002;
 float    ZDistance = 1.0;
 row_major float4x4 DepthToShadowMatrix;
 row_major float4x4 DepthToVarianceShadowMatrix;
@@ -148,6 +149,9 @@ float ShadowOf(float2 vTexCoord, int iTaps)
     float  fDepth = tex2D(DepthSampler, vTexCoord).x;
     float4 vPoint = ScenePoint(vTexCoord, fDepth, DepthToShadowMatrix);
     float2 vMap = vPoint.xy;
+    // A surface's own depth in the map lies within a texel's slope of its
+    // point: the bias keeps the lit faces from shading themselves.
+    vPoint.z -= ShadowBias;
     float  fLit = step(vPoint.z, tex2D(ShadowSampler, vMap).x);
     if (iTaps > 1)
     {
