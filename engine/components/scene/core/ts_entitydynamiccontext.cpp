@@ -10,6 +10,7 @@
 #include "bedrock/propertysystem/ts_propertyid.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/scene/entity/ts_boundedistream.h"
+#include "engine/components/scene/entity/ts_geometrychecks.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 
@@ -165,7 +166,8 @@ TSBool eCEntityDynamicContext::OnWrite(bCOStream & a_Stream)
         if (eCGeometryEntity const * pRoot = pGraph->QueryGeometryEntity())
             SetContextBox(pRoot->GetWorldTreeBoundary());
     }
-    GetContextBox() >> a_Stream;
+    // The reader takes a box that is not finite as invalid.
+    g_FiniteForWriting(GetContextBox()) >> a_Stream;
 
     bTValArray<eCNode *> arrNodes;
     CollectNodes(GetGraph(), arrNodes);

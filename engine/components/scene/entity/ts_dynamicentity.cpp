@@ -786,10 +786,10 @@ TSBool eCDynamicEntity::OnWrite(bCOStream & a_Stream)
     a_Stream.Write(ms_u16Version);
     GetID().Write(a_Stream);
     a_Stream.Write(GetName());
-    m_matLocal >> a_Stream;
-    m_boxWorldNode >> a_Stream;
-    m_sphWorldNode >> a_Stream;
-    m_boxLocalNode >> a_Stream;
+    g_FiniteForWriting(m_matLocal) >> a_Stream;
+    g_FiniteForWriting(m_boxWorldNode) >> a_Stream;
+    g_FiniteForWriting(m_sphWorldNode) >> a_Stream;
+    g_FiniteForWriting(m_boxLocalNode) >> a_Stream;
     m_Creator.Write(a_Stream);
     return eCGeometryEntity::OnWrite(a_Stream);
 }

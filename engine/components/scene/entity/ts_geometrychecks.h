@@ -72,4 +72,15 @@ template <typename... T> bool g_MakeAllFinite(T &... a_Values)
     return true;
 }
 
+// What a writer puts into a record in place of the value: the value as its
+// reader would take it. A box, sphere or matrix derived from huge but
+// finite coordinates can overflow to infinity; written as it is, every read
+// replaces it and the next write derives it again from a different state,
+// so the bytes never settle.
+template <typename T> T g_FiniteForWriting(T a_Value)
+{
+    g_MakeFinite(a_Value);
+    return a_Value;
+}
+
 #endif

@@ -668,9 +668,9 @@ TSBool eCGeometryEntity::IsFreeLOS(eCGeometryEntity * a_pOther, TSBool a_bFlag) 
 TSBool eCGeometryEntity::OnWrite(bCOStream & a_Stream)
 {
     a_Stream.Write(ms_u16Version);
-    m_matWorld >> a_Stream;
-    m_boxWorldTree >> a_Stream;
-    m_sphWorldTree >> a_Stream;
+    g_FiniteForWriting(m_matWorld) >> a_Stream;
+    g_FiniteForWriting(m_boxWorldTree) >> a_Stream;
+    g_FiniteForWriting(m_sphWorldTree) >> a_Stream;
     a_Stream.Write(m_fRenderAlphaValue);
     a_Stream.Write(m_fViewRange);
     a_Stream.Write(m_fCacheInRange);
