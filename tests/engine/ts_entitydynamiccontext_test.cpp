@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -205,6 +206,37 @@ TEST_F(ContextTest, ATreeReadsBackWithItsLinksAndBelowATemporaryEntityUnderTheNe
     EXPECT_NE(pReadA->GetID(), pA->GetID());
     EXPECT_TRUE(pReadA->GetID().IsValid());
     Drop(pRead);
+}
+
+TEST_F(ContextTest, AWorldMatrixThatOverflowsFromHugeCoordinatesIsWrittenAsTheReaderTakesIt)
+{
+    // Two finite translations whose sum overflows: the child's world
+    // matrix reaches infinity, which no reader takes as it is.
+    eCDynamicEntity * pRoot = NewEntity("DRE");
+    eCDynamicEntity * pA    = AddChild(*pRoot, "A");
+    eCDynamicEntity * pA1   = AddChild(*pA, "A1");
+    pA->SetLocalMatrix(g_Translation(3.0e38f, 0, 0));
+    pA1->SetLocalMatrix(g_Translation(3.0e38f, 0, 0));
+    pRoot->UpdateAll(TSTrue);
+    ASSERT_FALSE(std::isfinite(pA1->GetWorldMatrix().GetTranslation().GetX()));
+    bCMemoryStream Out;
+    ASSERT_TRUE(pA1->Write(Out));
+    std::string const strFirst = g_StreamBytes(Out);
+    pRoot->Destroy();
+    pRoot->ReleaseReference();
+
+    // Read alone and written again, the record keeps its bytes: what was
+    // written is what the reader made of it.
+    eCDynamicEntity * const pRead = NewEntity();
+    bCMemoryStream          In;
+    g_FillStream(In, strFirst);
+    ASSERT_TRUE(pRead->Read(In));
+    EXPECT_TRUE(std::isfinite(pRead->GetWorldMatrix().GetTranslation().GetX()));
+    bCMemoryStream Again;
+    ASSERT_TRUE(pRead->Write(Again));
+    EXPECT_EQ(g_StreamBytes(Again), strFirst);
+    pRead->Destroy();
+    pRead->ReleaseReference();
 }
 
 TEST_F(ContextTest, OlderContextsHoldTheLegacyFloatsOrNoBox)
