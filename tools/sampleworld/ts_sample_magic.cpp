@@ -147,33 +147,7 @@ namespace
     // not placed in the world (the play script brings him in).
     bool MagicWriteMageTemplate()
     {
-        eCTemplateEntity * pTemplate = g_SampleCreateTemplate(g_pcSampleMageName);
-        if (!pTemplate)
-            return false;
-        auto *                      pAnimation = static_cast<eCAnimation_PS *>(eCAnimation_PS::CreateObject());
-        auto *                      pNpc       = new gCNPC_PS;
-        eCEntityPropertySet * const arrSets[]  = {new gCCharacterMovement_PS,
-                                                  pNpc,
-                                                  new gCSkills_PS,
-                                                  new gCScriptRoutine_PS,
-                                                  new gCNavigation_PS,
-                                                  new gCDialog_PS,
-                                                  pAnimation,
-                                                  new gCInventory_PS};
-        bool                        bAdded     = true;
-        for (eCEntityPropertySet * pSet : arrSets)
-        {
-            pSet->PostInitializeProperties();
-            if (pSet == pAnimation)
-                pAnimation->SetResourceFilePath(bCString(g_SampleWalkerActor()));
-            if (pSet == pNpc)
-                pNpc->AccessSpecies() = gESpecies_Human;
-            bAdded = bAdded && pTemplate->AddPropertySet(pSet);
-            pSet->ReleaseReference();
-        }
-        g_SampleAddInteractionUse(*pTemplate, gEInteractionUseType_NPC, {});
-        g_SampleAddTalkUse(*pTemplate);
-        return g_SampleSaveAndReleaseTemplate(pTemplate, g_pcSampleMageName) && bAdded;
+        return g_SampleWriteTalkerTemplate(g_pcSampleMageName);
     }
 
     // The mage's apprentice, who stands still as the spells' target: a
