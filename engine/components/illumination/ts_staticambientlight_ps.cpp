@@ -1,7 +1,5 @@
 #include "engine/components/illumination/ts_staticambientlight_ps.h"
 
-#include <cmath>
-#include <limits>
 #include <strings.h>
 
 #include "bedrock/kernel/ts_stream.h"
@@ -25,18 +23,6 @@
 namespace
 {
     constexpr TSU16 g_u16StaticAmbientLightVersion = 2;
-
-    bCVector UnknownPosition()
-    {
-        TSF32 const fInfinity = std::numeric_limits<TSF32>::infinity();
-        return bCVector(fInfinity, fInfinity, fInfinity);
-    }
-
-    TSBool IsFinitePosition(bCVector const & a_vecPosition)
-    {
-        return std::isfinite(a_vecPosition.GetX()) && std::isfinite(a_vecPosition.GetY()) &&
-               std::isfinite(a_vecPosition.GetZ());
-    }
 } // namespace
 
 eCPrimitivePointLightCenter & eCStaticAmbientLight_PS::ms_CenterPrimitive =
@@ -82,29 +68,13 @@ bEResult eCStaticAmbientLight_PS::PostInitializeProperties()
 
 TSBool eCStaticAmbientLight_PS::OnRead(bCIStream & a_Stream)
 {
-    TSU16 u16Version = 0;
-    a_Stream.Read(u16Version);
-    if (u16Version > 1)
-    {
-        bCVector vecStored(0.0f);
-        for (TSI32 i = 0; i < 3; ++i)
-            a_Stream.Read(vecStored[i]);
-        // A short trailer or a position that is no place leaves the light
-        // where it was; OnPostRead computes it.
-        if (!a_Stream.IsFailed() && IsFinitePosition(vecStored))
-        {
-            m_vecWorldPosition = vecStored;
-            eCStaticLight_PS::OnBoundingSphereChanged();
-        }
-    }
+    ReadStoredPosition(a_Stream, m_vecWorldPosition);
     return TSTrue;
 }
 
 TSBool eCStaticAmbientLight_PS::OnWrite(bCOStream & a_Stream)
 {
-    a_Stream.Write(g_u16StaticAmbientLightVersion);
-    for (TSI32 i = 0; i < 3; ++i)
-        a_Stream.Write(m_vecWorldPosition[i]);
+    WriteStoredPosition(a_Stream, g_u16StaticAmbientLightVersion, m_vecWorldPosition);
     return TSTrue;
 }
 
@@ -189,34 +159,13 @@ TS_PROPERTYSET_SETTER(eCStaticAmbientLight_PS, bCVector, Offset, m_vecOffset)
 
 void eCStaticAmbientLight_PS::OnRenderDebug()
 {
-    eCRuntimeState * const      pState = eCRuntimeState::GetInstance();
-    eCIlluminationAdmin * const pAdmin = eCIlluminationAdmin::GetLiveInstance();
-    if (!pState || pState->IsGameRunning() || !pAdmin || !pAdmin->IsRenderStaticLightsEnabled() ||
-        !IsFinitePosition(m_vecWorldPosition))
-        return;
-    bCMatrix matIcon;
-    matIcon.SetToTranslation(m_vecWorldPosition);
-    ms_Billboard.Render(&matIcon, eCGfxShared::eECmpFunc_LessEqual, true, 0xFF);
+    RenderEditorIcon(ms_Billboard, m_vecWorldPosition);
 }
 
 TSBool eCStaticAmbientLight_PS::IntersectsRay(eSRayIntersectionDesc & a_Desc, bCMatrix const &,
                                               eCCollisionDesc **      a_ppCollision) const
 {
-    if (!eCRuntimeState::sIsEditorRunning() || !IsFinitePosition(m_vecWorldPosition))
-    {
-        if (a_ppCollision)
-            *a_ppCollision = nullptr;
-        return TSFalse;
-    }
-    bCMatrix matIcon;
-    matIcon.SetToTranslation(m_vecWorldPosition);
-    eCPrimitiveCollisionDesc * pCollision = nullptr;
-    TSBool const               bHit       = ms_Billboard.IntersectsRay(a_Desc, matIcon, &pCollision);
-    if (a_ppCollision)
-        *a_ppCollision = pCollision;
-    else if (pCollision)
-        pCollision->ReleaseReference();
-    return bHit;
+    return IntersectEditorIcon(ms_Billboard, m_vecWorldPosition, a_Desc, a_ppCollision);
 }
 
 TSBool eCStaticAmbientLight_PS::IntersectsVolume(bCVolume & a_Volume, bCMatrix const &, bTValArray<bCTriangle> *,

@@ -1,17 +1,22 @@
 #include "engine/components/illumination/ts_staticlight_ps.h"
 
 #include <cmath>
+#include <limits>
 
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_frustum.h"
+#include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_plane.h"
 #include "bedrock/math/ts_sphere.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/components/editor/ts_collisiondesc.h"
+#include "engine/components/editor/ts_debugprimitives.h"
 #include "engine/components/illumination/ts_illuminationadmin.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/visibility/ts_portalcell_ps.h"
+#include "engine/core/ts_runtimestate.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(eCStaticLight_PS, eCEntityPropertySet)
 
@@ -47,6 +52,73 @@ TSBool eCStaticLight_PS::OnWrite(bCOStream & a_Stream)
 {
     a_Stream.Write(g_u16StaticLightVersion);
     return TSTrue;
+}
+
+bCVector eCStaticLight_PS::UnknownPosition()
+{
+    TSF32 const fInfinity = std::numeric_limits<TSF32>::infinity();
+    return bCVector(fInfinity, fInfinity, fInfinity);
+}
+
+TSBool eCStaticLight_PS::IsFinitePosition(bCVector const & a_vecPosition)
+{
+    return std::isfinite(a_vecPosition.GetX()) && std::isfinite(a_vecPosition.GetY()) &&
+           std::isfinite(a_vecPosition.GetZ());
+}
+
+void eCStaticLight_PS::ReadStoredPosition(bCIStream & a_Stream, bCVector & a_vecPosition)
+{
+    TSU16 u16Version = 0;
+    a_Stream.Read(u16Version);
+    if (u16Version <= 1)
+        return;
+    bCVector vecStored(0.0f);
+    for (TSI32 i = 0; i < 3; ++i)
+        a_Stream.Read(vecStored[i]);
+    if (!a_Stream.IsFailed() && IsFinitePosition(vecStored))
+    {
+        a_vecPosition = vecStored;
+        eCStaticLight_PS::OnBoundingSphereChanged();
+    }
+}
+
+void eCStaticLight_PS::WriteStoredPosition(bCOStream & a_Stream, TSU16 a_u16Version, bCVector const & a_vecPosition)
+{
+    a_Stream.Write(a_u16Version);
+    for (TSI32 i = 0; i < 3; ++i)
+        a_Stream.Write(a_vecPosition[i]);
+}
+
+void eCStaticLight_PS::RenderEditorIcon(eCIteratorPrimitiveBillboard & a_Billboard, bCVector const & a_vecPosition)
+{
+    eCRuntimeState * const      pState = eCRuntimeState::GetInstance();
+    eCIlluminationAdmin * const pAdmin = eCIlluminationAdmin::GetLiveInstance();
+    if (!pState || pState->IsGameRunning() || !pAdmin || !pAdmin->IsRenderStaticLightsEnabled() ||
+        !IsFinitePosition(a_vecPosition))
+        return;
+    bCMatrix matIcon;
+    matIcon.SetToTranslation(a_vecPosition);
+    a_Billboard.Render(&matIcon, eCGfxShared::eECmpFunc_LessEqual, true, 0xFF);
+}
+
+TSBool eCStaticLight_PS::IntersectEditorIcon(eCIteratorPrimitiveBillboard & a_Billboard, bCVector const & a_vecPosition,
+                                             eSRayIntersectionDesc & a_Desc, eCCollisionDesc ** a_ppCollision)
+{
+    if (!eCRuntimeState::sIsEditorRunning() || !IsFinitePosition(a_vecPosition))
+    {
+        if (a_ppCollision)
+            *a_ppCollision = nullptr;
+        return TSFalse;
+    }
+    bCMatrix matIcon;
+    matIcon.SetToTranslation(a_vecPosition);
+    eCPrimitiveCollisionDesc * pCollision = nullptr;
+    TSBool const               bHit       = a_Billboard.IntersectsRay(a_Desc, matIcon, &pCollision);
+    if (a_ppCollision)
+        *a_ppCollision = pCollision;
+    else if (pCollision)
+        pCollision->ReleaseReference();
+    return bHit;
 }
 
 bEResult eCStaticLight_PS::Create()

@@ -26,7 +26,10 @@ class bCBox;
 class bCFrustum;
 class bCSphere;
 class bCVector;
+class eCCollisionDesc;
+class eCIteratorPrimitiveBillboard;
 class eCPortal;
+struct eSRayIntersectionDesc;
 
 class ENGINE_EXPORT eCStaticLight_PS : public eCEntityPropertySet
 {
@@ -75,6 +78,25 @@ public:
 protected:
     // The id to "not in the tree", the tree untouched.
     void Invalidate();
+
+    // What the derived lights share: a computed world position of their
+    // own (infinite while none is computed), stored behind their version
+    // from version 2 on, and the editor's icon at that position.
+    static bCVector UnknownPosition();
+    static TSBool   IsFinitePosition(bCVector const & a_vecPosition);
+    // Reads the version; from version 2 on the stored position follows. A
+    // short trailer or a position that is no place leaves a_vecPosition as
+    // it was (OnPostRead computes it); a whole one is taken and the sphere
+    // moves.
+    void        ReadStoredPosition(bCIStream & a_Stream, bCVector & a_vecPosition);
+    static void WriteStoredPosition(bCOStream & a_Stream, TSU16 a_u16Version, bCVector const & a_vecPosition);
+    // The editor's billboard at the position, drawn while the game does not
+    // run and the admin shows static lights.
+    static void RenderEditorIcon(eCIteratorPrimitiveBillboard & a_Billboard, bCVector const & a_vecPosition);
+    // The billboard hit by the ray, in the editor only; the collision goes
+    // to a_ppCollision when asked for (nothing otherwise).
+    static TSBool IntersectEditorIcon(eCIteratorPrimitiveBillboard & a_Billboard, bCVector const & a_vecPosition,
+                                      eSRayIntersectionDesc & a_Desc, eCCollisionDesc ** a_ppCollision);
 
 private:
     TSU32 m_u32SphereTreeID = ms_u32NotInTree;

@@ -1,7 +1,6 @@
 #include "engine/components/illumination/ts_staticpointlight_ps.h"
 
 #include <cmath>
-#include <limits>
 #include <strings.h>
 
 #include "bedrock/kernel/ts_stream.h"
@@ -25,18 +24,6 @@
 namespace
 {
     constexpr TSU16 g_u16StaticPointLightVersion = 2;
-
-    bCVector StaticPointUnknownPosition()
-    {
-        TSF32 const fInfinity = std::numeric_limits<TSF32>::infinity();
-        return bCVector(fInfinity, fInfinity, fInfinity);
-    }
-
-    TSBool StaticPointIsFinite(bCVector const & a_vecPosition)
-    {
-        return std::isfinite(a_vecPosition.GetX()) && std::isfinite(a_vecPosition.GetY()) &&
-               std::isfinite(a_vecPosition.GetZ());
-    }
 
     // The cube faces' axes (X; Y; Z) in the order +X, +Y, +Z, -X, -Y, -Z.
     TSF32 const g_arrStaticPointFaceAxes[6][3][3] = {
@@ -80,8 +67,7 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCStaticPointLight_PS, eCStaticLight_PS)
 }
 
 eCStaticPointLight_PS::eCStaticPointLight_PS()
-    : m_Color(0.0f, 0.0f, 0.0f), m_enuShadowMaskIndex(eEShadowMaskIndex_R),
-      m_vecWorldPosition(StaticPointUnknownPosition())
+    : m_Color(0.0f, 0.0f, 0.0f), m_enuShadowMaskIndex(eEShadowMaskIndex_R), m_vecWorldPosition(UnknownPosition())
 {
     m_matProjection.SetIdentity();
     for (SFace & Face : m_arrFaces)
@@ -108,29 +94,13 @@ bEResult eCStaticPointLight_PS::PostInitializeProperties()
 
 TSBool eCStaticPointLight_PS::OnRead(bCIStream & a_Stream)
 {
-    TSU16 u16Version = 0;
-    a_Stream.Read(u16Version);
-    if (u16Version > 1)
-    {
-        bCVector vecStored(0.0f);
-        for (TSI32 i = 0; i < 3; ++i)
-            a_Stream.Read(vecStored[i]);
-        // A short trailer or a position that is no place leaves the light
-        // where it was; OnPostRead computes it.
-        if (!a_Stream.IsFailed() && StaticPointIsFinite(vecStored))
-        {
-            m_vecWorldPosition = vecStored;
-            eCStaticLight_PS::OnBoundingSphereChanged();
-        }
-    }
+    ReadStoredPosition(a_Stream, m_vecWorldPosition);
     return TSTrue;
 }
 
 TSBool eCStaticPointLight_PS::OnWrite(bCOStream & a_Stream)
 {
-    a_Stream.Write(g_u16StaticPointLightVersion);
-    for (TSI32 i = 0; i < 3; ++i)
-        a_Stream.Write(m_vecWorldPosition[i]);
+    WriteStoredPosition(a_Stream, g_u16StaticPointLightVersion, m_vecWorldPosition);
     return TSTrue;
 }
 
@@ -154,7 +124,7 @@ TSBool eCStaticPointLight_PS::OnCopyFrom(bCObjectBase const &)
 
 void eCStaticPointLight_PS::Invalidate()
 {
-    m_vecWorldPosition = StaticPointUnknownPosition();
+    m_vecWorldPosition = UnknownPosition();
     for (SFace & Face : m_arrFaces)
         Face.m_u8LevelOffset = 1;
 }
@@ -189,40 +159,19 @@ eCRenderContext * eCStaticPointLight_PS::CreateRenderContext()
 
 void eCStaticPointLight_PS::OnRenderDebug()
 {
-    eCRuntimeState * const      pState = eCRuntimeState::GetInstance();
-    eCIlluminationAdmin * const pAdmin = eCIlluminationAdmin::GetLiveInstance();
-    if (!pState || pState->IsGameRunning() || !pAdmin || !pAdmin->IsRenderStaticLightsEnabled() ||
-        !StaticPointIsFinite(m_vecWorldPosition))
-        return;
-    bCMatrix matIcon;
-    matIcon.SetToTranslation(m_vecWorldPosition);
-    ms_Billboard.Render(&matIcon, eCGfxShared::eECmpFunc_LessEqual, true, 0xFF);
+    RenderEditorIcon(ms_Billboard, m_vecWorldPosition);
 }
 
 TSBool eCStaticPointLight_PS::IntersectsRay(eSRayIntersectionDesc & a_Desc, bCMatrix const &,
                                             eCCollisionDesc **      a_ppCollision) const
 {
-    if (!eCRuntimeState::sIsEditorRunning() || !StaticPointIsFinite(m_vecWorldPosition))
-    {
-        if (a_ppCollision)
-            *a_ppCollision = nullptr;
-        return TSFalse;
-    }
-    bCMatrix matIcon;
-    matIcon.SetToTranslation(m_vecWorldPosition);
-    eCPrimitiveCollisionDesc * pCollision = nullptr;
-    TSBool const               bHit       = ms_Billboard.IntersectsRay(a_Desc, matIcon, &pCollision);
-    if (a_ppCollision)
-        *a_ppCollision = pCollision;
-    else if (pCollision)
-        pCollision->ReleaseReference();
-    return bHit;
+    return IntersectEditorIcon(ms_Billboard, m_vecWorldPosition, a_Desc, a_ppCollision);
 }
 
 TSBool eCStaticPointLight_PS::IntersectsVolume(bCVolume & a_Volume, bCMatrix const &, bTValArray<bCTriangle> *,
                                                TSBool     a_bFirst) const
 {
-    if (!eCRuntimeState::sIsEditorRunning() || !StaticPointIsFinite(m_vecWorldPosition))
+    if (!eCRuntimeState::sIsEditorRunning() || !IsFinitePosition(m_vecWorldPosition))
         return TSFalse;
     bCMatrix matCenter;
     matCenter.SetToTranslation(m_vecWorldPosition);
@@ -298,7 +247,7 @@ TSBool eCStaticPointLight_PS::AddShadowCells(TSU8 a_u8Level, bCFrustum const & a
     if (!m_bCastDynamicShadows || a_u8Level >= 4)
         return TSFalse;
     // Within the near plane (or without a number) the projection degenerates.
-    if (!(m_fRange > ms_fShadowNear) || !std::isfinite(m_fRange) || !StaticPointIsFinite(m_vecWorldPosition))
+    if (!(m_fRange > ms_fShadowNear) || !std::isfinite(m_fRange) || !IsFinitePosition(m_vecWorldPosition))
         return TSFalse;
     eCIlluminationAdmin * const pAdmin = eCIlluminationAdmin::GetLiveInstance();
     if (!pAdmin)
