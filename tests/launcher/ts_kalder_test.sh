@@ -1270,20 +1270,27 @@ sun_options()
 subject_sunshadows()
 {
   game_folder
-  # The sun's shadow passes show in the picture: two short runs to 13:00 of
-  # the next day, each picturing only its last frame (the opening scene's
-  # camera looking down at the village's posts, the sun high). With the
-  # sun's shadow maps the ground at the feet of the two posts on the left
-  # and of the post in the middle, where they shade it, is darker than with
-  # the shadow quality's terrain and detail shadows off (no split pass then:
-  # the mask stays white); the open ground in front is lit alike in both.
+  # The sun's shadow passes and the bloom show in the picture: three short
+  # runs to 13:00 of the next day, each picturing only its last frame (the
+  # opening scene's camera looking down at the village's posts, the sun
+  # high). With the sun's shadow maps the ground at the feet of the two
+  # posts on the left and of the post in the middle, where they shade it,
+  # is darker than with the shadow quality's terrain and detail shadows off
+  # (no split pass then: the mask stays white); the open ground in front is
+  # lit alike in both. The third run takes the options' effect without the
+  # bloom ("HDRI": the same scene filter, its depth and the shadow mask, and
+  # no bright pass, blur or glow added): where the frame is brightest, the
+  # sunlit grass in front and the pale stones at the top, the bloom's frame
+  # is brighter; the dark post in the middle keeps its light, as its colour
+  # lies below the bright pass's threshold.
   local run name options
-  for run in lit:'' unshaded:'<Shadows><High EnableTerrainShadows="false" EnableDetailShadows="false"/></Shadows>'; do
+  for run in lit:'' unshaded:'<Shadows><High EnableTerrainShadows="false" EnableDetailShadows="false"/></Shadows>' \
+    unbloomed:'<PostProcessing DefaultEffect="HDRI"/>'; do
     name=${run%%:*} options=${run#*:}
     rm -rf "$work/$name"
     [ -z "$options" ] || sun_options "$work/$name" "$options"
     printf '90 console time 13 00\n' >"$work/$name.play"
-    [ "$name" = lit ] && printf '99 expect shadows 4\n' >>"$work/$name.play"
+    [ "$name" = unshaded ] || printf '99 expect shadows 4\n' >>"$work/$name.play"
     out=$(XDG_DATA_HOME=$work/$name KALDER_FRAMES=100 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/$name.play \
       KALDER_SCREENSHOT=$work/$name.png "$program" -nomenu 2>"$work/err"); rc=$?
     [ $rc -eq 0 ] || fail "the $name run: exit code $rc: $(grep 'kalder:' "$work/err")"
@@ -1297,6 +1304,14 @@ subject_sunshadows()
   done
   "$shotcheck" "$work/lit.png" --region 400 450 200 200 --darker-than "$work/unshaded.png" >"$work/check" 2>&1
   [ $? -eq 1 ] || fail "the open ground is darker with the sun's shadows: $(cat "$work/check")"
+  local bright
+  for bright in "400 450 200 200" "380 10 35 35"; do
+    # shellcheck disable=SC2086
+    "$shotcheck" "$work/unbloomed.png" --region $bright --darker-than "$work/lit.png" >"$work/check" 2>&1 ||
+      fail "the bright region at $bright is not brighter with the bloom: $(cat "$work/check")"
+  done
+  "$shotcheck" "$work/unbloomed.png" --region 495 320 35 70 --darker-than "$work/lit.png" >"$work/check" 2>&1
+  [ $? -eq 1 ] || fail "the dark post glows with the bloom: $(cat "$work/check")"
 }
 
 subject_keptoptions()
