@@ -697,6 +697,9 @@ TEST_F(LightingTest, APointLightOffersTheFacesItsFrustumSeesAtTheClampedLevel)
     Packed.SetSize(1024);
     bCFrustum const Around(g_Box(-2000, -2000, -2000, 2000, 2000, 2000));
     bCFrustum const BeyondX(g_Box(600, -5, -5, 900, 5, 5));
+    // The light lies inside, 5 short of the +X side: the near corners of the
+    // face towards +X lie 10 ahead, all beyond it.
+    bCFrustum const InsideNearX(g_Box(-2000, -2000, -2000, 5, 2000, 2000));
     struct SCase
     {
         char const *      m_pcWhat;
@@ -713,6 +716,7 @@ TEST_F(LightingTest, APointLightOffersTheFacesItsFrustumSeesAtTheClampedLevel)
         {"level 0 asks for level 1, where four cells fit", TSTrue, 1000.0f, 0, &Around, 4, 512},
         {"level 9 is level 5", TSTrue, 1000.0f, 9, &Around, 6, 32},
         {"only the face towards +X sees the frustum", TSTrue, 1000.0f, 2, &BeyondX, 1, 256},
+        {"a light just inside the +X side loses the face towards it", TSTrue, 1000.0f, 2, &InsideNearX, 5, 256},
         {"a range within the near plane has no projection", TSTrue, 10.0f, 2, &Around, 0, 0},
         {"nor has a range that is no number", TSTrue, std::nanf(""), 2, &Around, 0, 0},
     };
@@ -1447,6 +1451,9 @@ TEST_F(LightingTest, AStaticPointLightOffersItsFacesOneLevelFurtherInItsChannel)
     Packed.SetSize(1024);
     bCFrustum const Around(g_Box(-2000, -2000, -2000, 2000, 2000, 2000));
     bCFrustum const BeyondX(g_Box(600, -5, -5, 900, 5, 5));
+    // The light lies inside, 5 short of the +X side: the near corners of the
+    // face towards +X lie 10 ahead, all beyond it.
+    bCFrustum const InsideNearX(g_Box(-2000, -2000, -2000, 5, 2000, 2000));
     struct SCase
     {
         char const *      m_pcWhat;

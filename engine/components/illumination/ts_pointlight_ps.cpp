@@ -1,5 +1,6 @@
 #include "engine/components/illumination/ts_pointlight_ps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <strings.h>
 
@@ -248,6 +249,23 @@ TSBool eCPointLight_PS::AddShadowCells(TSU8 a_u8Level, bCFrustum const & a_Frust
     TSU8 const     u8Level     = a_u8Level == 0 ? 1 : (a_u8Level > 5 ? 5 : a_u8Level);
     bCVector const vecPosition = GetShadowCellPosition();
     TSBool         bAccepted   = TSFalse;
+    // Every face's near corners lie within the near distance times the
+    // square root of 3 of the light (the faces see 90 degrees): a light that
+    // lies inside each clipping plane by more than that, with room for the
+    // rounding of the corners, keeps every face, as the corners' test would
+    // find, and needs no corners carried back. A plane that is not finite
+    // fails the test and leaves it to the corners.
+    TSF32 const fReach =
+        std::max({std::fabs(vecPosition.GetX()), std::fabs(vecPosition.GetY()), std::fabs(vecPosition.GetZ())}) +
+        m_fRange;
+    TSBool bAllFacesSeen = TSTrue;
+    for (TSI32 iPlane = 0; iPlane < 6 && bAllFacesSeen; ++iPlane)
+    {
+        bCPlane const & Plane   = a_Frustum.GetClippingPlane(iPlane);
+        TSF32 const     fMargin = Plane.GetNormal().GetMagnitude() * (2.0f * g_fShadowCellNear + 1e-5f * fReach) +
+                              1e-5f * std::fabs(Plane.GetDistance());
+        bAllFacesSeen = Plane.ClassifyPoint(vecPosition) > fMargin;
+    }
     for (TSI32 iFace = 0; iFace < 6; ++iFace)
     {
         // The face's frame is orthonormal: its inverse is the transposed
@@ -260,10 +278,13 @@ TSBool eCPointLight_PS::AddShadowCells(TSU8 a_u8Level, bCFrustum const & a_Frust
                 matView(iRow, iColumn) = matFace(iColumn, iRow);
         for (TSI32 iColumn = 0; iColumn < 3; ++iColumn)
             matView(3, iColumn) = -vecPosition.GetDotProduct(matFace(iColumn));
-        bCMatrix matBack = matFace;
-        matBack *= matInverseProjection;
-        if (!eCIlluminationAdmin::CullShadowCellInverse(matBack, a_Frustum))
-            continue;
+        if (!bAllFacesSeen)
+        {
+            bCMatrix matBack = matFace;
+            matBack *= matInverseProjection;
+            if (!eCIlluminationAdmin::CullShadowCellInverse(matBack, a_Frustum))
+                continue;
+        }
         bCMatrix matCombined = matProjection;
         matCombined *= matView;
         if (pAdmin->AddPackedShadowCell(u8Level, matView, matProjection, matCombined,
