@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
     TSI32 BatcherClampSize(TSI32 a_iValue)
@@ -13,6 +17,30 @@ namespace
     TSBool BatcherRowIsEmpty(eCLightmapBatcher::eSHorizonRow const & a_Row)
     {
         return a_Row.m_u16Start >= a_Row.m_u16End;
+    }
+
+    // The first row from a_iRow on (a_iEnd when none) whose horizon lies
+    // above a_u16Limit (a_bAbove) or not above it (!a_bAbove); eight rows
+    // at a time with SSE2.
+    TSI32 BatcherNextRow(TSU16 const * a_pHorizon, TSI32 a_iRow, TSI32 a_iEnd, TSU16 a_u16Limit, bool a_bAbove)
+    {
+#if defined(__SSE2__)
+        __m128i const Limit = _mm_set1_epi16(static_cast<short>(a_u16Limit));
+        __m128i const Zero  = _mm_setzero_si128();
+        for (; a_iRow + 8 <= a_iEnd; a_iRow += 8)
+        {
+            __m128i const Rows = _mm_loadu_si128(reinterpret_cast<__m128i const *>(a_pHorizon + a_iRow));
+            // A lane is 0xFFFF where the horizon is not above the limit.
+            int const iNotAbove = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(Rows, Limit), Zero));
+            int const iHits     = a_bAbove ? (~iNotAbove & 0xFFFF) : iNotAbove;
+            if (iHits)
+                return a_iRow + __builtin_ctz(static_cast<unsigned>(iHits)) / 2;
+        }
+#endif
+        for (; a_iRow < a_iEnd; ++a_iRow)
+            if ((a_pHorizon[a_iRow] > a_u16Limit) == a_bAbove)
+                return a_iRow;
+        return a_iEnd;
     }
 } // namespace
 
@@ -76,42 +104,68 @@ TSBool eCLightmapBatcher::FindPlace(TSI32 a_iWidth, TSI32 a_iHeight, TSI32 & a_i
     if (!a_pRows)
     {
         // A rectangle starts at the largest horizon of its rows and wastes
-        // height × x − (the sum of those horizons). Both slide with the
-        // candidate row: the maximum through a queue of rows whose horizons
-        // fall from front to back, the sum by adding and dropping rows, so
-        // a search costs O(page height) rather than O(page height × chart
-        // height).
-        std::vector<TSI32> arrQueue(static_cast<std::size_t>(m_iHeight));
-        TSI32              iFront = 0, iBack = 0; // the queue is arrQueue[iFront, iBack)
-        TSI64              iSum = 0;
-        TSI32              iEnd = 0; // rows [iLow, iEnd) are summed, rows below iEnd queued
-        TSI32              iLow = 0;
-        for (TSI32 iY = 0; iY <= m_iHeight - a_iHeight; iY += m_iAlignment)
+        // height × x − (the sum of those horizons); a row whose horizon
+        // lies beyond the page's width less the chart's blocks every place
+        // that covers it. The free runs between blocking rows are found
+        // eight rows at a time, and within a run both the largest horizon
+        // and the sum slide with the candidate row: the maximum through a
+        // queue of rows whose horizons fall from front to back, the sum by
+        // adding and dropping rows. The candidates are tried in the same
+        // order as one row after another, so the same place wins; a page
+        // filled from the top skips its full rows at a fraction of the cost.
+        TSI32 const iLimit = m_iWidth - a_iWidth;
+        if (iLimit >= 0)
         {
-            for (; iEnd < iY + a_iHeight; ++iEnd)
+            TSU16 const * pHorizon = &m_arrHorizon[0];
+            TSU16 const   u16Limit = TSU16(iLimit);
+            // The queue's rows, kept between calls: a fresh zeroed block a
+            // call cost a sixth of the search.
+            thread_local std::vector<TSI32> s_arrQueue;
+            if (s_arrQueue.size() < static_cast<std::size_t>(m_iHeight))
+                s_arrQueue.resize(static_cast<std::size_t>(m_iHeight));
+            std::vector<TSI32> & arrQueue = s_arrQueue;
+            TSBool               bDone    = TSFalse;
+            for (TSI32 iRun = 0; !bDone && iRun < m_iHeight;)
             {
-                TSI32 const iHorizon = m_arrHorizon[iEnd];
-                while (iBack > iFront && TSI32(m_arrHorizon[arrQueue[std::size_t(iBack - 1)]]) <= iHorizon)
-                    --iBack;
-                arrQueue[std::size_t(iBack++)] = iEnd;
-                iSum += iHorizon;
-            }
-            for (; iLow < iY; ++iLow)
-                iSum -= m_arrHorizon[iLow];
-            while (arrQueue[std::size_t(iFront)] < iY)
-                ++iFront;
-            TSI32 const iX = m_arrHorizon[arrQueue[std::size_t(iFront)]];
-            if (iX + a_iWidth > m_iWidth)
-                continue;
-            TSI64 const iWaste = TSI64(a_iHeight) * iX - iSum;
-            if (iWaste < iBestWaste)
-            {
-                iBestWaste = iWaste;
-                iBestX     = iX;
-                iBestY     = iY;
-                // No waste is below none, and a later row cannot win a tie.
-                if (iWaste == 0)
+                iRun = BatcherNextRow(pHorizon, iRun, m_iHeight, u16Limit, false);
+                if (iRun >= m_iHeight)
                     break;
+                TSI32 const iRunEnd = BatcherNextRow(pHorizon, iRun, m_iHeight, u16Limit, true);
+                TSI32 const iFirst  = (iRun + m_iAlignment - 1) / m_iAlignment * m_iAlignment;
+                TSI32       iFront = 0, iBack = 0; // the queue is arrQueue[iFront, iBack)
+                TSI64       iSum = 0;
+                TSI32       iEnd = iFirst; // rows [iLow, iEnd) are summed and queued
+                TSI32       iLow = iFirst;
+                for (TSI32 iY = iFirst; iY + a_iHeight <= iRunEnd; iY += m_iAlignment)
+                {
+                    for (; iEnd < iY + a_iHeight; ++iEnd)
+                    {
+                        TSI32 const iHorizon = pHorizon[iEnd];
+                        while (iBack > iFront && TSI32(pHorizon[arrQueue[std::size_t(iBack - 1)]]) <= iHorizon)
+                            --iBack;
+                        arrQueue[std::size_t(iBack++)] = iEnd;
+                        iSum += iHorizon;
+                    }
+                    for (; iLow < iY; ++iLow)
+                        iSum -= pHorizon[iLow];
+                    while (arrQueue[std::size_t(iFront)] < iY)
+                        ++iFront;
+                    TSI32 const iX     = pHorizon[arrQueue[std::size_t(iFront)]];
+                    TSI64 const iWaste = TSI64(a_iHeight) * iX - iSum;
+                    if (iWaste < iBestWaste)
+                    {
+                        iBestWaste = iWaste;
+                        iBestX     = iX;
+                        iBestY     = iY;
+                        // No waste is below none, and a later row cannot win a tie.
+                        if (iWaste == 0)
+                        {
+                            bDone = TSTrue;
+                            break;
+                        }
+                    }
+                }
+                iRun = iRunEnd;
             }
         }
     }
@@ -163,19 +217,26 @@ TSBool eCLightmapBatcher::FindPlace(TSI32 a_iWidth, TSI32 a_iHeight, TSI32 & a_i
 
 TSBool eCLightmapBatcher::Insert(TSI32 a_iWidth, TSI32 a_iHeight, TSI32 a_iX, TSI32 a_iY, eSHorizonRow const * a_pRows)
 {
+    // AlignUp's rounding, inline: a call a row was a tenth of a search.
+    auto const Rounded = [this](TSI32 a_iEnd)
+    {
+        TSI32       iAligned = a_iEnd < 0 ? 0 : a_iEnd;
+        TSI32 const iRest    = iAligned % m_iAlignment;
+        if (iRest != 0)
+            iAligned += m_iAlignment - iRest;
+        return TSU16(iAligned > 0xFFFF ? 0xFFFF : iAligned);
+    };
+    // A rectangle ends at the same column on every row.
+    TSU16 const u16Plain = a_pRows ? TSU16(0) : Rounded(a_iX + a_iWidth);
     for (TSI32 i = 0; i < a_iHeight; ++i)
     {
         TSI32 const iRow = a_iY + i;
         if (iRow < 0 || iRow >= m_arrHorizon.GetCount())
             continue;
-        TSI32 iEnd = a_iX + a_iWidth;
-        if (a_pRows)
-        {
-            if (BatcherRowIsEmpty(a_pRows[i]))
-                continue;
-            iEnd = a_iX + TSI32(a_pRows[i].m_u16End);
-        }
-        m_arrHorizon[iRow] = TSU16(AlignUp(iEnd < 0 ? 0 : iEnd));
+        if (!a_pRows)
+            m_arrHorizon[iRow] = u16Plain;
+        else if (!BatcherRowIsEmpty(a_pRows[i]))
+            m_arrHorizon[iRow] = Rounded(a_iX + TSI32(a_pRows[i].m_u16End));
     }
     return TSTrue;
 }

@@ -6,7 +6,8 @@
 // of a page is never handed out. Rows are tried in steps of the alignment
 // and every horizon is rounded up to a multiple of it; among the places
 // that fit, the one wasting the fewest pixels left of the chart wins, the
-// lowest row on ties. Packing a chart costs O(page height × chart height).
+// lowest row on ties. Packing a chart costs O(page height), the rows too
+// full for it passed over eight at a time.
 //
 // Row spans (a shaped bitmap's covered columns per row) may be passed to
 // FindPlace and Insert; a row a shaped bitmap leaves empty (first column at
