@@ -1,8 +1,13 @@
 #include "engine/components/particles/ts_decaladmin.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_ray.h"
@@ -108,6 +113,19 @@ namespace
     // The rows of an affine world matrix held by value, so that a decal's
     // vertices are carried inline with the same products and sums, in the
     // same order, as the vector's own transforms.
+#if defined(__SSE__)
+    // The four-lane stores of DecalAffineFrame::TransformVertex rely on it:
+    // the three vectors, then the two colours, one after the other.
+    static_assert(offsetof(eCDecal::eSDecalVertex, m_vecNormal) == offsetof(eCDecal::eSDecalVertex, m_vecPosition) + 12,
+                  "the normal follows the position");
+    static_assert(offsetof(eCDecal::eSDecalVertex, m_vecTangent) == offsetof(eCDecal::eSDecalVertex, m_vecNormal) + 12,
+                  "the tangent follows the normal");
+    static_assert(offsetof(eCDecal::eSDecalVertex, m_u32Color0) == offsetof(eCDecal::eSDecalVertex, m_vecTangent) + 12,
+                  "the first colour follows the tangent");
+    static_assert(offsetof(eCDecal::eSDecalVertex, m_u32Color1) == offsetof(eCDecal::eSDecalVertex, m_u32Color0) + 4,
+                  "the second colour follows the first");
+#endif
+
     class DecalAffineFrame
     {
     public:
@@ -135,6 +153,40 @@ namespace
                                   fX * m_arrRows[0][1] + fY * m_arrRows[1][1] + fZ * m_arrRows[2][1],
                                   fX * m_arrRows[0][2] + fY * m_arrRows[1][2] + fZ * m_arrRows[2][2]);
         }
+
+#if defined(__SSE__)
+        // The decal's vertex carried whole, four lanes at a time: each lane
+        // sums its products in the order of the single transforms above,
+        // so every value is the same to the bit. A point or direction is
+        // stored four floats wide, its fourth lane over the next field, so
+        // they are written in field order and the colour after them; the
+        // layout static_asserts below keep that true.
+        void TransformVertex(eCDecal::eSDecalVertex const & a_In, eCDecal::eSDecalVertex & a_Out,
+                             TSU32 a_u32Color) const
+        {
+            __m128 const Row0  = _mm_setr_ps(m_arrRows[0][0], m_arrRows[0][1], m_arrRows[0][2], 0.0f);
+            __m128 const Row1  = _mm_setr_ps(m_arrRows[1][0], m_arrRows[1][1], m_arrRows[1][2], 0.0f);
+            __m128 const Row2  = _mm_setr_ps(m_arrRows[2][0], m_arrRows[2][1], m_arrRows[2][2], 0.0f);
+            __m128 const Row3  = _mm_setr_ps(m_arrRows[3][0], m_arrRows[3][1], m_arrRows[3][2], 0.0f);
+            auto const   Carry = [&](bCVector const & a_vecIn) -> __m128
+            {
+                __m128 vecSum = _mm_mul_ps(_mm_set1_ps(a_vecIn[0]), Row0);
+                vecSum        = _mm_add_ps(vecSum, _mm_mul_ps(_mm_set1_ps(a_vecIn[1]), Row1));
+                return _mm_add_ps(vecSum, _mm_mul_ps(_mm_set1_ps(a_vecIn[2]), Row2));
+            };
+            unsigned char * const pOut = reinterpret_cast<unsigned char *>(&a_Out);
+            _mm_storeu_ps(reinterpret_cast<float *>(pOut + offsetof(eCDecal::eSDecalVertex, m_vecPosition)),
+                          _mm_add_ps(Carry(a_In.m_vecPosition), Row3));
+            _mm_storeu_ps(reinterpret_cast<float *>(pOut + offsetof(eCDecal::eSDecalVertex, m_vecNormal)),
+                          Carry(a_In.m_vecNormal));
+            _mm_storeu_ps(reinterpret_cast<float *>(pOut + offsetof(eCDecal::eSDecalVertex, m_vecTangent)),
+                          Carry(a_In.m_vecTangent));
+            a_Out.m_u32Color0 = a_u32Color;
+            // The fields behind the colour are copied as they are.
+            constexpr std::size_t uTail = offsetof(eCDecal::eSDecalVertex, m_u32Color1);
+            std::memcpy(pOut + uTail, reinterpret_cast<unsigned char const *>(&a_In) + uTail, sizeof(a_Out) - uTail);
+        }
+#endif
 
     private:
         TSF32 m_arrRows[4][3];
@@ -603,6 +655,9 @@ bool eCDecalAdmin::RenderDecals(eCFrustumDatabase * a_pDatabase)
                 DecalAffineFrame const Frame(matWorld);
                 for (TSU32 v = 0; v < n; ++v)
                 {
+#if defined(__SSE__)
+                    Frame.TransformVertex(pSource[v], pVertices[v], u32Color);
+#else
                     eCDecal::eSDecalVertex const & In  = pSource[v];
                     eCDecal::eSDecalVertex &       Out = pVertices[v];
                     std::memcpy(static_cast<void *>(&Out), &In, sizeof(Out));
@@ -610,6 +665,7 @@ bool eCDecalAdmin::RenderDecals(eCFrustumDatabase * a_pDatabase)
                     Frame.TransformDirection(In.m_vecNormal, Out.m_vecNormal);
                     Frame.TransformDirection(In.m_vecTangent, Out.m_vecTangent);
                     Out.m_u32Color0 = u32Color;
+#endif
                 }
             }
             else
