@@ -1270,27 +1270,20 @@ sun_options()
 subject_sunshadows()
 {
   game_folder
-  # The sun's shadow passes and the bloom show in the picture: three short
-  # runs to 13:00 of the next day, each picturing only its last frame (the
-  # opening scene's camera looking down at the village's posts, the sun
-  # high). With the sun's shadow maps the ground at the feet of the two
-  # posts on the left and of the post in the middle, where they shade it,
-  # is darker than with the shadow quality's terrain and detail shadows off
-  # (no split pass then: the mask stays white); the open ground in front is
-  # lit alike in both. The third run takes the options' effect without the
-  # bloom ("HDRI": the same scene filter, its depth and the shadow mask, and
-  # no bright pass, blur or glow added): where the frame is brightest, the
-  # sunlit grass in front and the pale stones at the top, the bloom's frame
-  # is brighter; the dark post in the middle keeps its light, as its colour
-  # lies below the bright pass's threshold.
+  # The sun's shadow passes show in the picture: two short runs to 13:00 of
+  # the next day, each picturing only its last frame (the opening scene's
+  # camera looking down at the village's posts, the sun high). With the
+  # sun's shadow maps the ground at the feet of the two posts on the left
+  # and of the post in the middle, where they shade it, is darker than with
+  # the shadow quality's terrain and detail shadows off (no split pass then:
+  # the mask stays white); the open ground in front is lit alike in both.
   local run name options
-  for run in lit:'' unshaded:'<Shadows><High EnableTerrainShadows="false" EnableDetailShadows="false"/></Shadows>' \
-    unbloomed:'<PostProcessing DefaultEffect="HDRI"/>'; do
+  for run in lit:'' unshaded:'<Shadows><High EnableTerrainShadows="false" EnableDetailShadows="false"/></Shadows>'; do
     name=${run%%:*} options=${run#*:}
     rm -rf "$work/$name"
     [ -z "$options" ] || sun_options "$work/$name" "$options"
     printf '90 console time 13 00\n' >"$work/$name.play"
-    [ "$name" = unshaded ] || printf '99 expect shadows 4\n' >>"$work/$name.play"
+    [ "$name" = lit ] && printf '99 expect shadows 4\n' >>"$work/$name.play"
     out=$(XDG_DATA_HOME=$work/$name KALDER_FRAMES=100 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/$name.play \
       KALDER_SCREENSHOT=$work/$name.png "$program" -nomenu 2>"$work/err"); rc=$?
     [ $rc -eq 0 ] || fail "the $name run: exit code $rc: $(grep 'kalder:' "$work/err")"
@@ -1304,14 +1297,38 @@ subject_sunshadows()
   done
   "$shotcheck" "$work/lit.png" --region 400 450 200 200 --darker-than "$work/unshaded.png" >"$work/check" 2>&1
   [ $? -eq 1 ] || fail "the open ground is darker with the sun's shadows: $(cat "$work/check")"
-  local bright
-  for bright in "400 450 200 200" "380 10 35 35"; do
-    # shellcheck disable=SC2086
-    "$shotcheck" "$work/unbloomed.png" --region $bright --darker-than "$work/lit.png" >"$work/check" 2>&1 ||
-      fail "the bright region at $bright is not brighter with the bloom: $(cat "$work/check")"
+}
+
+subject_bloom()
+{
+  game_folder
+  # The bloom shows in the picture: two short runs of 100 ms frames, each
+  # picturing only its last frame (the game camera behind the player,
+  # looking over the village at the evening sky), one with the default
+  # effect and its bloom, one with the options' effect without it ("HDRI":
+  # the same scene filter, its depth and the shadow mask, and no bright
+  # pass, blur or glow added; both draw the sun's four split passes). The
+  # sky's bright band above the horizon is brighter with the bloom; the
+  # darker sky above it, the dark post in front and the evening's grass keep
+  # their light, as their colours lie below the bright pass's threshold.
+  local run
+  for run in bloomed unbloomed; do
+    rm -rf "${work:?}/$run"
+    [ "$run" = bloomed ] || sun_options "$work/$run" '<PostProcessing DefaultEffect="HDRI"/>'
+    printf '109 expect shadows 4\n' >"$work/$run.play"
+    out=$(XDG_DATA_HOME=$work/$run KALDER_FRAMES=110 KALDER_FIXED_STEP_MS=100 KALDER_PLAY=$work/$run.play \
+      KALDER_SCREENSHOT=$work/$run.png "$program" -nomenu 2>"$work/err"); rc=$?
+    [ $rc -eq 0 ] || fail "the $run run: exit code $rc: $(grep 'kalder:' "$work/err")"
+    echo "$out" | grep -q '^kalder: 110 frames' || fail "the $run run's summary: '$out'"
   done
-  "$shotcheck" "$work/unbloomed.png" --region 495 320 35 70 --darker-than "$work/lit.png" >"$work/check" 2>&1
-  [ $? -eq 1 ] || fail "the dark post glows with the bloom: $(cat "$work/check")"
+  "$shotcheck" "$work/unbloomed.png" --region 0 205 1024 50 --darker-than "$work/bloomed.png" >"$work/check" 2>&1 ||
+    fail "the sky's bright band is not brighter with the bloom: $(cat "$work/check")"
+  local dark
+  for dark in "0 0 1024 80" "490 545 45 100" "0 400 1024 100"; do
+    # shellcheck disable=SC2086
+    "$shotcheck" "$work/unbloomed.png" --region $dark --darker-than "$work/bloomed.png" >"$work/check" 2>&1
+    [ $? -eq 1 ] || fail "the region at $dark glows with the bloom: $(cat "$work/check")"
+  done
 }
 
 subject_keptoptions()
@@ -1629,7 +1646,7 @@ case "$subject" in
 firststart | bounded | everyframe | picture | probe | modules | noaudio | signals | commandline | saves | walking | camera | audiopage | \
   shotstep | pages | fist | fight | bow | arena | pond | autosave | spray | debugkeys | loadlist | scriptlibrary | story | \
   storyloaded | failedexpectation | expectations | badplay | rain | console | credits | mainmenu | menuclicks | \
-  inventory | storypictures | keptoptions | quickslot | magic | coveragetool | playstory | sunshadows)
+  inventory | storypictures | keptoptions | quickslot | magic | coveragetool | playstory | sunshadows | bloom)
   "subject_$subject"
   ;;
 *)
