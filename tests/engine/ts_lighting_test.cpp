@@ -249,6 +249,44 @@ TEST_F(LightingTest, OneCombinationSharesOneSetAndNoLightGivesNone)
     pB->ReleaseReference();
 }
 
+TEST_F(LightingTest, AnObjectTakenOutOfASetLeavesTheOthersInTheirOrderAndOnlyItsLastEntryGoes)
+{
+    eCDynamicLight_PS *             pLight = NewLight();
+    bTValArray<eCDynamicLight_PS *> arrLights;
+    arrLights.Add(pLight);
+    eCLightSet * pSet = m_pAdmin->QueryLightSet(arrLights);
+    ASSERT_NE(pSet, nullptr);
+    // The set only compares the objects' addresses: entries of an array
+    // stand in for them. Every list length up to a few blocks of the search,
+    // every place; the object listed twice (at 1 and at the end) loses its
+    // later entry.
+    static char s_acObjects[8 * 12];
+    auto const  Object = [](TSI32 a_i) { return reinterpret_cast<eCIlluminated_PS *>(s_acObjects + 8 * a_i); };
+    for (TSI32 iCount = 1; iCount <= 11; ++iCount)
+        for (TSI32 iGone = 0; iGone <= iCount; ++iGone)
+        {
+            pSet->RemoveAllEffectedObjects();
+            std::vector<eCIlluminated_PS *> arrExpected;
+            for (TSI32 i = 0; i < iCount; ++i)
+                pSet->AddEffectedObject(Object(i));
+            TSBool const bTwice = iCount >= 3 && iGone == 1;
+            if (bTwice)
+                pSet->AddEffectedObject(Object(1));
+            for (TSI32 i = 0; i < iCount; ++i)
+                if (i != iGone || bTwice)
+                    arrExpected.push_back(Object(i));
+            // iGone == iCount names no listed object: nothing goes.
+            EXPECT_TRUE(pSet->RemoveEffectedObject(Object(iGone)));
+            std::vector<eCIlluminated_PS *> arrLeft;
+            for (TSI32 i = 0; i < pSet->GetEffectedObjects().GetCount(); ++i)
+                arrLeft.push_back(pSet->GetEffectedObjects()[i]);
+            EXPECT_EQ(arrLeft, arrExpected) << iCount << " objects, the one at " << iGone << " taken out";
+        }
+    pSet->RemoveAllEffectedObjects();
+    pSet->ReleaseReference();
+    pLight->ReleaseReference();
+}
+
 TEST_F(LightingTest, CombinationsWhoseChecksumsCollideGetSetsOfTheirOwn)
 {
     std::vector<eCDynamicLight_PS *> arrLights;

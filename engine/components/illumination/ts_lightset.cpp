@@ -1,5 +1,11 @@
 #include "engine/components/illumination/ts_lightset.h"
 
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/components/illumination/ts_dynamiclight_ps.h"
 #include "engine/components/illumination/ts_illuminationadmin.h"
 
@@ -135,7 +141,37 @@ TSBool eCLightSet::AddEffectedObject(eCIlluminated_PS * a_pObject)
 
 TSBool eCLightSet::RemoveEffectedObject(eCIlluminated_PS * a_pObject)
 {
-    for (TSI32 i = m_arrObjects.GetCount() - 1; i >= 0; --i)
+    // The last entry of the object goes, the others keep their order. A
+    // light that moves takes objects out of sets of hundreds: the search
+    // compares four entries at a time from the back (SSE2 has no 64-bit
+    // compare: both halves of an entry must match).
+    TSI32 i = m_arrObjects.GetCount() - 1;
+#if defined(__SSE2__)
+    if (sizeof(eCIlluminated_PS *) == 8 && i >= 3)
+    {
+        eCIlluminated_PS * const * const pObjects = &m_arrObjects[0];
+        std::uint64_t const              u64Key   = reinterpret_cast<std::uintptr_t>(a_pObject);
+        __m128i const                    Key      = _mm_set1_epi64x(static_cast<std::int64_t>(u64Key));
+        for (; i >= 3; i -= 4)
+        {
+            __m128i const Low   = _mm_loadu_si128(reinterpret_cast<__m128i const *>(pObjects + i - 3));
+            __m128i const High  = _mm_loadu_si128(reinterpret_cast<__m128i const *>(pObjects + i - 1));
+            __m128i const EqLow = _mm_cmpeq_epi32(Low, Key), EqHigh = _mm_cmpeq_epi32(High, Key);
+            int const     iLow = _mm_movemask_pd(
+                    _mm_castsi128_pd(_mm_and_si128(EqLow, _mm_shuffle_epi32(EqLow, _MM_SHUFFLE(2, 3, 0, 1)))));
+            int const iHigh = _mm_movemask_pd(
+                _mm_castsi128_pd(_mm_and_si128(EqHigh, _mm_shuffle_epi32(EqHigh, _MM_SHUFFLE(2, 3, 0, 1)))));
+            if (iLow | iHigh)
+            {
+                // Entries i - 3 .. i are bits 0, 1 of the low and of the high pair.
+                TSI32 const iFound = (iHigh & 2) ? i : (iHigh & 1) ? i - 1 : (iLow & 2) ? i - 2 : i - 3;
+                m_arrObjects.RemoveAt(iFound);
+                return TSTrue;
+            }
+        }
+    }
+#endif
+    for (; i >= 0; --i)
         if (m_arrObjects[i] == a_pObject)
         {
             m_arrObjects.RemoveAt(i);
