@@ -412,12 +412,25 @@ namespace d3d9
             return f;
         }
 
+        // An 8-bit field over 255, each quotient computed once (a blended
+        // pixel reads its target's four).
+        struct SUnit8
+        {
+            TSF32 m_arr[256];
+            SUnit8()
+            {
+                for (TSU32 i = 0; i < 256; ++i)
+                    m_arr[i] = static_cast<TSF32>(i) / 255.0f;
+            }
+        };
+        SUnit8 const g_Unit8;
+
         void UnpackColour(TSU32 a_u32, TSF32 * a_pf)
         {
-            a_pf[0] = static_cast<TSF32>((a_u32 >> 16) & 0xFF) / 255.0f;
-            a_pf[1] = static_cast<TSF32>((a_u32 >> 8) & 0xFF) / 255.0f;
-            a_pf[2] = static_cast<TSF32>(a_u32 & 0xFF) / 255.0f;
-            a_pf[3] = static_cast<TSF32>(a_u32 >> 24) / 255.0f;
+            a_pf[0] = g_Unit8.m_arr[(a_u32 >> 16) & 0xFF];
+            a_pf[1] = g_Unit8.m_arr[(a_u32 >> 8) & 0xFF];
+            a_pf[2] = g_Unit8.m_arr[a_u32 & 0xFF];
+            a_pf[3] = g_Unit8.m_arr[a_u32 >> 24];
         }
 
         // --- the threads ---
@@ -640,12 +653,38 @@ namespace d3d9
             TSU32 m_u32Fog = 0;
             TSF32 m_arrFogColour[4]{};
             bool  m_bFogByW = false;
+            // How a pixel that passed its tests is written, found once a
+            // draw: the targets it writes (in their order) and the blend.
+            struct SColourWrite
+            {
+                TSU32      m_u32Target = 0;
+                TSU32      m_u32Mask   = 0;
+                CSurface * m_pTarget   = nullptr;
+                D3DFORMAT  m_enuFormat = D3DFMT_UNKNOWN;
+                bool       m_bFast     = false; // A8R8G8B8, X8R8G8B8
+                bool       m_bFloat    = false; // R32F
+                TSU32      m_u32Bytes  = 4;
+            };
+            SColourWrite m_arrWrites[g_u32RenderTargets];
+            TSU32        m_u32Writes  = 0;
+            bool         m_bAlphaTest = false;
+            bool         m_bBlend     = false;
+            bool         m_bSrgbWrite = false;
+            // The depth surface is read: a depth test or a stencil on it.
+            bool  m_bDepthWork = false;
+            bool  m_bStencil   = false;
+            TSU32 m_arrBlendSrc[4]{}, m_arrBlendDst[4]{}, m_arrBlendOp[4]{};
+            // The two blends a frame's filters use, the same on every
+            // channel: 1 the target multiplied by the source (zero, source
+            // colour, add), 2 the source added (one, one, add); 0 any other.
+            TSU32 m_u32BlendKind = 0;
 
         private:
             bool SetUpTargets();
             void SetUpSamplers();
             void SetUpKeys(std::vector<SElement> const & a_arrElements);
             void SetUpPixels();
+            void SetUpWrites();
             void FixedVertex(TSF32 const (*a_pInputs)[4], SElement const * a_pElements, TSU32 a_u32Elements,
                              TSF32 * a_pVertex);
             void ClipAndDraw(STriangleSet & a_Set, TSF32 const * a_pA, TSF32 const * a_pB, TSF32 const * a_pC);
@@ -784,6 +823,8 @@ namespace d3d9
             TSU32 const   u32Vary  = 4 * m_D.m_u32Vary;
             TSF64 const   fInvArea = 1.0 / static_cast<TSF64>(a_Tri.m_iArea);
             TSI64 const   iStepX = 2 * g_u32Subpixel, iStepY = 2 * g_u32Subpixel;
+            TSF64         arrCorner[3][2 + 4 * g_u32ShaderMaxIO];
+            bool          bCorners = false;
             for (TSI64 qy = iMinY & ~TSI64(1); qy <= iMaxY; qy += 2)
             {
                 TSI64 arrE[3] = {arrRow[0], arrRow[1], arrRow[2]};
@@ -810,6 +851,19 @@ namespace d3d9
                     if (!u8Mask)
                         continue;
                     TSU32 const q = NewQuad(qx, qy, u8Mask, a_Tri.m_fDepthBias, a_Tri.m_bFront);
+                    if (!bCorners)
+                    {
+                        // The corners' rows in double once, as every lane's
+                        // sums below take them.
+                        for (TSU32 i = 0; i < u32Row; ++i)
+                        {
+                            arrCorner[0][i] = pA[i];
+                            arrCorner[1][i] = pB[i];
+                            arrCorner[2][i] = pC[i];
+                        }
+                        bCorners = true;
+                    }
+                    TSF64 const *dA = arrCorner[0], *dB = arrCorner[1], *dC = arrCorner[2];
                     for (TSU32 l = 0; l < 4; ++l)
                     {
                         // Every lane's attributes, the helpers' too, for the
@@ -818,13 +872,13 @@ namespace d3d9
                         TSF64 const lb    = static_cast<TSF64>(arrLane[l][1]) * fInvArea;
                         TSF64 const lc    = 1.0 - la - lb;
                         TSU32 const uLane = 4 * q + l;
-                        m_arrLaneZ[uLane] = static_cast<TSF32>(la * pA[0] + lb * pB[0] + lc * pC[0]);
-                        TSF64 const wa = la * pA[1], wb = lb * pB[1], wc = lc * pC[1];
+                        m_arrLaneZ[uLane] = static_cast<TSF32>(la * dA[0] + lb * dB[0] + lc * dC[0]);
+                        TSF64 const wa = la * dA[1], wb = lb * dB[1], wc = lc * dC[1];
                         TSF64 const fSum  = wa + wb + wc;
                         TSF64 const fNorm = fSum != 0.0 ? 1.0 / fSum : 0.0;
                         m_arrLaneW[uLane] = static_cast<TSF32>(fSum);
                         TSF32 *      pOut = &m_arrLaneVary[uLane][0][0];
-                        TSF32 const *va = pA + 2, *vb = pB + 2, *vc = pC + 2;
+                        TSF64 const *va = dA + 2, *vb = dB + 2, *vc = dC + 2;
                         for (TSU32 i = 0; i < u32Vary; ++i)
                             pOut[i] = static_cast<TSF32>((wa * va[i] + wb * vb[i] + wc * vc[i]) * fNorm);
                     }
@@ -982,6 +1036,27 @@ namespace d3d9
             if (u32Quads == 0)
                 return;
             m_u32Quads = 0;
+            // The batch's pixels in the targets and the depth surface asked
+            // for now, so that they are in the cache by the time the
+            // program's colours are written.
+            for (TSU32 q = 0; q < u32Quads; ++q)
+            {
+                std::size_t const uX = m_arrQuadX[q], uY = m_arrQuadY[q];
+                for (TSU32 w = 0; w < m_D.m_u32Writes; ++w)
+                {
+                    CRasteriser::SColourWrite const & W = m_D.m_arrWrites[w];
+                    TSU8 const * pPixel = W.m_pTarget->Bits() + uY * W.m_pTarget->Pitch() + uX * W.m_u32Bytes;
+                    __builtin_prefetch(pPixel);
+                    __builtin_prefetch(pPixel + W.m_pTarget->Pitch());
+                }
+                if (m_D.m_bDepthWork)
+                {
+                    TSU8 const * pPixel =
+                        m_D.m_pDepth->Bits() + uY * m_D.m_pDepth->Pitch() + uX * m_D.m_DepthLayout.m_u32Bytes;
+                    __builtin_prefetch(pPixel);
+                    __builtin_prefetch(pPixel + m_D.m_pDepth->Pitch());
+                }
+            }
             if (m_pPixelMachine && (m_D.m_bProgramUnseen || (m_D.m_bEarlyDepth && BatchFailsDepth(u32Quads))))
             {
                 // Nobody sees the program's colours, or every pixel fails its
@@ -1095,20 +1170,22 @@ namespace d3d9
         {
             TSU32 const * pRS = m_D.m_pRS;
             // Alpha test on the first colour.
-            if (pRS[D3DRS_ALPHATESTENABLE] &&
+            if (m_D.m_bAlphaTest &&
                 !Compare(pRS[D3DRS_ALPHAFUNC], ToUnit8(a_pColours[0][3]), pRS[D3DRS_ALPHAREF] & 0xFF))
                 return;
             // Stencil, then depth: a failed test keeps the colour and may
-            // still change the stencil.
-            if (CSurface * pDepth = m_D.m_pDepth)
+            // still change the stencil. Without either the depth surface
+            // is left as it is.
+            if (m_D.m_bDepthWork)
             {
+                CSurface *           pDepth = m_D.m_pDepth;
                 SDepthLayout const & L      = m_D.m_DepthLayout;
                 TSU8 *               pPixel = pDepth->Bits() + static_cast<std::size_t>(a_u32Y) * pDepth->Pitch() +
                                 static_cast<std::size_t>(a_u32X) * L.m_u32Bytes;
                 TSU32 u32Stored = 0;
                 std::memcpy(&u32Stored, pPixel, L.m_u32Bytes);
                 TSU32 const u32Before  = u32Stored;
-                bool const  bStencil   = pRS[D3DRS_STENCILENABLE] && L.m_u32StencilMax != 0;
+                bool const  bStencil   = m_D.m_bStencil;
                 bool const  bBack      = bStencil && pRS[D3DRS_TWOSIDEDSTENCILMODE] && !a_bFront;
                 TSU32 const u32Ref     = pRS[D3DRS_STENCILREF] & L.m_u32StencilMax;
                 TSU32 const u32Stencil = u32Stored & L.m_u32StencilMax;
@@ -1158,24 +1235,41 @@ namespace d3d9
             // What an occlusion query counts: the tests passed, whatever
             // the colour writes below do.
             ++m_u64Passed;
-            for (TSU32 i = 0; i < g_u32RenderTargets; ++i)
+            for (TSU32 w = 0; w < m_D.m_u32Writes; ++w)
             {
-                TSU32 const u32WriteMask = m_D.WriteMask(i);
-                if (!u32WriteMask)
-                    continue;
-                CSurface *      pTarget   = m_D.m_arrTargets[i];
-                D3DFORMAT const enuFormat = pTarget->Desc().Format;
-                bool const      bFast     = m_D.m_arrFastTarget[i];
-                // A depth image's or a shadow map's one float, read and
-                // written as the codec does (red as it is, the others 1).
-                bool const bFloat   = !bFast && enuFormat == D3DFMT_R32F;
-                TSU32      u32Bytes = 4, u32Edge = 1;
-                if (!bFast && !bFloat)
-                    image::GetLayout(enuFormat, u32Bytes, u32Edge);
+                CRasteriser::SColourWrite const & W            = m_D.m_arrWrites[w];
+                TSU32 const                       u32WriteMask = W.m_u32Mask;
+                CSurface *                        pTarget      = W.m_pTarget;
+                D3DFORMAT const                   enuFormat    = W.m_enuFormat;
+                bool const                        bFast        = W.m_bFast;
+                bool const                        bFloat       = W.m_bFloat;
+                TSF32 const *                     pColour      = a_pColours[W.m_u32Target];
                 TSU8 * pPixel = pTarget->Bits() + static_cast<std::size_t>(a_u32Y) * pTarget->Pitch() +
-                                static_cast<std::size_t>(a_u32X) * u32Bytes;
+                                static_cast<std::size_t>(a_u32X) * W.m_u32Bytes;
                 TSU32 u32Old = 0;
                 TSF32 arrDst[4];
+                if (!m_D.m_bBlend && (bFast || bFloat) &&
+                    (u32WriteMask & (bFast ? 0xFu : 0x1u)) == (bFast ? 0xFu : 0x1u))
+                {
+                    // Written whole without a blend: what was there is not read.
+                    TSF32 arrOut[4];
+                    for (TSU32 c = 0; c < 4; ++c)
+                        arrOut[c] = bFast ? Saturate(pColour[c]) : pColour[c];
+                    if (m_D.m_bSrgbWrite)
+                        for (TSU32 c = 0; c < 3; ++c)
+                            arrOut[c] = LinearToSrgb(arrOut[c]);
+                    if (bFloat)
+                    {
+                        std::memcpy(pPixel, &arrOut[0], 4);
+                        continue;
+                    }
+                    TSU32 u32New = ToUnit8(arrOut[2]) | (ToUnit8(arrOut[1]) << 8) | (ToUnit8(arrOut[0]) << 16) |
+                                   (ToUnit8(arrOut[3]) << 24);
+                    if (enuFormat == D3DFMT_X8R8G8B8)
+                        u32New |= 0xFF000000u;
+                    std::memcpy(pPixel, &u32New, 4);
+                    continue;
+                }
                 if (bFast)
                 {
                     std::memcpy(&u32Old, pPixel, 4);
@@ -1192,26 +1286,33 @@ namespace d3d9
                     image::DecodeArea(enuFormat, pPixel, pTarget->Pitch(), 1, 1, arrDst);
                 TSF32 arrSrc[4];
                 for (TSU32 c = 0; c < 4; ++c)
-                    arrSrc[c] = bFast ? Saturate(a_pColours[i][c]) : a_pColours[i][c];
+                    arrSrc[c] = bFast ? Saturate(pColour[c]) : pColour[c];
                 TSF32 arrOut[4] = {arrSrc[0], arrSrc[1], arrSrc[2], arrSrc[3]};
-                if (pRS[D3DRS_ALPHABLENDENABLE])
+                if (m_D.m_bBlend && m_D.m_u32BlendKind == 1)
                 {
-                    bool const bSeparate = pRS[D3DRS_SEPARATEALPHABLENDENABLE] != 0;
-                    TSU32      u32SrcF = pRS[D3DRS_SRCBLEND], u32DstF = pRS[D3DRS_DESTBLEND];
-                    // Both-source-alpha sets the destination's factor too.
-                    if (u32SrcF == 12)
-                        u32DstF = 13;
-                    else if (u32SrcF == 13)
-                        u32DstF = 12;
+                    // As BlendFactor and BlendOp give it: source times 0
+                    // plus the target times the source.
                     for (TSU32 c = 0; c < 4; ++c)
                     {
-                        TSU32 uS = u32SrcF, uD = u32DstF, uOp = pRS[D3DRS_BLENDOP];
-                        if (c == 3 && bSeparate)
-                        {
-                            uS  = pRS[D3DRS_SRCBLENDALPHA];
-                            uD  = pRS[D3DRS_DESTBLENDALPHA];
-                            uOp = pRS[D3DRS_BLENDOPALPHA];
-                        }
+                        TSF32 const fS = arrSrc[c] * 0.0f;
+                        TSF32 const fD = arrDst[c] * arrSrc[c];
+                        arrOut[c]      = fS + fD;
+                    }
+                }
+                else if (m_D.m_bBlend && m_D.m_u32BlendKind == 2)
+                {
+                    for (TSU32 c = 0; c < 4; ++c)
+                    {
+                        TSF32 const fS = arrSrc[c] * 1.0f;
+                        TSF32 const fD = arrDst[c] * 1.0f;
+                        arrOut[c]      = fS + fD;
+                    }
+                }
+                else if (m_D.m_bBlend)
+                {
+                    for (TSU32 c = 0; c < 4; ++c)
+                    {
+                        TSU32 const uS = m_D.m_arrBlendSrc[c], uD = m_D.m_arrBlendDst[c], uOp = m_D.m_arrBlendOp[c];
                         TSF32 const fS = arrSrc[c] * BlendFactor(uS, arrSrc, arrDst, m_D.m_arrBlendConst, c);
                         TSF32 const fD =
                             arrDst[c] * (uD == 12   ? 1.0f - arrSrc[3]
@@ -1220,7 +1321,7 @@ namespace d3d9
                         arrOut[c] = uOp == 4 || uOp == 5 ? BlendOp(uOp, arrSrc[c], arrDst[c]) : BlendOp(uOp, fS, fD);
                     }
                 }
-                if (pRS[D3DRS_SRGBWRITEENABLE])
+                if (m_D.m_bSrgbWrite)
                     for (TSU32 c = 0; c < 3; ++c)
                         arrOut[c] = LinearToSrgb(arrOut[c]);
                 if (!bFast)
@@ -1455,6 +1556,57 @@ namespace d3d9
                 Stage.m_iCoordKey = Slot(EShaderUsage_TexCoord,
                                          static_cast<TSU8>(std::min<TSU32>(pStage[D3DTSS_TEXCOORDINDEX] & 0xFFFF, 7)));
             }
+        }
+
+        void CRasteriser::SetUpWrites()
+        {
+            m_u32Writes = 0;
+            for (TSU32 i = 0; i < g_u32RenderTargets; ++i)
+            {
+                TSU32 const u32Mask = WriteMask(i);
+                if (!u32Mask)
+                    continue;
+                SColourWrite & W = m_arrWrites[m_u32Writes++];
+                W.m_u32Target    = i;
+                W.m_u32Mask      = u32Mask;
+                W.m_pTarget      = m_arrTargets[i];
+                W.m_enuFormat    = W.m_pTarget->Desc().Format;
+                W.m_bFast        = m_arrFastTarget[i];
+                // A depth image's or a shadow map's one float, read and
+                // written as the codec does (red as it is, the others 1).
+                W.m_bFloat    = !W.m_bFast && W.m_enuFormat == D3DFMT_R32F;
+                W.m_u32Bytes  = 4;
+                TSU32 u32Edge = 1;
+                if (!W.m_bFast && !W.m_bFloat)
+                    image::GetLayout(W.m_enuFormat, W.m_u32Bytes, u32Edge);
+            }
+            m_bAlphaTest         = m_pRS[D3DRS_ALPHATESTENABLE] != 0;
+            m_bBlend             = m_pRS[D3DRS_ALPHABLENDENABLE] != 0;
+            m_bSrgbWrite         = m_pRS[D3DRS_SRGBWRITEENABLE] != 0;
+            m_bStencil           = m_pDepth && m_pRS[D3DRS_STENCILENABLE] && m_DepthLayout.m_u32StencilMax != 0;
+            m_bDepthWork         = m_pDepth && (m_bStencil || m_pRS[D3DRS_ZENABLE]);
+            bool const bSeparate = m_pRS[D3DRS_SEPARATEALPHABLENDENABLE] != 0;
+            TSU32      u32SrcF = m_pRS[D3DRS_SRCBLEND], u32DstF = m_pRS[D3DRS_DESTBLEND];
+            // Both-source-alpha sets the destination's factor too.
+            if (u32SrcF == 12)
+                u32DstF = 13;
+            else if (u32SrcF == 13)
+                u32DstF = 12;
+            for (TSU32 c = 0; c < 4; ++c)
+            {
+                bool const bAlpha = c == 3 && bSeparate;
+                m_arrBlendSrc[c]  = bAlpha ? m_pRS[D3DRS_SRCBLENDALPHA] : u32SrcF;
+                m_arrBlendDst[c]  = bAlpha ? m_pRS[D3DRS_DESTBLENDALPHA] : u32DstF;
+                m_arrBlendOp[c]   = bAlpha ? m_pRS[D3DRS_BLENDOPALPHA] : m_pRS[D3DRS_BLENDOP];
+            }
+            auto const AllChannels = [&](TSU32 a_u32Src, TSU32 a_u32Dst)
+            {
+                for (TSU32 c = 0; c < 4; ++c)
+                    if (m_arrBlendSrc[c] != a_u32Src || m_arrBlendDst[c] != a_u32Dst || m_arrBlendOp[c] != 1)
+                        return false;
+                return true;
+            };
+            m_u32BlendKind = AllChannels(1, 3) ? 1 : AllChannels(2, 2) ? 2 : 0;
         }
 
         void CRasteriser::FixedVertex(TSF32 const (*a_pInputs)[4], SElement const * a_pElements, TSU32 a_u32Elements,
@@ -2105,6 +2257,7 @@ namespace d3d9
             }
             SetUpSamplers();
             SetUpPixels();
+            SetUpWrites();
             if (m_pVertexProgram)
             {
                 m_pVertexMachine = std::make_unique<CShaderMachine>(*m_pVertexProgram);

@@ -182,6 +182,14 @@ namespace d3d9
         D3D9_EXPORT void Resample(TSF32 const * a_pfRGBA, TSU32 a_u32Width, TSU32 a_u32Height, EFilter a_enuFilter,
                                   TSU32 a_u32NewWidth, TSU32 a_u32NewHeight, std::vector<TSF32> & a_arrOut);
 
+        // Resample's linear filter straight from the pixels of an
+        // uncompressed format (`a_u32Width` x `a_u32Height` at `a_pBits`):
+        // only the rows its taps read are decoded, two a target row at most,
+        // never the whole area; the same values as decoding it all first.
+        D3D9_EXPORT void ResampleLinearArea(D3DFORMAT a_enuFormat, TSU8 const * a_pBits, TSU32 a_u32RowPitch,
+                                            TSU32 a_u32Width, TSU32 a_u32Height, TSU32 a_u32NewWidth,
+                                            TSU32 a_u32NewHeight, std::vector<TSF32> & a_arrOut);
+
         // The normal map of a height field read from one channel (1 red, 2
         // blue, 4 green, 8 alpha, 16 luminance): slopes by central
         // differences times the amplitude, wrapped or mirrored at the edges

@@ -920,6 +920,60 @@ namespace d3d9
             }
         }
 
+        void ResampleLinearArea(D3DFORMAT a_enuFormat, TSU8 const * a_pBits, TSU32 a_u32RowPitch, TSU32 a_u32Width,
+                                TSU32 a_u32Height, TSU32 a_u32NewWidth, TSU32 a_u32NewHeight,
+                                std::vector<TSF32> & a_arrOut)
+        {
+            a_arrOut.assign(static_cast<std::size_t>(a_u32NewWidth) * a_u32NewHeight * 4, 0.0f);
+            if (a_u32Width == 0 || a_u32Height == 0 || a_u32NewWidth == 0 || a_u32NewHeight == 0)
+                return;
+            // The two rows decoded last, by their index (-1: none yet).
+            std::vector<TSF32> arrRows[2]  = {std::vector<TSF32>(static_cast<std::size_t>(a_u32Width) * 4),
+                                              std::vector<TSF32>(static_cast<std::size_t>(a_u32Width) * 4)};
+            TSI64              arrRowOf[2] = {-1, -1};
+            TSU32              u32Older    = 0;
+            auto const         Row         = [&](TSI64 a_iY) -> TSF32 const *
+            {
+                a_iY = std::clamp<TSI64>(a_iY, 0, a_u32Height - 1);
+                for (TSU32 r = 0; r < 2; ++r)
+                    if (arrRowOf[r] == a_iY)
+                        return arrRows[r].data();
+                TSU32 const r = u32Older;
+                u32Older      = 1 - u32Older;
+                DecodeArea(a_enuFormat, a_pBits + static_cast<std::size_t>(a_iY) * a_u32RowPitch, a_u32RowPitch,
+                           a_u32Width, 1, arrRows[r].data());
+                arrRowOf[r] = a_iY;
+                return arrRows[r].data();
+            };
+            // As Linear computes it.
+            for (TSU32 y = 0; y < a_u32NewHeight; ++y)
+            {
+                TSF64 const   dY      = (y + 0.5) * a_u32Height / a_u32NewHeight - 0.5;
+                TSI64 const   iY0     = static_cast<TSI64>(std::floor(dY));
+                TSF64 const   dFY     = dY - static_cast<TSF64>(iY0);
+                TSF32 const * pTop    = Row(iY0);
+                TSF32 const * pBottom = Row(iY0 + 1);
+                auto const    Sample  = [&](TSF32 const * a_pRow, TSI64 x, TSU32 c)
+                {
+                    x = std::clamp<TSI64>(x, 0, a_u32Width - 1);
+                    return a_pRow[4 * static_cast<std::size_t>(x) + c];
+                };
+                for (TSU32 x = 0; x < a_u32NewWidth; ++x)
+                {
+                    TSF64 const dX  = (x + 0.5) * a_u32Width / a_u32NewWidth - 0.5;
+                    TSI64 const iX0 = static_cast<TSI64>(std::floor(dX));
+                    TSF64 const dFX = dX - static_cast<TSF64>(iX0);
+                    for (TSU32 c = 0; c < 4; ++c)
+                    {
+                        TSF64 const dTop    = Sample(pTop, iX0, c) * (1 - dFX) + Sample(pTop, iX0 + 1, c) * dFX;
+                        TSF64 const dBottom = Sample(pBottom, iX0, c) * (1 - dFX) + Sample(pBottom, iX0 + 1, c) * dFX;
+                        a_arrOut[4 * (static_cast<std::size_t>(y) * a_u32NewWidth + x) + c] =
+                            static_cast<TSF32>(dTop * (1 - dFY) + dBottom * dFY);
+                    }
+                }
+            }
+        }
+
         void ComputeNormalMap(TSF32 const * a_pfRGBA, TSU32 a_u32Width, TSU32 a_u32Height, TSU32 a_u32Flags,
                               TSU32 a_u32Channel, TSF32 a_fAmplitude, std::vector<TSF32> & a_arrOut)
         {

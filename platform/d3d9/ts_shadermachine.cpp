@@ -114,6 +114,7 @@ namespace d3d9
         };
         std::vector<SFrame> m_arrFrames;
         std::vector<TSU32>  m_arrZeroed;
+        bool                m_bUsesAddress = false;
 
         void UpdateAll()
         {
@@ -486,6 +487,17 @@ namespace d3d9
         for (TSU32 t = 0; t < arrSeen.size(); ++t)
             if (arrSeen[t] != 1)
                 m_pState->m_arrZeroed.push_back(t);
+        // The address register starts each run at zero only for a program
+        // that names it or reads through it (the others never see it).
+        std::memset(&m_pState->m_Address, 0, sizeof(SRow4));
+        for (SShaderInstruction const & I : a_Program.m_arrCode)
+        {
+            bool bAddress = I.m_Dst.m_u8File == EShaderFile_Address || (I.m_Dst.m_bRelative && !I.m_Dst.m_bRelLoop);
+            for (SShaderOperand const & Source : I.m_arrSrc)
+                bAddress =
+                    bAddress || Source.m_u8File == EShaderFile_Address || (Source.m_bRelative && !Source.m_bRelLoop);
+            m_pState->m_bUsesAddress = m_pState->m_bUsesAddress || bAddress;
+        }
     }
 
     CShaderMachine::~CShaderMachine() = default;
@@ -654,7 +666,8 @@ namespace d3d9
             std::memset(&m_arrTemps[u32Temp], 0, sizeof(SRow4));
         for (SRow4 & Output : m_arrOutputs)
             std::memset(&Output, 0, sizeof(SRow4));
-        std::memset(&m_Address, 0, sizeof(SRow4));
+        if (m_bUsesAddress)
+            std::memset(&m_Address, 0, sizeof(SRow4));
         std::memset(m_arrMask, 0, sizeof(m_arrMask));
         std::memset(m_arrMask, 1, n);
         std::memset(m_arrKilled, 0, sizeof(m_arrKilled));
@@ -1107,11 +1120,31 @@ namespace d3d9
                                             static_cast<TSF32>(Base.m_u32Depth)};
         TSU32 const u32Axes              = pTexture->m_u32Kind == 2 ? 3 : 2;
         bool const  bLod                 = ShaderSampleReadsLod(Sampler);
+        if (enuOp != EShaderOp::Texldl && !(bLod && (m_Program.m_bPixel || enuOp == EShaderOp::Texldd)))
+        {
+            // Every lane reads at a level of detail of 0: the sampler's
+            // choices are made once for the instruction.
+            TSF32 const * const arrRows[3] = {arrCoord[0], arrCoord[1], arrCoord[2]};
+            TSF32 * const arrOut[4] = {m_Result.m_arr[0], m_Result.m_arr[1], m_Result.m_arr[2], m_Result.m_arr[3]};
+            SampleWholeShaderTextureLanes(Sampler, arrRows, n, arrOut);
+            return;
+        }
+        // Across a quad (no gradients given, no cube) every lane finds the
+        // same gradients: the quad's first lane finds the level of detail
+        // for its three others.
+        bool const bByQuad  = enuOp != EShaderOp::Texldd && pTexture->m_u32Kind != 1;
+        TSF32      fQuadLod = 0.0f;
         for (TSU32 l = 0; l < n; ++l)
         {
             TSF32 fLod = 0.0f;
             if (enuOp == EShaderOp::Texldl)
                 fLod = a_arrCoord[3][l];
+            else if (bLod && bByQuad && (l & 3u) != 0 && m_Program.m_bPixel)
+            {
+                fLod = fQuadLod;
+                if (enuOp == EShaderOp::Texldb)
+                    fLod = fLod + a_arrCoord[3][l];
+            }
             else if (bLod && (m_Program.m_bPixel || enuOp == EShaderOp::Texldd))
             {
                 // The gradients: given, or across the lane's quad.
@@ -1152,7 +1185,8 @@ namespace d3d9
                         fY = fY + y * y;
                     }
                 // log2 of the longer gradient: half the log of its square.
-                fLod = 0.5f * ShaderLog2(std::max(fX, fY));
+                fLod     = 0.5f * ShaderLog2(std::max(fX, fY));
+                fQuadLod = fLod;
                 if (enuOp == EShaderOp::Texldb)
                     fLod = fLod + a_arrCoord[3][l];
             }

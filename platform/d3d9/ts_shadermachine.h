@@ -79,6 +79,12 @@ namespace d3d9
     // machine knows it for every lane of an instruction.
     D3D9_EXPORT void SampleWholeShaderTexture(SShaderSampler const & a_Sampler, TSF32 const * a_pfCoord, TSF32 a_fLod,
                                               TSF32 * a_pfColor);
+    // SampleWholeShaderTexture at a level of detail of 0 for `a_u32Lanes`
+    // lanes at once: lane l's coordinates are a_arrCoord[0..2][l], its
+    // colour goes to a_arrColor[0..3][l]. What the sampler alone decides
+    // (the filter, the level, the format's read) is found once for them all.
+    D3D9_EXPORT void SampleWholeShaderTextureLanes(SShaderSampler const & a_Sampler, TSF32 const * const a_arrCoord[3],
+                                                   TSU32 a_u32Lanes, TSF32 * const a_arrColor[4]);
     // Whether the level of detail can change what a lookup through the
     // sampler reads: a texture of one level whose magnifying and minifying
     // filters are both point or both linear reads the same texels at any

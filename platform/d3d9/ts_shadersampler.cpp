@@ -518,6 +518,113 @@ namespace d3d9
         SampleWholeShaderTexture(a_Sampler, a_pfCoord, a_fLod, a_pfColor);
     }
 
+    void SampleWholeShaderTextureLanes(SShaderSampler const & a_Sampler, TSF32 const * const a_arrCoord[3],
+                                       TSU32 a_u32Lanes, TSF32 * const a_arrColor[4])
+    {
+        SShaderTexture const & Texture = *a_Sampler.m_pTexture;
+        // What SampleWholeShaderTexture decides from the sampler alone at a
+        // level of detail of 0: the filter and the level every lane reads.
+        TSF32 const fLod       = 0.0f + StateFloat(a_Sampler.m_arrStates[8]);
+        bool const  bMagnified = !(fLod > 0.0f);
+        TSU32 const u32Filter  = bMagnified ? a_Sampler.m_arrStates[5] : a_Sampler.m_arrStates[6];
+        bool const  bLinear    = u32Filter >= 2;
+        TSU32 const u32Last    = Texture.m_u32Levels - 1;
+        TSU32 const u32First   = std::min(a_Sampler.m_arrStates[9], u32Last);
+        bool const  bSrgb      = a_Sampler.m_arrStates[11] != 0;
+        auto const  EachLane   = [&]
+        {
+            for (TSU32 l = 0; l < a_u32Lanes; ++l)
+            {
+                TSF32 const arrAt[3] = {a_arrCoord[0][l], a_arrCoord[1][l], a_arrCoord[2][l]};
+                TSF32       arrColor[4];
+                SampleWholeShaderTexture(a_Sampler, arrAt, 0.0f, arrColor);
+                for (TSU32 c = 0; c < 4; ++c)
+                    a_arrColor[c][l] = arrColor[c];
+            }
+        };
+        if (Texture.m_u32Kind != 0 || !(a_Sampler.m_arrStates[7] == 0 || bMagnified))
+        {
+            EachLane();
+            return;
+        }
+        SShaderTextureLevel const & Level    = Texture.m_arrLevels[u32First];
+        TSU32 const                 u32ModeU = a_Sampler.m_arrStates[1], u32ModeV = a_Sampler.m_arrStates[2];
+        // Clamp, or wrap over a power of two: the modes AddressCommon
+        // answers itself.
+        auto const Common = [](TSU32 a_u32Mode, TSU32 a_u32Size)
+        { return a_u32Mode == s_u32Clamp || (a_u32Mode == 1 && (a_u32Size & (a_u32Size - 1)) == 0); };
+        bool const bCommon = Level.m_pBits && Level.m_u32Depth > 0 && Common(u32ModeU, Level.m_u32Width) &&
+                             Common(u32ModeV, Level.m_u32Height);
+        TSU32 const u32Format = Texture.m_u32Format;
+        bool const  bColour   = u32Format == D3DFMT_A8R8G8B8 || u32Format == D3DFMT_X8R8G8B8;
+        if (bCommon && !bLinear && u32Format == D3DFMT_R32F && !bSrgb)
+        {
+            // A depth image's or a shadow map's taps, as Filter's point
+            // path reads them.
+            TSU32 const u32W = Level.m_u32Width, u32H = Level.m_u32Height;
+            for (TSU32 l = 0; l < a_u32Lanes; ++l)
+            {
+                TSU32 x = 0, y = 0;
+                AddressCommon(static_cast<TSI64>(std::floor(Scaled(a_arrCoord[0][l], u32W))), u32W, u32ModeU, x);
+                AddressCommon(static_cast<TSI64>(std::floor(Scaled(a_arrCoord[1][l], u32H))), u32H, u32ModeV, y);
+                std::memcpy(&a_arrColor[0][l],
+                            Level.m_pBits + static_cast<size_t>(y) * Level.m_u32RowPitch + 4 * static_cast<size_t>(x),
+                            4);
+                a_arrColor[1][l] = a_arrColor[2][l] = a_arrColor[3][l] = 1.0f;
+            }
+            return;
+        }
+        if (bCommon && bLinear && bColour)
+        {
+            // Bilinear over 8-bit colour: the corners, weights and sums of
+            // Filter's bilinear path, the format looked at once.
+            SUnit8Table const & Colour      = bSrgb ? g_SamplerSrgb8 : g_SamplerUnit8;
+            bool const          bAlpha      = u32Format == D3DFMT_A8R8G8B8;
+            TSU32 const         arrSize[2]  = {Level.m_u32Width, Level.m_u32Height};
+            TSU32 const         arrModes[2] = {u32ModeU, u32ModeV};
+            for (TSU32 l = 0; l < a_u32Lanes; ++l)
+            {
+                TSU32 arrTexel[2][2];
+                TSF32 arrWeight[2][2];
+                for (TSU32 c = 0; c < 2; ++c)
+                {
+                    TSF32 const f      = Scaled(a_arrCoord[c][l], arrSize[c]) - 0.5f;
+                    TSF32 const fFloor = std::floor(f);
+                    TSI64 const iAt    = static_cast<TSI64>(fFloor);
+                    TSF32 const fFrac  = f - fFloor;
+                    arrWeight[c][0]    = 1.0f - fFrac;
+                    arrWeight[c][1]    = fFrac;
+                    for (TSU32 h = 0; h < 2; ++h)
+                        AddressCommon(iAt + h, arrSize[c], arrModes[c], arrTexel[c][h]);
+                }
+                TSF32 arrSum[4] = {0, 0, 0, 0};
+                for (TSU32 k = 0; k < 4; ++k)
+                {
+                    TSU32 const  hx = k & 1, hy = (k >> 1) & 1;
+                    TSF32 const  fWeight = (1.0f * arrWeight[0][hx]) * arrWeight[1][hy];
+                    TSU8 const * p       = Level.m_pBits + static_cast<size_t>(arrTexel[1][hy]) * Level.m_u32RowPitch +
+                                     4 * static_cast<size_t>(arrTexel[0][hx]);
+                    TSF32 const arrColour[4] = {Colour[p[2]], Colour[p[1]], Colour[p[0]],
+                                                bAlpha ? g_SamplerUnit8[p[3]] : 1.0f};
+                    for (TSU32 c = 0; c < 4; ++c)
+                        arrSum[c] = arrSum[c] + arrColour[c] * fWeight;
+                }
+                for (TSU32 c = 0; c < 4; ++c)
+                    a_arrColor[c][l] = arrSum[c];
+            }
+            return;
+        }
+        SLookup const Lookup{a_Sampler, Texture, 0, bSrgb};
+        for (TSU32 l = 0; l < a_u32Lanes; ++l)
+        {
+            TSF32 const arrAt[3] = {a_arrCoord[0][l], a_arrCoord[1][l], a_arrCoord[2][l]};
+            TSF32       arrColor[4];
+            Lookup.Filter(u32First, arrAt, bLinear, arrColor);
+            for (TSU32 c = 0; c < 4; ++c)
+                a_arrColor[c][l] = arrColor[c];
+        }
+    }
+
     void SampleWholeShaderTexture(SShaderSampler const & a_Sampler, TSF32 const * a_pfCoord, TSF32 a_fLod,
                                   TSF32 * a_pfColor)
     {

@@ -329,6 +329,92 @@ namespace
         EXPECT_EQ(Pixel(5, 5), 0x2080F0u);
     }
 
+    TEST_F(D3D9RasterTest, TheFiltersBlendsMultiplyAndAddEachChannelAndSeparateAlphaStaysItsOwn)
+    {
+        // Over a target of known colours: zero and source colour multiply
+        // the target by the source, one and one add them (saturated), and
+        // the same factors with another alpha blend (separate) or operation
+        // give that one's result; a plain write replaces the pixel, or only
+        // the channels its write mask lets through.
+        constexpr TSU32 g_u32SrcColour = 3, g_u32Subtract = 2; // the blend factor and operation
+        struct SCase
+        {
+            char const * m_pcName;
+            TSU32        m_u32Blend, m_u32Src, m_u32Dst, m_u32Op, m_u32Separate, m_u32Mask;
+            TSU32 (*m_pExpect)(TSU32 s, TSU32 d, TSU32 c);
+        };
+        static TSU32 (*const s_pToByte)(TSF32) = [](TSF32 f)
+        {
+            f = f > 0.0f ? (f < 1.0f ? f : 1.0f) : 0.0f;
+            return static_cast<TSU32>(f * 255.0f + 0.5f);
+        };
+        SCase const arrCases[] = {
+            {"multiply", 1, D3DBLEND_ZERO, g_u32SrcColour, D3DBLENDOP_ADD, 0, 0xF,
+             [](TSU32 s, TSU32 d, TSU32)
+             { return s_pToByte((static_cast<TSF32>(d) / 255.0f) * (static_cast<TSF32>(s) / 255.0f)); }},
+            {"add", 1, D3DBLEND_ONE, D3DBLEND_ONE, D3DBLENDOP_ADD, 0, 0xF,
+             [](TSU32 s, TSU32 d, TSU32)
+             { return s_pToByte(static_cast<TSF32>(s) / 255.0f + static_cast<TSF32>(d) / 255.0f); }},
+            {"add, subtracted", 1, D3DBLEND_ONE, D3DBLEND_ONE, g_u32Subtract, 0, 0xF,
+             [](TSU32 s, TSU32 d, TSU32)
+             { return s_pToByte(static_cast<TSF32>(s) / 255.0f - static_cast<TSF32>(d) / 255.0f); }},
+            {"multiply, alpha kept", 1, D3DBLEND_ZERO, g_u32SrcColour, D3DBLENDOP_ADD, 1, 0xF,
+             [](TSU32 s, TSU32 d, TSU32 c)
+             {
+                 // The separate alpha blend: zero and one keep the target's.
+                 return c == 3 ? d : s_pToByte((static_cast<TSF32>(d) / 255.0f) * (static_cast<TSF32>(s) / 255.0f));
+             }},
+            {"plain", 0, D3DBLEND_ONE, D3DBLEND_ZERO, D3DBLENDOP_ADD, 0, 0xF, [](TSU32 s, TSU32, TSU32) { return s; }},
+            {"plain, red and alpha", 0, D3DBLEND_ONE, D3DBLEND_ZERO, D3DBLENDOP_ADD, 0, 0x9,
+             [](TSU32 s, TSU32 d, TSU32 c) { return c == 0 || c == 3 ? s : d; }},
+        };
+        TSU32 const         arrTarget[2] = {0x80FF6020u, 0x10204080u}, u32Source = 0xC0A04010u;
+        IDirect3DSurface9 * pTarget = nullptr; // with an alpha of its own
+        ASSERT_EQ(m_pDevice->CreateRenderTarget(64, 32, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, 1, &pTarget, nullptr),
+                  D3D_OK);
+        ASSERT_EQ(m_pDevice->SetRenderTarget(0, pTarget), D3D_OK);
+        for (SCase const & Case : arrCases)
+        {
+            SCOPED_TRACE(Case.m_pcName);
+            // The target's left half one colour, its right half the other.
+            tagRECT const Halves[2] = {{0, 0, 32, 32}, {32, 0, 64, 32}};
+            for (TSU32 h = 0; h < 2; ++h)
+                ASSERT_EQ(m_pDevice->Clear(1, &Halves[h], D3DCLEAR_TARGET, arrTarget[h], 1.0f, 0), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, Case.m_u32Blend), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_SRCBLEND, Case.m_u32Src), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_DESTBLEND, Case.m_u32Dst), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_BLENDOP, Case.m_u32Op), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_SEPARATEALPHABLENDENABLE, Case.m_u32Separate), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_SRCBLENDALPHA, D3DBLEND_ZERO), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_DESTBLENDALPHA, D3DBLEND_ONE), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_BLENDOPALPHA, D3DBLENDOP_ADD), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_COLORWRITEENABLE, Case.m_u32Mask), D3D_OK);
+            Rectangle(0, 0, 64, 32, 0.5f, u32Source);
+            D3DLOCKED_RECT Locked{};
+            ASSERT_EQ(pTarget->LockRect(&Locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+            for (TSU32 h = 0; h < 2; ++h)
+                for (TSU32 const u32X : {h * 32u, h * 32u + 17u, h * 32u + 31u})
+                {
+                    TSU32 u32Pixel = 0;
+                    std::memcpy(&u32Pixel, static_cast<TSU8 const *>(Locked.pBits) + 9 * Locked.Pitch + 4 * u32X, 4);
+                    // Channels as bytes: red, green, blue, alpha.
+                    TSU32 const arrShift[4] = {16, 8, 0, 24};
+                    for (TSU32 c = 0; c < 4; ++c)
+                    {
+                        TSU32 const s = (u32Source >> arrShift[c]) & 0xFF, d = (arrTarget[h] >> arrShift[c]) & 0xFF;
+                        EXPECT_EQ((u32Pixel >> arrShift[c]) & 0xFF, Case.m_pExpect(s, d, c))
+                            << "x " << u32X << " channel " << c;
+                    }
+                }
+            ASSERT_EQ(pTarget->UnlockRect(), D3D_OK);
+        }
+        ASSERT_EQ(m_pDevice->SetRenderTarget(0, m_pBack), D3D_OK);
+        pTarget->Release();
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_SEPARATEALPHABLENDENABLE, 0), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_BLENDOP, D3DBLENDOP_ADD), D3D_OK);
+    }
+
     TEST_F(D3D9RasterTest, TexturedQuadSamplesTexelsByThePointFilter)
     {
         IDirect3DTexture9 * pTexture = nullptr;

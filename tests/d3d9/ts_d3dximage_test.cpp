@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -438,6 +439,49 @@ TEST(D3DXImage, FiltersAverageOrPick)
     EXPECT_EQ(arrOut.size(), 64u);
     EXPECT_EQ(FilterOf(0xFFFFFFFFu), EFilter::Box);
     EXPECT_EQ(FilterOf(2), EFilter::Point);
+}
+
+TEST(D3DXImage, TheLinearResampleOfAnAreaGivesWhatDecodingItWholeGives)
+{
+    // Pixels of every byte value in several formats, shrunk and grown by
+    // uneven factors (a wide shrink, a tall growth, one row, one column):
+    // decoding only the rows the taps read gives the very floats of
+    // decoding the whole area and resampling it.
+    struct SCase
+    {
+        D3DFORMAT m_enuFormat;
+        TSU32     m_u32Bytes;
+        TSU32     m_u32W, m_u32H, m_u32NW, m_u32NH;
+    };
+    SCase const arrCases[] = {
+        {D3DFMT_A8R8G8B8, 4, 37, 23, 9, 6},      {D3DFMT_X8R8G8B8, 4, 16, 12, 4, 3}, {D3DFMT_R5G6B5, 2, 5, 7, 13, 17},
+        {D3DFMT_A16B16G16R16F, 8, 11, 9, 3, 20}, {D3DFMT_R32F, 4, 30, 1, 7, 4},      {D3DFMT_A8R8G8B8, 4, 1, 19, 5, 4},
+        {D3DFMT_A2R10G10B10, 4, 64, 48, 16, 12},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(testing::Message() << Case.m_enuFormat << " " << Case.m_u32W << "x" << Case.m_u32H << " to "
+                                        << Case.m_u32NW << "x" << Case.m_u32NH);
+        // Rows a little longer than the pixels, as a surface's pitch may be.
+        TSU32 const       u32Pitch = Case.m_u32W * Case.m_u32Bytes + 8;
+        std::vector<TSU8> arrBits(static_cast<std::size_t>(u32Pitch) * Case.m_u32H);
+        for (std::size_t i = 0; i < arrBits.size(); ++i)
+            arrBits[i] = static_cast<TSU8>((i * 37u + i / 7u) & 0xFF);
+        if (Case.m_enuFormat == D3DFMT_A16B16G16R16F || Case.m_enuFormat == D3DFMT_R32F)
+            for (std::size_t i = 0; i + 1 < arrBits.size(); i += 2)
+                arrBits[i + 1] = static_cast<TSU8>(0x38 + (arrBits[i] & 7)); // finite halves and floats
+        std::vector<TSF32> arrWhole(static_cast<std::size_t>(Case.m_u32W) * Case.m_u32H * 4);
+        ASSERT_TRUE(DecodeArea(Case.m_enuFormat, arrBits.data(), u32Pitch, Case.m_u32W, Case.m_u32H, arrWhole.data()));
+        std::vector<TSF32> arrExpected, arrOut;
+        Resample(arrWhole.data(), Case.m_u32W, Case.m_u32H, EFilter::Linear, Case.m_u32NW, Case.m_u32NH, arrExpected);
+        ResampleLinearArea(Case.m_enuFormat, arrBits.data(), u32Pitch, Case.m_u32W, Case.m_u32H, Case.m_u32NW,
+                           Case.m_u32NH, arrOut);
+        ASSERT_EQ(arrOut.size(), arrExpected.size());
+        ASSERT_EQ(arrOut.size(), static_cast<std::size_t>(Case.m_u32NW) * Case.m_u32NH * 4);
+        EXPECT_EQ(std::memcmp(arrOut.data(), arrExpected.data(), arrOut.size() * sizeof(TSF32)), 0);
+        // Not all the same value: the pixels differ, and so do the taps.
+        EXPECT_NE(std::count(arrOut.begin(), arrOut.end(), arrOut[0]), static_cast<std::ptrdiff_t>(arrOut.size()));
+    }
 }
 
 TEST(D3DXImage, NormalMapLeansAgainstTheSlope)

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/d3d9/ts_d3dxcompile.h"
@@ -495,5 +497,151 @@ namespace
             EXPECT_FLOAT_EQ(arrOut[2] * 255.0f, static_cast<TSF32>(u32Level)) << u32Level;
         }
         pTexture->Release();
+    }
+
+    TEST_F(ShaderSamplerTest, EveryLaneOfEveryQuadReadsTheLevelOfItsQuadAndItsOwnBias)
+    {
+        // Quads whose neighbours lie 1, 2, 4 and 8 texels apart (levels 0
+        // to 3 of a 16 x 16 texture of five levels), one after another in a
+        // batch; with texldb each lane adds its own bias (w) to its quad's
+        // level. Blue is the level read, in every lane.
+        IDirect3DTexture9 *  pTexture = Grid(16, 5);
+        d3d9::SShaderTexture Texture;
+        ASSERT_TRUE(d3d9::MakeShaderTexture(pTexture, Texture));
+        d3d9::SShaderSampler Sampler;
+        Sampler.m_pTexture     = &Texture;
+        Sampler.m_arrStates[7] = 1; // point mip filter
+        for (bool const bBias : {false, true})
+        {
+            SCOPED_TRACE(bBias ? "texldb" : "texld");
+            std::string const strText = std::string("ps_2_0\ndcl t0\ndcl_2d s0\n") +
+                                        (bBias ? "texldb r0, t0, s0\n" : "texld r0, t0, s0\n") + "mov oC0, r0\n";
+            ID3DXBuffer * pCode = nullptr;
+            ASSERT_EQ(D3DXAssembleShader(strText.c_str(), static_cast<TSU32>(strText.size()), nullptr, nullptr, 0,
+                                         &pCode, nullptr),
+                      D3D_OK);
+            d3d9::SShaderProgram Program;
+            std::string          strError;
+            bool const           bRead =
+                d3d9::ReadShaderProgram(static_cast<TSU32 const *>(pCode->GetBufferPointer()), Program, strError);
+            pCode->Release();
+            ASSERT_TRUE(bRead) << strError;
+            d3d9::CShaderMachine Machine(Program);
+            Machine.SetSampler(0, Sampler);
+            TSF32 const        arrBias[4] = {0.0f, 1.0f, 2.0f, -1.0f};
+            std::vector<TSF32> arrIn;
+            for (TSU32 q = 0; q < 4; ++q)
+            {
+                TSF32 const d = static_cast<TSF32>(1u << q) / 16.0f;
+                for (TSU32 l = 0; l < 4; ++l)
+                    arrIn.insert(arrIn.end(), {(l & 1) ? d : 0.0f, (l & 2) ? d : 0.0f, 0.0f, arrBias[l]});
+            }
+            TSF32 arrOut[16 * 4];
+            Machine.RunQuads(4, arrIn.data(), arrOut);
+            for (TSU32 q = 0; q < 4; ++q)
+                for (TSU32 l = 0; l < 4; ++l)
+                {
+                    TSI32 const iLevel =
+                        std::clamp(static_cast<TSI32>(q) + (bBias ? static_cast<TSI32>(arrBias[l]) : 0), 0, 4);
+                    EXPECT_FLOAT_EQ(arrOut[4 * (4 * q + l) + 2] * 255.0f, static_cast<TSF32>(iLevel))
+                        << "quad " << q << " lane " << l;
+                }
+        }
+        pTexture->Release();
+    }
+
+    TEST(ShaderSamplerLanes, ManyLanesAtOnceReadWhatEachLaneReadsAlone)
+    {
+        // Textures of the formats the lanes read straight (8-bit colour, a
+        // depth float) and one through its codec, of a power-of-two and of
+        // an uneven size, with two levels; samplers over the filters, the
+        // addressing modes, the sRGB read and a positive bias (which makes
+        // the minifier and the mip filter count); coordinates inside,
+        // outside, on texel edges, huge and not a number. Every lane's
+        // colour is bit for bit the one lookup's of that lane.
+        struct STextureCase
+        {
+            D3DFORMAT m_enuFormat;
+            TSU32     m_u32Bytes, m_u32W, m_u32H;
+        };
+        STextureCase const arrTextures[] = {{D3DFMT_A8R8G8B8, 4, 16, 8},
+                                            {D3DFMT_X8R8G8B8, 4, 5, 3},
+                                            {D3DFMT_R32F, 4, 8, 8},
+                                            {D3DFMT_R32F, 4, 7, 6},
+                                            {D3DFMT_L8, 1, 4, 4}};
+        std::vector<TSF32> arrU, arrV, arrW;
+        TSF32 const        arrSpots[] = {0.0f,  0.03125f, 0.1f,    0.5f, 0.77f,   0.999f,  1.0f,  1.25f, -0.3f,
+                                         -2.7f, 3.0e9f,   -3.0e9f, NAN,  0.0625f, 0.4375f, 0.21f, 0.66f, 1.0f / 3.0f};
+        for (TSF32 const u : arrSpots)
+            for (TSF32 const v : arrSpots)
+            {
+                arrU.push_back(u);
+                arrV.push_back(v);
+                arrW.push_back(0.0f);
+            }
+        TSU32 const u32Lanes = static_cast<TSU32>(arrU.size());
+        for (STextureCase const & Case : arrTextures)
+        {
+            // Two levels, their bytes varied.
+            std::vector<TSU8>    arrBits[2];
+            d3d9::SShaderTexture Texture;
+            Texture.m_u32Format = Case.m_enuFormat;
+            Texture.m_u32Levels = 2;
+            for (TSU32 l = 0; l < 2; ++l)
+            {
+                TSU32 const u32W = std::max(Case.m_u32W >> l, 1u), u32H = std::max(Case.m_u32H >> l, 1u);
+                TSU32 const u32Pitch = u32W * Case.m_u32Bytes + 4;
+                arrBits[l].resize(static_cast<std::size_t>(u32Pitch) * u32H);
+                for (std::size_t i = 0; i < arrBits[l].size(); ++i)
+                    arrBits[l][i] = static_cast<TSU8>(i * 53u + 17u * l + 5u);
+                if (Case.m_enuFormat == D3DFMT_R32F)
+                    for (std::size_t i = 3; i < arrBits[l].size(); i += 4)
+                        arrBits[l][i] = 0x3F; // finite depths
+                Texture.m_arrLevels.push_back({u32W, u32H, 1, u32Pitch, u32Pitch * u32H, arrBits[l].data()});
+            }
+            for (TSU32 u32Filter = 1; u32Filter <= 2; ++u32Filter)
+                for (TSU32 u32Mode = 1; u32Mode <= 5; ++u32Mode)
+                    for (TSU32 u32Variant = 0; u32Variant < 4; ++u32Variant)
+                    {
+                        d3d9::SShaderSampler Sampler;
+                        Sampler.m_pTexture      = &Texture;
+                        Sampler.m_arrStates[1]  = u32Mode;
+                        Sampler.m_arrStates[2]  = u32Variant == 1 ? 3 : u32Mode; // v clamped in one
+                        Sampler.m_arrStates[4]  = 0x80402010u;                   // border
+                        Sampler.m_arrStates[5]  = u32Filter;
+                        Sampler.m_arrStates[6]  = 3 - u32Filter;
+                        Sampler.m_arrStates[7]  = u32Variant == 2 ? 2 : 0;       // linear mips
+                        Sampler.m_arrStates[11] = u32Variant == 1 ? 1 : 0;       // sRGB
+                        TSF32 const fBias       = u32Variant >= 2 ? 0.5f : 0.0f; // 3: the minifier alone
+                        std::memcpy(&Sampler.m_arrStates[8], &fBias, 4);
+                        SCOPED_TRACE(testing::Message()
+                                     << "format " << Case.m_enuFormat << " " << Case.m_u32W << "x" << Case.m_u32H
+                                     << " filter " << u32Filter << " mode " << u32Mode << " variant " << u32Variant);
+                        std::vector<TSF32> arrColour[4];
+                        TSF32 *            arrRows[4];
+                        for (TSU32 c = 0; c < 4; ++c)
+                        {
+                            arrColour[c].assign(u32Lanes, -7.0f);
+                            arrRows[c] = arrColour[c].data();
+                        }
+                        TSF32 const * const arrCoord[3] = {arrU.data(), arrV.data(), arrW.data()};
+                        d3d9::SampleWholeShaderTextureLanes(Sampler, arrCoord, u32Lanes, arrRows);
+                        TSU32 u32Differ = 0, u32Distinct = 0;
+                        for (TSU32 l = 0; l < u32Lanes; ++l)
+                        {
+                            TSF32 const arrAt[3] = {arrU[l], arrV[l], arrW[l]};
+                            TSF32       arrAlone[4];
+                            d3d9::SampleWholeShaderTexture(Sampler, arrAt, 0.0f, arrAlone);
+                            for (TSU32 c = 0; c < 4; ++c)
+                                if (std::memcmp(&arrAlone[c], &arrColour[c][l], 4) != 0)
+                                    ++u32Differ;
+                            if (arrColour[0][l] != arrColour[0][0])
+                                ++u32Distinct;
+                        }
+                        EXPECT_EQ(u32Differ, 0u);
+                        // The lanes do read different texels.
+                        EXPECT_GT(u32Distinct, 0u);
+                    }
+        }
     }
 } // namespace
