@@ -678,6 +678,9 @@ namespace d3d9
             // channel: 1 the target multiplied by the source (zero, source
             // colour, add), 2 the source added (one, one, add); 0 any other.
             TSU32 m_u32BlendKind = 0;
+            // One 8-bit target, no test, no sRGB, no blend or one of the
+            // two above: the batch's pixels are written in one loop.
+            bool m_bBatchWrite = false;
 
         private:
             bool SetUpTargets();
@@ -738,6 +741,7 @@ namespace d3d9
             void  FixedPixels(TSU32 a_u32Quads);
             void  WritePixel(TSU32 a_u32X, TSU32 a_u32Y, TSF32 const (*a_pColours)[4], TSF32 a_fZ, bool a_bFront);
             bool  BatchFailsDepth(TSU32 a_u32Quads) const;
+            void  WriteBatch(TSU32 a_u32Quads);
             TSU32 NewQuad(TSI64 a_iX, TSI64 a_iY, TSU8 a_u8Mask, TSF32 a_fBias, bool a_bFront);
 
             CRasteriser const &             m_D;
@@ -1127,6 +1131,11 @@ namespace d3d9
                     }
                 }
             }
+            if (m_D.m_bBatchWrite)
+            {
+                WriteBatch(u32Quads);
+                return;
+            }
             for (TSU32 q = 0; q < u32Quads; ++q)
                 for (TSU32 l = 0; l < 4; ++l)
                 {
@@ -1136,6 +1145,63 @@ namespace d3d9
                     TSF32 const fZ = m_D.m_iDepthOutput >= 0 ? m_arrLaneZ[uLane] : m_arrLaneZ[uLane] + m_arrQuadBias[q];
                     WritePixel(m_arrQuadX[q] + (l & 1), m_arrQuadY[q] + (l >> 1), m_arrLaneColour[uLane], fZ,
                                m_arrQuadFront[q]);
+                }
+        }
+
+        void CTileDrawer::WriteBatch(TSU32 a_u32Quads)
+        {
+            // WritePixel's steps for what the draw allows, in its order of
+            // pixels: the covered lanes not killed, quad after quad.
+            CRasteriser::SColourWrite const & W           = m_D.m_arrWrites[0];
+            TSU8 *                            pBits       = W.m_pTarget->Bits();
+            std::size_t const                 uPitch      = W.m_pTarget->Pitch();
+            bool const                        bX8         = W.m_enuFormat == D3DFMT_X8R8G8B8;
+            TSU32 const                       u32Mask     = W.m_u32Mask;
+            TSU32 const                       u32Kind     = m_D.m_bBlend ? m_D.m_u32BlendKind : 0;
+            TSU32 const                       arrShift[4] = {16, 8, 0, 24};
+            for (TSU32 q = 0; q < a_u32Quads; ++q)
+                for (TSU32 l = 0; l < 4; ++l)
+                {
+                    TSU32 const uLane = 4 * q + l;
+                    if (!(m_arrQuadMask[q] & (1u << l)) || m_arrLaneKilled[uLane])
+                        continue;
+                    ++m_u64Passed;
+                    TSF32 const * pColour = m_arrLaneColour[uLane][W.m_u32Target];
+                    TSU8 *        pPixel  = pBits + static_cast<std::size_t>(m_arrQuadY[q] + (l >> 1)) * uPitch +
+                                    static_cast<std::size_t>(m_arrQuadX[q] + (l & 1)) * 4;
+                    TSF32 arrOut[4];
+                    for (TSU32 c = 0; c < 4; ++c)
+                        arrOut[c] = Saturate(pColour[c]);
+                    TSU32 u32New = 0;
+                    if (u32Kind == 0 && u32Mask == 0xF)
+                        u32New = ToUnit8(arrOut[2]) | (ToUnit8(arrOut[1]) << 8) | (ToUnit8(arrOut[0]) << 16) |
+                                 (ToUnit8(arrOut[3]) << 24);
+                    else
+                    {
+                        TSU32 u32Old = 0;
+                        std::memcpy(&u32Old, pPixel, 4);
+                        if (u32Kind != 0)
+                        {
+                            TSF32 arrDst[4];
+                            UnpackColour(u32Old, arrDst);
+                            if (bX8)
+                                arrDst[3] = 1.0f;
+                            for (TSU32 c = 0; c < 4; ++c)
+                            {
+                                // As WritePixel's two blends give it.
+                                TSF32 const fS = u32Kind == 1 ? arrOut[c] * 0.0f : arrOut[c] * 1.0f;
+                                TSF32 const fD = u32Kind == 1 ? arrDst[c] * arrOut[c] : arrDst[c] * 1.0f;
+                                arrOut[c]      = fS + fD;
+                            }
+                        }
+                        u32New = u32Old;
+                        for (TSU32 c = 0; c < 4; ++c)
+                            if (u32Mask & (1u << c))
+                                u32New = (u32New & ~(0xFFu << arrShift[c])) | (ToUnit8(arrOut[c]) << arrShift[c]);
+                    }
+                    if (bX8)
+                        u32New |= 0xFF000000u;
+                    std::memcpy(pPixel, &u32New, 4);
                 }
         }
 
@@ -1607,6 +1673,8 @@ namespace d3d9
                 return true;
             };
             m_u32BlendKind = AllChannels(1, 3) ? 1 : AllChannels(2, 2) ? 2 : 0;
+            m_bBatchWrite  = !m_bAlphaTest && !m_bDepthWork && m_u32Writes == 1 && m_arrWrites[0].m_bFast &&
+                            !m_bSrgbWrite && (!m_bBlend || m_u32BlendKind != 0);
         }
 
         void CRasteriser::FixedVertex(TSF32 const (*a_pInputs)[4], SElement const * a_pElements, TSU32 a_u32Elements,

@@ -373,42 +373,48 @@ namespace
         ASSERT_EQ(m_pDevice->CreateRenderTarget(64, 32, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, 1, &pTarget, nullptr),
                   D3D_OK);
         ASSERT_EQ(m_pDevice->SetRenderTarget(0, pTarget), D3D_OK);
-        for (SCase const & Case : arrCases)
-        {
-            SCOPED_TRACE(Case.m_pcName);
-            // The target's left half one colour, its right half the other.
-            tagRECT const Halves[2] = {{0, 0, 32, 32}, {32, 0, 64, 32}};
-            for (TSU32 h = 0; h < 2; ++h)
-                ASSERT_EQ(m_pDevice->Clear(1, &Halves[h], D3DCLEAR_TARGET, arrTarget[h], 1.0f, 0), D3D_OK);
-            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, Case.m_u32Blend), D3D_OK);
-            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_SRCBLEND, Case.m_u32Src), D3D_OK);
-            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_DESTBLEND, Case.m_u32Dst), D3D_OK);
-            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_BLENDOP, Case.m_u32Op), D3D_OK);
-            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_SEPARATEALPHABLENDENABLE, Case.m_u32Separate), D3D_OK);
-            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_SRCBLENDALPHA, D3DBLEND_ZERO), D3D_OK);
-            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_DESTBLENDALPHA, D3DBLEND_ONE), D3D_OK);
-            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_BLENDOPALPHA, D3DBLENDOP_ADD), D3D_OK);
-            ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_COLORWRITEENABLE, Case.m_u32Mask), D3D_OK);
-            Rectangle(0, 0, 64, 32, 0.5f, u32Source);
-            D3DLOCKED_RECT Locked{};
-            ASSERT_EQ(pTarget->LockRect(&Locked, nullptr, D3DLOCK_READONLY), D3D_OK);
-            for (TSU32 h = 0; h < 2; ++h)
-                for (TSU32 const u32X : {h * 32u, h * 32u + 17u, h * 32u + 31u})
-                {
-                    TSU32 u32Pixel = 0;
-                    std::memcpy(&u32Pixel, static_cast<TSU8 const *>(Locked.pBits) + 9 * Locked.Pitch + 4 * u32X, 4);
-                    // Channels as bytes: red, green, blue, alpha.
-                    TSU32 const arrShift[4] = {16, 8, 0, 24};
-                    for (TSU32 c = 0; c < 4; ++c)
+        for (TSU32 const u32Depth : {1u, 0u})
+            for (SCase const & Case : arrCases)
+            {
+                // With the depth test on and off: each pixel by itself, or the
+                // batch's pixels in one loop where nothing but the blend acts.
+                SCOPED_TRACE(testing::Message() << Case.m_pcName << (u32Depth ? ", depth tested" : ", no depth test"));
+                ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ZENABLE, u32Depth), D3D_OK);
+                // The target's left half one colour, its right half the other.
+                tagRECT const Halves[2] = {{0, 0, 32, 32}, {32, 0, 64, 32}};
+                for (TSU32 h = 0; h < 2; ++h)
+                    ASSERT_EQ(m_pDevice->Clear(1, &Halves[h], D3DCLEAR_TARGET, arrTarget[h], 1.0f, 0), D3D_OK);
+                ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, Case.m_u32Blend), D3D_OK);
+                ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_SRCBLEND, Case.m_u32Src), D3D_OK);
+                ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_DESTBLEND, Case.m_u32Dst), D3D_OK);
+                ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_BLENDOP, Case.m_u32Op), D3D_OK);
+                ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_SEPARATEALPHABLENDENABLE, Case.m_u32Separate), D3D_OK);
+                ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_SRCBLENDALPHA, D3DBLEND_ZERO), D3D_OK);
+                ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_DESTBLENDALPHA, D3DBLEND_ONE), D3D_OK);
+                ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_BLENDOPALPHA, D3DBLENDOP_ADD), D3D_OK);
+                ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_COLORWRITEENABLE, Case.m_u32Mask), D3D_OK);
+                Rectangle(0, 0, 64, 32, 0.5f, u32Source);
+                D3DLOCKED_RECT Locked{};
+                ASSERT_EQ(pTarget->LockRect(&Locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+                for (TSU32 h = 0; h < 2; ++h)
+                    for (TSU32 const u32X : {h * 32u, h * 32u + 17u, h * 32u + 31u})
                     {
-                        TSU32 const s = (u32Source >> arrShift[c]) & 0xFF, d = (arrTarget[h] >> arrShift[c]) & 0xFF;
-                        EXPECT_EQ((u32Pixel >> arrShift[c]) & 0xFF, Case.m_pExpect(s, d, c))
-                            << "x " << u32X << " channel " << c;
+                        TSU32 u32Pixel = 0;
+                        std::memcpy(&u32Pixel, static_cast<TSU8 const *>(Locked.pBits) + 9 * Locked.Pitch + 4 * u32X,
+                                    4);
+                        // Channels as bytes: red, green, blue, alpha.
+                        TSU32 const arrShift[4] = {16, 8, 0, 24};
+                        for (TSU32 c = 0; c < 4; ++c)
+                        {
+                            TSU32 const s = (u32Source >> arrShift[c]) & 0xFF, d = (arrTarget[h] >> arrShift[c]) & 0xFF;
+                            EXPECT_EQ((u32Pixel >> arrShift[c]) & 0xFF, Case.m_pExpect(s, d, c))
+                                << "x " << u32X << " channel " << c;
+                        }
                     }
-                }
-            ASSERT_EQ(pTarget->UnlockRect(), D3D_OK);
-        }
+                ASSERT_EQ(pTarget->UnlockRect(), D3D_OK);
+            }
         ASSERT_EQ(m_pDevice->SetRenderTarget(0, m_pBack), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ZENABLE, 1), D3D_OK);
         pTarget->Release();
         ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF), D3D_OK);
         ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_SEPARATEALPHABLENDENABLE, 0), D3D_OK);
