@@ -14,6 +14,7 @@
 #include "engine/components/gfx/ts_gfxmixer.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
+#include "engine/components/scene/ts_prefetchadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_processor.h"
 #include "game/camera/ts_cameratypebase.h"
@@ -827,4 +828,44 @@ TEST_F(SaveGame, ALoadedGamesCameraStartsFromTheSavedTargetSpace)
     for (TSI32 i = 0; i < 16; ++i)
         EXPECT_NEAR(matLoaded.GetElement(i), matSaved.GetElement(i), 1e-4f) << i;
     EXPECT_EQ(Camera.GetTarget(), nullptr);
+}
+
+// The player is made anew from his template when a save loads (he is no
+// entity of the world's files), and his place comes from the save: a frame
+// (the cache walk and the processing range about him) caches him in and
+// takes him into the processing range, so his routine is processed again,
+// as in the game that was saved.
+TEST_F(SaveGame, ALoadedPlayerEntersTheProcessingRangeAndHisRoutineRuns)
+{
+    eCPrefetchAdmin & Prefetch = eCSceneAdmin::GetInstance()->GetPrefetchAdmin();
+    auto const        Frame    = [&Prefetch](eCDynamicEntity & a_Player)
+    {
+        Prefetch.CacheEntities(a_Player.GetWorldPosition(), 0, TSTrue, TSTrue);
+        Prefetch.UpdateProcessingRange(a_Player.GetWorldPosition());
+    };
+    eCDynamicEntity * pPlayer = m_pSession->GetPlayer();
+    ASSERT_NE(pPlayer, nullptr);
+    bCMatrix matWalked;
+    matWalked.SetToTranslation(bCVector(300.0f, 0.0f, 1200.0f));
+    pPlayer->SetWorldMatrix(matWalked);
+    Frame(*pPlayer);
+    ASSERT_TRUE(pPlayer->IsInProcessingRange()) << "the new game's player";
+    gCSaveGame Info;
+    ASSERT_TRUE(SaveNow("Range", "Range", Info));
+    m_pSession->Stop();
+    m_pSession->SetPlayer(eCEntityProxy());
+    ASSERT_TRUE(Manager().Load(bCString("Range")));
+    ASSERT_TRUE(m_pSession->Start(gESession_StartMode_LoadGame));
+    pPlayer = m_pSession->GetPlayer();
+    ASSERT_NE(pPlayer, nullptr);
+    EXPECT_FLOAT_EQ(pPlayer->GetWorldPosition().GetZ(), 1200.0f);
+    Frame(*pPlayer);
+    EXPECT_TRUE(pPlayer->IsCachedIn());
+    EXPECT_TRUE(pPlayer->IsInProcessingRange());
+    auto * pRoutine = static_cast<gCScriptRoutine_PS *>(pPlayer->GetPropertySet(eEPropertySetType_ScriptRoutine));
+    ASSERT_NE(pRoutine, nullptr);
+    // Processed, the routine hands its unit the player.
+    pRoutine->GetSPU().SetSelfEntity(nullptr);
+    eCProcessor::GetInstance().Process(gCScriptRoutine_PS::CProcessor::ms_u32Mask);
+    EXPECT_EQ(pRoutine->GetSPU().GetSelfEntity(), pPlayer) << "the loaded player's routine was not processed";
 }

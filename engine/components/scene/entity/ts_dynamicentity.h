@@ -48,7 +48,9 @@
 // object; relevance 1: the component's own save data). A component reads
 // its body through a window of exactly the body's bytes, and the next block
 // is read from the body's end whatever the component took. A version other
-// than 214 changes nothing and gives 4.
+// than 214 changes nothing and gives 4. The three boundary bits are not
+// stored: a read transformation sets them as its boxes are valid, and the
+// prefetch admin takes the entity's place read.
 
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"

@@ -12,6 +12,7 @@
 #include "engine/components/scene/entity/ts_boundedistream.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_geometrychecks.h"
+#include "engine/components/scene/ts_prefetchadmin.h"
 
 namespace
 {
@@ -145,6 +146,19 @@ bEResult eCDynamicEntity::ReadSaveGame(bCIStream & a_Stream)
             m_boxLocalNode = LocalNode;
             m_boxWorldNode = WorldNode;
             m_sphWorldNode = WorldNodeSphere;
+            // The boundary bits are no part of the save data: they follow
+            // the boxes read. An entity made anew from its template for
+            // the save (a spawned one, the player) has none set yet, and
+            // without a valid world node box the prefetch admin would never
+            // place it: never cached in, it would never enter the
+            // processing range, so its components (its routine) would
+            // never run again. The prefetch admin learns the place read.
+            eSEntityFlags & Flags = GetEntityFlags();
+            Flags.Set(eSEntityFlags::ms_u32WorldTreeBoundaryValid, GetWorldTreeBoundary().IsValid());
+            Flags.Set(eSEntityFlags::ms_u32WorldNodeBoundaryValid, m_boxWorldNode.IsValid());
+            Flags.Set(eSEntityFlags::ms_u32LocalNodeBoundaryValid, m_boxLocalNode.IsValid());
+            if (eCPrefetchAdmin * pPrefetch = GetPrefetchAdmin())
+                pPrefetch->UpdateEntity(this);
         }
     }
     if (a_Stream.IsFailed())
