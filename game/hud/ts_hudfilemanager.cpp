@@ -644,9 +644,14 @@ void gCHUDFileManager::EndProgress()
             pAudio->LockMute(bLocked);
         }
     }
-    m_enuLast = gEEventID_None;
+    TSBool const bLoaded = m_enuLast == gEEventID_Load || m_enuLast == gEEventID_QuickLoad;
+    m_enuLast            = gEEventID_None;
     gCWorldEventSource::GetInstance().UnregisterClient(this);
     ShowLoadingPage(TSFalse);
+    // A dialogue saved at its choices shows them again, over the game page.
+    if (gCInfoModule * pInfos = bLoaded ? gCInfoModule::GetInstance() : nullptr)
+        if (gCInfoSystem * pSystem = pInfos->GetSystem())
+            pSystem->ResumeLoadedDialogue();
     if (pAudio)
     {
         pAudio->LockMute(TSFalse);

@@ -872,6 +872,14 @@ void gCInfoSystem::HideDialogManager()
     CloseDialogPage();
 }
 
+void gCInfoSystem::ResumeLoadedDialogue()
+{
+    gCScriptRoutine_PS const * pRoutine = WorldEntityRoutine();
+    if (m_bRunning && !m_arrRunningInfos.IsEmpty() && pRoutine &&
+        pRoutine->GetCurrentState() == bCString("IS_2_Running_SelectInfo"))
+        ShowDialogManager();
+}
+
 void gCInfoSystem::OnInfoStarted(bCString const & a_strState)
 {
     gCScriptRoutine_PS * pRoutine = WorldEntityRoutine();

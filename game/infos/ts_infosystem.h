@@ -73,6 +73,12 @@ public:
     // state kept; writing always succeeds.
     virtual bEResult ReadSaveGame(bCIStream & a_Stream);
     virtual bEResult WriteSaveGame(bCOStream & a_Stream);
+    // After a load: a dialogue the save holds waiting for the player's
+    // choice (running, with running infos, the world entity in the
+    // selection state) shows its choices again, as the game showed them
+    // when it was saved; without that the dialogue would run on with no
+    // page to end it. Nothing otherwise.
+    void ResumeLoadedDialogue();
     virtual ~gCInfoSystem();
 
 public:
