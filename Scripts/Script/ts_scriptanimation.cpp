@@ -1,5 +1,6 @@
 #include "Scripts/Script/ts_scriptanimation.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -656,6 +657,27 @@ float PSAnimation::GetMaxTime(int a_iMotion) const
             pAnimation->GetActorWrapper().GetMaxTime(static_cast<eAnimShared::eEMotionType>(a_iMotion)));
     auto const It = AnimationKept().find(m_Entity.GetInstance());
     return It == AnimationKept().end() ? 0.0f : It->second.m_arrMaxTimes[a_iMotion];
+}
+
+void PSAnimation::SetPlayTime(int a_iMotion, float a_fSeconds)
+{
+    ScriptLog::Record("SetPlayTime", m_Entity,
+                      {std::to_string(a_iMotion), bCString::GetFormattedString("%g", a_fSeconds).GetText()});
+    eCAnimation_PS * pAnimation = AnimationWithActor(m_Entity);
+    if (!pAnimation || !AnimationIsMotionType(a_iMotion) || !std::isfinite(a_fSeconds))
+        return;
+    eCWrapper_emfx3ActorInstance & Actor   = pAnimation->GetActorWrapper();
+    auto const                     enuType = static_cast<eAnimShared::eEMotionType>(a_iMotion);
+    float const                    fLength = static_cast<float>(Actor.GetMaxTime(enuType));
+    Actor.SetPlayTime(enuType, std::clamp(a_fSeconds, 0.0f, fLength > 0.0f ? fLength : 0.0f));
+}
+
+bCString PSAnimation::GetMotionName(int a_iMotion) const
+{
+    eCAnimation_PS * pAnimation = AnimationWithActor(m_Entity);
+    if (!pAnimation || !AnimationIsMotionType(a_iMotion))
+        return bCString();
+    return pAnimation->GetActorWrapper().GetMotionName(static_cast<eAnimShared::eEMotionType>(a_iMotion));
 }
 
 void PSAnimation::SetMotionTimes(Entity const & a_Entity, int a_iMotion, float a_fPlayTime, float a_fMaxTime)

@@ -216,6 +216,14 @@ public:
     // Seconds into the motion of the type, and its length.
     float GetPlayTime(int a_iMotion) const;
     float GetMaxTime(int a_iMotion) const;
+    // The motion of the type moves to that many seconds into it (kept
+    // within its length; a time that is not finite is dropped); nothing
+    // without an actor or a motion there. Logged "SetPlayTime:self:motion:
+    // seconds".
+    void SetPlayTime(int a_iMotion, float a_fSeconds);
+    // The name of the motion of the type, also one whose play has ended
+    // and holds its last frame; empty without an actor or a motion there.
+    bCString GetMotionName(int a_iMotion) const;
     // --- test controls: the times a motion type answers with, and
     // forgetting every kept weight and time and every direct play.
     static void SetMotionTimes(Entity const & a_Entity, int a_iMotion, float a_fPlayTime, float a_fMaxTime);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Scripts/Script/ts_psinteraction.h"
+#include "Scripts/Script/ts_psroutine.h"
 #include "Scripts/Script/ts_psskills.h"
 #include "Scripts/Script/ts_scriptinfosystem.h"
 #include "Scripts/Script/ts_scriptquestmanager.h"
@@ -15,6 +16,8 @@
 #include "game/quests/ts_quest.h"
 #include "game/quests/ts_questmanager.h"
 #include "game/script/ts_argsforscriptbase.h"
+#include "game/ts_combatactortesting.h"
+#include "script_saga/ts_animatedbody.h"
 #include "script_saga/ts_effectstate.h"
 #include "script_saga/ts_interactiontesting.h"
 #include "script_saga/ts_voicerecordings.h"
@@ -229,6 +232,40 @@ TEST_F(PlayerSleeping, SleepStateEndsWithTheDialogue)
     EXPECT_FALSE(InfoSystem::ExistsGameVariable(bCString("Henson_INQIsThere")));
     EXPECT_TRUE(Has(arrLines, "SetCurrentCameraByName:PC_Hero:cam_normal_fix:1"));
     EXPECT_EQ(Resumed().size(), 1u);
+}
+
+// A sleeper in the bed's state whose body holds no motion (a loaded game:
+// no save keeps one) lies down again at once: the lying-down motion (the
+// bed state's begin phase from standing) plays, set at its end, and his
+// sleep goes on once it holds its last frame. A sleeper whose body lies
+// already keeps his motion as it is, and one standing is not laid down.
+TEST_F(PlayerSleeping, ASleeperWhoseBodyHoldsNoMotionLiesAtOnce)
+{
+    char const * const pcLying = "Ani_SleepBed_Begin_L0_R0_D0_F0_P0_S2_B0";
+    g_WriteCombatTestActor(m_Game, {{pcLying, 2.0f}});
+    Entity const Player = User();
+    g_GiveAnimatedBody(Player);
+    PSRoutine(Player).SetAniState(gEAniState_SleepBed, gEAniState_Dummy0);
+    StartAIState(Player, None, gEAIMode_Talk, bCString("PS_Sleep"));
+    ASSERT_EQ(g_BodyMotion(Player), "none");
+    Frames(Player, 1);
+    ASSERT_EQ(g_BodyMotion(Player), pcLying);
+    AnimKit::MotionInstance * const pPlay = g_BodyPlay(Player);
+    ASSERT_NE(pPlay, nullptr);
+    EXPECT_NEAR(pPlay->GetCurrentTime(), pPlay->GetMaxTime(), 0.01f) << "lying already, not lying down";
+    EXPECT_EQ(State(Player), "PS_Sleep");
+    EXPECT_TRUE(Resumed().empty()) << "no dialogue runs, but the sleep waits for the body first";
+    // Lying: the next frames leave the motion where it is.
+    Frames(Player, 1);
+    EXPECT_EQ(g_BodyPlay(Player), pPlay);
+    EXPECT_EQ(g_BodyMotion(Player), pcLying);
+
+    // Standing in the sleep's state (no bed state): nothing is played.
+    Entity const Other = Character("Standing", gEAIMode_Talk, bCVector(0.0f, 0.0f, 500.0f));
+    g_GiveAnimatedBody(Other);
+    StartAIState(Other, None, gEAIMode_Talk, bCString("PS_Sleep"));
+    Frames(Other, 1);
+    EXPECT_EQ(g_BodyMotion(Other), "none");
 }
 
 // A bed without a dialogue for the player keeps him lying there until he

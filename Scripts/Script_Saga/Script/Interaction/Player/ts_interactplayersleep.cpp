@@ -121,11 +121,34 @@ namespace
         return TSTrue;
     }
 
+    // The sleeper in the bed's state lies: his body holds the last frame of
+    // lying down (the bed state's begin phase from standing). A loaded game
+    // finds the state in his routine, but no motion on his body (no save
+    // keeps one): the motion is played again and set at its end, so he
+    // lies at once, as he lay when the game was saved. False while that
+    // play is under way.
+    bool KeepLying(gCScriptProcessingUnit * a_pUnit, Entity const & a_Player)
+    {
+        if (PSRoutine(a_Player).PropertyAniState != gEAniState_SleepBed)
+            return true;
+        PSAnimation    Body(a_Player);
+        bCString const strLying = a_Player.GetAni(g_strAction_SleepBed, g_AILeftUseType(a_Player), 0, g_strPhase_Begin,
+                                                  Body.GetDirection(), false, 0, gEAniState_Stand, false);
+        if (Body.GetMotionName(0) == strLying || g_AIPlay(a_pUnit, a_Player, None, strLying, false, 1.0f))
+            return true;
+        Body.SetPlayTime(0, Body.GetMaxTime(0));
+        return false;
+    }
+
     TSBool PS_Sleep(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit)
     {
         Entity const  Player(a_pUnit ? a_pUnit->GetSelfEntity() : nullptr);
         gCScriptSteps Steps(a_Stack);
-        if (Steps.Run(0))
+        if (Steps.Run(0) && !KeepLying(a_pUnit, Player))
+            return TSFalse;
+        if (Steps.IsOver())
+            return TSTrue;
+        if (Steps.Run(1))
         {
             if (InfoSystem::ExistsGameVariable(bCString("Henson_INQIsThere")))
             {
