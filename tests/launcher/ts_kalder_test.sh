@@ -19,7 +19,8 @@
 # kept across a restart, an item used from the quick bar with its key, and
 # the pictures the runs take; the stories of their own (data/play/<story>.play,
 # the subject "playstory" with the story's name), each played twice, its
-# pictures checked and, for some, its save loaded. Each
+# pictures checked and, for some, its save loaded; a save made while the
+# player lies in bed, loaded with him lying there. Each
 # case prints what it saw on failure. The picture of a run's last frame
 # (KALDER_SCREENSHOT) shows the sample world as the camera that drew it
 # (written beside the picture) saw it, and the save's thumbnail shows the
@@ -762,6 +763,28 @@ subject_autosave()
     cmp -s "$autosave" "$work/autosave.before" || fail "loading the autosave inside its zone saved again"
   else
     fail "walking into the autosave zone wrote no AutoSave.save"
+  fi
+}
+
+# A save made while the player lies in bed (data/play/bedsave.play: the
+# bed's dialogue open, he sleeps in the bed's state) loads with him lying
+# there, his routine running on: data/play/bedsave_loaded.play finds the
+# state, the lying body and the dialogue, and its choice ends the night and
+# gets him up. Each run stops at its script's last step; neither pictures
+# a frame but for the save's thumbnail.
+subject_bedsave()
+{
+  game_folder
+  local frames
+  frames=$(awk '$1 ~ /^[0-9]+$/ && $1 + 0 > n { n = $1 + 0 } END { print n + 1 }' "$data/play/bedsave.play")
+  XDG_DATA_HOME=$work/bed KALDER_FRAMES=$frames KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/bedsave.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
+  [ $rc -eq 0 ] || fail "bedsave.play exit code $rc: $(grep 'kalder:' "$work/err")"
+  if [ -s "$work/bed/Kalder/Save/lying.save" ]; then
+    frames=$(awk '$1 ~ /^[0-9]+$/ && $1 + 0 > n { n = $1 + 0 } END { print n + 1 }' "$data/play/bedsave_loaded.play")
+    XDG_DATA_HOME=$work/bed KALDER_FRAMES=$frames KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$data/play/bedsave_loaded.play KALDER_LOAD=lying "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
+    [ $rc -eq 0 ] || fail "the save made in bed, loaded: exit code $rc: $(grep 'kalder:' "$work/err")"
+  else
+    fail "bedsave.play wrote no save"
   fi
 }
 
@@ -1646,7 +1669,7 @@ case "$subject" in
 firststart | bounded | everyframe | picture | probe | modules | noaudio | signals | commandline | saves | walking | camera | audiopage | \
   shotstep | pages | fist | fight | bow | arena | pond | autosave | spray | debugkeys | loadlist | scriptlibrary | story | \
   storyloaded | failedexpectation | expectations | badplay | rain | console | credits | mainmenu | menuclicks | \
-  inventory | storypictures | keptoptions | quickslot | magic | coveragetool | playstory | sunshadows | bloom)
+  inventory | storypictures | keptoptions | quickslot | magic | coveragetool | playstory | sunshadows | bloom | bedsave)
   "subject_$subject"
   ;;
 *)
