@@ -95,3 +95,20 @@ TEST_F(TelekinesisOnItems, TakeOnceArrived)
     EXPECT_EQ(g_BodyMotion(Player), "none") << "the loop ends with the take";
     EXPECT_EQ(CallsOf("ResumePlayerTaskAfterInteract").size(), 1u);
 }
+
+// A caster without a body of his own (a template, no geometry entity) has
+// no place before him: the pull leaves the item where it is, its body flag
+// as it was and no goal set, so the take finds nothing on its way.
+TEST_F(TelekinesisOnItems, PullWithoutTheCastersBodyHoversNothing)
+{
+    eCTemplateEntity * pCaster = MakeTemplate("Bodiless");
+    ASSERT_EQ(pCaster->QueryGeometryEntity(), nullptr);
+    Add<gCScriptRoutine_PS>(pCaster)->SetAIMode(gEAIMode_Routine);
+    Entity const Caster(pCaster);
+    Entity const Stone = Object("Stone", gEInteractionUseType_Item);
+    PSRigidBody(Stone).SetBodyFlag(3);
+    Run(Caster, "PreInteract_Magic_Item", Stone);
+    EXPECT_TRUE(PSRigidBody(Stone).HasHoverGoalReached()) << "no goal: the stone 300 ahead goes nowhere";
+    EXPECT_EQ(PSRigidBody(Stone).GetBodyFlag(), 3);
+    EXPECT_EQ(ModeOf(Caster), gEAIMode_Sender) << "the pull itself went on";
+}
