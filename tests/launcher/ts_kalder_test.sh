@@ -468,10 +468,13 @@ subject_saves()
   else
     fail "the save runs wrote no save"
   fi
-  # The save loads instead of a new game and can be saved again.
+  # The save loads instead of a new game and can be saved again. The
+  # loaded player is in the processing range from the first frames, as a
+  # new game's is, and the game page stands behind the loading page, as in
+  # the save runs above.
   out=$(XDG_DATA_HOME=$work/run1 KALDER_FRAMES=5 KALDER_FIXED_STEP_MS=25 KALDER_LOAD=run KALDER_SAVE=again "$program" -nomenu 2>"$work/err"); rc=$?
   [ $rc -eq 0 ] || fail "load run exit code $rc: $(cat "$work/err")"
-  echo "$out" | grep -Eq '^kalder: 5 frames, .*, world World(, player at \([^)]*\))?(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+(, level [0-9]+, fights [0-9]+ won)?)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, saved again \([1-9][0-9]* bytes\), hud '"$windows"' windows, page Loading$' || fail "load run summary: '$out'"
+  echo "$out" | grep -Eq '^kalder: 5 frames, .*, world World(, player at \([^)]*\))?(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+(, level [0-9]+, fights [0-9]+ won)?)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, saved again \([1-9][0-9]* bytes\), hud '"$windows"' windows, page Game\+Loading$' || fail "load run summary: '$out'"
   # A save that is not there, a name the saves refuse and a step that is no
   # number end the program with a reason.
   out=$(XDG_DATA_HOME=$work/run1 KALDER_FRAMES=5 KALDER_LOAD=nosuchsave "$program" -nomenu 2>"$work/err"); rc=$?
