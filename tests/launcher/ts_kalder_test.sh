@@ -72,8 +72,11 @@ export KALDER_RASTER=${KALDER_RASTER-0}
 # then a wrapper that names the file and runs the program in its place.
 if [ -n "${KALDER_TEST_SCRIPT_REPORTS:-}" ]; then
   reports=$KALDER_TEST_SCRIPT_REPORTS
+  # One tag a test: a start removes the reports its tag left before, so
+  # two tests of one subject (the shards, the stories) must not share one.
   report_tag=$subject
   [ "$shards" -eq 1 ] || report_tag=$subject.${shard}of$shards
+  [ "$subject" != playstory ] || report_tag=$subject.$play_story
   mkdir -p "$reports" && rm -f "$reports/$report_tag".*.report
   cat >"$work/kalder" <<EOF_WRAPPER
 #!/usr/bin/env bash
