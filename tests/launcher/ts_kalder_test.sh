@@ -73,8 +73,11 @@ export KALDER_RASTER=${KALDER_RASTER-0}
 # then a wrapper that names the file and runs the program in its place.
 if [ -n "${KALDER_TEST_SCRIPT_REPORTS:-}" ]; then
   reports=$KALDER_TEST_SCRIPT_REPORTS
+  # One tag a test: a start removes the reports its tag left before, so
+  # two tests of one subject (the shards, the stories) must not share one.
   report_tag=$subject
   [ "$shards" -eq 1 ] || report_tag=$subject.${shard}of$shards
+  [ "$subject" != playstory ] || report_tag=$subject.$play_story
   mkdir -p "$reports" && rm -f "$reports/$report_tag".*.report
   cat >"$work/kalder" <<EOF_WRAPPER
 #!/usr/bin/env bash
@@ -659,13 +662,15 @@ subject_fight()
   # held plays the parade while it is down, and it ends after the release.
   # Hurt, the partner fights back: his fight AI strikes with his fists, and
   # his blow makes the player play the overlay stumble for its 0.3 s (12
-  # frames), an overlay: the player keeps his melee state.
+  # frames), an overlay: the player keeps his melee state. Each fist's
+  # blow takes its 5 and the striker's strength of 100 from the one it
+  # hits, and neither gains any back.
   while IFS='|' read -r name frames text; do
     printf "432 tap WeaponMode\n450 spawn Sample_Sparring 80\n452 expect move Sample_Sparring none\n452 expect entity Sample_Sparring present\n$text" >"$work/fight.play"
     XDG_DATA_HOME=$work/fight KALDER_FRAMES=$frames KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/fight.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
     [ $rc -eq 0 ] || fail "the fight ($name): exit code $rc: $(grep 'kalder:' "$work/err")"
   done <<'EOF_CASES'
-the partner stumbles and strikes back|545|460 press PrimaryAction\n462 release PrimaryAction\n470 expect move PC_Hero Human_Attack\n480 expect move Sample_Sparring none\n480 expect motion Sample_Sparring none\n482 expect move Sample_Sparring Human_StumbleBack\n490 expect motion Sample_Sparring Sample_Walker_Nod\n499 expect move Sample_Sparring Human_StumbleBack\n502 expect move Sample_Sparring none\n505 expect move PC_Hero none\n505 expect timescale 1\n510 expect move Sample_Sparring Human_Attack\n526 expect move PC_Hero none\n527 expect move PC_Hero Human_StumbleOverlay\n538 expect move PC_Hero Human_StumbleOverlay\n538 expect task PC_Hero PS_Melee\n540 expect move PC_Hero none\n
+the partner stumbles and strikes back|545|460 press PrimaryAction\n462 release PrimaryAction\n470 expect move PC_Hero Human_Attack\n480 expect health Sample_Sparring 1000\n480 expect move Sample_Sparring none\n480 expect motion Sample_Sparring none\n482 expect move Sample_Sparring Human_StumbleBack\n490 expect motion Sample_Sparring Sample_Walker_Nod\n499 expect move Sample_Sparring Human_StumbleBack\n499 expect health Sample_Sparring 895\n502 expect move Sample_Sparring none\n505 expect move PC_Hero none\n505 expect timescale 1\n510 expect move Sample_Sparring Human_Attack\n526 expect move PC_Hero none\n527 expect move PC_Hero Human_StumbleOverlay\n538 expect move PC_Hero Human_StumbleOverlay\n538 expect task PC_Hero PS_Melee\n538 expect health PC_Hero 895\n540 expect move PC_Hero none\n540 expect health Sample_Sparring 895\n
 the held parade key|530|460 press SecondaryAction\n465 expect move PC_Hero Human_Parade\n478 expect move PC_Hero Human_Parade\n480 release SecondaryAction\n495 expect move PC_Hero none\n495 expect timescale 1\n
 the combo's second blow|530|460 press PrimaryAction\n462 release PrimaryAction\n470 expect move PC_Hero Human_Attack\n476 press PrimaryAction\n478 release PrimaryAction\n486 expect move PC_Hero Human_Attack\n490 expect move PC_Hero Human_Attack2\n
 EOF_CASES

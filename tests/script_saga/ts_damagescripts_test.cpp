@@ -101,6 +101,11 @@ TEST_F(DamageScripts, AmountAfterProtection)
         {40, 5, 2.5f, 35, "above the floor of 25"},
         {12, 5, 2.0f, 20, "below the floor of 20"},
         {40, -1, 1.0f, 0, "immune"},
+        {5, 20, 0.05f, 0, "a protection above the hit, a floor truncated to nothing"},
+        {5, 20, -1.0f, 0, "a protection above the hit, a floor below nothing: no gain"},
+        {-30, 0, -2.0f, 0, "an amount below nothing: no gain"},
+        {-30, 0, 1.0f, 10, "an amount below nothing still takes the floor"},
+        {5, 0, -2.0f, 5, "a floor below nothing leaves the amount"},
     };
     for (SCase const & Case : arrCases)
     {
@@ -208,6 +213,14 @@ TEST_F(DamageScripts, MeleeHits)
     EXPECT_NE(std::find(arrCalls.begin(), arrCalls.end(), "Interrupt:Target:None:0"), arrCalls.end())
         << "the stumble interrupts";
     EXPECT_EQ(Routine(Foe)->GetCurrentState(), bCString("ZS_Stumble"));
+    // A fist whose multiplier is below nothing, on a victim whose
+    // protection exceeds its blow, takes nothing and gives nothing.
+    Entity const Guard = Victim("Guard");
+    SetSkill(Guard, gESkill_Prot_Edge, 50);
+    Target(Fighter1, Guard);
+    EXPECT_EQ(Call("DoFistDamage", Weapon(Fighter1, 5, gEDamageType_Edge, -1.0f), Guard), 1);
+    EXPECT_EQ(HitPoints(Guard), 100) << "-(5 + 10) against 50";
+    Target(Fighter1, Foe);
     EXPECT_EQ(Call("DoSpecialMonsterDamage", Sword, Foe), 1);
     EXPECT_EQ(HitPoints(Foe), 0) << "20 x 2 without the strength";
     EXPECT_EQ(Routine(Foe)->GetAIMode().GetValue(), gEAIMode_Down);

@@ -19,9 +19,10 @@
 #include "game/npc/ts_scriptroutine_ps.h"
 
 // The harm every hit does: whether the victim can be hurt at all, the
-// amount after protection with a floor of ten times the hit's multiplier,
-// the difficulty's factor for the player and the halving for companions,
-// and the attacker remembered by the victim. A burning victim at the end
+// amount after protection with a floor of ten times the hit's multiplier
+// and never below nothing (a hit does not heal), the difficulty's factor
+// for the player and the halving for companions, and the attacker
+// remembered by the victim. A burning victim at the end
 // of its hit points dies as a rag-doll.
 
 char const * const g_pcDamageDifficultyKey = "/Game/Difficulty";
@@ -126,6 +127,12 @@ namespace
         TSI32 const iFloor = SaturateToI32(g_TruncToI32(Damage.GetDamageMultiplier() * 10.0f));
         if (iDamage < iFloor)
             iDamage = iFloor;
+        // Nor does it ever heal: where the protection exceeds the hit and
+        // the multiplier leaves no floor (a blow or a blast below a tenth
+        // of its force), or where the amount itself is below nothing, the
+        // victim loses nothing instead of gaining the difference.
+        if (iDamage < 0)
+            iDamage = 0;
         bool const bImmortal =
             static_cast<gEDamageCalculationType>(static_cast<TSI32>(PSNpc(Victim).PropertyDamageCalculationType)) ==
             gEDamageCalculationType_Immortal;
