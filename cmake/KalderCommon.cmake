@@ -209,20 +209,43 @@ endfunction()
 # its guard) with <target>'s include paths, so that a header that leans on
 # what its includer or a precompiled header happened to include fails the
 # build. The generated files are cached like any other.
+#
+# A header whose own source (the same path, ".cpp", one of <target>'s
+# sources) includes it before anything else is compiled on its own at the
+# top of that source by tools/check-alone.sh, which includes it a second
+# time there for its guard: with KALDER_HEADER_CHECK_OWNED off (the CI
+# trees) such headers are left to that pass instead of being parsed a
+# second time here. Every tree lists them, "<source> <header>" a line, in
+# header-owners.txt of its build folder, which the pass reads.
 function(kalder_header_check target)
-  if(NOT KALDER_HEADER_CHECK)
-    return()
-  endif()
+  get_target_property(sources ${target} SOURCES)
   set(generated)
+  set(owned)
   foreach(dir ${ARGN})
     file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
     foreach(header ${headers})
+      # The owner's first line that is neither blank nor a line comment.
+      string(REGEX REPLACE "\\.h$" ".cpp" owner ${CMAKE_SOURCE_DIR}/${header})
+      set(first)
+      if(owner IN_LIST sources)
+        file(STRINGS ${owner} first REGEX "^[ \t]*([^ \t/]|/[^/])" LIMIT_COUNT 1)
+      endif()
+      if(first STREQUAL "#include \"${header}\"")
+        string(APPEND owned "${owner} ${CMAKE_SOURCE_DIR}/${header}\n")
+        if(NOT KALDER_HEADER_CHECK_OWNED)
+          continue()
+        endif()
+      endif()
       string(MAKE_C_IDENTIFIER ${header} name)
       set(out ${CMAKE_BINARY_DIR}/header_check/${name}.cpp)
       file(CONFIGURE OUTPUT ${out} CONTENT "#include \"${header}\"\n#include \"${header}\"\n")
       list(APPEND generated ${out})
     endforeach()
   endforeach()
+  file(APPEND ${CMAKE_BINARY_DIR}/header-owners.txt "${owned}")
+  if(NOT KALDER_HEADER_CHECK OR NOT generated)
+    return()
+  endif()
   list(SORT generated)
   add_library(${target}_header_check OBJECT ${generated})
   target_link_libraries(${target}_header_check PRIVATE ${target})

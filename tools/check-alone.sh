@@ -5,11 +5,17 @@
 # build's warnings with -Werror), as many at a time as there are jobs. The CI
 # trees compile in unity batches, where a source that forgot an include
 # still builds because a neighbour of its batch brought it; here it fails.
-# The fuzz targets and the library headers are compiled on their own in the
-# test tree already.
+# A library header whose own source includes it first is compiled on its
+# own at the top of that source: the source includes it once more before
+# its first line, for its guard, and the test tree's header check leaves
+# such headers to this pass (header-owners.txt, cmake/KalderCommon.cmake).
+# The fuzz targets and the other library headers are compiled on their own
+# in the test tree already. A source that two targets compile with the same
+# command is compiled once.
 # KALDER_ALONE_BUILD_DIR names the folder of the configured tree (default
 # build/alone; nothing is built in it), KALDER_JOBS the parallel jobs
-# (default: every core). With file names as arguments, only those sources.
+# (default: every core). With file names as arguments, only those sources
+# (a header left to this pass stands for its own source).
 set -euo pipefail
 source "$(dirname "$0")/test-tree.sh"
 "$root/tools/install-deps.sh"
@@ -26,7 +32,11 @@ mkdir -p "$out"
 # command's object output and compile step replaced by the syntax pass.
 # CMake writes the file one field a line ("directory", "command", "file");
 # the command is unescaped from JSON (\\ and \").
-wanted=$(for f in "$@"; do realpath "$f"; done)
+owners=$build/header-owners.txt
+wanted=$(for f in "$@"; do
+  f=$(realpath "$f")
+  awk -v h="$f" '$2 == h { print $1; found = 1 } END { if (!found) print h }' "$owners"
+done)
 awk -v root="$root" -v wanted="$wanted" '
   function field(line) { sub(/^  "[a-z]+": "/, "", line); sub(/",?$/, "", line); return line }
   BEGIN { n = split(wanted, list, "\n"); for (i = 1; i <= n; ++i) only[list[i]] = 1 }
@@ -39,7 +49,7 @@ awk -v root="$root" -v wanted="$wanted" '
     file = field($0)
     if (index(file, root "/build/") != 1 && (n == 0 || file in only)) print dir " " cmd
   }' "$build/compile_commands.json" |
-  sed -E 's/ -o [^ ]+ -c / -fsyntax-only /' >"$out/commands.txt"
+  sed -E 's/ -o [^ ]+ -c / -fsyntax-only /' | awk '!seen[$0]++' >"$out/commands.txt"
 count=$(wc -l <"$out/commands.txt")
 if [ "$count" -eq 0 ]; then
   echo "check-alone: no source to compile" >&2
@@ -74,6 +84,26 @@ precompile()
 }
 precompile tests gtest/gtest.h "-DGTEST_HAS_PTHREAD"
 precompile bench benchmark/benchmark.h " "
+# The owned headers: each is included before its source's first line (so
+# that the source's own include is the second, behind the guard). With no
+# file named, every one of them must have its source here, or nothing
+# would compile it on its own.
+awk -v all=$# 'NR == FNR { owner[$1] = $2; next }
+  {
+    src = $NF
+    if (src in owner) {
+      sub(/ -fsyntax-only /, " -include " owner[src] " -fsyntax-only ")
+      done[src] = 1
+    }
+    print
+  }
+  END {
+    if (all == 0)
+      for (src in owner)
+        if (!(src in done)) { print "check-alone: " owner[src] " is left to its source " src ", which no target compiles" > "/dev/stderr"; bad = 1 }
+    exit bad
+  }' "$owners" "$out/commands.txt" >"$out/commands.owned"
+mv "$out/commands.owned" "$out/commands.txt"
 # Each source's diagnostics go to a file of their own; a failed source
 # leaves a ".failed" beside it.
 export out

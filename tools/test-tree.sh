@@ -30,11 +30,13 @@ kalder_build()
 # speed with reports as good; frame pointers stay, and every check): the
 # program test plays the whole game many times under the sanitizers. The
 # test and benchmark executables' own code stays at -O0 (docs/build.md).
-# lld links it. A warning fails its build.
+# lld links it. A warning fails its build. The header check compiles the
+# headers that no source of their own includes first: tools/check-alone.sh
+# (a CI step) compiles the others on their own, at the top of their source.
 kalder_configure_test_tree()
 {
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -DKALDER_LIBRARY_OPTIMIZATION=-O1 -DKALDER_LINKER=lld \
-    -DKALDER_SANITIZE=ON -DKALDER_FUZZ=ON -DKALDER_HEADER_CHECK=ON -DKALDER_UNITY=ON -DKALDER_WERROR=ON
+    -DKALDER_SANITIZE=ON -DKALDER_FUZZ=ON -DKALDER_HEADER_CHECK=ON -DKALDER_HEADER_CHECK_OWNED=OFF -DKALDER_UNITY=ON -DKALDER_WERROR=ON
 }
