@@ -61,6 +61,9 @@ start=$(date +%s.%N)
 # source of its kind, and read by every test or benchmark source. The
 # project's own headers are parsed in every source, as a plain tree does.
 # (A test or benchmark that forgot the framework's include passes here.)
+# The templates that the framework's own code uses are instantiated in the
+# precompiled header once, not again in every source (a quarter of a test
+# source's parse).
 precompile()
 {
   local kind=$1 header=$2 mark=$3 line
@@ -79,7 +82,7 @@ precompile()
   printf '#include <%s>\n' "$header" >"$out/$kind.h"
   local dir=${line%% *} cmd=${line#* }
   cmd=${cmd% -fsyntax-only *}
-  (cd "$dir" && eval "$cmd -x c++-header $out/$kind.h -o $out/$kind.pch")
+  (cd "$dir" && eval "$cmd -fpch-instantiate-templates -x c++-header $out/$kind.h -o $out/$kind.pch")
   sed -i -E "\|$mark|s| -fsyntax-only ($root/$kind/)| -include-pch $out/$kind.pch -fsyntax-only \\1|" "$out/commands.txt"
 }
 precompile tests gtest/gtest.h "-DGTEST_HAS_PTHREAD"
