@@ -26,13 +26,15 @@ if(KALDER_TSAN)
   target_compile_options(kalder_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(kalder_options INTERFACE -fsanitize=thread)
 endif()
-# The code under test (the libraries, the program, the stand-ins, the fuzz
-# targets) optimised in a tree that asks for it: the sanitizer tree runs the
-# whole game many times under AddressSanitizer, which itself recommends -O1
-# for speed with reports as good. The test and benchmark executables' own
-# code (KALDER_UNOPTIMIZED, set by kalder_target) keeps the build type's
-# level: a test batch took 14 s at -O0 and 87 s at -O1, for code that runs
-# once; so does the header check, which only shows that a header compiles.
+# The code under test (the libraries, the program, the stand-ins) optimised
+# in a tree that asks for it: the sanitizer tree runs the whole game many
+# times under AddressSanitizer, which itself recommends -O1 for speed with
+# reports as good. The test, benchmark and fuzz executables' own code
+# (KALDER_UNOPTIMIZED, set by kalder_target) keeps the build type's level:
+# a test batch took 14 s at -O0 and 87 s at -O1, for code that runs once;
+# a fuzz target hands its input to a reader of a library, which stays
+# optimised. So does the header check, which only shows that a header
+# compiles.
 if(KALDER_LIBRARY_OPTIMIZATION)
   target_compile_options(kalder_options INTERFACE
     $<$<NOT:$<BOOL:$<TARGET_PROPERTY:KALDER_UNOPTIMIZED>>>:${KALDER_LIBRARY_OPTIMIZATION}>)
@@ -126,6 +128,8 @@ function(kalder_target target kind)
   target_link_libraries(${target} PRIVATE kalder_options)
   if(kind STREQUAL "TEST" OR kind STREQUAL "BENCH")
     set_target_properties(${target} PROPERTIES KALDER_ADDRESS_SANITIZER_ONLY ON KALDER_UNOPTIMIZED ON)
+  elseif(kind STREQUAL "FUZZ")
+    set_target_properties(${target} PROPERTIES KALDER_UNOPTIMIZED ON)
   endif()
   if(kind STREQUAL "TEST")
     # CTest starts a test executable once per test. A position-dependent
@@ -175,9 +179,11 @@ function(kalder_target target kind)
     set(source ${CMAKE_BINARY_DIR}/pch/${owner}.cpp)
     file(CONFIGURE OUTPUT ${source} CONTENT "// The precompiled header of every ${kind} executable.\n")
     add_library(${owner} OBJECT ${source})
+    # Compiled with the options of the executables that use it.
     if(kind STREQUAL "TEST" OR kind STREQUAL "BENCH")
-      # Compiled with the options of the executables that use it.
       set_target_properties(${owner} PROPERTIES KALDER_ADDRESS_SANITIZER_ONLY ON KALDER_UNOPTIMIZED ON)
+    else()
+      set_target_properties(${owner} PROPERTIES KALDER_UNOPTIMIZED ON)
     endif()
     # Compiled as the executables are (position-independent executable code).
     set_target_properties(${owner} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
