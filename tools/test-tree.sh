@@ -29,7 +29,7 @@ kalder_build()
 # The code under test is compiled with -O1 (AddressSanitizer's advice for
 # speed with reports as good; frame pointers stay, and every check): the
 # program test plays the whole game many times under the sanitizers. The
-# test and benchmark executables' own code stays at -O0 (docs/build.md).
+# test, benchmark and fuzz executables' own code stays at -O0 (docs/build.md).
 # lld links it. A warning fails its build. The header check compiles the
 # headers that no source of their own includes first: tools/check-alone.sh
 # (a CI step) compiles the others on their own, at the top of their source.
