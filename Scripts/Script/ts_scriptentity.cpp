@@ -679,8 +679,12 @@ namespace
 
     // The kept list emptied for a new gathering: in place while no view but
     // the lists' own holds it, else in a fresh block (the views held keep
-    // the old one whole, and the last of them lets it go).
-    std::vector<Entity> & Refill(EntityList::SBlock *& a_pBlock)
+    // the old one whole, and the last of them lets it go). The handles of
+    // a list emptied in place go to a_arrOld, so that the caller lets them
+    // go after the new list holds its own: an entity in both lists keeps
+    // its record, which is then found again, not let go and made anew
+    // (beyond the few records kept, each with its registration).
+    std::vector<Entity> & Refill(EntityList::SBlock *& a_pBlock, std::vector<Entity> & a_arrOld)
     {
         if (a_pBlock && a_pBlock->m_uViews > 1)
         {
@@ -693,7 +697,9 @@ namespace
             a_pBlock->m_uViews = 1;
         }
         a_pBlock->m_pGrid.reset();
+        a_arrOld.swap(a_pBlock->m_arrEntities);
         a_pBlock->m_arrEntities.clear();
+        a_pBlock->m_arrEntities.reserve(a_arrOld.size());
         return a_pBlock->m_arrEntities;
     }
 
@@ -705,8 +711,9 @@ namespace
         if (a_Lists.m_pEntities && a_Lists.ms_u32LastFrame != 0 && a_Lists.ms_u32LastFrame == u32Frame &&
             a_Lists.m_iRegistryCount == iCount)
             return;
-        std::vector<Entity> & arrEntities = Refill(a_Lists.m_pEntities);
-        std::vector<Entity> & arrNPCs     = Refill(a_Lists.m_pNPCs);
+        std::vector<Entity>   arrOldEntities, arrOldNPCs;
+        std::vector<Entity> & arrEntities = Refill(a_Lists.m_pEntities, arrOldEntities);
+        std::vector<Entity> & arrNPCs     = Refill(a_Lists.m_pNPCs, arrOldNPCs);
         a_Lists.ms_u32LastFrame           = u32Frame;
         a_Lists.m_iRegistryCount          = iCount;
         if (!pScene)
@@ -751,11 +758,14 @@ EntityList Entity::GetNPCs()
 void Entity::ClearEntityLists()
 {
     DropKeptRecords();
-    SEntityLists & Lists = EntityLists();
+    SEntityLists &      Lists = EntityLists();
+    std::vector<Entity> arrOld;
     if (Lists.m_pEntities)
-        Refill(Lists.m_pEntities);
+        Refill(Lists.m_pEntities, arrOld);
+    arrOld.clear();
     if (Lists.m_pNPCs)
-        Refill(Lists.m_pNPCs);
+        Refill(Lists.m_pNPCs, arrOld);
+    arrOld.clear();
     Lists.ms_u32LastFrame  = 0;
     Lists.m_iRegistryCount = -1;
 }
