@@ -679,8 +679,17 @@ namespace
 
     // The kept list emptied for a new gathering: in place while no view but
     // the lists' own holds it, else in a fresh block (the views held keep
-    // the old one whole, and the last of them lets it go).
-    std::vector<Entity> & Refill(EntityList::SBlock *& a_pBlock)
+    // the old one whole, and the last of them lets it go). The handles of
+    // a list emptied in place go to a_arrOld, so that the caller lets them
+    // go after the new list holds its own: an entity in both lists keeps
+    // its record, which is then found again, not let go and made anew
+    // (beyond the few records kept, each with its registration).
+    // Its grid goes to a_pOldGrid likewise: the caller gives it back when
+    // the new list holds the same entities in the same order (the grid
+    // follows their moves itself), so that a frame's gathering of an
+    // unchanged world does not place every entity in a new grid.
+    std::vector<Entity> & Refill(EntityList::SBlock *& a_pBlock, std::vector<Entity> & a_arrOld,
+                                 std::unique_ptr<CNearGrid> & a_pOldGrid)
     {
         if (a_pBlock && a_pBlock->m_uViews > 1)
         {
@@ -692,8 +701,10 @@ namespace
             a_pBlock           = new EntityList::SBlock;
             a_pBlock->m_uViews = 1;
         }
-        a_pBlock->m_pGrid.reset();
+        a_pOldGrid = std::move(a_pBlock->m_pGrid);
+        a_arrOld.swap(a_pBlock->m_arrEntities);
         a_pBlock->m_arrEntities.clear();
+        a_pBlock->m_arrEntities.reserve(a_arrOld.size());
         return a_pBlock->m_arrEntities;
     }
 
@@ -705,10 +716,12 @@ namespace
         if (a_Lists.m_pEntities && a_Lists.ms_u32LastFrame != 0 && a_Lists.ms_u32LastFrame == u32Frame &&
             a_Lists.m_iRegistryCount == iCount)
             return;
-        std::vector<Entity> & arrEntities = Refill(a_Lists.m_pEntities);
-        std::vector<Entity> & arrNPCs     = Refill(a_Lists.m_pNPCs);
-        a_Lists.ms_u32LastFrame           = u32Frame;
-        a_Lists.m_iRegistryCount          = iCount;
+        std::vector<Entity>        arrOldEntities, arrOldNPCs;
+        std::unique_ptr<CNearGrid> pOldEntitiesGrid, pOldNPCsGrid;
+        std::vector<Entity> &      arrEntities = Refill(a_Lists.m_pEntities, arrOldEntities, pOldEntitiesGrid);
+        std::vector<Entity> &      arrNPCs     = Refill(a_Lists.m_pNPCs, arrOldNPCs, pOldNPCsGrid);
+        a_Lists.ms_u32LastFrame                = u32Frame;
+        a_Lists.m_iRegistryCount               = iCount;
         if (!pScene)
             return;
         bTPtrArray<eCEntity *> arrFound;
@@ -731,6 +744,10 @@ namespace
             if (pEntity->GetPropertySet(eEPropertySetType_NPC))
                 arrNPCs.push_back(arrEntities.back());
         }
+        if (pOldEntitiesGrid && arrEntities == arrOldEntities)
+            a_Lists.m_pEntities->m_pGrid = std::move(pOldEntitiesGrid);
+        if (pOldNPCsGrid && arrNPCs == arrOldNPCs)
+            a_Lists.m_pNPCs->m_pGrid = std::move(pOldNPCsGrid);
     }
 } // namespace
 
@@ -751,11 +768,17 @@ EntityList Entity::GetNPCs()
 void Entity::ClearEntityLists()
 {
     DropKeptRecords();
-    SEntityLists & Lists = EntityLists();
+    SEntityLists &             Lists = EntityLists();
+    std::vector<Entity>        arrOld;
+    std::unique_ptr<CNearGrid> pOldGrid;
     if (Lists.m_pEntities)
-        Refill(Lists.m_pEntities);
+        Refill(Lists.m_pEntities, arrOld, pOldGrid);
+    arrOld.clear();
+    pOldGrid.reset();
     if (Lists.m_pNPCs)
-        Refill(Lists.m_pNPCs);
+        Refill(Lists.m_pNPCs, arrOld, pOldGrid);
+    arrOld.clear();
+    pOldGrid.reset();
     Lists.ms_u32LastFrame  = 0;
     Lists.m_iRegistryCount = -1;
 }

@@ -67,10 +67,16 @@ inline void g_ClearBenchVillage(SBenchVillage & a_Village)
     }
     if (pScene)
         pScene->GetAccessToEntityAdmin().KillEntities();
+    Entity::ClearEntityLists();
+    // The village's own references go last, so that its NPCs are deleted
+    // and leave the scene's registry: else every village built and cleared
+    // before would stay in it, and each frame's entity list, gathered from
+    // the registry, would grow with the villages run before.
+    for (eCDynamicEntity * pEntity : a_Village.m_arrEntities)
+        pEntity->ReleaseReference();
     a_Village.m_arrEntities.clear();
     a_Village.m_iSize = 0;
     a_Village.m_iKind = 0;
-    Entity::ClearEntityLists();
 }
 
 #endif

@@ -660,72 +660,144 @@ TEST_F(Perception, ActiveAssessmentPicksTheStrongest)
     EXPECT_EQ(Call("AssessActive", Self, Other), 0);
 }
 
+// A fighter far away joins self's perception through its opponent near
+// self: self takes the side of its friend against the one it fights (the
+// friend 5000 away, its opponent 300 ahead), found among the NPCs as by
+// asking each; with the opponent as far as its fighter no reaction is left.
+TEST_F(Perception, ActiveSearchFindsAFarFighterThroughItsNearOpponent)
+{
+    Entity const Self     = Fighter("Self");
+    Entity const Opponent = Fighter("Opponent", gESpecies_Human, gEGuild_None, gEAIMode_Routine, bCVector(0, 0, 300));
+    Entity const Friend   = Fighter("Friend", gESpecies_Human, gEGuild_None, gEAIMode_Attack, bCVector(0, 0, 5000));
+    Target(Friend, Opponent);
+    Target(Opponent, Self);
+    Reason(Friend, gEReason_Enemy);
+    AnswerFor("IsHumanoid", "Self", 1);
+    AnswerFor("IsBrave", "Self", 1);
+    Attitude("Self", "Friend", gEAttitude_Friendly);
+    Attitude("Self", "Opponent", gEAttitude_Neutral);
+    eCScriptProxyScript const & Active = g_ScriptOf("AssessActive");
+
+    struct SCase
+    {
+        float        m_fOpponentZ;
+        bool         m_bFound;
+        char const * m_pcDecision;
+    };
+    SCase const arrCases[] = {{300.0f, true, "ForcePerception 10 27 Opponent say"},
+                              {4700.0f, false, "ForcePerception 0 0 None"}};
+    for (SCase const & Case : arrCases)
+    {
+        MoveTo(Opponent, bCVector(0.0f, 0.0f, Case.m_fOpponentZ));
+        Record().Reset();
+        EXPECT_EQ(Record().FindAmongNPCs(Self, Active), Case.m_bFound) << Case.m_fOpponentZ;
+        if (Case.m_bFound)
+            EXPECT_EQ(Decision(), Case.m_pcDecision) << Case.m_fOpponentZ;
+    }
+}
+
 // A character at work perceives only those within 1000, fighters and
-// avoiders aside: finding among the NPCs passes the others over, with the
-// same decision, the same candidate and the record left as asking every NPC
-// leaves it. Random villages of mixed modes, targets, kinds and attitudes,
-// each self's search against the walk that asks every NPC.
+// avoiders aside, and a far fighter only through an opponent within 2000 (or
+// one known, or self's target): finding among the NPCs passes the others
+// over, with the same decision, the same candidate and the record left as
+// asking every NPC leaves it. Random villages of mixed modes, targets, kinds
+// and attitudes, each self's search against the walk that asks every NPC: a
+// small one, and a wide one of far-apart hamlets whose fighters target
+// anyone of any hamlet, with a known entity and the player among them.
 TEST_F(Perception, ActiveSearchAmongNPCsMatchesTheFullWalk)
 {
-    std::mt19937        Random(20261228);
-    std::vector<Entity> arrVillage;
-    gEAIMode const      arrModes[]  = {gEAIMode_Routine, gEAIMode_Routine, gEAIMode_Routine, gEAIMode_Attack,
+    struct SVillage
+    {
+        int  m_iHamlets;    // side of the square of hamlets, 6000 apart
+        int  m_iPerHamlet;  // NPCs in each
+        int  m_iHamletSize; // the side of a hamlet's square
+        bool m_bKnown;      // a random NPC is the known entity of each search
+        bool m_bPlayer;     // the player stands among them
+    };
+    SVillage const arrVillages[] = {{1, 60, 4000, false, false}, {3, 12, 1500, true, true}};
+
+    std::mt19937     Random(20261228);
+    gEAIMode const   arrModes[]     = {gEAIMode_Routine, gEAIMode_Routine, gEAIMode_Routine, gEAIMode_Attack,
                                        gEAIMode_Avoid,   gEAIMode_Down,    gEAIMode_Watch};
     gEAttitude const arrAttitudes[] = {gEAttitude_Friendly, gEAttitude_Neutral, gEAttitude_Angry, gEAttitude_Hostile};
-    for (int i = 0; i < 60; ++i)
+    std::vector<Entity> arrVillage;
+    int                 iFound = 0, iBeyondReach = 0, iBeyondFighters = 0, iNone = 0;
+    for (SVillage const & Village : arrVillages)
     {
-        std::string const strName    = "Villager" + std::to_string(i);
-        gESpecies const   enuSpecies = Random() % 3 == 0 ? gESpecies_Wolf : gESpecies_Human;
-        gEAIMode const    enuMode    = arrModes[Random() % std::size(arrModes)];
-        bCVector const    vecPosition(static_cast<float>(Random() % 4000), 0.0f, static_cast<float>(Random() % 4000));
-        arrVillage.push_back(Fighter(strName.c_str(), enuSpecies, gEGuild_None, enuMode, vecPosition));
-        AnswerFor("IsHumanoid", strName, enuSpecies == gESpecies_Human ? 1 : 0);
-        AnswerFor("IsBrave", strName, static_cast<TSI32>(Random() % 2));
-    }
-    for (Entity const & Npc : arrVillage)
-    {
-        if (Random() % 2)
-            Target(Npc, arrVillage[Random() % arrVillage.size()]);
-        for (Entity const & Other : arrVillage)
-            if (Random() % 3 == 0)
-                Attitude(ScriptLog::NameOf(Npc).c_str(), ScriptLog::NameOf(Other).c_str(),
-                         arrAttitudes[Random() % std::size(arrAttitudes)]);
-    }
-
-    eCScriptProxyScript const & Active = g_ScriptOf("AssessActive");
-    int                         iFound = 0, iBeyondReach = 0, iNone = 0;
-    for (Entity const & Self : arrVillage)
-    {
-        Record().Reset();
-        gSAIReaction::CList arrCandidates;
-        for (Entity const & Npc : Entity::GetNPCs())
-            Record().CollectIfPossible(arrCandidates, Self, Npc, Active);
-        bool bExpected = false;
-        if (!arrCandidates.IsEmpty())
+        // Each village stands apart from those before it, which stay.
+        float const fOrigin = static_cast<float>(&Village - arrVillages) * 100000.0f;
+        arrVillage.clear();
+        int const iCount = Village.m_iHamlets * Village.m_iHamlets * Village.m_iPerHamlet;
+        for (int i = 0; i < iCount; ++i)
         {
-            gSAIReaction::Sort(arrCandidates);
-            Record().Reset();
-            Record().SelectFromList(arrCandidates);
-            bExpected = Record().m_enuAIMode != gEAIMode_None;
+            int const         iHamlet    = i / Village.m_iPerHamlet;
+            std::string const strName    = "Villager" + std::to_string(i);
+            gESpecies const   enuSpecies = Random() % 3 == 0 ? gESpecies_Wolf : gESpecies_Human;
+            gEAIMode const    enuMode    = arrModes[Random() % std::size(arrModes)];
+            bCVector const    vecPosition(
+                   fOrigin + static_cast<float>(iHamlet % Village.m_iHamlets * 6000 + Random() % Village.m_iHamletSize),
+                   0.0f, static_cast<float>(iHamlet / Village.m_iHamlets * 6000 + Random() % Village.m_iHamletSize));
+            arrVillage.push_back(Fighter(strName.c_str(), enuSpecies, gEGuild_None, enuMode, vecPosition));
+            AnswerFor("IsHumanoid", strName, enuSpecies == gESpecies_Human ? 1 : 0);
+            AnswerFor("IsBrave", strName, static_cast<TSI32>(Random() % 2));
         }
-        std::string const strExpected = Decision();
-        TSF32 const       fExpected   = Record().m_fDistance;
+        if (Village.m_bPlayer)
+            arrVillage.push_back(Hero(bCVector(fOrigin + 6000.0f, 0.0f, 6500.0f)));
+        for (Entity const & Npc : arrVillage)
+        {
+            if (Random() % 2)
+                Target(Npc, arrVillage[Random() % arrVillage.size()]);
+            for (Entity const & Other : arrVillage)
+                if (Random() % 3 == 0)
+                    Attitude(ScriptLog::NameOf(Npc).c_str(), ScriptLog::NameOf(Other).c_str(),
+                             arrAttitudes[Random() % std::size(arrAttitudes)]);
+        }
 
-        Record().Reset();
-        EXPECT_EQ(Record().FindAmongNPCs(Self, Active), bExpected) << ScriptLog::NameOf(Self);
-        EXPECT_EQ(Decision(), strExpected) << ScriptLog::NameOf(Self);
-        EXPECT_EQ(Record().m_fDistance, fExpected) << ScriptLog::NameOf(Self);
-        if (!bExpected)
-            ++iNone;
-        else if (Self.GetDistanceTo(Record().m_Other) > 1000.0f || Record().m_Other == None)
-            ++iBeyondReach;
-        else
-            ++iFound;
+        eCScriptProxyScript const & Active = g_ScriptOf("AssessActive");
+        for (Entity const & Self : arrVillage)
+        {
+            Entity const Known = Village.m_bKnown ? arrVillage[Random() % arrVillage.size()] : None;
+            Record().Reset();
+            Record().m_KnownEntity = Known;
+            gSAIReaction::CList arrCandidates;
+            bool                bFarFighter = false;
+            for (Entity const & Npc : Entity::GetNPCs())
+                if (Record().CollectIfPossible(arrCandidates, Self, Npc, Active) && Self.GetDistanceTo(Npc) > 2000.0f &&
+                    PSRoutine::GetAIModeOf(Npc) == gEAIMode_Attack)
+                    bFarFighter = true;
+            bool bExpected = false;
+            if (!arrCandidates.IsEmpty())
+            {
+                gSAIReaction::Sort(arrCandidates);
+                Record().Reset();
+                Record().m_KnownEntity = Known;
+                Record().SelectFromList(arrCandidates);
+                bExpected = Record().m_enuAIMode != gEAIMode_None;
+            }
+            std::string const strExpected = Decision();
+            TSF32 const       fExpected   = Record().m_fDistance;
+
+            Record().Reset();
+            Record().m_KnownEntity = Known;
+            EXPECT_EQ(Record().FindAmongNPCs(Self, Active), bExpected) << ScriptLog::NameOf(Self);
+            EXPECT_EQ(Decision(), strExpected) << ScriptLog::NameOf(Self);
+            EXPECT_EQ(Record().m_fDistance, fExpected) << ScriptLog::NameOf(Self);
+            if (bFarFighter)
+                ++iBeyondFighters;
+            if (!bExpected)
+                ++iNone;
+            else if (Self.GetDistanceTo(Record().m_Other) > 1000.0f || Record().m_Other == None)
+                ++iBeyondReach;
+            else
+                ++iFound;
+        }
     }
     // The villages hold every kind of outcome, reactions beyond the reach
-    // of the tests among them.
+    // of the tests among them, and searches where a fighter more than 2000
+    // away gave a candidate.
     EXPECT_GT(iFound, 0);
     EXPECT_GT(iBeyondReach, 0);
+    EXPECT_GT(iBeyondFighters, 0);
     EXPECT_GT(iNone, 0);
 
     // AssessActive asks the perception rule once for the pair: the same

@@ -891,7 +891,8 @@ TEST_F(ScriptFrame, TheAttackCommandGivesItsReason)
 // far, some far out of the grid), for random origins and reaches, every
 // entity the whole walk finds within reach is among them, in the list's
 // order; and so after random moves through each way a position is written,
-// an entity gone, and another come.
+// across new frames, after a name that changes the list's order, an entity
+// gone, and another come.
 TEST_F(ScriptFrame, NearCandidatesHoldEveryEntityTheWholeWalkFinds)
 {
     eCTimer::GetInstance().IncreaseMasterFrameCounter();
@@ -952,8 +953,19 @@ TEST_F(ScriptFrame, NearCandidatesHoldEveryEntityTheWholeWalkFinds)
             pEntity->SetWorldPosition(matWorld.GetTranslation());
         if (i % 20 == 0)
             Check("while moving");
+        // A new frame gathers the lists anew: the same entities in the
+        // same order keep their grid, which goes on following the moves.
+        if (i % 20 == 10)
+        {
+            eCTimer::GetInstance().IncreaseMasterFrameCounter();
+            Check("a frame later");
+        }
     }
     Check("moved");
+    // A name that puts its entity elsewhere in the list's order.
+    m_arrEntities[3]->SetName(bCString("Near_999"));
+    eCTimer::GetInstance().IncreaseMasterFrameCounter();
+    Check("renamed");
     m_arrEntities[7]->Destroy();
     Place(Lattice())->SetName(bCString("Near_Late"));
     Check("one gone, one come");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <vector>
 
 #include "Scripts/Script/ts_pscombatsystem.h"
 #include "Scripts/Script/ts_psdialog.h"
@@ -53,6 +54,38 @@ namespace
         if (!(a_Self.GetDistanceTo(a_Other) > g_fReactionActiveRange) || a_Other == None || a_Other == a_Known)
             return false;
         return AIModeOf(a_Other) != gEAIMode_Avoid && !AIIs(g_AIIsFighter, a_Other);
+    }
+
+    // The farthest any assessment of "AssessActive" reaches toward an
+    // entity it tests: the fighter's tests ("PerceiveFighter" and
+    // "PerceiveFighter_Near") see at most 2000 away, unless the entity is
+    // self's own target.
+    constexpr TSF32 g_fReactionFighterRange = 2000.0f;
+
+    // True only when "AssessActive"(self, other) cannot pass for an other
+    // that is no player, more than 2000 away from self, neither self's
+    // target nor the known entity: an other that is not in Attack or Avoid
+    // (no fighter, no avoider: out of reach as above), or one in Attack
+    // whose opponent (its target) is none, or neither known, nor self's
+    // target, nor within 2000 of self. Such a fighter's assessments can
+    // only name the other itself (out of reach of every test) or its
+    // opponent (then the opponent and the opponent's opponent must both be
+    // perceived). Self's target is read by the caller, once per search.
+    bool ReactionFarOutOfReach(Entity const & a_Self, Entity const & a_Other, Entity const & a_Known,
+                               Entity const & a_SelfTarget)
+    {
+        gEAIMode const enuMode = AIModeOf(a_Other);
+        if (enuMode == gEAIMode_Avoid)
+            return false;
+        if (enuMode != gEAIMode_Attack)
+            return true;
+        if (a_Other == a_SelfTarget)
+            return false;
+        Entity const Opponent = AITargetOf(a_Other);
+        if (Opponent == None)
+            return true;
+        return Opponent != a_Known && Opponent != a_SelfTarget &&
+               a_Self.GetDistanceTo(Opponent) > g_fReactionFighterRange;
     }
 
 } // namespace
@@ -294,16 +327,38 @@ bool gSAIReaction::FindAmongNPCs(Entity const & a_Self, eCScriptProxyScript cons
 {
     // Characters out of reach of the perception at work are passed over;
     // the last one is always asked, so that the record ends as the full
-    // walk leaves it.
-    CList             arrCandidates;
-    EntityList const  arrNPCs = Entity::GetNPCs();
-    bool const        bActive = ReactionIsActiveAssessment(a_Candidate);
-    std::size_t const uCount  = arrNPCs.size();
+    // walk leaves it. The list's grid names those within the fighters'
+    // reach; every other one is farther away, so that only its mode is read
+    // (no distance, no fighter test), and a fighter there goes through its
+    // assessments only when its opponent is near (or known, or self's
+    // target), not for every search of the world.
+    CList              arrCandidates;
+    EntityList const   arrNPCs = Entity::GetNPCs();
+    bool const         bActive = ReactionIsActiveAssessment(a_Candidate);
+    std::size_t const  uCount  = arrNPCs.size();
+    std::vector<TSU32> arrNear;
+    bool const         bNear = bActive && uCount > 1 && arrNPCs.CollectNear(a_Self, g_fReactionFighterRange, arrNear);
+    Entity const       SelfTarget = bNear ? AITargetOf(a_Self) : None;
+    std::size_t        uNext      = 0;
     for (std::size_t i = 0; i < uCount; ++i)
     {
         Entity const & Npc = arrNPCs[i];
-        if (bActive && i + 1 < uCount && ReactionActiveOutOfReach(a_Self, Npc, m_KnownEntity))
-            continue;
+        if (bActive && i + 1 < uCount)
+        {
+            bool bWithin = !bNear;
+            if (bNear && uNext < arrNear.size() && arrNear[uNext] == i)
+            {
+                bWithin = true;
+                ++uNext;
+            }
+            if (bWithin || Npc == None || Npc == m_KnownEntity || Npc.IsPlayer())
+            {
+                if (ReactionActiveOutOfReach(a_Self, Npc, m_KnownEntity))
+                    continue;
+            }
+            else if (ReactionFarOutOfReach(a_Self, Npc, m_KnownEntity, SelfTarget))
+                continue;
+        }
         CollectIfPossible(arrCandidates, a_Self, Npc, a_Candidate);
     }
     if (arrCandidates.IsEmpty())
