@@ -1,6 +1,7 @@
 #include "archivist/ts_cachedfolder.h"
 
 #include <cstring>
+#include <sys/stat.h>
 
 #include "archivist/ts_findfile.h"
 #include "archivist/ts_system.h"
@@ -38,6 +39,46 @@ namespace
             return false;
         g_RKFindClose(hFind);
         return true;
+    }
+
+    // A folder's physical path as the disk takes it: separators of the
+    // system, no closing one (so that a link is asked about itself).
+    std::string DiskPath(bCString a_strPath)
+    {
+        g_RKPathMakeUnix(a_strPath);
+        std::string strPath = a_strPath.GetText() ? a_strPath.GetText() : "";
+        while (strPath.size() > 1 && strPath.back() == '/')
+            strPath.pop_back();
+        return strPath;
+    }
+
+    bool SameFolder(struct stat const & a_Left, struct stat const & a_Right)
+    {
+        return a_Left.st_dev == a_Right.st_dev && a_Left.st_ino == a_Right.st_ino;
+    }
+
+    // True for a folder reached through a link that leads back to itself or
+    // to a cached folder above it: its listing would hold that folder again,
+    // and so on without end (a link to a folder elsewhere is followed). Only
+    // a link is looked at, so a plain folder costs one query.
+    bool LeadsBackUp(CRKCachedFolder & a_Folder)
+    {
+        std::string const strPath = DiskPath(a_Folder.GetPhysicalPath());
+        struct stat       Link;
+        if (strPath.empty() || ::lstat(strPath.c_str(), &Link) != 0 || !S_ISLNK(Link.st_mode))
+            return false;
+        struct stat Target;
+        if (::stat(strPath.c_str(), &Target) != 0)
+            return false;
+        for (CRKNode * pNode                                                          = a_Folder.GetParentNode();
+             pNode && pNode->AsFolder() && pNode->AsFolder()->AsCachedFolder(); pNode = pNode->GetParentNode())
+        {
+            struct stat       Above;
+            std::string const strAbove = DiskPath(pNode->GetPhysicalPath());
+            if (!strAbove.empty() && ::stat(strAbove.c_str(), &Above) == 0 && SameFolder(Above, Target))
+                return true;
+        }
+        return false;
     }
 } // namespace
 
@@ -95,6 +136,10 @@ bool CRKCachedFolder::EnableCaching()
     bCString strPath = GetPhysicalPath();
     if (strPath.IsEmpty())
         return false;
+    // A link back up stays an empty folder: the folder it leads to is
+    // mirrored once, where it is.
+    if (LeadsBackUp(*this))
+        return true;
     SRKFileFind Find{};
     void *      hFind = g_RKFindFirstFile((strPath + "*.*").GetText(), Find);
     if (!g_RKIsValidFindHandle(hFind))
@@ -164,7 +209,7 @@ void CRKCachedFolder::CollectChanges(std::vector<SRKFileChange> & a_Changes, con
         pChild->CollectChanges(a_Changes, strChildPrefix);
 
     bCString strPath = GetPhysicalPath();
-    if (strPath.IsEmpty())
+    if (strPath.IsEmpty() || LeadsBackUp(*this))
         return;
     SRKFileFind Find{};
     void *      hFind = g_RKFindFirstFile((strPath + "*.*").GetText(), Find);
@@ -219,7 +264,7 @@ bool CRKCachedFolder::FindNext(CRKFindFile * a_pFind, SRKFileFind & a_Find)
 bool CRKCachedFolder::AddEntry(const bCString & a_strName)
 {
     bCString strPath = GetPhysicalPath();
-    if (a_strName.IsEmpty() || strPath.IsEmpty() || !IsValidName(a_strName))
+    if (a_strName.IsEmpty() || strPath.IsEmpty() || !IsValidName(a_strName) || LeadsBackUp(*this))
         return false;
     SRKFileFind Find{};
     if (!FindEntry(strPath + a_strName, Find) || FindChild(Find.FileName))

@@ -5,9 +5,18 @@
 // also put in KALDER_FUZZ_TARGET, which the processes libFuzzer starts for
 // -fork and -jobs inherit. Without a known target the run ends at once with
 // the list of the executable's targets.
+//
+// libFuzzer's entropic schedule is off unless the command line sets
+// -entropic: for every input it counts each feature the input covered in a
+// table of 2^21 counters, and for a target whose inputs cover many edges
+// (the HUD's window library, the window reader, an entity stream) those
+// scattered counts cost more than the input itself (61 against 496 inputs
+// a second for the binary window reader, 98 against 225 for the entity
+// stream). The plain schedule picks inputs by the features they found.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "fuzz/ts_fuzzmain.h"
 
@@ -42,6 +51,24 @@ namespace
         return nullptr;
     }
 
+    // The arguments with -entropic=0 added unless one sets -entropic.
+    void AddScheduleArgument(int * a_pArgc, char *** a_pArgv)
+    {
+        static char const s_acFlag[] = "-entropic=";
+        for (int i = 1; i < *a_pArgc; ++i)
+            if (std::strncmp((*a_pArgv)[i], s_acFlag, sizeof(s_acFlag) - 1) == 0)
+                return;
+        static char                s_acPlain[] = "-entropic=0";
+        static std::vector<char *> s_arrArgs;
+        s_arrArgs.assign(*a_pArgv, *a_pArgv + *a_pArgc);
+        // After the program's name: libFuzzer reads every flag wherever it
+        // stands, and the first argument that is no flag may be a corpus.
+        s_arrArgs.insert(s_arrArgs.begin() + (*a_pArgc > 0 ? 1 : 0), s_acPlain);
+        s_arrArgs.push_back(nullptr);
+        *a_pArgv = s_arrArgs.data();
+        *a_pArgc = static_cast<int>(s_arrArgs.size()) - 1;
+    }
+
     // fuzz_<name> from the path the program was started by.
     char const * LinkName(char const * a_pcProgram)
     {
@@ -68,6 +95,7 @@ extern "C" int LLVMFuzzerInitialize(int * a_pArgc, char *** a_pArgv)
         std::exit(2);
     }
     setenv("KALDER_FUZZ_TARGET", s_pFuzzTarget->pcName, 1);
+    AddScheduleArgument(a_pArgc, a_pArgv);
     return s_pFuzzTarget->pfnInitialize ? s_pFuzzTarget->pfnInitialize(a_pArgc, a_pArgv) : 0;
 }
 

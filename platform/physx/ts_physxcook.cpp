@@ -6,14 +6,16 @@
 //   u16     version  1
 //   u16     flags    bit 0: a u16 material per triangle follows the indices
 //   u32     payload  bytes that follow
-//   triangle mesh:  u32 vertex count (<= 2,000,000), u32 triangle count
+//   triangle mesh:  u32 vertex count (1-2,000,000), u32 triangle count
 //                   (<= 4,000,000), 3 x f32 per vertex, 3 x u32 per
 //                   triangle, [u16 per triangle]
 //   convex hull:    u32 vertex count (4-256), 3 x f32 per vertex
 // The reader checks the tag, the version, the payload against its contents,
-// the bytes the stream has left, the caps, finite coordinates and indices below the vertex count. Once the
-// header is read, a bad mesh consumes exactly its payload, so the stream
-// stays in step for whatever follows it.
+// the bytes the stream has left, the caps, finite coordinates and indices
+// below the vertex count: it takes what cooking writes and nothing else (a
+// mesh without vertices, which cooking refuses, would be read and then not
+// written again). Once the header is read, a bad mesh consumes exactly its
+// payload, so the stream stays in step for whatever follows it.
 
 #include <cmath>
 #include <cstring>
@@ -109,7 +111,7 @@ CTriangleMesh * physx_impl::ReadTriangleMesh(NxStream const & a_Stream)
     // allocation, so a lying count costs nothing.
     std::uint64_t const u64Need = 8 + std::uint64_t(u32Vertices) * 12 + std::uint64_t(u32Triangles) * 12 +
                                   (bMaterials ? std::uint64_t(u32Triangles) * 2 : 0);
-    if (u32Vertices > g_u32MaxVertices || u32Triangles > g_u32MaxTriangles || u64Need != u32Payload)
+    if (u32Vertices == 0 || u32Vertices > g_u32MaxVertices || u32Triangles > g_u32MaxTriangles || u64Need != u32Payload)
     {
         Skip(a_Stream, u32Payload - 8);
         return nullptr;

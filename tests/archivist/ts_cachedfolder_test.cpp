@@ -194,3 +194,35 @@ TEST(RKCachedFolder, FindHoldsTheNodesItWalks)
     EXPECT_LE(Names.size(), 3u);
     pFind->Release();
 }
+
+TEST(RKCachedFolder, ALinkBackUpStaysEmptyAndALinkElsewhereIsMirrored)
+{
+    SCached C;
+    C.Tree.Dir("elsewhere");
+    C.Tree.File("elsewhere/far.txt", "f");
+    // A link from inside the tree to its top (a cycle: mirrored, it would
+    // hold the tree again and again), and one to a folder outside.
+    ASSERT_EQ(::symlink("..", C.Tree.Path("data/sub/up").c_str()), 0);
+    ASSERT_EQ(::symlink(C.Tree.Path("elsewhere").c_str(), C.Tree.Path("data/far").c_str()), 0);
+    ASSERT_TRUE(C.Mount->DisableCaching());
+    ASSERT_TRUE(C.Mount->EnableCaching());
+    C.Top = C.Mount->GetCachedChild();
+    ASSERT_NE(C.Top, nullptr);
+    CRKNode * pSub = C.Top->FindChild("sub");
+    ASSERT_NE(pSub, nullptr);
+    CRKNode * pUp = pSub->FindChild("up");
+    ASSERT_NE(pUp, nullptr);
+    ASSERT_NE(pUp->AsFolder(), nullptr);
+    EXPECT_EQ(pUp->GetFirstChildNode(), nullptr);
+    // Nothing can be added under it, and no poll reports its entries.
+    EXPECT_FALSE(pUp->AsFolder()->AddEntry("a.txt"));
+    EXPECT_EQ(pUp->GetFirstChildNode(), nullptr);
+    EXPECT_TRUE(C.Collect().empty());
+    // The tree's files are each there once.
+    EXPECT_EQ(C.System->FindInFileMap("inner.txt"), pSub->FindChild("inner.txt"));
+    EXPECT_EQ(C.System->FindInFileMap("a.txt"), C.Top->FindChild("a.txt"));
+    CRKNode * pFar = C.Top->FindChild("far");
+    ASSERT_NE(pFar, nullptr);
+    ASSERT_NE(pFar->FindChild("far.txt"), nullptr);
+    EXPECT_EQ(C.System->FindInFileMap("far.txt"), pFar->FindChild("far.txt"));
+}

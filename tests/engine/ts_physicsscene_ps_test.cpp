@@ -368,6 +368,32 @@ TEST_F(PhysicsScenePSFile, ValuesReadIgnoringCaseAndBadPairsAreReportedAndKept)
     pEntity->ReleaseReference();
 }
 
+TEST_F(PhysicsScenePSFile, AGroupsSectionsAreReadInOrderTheFirstHoldingTheKeyAnswering)
+{
+    // The Static shape group's own pair moves to a second section of that
+    // name (in other letter cases) at the end of the file, and a third one
+    // holds Static-Dynamic again with another value: the second supplies
+    // the pair the first lacks, the first answers the pair it holds.
+    std::string       strText = eCPhysicsScene_PS::GetDefaultINIText().GetText();
+    std::string const strFrom = "[Static_ShapeGroup]\r\nStatic_ShapeGroup=off\r\n";
+    size_t const      i       = strText.find(strFrom);
+    ASSERT_NE(i, std::string::npos);
+    strText.replace(i, strFrom.size(), "[Static_ShapeGroup]\r\n");
+    strText += "[static_SHAPEGROUP]\r\nStatic_ShapeGroup=on\r\n[STATIC_shapegroup]\r\nDynamic_ShapeGroup=off\r\n";
+    m_Sandbox.Write("data/ini/Physics.ini", strText);
+    Mount();
+    CPhysicsPSFaults    Faults;
+    eCPhysicsScene_PS * pSet    = nullptr;
+    eCDynamicEntity *   pEntity = nullptr;
+    ReadSettings(pSet, pEntity);
+    EXPECT_TRUE(pSet->GetGroupsCanCollide(S(1), S(1))); // built in: off
+    EXPECT_TRUE(pSet->GetGroupsCanCollide(S(1), S(2)));
+    EXPECT_TRUE(pSet->GetGroupsCanCollide(S(2), S(1)));
+    for (std::string const & strLine : Faults.m_arrLines)
+        EXPECT_EQ(strLine.find("ReadConfigFromINI"), std::string::npos) << strLine;
+    pEntity->ReleaseReference();
+}
+
 TEST_F(PhysicsScenePSFile, WithPhysicsOffNothingIsReadOrWritten)
 {
     Mount();

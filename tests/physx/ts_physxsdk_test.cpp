@@ -318,6 +318,23 @@ TEST_F(PhysXSDK, CookedMeshesReadBackAndBadOnesAreRefusedWithTheStreamKeptInStep
             m_pSDK->releaseConvexMesh(*p);
         }
     }
+    // A mesh without vertices (payload and counts agreeing): cooking never
+    // writes one, so it is refused, the stream kept in step.
+    {
+        NxU32 const   arrEmpty[5] = {0x48534D54, 1, 8, 0, 0};
+        CMemoryStream s;
+        s.m_arrBytes.resize(sizeof(arrEmpty));
+        std::memcpy(s.m_arrBytes.data(), arrEmpty, sizeof(arrEmpty));
+        s.m_arrBytes.insert(s.m_arrBytes.end(), Hull.m_arrBytes.begin(), Hull.m_arrBytes.end());
+        EXPECT_EQ(m_pSDK->createTriangleMesh(s), nullptr);
+        EXPECT_EQ(s.m_u32Read, sizeof(arrEmpty));
+        NxConvexMesh * pHull = m_pSDK->createConvexMesh(s);
+        ASSERT_NE(pHull, nullptr);
+        m_pSDK->releaseConvexMesh(*pHull);
+        NxTriangleMeshDesc e;
+        e.points = v;
+        EXPECT_FALSE(NxCookTriangleMesh(e, s));
+    }
     EXPECT_EQ(m_pSDK->getNbTriangleMeshes(), 0u);
     NxTriangleMesh * p = m_pSDK->createTriangleMesh(Good);
     ASSERT_NE(p, nullptr);

@@ -1,5 +1,9 @@
 #include "engine/components/physics/ts_physicsscene_ps.h"
 
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 #include "bedrock/kernel/ts_criticalsection.h"
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_memorystream.h"
@@ -109,6 +113,18 @@ namespace
     eCCollisionPairNotification PhysicsPSFull()
     {
         return eCCollisionPairNotification::FromFlags(0x0E);
+    }
+
+    // A section name as the ini reader compares it: every unit, ASCII
+    // letters without regard to case.
+    std::string PhysicsPSFolded(bCString const & a_strText)
+    {
+        std::string strFolded(a_strText.GetText() ? a_strText.GetText() : "",
+                              static_cast<std::size_t>(a_strText.GetLength()));
+        for (char & c : strFolded)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return strFolded;
     }
 
     bCString PhysicsPSLower(bCString a_strText)
@@ -551,13 +567,50 @@ void eCPhysicsScene_PS::CreateDefaultINI()
 void eCPhysicsScene_PS::ReadConfigFromINI()
 {
     eCConfigFile & File = m_pIni->m_File;
+    // Each group's name and the sections of that name, in the file's order,
+    // found in one walk over the file (by the folded names of the groups):
+    // the value of a pair is the first of them holding the key (as
+    // FindValue answers it), and a search by name for each of the pairs
+    // walked every section of the file again.
+    struct SGroupSections
+    {
+        bCString                                        m_strName;
+        std::vector<eCConfigFile_SectionObject const *> m_arrSections;
+    };
+    std::vector<SGroupSections> arrCollision;
+    std::vector<SGroupSections> arrShape;
+    for (TSI32 i = 0; i < ms_iCollisionGroups; ++i)
+        arrCollision.push_back({GetCollisionGroupStringByEnum(static_cast<eECollisionGroup>(i)), {}});
+    for (TSI32 i = 0; i < ms_iShapeGroups; ++i)
+        arrShape.push_back({GetShapeGroupStringByEnum(static_cast<eEShapeGroup>(i)), {}});
+    std::unordered_map<std::string, std::vector<SGroupSections *>> mapGroups;
+    for (std::vector<SGroupSections> * pGroups : {&arrCollision, &arrShape})
+        for (SGroupSections & Group : *pGroups)
+            mapGroups[PhysicsPSFolded(Group.m_strName)].push_back(&Group);
+    for (eCConfigFile_SectionObject const & Section : File.GetSectionArray())
+    {
+        auto const itGroup = mapGroups.find(PhysicsPSFolded(Section.GetSectionName()));
+        if (itGroup != mapGroups.end())
+            for (SGroupSections * pGroup : itGroup->second)
+                pGroup->m_arrSections.push_back(&Section);
+    }
+    auto const Find = [](SGroupSections const & a_Section, bCString const & a_strKey) -> bCString const *
+    {
+        for (eCConfigFile_SectionObject const * pSection : a_Section.m_arrSections)
+        {
+            TSI32 const iIndex = pSection->FindKey(a_strKey);
+            if (iIndex >= 0)
+                return &pSection->GetKeyObject(iIndex)->GetValue();
+        }
+        return nullptr;
+    };
     // The pair's two texts, lower-cased; false (reported, the pair kept)
     // when one is missing or empty or they differ.
-    auto const Pair = [&File](bCString const & a_strA, bCString const & a_strB, TSI32 a_iLineEmpty, TSI32 a_iLineMirror,
-                              TSI32 a_iLineDiffer, bCString & a_strValue)
+    auto const Pair = [&Find](SGroupSections const & a_A, SGroupSections const & a_B, TSI32 a_iLineEmpty,
+                              TSI32 a_iLineMirror, TSI32 a_iLineDiffer, bCString & a_strValue)
     {
-        bCString const * const pValue  = File.FindValue(a_strA, a_strB);
-        bCString const * const pMirror = File.FindValue(a_strB, a_strA);
+        bCString const * const pValue  = Find(a_A, a_B.m_strName);
+        bCString const * const pMirror = Find(a_B, a_A.m_strName);
         TSI32                  iLine   = 0;
         if (!pValue || pValue->IsEmpty())
             iLine = a_iLineEmpty;
@@ -568,8 +621,8 @@ void eCPhysicsScene_PS::ReadConfigFromINI()
         if (iLine)
         {
             bCString strMessage;
-            strMessage.Format("C:eCPhysicsScene_PS::ReadConfigFromINI()... see tracelog! [%s] %s", a_strA.GetText(),
-                              a_strB.GetText());
+            strMessage.Format("C:eCPhysicsScene_PS::ReadConfigFromINI()... see tracelog! [%s] %s",
+                              a_A.m_strName.GetText(), a_B.m_strName.GetText());
             bCErrorAdmin::GetInstance().CallFaultError(strMessage.GetText(), g_pcPhysicsScenePSSource, iLine);
             return TSFalse;
         }
@@ -580,8 +633,7 @@ void eCPhysicsScene_PS::ReadConfigFromINI()
     for (TSI32 i = 1; i < ms_iCollisionGroups; ++i)
         for (TSI32 j = 1; j < ms_iCollisionGroups; ++j)
         {
-            if (!Pair(GetCollisionGroupStringByEnum(static_cast<eECollisionGroup>(i)),
-                      GetCollisionGroupStringByEnum(static_cast<eECollisionGroup>(j)), 718, 723, 732, strValue))
+            if (!Pair(arrCollision[i], arrCollision[j], 718, 723, 732, strValue))
                 continue;
             eCCollisionPairNotification n = eCCollisionPairNotification::FromFlags(0);
             if (strValue == bCString("full"))
@@ -593,8 +645,7 @@ void eCPhysicsScene_PS::ReadConfigFromINI()
     for (TSI32 i = 1; i < ms_iShapeGroups; ++i)
         for (TSI32 k = 1; k < ms_iShapeGroups; ++k)
         {
-            if (!Pair(GetShapeGroupStringByEnum(static_cast<eEShapeGroup>(i)),
-                      GetShapeGroupStringByEnum(static_cast<eEShapeGroup>(k)), 768, 774, 783, strValue))
+            if (!Pair(arrShape[i], arrShape[k], 768, 774, 783, strValue))
                 continue;
             if (strValue == bCString("on"))
                 m_arrShapeGroups[i][k] = m_arrShapeGroups[k][i] = true;
