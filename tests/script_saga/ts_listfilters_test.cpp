@@ -171,6 +171,38 @@ TEST_F(ListFilters, EachInventoryFilterShowsItsStacksWithTheirLimits)
     EXPECT_EQ(Filter("InvFilter_Selection", Player, Index("It_Helmet")), -1);
 }
 
+// The trader's list shows only what the trade rules say he sells: his
+// armour stays out although it lies in his trade stacks, while the player's
+// own armour is offered like anything else.
+TEST_F(ListFilters, TheTradeListShowsWhatTheOwnerSells)
+{
+    Entity const Player = Hero();
+    Entity const Trader = Fighter("Trader");
+    struct SCase
+    {
+        char const *  m_pcItem;
+        gEItemUseType m_enuUse;
+        bool          m_bPlayer;
+        TSI32         m_iRow;
+    };
+    SCase const arrCases[] = {
+        {"It_TraderMail", gEItemUseType_Armor, false, -1},
+        {"It_TraderApple", gEItemUseType_None, false, 4},
+        {"It_TraderSword", gEItemUseType_1H, false, 4},
+        {"It_PlayerMail", gEItemUseType_Armor, true, 4},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcItem);
+        Entity const Owner = Case.m_bPlayer ? Player : Trader;
+        TSI32 const  iStack =
+            Stack(Owner, Item(Case.m_pcItem, gEItemCategory_Armor, false, Case.m_enuUse), 4, gEStackType_Trade);
+        ASSERT_GE(iStack, 0);
+        EXPECT_EQ(Filter("InvFilter_Trade", Owner, iStack), Case.m_iRow);
+        EXPECT_EQ(Filter("OnWantsToSell", Owner, iStack), Case.m_iRow < 0 ? 0 : 1) << "the list follows the rules";
+    }
+}
+
 // A stack of which nothing is left to mark is left out of the lists that
 // show the remaining count.
 TEST_F(ListFilters, AStackWhollyMarkedIsLeftOut)

@@ -42,9 +42,15 @@ namespace
         return FilterBase(Inventory, GuiStackOf(Inventory, a_iStack));
     }
 
+    // Whether the owner offers the stack for sale: the trade rules' answer
+    // (a trader keeps his armour), asked by name so that the rules, not
+    // the list, decide what a trader shows.
+    gCScriptByName const s_FilterWantsToSell("OnWantsToSell");
+
     // A stack that passes the base filter and, for a category of -1 any
-    // and else that one (and the trade's stack type where asked), shows
-    // what is left of it, all of it selectable.
+    // and else that one (and, where asked, the trade's stack type and the
+    // owner's will to sell it), shows what is left of it, all of it
+    // selectable.
     std::intptr_t FilterCategory(Entity const & a_Self, std::intptr_t a_iStack, int a_iCategory, bool a_bTrade)
     {
         PSInventory Inventory(a_Self);
@@ -57,7 +63,8 @@ namespace
         int const iCategory = Inventory.GetCategory(iStack);
         if (iCategory == gEItemCategory_None || (a_iCategory >= 0 && iCategory != a_iCategory))
             return g_iFilterLeaveOut;
-        if (a_bTrade && Inventory.GetStackType(iStack) != gEStackType_Trade)
+        if (a_bTrade &&
+            (Inventory.GetStackType(iStack) != gEStackType_Trade || s_FilterWantsToSell(a_Self, None, iStack) == 0))
             return g_iFilterLeaveOut;
         Inventory.SetSelectLimit(iStack, Inventory.GetAmount(iStack));
         return FilterRemain(Inventory, iStack);
