@@ -353,7 +353,17 @@ bCUnicodeString gCHUDFileManager::GetSaveGamePlayTime(bCString const & a_strFile
 
 bCUnicodeString gCHUDFileManager::GetSaveGamePlayTime(gCSaveGame const * a_pSave)
 {
-    bCUnicodeString strText = eCLocString(bCString("HUD2_PlayTime")).GetPlainText();
+    return GetSaveGamePlayTime(a_pSave, GetSaveGamePlayTimeForm());
+}
+
+bCUnicodeString gCHUDFileManager::GetSaveGamePlayTimeForm()
+{
+    return eCLocString(bCString("HUD2_PlayTime")).GetPlainText();
+}
+
+bCUnicodeString gCHUDFileManager::GetSaveGamePlayTime(gCSaveGame const * a_pSave, bCUnicodeString const & a_strForm)
+{
+    bCUnicodeString strText = a_strForm;
     if (!a_pSave)
         return strText;
     TSU32 u32Seconds = 0, u32Days = 0, u32Chapter = 0;
@@ -371,14 +381,20 @@ bCUnicodeString gCHUDFileManager::GetSaveGameLocation(bCString const & a_strFile
 
 bCUnicodeString gCHUDFileManager::GetSaveGameLocation(gCSaveGame const * a_pSave)
 {
-    if (!a_pSave)
-        return bCUnicodeString();
+    return a_pSave ? GetChapterText(GetSaveGameChapter(*a_pSave)) : bCUnicodeString();
+}
+
+TSI32 gCHUDFileManager::GetSaveGameChapter(gCSaveGame const & a_Save)
+{
     TSU32 u32Seconds = 0, u32Days = 0, u32Chapter = 0;
-    a_pSave->GetAdvanceData(u32Seconds, u32Days, u32Chapter);
-    // The chapter is read as the signed number it was written from.
-    TSI32 const iChapter = static_cast<TSI32>(u32Chapter);
-    bCString    strKey("HUD2_Capter");
-    strKey += CDecimalText(iChapter).GetNarrow();
+    a_Save.GetAdvanceData(u32Seconds, u32Days, u32Chapter);
+    return static_cast<TSI32>(u32Chapter);
+}
+
+bCUnicodeString gCHUDFileManager::GetChapterText(TSI32 a_iChapter)
+{
+    bCString strKey("HUD2_Capter");
+    strKey += CDecimalText(a_iChapter).GetNarrow();
     return eCLocString(strKey).GetPlainText();
 }
 
