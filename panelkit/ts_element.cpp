@@ -12,6 +12,23 @@ namespace
     {
         return bCByteAlphaColor(0, 0, 0, 255);
     }
+
+    // The colour types' conversions, written out: a window's look is read
+    // and set state by state and element by element, and their calls were
+    // most of that work. Byte to float is b / 255 in double precision; float
+    // to byte the integer part of f * 255, saturated (NaN gives 0).
+    TSF32 StateColourPart(TSU8 a_u8Value)
+    {
+        return static_cast<TSF32>(a_u8Value / 255.0);
+    }
+
+    TSU8 StateColourByte(TSF32 a_fValue)
+    {
+        TSF32 const fScaled = a_fValue * 255.0f;
+        if (!(fScaled > 0.0f))
+            return 0;
+        return fScaled >= 255.0f ? 255 : static_cast<TSU8>(fScaled);
+    }
 } // namespace
 
 CRKElement::CRKElement()
@@ -115,8 +132,12 @@ bool CRKElement::GetState(TSU32 a_u32Index, SRKGuiElementState * a_pOut)
 {
     if (a_u32Index >= m_arrStates.size() || !a_pOut)
         return false;
-    a_pOut->m_pImage = m_arrStates[a_u32Index].m_pImage;
-    a_pOut->m_Color  = bCFloatAlphaColor(m_arrStates[a_u32Index].m_Colour);
+    SState const & State = m_arrStates[a_u32Index];
+    a_pOut->m_pImage     = State.m_pImage;
+    a_pOut->m_Color.SetRed(StateColourPart(State.m_Colour.GetRed()));
+    a_pOut->m_Color.SetGreen(StateColourPart(State.m_Colour.GetGreen()));
+    a_pOut->m_Color.SetBlue(StateColourPart(State.m_Colour.GetBlue()));
+    a_pOut->m_Color.SetAlpha(StateColourPart(State.m_Colour.GetAlpha()));
     return true;
 }
 
@@ -124,8 +145,13 @@ bool CRKElement::SetState(TSU32 a_u32Index, SRKGuiElementState const * a_pIn)
 {
     if (a_u32Index >= m_arrStates.size() || !a_pIn)
         return false;
-    m_arrStates[a_u32Index].m_Colour = bCByteAlphaColor(a_pIn->m_Color);
-    g_RKExchange(m_arrStates[a_u32Index].m_pImage, a_pIn->m_pImage);
+    SState &                  State  = m_arrStates[a_u32Index];
+    bCFloatAlphaColor const & Colour = a_pIn->m_Color;
+    State.m_Colour.SetRed(StateColourByte(Colour.GetRed()));
+    State.m_Colour.SetGreen(StateColourByte(Colour.GetGreen()));
+    State.m_Colour.SetBlue(StateColourByte(Colour.GetBlue()));
+    State.m_Colour.SetAlpha(StateColourByte(Colour.GetAlpha()));
+    g_RKExchange(State.m_pImage, a_pIn->m_pImage);
     return true;
 }
 

@@ -52,7 +52,34 @@ namespace
         return ::localtime_r(&Seconds, &a_Time) != nullptr;
     }
 
-    // Writes the date (or time) text; the count includes the terminator.
+    // Writes a number as "%0<width>d" prints it (the sign counts in the
+    // width, the zeros follow it) and returns the end. Lists of saves
+    // write two texts a row, and the formatted print was most of them.
+    char * WritePadded(char * a_pcOut, int a_iValue, int a_iWidth)
+    {
+        unsigned int uValue = static_cast<unsigned int>(a_iValue);
+        if (a_iValue < 0)
+        {
+            *a_pcOut++ = '-';
+            uValue     = 0u - uValue;
+            --a_iWidth;
+        }
+        char arrDigits[10];
+        int  iDigits = 0;
+        do
+        {
+            arrDigits[iDigits++] = static_cast<char>('0' + uValue % 10u);
+            uValue /= 10u;
+        } while (uValue != 0);
+        for (int i = iDigits; i < a_iWidth; ++i)
+            *a_pcOut++ = '0';
+        while (iDigits > 0)
+            *a_pcOut++ = arrDigits[--iDigits];
+        return a_pcOut;
+    }
+
+    // Writes the date (or time) text, "%04d-%02d-%02d" (or
+    // "%02d:%02d:%02d"); the count includes the terminator.
     TSI32 FormatLocal(TSU64 a_u64FileTime, char * a_pcBuffer, TSBool a_bDate)
     {
         if (!a_pcBuffer)
@@ -61,11 +88,26 @@ namespace
         std::tm Time{};
         if (!ToLocalTime(a_u64FileTime, Time))
             return 0;
-        int const iLength =
-            a_bDate
-                ? std::snprintf(a_pcBuffer, 256, "%04d-%02d-%02d", Time.tm_year + 1900, Time.tm_mon + 1, Time.tm_mday)
-                : std::snprintf(a_pcBuffer, 256, "%02d:%02d:%02d", Time.tm_hour, Time.tm_min, Time.tm_sec);
-        return iLength < 0 ? 0 : iLength + 1;
+        // A file time's year has five digits at most.
+        char * pcEnd = a_pcBuffer;
+        if (a_bDate)
+        {
+            pcEnd    = WritePadded(pcEnd, Time.tm_year + 1900, 4);
+            *pcEnd++ = '-';
+            pcEnd    = WritePadded(pcEnd, Time.tm_mon + 1, 2);
+            *pcEnd++ = '-';
+            pcEnd    = WritePadded(pcEnd, Time.tm_mday, 2);
+        }
+        else
+        {
+            pcEnd    = WritePadded(pcEnd, Time.tm_hour, 2);
+            *pcEnd++ = ':';
+            pcEnd    = WritePadded(pcEnd, Time.tm_min, 2);
+            *pcEnd++ = ':';
+            pcEnd    = WritePadded(pcEnd, Time.tm_sec, 2);
+        }
+        *pcEnd = '\0';
+        return static_cast<TSI32>(pcEnd - a_pcBuffer) + 1;
     }
 } // namespace
 

@@ -38,6 +38,48 @@ namespace
     TSI32           g_iLoadingProgress        = -1;
     constexpr TSU32 g_u32StateLoadingFinished = 16;
 
+    // The decimal digits of a number, as "%u" and "%d" print them, made
+    // without the C library's formatted print: the save list makes four
+    // of them a row.
+    class CDecimalText
+    {
+    public:
+        explicit CDecimalText(TSU32 a_u32Value) { Write(a_u32Value, false); }
+        explicit CDecimalText(TSI32 a_iValue)
+        {
+            TSU32 const u32Value = static_cast<TSU32>(a_iValue);
+            Write(a_iValue < 0 ? 0u - u32Value : u32Value, a_iValue < 0);
+        }
+        TSWChar const * GetWide() const { return m_arrWide + m_iFirst; }
+        char const *    GetNarrow() const { return m_arrNarrow + m_iFirst; }
+
+    private:
+        static constexpr TSI32 s_iSize = 12; // sign, ten digits, the end
+        void                   Write(TSU32 a_u32Value, bool a_bNegative)
+        {
+            m_iFirst              = s_iSize - 1;
+            m_arrWide[m_iFirst]   = 0;
+            m_arrNarrow[m_iFirst] = 0;
+            do
+            {
+                char const cDigit = static_cast<char>('0' + a_u32Value % 10);
+                --m_iFirst;
+                m_arrWide[m_iFirst]   = static_cast<TSWChar>(cDigit);
+                m_arrNarrow[m_iFirst] = cDigit;
+                a_u32Value /= 10;
+            } while (a_u32Value != 0);
+            if (a_bNegative)
+            {
+                --m_iFirst;
+                m_arrWide[m_iFirst]   = u'-';
+                m_arrNarrow[m_iFirst] = '-';
+            }
+        }
+        TSWChar m_arrWide[s_iSize];
+        char    m_arrNarrow[s_iSize];
+        TSI32   m_iFirst;
+    };
+
     // Loading: the loading page opens, then the game page closes. At the
     // end the loading page closes first, so the game page opens while no
     // loading page stands in front of it.
@@ -311,14 +353,24 @@ bCUnicodeString gCHUDFileManager::GetSaveGamePlayTime(bCString const & a_strFile
 
 bCUnicodeString gCHUDFileManager::GetSaveGamePlayTime(gCSaveGame const * a_pSave)
 {
-    bCUnicodeString strText = eCLocString(bCString("HUD2_PlayTime")).GetPlainText();
+    return GetSaveGamePlayTime(a_pSave, GetSaveGamePlayTimeForm());
+}
+
+bCUnicodeString gCHUDFileManager::GetSaveGamePlayTimeForm()
+{
+    return eCLocString(bCString("HUD2_PlayTime")).GetPlainText();
+}
+
+bCUnicodeString gCHUDFileManager::GetSaveGamePlayTime(gCSaveGame const * a_pSave, bCUnicodeString const & a_strForm)
+{
+    bCUnicodeString strText = a_strForm;
     if (!a_pSave)
         return strText;
     TSU32 u32Seconds = 0, u32Days = 0, u32Chapter = 0;
     a_pSave->GetAdvanceData(u32Seconds, u32Days, u32Chapter);
-    strText.Replace(u"MM", bCUnicodeString(static_cast<TSU32>((u32Seconds / 60) % 60)).GetText());
-    strText.Replace(u"HH", bCUnicodeString(static_cast<TSU32>((u32Seconds / 3600) % 24)).GetText());
-    strText.Replace(u"DD", bCUnicodeString(u32Days).GetText());
+    strText.Replace(u"MM", CDecimalText(static_cast<TSU32>((u32Seconds / 60) % 60)).GetWide());
+    strText.Replace(u"HH", CDecimalText(static_cast<TSU32>((u32Seconds / 3600) % 24)).GetWide());
+    strText.Replace(u"DD", CDecimalText(u32Days).GetWide());
     return strText;
 }
 
@@ -329,13 +381,21 @@ bCUnicodeString gCHUDFileManager::GetSaveGameLocation(bCString const & a_strFile
 
 bCUnicodeString gCHUDFileManager::GetSaveGameLocation(gCSaveGame const * a_pSave)
 {
-    if (!a_pSave)
-        return bCUnicodeString();
+    return a_pSave ? GetChapterText(GetSaveGameChapter(*a_pSave)) : bCUnicodeString();
+}
+
+TSI32 gCHUDFileManager::GetSaveGameChapter(gCSaveGame const & a_Save)
+{
     TSU32 u32Seconds = 0, u32Days = 0, u32Chapter = 0;
-    a_pSave->GetAdvanceData(u32Seconds, u32Days, u32Chapter);
-    // The chapter is read as the signed number it was written from.
-    TSI32 const iChapter = static_cast<TSI32>(u32Chapter);
-    return eCLocString(bCString::GetFormattedString("HUD2_Capter%d", iChapter)).GetPlainText();
+    a_Save.GetAdvanceData(u32Seconds, u32Days, u32Chapter);
+    return static_cast<TSI32>(u32Chapter);
+}
+
+bCUnicodeString gCHUDFileManager::GetChapterText(TSI32 a_iChapter)
+{
+    bCString strKey("HUD2_Capter");
+    strKey += CDecimalText(a_iChapter).GetNarrow();
+    return eCLocString(strKey).GetPlainText();
 }
 
 void gCHUDFileManager::RefreshSaveGameImage(bCString const & a_strFileName)

@@ -128,6 +128,15 @@ public:
     static bCString        GetSaveGameTime(gCSaveGame const * a_pSave);
     static bCUnicodeString GetSaveGamePlayTime(gCSaveGame const * a_pSave);
     static bCUnicodeString GetSaveGameLocation(gCSaveGame const * a_pSave);
+    // The same two for a list of many records, with their localised texts
+    // looked up once: the play time from the form "HUD2_PlayTime" gives
+    // (GetSaveGamePlayTimeForm), the location as the text of the record's
+    // chapter (GetSaveGameChapter, GetChapterText).
+    static bCUnicodeString GetSaveGamePlayTimeForm();
+    static bCUnicodeString GetSaveGamePlayTime(gCSaveGame const * a_pSave, bCUnicodeString const & a_strForm);
+    // Read as the signed number it was written from.
+    static TSI32           GetSaveGameChapter(gCSaveGame const & a_Save);
+    static bCUnicodeString GetChapterText(TSI32 a_iChapter);
     // Gives the image "gui_savegameimage" the save's thumbnail (when known).
     void RefreshSaveGameImage(bCString const & a_strFileName);
     // Deletes the save of that display name and refreshes the list.

@@ -1,6 +1,7 @@
 #include "bedrock/kernel/ts_wrappers.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -429,6 +430,54 @@ TEST(FileTime, DateAndTimeTextsUseFixedForms)
     EXPECT_STREQ("2021-03-04", text);
     EXPECT_EQ(9, g_TimeToChar(u64Time, text));
     EXPECT_STREQ("00:06:07", text) << "local time";
+    unsetenv("TZ");
+    tzset();
+}
+
+TEST(FileTime, DateAndTimeTextsPadEveryFieldOverTheWholeRange)
+{
+    setenv("TZ", "UTC", 1);
+    tzset();
+    struct SCase
+    {
+        TSU64        m_u64Time;
+        char const * m_pcDate;
+        char const * m_pcTime;
+    } const arrCases[] = {
+        {0, "1601-01-01", "00:00:00"},
+        {g_UnixTimeToFileTime(0, 0), "1970-01-01", "00:00:00"},
+        {g_UnixTimeToFileTime(946684799, 0), "1999-12-31", "23:59:59"},
+        {g_UnixTimeToFileTime(1000000000, 0), "2001-09-09", "01:46:40"},
+        // The last file time lies in a year of five digits.
+        {UINT64_MAX, "60056-05-28", "05:36:10"},
+    };
+    char    text[256];
+    TSWChar wide[256];
+    for (SCase const & Case : arrCases)
+    {
+        EXPECT_EQ(static_cast<TSI32>(std::strlen(Case.m_pcDate)) + 1, g_DateToChar(Case.m_u64Time, text));
+        EXPECT_STREQ(Case.m_pcDate, text);
+        EXPECT_EQ(static_cast<TSI32>(std::strlen(Case.m_pcDate)) + 1, g_DateToCharW(Case.m_u64Time, wide));
+        EXPECT_EQ(Case.m_pcDate, Narrow(wide));
+        EXPECT_EQ(9, g_TimeToChar(Case.m_u64Time, text));
+        EXPECT_STREQ(Case.m_pcTime, text);
+    }
+    // A sweep of times over four centuries against the C library's print
+    // of the same fields.
+    for (TSI64 i64Seconds = -11644473600LL; i64Seconds < 13569465600LL; i64Seconds += 86400LL * 37 + 3671)
+    {
+        std::time_t const Seconds = static_cast<std::time_t>(i64Seconds);
+        std::tm           Time{};
+        ASSERT_NE(::gmtime_r(&Seconds, &Time), nullptr);
+        char arrDate[64], arrTime[64];
+        std::snprintf(arrDate, sizeof(arrDate), "%04d-%02d-%02d", Time.tm_year + 1900, Time.tm_mon + 1, Time.tm_mday);
+        std::snprintf(arrTime, sizeof(arrTime), "%02d:%02d:%02d", Time.tm_hour, Time.tm_min, Time.tm_sec);
+        TSU64 const u64Time = g_UnixTimeToFileTime(i64Seconds, 0);
+        g_DateToChar(u64Time, text);
+        ASSERT_STREQ(arrDate, text) << i64Seconds;
+        g_TimeToChar(u64Time, text);
+        ASSERT_STREQ(arrTime, text) << i64Seconds;
+    }
     unsetenv("TZ");
     tzset();
 }

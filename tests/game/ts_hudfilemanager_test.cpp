@@ -22,7 +22,11 @@ namespace
 {
     char const * const g_pcFrontEndLocTable = "ID|English_Text|English_StageDir\r\n"
                                               "HUD2_PlayTime|DD HH MM|\r\n"
-                                              "HUD2_Capter2|The second chapter|\r\n";
+                                              "HUD2_Capter2|The second chapter|\r\n"
+                                              "HUD2_Capter0|The prologue|\r\n"
+                                              "HUD2_Capter10|The tenth chapter|\r\n"
+                                              "HUD2_Capter-3|Three before the first|\r\n"
+                                              "HUD2_Capter-2147483648|The lowest chapter|\r\n";
 
     // One save header as it lies in the save folder.
     struct SSaveFile
@@ -187,6 +191,12 @@ TEST_F(HudFileManager, ThePlayTimeAndTheChapterFormatEvenExtremeAdvanceData)
         {0xFFFFFFFFu, 0xFFFFFFFFu, 2, "4294967295 6 28", "The second chapter"},
         // A chapter of -1 asks for a key nobody wrote: no text.
         {60, 1, 0xFFFFFFFFu, "1 0 1", ""},
+        // The chapter's key carries its number in decimal, a sign before a
+        // negative one.
+        {7200, 10, 0, "10 2 0", "The prologue"},
+        {59, 100, 10, "100 0 0", "The tenth chapter"},
+        {600, 0, 0xFFFFFFFDu, "0 0 10", "Three before the first"},
+        {0, 0, 0x80000000u, "0 0 0", "The lowest chapter"},
     };
     std::vector<std::string> arrFiles;
     for (SCase const & Case : arrCases)

@@ -62,13 +62,14 @@ namespace
         }
         static gCHUDFileManager & FrontEnd() { return gCHUDFileManager::GetInstance(); }
 
-        void WriteSave(char const * a_pcFile, char const * a_pcName, TSU64 a_u64Date, TSU32 a_u32Chapter) const
+        void WriteSave(char const * a_pcFile, char const * a_pcName, TSU64 a_u64Date, TSU32 a_u32Chapter,
+                       TSU32 a_u32Seconds = 3725, TSU32 a_u32Days = 2) const
         {
             gCSaveGame Info;
             Info.SetName(bCString(a_pcName));
             Info.SetWorldName(bCString("World"));
             Info.SetDateTime(bCDateTime(a_u64Date));
-            Info.SetAdvanceData(3725, 2, a_u32Chapter);
+            Info.SetAdvanceData(a_u32Seconds, a_u32Days, a_u32Chapter);
             bCMemoryStream Stream;
             Stream.Write(gCSaveGameManager::ms_u32Magic);
             Stream.Write(gCSaveGameManager::ms_u32Tag);
@@ -144,7 +145,8 @@ TEST_F(SavegameList, RowsAreTheSavesNewestFirstWithTheFrontEndsTexts)
 {
     WriteSave("Alpha", "First trip", g_u64SaveBase, 2);
     WriteSave("Bravo", "Latest trip", g_u64SaveBase + 3 * g_u64SaveDay, 1);
-    WriteSave("Charlie", "Middle trip", g_u64SaveBase + g_u64SaveDay, 2);
+    // Each row's play time is its own, though the rows share the form.
+    WriteSave("Charlie", "Middle trip", g_u64SaveBase + g_u64SaveDay, 2, 90061, 5);
     Mount();
     gCSavegameListCtrl2 * pList = MakeLive<gCSavegameListCtrl2>();
     EXPECT_FALSE(pList->OnGameMessage(g_iPageShown, 0, 0)) << "the message is not passed on";
@@ -156,10 +158,11 @@ TEST_F(SavegameList, RowsAreTheSavesNewestFirstWithTheFrontEndsTexts)
         char const * m_pcFile;
         char const * m_pcName;
         char const * m_pcLocation;
+        char const * m_pcPlayTime;
     } const arrRows[] = {
-        {"Bravo", "Latest trip", "The first chapter"},
-        {"Charlie", "Middle trip", "The second chapter"},
-        {"Alpha", "First trip", "The second chapter"},
+        {"Bravo", "Latest trip", "The first chapter", "2 1 2"},
+        {"Charlie", "Middle trip", "The second chapter", "5 1 1"},
+        {"Alpha", "First trip", "The second chapter", "2 1 2"},
     };
     for (TSI32 r = 0; r < 3; ++r)
     {
@@ -167,7 +170,7 @@ TEST_F(SavegameList, RowsAreTheSavesNewestFirstWithTheFrontEndsTexts)
         bCString const strFile(arrRows[r].m_pcFile);
         EXPECT_EQ(Cell(*pList, r, 0), arrRows[r].m_pcName);
         EXPECT_EQ(Cell(*pList, r, 1), arrRows[r].m_pcLocation);
-        EXPECT_EQ(Cell(*pList, r, 2), "2 1 2");
+        EXPECT_EQ(Cell(*pList, r, 2), arrRows[r].m_pcPlayTime);
         EXPECT_EQ(Cell(*pList, r, 3), Narrow(FrontEnd().GetSaveGameDateW(strFile)));
         EXPECT_FALSE(Cell(*pList, r, 3).empty());
         EXPECT_EQ(Cell(*pList, r, 4), FrontEnd().GetSaveGameTime(strFile).GetText());

@@ -1,5 +1,8 @@
 // Elements and the GDI drawing images, drawn on the software surface.
 
+#include <cmath>
+#include <vector>
+
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/kernel/ts_unicodestring.h"
 #include "panelkit/ts_element.h"
@@ -79,6 +82,40 @@ TEST(ElementTest, StatesKeepTheirTintAsBytesAndCountTheirImages)
     Element.SetState(2, &In);
     EXPECT_EQ(pBitmap->GetRefCount(), 1u);
     pBitmap->Release();
+}
+
+TEST(ElementTest, StateTintsConvertAsTheColourTypesDo)
+{
+    // Every byte reads back as the colour types turn it into a float, and
+    // every float is stored as they turn it into a byte: the in-between
+    // values, the ends, beyond them, below zero and NaN.
+    CRKElement Element;
+    for (TSI32 iByte = 0; iByte < 256; ++iByte)
+    {
+        TSU8 const             u8Value = static_cast<TSU8>(iByte);
+        bCByteAlphaColor const Tint(u8Value, static_cast<TSU8>(255 - iByte), u8Value, static_cast<TSU8>(iByte / 2));
+        Element.SetStateColour(1, Tint);
+        SRKGuiElementState Out{};
+        ASSERT_TRUE(Element.GetState(1, &Out));
+        bCFloatAlphaColor const Expected(Tint);
+        EXPECT_EQ(Out.m_Color.GetRed(), Expected.GetRed()) << iByte;
+        EXPECT_EQ(Out.m_Color.GetGreen(), Expected.GetGreen()) << iByte;
+        EXPECT_EQ(Out.m_Color.GetBlue(), Expected.GetBlue()) << iByte;
+        EXPECT_EQ(Out.m_Color.GetAlpha(), Expected.GetAlpha()) << iByte;
+    }
+    std::vector<TSF32> arrParts = {-1.0f, -0.0f, 0.0f, 0.001f, 0.5f, 0.999f, 1.0f, 1.5f, 300.0f, std::nanf("")};
+    for (TSI32 iByte = 0; iByte < 256; ++iByte)
+    {
+        arrParts.push_back(static_cast<TSF32>(iByte) / 255.0f);
+        arrParts.push_back(static_cast<TSF32>(iByte / 255.0));
+    }
+    for (TSF32 const fPart : arrParts)
+    {
+        bCFloatAlphaColor const  Colour(fPart, 1.0f - fPart, fPart * 0.5f, fPart);
+        SRKGuiElementState const In = {nullptr, Colour};
+        ASSERT_TRUE(Element.SetState(3, &In));
+        EXPECT_EQ(Element.GetStateColour(3), bCByteAlphaColor(Colour).GetColor_ARGB_8888()) << fPart;
+    }
 }
 
 TEST(ElementTest, FillLookGivesTheScrollBarColourItsHotAndPushedShades)

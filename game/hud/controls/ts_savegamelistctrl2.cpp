@@ -1,5 +1,7 @@
 #include "game/hud/controls/ts_savegamelistctrl2.h"
 
+#include <map>
+
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
@@ -194,6 +196,10 @@ void gCSavegameListCtrl2::OnPopulate()
     gCHUDFileManager const & Files  = gCHUDFileManager::GetInstance();
     TSI32 const              iCount = Files.GetSaveGameCount();
     m_pThumbnails->Resize(iCount);
+    // The localised texts the rows share are looked up once a fill: the
+    // play time's form, and each chapter's text (saves lie in few chapters).
+    bCUnicodeString const strPlayTimeForm = pList ? gCHUDFileManager::GetSaveGamePlayTimeForm() : bCUnicodeString();
+    std::map<TSI32, bCUnicodeString> mapChapters;
     for (TSI32 r = 0; r < iCount; ++r)
     {
         bCString const strFile = Files.GetSaveGameFileName(r);
@@ -211,8 +217,17 @@ void gCSavegameListCtrl2::OnPopulate()
         Item.pszText  = strName.GetText();
         Item.iImage   = r;
         pList->InsertItem(&Item);
-        SavegameSetSubItem(*pList, r, 1, gCHUDFileManager::GetSaveGameLocation(pSave));
-        SavegameSetSubItem(*pList, r, 2, gCHUDFileManager::GetSaveGamePlayTime(pSave));
+        bCUnicodeString strLocation;
+        if (pSave)
+        {
+            TSI32 const iChapter = gCHUDFileManager::GetSaveGameChapter(*pSave);
+            auto        It       = mapChapters.find(iChapter);
+            if (It == mapChapters.end())
+                It = mapChapters.emplace(iChapter, gCHUDFileManager::GetChapterText(iChapter)).first;
+            strLocation = It->second;
+        }
+        SavegameSetSubItem(*pList, r, 1, strLocation);
+        SavegameSetSubItem(*pList, r, 2, gCHUDFileManager::GetSaveGamePlayTime(pSave, strPlayTimeForm));
         SavegameSetSubItem(*pList, r, 3, gCHUDFileManager::GetSaveGameDateW(pSave));
         SavegameSetSubItem(*pList, r, 4, bCString(gCHUDFileManager::GetSaveGameTime(pSave)).GetUnicodeText());
     }
