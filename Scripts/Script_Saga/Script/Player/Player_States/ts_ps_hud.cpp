@@ -19,12 +19,15 @@
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "game/inventory/ts_item_ps.h"
 
-// The trade rules the HUD's inventory screens ask by name: a trader never
-// sells armour, the player fills containers but hands nothing to people
-// this way, and a stack's price is its gold value, 0.3 of it when the
-// player sells, never below 1 gold. And what the screens ask done: use a
-// stack, craft a recipe, give a stack a quick slot, flip the entity debug
-// display.
+// The trade rules the HUD's inventory screens may ask by name: a trader
+// never sells armour, the player fills containers but hands nothing to
+// people this way, and a stack's price is its gold value, 0.3 of it when
+// the player sells, never below 1 gold. And what the screens ask done: use
+// a stack, craft a recipe, give a stack a quick slot, flip the entity debug
+// display. Of the rules, the trade list asks only whether its owner sells a
+// stack; the prices it shows and pays follow the trader's own modifiers,
+// the loot page moves stacks without asking, and the crafting stations
+// synthesize directly.
 
 namespace
 {
