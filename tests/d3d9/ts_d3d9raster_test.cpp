@@ -421,6 +421,92 @@ namespace
         ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_BLENDOP, D3DBLENDOP_ADD), D3D_OK);
     }
 
+    TEST_F(D3D9RasterTest, ADepthTestedDrawWritesItsColourAndDepthOnlyWherePixelsPass)
+    {
+        // Over a depth of 0.25 on the left half and 0.75 on the right, a
+        // rectangle at 0.5: "less" passes on the right, "greater or equal"
+        // on the left. What passes takes the source colour (an 8-bit
+        // target), its red (a float target) or nothing (colour writes off);
+        // what fails keeps the target. A second rectangle behind the first
+        // where it passed shows whether its depth was written.
+        constexpr TSU32 g_u32Less = 2, g_u32GreaterEqual = 7;
+        struct STarget
+        {
+            char const * m_pcName;
+            D3DFORMAT    m_enuFormat;
+            TSU32        m_u32ColourWrite;
+        };
+        STarget const arrTargets[] = {
+            {"8-bit", D3DFMT_A8R8G8B8, 0xF}, {"float", D3DFMT_R32F, 0xF}, {"colour writes off", D3DFMT_A8R8G8B8, 0x0}};
+        TSU32 const       u32Source = 0xC0A04010u;
+        IDirect3DQuery9 * pQuery    = nullptr;
+        ASSERT_EQ(m_pDevice->CreateQuery(D3DQUERYTYPE_OCCLUSION, &pQuery), D3D_OK);
+        auto const Count = [&](TSF32 a_fZ)
+        {
+            EXPECT_EQ(pQuery->Issue(D3DISSUE_BEGIN), D3D_OK);
+            Rectangle(0, 0, 64, 32, a_fZ, u32Source);
+            EXPECT_EQ(pQuery->Issue(D3DISSUE_END), D3D_OK);
+            TSU32 u32Pixels = 0;
+            EXPECT_EQ(pQuery->GetData(&u32Pixels, 4, D3DGETDATA_FLUSH), D3D_OK);
+            return u32Pixels;
+        };
+        for (STarget const & Target : arrTargets)
+            for (TSU32 const u32Func : {g_u32Less, g_u32GreaterEqual})
+                for (TSU32 const u32ZWrite : {1u, 0u})
+                {
+                    SCOPED_TRACE(testing::Message()
+                                 << Target.m_pcName << (u32Func == g_u32Less ? ", less" : ", greater")
+                                 << (u32ZWrite ? ", depth written" : ", depth kept"));
+                    IDirect3DSurface9 * pTarget = nullptr;
+                    ASSERT_EQ(m_pDevice->CreateRenderTarget(64, 32, Target.m_enuFormat, D3DMULTISAMPLE_NONE, 0, 1,
+                                                            &pTarget, nullptr),
+                              D3D_OK);
+                    ASSERT_EQ(m_pDevice->SetRenderTarget(0, pTarget), D3D_OK);
+                    tagRECT const Halves[2]   = {{0, 0, 32, 32}, {32, 0, 64, 32}};
+                    TSF32 const   arrDepth[2] = {0.25f, 0.75f};
+                    for (TSU32 h = 0; h < 2; ++h)
+                        ASSERT_EQ(m_pDevice->Clear(1, &Halves[h], D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF102030u,
+                                                   arrDepth[h], 0),
+                                  D3D_OK);
+                    D3DLOCKED_RECT Locked{};
+                    ASSERT_EQ(pTarget->LockRect(&Locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+                    TSU32 u32Cleared = 0;
+                    std::memcpy(&u32Cleared, static_cast<TSU8 const *>(Locked.pBits) + 9 * Locked.Pitch, 4);
+                    ASSERT_EQ(pTarget->UnlockRect(), D3D_OK);
+                    ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ZFUNC, u32Func), D3D_OK);
+                    ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ZWRITEENABLE, u32ZWrite), D3D_OK);
+                    ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_COLORWRITEENABLE, Target.m_u32ColourWrite), D3D_OK);
+                    EXPECT_EQ(Count(0.5f), 32u * 32u);
+                    TSU32 const uPassing = u32Func == g_u32Less ? 1 : 0;
+                    TSU32       u32Drawn = u32Cleared;
+                    if (Target.m_u32ColourWrite != 0 && Target.m_enuFormat == D3DFMT_R32F)
+                    {
+                        TSF32 const fRed = static_cast<TSF32>((u32Source >> 16) & 0xFF) / 255.0f;
+                        std::memcpy(&u32Drawn, &fRed, 4);
+                    }
+                    else if (Target.m_u32ColourWrite != 0)
+                        u32Drawn = u32Source;
+                    ASSERT_EQ(pTarget->LockRect(&Locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+                    for (TSU32 h = 0; h < 2; ++h)
+                        for (TSU32 const u32X : {h * 32u, h * 32u + 17u, h * 32u + 31u})
+                        {
+                            TSU32 u32Pixel = 0;
+                            std::memcpy(&u32Pixel,
+                                        static_cast<TSU8 const *>(Locked.pBits) + 9 * Locked.Pitch + 4 * u32X, 4);
+                            EXPECT_EQ(u32Pixel, h == uPassing ? u32Drawn : u32Cleared) << "x " << u32X;
+                        }
+                    ASSERT_EQ(pTarget->UnlockRect(), D3D_OK);
+                    // Behind 0.5 but in front of what was there before it.
+                    EXPECT_EQ(Count(u32Func == g_u32Less ? 0.6f : 0.4f), u32ZWrite ? 0u : 32u * 32u);
+                    ASSERT_EQ(m_pDevice->SetRenderTarget(0, m_pBack), D3D_OK);
+                    pTarget->Release();
+                }
+        pQuery->Release();
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ZFUNC, 4 /* less or equal */), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ZWRITEENABLE, 1), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF), D3D_OK);
+    }
+
     TEST_F(D3D9RasterTest, TexturedQuadSamplesTexelsByThePointFilter)
     {
         IDirect3DTexture9 * pTexture = nullptr;
