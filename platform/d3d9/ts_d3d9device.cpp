@@ -1063,17 +1063,15 @@ namespace d3d9
             // target row: only those are decoded.
             image::ResampleLinearArea(pSource->Desc().Format, pSourceBits, pSource->Pitch(), u32SW, u32SH, u32TW, u32TH,
                                       arrTarget);
-            image::EncodeArea(pTarget->Desc().Format, arrTarget.data(), u32TW, u32TH,
-                              pTarget->Bits() + static_cast<std::size_t>(Target.top) * pTarget->Pitch() +
-                                  static_cast<std::size_t>(Target.left) * pTarget->BytesPerBlock(),
-                              pTarget->Pitch());
-            return Call.Done(D3D_OK);
         }
-        std::vector<TSF32> arrSource(static_cast<std::size_t>(u32SW) * u32SH * 4);
-        image::DecodeArea(pSource->Desc().Format, pSourceBits, pSource->Pitch(), u32SW, u32SH, arrSource.data());
-        image::Resample(arrSource.data(), u32SW, u32SH,
-                        a_u32Filter == D3DTEXF_LINEAR ? image::EFilter::Linear : image::EFilter::Point, u32TW, u32TH,
-                        arrTarget);
+        else
+        {
+            std::vector<TSF32> arrSource(static_cast<std::size_t>(u32SW) * u32SH * 4);
+            image::DecodeArea(pSource->Desc().Format, pSourceBits, pSource->Pitch(), u32SW, u32SH, arrSource.data());
+            image::Resample(arrSource.data(), u32SW, u32SH,
+                            a_u32Filter == D3DTEXF_LINEAR ? image::EFilter::Linear : image::EFilter::Point, u32TW,
+                            u32TH, arrTarget);
+        }
         image::EncodeArea(pTarget->Desc().Format, arrTarget.data(), u32TW, u32TH,
                           pTarget->Bits() + static_cast<std::size_t>(Target.top) * pTarget->Pitch() +
                               static_cast<std::size_t>(Target.left) * pTarget->BytesPerBlock(),
