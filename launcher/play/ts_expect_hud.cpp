@@ -212,7 +212,8 @@ namespace
 
     std::string PlayExpectedAchievement(aCPlayScript::SStep const & a_Step)
     {
-        return a_Step.m_strName + (a_Step.m_iValue < 0 ? std::string(" done") : " " + std::to_string(a_Step.m_iValue));
+        return a_Step.m_strName +
+               (a_Step.m_iValue < 0 ? std::string(" done") : std::string(" ") + std::to_string(a_Step.m_iValue));
     }
 
     std::string PlayResolveAchievement(aCPlayScript::SStep const & a_Step)

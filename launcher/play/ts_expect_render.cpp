@@ -76,8 +76,8 @@ namespace
             std::to_string(a_Step.m_iValue) + " " + std::to_string(static_cast<TSI32>(a_Step.m_arrValues[0]));
         if (bZones)
         {
-            strFound += " " + std::to_string(pWeather->GetWeatherZoneCount());
-            strWanted += " " + std::to_string(static_cast<TSI32>(a_Step.m_arrValues[1]));
+            strFound += std::string(" ") + std::to_string(pWeather->GetWeatherZoneCount());
+            strWanted += std::string(" ") + std::to_string(static_cast<TSI32>(a_Step.m_arrValues[1]));
         }
         if (strFound != strWanted)
             return strFound;
@@ -93,8 +93,9 @@ namespace
     std::string PlayExpectedWeather(aCPlayScript::SStep const & a_Step)
     {
         return std::to_string(a_Step.m_iValue) + " " + std::to_string(static_cast<TSI32>(a_Step.m_arrValues[0])) +
-               (a_Step.m_arrValues[1] >= 0.0f ? " " + std::to_string(static_cast<TSI32>(a_Step.m_arrValues[1]))
-                                              : std::string()) +
+               (a_Step.m_arrValues[1] >= 0.0f
+                    ? std::string(" ") + std::to_string(static_cast<TSI32>(a_Step.m_arrValues[1]))
+                    : std::string()) +
                " at the clock's day time";
     }
 
