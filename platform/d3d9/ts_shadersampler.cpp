@@ -101,6 +101,34 @@ namespace d3d9
             return f < 1.0e9f ? f : 1.0e9f;
         }
 
+        // The largest size PointTexels takes: its texels in 32 bits.
+        constexpr TSU32 s_u32PointTexelsMax = 1u << 30;
+
+        // The texel column (or row) of each of `a_u32Count` coordinates
+        // under a clamp or a wrap over a power of two, the one AddressCommon
+        // finds from the floor of Scaled. Scaled keeps the position within
+        // 1e9 either way, so 32 bits hold its floor, and an axis at a time
+        // the loop has one mode and one size: lanes apart, not one lane's
+        // two axes behind each other.
+        void PointTexels(TSF32 const * a_pfCoord, TSU32 a_u32Count, TSU32 a_u32Size, TSU32 a_u32Mode,
+                         TSU32 * a_pu32Texel)
+        {
+            TSF32 const fSize = static_cast<TSF32>(a_u32Size);
+            TSI32 const iLast = static_cast<TSI32>(a_u32Size - 1);
+            auto const  Floor = [fSize](TSF32 a_fCoord)
+            {
+                TSF32 f = a_fCoord * fSize;
+                f       = !(f > -1.0e9f) ? -1.0e9f : (f < 1.0e9f ? f : 1.0e9f);
+                return static_cast<TSI32>(std::floor(f));
+            };
+            if (a_u32Mode == s_u32Clamp)
+                for (TSU32 i = 0; i < a_u32Count; ++i)
+                    a_pu32Texel[i] = static_cast<TSU32>(std::clamp(Floor(a_pfCoord[i]), 0, iLast));
+            else
+                for (TSU32 i = 0; i < a_u32Count; ++i)
+                    a_pu32Texel[i] = static_cast<TSU32>(Floor(a_pfCoord[i]) & iLast);
+        }
+
         // An 8-bit field as the codec reads it, or through the sRGB curve: the
         // values SrgbToLinear gives for each, computed once instead of a power
         // per channel and texel.
@@ -557,21 +585,36 @@ namespace d3d9
                              Common(u32ModeV, Level.m_u32Height);
         TSU32 const u32Format = Texture.m_u32Format;
         bool const  bColour   = u32Format == D3DFMT_A8R8G8B8 || u32Format == D3DFMT_X8R8G8B8;
-        if (bCommon && !bLinear && u32Format == D3DFMT_R32F && !bSrgb)
+        bool const  bSmall    = Level.m_u32Width <= s_u32PointTexelsMax && Level.m_u32Height <= s_u32PointTexelsMax;
+        if (bCommon && bSmall && !bLinear && u32Format == D3DFMT_R32F && !bSrgb)
         {
             // A depth image's or a shadow map's taps, as Filter's point
             // path reads them.
-            TSU32 const u32W = Level.m_u32Width, u32H = Level.m_u32Height;
-            for (TSU32 l = 0; l < a_u32Lanes; ++l)
+            // The texels' places are found for a group of lanes first and
+            // read after, so that the reads (of a map larger than the
+            // caches) go out together instead of one behind each lane's
+            // arithmetic and stores.
+            TSU32 const         u32W = Level.m_u32Width, u32H = Level.m_u32Height;
+            TSU8 const * const  pBits    = Level.m_pBits;
+            size_t const        u64Pitch = Level.m_u32RowPitch;
+            TSF32 const * const pU       = a_arrCoord[0];
+            TSF32 const * const pV       = a_arrCoord[1];
+            TSF32 * const       pRed     = a_arrColor[0];
+            constexpr TSU32     u32Group = 64;
+            size_t              arrAt[u32Group];
+            for (TSU32 l0 = 0; l0 < a_u32Lanes; l0 += u32Group)
             {
-                TSU32 x = 0, y = 0;
-                AddressCommon(static_cast<TSI64>(std::floor(Scaled(a_arrCoord[0][l], u32W))), u32W, u32ModeU, x);
-                AddressCommon(static_cast<TSI64>(std::floor(Scaled(a_arrCoord[1][l], u32H))), u32H, u32ModeV, y);
-                std::memcpy(&a_arrColor[0][l],
-                            Level.m_pBits + static_cast<size_t>(y) * Level.m_u32RowPitch + 4 * static_cast<size_t>(x),
-                            4);
-                a_arrColor[1][l] = a_arrColor[2][l] = a_arrColor[3][l] = 1.0f;
+                TSU32 const u32Count = std::min(u32Group, a_u32Lanes - l0);
+                TSU32       arrX[u32Group], arrY[u32Group];
+                PointTexels(pU + l0, u32Count, u32W, u32ModeU, arrX);
+                PointTexels(pV + l0, u32Count, u32H, u32ModeV, arrY);
+                for (TSU32 i = 0; i < u32Count; ++i)
+                    arrAt[i] = static_cast<size_t>(arrY[i]) * u64Pitch + 4 * static_cast<size_t>(arrX[i]);
+                for (TSU32 i = 0; i < u32Count; ++i)
+                    std::memcpy(pRed + l0 + i, pBits + arrAt[i], 4);
             }
+            for (TSU32 c = 1; c < 4; ++c)
+                std::fill(a_arrColor[c], a_arrColor[c] + a_u32Lanes, 1.0f);
             return;
         }
         if (bCommon && bLinear && bColour)

@@ -564,11 +564,9 @@ namespace
             D3DFORMAT m_enuFormat;
             TSU32     m_u32Bytes, m_u32W, m_u32H;
         };
-        STextureCase const arrTextures[] = {{D3DFMT_A8R8G8B8, 4, 16, 8},
-                                            {D3DFMT_X8R8G8B8, 4, 5, 3},
-                                            {D3DFMT_R32F, 4, 8, 8},
-                                            {D3DFMT_R32F, 4, 7, 6},
-                                            {D3DFMT_L8, 1, 4, 4}};
+        STextureCase const arrTextures[] = {{D3DFMT_A8R8G8B8, 4, 16, 8}, {D3DFMT_X8R8G8B8, 4, 5, 3},
+                                            {D3DFMT_R32F, 4, 8, 8},      {D3DFMT_R32F, 4, 7, 6},
+                                            {D3DFMT_R32F, 4, 32, 4},     {D3DFMT_L8, 1, 4, 4}};
         std::vector<TSF32> arrU, arrV, arrW;
         TSF32 const        arrSpots[] = {0.0f,  0.03125f, 0.1f,    0.5f, 0.77f,   0.999f,  1.0f,  1.25f, -0.3f,
                                          -2.7f, 3.0e9f,   -3.0e9f, NAN,  0.0625f, 0.4375f, 0.21f, 0.66f, 1.0f / 3.0f};
@@ -617,30 +615,47 @@ namespace
                         SCOPED_TRACE(testing::Message()
                                      << "format " << Case.m_enuFormat << " " << Case.m_u32W << "x" << Case.m_u32H
                                      << " filter " << u32Filter << " mode " << u32Mode << " variant " << u32Variant);
-                        std::vector<TSF32> arrColour[4];
-                        TSF32 *            arrRows[4];
-                        for (TSU32 c = 0; c < 4; ++c)
+                        // All lanes in one call, and in calls of a lane, of
+                        // one fewer and one more than a group of 64, and of the
+                        // rest: a lane read twice, skipped or read from another
+                        // group's place would differ.
+                        for (bool const bSplit : {false, true})
                         {
-                            arrColour[c].assign(u32Lanes, -7.0f);
-                            arrRows[c] = arrColour[c].data();
-                        }
-                        TSF32 const * const arrCoord[3] = {arrU.data(), arrV.data(), arrW.data()};
-                        d3d9::SampleWholeShaderTextureLanes(Sampler, arrCoord, u32Lanes, arrRows);
-                        TSU32 u32Differ = 0, u32Distinct = 0;
-                        for (TSU32 l = 0; l < u32Lanes; ++l)
-                        {
-                            TSF32 const arrAt[3] = {arrU[l], arrV[l], arrW[l]};
-                            TSF32       arrAlone[4];
-                            d3d9::SampleWholeShaderTexture(Sampler, arrAt, 0.0f, arrAlone);
+                            SCOPED_TRACE(bSplit ? "split" : "whole");
+                            std::vector<TSF32> arrColour[4];
                             for (TSU32 c = 0; c < 4; ++c)
-                                if (std::memcmp(&arrAlone[c], &arrColour[c][l], 4) != 0)
-                                    ++u32Differ;
-                            if (arrColour[0][l] != arrColour[0][0])
-                                ++u32Distinct;
+                                arrColour[c].assign(u32Lanes, -7.0f);
+                            std::vector<TSU32> arrCounts = {u32Lanes};
+                            if (bSplit)
+                                arrCounts = {1, 63, 64, 65, u32Lanes - 193};
+                            TSU32 u32First = 0;
+                            for (TSU32 const u32Count : arrCounts)
+                            {
+                                TSF32 * const arrRows[4] = {
+                                    arrColour[0].data() + u32First, arrColour[1].data() + u32First,
+                                    arrColour[2].data() + u32First, arrColour[3].data() + u32First};
+                                TSF32 const * const arrCoord[3] = {arrU.data() + u32First, arrV.data() + u32First,
+                                                                   arrW.data() + u32First};
+                                d3d9::SampleWholeShaderTextureLanes(Sampler, arrCoord, u32Count, arrRows);
+                                u32First += u32Count;
+                            }
+                            ASSERT_EQ(u32First, u32Lanes);
+                            TSU32 u32Differ = 0, u32Distinct = 0;
+                            for (TSU32 l = 0; l < u32Lanes; ++l)
+                            {
+                                TSF32 const arrAt[3] = {arrU[l], arrV[l], arrW[l]};
+                                TSF32       arrAlone[4];
+                                d3d9::SampleWholeShaderTexture(Sampler, arrAt, 0.0f, arrAlone);
+                                for (TSU32 c = 0; c < 4; ++c)
+                                    if (std::memcmp(&arrAlone[c], &arrColour[c][l], 4) != 0)
+                                        ++u32Differ;
+                                if (arrColour[0][l] != arrColour[0][0])
+                                    ++u32Distinct;
+                            }
+                            EXPECT_EQ(u32Differ, 0u);
+                            // The lanes do read different texels.
+                            EXPECT_GT(u32Distinct, 0u);
                         }
-                        EXPECT_EQ(u32Differ, 0u);
-                        // The lanes do read different texels.
-                        EXPECT_GT(u32Distinct, 0u);
                     }
         }
     }
