@@ -11,9 +11,12 @@
 #include "Scripts/Script/ts_scriptentity.h"
 #include "Scripts/Script_Saga/Script/ts_scriptinit.h"
 #include "bench/game/ts_benchgameenv.h"
+#include "bench/script_saga/ts_benchscriptentity.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/ts_entityadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
+#include "game/navigation/propertysets/ts_navigation_ps.h"
+#include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/script/ts_scriptadmin.h"
 #include "game/script/ts_scriptregistry.h"
@@ -77,6 +80,36 @@ inline void g_ClearBenchVillage(SBenchVillage & a_Village)
     a_Village.m_arrEntities.clear();
     a_Village.m_iSize = 0;
     a_Village.m_iKind = 0;
+}
+
+// Clears the village and builds one of a_iKind: a_iSize human NPCs named
+// "<prefix>_0000" on, 300 apart on the smallest square that holds them, each
+// with a script routine, navigation and an NPC record. Their modes, states
+// and the processing range are the benchmark's to set.
+inline void g_BuildBenchVillage(SBenchVillage & a_Village, int a_iKind, int a_iSize, char const * a_pcPrefix)
+{
+    g_ClearBenchVillage(a_Village);
+    a_Village.m_iKind = a_iKind;
+    int iSide         = 1;
+    while (iSide * iSide < a_iSize)
+        ++iSide;
+    for (int i = 0; i < a_iSize; ++i)
+    {
+        eCDynamicEntity * pEntity = g_BenchScriptEntity(
+            a_Village.m_arrEntities, bCString::GetFormattedString("%s_%04d", a_pcPrefix, i),
+            bCVector(static_cast<float>(i % iSide) * 300.0f, 0.0f, static_cast<float>(i / iSide) * 300.0f));
+        auto * pRoutine = new gCScriptRoutine_PS;
+        pEntity->AddPropertySet(pRoutine);
+        pRoutine->ReleaseReference();
+        auto * pNavigation = new gCNavigation_PS;
+        pEntity->AddPropertySet(pNavigation);
+        pNavigation->ReleaseReference();
+        auto * pNpc = new gCNPC_PS;
+        pEntity->AddPropertySet(pNpc);
+        pNpc->ReleaseReference();
+        pNpc->SetSpecies(bTPropertyContainer<gESpecies>(gESpecies_Human));
+    }
+    a_Village.m_iSize = a_iSize;
 }
 
 #endif

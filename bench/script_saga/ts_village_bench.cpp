@@ -78,28 +78,9 @@ namespace
         SBenchVillage & Current = g_BenchVillage();
         if (Current.m_iKind == s_iLivingVillageKind && Current.m_iSize == a_iSize)
             return Current;
-        g_ClearBenchVillage(Current);
-        Current.m_iKind = s_iLivingVillageKind;
-        int iSide       = 1;
-        while (iSide * iSide < a_iSize)
-            ++iSide;
-        for (int i = 0; i < a_iSize; ++i)
-        {
-            eCDynamicEntity * pEntity = g_BenchScriptEntity(
-                Current.m_arrEntities, bCString::GetFormattedString("Dweller_%04d", i),
-                bCVector(static_cast<float>(i % iSide) * 300.0f, 0.0f, static_cast<float>(i / iSide) * 300.0f));
-            auto * pRoutine = new gCScriptRoutine_PS;
-            pEntity->AddPropertySet(pRoutine);
-            pRoutine->ReleaseReference();
-            auto * pNavigation = new gCNavigation_PS;
-            pEntity->AddPropertySet(pNavigation);
-            pNavigation->ReleaseReference();
-            auto * pNpc = new gCNPC_PS;
-            pEntity->AddPropertySet(pNpc);
-            pNpc->ReleaseReference();
-            pNpc->SetSpecies(bTPropertyContainer<gESpecies>(gESpecies_Human));
+        g_BuildBenchVillage(Current, s_iLivingVillageKind, a_iSize, "Dweller");
+        for (eCDynamicEntity * pEntity : Current.m_arrEntities)
             AddVillageDoorGraph(pEntity);
-        }
         for (int i = 0; i < a_iSize; ++i)
         {
             eCDynamicEntity * pEntity = Current.m_arrEntities[i];
@@ -122,7 +103,6 @@ namespace
             }
             pRoutine->EnterProcessingRange();
         }
-        Current.m_iSize = a_iSize;
         return Current;
     }
 

@@ -47,26 +47,11 @@ namespace
         SBenchVillage & Current = g_BenchVillage();
         if (Current.m_iKind == s_iRoutineVillageKind && Current.m_iSize == a_iSize)
             return Current;
-        g_ClearBenchVillage(Current);
-        Current.m_iKind = s_iRoutineVillageKind;
-        int iSide       = 1;
-        while (iSide * iSide < a_iSize)
-            ++iSide;
-        for (int i = 0; i < a_iSize; ++i)
+        g_BuildBenchVillage(Current, s_iRoutineVillageKind, a_iSize, "Villager");
+        for (eCDynamicEntity * pEntity : Current.m_arrEntities)
         {
-            eCDynamicEntity * pEntity = g_BenchScriptEntity(
-                Current.m_arrEntities, bCString::GetFormattedString("Villager_%04d", i),
-                bCVector(static_cast<float>(i % iSide) * 300.0f, 0.0f, static_cast<float>(i / iSide) * 300.0f));
-            auto * pRoutine = new gCScriptRoutine_PS;
-            pEntity->AddPropertySet(pRoutine);
-            pRoutine->ReleaseReference();
-            auto * pNavigation = new gCNavigation_PS;
-            pEntity->AddPropertySet(pNavigation);
-            pNavigation->ReleaseReference();
-            auto * pNpc = new gCNPC_PS;
-            pEntity->AddPropertySet(pNpc);
-            pNpc->ReleaseReference();
-            pNpc->SetSpecies(bTPropertyContainer<gESpecies>(gESpecies_Human));
+            auto * pRoutine =
+                static_cast<gCScriptRoutine_PS *>(pEntity->GetPropertySet(eEPropertySetType_ScriptRoutine));
             pRoutine->SetAIMode(gEAIMode_Routine);
             gCScriptProcessingUnit & Unit = pRoutine->GetSPU();
             Unit.SetSelfEntity(pEntity);
@@ -74,7 +59,6 @@ namespace
             Unit.AISetState(bCString("ZS_HangAround_Stand"));
             pRoutine->EnterProcessingRange();
         }
-        Current.m_iSize = a_iSize;
         (void)Admin;
         return Current;
     }
