@@ -101,6 +101,22 @@ namespace d3d9
             return f < 1.0e9f ? f : 1.0e9f;
         }
 
+        // One axis of a bilinear lookup: the two texels the coordinate lies
+        // between, their weights, and whether each is addressed (a border
+        // texel is not).
+        inline void BilinearAxis(TSF32 a_fCoord, TSU32 a_u32Size, TSU32 a_u32Mode, TSU32 (&a_arrTexel)[2],
+                                 TSF32 (&a_arrWeight)[2], bool (&a_arrIn)[2])
+        {
+            TSF32 const f      = Scaled(a_fCoord, a_u32Size) - 0.5f;
+            TSF32 const fFloor = std::floor(f);
+            TSI64 const iAt    = static_cast<TSI64>(fFloor);
+            TSF32 const fFrac  = f - fFloor;
+            a_arrWeight[0]     = 1.0f - fFrac;
+            a_arrWeight[1]     = fFrac;
+            for (TSU32 h = 0; h < 2; ++h)
+                a_arrIn[h] = AddressCommon(iAt + h, a_u32Size, a_u32Mode, a_arrTexel[h]);
+        }
+
         // The largest size PointTexels takes: its texels in 32 bits.
         constexpr TSU32 s_u32PointTexelsMax = 1u << 30;
 
@@ -258,16 +274,7 @@ namespace d3d9
                     bool  arrIn[2][2];
                     TSF32 arrWeight[2][2];
                     for (TSU32 c = 0; c < 2; ++c)
-                    {
-                        TSF32 const f      = Scaled(a_pfCoord[c], arrSize[c]) - 0.5f;
-                        TSF32 const fFloor = std::floor(f);
-                        TSI64 const iAt    = static_cast<TSI64>(fFloor);
-                        TSF32 const fFrac  = f - fFloor;
-                        arrWeight[c][0]    = 1.0f - fFrac;
-                        arrWeight[c][1]    = fFrac;
-                        for (TSU32 h = 0; h < 2; ++h)
-                            arrIn[c][h] = AddressCommon(iAt + h, arrSize[c], arrModes[c], arrTexel[c][h]);
-                    }
+                        BilinearAxis(a_pfCoord[c], arrSize[c], arrModes[c], arrTexel[c], arrWeight[c], arrIn[c]);
                     bool const bDepthIn  = Level.m_u32Depth > 0;
                     TSF32      arrSum[4] = {0, 0, 0, 0};
                     for (TSU32 k = 0; k < 4; ++k)
@@ -629,17 +636,9 @@ namespace d3d9
             {
                 TSU32 arrTexel[2][2];
                 TSF32 arrWeight[2][2];
+                bool  arrIn[2][2];
                 for (TSU32 c = 0; c < 2; ++c)
-                {
-                    TSF32 const f      = Scaled(a_arrCoord[c][l], arrSize[c]) - 0.5f;
-                    TSF32 const fFloor = std::floor(f);
-                    TSI64 const iAt    = static_cast<TSI64>(fFloor);
-                    TSF32 const fFrac  = f - fFloor;
-                    arrWeight[c][0]    = 1.0f - fFrac;
-                    arrWeight[c][1]    = fFrac;
-                    for (TSU32 h = 0; h < 2; ++h)
-                        AddressCommon(iAt + h, arrSize[c], arrModes[c], arrTexel[c][h]);
-                }
+                    BilinearAxis(a_arrCoord[c][l], arrSize[c], arrModes[c], arrTexel[c], arrWeight[c], arrIn[c]);
                 TSF32 arrSum[4] = {0, 0, 0, 0};
                 for (TSU32 k = 0; k < 4; ++k)
                 {
