@@ -44,7 +44,9 @@ ENGINE_EXPORT eCEngineComponentBase * g_AccessModule(eCEngineComponentBase *& a_
 template <typename T> class eTModuleAccessor
 {
 public:
-    explicit eTModuleAccessor(char const * a_pcClassName) : m_pcClassName(a_pcClassName) {}
+    // Constant: an accessor at namespace scope is ready before any code of
+    // its library runs, whatever the order of the static initialisers.
+    explicit constexpr eTModuleAccessor(char const * a_pcClassName) : m_pcClassName(a_pcClassName) {}
 
     T * Get()
     {

@@ -36,6 +36,7 @@
 
 #include "bedrock/container/array/ts_ptrarray.h"
 #include "bedrock/container/ts_objstack.h"
+#include "engine/core/ts_moduleaccess.h"
 #include "engine/core/ts_processor.h"
 #include "engine/core/ts_scriptproxy.h"
 #include "game/script/ts_scriptprocessingunit.h"
@@ -193,5 +194,14 @@ private:
     TSU32                             m_u32LastFrameTicks = 0;
     TSU32                             m_u32FrameTicks     = 0;
 };
+
+// The script admin's one accessor, shared by every library, so that each
+// caller checks its kept answer inline instead of calling out.
+GAME_EXPORT extern eTModuleAccessor<gCScriptAdmin> g_ScriptAdminAccessor;
+
+inline gCScriptAdmin * gCScriptAdmin::GetInstance()
+{
+    return g_ScriptAdminAccessor.Get();
+}
 
 #endif

@@ -94,11 +94,7 @@ namespace
     }
 } // namespace
 
-gCSession * gCSession::GetInstance()
-{
-    static eTModuleAccessor<gCSession> s_Accessor("gCSession");
-    return s_Accessor.Get();
-}
+constinit eTModuleAccessor<gCSession> g_SessionAccessor("gCSession");
 
 gCSession::gCSession() : m_pCheats(new gCSessionCheats), m_pTemplates(new gSTemplates)
 {

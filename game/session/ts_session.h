@@ -33,6 +33,7 @@
 #include "bedrock/math/ts_matrix.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/core/ts_enginecomponentbase.h"
+#include "engine/core/ts_moduleaccess.h"
 #include "engine/core/ts_processor.h"
 #include "game_export.h"
 
@@ -249,5 +250,14 @@ private:
     struct gSTemplates;
     gSTemplates * m_pTemplates = nullptr;
 };
+
+// The session's one accessor, shared by every library, so that each caller
+// checks its kept answer inline instead of calling out.
+GAME_EXPORT extern eTModuleAccessor<gCSession> g_SessionAccessor;
+
+inline gCSession * gCSession::GetInstance()
+{
+    return g_SessionAccessor.Get();
+}
 
 #endif

@@ -150,11 +150,7 @@ eCTemplateEntity * eSEntityID::GetTemplateEntity() const
 // Life
 // ---------------------------------------------------------------------------
 
-eCSceneAdmin * eCSceneAdmin::GetInstance()
-{
-    static eTModuleAccessor<eCSceneAdmin> s_Accessor("eCSceneAdmin");
-    return s_Accessor.Get();
-}
+constinit eTModuleAccessor<eCSceneAdmin> g_SceneAdminAccessor("eCSceneAdmin");
 
 eCSceneAdmin::eFTraceLine eCSceneAdmin::SetTraceSink(eFTraceLine a_pfnSink)
 {

@@ -39,6 +39,7 @@
 #include "engine/components/scene/ts_entityadmin.h"
 #include "engine/components/scene/ts_prefetchadmin.h"
 #include "engine/core/ts_enginecomponentbase.h"
+#include "engine/core/ts_moduleaccess.h"
 
 class eCNode;
 class eCEntity;
@@ -318,5 +319,14 @@ private:
     bTPtrArray<eCEntityDynamicContext *> m_arrContexts;
     bTObjArray<bCPropertyID>             m_arrDeletedTemplates;
 };
+
+// The scene admin's one accessor, shared by every library, so that each
+// caller checks its kept answer inline instead of calling out.
+ENGINE_EXPORT extern eTModuleAccessor<eCSceneAdmin> g_SceneAdminAccessor;
+
+inline eCSceneAdmin * eCSceneAdmin::GetInstance()
+{
+    return g_SceneAdminAccessor.Get();
+}
 
 #endif
