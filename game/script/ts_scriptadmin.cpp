@@ -55,11 +55,7 @@ namespace
     char const * const g_pcKindNames[] = {"AI state", "AI function", "AI callback", "script"};
 } // namespace
 
-gCScriptAdmin * gCScriptAdmin::GetInstance()
-{
-    static eTModuleAccessor<gCScriptAdmin> s_Accessor("gCScriptAdmin");
-    return s_Accessor.Get();
-}
+constinit eTModuleAccessor<gCScriptAdmin> g_ScriptAdminAccessor("gCScriptAdmin");
 
 TSBool gCScriptAdmin::IsScriptErrorPromptEnabled()
 {
@@ -395,16 +391,30 @@ gSScript const * gCScriptAdmin::GetScript(bCString const & a_strName) const
 
 // --- running code ----------------------------------------------------------------------------------------
 
+namespace
+{
+    // Every call of a script asks both switches: inlined into the calls.
+    inline bool EntityProcessingEnabled()
+    {
+        eCSceneAdmin * const pScene = eCSceneAdmin::GetInstance();
+        return pScene && pScene->GetAccessToEntityAdmin().IsProcessingEnabled();
+    }
+
+    inline bool GameRunning()
+    {
+        gCGameApp * const pApp = gCGameApp::GetInstance();
+        return pApp && pApp->IsGameRunning();
+    }
+} // namespace
+
 TSBool gCScriptAdmin::IsEntityProcessingEnabled()
 {
-    eCSceneAdmin * pScene = eCSceneAdmin::GetInstance();
-    return pScene && pScene->GetAccessToEntityAdmin().IsProcessingEnabled();
+    return EntityProcessingEnabled();
 }
 
 TSBool gCScriptAdmin::IsGameRunning()
 {
-    gCGameApp * pApp = gCGameApp::GetInstance();
-    return pApp && pApp->IsGameRunning();
+    return GameRunning();
 }
 
 void gCScriptAdmin::PromptNotRegistered(char const * a_pcPrefix, bCString const & a_strName, char const * a_pcCaption)
@@ -444,7 +454,7 @@ namespace
 TSBool gCScriptAdmin::RunScriptState(gSScriptAIState * a_pState, bTObjStack<gScriptRunTimeSingleState> & a_Stack,
                                      gCScriptProcessingUnit * a_pUnit)
 {
-    if (!IsEntityProcessingEnabled())
+    if (!EntityProcessingEnabled())
         return TSFalse;
     if (!a_pState)
         return TSTrue;
@@ -464,7 +474,7 @@ TSBool gCScriptAdmin::RunScriptState(bCString const & a_strName, bTObjStack<gScr
     eSScriptBase const * pRecord = GetScriptAIState(a_strName);
     if (pRecord && pRecord->m_pfnFunction)
         return RunScriptState(const_cast<eSScriptBase *>(pRecord), a_Stack, a_pUnit);
-    if (!IsEntityProcessingEnabled())
+    if (!EntityProcessingEnabled())
         return TSFalse;
     PromptNotRegistered("gCScriptAdmin::RunScriptState - Scripted state is not registered: ", a_strName,
                         "gCScriptAdmin::RunScriptState(..)");
@@ -475,7 +485,7 @@ TSBool gCScriptAdmin::RunScriptFunction(gSScriptAIFunction *                    
                                         bTObjStack<gScriptRunTimeSingleState> & a_Stack,
                                         gCScriptProcessingUnit *                a_pUnit)
 {
-    if (!IsEntityProcessingEnabled())
+    if (!EntityProcessingEnabled())
         return TSFalse;
     if (!a_pFunction)
         return TSTrue;
@@ -501,7 +511,7 @@ TSBool gCScriptAdmin::RunScriptFunction(bCString const & a_strName, bTObjStack<g
     eSScriptBase const * pRecord = GetScriptAIFunction(a_strName);
     if (pRecord && pRecord->m_pfnFunction)
         return RunScriptFunction(const_cast<eSScriptBase *>(pRecord), a_Stack, a_pUnit);
-    if (!IsEntityProcessingEnabled())
+    if (!EntityProcessingEnabled())
         return TSFalse;
     PromptNotRegistered("gCScriptAdmin::RunScriptFunction - Scripted ai function is not registered: ", a_strName,
                         "gCScriptAdmin::RunScript(..)");
@@ -510,7 +520,7 @@ TSBool gCScriptAdmin::RunScriptFunction(bCString const & a_strName, bTObjStack<g
 
 TSBool gCScriptAdmin::RunScriptCallback(gSScriptAICallback * a_pCallback, gCScriptProcessingUnit * a_pUnit)
 {
-    if (!IsEntityProcessingEnabled())
+    if (!EntityProcessingEnabled())
         return TSFalse;
     if (!a_pCallback)
         return TSTrue;
@@ -529,7 +539,7 @@ TSBool gCScriptAdmin::RunScriptCallback(bCString const & a_strName, gCScriptProc
     eSScriptBase const * pRecord = GetScriptAICallback(a_strName);
     if (pRecord && pRecord->m_pfnFunction)
         return RunScriptCallback(const_cast<eSScriptBase *>(pRecord), a_pUnit);
-    if (!IsEntityProcessingEnabled())
+    if (!EntityProcessingEnabled())
         return TSFalse;
     PromptNotRegistered("gCScriptAdmin::RunScriptCallback - Scripted callback is not registered: ", a_strName,
                         "gCScriptAdmin::RunScriptCallback(..)");
@@ -538,7 +548,7 @@ TSBool gCScriptAdmin::RunScriptCallback(bCString const & a_strName, gCScriptProc
 
 TSI32 gCScriptAdmin::RunScript(gSScript * a_pScript, gCScriptProcessingUnit * a_pUnit)
 {
-    if (!IsEntityProcessingEnabled())
+    if (!EntityProcessingEnabled())
         return 0;
     return static_cast<TSI32>(RunScriptProcessing(a_pScript, a_pUnit));
 }
@@ -563,7 +573,7 @@ TSI32 gCScriptAdmin::RunScript(bCString const & a_strName, gCScriptProcessingUni
     eSScriptBase const * pRecord = GetScript(a_strName);
     if (pRecord && pRecord->m_pfnFunction)
         return RunScript(const_cast<eSScriptBase *>(pRecord), a_pUnit);
-    if (!IsEntityProcessingEnabled())
+    if (!EntityProcessingEnabled())
         return 0;
     PromptNotRegistered(" - Script is not registered: ", a_strName, "gCScriptAdmin::RunScript(..)");
     return 0;
@@ -572,7 +582,7 @@ TSI32 gCScriptAdmin::RunScript(bCString const & a_strName, gCScriptProcessingUni
 TSI32 gCScriptAdmin::RunScriptFromScript(gSScript * a_pScript, gCScriptProcessingUnit * a_pUnit, void * a_pSelf,
                                          void * a_pOther, std::intptr_t a_iParam)
 {
-    if (!IsEntityProcessingEnabled() || !a_pScript || !a_pScript->m_pfnFunction)
+    if (!EntityProcessingEnabled() || !a_pScript || !a_pScript->m_pfnFunction)
         return 0;
     ++a_pScript->m_u64Calls;
     return reinterpret_cast<gFScript>(a_pScript->m_pfnFunction)(a_pUnit, a_pSelf, a_pOther, a_iParam);
@@ -584,7 +594,7 @@ TSI32 gCScriptAdmin::RunScriptFromScript(bCString const & a_strName, gCScriptPro
     eSScriptBase const * pRecord = GetScript(a_strName);
     if (pRecord && pRecord->m_pfnFunction)
         return RunScriptFromScript(const_cast<eSScriptBase *>(pRecord), a_pUnit, a_pSelf, a_pOther, a_iParam);
-    if (!IsEntityProcessingEnabled())
+    if (!EntityProcessingEnabled())
         return 0;
     PromptNotRegistered(" - Script is not registered: ", a_strName, "gCScriptAdmin::RunScriptFromScript(..)");
     return 0;
@@ -625,7 +635,7 @@ namespace
 std::intptr_t gCScriptAdmin::CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther,
                                         std::intptr_t a_iParam)
 {
-    if (!IsEntityProcessingEnabled())
+    if (!EntityProcessingEnabled())
         return 0;
     CUnitCallScope const Scope(m_Unit, a_pSelf, a_pOther, a_iParam);
     return RunScriptProcessing(a_pScript, &m_Unit);
@@ -634,7 +644,7 @@ std::intptr_t gCScriptAdmin::CallScript(gSScript * a_pScript, eCEntity * a_pSelf
 std::intptr_t gCScriptAdmin::CallScript(bCString const & a_strName, eCEntity * a_pSelf, eCEntity * a_pOther,
                                         std::intptr_t a_iParam)
 {
-    if (!IsGameRunning() || !IsEntityProcessingEnabled())
+    if (!GameRunning() || !EntityProcessingEnabled())
         return 0;
     CUnitCallScope const Scope(m_Unit, a_pSelf, a_pOther, a_iParam);
     return RunScript(a_strName, &m_Unit);
@@ -644,7 +654,7 @@ std::intptr_t gCScriptAdmin::CallScriptFromScript(gSScript * a_pScript, void * a
                                                   std::intptr_t a_iParam)
 {
     // The run's own check of the processing switch is the one just made.
-    if (!a_pScript || !a_pScript->m_pfnFunction || !IsGameRunning() || !IsEntityProcessingEnabled())
+    if (!a_pScript || !a_pScript->m_pfnFunction || !GameRunning() || !EntityProcessingEnabled())
         return 0;
     ++a_pScript->m_u64Calls;
     return reinterpret_cast<gFScript>(a_pScript->m_pfnFunction)(&m_Unit, a_pSelf, a_pOther, a_iParam);
@@ -653,7 +663,7 @@ std::intptr_t gCScriptAdmin::CallScriptFromScript(gSScript * a_pScript, void * a
 std::intptr_t gCScriptAdmin::CallScriptFromScript(bCString const & a_strName, void * a_pSelf, void * a_pOther,
                                                   std::intptr_t a_iParam)
 {
-    if (!IsGameRunning() || !IsEntityProcessingEnabled())
+    if (!GameRunning() || !EntityProcessingEnabled())
         return 0;
     return RunScriptFromScript(a_strName, &m_Unit, a_pSelf, a_pOther, a_iParam);
 }
