@@ -138,7 +138,7 @@ public:
     // While the class-wide switch is on: green lines and arrow heads to the
     // trigger targets and the label (GetDebugLabel) in yellow at the entity.
     void OnRenderDebug() override;
-    void OnProcess() override;
+    void OnProcess() final;
     void OnCacheIn() override;
     void OnCacheOut() override;
 
