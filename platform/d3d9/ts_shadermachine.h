@@ -85,6 +85,13 @@ namespace d3d9
     // (the filter, the level, the format's read) is found once for them all.
     D3D9_EXPORT void SampleWholeShaderTextureLanes(SShaderSampler const & a_Sampler, TSF32 const * const a_arrCoord[3],
                                                    TSU32 a_u32Lanes, TSF32 * const a_arrColor[4]);
+    // SampleWholeShaderTexture at one level of detail `a_fLod` for
+    // `a_u32Lanes` lanes at once (a pixel quad's), coordinates and colours
+    // as for SampleWholeShaderTextureLanes: the filter, the levels and their
+    // blend are found once for them all.
+    D3D9_EXPORT void SampleWholeShaderTextureLanesAt(SShaderSampler const & a_Sampler,
+                                                     TSF32 const * const a_arrCoord[3], TSU32 a_u32Lanes, TSF32 a_fLod,
+                                                     TSF32 * const a_arrColor[4]);
     // Whether the level of detail can change what a lookup through the
     // sampler reads: a texture of one level whose magnifying and minifying
     // filters are both point or both linear reads the same texels at any
