@@ -115,6 +115,10 @@ namespace d3d9
         std::vector<SFrame> m_arrFrames;
         std::vector<TSU32>  m_arrZeroed;
         bool                m_bUsesAddress = false;
+        // Whether the program names vFace or vPos: a run of one that does
+        // not leaves the two unfilled.
+        bool m_bNamesFace     = false;
+        bool m_bNamesPosition = false;
         // Lookups that read what an earlier lookup of the run read (see
         // FindSharedLookups): by instruction, the slot of m_arrKept whose
         // colours it takes instead of sampling (-1: it samples), and the
@@ -124,6 +128,12 @@ namespace d3d9
         std::vector<SRow4> m_arrKept;
 
         void FindSharedLookups();
+        // A pixel program's batches: each batch's inputs made by
+        // `a_GatherInputs` (the first lane, the lanes), then vFace and vPos
+        // where the program names them, the run, the outputs and the kills.
+        template <class TGather>
+        void RunPixels(TSU32 a_u32Quads, TGather const & a_GatherInputs, TSF32 * a_pfOutputs,
+                       TSF32 const * a_pfPositions, TSF32 const * a_pfFaces, bool * a_pbKilled);
 
         void UpdateAll()
         {
@@ -506,6 +516,11 @@ namespace d3d9
                 bAddress =
                     bAddress || Source.m_u8File == EShaderFile_Address || (Source.m_bRelative && !Source.m_bRelLoop);
             m_pState->m_bUsesAddress = m_pState->m_bUsesAddress || bAddress;
+            for (SShaderOperand const * pOperand : {&I.m_Dst, &I.m_arrSrc[0], &I.m_arrSrc[1], &I.m_arrSrc[2]})
+            {
+                m_pState->m_bNamesFace     = m_pState->m_bNamesFace || pOperand->m_u8File == EShaderFile_Face;
+                m_pState->m_bNamesPosition = m_pState->m_bNamesPosition || pOperand->m_u8File == EShaderFile_Position;
+            }
         }
         m_pState->FindSharedLookups();
     }
@@ -614,11 +629,11 @@ namespace d3d9
         }
     }
 
-    void CShaderMachine::RunQuads(TSU32 a_u32Quads, TSF32 const * a_pfInputs, TSF32 * a_pfOutputs,
-                                  TSF32 const * a_pfPositions, TSF32 const * a_pfFaces, bool * a_pbKilled)
+    template <class TGather>
+    void CShaderMachine::SState::RunPixels(TSU32 a_u32Quads, TGather const & a_GatherInputs, TSF32 * a_pfOutputs,
+                                           TSF32 const * a_pfPositions, TSF32 const * a_pfFaces, bool * a_pbKilled)
     {
-        SState &    State      = *m_pState;
-        TSU32 const u32Inputs  = State.m_Program.InputRegisters();
+        SState &    State      = *this;
         TSU32 const u32Outputs = State.m_Program.OutputRegisters();
         TSU32 const u32Lanes   = a_u32Quads * 4;
         State.m_bRanOut        = false;
@@ -627,13 +642,17 @@ namespace d3d9
         {
             TSU32 const n    = std::min(W, u32Lanes - u32First);
             State.m_u32Lanes = n;
-            Gather(State.m_arrInputs, a_pfInputs, u32Inputs, u32First, n);
-            for (TSU32 l = 0; l < W; ++l)
+            a_GatherInputs(u32First, n);
+            for (TSU32 l = 0; l < W && State.m_bNamesFace; ++l)
             {
                 bool const  bIn   = l < n;
                 TSF32 const fFace = bIn && a_pfFaces ? a_pfFaces[u32First + l] : 1.0f;
                 for (TSU32 c = 0; c < 4; ++c)
                     State.m_Face.m_arr[c][l] = fFace;
+            }
+            for (TSU32 l = 0; l < W && State.m_bNamesPosition; ++l)
+            {
+                bool const bIn               = l < n;
                 State.m_Position.m_arr[0][l] = bIn && a_pfPositions ? a_pfPositions[2 * (u32First + l)] : 0.0f;
                 State.m_Position.m_arr[1][l] = bIn && a_pfPositions ? a_pfPositions[2 * (u32First + l) + 1] : 0.0f;
                 State.m_Position.m_arr[2][l] = 0.0f;
@@ -645,6 +664,56 @@ namespace d3d9
                 for (TSU32 l = 0; l < n; ++l)
                     a_pbKilled[u32First + l] = State.m_arrKilled[l];
         }
+    }
+
+    void CShaderMachine::RunQuads(TSU32 a_u32Quads, TSF32 const * a_pfInputs, TSF32 * a_pfOutputs,
+                                  TSF32 const * a_pfPositions, TSF32 const * a_pfFaces, bool * a_pbKilled)
+    {
+        SState &    State     = *m_pState;
+        TSU32 const u32Inputs = State.m_Program.InputRegisters();
+        State.RunPixels(
+            a_u32Quads,
+            [&](TSU32 a_u32First, TSU32 a_u32Lanes)
+            { Gather(State.m_arrInputs, a_pfInputs, u32Inputs, a_u32First, a_u32Lanes); },
+            a_pfOutputs, a_pfPositions, a_pfFaces, a_pbKilled);
+    }
+
+    void CShaderMachine::RunQuadsFrom(TSU32 a_u32Quads, TSF32 const * a_pfLanes, TSU32 a_u32LaneStride,
+                                      TSU32 const * a_pu32Registers, TSU32 const * a_pu32Offsets, TSU32 a_u32Named,
+                                      TSF32 * a_pfOutputs, TSF32 const * a_pfPositions, TSF32 const * a_pfFaces,
+                                      bool * a_pbKilled)
+    {
+        SState & State       = *m_pState;
+        auto     GatherNamed = [&](TSU32 a_u32First, TSU32 a_u32Lanes)
+        {
+            // As Gather reads records whose unnamed registers are zero: the
+            // named rows' lanes past the batch and every other row zero.
+            std::vector<SRow4> & arrRows = State.m_arrInputs;
+            TSU32 const          u32Rows = static_cast<TSU32>(arrRows.size());
+            for (TSU32 r = 0; r < u32Rows; ++r)
+            {
+                bool bNamed = false;
+                for (TSU32 i = 0; i < a_u32Named; ++i)
+                    bNamed = bNamed || a_pu32Registers[i] == r;
+                for (TSU32 c = 0; c < 4; ++c)
+                    std::fill(arrRows[r].m_arr[c] + (bNamed ? a_u32Lanes : 0), arrRows[r].m_arr[c] + W, 0.0f);
+            }
+            for (TSU32 i = 0; i < a_u32Named; ++i)
+            {
+                if (a_pu32Registers[i] >= u32Rows)
+                    continue;
+                SRow4 &       Row   = arrRows[a_pu32Registers[i]];
+                TSF32 const * pLane = a_pfLanes + static_cast<size_t>(a_u32First) * a_u32LaneStride + a_pu32Offsets[i];
+                for (TSU32 l = 0; l < a_u32Lanes; ++l, pLane += a_u32LaneStride)
+                {
+                    Row.m_arr[0][l] = pLane[0];
+                    Row.m_arr[1][l] = pLane[1];
+                    Row.m_arr[2][l] = pLane[2];
+                    Row.m_arr[3][l] = pLane[3];
+                }
+            }
+        };
+        State.RunPixels(a_u32Quads, GatherNamed, a_pfOutputs, a_pfPositions, a_pfFaces, a_pbKilled);
     }
 
     void CShaderMachine::SState::Break(bool const * a_pbLanes)

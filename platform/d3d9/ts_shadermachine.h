@@ -138,6 +138,15 @@ namespace d3d9
                       TSF32 const * a_pfPositions = nullptr, TSF32 const * a_pfFaces = nullptr,
                       bool * a_pbKilled = nullptr);
 
+        // RunQuads with the inputs read where the caller keeps them: lane
+        // l's input register a_pu32Registers[i] is the four floats at
+        // a_pfLanes + l * a_u32LaneStride + a_pu32Offsets[i], for i below
+        // `a_u32Named`; the registers not named read zero.
+        void RunQuadsFrom(TSU32 a_u32Quads, TSF32 const * a_pfLanes, TSU32 a_u32LaneStride,
+                          TSU32 const * a_pu32Registers, TSU32 const * a_pu32Offsets, TSU32 a_u32Named,
+                          TSF32 * a_pfOutputs, TSF32 const * a_pfPositions = nullptr, TSF32 const * a_pfFaces = nullptr,
+                          bool * a_pbKilled = nullptr);
+
     private:
         struct SState;
         std::unique_ptr<SState> m_pState;

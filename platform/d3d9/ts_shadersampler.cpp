@@ -145,6 +145,35 @@ namespace d3d9
                     a_pu32Texel[i] = static_cast<TSU32>(Floor(a_pfCoord[i]) & iLast);
         }
 
+        // BilinearAxis for each of `a_u32Count` (at most 64) coordinates
+        // under a clamp or a wrap over a power of two (the modes
+        // AddressCommon answers, which never give a border texel): the two
+        // texels and their weights, a loop of one mode and size.
+        void BilinearTexels(TSF32 const * a_pfCoord, TSU32 a_u32Count, TSU32 a_u32Size, TSU32 a_u32Mode,
+                            TSU32 (*a_arrTexel)[64], TSF32 (*a_arrWeight)[64])
+        {
+            TSI64 const i64Last = static_cast<TSI64>(a_u32Size) - 1;
+            TSI64       arrAt[64];
+            for (TSU32 i = 0; i < a_u32Count; ++i)
+            {
+                TSF32 const f      = Scaled(a_pfCoord[i], a_u32Size) - 0.5f;
+                TSF32 const fFloor = std::floor(f);
+                TSF32 const fFrac  = f - fFloor;
+                arrAt[i]           = static_cast<TSI64>(fFloor);
+                a_arrWeight[0][i]  = 1.0f - fFrac;
+                a_arrWeight[1][i]  = fFrac;
+            }
+            for (TSU32 h = 0; h < 2; ++h)
+            {
+                if (a_u32Mode == s_u32Clamp)
+                    for (TSU32 i = 0; i < a_u32Count; ++i)
+                        a_arrTexel[h][i] = static_cast<TSU32>(std::clamp<TSI64>(arrAt[i] + h, 0, i64Last));
+                else
+                    for (TSU32 i = 0; i < a_u32Count; ++i)
+                        a_arrTexel[h][i] = static_cast<TSU32>((arrAt[i] + h) & i64Last);
+            }
+        }
+
         // An 8-bit field as the codec reads it, or through the sRGB curve: the
         // values SrgbToLinear gives for each, computed once instead of a power
         // per channel and texel.
@@ -524,31 +553,38 @@ namespace d3d9
                                  TSU32 a_u32ModeV, bool a_bSrgb, TSF32 const * const a_arrCoord[3], TSU32 a_u32Lanes,
                                  TSF32 * const a_arrColor[4])
         {
-            SUnit8Table const & Colour      = a_bSrgb ? g_SamplerSrgb8 : g_SamplerUnit8;
-            bool const          bAlpha      = a_u32Format == D3DFMT_A8R8G8B8;
-            TSU32 const         arrSize[2]  = {a_Level.m_u32Width, a_Level.m_u32Height};
-            TSU32 const         arrModes[2] = {a_u32ModeU, a_u32ModeV};
-            for (TSU32 l = 0; l < a_u32Lanes; ++l)
+            SUnit8Table const & Colour = a_bSrgb ? g_SamplerSrgb8 : g_SamplerUnit8;
+            bool const          bAlpha = a_u32Format == D3DFMT_A8R8G8B8;
+            TSU8 const * const  pBits  = a_Level.m_pBits;
+            size_t const        uPitch = a_Level.m_u32RowPitch;
+            // Each axis's texels and weights for a group of lanes first, a
+            // loop of one mode and size (the ones BilinearAxis finds), then
+            // the group's corners.
+            constexpr TSU32 u32Group = 64;
+            for (TSU32 l0 = 0; l0 < a_u32Lanes; l0 += u32Group)
             {
-                TSU32 arrTexel[2][2];
-                TSF32 arrWeight[2][2];
-                bool  arrIn[2][2];
-                for (TSU32 c = 0; c < 2; ++c)
-                    BilinearAxis(a_arrCoord[c][l], arrSize[c], arrModes[c], arrTexel[c], arrWeight[c], arrIn[c]);
-                TSF32 arrSum[4] = {0, 0, 0, 0};
-                for (TSU32 k = 0; k < 4; ++k)
+                TSU32 const u32Count = std::min(u32Group, a_u32Lanes - l0);
+                TSU32       arrX[2][u32Group], arrY[2][u32Group];
+                TSF32       arrWX[2][u32Group], arrWY[2][u32Group];
+                BilinearTexels(a_arrCoord[0] + l0, u32Count, a_Level.m_u32Width, a_u32ModeU, arrX, arrWX);
+                BilinearTexels(a_arrCoord[1] + l0, u32Count, a_Level.m_u32Height, a_u32ModeV, arrY, arrWY);
+                for (TSU32 i = 0; i < u32Count; ++i)
                 {
-                    TSU32 const  hx = k & 1, hy = (k >> 1) & 1;
-                    TSF32 const  fWeight = (1.0f * arrWeight[0][hx]) * arrWeight[1][hy];
-                    TSU8 const * p = a_Level.m_pBits + static_cast<size_t>(arrTexel[1][hy]) * a_Level.m_u32RowPitch +
-                                     4 * static_cast<size_t>(arrTexel[0][hx]);
-                    TSF32 const arrColour[4] = {Colour[p[2]], Colour[p[1]], Colour[p[0]],
-                                                bAlpha ? g_SamplerUnit8[p[3]] : 1.0f};
+                    TSF32 arrSum[4] = {0, 0, 0, 0};
+                    for (TSU32 k = 0; k < 4; ++k)
+                    {
+                        TSU32 const  hx = k & 1, hy = (k >> 1) & 1;
+                        TSF32 const  fWeight = (1.0f * arrWX[hx][i]) * arrWY[hy][i];
+                        TSU8 const * p =
+                            pBits + static_cast<size_t>(arrY[hy][i]) * uPitch + 4 * static_cast<size_t>(arrX[hx][i]);
+                        TSF32 const arrColour[4] = {Colour[p[2]], Colour[p[1]], Colour[p[0]],
+                                                    bAlpha ? g_SamplerUnit8[p[3]] : 1.0f};
+                        for (TSU32 c = 0; c < 4; ++c)
+                            arrSum[c] = arrSum[c] + arrColour[c] * fWeight;
+                    }
                     for (TSU32 c = 0; c < 4; ++c)
-                        arrSum[c] = arrSum[c] + arrColour[c] * fWeight;
+                        a_arrColor[c][l0 + i] = arrSum[c];
                 }
-                for (TSU32 c = 0; c < 4; ++c)
-                    a_arrColor[c][l] = arrSum[c];
             }
         }
 
