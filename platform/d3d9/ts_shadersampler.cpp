@@ -101,18 +101,26 @@ namespace d3d9
             return f < 1.0e9f ? f : 1.0e9f;
         }
 
+        // The texel a bilinear lookup's coordinate lies after, and how far.
+        inline void BilinearSpot(TSF32 a_fCoord, TSU32 a_u32Size, TSI64 & a_iAt, TSF32 & a_fFrac)
+        {
+            TSF32 const f      = Scaled(a_fCoord, a_u32Size) - 0.5f;
+            TSF32 const fFloor = std::floor(f);
+            a_iAt              = static_cast<TSI64>(fFloor);
+            a_fFrac            = f - fFloor;
+        }
+
         // One axis of a bilinear lookup: the two texels the coordinate lies
         // between, their weights, and whether each is addressed (a border
         // texel is not).
         inline void BilinearAxis(TSF32 a_fCoord, TSU32 a_u32Size, TSU32 a_u32Mode, TSU32 (&a_arrTexel)[2],
                                  TSF32 (&a_arrWeight)[2], bool (&a_arrIn)[2])
         {
-            TSF32 const f      = Scaled(a_fCoord, a_u32Size) - 0.5f;
-            TSF32 const fFloor = std::floor(f);
-            TSI64 const iAt    = static_cast<TSI64>(fFloor);
-            TSF32 const fFrac  = f - fFloor;
-            a_arrWeight[0]     = 1.0f - fFrac;
-            a_arrWeight[1]     = fFrac;
+            TSI64 iAt   = 0;
+            TSF32 fFrac = 0.0f;
+            BilinearSpot(a_fCoord, a_u32Size, iAt, fFrac);
+            a_arrWeight[0] = 1.0f - fFrac;
+            a_arrWeight[1] = fFrac;
             for (TSU32 h = 0; h < 2; ++h)
                 a_arrIn[h] = AddressCommon(iAt + h, a_u32Size, a_u32Mode, a_arrTexel[h]);
         }
@@ -156,12 +164,10 @@ namespace d3d9
             TSI64       arrAt[64];
             for (TSU32 i = 0; i < a_u32Count; ++i)
             {
-                TSF32 const f      = Scaled(a_pfCoord[i], a_u32Size) - 0.5f;
-                TSF32 const fFloor = std::floor(f);
-                TSF32 const fFrac  = f - fFloor;
-                arrAt[i]           = static_cast<TSI64>(fFloor);
-                a_arrWeight[0][i]  = 1.0f - fFrac;
-                a_arrWeight[1][i]  = fFrac;
+                TSF32 fFrac = 0.0f;
+                BilinearSpot(a_pfCoord[i], a_u32Size, arrAt[i], fFrac);
+                a_arrWeight[0][i] = 1.0f - fFrac;
+                a_arrWeight[1][i] = fFrac;
             }
             for (TSU32 h = 0; h < 2; ++h)
             {
