@@ -26,7 +26,7 @@
 # gone.
 # The Direct3D stand-in draws in software. With the sun's shadow mask and
 # the bloom a frame costs about a second there even in a Release tree (every
-# frame drawn on four raster threads: 1,476 ms a frame over 400 frames on a
+# frame drawn on four raster threads: 1,291 ms a frame over 400 frames on a
 # loaded machine, 2027-01-01; a moving picture needs 80 ms at most), so
 # 2,000 frames would take half an hour: KALDER_RASTER defaults to 0, which
 # draws only the frames a picture is taken of (the last one, the frame

@@ -749,20 +749,23 @@ namespace d3d9
             CRasteriser const &             m_D;
             TSI32                           m_iClipLeft = 0, m_iClipTop = 0, m_iClipRight = 0, m_iClipBottom = 0;
             std::unique_ptr<CShaderMachine> m_pPixelMachine;
-            std::vector<TSF32>              m_arrIn, m_arrOut, m_arrPos, m_arrFace;
-            TSU32                           m_u32In = 0, m_u32Out = 0;
-            TSU32                           m_u32Quads = 0;
-            TSU32                           m_arrQuadX[g_u32QuadsPerBatch];
-            TSU32                           m_arrQuadY[g_u32QuadsPerBatch];
-            TSU8                            m_arrQuadMask[g_u32QuadsPerBatch];
-            TSF32                           m_arrQuadBias[g_u32QuadsPerBatch];
-            bool                            m_arrQuadFront[g_u32QuadsPerBatch];
-            TSF32                           m_arrLaneZ[CShaderMachine::s_u32Lanes];
-            TSF32                           m_arrLaneW[CShaderMachine::s_u32Lanes];
-            TSF32                           m_arrLaneVary[CShaderMachine::s_u32Lanes][g_u32ShaderMaxIO][4];
-            TSF32                           m_arrLaneColour[CShaderMachine::s_u32Lanes][g_u32RenderTargets][4];
-            bool                            m_arrLaneKilled[CShaderMachine::s_u32Lanes];
-            TSU64                           m_u64Passed = 0;
+            std::vector<TSF32>              m_arrOut, m_arrPos, m_arrFace;
+            // The pixel program's input registers and where each lane's
+            // varyings hold them (floats into its row).
+            std::vector<TSU32> m_arrInputRegisters, m_arrInputOffsets;
+            TSU32              m_u32Out   = 0;
+            TSU32              m_u32Quads = 0;
+            TSU32              m_arrQuadX[g_u32QuadsPerBatch];
+            TSU32              m_arrQuadY[g_u32QuadsPerBatch];
+            TSU8               m_arrQuadMask[g_u32QuadsPerBatch];
+            TSF32              m_arrQuadBias[g_u32QuadsPerBatch];
+            bool               m_arrQuadFront[g_u32QuadsPerBatch];
+            TSF32              m_arrLaneZ[CShaderMachine::s_u32Lanes];
+            TSF32              m_arrLaneW[CShaderMachine::s_u32Lanes];
+            TSF32              m_arrLaneVary[CShaderMachine::s_u32Lanes][g_u32ShaderMaxIO][4];
+            TSF32              m_arrLaneColour[CShaderMachine::s_u32Lanes][g_u32RenderTargets][4];
+            bool               m_arrLaneKilled[CShaderMachine::s_u32Lanes];
+            TSU64              m_u64Passed = 0;
         };
 
         CTileDrawer::CTileDrawer(CRasteriser const & a_Draw) : m_D(a_Draw)
@@ -776,10 +779,13 @@ namespace d3d9
             m_pPixelMachine->SetConstantsB(m_D.m_State.m_arrPixelB, g_u32ConstantsIB);
             for (TSU32 s = 0; s < g_u32Samplers; ++s)
                 m_pPixelMachine->SetSampler(s, m_D.m_arrSamplers[s]);
-            m_u32In  = std::max(Program.InputRegisters(), 1u);
             m_u32Out = std::max(Program.OutputRegisters(), 1u);
-            // Inputs no key feeds stay zero: only the fed ones are written.
-            m_arrIn.assign(static_cast<std::size_t>(CShaderMachine::s_u32Lanes) * m_u32In * 4, 0.0f);
+            // Inputs no key feeds read zero.
+            for (auto const & [u32Reg, u32Key] : m_D.m_arrPixelInputs)
+            {
+                m_arrInputRegisters.push_back(u32Reg);
+                m_arrInputOffsets.push_back(4 * u32Key);
+            }
             m_arrOut.assign(static_cast<std::size_t>(CShaderMachine::s_u32Lanes) * m_u32Out * 4, 0.0f);
             m_arrPos.assign(static_cast<std::size_t>(CShaderMachine::s_u32Lanes) * 2, 0.0f);
             m_arrFace.assign(CShaderMachine::s_u32Lanes, 1.0f);
@@ -1076,10 +1082,6 @@ namespace d3d9
             }
             else if (m_pPixelMachine)
             {
-                for (auto const & [u32Reg, u32Key] : m_D.m_arrPixelInputs)
-                    for (TSU32 uLane = 0; uLane < 4 * u32Quads; ++uLane)
-                        std::memcpy(&m_arrIn[(static_cast<std::size_t>(uLane) * m_u32In + u32Reg) * 4],
-                                    m_arrLaneVary[uLane][u32Key], 4 * sizeof(TSF32));
                 for (TSU32 uLane = 0; uLane < 4 * u32Quads; ++uLane)
                 {
                     m_arrPos[2 * uLane]     = static_cast<TSF32>(m_arrQuadX[uLane / 4] + (uLane & 1));
@@ -1087,8 +1089,11 @@ namespace d3d9
                     m_arrFace[uLane]        = m_arrQuadFront[uLane / 4] ? 1.0f : -1.0f;
                 }
                 bool arrKilled[CShaderMachine::s_u32Lanes] = {};
-                m_pPixelMachine->RunQuads(u32Quads, m_arrIn.data(), m_arrOut.data(), m_arrPos.data(), m_arrFace.data(),
-                                          arrKilled);
+                // The machine reads the lanes' varyings where the scan left them.
+                m_pPixelMachine->RunQuadsFrom(u32Quads, &m_arrLaneVary[0][0][0], g_u32ShaderMaxIO * 4,
+                                              m_arrInputRegisters.data(), m_arrInputOffsets.data(),
+                                              static_cast<TSU32>(m_arrInputRegisters.size()), m_arrOut.data(),
+                                              m_arrPos.data(), m_arrFace.data(), arrKilled);
                 for (TSU32 uLane = 0; uLane < 4 * u32Quads; ++uLane)
                 {
                     TSF32 const * pOut = &m_arrOut[static_cast<std::size_t>(uLane) * m_u32Out * 4];

@@ -115,6 +115,25 @@ namespace d3d9
         std::vector<SFrame> m_arrFrames;
         std::vector<TSU32>  m_arrZeroed;
         bool                m_bUsesAddress = false;
+        // Whether the program names vFace or vPos: a run of one that does
+        // not leaves the two unfilled.
+        bool m_bNamesFace     = false;
+        bool m_bNamesPosition = false;
+        // Lookups that read what an earlier lookup of the run read (see
+        // FindSharedLookups): by instruction, the slot of m_arrKept whose
+        // colours it takes instead of sampling (-1: it samples), and the
+        // slot its own colours are kept in for a later one (-1: none).
+        std::vector<TSI32> m_arrTakeKept;
+        std::vector<TSI32> m_arrKeep;
+        std::vector<SRow4> m_arrKept;
+
+        void FindSharedLookups();
+        // A pixel program's batches: each batch's inputs made by
+        // `a_GatherInputs` (the first lane, the lanes), then vFace and vPos
+        // where the program names them, the run, the outputs and the kills.
+        template <class TGather>
+        void RunPixels(TSU32 a_u32Quads, TGather const & a_GatherInputs, TSF32 * a_pfOutputs,
+                       TSF32 const * a_pfPositions, TSF32 const * a_pfFaces, bool * a_pbKilled);
 
         void UpdateAll()
         {
@@ -497,7 +516,13 @@ namespace d3d9
                 bAddress =
                     bAddress || Source.m_u8File == EShaderFile_Address || (Source.m_bRelative && !Source.m_bRelLoop);
             m_pState->m_bUsesAddress = m_pState->m_bUsesAddress || bAddress;
+            for (SShaderOperand const * pOperand : {&I.m_Dst, &I.m_arrSrc[0], &I.m_arrSrc[1], &I.m_arrSrc[2]})
+            {
+                m_pState->m_bNamesFace     = m_pState->m_bNamesFace || pOperand->m_u8File == EShaderFile_Face;
+                m_pState->m_bNamesPosition = m_pState->m_bNamesPosition || pOperand->m_u8File == EShaderFile_Position;
+            }
         }
+        m_pState->FindSharedLookups();
     }
 
     CShaderMachine::~CShaderMachine() = default;
@@ -604,11 +629,11 @@ namespace d3d9
         }
     }
 
-    void CShaderMachine::RunQuads(TSU32 a_u32Quads, TSF32 const * a_pfInputs, TSF32 * a_pfOutputs,
-                                  TSF32 const * a_pfPositions, TSF32 const * a_pfFaces, bool * a_pbKilled)
+    template <class TGather>
+    void CShaderMachine::SState::RunPixels(TSU32 a_u32Quads, TGather const & a_GatherInputs, TSF32 * a_pfOutputs,
+                                           TSF32 const * a_pfPositions, TSF32 const * a_pfFaces, bool * a_pbKilled)
     {
-        SState &    State      = *m_pState;
-        TSU32 const u32Inputs  = State.m_Program.InputRegisters();
+        SState &    State      = *this;
         TSU32 const u32Outputs = State.m_Program.OutputRegisters();
         TSU32 const u32Lanes   = a_u32Quads * 4;
         State.m_bRanOut        = false;
@@ -617,13 +642,17 @@ namespace d3d9
         {
             TSU32 const n    = std::min(W, u32Lanes - u32First);
             State.m_u32Lanes = n;
-            Gather(State.m_arrInputs, a_pfInputs, u32Inputs, u32First, n);
-            for (TSU32 l = 0; l < W; ++l)
+            a_GatherInputs(u32First, n);
+            for (TSU32 l = 0; l < W && State.m_bNamesFace; ++l)
             {
                 bool const  bIn   = l < n;
                 TSF32 const fFace = bIn && a_pfFaces ? a_pfFaces[u32First + l] : 1.0f;
                 for (TSU32 c = 0; c < 4; ++c)
                     State.m_Face.m_arr[c][l] = fFace;
+            }
+            for (TSU32 l = 0; l < W && State.m_bNamesPosition; ++l)
+            {
+                bool const bIn               = l < n;
                 State.m_Position.m_arr[0][l] = bIn && a_pfPositions ? a_pfPositions[2 * (u32First + l)] : 0.0f;
                 State.m_Position.m_arr[1][l] = bIn && a_pfPositions ? a_pfPositions[2 * (u32First + l) + 1] : 0.0f;
                 State.m_Position.m_arr[2][l] = 0.0f;
@@ -635,6 +664,56 @@ namespace d3d9
                 for (TSU32 l = 0; l < n; ++l)
                     a_pbKilled[u32First + l] = State.m_arrKilled[l];
         }
+    }
+
+    void CShaderMachine::RunQuads(TSU32 a_u32Quads, TSF32 const * a_pfInputs, TSF32 * a_pfOutputs,
+                                  TSF32 const * a_pfPositions, TSF32 const * a_pfFaces, bool * a_pbKilled)
+    {
+        SState &    State     = *m_pState;
+        TSU32 const u32Inputs = State.m_Program.InputRegisters();
+        State.RunPixels(
+            a_u32Quads,
+            [&](TSU32 a_u32First, TSU32 a_u32Lanes)
+            { Gather(State.m_arrInputs, a_pfInputs, u32Inputs, a_u32First, a_u32Lanes); },
+            a_pfOutputs, a_pfPositions, a_pfFaces, a_pbKilled);
+    }
+
+    void CShaderMachine::RunQuadsFrom(TSU32 a_u32Quads, TSF32 const * a_pfLanes, TSU32 a_u32LaneStride,
+                                      TSU32 const * a_pu32Registers, TSU32 const * a_pu32Offsets, TSU32 a_u32Named,
+                                      TSF32 * a_pfOutputs, TSF32 const * a_pfPositions, TSF32 const * a_pfFaces,
+                                      bool * a_pbKilled)
+    {
+        SState & State       = *m_pState;
+        auto     GatherNamed = [&](TSU32 a_u32First, TSU32 a_u32Lanes)
+        {
+            // As Gather reads records whose unnamed registers are zero: the
+            // named rows' lanes past the batch and every other row zero.
+            std::vector<SRow4> & arrRows = State.m_arrInputs;
+            TSU32 const          u32Rows = static_cast<TSU32>(arrRows.size());
+            for (TSU32 r = 0; r < u32Rows; ++r)
+            {
+                bool bNamed = false;
+                for (TSU32 i = 0; i < a_u32Named; ++i)
+                    bNamed = bNamed || a_pu32Registers[i] == r;
+                for (TSU32 c = 0; c < 4; ++c)
+                    std::fill(arrRows[r].m_arr[c] + (bNamed ? a_u32Lanes : 0), arrRows[r].m_arr[c] + W, 0.0f);
+            }
+            for (TSU32 i = 0; i < a_u32Named; ++i)
+            {
+                if (a_pu32Registers[i] >= u32Rows)
+                    continue;
+                SRow4 &       Row   = arrRows[a_pu32Registers[i]];
+                TSF32 const * pLane = a_pfLanes + static_cast<size_t>(a_u32First) * a_u32LaneStride + a_pu32Offsets[i];
+                for (TSU32 l = 0; l < a_u32Lanes; ++l, pLane += a_u32LaneStride)
+                {
+                    Row.m_arr[0][l] = pLane[0];
+                    Row.m_arr[1][l] = pLane[1];
+                    Row.m_arr[2][l] = pLane[2];
+                    Row.m_arr[3][l] = pLane[3];
+                }
+            }
+        };
+        State.RunPixels(a_u32Quads, GatherNamed, a_pfOutputs, a_pfPositions, a_pfFaces, a_pbKilled);
     }
 
     void CShaderMachine::SState::Break(bool const * a_pbLanes)
@@ -656,6 +735,75 @@ namespace d3d9
             }
         }
         UpdateAll();
+    }
+
+    void CShaderMachine::SState::FindSharedLookups()
+    {
+        // A lookup reads the same colours as an earlier one when both name
+        // the same sampler, kind and coordinate operand, nothing between
+        // them (nor the earlier one's own result) writes the coordinate's
+        // register and no control flow lies between: the lanes, the texture
+        // and the sampler's states are the run's throughout, and a lookup
+        // samples every lane whatever the mask. A screen pass that reads
+        // the same depth twice reads it once. The look back is bounded so
+        // that a long program costs linearly.
+        constexpr TSU32                         u32LookBack = 64;
+        std::vector<SShaderInstruction> const & arrCode     = m_Program.m_arrCode;
+        m_arrTakeKept.assign(arrCode.size(), -1);
+        m_arrKeep.assign(arrCode.size(), -1);
+        auto const Shareable = [](SShaderInstruction const & a_I)
+        {
+            return (a_I.m_enuOp == EShaderOp::Texld || a_I.m_enuOp == EShaderOp::Texldl ||
+                    a_I.m_enuOp == EShaderOp::Texldb || a_I.m_enuOp == EShaderOp::Texldp) &&
+                   !a_I.m_arrSrc[0].m_bRelative;
+        };
+        auto const SameOperand = [](SShaderOperand const & a_A, SShaderOperand const & a_B)
+        {
+            return a_A.m_u8File == a_B.m_u8File && a_A.m_u16Index == a_B.m_u16Index &&
+                   a_A.m_u8Swizzle == a_B.m_u8Swizzle && a_A.m_bNegate == a_B.m_bNegate &&
+                   a_A.m_bAbsolute == a_B.m_bAbsolute && a_A.m_bRelative == a_B.m_bRelative &&
+                   a_A.m_u8RelComp == a_B.m_u8RelComp && a_A.m_bRelLoop == a_B.m_bRelLoop;
+        };
+        auto const Writes = [](SShaderInstruction const & a_I, SShaderOperand const & a_Register)
+        {
+            SShaderOperand const & Dst = a_I.m_Dst;
+            return ShaderHasDestination(a_I.m_enuOp) && Dst.m_u8File == a_Register.m_u8File &&
+                   (Dst.m_bRelative || Dst.m_u16Index == a_Register.m_u16Index);
+        };
+        for (TSU32 pc = 0; pc < arrCode.size(); ++pc)
+        {
+            SShaderInstruction const & I = arrCode[pc];
+            if (!Shareable(I))
+                continue;
+            SShaderOperand const & Coord = I.m_arrSrc[0];
+            for (TSU32 e = pc; e-- > 0 && pc - e <= u32LookBack;)
+            {
+                SShaderInstruction const & E = arrCode[e];
+                if (E.m_enuOp >= EShaderOp::IfB)
+                    break;
+                // The earlier lookup read the coordinate before writing its
+                // result: the same lookup matches unless that result
+                // overwrote the coordinate.
+                if (Writes(E, Coord))
+                    break;
+                if (Shareable(E) && E.m_enuOp == I.m_enuOp && E.m_u8Sampler == I.m_u8Sampler &&
+                    E.m_u8TexKind == I.m_u8TexKind && SameOperand(E.m_arrSrc[0], Coord))
+                {
+                    if (m_arrTakeKept[e] >= 0)
+                        m_arrTakeKept[pc] = m_arrTakeKept[e];
+                    else
+                    {
+                        if (m_arrKeep[e] < 0)
+                        {
+                            m_arrKeep[e] = static_cast<TSI32>(m_arrKept.size());
+                            m_arrKept.emplace_back();
+                        }
+                        m_arrTakeKept[pc] = m_arrKeep[e];
+                    }
+                    break;
+                }
+            }
+        }
     }
 
     void CShaderMachine::SState::Run()
@@ -970,8 +1118,24 @@ namespace d3d9
             case EShaderOp::Texldl:
             case EShaderOp::Texldb:
             case EShaderOp::Texldp:
-                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
-                Sample(I, a, nullptr, nullptr);
+                if (m_arrTakeKept[pc] >= 0)
+                {
+                    SRow4 const & Kept = m_arrKept[static_cast<TSU32>(m_arrTakeKept[pc])];
+                    for (TSU32 c = 0; c < 4; ++c)
+                        std::memcpy(m_Result.m_arr[c], Kept.m_arr[c], n * sizeof(TSF32));
+                }
+                else
+                {
+                    Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                    Sample(I, a, nullptr, nullptr);
+                    if (m_arrKeep[pc] >= 0)
+                    {
+                        // Before Finish: its saturation works on m_Result itself.
+                        SRow4 & Kept = m_arrKept[static_cast<TSU32>(m_arrKeep[pc])];
+                        for (TSU32 c = 0; c < 4; ++c)
+                            std::memcpy(Kept.m_arr[c], m_Result.m_arr[c], n * sizeof(TSF32));
+                    }
+                }
                 Finish(I, pDirect);
                 break;
             case EShaderOp::Texldd:
@@ -1134,6 +1298,30 @@ namespace d3d9
         // for its three others.
         bool const bByQuad  = enuOp != EShaderOp::Texldd && pTexture->m_u32Kind != 1;
         TSF32      fQuadLod = 0.0f;
+        if (enuOp == EShaderOp::Texld && bLod && bByQuad && m_Program.m_bPixel && pTexture->m_u32Kind == 0)
+        {
+            // A quad's four lanes read at its level of detail (the one the
+            // loop below finds for its first lane): they are sampled
+            // together.
+            for (TSU32 q = 0; q < n; q += 4)
+            {
+                TSF32 fX = 0.0f, fY = 0.0f;
+                if (q + 3 < n)
+                    for (TSU32 c = 0; c < 2; ++c)
+                    {
+                        TSF32 const x = (arrCoord[c][q + 1] - arrCoord[c][q]) * arrSize[c];
+                        TSF32 const y = (arrCoord[c][q + 2] - arrCoord[c][q]) * arrSize[c];
+                        fX            = fX + x * x;
+                        fY            = fY + y * y;
+                    }
+                TSF32 const         fLod       = 0.5f * ShaderLog2(std::max(fX, fY));
+                TSF32 const * const arrRows[3] = {arrCoord[0] + q, arrCoord[1] + q, arrCoord[2] + q};
+                TSF32 * const       arrOut[4]  = {m_Result.m_arr[0] + q, m_Result.m_arr[1] + q, m_Result.m_arr[2] + q,
+                                                  m_Result.m_arr[3] + q};
+                SampleWholeShaderTextureLanesAt(Sampler, arrRows, std::min(4u, n - q), fLod, arrOut);
+            }
+            return;
+        }
         for (TSU32 l = 0; l < n; ++l)
         {
             TSF32 fLod = 0.0f;

@@ -85,6 +85,13 @@ namespace d3d9
     // (the filter, the level, the format's read) is found once for them all.
     D3D9_EXPORT void SampleWholeShaderTextureLanes(SShaderSampler const & a_Sampler, TSF32 const * const a_arrCoord[3],
                                                    TSU32 a_u32Lanes, TSF32 * const a_arrColor[4]);
+    // SampleWholeShaderTexture at one level of detail `a_fLod` for
+    // `a_u32Lanes` lanes at once (a pixel quad's), coordinates and colours
+    // as for SampleWholeShaderTextureLanes: the filter, the levels and their
+    // blend are found once for them all.
+    D3D9_EXPORT void SampleWholeShaderTextureLanesAt(SShaderSampler const & a_Sampler,
+                                                     TSF32 const * const a_arrCoord[3], TSU32 a_u32Lanes, TSF32 a_fLod,
+                                                     TSF32 * const a_arrColor[4]);
     // Whether the level of detail can change what a lookup through the
     // sampler reads: a texture of one level whose magnifying and minifying
     // filters are both point or both linear reads the same texels at any
@@ -130,6 +137,15 @@ namespace d3d9
         void RunQuads(TSU32 a_u32Quads, TSF32 const * a_pfInputs, TSF32 * a_pfOutputs,
                       TSF32 const * a_pfPositions = nullptr, TSF32 const * a_pfFaces = nullptr,
                       bool * a_pbKilled = nullptr);
+
+        // RunQuads with the inputs read where the caller keeps them: lane
+        // l's input register a_pu32Registers[i] is the four floats at
+        // a_pfLanes + l * a_u32LaneStride + a_pu32Offsets[i], for i below
+        // `a_u32Named`; the registers not named read zero.
+        void RunQuadsFrom(TSU32 a_u32Quads, TSF32 const * a_pfLanes, TSU32 a_u32LaneStride,
+                          TSU32 const * a_pu32Registers, TSU32 const * a_pu32Offsets, TSU32 a_u32Named,
+                          TSF32 * a_pfOutputs, TSF32 const * a_pfPositions = nullptr, TSF32 const * a_pfFaces = nullptr,
+                          bool * a_pbKilled = nullptr);
 
     private:
         struct SState;

@@ -101,18 +101,26 @@ namespace d3d9
             return f < 1.0e9f ? f : 1.0e9f;
         }
 
+        // The texel a bilinear lookup's coordinate lies after, and how far.
+        inline void BilinearSpot(TSF32 a_fCoord, TSU32 a_u32Size, TSI64 & a_iAt, TSF32 & a_fFrac)
+        {
+            TSF32 const f      = Scaled(a_fCoord, a_u32Size) - 0.5f;
+            TSF32 const fFloor = std::floor(f);
+            a_iAt              = static_cast<TSI64>(fFloor);
+            a_fFrac            = f - fFloor;
+        }
+
         // One axis of a bilinear lookup: the two texels the coordinate lies
         // between, their weights, and whether each is addressed (a border
         // texel is not).
         inline void BilinearAxis(TSF32 a_fCoord, TSU32 a_u32Size, TSU32 a_u32Mode, TSU32 (&a_arrTexel)[2],
                                  TSF32 (&a_arrWeight)[2], bool (&a_arrIn)[2])
         {
-            TSF32 const f      = Scaled(a_fCoord, a_u32Size) - 0.5f;
-            TSF32 const fFloor = std::floor(f);
-            TSI64 const iAt    = static_cast<TSI64>(fFloor);
-            TSF32 const fFrac  = f - fFloor;
-            a_arrWeight[0]     = 1.0f - fFrac;
-            a_arrWeight[1]     = fFrac;
+            TSI64 iAt   = 0;
+            TSF32 fFrac = 0.0f;
+            BilinearSpot(a_fCoord, a_u32Size, iAt, fFrac);
+            a_arrWeight[0] = 1.0f - fFrac;
+            a_arrWeight[1] = fFrac;
             for (TSU32 h = 0; h < 2; ++h)
                 a_arrIn[h] = AddressCommon(iAt + h, a_u32Size, a_u32Mode, a_arrTexel[h]);
         }
@@ -143,6 +151,33 @@ namespace d3d9
             else
                 for (TSU32 i = 0; i < a_u32Count; ++i)
                     a_pu32Texel[i] = static_cast<TSU32>(Floor(a_pfCoord[i]) & iLast);
+        }
+
+        // BilinearAxis for each of `a_u32Count` (at most 64) coordinates
+        // under a clamp or a wrap over a power of two (the modes
+        // AddressCommon answers, which never give a border texel): the two
+        // texels and their weights, a loop of one mode and size.
+        void BilinearTexels(TSF32 const * a_pfCoord, TSU32 a_u32Count, TSU32 a_u32Size, TSU32 a_u32Mode,
+                            TSU32 (*a_arrTexel)[64], TSF32 (*a_arrWeight)[64])
+        {
+            TSI64 const i64Last = static_cast<TSI64>(a_u32Size) - 1;
+            TSI64       arrAt[64];
+            for (TSU32 i = 0; i < a_u32Count; ++i)
+            {
+                TSF32 fFrac = 0.0f;
+                BilinearSpot(a_pfCoord[i], a_u32Size, arrAt[i], fFrac);
+                a_arrWeight[0][i] = 1.0f - fFrac;
+                a_arrWeight[1][i] = fFrac;
+            }
+            for (TSU32 h = 0; h < 2; ++h)
+            {
+                if (a_u32Mode == s_u32Clamp)
+                    for (TSU32 i = 0; i < a_u32Count; ++i)
+                        a_arrTexel[h][i] = static_cast<TSU32>(std::clamp<TSI64>(arrAt[i] + h, 0, i64Last));
+                else
+                    for (TSU32 i = 0; i < a_u32Count; ++i)
+                        a_arrTexel[h][i] = static_cast<TSU32>((arrAt[i] + h) & i64Last);
+            }
         }
 
         // An 8-bit field as the codec reads it, or through the sRGB curve: the
@@ -516,6 +551,55 @@ namespace d3d9
                               Level.m_u32RowPitch, 1, 1, a_pfColor);
             Linear();
         }
+        // Bilinear over a level of 8-bit colour whose addressing is clamp or
+        // a wrap over a power of two on both axes (no border texel): the
+        // corners, weights and sums of Filter's bilinear path, the format
+        // looked at once for all the lanes.
+        void BilinearColourLanes(SShaderTextureLevel const & a_Level, TSU32 a_u32Format, TSU32 a_u32ModeU,
+                                 TSU32 a_u32ModeV, bool a_bSrgb, TSF32 const * const a_arrCoord[3], TSU32 a_u32Lanes,
+                                 TSF32 * const a_arrColor[4])
+        {
+            SUnit8Table const & Colour = a_bSrgb ? g_SamplerSrgb8 : g_SamplerUnit8;
+            bool const          bAlpha = a_u32Format == D3DFMT_A8R8G8B8;
+            TSU8 const * const  pBits  = a_Level.m_pBits;
+            size_t const        uPitch = a_Level.m_u32RowPitch;
+            // Each axis's texels and weights for a group of lanes first, a
+            // loop of one mode and size (the ones BilinearAxis finds), then
+            // the group's corners.
+            constexpr TSU32 u32Group = 64;
+            for (TSU32 l0 = 0; l0 < a_u32Lanes; l0 += u32Group)
+            {
+                TSU32 const u32Count = std::min(u32Group, a_u32Lanes - l0);
+                TSU32       arrX[2][u32Group], arrY[2][u32Group];
+                TSF32       arrWX[2][u32Group], arrWY[2][u32Group];
+                BilinearTexels(a_arrCoord[0] + l0, u32Count, a_Level.m_u32Width, a_u32ModeU, arrX, arrWX);
+                BilinearTexels(a_arrCoord[1] + l0, u32Count, a_Level.m_u32Height, a_u32ModeV, arrY, arrWY);
+                for (TSU32 i = 0; i < u32Count; ++i)
+                {
+                    TSF32 arrSum[4] = {0, 0, 0, 0};
+                    for (TSU32 k = 0; k < 4; ++k)
+                    {
+                        TSU32 const  hx = k & 1, hy = (k >> 1) & 1;
+                        TSF32 const  fWeight = (1.0f * arrWX[hx][i]) * arrWY[hy][i];
+                        TSU8 const * p =
+                            pBits + static_cast<size_t>(arrY[hy][i]) * uPitch + 4 * static_cast<size_t>(arrX[hx][i]);
+                        TSF32 const arrColour[4] = {Colour[p[2]], Colour[p[1]], Colour[p[0]],
+                                                    bAlpha ? g_SamplerUnit8[p[3]] : 1.0f};
+                        for (TSU32 c = 0; c < 4; ++c)
+                            arrSum[c] = arrSum[c] + arrColour[c] * fWeight;
+                    }
+                    for (TSU32 c = 0; c < 4; ++c)
+                        a_arrColor[c][l0 + i] = arrSum[c];
+                }
+            }
+        }
+
+        // Clamp, or wrap over a power of two: the modes AddressCommon
+        // answers itself.
+        bool CommonMode(TSU32 a_u32Mode, TSU32 a_u32Size)
+        {
+            return a_u32Mode == s_u32Clamp || (a_u32Mode == 1 && (a_u32Size & (a_u32Size - 1)) == 0);
+        }
     } // namespace
 
     void FetchShaderTexel(SShaderTexture const & a_Texture, TSU32 a_u32Face, TSU32 a_u32Level, TSU32 a_u32X,
@@ -584,12 +668,8 @@ namespace d3d9
         }
         SShaderTextureLevel const & Level    = Texture.m_arrLevels[u32First];
         TSU32 const                 u32ModeU = a_Sampler.m_arrStates[1], u32ModeV = a_Sampler.m_arrStates[2];
-        // Clamp, or wrap over a power of two: the modes AddressCommon
-        // answers itself.
-        auto const Common = [](TSU32 a_u32Mode, TSU32 a_u32Size)
-        { return a_u32Mode == s_u32Clamp || (a_u32Mode == 1 && (a_u32Size & (a_u32Size - 1)) == 0); };
-        bool const bCommon = Level.m_pBits && Level.m_u32Depth > 0 && Common(u32ModeU, Level.m_u32Width) &&
-                             Common(u32ModeV, Level.m_u32Height);
+        bool const bCommon = Level.m_pBits && Level.m_u32Depth > 0 && CommonMode(u32ModeU, Level.m_u32Width) &&
+                             CommonMode(u32ModeV, Level.m_u32Height);
         TSU32 const u32Format = Texture.m_u32Format;
         bool const  bColour   = u32Format == D3DFMT_A8R8G8B8 || u32Format == D3DFMT_X8R8G8B8;
         bool const  bSmall    = Level.m_u32Width <= s_u32PointTexelsMax && Level.m_u32Height <= s_u32PointTexelsMax;
@@ -626,34 +706,7 @@ namespace d3d9
         }
         if (bCommon && bLinear && bColour)
         {
-            // Bilinear over 8-bit colour: the corners, weights and sums of
-            // Filter's bilinear path, the format looked at once.
-            SUnit8Table const & Colour      = bSrgb ? g_SamplerSrgb8 : g_SamplerUnit8;
-            bool const          bAlpha      = u32Format == D3DFMT_A8R8G8B8;
-            TSU32 const         arrSize[2]  = {Level.m_u32Width, Level.m_u32Height};
-            TSU32 const         arrModes[2] = {u32ModeU, u32ModeV};
-            for (TSU32 l = 0; l < a_u32Lanes; ++l)
-            {
-                TSU32 arrTexel[2][2];
-                TSF32 arrWeight[2][2];
-                bool  arrIn[2][2];
-                for (TSU32 c = 0; c < 2; ++c)
-                    BilinearAxis(a_arrCoord[c][l], arrSize[c], arrModes[c], arrTexel[c], arrWeight[c], arrIn[c]);
-                TSF32 arrSum[4] = {0, 0, 0, 0};
-                for (TSU32 k = 0; k < 4; ++k)
-                {
-                    TSU32 const  hx = k & 1, hy = (k >> 1) & 1;
-                    TSF32 const  fWeight = (1.0f * arrWeight[0][hx]) * arrWeight[1][hy];
-                    TSU8 const * p       = Level.m_pBits + static_cast<size_t>(arrTexel[1][hy]) * Level.m_u32RowPitch +
-                                     4 * static_cast<size_t>(arrTexel[0][hx]);
-                    TSF32 const arrColour[4] = {Colour[p[2]], Colour[p[1]], Colour[p[0]],
-                                                bAlpha ? g_SamplerUnit8[p[3]] : 1.0f};
-                    for (TSU32 c = 0; c < 4; ++c)
-                        arrSum[c] = arrSum[c] + arrColour[c] * fWeight;
-                }
-                for (TSU32 c = 0; c < 4; ++c)
-                    a_arrColor[c][l] = arrSum[c];
-            }
+            BilinearColourLanes(Level, u32Format, u32ModeU, u32ModeV, bSrgb, a_arrCoord, a_u32Lanes, a_arrColor);
             return;
         }
         SLookup const Lookup{a_Sampler, Texture, 0, bSrgb};
@@ -665,6 +718,84 @@ namespace d3d9
             for (TSU32 c = 0; c < 4; ++c)
                 a_arrColor[c][l] = arrColor[c];
         }
+    }
+
+    void SampleWholeShaderTextureLanesAt(SShaderSampler const & a_Sampler, TSF32 const * const a_arrCoord[3],
+                                         TSU32 a_u32Lanes, TSF32 a_fLod, TSF32 * const a_arrColor[4])
+    {
+        SShaderTexture const & Texture = *a_Sampler.m_pTexture;
+        constexpr TSU32        u32Most = CShaderMachine::s_u32Lanes;
+        if (Texture.m_u32Kind != 0 || a_u32Lanes > u32Most)
+        {
+            for (TSU32 l = 0; l < a_u32Lanes; ++l)
+            {
+                TSF32 const arrAt[3] = {a_arrCoord[0][l], a_arrCoord[1][l], a_arrCoord[2][l]};
+                TSF32       arrColor[4];
+                SampleWholeShaderTexture(a_Sampler, arrAt, a_fLod, arrColor);
+                for (TSU32 c = 0; c < 4; ++c)
+                    a_arrColor[c][l] = arrColor[c];
+            }
+            return;
+        }
+        // SampleWholeShaderTexture's choices, once for the lanes: the
+        // filter, the level or the two levels and their blend.
+        TSF32 const fLod       = a_fLod + StateFloat(a_Sampler.m_arrStates[8]);
+        bool const  bMagnified = !(fLod > 0.0f);
+        TSU32 const u32Filter  = bMagnified ? a_Sampler.m_arrStates[5] : a_Sampler.m_arrStates[6];
+        bool const  bLinear    = u32Filter >= 2;
+        TSU32 const u32Last    = Texture.m_u32Levels - 1;
+        TSU32 const u32First   = std::min(a_Sampler.m_arrStates[9], u32Last);
+        TSU32 const u32Mip     = a_Sampler.m_arrStates[7];
+        bool const  bSrgb      = a_Sampler.m_arrStates[11] != 0;
+        TSU32       u32Low = u32First, u32High = u32First;
+        TSF32       fBlend = 0.0f;
+        if (u32Mip != 0 && !bMagnified)
+        {
+            TSF32 const fLevel = std::clamp(fLod, static_cast<TSF32>(u32First), static_cast<TSF32>(u32Last));
+            if (u32Mip == 1)
+                u32Low = u32High = std::max(std::min(static_cast<TSU32>(std::floor(fLevel + 0.5f)), u32Last), u32First);
+            else
+            {
+                TSF32 const fFloor = std::floor(fLevel);
+                u32Low             = std::min(static_cast<TSU32>(fFloor), u32Last);
+                u32High            = std::min(u32Low + 1, u32Last);
+                fBlend             = u32Low == u32High ? 0.0f : fLevel - fFloor;
+            }
+        }
+        SLookup const Lookup{a_Sampler, Texture, 0, bSrgb};
+        TSU32 const   u32Format = Texture.m_u32Format;
+        bool const    bColour   = u32Format == D3DFMT_A8R8G8B8 || u32Format == D3DFMT_X8R8G8B8;
+        auto const    OneLevel  = [&](TSU32 a_u32Level, TSF32 * const a_arrOut[4])
+        {
+            SShaderTextureLevel const & Level    = Texture.m_arrLevels[a_u32Level];
+            TSU32 const                 u32ModeU = a_Sampler.m_arrStates[1], u32ModeV = a_Sampler.m_arrStates[2];
+            if (bLinear && bColour && Level.m_pBits && Level.m_u32Depth > 0 && CommonMode(u32ModeU, Level.m_u32Width) &&
+                CommonMode(u32ModeV, Level.m_u32Height))
+            {
+                BilinearColourLanes(Level, u32Format, u32ModeU, u32ModeV, bSrgb, a_arrCoord, a_u32Lanes, a_arrOut);
+                return;
+            }
+            for (TSU32 l = 0; l < a_u32Lanes; ++l)
+            {
+                TSF32 const arrAt[3] = {a_arrCoord[0][l], a_arrCoord[1][l], a_arrCoord[2][l]};
+                TSF32       arrColor[4];
+                Lookup.Filter(a_u32Level, arrAt, bLinear, arrColor);
+                for (TSU32 c = 0; c < 4; ++c)
+                    a_arrOut[c][l] = arrColor[c];
+            }
+        };
+        OneLevel(u32Low, a_arrColor);
+        if (fBlend == 0.0f)
+            return;
+        TSF32         arrHigh[4][u32Most];
+        TSF32 * const arrHighRows[4] = {arrHigh[0], arrHigh[1], arrHigh[2], arrHigh[3]};
+        OneLevel(u32High, arrHighRows);
+        for (TSU32 c = 0; c < 4; ++c)
+            for (TSU32 l = 0; l < a_u32Lanes; ++l)
+            {
+                TSF32 const d    = arrHigh[c][l] - a_arrColor[c][l];
+                a_arrColor[c][l] = a_arrColor[c][l] + d * fBlend;
+            }
     }
 
     void SampleWholeShaderTexture(SShaderSampler const & a_Sampler, TSF32 const * a_pfCoord, TSF32 a_fLod,

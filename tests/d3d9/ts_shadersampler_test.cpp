@@ -550,6 +550,81 @@ namespace
         pTexture->Release();
     }
 
+    TEST_F(ShaderSamplerTest, ALookupRepeatedReadsWhatItsCoordinateHoldsThen)
+    {
+        // Two lookups of one coordinate may share what they read, but only
+        // while nothing changes it: each program's last lookup lands in oC0
+        // and must be the texel at the coordinate it holds by then. The
+        // point sampler reads texel (x, y) of a 16 x 16 grid as (x, y) / 255;
+        // s1 reads the same texture bilinearly.
+        IDirect3DTexture9 *  pTexture = Grid(16, 1);
+        d3d9::SShaderTexture Texture;
+        ASSERT_TRUE(d3d9::MakeShaderTexture(pTexture, Texture));
+        d3d9::SShaderSampler Point, Linear;
+        Point.m_pTexture = Linear.m_pTexture = &Texture;
+        Point.m_arrStates[5] = Point.m_arrStates[6] = 1;   // point
+        Linear.m_arrStates[5] = Linear.m_arrStates[6] = 2; // linear
+        // c0 moves the coordinate by two texels right and one down.
+        TSF32 const arrConstants[4] = {2.0f / 16.0f, 1.0f / 16.0f, 0.0f, 0.0f};
+        struct SCase
+        {
+            char const * m_pName;
+            char const * m_pCode;
+            TSF32        m_fMovedX, m_fMovedY; // the last lookup's place, in texels from t0's
+            bool         m_bLinear;
+            bool         m_bAtColour = false;
+        };
+        SCase const arrCases[] = {
+            {"the same coordinate", "texld r0, v0, s0\ntexld r1, v0, s0\n", 0, 0, false},
+            {"a saturated first", "texld_sat r0, v0, s0\ntexld r1, v0, s0\n", 0, 0, false},
+            {"moved between", "mov r2, v0\ntexld r0, r2, s0\nadd r2, r2, c0\ntexld r1, r2, s0\n", 2, 1, false},
+            {"moved by a part", "mov r2, v0\ntexld r0, r2, s0\nadd r2.y, r2.y, c0.y\ntexld r1, r2, s0\n", 0, 1, false},
+            {"another sampler", "texld r0, v0, s0\ntexld r1, v0, s1\n", 0, 0, true},
+            // The first lookup's colour becomes the coordinate: the second
+            // reads at the colour's (x, y) / 255, near the corner.
+            {"the first's own result", "mov r2, v0\ntexld r2, r2, s0\ntexld r1, r2, s0\n", 0, 0, false, true},
+            {"moved in a loop", "mov r2, v0\ntexld r0, r2, s0\nrep i0\ntexld r1, r2, s0\nadd r2, r2, c0\nendrep\n", 4,
+             2, false},
+        };
+        for (SCase const & Case : arrCases)
+        {
+            SCOPED_TRACE(Case.m_pName);
+            std::string const strText = std::string("ps_3_0\ndefi i0, 3, 0, 0, 0\ndcl_texcoord0 v0\ndcl_2d s0\n"
+                                                    "dcl_2d s1\n") +
+                                        Case.m_pCode + "mov oC0, r1\n";
+            ID3DXBuffer * pCode = nullptr;
+            ASSERT_EQ(D3DXAssembleShader(strText.c_str(), static_cast<TSU32>(strText.size()), nullptr, nullptr, 0,
+                                         &pCode, nullptr),
+                      D3D_OK);
+            d3d9::SShaderProgram Program;
+            std::string          strError;
+            bool const           bRead =
+                d3d9::ReadShaderProgram(static_cast<TSU32 const *>(pCode->GetBufferPointer()), Program, strError);
+            pCode->Release();
+            ASSERT_TRUE(bRead) << strError;
+            d3d9::CShaderMachine Machine(Program);
+            Machine.SetConstantsF(arrConstants, 1);
+            Machine.SetSampler(0, Point);
+            Machine.SetSampler(1, Linear);
+            // Two quads a batch apart in texels, off the texel centres.
+            std::vector<TSF32> arrIn;
+            for (TSU32 l = 0; l < 8; ++l)
+                arrIn.insert(arrIn.end(), {(1.3f + 2.0f * static_cast<TSF32>(l) + 0.25f) / 16.0f,
+                                           (3.0f + static_cast<TSF32>(l & 3) + 0.7f) / 16.0f, 0.0f, 0.0f});
+            TSF32 arrOut[8 * 4];
+            Machine.RunQuads(2, arrIn.data(), arrOut);
+            for (TSU32 l = 0; l < 8; ++l)
+            {
+                TSF32 const fU = arrIn[4 * l] + Case.m_fMovedX / 16.0f, fV = arrIn[4 * l + 1] + Case.m_fMovedY / 16.0f;
+                VFloat4     Expected = Sample(Case.m_bLinear ? Linear : Point, fU, fV);
+                if (Case.m_bAtColour)
+                    Expected = Sample(Point, Expected[0], Expected[1]);
+                EXPECT_EQ(VFloat4(arrOut + 4 * l, arrOut + 4 * l + 4), Expected) << "lane " << l;
+            }
+        }
+        pTexture->Release();
+    }
+
     TEST(ShaderSamplerLanes, ManyLanesAtOnceReadWhatEachLaneReadsAlone)
     {
         // Textures of the formats the lanes read straight (8-bit colour, a
@@ -657,6 +732,94 @@ namespace
                             EXPECT_GT(u32Distinct, 0u);
                         }
                     }
+        }
+    }
+
+    TEST(ShaderSamplerLanes, LanesAtOneLevelOfDetailReadWhatEachLaneReadsAlone)
+    {
+        // A quad's lanes sampled together at its level of detail: textures of
+        // three levels (8-bit colour of a power-of-two size and of an uneven
+        // one, and one through its codec), every addressing mode, the three
+        // mip filters, the sRGB read, and levels of detail below, between
+        // and beyond the levels and not a number. Bit for bit what one
+        // lookup of each lane gives.
+        struct STextureCase
+        {
+            D3DFORMAT m_enuFormat;
+            TSU32     m_u32Bytes, m_u32W, m_u32H;
+        };
+        STextureCase const arrTextures[] = {
+            {D3DFMT_A8R8G8B8, 4, 16, 8}, {D3DFMT_X8R8G8B8, 4, 5, 12}, {D3DFMT_L8, 1, 8, 8}};
+        TSF32 const        arrSpots[] = {0.0f, 0.1f, 0.5f, 0.77f, 0.999f, 1.25f, -0.3f, -2.7f, NAN, 0.4375f, 0.21f};
+        std::vector<TSF32> arrU, arrV, arrW;
+        for (TSF32 const u : arrSpots)
+            for (TSF32 const v : arrSpots)
+            {
+                arrU.push_back(u);
+                arrV.push_back(v);
+                arrW.push_back(0.0f);
+            }
+        TSU32 const u32Lanes  = static_cast<TSU32>(arrU.size());
+        TSF32 const arrLods[] = {-1.0f, 0.0f, 0.3f, 0.5f, 1.0f, 1.7f, 6.0f, NAN};
+        for (STextureCase const & Case : arrTextures)
+        {
+            std::vector<TSU8>    arrBits[3];
+            d3d9::SShaderTexture Texture;
+            Texture.m_u32Format = Case.m_enuFormat;
+            Texture.m_u32Levels = 3;
+            for (TSU32 l = 0; l < 3; ++l)
+            {
+                TSU32 const u32W = std::max(Case.m_u32W >> l, 1u), u32H = std::max(Case.m_u32H >> l, 1u);
+                TSU32 const u32Pitch = u32W * Case.m_u32Bytes + 4;
+                arrBits[l].resize(static_cast<std::size_t>(u32Pitch) * u32H);
+                for (std::size_t i = 0; i < arrBits[l].size(); ++i)
+                    arrBits[l][i] = static_cast<TSU8>(i * 53u + 17u * l + 5u);
+                Texture.m_arrLevels.push_back({u32W, u32H, 1, u32Pitch, u32Pitch * u32H, arrBits[l].data()});
+            }
+            for (TSU32 u32Mode = 1; u32Mode <= 5; ++u32Mode)
+                for (TSU32 u32Mip = 0; u32Mip <= 2; ++u32Mip)
+                    for (TSU32 u32Variant = 0; u32Variant < 3; ++u32Variant)
+                        for (TSF32 const fLod : arrLods)
+                        {
+                            d3d9::SShaderSampler Sampler;
+                            Sampler.m_pTexture      = &Texture;
+                            Sampler.m_arrStates[1]  = u32Mode;
+                            Sampler.m_arrStates[2]  = u32Variant == 1 ? 3 : u32Mode;
+                            Sampler.m_arrStates[4]  = 0x80402010u;
+                            Sampler.m_arrStates[5]  = u32Variant == 2 ? 1 : 2; // point magnifier in one
+                            Sampler.m_arrStates[6]  = 2;
+                            Sampler.m_arrStates[7]  = u32Mip;
+                            Sampler.m_arrStates[9]  = u32Variant == 2 ? 1 : 0; // the top level kept out
+                            Sampler.m_arrStates[11] = u32Variant == 1 ? 1 : 0;
+                            SCOPED_TRACE(testing::Message()
+                                         << "format " << Case.m_enuFormat << " mode " << u32Mode << " mip " << u32Mip
+                                         << " variant " << u32Variant << " lod " << fLod);
+                            std::vector<TSF32> arrColour[4];
+                            for (TSU32 c = 0; c < 4; ++c)
+                                arrColour[c].assign(u32Lanes, -7.0f);
+                            // Calls of a quad's four lanes, the last one short.
+                            for (TSU32 u32First = 0; u32First < u32Lanes; u32First += 4)
+                            {
+                                TSF32 * const arrRows[4] = {
+                                    arrColour[0].data() + u32First, arrColour[1].data() + u32First,
+                                    arrColour[2].data() + u32First, arrColour[3].data() + u32First};
+                                TSF32 const * const arrCoord[3] = {arrU.data() + u32First, arrV.data() + u32First,
+                                                                   arrW.data() + u32First};
+                                d3d9::SampleWholeShaderTextureLanesAt(Sampler, arrCoord,
+                                                                      std::min(4u, u32Lanes - u32First), fLod, arrRows);
+                            }
+                            TSU32 u32Differ = 0;
+                            for (TSU32 l = 0; l < u32Lanes; ++l)
+                            {
+                                TSF32 const arrAt[3] = {arrU[l], arrV[l], arrW[l]};
+                                TSF32       arrAlone[4];
+                                d3d9::SampleWholeShaderTexture(Sampler, arrAt, fLod, arrAlone);
+                                for (TSU32 c = 0; c < 4; ++c)
+                                    if (std::memcmp(&arrAlone[c], &arrColour[c][l], 4) != 0)
+                                        ++u32Differ;
+                            }
+                            EXPECT_EQ(u32Differ, 0u);
+                        }
         }
     }
 } // namespace
