@@ -11,12 +11,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "archivist/ts_filestream.h"
 #include "archivist/ts_packedfolder.h"
 #include "archivist/ts_packedvolume.h"
+#include "bedrock/kernel/ts_enginedialogs.h"
+#include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_wrappers.h"
 
 namespace
@@ -102,14 +105,46 @@ namespace
         pIn->Release();
         return pFolder;
     }
+
+    // The volume file, in a folder of the process's own made once, in
+    // memory (/dev/shm) where the system has it: a file made anew in a
+    // crowded folder such as /tmp has every name of that folder listed to
+    // find its spelling, and a disk's file system flushes a file truncated
+    // and written again when it is closed; both cost more than the input.
+    // The file stays between inputs (each input truncates it) and goes with
+    // its folder at exit.
+    std::string const & VolumePath()
+    {
+        static std::string const s_strPath = []
+        {
+            struct stat        Shm;
+            bool const         bMemory     = ::stat("/dev/shm", &Shm) == 0 && S_ISDIR(Shm.st_mode);
+            static std::string s_strFolder = std::string(bMemory ? "/dev/shm" : "/tmp") + "/fuzz_pakmount_XXXXXX";
+            if (!::mkdtemp(s_strFolder.data()))
+                return "/tmp/fuzz_pakmount_" + std::to_string(::getpid()) + ".pak";
+            std::atexit(
+                []
+                {
+                    g_RKDeleteFile((s_strFolder + "/volume.pak").c_str());
+                    ::rmdir(s_strFolder.c_str());
+                });
+            return s_strFolder + "/volume.pak";
+        }();
+        return s_strPath;
+    }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * a_pData, std::size_t a_Size)
 {
-    static const std::string s_strPath   = "/tmp/fuzz_pakmount_" + std::to_string(::getpid()) + ".pak";
-    static bool              s_bSilenced = []
+    static const std::string & s_strPath = VolumePath();
+    // Damaged volumes are the point: their fault reports go to a silent
+    // error admin, and the dialog library they pass through stays loaded for
+    // the run instead of being loaded and unloaded for every report.
+    static bool s_bSilenced = []
     {
         g_SetDebugOutputSink(bSDebugOutputSink{&Silence, nullptr});
+        bCEngineDialogs::GetDialogHandle().AddReference();
+        bCErrorAdmin::GetInstance().SetSilentMode(TSTrue);
         return true;
     }();
     (void)s_bSilenced;
@@ -136,7 +171,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * a_pData, std::size_t 
             pVolume->Release();
         }
     }
-    g_RKDeleteFile(s_strPath.c_str());
 
     // The bytes as directory records.
     bool              bRead    = false;

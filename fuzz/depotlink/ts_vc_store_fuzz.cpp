@@ -12,13 +12,27 @@
 
 namespace
 {
+    // The store is made anew for every input: on a disk's file system the
+    // folders and files made and removed cost more than the command, so the
+    // folder lives in memory (/dev/shm) where the system has it, and goes at
+    // exit.
     std::string const & FuzzStore()
     {
         static std::string const s_strBase = []
         {
-            char   acTemplate[] = "/tmp/kalder_vcstore_XXXXXX";
-            char * pcFolder     = mkdtemp(acTemplate);
-            return std::string(pcFolder ? pcFolder : "/tmp/kalder_vcstore");
+            std::error_code Error;
+            bool const      bMemory     = std::filesystem::is_directory("/dev/shm", Error);
+            std::string     strTemplate = std::string(bMemory ? "/dev/shm" : "/tmp") + "/kalder_vcstore_XXXXXX";
+            if (!mkdtemp(strTemplate.data()))
+                return std::string("/tmp/kalder_vcstore");
+            static std::string s_strMade = strTemplate;
+            std::atexit(
+                []
+                {
+                    std::error_code Ignored;
+                    std::filesystem::remove_all(s_strMade, Ignored);
+                });
+            return strTemplate;
         }();
         return s_strBase;
     }

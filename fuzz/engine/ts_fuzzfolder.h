@@ -2,9 +2,9 @@
 #define TS_FUZZFOLDER_H_INCLUDED
 
 // The private folder of a fuzz target that reads its input from a file: made
-// once under /tmp with the target's name and removed, with what it holds, at
-// exit. Making it also silences the error admin (bad input is the point) and
-// keeps the dialog library loaded for the whole run.
+// once under /dev/shm (or /tmp) with the target's name and removed, with
+// what it holds, at exit. Making it also silences the error admin (bad input
+// is the point) and keeps the dialog library loaded for the whole run.
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,7 +21,13 @@ inline std::string const & g_FuzzFolder(char const * a_pcTarget)
     {
         bCEngineDialogs::GetDialogHandle().AddReference();
         bCErrorAdmin::GetInstance().SetSilentMode(TSTrue);
-        std::string        strTemplate = std::string("/tmp/fuzz_") + a_pcTarget + "_XXXXXX";
+        // In memory (/dev/shm) where the system has it: a disk's file system
+        // flushes a file truncated and written again when it is closed, and
+        // targets that write their input as a file paid more for that than
+        // for the read.
+        std::error_code    Shm;
+        std::string const  strBase     = std::filesystem::is_directory("/dev/shm", Shm) ? "/dev/shm" : "/tmp";
+        std::string        strTemplate = strBase + "/fuzz_" + a_pcTarget + "_XXXXXX";
         static std::string s_strMade   = ::mkdtemp(strTemplate.data()) ? strTemplate : std::string();
         if (s_strMade.empty())
             return std::string("/tmp");

@@ -5,9 +5,9 @@
 // type or a camera effect under the file's title that writes its form.
 //
 // The files live in a private volume (the raw camera folder, mounted). The
-// seeds are a camera type and a camera effect the classes write, and an
-// effect document in the type's file; they are written into the folder
-// named by KALDER_CAMERA_RAW_SEEDS when that is set:
+// seeds are a camera type the class writes, split into documents of a few
+// attributes each, and a camera effect the class writes; they are written
+// into the folder named by KALDER_CAMERA_RAW_SEEDS when that is set:
 //
 //   KALDER_CAMERA_RAW_SEEDS=fuzz/corpus/camera_raw build/test/bin/fuzz_camera_raw -runs=0
 #include <cstddef>
@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "fuzz/engine/ts_fuzzfolder.h"
@@ -61,6 +62,41 @@ namespace
         return std::string((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
     }
 
+    // The document split into documents of a few attributes each (the class
+    // name in every one): each reaches the reader's paths for its kinds of
+    // value in a fraction of the whole document's text, and an input that
+    // grows from one is parsed the six times of an input in less time.
+    void WriteSeedParts(char const * a_pcFolder, char const * a_pcName, std::string const & a_strDocument)
+    {
+        std::string const        strClass = "\tClassName=";
+        std::string              strHead, strTail, strClassLine;
+        std::vector<std::string> arrAttributes;
+        std::size_t              uPos = 0;
+        while (uPos < a_strDocument.size())
+        {
+            std::size_t const uEnd    = a_strDocument.find('\n', uPos);
+            std::size_t const uNext   = uEnd == std::string::npos ? a_strDocument.size() : uEnd + 1;
+            std::string const strLine = a_strDocument.substr(uPos, uNext - uPos);
+            if (strLine.rfind(strClass, 0) == 0)
+                strClassLine = strLine;
+            else if (!strLine.empty() && strLine[0] == '\t')
+                arrAttributes.push_back(strLine);
+            else if (arrAttributes.empty() && strClassLine.empty())
+                strHead += strLine;
+            else
+                strTail += strLine;
+            uPos = uNext;
+        }
+        constexpr std::size_t uPerPart = 36;
+        for (std::size_t i = 0, n = 0; i < arrAttributes.size(); i += uPerPart, ++n)
+        {
+            std::string strPart = strHead + strClassLine;
+            for (std::size_t j = i; j < arrAttributes.size() && j < i + uPerPart; ++j)
+                strPart += arrAttributes[j];
+            g_WriteFuzzSeed(a_pcFolder, (std::string(a_pcName) + "_" + std::to_string(n)).c_str(), strPart + strTail);
+        }
+    }
+
     void WriteSeeds(char const * a_pcFolder)
     {
         bCString const strFolder("#K4:/data/raw/library/cameratypes/");
@@ -68,7 +104,7 @@ namespace
         pType->SetCamTargetMinDistance(200.0f);
         pType->SaveRawAs(bCString("fuzz_type"), strFolder);
         pType->ReleaseReference();
-        g_WriteFuzzSeed(a_pcFolder, "type", ReadFile("fuzz_type.xcat"));
+        WriteSeedParts(a_pcFolder, "type", ReadFile("fuzz_type.xcat"));
         auto * pEffect = static_cast<gCCameraEffectBase *>(gCCameraEffectBase::CreateObject());
         pEffect->SaveRawAs(bCString("fuzz_effect"), strFolder);
         pEffect->ReleaseReference();

@@ -1,9 +1,11 @@
 #include "fuzz/importer/ts_fuzzimport.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
+#include "bedrock/kernel/ts_enginedialogs.h"
 #include "bedrock/kernel/ts_wrappers.h"
 #include "importer/readers/ase/ts_asefilereader.h"
 
@@ -15,10 +17,43 @@ namespace
     }
 } // namespace
 
+namespace
+{
+    // A folder of the process's own, made once, in memory (/dev/shm) where
+    // the system has it: a disk's file system flushes a file truncated and
+    // written again when it is closed, which cost more than the read. It
+    // goes, with the files, at exit. Making it also keeps the dialog
+    // library loaded for the run, which every fault report of a damaged
+    // file passes through.
+    std::filesystem::path const & FuzzImportFolder()
+    {
+        static std::filesystem::path const s_Folder = []
+        {
+            bCEngineDialogs::GetDialogHandle().AddReference();
+            std::error_code Error;
+            bool const      bMemory = std::filesystem::is_directory("/dev/shm", Error);
+            std::string     strTemplate =
+                (bMemory ? std::string("/dev/shm") : std::filesystem::temp_directory_path().string()) +
+                "/kalder_fuzz_import_XXXXXX";
+            if (!::mkdtemp(strTemplate.data()))
+                return std::filesystem::temp_directory_path();
+            static std::string s_strMade = strTemplate;
+            std::atexit(
+                []
+                {
+                    std::error_code Ignored;
+                    std::filesystem::remove_all(s_strMade, Ignored);
+                });
+            return std::filesystem::path(strTemplate);
+        }();
+        return s_Folder;
+    }
+} // namespace
+
 std::string g_WriteFuzzImportFile(std::uint8_t const * a_pData, std::size_t a_Size, char const * a_pcExtension)
 {
     std::filesystem::path const Path =
-        std::filesystem::temp_directory_path() / ("kalder_fuzz_import_" + std::to_string(::getpid()) + a_pcExtension);
+        FuzzImportFolder() / ("kalder_fuzz_import_" + std::to_string(::getpid()) + a_pcExtension);
     std::ofstream File(Path, std::ios::binary | std::ios::trunc);
     File.write(reinterpret_cast<char const *>(a_pData), static_cast<std::streamsize>(a_Size));
     return Path.string();

@@ -1,5 +1,8 @@
 #include "importer/helpers/ts_importhelper.h"
 
+#include <algorithm>
+#include <numeric>
+
 #include "bedrock/math/ts_quaternion.h"
 
 namespace
@@ -124,8 +127,7 @@ TSBool iCBaseFileReader::BeginMesh(TSU32 a_u32FaceCount)
     Buffers.m_iCornerCount         = iCorners;
     Buffers.m_arrCorners.RemoveAll();
     Buffers.m_arrCorners.SetCountExact(iCorners);
-    for (TSI32 i = 0; i < iCorners; ++i)
-        Buffers.m_arrCorners[i] = i;
+    std::iota(Buffers.m_arrCorners.GetArray(), Buffers.m_arrCorners.GetArray() + Buffers.m_arrCorners.GetCount(), 0);
     return TSTrue;
 }
 
@@ -135,8 +137,7 @@ namespace
     {
         a_arrBuffer.RemoveAll();
         a_arrBuffer.SetCountExact(static_cast<TSI32>(a_u32Count));
-        for (TSI32 i = 0; i < a_arrBuffer.GetCount(); ++i)
-            a_arrBuffer[i] = a_Zero;
+        std::fill_n(a_arrBuffer.GetArray(), a_arrBuffer.GetCount(), a_Zero);
     }
 } // namespace
 

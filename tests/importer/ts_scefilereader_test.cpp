@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "importer/readers/sce/ts_scefilereader.h"
 #include "importer/support/ts_scewriter.h"
@@ -310,6 +313,77 @@ TEST_F(SceReaderTest, BadCountsFailTheirPassesBeforeAnythingIsMade)
         EXPECT_FALSE(Reader.RunDynamicEntityPass(3)) << Case.m_pcCount;
         EXPECT_FALSE(Reader.RunDynamicEntityPass(4)) << Case.m_pcCount;
     }
+}
+
+// Every scene commits the same marker figures: a figure asked for again (the
+// kept one) gives the buffers of the first, and other measures their own.
+TEST_F(SceReaderTest, AMarkerFigureAskedForAgainCommitsTheSameBuffers)
+{
+    struct SFigure
+    {
+        std::vector<bCVector> m_arrPositions, m_arrNormals;
+        std::vector<TSI32>    m_arrPositionIndices, m_arrNormalIndices, m_arrMaterialIds, m_arrCorners;
+        TSI32                 m_iVertexCount = 0, m_iCornerCount = 0;
+        TSU32                 m_dwChannels = 0;
+        bool                  operator==(SFigure const & a_Other) const
+        {
+            auto const Same = [](bCVector const & a_vecA, bCVector const & a_vecB)
+            { return std::memcmp(&a_vecA, &a_vecB, sizeof(bCVector)) == 0; };
+            return std::equal(m_arrPositions.begin(), m_arrPositions.end(), a_Other.m_arrPositions.begin(),
+                              a_Other.m_arrPositions.end(), Same) &&
+                   std::equal(m_arrNormals.begin(), m_arrNormals.end(), a_Other.m_arrNormals.begin(),
+                              a_Other.m_arrNormals.end(), Same) &&
+                   m_arrPositionIndices == a_Other.m_arrPositionIndices &&
+                   m_arrNormalIndices == a_Other.m_arrNormalIndices && m_arrMaterialIds == a_Other.m_arrMaterialIds &&
+                   m_arrCorners == a_Other.m_arrCorners && m_iVertexCount == a_Other.m_iVertexCount &&
+                   m_iCornerCount == a_Other.m_iCornerCount && m_dwChannels == a_Other.m_dwChannels;
+        }
+    };
+    auto const Taken = []
+    {
+        iSImportMeshBuffers const & B = SceBuffers();
+        SFigure                     Figure;
+        Figure.m_arrPositions.assign(B.m_arrPositionSets[0].GetArray(),
+                                     B.m_arrPositionSets[0].GetArray() + B.m_arrPositionSets[0].GetCount());
+        Figure.m_arrNormals.assign(B.m_arrNormals.GetArray(), B.m_arrNormals.GetArray() + B.m_arrNormals.GetCount());
+        Figure.m_arrPositionIndices.assign(B.m_arrPositionIndices.GetArray(),
+                                           B.m_arrPositionIndices.GetArray() + B.m_arrPositionIndices.GetCount());
+        Figure.m_arrNormalIndices.assign(B.m_arrNormalIndices.GetArray(),
+                                         B.m_arrNormalIndices.GetArray() + B.m_arrNormalIndices.GetCount());
+        Figure.m_arrMaterialIds.assign(B.m_arrMaterialIds.GetArray(),
+                                       B.m_arrMaterialIds.GetArray() + B.m_arrMaterialIds.GetCount());
+        Figure.m_arrCorners.assign(B.m_arrCorners.GetArray(), B.m_arrCorners.GetArray() + B.m_arrCorners.GetCount());
+        Figure.m_iVertexCount = B.m_iVertexCount;
+        Figure.m_iCornerCount = B.m_iCornerCount;
+        Figure.m_dwChannels   = B.m_dwChannels;
+        return Figure;
+    };
+    iCSCEFileReader Reader;
+    ASSERT_TRUE(Reader.BuildMarkerMesh(5.0f, 10.0f, 6.0f, 0.0f, 400.0f, 60.0f, 58.0f, 1.0f));
+    SFigure const First = Taken();
+    // A cone, a ball and a pole: 287 + 481 + 328 vertices, 1,760 triangles.
+    EXPECT_EQ(First.m_iVertexCount, 1096);
+    EXPECT_EQ(First.m_iCornerCount, 5280);
+    ASSERT_EQ(First.m_arrPositions.size(), 1096u);
+    ASSERT_EQ(First.m_arrPositionIndices.size(), 5280u);
+    ASSERT_EQ(First.m_arrCorners.size(), 5280u);
+    // The cone's tip, the ball's top and the pole's lowest ring.
+    ExpectSceVector(First.m_arrPositions[0], 0, 6, 10);
+    ExpectSceVector(First.m_arrPositions[287], 0, 518, 0);
+    ExpectSceVector(First.m_arrPositions[768], 0, 400, 1);
+    EXPECT_EQ(First.m_arrPositionIndices, First.m_arrNormalIndices);
+    for (TSI32 i = 0; i < 5280; ++i)
+        ASSERT_EQ(First.m_arrCorners[static_cast<size_t>(i)], i);
+    ASSERT_TRUE(Reader.BuildMarkerMesh(6.0f, 11.0f, 6.0f, -0.5f, 400.0f, 61.0f, 58.0f, 2.0f));
+    SFigure const Other = Taken();
+    EXPECT_EQ(Other.m_iVertexCount, 1096);
+    EXPECT_FALSE(Other == First);
+    ExpectSceVector(Other.m_arrPositions[0], 0, 6, 10.5f);
+    iCSCEFileReader Second;
+    ASSERT_TRUE(Second.BuildMarkerMesh(5.0f, 10.0f, 6.0f, 0.0f, 400.0f, 60.0f, 58.0f, 1.0f));
+    EXPECT_TRUE(Taken() == First);
+    EXPECT_FALSE(Second.BuildMarkerMesh(0.0f, 10.0f, 6.0f, 0.0f, 400.0f, 60.0f, 58.0f, 1.0f));
+    EXPECT_TRUE(Taken() == First);
 }
 
 TEST_F(SceReaderTest, TheBuildersMakeTheirMeshesAndARefusalLeavesTheBuffers)

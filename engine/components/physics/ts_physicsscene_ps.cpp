@@ -127,17 +127,6 @@ namespace
         return strFolded;
     }
 
-    bCString PhysicsPSLower(bCString a_strText)
-    {
-        for (TSI32 i = 0; i < a_strText.GetLength(); ++i)
-        {
-            char const c = a_strText[i];
-            if (c >= 'A' && c <= 'Z')
-                a_strText.SetAt(i, static_cast<char>(c - 'A' + 'a'));
-        }
-        return a_strText;
-    }
-
     // The tables as the scene answers them, or as a new scene would after
     // the defaults were set.
     struct SPhysicsPSTables
@@ -576,13 +565,24 @@ void eCPhysicsScene_PS::ReadConfigFromINI()
     {
         bCString                                        m_strName;
         std::vector<eCConfigFile_SectionObject const *> m_arrSections;
+        // The values of the group's keys by folded key, each the first in
+        // the file (sections in order, lines in order), as a search of the
+        // sections one after the other answers it, with its lower-case
+        // text; and the folded name.
+        struct SValue
+        {
+            bCString const * m_pText;
+            std::string      m_strLower;
+        };
+        std::unordered_map<std::string, SValue> m_mapValues;
+        std::string                             m_strFolded;
     };
     std::vector<SGroupSections> arrCollision;
     std::vector<SGroupSections> arrShape;
     for (TSI32 i = 0; i < ms_iCollisionGroups; ++i)
-        arrCollision.push_back({GetCollisionGroupStringByEnum(static_cast<eECollisionGroup>(i)), {}});
+        arrCollision.push_back({GetCollisionGroupStringByEnum(static_cast<eECollisionGroup>(i)), {}, {}, {}});
     for (TSI32 i = 0; i < ms_iShapeGroups; ++i)
-        arrShape.push_back({GetShapeGroupStringByEnum(static_cast<eEShapeGroup>(i)), {}});
+        arrShape.push_back({GetShapeGroupStringByEnum(static_cast<eEShapeGroup>(i)), {}, {}, {}});
     std::unordered_map<std::string, std::vector<SGroupSections *>> mapGroups;
     for (std::vector<SGroupSections> * pGroups : {&arrCollision, &arrShape})
         for (SGroupSections & Group : *pGroups)
@@ -594,29 +594,43 @@ void eCPhysicsScene_PS::ReadConfigFromINI()
             for (SGroupSections * pGroup : itGroup->second)
                 pGroup->m_arrSections.push_back(&Section);
     }
-    auto const Find = [](SGroupSections const & a_Section, bCString const & a_strKey) -> bCString const *
-    {
-        for (eCConfigFile_SectionObject const * pSection : a_Section.m_arrSections)
+    // Each key of a group's sections folded once: the pairs ask each group
+    // for every other group's name, and a search by key folded the name
+    // asked for again each time.
+    for (std::vector<SGroupSections> * pGroups : {&arrCollision, &arrShape})
+        for (SGroupSections & Group : *pGroups)
         {
-            TSI32 const iIndex = pSection->FindKey(a_strKey);
-            if (iIndex >= 0)
-                return &pSection->GetKeyObject(iIndex)->GetValue();
+            Group.m_strFolded = PhysicsPSFolded(Group.m_strName);
+            for (eCConfigFile_SectionObject const * pSection : Group.m_arrSections)
+                for (TSI32 i = 0; i < pSection->GetKeyCount(); ++i)
+                {
+                    eCConfigFile_KeyObject const * const pKey = pSection->GetKeyObject(i);
+                    if (!pKey || pKey->GetKey().IsEmpty())
+                        continue;
+                    auto const itNew = Group.m_mapValues.try_emplace(PhysicsPSFolded(pKey->GetKey()));
+                    if (itNew.second)
+                        itNew.first->second = {&pKey->GetValue(), PhysicsPSFolded(pKey->GetValue())};
+                }
         }
-        return nullptr;
+    auto const Find = [](SGroupSections const & a_Section,
+                         SGroupSections const & a_Key) -> SGroupSections::SValue const *
+    {
+        auto const itValue = a_Section.m_mapValues.find(a_Key.m_strFolded);
+        return itValue == a_Section.m_mapValues.end() ? nullptr : &itValue->second;
     };
     // The pair's two texts, lower-cased; false (reported, the pair kept)
     // when one is missing or empty or they differ.
     auto const Pair = [&Find](SGroupSections const & a_A, SGroupSections const & a_B, TSI32 a_iLineEmpty,
-                              TSI32 a_iLineMirror, TSI32 a_iLineDiffer, bCString & a_strValue)
+                              TSI32 a_iLineMirror, TSI32 a_iLineDiffer, std::string const *& a_pValue)
     {
-        bCString const * const pValue  = Find(a_A, a_B.m_strName);
-        bCString const * const pMirror = Find(a_B, a_A.m_strName);
-        TSI32                  iLine   = 0;
-        if (!pValue || pValue->IsEmpty())
+        SGroupSections::SValue const * const pValue  = Find(a_A, a_B);
+        SGroupSections::SValue const * const pMirror = Find(a_B, a_A);
+        TSI32                                iLine   = 0;
+        if (!pValue || pValue->m_pText->IsEmpty())
             iLine = a_iLineEmpty;
-        else if (!pMirror || pMirror->IsEmpty())
+        else if (!pMirror || pMirror->m_pText->IsEmpty())
             iLine = a_iLineMirror;
-        else if (PhysicsPSLower(*pValue) != PhysicsPSLower(*pMirror))
+        else if (pValue->m_strLower != pMirror->m_strLower)
             iLine = a_iLineDiffer;
         if (iLine)
         {
@@ -626,30 +640,30 @@ void eCPhysicsScene_PS::ReadConfigFromINI()
             bCErrorAdmin::GetInstance().CallFaultError(strMessage.GetText(), g_pcPhysicsScenePSSource, iLine);
             return TSFalse;
         }
-        a_strValue = PhysicsPSLower(*pValue);
+        a_pValue = &pValue->m_strLower;
         return TSTrue;
     };
-    bCString strValue;
+    std::string const * pValue = nullptr;
     for (TSI32 i = 1; i < ms_iCollisionGroups; ++i)
         for (TSI32 j = 1; j < ms_iCollisionGroups; ++j)
         {
-            if (!Pair(arrCollision[i], arrCollision[j], 718, 723, 732, strValue))
+            if (!Pair(arrCollision[i], arrCollision[j], 718, 723, 732, pValue))
                 continue;
             eCCollisionPairNotification n = eCCollisionPairNotification::FromFlags(0);
-            if (strValue == bCString("full"))
+            if (*pValue == "full")
                 n = PhysicsPSFull();
-            else if (strValue == bCString("disabled"))
+            else if (*pValue == "disabled")
                 n.m_bDisabled = TSTrue;
             m_arrCollisionGroups[i][j] = m_arrCollisionGroups[j][i] = n;
         }
     for (TSI32 i = 1; i < ms_iShapeGroups; ++i)
         for (TSI32 k = 1; k < ms_iShapeGroups; ++k)
         {
-            if (!Pair(arrShape[i], arrShape[k], 768, 774, 783, strValue))
+            if (!Pair(arrShape[i], arrShape[k], 768, 774, 783, pValue))
                 continue;
-            if (strValue == bCString("on"))
+            if (*pValue == "on")
                 m_arrShapeGroups[i][k] = m_arrShapeGroups[k][i] = true;
-            else if (strValue == bCString("off"))
+            else if (*pValue == "off")
                 m_arrShapeGroups[i][k] = m_arrShapeGroups[k][i] = false;
         }
 }

@@ -1,4 +1,9 @@
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "bedrock/math/ts_point.h"
@@ -106,32 +111,26 @@ namespace
             a_Reader.AllocImportBuffer(iEImportBuffer_UVIndices0, static_cast<TSU32>(iCorners));
             B.m_dwChannels |= iEImportBuffer_UVIndices0;
         }
-        for (TSI32 i = 0; i < iCorners; ++i)
-        {
-            B.m_arrPositionIndices[i] = a_Mesh.m_arrCorners[static_cast<size_t>(i)];
-            B.m_arrNormalIndices[i]   = a_Mesh.m_arrCorners[static_cast<size_t>(i)];
-            B.m_arrMaterialIds[i]     = a_Mesh.m_arrMaterials[static_cast<size_t>(i)];
-            if (a_bTexture)
-                B.m_arrUVIndices[0][i] = a_Mesh.m_arrCorners[static_cast<size_t>(i)];
-        }
+        // Whole blocks at a time: a figure has thousands of corners.
+        std::copy_n(a_Mesh.m_arrCorners.begin(), iCorners, B.m_arrPositionIndices.GetArray());
+        std::copy_n(a_Mesh.m_arrCorners.begin(), iCorners, B.m_arrNormalIndices.GetArray());
+        std::copy_n(a_Mesh.m_arrMaterials.begin(), iCorners, B.m_arrMaterialIds.GetArray());
+        if (a_bTexture)
+            std::copy_n(a_Mesh.m_arrCorners.begin(), iCorners, B.m_arrUVIndices[0].GetArray());
         B.m_iVertexCount = iVerts;
         a_Reader.AllocImportBuffer(iEImportBuffer_Positions, static_cast<TSU32>(iVerts));
         B.m_iNormalCount = iVerts;
         a_Reader.AllocImportBuffer(iEImportBuffer_Normals, static_cast<TSU32>(iVerts));
         B.m_dwChannels |= iEImportBuffer_Positions | iEImportBuffer_Normals;
-        for (TSI32 i = 0; i < iVerts; ++i)
-        {
-            B.m_arrPositionSets[0][i] = a_Mesh.m_arrPositions[static_cast<size_t>(i)];
-            B.m_arrNormals[i]         = a_Mesh.m_arrNormals[static_cast<size_t>(i)];
-        }
+        std::copy_n(a_Mesh.m_arrPositions.begin(), iVerts, B.m_arrPositionSets[0].GetArray());
+        std::copy_n(a_Mesh.m_arrNormals.begin(), iVerts, B.m_arrNormals.GetArray());
         if (a_bTexture)
         {
             B.m_iUVCount[0]      = iVerts;
             B.m_iUVComponents[0] = 2;
             a_Reader.AllocImportBuffer(iEImportBuffer_UV0, static_cast<TSU32>(iVerts));
             B.m_dwChannels |= iEImportBuffer_UV0;
-            for (TSI32 i = 0; i < iVerts; ++i)
-                B.m_arrUVSets[0][i] = a_Mesh.m_arrUVs[static_cast<size_t>(i)];
+            std::copy_n(a_Mesh.m_arrUVs.begin(), iVerts, B.m_arrUVSets[0].GetArray());
         }
     }
 
@@ -283,58 +282,116 @@ TSBool iCSCEFileReader::BuildPathMesh(bTValArray<bCVector> const & a_arrPoints, 
     return TSTrue;
 }
 
+namespace
+{
+    // A marker figure depends on its eight measures alone, and every scene
+    // asks for the same few (the test character's, the flags'): each is
+    // generated once and kept, and a scene only commits the kept figure.
+    struct SMarkerFigure
+    {
+        std::array<TSF32, 8> m_arrMeasures;
+        CMeshOut             m_Mesh;
+    };
+    constexpr std::size_t g_uMaxKeptMarkers = 8;
+
+    struct SMarkerFigures
+    {
+        std::mutex                                  m_Lock;
+        std::vector<std::unique_ptr<SMarkerFigure>> m_arrFigures;
+    };
+    SMarkerFigures & MarkerFigures()
+    {
+        static SMarkerFigures * s_pFigures = new SMarkerFigures;
+        return *s_pFigures;
+    }
+
+    // The figure's vertices and triangles (the measures are checked first).
+    void GenerateMarker(CMeshOut & Mesh, TSF32 a, TSF32 b, TSF32 c, TSF32 d, TSF32 e, TSF32 f, TSF32 g, TSF32 h);
+} // namespace
+
 TSBool iCSCEFileReader::BuildMarkerMesh(TSF32 a, TSF32 b, TSF32 c, TSF32 d, TSF32 e, TSF32 f, TSF32 g, TSF32 h)
 {
     if (!(a > 0.0f) || !(f > 0.0f) || !(h > 0.0f))
         return TSFalse;
-    CMeshOut Mesh;
-    // The cone along +Z, its tip first.
-    TSF32 const fSlant = std::sqrt(a * a + b * b);
-    for (TSI32 k = 0; k <= 5; ++k)
+    std::array<TSF32, 8> const arrMeasures = {a, b, c, d, e, f, g, h};
+    SMarkerFigures &           Figures     = MarkerFigures();
+    SMarkerFigure const *      pFigure     = nullptr;
     {
-        TSF32 const fRadius = a * static_cast<TSF32>(k) / 5.0f;
-        TSF32 const fZ      = d + b - b * static_cast<TSF32>(k) / 5.0f;
-        TSF32       fAngle  = 0.0f;
-        for (TSI32 j = 0; j <= 40; ++j, fAngle += g_fTwoPi / 40.0f)
-            Mesh.Vertex(bCVector(fRadius * std::cos(fAngle), c + fRadius * std::sin(fAngle), fZ),
-                        k == 0 ? bCVector(0.0f, 0.0f, 1.0f)
-                               : bCVector(b * std::cos(fAngle), b * std::sin(fAngle), a) * (1.0f / fSlant));
-    }
-    Mesh.Vertex(bCVector(0.0f, c, d), bCVector(0.0f, 0.0f, -1.0f));
-    {
-        TSF32 fAngle = 0.0f;
-        for (TSI32 j = 0; j < 40; ++j, fAngle += g_fTwoPi / 40.0f)
-            Mesh.Vertex(bCVector(a * std::cos(fAngle), c + a * std::sin(fAngle), d), bCVector(0.0f, 0.0f, -1.0f));
-    }
-    Mesh.BandGrid(41, 40, 5, 0);
-    Mesh.LowerCap(246, 247, 40);
-    // The ball on top.
-    TSF32 const fCentre = e + g;
-    for (TSI32 j = 0; j < 20; ++j)
-        Mesh.Vertex(bCVector(0.0f, fCentre + f, 0.0f), bCVector(0.0f, 1.0f, 0.0f));
-    for (TSI32 i = 1; i <= 21; ++i)
-    {
-        TSF32 const fPolar = static_cast<TSF32>(i) * g_fPi / 22.0f;
-        TSF32       fAngle = 0.0f;
-        for (TSI32 j = 0; j <= 20; ++j, fAngle += g_fTwoPi / 20.0f)
+        std::lock_guard<std::mutex> Guard(Figures.m_Lock);
+        for (std::unique_ptr<SMarkerFigure> const & pKept : Figures.m_arrFigures)
+            if (std::memcmp(pKept->m_arrMeasures.data(), arrMeasures.data(), sizeof(arrMeasures)) == 0)
+                pFigure = pKept.get();
+        if (!pFigure && Figures.m_arrFigures.size() < g_uMaxKeptMarkers)
         {
-            bCVector const vecNormal(std::sin(fPolar) * std::sin(fAngle), std::cos(fPolar),
-                                     std::sin(fPolar) * std::cos(fAngle));
-            Mesh.Vertex(bCVector(0.0f, fCentre, 0.0f) + vecNormal * f, vecNormal);
+            auto pNew           = std::make_unique<SMarkerFigure>();
+            pNew->m_arrMeasures = arrMeasures;
+            GenerateMarker(pNew->m_Mesh, a, b, c, d, e, f, g, h);
+            pFigure = pNew.get();
+            Figures.m_arrFigures.push_back(std::move(pNew));
         }
     }
-    for (TSI32 j = 0; j < 20; ++j)
-        Mesh.Vertex(bCVector(0.0f, fCentre - f, 0.0f), bCVector(0.0f, -1.0f, 0.0f));
-    for (TSI32 j = 0; j < 20; ++j)
-        Mesh.Triangle(287 + j, 308 + j, 307 + j);
-    Mesh.BandGrid(21, 20, 20, 307);
-    for (TSI32 j = 0; j < 20; ++j)
-        Mesh.Triangle(748 + j, 727 + j, 728 + j);
-    // The pole.
-    Mesh.CylinderBlock(h, e, bCVector(0.0f, 0.0f, 0.0f));
+    // Kept figures are never changed or removed: committing needs no lock.
+    if (pFigure)
+    {
+        Commit(*this, pFigure->m_Mesh, false);
+        return TSTrue;
+    }
+    CMeshOut Mesh;
+    GenerateMarker(Mesh, a, b, c, d, e, f, g, h);
     Commit(*this, Mesh, false);
     return TSTrue;
 }
+
+namespace
+{
+    void GenerateMarker(CMeshOut & Mesh, TSF32 a, TSF32 b, TSF32 c, TSF32 d, TSF32 e, TSF32 f, TSF32 g, TSF32 h)
+    {
+        // The cone along +Z, its tip first.
+        TSF32 const fSlant = std::sqrt(a * a + b * b);
+        for (TSI32 k = 0; k <= 5; ++k)
+        {
+            TSF32 const fRadius = a * static_cast<TSF32>(k) / 5.0f;
+            TSF32 const fZ      = d + b - b * static_cast<TSF32>(k) / 5.0f;
+            TSF32       fAngle  = 0.0f;
+            for (TSI32 j = 0; j <= 40; ++j, fAngle += g_fTwoPi / 40.0f)
+                Mesh.Vertex(bCVector(fRadius * std::cos(fAngle), c + fRadius * std::sin(fAngle), fZ),
+                            k == 0 ? bCVector(0.0f, 0.0f, 1.0f)
+                                   : bCVector(b * std::cos(fAngle), b * std::sin(fAngle), a) * (1.0f / fSlant));
+        }
+        Mesh.Vertex(bCVector(0.0f, c, d), bCVector(0.0f, 0.0f, -1.0f));
+        {
+            TSF32 fAngle = 0.0f;
+            for (TSI32 j = 0; j < 40; ++j, fAngle += g_fTwoPi / 40.0f)
+                Mesh.Vertex(bCVector(a * std::cos(fAngle), c + a * std::sin(fAngle), d), bCVector(0.0f, 0.0f, -1.0f));
+        }
+        Mesh.BandGrid(41, 40, 5, 0);
+        Mesh.LowerCap(246, 247, 40);
+        // The ball on top.
+        TSF32 const fCentre = e + g;
+        for (TSI32 j = 0; j < 20; ++j)
+            Mesh.Vertex(bCVector(0.0f, fCentre + f, 0.0f), bCVector(0.0f, 1.0f, 0.0f));
+        for (TSI32 i = 1; i <= 21; ++i)
+        {
+            TSF32 const fPolar = static_cast<TSF32>(i) * g_fPi / 22.0f;
+            TSF32       fAngle = 0.0f;
+            for (TSI32 j = 0; j <= 20; ++j, fAngle += g_fTwoPi / 20.0f)
+            {
+                bCVector const vecNormal(std::sin(fPolar) * std::sin(fAngle), std::cos(fPolar),
+                                         std::sin(fPolar) * std::cos(fAngle));
+                Mesh.Vertex(bCVector(0.0f, fCentre, 0.0f) + vecNormal * f, vecNormal);
+            }
+        }
+        for (TSI32 j = 0; j < 20; ++j)
+            Mesh.Vertex(bCVector(0.0f, fCentre - f, 0.0f), bCVector(0.0f, -1.0f, 0.0f));
+        for (TSI32 j = 0; j < 20; ++j)
+            Mesh.Triangle(287 + j, 308 + j, 307 + j);
+        Mesh.BandGrid(21, 20, 20, 307);
+        for (TSI32 j = 0; j < 20; ++j)
+            Mesh.Triangle(748 + j, 727 + j, 728 + j);
+        // The pole.
+        Mesh.CylinderBlock(h, e, bCVector(0.0f, 0.0f, 0.0f));
+    }
+} // namespace
 
 TSBool iCSCEFileReader::BuildGroundMesh(TSF32 a_fMaxX, TSF32 a_fMaxZ, TSF32 a_fMinX, TSF32 a_fMinZ)
 {
