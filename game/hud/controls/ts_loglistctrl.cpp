@@ -1,6 +1,7 @@
 #include "game/hud/controls/ts_loglistctrl.h"
 
-#include <string>
+#include <utility>
+#include <vector>
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
@@ -35,8 +36,9 @@ namespace
 
     void LogListSetCell(gCLogListCtrl & a_List, TSI32 a_iRow, TSI32 a_iSub, gSLogListRow const & a_Row)
     {
+        // The list copies the text it is given: the row's own buffer is handed over.
         bCUnicodeString const & strText = a_iSub == 0 ? a_Row.m_strFirst : a_Row.m_strSecond;
-        std::u16string          strCell(strText.GetText() ? strText.GetText() : u"");
+        TSWChar const *         pcText  = strText.GetText() ? strText.GetText() : u"";
         tagUI_LVITEMW           Item{};
         Item.mask      = s_u32LogListItemMask;
         Item.iItem     = a_iRow;
@@ -46,8 +48,24 @@ namespace
         Item.iImage    = a_iRow;
         Item.lParam    = reinterpret_cast<LPARAM>(a_Row.m_pObject);
         Item.iGroupId  = a_Row.m_iKind;
-        Item.pszText   = strCell.data();
+        Item.pszText   = const_cast<TSWChar *>(pcText);
         a_List.SetItem(Item);
+    }
+
+    bCUnicodeString LogListLocationText(gEInfoLocation a_enuLocation)
+    {
+        return eCLocString(bCString("HUD2_Location_") + g_GetInfoLocationID(a_enuLocation)).GetPlainText();
+    }
+
+    gSLogListRow LogListQuestRow(gCQuest const * a_pQuest, bCUnicodeString const & a_strLocation)
+    {
+        gSLogListRow Row;
+        Row.m_iKind     = 0;
+        Row.m_strIcon   = a_pQuest->GetIconName();
+        Row.m_strFirst  = a_strLocation;
+        Row.m_strSecond = a_pQuest->GetLogTopic().GetPlainText();
+        Row.m_pObject   = a_pQuest;
+        return Row;
     }
 } // namespace
 
@@ -112,17 +130,9 @@ TSBool gCLogListCtrl::PassesFilters(gSLogSubject const & a_Subject) const
 
 gSLogListRow gCLogListCtrl::MakeQuestRow(gCQuest const * a_pQuest)
 {
-    gSLogListRow Row;
     if (!a_pQuest)
-        return Row;
-    Row.m_iKind   = 0;
-    Row.m_strIcon = a_pQuest->GetIconName();
-    Row.m_strFirst =
-        eCLocString(bCString("HUD2_Location_") + g_GetInfoLocationID(a_pQuest->GetLocationInfo().GetValue()))
-            .GetPlainText();
-    Row.m_strSecond = a_pQuest->GetLogTopic().GetPlainText();
-    Row.m_pObject   = a_pQuest;
-    return Row;
+        return gSLogListRow();
+    return LogListQuestRow(a_pQuest, LogListLocationText(a_pQuest->GetLocationInfo().GetValue()));
 }
 
 gSLogListRow gCLogListCtrl::MakeNPCInfoRow(gSNPCInfo const * a_pInfo)
@@ -155,10 +165,28 @@ gSLogListRow gCLogListCtrl::MakeNPCInfoRow(gSNPCInfo const * a_pInfo)
 std::vector<gSLogListRow> gCLogListCtrl::CollectLogRows() const
 {
     std::vector<gSLogListRow> arrRows;
+    // Every quest of a location shows the same caption: each location's is
+    // looked up once a refill (the quests share a handful of locations).
+    std::vector<std::pair<gEInfoLocation, bCUnicodeString>> arrLocations;
     if (gCQuestManager const * pManager = gCQuestManager::GetInstance())
         for (auto it = pManager->QuestBegin(); it != pManager->QuestEnd(); ++it)
-            if (PassesFilters(gSLogSubject{*it, nullptr}))
-                arrRows.push_back(MakeQuestRow(*it));
+        {
+            gCQuest const * pQuest = *it;
+            if (!PassesFilters(gSLogSubject{pQuest, nullptr}))
+                continue;
+            if (!pQuest)
+            {
+                arrRows.push_back(MakeQuestRow(pQuest));
+                continue;
+            }
+            gEInfoLocation const enuLocation = pQuest->GetLocationInfo().GetValue();
+            std::size_t          uFound      = 0;
+            while (uFound < arrLocations.size() && arrLocations[uFound].first != enuLocation)
+                ++uFound;
+            if (uFound == arrLocations.size())
+                arrLocations.emplace_back(enuLocation, LogListLocationText(enuLocation));
+            arrRows.push_back(LogListQuestRow(pQuest, arrLocations[uFound].second));
+        }
     gCInfoModule const * pModule = gCInfoModule::GetInstance();
     if (gCInfoSystem const * pSystem = pModule ? pModule->GetSystem() : nullptr)
     {

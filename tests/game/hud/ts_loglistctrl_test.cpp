@@ -139,18 +139,21 @@ TEST_F(LogList, WithoutFiltersEveryQuestAndNoteIsARowOfItsKind)
 {
     AddSubjects();
     AddQuest("Q_Ghost", "TOPIC_Ghost", gEInfoLocation_Monastery);
+    AddQuest("Q_Harbor_Ghost", "TOPIC_Ghost", gEInfoLocation_Harbor);
     gCLogListCtrl * pList = ShownList();
     // Quests in the manager's order, then the notes; a region whose caption
     // has no text gives an empty first text, a note whose character is gone
-    // an empty row of group -1.
-    EXPECT_EQ(Rows(pList),
-              (CRows{"0|gui_location_Harbor|Harbor|Wolves at the farm",
-                     "0|gui_location_Main|Main island|Herbs for the healer", "0|gui_location_Monastery||A ghost",
-                     "2|gui_location_Harbor|Bob|Sells weapons", "1|gui_location_Monastery|Ann|Teaches archery",
-                     "3|gui_location_Don|Cyrus|Knows the way", "-1|||"}));
+    // an empty row of group -1. A region's quests all show its caption,
+    // after quests of other regions too.
+    EXPECT_EQ(
+        Rows(pList),
+        (CRows{"0|gui_location_Harbor|Harbor|Wolves at the farm",
+               "0|gui_location_Main|Main island|Herbs for the healer", "0|gui_location_Monastery||A ghost",
+               "0|gui_location_Harbor|Harbor|A ghost", "2|gui_location_Harbor|Bob|Sells weapons",
+               "1|gui_location_Monastery|Ann|Teaches archery", "3|gui_location_Don|Cyrus|Knows the way", "-1|||"}));
     EXPECT_EQ(ItemData(pList, 0), reinterpret_cast<LPARAM>(m_pWolves));
-    EXPECT_EQ(ItemData(pList, 3), reinterpret_cast<LPARAM>(&m_pInfos->GetNPCInfo(0)));
-    EXPECT_EQ(ItemData(pList, 6), 0) << "the empty row has no subject";
+    EXPECT_EQ(ItemData(pList, 4), reinterpret_cast<LPARAM>(&m_pInfos->GetNPCInfo(0)));
+    EXPECT_EQ(ItemData(pList, 7), 0) << "the empty row has no subject";
     EXPECT_EQ(pList->GetSelectionIndex(), -1);
 }
 

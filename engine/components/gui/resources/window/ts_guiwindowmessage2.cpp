@@ -4,6 +4,7 @@
 
 #include "engine/components/gui/resources/window/ts_guiwindow2.h"
 #include "panelkit/ts_guiwnd.h"
+#include "winframe/ts_wnd.h"
 
 namespace
 {
@@ -119,19 +120,24 @@ TSBool eCGuiWindow2::SendGameMessage(TSI32 a_iID, std::intptr_t a_iParamA, std::
 
 TSBool eCGuiWindow2::SendGameMessageHeld(TSI32 a_iID, std::intptr_t a_iParamA, std::intptr_t a_iParamB)
 {
-    TSBool bHandled = TSFalse;
-    if (IsWindow())
+    // The walk reads the handles straight from the wrappers (GetHandle and
+    // FromHandle out of line cost as much as the rest of a leaf's visit),
+    // and a window without children makes no list of them.
+    TSBool             bHandled = TSFalse;
+    IRKGuiWnd2 * const pSelf    = CFXWnd::GetSafeHandle(m_pWnd);
+    if (IRKGuiWnd2 * const pFirst = pSelf ? pSelf->GetFirstChild() : nullptr)
     {
         CHeldWindows Children;
-        for (IRKGuiWnd2 * pChild = GetHandle()->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
-            if (eCGuiWindow2 * pWindow = FromHandle(pChild))
+        for (IRKGuiWnd2 * pChild = pFirst; pChild; pChild = pChild->GetNextSibling())
+            if (auto * pWindow = reinterpret_cast<eCGuiWindow2 *>(pChild->GetUserData()))
                 Children.Hold(pWindow);
         for (TSI32 i = 0; i < Children.GetCount(); ++i)
         {
             eCGuiWindow2 * pChild = Children.At(i);
             // A child that an earlier handler took away is not asked.
-            IRKGuiWnd2 * pHandle = pChild->GetHandle();
-            if (!pHandle || !IsWindow() || pHandle->GetParent() != GetHandle())
+            IRKGuiWnd2 * const pHandle = CFXWnd::GetSafeHandle(pChild->m_pWnd);
+            IRKGuiWnd2 * const pNow    = CFXWnd::GetSafeHandle(m_pWnd);
+            if (!pHandle || !pNow || pHandle->GetParent() != pNow)
                 continue;
             // Held by the list above for the whole of its call.
             if (pChild->SendGameMessageHeld(a_iID, a_iParamA, a_iParamB))
