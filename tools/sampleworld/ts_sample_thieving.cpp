@@ -42,12 +42,12 @@ namespace
 {
     char const * const g_pcDoorMesh = "Sample_BoardedDoor._xmsh";
 
-    // The yard: 25 m south-east of the start, south-west of the crafts'
-    // zone, off every way and picture of the other stories, and within 35 m
-    // of the start as the other sites (a headless run caches in what lies
-    // about that far from where the game began). The crate and the door
-    // stand three metres apart on a row running east, their markers 1.5 m
-    // south of them.
+    // The yard: 33 m south-east of the start, south-west of the crafts'
+    // zone, off every way and picture of the other stories, and no farther
+    // from the start than the other sites (in the program's headless runs
+    // the focus found nothing placed 42 m or more from it). The crate and
+    // the door stand three metres apart on a row running east, their
+    // markers 1.5 m south of them.
     constexpr TSF32 g_fThievingX        = 2000.0f;
     constexpr TSF32 g_fThievingZ        = -2600.0f;
     constexpr TSF32 g_fDoorOffsetX      = 300.0f;
