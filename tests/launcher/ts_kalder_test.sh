@@ -1566,6 +1566,12 @@ story_pictures()
     printf '%s\n' "arrived.png 0 600 1024 168 4e5e32 150000 0" "arrived.png 0 100 1024 150 4e5e32 1 1" \
       "arrived.png 0 100 1024 150 4a5070 10000 0"
     ;;
+  thieving)
+    # The boarded door beaten down: where it stood above the player the
+    # grass shows through (standing, the door's boards cover all but a
+    # sixth of the rectangle), and the grass fills the bottom of the view.
+    printf '%s\n' "broken.png 465 375 95 125 4e5e32 11000 0" "broken.png 0 640 1024 128 4e5e32 100000 0"
+    ;;
   night)
     # One in the morning by the sleeper's bed: the night's deep blue sky
     # at the top, no evening glow above the horizon, the grass dark.

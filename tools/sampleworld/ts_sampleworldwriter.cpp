@@ -134,6 +134,7 @@
 #include "tools/sampleworld/ts_sample_magic.h"
 #include "tools/sampleworld/ts_sample_night.h"
 #include "tools/sampleworld/ts_sample_sleep.h"
+#include "tools/sampleworld/ts_sample_thieving.h"
 #include "tools/sampleworld/ts_sample_travel.h"
 #include "ts_sample_treebillboards.h"
 #include "winframe/ts_inifile.h"
@@ -1607,6 +1608,7 @@ namespace
         g_ReleaseSampleLockpickTemplates();
         g_ReleaseSampleCraftTemplates();
         g_ReleaseSampleTravelTemplates();
+        g_ReleaseSampleThievingTemplates();
         ReleaseSingleTemplate(g_pSampleBowTemplate);
         ReleaseSingleTemplate(g_pSampleArrowTemplate);
         g_pSampleBowTemplate   = nullptr;
@@ -2546,6 +2548,8 @@ namespace
         g_WriteSampleTravelTemplates();
         g_AddSampleTravel(a_Layer);
         g_AddSampleNight(a_Layer);
+        g_WriteSampleThievingTemplates();
+        g_AddSampleThieving(a_Layer);
     }
 
     // A state graph of its own: the entity's default state, and the two
@@ -3644,6 +3648,7 @@ namespace
         bDone      = WriteMeadowMesh() && bDone;
         bDone      = g_WriteSampleBedMesh() && bDone;
         bDone      = g_WriteSampleCraftMeshes() && bDone;
+        bDone      = g_WriteSampleThievingMeshes() && bDone;
         bDone      = WriteSampleTree() && bDone;
         bDone      = WriteWalker() && bDone;
         bDone      = CreateElement(*pProject, bCString(g_pcProjects), bCString("Projects")) && bDone;
