@@ -97,8 +97,12 @@ namespace d3d9
         SRow4              m_Result;
         SRow4              m_Zero{};
         TSF32              m_arrZero4[4] = {0, 0, 0, 0};
-        // Constants and literals spread over the lanes, valid for the stamp of one run.
-        std::vector<SRow4> m_arrBroadcast = std::vector<SRow4>(512);
+        // Constants and literals spread over the lanes, valid for the stamp of
+        // one run. A slot is filled when a run first reads it, so the rows are
+        // left unfilled here: a machine is made for every draw, and a program
+        // reads a few of the 512 slots (zeroing all of them, 512 KiB, cost a
+        // sprite's draw more than its pixels).
+        std::unique_ptr<SRow4[]> m_arrBroadcast{new SRow4[512]};
         std::vector<TSU32> m_arrStamps    = std::vector<TSU32>(512, 0);
         TSU32              m_u32Stamp     = 1;
 
