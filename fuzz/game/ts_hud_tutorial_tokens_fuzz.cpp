@@ -4,7 +4,10 @@
 // text, and every key picture at least a line high and a line wide.
 //
 // The seeds (each action token, unbalanced brackets, "&&", a token of
-// 64 Ki characters) live in fuzz/corpus/hud_tutorial_tokens/.
+// 2,000 characters, far wider than the label) live in
+// fuzz/corpus/hud_tutorial_tokens/. The layout's time follows the text's
+// length and libFuzzer's inputs grow towards the longest seed, so that seed
+// stays under 4 KiB (libFuzzer's least default for the longest input).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
