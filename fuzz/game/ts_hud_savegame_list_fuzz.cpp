@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "bedrock/kernel/ts_commandline.h"
 #include "bedrock/kernel/ts_memorystream.h"
@@ -30,6 +31,8 @@
 #include "game/session/ts_savegame.h"
 #include "game/session/ts_savegamemanager.h"
 #include "tests/support/ts_headlessmountlist.h"
+#include "winframe/ts_virtualfile.h"
+#include "winframe/ts_virtualfilesystem.h"
 
 namespace
 {
@@ -43,17 +46,38 @@ namespace
         return SaveListRoot() + "/data/save";
     }
 
-    // The file system knows the files of a folder as they were at its mount:
-    // it is mounted again once the saves are written.
+    // The save folder is mounted once. Each input's saves are written, and
+    // the previous input's removed, through the engine's file system, as
+    // the game writes and removes its saves: the file system knows them at
+    // once, where files written beside it are seen only by a new mount
+    // (a whole start and shutdown of the file system, most of an input's
+    // time).
     void MountSaveList()
     {
-        eCVirtualFileSystem::GetInstance().Shutdown();
         std::filesystem::create_directories(SaveListRoot() + "/bin");
         std::ofstream(SaveListRoot() + "/bin/mountlist.ini") << g_HeadlessMountList("..", {"data", "save=data/save"});
         std::filesystem::path const Previous = std::filesystem::current_path();
         std::filesystem::current_path(SaveListRoot() + "/bin");
         eCVirtualFileSystem::GetInstance().Initialize(bCCommandLine(bCString("")));
         std::filesystem::current_path(Previous);
+    }
+
+    // The saves the previous input wrote, by their paths in the file system.
+    std::vector<bCString> & SaveListWritten()
+    {
+        static std::vector<bCString> s_arrWritten;
+        return s_arrWritten;
+    }
+
+    void WriteSaveListFile(bCString const & a_strPath, std::string const & a_strBytes)
+    {
+        CFXVirtualFile File(a_strPath);
+        TSU32 const    u32Size = static_cast<TSU32>(a_strBytes.size());
+        if (!File.Open(ERKFileCreate_CreateAlways, ERKFileAccess_Write, 3, 0x80) ||
+            File.Write(a_strBytes.data(), u32Size) != u32Size)
+            std::abort();
+        File.Close();
+        SaveListWritten().push_back(a_strPath);
     }
 
     // Reads the input front to back; past its end every read gives zeros.
@@ -87,9 +111,11 @@ namespace
 
     void WriteSaveListFiles(std::uint8_t const * a_pData, std::size_t a_Size)
     {
-        std::error_code Error;
-        std::filesystem::remove_all(SaveListFolder(), Error);
-        std::filesystem::create_directories(SaveListFolder(), Error);
+        // Names that differ in case only are one file to the file system:
+        // a second removal of it finds nothing.
+        for (bCString const & strPath : SaveListWritten())
+            CFXVirtualFileSystem::GetInstance().DeleteFileA(strPath);
+        SaveListWritten().clear();
         SSaveListReader   Reader{a_pData, a_Size};
         std::size_t const uCount = Reader.Byte() % 9;
         for (std::size_t i = 0; i < uCount && !Reader.AtEnd(); ++i)
@@ -114,7 +140,7 @@ namespace
             std::string strBytes = g_FuzzStreamBytes(Stream);
             for (std::size_t uTail = Reader.Byte() % 16; uTail; --uTail)
                 strBytes += static_cast<char>(Reader.Byte());
-            std::ofstream(SaveListFolder() + "/" + strFile + ".save", std::ios::binary) << strBytes;
+            WriteSaveListFile(bCString(("#K4:/save/" + strFile + ".save").c_str()), strBytes);
         }
     }
 
@@ -155,7 +181,6 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t a_Size)
 {
     WriteSaveListFiles(a_pData, a_Size);
-    MountSaveList();
     gCHUDFileManager & FrontEnd = gCHUDFileManager::GetInstance();
     FrontEnd.RefreshSaveGameList();
     TSI32 const iCount = FrontEnd.GetSaveGameCount();
