@@ -14,6 +14,7 @@
 #include <cstring>
 #include <iterator>
 #include <new>
+#include <vector>
 
 #include "Scripts/Script/ts_scriptentity.h"
 #include "Scripts/Script/ts_scriptinfosystem.h"
@@ -69,6 +70,34 @@ namespace
         return a_Entry.IsUsable() && pcPath &&
                (std::strstr(pcPath, "/Interaction/") != nullptr || std::strstr(pcPath, "/Story/") != nullptr);
     }
+
+    // The entries of one of the registry's lists that the sweep covers, in
+    // the registry's order.
+    std::vector<gSScriptRegistryEntry const *> SweepCovered(gSScriptRegistryArray const & a_Array)
+    {
+        std::vector<gSScriptRegistryEntry const *> arrCovered;
+        for (TSI32 i = 0; i < a_Array.m_iCount; ++i)
+            if (SweepCovers(a_Array.m_pData[i]))
+                arrCovered.push_back(&a_Array.m_pData[i]);
+        return arrCovered;
+    }
+
+    // The registry is filled once, at the library's start: its covered
+    // entries are picked once, not for every input.
+    struct SSweepLists
+    {
+        std::vector<gSScriptRegistryEntry const *> arrScripts;
+        std::vector<gSScriptRegistryEntry const *> arrSteps; // the AI states, then the AI functions
+        std::vector<gSScriptRegistryEntry const *> arrCallbacks;
+
+        explicit SSweepLists(gSScriptRegistry const & a_Record)
+            : arrScripts(SweepCovered(a_Record.m_arrScripts)), arrSteps(SweepCovered(a_Record.m_arrAIStates)),
+              arrCallbacks(SweepCovered(a_Record.m_arrAICallbacks))
+        {
+            std::vector<gSScriptRegistryEntry const *> const arrFunctions = SweepCovered(a_Record.m_arrAIFunctions);
+            arrSteps.insert(arrSteps.end(), arrFunctions.begin(), arrFunctions.end());
+        }
+    };
 
     // Names the scripts read; values chosen by the bytes.
     char const * const g_arrSweepVariables[] = {
@@ -219,7 +248,7 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t a_uSize)
 {
-    static gSScriptRegistry * const s_pRecord = ScriptInit();
+    static SSweepLists const s_Lists(*ScriptInit());
     g_PrepareFuzzScene();
     SSweepReader Reader{a_pData, a_uSize};
     for (char const * pcName : g_arrSweepVariables)
@@ -234,29 +263,21 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
     Entities.Make(Reader);
     gCScriptProcessingUnit Unit;
     Unit.SetIntParameter(Reader.NextInteger());
-    gSScriptRegistryArray const & Scripts = s_pRecord->m_arrScripts;
-    SSweepRecords                 Records;
-    for (TSI32 i = 0; i < Scripts.m_iCount; ++i)
-        if (SweepCovers(Scripts.m_pData[i]))
-        {
-            // The scripts take their entities as handles (null: the unit's).
-            Entity              Self(Entities.Pick(Reader));
-            Entity              Other(Entities.Pick(Reader));
-            bool const          bHandles = Self != None || Other != None;
-            std::intptr_t const iInteger = SweepIntegerFor(Scripts.m_pData[i].m_strName.GetText(), Reader, Records);
-            reinterpret_cast<gFScript>(Scripts.m_pData[i].m_pfnFunction)(&Unit, bHandles ? &Self : nullptr,
-                                                                         bHandles ? &Other : nullptr, iInteger);
-        }
-    gSScriptRegistryArray const * const arrSteps[] = {&s_pRecord->m_arrAIStates, &s_pRecord->m_arrAIFunctions};
-    for (gSScriptRegistryArray const * pArray : arrSteps)
-        for (TSI32 i = 0; i < pArray->m_iCount; ++i)
-            if (SweepCovers(pArray->m_pData[i]))
-                SweepAIFunction(reinterpret_cast<gFScriptAIFunction>(pArray->m_pData[i].m_pfnFunction), Reader, Unit,
-                                Entities);
-    gSScriptRegistryArray const & Callbacks = s_pRecord->m_arrAICallbacks;
-    for (TSI32 i = 0; i < Callbacks.m_iCount; ++i)
-        if (SweepCovers(Callbacks.m_pData[i]))
-            reinterpret_cast<gFScriptAICallback>(Callbacks.m_pData[i].m_pfnFunction)(&Unit);
+    SSweepRecords Records;
+    for (gSScriptRegistryEntry const * pScript : s_Lists.arrScripts)
+    {
+        // The scripts take their entities as handles (null: the unit's).
+        Entity              Self(Entities.Pick(Reader));
+        Entity              Other(Entities.Pick(Reader));
+        bool const          bHandles = Self != None || Other != None;
+        std::intptr_t const iInteger = SweepIntegerFor(pScript->m_strName.GetText(), Reader, Records);
+        reinterpret_cast<gFScript>(pScript->m_pfnFunction)(&Unit, bHandles ? &Self : nullptr,
+                                                           bHandles ? &Other : nullptr, iInteger);
+    }
+    for (gSScriptRegistryEntry const * pStep : s_Lists.arrSteps)
+        SweepAIFunction(reinterpret_cast<gFScriptAIFunction>(pStep->m_pfnFunction), Reader, Unit, Entities);
+    for (gSScriptRegistryEntry const * pCallback : s_Lists.arrCallbacks)
+        reinterpret_cast<gFScriptAICallback>(pCallback->m_pfnFunction)(&Unit);
     // What the calls logged is read by nobody here.
     ScriptLog::Take();
     return 0;
