@@ -53,6 +53,18 @@ namespace
         std::filesystem::remove_all(ImportFuzzRoot(), Error);
     }
 
+    // Where the copy of the project lies: in memory (/dev/shm) where the
+    // system has it, as the file targets' private folders do. Every input
+    // replaces the layer's, the meshes' and the materials' files through a
+    // rename, and on a disk's file system each such rename waited for the
+    // data to reach the disk: most of an input's time under a busy disk.
+    std::filesystem::path ImportFuzzScratch()
+    {
+        std::error_code Error;
+        return std::filesystem::is_directory("/dev/shm", Error) ? std::filesystem::path("/dev/shm")
+                                                                : std::filesystem::temp_directory_path();
+    }
+
     std::string ImportFuzzRead(std::filesystem::path const & a_Path)
     {
         std::ifstream File(a_Path, std::ios::binary);
@@ -64,8 +76,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     g_SetMessageBoxSink(bSMessageBoxSink{&ImportFuzzBox, nullptr});
     std::error_code             Error;
-    std::filesystem::path const Root = std::filesystem::temp_directory_path() /
-                                       ("kalder_fuzz_import_file_" + std::to_string(static_cast<long>(::getpid())));
+    std::filesystem::path const Root =
+        ImportFuzzScratch() / ("kalder_fuzz_import_file_" + std::to_string(static_cast<long>(::getpid())));
     std::filesystem::remove_all(Root, Error);
     ImportFuzzRoot() = Root;
     std::atexit(&RemoveImportFuzzRoot);
