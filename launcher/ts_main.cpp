@@ -12,7 +12,8 @@
 // exactly n ms (the base library's time stamps, and with them the world's clock, follow it), every resource
 // load when asked for and the shared random generators start from a fixed seed; KALDER_PLAY=<file> plays a script of
 // steps by frame (keys of bound actions through the window system's input queue, turns, saves and expectations on the
-// game's state; ts_playscript.h): a bad line exits 2 before the first frame, a failed save 1, a failed expectation 3;
+// game's state; ts_playscript.h): a bad line exits 2 before the first frame, a failed save 1, a failed expectation 3
+// (KALDER_PLAY_GO_ON=1 plays on past each, printing it, and exits 3 at the end);
 // KALDER_WALK=<n> is short for holding the forward key for the first n frames. The summary names the player's
 // position, the infos told, the quests by status, the player's items, the world clock and, at its end, the HUD's
 // window documents loaded and its visible page. KALDER_PROBE_GROUND=1 traces
@@ -63,6 +64,7 @@
 #include "launcher/play/ts_playscript.h"
 #include "launcher/ts_registry.h"
 #include "launcher/ts_zuviveridapp.h"
+#include "platform/d3d9/ts_d3d9control.h"
 #include "platform/winsys/ts_winsys.h"
 #include "winframe/ts_virtualfilesystem.h"
 
@@ -251,6 +253,10 @@ namespace
         }
         if (iWalk > 0)
             Play.AddWalk(static_cast<TSU32>(iWalk));
+        // Past a failed expectation the run goes on when asked: one start
+        // then checks many expectations, each failure on a line of its own.
+        if (char const * pcGoOn = std::getenv("KALDER_PLAY_GO_ON"); pcGoOn && *pcGoOn && std::string(pcGoOn) != "0")
+            Play.SetGoingOn(TSTrue);
         bCString strSave, strLoad;
         if (!GetSaveName("KALDER_SAVE", strSave) || !GetSaveName("KALDER_LOAD", strLoad))
             return 2;
@@ -408,6 +414,12 @@ namespace
             std::fprintf(stderr, "kalder: %s\n", Play.GetFailure().c_str());
             iResult = Play.GetFailureExitCode();
         }
+        else if (Play.GetExpectationsGonePast() > 0 && iResult == 0)
+        {
+            std::fprintf(stderr, "kalder: play script: %d failed expectations gone past\n",
+                         static_cast<int>(Play.GetExpectationsGonePast()));
+            iResult = 3;
+        }
 
         // Beside the last frame's picture, the camera it was drawn through
         // (<file.png>.camera), which the picture check projects with.
@@ -461,6 +473,10 @@ namespace
             "kalder: %u frames, mean frame time %.3f ms, %d modules initialised, %u draw calls in the last frame%s\n",
             pApp->GetFramesRun(), pApp->GetMeanFrameTime(), static_cast<int>(iModules), pApp->GetLastFrameDrawCalls(),
             strSummary.GetText());
+        // The frames the Direct3D stand-in drew in software, of those it
+        // presented (KALDER_RASTER=0 draws only the pictured ones).
+        std::printf("kalder: %u of %u presented frames drawn in software\n", d3d9::GetDrawnPresentCount(),
+                    d3d9::GetPresentCount());
         // The "Game" page's game log: the lines it took in this run, then
         // the text of each line it still shows, one line each.
         if (gCHudSystem2 const * pHud = gCHudModule2::GetSystem())

@@ -330,8 +330,11 @@ void aCZuvivEridApp::DecidePicturedFrames()
     m_bLastPictured = IsSet("KALDER_SCREENSHOT") || IsSet("KALDER_SAVE");
     m_arrSaveFrames = StepFrames(m_pPlayScript, aCPlayScript::EAction_Save);
     m_uNextSave     = 0;
-    m_arrShotFrames = StepFrames(m_pPlayScript, aCPlayScript::EAction_Shot);
-    m_uNextShot     = 0;
+    // A picture with no folder to go to is not written (WriteShots says
+    // so): its frame is left undrawn as the others are.
+    bool const bShotFolder = !Setting("KALDER_SHOTS").empty() || !Setting("KALDER_SCREENSHOT").empty();
+    m_arrShotFrames        = bShotFolder ? StepFrames(m_pPlayScript, aCPlayScript::EAction_Shot) : std::vector<TSU32>();
+    m_uNextShot            = 0;
 }
 
 void aCZuvivEridApp::WriteShots(std::vector<std::string> const & a_arrNames)

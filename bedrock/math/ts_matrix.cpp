@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "bedrock/math/ts_axisangle.h"
 #include "bedrock/math/ts_eulerangles.h"
@@ -25,15 +26,26 @@ namespace
     // The products below go through this one routine so that every caller gets
     // the same rounding: each element starts from 0 and adds B[r][k]·A[k][c] for
     // k = 0..3, the running sum stored as a float after each step.
+    // The elements are read from copies of the two matrices: the product
+    // runs many times a frame, and a call for each of its 128 reads cost
+    // more than the arithmetic in an unoptimised or instrumented build. A
+    // matrix is its sixteen elements, row after row.
+    static_assert(sizeof(bCMatrix) == sizeof(TSF32[4][4]) && std::is_standard_layout_v<bCMatrix> &&
+                      std::is_trivially_copyable_v<bCMatrix>,
+                  "a matrix is its elements alone");
     void Product(TSF32 (&a_arrOut)[4][4], bCMatrix const & a_matA, bCMatrix const & a_matB)
     {
+        TSF32 arrA[4][4];
+        TSF32 arrB[4][4];
+        std::memcpy(arrA, &a_matA, sizeof(arrA));
+        std::memcpy(arrB, &a_matB, sizeof(arrB));
         for (TSI32 r = 0; r < 4; ++r)
         {
             for (TSI32 c = 0; c < 4; ++c)
             {
                 TSF32 fSum = 0.0f;
                 for (TSI32 k = 0; k < 4; ++k)
-                    fSum = fSum + a_matB.GetElement(r, k) * a_matA.GetElement(k, c);
+                    fSum = fSum + arrB[r][k] * arrA[k][c];
                 a_arrOut[r][c] = fSum;
             }
         }

@@ -1,6 +1,7 @@
 #include "launcher/play/ts_playscript.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "launcher/play/ts_playactions.h"
 #include "launcher/play/ts_playexpect.h"
@@ -65,6 +66,14 @@ TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)
             pAction ? pAction->m_pfnRun(Step, Run) : std::string("an action without its line in the table");
         if (strWhy.empty())
             continue;
+        if (m_bGoingOn && Step.m_enuAction == EAction_Expect)
+        {
+            // An expectation changes nothing in the world: the frames after
+            // it play as they would have, whatever it found.
+            std::fprintf(stderr, "kalder: play script %s%s\n", PlayLinePrefix(Step.m_iLine).c_str(), strWhy.c_str());
+            ++m_iGonePast;
+            continue;
+        }
         m_bFailed    = TSTrue;
         m_iExitCode  = Run.m_iExitCode;
         m_strFailure = "play script " + PlayLinePrefix(Step.m_iLine) + strWhy;

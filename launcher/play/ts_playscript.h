@@ -207,8 +207,11 @@
 // started game (bound keys, quests, items, infos, the templates of spawns
 // and the AI states of tasks), both before the first
 // frame; a failed step ends the run: a save, a weather state the module
-// does not hold or a spawn with exit code 1, an expectation with 3. Main
-// thread only.
+// does not hold or a spawn with exit code 1, an expectation with 3. A
+// script that goes on past its failed expectations (SetGoingOn, the
+// program's KALDER_PLAY_GO_ON) prints each as it fails and plays on, and
+// its run ends with 3 all the same; a failed step of any other action
+// still ends it. Main thread only.
 //
 // The runner lives by concern in this folder: the parser (ts_playparse),
 // the actions with their table (ts_playactions), the kinds of expectation
@@ -313,11 +316,16 @@ public:
     // reason.
     TSBool Resolve(std::string & a_strError);
     // The steps of the frame; false when one failed, with the reason and the
-    // exit code (1 or 3). After a failure nothing runs any more.
-    TSBool                     RunFrame(TSU32 a_u32Frame, void * a_pWindow);
-    TSBool                     HasFailed() const { return m_bFailed; }
-    std::string const &        GetFailure() const { return m_strFailure; }
-    int                        GetFailureExitCode() const { return m_iExitCode; }
+    // exit code (1 or 3). After a failure nothing runs any more. Going on, a
+    // failed expectation is printed to standard error ("kalder: play script
+    // line <n>: ...") and counted instead, and the frame's steps go on.
+    TSBool              RunFrame(TSU32 a_u32Frame, void * a_pWindow);
+    TSBool              HasFailed() const { return m_bFailed; }
+    std::string const & GetFailure() const { return m_strFailure; }
+    int                 GetFailureExitCode() const { return m_iExitCode; }
+    void                SetGoingOn(TSBool a_bOn) { m_bGoingOn = a_bOn; }
+    // The expectations that failed and were gone past.
+    TSI32                      GetExpectationsGonePast() const { return m_iGonePast; }
     std::vector<SStep> const & GetSteps() const { return m_arrSteps; }
     // The names of the pictures the frame's steps asked for, handed over
     // once (the caller writes them after the frame is drawn).
@@ -339,6 +347,8 @@ private:
     std::vector<SStep>       m_arrSteps;
     std::size_t              m_uNext     = 0;
     TSBool                   m_bFailed   = TSFalse;
+    TSBool                   m_bGoingOn  = TSFalse;
+    TSI32                    m_iGonePast = 0;
     int                      m_iExitCode = 0;
     std::string              m_strFailure;
     std::vector<std::string> m_arrShots;

@@ -263,8 +263,10 @@ namespace d3d9
     // held by the application (on at the start, as on the platform).
     D3D9_EXPORT void  SetResetRefusedWithDefaultPool(bool a_bRefuse);
     D3D9_EXPORT TSU32 GetDefaultPoolObjectCount();
-    // Presentations and completed scenes of the live device.
+    // Presentations and completed scenes of the live device; and those of
+    // them that were drawn in software (presented while IsRasterising).
     D3D9_EXPORT TSU32 GetPresentCount();
+    D3D9_EXPORT TSU32 GetDrawnPresentCount();
     // The live device's front buffer (the last presented image) as RGB
     // colours, one 0x00RRGGBB a pixel row after row, with its sizes; empty
     // before the first Present. And the same written as a PNG file.

@@ -353,7 +353,7 @@ namespace d3d9
         // the object until they are released.
         if (System().m_pLiveDevice == this)
             System().m_pLiveDevice = nullptr;
-        if (!m_strScreenshot.empty() && !m_arrFrontBuffer.empty())
+        if (!m_strScreenshot.empty() && !FrontBuffer().empty())
             WriteFrontBuffer(m_strScreenshot);
         UnbindAll();
         ReleaseOwnBuffers();
@@ -653,12 +653,27 @@ namespace d3d9
         if (m_enuLoss != ELoss::None)
             return Call.Done(D3DERR_DEVICELOST);
         ++m_u32Presents;
+        if (IsRasterising())
+            ++m_u32DrawnPresents;
         // The presented image becomes the window's front buffer.
         if (m_pBackBuffer)
         {
-            m_arrFrontBuffer.assign(m_pBackBuffer->Bits(),
-                                    m_pBackBuffer->Bits() +
-                                        static_cast<std::size_t>(m_pBackBuffer->Pitch()) * m_pBackBuffer->Rows());
+            // A recorded frame's back buffer is mostly its clear, still
+            // waiting: the front buffer takes the fill, not the bytes, and
+            // the back buffer keeps it waiting.
+            TSU64 u64Pixel = 0;
+            m_uFrontBytes  = static_cast<std::size_t>(m_pBackBuffer->Pitch()) * m_pBackBuffer->Rows();
+            if (m_pBackBuffer->IsOneWaitingFill(u64Pixel))
+            {
+                m_bFrontFillWaits    = true;
+                m_u64FrontPixel      = u64Pixel;
+                m_u32FrontBlockBytes = m_pBackBuffer->BytesPerBlock();
+            }
+            else
+            {
+                m_bFrontFillWaits = false;
+                m_arrFrontBuffer.assign(m_pBackBuffer->Bits(), m_pBackBuffer->Bits() + m_uFrontBytes);
+            }
             m_FrontDesc     = m_pBackBuffer->Desc();
             m_u32FrontPitch = m_pBackBuffer->Pitch();
         }
@@ -677,8 +692,22 @@ namespace d3d9
         return Call.Done(D3D_OK);
     }
 
+    void CDevice::ApplyFrontFill() const
+    {
+        if (!m_bFrontFillWaits)
+            return;
+        m_bFrontFillWaits = false;
+        m_arrFrontBuffer.resize(m_uFrontBytes);
+        TSU8 arrPixel[8];
+        for (TSU32 i = 0; i < 8; ++i)
+            arrPixel[i] = static_cast<TSU8>(m_u64FrontPixel >> (8 * i));
+        for (std::size_t uAt = 0; uAt + m_u32FrontBlockBytes <= m_uFrontBytes; uAt += m_u32FrontBlockBytes)
+            std::memcpy(m_arrFrontBuffer.data() + uAt, arrPixel, m_u32FrontBlockBytes);
+    }
+
     bool CDevice::WriteFrontBuffer(std::string const & a_strPath) const
     {
+        ApplyFrontFill();
         if (m_arrFrontBuffer.empty())
             return false;
         image::SPicture Picture;
@@ -2242,6 +2271,12 @@ namespace d3d9
     {
         CDevice * pDevice = System().m_pLiveDevice;
         return pDevice ? pDevice->GetPresentCount() : 0;
+    }
+
+    TSU32 GetDrawnPresentCount()
+    {
+        CDevice * pDevice = System().m_pLiveDevice;
+        return pDevice ? pDevice->GetDrawnPresentCount() : 0;
     }
 
     std::vector<TSU32> GetFrontBuffer(TSU32 * a_pu32Width, TSU32 * a_pu32Height)

@@ -73,6 +73,10 @@ namespace d3d9
         // recorded frame clears cost nothing until a drawn frame, a lock or
         // a copy reads them.
         void FillWhole(TSU64 a_u64Pixel);
+        // Whether the bytes are one whole fill that still waits, every byte
+        // of them (no row padding): its pixel value then, the bytes as they
+        // are.
+        bool IsOneWaitingFill(TSU64 & a_u64Pixel);
 
     private:
         void ApplyWaitingFill();
@@ -510,10 +514,15 @@ namespace d3d9
         void  ChangeDefaultPoolCount(TSI32 a_iDelta) { m_u32DefaultPoolObjects += a_iDelta; }
         TSU32 GetDefaultPoolCount() const { return m_u32DefaultPoolObjects; }
         TSU32 GetPresentCount() const { return m_u32Presents; }
+        TSU32 GetDrawnPresentCount() const { return m_u32DrawnPresents; }
         // The last presented image (the back buffer's bytes at its Present;
         // empty before the first) and its layout.
-        std::vector<TSU8> const & FrontBuffer() const { return m_arrFrontBuffer; }
-        D3DSURFACE_DESC const &   FrontBufferDesc() const { return m_FrontDesc; }
+        std::vector<TSU8> const & FrontBuffer() const
+        {
+            ApplyFrontFill();
+            return m_arrFrontBuffer;
+        }
+        D3DSURFACE_DESC const & FrontBufferDesc() const { return m_FrontDesc; }
         // Writes the front buffer as a PNG file; false when there is none or
         // the file cannot be written.
         bool             WriteFrontBuffer(std::string const & a_strPath) const;
@@ -567,17 +576,25 @@ namespace d3d9
         ELoss                 m_enuLoss               = ELoss::None;
         bool                  m_bInScene              = false;
         TSU32                 m_u32Presents           = 0;
+        TSU32                 m_u32DrawnPresents      = 0;
         TSU32                 m_u32DefaultPoolObjects = 0;
         TSI64                 m_i64VideoMemoryUsed    = 0;
         CSurface *            m_pBackBuffer           = nullptr;
         CSurface *            m_pAutoDepth            = nullptr;
         SPipelineState        m_State;
-        std::vector<TSU8>     m_arrFrontBuffer;
-        D3DSURFACE_DESC       m_FrontDesc{};
-        TSU32                 m_u32FrontPitch = 0;
-        std::string           m_strScreenshot;
-        TSU32                 m_u32ScreenshotEvery = 0;
-        TSU64                 m_u64PassedPixels    = 0;
+        // A present of a back buffer that was one waiting fill (a recorded
+        // frame's) leaves the front buffer that fill, made when it is read.
+        mutable std::vector<TSU8> m_arrFrontBuffer;
+        mutable bool              m_bFrontFillWaits    = false;
+        TSU64                     m_u64FrontPixel      = 0;
+        TSU32                     m_u32FrontBlockBytes = 0;
+        std::size_t               m_uFrontBytes        = 0;
+        void                      ApplyFrontFill() const;
+        D3DSURFACE_DESC           m_FrontDesc{};
+        TSU32                     m_u32FrontPitch = 0;
+        std::string               m_strScreenshot;
+        TSU32                     m_u32ScreenshotEvery = 0;
+        TSU64                     m_u64PassedPixels    = 0;
     };
 
     // The platform's default of each render state, and whether the code is

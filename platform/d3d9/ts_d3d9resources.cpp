@@ -158,6 +158,18 @@ namespace d3d9
         FillBytes(Whole, a_u64Pixel);
     }
 
+    bool CSurface::IsOneWaitingFill(TSU64 & a_u64Pixel)
+    {
+        if (m_u32BlockEdge != 1 || m_u32BlockBytes == 0 || m_u32BlockBytes > 8 ||
+            m_u32Pitch != m_Desc.Width * m_u32BlockBytes)
+            return false;
+        std::lock_guard<std::mutex> Lock(m_FillMutex);
+        if (!m_bFillWaits.load(std::memory_order_relaxed))
+            return false;
+        a_u64Pixel = m_u64WaitingPixel;
+        return true;
+    }
+
     void CSurface::ApplyWaitingFill()
     {
         std::lock_guard<std::mutex> Lock(m_FillMutex);

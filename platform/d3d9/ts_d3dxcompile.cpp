@@ -15,8 +15,10 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace d3d9
@@ -1495,6 +1497,62 @@ namespace d3d9
             return false;
         }
     }
+
+    namespace
+    {
+        // The containers compiled in this process, by entry, profile and
+        // preprocessed text: an effect file that several objects load, and
+        // each pass of it that names the same entry, compiles the same text
+        // again, and a compilation is a function of these three alone. Only
+        // what compiled is kept, up to a bound, so a process that compiles
+        // ever new text keeps its memory.
+        class CCompiledShaders
+        {
+        public:
+            bool Find(std::string const & a_strKey, std::vector<TSU32> & a_arrCode)
+            {
+                std::lock_guard<std::mutex> Lock(m_Mutex);
+                auto const                  it = m_mapCode.find(a_strKey);
+                if (it == m_mapCode.end())
+                    return false;
+                a_arrCode = it->second;
+                return true;
+            }
+            void Keep(std::string a_strKey, std::vector<TSU32> const & a_arrCode)
+            {
+                std::lock_guard<std::mutex> Lock(m_Mutex);
+                if (m_mapCode.size() < s_uMostKept)
+                    m_mapCode.emplace(std::move(a_strKey), a_arrCode);
+            }
+
+        private:
+            static constexpr std::size_t                        s_uMostKept = 1024;
+            std::mutex                                          m_Mutex;
+            std::unordered_map<std::string, std::vector<TSU32>> m_mapCode;
+        };
+
+        CCompiledShaders & CompiledShaders()
+        {
+            static CCompiledShaders s_Shaders;
+            return s_Shaders;
+        }
+    } // namespace
+
+    bool CompileShaderTextOnce(std::string const & a_strText, char const * a_pcEntry, char const * a_pcProfile,
+                               std::vector<TSU32> & a_arrCode, std::string & a_strErrors)
+    {
+        std::string strKey = a_pcEntry ? a_pcEntry : "";
+        strKey += '\0';
+        strKey += a_pcProfile ? a_pcProfile : "";
+        strKey += '\0';
+        strKey += a_strText;
+        if (CompiledShaders().Find(strKey, a_arrCode))
+            return true;
+        if (!CompileShaderText(a_strText, a_pcEntry, a_pcProfile, a_arrCode, a_strErrors))
+            return false;
+        CompiledShaders().Keep(std::move(strKey), a_arrCode);
+        return true;
+    }
 } // namespace d3d9
 
 using namespace d3d9;
@@ -1524,7 +1582,7 @@ extern "C" HRESULT D3DXCompileShader(char const * a_pcSource, TSU32 a_u32SourceL
         return Call.Done(E_FAIL);
     }
     std::vector<TSU32> arrCode;
-    if (!CompileShaderText(strText, a_pcFunctionName, a_pcProfile, arrCode, strErrors))
+    if (!CompileShaderTextOnce(strText, a_pcFunctionName, a_pcProfile, arrCode, strErrors))
     {
         if (a_ppErrors)
             MakeTextBuffer(strErrors, a_ppErrors);

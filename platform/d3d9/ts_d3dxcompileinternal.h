@@ -24,6 +24,10 @@ namespace d3d9
     // to a_strErrors.
     bool CompileShaderText(std::string const & a_strText, char const * a_pcEntry, char const * a_pcProfile,
                            std::vector<TSU32> & a_arrCode, std::string & a_strErrors);
+    // The same, once a process for each entry, profile and text that
+    // compiles: a second call hands back the first one's container.
+    bool CompileShaderTextOnce(std::string const & a_strText, char const * a_pcEntry, char const * a_pcProfile,
+                               std::vector<TSU32> & a_arrCode, std::string & a_strErrors);
 
     // A constant table over a well-formed container; D3DXERR_INVALIDDATA
     // otherwise.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -264,6 +265,42 @@ namespace
         pNewBack->Release();
         EXPECT_EQ(m_pDevice->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
         EXPECT_EQ(d3d9::GetPresentCount(), 1u);
+    }
+
+    // The device counts its presents, and apart those of frames drawn in
+    // software: a recorded frame's present is not one of them. Either way
+    // the front buffer then holds the presented clear, and the back buffer
+    // still does.
+    TEST_F(D3D9Device, CountsThePresentsOfFramesDrawnInSoftwareApart)
+    {
+        bool const bWasRasterising = d3d9::IsRasterising();
+        TSU32      u32Colour       = 0x102030u;
+        for (bool const bRasterising : {true, false, true, false, false})
+        {
+            d3d9::SetRasterising(bRasterising);
+            u32Colour += 0x010101u;
+            ASSERT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u | u32Colour, 1.0f, 0), D3D_OK);
+            ASSERT_EQ(m_pDevice->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+            TSU32                    u32Width = 0, u32Height = 0;
+            std::vector<TSU32> const arrFront = d3d9::GetFrontBuffer(&u32Width, &u32Height);
+            ASSERT_EQ(arrFront.size(), static_cast<std::size_t>(u32Width) * u32Height);
+            ASSERT_FALSE(arrFront.empty());
+            EXPECT_EQ(std::count(arrFront.begin(), arrFront.end(), u32Colour),
+                      static_cast<std::ptrdiff_t>(arrFront.size()))
+                << (bRasterising ? "drawn" : "recorded");
+            IDirect3DSurface9 * pBack = nullptr;
+            ASSERT_EQ(m_pDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &pBack), D3D_OK);
+            D3DLOCKED_RECT Locked;
+            ASSERT_EQ(pBack->LockRect(&Locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+            TSU32 u32Back = 0;
+            std::memcpy(&u32Back, Locked.pBits, 4);
+            EXPECT_EQ(u32Back, 0xFF000000u | u32Colour) << (bRasterising ? "drawn" : "recorded");
+            pBack->UnlockRect();
+            pBack->Release();
+        }
+        d3d9::SetRasterising(bWasRasterising);
+        EXPECT_EQ(d3d9::GetPresentCount(), 5u);
+        EXPECT_EQ(d3d9::GetDrawnPresentCount(), 2u);
     }
 
     TEST_F(D3D9Device, QueriesAnswerNotYetAsConfigured)

@@ -336,6 +336,52 @@ TEST(D3DXCompileShader, WritesTheVersionOfTheProfileAndIsDeterministic)
     EXPECT_EQ(NoInclude.m_Result, E_FAIL);
 }
 
+// A process compiles a text for an entry and profile once and hands the
+// container back after: a call that differs in any of them (or in what an
+// include brings) gets its own, and a failure fails every time.
+TEST(D3DXCompileShader, HandsBackAContainerOnlyForTheSameEntryProfileAndText)
+{
+    class CInclude : public ID3DXInclude
+    {
+    public:
+        char const * m_pcText = "";
+        HRESULT Open(D3DXINCLUDE_TYPE, char const *, void const *, void const ** a_ppData, TSU32 * a_pu32Bytes) override
+        {
+            *a_ppData    = m_pcText;
+            *a_pu32Bytes = static_cast<TSU32>(std::strlen(m_pcText));
+            return D3D_OK;
+        }
+        HRESULT Close(void const *) override { return D3D_OK; }
+    } Include;
+    std::string const strSource = "#include \"part.h\"\nfloat4 first() : COLOR { return tint; }\n"
+                                  "float4 second() : COLOR { return tint * 2; }\n";
+    Include.m_pcText            = "float4 tint;\n";
+    SCompiled const First       = Compile(strSource, "first", "ps_2_0", nullptr, &Include);
+    ASSERT_EQ(First.m_Result, D3D_OK) << First.m_strErrors;
+    EXPECT_EQ(Compile(strSource, "first", "ps_2_0", nullptr, &Include).m_arrCode, First.m_arrCode);
+    // The other entry, the other profile, and the same source whose include
+    // now places the tint in another register.
+    SCompiled const Second  = Compile(strSource, "second", "ps_2_0", nullptr, &Include);
+    SCompiled const Version = Compile(strSource, "first", "ps_3_0", nullptr, &Include);
+    Include.m_pcText        = "float4 tint : register(c3);\n";
+    SCompiled const Moved   = Compile(strSource, "first", "ps_2_0", nullptr, &Include);
+    for (SCompiled const * pOther : {&Second, &Version, &Moved})
+    {
+        ASSERT_EQ(pOther->m_Result, D3D_OK) << pOther->m_strErrors;
+        EXPECT_NE(pOther->m_arrCode, First.m_arrCode);
+    }
+    EXPECT_EQ(D3DXGetShaderVersion(Version.m_arrCode.data()), 0xFFFF0300u);
+    EXPECT_EQ(Registers(First.m_arrCode), (std::vector<std::string>{"tint c0 1"}));
+    EXPECT_EQ(Registers(Moved.m_arrCode), (std::vector<std::string>{"tint c3 1"}));
+    // An entry the text does not have fails with its error, again.
+    for (int i = 0; i < 2; ++i)
+    {
+        SCompiled const Missing = Compile(strSource, "third", "ps_2_0", nullptr, &Include);
+        EXPECT_EQ(Missing.m_Result, E_FAIL);
+        EXPECT_NE(Missing.m_strErrors.find("third"), std::string::npos) << Missing.m_strErrors;
+    }
+}
+
 TEST(D3DXCompileShader, TheFunctionDependsOnlyOnTheCodeTheEntryReaches)
 {
     // A helper the entry does not call, the uniform only it reads and a

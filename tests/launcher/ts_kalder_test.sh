@@ -559,7 +559,8 @@ subject_shotstep()
   # A play script's picture of a frame: written as <name>.png into the
   # folder KALDER_SHOTS names, the frame as drawn (a PNG of the window's size
   # holding the world: a frame left undrawn is one colour, which compresses to
-  # a few kilobytes); without a folder the run says so and goes on.
+  # a few kilobytes), the one frame of the run drawn; without a folder the
+  # run says so and goes on, and draws no frame for it.
   mkdir -p "$work/shots"
   printf '0 wait\n120 shot ground-1\n' >"$work/shot.play"
   out=$(XDG_DATA_HOME=$work/shot KALDER_FRAMES=125 KALDER_FIXED_STEP_MS=25 KALDER_SHOTS=$work/shots KALDER_PLAY=$work/shot.play "$program" -nomenu 2>"$work/err"); rc=$?
@@ -568,9 +569,14 @@ subject_shotstep()
   [ "$(od -An -tu1 -j16 -N8 "$work/shots/ground-1.png" | tr -s ' ' | sed 's/^ //')" = "0 0 4 0 0 0 3 0" ] || fail "the picture ground-1.png is not 1024 x 768"
   [ "$(stat -c %s "$work/shots/ground-1.png")" -gt 40000 ] || fail "the picture ground-1.png shows an undrawn frame"
   [ "$(ls "$work/shots")" = ground-1.png ] || fail "the pictures written: $(ls "$work/shots")"
+  echo "$out" | grep -Eqx 'kalder: 1 of [0-9]+ presented frames drawn in software' ||
+    fail "a play script's picture drew other frames than its own: '$out'"
+  # The frame of a picture that goes nowhere is not drawn.
   out=$(XDG_DATA_HOME=$work/shot KALDER_FRAMES=125 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/shot.play "$program" -nomenu 2>"$work/err"); rc=$?
   [ $rc -eq 0 ] || fail "a picture without a folder: exit code $rc"
   grep -qF 'kalder: no folder for the picture "ground-1" (KALDER_SHOTS)' "$work/err" || fail "a picture without a folder: '$(grep 'kalder:' "$work/err")'"
+  echo "$out" | grep -Eqx 'kalder: 0 of [0-9]+ presented frames drawn in software' ||
+    fail "a picture without a folder drew its frame: '$out'"
 }
 
 subject_pages()
@@ -1025,6 +1031,20 @@ subject_failedexpectation()
     fail "a failed expectation's line: '$(grep 'kalder:' "$work/err")'"
   echo "$out" | grep -q '^kalder: 101 frames' || fail "a failed expectation did not end the run at once: '$out'"
   [ ! -e "$work/play/Kalder/Save/failed.save" ] || fail "a run whose expectation failed saved the game"
+  # Asked to go on (KALDER_PLAY_GO_ON), the run plays past each failed
+  # expectation, printing it with its line, and the expectations between
+  # still hold; a step that fails (a choice with no dialogue open) ends it
+  # at once with its own exit code, and nothing is saved.
+  printf '%s\n' '100 expect quest Player_LookForSurvivers running' '150 expect quest Player_LookForSurvivers open' \
+    '200 expect quest Player_LookForSurvivers success' '250 choose 1' '260 expect quest Player_LookForSurvivers won' \
+    >"$work/goon.play"
+  out=$(XDG_DATA_HOME=$work/play KALDER_PLAY_GO_ON=1 KALDER_FRAMES=300 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$work/goon.play KALDER_SAVE=failed "$program" -nomenu 2>"$work/err"); rc=$?
+  [ $rc -eq 1 ] || fail "a run going on past its expectations, ended by a step: exit code $rc"
+  [ "$(grep '^kalder: play script line' "$work/err")" = "kalder: play script line 1: frame 100: expected quest Player_LookForSurvivers running, found open
+kalder: play script line 3: frame 200: expected quest Player_LookForSurvivers success, found open
+kalder: play script line 4: frame 250: no open dialogue page" ] || fail "a run going on past its expectations: '$(grep 'kalder:' "$work/err")'"
+  echo "$out" | grep -q '^kalder: 251 frames' || fail "a failed step did not end a run going on past its expectations: '$out'"
+  [ ! -e "$work/play/Kalder/Save/failed.save" ] || fail "a run going on past its failed expectations saved the game"
 }
 
 subject_expectations()
@@ -1045,26 +1065,30 @@ subject_expectations()
   # The chest holds its five items in three stacks and no written view shows a
   # document; a book is used only from the open inventory page, and only by a
   # player who carries it.
-  # The table is dealt to the shards row by row; a shard runs two cases at a
-  # time (its CTest entry reserves two processors), each in a home and a
-  # runtime folder of its own (a run started beside another would see a
-  # second instance); their outcomes are read in the table's order.
+  # The table is dealt to the shards row by row. The cases of one
+  # expectation line change nothing in the world: a shard checks all of its
+  # own in one start that goes on past each failed expectation
+  # (KALDER_PLAY_GO_ON), their lines in the order of their frames, and each
+  # case's failure must be printed with its line in that script and its
+  # words, the start ending with 3. The cases that take a step (a page, a
+  # choice, a use, the weather, a spawn) or expect after another line start
+  # on their own, as does a load list's expectation (it opens its page). A
+  # shard runs two starts at a time (its CTest entry reserves two
+  # processors), each in a home and a runtime folder of its own (a run
+  # started beside another would see a second instance); their outcomes are
+  # read in the table's order.
   case_jobs=2
   cases=0
   row=0
+  local shared_cases=() own_cases=() entry
   while IFS='|' read -r text reason; do
     row=$((row + 1))
     in_shard $row || continue
-    cases=$((cases + 1))
-    dir=$work/case$cases
-    mkdir -p "$dir/home" "$dir/runtime"
-    printf '%s\n%s\n' "$text" "$reason" >"$dir/case"
-    printf "$text" >"$dir/fail.play"
-    (
-      XDG_RUNTIME_DIR=$dir/runtime XDG_DATA_HOME=$dir/home KALDER_FRAMES=300 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$dir/fail.play "$program" -nomenu </dev/null >"$dir/out" 2>"$dir/err"
-      echo $? >"$dir/rc"
-    ) &
-    while [ "$(jobs -rp | wc -l)" -ge "$case_jobs" ]; do wait -n; done
+    if [[ "$text" =~ ^[0-9]+\ expect\  ]] && [[ "$text" != *'\n'* ]] && [[ "$text" != *' expect loadlist '* ]]; then
+      shared_cases+=("$text|$reason")
+    else
+      own_cases+=("$text|$reason")
+    fi
   done <<'EOF_CASES'
 200 expect task Sample_Villager_A ZS_Study\n200 expect task Sample_Villager_A ZS_HangAround|line 2: frame 200: expected task Sample_Villager_A ZS_HangAround, found ZS_Study
 200 expect task Sample_Nobody ZS_Study|line 1: frame 200: expected task Sample_Nobody ZS_Study, found no character of that name with a routine
@@ -1138,7 +1162,49 @@ subject_expectations()
 200 expect motion Sample_Nobody none|line 1: frame 200: expected motion Sample_Nobody none, found no entity of that name with an animation component
 200 pick Trade 1 1|line 1: frame 200: the HUD page "Trade" is not open
 EOF_CASES
+  # The shared start first: it plays to the frame limit.
+  local shared=$work/shared line=0
+  mkdir -p "$shared/home" "$shared/runtime"
+  : >"$shared/fail.play"
+  : >"$shared/lines"
+  if [ ${#shared_cases[@]} -gt 0 ]; then
+    while IFS='|' read -r text reason; do
+      line=$((line + 1))
+      printf '%s\n' "$text" >>"$shared/fail.play"
+      printf '%s|%s|%s\n' "$line" "$text" "$reason" >>"$shared/lines"
+    done < <(printf '%s\n' "${shared_cases[@]}" | sort -s -n -k1,1)
+    (
+      XDG_RUNTIME_DIR=$shared/runtime XDG_DATA_HOME=$shared/home KALDER_PLAY_GO_ON=1 KALDER_FRAMES=300 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$shared/fail.play "$program" -nomenu </dev/null >"$shared/out" 2>"$shared/err"
+      echo $? >"$shared/rc"
+    ) &
+  fi
+  for entry in "${own_cases[@]}"; do
+    cases=$((cases + 1))
+    dir=$work/case$cases
+    mkdir -p "$dir/home" "$dir/runtime"
+    printf '%s\n%s\n' "${entry%%|*}" "${entry#*|}" >"$dir/case"
+    printf "${entry%%|*}" >"$dir/fail.play"
+    while [ "$(jobs -rp | wc -l)" -ge "$case_jobs" ]; do wait -n; done
+    (
+      XDG_RUNTIME_DIR=$dir/runtime XDG_DATA_HOME=$dir/home KALDER_FRAMES=300 KALDER_FIXED_STEP_MS=16 KALDER_PLAY=$dir/fail.play "$program" -nomenu </dev/null >"$dir/out" 2>"$dir/err"
+      echo $? >"$dir/rc"
+    ) &
+  done
   wait
+  if [ "$line" -gt 0 ]; then
+    rc=$(cat "$shared/rc" 2>/dev/null || echo none)
+    [ "$rc" = 3 ] || fail "the start of $line failed expectations: exit code $rc: $(grep 'kalder:' "$shared/err" | head -5)"
+    while IFS='|' read -r at text reason; do
+      # The case's own words, at its line of the shared script.
+      grep -qxF "kalder: play script line $at: ${reason#line 1: }" "$shared/err" ||
+        fail "a failed expectation '$text' (line $at of the shared start): '$(grep "^kalder: play script line $at:" "$shared/err")'"
+    done <"$shared/lines"
+    [ "$(grep -c '^kalder: play script line ' "$shared/err")" -eq "$line" ] ||
+      fail "the start of $line failed expectations printed other failures: '$(grep '^kalder: play script line ' "$shared/err")'"
+    grep -qxF "kalder: play script: $line failed expectations gone past" "$shared/err" ||
+      fail "the start of $line failed expectations: '$(grep 'kalder: play script:' "$shared/err")'"
+    grep -q '^kalder: 300 frames' "$shared/out" || fail "the start of $line failed expectations did not play on: '$(cat "$shared/out")'"
+  fi
   for ((i = 1; i <= cases; i++)); do
     dir=$work/case$i
     { read -r text; read -r reason; } <"$dir/case"
