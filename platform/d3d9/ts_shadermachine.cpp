@@ -103,8 +103,8 @@ namespace d3d9
         // reads a few of the 512 slots (zeroing all of them, 512 KiB, cost a
         // sprite's draw more than its pixels).
         std::unique_ptr<SRow4[]> m_arrBroadcast{new SRow4[512]};
-        std::vector<TSU32> m_arrStamps    = std::vector<TSU32>(512, 0);
-        TSU32              m_u32Stamp     = 1;
+        std::vector<TSU32>       m_arrStamps = std::vector<TSU32>(512, 0);
+        TSU32                    m_u32Stamp  = 1;
 
         struct SFrame
         {
