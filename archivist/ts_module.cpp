@@ -25,7 +25,7 @@ namespace
         return *s_pMutex;
     }
 
-    IRKModuleArchivist * s_pInstance = nullptr;
+    IRKModuleArchivist * s_pModuleInstance = nullptr;
 
     // The tree the file-access thread opens files in: the module's root from
     // its creation until its shut-down has settled file access. Guarded by
@@ -171,8 +171,8 @@ CRKFileSystemModule2::~CRKFileSystemModule2()
     if (Services().DropStatistics)
         Services().DropStatistics();
     std::lock_guard<std::mutex> Guard(FactoryMutex());
-    if (s_pInstance == this)
-        s_pInstance = nullptr;
+    if (s_pModuleInstance == this)
+        s_pModuleInstance = nullptr;
 }
 
 TSU32 CRKFileSystemModule2::QueryInterface(const RKGUID & a_ID, void ** a_ppOut)
@@ -187,7 +187,7 @@ TSU32 CRKFileSystemModule2::QueryInterface(const RKGUID & a_ID, void ** a_ppOut)
 extern "C" IRKModuleArchivist * RKArchivist_QueryModule()
 {
     std::lock_guard<std::mutex> Guard(FactoryMutex());
-    if (!s_pInstance)
+    if (!s_pModuleInstance)
     {
         CRKFileSystemModule2 * pModule = nullptr;
         try
@@ -203,10 +203,10 @@ extern "C" IRKModuleArchivist * RKArchivist_QueryModule()
         {
             return nullptr;
         }
-        s_pInstance = pModule;
+        s_pModuleInstance = pModule;
     }
-    s_pInstance->AddRef();
-    return s_pInstance;
+    s_pModuleInstance->AddRef();
+    return s_pModuleInstance;
 }
 
 // ---------------------------------------------------------------------------

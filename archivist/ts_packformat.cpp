@@ -16,7 +16,7 @@
 namespace
 {
     // Corekit's file handles are the descriptors themselves cast to pointers.
-    int DescriptorOf(void * a_hFile)
+    int PackDescriptorOf(void * a_hFile)
     {
         if (!g_RKIsValidFileHandle(a_hFile))
             return -1;
@@ -227,7 +227,7 @@ bool CRKPackMemorySource::ReadAt(TSU64 a_Offset, void * a_pBuffer, TSU32 a_Size)
 
 TSU64 CRKPackFileSource::GetSize()
 {
-    int         iFd = DescriptorOf(m_hFile);
+    int         iFd = PackDescriptorOf(m_hFile);
     struct stat Stat;
     if (iFd < 0 || ::fstat(iFd, &Stat) != 0 || Stat.st_size < 0)
         return 0;
@@ -236,7 +236,7 @@ TSU64 CRKPackFileSource::GetSize()
 
 bool CRKPackFileSource::ReadAt(TSU64 a_Offset, void * a_pBuffer, TSU32 a_Size)
 {
-    int iFd = DescriptorOf(m_hFile);
+    int iFd = PackDescriptorOf(m_hFile);
     if (iFd < 0 || a_Offset > static_cast<TSU64>(INT64_MAX) - a_Size)
         return false;
     TSU32 Done = 0;

@@ -15,10 +15,12 @@ build=${KALDER_TSAN_BUILD_DIR:-$root/build/tsan}
 # The threaded tests; the test executables hold only the files that declare one.
 threaded='Thread|Watch'
 # Line tables only (-g1), as in the test tree: a race report still names
-# file and line; lld links it.
+# file and line; lld links it. The libraries compile in batches of 16: gcc
+# builds no precompiled header, so a batch's time here is mostly the headers
+# its sources share, parsed once a batch (docs/build.md).
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
-  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKALDER_LINKER=lld \
+  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKALDER_LINKER=lld -DKALDER_UNITY_BATCH=16 \
   -DKALDER_TSAN=ON -DKALDER_BENCH=OFF -DKALDER_TSAN_TESTS="$threaded" -DKALDER_UNITY=ON -DKALDER_WERROR=ON
 # The target list is read whole first: a grep that stops at its first match
 # would end the build tool with SIGPIPE, and under pipefail every target

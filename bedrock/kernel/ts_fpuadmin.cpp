@@ -7,13 +7,13 @@
 
 namespace
 {
-    constexpr char const c_pcSourcePath[] = "bedrock/kernel/ts_fpuadmin";
-    constexpr TSI32      c_iCopyLine      = 378;
-    constexpr TSI32      c_iAssignLine    = 409;
+    constexpr char const c_pcFpuAdminSource[] = "bedrock/kernel/ts_fpuadmin";
+    constexpr TSI32      c_iCopyLine          = 378;
+    constexpr TSI32      c_iAssignLine        = 409;
 
     void RaiseFatalError(char const * a_pcText, TSI32 a_iLine)
     {
-        bCErrorAdmin::GetInstance().CallFatalError(a_pcText, c_pcSourcePath, a_iLine);
+        bCErrorAdmin::GetInstance().CallFatalError(a_pcText, c_pcFpuAdminSource, a_iLine);
     }
 
     // The parts of the word the processor does not take: precision, infinity

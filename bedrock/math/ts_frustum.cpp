@@ -20,7 +20,7 @@ TSF32 bCFrustum::m_fDummy = 0.0f;
 
 namespace
 {
-    TSBool HasNaN(bCVector const & a_vecPoint)
+    TSBool FrustumHasNaN(bCVector const & a_vecPoint)
     {
         return std::isnan(a_vecPoint.GetX()) || std::isnan(a_vecPoint.GetY()) || std::isnan(a_vecPoint.GetZ());
     }
@@ -145,7 +145,7 @@ TSBool bCFrustum::Contains(bCVector const & a_vecPoint) const
 
 TSBool bCFrustum::Cull(bCVector const * a_pCorners) const
 {
-    if (HasNaN(a_pCorners[0]) || HasNaN(a_pCorners[1]) || HasNaN(a_pCorners[2]))
+    if (FrustumHasNaN(a_pCorners[0]) || FrustumHasNaN(a_pCorners[1]) || FrustumHasNaN(a_pCorners[2]))
         return TSFalse;
     for (TSI32 i = 5; i >= 0; --i)
     {
@@ -247,7 +247,7 @@ TSBool bCFrustum::Cull(bCFrustum const & a_Other) const
     for (TSI32 i = 7; i >= 0; --i)
     {
         a_Other.GetVertex(i, arrCorners[i]);
-        if (HasNaN(arrCorners[i]))
+        if (FrustumHasNaN(arrCorners[i]))
             return TSFalse;
     }
     for (TSI32 i = 5; i >= 0; --i)

@@ -45,12 +45,12 @@ namespace
         return matResult;
     }
 
-    TSF32 FrameTime()
+    TSF32 CameraStateFrameTime()
     {
         return eCTimer::GetInstance().GetFrameTimeInSeconds();
     }
 
-    eCCameraBase * MainCamera()
+    eCCameraBase * CameraStateMainCamera()
     {
         eCApplication * const pApplication = eCApplication::GetInstance();
         return pApplication ? pApplication->GetMainCamera() : nullptr;
@@ -144,7 +144,7 @@ void gSCameraFrameData::ResetAll()
 TSBool gSCameraFrameData::ApplyToMainCamera(bCVector const & a_vecPosition, bCVector const & a_vecLookAt)
 {
     LookAt                       = a_vecLookAt;
-    eCCameraBase * const pCamera = MainCamera();
+    eCCameraBase * const pCamera = CameraStateMainCamera();
     if (!pCamera || !ComputesItsView(*pCamera))
     {
         // Without a main camera that computes its view (a headless tool or
@@ -217,7 +217,7 @@ TSBool gSCameraFrameData::TestNearObstruction(bCVector & a_vecPosition, bCVector
     (void)a_State;
     if (DirectedCameraActive())
         return TSTrue;
-    TSF32 const dt = FrameTime();
+    TSF32 const dt = CameraStateFrameTime();
 
     bCVector const  vecF       = (a_vecLookAt - a_vecPosition).GetNormalized();
     bCVector const  vecRt      = bCVector(vecF.GetZ(), 0.0f, -vecF.GetX());
@@ -364,7 +364,7 @@ TSBool gSCameraFrameData::TestNearObstruction(bCVector & a_vecPosition, bCVector
         return TSFalse;
 
     a_vecLookAt = a_vecPosition + vecF * 10.0f;
-    if (eCCameraBase * const pCamera = MainCamera())
+    if (eCCameraBase * const pCamera = CameraStateMainCamera())
     {
         pCamera->SetPosition(a_vecPosition);
         pCamera->LookAt(a_vecLookAt);
@@ -379,7 +379,7 @@ TSBool g_SetMainCameraNearClip(TSF32 a_fNearClip, TSF32 a_fBlend)
     TSF32 fNear = eSRenderOptions::GetInstance().m_zNear.Get();
     if (a_fNearClip >= 0.0f && a_fBlend > 0.0f)
         fNear += a_fBlend * (a_fNearClip - fNear);
-    if (eCCameraBase * const pCamera = MainCamera())
+    if (eCCameraBase * const pCamera = CameraStateMainCamera())
     {
         bCVector2 vecDepth = pCamera->GetClipDepth();
         vecDepth.SetX(fNear);
@@ -590,7 +590,7 @@ TSBool gSCameraState::Update(bool a_bFullStep)
     Target.DistanceLimit          = s_fNoDistanceLimit;
     if (a_bFullStep)
     {
-        TSF32 const dt = FrameTime();
+        TSF32 const dt = CameraStateFrameTime();
         Frame.WarmUpClock += dt;
         Frame.JumpClock += dt;
         Frame.JumpLookClock += dt;
@@ -606,7 +606,7 @@ void gSCameraState::MoveFreeCamera(TSF32 a_fSpeed, TSF32 a_fSpeedFactor)
     TSF32 const fPitch  = Target.FreeAngles.GetPitch();
     if (Frame.Pose.GetYAxis().GetY() < 0.0f)
         fYaw = -fYaw;
-    TSF32 const fStep = FrameTime() * fSpeed * (Target.MoveFast ? fFactor : 1.0f);
+    TSF32 const fStep = CameraStateFrameTime() * fSpeed * (Target.MoveFast ? fFactor : 1.0f);
 
     bCVector   vecPosition = Frame.Pose.GetTranslation();
     auto const Move        = [&](bCVector a_vecDirection)
@@ -630,7 +630,7 @@ void gSCameraState::MoveFreeCamera(TSF32 a_fSpeed, TSF32 a_fSpeedFactor)
         Move(bCVector(0.0f, -1.0f, 0.0f));
 
     Frame.Pose.ModifyTranslation(vecPosition);
-    if (eCCameraBase * const pCamera = MainCamera())
+    if (eCCameraBase * const pCamera = CameraStateMainCamera())
     {
         pCamera->SetPosition(vecPosition);
         pCamera->RotateAngularRel(bCVector(fYaw * g_fDegToRad, -fPitch * g_fDegToRad, 0.0f));

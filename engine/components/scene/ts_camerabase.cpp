@@ -70,7 +70,7 @@ namespace
         }
     };
 
-    typedef eTNumbersText<bCMatrix, 16, TSF32> eCMatrixText;
+    typedef eTNumbersText<bCMatrix, 16, TSF32> eCCameraMatrixText;
     typedef eTNumbersText<bCVector2, 2, TSF32> eCVector2Text;
     typedef eTNumbersText<bCRect, 4, TSI32>    eCRectText;
     typedef eTNumbersText<TSF32, 1, TSF32>     eCFloatText;
@@ -138,8 +138,8 @@ namespace
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCCameraBase, bCObjectRefBase)
 {
-    TS_PROPERTY_MEMBER_CONV(eCCameraBase, m_matViewMatrix, eCMatrixText, "ViewMatrix");
-    TS_PROPERTY_MEMBER_CONV(eCCameraBase, m_matProjectionMatrix, eCMatrixText, "ProjectionMatrix");
+    TS_PROPERTY_MEMBER_CONV(eCCameraBase, m_matViewMatrix, eCCameraMatrixText, "ViewMatrix");
+    TS_PROPERTY_MEMBER_CONV(eCCameraBase, m_matProjectionMatrix, eCCameraMatrixText, "ProjectionMatrix");
     TS_PROPERTY_MEMBER(eCCameraBase, m_vecPosition, "Position");
     TS_PROPERTY_MEMBER(eCCameraBase, m_vecRotation, "Rotation");
     TS_PROPERTY_MEMBER(eCCameraBase, m_vecScale, "Scale");

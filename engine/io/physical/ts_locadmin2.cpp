@@ -12,7 +12,7 @@ namespace
 
     eCLocAdmin2 * g_pAdmin = nullptr;
 
-    TSBool IsEditorRunning()
+    TSBool LocAdminEditorRunning()
     {
         eCRuntimeState * pRuntime = eCRuntimeState::GetInstance();
         return pRuntime && pRuntime->IsEditorRunning();
@@ -152,7 +152,7 @@ void eCLocAdmin2::BuildLanguages()
 
 void eCLocAdmin2::ImportTextColumnOnly(bCString const & a_strLanguage)
 {
-    if (IsEditorRunning() || g_bCompleteTable)
+    if (LocAdminEditorRunning() || g_bCompleteTable)
         return;
     bCString strColumn;
     LanguageToTextColumn(a_strLanguage, strColumn);
