@@ -1169,6 +1169,7 @@ namespace d3d9
             std::size_t const                 uZPitch      = bDepth ? pDepth->Pitch() : 0;
             TSU32 const                       u32ZMask     = L.m_u32Max << L.m_u32Shift;
             TSU32 const                       u32ZFunc     = m_D.m_pRS[D3DRS_ZFUNC];
+            bool const                        bZ4          = L.m_u32Bytes == 4;
             bool const                        bZWrite      = m_D.m_pRS[D3DRS_ZWRITEENABLE] != 0;
             TSF32 const                       fMinZ        = m_D.m_State.m_Viewport.MinZ;
             TSF32 const                       fMaxZ        = m_D.m_State.m_Viewport.MaxZ;
@@ -1199,7 +1200,12 @@ namespace d3d9
                         TSU8 * pZ = pZBits + static_cast<std::size_t>(u32Y) * uZPitch +
                                     static_cast<std::size_t>(u32X) * L.m_u32Bytes;
                         TSU32 u32Stored = 0;
-                        std::memcpy(&u32Stored, pZ, L.m_u32Bytes);
+                        // The four-byte layouts (the common ones) copied
+                        // by a fixed size, not a call per pixel.
+                        if (bZ4)
+                            std::memcpy(&u32Stored, pZ, 4);
+                        else
+                            std::memcpy(&u32Stored, pZ, L.m_u32Bytes);
                         TSF32 const fLaneZ =
                             m_D.m_iDepthOutput >= 0 ? m_arrLaneZ[uLane] : m_arrLaneZ[uLane] + m_arrQuadBias[q];
                         TSU32 const u32New = QuantiseDepth(std::clamp(fLaneZ, fMinZ, fMaxZ), L.m_u32Max);
@@ -1209,7 +1215,12 @@ namespace d3d9
                         {
                             TSU32 const u32Written = (u32Stored & ~u32ZMask) | (u32New << L.m_u32Shift);
                             if (u32Written != u32Stored)
-                                std::memcpy(pZ, &u32Written, L.m_u32Bytes);
+                            {
+                                if (bZ4)
+                                    std::memcpy(pZ, &u32Written, 4);
+                                else
+                                    std::memcpy(pZ, &u32Written, L.m_u32Bytes);
+                            }
                         }
                     }
                     ++m_u64Passed;
