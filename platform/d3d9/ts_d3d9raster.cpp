@@ -678,10 +678,10 @@ namespace d3d9
             // channel: 1 the target multiplied by the source (zero, source
             // colour, add), 2 the source added (one, one, add); 0 any other.
             TSU32 m_u32BlendKind = 0;
-            // No alpha test, stencil or sRGB; one 8-bit target unblended or
-            // with one of the two blends above, one float target written
-            // whole, or only the depth test: the batch's pixels are written
-            // in one loop.
+            // No stencil or sRGB; one 8-bit target unblended or with one of
+            // the two blends above, one float target written whole, or only
+            // the depth test (an alpha test before any of them): the batch's
+            // pixels are written in one loop.
             bool m_bBatchWrite = false;
 
         private:
@@ -1159,32 +1159,39 @@ namespace d3d9
         {
             // WritePixel's steps for what the draw allows, in its order of
             // pixels: the covered lanes not killed, quad after quad; the
-            // depth test (without a stencil) before the colour, then one
-            // 8-bit or one float target, or none.
-            bool const                        bDepth      = m_D.m_bDepthWork;
-            CSurface *                        pDepth      = m_D.m_pDepth;
-            SDepthLayout const &              L           = m_D.m_DepthLayout;
-            TSU8 *                            pZBits      = bDepth ? pDepth->Bits() : nullptr;
-            std::size_t const                 uZPitch     = bDepth ? pDepth->Pitch() : 0;
-            TSU32 const                       u32ZMask    = L.m_u32Max << L.m_u32Shift;
-            TSU32 const                       u32ZFunc    = m_D.m_pRS[D3DRS_ZFUNC];
-            bool const                        bZWrite     = m_D.m_pRS[D3DRS_ZWRITEENABLE] != 0;
-            TSF32 const                       fMinZ       = m_D.m_State.m_Viewport.MinZ;
-            TSF32 const                       fMaxZ       = m_D.m_State.m_Viewport.MaxZ;
-            bool const                        bColour     = m_D.m_u32Writes == 1;
-            CRasteriser::SColourWrite const & W           = m_D.m_arrWrites[0];
-            TSU8 *                            pBits       = bColour ? W.m_pTarget->Bits() : nullptr;
-            std::size_t const                 uPitch      = bColour ? W.m_pTarget->Pitch() : 0;
-            bool const                        bFloat      = bColour && W.m_bFloat;
-            bool const                        bX8         = bColour && W.m_enuFormat == D3DFMT_X8R8G8B8;
-            TSU32 const                       u32Mask     = W.m_u32Mask;
-            TSU32 const                       u32Kind     = m_D.m_bBlend ? m_D.m_u32BlendKind : 0;
-            TSU32 const                       arrShift[4] = {16, 8, 0, 24};
+            // alpha test on the first colour, the depth test (without a
+            // stencil) before the colour, then one 8-bit or one float
+            // target, or none.
+            bool const                        bDepth       = m_D.m_bDepthWork;
+            CSurface *                        pDepth       = m_D.m_pDepth;
+            SDepthLayout const &              L            = m_D.m_DepthLayout;
+            TSU8 *                            pZBits       = bDepth ? pDepth->Bits() : nullptr;
+            std::size_t const                 uZPitch      = bDepth ? pDepth->Pitch() : 0;
+            TSU32 const                       u32ZMask     = L.m_u32Max << L.m_u32Shift;
+            TSU32 const                       u32ZFunc     = m_D.m_pRS[D3DRS_ZFUNC];
+            bool const                        bZ4          = L.m_u32Bytes == 4;
+            bool const                        bZWrite      = m_D.m_pRS[D3DRS_ZWRITEENABLE] != 0;
+            TSF32 const                       fMinZ        = m_D.m_State.m_Viewport.MinZ;
+            TSF32 const                       fMaxZ        = m_D.m_State.m_Viewport.MaxZ;
+            bool const                        bColour      = m_D.m_u32Writes == 1;
+            CRasteriser::SColourWrite const & W            = m_D.m_arrWrites[0];
+            TSU8 *                            pBits        = bColour ? W.m_pTarget->Bits() : nullptr;
+            std::size_t const                 uPitch       = bColour ? W.m_pTarget->Pitch() : 0;
+            bool const                        bFloat       = bColour && W.m_bFloat;
+            bool const                        bX8          = bColour && W.m_enuFormat == D3DFMT_X8R8G8B8;
+            TSU32 const                       u32Mask      = W.m_u32Mask;
+            TSU32 const                       u32Kind      = m_D.m_bBlend ? m_D.m_u32BlendKind : 0;
+            TSU32 const                       arrShift[4]  = {16, 8, 0, 24};
+            bool const                        bAlphaTest   = m_D.m_bAlphaTest;
+            TSU32 const                       u32AlphaFunc = m_D.m_pRS[D3DRS_ALPHAFUNC];
+            TSU32 const                       u32AlphaRef  = m_D.m_pRS[D3DRS_ALPHAREF] & 0xFF;
             for (TSU32 q = 0; q < a_u32Quads; ++q)
                 for (TSU32 l = 0; l < 4; ++l)
                 {
                     TSU32 const uLane = 4 * q + l;
                     if (!(m_arrQuadMask[q] & (1u << l)) || m_arrLaneKilled[uLane])
+                        continue;
+                    if (bAlphaTest && !Compare(u32AlphaFunc, ToUnit8(m_arrLaneColour[uLane][0][3]), u32AlphaRef))
                         continue;
                     TSU32 const u32X = m_arrQuadX[q] + (l & 1);
                     TSU32 const u32Y = m_arrQuadY[q] + (l >> 1);
@@ -1193,7 +1200,12 @@ namespace d3d9
                         TSU8 * pZ = pZBits + static_cast<std::size_t>(u32Y) * uZPitch +
                                     static_cast<std::size_t>(u32X) * L.m_u32Bytes;
                         TSU32 u32Stored = 0;
-                        std::memcpy(&u32Stored, pZ, L.m_u32Bytes);
+                        // The four-byte layouts (the common ones) copied
+                        // by a fixed size, not a call per pixel.
+                        if (bZ4)
+                            std::memcpy(&u32Stored, pZ, 4);
+                        else
+                            std::memcpy(&u32Stored, pZ, L.m_u32Bytes);
                         TSF32 const fLaneZ =
                             m_D.m_iDepthOutput >= 0 ? m_arrLaneZ[uLane] : m_arrLaneZ[uLane] + m_arrQuadBias[q];
                         TSU32 const u32New = QuantiseDepth(std::clamp(fLaneZ, fMinZ, fMaxZ), L.m_u32Max);
@@ -1203,7 +1215,12 @@ namespace d3d9
                         {
                             TSU32 const u32Written = (u32Stored & ~u32ZMask) | (u32New << L.m_u32Shift);
                             if (u32Written != u32Stored)
-                                std::memcpy(pZ, &u32Written, L.m_u32Bytes);
+                            {
+                                if (bZ4)
+                                    std::memcpy(pZ, &u32Written, 4);
+                                else
+                                    std::memcpy(pZ, &u32Written, L.m_u32Bytes);
+                            }
                         }
                     }
                     ++m_u64Passed;
@@ -1730,7 +1747,7 @@ namespace d3d9
             bool const bFloatWrite =
                 m_u32Writes == 1 && m_arrWrites[0].m_bFloat && !m_bBlend && (m_arrWrites[0].m_u32Mask & 1u) != 0;
             bool const bDepthOnly = m_u32Writes == 0 && m_bDepthWork;
-            m_bBatchWrite = !m_bAlphaTest && !m_bStencil && !m_bSrgbWrite && (bFastWrite || bFloatWrite || bDepthOnly);
+            m_bBatchWrite         = !m_bStencil && !m_bSrgbWrite && (bFastWrite || bFloatWrite || bDepthOnly);
         }
 
         void CRasteriser::FixedVertex(TSF32 const (*a_pInputs)[4], SElement const * a_pElements, TSU32 a_u32Elements,

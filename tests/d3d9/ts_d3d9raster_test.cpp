@@ -329,6 +329,79 @@ namespace
         EXPECT_EQ(Pixel(5, 5), 0x2080F0u);
     }
 
+    // The alpha test drops the same pixels, and the draw leaves the same
+    // bytes, whatever else it does: unblended, added, with a write mask or
+    // writing only the depth (read back by a draw behind it). A stencil test
+    // that always passes and keeps its value changes nothing but sends each
+    // pixel through the general writer, so the two runs must match.
+    TEST_F(D3D9RasterTest, TheAlphaTestDropsTheSamePixelsWhateverTheDrawWrites)
+    {
+        constexpr TSU32 KEEP = 1, ALWAYS = 8, GREATEREQUAL = 7;
+        struct SCase
+        {
+            char const * m_pcName;
+            TSU32        m_u32Blend; // 0 none, 1 one and one added
+            TSU32        m_u32Mask;  // the colour write mask; 0 depth only
+        };
+        SCase const arrCases[] = {
+            {"unblended", 0, 0xF},
+            {"added", 1, 0xF},
+            {"added, colour without alpha", 1, 0x7},
+            {"unblended, red and green", 0, 0x3},
+            {"depth only", 0, 0x0},
+        };
+        // Alpha from 0 at the left edge to 1 at the right: the left part of
+        // the quad fails the test, the right part passes.
+        auto const Gradient = [&]()
+        {
+            SScreenVertex const arrQuad[4] = {{0, 0, 0.5f, 1, 0x00C08040u, 0, 0},
+                                              {40, 0, 0.5f, 1, 0xFFC08040u, 1, 0},
+                                              {0, 20, 0.5f, 1, 0x00C08040u, 0, 1},
+                                              {40, 20, 0.5f, 1, 0xFFC08040u, 1, 1}};
+            ASSERT_EQ(m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, arrQuad, sizeof(SScreenVertex)), D3D_OK);
+        };
+        for (SCase const & Case : arrCases)
+        {
+            SCOPED_TRACE(Case.m_pcName);
+            std::vector<TSU8> arrRuns[2];
+            for (TSU32 u32Stencil = 0; u32Stencil < 2; ++u32Stencil)
+            {
+                ASSERT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL,
+                                           0xFF204060u, 1.0f, 0),
+                          D3D_OK);
+                ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ZENABLE, 1), D3D_OK);
+                ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL), D3D_OK);
+                ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_STENCILENABLE, u32Stencil), D3D_OK);
+                ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_STENCILFUNC, ALWAYS), D3D_OK);
+                ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_STENCILPASS, KEEP), D3D_OK);
+                ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, Case.m_u32Blend), D3D_OK);
+                ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE), D3D_OK);
+                ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE), D3D_OK);
+                ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_BLENDOP, D3DBLENDOP_ADD), D3D_OK);
+                ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_COLORWRITEENABLE, Case.m_u32Mask), D3D_OK);
+                ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ALPHATESTENABLE, 1), D3D_OK);
+                ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ALPHAREF, 0x80), D3D_OK);
+                ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ALPHAFUNC, GREATEREQUAL), D3D_OK);
+                Gradient();
+                // A white surface behind, drawn plainly: it shows where the
+                // tested draw left the depth as it was.
+                ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ALPHATESTENABLE, 0), D3D_OK);
+                ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, 0), D3D_OK);
+                ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_STENCILENABLE, 0), D3D_OK);
+                ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF), D3D_OK);
+                Rectangle(0, 0, 64, 32, 0.7f, 0xFFFFFFFFu);
+                arrRuns[u32Stencil] = Bytes(m_pBack);
+            }
+            EXPECT_EQ(arrRuns[0], arrRuns[1]);
+            // The quad's left columns failed the test (white behind shows),
+            // its right ones passed (the white hidden), outside it white.
+            EXPECT_EQ(Pixel(2, 10), 0xFFFFFFu);
+            EXPECT_NE(Pixel(37, 10), 0xFFFFFFu);
+            EXPECT_EQ(Pixel(50, 10), 0xFFFFFFu);
+        }
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ZENABLE, 0), D3D_OK);
+    }
+
     TEST_F(D3D9RasterTest, TheFiltersBlendsMultiplyAndAddEachChannelAndSeparateAlphaStaysItsOwn)
     {
         // Over a target of known colours: zero and source colour multiply
