@@ -267,6 +267,21 @@ namespace d3d9
                 FetchTexel(m_Texture, m_u32Face, a_u32Level, x, y, z, m_bSrgb, a_pfColor);
             }
 
+            // Filter for each lane on its own: the lanes' coordinates are
+            // rows by axis, their colours rows by component.
+            void FilterLanes(TSU32 a_u32Level, TSF32 const * const a_arrCoord[3], TSU32 a_u32Lanes, bool a_bLinear,
+                             TSF32 * const a_arrColor[4]) const
+            {
+                for (TSU32 l = 0; l < a_u32Lanes; ++l)
+                {
+                    TSF32 const arrAt[3] = {a_arrCoord[0][l], a_arrCoord[1][l], a_arrCoord[2][l]};
+                    TSF32       arrColor[4];
+                    Filter(a_u32Level, arrAt, a_bLinear, arrColor);
+                    for (TSU32 c = 0; c < 4; ++c)
+                        a_arrColor[c][l] = arrColor[c];
+                }
+            }
+
             // One level, point or linear.
             void Filter(TSU32 a_u32Level, TSF32 const * a_pfCoord, bool a_bLinear, TSF32 * a_pfColor) const
             {
@@ -710,14 +725,7 @@ namespace d3d9
             return;
         }
         SLookup const Lookup{a_Sampler, Texture, 0, bSrgb};
-        for (TSU32 l = 0; l < a_u32Lanes; ++l)
-        {
-            TSF32 const arrAt[3] = {a_arrCoord[0][l], a_arrCoord[1][l], a_arrCoord[2][l]};
-            TSF32       arrColor[4];
-            Lookup.Filter(u32First, arrAt, bLinear, arrColor);
-            for (TSU32 c = 0; c < 4; ++c)
-                a_arrColor[c][l] = arrColor[c];
-        }
+        Lookup.FilterLanes(u32First, a_arrCoord, a_u32Lanes, bLinear, a_arrColor);
     }
 
     void SampleWholeShaderTextureLanesAt(SShaderSampler const & a_Sampler, TSF32 const * const a_arrCoord[3],
@@ -775,14 +783,7 @@ namespace d3d9
                 BilinearColourLanes(Level, u32Format, u32ModeU, u32ModeV, bSrgb, a_arrCoord, a_u32Lanes, a_arrOut);
                 return;
             }
-            for (TSU32 l = 0; l < a_u32Lanes; ++l)
-            {
-                TSF32 const arrAt[3] = {a_arrCoord[0][l], a_arrCoord[1][l], a_arrCoord[2][l]};
-                TSF32       arrColor[4];
-                Lookup.Filter(a_u32Level, arrAt, bLinear, arrColor);
-                for (TSU32 c = 0; c < 4; ++c)
-                    a_arrOut[c][l] = arrColor[c];
-            }
+            Lookup.FilterLanes(a_u32Level, a_arrCoord, a_u32Lanes, bLinear, a_arrOut);
         };
         OneLevel(u32Low, a_arrColor);
         if (fBlend == 0.0f)

@@ -625,6 +625,47 @@ namespace
         pTexture->Release();
     }
 
+    // A texture of the lanes' tests: its format, bytes a texel, size.
+    struct SLanesTextureCase
+    {
+        D3DFORMAT m_enuFormat;
+        TSU32     m_u32Bytes, m_u32W, m_u32H;
+    };
+
+    // The lanes' coordinates: every pair of the spots, w zero.
+    void AddSpotPairs(std::vector<TSF32> const & a_arrSpots, std::vector<TSF32> & a_arrU, std::vector<TSF32> & a_arrV,
+                      std::vector<TSF32> & a_arrW)
+    {
+        for (TSF32 const u : a_arrSpots)
+            for (TSF32 const v : a_arrSpots)
+            {
+                a_arrU.push_back(u);
+                a_arrV.push_back(v);
+                a_arrW.push_back(0.0f);
+            }
+    }
+
+    // The case's texture with its levels' bytes varied (a float map's
+    // depths finite), each row padded; the bytes live in a_arrBits.
+    void FillVariedLevels(SLanesTextureCase const & a_Case, TSU32 a_u32Levels, std::vector<TSU8> * a_arrBits,
+                          d3d9::SShaderTexture & a_Texture)
+    {
+        a_Texture.m_u32Format = a_Case.m_enuFormat;
+        a_Texture.m_u32Levels = a_u32Levels;
+        for (TSU32 l = 0; l < a_u32Levels; ++l)
+        {
+            TSU32 const u32W = std::max(a_Case.m_u32W >> l, 1u), u32H = std::max(a_Case.m_u32H >> l, 1u);
+            TSU32 const u32Pitch = u32W * a_Case.m_u32Bytes + 4;
+            a_arrBits[l].resize(static_cast<std::size_t>(u32Pitch) * u32H);
+            for (std::size_t i = 0; i < a_arrBits[l].size(); ++i)
+                a_arrBits[l][i] = static_cast<TSU8>(i * 53u + 17u * l + 5u);
+            if (a_Case.m_enuFormat == D3DFMT_R32F)
+                for (std::size_t i = 3; i < a_arrBits[l].size(); i += 4)
+                    a_arrBits[l][i] = 0x3F; // finite depths
+            a_Texture.m_arrLevels.push_back({u32W, u32H, 1, u32Pitch, u32Pitch * u32H, a_arrBits[l].data()});
+        }
+    }
+
     TEST(ShaderSamplerLanes, ManyLanesAtOnceReadWhatEachLaneReadsAlone)
     {
         // Textures of the formats the lanes read straight (8-bit colour, a
@@ -634,44 +675,21 @@ namespace
         // the minifier and the mip filter count); coordinates inside,
         // outside, on texel edges, huge and not a number. Every lane's
         // colour is bit for bit the one lookup's of that lane.
-        struct STextureCase
-        {
-            D3DFORMAT m_enuFormat;
-            TSU32     m_u32Bytes, m_u32W, m_u32H;
-        };
-        STextureCase const arrTextures[] = {{D3DFMT_A8R8G8B8, 4, 16, 8}, {D3DFMT_X8R8G8B8, 4, 5, 3},
-                                            {D3DFMT_R32F, 4, 8, 8},      {D3DFMT_R32F, 4, 7, 6},
-                                            {D3DFMT_R32F, 4, 32, 4},     {D3DFMT_L8, 1, 4, 4}};
-        std::vector<TSF32> arrU, arrV, arrW;
-        TSF32 const        arrSpots[] = {0.0f,  0.03125f, 0.1f,    0.5f, 0.77f,   0.999f,  1.0f,  1.25f, -0.3f,
-                                         -2.7f, 3.0e9f,   -3.0e9f, NAN,  0.0625f, 0.4375f, 0.21f, 0.66f, 1.0f / 3.0f};
-        for (TSF32 const u : arrSpots)
-            for (TSF32 const v : arrSpots)
-            {
-                arrU.push_back(u);
-                arrV.push_back(v);
-                arrW.push_back(0.0f);
-            }
+        SLanesTextureCase const  arrTextures[] = {{D3DFMT_A8R8G8B8, 4, 16, 8}, {D3DFMT_X8R8G8B8, 4, 5, 3},
+                                                  {D3DFMT_R32F, 4, 8, 8},      {D3DFMT_R32F, 4, 7, 6},
+                                                  {D3DFMT_R32F, 4, 32, 4},     {D3DFMT_L8, 1, 4, 4}};
+        std::vector<TSF32>       arrU, arrV, arrW;
+        std::vector<TSF32> const arrSpots = {0.0f, 0.03125f, 0.1f,    0.5f,  0.77f,  0.999f,
+                                             1.0f, 1.25f,    -0.3f,   -2.7f, 3.0e9f, -3.0e9f,
+                                             NAN,  0.0625f,  0.4375f, 0.21f, 0.66f,  1.0f / 3.0f};
+        AddSpotPairs(arrSpots, arrU, arrV, arrW);
         TSU32 const u32Lanes = static_cast<TSU32>(arrU.size());
-        for (STextureCase const & Case : arrTextures)
+        for (SLanesTextureCase const & Case : arrTextures)
         {
             // Two levels, their bytes varied.
             std::vector<TSU8>    arrBits[2];
             d3d9::SShaderTexture Texture;
-            Texture.m_u32Format = Case.m_enuFormat;
-            Texture.m_u32Levels = 2;
-            for (TSU32 l = 0; l < 2; ++l)
-            {
-                TSU32 const u32W = std::max(Case.m_u32W >> l, 1u), u32H = std::max(Case.m_u32H >> l, 1u);
-                TSU32 const u32Pitch = u32W * Case.m_u32Bytes + 4;
-                arrBits[l].resize(static_cast<std::size_t>(u32Pitch) * u32H);
-                for (std::size_t i = 0; i < arrBits[l].size(); ++i)
-                    arrBits[l][i] = static_cast<TSU8>(i * 53u + 17u * l + 5u);
-                if (Case.m_enuFormat == D3DFMT_R32F)
-                    for (std::size_t i = 3; i < arrBits[l].size(); i += 4)
-                        arrBits[l][i] = 0x3F; // finite depths
-                Texture.m_arrLevels.push_back({u32W, u32H, 1, u32Pitch, u32Pitch * u32H, arrBits[l].data()});
-            }
+            FillVariedLevels(Case, 2, arrBits, Texture);
             for (TSU32 u32Filter = 1; u32Filter <= 2; ++u32Filter)
                 for (TSU32 u32Mode = 1; u32Mode <= 5; ++u32Mode)
                     for (TSU32 u32Variant = 0; u32Variant < 4; ++u32Variant)
@@ -743,39 +761,18 @@ namespace
         // mip filters, the sRGB read, and levels of detail below, between
         // and beyond the levels and not a number. Bit for bit what one
         // lookup of each lane gives.
-        struct STextureCase
-        {
-            D3DFORMAT m_enuFormat;
-            TSU32     m_u32Bytes, m_u32W, m_u32H;
-        };
-        STextureCase const arrTextures[] = {
+        SLanesTextureCase const arrTextures[] = {
             {D3DFMT_A8R8G8B8, 4, 16, 8}, {D3DFMT_X8R8G8B8, 4, 5, 12}, {D3DFMT_L8, 1, 8, 8}};
-        TSF32 const        arrSpots[] = {0.0f, 0.1f, 0.5f, 0.77f, 0.999f, 1.25f, -0.3f, -2.7f, NAN, 0.4375f, 0.21f};
-        std::vector<TSF32> arrU, arrV, arrW;
-        for (TSF32 const u : arrSpots)
-            for (TSF32 const v : arrSpots)
-            {
-                arrU.push_back(u);
-                arrV.push_back(v);
-                arrW.push_back(0.0f);
-            }
+        std::vector<TSF32> const arrSpots = {0.0f, 0.1f, 0.5f, 0.77f, 0.999f, 1.25f, -0.3f, -2.7f, NAN, 0.4375f, 0.21f};
+        std::vector<TSF32>       arrU, arrV, arrW;
+        AddSpotPairs(arrSpots, arrU, arrV, arrW);
         TSU32 const u32Lanes  = static_cast<TSU32>(arrU.size());
         TSF32 const arrLods[] = {-1.0f, 0.0f, 0.3f, 0.5f, 1.0f, 1.7f, 6.0f, NAN};
-        for (STextureCase const & Case : arrTextures)
+        for (SLanesTextureCase const & Case : arrTextures)
         {
             std::vector<TSU8>    arrBits[3];
             d3d9::SShaderTexture Texture;
-            Texture.m_u32Format = Case.m_enuFormat;
-            Texture.m_u32Levels = 3;
-            for (TSU32 l = 0; l < 3; ++l)
-            {
-                TSU32 const u32W = std::max(Case.m_u32W >> l, 1u), u32H = std::max(Case.m_u32H >> l, 1u);
-                TSU32 const u32Pitch = u32W * Case.m_u32Bytes + 4;
-                arrBits[l].resize(static_cast<std::size_t>(u32Pitch) * u32H);
-                for (std::size_t i = 0; i < arrBits[l].size(); ++i)
-                    arrBits[l][i] = static_cast<TSU8>(i * 53u + 17u * l + 5u);
-                Texture.m_arrLevels.push_back({u32W, u32H, 1, u32Pitch, u32Pitch * u32H, arrBits[l].data()});
-            }
+            FillVariedLevels(Case, 3, arrBits, Texture);
             for (TSU32 u32Mode = 1; u32Mode <= 5; ++u32Mode)
                 for (TSU32 u32Mip = 0; u32Mip <= 2; ++u32Mip)
                     for (TSU32 u32Variant = 0; u32Variant < 3; ++u32Variant)
