@@ -16,8 +16,8 @@ namespace
 
     struct ErrorDialog
     {
-        int                                      m_iDepth = 0;
-        bool                                     m_bFatal = false;
+        int  m_iDepth = 0;
+        bool m_bFatal = false;
         // The dialog's lines are the first m_uLineCount; those past them are
         // an earlier dialog's, kept with their buffers, so that a program
         // reporting many faults does not allocate every line of every
