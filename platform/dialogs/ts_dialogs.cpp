@@ -16,13 +16,30 @@ namespace
 
     struct ErrorDialog
     {
-        int                                      m_iDepth = 0;
-        bool                                     m_bFatal = false;
+        int  m_iDepth = 0;
+        bool m_bFatal = false;
+        // The dialog's lines are the first m_uLineCount; those past them are
+        // an earlier dialog's, kept with their buffers, so that a program
+        // reporting many faults does not allocate every line of every
+        // report anew.
         std::vector<std::pair<int, std::string>> m_Lines;
+        std::size_t                              m_uLineCount    = 0;
         std::size_t                              m_uDroppedLines = 0;
         bool                                     m_bShown        = false;
         bool                                     m_bContinue     = false;
         bool                                     m_bDebug        = false;
+
+        // A dialog of no lines; the lines' buffers stay for the next one.
+        void Reset(int a_iDepth, bool a_bFatal, bool a_bShown, bool a_bContinue, bool a_bDebug)
+        {
+            m_iDepth        = a_iDepth;
+            m_bFatal        = a_bFatal;
+            m_uLineCount    = 0;
+            m_uDroppedLines = 0;
+            m_bShown        = a_bShown;
+            m_bContinue     = a_bContinue;
+            m_bDebug        = a_bDebug;
+        }
     };
 
     struct MemoryDialog
@@ -88,7 +105,7 @@ extern "C"
         State &                     S = GetState();
         std::lock_guard<std::mutex> Guard(S.m_Lock);
         if (S.m_Error.m_iDepth++ == 0)
-            S.m_Error = ErrorDialog{1, a_bFatal, {}, 0, false, false, false};
+            S.m_Error.Reset(1, a_bFatal, false, false, false);
         else
             S.m_Error.m_bFatal = S.m_Error.m_bFatal || a_bFatal;
         return true;
@@ -103,11 +120,7 @@ extern "C"
         if (--S.m_Error.m_iDepth == 0)
         {
             // The answers stay readable after the dialog is gone.
-            bool const bShown = S.m_Error.m_bShown, bContinue = S.m_Error.m_bContinue, bDebug = S.m_Error.m_bDebug;
-            S.m_Error             = ErrorDialog{};
-            S.m_Error.m_bShown    = bShown;
-            S.m_Error.m_bContinue = bContinue;
-            S.m_Error.m_bDebug    = bDebug;
+            S.m_Error.Reset(0, false, S.m_Error.m_bShown, S.m_Error.m_bContinue, S.m_Error.m_bDebug);
         }
         return true;
     }
@@ -118,10 +131,22 @@ extern "C"
         std::lock_guard<std::mutex> Guard(S.m_Lock);
         if (S.m_Error.m_iDepth == 0)
             return false;
-        if (S.m_Error.m_Lines.size() >= c_uMaxLines)
-            ++S.m_Error.m_uDroppedLines;
+        ErrorDialog & D      = S.m_Error;
+        char const *  pcText = a_pcText ? a_pcText : "";
+        if (D.m_uLineCount >= c_uMaxLines)
+            ++D.m_uDroppedLines;
+        else if (D.m_uLineCount < D.m_Lines.size())
+        {
+            // An earlier dialog's line: its buffer takes the text.
+            D.m_Lines[D.m_uLineCount].first = a_iKind;
+            D.m_Lines[D.m_uLineCount].second.assign(pcText);
+            ++D.m_uLineCount;
+        }
         else
-            S.m_Error.m_Lines.emplace_back(a_iKind, a_pcText ? a_pcText : "");
+        {
+            D.m_Lines.emplace_back(a_iKind, pcText);
+            ++D.m_uLineCount;
+        }
         return true;
     }
 
@@ -139,8 +164,8 @@ extern "C"
         D.m_bDebug    = bDebug;
         D.m_bShown    = true;
         std::fprintf(stderr, "---- %s error ----\n", D.m_bFatal ? "Fatal" : "Fault");
-        for (auto const & Line : D.m_Lines)
-            std::fprintf(stderr, "[%s] %s\n", KindName(Line.first), Line.second.c_str());
+        for (std::size_t i = 0; i < D.m_uLineCount; ++i)
+            std::fprintf(stderr, "[%s] %s\n", KindName(D.m_Lines[i].first), D.m_Lines[i].second.c_str());
         if (D.m_uDroppedLines)
             std::fprintf(stderr, "[text] (%zu more lines)\n", D.m_uDroppedLines);
         std::fprintf(stderr, "---- answer: %s%s ----\n", D.m_bContinue ? "continue" : "do not continue",

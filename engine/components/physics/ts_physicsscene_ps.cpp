@@ -117,13 +117,27 @@ namespace
 
     // A section name as the ini reader compares it: every unit, ASCII
     // letters without regard to case.
+    // Every unit's folded form by its value: the ini's every section name,
+    // key and value is folded as it is read, and a look-up costs no
+    // comparison per character.
+    struct SPhysicsPSFoldTable
+    {
+        char m_arrFolded[256];
+        constexpr SPhysicsPSFoldTable() : m_arrFolded()
+        {
+            for (int i = 0; i < 256; ++i)
+                m_arrFolded[i] = static_cast<char>(i >= 'A' && i <= 'Z' ? i - 'A' + 'a' : i);
+        }
+    };
+    constexpr SPhysicsPSFoldTable c_PhysicsPSFoldTable;
+
     std::string PhysicsPSFolded(bCString const & a_strText)
     {
-        std::string strFolded(a_strText.GetText() ? a_strText.GetText() : "",
-                              static_cast<std::size_t>(a_strText.GetLength()));
-        for (char & c : strFolded)
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
+        std::size_t const uLength = static_cast<std::size_t>(a_strText.GetLength());
+        std::string       strFolded(a_strText.GetText() ? a_strText.GetText() : "", uLength);
+        char * const      pcFolded = strFolded.data();
+        for (std::size_t i = 0; i < uLength; ++i)
+            pcFolded[i] = c_PhysicsPSFoldTable.m_arrFolded[static_cast<unsigned char>(pcFolded[i])];
         return strFolded;
     }
 
