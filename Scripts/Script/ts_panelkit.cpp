@@ -16,6 +16,16 @@
 namespace
 {
     bool g_bPanelkitPickpocketOpen = false;
+    // Whether the open screen is the HUD's page (it had one to open): the
+    // player closing that page ends the browsing, not only ClosePickpocket.
+    bool g_bPanelkitPickpocketOnPage = false;
+    // The victim's handle outlives the program's end on purpose: releasing
+    // it then could reach the kept handle records after they went.
+    Entity & PanelkitPickpocketVictim()
+    {
+        static Entity & s_Victim = *new Entity;
+        return s_Victim;
+    }
 
     int & PanelkitUserPageMode()
     {
@@ -49,8 +59,10 @@ void Panelkit::Init()
     // What the facade keeps of the pages belongs to the game that ran
     // before: a new or loaded game starts with no page mode of the user's
     // to restore and no pickpocket screen open.
-    PanelkitUserPageMode()    = gEPageMode_None;
-    g_bPanelkitPickpocketOpen = false;
+    PanelkitUserPageMode()      = gEPageMode_None;
+    g_bPanelkitPickpocketOpen   = false;
+    g_bPanelkitPickpocketOnPage = false;
+    PanelkitPickpocketVictim()  = None;
 }
 
 bool Panelkit::IsPageVisible(int a_iPage)
@@ -111,17 +123,47 @@ void Panelkit::StopTalk()
 void Panelkit::OpenPickpocket(Entity const & a_Victim, int a_iWaitTime)
 {
     ScriptLog::Record("OpenPickpocket", a_Victim, {std::to_string(a_iWaitTime)});
-    g_bPanelkitPickpocketOpen = true;
+    g_bPanelkitPickpocketOpen  = true;
+    PanelkitPickpocketVictim() = a_Victim;
+    gCHudSystem2 * pHud        = gCHudSystem2::GetInstance();
+    // A HUD without the page's document opens nothing: the screen then
+    // counts as open without it.
+    if (pHud && !pHud->IsPageOpen(gEHudPage_Pickpocket))
+        pHud->Open(gEHudPage_Pickpocket);
+    g_bPanelkitPickpocketOnPage = pHud && pHud->IsPageOpen(gEHudPage_Pickpocket);
 }
 
 bool Panelkit::IsBrowsingPickpocket()
 {
-    return g_bPanelkitPickpocketOpen;
+    if (!g_bPanelkitPickpocketOpen)
+        return false;
+    if (!g_bPanelkitPickpocketOnPage)
+        return true;
+    gCHudSystem2 const * pHud = gCHudSystem2::GetInstance();
+    if (pHud && pHud->IsPageOpen(gEHudPage_Pickpocket))
+        return true;
+    // The player closed the page: the screen ended there, and a page opened
+    // later by other means is not this victim's.
+    g_bPanelkitPickpocketOpen   = false;
+    g_bPanelkitPickpocketOnPage = false;
+    PanelkitPickpocketVictim()  = None;
+    return false;
+}
+
+Entity Panelkit::GetPickpocketVictim()
+{
+    return IsBrowsingPickpocket() ? PanelkitPickpocketVictim() : None;
 }
 
 void Panelkit::ClosePickpocket()
 {
-    g_bPanelkitPickpocketOpen = false;
+    bool const bOnPage          = g_bPanelkitPickpocketOnPage;
+    g_bPanelkitPickpocketOpen   = false;
+    g_bPanelkitPickpocketOnPage = false;
+    PanelkitPickpocketVictim()  = None;
+    gCHudSystem2 * pHud         = gCHudSystem2::GetInstance();
+    if (bOnPage && pHud && pHud->IsPageOpen(gEHudPage_Pickpocket))
+        pHud->Close(gEHudPage_Pickpocket);
 }
 
 namespace

@@ -113,14 +113,19 @@ public:
     // text key to its subtitle views, replacing the line shown; StopTalk
     // clears them and closes the page. Both are logged ("StartTalk:speaker:
     // key", "StopTalk"); without a HUD nothing more happens.
-    // The pickpocket screen: the game's HUD has none yet, so it is logged
-    // ("OpenPickpocket:victim:ms") and counts as open from OpenPickpocket
-    // until it is closed (ClosePickpocket) or the next game begins (Init).
-    static void StartTalk(Entity const & a_Speaker, bCString const & a_strTextKey);
-    static void StopTalk();
-    static void OpenPickpocket(Entity const & a_Victim, int a_iWaitTime);
-    static bool IsBrowsingPickpocket();
-    static void ClosePickpocket();
+    // The pickpocket screen (logged "OpenPickpocket:victim:ms"): it opens
+    // the HUD's "Pickpocket" page when the HUD has one, and is browsed from
+    // OpenPickpocket until it is closed (ClosePickpocket, which closes the
+    // page), the player closes the page, or the next game begins (Init).
+    // Without a HUD or its page it counts as open all the same, so the
+    // victim's wait for it still ends with ClosePickpocket. The victim is
+    // the one being browsed (None while no screen is open).
+    static void   StartTalk(Entity const & a_Speaker, bCString const & a_strTextKey);
+    static void   StopTalk();
+    static void   OpenPickpocket(Entity const & a_Victim, int a_iWaitTime);
+    static bool   IsBrowsingPickpocket();
+    static Entity GetPickpocketVictim();
+    static void   ClosePickpocket();
 
     // --- the craft-select page (ts_panelkitcraft.cpp) ---
     // Each opener opens the page (gEHudPage CraftSelect, 6) with the recipes

@@ -3,7 +3,8 @@
 // name and the line's text), the next line replaces it on the open page,
 // the end of the line clears it and closes the page, and so does the end of
 // the dialogue for a line cut off; a line whose key the string tables lack
-// shows their mark of the missing text.
+// shows their mark of the missing text. The pickpocket screen is a page of
+// the same HUD.
 
 #include <gtest/gtest.h>
 
@@ -124,4 +125,42 @@ TEST_F(TalkDisplay, TheDialoguesEndClearsALineCutOff)
     pSystem->EndInfoSystem(nullptr, true);
     EXPECT_EQ(Shown(), "closed");
     EXPECT_FALSE(View()->HasLine());
+}
+
+// The pickpocket screen on the same HUD: opening it opens the "Pickpocket"
+// page on its victim; it ends when the script closes it (the page closes
+// too) or when the player closes the page, and a new game leaves none open.
+TEST_F(TalkDisplay, ThePickpocketScreenIsTheHudsPageAndEndsWithIt)
+{
+    Entity const Victim = Character("Farmer", gEAIMode_Talk);
+    ASSERT_FALSE(Panelkit::IsBrowsingPickpocket());
+    EXPECT_EQ(Panelkit::GetPickpocketVictim(), None);
+
+    // Closed by the script: the page goes with the screen.
+    Panelkit::OpenPickpocket(Victim, 1500);
+    EXPECT_TRUE(Panelkit::IsPageVisible(gEHudPage_Pickpocket));
+    EXPECT_TRUE(Panelkit::IsBrowsingPickpocket());
+    EXPECT_EQ(Panelkit::GetPickpocketVictim(), Victim);
+    Panelkit::ClosePickpocket();
+    EXPECT_FALSE(Panelkit::IsPageVisible(gEHudPage_Pickpocket));
+    EXPECT_FALSE(Panelkit::IsBrowsingPickpocket());
+    EXPECT_EQ(Panelkit::GetPickpocketVictim(), None);
+
+    // Closed by the player on the HUD: the screen ends with its page.
+    Panelkit::OpenPickpocket(Victim, 1500);
+    ASSERT_TRUE(Panelkit::IsBrowsingPickpocket());
+    ASSERT_TRUE(gCHudSystem2::GetInstance()->Close(gEHudPage_Pickpocket));
+    EXPECT_FALSE(Panelkit::IsBrowsingPickpocket());
+    EXPECT_EQ(Panelkit::GetPickpocketVictim(), None);
+
+    // A second opening over an open page keeps the page and takes the new
+    // victim; the next game's start leaves no screen to browse.
+    Entity const Other = Character("Miller", gEAIMode_Talk);
+    Panelkit::OpenPickpocket(Victim, 1500);
+    Panelkit::OpenPickpocket(Other, 1500);
+    EXPECT_TRUE(Panelkit::IsPageVisible(gEHudPage_Pickpocket));
+    EXPECT_EQ(Panelkit::GetPickpocketVictim(), Other);
+    Panelkit::Init();
+    EXPECT_FALSE(Panelkit::IsBrowsingPickpocket());
+    EXPECT_EQ(Panelkit::GetPickpocketVictim(), None);
 }
