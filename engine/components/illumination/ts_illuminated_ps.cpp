@@ -541,15 +541,18 @@ void eCIlluminated_PS::WeighStaticLights(eCGeometryEntity const & a_Entity)
     bTSphericalHarmonics3<bCVector4>          SH;
     ClearStaticLightData();
     bCVector const & vecCentre = a_Entity.GetWorldNodeSphere().GetPosition();
+    // The type is looked up once, not through a call per light.
+    static bCPropertyObjectTypeBase const * const s_pAmbientType = &eCStaticAmbientLight_PS::GetThisType();
     for (TSI32 i = 0; i < iCount; ++i)
     {
-        if (!arrLights[i].m_pLight->IsKindOf(&eCStaticAmbientLight_PS::GetThisType()))
+        if (!arrLights[i].m_pLight->IsKindOf(s_pAmbientType))
             continue;
         eCStaticAmbientLight_PS const & Light  = *static_cast<eCStaticAmbientLight_PS const *>(arrLights[i].m_pLight);
         bCFloatColor const &            Color  = Light.GetColor();
         TSF32 const                     fRange = Light.GetRange();
         TSU8 const                      u8Slot = m_Illumination.m_u8StaticLightCount;
-        TSF32                           fShare = 1.0f;
+        bCVector const                  vecPosition = Light.GetPosition();
+        TSF32                           fShare      = 1.0f;
         if (u8Slot < eSShaderMaterialIllumination::ms_iStaticLightSlotCount)
         {
             TSF32 fSlotShare = 1.0f;
@@ -564,7 +567,6 @@ void eCIlluminated_PS::WeighStaticLights(eCGeometryEntity const & a_Entity)
             TSF32 const       fScale = Light.GetIntensity() * 4.0f * fSlotShare;
             bCVector4 * const pSlot =
                 &m_Illumination.m_arrStaticLights[u8Slot * eSShaderMaterialIllumination::ms_iVectorsPerStaticLight];
-            bCVector const & vecPosition = Light.GetPosition();
             pSlot[0] = bCVector4(vecPosition.GetX(), vecPosition.GetY(), vecPosition.GetZ(), 1.0f / (fRange * fRange));
             pSlot[1] = bCVector4(Color.GetRed() * fScale, Color.GetGreen() * fScale, Color.GetBlue() * fScale, 0.0f);
             pSlot[2] = bCVector4(pSlot[1][0] * fSlotShare, pSlot[1][1] * fSlotShare, pSlot[1][2] * fSlotShare, 0.0f);
@@ -573,7 +575,7 @@ void eCIlluminated_PS::WeighStaticLights(eCGeometryEntity const & a_Entity)
         }
         if (!(fShare > g_fEpsilon))
             continue;
-        bCVector vecToLight = Light.GetPosition() - vecCentre;
+        bCVector vecToLight = vecPosition - vecCentre;
         TSF32    fFalloff   = 1.0f - vecToLight.GetSquareMagnitude() / (fRange * fRange);
         fFalloff            = fFalloff < 0.0f ? 0.0f : (fFalloff > 1.0f ? 1.0f : fFalloff);
         if (!(fFalloff > 0.0f))

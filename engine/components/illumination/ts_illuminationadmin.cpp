@@ -134,7 +134,9 @@ namespace
     // that has none.
     TSBool GetWeighingValues(eCStaticLight_PS const & a_Light, bCFloatColor & a_Color, TSF32 & a_fRange)
     {
-        if (!a_Light.IsKindOf(&eCStaticAmbientLight_PS::GetThisType()))
+        // The type is looked up once, not through a call per light.
+        static bCPropertyObjectTypeBase const * const s_pAmbientType = &eCStaticAmbientLight_PS::GetThisType();
+        if (!a_Light.IsKindOf(s_pAmbientType))
             return TSFalse;
         eCStaticAmbientLight_PS const & Ambient = static_cast<eCStaticAmbientLight_PS const &>(a_Light);
         a_Color                                 = Ambient.GetColor();

@@ -155,7 +155,11 @@ eCPortalRoom_PS * eCFrustumElementItem::FindPortalRoom() const
     if (!m_pEntity || HasFlag(m_pEntity, eSEntityFlags::ms_u32ForceOutdoor))
         return nullptr;
     eCPortalAdmin const * pAdmin = eCPortalAdmin::GetInstance();
-    return pAdmin ? pAdmin->FindPortalRoom(m_pEntity->GetWorldNodeSphere().GetPosition()) : nullptr;
+    // Without rooms every point is outdoors: no call for the entity's
+    // place (a lookup many lights make for every lit object).
+    if (!pAdmin || pAdmin->GetPortalRooms().GetCount() == 0)
+        return nullptr;
+    return pAdmin->FindPortalRoom(m_pEntity->GetWorldNodeSphere().GetPosition());
 }
 
 eCPortalRoom_PS * eCFrustumElementItem::GetPortalRoom() const
