@@ -24,6 +24,7 @@
 // base library's crash handler writes a dump of a crash. One summary line goes to standard output; with -dbglvl=high
 // the initialised modules are listed there first, by class name and level.
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -202,6 +203,19 @@ namespace
         return pHit ? pHit->GetName() : bCString("nothing");
     }
 
+    // A refused play script's reasons, each on a line of its own.
+    void PrintPlayErrors(char const * a_pcPlay, std::string const & a_strErrors)
+    {
+        std::size_t uStart = 0;
+        while (uStart <= a_strErrors.size())
+        {
+            std::size_t const uEnd = std::min(a_strErrors.find('\n', uStart), a_strErrors.size());
+            std::fprintf(stderr, "kalder: KALDER_PLAY=%s: %s\n", a_pcPlay,
+                         a_strErrors.substr(uStart, uEnd - uStart).c_str());
+            uStart = uEnd + 1;
+        }
+    }
+
     int RunGame(bCString const & strLine, bCCommandLine const & CommandLine)
     {
         // A frame count of 1 to 2^31 - 1; anything else is refused.
@@ -244,19 +258,20 @@ namespace
         // The play script's form is checked before anything starts, its
         // names once the game is there, before the first frame.
         aCPlayScript Play;
+        // Past a failed expectation the run goes on when asked: one start
+        // then checks many expectations, each failure on a line of its own;
+        // a refused script then names every bad line, not the first only.
+        if (char const * pcGoOn = std::getenv("KALDER_PLAY_GO_ON"); pcGoOn && *pcGoOn && std::string(pcGoOn) != "0")
+            Play.SetGoingOn(TSTrue);
         char const * pcPlay = std::getenv("KALDER_PLAY");
         std::string  strPlayError;
         if (pcPlay && *pcPlay && !Play.Load(pcPlay, strPlayError))
         {
-            std::fprintf(stderr, "kalder: KALDER_PLAY=%s: %s\n", pcPlay, strPlayError.c_str());
+            PrintPlayErrors(pcPlay, strPlayError);
             return 2;
         }
         if (iWalk > 0)
             Play.AddWalk(static_cast<TSU32>(iWalk));
-        // Past a failed expectation the run goes on when asked: one start
-        // then checks many expectations, each failure on a line of its own.
-        if (char const * pcGoOn = std::getenv("KALDER_PLAY_GO_ON"); pcGoOn && *pcGoOn && std::string(pcGoOn) != "0")
-            Play.SetGoingOn(TSTrue);
         bCString strSave, strLoad;
         if (!GetSaveName("KALDER_SAVE", strSave) || !GetSaveName("KALDER_LOAD", strLoad))
             return 2;
@@ -298,7 +313,7 @@ namespace
             pApp->SetFixedStep(static_cast<TSU32>(iFixedStep));
         if (!Play.Resolve(strPlayError))
         {
-            std::fprintf(stderr, "kalder: KALDER_PLAY=%s: %s\n", pcPlay ? pcPlay : "", strPlayError.c_str());
+            PrintPlayErrors(pcPlay ? pcPlay : "", strPlayError);
             pApp->Destroy();
             pApp->SetFixedStep(0);
             delete pApp;

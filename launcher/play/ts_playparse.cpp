@@ -161,6 +161,14 @@ TSBool aCPlayScript::Parse(std::string const & a_strText, std::string & a_strErr
     TSI32              iLine        = 0;
     TSI64              i64LastFrame = -1;
     TSI32              iLastLine    = 0;
+    // Going on, every bad line is named (one reason a line of the error),
+    // so that one start checks many; the steps are empty all the same.
+    std::string strErrors;
+    auto        Refuse = [&](std::string const & a_strWhy)
+    {
+        strErrors += (strErrors.empty() ? "" : "\n") + a_strWhy;
+        return m_bGoingOn;
+    };
     while (std::getline(Lines, strLine))
     {
         ++iLine;
@@ -172,22 +180,30 @@ TSBool aCPlayScript::Parse(std::string const & a_strText, std::string & a_strErr
             arrWords.push_back(strWord);
         if (arrWords.empty() || arrWords[0][0] == '#')
             continue;
-        SStep Step;
-        if (!PlayParseLine(iLine, arrWords, Step, a_strError))
+        SStep       Step;
+        std::string strWhy;
+        if (!PlayParseLine(iLine, arrWords, Step, strWhy))
         {
-            m_arrSteps.clear();
-            return TSFalse;
+            if (Refuse(strWhy))
+                continue;
+            break;
         }
         if (static_cast<TSI64>(Step.m_u32Frame) < i64LastFrame)
         {
-            a_strError = PlayLinePrefix(iLine) + "frame " + std::to_string(Step.m_u32Frame) + " runs backwards (line " +
-                         std::to_string(iLastLine) + " is at frame " + std::to_string(i64LastFrame) + ")";
-            m_arrSteps.clear();
-            return TSFalse;
+            if (Refuse(PlayLinePrefix(iLine) + "frame " + std::to_string(Step.m_u32Frame) + " runs backwards (line " +
+                       std::to_string(iLastLine) + " is at frame " + std::to_string(i64LastFrame) + ")"))
+                continue;
+            break;
         }
         i64LastFrame = Step.m_u32Frame;
         iLastLine    = iLine;
         arrSteps.push_back(Step);
+    }
+    if (!strErrors.empty())
+    {
+        a_strError = strErrors;
+        m_arrSteps.clear();
+        return TSFalse;
     }
     m_arrSteps = std::move(arrSteps);
     m_uNext    = 0;

@@ -27,19 +27,24 @@ void aCPlayScript::AddWalk(TSU32 a_u32Frames)
 
 TSBool aCPlayScript::Resolve(std::string & a_strError)
 {
+    std::string strErrors;
     for (SStep & Step : m_arrSteps)
     {
         aSPlayAction const * pAction = PlayActionOf(Step.m_enuAction);
         std::string const    strWhy  = !pAction                ? std::string("an action without its line in the table")
                                        : pAction->m_pfnResolve ? pAction->m_pfnResolve(Step)
                                                                : std::string();
-        if (!strWhy.empty())
-        {
-            a_strError = PlayLinePrefix(Step.m_iLine) + strWhy;
-            return TSFalse;
-        }
+        if (strWhy.empty())
+            continue;
+        // Going on, every line whose names are not there is named.
+        strErrors += (strErrors.empty() ? "" : "\n") + PlayLinePrefix(Step.m_iLine) + strWhy;
+        if (!m_bGoingOn)
+            break;
     }
-    return TSTrue;
+    if (strErrors.empty())
+        return TSTrue;
+    a_strError = strErrors;
+    return TSFalse;
 }
 
 TSBool aCPlayScript::RunFrame(TSU32 a_u32Frame, void * a_pWindow)

@@ -305,7 +305,8 @@ public:
 
 public:
     // The text of a script file; false with the reason ("line <n>: ...")
-    // for the first bad line, the steps then empty.
+    // for the first bad line, the steps then empty. Going on (SetGoingOn
+    // before), the reasons of every bad line, one a line.
     TSBool Parse(std::string const & a_strText, std::string & a_strError);
     // Reads and parses the file; false with the reason.
     TSBool Load(std::string const & a_strPath, std::string & a_strError);
@@ -313,7 +314,7 @@ public:
     void AddWalk(TSU32 a_u32Frames);
     // The names against the game that was created: every key action bound,
     // every quest, item template, info and AI state there; false with the
-    // reason.
+    // reason (going on, of every such line, one a line).
     TSBool Resolve(std::string & a_strError);
     // The steps of the frame; false when one failed, with the reason and the
     // exit code (1 or 3). After a failure nothing runs any more. Going on, a

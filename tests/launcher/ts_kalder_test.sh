@@ -1218,19 +1218,36 @@ EOF_CASES
   done
 }
 
+# The one-line cases of a shard share their starts: going on
+# (KALDER_PLAY_GO_ON=1), a refused script names every bad line, the lines
+# of bad form before the game is created, those whose names the created
+# game does not hold after. The first start takes them all, case n on line
+# n, and refuses those of bad form; the next the cases it did not name, and
+# so on. Each case's own words must be printed at its line, and no line
+# that is no case's; every start ends with exit code 2 and plays nothing.
+# A case of more lines starts alone, without going on.
 subject_badplay()
 {
   game_folder
   mkdir -p "$work/play"
   row=0
+  local -a texts=() reasons=()
   while IFS='|' read -r text reason; do
     row=$((row + 1))
     in_shard $row || continue
-    printf "$text" >"$work/bad.play"
-    out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=50 KALDER_PLAY=$work/bad.play "$program" -nomenu 2>"$work/err"); rc=$?
-    [ $rc -eq 2 ] || fail "bad play script '$text': exit code $rc"
-    grep -q "^kalder: KALDER_PLAY=$work/bad.play: $reason" "$work/err" || fail "bad play script '$text': '$(grep 'kalder:' "$work/err")'"
-    [ -z "$out" ] || fail "bad play script '$text' ran: '$out'"
+    case $text in
+      *'\n'*)
+        printf "$text" >"$work/bad.play"
+        out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=50 KALDER_PLAY=$work/bad.play "$program" -nomenu 2>"$work/err"); rc=$?
+        [ $rc -eq 2 ] || fail "bad play script '$text': exit code $rc"
+        grep -q "^kalder: KALDER_PLAY=$work/bad.play: $reason" "$work/err" || fail "bad play script '$text': '$(grep 'kalder:' "$work/err")'"
+        [ -z "$out" ] || fail "bad play script '$text' ran: '$out'"
+        ;;
+      *)
+        texts+=("$text")
+        reasons+=("${reason#line 1: }")
+        ;;
+    esac
   done <<'EOF_CASES'
 1 press Forward\n2 jump|line 2: unknown action "jump"
 1 console|line 1: console takes the words of a console line
@@ -1341,6 +1358,37 @@ x wait|line 1: "x" is no frame number
 1 expect lockpick|line 1: expect lockpick takes the entity whose lock the picking display shows, or none
 1 expect motion PC_Hero|line 1: expect motion takes an entity and the name of the motion its body plays (none: no motion)
 EOF_CASES
+  # The cases not yet named, by their index in the shard's lists.
+  local -a left=("${!texts[@]}") next
+  local start=0 line named prefix
+  while [ ${#left[@]} -gt 0 ]; do
+    start=$((start + 1))
+    : >"$work/bad.play"
+    for i in "${left[@]}"; do printf '%s\n' "${texts[$i]}" >>"$work/bad.play"; done
+    out=$(XDG_DATA_HOME=$work/play KALDER_FRAMES=50 KALDER_PLAY_GO_ON=1 KALDER_PLAY=$work/bad.play "$program" -nomenu 2>"$work/err"); rc=$?
+    [ $rc -eq 2 ] || fail "bad play scripts, start $start: exit code $rc"
+    [ -z "$out" ] || fail "bad play scripts, start $start ran: '$out'"
+    prefix="kalder: KALDER_PLAY=$work/bad.play: line"
+    next=()
+    named=0
+    line=0
+    for i in "${left[@]}"; do
+      line=$((line + 1))
+      if WANT="$prefix $line: ${reasons[$i]}" awk 'index($0, ENVIRON["WANT"]) == 1 { f = 1 } END { exit !f }' "$work/err"; then
+        named=$((named + 1))
+      else
+        next+=("$i")
+      fi
+    done
+    # Every line the start printed is a case's own.
+    [ "$(grep -c '^kalder:' "$work/err")" -eq $named ] ||
+      fail "bad play scripts, start $start: other lines: '$(grep 'kalder:' "$work/err")'"
+    if [ $named -eq 0 ]; then
+      for i in "${next[@]}"; do fail "bad play script '${texts[$i]}': not refused with '${reasons[$i]}'"; done
+      break
+    fi
+    left=("${next[@]}")
+  done
 }
 
 subject_rain()
