@@ -27,6 +27,7 @@
 #include "engine/core/ts_timer.h"
 #include "engine/io/archivesystem/ts_archivefile.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
+#include "game/camera/admin/ts_cameraadmin.h"
 #include "game/hud/ts_hudfilemanager.h"
 #include "game/hud/ts_hudmodule2.h"
 #include "game/hud/ts_hudsystem2.h"
@@ -376,6 +377,15 @@ void aCZuvivEridApp::PlaceCameraAtStart()
     gCWorld const * pWorld  = gCWorld::GetCurrentWorld();
     eCCameraBase *  pCamera = GetCurrentCamera();
     if (!pWorld || !pCamera)
+        return;
+    // Once the game's camera has run it places the camera itself. Put back
+    // at the start each frame, the camera would stand there while the
+    // entity admin (processed before the game's camera) moves the
+    // processing range to it: the world round a player who went farther
+    // from the start than the range would never be processed.
+    bCMatrix matGameCamera;
+    if (gCCameraAdmin const * pGameCamera = gCCameraAdmin::GetInstance();
+        pGameCamera && pGameCamera->GetCameraMatrix(matGameCamera))
         return;
     bCVector vecPosition, vecTarget;
     GetStartCamera(pWorld->GetStartPosition(), pWorld->GetStartYaw(), vecPosition, vecTarget);

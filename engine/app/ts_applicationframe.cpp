@@ -29,6 +29,17 @@ namespace
     constexpr eCGfxShared::eEViewportClear s_enuClearAll = static_cast<eCGfxShared::eEViewportClear>(
         eCGfxShared::eEViewportClear_Target | eCGfxShared::eEViewportClear_Depth |
         eCGfxShared::eEViewportClear_Stencil);
+
+    // The entities around the camera are cached in, except while a load runs
+    // and goes on (then they are only prefetched): the pre-render step's
+    // work, which a frame that draws nothing does too.
+    void CacheEntitiesAround(eCCameraBase const * a_pCamera, TSBool a_bLoadGoesOn)
+    {
+        eCSceneAdmin * pScene = eCSceneAdmin::GetInstance();
+        if (!pScene || !a_pCamera)
+            return;
+        pScene->GetPrefetchAdmin().CacheEntities(a_pCamera->GetPosition(), 0, TSTrue, !a_bLoadGoesOn);
+    }
 } // namespace
 
 bEResult eCApplication::Run()
@@ -144,6 +155,14 @@ void eCApplication::DoRender(TSBool)
         }
         OnPostRender();
     }
+    else if (!m_bCompilingState && !bCErrorAdmin::GetInstance().IsInPanicState())
+    {
+        // Headless (no graphics module) nothing is drawn, but the world
+        // round the camera is cached in as in a drawn frame: what the
+        // game finds, processes and saves must not hang on the drawing.
+        CacheEntitiesAround(GetCurrentCamera(),
+                            m_u32AppState == eEAppState_Loading && m_u32RequestedAppState == eEAppState_Loading);
+    }
     // Headless (no graphics module) the timer still steps, so that time,
     // pacing and the states that wait for time go on.
     eCTimer::GetInstance().Update((m_u32AppState & (eEAppState_TimeFrozen | eEAppState_Paused)) != 0);
@@ -160,14 +179,8 @@ void eCApplication::RenderCamera()
 
 void eCApplication::OnPreRender()
 {
-    // The entities around the camera are cached in, except while a load runs
-    // and goes on (then they are only prefetched).
-    eCSceneAdmin * pScene  = eCSceneAdmin::GetInstance();
-    eCCameraBase * pCamera = GetCurrentCamera();
-    if (!pScene || !pCamera)
-        return;
-    TSBool const bCacheIn = !(m_u32AppState == eEAppState_Loading && m_u32RequestedAppState == eEAppState_Loading);
-    pScene->GetPrefetchAdmin().CacheEntities(pCamera->GetPosition(), 0, TSTrue, bCacheIn);
+    CacheEntitiesAround(GetCurrentCamera(),
+                        m_u32AppState == eEAppState_Loading && m_u32RequestedAppState == eEAppState_Loading);
 }
 
 void eCApplication::OnPostRender()

@@ -6,6 +6,9 @@
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_profiler.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
+#include "engine/components/scene/ts_camerabase.h"
+#include "engine/components/scene/ts_prefetchadmin.h"
+#include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/components/visibility/ts_rendersystemadmin.h"
 #include "engine/core/ts_enginemessage.h"
 #include "engine/core/ts_moduleadmin.h"
@@ -182,6 +185,29 @@ TEST_F(ApplicationFrame, HeadlessFramesProcessAndKeepTimeWithoutDrawing)
     EXPECT_TRUE(g_RecordedCalls().empty()); // no post-render hooks without graphics
     EXPECT_EQ(eCTimer::GetInstance().GetTotalTime() - u32Total, 50u);
     eCProcessor::GetInstance().Unregister(&Probe);
+}
+
+TEST_F(ApplicationFrame, HeadlessFramesCacheTheWorldRoundTheCameraAsDrawnFramesDo)
+{
+    // No frame is drawn, yet the prefetch and cache-in queries follow the
+    // camera wherever it goes: a headless game finds and processes the world
+    // round a player who went far as a drawn one does.
+    m_App.m_bHeadless = TSTrue;
+    Start();
+    ASSERT_EQ(eCGfxAdmin::GetInstance(), nullptr);
+    eCSceneAdmin * pScene  = eCSceneAdmin::GetInstance();
+    eCCameraBase * pCamera = m_App.GetCurrentCamera();
+    ASSERT_NE(pScene, nullptr);
+    ASSERT_NE(pCamera, nullptr);
+    for (bCVector const & vecAt : {bCVector(6000.0f, 150.0f, -4500.0f), bCVector(-9000.0f, 0.0f, 2500.0f)})
+    {
+        pCamera->SetPosition(vecAt);
+        Frames(1);
+        bCVector const vecQuery = pScene->GetPrefetchAdmin().GetPrefetchSphere().GetPosition();
+        EXPECT_FLOAT_EQ(vecQuery.GetX(), vecAt.GetX());
+        EXPECT_FLOAT_EQ(vecQuery.GetY(), vecAt.GetY());
+        EXPECT_FLOAT_EQ(vecQuery.GetZ(), vecAt.GetZ());
+    }
 }
 
 TEST_F(ApplicationFrame, AChangedResolutionResetsTheModulesResourcesBeforeTheFrameDraws)
