@@ -409,7 +409,7 @@ namespace d3d9
 
     template <typename T, typename I> T * CDevice::Own(I * a_pObject)
     {
-        T * pObject = a_pObject ? dynamic_cast<T *>(a_pObject) : nullptr;
+        T * pObject = g_GetObject<T>(a_pObject);
         return pObject && pObject->Device() == this ? pObject : nullptr;
     }
 
@@ -1650,11 +1650,11 @@ namespace d3d9
             return Call.Invalid();
         // Textures in system memory cannot be sampled.
         D3DPOOL enuPool = D3DPOOL_DEFAULT;
-        if (CTexture * pTexture = dynamic_cast<CTexture *>(a_pTexture))
+        if (CTexture * pTexture = g_GetObject<CTexture>(a_pTexture))
             enuPool = pTexture->Pool();
-        else if (CCubeTexture * pCube = dynamic_cast<CCubeTexture *>(a_pTexture))
+        else if (CCubeTexture * pCube = g_GetObject<CCubeTexture>(a_pTexture))
             enuPool = pCube->Pool();
-        else if (CVolumeTexture * pVolume = dynamic_cast<CVolumeTexture *>(a_pTexture))
+        else if (CVolumeTexture * pVolume = g_GetObject<CVolumeTexture>(a_pTexture))
             enuPool = pVolume->Pool();
         if (enuPool == D3DPOOL_SYSTEMMEM || enuPool == D3DPOOL_SCRATCH)
             return Call.Invalid();

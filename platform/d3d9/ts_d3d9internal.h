@@ -10,14 +10,17 @@
 // construction so that Reset can refuse while it lives.
 
 #include "ts_d3d9control.h"
+#include "ts_d3d9pointermap.h"
 #include "ts_d3dx9.h"
 
+#include <cassert>
 #include <string>
 #include <vector>
 
 namespace d3d9
 {
     class CDevice;
+    class CObjectCore;
 
     struct SAdapter
     {
@@ -59,7 +62,11 @@ namespace d3d9
         TSU32                 m_u32OcclusionPixels = 0;
         bool                  m_bOcclusionSet      = false; // the count above, not the drawn pixels
         TSU32                 m_u32LiveObjects     = 0;
-        TSU64                 m_u64ReadOnlyWrites  = 0;
+        // Every live stand-in object by the interface pointer it hands out,
+        // so that a pointer is known as the stand-in's own (or refused)
+        // without a run-time type test.
+        TPointerMap<CObjectCore *> m_mapObjects;
+        TSU64                      m_u64ReadOnlyWrites = 0;
         // Answers CheckDeviceFormat gives regardless of the format's layout.
         std::vector<SFormatAnswer> m_arrFormatAnswers;
     };
@@ -125,6 +132,8 @@ namespace d3d9
         TSU32 GetPublic() const { return m_u32Public; }
 
         CDevice * GetOwner() const { return m_pOwner; }
+        // The interface the object implements, by the address of its tag.
+        void const * Kind() const { return m_pKind; }
         // The device the object belongs to, and the object a binding holds
         // (a level of a texture answers with its texture).
         virtual CDevice *     Device() const { return m_pOwner; }
@@ -144,20 +153,39 @@ namespace d3d9
         void AttachToDevice(CDevice * a_pDevice, bool a_bDefaultPool, TSU64 a_u64VideoBytes = 0);
         void DetachFromDevice();
 
+        // For TObject: records the object among the live ones, with its
+        // interface pointer and kind, and takes it out again.
+        void Register(IUnknown * a_pInterface, void const * a_pKind);
+        void Unregister(IUnknown * a_pInterface);
+
     private:
         void DestroyIfUnused();
 
-        TSU32     m_u32Public     = 1;
-        TSU32     m_u32Internal   = 0;
-        CDevice * m_pOwner        = nullptr;
-        bool      m_bDefaultPool  = false;
-        bool      m_bHeld         = false;
-        TSU64     m_u64VideoBytes = 0;
+        TSU32        m_u32Public     = 1;
+        TSU32        m_u32Internal   = 0;
+        CDevice *    m_pOwner        = nullptr;
+        bool         m_bDefaultPool  = false;
+        bool         m_bHeld         = false;
+        TSU64        m_u64VideoBytes = 0;
+        void const * m_pKind         = nullptr;
     };
 
+    // One tag per interface: its address is the kind of the object that
+    // implements it.
+    template <typename I> inline constexpr char g_KindTag = 0;
+
+    // Each interface has one stand-in class that implements it, so the
+    // interface's tag names the class.
     template <typename I> class TObject : public I, public CObjectCore
     {
     public:
+        using Interface = I;
+
+        TObject() { Register(static_cast<I *>(this), &g_KindTag<I>); }
+        ~TObject() override { Unregister(static_cast<I *>(this)); }
+        TObject(TObject const &)             = delete;
+        TObject & operator=(TObject const &) = delete;
+
         HRESULT QueryInterface(IID const &, void ** a_ppObject) override
         {
             if (a_ppObject)
@@ -172,7 +200,19 @@ namespace d3d9
     // the stand-in did not make.
     inline CObjectCore * g_GetCore(IUnknown * a_pObject)
     {
-        return a_pObject ? dynamic_cast<CObjectCore *>(a_pObject) : nullptr;
+        CObjectCore * const * ppCore = System().m_mapObjects.Find(a_pObject);
+        return ppCore ? *ppCore : nullptr;
+    }
+
+    // The stand-in object of class T behind an interface pointer, or null
+    // for a pointer the stand-in did not make or an object of another kind.
+    template <typename T> T * g_GetObject(IUnknown * a_pObject)
+    {
+        CObjectCore * pCore = g_GetCore(a_pObject);
+        if (!pCore || pCore->Kind() != &g_KindTag<typename T::Interface>)
+            return nullptr;
+        assert(dynamic_cast<T *>(pCore));
+        return static_cast<T *>(pCore);
     }
 
     // Memory layout of a format: bytes per block and the block's edge (1 for

@@ -199,6 +199,17 @@ namespace d3d9
         --System().m_u32LiveObjects;
     }
 
+    void CObjectCore::Register(IUnknown * a_pInterface, void const * a_pKind)
+    {
+        m_pKind = a_pKind;
+        System().m_mapObjects.Insert(a_pInterface, this);
+    }
+
+    void CObjectCore::Unregister(IUnknown * a_pInterface)
+    {
+        System().m_mapObjects.Erase(a_pInterface);
+    }
+
     TSU32 CObjectCore::ReleasePublic()
     {
         if (m_u32Public == 0)

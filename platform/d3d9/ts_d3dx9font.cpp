@@ -116,7 +116,7 @@ namespace d3d9
                 CCall Call(ECall::Sprite_Draw, reinterpret_cast<std::uintptr_t>(a_pTexture), a_u32Colour);
                 if (Call.Injected())
                     return Call.Done(Call.Injection());
-                CTexture * pTexture = a_pTexture ? dynamic_cast<CTexture *>(a_pTexture) : nullptr;
+                CTexture * pTexture = g_GetObject<CTexture>(a_pTexture);
                 if (!m_bInBegin || !pTexture)
                     return Call.Invalid();
                 SSpriteRecord Record;
@@ -516,7 +516,7 @@ namespace d3d9
                 Record.m_u32Colour = a_u32Colour;
                 Record.m_u32Format = a_u32Format;
                 Record.m_strText   = a_strText;
-                if (CSprite * pSprite = a_pSprite ? dynamic_cast<CSprite *>(a_pSprite) : nullptr)
+                if (CSprite * pSprite = g_GetObject<CSprite>(a_pSprite))
                 {
                     Record.m_Transform = pSprite->m_Transform;
                     pSprite->Record(Record);
@@ -605,7 +605,7 @@ namespace d3d9
 
         CDevice * StandInDevice(IDirect3DDevice9 * a_pDevice)
         {
-            return a_pDevice ? dynamic_cast<CDevice *>(a_pDevice) : nullptr;
+            return g_GetObject<CDevice>(a_pDevice);
         }
 
         CFont * FontOf(HDC a_hDC)
@@ -636,56 +636,56 @@ namespace d3d9
 
     TSU32 GetLostDeviceCalls(IUnknown * a_pObject)
     {
-        if (CFont * pFont = dynamic_cast<CFont *>(a_pObject))
+        if (CFont * pFont = g_GetObject<CFont>(a_pObject))
             return pFont->m_u32Lost;
-        if (CSprite * pSprite = dynamic_cast<CSprite *>(a_pObject))
+        if (CSprite * pSprite = g_GetObject<CSprite>(a_pObject))
             return pSprite->m_u32Lost;
         return 0;
     }
 
     TSU32 GetResetDeviceCalls(IUnknown * a_pObject)
     {
-        if (CFont * pFont = dynamic_cast<CFont *>(a_pObject))
+        if (CFont * pFont = g_GetObject<CFont>(a_pObject))
             return pFont->m_u32Reset;
-        if (CSprite * pSprite = dynamic_cast<CSprite *>(a_pObject))
+        if (CSprite * pSprite = g_GetObject<CSprite>(a_pObject))
             return pSprite->m_u32Reset;
         return 0;
     }
 
     TSU32 GetSpriteRecordCount(IUnknown * a_pSprite)
     {
-        CSprite * pSprite = dynamic_cast<CSprite *>(a_pSprite);
+        CSprite * pSprite = g_GetObject<CSprite>(a_pSprite);
         return pSprite ? static_cast<TSU32>(pSprite->m_arrRecords.size()) : 0;
     }
 
     SSpriteRecord GetSpriteRecord(IUnknown * a_pSprite, TSU32 a_u32Index)
     {
-        CSprite * pSprite = dynamic_cast<CSprite *>(a_pSprite);
+        CSprite * pSprite = g_GetObject<CSprite>(a_pSprite);
         return pSprite && a_u32Index < pSprite->m_arrRecords.size() ? pSprite->m_arrRecords[a_u32Index]
                                                                     : SSpriteRecord();
     }
 
     TSU32 GetSpriteBatchCount(IUnknown * a_pSprite)
     {
-        CSprite * pSprite = dynamic_cast<CSprite *>(a_pSprite);
+        CSprite * pSprite = g_GetObject<CSprite>(a_pSprite);
         return pSprite ? pSprite->m_u32Batches : 0;
     }
 
     TSU32 GetFontDrawCount(IUnknown * a_pFont)
     {
-        CFont * pFont = dynamic_cast<CFont *>(a_pFont);
+        CFont * pFont = g_GetObject<CFont>(a_pFont);
         return pFont ? static_cast<TSU32>(pFont->m_arrDraws.size()) : 0;
     }
 
     SSpriteRecord GetFontDraw(IUnknown * a_pFont, TSU32 a_u32Index)
     {
-        CFont * pFont = dynamic_cast<CFont *>(a_pFont);
+        CFont * pFont = g_GetObject<CFont>(a_pFont);
         return pFont && a_u32Index < pFont->m_arrDraws.size() ? pFont->m_arrDraws[a_u32Index] : SSpriteRecord();
     }
 
     TSU32 GetFontSheetCount(IUnknown * a_pFont)
     {
-        CFont * pFont = dynamic_cast<CFont *>(a_pFont);
+        CFont * pFont = g_GetObject<CFont>(a_pFont);
         return pFont ? static_cast<TSU32>(std::count_if(pFont->m_arrSheets.begin(), pFont->m_arrSheets.end(),
                                                         [](CTexture * a_pSheet) { return a_pSheet != nullptr; }))
                      : 0;

@@ -3,6 +3,7 @@
 // applies passes through a state manager or the device.
 
 #include "ts_d3d9device.h"
+#include "ts_d3d9pointermap.h"
 #include "ts_d3dxeffectdata.h"
 #include "ts_d3dxshadercode.h"
 
@@ -700,7 +701,7 @@ namespace d3d9
 
             void AddHandle(void const * a_pObject, SHandleInfo const & a_Info)
             {
-                m_mapHandles.emplace(a_pObject, a_Info);
+                m_mapHandles.Insert(a_pObject, a_Info);
             }
             // A structure's members are parameters of their own handles; a
             // change to one marks the structure's top parameter.
@@ -746,10 +747,7 @@ namespace d3d9
 
             SHandleInfo const * Find(D3DXHANDLE a_hHandle) const
             {
-                if (!a_hHandle)
-                    return nullptr;
-                auto const It = m_mapHandles.find(static_cast<void const *>(a_hHandle));
-                return It == m_mapHandles.end() ? nullptr : &It->second;
+                return m_mapHandles.Find(static_cast<void const *>(a_hHandle));
             }
 
             SEffectPass const & PassOf(SHandleInfo const & a_Info) const
@@ -1155,7 +1153,7 @@ namespace d3d9
             SEffectData                                           m_Data;
             ID3DXEffectPool *                                     m_pPool    = nullptr;
             ID3DXEffectStateManager *                             m_pManager = nullptr;
-            std::unordered_map<void const *, SHandleInfo>         m_mapHandles;
+            TPointerMap<SHandleInfo>                              m_mapHandles;
             std::unordered_map<SEffectValue const *, std::string> m_mapStrings;
             std::vector<IDirect3DBaseTexture9 *>                  m_arrTextures;
             std::vector<bool>                                     m_arrDirty;
