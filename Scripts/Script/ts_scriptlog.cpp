@@ -15,6 +15,8 @@ namespace
         return *s_pLines;
     }
 
+    bool g_bScriptLogRecording = true;
+
     // The running game records every frame and nobody takes the lines: the
     // older half goes once the log is full, so that it stays bounded.
     void ScriptLogKeep(std::string && a_strLine)
@@ -28,12 +30,16 @@ namespace
 
 void ScriptLog::Record(std::string const & a_strLine)
 {
+    if (!g_bScriptLogRecording)
+        return;
     ScriptLogKeep(std::string(a_strLine));
 }
 
 void ScriptLog::Record(char const * a_pcOperation, Entity const & a_Entity,
                        std::vector<std::string> const & a_arrArguments)
 {
+    if (!g_bScriptLogRecording)
+        return;
     // Routines record a line for most of what they do, so the line is put
     // together in one block of its final length.
     eCEntity const *  pEntity    = a_Entity.GetInstance();
@@ -56,6 +62,16 @@ std::vector<std::string> ScriptLog::Take()
     std::vector<std::string> arrLines;
     arrLines.swap(ScriptLogLines());
     return arrLines;
+}
+
+void ScriptLog::SetRecording(bool a_bRecording)
+{
+    g_bScriptLogRecording = a_bRecording;
+}
+
+bool ScriptLog::IsRecording()
+{
+    return g_bScriptLogRecording;
 }
 
 std::string ScriptLog::NameOf(Entity const & a_Entity)

@@ -8,6 +8,9 @@
 // Tests read and empty it with Take. It keeps at most ms_uMaxLines lines
 // (the older half goes when it is full), since the running game records
 // every frame and takes nothing. Main thread only.
+//
+// A caller that never reads the log (a tool, a fuzz target) may turn it
+// off: Record then builds and keeps nothing. It is on at start.
 
 #include <cstddef>
 #include <string>
@@ -28,6 +31,9 @@ public:
                        std::vector<std::string> const & a_arrArguments = {});
     // The lines since the last Take, oldest first; the log is emptied.
     static std::vector<std::string> Take();
+    // Off: every Record is dropped; the lines kept so far stay for Take.
+    static void SetRecording(bool a_bRecording);
+    static bool IsRecording();
     // The name a line gives the entity: its name, or "None".
     static std::string NameOf(Entity const & a_Entity);
 };

@@ -228,11 +228,13 @@ namespace
         }
     };
 
+    // Each AI step runs on an empty stack, as on an NPC's unit, where the
+    // stack lives as long as the unit: one stack serves every step, emptied
+    // after each, so that its storage is made once, not for every step.
     void SweepAIFunction(gFScriptAIFunction a_pfnFunction, SSweepReader & a_Reader, gCScriptProcessingUnit & a_Unit,
-                         SSweepEntities const & a_Entities)
+                         SSweepEntities const & a_Entities, bTObjStack<gScriptRunTimeSingleState> & a_Stack)
     {
-        bTObjStack<gScriptRunTimeSingleState> Stack;
-        gScriptRunTimeSingleState &           Element = Stack.PushNew();
+        gScriptRunTimeSingleState & Element = a_Stack.PushNew();
         if (a_Reader.Next() & 1)
         {
             eCEntity * const pSelf  = a_Entities.Pick(a_Reader);
@@ -240,15 +242,21 @@ namespace
             Element.SetArguments(new (std::nothrow)
                                      gSAIScriptArgs(pSelf, pOther, static_cast<TSI32>(a_Reader.NextInteger())));
         }
-        for (int iFrame = 0; iFrame < g_iSweepFrames && Stack.GetCount() > 0; ++iFrame)
-            if (a_pfnFunction(Stack, &a_Unit))
+        for (int iFrame = 0; iFrame < g_iSweepFrames && a_Stack.GetCount() > 0; ++iFrame)
+            if (a_pfnFunction(a_Stack, &a_Unit))
                 break;
+        while (!a_Stack.IsEmpty())
+            a_Stack.Pop();
     }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t a_uSize)
 {
     static SSweepLists const s_Lists(*ScriptInit());
+    // The calls' log lines are read by nobody here: the log is off.
+    static bool const s_bLogOff = (ScriptLog::SetRecording(false), true);
+    static_cast<void>(s_bLogOff);
+    static bTObjStack<gScriptRunTimeSingleState> * const s_pStack = new bTObjStack<gScriptRunTimeSingleState>;
     g_PrepareFuzzScene();
     SSweepReader Reader{a_pData, a_uSize};
     for (char const * pcName : g_arrSweepVariables)
@@ -275,10 +283,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
                                                            bHandles ? &Other : nullptr, iInteger);
     }
     for (gSScriptRegistryEntry const * pStep : s_Lists.arrSteps)
-        SweepAIFunction(reinterpret_cast<gFScriptAIFunction>(pStep->m_pfnFunction), Reader, Unit, Entities);
+        SweepAIFunction(reinterpret_cast<gFScriptAIFunction>(pStep->m_pfnFunction), Reader, Unit, Entities, *s_pStack);
     for (gSScriptRegistryEntry const * pCallback : s_Lists.arrCallbacks)
         reinterpret_cast<gFScriptAICallback>(pCallback->m_pfnFunction)(&Unit);
-    // What the calls logged is read by nobody here.
-    ScriptLog::Take();
     return 0;
 }

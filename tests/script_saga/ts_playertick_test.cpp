@@ -236,3 +236,24 @@ TEST(ScriptLogBound, KeepsTheNewestLinesWhenFull)
     EXPECT_EQ(arrLines.back(), "Line" + std::to_string(ScriptLog::ms_uMaxLines));
     EXPECT_EQ(arrLines.front(), "Line" + std::to_string(ScriptLog::ms_uMaxLines / 2));
 }
+
+// A caller that reads nothing turns the log off: nothing is kept while it
+// is off, what was kept before stays, and the lines written once it is on
+// again are the same as before.
+TEST(ScriptLogBound, OffKeepsNothingAndOnWritesTheSameLines)
+{
+    ScriptLog::Take();
+    ASSERT_TRUE(ScriptLog::IsRecording());
+    ScriptLog::Record("Kept");
+    ScriptLog::Record("Output", None, {"Title", "3"});
+    ScriptLog::SetRecording(false);
+    EXPECT_FALSE(ScriptLog::IsRecording());
+    ScriptLog::Record("Dropped");
+    ScriptLog::Record("Output", None, {"Dropped", "4"});
+    ScriptLog::Record("Wait", None);
+    ScriptLog::SetRecording(true);
+    ScriptLog::Record("Output", None, {"Title", "3"});
+    ScriptLog::Record("Wait", None);
+    std::vector<std::string> const arrExpected{"Kept", "Output:None:Title:3", "Output:None:Title:3", "Wait:None"};
+    EXPECT_EQ(ScriptLog::Take(), arrExpected);
+}
