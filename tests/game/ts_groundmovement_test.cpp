@@ -355,10 +355,11 @@ TEST_F(GroundMovement, TheSampleLeverIsThrownByItsPullerAndLightsTheLamp)
     ASSERT_NE(pLever, nullptr);
     ASSERT_NE(pLamp, nullptr);
     ASSERT_NE(GraphOf("Sample_LeverPuller"), nullptr);
-    // The headless test draws no frame, so nothing caches entities in: the
-    // three enter the processing range as a drawn frame would bring them.
+    // The frames of the loading screen and the game's start cached the
+    // three in round the camera, as drawn frames do, though this test draws
+    // none: the puller has long thrown the lever by now.
     for (char const * pcName : {"Sample_Lever", "Sample_LeverLamp", "Sample_LeverPuller"})
-        eCSceneAdmin::GetInstance()->GetEntityByName(bCString(pcName))->EnterProcessingRange();
+        EXPECT_TRUE(eCSceneAdmin::GetInstance()->GetEntityByName(bCString(pcName))->IsInProcessingRange()) << pcName;
     Frames(40);
     EXPECT_STREQ(pLever->GetCurrentStateName().GetText(), "On");
     EXPECT_STREQ(pLamp->GetCurrentStateName().GetText(), "Lit");
@@ -368,9 +369,8 @@ TEST_F(GroundMovement, TheSampleLeverIsThrownByItsPullerAndLightsTheLamp)
     Expected.Write(bCString("On"));
     EXPECT_EQ(Record.GetSize(), Expected.GetSize());
 
-    // The lit lamp: its effect started, its swing on the mover plays while
-    // its alpha fades; two seconds in, the swing has run to its end and the
-    // alpha stands at one half, the lamp still rendered.
+    // The lit lamp: its effect started; its swing on the mover has run to
+    // its end and its alpha faded to one half, the lamp still rendered.
     eCEntity * pLampEntity = eCSceneAdmin::GetInstance()->GetEntityByName(bCString("Sample_LeverLamp"));
     ASSERT_NE(pLampEntity, nullptr);
     eCEntityPropertySet * pMoverSet = pLampEntity->GetPropertySet(eEPropertySetType_Mover);
@@ -378,7 +378,6 @@ TEST_F(GroundMovement, TheSampleLeverIsThrownByItsPullerAndLightsTheLamp)
     eCMover_PS *           pMover = static_cast<eCMover_PS *>(pMoverSet);
     eCMoverAnimationBase * pSwing = pMover->GetAnimation(bCString("Swing"));
     ASSERT_NE(pSwing, nullptr);
-    EXPECT_TRUE(pMover->IsAnimationPlaying(bCString("Swing")));
     gCStateGraphState * pLit = pLamp->GetCurrentState();
     ASSERT_NE(pLit, nullptr);
     ASSERT_GE(pLit->GetActionCount(), 1);
@@ -386,8 +385,6 @@ TEST_F(GroundMovement, TheSampleLeverIsThrownByItsPullerAndLightsTheLamp)
     EXPECT_TRUE(static_cast<gCStateGraphActionStartEffect *>(pLit->GetActionAt(0))->IsEffectStarted());
     eCGeometryEntity * pLampShape = pLampEntity->QueryGeometryEntity();
     ASSERT_NE(pLampShape, nullptr);
-    EXPECT_GT(pLampShape->GetRenderAlphaValue(), 0.5f);
-    EXPECT_LT(pLampShape->GetRenderAlphaValue(), 1.0f);
     Frames(60);
     EXPECT_TRUE(pSwing->HasReachedEnd());
     EXPECT_GE(pSwing->GetElapsedTime(), 1.0f);
