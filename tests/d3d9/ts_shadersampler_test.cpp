@@ -21,6 +21,23 @@ namespace
 {
     using VFloat4 = std::vector<TSF32>;
 
+    // A pixel program assembled from its text and read as the machine runs
+    // it; a failure says which of the two refused it.
+    ::testing::AssertionResult AssembleProgram(std::string const & a_strText, d3d9::SShaderProgram & a_Program)
+    {
+        ID3DXBuffer * pCode = nullptr;
+        if (D3DXAssembleShader(a_strText.c_str(), static_cast<TSU32>(a_strText.size()), nullptr, nullptr, 0, &pCode,
+                               nullptr) != D3D_OK)
+            return ::testing::AssertionFailure() << "the text does not assemble";
+        std::string strError;
+        bool const  bRead =
+            d3d9::ReadShaderProgram(static_cast<TSU32 const *>(pCode->GetBufferPointer()), a_Program, strError);
+        pCode->Release();
+        if (!bRead)
+            return ::testing::AssertionFailure() << "the program is refused: " << strError;
+        return ::testing::AssertionSuccess();
+    }
+
     class ShaderSamplerTest : public D3D9Test
     {
     protected:
@@ -63,15 +80,8 @@ namespace
         // A pixel program that outputs what its texture gives at t0.
         static bool TexturePassProgram(d3d9::SShaderProgram & a_Program)
         {
-            char const    acText[] = "ps_2_0\ndcl t0.xy\ndcl_2d s0\ntexld r0, t0, s0\nmov oC0, r0\n";
-            ID3DXBuffer * pCode    = nullptr;
-            if (D3DXAssembleShader(acText, sizeof(acText) - 1, nullptr, nullptr, 0, &pCode, nullptr) != D3D_OK)
-                return false;
-            std::string strError;
-            bool const  bRead =
-                d3d9::ReadShaderProgram(static_cast<TSU32 const *>(pCode->GetBufferPointer()), a_Program, strError);
-            pCode->Release();
-            return bRead;
+            return static_cast<bool>(
+                AssembleProgram("ps_2_0\ndcl t0.xy\ndcl_2d s0\ntexld r0, t0, s0\nmov oC0, r0\n", a_Program));
         }
 
         // Texel bytes as the sampler returns them: (x, y, level) / 255.
@@ -516,16 +526,8 @@ namespace
             SCOPED_TRACE(bBias ? "texldb" : "texld");
             std::string const strText = std::string("ps_2_0\ndcl t0\ndcl_2d s0\n") +
                                         (bBias ? "texldb r0, t0, s0\n" : "texld r0, t0, s0\n") + "mov oC0, r0\n";
-            ID3DXBuffer * pCode = nullptr;
-            ASSERT_EQ(D3DXAssembleShader(strText.c_str(), static_cast<TSU32>(strText.size()), nullptr, nullptr, 0,
-                                         &pCode, nullptr),
-                      D3D_OK);
             d3d9::SShaderProgram Program;
-            std::string          strError;
-            bool const           bRead =
-                d3d9::ReadShaderProgram(static_cast<TSU32 const *>(pCode->GetBufferPointer()), Program, strError);
-            pCode->Release();
-            ASSERT_TRUE(bRead) << strError;
+            ASSERT_TRUE(AssembleProgram(strText, Program));
             d3d9::CShaderMachine Machine(Program);
             Machine.SetSampler(0, Sampler);
             TSF32 const        arrBias[4] = {0.0f, 1.0f, 2.0f, -1.0f};
@@ -592,16 +594,8 @@ namespace
             std::string const strText = std::string("ps_3_0\ndefi i0, 3, 0, 0, 0\ndcl_texcoord0 v0\ndcl_2d s0\n"
                                                     "dcl_2d s1\n") +
                                         Case.m_pCode + "mov oC0, r1\n";
-            ID3DXBuffer * pCode = nullptr;
-            ASSERT_EQ(D3DXAssembleShader(strText.c_str(), static_cast<TSU32>(strText.size()), nullptr, nullptr, 0,
-                                         &pCode, nullptr),
-                      D3D_OK);
             d3d9::SShaderProgram Program;
-            std::string          strError;
-            bool const           bRead =
-                d3d9::ReadShaderProgram(static_cast<TSU32 const *>(pCode->GetBufferPointer()), Program, strError);
-            pCode->Release();
-            ASSERT_TRUE(bRead) << strError;
+            ASSERT_TRUE(AssembleProgram(strText, Program));
             d3d9::CShaderMachine Machine(Program);
             Machine.SetConstantsF(arrConstants, 1);
             Machine.SetSampler(0, Point);
