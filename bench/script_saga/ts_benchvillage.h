@@ -82,6 +82,23 @@ inline void g_ClearBenchVillage(SBenchVillage & a_Village)
     a_Village.m_iKind = 0;
 }
 
+// Gives a bench entity the parts of a human NPC: the routine handed in (its
+// mode, if the benchmark sets one, set before it joins), then navigation and
+// an NPC record of the human species. The entity keeps the only references.
+inline gCNavigation_PS * g_AddBenchHumanParts(eCDynamicEntity & a_Entity, gCScriptRoutine_PS * a_pRoutine)
+{
+    a_Entity.AddPropertySet(a_pRoutine);
+    a_pRoutine->ReleaseReference();
+    auto * pNavigation = new gCNavigation_PS;
+    a_Entity.AddPropertySet(pNavigation);
+    pNavigation->ReleaseReference();
+    auto * pNpc = new gCNPC_PS;
+    a_Entity.AddPropertySet(pNpc);
+    pNpc->ReleaseReference();
+    pNpc->SetSpecies(bTPropertyContainer<gESpecies>(gESpecies_Human));
+    return pNavigation;
+}
+
 // Clears the village and builds one of a_iKind: a_iSize human NPCs named
 // "<prefix>_0000" on, 300 apart on the smallest square that holds them, each
 // with a script routine, navigation and an NPC record. Their modes, states
@@ -98,16 +115,7 @@ inline void g_BuildBenchVillage(SBenchVillage & a_Village, int a_iKind, int a_iS
         eCDynamicEntity * pEntity = g_BenchScriptEntity(
             a_Village.m_arrEntities, bCString::GetFormattedString("%s_%04d", a_pcPrefix, i),
             bCVector(static_cast<float>(i % iSide) * 300.0f, 0.0f, static_cast<float>(i / iSide) * 300.0f));
-        auto * pRoutine = new gCScriptRoutine_PS;
-        pEntity->AddPropertySet(pRoutine);
-        pRoutine->ReleaseReference();
-        auto * pNavigation = new gCNavigation_PS;
-        pEntity->AddPropertySet(pNavigation);
-        pNavigation->ReleaseReference();
-        auto * pNpc = new gCNPC_PS;
-        pEntity->AddPropertySet(pNpc);
-        pNpc->ReleaseReference();
-        pNpc->SetSpecies(bTPropertyContainer<gESpecies>(gESpecies_Human));
+        g_AddBenchHumanParts(*pEntity, new gCScriptRoutine_PS);
     }
     a_Village.m_iSize = a_iSize;
 }

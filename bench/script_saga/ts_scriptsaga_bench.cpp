@@ -54,6 +54,7 @@
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "bench/game/ts_benchgameenv.h"
 #include "bench/script_saga/ts_benchscriptentity.h"
+#include "bench/script_saga/ts_benchvillage.h"
 #include "bench/ts_benchscale.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/ts_entityadmin.h"
@@ -608,15 +609,7 @@ namespace
                                                          bCVector(static_cast<float>(i % 25) * 100.0f, 0.0f, 3000.0f));
                 auto *            pRoutine = new gCScriptRoutine_PS;
                 pRoutine->SetAIMode(gEAIMode_Routine);
-                pEntity->AddPropertySet(pRoutine);
-                pRoutine->ReleaseReference();
-                auto * pNavigation = new gCNavigation_PS;
-                pEntity->AddPropertySet(pNavigation);
-                pNavigation->ReleaseReference();
-                auto * pNpc = new gCNPC_PS;
-                pEntity->AddPropertySet(pNpc);
-                pNpc->ReleaseReference();
-                pNpc->SetSpecies(bTPropertyContainer<gESpecies>(gESpecies_Human));
+                gCNavigation_PS * pNavigation = g_AddBenchHumanParts(*pEntity, pRoutine);
                 pNavigation->AccessRoutines().Add(gCNavigation_PS::gSRoutine());
                 pNavigation->AccessCurrentRoutine() = 0;
                 // Each anchor's first point is the routine point of its 25
