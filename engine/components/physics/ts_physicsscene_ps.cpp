@@ -115,8 +115,6 @@ namespace
         return eCCollisionPairNotification::FromFlags(0x0E);
     }
 
-    // A section name as the ini reader compares it: every unit, ASCII
-    // letters without regard to case.
     // Every unit's folded form by its value: the ini's every section name,
     // key and value is folded as it is read, and a look-up costs no
     // comparison per character.
@@ -131,6 +129,8 @@ namespace
     };
     constexpr SPhysicsPSFoldTable c_PhysicsPSFoldTable;
 
+    // A name as the ini reader compares it: every unit, ASCII letters
+    // without regard to case.
     std::string PhysicsPSFolded(bCString const & a_strText)
     {
         std::size_t const uLength = static_cast<std::size_t>(a_strText.GetLength());
@@ -600,7 +600,10 @@ void eCPhysicsScene_PS::ReadConfigFromINI()
     std::unordered_map<std::string, std::vector<SGroupSections *>> mapGroups;
     for (std::vector<SGroupSections> * pGroups : {&arrCollision, &arrShape})
         for (SGroupSections & Group : *pGroups)
-            mapGroups[PhysicsPSFolded(Group.m_strName)].push_back(&Group);
+        {
+            Group.m_strFolded = PhysicsPSFolded(Group.m_strName);
+            mapGroups[Group.m_strFolded].push_back(&Group);
+        }
     for (eCConfigFile_SectionObject const & Section : File.GetSectionArray())
     {
         auto const itGroup = mapGroups.find(PhysicsPSFolded(Section.GetSectionName()));
@@ -613,8 +616,6 @@ void eCPhysicsScene_PS::ReadConfigFromINI()
     // asked for again each time.
     for (std::vector<SGroupSections> * pGroups : {&arrCollision, &arrShape})
         for (SGroupSections & Group : *pGroups)
-        {
-            Group.m_strFolded = PhysicsPSFolded(Group.m_strName);
             for (eCConfigFile_SectionObject const * pSection : Group.m_arrSections)
                 for (TSI32 i = 0; i < pSection->GetKeyCount(); ++i)
                 {
@@ -625,7 +626,6 @@ void eCPhysicsScene_PS::ReadConfigFromINI()
                     if (itNew.second)
                         itNew.first->second = {&pKey->GetValue(), PhysicsPSFolded(pKey->GetValue())};
                 }
-        }
     auto const Find = [](SGroupSections const & a_Section,
                          SGroupSections const & a_Key) -> SGroupSections::SValue const *
     {
