@@ -698,11 +698,7 @@ namespace d3d9
             return;
         m_bFrontFillWaits = false;
         m_arrFrontBuffer.resize(m_uFrontBytes);
-        TSU8 arrPixel[8];
-        for (TSU32 i = 0; i < 8; ++i)
-            arrPixel[i] = static_cast<TSU8>(m_u64FrontPixel >> (8 * i));
-        for (std::size_t uAt = 0; uAt + m_u32FrontBlockBytes <= m_uFrontBytes; uAt += m_u32FrontBlockBytes)
-            std::memcpy(m_arrFrontBuffer.data() + uAt, arrPixel, m_u32FrontBlockBytes);
+        g_FillPixels(m_arrFrontBuffer.data(), m_uFrontBytes, m_u64FrontPixel, m_u32FrontBlockBytes);
     }
 
     bool CDevice::WriteFrontBuffer(std::string const & a_strPath) const

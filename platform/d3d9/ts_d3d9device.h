@@ -99,6 +99,11 @@ namespace d3d9
         std::mutex        m_FillMutex;
     };
 
+    // Writes one pixel value of `a_u32BlockBytes` bytes (1 to 8,
+    // little-endian; any other size writes nothing) over `a_uBytes` bytes
+    // from `a_pBytes`, as many whole pixels as fit.
+    void g_FillPixels(TSU8 * a_pBytes, std::size_t a_uBytes, TSU64 a_u64Pixel, TSU32 a_u32BlockBytes);
+
     // Whether the levels of a texture of this usage and pool can be locked:
     // render targets and depth textures never, textures in device memory
     // only when dynamic.

@@ -189,9 +189,6 @@ namespace d3d9
             a_Rect.right > static_cast<TSI32>(m_Desc.Width) ? static_cast<TSI32>(m_Desc.Width) : a_Rect.right;
         TSI32 const iBottom =
             a_Rect.bottom > static_cast<TSI32>(m_Desc.Height) ? static_cast<TSI32>(m_Desc.Height) : a_Rect.bottom;
-        TSU8 arrPixel[8];
-        for (TSU32 i = 0; i < 8; ++i)
-            arrPixel[i] = static_cast<TSU8>(a_u64Pixel >> (8 * i));
         if (iTop >= iBottom || iLeft >= iRight)
             return;
         // The first row pixel by pixel, the others copied from it: a whole
@@ -199,10 +196,20 @@ namespace d3d9
         std::size_t const uRowBytes = static_cast<std::size_t>(iRight - iLeft) * m_u32BlockBytes;
         TSU8 * const      pFirst    = m_arrBits.data() + static_cast<std::size_t>(iTop) * m_u32Pitch +
                               static_cast<std::size_t>(iLeft) * m_u32BlockBytes;
-        for (std::size_t uOffset = 0; uOffset < uRowBytes; uOffset += m_u32BlockBytes)
-            std::memcpy(pFirst + uOffset, arrPixel, m_u32BlockBytes);
+        g_FillPixels(pFirst, uRowBytes, a_u64Pixel, m_u32BlockBytes);
         for (TSI32 y = iTop + 1; y < iBottom; ++y)
             std::memcpy(pFirst + static_cast<std::size_t>(y - iTop) * m_u32Pitch, pFirst, uRowBytes);
+    }
+
+    void g_FillPixels(TSU8 * a_pBytes, std::size_t a_uBytes, TSU64 a_u64Pixel, TSU32 a_u32BlockBytes)
+    {
+        if (a_u32BlockBytes == 0 || a_u32BlockBytes > 8)
+            return;
+        TSU8 arrPixel[8];
+        for (TSU32 i = 0; i < 8; ++i)
+            arrPixel[i] = static_cast<TSU8>(a_u64Pixel >> (8 * i));
+        for (std::size_t uAt = 0; uAt + a_u32BlockBytes <= a_uBytes; uAt += a_u32BlockBytes)
+            std::memcpy(a_pBytes + uAt, arrPixel, a_u32BlockBytes);
     }
 
     // --- textures ------------------------------------------------------------------
