@@ -27,6 +27,14 @@ namespace
         return s_Victim;
     }
 
+    // No pickpocket screen open: no page of it, no victim.
+    void PanelkitEndPickpocket()
+    {
+        g_bPanelkitPickpocketOpen   = false;
+        g_bPanelkitPickpocketOnPage = false;
+        PanelkitPickpocketVictim()  = None;
+    }
+
     int & PanelkitUserPageMode()
     {
         static int s_iMode = gEPageMode_None;
@@ -59,10 +67,8 @@ void Panelkit::Init()
     // What the facade keeps of the pages belongs to the game that ran
     // before: a new or loaded game starts with no page mode of the user's
     // to restore and no pickpocket screen open.
-    PanelkitUserPageMode()      = gEPageMode_None;
-    g_bPanelkitPickpocketOpen   = false;
-    g_bPanelkitPickpocketOnPage = false;
-    PanelkitPickpocketVictim()  = None;
+    PanelkitUserPageMode() = gEPageMode_None;
+    PanelkitEndPickpocket();
 }
 
 bool Panelkit::IsPageVisible(int a_iPage)
@@ -144,9 +150,7 @@ bool Panelkit::IsBrowsingPickpocket()
         return true;
     // The player closed the page: the screen ended there, and a page opened
     // later by other means is not this victim's.
-    g_bPanelkitPickpocketOpen   = false;
-    g_bPanelkitPickpocketOnPage = false;
-    PanelkitPickpocketVictim()  = None;
+    PanelkitEndPickpocket();
     return false;
 }
 
@@ -157,11 +161,9 @@ Entity Panelkit::GetPickpocketVictim()
 
 void Panelkit::ClosePickpocket()
 {
-    bool const bOnPage          = g_bPanelkitPickpocketOnPage;
-    g_bPanelkitPickpocketOpen   = false;
-    g_bPanelkitPickpocketOnPage = false;
-    PanelkitPickpocketVictim()  = None;
-    gCHudSystem2 * pHud         = gCHudSystem2::GetInstance();
+    bool const bOnPage = g_bPanelkitPickpocketOnPage;
+    PanelkitEndPickpocket();
+    gCHudSystem2 * pHud = gCHudSystem2::GetInstance();
     if (bOnPage && pHud && pHud->IsPageOpen(gEHudPage_Pickpocket))
         pHud->Close(gEHudPage_Pickpocket);
 }
