@@ -1675,10 +1675,11 @@ story_pictures()
     printf '%s\n' "lesson.png 212 588 600 30 e3aa00 20 0" "lesson.png 212 518 600 50 e3aa00 20 1"
     ;;
   travel)
-    # Where the stone carried him: open grass below the horizon (most of
-    # the bottom rows) and the evening sky above it, no grass there.
-    printf '%s\n' "arrived.png 0 600 1024 168 4e5e32 150000 0" "arrived.png 0 100 1024 150 4e5e32 1 1" \
-      "arrived.png 0 100 1024 150 4a5070 10000 0"
+    # Where the stone carried him, his camera with him: the hero's dark
+    # clothes in the middle below the centre, open grass around him (most of
+    # the bottom rows) and the evening sky at the top.
+    printf '%s\n' "arrived.png 0 600 1024 168 4e5e32 150000 0" "arrived.png 470 500 90 130 1d1516 3000 0" \
+      "arrived.png 300 0 724 100 4a5070 10000 0"
     ;;
   thieving)
     # The boarded door beaten down: where it stood above the player the

@@ -3299,8 +3299,13 @@ namespace
 
     // The camera library: the player's camera "cam_normal" (behind and above
     // the player, turned and zoomed by the player, the character moving in
-    // its own space, searching its pose), the fixed camera "cam_cinema",
-    // the dialogue's start-up shot and a small earthquake's shake.
+    // its own space, searching its pose) and "cam_normal_fix", the same
+    // camera that the scripts take up again with a jump when a scene has
+    // moved the player or the camera away (a teleport, a talk's end, a
+    // night's sleep, a chest closed): without it the player's camera would
+    // slide after him at its search's pace, across the world after a
+    // teleport; the fixed camera "cam_cinema", the dialogue's start-up shot
+    // and a small earthquake's shake.
     bool WriteCameraLibrary()
     {
         bCString const strFolder("#K4:/data/raw/library/camera/");
@@ -3340,6 +3345,7 @@ namespace
             pType->ReleaseReference();
         };
         Write("cam_normal", nullptr, NewSearchingCameraSolver());
+        Write("cam_normal_fix", nullptr, NewSearchingCameraSolver());
         Write("cam_cinema",
               [](gCCameraTypeBase & a_Type)
               {
