@@ -7,13 +7,17 @@
 #include "ts_sampleloc.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <map>
+#include <mutex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
@@ -538,8 +542,20 @@ namespace
         PutDDSU32(arrDDS, 0x1000); // a texture
         for (TSI32 i = 0; i < 4; ++i)
             PutDDSU32(arrDDS, 0);
-        for (TSU32 const u32Pixel : a_arrPixels)
-            PutDDSU32(arrDDS, u32Pixel);
+        // The words little-endian, as PutDDSU32 writes them: copied whole on
+        // a little-endian machine (a push of each byte was a tenth of a
+        // sample world's writing in the tests' unoptimised code).
+        std::size_t const uAt = arrDDS.size();
+        arrDDS.resize(uAt + a_arrPixels.size() * 4);
+        if constexpr (std::endian::native == std::endian::little)
+        {
+            if (!a_arrPixels.empty())
+                std::memcpy(arrDDS.data() + uAt, a_arrPixels.data(), a_arrPixels.size() * 4);
+        }
+        else
+            for (std::size_t i = 0; i < a_arrPixels.size(); ++i)
+                for (std::size_t b = 0; b < 4; ++b)
+                    arrDDS[uAt + i * 4 + b] = static_cast<TSU8>(a_arrPixels[i] >> (8 * b));
         return arrDDS;
     }
 
@@ -876,7 +892,7 @@ namespace
     // A WAV file of 22050 Hz mono 16-bit PCM: that many syllables of
     // a_uSyllableMs each, the n-th a soft tone of the n-th frequency (round
     // the list), each faded in and out so that the syllables part.
-    std::vector<TSU8> MakeToneWav(std::vector<double> const & a_arrFrequencies, size_t a_uSyllables,
+    std::vector<TSU8> DrawToneWav(std::vector<double> const & a_arrFrequencies, size_t a_uSyllables,
                                   TSU32 a_u32SyllableMs)
     {
         TSU32 const       u32Rate      = 22050;
@@ -913,6 +929,23 @@ namespace
             Put(arrBytes, static_cast<TSU32>(static_cast<TSI32>(dValue * 32767.0)) & 0xFFFFu, 2);
         }
         return arrBytes;
+    }
+
+    // The same file for the same tones on every call: each is made once in a
+    // process and kept (the game's and the importer's tests write the sample
+    // world anew for each test, and its sounds were a sixth of that).
+    std::vector<TSU8> const & MakeToneWav(std::vector<double> const & a_arrFrequencies, size_t a_uSyllables,
+                                          TSU32 a_u32SyllableMs)
+    {
+        using SKey = std::tuple<std::vector<double>, size_t, TSU32>;
+        static std::mutex                                s_Mutex;
+        static std::map<SKey, std::vector<TSU8>> * const s_pKept = new std::map<SKey, std::vector<TSU8>>;
+        std::lock_guard<std::mutex> const                Lock(s_Mutex);
+        SKey                                             Key(a_arrFrequencies, a_uSyllables, a_u32SyllableMs);
+        auto                                             It = s_pKept->find(Key);
+        if (It == s_pKept->end())
+            It = s_pKept->emplace(std::move(Key), DrawToneWav(a_arrFrequencies, a_uSyllables, a_u32SyllableMs)).first;
+        return It->second;
     }
 
     // The compiled sound file field by field: the 40-byte header, the
