@@ -67,12 +67,7 @@ namespace
         bCErrorAdmin * pAdmin = s_pProcessAdmin.load();
         if (!pAdmin || a_uUserData != reinterpret_cast<std::uintptr_t>(pAdmin) || !a_pcText)
             return TSTrue;
-        char acEntry[bCErrorAdmin::ms_iHistoryEntrySize];
-        if (a_pcDescription)
-            std::snprintf(acEntry, sizeof(acEntry), "%s, Desc:%s ", a_pcText, a_pcDescription);
-        else
-            std::snprintf(acEntry, sizeof(acEntry), "%s ", a_pcText);
-        pAdmin->AddHistoryEntry(acEntry);
+        pAdmin->AddHistoryEntry(a_pcText, a_pcDescription);
         return TSTrue;
     }
 
@@ -114,6 +109,47 @@ namespace
     {
         std::fprintf(stderr, "%s\n", a_pcText);
     }
+
+    // A line put together in a fixed buffer, cut where the buffer ends (its
+    // last byte is the terminator): the text snprintf would make of the same
+    // pieces, without parsing a format for each line of every report.
+    class bCReportLine
+    {
+    public:
+        bCReportLine(char * a_pcBuffer, std::size_t a_uSize) : m_pcBuffer(a_pcBuffer), m_uRoom(a_uSize - 1)
+        {
+            m_pcBuffer[0] = '\0';
+        }
+        bCReportLine & Add(char const * a_pcText)
+        {
+            std::size_t uLength = std::strlen(a_pcText);
+            if (uLength > m_uRoom - m_uUsed)
+                uLength = m_uRoom - m_uUsed;
+            std::memcpy(m_pcBuffer + m_uUsed, a_pcText, uLength);
+            m_uUsed += uLength;
+            m_pcBuffer[m_uUsed] = '\0';
+            return *this;
+        }
+        // As "%d" writes it.
+        bCReportLine & AddNumber(TSI32 a_iValue)
+        {
+            char   acDigits[16];
+            char * pcDigit = acDigits + sizeof(acDigits);
+            TSU32  uValue  = a_iValue < 0 ? 0u - static_cast<TSU32>(a_iValue) : static_cast<TSU32>(a_iValue);
+            *--pcDigit     = '\0';
+            do
+                *--pcDigit = static_cast<char>('0' + uValue % 10);
+            while ((uValue /= 10) != 0);
+            if (a_iValue < 0)
+                *--pcDigit = '-';
+            return Add(pcDigit);
+        }
+
+    private:
+        char *      m_pcBuffer;
+        std::size_t m_uRoom;
+        std::size_t m_uUsed = 0;
+    };
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -273,15 +309,15 @@ void bCErrorAdmin::CallError(TSBool a_bFatal, char const * a_pcMessage, char con
     char acFile[1024];
     if (!a_pcMessage)
         a_pcMessage = "";
+    bCReportLine Module(acModule, sizeof(acModule));
+    Module.Add("Module: ").Add(a_pcMessage);
     if (a_pcCondition)
-        std::snprintf(acModule, sizeof(acModule), "Module: %s --> (%s)", a_pcMessage, a_pcCondition);
-    else
-        std::snprintf(acModule, sizeof(acModule), "Module: %s", a_pcMessage);
+        Module.Add(" --> (").Add(a_pcCondition).Add(")");
     char const * arrLines[4] = {a_bFatal ? "engine FATAL ERROR:" : "engine ERROR:", "", acModule, acFile};
     TSI32        iLines      = 3;
     if (a_pcFile)
     {
-        std::snprintf(acFile, sizeof(acFile), "Filename:<%s>, Line:#%d", a_pcFile, a_iLine);
+        bCReportLine(acFile, sizeof(acFile)).Add("Filename:<").Add(a_pcFile).Add(">, Line:#").AddNumber(a_iLine);
         iLines = 4;
     }
 
@@ -313,9 +349,21 @@ void bCErrorAdmin::CallError(TSBool a_bFatal, char const * a_pcMessage, char con
         bCEngineDialogs::bCDialogHandle & Handle           = bCEngineDialogs::GetDialogHandle();
         TSBool const                      bDialogAvailable = Handle.GetModule() != nullptr;
 
-        ForwardLines(a_bFatal, arrLines, iLines, &Dialogs);
-        PrintHistoryEntries();
-        PrintMemoryDumpStats();
+        // In silent mode the dialog is never shown and its text is dropped
+        // with it: the lines still go to the message admin, and the history
+        // is still emptied, but the dialog's sections are not built (a tool
+        // run reporting many faults paid for each of them every time).
+        if (m_bSilentMode)
+        {
+            ForwardLines(a_bFatal, arrLines, iLines, nullptr);
+            ClearHistory();
+        }
+        else
+        {
+            ForwardLines(a_bFatal, arrLines, iLines, &Dialogs);
+            PrintHistoryEntries();
+            PrintMemoryDumpStats();
+        }
 
         if (m_bSilentMode)
         {
@@ -483,20 +531,42 @@ void bCErrorAdmin::ExecuteErrorCallbacks(bEErrorPositionHandling a_enuPosition, 
 // History
 // ---------------------------------------------------------------------------
 
+char * bCErrorAdmin::NextHistoryEntry()
+{
+    if (!m_pHistory)
+        return nullptr;
+    if (m_bHistoryFull)
+        m_iHistoryRead = (m_iHistoryRead + 1) % ms_iHistoryEntries;
+    char * pcEntry = m_pHistory[m_iHistoryWrite];
+    std::memset(pcEntry, 0, ms_iHistoryEntrySize);
+    m_iHistoryWrite = (m_iHistoryWrite + 1) % ms_iHistoryEntries;
+    m_bHistoryFull  = m_iHistoryWrite == m_iHistoryRead;
+    return pcEntry;
+}
+
 void bCErrorAdmin::AddHistoryEntry(char const * a_pcText)
 {
     if (!a_pcText)
         return;
     bCLockSystem Lock(m_HistoryLock);
-    if (!m_pHistory)
+    if (char * pcEntry = NextHistoryEntry())
+        std::strncpy(pcEntry, a_pcText, ms_iHistoryEntrySize - 1);
+}
+
+void bCErrorAdmin::AddHistoryEntry(char const * a_pcText, char const * a_pcDescription)
+{
+    if (!a_pcText)
         return;
-    if (m_bHistoryFull)
-        m_iHistoryRead = (m_iHistoryRead + 1) % ms_iHistoryEntries;
-    char * pcEntry = m_pHistory[m_iHistoryWrite];
-    std::memset(pcEntry, 0, ms_iHistoryEntrySize);
-    std::strncpy(pcEntry, a_pcText, ms_iHistoryEntrySize - 1);
-    m_iHistoryWrite = (m_iHistoryWrite + 1) % ms_iHistoryEntries;
-    m_bHistoryFull  = m_iHistoryWrite == m_iHistoryRead;
+    bCLockSystem Lock(m_HistoryLock);
+    char * const pcEntry = NextHistoryEntry();
+    if (!pcEntry)
+        return;
+    // Written straight into the entry, cut as any entry is.
+    bCReportLine Entry(pcEntry, ms_iHistoryEntrySize);
+    Entry.Add(a_pcText);
+    if (a_pcDescription)
+        Entry.Add(", Desc:").Add(a_pcDescription);
+    Entry.Add(" ");
 }
 
 TSI32 bCErrorAdmin::GetHistoryEntryCount() const
@@ -524,6 +594,14 @@ void bCErrorAdmin::PrintHistoryEntries()
     TSI32 const                       iCount = GetHistoryEntryCount();
     for (TSI32 i = 0; i < iCount; ++i)
         Handle.AddText(bCEngineDialogs::bETS3DialogsLogMessageType_History, GetHistoryEntry(i));
+    m_iHistoryRead  = 0;
+    m_iHistoryWrite = 0;
+    m_bHistoryFull  = TSFalse;
+}
+
+void bCErrorAdmin::ClearHistory()
+{
+    bCLockSystem Lock(m_HistoryLock);
     m_iHistoryRead  = 0;
     m_iHistoryWrite = 0;
     m_bHistoryFull  = TSFalse;

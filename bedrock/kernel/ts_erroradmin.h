@@ -12,8 +12,10 @@
 //    with exit code 100 (no exit handlers run); in silent mode the 8-bit
 //    text "SilentMode" is thrown instead (a `char const *`), for the caller
 //    of a tool run to catch.
-// In silent mode no dialog is shown and the answers are those the dialog
-// library gives by default: a fault error continues, a fatal error does not.
+// In silent mode no dialog is shown (nor is its text put together: the lines
+// still reach the message admin, and the history is emptied as a shown
+// report empties it) and the answers are those the dialog library gives by
+// default: a fault error continues, a fatal error does not.
 // Without the dialog library the answers are the same defaults: a fault
 // error is logged (and written to standard error) and the call returns,
 // wherever the program runs; a fatal error still ends the process.
@@ -105,6 +107,9 @@ public:
     // Appends to the ring of the last 50 lines (at most 249 characters each),
     // dropping the oldest when it is full. Null text: nothing.
     void AddHistoryEntry(char const * a_pcText);
+    // The entry of a message line: "<text>, Desc:<description> ", or
+    // "<text> " without description, cut as above.
+    void AddHistoryEntry(char const * a_pcText, char const * a_pcDescription);
     // Moves every entry, oldest first, into the error dialog and empties the
     // ring.
     void  PrintHistoryEntries();
@@ -143,6 +148,11 @@ private:
     typedef bTValArray<bSCallbackEntry> bCCallbackArray;
 
     void ForwardLines(TSBool a_bFatal, char const * const * a_arrLines, TSI32 a_iCount, bCEngineDialogs * a_pDialogs);
+    // The ring's next entry, zero-filled, the oldest dropped when full; null
+    // without a ring. The history lock is held.
+    char * NextHistoryEntry();
+    // Empties the ring without handing its entries to the dialog.
+    void              ClearHistory();
     [[noreturn]] void EndProcess();
 
     TSU32             m_u32LockCount;

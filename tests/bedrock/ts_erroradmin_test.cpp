@@ -1,5 +1,6 @@
 #include "bedrock/kernel/ts_erroradmin.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -129,7 +130,9 @@ namespace
 
 TEST_F(ErrorAdmin, ReportLinesGoToTheMessageAdminByKind)
 {
-    DialogAnswer Continue("continue");
+    DialogAnswer      Continue("continue");
+    std::string const strLongMessage(1010, 'm');
+    std::string const strLongFile(1100, 'f');
     struct Case
     {
         bool                     fatal;
@@ -152,6 +155,22 @@ TEST_F(ErrorAdmin, ReportLinesGoToTheMessageAdminByKind)
          -1,
          {"engine ERROR:", "", "Module: Bad handle --> (pHandle != 0)", "Filename:<a/b.cpp>, Line:#-1"}},
         {false, nullptr, nullptr, nullptr, 3, {"engine ERROR:", "", "Module: "}},
+        // Each line is cut at 1,023 characters, inside the condition's
+        // frame too; the lowest line number is written whole.
+        {false,
+         strLongMessage.c_str(),
+         "cut",
+         "f.cpp",
+         INT32_MIN,
+         {"engine ERROR:", "", "Module: " + strLongMessage + " --> ", "Filename:<f.cpp>, Line:#-2147483648"}},
+        {false,
+         "Short",
+         nullptr,
+         strLongFile.c_str(),
+         7,
+         {"engine ERROR:", "", "Module: Short", "Filename:<" + strLongFile.substr(0, 1013)}},
+        {false, "Zero", nullptr, "z.cpp", 0, {"engine ERROR:", "", "Module: Zero", "Filename:<z.cpp>, Line:#0"}},
+        // Last: a fatal error leaves the admin in panic state.
         {true,
          "Heap corrupt",
          "Check()",
@@ -281,6 +300,29 @@ TEST_F(ErrorAdmin, SilentModeFaultErrorsAreLoggedAndContinue)
     EXPECT_EQ(4u, g_Lines.size());
     EXPECT_EQ(std::string::npos, err.find("----")) << err;
     EXPECT_FALSE(Admin.IsInPanicState());
+}
+
+TEST_F(ErrorAdmin, SilentReportEmptiesTheHistoryAndLeavesNothingForTheNextDialog)
+{
+    Admin.AddHistoryEntry("before the quiet one");
+    Admin.SetSilentMode(TSTrue);
+    testing::internal::CaptureStderr();
+    Admin.CallFaultError("Quiet", "q.cpp", 3);
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    EXPECT_EQ(std::vector<std::string>({"engine ERROR:", "", "Module: Quiet", "Filename:<q.cpp>, Line:#3"}), Texts());
+    EXPECT_EQ(0, Admin.GetHistoryEntryCount());
+
+    // The next shown dialog holds its own report and history only.
+    Admin.SetSilentMode(TSFalse);
+    DialogAnswer Continue("continue");
+    testing::internal::CaptureStderr();
+    Admin.CallFaultError("Loud", "l.cpp", 5);
+    std::string const err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::string::npos, err.find("Quiet")) << err;
+    EXPECT_EQ(std::string::npos, err.find("before the quiet one")) << err;
+    EXPECT_NE(std::string::npos, err.find("---- Fault error ----\n[error] engine ERROR:\n")) << err;
+    EXPECT_NE(std::string::npos, err.find("[history] Module: Loud, Desc:(#Fault error detected) \n")) << err;
+    EXPECT_NE(std::string::npos, err.find("[memory] Memory statistics\n")) << err;
 }
 
 TEST_F(ErrorAdmin, SilentLogModeWritesTheLinesToStandardError)
@@ -530,6 +572,43 @@ TEST_F(ErrorAdmin, HistoryKeepsTheLastFiftyEntriesCutTo249Characters)
     Admin.AddHistoryEntry("after");
     EXPECT_EQ(1, Admin.GetHistoryEntryCount());
     EXPECT_STREQ("after", Admin.GetHistoryEntry(0));
+}
+
+TEST_F(ErrorAdmin, HistoryEntryOfAMessageLineNamesItsDescriptionAndIsCutTo249Characters)
+{
+    std::string const strLong(300, 'x');
+    struct Case
+    {
+        std::string  text;
+        char const * description;
+        std::string  expected;
+    } const cases[] = {
+        {"loaded", "(#Fault error detected)", "loaded, Desc:(#Fault error detected) "},
+        {"plain", nullptr, "plain "},
+        {"", nullptr, " "},
+        {"", "d", ", Desc:d "},
+        // Cut inside the description's frame and before the closing space.
+        {std::string(245, 'a'), "desc", std::string(245, 'a') + ", De"},
+        {std::string(249, 'b'), nullptr, std::string(249, 'b')},
+        {std::string(248, 'c'), nullptr, std::string(248, 'c') + " "},
+        {strLong, strLong.c_str(), strLong.substr(0, 249)},
+    };
+    for (Case const & c : cases)
+    {
+        Admin.PrintHistoryEntries();
+        // Through the message admin, as every message line is kept.
+        bCMessageAdmin::GetInstance().OnMessage(static_cast<bEMessageTypes>(2), c.text.c_str(), c.description, nullptr,
+                                                0, 0);
+        ASSERT_EQ(1, Admin.GetHistoryEntryCount()) << c.expected;
+        EXPECT_EQ(c.expected, Admin.GetHistoryEntry(0));
+        // The rest of the entry is zero, as for an entry of a shorter text.
+        char const * pcEntry = Admin.GetHistoryEntry(0);
+        for (std::size_t i = c.expected.size(); i < static_cast<std::size_t>(bCErrorAdmin::ms_iHistoryEntrySize); ++i)
+            ASSERT_EQ('\0', pcEntry[i]) << i;
+    }
+    Admin.PrintHistoryEntries();
+    Admin.AddHistoryEntry(nullptr, "d");
+    EXPECT_EQ(0, Admin.GetHistoryEntryCount());
 }
 
 TEST_F(ErrorAdmin, StreamFaultsBecomeFaultErrors)
