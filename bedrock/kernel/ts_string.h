@@ -282,6 +282,11 @@ public:
     void Trim(char a_cChar);
     void Trim(char const * a_pcSet);
     void Trim(TSBool a_bLeft, TSBool a_bRight);
+    // What Trim() leaves of the a_iCount characters at a_pcText + a_iStart
+    // (inner NUL characters included, as a string of them would hold),
+    // without making the string: a_iStart and a_iCount come back as the
+    // part it keeps. For readers that cut a larger text into trimmed pieces.
+    static void TrimSpan(char const * a_pcText, TSI32 & a_iStart, TSI32 & a_iCount);
 
     void       ToUpper();
     void       ToLower();

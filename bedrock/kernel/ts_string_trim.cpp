@@ -21,16 +21,45 @@ namespace
     {
         return std::strchr(a_pcSet, a_c) != nullptr;
     }
+
+    // How many of the a_iCount characters a left trim drops. The first NUL
+    // belongs to no trim class (a set holds it), so the count stops there.
+    template <typename Pred> TSI32 LeftDrop(char const * a_pcText, TSI32 a_iCount, Pred a_Pred)
+    {
+        TSI32 iDrop = 0;
+        while (iDrop < a_iCount && a_pcText[iDrop] != '\0' && a_Pred(a_pcText[iDrop]))
+            ++iDrop;
+        return iDrop;
+    }
+
+    // Where a right trim cuts the a_iCount characters: the start of the run
+    // of trim characters that ends at the first NUL (or the end), -1 when
+    // no such run ends there.
+    template <typename Pred> TSI32 RightCut(char const * a_pcText, TSI32 a_iCount, Pred a_Pred)
+    {
+        TSI32 iRun = -1;
+        for (TSI32 i = 0; i < a_iCount && a_pcText[i] != '\0'; ++i)
+        {
+            if (a_Pred(a_pcText[i]))
+            {
+                if (iRun < 0)
+                    iRun = i;
+            }
+            else
+                iRun = -1;
+        }
+        return iRun;
+    }
+
+    // The class of the plain trims: the "C" whitespace.
+    constexpr auto IsTrimSpace = [](char a_c) { return bCStringChars::IsSpace(a_c); };
 } // namespace
 
 template <typename Pred> void bCString::TrimLeftIf(Pred a_Pred)
 {
     if (IsEmpty())
         return;
-    // The terminating NUL belongs to no trim class, so the count stops there.
-    TSI32 iDrop = 0;
-    while (m_pcText[iDrop] != '\0' && a_Pred(m_pcText[iDrop]))
-        ++iDrop;
+    TSI32 const iDrop = LeftDrop(m_pcText, GetData()->m_iLength, a_Pred);
     if (iDrop == 0 || !CopyBeforeWrite())
         return;
     TSI32 iLength = GetData()->m_iLength - iDrop;
@@ -42,29 +71,15 @@ template <typename Pred> void bCString::TrimRightIf(Pred a_Pred)
 {
     if (IsEmpty())
         return;
-    // One walk to the first NUL, remembering where the last run began.
-    char const * pcRun = nullptr;
-    for (char const * p = m_pcText; *p != '\0'; ++p)
-    {
-        if (a_Pred(*p))
-        {
-            if (!pcRun)
-                pcRun = p;
-        }
-        else
-            pcRun = nullptr;
-    }
-    if (!pcRun)
-        return;
-    TSI32 iCut = static_cast<TSI32>(pcRun - m_pcText);
-    if (!CopyBeforeWrite())
+    TSI32 const iCut = RightCut(m_pcText, GetData()->m_iLength, a_Pred);
+    if (iCut < 0 || !CopyBeforeWrite())
         return;
     SetLengthInPlace(iCut);
 }
 
 void bCString::TrimLeft()
 {
-    TrimLeftIf([](char c) { return bCStringChars::IsSpace(c); });
+    TrimLeftIf(IsTrimSpace);
 }
 
 void bCString::TrimLeft(char a_cChar)
@@ -80,7 +95,7 @@ void bCString::TrimLeft(char const * a_pcSet)
 
 void bCString::TrimRight()
 {
-    TrimRightIf([](char c) { return bCStringChars::IsSpace(c); });
+    TrimRightIf(IsTrimSpace);
 }
 
 void bCString::TrimRight(char a_cChar)
@@ -118,4 +133,20 @@ void bCString::Trim(TSBool a_bLeft, TSBool a_bRight)
         TrimLeft();
     if (a_bRight)
         TrimRight();
+}
+
+void bCString::TrimSpan(char const * a_pcText, TSI32 & a_iStart, TSI32 & a_iCount)
+{
+    if (!a_pcText || a_iCount <= 0)
+    {
+        a_iCount = a_iCount < 0 ? 0 : a_iCount;
+        return;
+    }
+    // As Trim: the left trim, then the right trim of what it left.
+    TSI32 const iDrop = LeftDrop(a_pcText + a_iStart, a_iCount, IsTrimSpace);
+    a_iStart += iDrop;
+    a_iCount -= iDrop;
+    TSI32 const iCut = RightCut(a_pcText + a_iStart, a_iCount, IsTrimSpace);
+    if (iCut >= 0)
+        a_iCount = iCut;
 }

@@ -330,6 +330,41 @@ TEST(bCStringEdit, TrimmingASharedBufferLeavesTheOtherAlone)
     EXPECT_EQ(Bytes(strB), "ab");
 }
 
+TEST(bCStringEdit, TrimSpanKeepsWhatTrimKeepsOfThePieceAlone)
+{
+    std::string const arrTexts[] = {"",
+                                    "ab",
+                                    "  a b  ",
+                                    " \t\n\v\f\rab\r\n",
+                                    "   ",
+                                    "\xA0"
+                                    "ab\xA0",
+                                    S("ab  \0cd  ", 10),
+                                    S("ab\0cd  ", 8),
+                                    S("  \0  ab", 8),
+                                    S("\0", 1),
+                                    S(" \0 ", 3)};
+    for (std::string const & strText : arrTexts)
+    {
+        SCOPED_TRACE(strText);
+        bCString strTrimmed = Make(strText);
+        strTrimmed.Trim();
+        // The piece sits between blanks and a letter that are not its own:
+        // nothing outside it counts.
+        std::string const strAround = "  " + strText + " x";
+        TSI32             iStart    = 2;
+        TSI32             iCount    = static_cast<TSI32>(strText.size());
+        bCString::TrimSpan(strAround.data(), iStart, iCount);
+        ASSERT_GE(iStart, 2);
+        ASSERT_LE(iStart + iCount, 2 + static_cast<TSI32>(strText.size()));
+        EXPECT_EQ(strAround.substr(static_cast<size_t>(iStart), static_cast<size_t>(iCount)), Bytes(strTrimmed));
+    }
+    TSI32 iStart = 0;
+    TSI32 iCount = 0;
+    bCString::TrimSpan(nullptr, iStart, iCount);
+    EXPECT_EQ(0, iCount);
+}
+
 TEST(bCStringEdit, CaseChangesCoverTheWholeLengthAndOnlyAsciiLetters)
 {
     bCString strA = Make(S("ab\0z\xE9[", 6));

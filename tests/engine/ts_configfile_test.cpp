@@ -95,6 +95,44 @@ TEST(ConfigFile, LineGrammar)
     }
 }
 
+TEST(ConfigFile, LinesWithNulCharactersKeepEveryByteTheStringRulesKeep)
+{
+    // A NUL ends what the trims and the search for '=' read, as in a string
+    // of the line; the bytes after it stay in the key or value.
+    struct SCase
+    {
+        std::string m_strLine;
+        std::string m_strKey;
+        std::string m_strValue;
+        std::string m_strComment;
+    };
+    SCase const arrCases[] = {
+        {std::string("k\0x=v", 5), std::string("k\0x=v", 5), "", ""},
+        {std::string("k=v\0w  ", 7), "k", std::string("v\0w  ", 5), ""},
+        {std::string("k = v \0w", 8), "k", "v", ""},
+        {std::string(" \0k=v", 5), std::string("\0k=v", 4), "", ""},
+        {std::string(";c\0d ", 5), "", "", std::string("c\0d ", 4)},
+        {"\t k\t=\t v \t", "k", "v", ""},
+        {"k=  ", "k", "", ""},
+        {";", "", "", ""},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_strKey + "|" + Case.m_strValue);
+        eCConfigFile File;
+        ReadText(File, "[S]\n" + Case.m_strLine + "\nnext=1");
+        eCConfigFile_SectionObject const * pSection = File.GetSection(S("S"));
+        ASSERT_NE(pSection, nullptr);
+        ASSERT_EQ(pSection->GetKeyCount(), 2);
+        eCConfigFile_KeyObject const & Line = *pSection->GetKeyObject(0);
+        auto const Bytes = [](bCString const & a_str) { return std::string(a_str.GetText(), a_str.GetLength()); };
+        EXPECT_EQ(Bytes(Line.GetKey()), Case.m_strKey);
+        EXPECT_EQ(Bytes(Line.GetValue()), Case.m_strValue);
+        EXPECT_EQ(Bytes(Line.GetComment()), Case.m_strComment);
+        EXPECT_EQ(Value(File, "S", "next"), "1");
+    }
+}
+
 TEST(ConfigFile, HeadersAreRecognisedBeforeTrimmingAndContinueTheirSection)
 {
     eCConfigFile File;

@@ -1,7 +1,9 @@
 #include "engine/io/physical/ts_configfile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -532,21 +534,124 @@ template <typename S> void eTConfigFile<S>::ParseLine(S a_strLine, SectionObject
     a_pCurrent->AddKeyObject(Line);
 }
 
+template <typename S>
+void eTConfigFile<S>::ParseLine(typename eTConfigText<S>::Unit const * a_pLine, TSI32 a_iLength,
+                                SectionObject *& a_pCurrent)
+{
+    if constexpr (!std::is_same_v<S, bCString>)
+        ParseLine(S(a_pLine, a_iLength), a_pCurrent);
+    else
+    {
+        // The line as ParseLine(S) reads it, cut into its trimmed key and
+        // value (or comment) in place: only the texts a line keeps become
+        // strings, not the line and its untrimmed halves first. Headers,
+        // one a section, take the string path.
+        if (a_iLength >= 2 && a_pLine[0] == '[' && a_pLine[a_iLength - 1] == ']')
+        {
+            ParseLine(S(a_pLine, a_iLength), a_pCurrent);
+            return;
+        }
+        TSI32 iStart = 0;
+        TSI32 iCount = a_iLength;
+        bCString::TrimSpan(a_pLine, iStart, iCount);
+        char const * const pcText = a_pLine + iStart;
+        KeyObject          Line;
+        if (iCount > 0 && pcText[0] == ';')
+            Line.SetComment(S(pcText + 1, iCount - 1));
+        else
+        {
+            // The first '=' before the first NUL, as the string's Find sees it.
+            void const * const pEquals =
+                iCount > 0 ? std::memchr(pcText, '=', strnlen(pcText, static_cast<std::size_t>(iCount))) : nullptr;
+            TSI32 const iEquals = pEquals ? static_cast<TSI32>(static_cast<char const *>(pEquals) - pcText) : -1;
+            if (iEquals < 0)
+                Line = KeyObject(S(pcText, iCount));
+            else if (iEquals > 0)
+            {
+                TSI32 iKeyStart   = 0;
+                TSI32 iKeyCount   = iEquals;
+                TSI32 iValueStart = iEquals + 1;
+                TSI32 iValueCount = iCount - iValueStart;
+                bCString::TrimSpan(pcText, iKeyStart, iKeyCount);
+                bCString::TrimSpan(pcText, iValueStart, iValueCount);
+                Line = KeyObject(S(pcText + iKeyStart, iKeyCount), S(pcText + iValueStart, iValueCount));
+            }
+        }
+        a_pCurrent->AddKeyObject(Line);
+    }
+}
+
+namespace
+{
+    // The next line end (LF or CR) at or after a position, or the text's
+    // end. The 8-bit text's are found by memchr, each kind's next one kept
+    // until the lines pass it, so the text is read once for each.
+    template <typename Unit> class TLineEnds
+    {
+    public:
+        TLineEnds(Unit const * a_pText, TSI32 a_iLength) : m_pText(a_pText), m_iLength(a_iLength) {}
+        TSI32 Next(TSI32 a_iFrom)
+        {
+            TSI32 i = a_iFrom;
+            while (i < m_iLength && m_pText[i] != '\n' && m_pText[i] != '\r')
+                ++i;
+            return i;
+        }
+
+    private:
+        Unit const * m_pText;
+        TSI32        m_iLength;
+    };
+
+    template <> class TLineEnds<char>
+    {
+    public:
+        TLineEnds(char const * a_pText, TSI32 a_iLength) : m_pText(a_pText), m_iLength(a_iLength) {}
+        TSI32 Next(TSI32 a_iFrom)
+        {
+            if (m_iLineFeed < a_iFrom)
+                m_iLineFeed = Find('\n', a_iFrom);
+            if (m_iReturn < a_iFrom)
+                m_iReturn = Find('\r', a_iFrom);
+            return m_iLineFeed < m_iReturn ? m_iLineFeed : m_iReturn;
+        }
+
+    private:
+        TSI32 Find(char a_cUnit, TSI32 a_iFrom) const
+        {
+            if (a_iFrom >= m_iLength)
+                return m_iLength;
+            void const * const p =
+                std::memchr(m_pText + a_iFrom, a_cUnit, static_cast<std::size_t>(m_iLength - a_iFrom));
+            return p ? static_cast<TSI32>(static_cast<char const *>(p) - m_pText) : m_iLength;
+        }
+
+        char const * m_pText;
+        TSI32        m_iLength;
+        TSI32        m_iLineFeed = -1;
+        TSI32        m_iReturn   = -1;
+    };
+} // namespace
+
 template <typename S> void eTConfigFile<S>::ParseLines(typename eTConfigText<S>::Unit const * a_pText, TSI32 a_iLength)
 {
     EnsurePseudoSection();
-    SectionObject * pCurrent = &m_arrSections[0];
-    TSI32           iStart   = 0;
-    for (TSI32 i = 0; i <= a_iLength; ++i)
+    SectionObject *                           pCurrent = &m_arrSections[0];
+    TLineEnds<typename eTConfigText<S>::Unit> Ends(a_pText, a_iLength);
+    TSI32                                     iStart = 0;
+    for (;;)
     {
         // Lines end at LF, CR LF or a lone CR; the text's end closes the last
         // line when it holds anything.
-        TSBool const bEnd = i == a_iLength;
-        if (!bEnd && a_pText[i] != '\n' && a_pText[i] != '\r')
-            continue;
-        if (!bEnd || i > iStart)
-            ParseLine(S(a_pText + iStart, i - iStart), pCurrent);
-        if (!bEnd && a_pText[i] == '\r' && i + 1 < a_iLength && a_pText[i + 1] == '\n')
+        TSI32 i = Ends.Next(iStart);
+        if (i == a_iLength)
+        {
+            if (i > iStart)
+                ParseLine(a_pText + iStart, i - iStart, pCurrent);
+            break;
+        }
+        ParseLine(a_pText + iStart, i - iStart, pCurrent);
+        if (a_pText[i] == '\r' && i + 1 < a_iLength && a_pText[i + 1] == '\n')
             ++i;
         iStart = i + 1;
     }

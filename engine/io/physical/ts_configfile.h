@@ -320,12 +320,13 @@ protected:
     TSBool                    m_bModified;
 
 private:
-    SectionObject *              FindSection(S const & a_strSection);
-    SectionObject const *        FindSection(S const & a_strSection) const;
-    SectionObject &              AccessSection(S const & a_strSection);
-    KeyObject *                  FindKeyObject(S const & a_strSection, S const & a_strKey);
-    KeyObject const *            FindKeyObject(S const & a_strSection, S const & a_strKey) const;
-    void                         ParseLine(S a_strLine, SectionObject *& a_pCurrent);
+    SectionObject *       FindSection(S const & a_strSection);
+    SectionObject const * FindSection(S const & a_strSection) const;
+    SectionObject &       AccessSection(S const & a_strSection);
+    KeyObject *           FindKeyObject(S const & a_strSection, S const & a_strKey);
+    KeyObject const *     FindKeyObject(S const & a_strSection, S const & a_strKey) const;
+    void                  ParseLine(S a_strLine, SectionObject *& a_pCurrent);
+    void ParseLine(typename eTConfigText<S>::Unit const * a_pLine, TSI32 a_iLength, SectionObject *& a_pCurrent);
     template <typename T> TSBool GetNumber(S const & a_strSection, S const & a_strKey, T & a_Value);
     template <typename T> T      GetStrict(char const * a_pcGetter, S const & a_strSection, S const & a_strKey);
     void ReportMissing(char const * a_pcGetter, S const & a_strSection, S const & a_strKey) const;
