@@ -394,6 +394,39 @@ TEST_F(PhysicsScenePSFile, AGroupsSectionsAreReadInOrderTheFirstHoldingTheKeyAns
     pEntity->ReleaseReference();
 }
 
+TEST_F(PhysicsScenePSFile, AKeyTwiceInASectionTheFirstAnswersAndTheOtherKindsNamesAreNoPairs)
+{
+    // Static-Dynamic shape pair: each side names it first in other letter
+    // cases as "off", before the file's own "on"; the collision and shape
+    // groups each name a group of the other kind, which makes no pair.
+    std::string strText = eCPhysicsScene_PS::GetDefaultINIText().GetText();
+    auto const  Insert  = [&strText](std::string const & a_strAfter, std::string const & a_strLines)
+    {
+        size_t const i = strText.find(a_strAfter);
+        ASSERT_NE(i, std::string::npos) << a_strAfter;
+        strText.insert(i + a_strAfter.size(), a_strLines);
+    };
+    Insert("[Static_ShapeGroup]\r\n", "DYNAMIC_shapegroup=OFF\r\nPlayer_CollisionGroup=nonsense\r\n");
+    Insert("[Dynamic_ShapeGroup]\r\n", "static_SHAPEGROUP=off\r\n");
+    Insert("[Player_CollisionGroup]\r\n", "Static_ShapeGroup=nonsense\r\n");
+    ASSERT_NE(strText.find("[Static_ShapeGroup]\r\nDYNAMIC_shapegroup=OFF\r\nPlayer_CollisionGroup=nonsense\r\n"
+                           "Static_ShapeGroup=off\r\nDynamic_ShapeGroup=on\r\n"),
+              std::string::npos);
+    m_Sandbox.Write("data/ini/Physics.ini", strText);
+    Mount();
+    CPhysicsPSFaults    Faults;
+    eCPhysicsScene_PS * pSet    = nullptr;
+    eCDynamicEntity *   pEntity = nullptr;
+    ReadSettings(pSet, pEntity);
+    EXPECT_FALSE(pSet->GetGroupsCanCollide(S(1), S(2)));
+    EXPECT_FALSE(pSet->GetGroupsCanCollide(S(2), S(1)));
+    EXPECT_FALSE(pSet->GetGroupsCanCollide(S(1), S(1))); // the file's own "off"
+    EXPECT_EQ(pSet->GetCollisionGroupNotifications(C(3), C(1)).GetFlags(), 0x0Eu);
+    for (std::string const & strLine : Faults.m_arrLines)
+        EXPECT_EQ(strLine.find("ReadConfigFromINI"), std::string::npos) << strLine;
+    pEntity->ReleaseReference();
+}
+
 TEST_F(PhysicsScenePSFile, WithPhysicsOffNothingIsReadOrWritten)
 {
     Mount();

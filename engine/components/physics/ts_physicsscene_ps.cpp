@@ -130,16 +130,64 @@ namespace
     constexpr SPhysicsPSFoldTable c_PhysicsPSFoldTable;
 
     // A name as the ini reader compares it: every unit, ASCII letters
-    // without regard to case.
-    std::string PhysicsPSFolded(bCString const & a_strText)
+    // without regard to case. Into the caller's string, whose room is kept
+    // for the next name.
+    void PhysicsPSFold(bCString const & a_strText, std::string & a_strFolded)
     {
         std::size_t const uLength = static_cast<std::size_t>(a_strText.GetLength());
-        std::string       strFolded(a_strText.GetText() ? a_strText.GetText() : "", uLength);
-        char * const      pcFolded = strFolded.data();
+        a_strFolded.assign(a_strText.GetText(), uLength);
+        char * const pcFolded = a_strFolded.data();
         for (std::size_t i = 0; i < uLength; ++i)
             pcFolded[i] = c_PhysicsPSFoldTable.m_arrFolded[static_cast<unsigned char>(pcFolded[i])];
-        return strFolded;
     }
+
+    // The groups' names as the ini's sections and keys give them, and the
+    // groups by folded name, made once: every read of the ini asks for
+    // them.
+    struct SPhysicsPSGroupNames
+    {
+        struct SGroup
+        {
+            TSBool m_bShape;
+            TSI32  m_iIndex;
+        };
+        std::vector<std::string>                             m_arrCollision;
+        std::vector<std::string>                             m_arrShape;
+        std::unordered_map<std::string, std::vector<SGroup>> m_mapFolded;
+
+        static SPhysicsPSGroupNames const & Get()
+        {
+            static SPhysicsPSGroupNames const s_Names;
+            return s_Names;
+        }
+        // The groups of that folded name, or null.
+        std::vector<SGroup> const * Find(std::string const & a_strFolded) const
+        {
+            auto const it = m_mapFolded.find(a_strFolded);
+            return it == m_mapFolded.end() ? nullptr : &it->second;
+        }
+
+    private:
+        SPhysicsPSGroupNames()
+        {
+            std::string strFolded;
+            for (TSI32 i = 0; i < eCPhysicsScene_PS::ms_iCollisionGroups; ++i)
+            {
+                bCString const strName =
+                    eCPhysicsScene_PS::GetCollisionGroupStringByEnum(static_cast<eECollisionGroup>(i));
+                m_arrCollision.emplace_back(strName.GetText(), static_cast<std::size_t>(strName.GetLength()));
+                PhysicsPSFold(strName, strFolded);
+                m_mapFolded[strFolded].push_back({TSFalse, i});
+            }
+            for (TSI32 i = 0; i < eCPhysicsScene_PS::ms_iShapeGroups; ++i)
+            {
+                bCString const strName = eCPhysicsScene_PS::GetShapeGroupStringByEnum(static_cast<eEShapeGroup>(i));
+                m_arrShape.emplace_back(strName.GetText(), static_cast<std::size_t>(strName.GetLength()));
+                PhysicsPSFold(strName, strFolded);
+                m_mapFolded[strFolded].push_back({TSTrue, i});
+            }
+        }
+    };
 
     // The tables as the scene answers them, or as a new scene would after
     // the defaults were set.
@@ -569,99 +617,89 @@ void eCPhysicsScene_PS::CreateDefaultINI()
 
 void eCPhysicsScene_PS::ReadConfigFromINI()
 {
-    eCConfigFile & File = m_pIni->m_File;
-    // Each group's name and the sections of that name, in the file's order,
-    // found in one walk over the file (by the folded names of the groups):
-    // the value of a pair is the first of them holding the key (as
-    // FindValue answers it), and a search by name for each of the pairs
-    // walked every section of the file again.
-    struct SGroupSections
+    eCConfigFile &               File  = m_pIni->m_File;
+    SPhysicsPSGroupNames const & Names = SPhysicsPSGroupNames::Get();
+    // The value of a pair (section group, key group) is the first of the
+    // section group's sections, in the file's order, that holds the key (as
+    // FindValue answers it), with its text folded once. The sections are
+    // found in one walk over the file; each key is folded once and named by
+    // the group it names, so that the pairs look their values up by the
+    // groups' numbers (a search by name for each of the pairs walked every
+    // section of the file again, and folded the name asked for each time).
+    struct SValue
     {
-        bCString                                        m_strName;
-        std::vector<eCConfigFile_SectionObject const *> m_arrSections;
-        // The values of the group's keys by folded key, each the first in
-        // the file (sections in order, lines in order), as a search of the
-        // sections one after the other answers it, with its lower-case
-        // text; and the folded name.
-        struct SValue
-        {
-            bCString const * m_pText;
-            std::string      m_strLower;
-        };
-        std::unordered_map<std::string, SValue> m_mapValues;
-        std::string                             m_strFolded;
+        bCString const * m_pText = nullptr;
+        std::string      m_strLower;
     };
-    std::vector<SGroupSections> arrCollision;
-    std::vector<SGroupSections> arrShape;
-    for (TSI32 i = 0; i < ms_iCollisionGroups; ++i)
-        arrCollision.push_back({GetCollisionGroupStringByEnum(static_cast<eECollisionGroup>(i)), {}, {}, {}});
-    for (TSI32 i = 0; i < ms_iShapeGroups; ++i)
-        arrShape.push_back({GetShapeGroupStringByEnum(static_cast<eEShapeGroup>(i)), {}, {}, {}});
-    std::unordered_map<std::string, std::vector<SGroupSections *>> mapGroups;
-    for (std::vector<SGroupSections> * pGroups : {&arrCollision, &arrShape})
-        for (SGroupSections & Group : *pGroups)
-        {
-            Group.m_strFolded = PhysicsPSFolded(Group.m_strName);
-            mapGroups[Group.m_strFolded].push_back(&Group);
-        }
+    std::vector<SValue> arrCollision(static_cast<std::size_t>(ms_iCollisionGroups * ms_iCollisionGroups));
+    std::vector<SValue> arrShape(static_cast<std::size_t>(ms_iShapeGroups * ms_iShapeGroups));
+    auto const          Values = [&](TSBool a_bShape, TSI32 a_iSection, TSI32 a_iKey) -> SValue &
+    {
+        return a_bShape ? arrShape[static_cast<std::size_t>(a_iSection * ms_iShapeGroups + a_iKey)]
+                        : arrCollision[static_cast<std::size_t>(a_iSection * ms_iCollisionGroups + a_iKey)];
+    };
+    std::string strFolded;
     for (eCConfigFile_SectionObject const & Section : File.GetSectionArray())
     {
-        auto const itGroup = mapGroups.find(PhysicsPSFolded(Section.GetSectionName()));
-        if (itGroup != mapGroups.end())
-            for (SGroupSections * pGroup : itGroup->second)
-                pGroup->m_arrSections.push_back(&Section);
-    }
-    // Each key of a group's sections folded once: the pairs ask each group
-    // for every other group's name, and a search by key folded the name
-    // asked for again each time.
-    for (std::vector<SGroupSections> * pGroups : {&arrCollision, &arrShape})
-        for (SGroupSections & Group : *pGroups)
-            for (eCConfigFile_SectionObject const * pSection : Group.m_arrSections)
-                for (TSI32 i = 0; i < pSection->GetKeyCount(); ++i)
+        PhysicsPSFold(Section.GetSectionName(), strFolded);
+        std::vector<SPhysicsPSGroupNames::SGroup> const * const pSectionGroups = Names.Find(strFolded);
+        if (!pSectionGroups)
+            continue;
+        for (TSI32 i = 0; i < Section.GetKeyCount(); ++i)
+        {
+            eCConfigFile_KeyObject const * const pKey = Section.GetKeyObject(i);
+            if (!pKey || pKey->GetKey().IsEmpty())
+                continue;
+            PhysicsPSFold(pKey->GetKey(), strFolded);
+            std::vector<SPhysicsPSGroupNames::SGroup> const * const pKeyGroups = Names.Find(strFolded);
+            if (!pKeyGroups)
+                continue;
+            for (SPhysicsPSGroupNames::SGroup const & SectionGroup : *pSectionGroups)
+                for (SPhysicsPSGroupNames::SGroup const & KeyGroup : *pKeyGroups)
                 {
-                    eCConfigFile_KeyObject const * const pKey = pSection->GetKeyObject(i);
-                    if (!pKey || pKey->GetKey().IsEmpty())
+                    if (KeyGroup.m_bShape != SectionGroup.m_bShape)
                         continue;
-                    auto const itNew = Group.m_mapValues.try_emplace(PhysicsPSFolded(pKey->GetKey()));
-                    if (itNew.second)
-                        itNew.first->second = {&pKey->GetValue(), PhysicsPSFolded(pKey->GetValue())};
+                    SValue & Value = Values(SectionGroup.m_bShape, SectionGroup.m_iIndex, KeyGroup.m_iIndex);
+                    if (Value.m_pText)
+                        continue;
+                    Value.m_pText = &pKey->GetValue();
+                    PhysicsPSFold(pKey->GetValue(), Value.m_strLower);
                 }
-    auto const Find = [](SGroupSections const & a_Section,
-                         SGroupSections const & a_Key) -> SGroupSections::SValue const *
-    {
-        auto const itValue = a_Section.m_mapValues.find(a_Key.m_strFolded);
-        return itValue == a_Section.m_mapValues.end() ? nullptr : &itValue->second;
-    };
+        }
+    }
     // The pair's two texts, lower-cased; false (reported, the pair kept)
     // when one is missing or empty or they differ.
-    auto const Pair = [&Find](SGroupSections const & a_A, SGroupSections const & a_B, TSI32 a_iLineEmpty,
-                              TSI32 a_iLineMirror, TSI32 a_iLineDiffer, std::string const *& a_pValue)
+    std::string strMessage;
+    auto const  Pair = [&](TSBool a_bShape, TSI32 a_iA, TSI32 a_iB, TSI32 a_iLineEmpty, TSI32 a_iLineMirror,
+                          TSI32 a_iLineDiffer, std::string const *& a_pValue)
     {
-        SGroupSections::SValue const * const pValue  = Find(a_A, a_B);
-        SGroupSections::SValue const * const pMirror = Find(a_B, a_A);
-        TSI32                                iLine   = 0;
-        if (!pValue || pValue->m_pText->IsEmpty())
+        SValue const & Value  = Values(a_bShape, a_iA, a_iB);
+        SValue const & Mirror = Values(a_bShape, a_iB, a_iA);
+        TSI32          iLine  = 0;
+        if (!Value.m_pText || Value.m_pText->IsEmpty())
             iLine = a_iLineEmpty;
-        else if (!pMirror || pMirror->m_pText->IsEmpty())
+        else if (!Mirror.m_pText || Mirror.m_pText->IsEmpty())
             iLine = a_iLineMirror;
-        else if (pValue->m_strLower != pMirror->m_strLower)
+        else if (Value.m_strLower != Mirror.m_strLower)
             iLine = a_iLineDiffer;
         if (iLine)
         {
-            bCString strMessage;
-            strMessage.Format("C:eCPhysicsScene_PS::ReadConfigFromINI()... see tracelog! [%s] %s",
-                              a_A.m_strName.GetText(), a_B.m_strName.GetText());
-            bCErrorAdmin::GetInstance().CallFaultError(strMessage.GetText(), g_pcPhysicsScenePSSource, iLine);
+            std::vector<std::string> const & arrNames = a_bShape ? Names.m_arrShape : Names.m_arrCollision;
+            strMessage.assign("C:eCPhysicsScene_PS::ReadConfigFromINI()... see tracelog! [")
+                .append(arrNames[static_cast<std::size_t>(a_iA)])
+                .append("] ")
+                .append(arrNames[static_cast<std::size_t>(a_iB)]);
+            bCErrorAdmin::GetInstance().CallFaultError(strMessage.c_str(), g_pcPhysicsScenePSSource, iLine);
             return TSFalse;
         }
-        a_pValue = &pValue->m_strLower;
+        a_pValue = &Value.m_strLower;
         return TSTrue;
     };
     std::string const * pValue = nullptr;
     for (TSI32 i = 1; i < ms_iCollisionGroups; ++i)
         for (TSI32 j = 1; j < ms_iCollisionGroups; ++j)
         {
-            if (!Pair(arrCollision[i], arrCollision[j], 718, 723, 732, pValue))
+            if (!Pair(TSFalse, i, j, 718, 723, 732, pValue))
                 continue;
             eCCollisionPairNotification n = eCCollisionPairNotification::FromFlags(0);
             if (*pValue == "full")
@@ -673,7 +711,7 @@ void eCPhysicsScene_PS::ReadConfigFromINI()
     for (TSI32 i = 1; i < ms_iShapeGroups; ++i)
         for (TSI32 k = 1; k < ms_iShapeGroups; ++k)
         {
-            if (!Pair(arrShape[i], arrShape[k], 768, 774, 783, pValue))
+            if (!Pair(TSTrue, i, k, 768, 774, 783, pValue))
                 continue;
             if (*pValue == "on")
                 m_arrShapeGroups[i][k] = m_arrShapeGroups[k][i] = true;
