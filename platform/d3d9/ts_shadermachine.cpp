@@ -118,7 +118,11 @@ namespace d3d9
         };
         std::vector<SFrame> m_arrFrames;
         std::vector<TSU32>  m_arrZeroed;
-        bool                m_bUsesAddress = false;
+        // By instruction, what Direct finds, and by instruction and source
+        // the lane register a source reads as it is (null: Fetch makes it).
+        std::vector<SRow4 *>       m_arrDirectRows;
+        std::vector<SRow4 const *> m_arrPlainSources;
+        bool                       m_bUsesAddress = false;
         // Whether the program names vFace or vPos: a run of one that does
         // not leaves the two unfilled.
         bool m_bNamesFace     = false;
@@ -360,6 +364,23 @@ namespace d3d9
             }
         }
 
+        // Fetch for source `a_u32Source` of instruction `a_u32Pc`: a lane
+        // register read as it is (no modifier, no relative index) points at
+        // the register's rows found when the machine was made.
+        void FetchSource(TSU32 a_u32Pc, TSU32 a_u32Source, TSF32 const * a_arrRows[4], TSU8 a_u8Need = 0xF)
+        {
+            SShaderInstruction const & I      = m_Program.m_arrCode[a_u32Pc];
+            SRow4 const *              pPlain = m_arrPlainSources[3 * static_cast<std::size_t>(a_u32Pc) + a_u32Source];
+            if (!pPlain)
+            {
+                Fetch(I.m_arrSrc[a_u32Source], m_arrScratch[a_u32Source], a_arrRows, 0, a_u8Need);
+                return;
+            }
+            TSU8 const u8Swizzle = I.m_arrSrc[a_u32Source].m_u8Swizzle;
+            for (TSU32 c = 0; c < 4; ++c)
+                a_arrRows[c] = pPlain->m_arr[(u8Swizzle >> (2 * c)) & 3];
+        }
+
         // m_Result into the destination: its mask, saturation and the lanes
         // that run.
         void Write(SShaderInstruction const & a_Instruction)
@@ -403,7 +424,8 @@ namespace d3d9
         }
 
         // The destination's lane rows when the instruction may compute into
-        // them (see Run), null otherwise.
+        // them while every lane runs (see Run), null otherwise. The register
+        // files are sized once, so the rows found stay where they are.
         SRow4 * Direct(SShaderInstruction const & a_Instruction)
         {
             switch (a_Instruction.m_enuOp)
@@ -436,7 +458,7 @@ namespace d3d9
                 return nullptr;
             }
             SShaderOperand const & Dst = a_Instruction.m_Dst;
-            if (!m_bAllActive || Dst.m_bRelative || Dst.m_u8File == EShaderFile_Address)
+            if (Dst.m_bRelative || Dst.m_u8File == EShaderFile_Address)
                 return nullptr;
             for (TSU32 k = 0; k < ShaderSourceCount(a_Instruction.m_enuOp); ++k)
             {
@@ -527,6 +549,21 @@ namespace d3d9
             }
         }
         m_pState->FindSharedLookups();
+        SState & State = *m_pState;
+        State.m_arrDirectRows.resize(a_Program.m_arrCode.size(), nullptr);
+        State.m_arrPlainSources.resize(3 * a_Program.m_arrCode.size(), nullptr);
+        for (std::size_t pc = 0; pc < a_Program.m_arrCode.size(); ++pc)
+        {
+            SShaderInstruction const & I = a_Program.m_arrCode[pc];
+            State.m_arrDirectRows[pc]    = State.Direct(I);
+            for (TSU32 k = 0; k < 3; ++k)
+            {
+                SShaderOperand const & Source = I.m_arrSrc[k];
+                if (SState::IsLaneFile(Source.m_u8File) && !Source.m_bRelative && !Source.m_bNegate &&
+                    !Source.m_bAbsolute)
+                    State.m_arrPlainSources[3 * pc + k] = State.LaneRegister(Source.m_u8File, Source.m_u16Index);
+            }
+        }
     }
 
     CShaderMachine::~CShaderMachine() = default;
@@ -844,21 +881,21 @@ namespace d3d9
             // Operations that write only their mask's components compute
             // straight into the destination when every lane runs and no
             // source reads the destination's register.
-            SRow4 * pDirect = Direct(I);
+            SRow4 * pDirect = m_bAllActive ? m_arrDirectRows[pc] : nullptr;
             SRow4 & R       = pDirect ? *pDirect : m_Result;
             switch (I.m_enuOp)
             {
             case EShaderOp::Nop:
                 break;
             case EShaderOp::Mov:
-                Fetch(I.m_arrSrc[0], m_arrScratch[0], a, 0, u8Mask);
+                FetchSource(pc, 0, a, u8Mask);
                 for (TSU32 c = 0; c < 4; ++c)
                     if (u8Mask & (1u << c))
                         std::memcpy(R.m_arr[c], a[c], n * sizeof(TSF32));
                 Finish(I, pDirect);
                 break;
             case EShaderOp::Mova:
-                Fetch(I.m_arrSrc[0], m_arrScratch[0], a, 0, u8Mask);
+                FetchSource(pc, 0, a, u8Mask);
                 for (TSU32 c = 0; c < 4; ++c)
                     if (u8Mask & (1u << c))
                         for (TSU32 l = 0; l < n; ++l)
@@ -867,8 +904,8 @@ namespace d3d9
                 break;
 #define TS_SHADER_BINARY(OP, EXPR)                                                                                     \
     case EShaderOp::OP:                                                                                                \
-        Fetch(I.m_arrSrc[0], m_arrScratch[0], a, 0, u8Mask);                                                           \
-        Fetch(I.m_arrSrc[1], m_arrScratch[1], b, 0, u8Mask);                                                           \
+        FetchSource(pc, 0, a, u8Mask);                                                                                 \
+        FetchSource(pc, 1, b, u8Mask);                                                                                 \
         for (TSU32 c = 0; c < 4; ++c)                                                                                  \
         {                                                                                                              \
             if (!(u8Mask & (1u << c)))                                                                                 \
@@ -896,7 +933,7 @@ namespace d3d9
 #undef TS_SHADER_BINARY
 #define TS_SHADER_UNARY(OP, EXPR)                                                                                      \
     case EShaderOp::OP:                                                                                                \
-        Fetch(I.m_arrSrc[0], m_arrScratch[0], a, 0, u8Mask);                                                           \
+        FetchSource(pc, 0, a, u8Mask);                                                                                 \
         for (TSU32 c = 0; c < 4; ++c)                                                                                  \
         {                                                                                                              \
             if (!(u8Mask & (1u << c)))                                                                                 \
@@ -918,7 +955,7 @@ namespace d3d9
 #undef TS_SHADER_UNARY
 #define TS_SHADER_SCALAR(OP, EXPR)                                                                                     \
     case EShaderOp::OP:                                                                                                \
-        Fetch(I.m_arrSrc[0], m_arrScratch[0], a, 0, 1);                                                                \
+        FetchSource(pc, 0, a, 1);                                                                                      \
         for (TSU32 l = 0; l < n; ++l)                                                                                  \
         {                                                                                                              \
             TSF32 const x = a[0][l];                                                                                   \
@@ -935,14 +972,14 @@ namespace d3d9
                 TS_SHADER_SCALAR(Log, ShaderLog2(x))
 #undef TS_SHADER_SCALAR
             case EShaderOp::Pow:
-                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
-                Fetch(I.m_arrSrc[1], m_arrScratch[1], b);
+                FetchSource(pc, 0, a);
+                FetchSource(pc, 1, b);
                 for (TSU32 l = 0; l < n; ++l)
                     R.m_arr[0][l] = R.m_arr[1][l] = R.m_arr[2][l] = R.m_arr[3][l] = ShaderPow(a[0][l], b[0][l]);
                 Finish(I, pDirect);
                 break;
             case EShaderOp::SinCos:
-                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                FetchSource(pc, 0, a);
                 for (TSU32 l = 0; l < n; ++l)
                 {
                     R.m_arr[0][l] = ShaderCos(a[0][l]);
@@ -952,9 +989,9 @@ namespace d3d9
                 Finish(I, pDirect);
                 break;
             case EShaderOp::Mad:
-                Fetch(I.m_arrSrc[0], m_arrScratch[0], a, 0, u8Mask);
-                Fetch(I.m_arrSrc[1], m_arrScratch[1], b, 0, u8Mask);
-                Fetch(I.m_arrSrc[2], m_arrScratch[2], c3, 0, u8Mask);
+                FetchSource(pc, 0, a, u8Mask);
+                FetchSource(pc, 1, b, u8Mask);
+                FetchSource(pc, 2, c3, u8Mask);
                 for (TSU32 c = 0; c < 4; ++c)
                     if (u8Mask & (1u << c))
                         for (TSU32 l = 0; l < n; ++l)
@@ -965,9 +1002,9 @@ namespace d3d9
                 Finish(I, pDirect);
                 break;
             case EShaderOp::Lrp:
-                Fetch(I.m_arrSrc[0], m_arrScratch[0], a, 0, u8Mask);
-                Fetch(I.m_arrSrc[1], m_arrScratch[1], b, 0, u8Mask);
-                Fetch(I.m_arrSrc[2], m_arrScratch[2], c3, 0, u8Mask);
+                FetchSource(pc, 0, a, u8Mask);
+                FetchSource(pc, 1, b, u8Mask);
+                FetchSource(pc, 2, c3, u8Mask);
                 for (TSU32 c = 0; c < 4; ++c)
                     if (u8Mask & (1u << c))
                         for (TSU32 l = 0; l < n; ++l)
@@ -979,9 +1016,9 @@ namespace d3d9
                 Finish(I, pDirect);
                 break;
             case EShaderOp::Cmp:
-                Fetch(I.m_arrSrc[0], m_arrScratch[0], a, 0, u8Mask);
-                Fetch(I.m_arrSrc[1], m_arrScratch[1], b, 0, u8Mask);
-                Fetch(I.m_arrSrc[2], m_arrScratch[2], c3, 0, u8Mask);
+                FetchSource(pc, 0, a, u8Mask);
+                FetchSource(pc, 1, b, u8Mask);
+                FetchSource(pc, 2, c3, u8Mask);
                 for (TSU32 c = 0; c < 4; ++c)
                     if (u8Mask & (1u << c))
                         for (TSU32 l = 0; l < n; ++l)
@@ -989,9 +1026,9 @@ namespace d3d9
                 Finish(I, pDirect);
                 break;
             case EShaderOp::Dp2Add:
-                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
-                Fetch(I.m_arrSrc[1], m_arrScratch[1], b);
-                Fetch(I.m_arrSrc[2], m_arrScratch[2], c3);
+                FetchSource(pc, 0, a);
+                FetchSource(pc, 1, b);
+                FetchSource(pc, 2, c3);
                 for (TSU32 l = 0; l < n; ++l)
                 {
                     TSF32 const x = a[0][l] * b[0][l];
@@ -1004,8 +1041,8 @@ namespace d3d9
             case EShaderOp::Dp3:
             case EShaderOp::Dp4:
             {
-                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
-                Fetch(I.m_arrSrc[1], m_arrScratch[1], b);
+                FetchSource(pc, 0, a);
+                FetchSource(pc, 1, b);
                 bool const bFour = I.m_enuOp == EShaderOp::Dp4;
                 for (TSU32 l = 0; l < n; ++l)
                 {
@@ -1027,7 +1064,7 @@ namespace d3d9
                 break;
             }
             case EShaderOp::Nrm:
-                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                FetchSource(pc, 0, a);
                 for (TSU32 l = 0; l < n; ++l)
                 {
                     TSF32 s       = a[0][l] * a[0][l];
@@ -1042,8 +1079,8 @@ namespace d3d9
                 Finish(I, pDirect);
                 break;
             case EShaderOp::Crs:
-                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
-                Fetch(I.m_arrSrc[1], m_arrScratch[1], b);
+                FetchSource(pc, 0, a);
+                FetchSource(pc, 1, b);
                 for (TSU32 l = 0; l < n; ++l)
                 {
                     TSF32 const x  = a[1][l] * b[2][l];
@@ -1069,7 +1106,7 @@ namespace d3d9
                 TSU32 const u32Rows = I.m_enuOp == EShaderOp::M4x4 || I.m_enuOp == EShaderOp::M3x4 ? 4
                                       : I.m_enuOp == EShaderOp::M3x2                               ? 2
                                                                                                    : 3;
-                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                FetchSource(pc, 0, a);
                 for (TSU32 r = 0; r < 4; ++r)
                 {
                     if (r >= u32Rows)
@@ -1099,7 +1136,7 @@ namespace d3d9
             case EShaderOp::Dsx:
             case EShaderOp::Dsy:
             {
-                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                FetchSource(pc, 0, a);
                 bool const bX = I.m_enuOp == EShaderOp::Dsx;
                 for (TSU32 c = 0; c < 4; ++c)
                     for (TSU32 l = 0; l < n; ++l)
@@ -1130,7 +1167,7 @@ namespace d3d9
                 }
                 else
                 {
-                    Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                    FetchSource(pc, 0, a);
                     Sample(I, a, nullptr, nullptr);
                     if (m_arrKeep[pc] >= 0)
                     {
@@ -1143,14 +1180,14 @@ namespace d3d9
                 Finish(I, pDirect);
                 break;
             case EShaderOp::Texldd:
-                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
-                Fetch(I.m_arrSrc[1], m_arrScratch[1], b);
-                Fetch(I.m_arrSrc[2], m_arrScratch[2], c3);
+                FetchSource(pc, 0, a);
+                FetchSource(pc, 1, b);
+                FetchSource(pc, 2, c3);
                 Sample(I, a, b, c3);
                 Finish(I, pDirect);
                 break;
             case EShaderOp::Texkill:
-                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                FetchSource(pc, 0, a);
                 for (TSU32 l = 0; l < n; ++l)
                     if (m_arrMask[l] && (a[0][l] < 0.0f || a[1][l] < 0.0f || a[2][l] < 0.0f || a[3][l] < 0.0f))
                         m_arrKilled[l] = true;
@@ -1162,9 +1199,9 @@ namespace d3d9
                 SFrame & Frame = m_arrFrames.back();
                 Frame.m_enuOp  = I.m_enuOp;
                 std::memcpy(Frame.m_arrSaved, m_arrMask, W);
-                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                FetchSource(pc, 0, a);
                 if (I.m_enuOp == EShaderOp::IfC)
-                    Fetch(I.m_arrSrc[1], m_arrScratch[1], b);
+                    FetchSource(pc, 1, b);
                 for (TSU32 l = 0; l < W; ++l)
                 {
                     bool const bTrue =
@@ -1241,8 +1278,8 @@ namespace d3d9
                 bool arrBreak[W];
                 if (I.m_enuOp == EShaderOp::BreakC)
                 {
-                    Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
-                    Fetch(I.m_arrSrc[1], m_arrScratch[1], b);
+                    FetchSource(pc, 0, a);
+                    FetchSource(pc, 1, b);
                 }
                 for (TSU32 l = 0; l < n; ++l)
                     arrBreak[l] = I.m_enuOp == EShaderOp::Break || Compare(I.m_u8Compare, a[0][l], b[0][l]);
