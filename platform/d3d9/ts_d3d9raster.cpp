@@ -753,8 +753,15 @@ namespace d3d9
             // The pixel program's input registers and where each lane's
             // varyings hold them (floats into its row).
             std::vector<TSU32> m_arrInputRegisters, m_arrInputOffsets;
-            TSU32              m_u32Out   = 0;
-            TSU32              m_u32Quads = 0;
+            // The pixel program's output registers and where each lane's
+            // record takes them: the colours straight into the lanes'
+            // colours, or every register into m_arrOut where the program
+            // gives a depth too.
+            std::vector<TSU32> m_arrOutputRegisters, m_arrOutputOffsets;
+            SShaderLaneOutputs m_Outputs;
+            bool               m_bColourUnwritten = false; // a target the program gives no colour
+            TSU32              m_u32Out           = 0;
+            TSU32              m_u32Quads         = 0;
             TSU32              m_arrQuadX[g_u32QuadsPerBatch];
             TSU32              m_arrQuadY[g_u32QuadsPerBatch];
             TSU8               m_arrQuadMask[g_u32QuadsPerBatch];
@@ -787,6 +794,32 @@ namespace d3d9
                 m_arrInputOffsets.push_back(4 * u32Key);
             }
             m_arrOut.assign(static_cast<std::size_t>(CShaderMachine::s_u32Lanes) * m_u32Out * 4, 0.0f);
+            if (m_D.m_iDepthOutput < 0)
+            {
+                for (TSU32 i = 0; i < m_D.m_u32Colours; ++i)
+                    if (m_D.m_arrColourOutput[i] >= 0)
+                    {
+                        m_arrOutputRegisters.push_back(static_cast<TSU32>(m_D.m_arrColourOutput[i]));
+                        m_arrOutputOffsets.push_back(4 * i);
+                    }
+                    else
+                        m_bColourUnwritten = true;
+                m_Outputs.m_pfLanes   = &m_arrLaneColour[0][0][0];
+                m_Outputs.m_u32Stride = g_u32RenderTargets * 4;
+            }
+            else
+            {
+                for (TSU32 r = 0; r < m_u32Out; ++r)
+                {
+                    m_arrOutputRegisters.push_back(r);
+                    m_arrOutputOffsets.push_back(4 * r);
+                }
+                m_Outputs.m_pfLanes   = m_arrOut.data();
+                m_Outputs.m_u32Stride = m_u32Out * 4;
+            }
+            m_Outputs.m_pu32Registers = m_arrOutputRegisters.data();
+            m_Outputs.m_pu32Offsets   = m_arrOutputOffsets.data();
+            m_Outputs.m_u32Named      = static_cast<TSU32>(m_arrOutputRegisters.size());
             m_arrPos.assign(static_cast<std::size_t>(CShaderMachine::s_u32Lanes) * 2, 0.0f);
             m_arrFace.assign(CShaderMachine::s_u32Lanes, 1.0f);
         }
@@ -1088,26 +1121,25 @@ namespace d3d9
                     m_arrPos[2 * uLane + 1] = static_cast<TSF32>(m_arrQuadY[uLane / 4] + ((uLane >> 1) & 1));
                     m_arrFace[uLane]        = m_arrQuadFront[uLane / 4] ? 1.0f : -1.0f;
                 }
-                bool arrKilled[CShaderMachine::s_u32Lanes] = {};
-                // The machine reads the lanes' varyings where the scan left them.
+                // The machine reads the lanes' varyings where the scan left
+                // them and writes the colours where the targets' writes take them.
                 m_pPixelMachine->RunQuadsFrom(u32Quads, &m_arrLaneVary[0][0][0], g_u32ShaderMaxIO * 4,
                                               m_arrInputRegisters.data(), m_arrInputOffsets.data(),
-                                              static_cast<TSU32>(m_arrInputRegisters.size()), m_arrOut.data(),
-                                              m_arrPos.data(), m_arrFace.data(), arrKilled);
-                for (TSU32 uLane = 0; uLane < 4 * u32Quads; ++uLane)
+                                              static_cast<TSU32>(m_arrInputRegisters.size()), m_Outputs,
+                                              m_arrPos.data(), m_arrFace.data(), m_arrLaneKilled);
+                for (TSU32 uLane = 0; uLane < 4 * u32Quads && (m_bColourUnwritten || m_D.m_iDepthOutput >= 0); ++uLane)
                 {
                     TSF32 const * pOut = &m_arrOut[static_cast<std::size_t>(uLane) * m_u32Out * 4];
                     for (TSU32 i = 0; i < m_D.m_u32Colours; ++i)
                     {
                         if (m_D.m_arrColourOutput[i] < 0)
                             std::fill(m_arrLaneColour[uLane][i], m_arrLaneColour[uLane][i] + 4, 0.0f);
-                        else
+                        else if (m_D.m_iDepthOutput >= 0)
                             std::memcpy(m_arrLaneColour[uLane][i], pOut + 4 * m_D.m_arrColourOutput[i],
                                         4 * sizeof(TSF32));
                     }
                     if (m_D.m_iDepthOutput >= 0)
                         m_arrLaneZ[uLane] = pOut[4 * m_D.m_iDepthOutput];
-                    m_arrLaneKilled[uLane] = arrKilled[uLane];
                 }
             }
             else

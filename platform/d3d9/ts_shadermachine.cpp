@@ -139,8 +139,9 @@ namespace d3d9
         // A pixel program's batches: each batch's inputs made by
         // `a_GatherInputs` (the first lane, the lanes), then vFace and vPos
         // where the program names them, the run, the outputs and the kills.
-        template <class TGather>
-        void RunPixels(TSU32 a_u32Quads, TGather const & a_GatherInputs, TSF32 * a_pfOutputs,
+        // `a_ScatterOutputs` (the first lane, the lanes) takes the outputs.
+        template <class TGather, class TScatter>
+        void RunPixels(TSU32 a_u32Quads, TGather const & a_GatherInputs, TScatter const & a_ScatterOutputs,
                        TSF32 const * a_pfPositions, TSF32 const * a_pfFaces, bool * a_pbKilled);
 
         void UpdateAll()
@@ -670,14 +671,14 @@ namespace d3d9
         }
     }
 
-    template <class TGather>
-    void CShaderMachine::SState::RunPixels(TSU32 a_u32Quads, TGather const & a_GatherInputs, TSF32 * a_pfOutputs,
-                                           TSF32 const * a_pfPositions, TSF32 const * a_pfFaces, bool * a_pbKilled)
+    template <class TGather, class TScatter>
+    void CShaderMachine::SState::RunPixels(TSU32 a_u32Quads, TGather const & a_GatherInputs,
+                                           TScatter const & a_ScatterOutputs, TSF32 const * a_pfPositions,
+                                           TSF32 const * a_pfFaces, bool * a_pbKilled)
     {
-        SState &    State      = *this;
-        TSU32 const u32Outputs = State.m_Program.OutputRegisters();
-        TSU32 const u32Lanes   = a_u32Quads * 4;
-        State.m_bRanOut        = false;
+        SState &    State    = *this;
+        TSU32 const u32Lanes = a_u32Quads * 4;
+        State.m_bRanOut      = false;
         ++State.m_u32Stamp;
         for (TSU32 u32First = 0; u32First < u32Lanes; u32First += W)
         {
@@ -700,7 +701,7 @@ namespace d3d9
                 State.m_Position.m_arr[3][l] = 0.0f;
             }
             State.Run();
-            Scatter(State.m_arrOutputs, a_pfOutputs, u32Outputs, u32First, n);
+            a_ScatterOutputs(u32First, n);
             if (a_pbKilled)
                 for (TSU32 l = 0; l < n; ++l)
                     a_pbKilled[u32First + l] = State.m_arrKilled[l];
@@ -710,19 +711,22 @@ namespace d3d9
     void CShaderMachine::RunQuads(TSU32 a_u32Quads, TSF32 const * a_pfInputs, TSF32 * a_pfOutputs,
                                   TSF32 const * a_pfPositions, TSF32 const * a_pfFaces, bool * a_pbKilled)
     {
-        SState &    State     = *m_pState;
-        TSU32 const u32Inputs = State.m_Program.InputRegisters();
+        SState &    State      = *m_pState;
+        TSU32 const u32Inputs  = State.m_Program.InputRegisters();
+        TSU32 const u32Outputs = State.m_Program.OutputRegisters();
         State.RunPixels(
             a_u32Quads,
             [&](TSU32 a_u32First, TSU32 a_u32Lanes)
             { Gather(State.m_arrInputs, a_pfInputs, u32Inputs, a_u32First, a_u32Lanes); },
-            a_pfOutputs, a_pfPositions, a_pfFaces, a_pbKilled);
+            [&](TSU32 a_u32First, TSU32 a_u32Lanes)
+            { Scatter(State.m_arrOutputs, a_pfOutputs, u32Outputs, a_u32First, a_u32Lanes); },
+            a_pfPositions, a_pfFaces, a_pbKilled);
     }
 
     void CShaderMachine::RunQuadsFrom(TSU32 a_u32Quads, TSF32 const * a_pfLanes, TSU32 a_u32LaneStride,
                                       TSU32 const * a_pu32Registers, TSU32 const * a_pu32Offsets, TSU32 a_u32Named,
-                                      TSF32 * a_pfOutputs, TSF32 const * a_pfPositions, TSF32 const * a_pfFaces,
-                                      bool * a_pbKilled)
+                                      SShaderLaneOutputs const & a_Outputs, TSF32 const * a_pfPositions,
+                                      TSF32 const * a_pfFaces, bool * a_pbKilled)
     {
         SState & State       = *m_pState;
         auto     GatherNamed = [&](TSU32 a_u32First, TSU32 a_u32Lanes)
@@ -754,7 +758,34 @@ namespace d3d9
                 }
             }
         };
-        State.RunPixels(a_u32Quads, GatherNamed, a_pfOutputs, a_pfPositions, a_pfFaces, a_pbKilled);
+        // Only the registers the program has hold what it wrote: any other
+        // named reads zero, as a record of the program's outputs would.
+        TSU32 const u32Written =
+            std::min(static_cast<TSU32>(State.m_arrOutputs.size()), State.m_Program.OutputRegisters());
+        auto ScatterNamed = [&](TSU32 a_u32First, TSU32 a_u32Lanes)
+        {
+            for (TSU32 i = 0; i < a_Outputs.m_u32Named; ++i)
+            {
+                TSU32 const u32Register = a_Outputs.m_pu32Registers[i];
+                TSF32 *     pLane = a_Outputs.m_pfLanes + static_cast<size_t>(a_u32First) * a_Outputs.m_u32Stride +
+                                a_Outputs.m_pu32Offsets[i];
+                if (u32Register >= u32Written)
+                {
+                    for (TSU32 l = 0; l < a_u32Lanes; ++l, pLane += a_Outputs.m_u32Stride)
+                        pLane[0] = pLane[1] = pLane[2] = pLane[3] = 0.0f;
+                    continue;
+                }
+                SRow4 const & Row = State.m_arrOutputs[u32Register];
+                for (TSU32 l = 0; l < a_u32Lanes; ++l, pLane += a_Outputs.m_u32Stride)
+                {
+                    pLane[0] = Row.m_arr[0][l];
+                    pLane[1] = Row.m_arr[1][l];
+                    pLane[2] = Row.m_arr[2][l];
+                    pLane[3] = Row.m_arr[3][l];
+                }
+            }
+        };
+        State.RunPixels(a_u32Quads, GatherNamed, ScatterNamed, a_pfPositions, a_pfFaces, a_pbKilled);
     }
 
     void CShaderMachine::SState::Break(bool const * a_pbLanes)
