@@ -769,14 +769,20 @@ namespace d3d9
             bool               m_arrQuadFront[g_u32QuadsPerBatch];
             TSF32              m_arrLaneZ[CShaderMachine::s_u32Lanes];
             TSF32              m_arrLaneW[CShaderMachine::s_u32Lanes];
-            TSF32              m_arrLaneVary[CShaderMachine::s_u32Lanes][g_u32ShaderMaxIO][4];
-            TSF32              m_arrLaneColour[CShaderMachine::s_u32Lanes][g_u32RenderTargets][4];
-            bool               m_arrLaneKilled[CShaderMachine::s_u32Lanes];
-            TSU64              m_u64Passed = 0;
+            // The lanes' varyings, lane after lane, each the draw's keys'
+            // four floats (m_u32VaryStride floats a lane): packed so that a
+            // batch's lanes share cache lines, not one line a lane.
+            TSF32   m_arrLaneVary[CShaderMachine::s_u32Lanes * g_u32ShaderMaxIO * 4];
+            TSU32   m_u32VaryStride = 4;
+            TSF32 * LaneVary(TSU32 a_uLane) { return m_arrLaneVary + a_uLane * m_u32VaryStride; }
+            TSF32   m_arrLaneColour[CShaderMachine::s_u32Lanes][g_u32RenderTargets][4];
+            bool    m_arrLaneKilled[CShaderMachine::s_u32Lanes];
+            TSU64   m_u64Passed = 0;
         };
 
         CTileDrawer::CTileDrawer(CRasteriser const & a_Draw) : m_D(a_Draw)
         {
+            m_u32VaryStride = 4 * std::clamp<TSU32>(m_D.m_u32Vary, 1, g_u32ShaderMaxIO);
             if (!m_D.m_pPixelProgram)
                 return;
             SShaderProgram const & Program = *m_D.m_pPixelProgram;
@@ -922,7 +928,7 @@ namespace d3d9
                         TSF64 const fSum  = wa + wb + wc;
                         TSF64 const fNorm = fSum != 0.0 ? 1.0 / fSum : 0.0;
                         m_arrLaneW[uLane] = static_cast<TSF32>(fSum);
-                        TSF32 *      pOut = &m_arrLaneVary[uLane][0][0];
+                        TSF32 *      pOut = LaneVary(uLane);
                         TSF64 const *va = dA + 2, *vb = dB + 2, *vc = dC + 2;
                         for (TSU32 i = 0; i < u32Vary; ++i)
                             pOut[i] = static_cast<TSF32>((wa * va[i] + wb * vb[i] + wc * vc[i]) * fNorm);
@@ -950,7 +956,7 @@ namespace d3d9
                 TSU32 const uLane = 4 * q + l;
                 m_arrLaneZ[uLane] = static_cast<TSF32>((1.0 - a_fT) * a_pA[2] + a_fT * a_pB[2]);
                 m_arrLaneW[uLane] = static_cast<TSF32>(wa + wb);
-                TSF32 * pOut      = &m_arrLaneVary[uLane][0][0];
+                TSF32 * pOut      = LaneVary(uLane);
                 for (TSU32 i = 0; i < u32Vary; ++i)
                     pOut[i] = static_cast<TSF32>((wa * va[i] + wb * vb[i]) * fNorm);
             }
@@ -965,8 +971,8 @@ namespace d3d9
             TSF32                  arrLod[g_u32Stages] = {};
             for (TSU32 uLane = 0; uLane < 4 * a_u32Quads; ++uLane)
             {
-                TSF32 const * pDiffuse  = m_D.m_iDiffuse >= 0 ? m_arrLaneVary[uLane][m_D.m_iDiffuse] : s_arrWhite;
-                TSF32 const * pSpecular = m_D.m_iSpecular >= 0 ? m_arrLaneVary[uLane][m_D.m_iSpecular] : s_arrZero;
+                TSF32 const * pDiffuse  = m_D.m_iDiffuse >= 0 ? LaneVary(uLane) + 4 * m_D.m_iDiffuse : s_arrWhite;
+                TSF32 const * pSpecular = m_D.m_iSpecular >= 0 ? LaneVary(uLane) + 4 * m_D.m_iSpecular : s_arrZero;
                 TSF32         arrCurrent[4], arrTemp[4] = {0, 0, 0, 0};
                 std::memcpy(arrCurrent, pDiffuse, sizeof(arrCurrent));
                 for (TSU32 s = 0; s < m_D.m_u32Stages; ++s)
@@ -978,12 +984,12 @@ namespace d3d9
                         // The level of detail from the quad's texture
                         // coordinate differences, once a quad.
                         TSI32 const   iSlot  = Stage.m_iCoordKey;
-                        TSF32 const * pCoord = iSlot >= 0 ? m_arrLaneVary[uLane][iSlot] : s_arrZero;
+                        TSF32 const * pCoord = iSlot >= 0 ? LaneVary(uLane) + 4 * iSlot : s_arrZero;
                         if ((uLane & 3u) == 0)
                         {
-                            TSF32 const *               p0  = iSlot >= 0 ? m_arrLaneVary[uLane][iSlot] : s_arrZero;
-                            TSF32 const *               p1  = iSlot >= 0 ? m_arrLaneVary[uLane + 1][iSlot] : s_arrZero;
-                            TSF32 const *               p2  = iSlot >= 0 ? m_arrLaneVary[uLane + 2][iSlot] : s_arrZero;
+                            TSF32 const *               p0  = iSlot >= 0 ? LaneVary(uLane) + 4 * iSlot : s_arrZero;
+                            TSF32 const *               p1  = iSlot >= 0 ? LaneVary(uLane + 1) + 4 * iSlot : s_arrZero;
+                            TSF32 const *               p2  = iSlot >= 0 ? LaneVary(uLane + 2) + 4 * iSlot : s_arrZero;
                             SShaderTextureLevel const & Top = m_D.m_arrSamplers[s].m_pTexture->m_arrLevels[0];
                             TSF32 const                 fW  = static_cast<TSF32>(Top.m_u32Width),
                                         fH                  = static_cast<TSF32>(Top.m_u32Height);
@@ -1123,10 +1129,9 @@ namespace d3d9
                 }
                 // The machine reads the lanes' varyings where the scan left
                 // them and writes the colours where the targets' writes take them.
-                m_pPixelMachine->RunQuadsFrom(u32Quads, &m_arrLaneVary[0][0][0], g_u32ShaderMaxIO * 4,
-                                              m_arrInputRegisters.data(), m_arrInputOffsets.data(),
-                                              static_cast<TSU32>(m_arrInputRegisters.size()), m_Outputs,
-                                              m_arrPos.data(), m_arrFace.data(), m_arrLaneKilled);
+                m_pPixelMachine->RunQuadsFrom(u32Quads, m_arrLaneVary, m_u32VaryStride, m_arrInputRegisters.data(),
+                                              m_arrInputOffsets.data(), static_cast<TSU32>(m_arrInputRegisters.size()),
+                                              m_Outputs, m_arrPos.data(), m_arrFace.data(), m_arrLaneKilled);
                 for (TSU32 uLane = 0; uLane < 4 * u32Quads && (m_bColourUnwritten || m_D.m_iDepthOutput >= 0); ++uLane)
                 {
                     TSF32 const * pOut = &m_arrOut[static_cast<std::size_t>(uLane) * m_u32Out * 4];
@@ -1156,7 +1161,7 @@ namespace d3d9
                 {
                     TSF32 fFactor = 1.0f;
                     if (m_D.m_u32Fog == 1)
-                        fFactor = m_D.m_iFog >= 0 ? Saturate(m_arrLaneVary[uLane][m_D.m_iFog][0]) : 1.0f;
+                        fFactor = m_D.m_iFog >= 0 ? Saturate(LaneVary(uLane)[4 * m_D.m_iFog]) : 1.0f;
                     else
                     {
                         TSF32 const fW = m_arrLaneW[uLane];
