@@ -242,6 +242,31 @@ namespace d3d9
             }
         }
 
+        // Compare for unsigned values (the depths, stencils and alphas):
+        // what the comparison in double gives, without the conversions.
+        bool Compare(TSU32 a_u32Func, TSU32 a_u32Value, TSU32 a_u32Ref)
+        {
+            switch (a_u32Func)
+            {
+            case 1:
+                return false;
+            case 2:
+                return a_u32Value < a_u32Ref;
+            case 3:
+                return a_u32Value == a_u32Ref;
+            case 4:
+                return a_u32Value <= a_u32Ref;
+            case 5:
+                return a_u32Value > a_u32Ref;
+            case 6:
+                return a_u32Value != a_u32Ref;
+            case 7:
+                return a_u32Value >= a_u32Ref;
+            default:
+                return true;
+            }
+        }
+
         // The depth surface's layout: bytes per pixel, where the depth sits
         // and its largest value; zero bytes for a format the rasteriser does
         // not test against.
@@ -760,6 +785,8 @@ namespace d3d9
             std::vector<TSU32> m_arrOutputRegisters, m_arrOutputOffsets;
             SShaderLaneOutputs m_Outputs;
             bool               m_bColourUnwritten = false; // a target the program gives no colour
+            bool               m_bReadsPosition   = false;
+            bool               m_bReadsFace       = false;
             TSU32              m_u32Out           = 0;
             TSU32              m_u32Quads         = 0;
             TSU32              m_arrQuadX[g_u32QuadsPerBatch];
@@ -787,6 +814,8 @@ namespace d3d9
                 return;
             SShaderProgram const & Program = *m_D.m_pPixelProgram;
             m_pPixelMachine                = std::make_unique<CShaderMachine>(Program);
+            m_bReadsPosition               = m_pPixelMachine->ReadsPosition();
+            m_bReadsFace                   = m_pPixelMachine->ReadsFace();
             m_pPixelMachine->SetConstantsF(&m_D.m_State.m_arrPixelF[0][0], g_u32PixelConstantsF);
             m_pPixelMachine->SetConstantsI(&m_D.m_State.m_arrPixelI[0][0], g_u32ConstantsIB);
             m_pPixelMachine->SetConstantsB(m_D.m_State.m_arrPixelB, g_u32ConstantsIB);
@@ -1121,12 +1150,14 @@ namespace d3d9
             }
             else if (m_pPixelMachine)
             {
-                for (TSU32 uLane = 0; uLane < 4 * u32Quads; ++uLane)
+                // vPos and vFace only for a program that reads them.
+                for (TSU32 uLane = 0; uLane < 4 * u32Quads && m_bReadsPosition; ++uLane)
                 {
                     m_arrPos[2 * uLane]     = static_cast<TSF32>(m_arrQuadX[uLane / 4] + (uLane & 1));
                     m_arrPos[2 * uLane + 1] = static_cast<TSF32>(m_arrQuadY[uLane / 4] + ((uLane >> 1) & 1));
-                    m_arrFace[uLane]        = m_arrQuadFront[uLane / 4] ? 1.0f : -1.0f;
                 }
+                for (TSU32 uLane = 0; uLane < 4 * u32Quads && m_bReadsFace; ++uLane)
+                    m_arrFace[uLane] = m_arrQuadFront[uLane / 4] ? 1.0f : -1.0f;
                 // The machine reads the lanes' varyings where the scan left
                 // them and writes the colours where the targets' writes take them.
                 m_pPixelMachine->RunQuadsFrom(u32Quads, m_arrLaneVary, m_u32VaryStride, m_arrInputRegisters.data(),

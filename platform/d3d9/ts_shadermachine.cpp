@@ -603,6 +603,16 @@ namespace d3d9
         return m_pState->m_bRanOut;
     }
 
+    bool CShaderMachine::ReadsPosition() const
+    {
+        return m_pState->m_bNamesPosition;
+    }
+
+    bool CShaderMachine::ReadsFace() const
+    {
+        return m_pState->m_bNamesFace;
+    }
+
     namespace
     {
         // Lane rows from float4 records of `a_u32Registers` registers each;

@@ -137,6 +137,10 @@ namespace d3d9
         void SetStepLimit(TSU64 a_u64Steps);
         // Whether the last batch ran out of steps.
         bool RanOutOfSteps() const;
+        // Whether the program reads vPos or vFace: a pixel run of one that
+        // reads neither never reads the positions and faces it is given.
+        bool ReadsPosition() const;
+        bool ReadsFace() const;
 
         // A vertex program on `a_u32Count` vertices: inputs by the program's
         // input registers (float4 each, vertex after vertex), outputs the
