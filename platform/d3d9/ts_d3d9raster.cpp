@@ -765,10 +765,13 @@ namespace d3d9
             TSU64 PassedPixels() const { return m_u64Passed; }
 
         private:
-            void  FixedPixels(TSU32 a_u32Quads);
-            void  WritePixel(TSU32 a_u32X, TSU32 a_u32Y, TSF32 const (*a_pColours)[4], TSF32 a_fZ, bool a_bFront);
-            bool  BatchFailsDepth(TSU32 a_u32Quads) const;
-            void  WriteBatch(TSU32 a_u32Quads);
+            void FixedPixels(TSU32 a_u32Quads);
+            void WritePixel(TSU32 a_u32X, TSU32 a_u32Y, TSF32 const (*a_pColours)[4], TSF32 a_fZ, bool a_bFront);
+            bool BatchFailsDepth(TSU32 a_u32Quads) const;
+            void WriteBatch(TSU32 a_u32Quads);
+            // WriteBatch for a depth test or none and one of the colour
+            // writes (EBatchColour), each its own loop.
+            template <bool t_bDepth, TSU32 t_u32Colour> void WriteBatchAs(TSU32 a_u32Quads);
             TSU32 NewQuad(TSI64 a_iX, TSI64 a_iY, TSU8 a_u8Mask, TSF32 a_fBias, bool a_bFront);
 
             CRasteriser const &             m_D;
@@ -1223,14 +1226,57 @@ namespace d3d9
                 }
         }
 
+        // The colour write of a batch: none, one float target, one 8-bit
+        // target written whole without a blend, multiplied, added, or
+        // written in part.
+        enum EBatchColour : TSU32
+        {
+            EBatchColour_None,
+            EBatchColour_Float,
+            EBatchColour_Whole,
+            EBatchColour_Multiply,
+            EBatchColour_Add,
+            EBatchColour_Part,
+        };
+
         void CTileDrawer::WriteBatch(TSU32 a_u32Quads)
+        {
+            CRasteriser::SColourWrite const & W         = m_D.m_arrWrites[0];
+            TSU32 const                       u32Kind   = m_D.m_bBlend ? m_D.m_u32BlendKind : 0;
+            TSU32                             u32Colour = m_D.m_u32Writes != 1 ? EBatchColour_None
+                                                          : W.m_bFloat         ? EBatchColour_Float
+                                                          : u32Kind == 1       ? EBatchColour_Multiply
+                                                          : u32Kind == 2       ? EBatchColour_Add
+                                                          : W.m_u32Mask == 0xF ? EBatchColour_Whole
+                                                                               : EBatchColour_Part;
+            bool const                        bDepth    = m_D.m_bDepthWork;
+            switch (u32Colour + (bDepth ? 8 : 0))
+            {
+#define TS_WRITE_BATCH(COLOUR)                                                                                         \
+    case COLOUR:                                                                                                       \
+        return WriteBatchAs<false, COLOUR>(a_u32Quads);                                                                \
+    case COLOUR + 8:                                                                                                   \
+        return WriteBatchAs<true, COLOUR>(a_u32Quads);
+                TS_WRITE_BATCH(EBatchColour_None)
+                TS_WRITE_BATCH(EBatchColour_Float)
+                TS_WRITE_BATCH(EBatchColour_Whole)
+                TS_WRITE_BATCH(EBatchColour_Multiply)
+                TS_WRITE_BATCH(EBatchColour_Add)
+                TS_WRITE_BATCH(EBatchColour_Part)
+#undef TS_WRITE_BATCH
+            default:
+                break;
+            }
+        }
+
+        template <bool t_bDepth, TSU32 t_u32Colour> void CTileDrawer::WriteBatchAs(TSU32 a_u32Quads)
         {
             // WritePixel's steps for what the draw allows, in its order of
             // pixels: the covered lanes not killed, quad after quad; the
             // alpha test on the first colour, the depth test (without a
             // stencil) before the colour, then one 8-bit or one float
             // target, or none.
-            bool const                        bDepth       = m_D.m_bDepthWork;
+            constexpr bool                    bDepth       = t_bDepth;
             CSurface *                        pDepth       = m_D.m_pDepth;
             SDepthLayout const &              L            = m_D.m_DepthLayout;
             TSU8 *                            pZBits       = bDepth ? pDepth->Bits() : nullptr;
@@ -1241,14 +1287,16 @@ namespace d3d9
             bool const                        bZWrite      = m_D.m_pRS[D3DRS_ZWRITEENABLE] != 0;
             TSF32 const                       fMinZ        = m_D.m_State.m_Viewport.MinZ;
             TSF32 const                       fMaxZ        = m_D.m_State.m_Viewport.MaxZ;
-            bool const                        bColour      = m_D.m_u32Writes == 1;
+            constexpr bool                    bColour      = t_u32Colour != EBatchColour_None;
             CRasteriser::SColourWrite const & W            = m_D.m_arrWrites[0];
             TSU8 *                            pBits        = bColour ? W.m_pTarget->Bits() : nullptr;
             std::size_t const                 uPitch       = bColour ? W.m_pTarget->Pitch() : 0;
-            bool const                        bFloat       = bColour && W.m_bFloat;
+            constexpr bool                    bFloat       = t_u32Colour == EBatchColour_Float;
             bool const                        bX8          = bColour && W.m_enuFormat == D3DFMT_X8R8G8B8;
             TSU32 const                       u32Mask      = W.m_u32Mask;
-            TSU32 const                       u32Kind      = m_D.m_bBlend ? m_D.m_u32BlendKind : 0;
+            constexpr TSU32                   u32Kind      = t_u32Colour == EBatchColour_Multiply ? 1
+                                                             : t_u32Colour == EBatchColour_Add    ? 2
+                                                                                                  : 0;
             TSU32 const                       arrShift[4]  = {16, 8, 0, 24};
             bool const                        bAlphaTest   = m_D.m_bAlphaTest;
             TSU32 const                       u32AlphaFunc = m_D.m_pRS[D3DRS_ALPHAFUNC];
@@ -1263,7 +1311,7 @@ namespace d3d9
                         continue;
                     TSU32 const u32X = m_arrQuadX[q] + (l & 1);
                     TSU32 const u32Y = m_arrQuadY[q] + (l >> 1);
-                    if (bDepth)
+                    if constexpr (bDepth)
                     {
                         TSU8 * pZ = pZBits + static_cast<std::size_t>(u32Y) * uZPitch +
                                     static_cast<std::size_t>(u32X) * L.m_u32Bytes;
@@ -1292,10 +1340,10 @@ namespace d3d9
                         }
                     }
                     ++m_u64Passed;
-                    if (!bColour)
+                    if constexpr (!bColour)
                         continue;
                     TSF32 const * pColour = m_arrLaneColour[uLane][W.m_u32Target];
-                    if (bFloat)
+                    if constexpr (bFloat)
                     {
                         // Written whole, unblended: the red as it is.
                         std::memcpy(pBits + static_cast<std::size_t>(u32Y) * uPitch +
@@ -1309,7 +1357,7 @@ namespace d3d9
                     for (TSU32 c = 0; c < 4; ++c)
                         arrOut[c] = Saturate(pColour[c]);
                     TSU32 u32New = 0;
-                    if (u32Kind == 0 && u32Mask == 0xF)
+                    if (t_u32Colour == EBatchColour_Whole)
                         u32New = ToUnit8(arrOut[2]) | (ToUnit8(arrOut[1]) << 8) | (ToUnit8(arrOut[0]) << 16) |
                                  (ToUnit8(arrOut[3]) << 24);
                     else
