@@ -7,6 +7,7 @@
 #include "ts_shaderprogram.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -118,6 +119,14 @@ namespace d3d9
         };
         std::vector<SFrame> m_arrFrames;
         std::vector<TSU32>  m_arrZeroed;
+        // The rows a run clears: of the temporaries above, the components
+        // not first written by every lane; of the outputs, every row, or
+        // (a program without control flow that the step limit cannot stop)
+        // the components no instruction writes first. A row first written
+        // by every lane shows nothing the batch before left.
+        std::vector<TSF32 *> m_arrZeroedRows;
+        std::vector<TSF32 *> m_arrZeroedOutputRows;
+        bool                 m_bOutputsWrittenFirst = false;
         // By instruction, what Direct finds, and by instruction and source
         // the lane register a source reads as it is (null: Fetch makes it).
         std::vector<SRow4 *>       m_arrDirectRows;
@@ -136,6 +145,7 @@ namespace d3d9
         std::vector<SRow4> m_arrKept;
 
         void FindSharedLookups();
+        void FindFirstWrites();
         // A pixel program's batches: each batch's inputs made by
         // `a_GatherInputs` (the first lane, the lanes), then vFace and vPos
         // where the program names them, the run, the outputs and the kills.
@@ -533,6 +543,7 @@ namespace d3d9
         for (TSU32 t = 0; t < arrSeen.size(); ++t)
             if (arrSeen[t] != 1)
                 m_pState->m_arrZeroed.push_back(t);
+        m_pState->FindFirstWrites();
         // The address register starts each run at zero only for a program
         // that names it or reads through it (the others never see it).
         std::memset(&m_pState->m_Address, 0, sizeof(SRow4));
@@ -819,6 +830,79 @@ namespace d3d9
         UpdateAll();
     }
 
+    void CShaderMachine::SState::FindFirstWrites()
+    {
+        // By register and component of the temporaries and the outputs: 0
+        // not reached yet, 1 first written by every lane (outside control
+        // flow, no lane left by a break), 2 read first or written by some
+        // lanes only.
+        std::vector<SShaderInstruction> const & arrCode = m_Program.m_arrCode;
+        std::vector<std::array<TSU8, 4>>        arrTemps(m_arrTemps.size(), {0, 0, 0, 0});
+        std::vector<std::array<TSU8, 4>>        arrOutputs(m_arrOutputs.size(), {0, 0, 0, 0});
+        auto const                              File = [&](TSU8 a_u8File) -> std::vector<std::array<TSU8, 4>> * {
+            return a_u8File == EShaderFile_Temp ? &arrTemps : a_u8File == EShaderFile_Output ? &arrOutputs : nullptr;
+        };
+        auto const Mark = [](std::array<TSU8, 4> & a_arrState, TSU8 a_u8Components, TSU8 a_u8State)
+        {
+            for (TSU32 c = 0; c < 4; ++c)
+                if ((a_u8Components & (1u << c)) && a_arrState[c] == 0)
+                    a_arrState[c] = a_u8State;
+        };
+        TSU32 u32Depth  = 0;
+        bool  bAllLanes = true;
+        bool  bControl  = false;
+        for (SShaderInstruction const & I : arrCode)
+        {
+            for (TSU32 k = 0; k < ShaderSourceCount(I.m_enuOp); ++k)
+            {
+                SShaderOperand const &             Source = I.m_arrSrc[k];
+                std::vector<std::array<TSU8, 4>> * pFile  = File(Source.m_u8File);
+                if (!pFile)
+                    continue;
+                TSU8 u8Read = 0;
+                for (TSU32 j = 0; j < 4; ++j)
+                    u8Read = static_cast<TSU8>(u8Read | (1u << ((Source.m_u8Swizzle >> (2 * j)) & 3)));
+                // A matrix reads the registers after its second source, and
+                // a relative read may read any.
+                bool const bMatrix = k == 1 && I.m_enuOp >= EShaderOp::M4x4 && I.m_enuOp <= EShaderOp::M3x2;
+                for (TSU32 r = 0; r < pFile->size(); ++r)
+                    if (Source.m_bRelative || r == Source.m_u16Index ||
+                        (bMatrix && r > Source.m_u16Index && r < Source.m_u16Index + 4u))
+                        Mark((*pFile)[r], Source.m_bRelative || bMatrix ? 0xF : u8Read, 2);
+            }
+            if (I.m_enuOp >= EShaderOp::IfB)
+                bControl = true;
+            if (I.m_enuOp == EShaderOp::Break || I.m_enuOp == EShaderOp::BreakC)
+                bAllLanes = false;
+            if (I.m_enuOp >= EShaderOp::IfB && I.m_enuOp <= EShaderOp::Rep && I.m_enuOp != EShaderOp::Else &&
+                I.m_enuOp != EShaderOp::EndIf && I.m_enuOp != EShaderOp::EndLoop)
+                ++u32Depth;
+            else if ((I.m_enuOp == EShaderOp::EndIf || I.m_enuOp == EShaderOp::EndLoop ||
+                      I.m_enuOp == EShaderOp::EndRep) &&
+                     u32Depth > 0)
+                --u32Depth;
+            SShaderOperand const &             Dst   = I.m_Dst;
+            std::vector<std::array<TSU8, 4>> * pFile = File(Dst.m_u8File);
+            if (!ShaderHasDestination(I.m_enuOp) || !pFile)
+                continue;
+            TSU8 const u8State = u32Depth == 0 && bAllLanes && !Dst.m_bRelative ? 1 : 2;
+            for (TSU32 r = 0; r < pFile->size(); ++r)
+                if (Dst.m_bRelative || r == Dst.m_u16Index)
+                    Mark((*pFile)[r], Dst.m_bRelative ? 0xF : static_cast<TSU8>(Dst.m_u8Swizzle & 0xF), u8State);
+        }
+        m_arrZeroedRows.clear();
+        for (TSU32 const u32Temp : m_arrZeroed)
+            for (TSU32 c = 0; c < 4; ++c)
+                if (arrTemps[u32Temp][c] != 1)
+                    m_arrZeroedRows.push_back(m_arrTemps[u32Temp].m_arr[c]);
+        m_bOutputsWrittenFirst = !bControl;
+        m_arrZeroedOutputRows.clear();
+        for (TSU32 o = 0; o < m_arrOutputs.size(); ++o)
+            for (TSU32 c = 0; c < 4; ++c)
+                if (arrOutputs[o][c] != 1)
+                    m_arrZeroedOutputRows.push_back(m_arrOutputs[o].m_arr[c]);
+    }
+
     void CShaderMachine::SState::FindSharedLookups()
     {
         // A lookup reads the same colours as an earlier one when both name
@@ -891,11 +975,16 @@ namespace d3d9
     void CShaderMachine::SState::Run()
     {
         TSU32 const n = m_u32Lanes;
-        // Temporaries a program may read before it writes them read zero.
-        for (TSU32 const u32Temp : m_arrZeroed)
-            std::memset(&m_arrTemps[u32Temp], 0, sizeof(SRow4));
-        for (SRow4 & Output : m_arrOutputs)
-            std::memset(&Output, 0, sizeof(SRow4));
+        // Temporaries a program may read before it writes them read zero,
+        // and so do the outputs it does not write.
+        for (TSF32 * pRow : m_arrZeroedRows)
+            std::memset(pRow, 0, sizeof(TSF32) * W);
+        if (m_bOutputsWrittenFirst && m_Program.m_arrCode.size() <= m_u64StepLimit)
+            for (TSF32 * pRow : m_arrZeroedOutputRows)
+                std::memset(pRow, 0, sizeof(TSF32) * W);
+        else
+            for (SRow4 & Output : m_arrOutputs)
+                std::memset(&Output, 0, sizeof(SRow4));
         if (m_bUsesAddress)
             std::memset(&m_Address, 0, sizeof(SRow4));
         std::memset(m_arrMask, 0, sizeof(m_arrMask));

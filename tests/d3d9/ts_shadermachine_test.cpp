@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -272,6 +273,52 @@ namespace
         TSF32 arrOutput[4] = {};
         Machine.RunVertices(1, nullptr, arrOutput);
         EXPECT_TRUE(Machine.RanOutOfSteps());
+    }
+
+    TEST(ShaderMachine, ComponentsReadBeforeTheyAreWrittenReadZeroInEveryBatch)
+    {
+        // Each program reads components that it writes only later, or
+        // writes an output's components in a branch some lanes skip, so a
+        // batch after the first would see what the one before left there
+        // unless the run clears them: 70 vertices, two batches, every
+        // vertex's result the same as in a batch of its own.
+        struct SCase
+        {
+            char const * m_pcName;
+            char const * m_pcSource;
+        };
+        SCase const arrCases[] = {
+            {"a temporary's other half written after the read",
+             "vs_2_0\ndcl_texcoord0 v0\nmov r0.xy, v0\nadd r1, r0, c0\nmov r0.zw, v0.xxxy\nmov oT0, r1\n"},
+            {"a temporary's other half read by an instruction of its own",
+             "vs_2_0\ndcl_texcoord0 v0\nmov r0.xy, v0\nmov r2, c0\nadd r1.xy, r0, r2\nadd r1.zw, r0, r2\n"
+             "mov r0.zw, v0\nmov oT0, r1\n"},
+            {"an output's half written only by the lanes below the bound",
+             "vs_3_0\ndcl_texcoord0 v0\ndcl_texcoord0 o0\nadd o0.xy, v0, c0\nif_lt v0.x, c1.x\nmov o0.zw, c0\n"
+             "endif\n"},
+        };
+        // The third program's bound: the first batch's lanes below it write
+        // the second half, the second batch's lanes are all above it.
+        std::vector<TSF32> const arrConstants = {0.5f, -1.0f, 2.0f, 4.0f, 30.0f, 0.0f, 0.0f, 0.0f};
+        for (TSU32 k = 0; k < std::size(arrCases); ++k)
+        {
+            SCase const &  Case = arrCases[k];
+            SShaderProgram Program;
+            std::string    strErrors;
+            ASSERT_TRUE(MachineAssemble(Case.m_pcSource, Program, &strErrors)) << Case.m_pcName << ": " << strErrors;
+            std::vector<std::vector<VFloat4>> arrVertices;
+            for (TSU32 v = 0; v < 70; ++v)
+                arrVertices.push_back(
+                    {VFloat4{static_cast<TSF32>(v) + 1.0f, 3.0f * static_cast<TSF32>(v) - 2.0f, 7, 9}});
+            std::vector<VFloat4> const arrOut = MachineRunVertices(Program, arrVertices, arrConstants, 0);
+            for (TSU32 v = 0; v < 70; ++v)
+            {
+                bool const bHalf = k < 2 || arrVertices[v][0][0] < 30.0f;
+                EXPECT_EQ(arrOut[v], (VFloat4{arrVertices[v][0][0] + 0.5f, arrVertices[v][0][1] - 1.0f,
+                                              bHalf ? 2.0f : 0.0f, bHalf ? 4.0f : 0.0f}))
+                    << Case.m_pcName << ", vertex " << v;
+            }
+        }
     }
 
     TEST(ShaderMachine, PixelQuadsGiveDerivativesAndTexkillRemovesItsLanes)
