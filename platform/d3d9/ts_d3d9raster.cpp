@@ -242,6 +242,31 @@ namespace d3d9
             }
         }
 
+        // Compare for unsigned values (the depths, stencils and alphas):
+        // what the comparison in double gives, without the conversions.
+        bool Compare(TSU32 a_u32Func, TSU32 a_u32Value, TSU32 a_u32Ref)
+        {
+            switch (a_u32Func)
+            {
+            case 1:
+                return false;
+            case 2:
+                return a_u32Value < a_u32Ref;
+            case 3:
+                return a_u32Value == a_u32Ref;
+            case 4:
+                return a_u32Value <= a_u32Ref;
+            case 5:
+                return a_u32Value > a_u32Ref;
+            case 6:
+                return a_u32Value != a_u32Ref;
+            case 7:
+                return a_u32Value >= a_u32Ref;
+            default:
+                return true;
+            }
+        }
+
         // The depth surface's layout: bytes per pixel, where the depth sits
         // and its largest value; zero bytes for a format the rasteriser does
         // not test against.
@@ -740,10 +765,13 @@ namespace d3d9
             TSU64 PassedPixels() const { return m_u64Passed; }
 
         private:
-            void  FixedPixels(TSU32 a_u32Quads);
-            void  WritePixel(TSU32 a_u32X, TSU32 a_u32Y, TSF32 const (*a_pColours)[4], TSF32 a_fZ, bool a_bFront);
-            bool  BatchFailsDepth(TSU32 a_u32Quads) const;
-            void  WriteBatch(TSU32 a_u32Quads);
+            void FixedPixels(TSU32 a_u32Quads);
+            void WritePixel(TSU32 a_u32X, TSU32 a_u32Y, TSF32 const (*a_pColours)[4], TSF32 a_fZ, bool a_bFront);
+            bool BatchFailsDepth(TSU32 a_u32Quads) const;
+            void WriteBatch(TSU32 a_u32Quads);
+            // WriteBatch for a depth test or none and one of the colour
+            // writes (EBatchColour), each its own loop.
+            template <bool t_bDepth, TSU32 t_u32Colour> void WriteBatchAs(TSU32 a_u32Quads);
             TSU32 NewQuad(TSI64 a_iX, TSI64 a_iY, TSU8 a_u8Mask, TSF32 a_fBias, bool a_bFront);
 
             CRasteriser const &             m_D;
@@ -753,8 +781,17 @@ namespace d3d9
             // The pixel program's input registers and where each lane's
             // varyings hold them (floats into its row).
             std::vector<TSU32> m_arrInputRegisters, m_arrInputOffsets;
-            TSU32              m_u32Out   = 0;
-            TSU32              m_u32Quads = 0;
+            // The pixel program's output registers and where each lane's
+            // record takes them: the colours straight into the lanes'
+            // colours, or every register into m_arrOut where the program
+            // gives a depth too.
+            std::vector<TSU32> m_arrOutputRegisters, m_arrOutputOffsets;
+            SShaderLaneOutputs m_Outputs;
+            bool               m_bColourUnwritten = false; // a target the program gives no colour
+            bool               m_bReadsPosition   = false;
+            bool               m_bReadsFace       = false;
+            TSU32              m_u32Out           = 0;
+            TSU32              m_u32Quads         = 0;
             TSU32              m_arrQuadX[g_u32QuadsPerBatch];
             TSU32              m_arrQuadY[g_u32QuadsPerBatch];
             TSU8               m_arrQuadMask[g_u32QuadsPerBatch];
@@ -762,18 +799,26 @@ namespace d3d9
             bool               m_arrQuadFront[g_u32QuadsPerBatch];
             TSF32              m_arrLaneZ[CShaderMachine::s_u32Lanes];
             TSF32              m_arrLaneW[CShaderMachine::s_u32Lanes];
-            TSF32              m_arrLaneVary[CShaderMachine::s_u32Lanes][g_u32ShaderMaxIO][4];
-            TSF32              m_arrLaneColour[CShaderMachine::s_u32Lanes][g_u32RenderTargets][4];
-            bool               m_arrLaneKilled[CShaderMachine::s_u32Lanes];
-            TSU64              m_u64Passed = 0;
+            // The lanes' varyings, lane after lane, each the draw's keys'
+            // four floats (m_u32VaryStride floats a lane): packed so that a
+            // batch's lanes share cache lines, not one line a lane.
+            TSF32   m_arrLaneVary[CShaderMachine::s_u32Lanes * g_u32ShaderMaxIO * 4];
+            TSU32   m_u32VaryStride = 4;
+            TSF32 * LaneVary(TSU32 a_uLane) { return m_arrLaneVary + a_uLane * m_u32VaryStride; }
+            TSF32   m_arrLaneColour[CShaderMachine::s_u32Lanes][g_u32RenderTargets][4];
+            bool    m_arrLaneKilled[CShaderMachine::s_u32Lanes];
+            TSU64   m_u64Passed = 0;
         };
 
         CTileDrawer::CTileDrawer(CRasteriser const & a_Draw) : m_D(a_Draw)
         {
+            m_u32VaryStride = 4 * std::clamp<TSU32>(m_D.m_u32Vary, 1, g_u32ShaderMaxIO);
             if (!m_D.m_pPixelProgram)
                 return;
             SShaderProgram const & Program = *m_D.m_pPixelProgram;
             m_pPixelMachine                = std::make_unique<CShaderMachine>(Program);
+            m_bReadsPosition               = m_pPixelMachine->ReadsPosition();
+            m_bReadsFace                   = m_pPixelMachine->ReadsFace();
             m_pPixelMachine->SetConstantsF(&m_D.m_State.m_arrPixelF[0][0], g_u32PixelConstantsF);
             m_pPixelMachine->SetConstantsI(&m_D.m_State.m_arrPixelI[0][0], g_u32ConstantsIB);
             m_pPixelMachine->SetConstantsB(m_D.m_State.m_arrPixelB, g_u32ConstantsIB);
@@ -787,6 +832,32 @@ namespace d3d9
                 m_arrInputOffsets.push_back(4 * u32Key);
             }
             m_arrOut.assign(static_cast<std::size_t>(CShaderMachine::s_u32Lanes) * m_u32Out * 4, 0.0f);
+            if (m_D.m_iDepthOutput < 0)
+            {
+                for (TSU32 i = 0; i < m_D.m_u32Colours; ++i)
+                    if (m_D.m_arrColourOutput[i] >= 0)
+                    {
+                        m_arrOutputRegisters.push_back(static_cast<TSU32>(m_D.m_arrColourOutput[i]));
+                        m_arrOutputOffsets.push_back(4 * i);
+                    }
+                    else
+                        m_bColourUnwritten = true;
+                m_Outputs.m_pfLanes   = &m_arrLaneColour[0][0][0];
+                m_Outputs.m_u32Stride = g_u32RenderTargets * 4;
+            }
+            else
+            {
+                for (TSU32 r = 0; r < m_u32Out; ++r)
+                {
+                    m_arrOutputRegisters.push_back(r);
+                    m_arrOutputOffsets.push_back(4 * r);
+                }
+                m_Outputs.m_pfLanes   = m_arrOut.data();
+                m_Outputs.m_u32Stride = m_u32Out * 4;
+            }
+            m_Outputs.m_pu32Registers = m_arrOutputRegisters.data();
+            m_Outputs.m_pu32Offsets   = m_arrOutputOffsets.data();
+            m_Outputs.m_u32Named      = static_cast<TSU32>(m_arrOutputRegisters.size());
             m_arrPos.assign(static_cast<std::size_t>(CShaderMachine::s_u32Lanes) * 2, 0.0f);
             m_arrFace.assign(CShaderMachine::s_u32Lanes, 1.0f);
         }
@@ -889,7 +960,7 @@ namespace d3d9
                         TSF64 const fSum  = wa + wb + wc;
                         TSF64 const fNorm = fSum != 0.0 ? 1.0 / fSum : 0.0;
                         m_arrLaneW[uLane] = static_cast<TSF32>(fSum);
-                        TSF32 *      pOut = &m_arrLaneVary[uLane][0][0];
+                        TSF32 *      pOut = LaneVary(uLane);
                         TSF64 const *va = dA + 2, *vb = dB + 2, *vc = dC + 2;
                         for (TSU32 i = 0; i < u32Vary; ++i)
                             pOut[i] = static_cast<TSF32>((wa * va[i] + wb * vb[i] + wc * vc[i]) * fNorm);
@@ -917,7 +988,7 @@ namespace d3d9
                 TSU32 const uLane = 4 * q + l;
                 m_arrLaneZ[uLane] = static_cast<TSF32>((1.0 - a_fT) * a_pA[2] + a_fT * a_pB[2]);
                 m_arrLaneW[uLane] = static_cast<TSF32>(wa + wb);
-                TSF32 * pOut      = &m_arrLaneVary[uLane][0][0];
+                TSF32 * pOut      = LaneVary(uLane);
                 for (TSU32 i = 0; i < u32Vary; ++i)
                     pOut[i] = static_cast<TSF32>((wa * va[i] + wb * vb[i]) * fNorm);
             }
@@ -932,8 +1003,8 @@ namespace d3d9
             TSF32                  arrLod[g_u32Stages] = {};
             for (TSU32 uLane = 0; uLane < 4 * a_u32Quads; ++uLane)
             {
-                TSF32 const * pDiffuse  = m_D.m_iDiffuse >= 0 ? m_arrLaneVary[uLane][m_D.m_iDiffuse] : s_arrWhite;
-                TSF32 const * pSpecular = m_D.m_iSpecular >= 0 ? m_arrLaneVary[uLane][m_D.m_iSpecular] : s_arrZero;
+                TSF32 const * pDiffuse  = m_D.m_iDiffuse >= 0 ? LaneVary(uLane) + 4 * m_D.m_iDiffuse : s_arrWhite;
+                TSF32 const * pSpecular = m_D.m_iSpecular >= 0 ? LaneVary(uLane) + 4 * m_D.m_iSpecular : s_arrZero;
                 TSF32         arrCurrent[4], arrTemp[4] = {0, 0, 0, 0};
                 std::memcpy(arrCurrent, pDiffuse, sizeof(arrCurrent));
                 for (TSU32 s = 0; s < m_D.m_u32Stages; ++s)
@@ -945,12 +1016,12 @@ namespace d3d9
                         // The level of detail from the quad's texture
                         // coordinate differences, once a quad.
                         TSI32 const   iSlot  = Stage.m_iCoordKey;
-                        TSF32 const * pCoord = iSlot >= 0 ? m_arrLaneVary[uLane][iSlot] : s_arrZero;
+                        TSF32 const * pCoord = iSlot >= 0 ? LaneVary(uLane) + 4 * iSlot : s_arrZero;
                         if ((uLane & 3u) == 0)
                         {
-                            TSF32 const *               p0  = iSlot >= 0 ? m_arrLaneVary[uLane][iSlot] : s_arrZero;
-                            TSF32 const *               p1  = iSlot >= 0 ? m_arrLaneVary[uLane + 1][iSlot] : s_arrZero;
-                            TSF32 const *               p2  = iSlot >= 0 ? m_arrLaneVary[uLane + 2][iSlot] : s_arrZero;
+                            TSF32 const *               p0  = iSlot >= 0 ? LaneVary(uLane) + 4 * iSlot : s_arrZero;
+                            TSF32 const *               p1  = iSlot >= 0 ? LaneVary(uLane + 1) + 4 * iSlot : s_arrZero;
+                            TSF32 const *               p2  = iSlot >= 0 ? LaneVary(uLane + 2) + 4 * iSlot : s_arrZero;
                             SShaderTextureLevel const & Top = m_D.m_arrSamplers[s].m_pTexture->m_arrLevels[0];
                             TSF32 const                 fW  = static_cast<TSF32>(Top.m_u32Width),
                                         fH                  = static_cast<TSF32>(Top.m_u32Height);
@@ -1082,32 +1153,32 @@ namespace d3d9
             }
             else if (m_pPixelMachine)
             {
-                for (TSU32 uLane = 0; uLane < 4 * u32Quads; ++uLane)
+                // vPos and vFace only for a program that reads them.
+                for (TSU32 uLane = 0; uLane < 4 * u32Quads && m_bReadsPosition; ++uLane)
                 {
                     m_arrPos[2 * uLane]     = static_cast<TSF32>(m_arrQuadX[uLane / 4] + (uLane & 1));
                     m_arrPos[2 * uLane + 1] = static_cast<TSF32>(m_arrQuadY[uLane / 4] + ((uLane >> 1) & 1));
-                    m_arrFace[uLane]        = m_arrQuadFront[uLane / 4] ? 1.0f : -1.0f;
                 }
-                bool arrKilled[CShaderMachine::s_u32Lanes] = {};
-                // The machine reads the lanes' varyings where the scan left them.
-                m_pPixelMachine->RunQuadsFrom(u32Quads, &m_arrLaneVary[0][0][0], g_u32ShaderMaxIO * 4,
-                                              m_arrInputRegisters.data(), m_arrInputOffsets.data(),
-                                              static_cast<TSU32>(m_arrInputRegisters.size()), m_arrOut.data(),
-                                              m_arrPos.data(), m_arrFace.data(), arrKilled);
-                for (TSU32 uLane = 0; uLane < 4 * u32Quads; ++uLane)
+                for (TSU32 uLane = 0; uLane < 4 * u32Quads && m_bReadsFace; ++uLane)
+                    m_arrFace[uLane] = m_arrQuadFront[uLane / 4] ? 1.0f : -1.0f;
+                // The machine reads the lanes' varyings where the scan left
+                // them and writes the colours where the targets' writes take them.
+                m_pPixelMachine->RunQuadsFrom(u32Quads, m_arrLaneVary, m_u32VaryStride, m_arrInputRegisters.data(),
+                                              m_arrInputOffsets.data(), static_cast<TSU32>(m_arrInputRegisters.size()),
+                                              m_Outputs, m_arrPos.data(), m_arrFace.data(), m_arrLaneKilled);
+                for (TSU32 uLane = 0; uLane < 4 * u32Quads && (m_bColourUnwritten || m_D.m_iDepthOutput >= 0); ++uLane)
                 {
                     TSF32 const * pOut = &m_arrOut[static_cast<std::size_t>(uLane) * m_u32Out * 4];
                     for (TSU32 i = 0; i < m_D.m_u32Colours; ++i)
                     {
                         if (m_D.m_arrColourOutput[i] < 0)
                             std::fill(m_arrLaneColour[uLane][i], m_arrLaneColour[uLane][i] + 4, 0.0f);
-                        else
+                        else if (m_D.m_iDepthOutput >= 0)
                             std::memcpy(m_arrLaneColour[uLane][i], pOut + 4 * m_D.m_arrColourOutput[i],
                                         4 * sizeof(TSF32));
                     }
                     if (m_D.m_iDepthOutput >= 0)
                         m_arrLaneZ[uLane] = pOut[4 * m_D.m_iDepthOutput];
-                    m_arrLaneKilled[uLane] = arrKilled[uLane];
                 }
             }
             else
@@ -1124,7 +1195,7 @@ namespace d3d9
                 {
                     TSF32 fFactor = 1.0f;
                     if (m_D.m_u32Fog == 1)
-                        fFactor = m_D.m_iFog >= 0 ? Saturate(m_arrLaneVary[uLane][m_D.m_iFog][0]) : 1.0f;
+                        fFactor = m_D.m_iFog >= 0 ? Saturate(LaneVary(uLane)[4 * m_D.m_iFog]) : 1.0f;
                     else
                     {
                         TSF32 const fW = m_arrLaneW[uLane];
@@ -1155,14 +1226,57 @@ namespace d3d9
                 }
         }
 
+        // The colour write of a batch: none, one float target, one 8-bit
+        // target written whole without a blend, multiplied, added, or
+        // written in part.
+        enum EBatchColour : TSU32
+        {
+            EBatchColour_None,
+            EBatchColour_Float,
+            EBatchColour_Whole,
+            EBatchColour_Multiply,
+            EBatchColour_Add,
+            EBatchColour_Part,
+        };
+
         void CTileDrawer::WriteBatch(TSU32 a_u32Quads)
+        {
+            CRasteriser::SColourWrite const & W         = m_D.m_arrWrites[0];
+            TSU32 const                       u32Kind   = m_D.m_bBlend ? m_D.m_u32BlendKind : 0;
+            TSU32                             u32Colour = m_D.m_u32Writes != 1 ? EBatchColour_None
+                                                          : W.m_bFloat         ? EBatchColour_Float
+                                                          : u32Kind == 1       ? EBatchColour_Multiply
+                                                          : u32Kind == 2       ? EBatchColour_Add
+                                                          : W.m_u32Mask == 0xF ? EBatchColour_Whole
+                                                                               : EBatchColour_Part;
+            bool const                        bDepth    = m_D.m_bDepthWork;
+            switch (u32Colour + (bDepth ? 8 : 0))
+            {
+#define TS_WRITE_BATCH(COLOUR)                                                                                         \
+    case COLOUR:                                                                                                       \
+        return WriteBatchAs<false, COLOUR>(a_u32Quads);                                                                \
+    case COLOUR + 8:                                                                                                   \
+        return WriteBatchAs<true, COLOUR>(a_u32Quads);
+                TS_WRITE_BATCH(EBatchColour_None)
+                TS_WRITE_BATCH(EBatchColour_Float)
+                TS_WRITE_BATCH(EBatchColour_Whole)
+                TS_WRITE_BATCH(EBatchColour_Multiply)
+                TS_WRITE_BATCH(EBatchColour_Add)
+                TS_WRITE_BATCH(EBatchColour_Part)
+#undef TS_WRITE_BATCH
+            default:
+                break;
+            }
+        }
+
+        template <bool t_bDepth, TSU32 t_u32Colour> void CTileDrawer::WriteBatchAs(TSU32 a_u32Quads)
         {
             // WritePixel's steps for what the draw allows, in its order of
             // pixels: the covered lanes not killed, quad after quad; the
             // alpha test on the first colour, the depth test (without a
             // stencil) before the colour, then one 8-bit or one float
             // target, or none.
-            bool const                        bDepth       = m_D.m_bDepthWork;
+            constexpr bool                    bDepth       = t_bDepth;
             CSurface *                        pDepth       = m_D.m_pDepth;
             SDepthLayout const &              L            = m_D.m_DepthLayout;
             TSU8 *                            pZBits       = bDepth ? pDepth->Bits() : nullptr;
@@ -1173,14 +1287,16 @@ namespace d3d9
             bool const                        bZWrite      = m_D.m_pRS[D3DRS_ZWRITEENABLE] != 0;
             TSF32 const                       fMinZ        = m_D.m_State.m_Viewport.MinZ;
             TSF32 const                       fMaxZ        = m_D.m_State.m_Viewport.MaxZ;
-            bool const                        bColour      = m_D.m_u32Writes == 1;
+            constexpr bool                    bColour      = t_u32Colour != EBatchColour_None;
             CRasteriser::SColourWrite const & W            = m_D.m_arrWrites[0];
             TSU8 *                            pBits        = bColour ? W.m_pTarget->Bits() : nullptr;
             std::size_t const                 uPitch       = bColour ? W.m_pTarget->Pitch() : 0;
-            bool const                        bFloat       = bColour && W.m_bFloat;
+            constexpr bool                    bFloat       = t_u32Colour == EBatchColour_Float;
             bool const                        bX8          = bColour && W.m_enuFormat == D3DFMT_X8R8G8B8;
             TSU32 const                       u32Mask      = W.m_u32Mask;
-            TSU32 const                       u32Kind      = m_D.m_bBlend ? m_D.m_u32BlendKind : 0;
+            constexpr TSU32                   u32Kind      = t_u32Colour == EBatchColour_Multiply ? 1
+                                                             : t_u32Colour == EBatchColour_Add    ? 2
+                                                                                                  : 0;
             TSU32 const                       arrShift[4]  = {16, 8, 0, 24};
             bool const                        bAlphaTest   = m_D.m_bAlphaTest;
             TSU32 const                       u32AlphaFunc = m_D.m_pRS[D3DRS_ALPHAFUNC];
@@ -1195,7 +1311,7 @@ namespace d3d9
                         continue;
                     TSU32 const u32X = m_arrQuadX[q] + (l & 1);
                     TSU32 const u32Y = m_arrQuadY[q] + (l >> 1);
-                    if (bDepth)
+                    if constexpr (bDepth)
                     {
                         TSU8 * pZ = pZBits + static_cast<std::size_t>(u32Y) * uZPitch +
                                     static_cast<std::size_t>(u32X) * L.m_u32Bytes;
@@ -1224,10 +1340,10 @@ namespace d3d9
                         }
                     }
                     ++m_u64Passed;
-                    if (!bColour)
+                    if constexpr (!bColour)
                         continue;
                     TSF32 const * pColour = m_arrLaneColour[uLane][W.m_u32Target];
-                    if (bFloat)
+                    if constexpr (bFloat)
                     {
                         // Written whole, unblended: the red as it is.
                         std::memcpy(pBits + static_cast<std::size_t>(u32Y) * uPitch +
@@ -1241,7 +1357,7 @@ namespace d3d9
                     for (TSU32 c = 0; c < 4; ++c)
                         arrOut[c] = Saturate(pColour[c]);
                     TSU32 u32New = 0;
-                    if (u32Kind == 0 && u32Mask == 0xF)
+                    if (t_u32Colour == EBatchColour_Whole)
                         u32New = ToUnit8(arrOut[2]) | (ToUnit8(arrOut[1]) << 8) | (ToUnit8(arrOut[0]) << 16) |
                                  (ToUnit8(arrOut[3]) << 24);
                     else

@@ -7,6 +7,7 @@
 #include "ts_shaderprogram.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -118,7 +119,19 @@ namespace d3d9
         };
         std::vector<SFrame> m_arrFrames;
         std::vector<TSU32>  m_arrZeroed;
-        bool                m_bUsesAddress = false;
+        // The rows a run clears: of the temporaries above, the components
+        // not first written by every lane; of the outputs, every row, or
+        // (a program without control flow that the step limit cannot stop)
+        // the components no instruction writes first. A row first written
+        // by every lane shows nothing the batch before left.
+        std::vector<TSF32 *> m_arrZeroedRows;
+        std::vector<TSF32 *> m_arrZeroedOutputRows;
+        bool                 m_bOutputsWrittenFirst = false;
+        // By instruction, what Direct finds, and by instruction and source
+        // the lane register a source reads as it is (null: Fetch makes it).
+        std::vector<SRow4 *>       m_arrDirectRows;
+        std::vector<SRow4 const *> m_arrPlainSources;
+        bool                       m_bUsesAddress = false;
         // Whether the program names vFace or vPos: a run of one that does
         // not leaves the two unfilled.
         bool m_bNamesFace     = false;
@@ -132,11 +145,13 @@ namespace d3d9
         std::vector<SRow4> m_arrKept;
 
         void FindSharedLookups();
+        void FindFirstWrites();
         // A pixel program's batches: each batch's inputs made by
         // `a_GatherInputs` (the first lane, the lanes), then vFace and vPos
         // where the program names them, the run, the outputs and the kills.
-        template <class TGather>
-        void RunPixels(TSU32 a_u32Quads, TGather const & a_GatherInputs, TSF32 * a_pfOutputs,
+        // `a_ScatterOutputs` (the first lane, the lanes) takes the outputs.
+        template <class TGather, class TScatter>
+        void RunPixels(TSU32 a_u32Quads, TGather const & a_GatherInputs, TScatter const & a_ScatterOutputs,
                        TSF32 const * a_pfPositions, TSF32 const * a_pfFaces, bool * a_pbKilled);
 
         void UpdateAll()
@@ -360,6 +375,23 @@ namespace d3d9
             }
         }
 
+        // Fetch for source `a_u32Source` of instruction `a_u32Pc`: a lane
+        // register read as it is (no modifier, no relative index) points at
+        // the register's rows found when the machine was made.
+        void FetchSource(TSU32 a_u32Pc, TSU32 a_u32Source, TSF32 const * a_arrRows[4], TSU8 a_u8Need = 0xF)
+        {
+            SShaderInstruction const & I      = m_Program.m_arrCode[a_u32Pc];
+            SRow4 const *              pPlain = m_arrPlainSources[3 * static_cast<std::size_t>(a_u32Pc) + a_u32Source];
+            if (!pPlain)
+            {
+                Fetch(I.m_arrSrc[a_u32Source], m_arrScratch[a_u32Source], a_arrRows, 0, a_u8Need);
+                return;
+            }
+            TSU8 const u8Swizzle = I.m_arrSrc[a_u32Source].m_u8Swizzle;
+            for (TSU32 c = 0; c < 4; ++c)
+                a_arrRows[c] = pPlain->m_arr[(u8Swizzle >> (2 * c)) & 3];
+        }
+
         // m_Result into the destination: its mask, saturation and the lanes
         // that run.
         void Write(SShaderInstruction const & a_Instruction)
@@ -403,7 +435,8 @@ namespace d3d9
         }
 
         // The destination's lane rows when the instruction may compute into
-        // them (see Run), null otherwise.
+        // them while every lane runs (see Run), null otherwise. The register
+        // files are sized once, so the rows found stay where they are.
         SRow4 * Direct(SShaderInstruction const & a_Instruction)
         {
             switch (a_Instruction.m_enuOp)
@@ -436,7 +469,7 @@ namespace d3d9
                 return nullptr;
             }
             SShaderOperand const & Dst = a_Instruction.m_Dst;
-            if (!m_bAllActive || Dst.m_bRelative || Dst.m_u8File == EShaderFile_Address)
+            if (Dst.m_bRelative || Dst.m_u8File == EShaderFile_Address)
                 return nullptr;
             for (TSU32 k = 0; k < ShaderSourceCount(a_Instruction.m_enuOp); ++k)
             {
@@ -510,6 +543,7 @@ namespace d3d9
         for (TSU32 t = 0; t < arrSeen.size(); ++t)
             if (arrSeen[t] != 1)
                 m_pState->m_arrZeroed.push_back(t);
+        m_pState->FindFirstWrites();
         // The address register starts each run at zero only for a program
         // that names it or reads through it (the others never see it).
         std::memset(&m_pState->m_Address, 0, sizeof(SRow4));
@@ -527,6 +561,21 @@ namespace d3d9
             }
         }
         m_pState->FindSharedLookups();
+        SState & State = *m_pState;
+        State.m_arrDirectRows.resize(a_Program.m_arrCode.size(), nullptr);
+        State.m_arrPlainSources.resize(3 * a_Program.m_arrCode.size(), nullptr);
+        for (std::size_t pc = 0; pc < a_Program.m_arrCode.size(); ++pc)
+        {
+            SShaderInstruction const & I = a_Program.m_arrCode[pc];
+            State.m_arrDirectRows[pc]    = State.Direct(I);
+            for (TSU32 k = 0; k < 3; ++k)
+            {
+                SShaderOperand const & Source = I.m_arrSrc[k];
+                if (SState::IsLaneFile(Source.m_u8File) && !Source.m_bRelative && !Source.m_bNegate &&
+                    !Source.m_bAbsolute)
+                    State.m_arrPlainSources[3 * pc + k] = State.LaneRegister(Source.m_u8File, Source.m_u16Index);
+            }
+        }
     }
 
     CShaderMachine::~CShaderMachine() = default;
@@ -563,6 +612,16 @@ namespace d3d9
     bool CShaderMachine::RanOutOfSteps() const
     {
         return m_pState->m_bRanOut;
+    }
+
+    bool CShaderMachine::ReadsPosition() const
+    {
+        return m_pState->m_bNamesPosition;
+    }
+
+    bool CShaderMachine::ReadsFace() const
+    {
+        return m_pState->m_bNamesFace;
     }
 
     namespace
@@ -633,14 +692,14 @@ namespace d3d9
         }
     }
 
-    template <class TGather>
-    void CShaderMachine::SState::RunPixels(TSU32 a_u32Quads, TGather const & a_GatherInputs, TSF32 * a_pfOutputs,
-                                           TSF32 const * a_pfPositions, TSF32 const * a_pfFaces, bool * a_pbKilled)
+    template <class TGather, class TScatter>
+    void CShaderMachine::SState::RunPixels(TSU32 a_u32Quads, TGather const & a_GatherInputs,
+                                           TScatter const & a_ScatterOutputs, TSF32 const * a_pfPositions,
+                                           TSF32 const * a_pfFaces, bool * a_pbKilled)
     {
-        SState &    State      = *this;
-        TSU32 const u32Outputs = State.m_Program.OutputRegisters();
-        TSU32 const u32Lanes   = a_u32Quads * 4;
-        State.m_bRanOut        = false;
+        SState &    State    = *this;
+        TSU32 const u32Lanes = a_u32Quads * 4;
+        State.m_bRanOut      = false;
         ++State.m_u32Stamp;
         for (TSU32 u32First = 0; u32First < u32Lanes; u32First += W)
         {
@@ -663,7 +722,7 @@ namespace d3d9
                 State.m_Position.m_arr[3][l] = 0.0f;
             }
             State.Run();
-            Scatter(State.m_arrOutputs, a_pfOutputs, u32Outputs, u32First, n);
+            a_ScatterOutputs(u32First, n);
             if (a_pbKilled)
                 for (TSU32 l = 0; l < n; ++l)
                     a_pbKilled[u32First + l] = State.m_arrKilled[l];
@@ -673,19 +732,22 @@ namespace d3d9
     void CShaderMachine::RunQuads(TSU32 a_u32Quads, TSF32 const * a_pfInputs, TSF32 * a_pfOutputs,
                                   TSF32 const * a_pfPositions, TSF32 const * a_pfFaces, bool * a_pbKilled)
     {
-        SState &    State     = *m_pState;
-        TSU32 const u32Inputs = State.m_Program.InputRegisters();
+        SState &    State      = *m_pState;
+        TSU32 const u32Inputs  = State.m_Program.InputRegisters();
+        TSU32 const u32Outputs = State.m_Program.OutputRegisters();
         State.RunPixels(
             a_u32Quads,
             [&](TSU32 a_u32First, TSU32 a_u32Lanes)
             { Gather(State.m_arrInputs, a_pfInputs, u32Inputs, a_u32First, a_u32Lanes); },
-            a_pfOutputs, a_pfPositions, a_pfFaces, a_pbKilled);
+            [&](TSU32 a_u32First, TSU32 a_u32Lanes)
+            { Scatter(State.m_arrOutputs, a_pfOutputs, u32Outputs, a_u32First, a_u32Lanes); },
+            a_pfPositions, a_pfFaces, a_pbKilled);
     }
 
     void CShaderMachine::RunQuadsFrom(TSU32 a_u32Quads, TSF32 const * a_pfLanes, TSU32 a_u32LaneStride,
                                       TSU32 const * a_pu32Registers, TSU32 const * a_pu32Offsets, TSU32 a_u32Named,
-                                      TSF32 * a_pfOutputs, TSF32 const * a_pfPositions, TSF32 const * a_pfFaces,
-                                      bool * a_pbKilled)
+                                      SShaderLaneOutputs const & a_Outputs, TSF32 const * a_pfPositions,
+                                      TSF32 const * a_pfFaces, bool * a_pbKilled)
     {
         SState & State       = *m_pState;
         auto     GatherNamed = [&](TSU32 a_u32First, TSU32 a_u32Lanes)
@@ -717,7 +779,34 @@ namespace d3d9
                 }
             }
         };
-        State.RunPixels(a_u32Quads, GatherNamed, a_pfOutputs, a_pfPositions, a_pfFaces, a_pbKilled);
+        // Only the registers the program has hold what it wrote: any other
+        // named reads zero, as a record of the program's outputs would.
+        TSU32 const u32Written =
+            std::min(static_cast<TSU32>(State.m_arrOutputs.size()), State.m_Program.OutputRegisters());
+        auto ScatterNamed = [&](TSU32 a_u32First, TSU32 a_u32Lanes)
+        {
+            for (TSU32 i = 0; i < a_Outputs.m_u32Named; ++i)
+            {
+                TSU32 const u32Register = a_Outputs.m_pu32Registers[i];
+                TSF32 *     pLane = a_Outputs.m_pfLanes + static_cast<size_t>(a_u32First) * a_Outputs.m_u32Stride +
+                                a_Outputs.m_pu32Offsets[i];
+                if (u32Register >= u32Written)
+                {
+                    for (TSU32 l = 0; l < a_u32Lanes; ++l, pLane += a_Outputs.m_u32Stride)
+                        pLane[0] = pLane[1] = pLane[2] = pLane[3] = 0.0f;
+                    continue;
+                }
+                SRow4 const & Row = State.m_arrOutputs[u32Register];
+                for (TSU32 l = 0; l < a_u32Lanes; ++l, pLane += a_Outputs.m_u32Stride)
+                {
+                    pLane[0] = Row.m_arr[0][l];
+                    pLane[1] = Row.m_arr[1][l];
+                    pLane[2] = Row.m_arr[2][l];
+                    pLane[3] = Row.m_arr[3][l];
+                }
+            }
+        };
+        State.RunPixels(a_u32Quads, GatherNamed, ScatterNamed, a_pfPositions, a_pfFaces, a_pbKilled);
     }
 
     void CShaderMachine::SState::Break(bool const * a_pbLanes)
@@ -739,6 +828,79 @@ namespace d3d9
             }
         }
         UpdateAll();
+    }
+
+    void CShaderMachine::SState::FindFirstWrites()
+    {
+        // By register and component of the temporaries and the outputs: 0
+        // not reached yet, 1 first written by every lane (outside control
+        // flow, no lane left by a break), 2 read first or written by some
+        // lanes only.
+        std::vector<SShaderInstruction> const & arrCode = m_Program.m_arrCode;
+        std::vector<std::array<TSU8, 4>>        arrTemps(m_arrTemps.size(), {0, 0, 0, 0});
+        std::vector<std::array<TSU8, 4>>        arrOutputs(m_arrOutputs.size(), {0, 0, 0, 0});
+        auto const                              File = [&](TSU8 a_u8File) -> std::vector<std::array<TSU8, 4>> * {
+            return a_u8File == EShaderFile_Temp ? &arrTemps : a_u8File == EShaderFile_Output ? &arrOutputs : nullptr;
+        };
+        auto const Mark = [](std::array<TSU8, 4> & a_arrState, TSU8 a_u8Components, TSU8 a_u8State)
+        {
+            for (TSU32 c = 0; c < 4; ++c)
+                if ((a_u8Components & (1u << c)) && a_arrState[c] == 0)
+                    a_arrState[c] = a_u8State;
+        };
+        TSU32 u32Depth  = 0;
+        bool  bAllLanes = true;
+        bool  bControl  = false;
+        for (SShaderInstruction const & I : arrCode)
+        {
+            for (TSU32 k = 0; k < ShaderSourceCount(I.m_enuOp); ++k)
+            {
+                SShaderOperand const &             Source = I.m_arrSrc[k];
+                std::vector<std::array<TSU8, 4>> * pFile  = File(Source.m_u8File);
+                if (!pFile)
+                    continue;
+                TSU8 u8Read = 0;
+                for (TSU32 j = 0; j < 4; ++j)
+                    u8Read = static_cast<TSU8>(u8Read | (1u << ((Source.m_u8Swizzle >> (2 * j)) & 3)));
+                // A matrix reads the registers after its second source, and
+                // a relative read may read any.
+                bool const bMatrix = k == 1 && I.m_enuOp >= EShaderOp::M4x4 && I.m_enuOp <= EShaderOp::M3x2;
+                for (TSU32 r = 0; r < pFile->size(); ++r)
+                    if (Source.m_bRelative || r == Source.m_u16Index ||
+                        (bMatrix && r > Source.m_u16Index && r < Source.m_u16Index + 4u))
+                        Mark((*pFile)[r], Source.m_bRelative || bMatrix ? 0xF : u8Read, 2);
+            }
+            if (I.m_enuOp >= EShaderOp::IfB)
+                bControl = true;
+            if (I.m_enuOp == EShaderOp::Break || I.m_enuOp == EShaderOp::BreakC)
+                bAllLanes = false;
+            if (I.m_enuOp >= EShaderOp::IfB && I.m_enuOp <= EShaderOp::Rep && I.m_enuOp != EShaderOp::Else &&
+                I.m_enuOp != EShaderOp::EndIf && I.m_enuOp != EShaderOp::EndLoop)
+                ++u32Depth;
+            else if ((I.m_enuOp == EShaderOp::EndIf || I.m_enuOp == EShaderOp::EndLoop ||
+                      I.m_enuOp == EShaderOp::EndRep) &&
+                     u32Depth > 0)
+                --u32Depth;
+            SShaderOperand const &             Dst   = I.m_Dst;
+            std::vector<std::array<TSU8, 4>> * pFile = File(Dst.m_u8File);
+            if (!ShaderHasDestination(I.m_enuOp) || !pFile)
+                continue;
+            TSU8 const u8State = u32Depth == 0 && bAllLanes && !Dst.m_bRelative ? 1 : 2;
+            for (TSU32 r = 0; r < pFile->size(); ++r)
+                if (Dst.m_bRelative || r == Dst.m_u16Index)
+                    Mark((*pFile)[r], Dst.m_bRelative ? 0xF : static_cast<TSU8>(Dst.m_u8Swizzle & 0xF), u8State);
+        }
+        m_arrZeroedRows.clear();
+        for (TSU32 const u32Temp : m_arrZeroed)
+            for (TSU32 c = 0; c < 4; ++c)
+                if (arrTemps[u32Temp][c] != 1)
+                    m_arrZeroedRows.push_back(m_arrTemps[u32Temp].m_arr[c]);
+        m_bOutputsWrittenFirst = !bControl;
+        m_arrZeroedOutputRows.clear();
+        for (TSU32 o = 0; o < m_arrOutputs.size(); ++o)
+            for (TSU32 c = 0; c < 4; ++c)
+                if (arrOutputs[o][c] != 1)
+                    m_arrZeroedOutputRows.push_back(m_arrOutputs[o].m_arr[c]);
     }
 
     void CShaderMachine::SState::FindSharedLookups()
@@ -813,11 +975,16 @@ namespace d3d9
     void CShaderMachine::SState::Run()
     {
         TSU32 const n = m_u32Lanes;
-        // Temporaries a program may read before it writes them read zero.
-        for (TSU32 const u32Temp : m_arrZeroed)
-            std::memset(&m_arrTemps[u32Temp], 0, sizeof(SRow4));
-        for (SRow4 & Output : m_arrOutputs)
-            std::memset(&Output, 0, sizeof(SRow4));
+        // Temporaries a program may read before it writes them read zero,
+        // and so do the outputs it does not write.
+        for (TSF32 * pRow : m_arrZeroedRows)
+            std::memset(pRow, 0, sizeof(TSF32) * W);
+        if (m_bOutputsWrittenFirst && m_Program.m_arrCode.size() <= m_u64StepLimit)
+            for (TSF32 * pRow : m_arrZeroedOutputRows)
+                std::memset(pRow, 0, sizeof(TSF32) * W);
+        else
+            for (SRow4 & Output : m_arrOutputs)
+                std::memset(&Output, 0, sizeof(SRow4));
         if (m_bUsesAddress)
             std::memset(&m_Address, 0, sizeof(SRow4));
         std::memset(m_arrMask, 0, sizeof(m_arrMask));
@@ -844,21 +1011,21 @@ namespace d3d9
             // Operations that write only their mask's components compute
             // straight into the destination when every lane runs and no
             // source reads the destination's register.
-            SRow4 * pDirect = Direct(I);
+            SRow4 * pDirect = m_bAllActive ? m_arrDirectRows[pc] : nullptr;
             SRow4 & R       = pDirect ? *pDirect : m_Result;
             switch (I.m_enuOp)
             {
             case EShaderOp::Nop:
                 break;
             case EShaderOp::Mov:
-                Fetch(I.m_arrSrc[0], m_arrScratch[0], a, 0, u8Mask);
+                FetchSource(pc, 0, a, u8Mask);
                 for (TSU32 c = 0; c < 4; ++c)
                     if (u8Mask & (1u << c))
                         std::memcpy(R.m_arr[c], a[c], n * sizeof(TSF32));
                 Finish(I, pDirect);
                 break;
             case EShaderOp::Mova:
-                Fetch(I.m_arrSrc[0], m_arrScratch[0], a, 0, u8Mask);
+                FetchSource(pc, 0, a, u8Mask);
                 for (TSU32 c = 0; c < 4; ++c)
                     if (u8Mask & (1u << c))
                         for (TSU32 l = 0; l < n; ++l)
@@ -867,8 +1034,8 @@ namespace d3d9
                 break;
 #define TS_SHADER_BINARY(OP, EXPR)                                                                                     \
     case EShaderOp::OP:                                                                                                \
-        Fetch(I.m_arrSrc[0], m_arrScratch[0], a, 0, u8Mask);                                                           \
-        Fetch(I.m_arrSrc[1], m_arrScratch[1], b, 0, u8Mask);                                                           \
+        FetchSource(pc, 0, a, u8Mask);                                                                                 \
+        FetchSource(pc, 1, b, u8Mask);                                                                                 \
         for (TSU32 c = 0; c < 4; ++c)                                                                                  \
         {                                                                                                              \
             if (!(u8Mask & (1u << c)))                                                                                 \
@@ -896,7 +1063,7 @@ namespace d3d9
 #undef TS_SHADER_BINARY
 #define TS_SHADER_UNARY(OP, EXPR)                                                                                      \
     case EShaderOp::OP:                                                                                                \
-        Fetch(I.m_arrSrc[0], m_arrScratch[0], a, 0, u8Mask);                                                           \
+        FetchSource(pc, 0, a, u8Mask);                                                                                 \
         for (TSU32 c = 0; c < 4; ++c)                                                                                  \
         {                                                                                                              \
             if (!(u8Mask & (1u << c)))                                                                                 \
@@ -918,7 +1085,7 @@ namespace d3d9
 #undef TS_SHADER_UNARY
 #define TS_SHADER_SCALAR(OP, EXPR)                                                                                     \
     case EShaderOp::OP:                                                                                                \
-        Fetch(I.m_arrSrc[0], m_arrScratch[0], a, 0, 1);                                                                \
+        FetchSource(pc, 0, a, 1);                                                                                      \
         for (TSU32 l = 0; l < n; ++l)                                                                                  \
         {                                                                                                              \
             TSF32 const x = a[0][l];                                                                                   \
@@ -935,14 +1102,14 @@ namespace d3d9
                 TS_SHADER_SCALAR(Log, ShaderLog2(x))
 #undef TS_SHADER_SCALAR
             case EShaderOp::Pow:
-                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
-                Fetch(I.m_arrSrc[1], m_arrScratch[1], b);
+                FetchSource(pc, 0, a);
+                FetchSource(pc, 1, b);
                 for (TSU32 l = 0; l < n; ++l)
                     R.m_arr[0][l] = R.m_arr[1][l] = R.m_arr[2][l] = R.m_arr[3][l] = ShaderPow(a[0][l], b[0][l]);
                 Finish(I, pDirect);
                 break;
             case EShaderOp::SinCos:
-                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                FetchSource(pc, 0, a);
                 for (TSU32 l = 0; l < n; ++l)
                 {
                     R.m_arr[0][l] = ShaderCos(a[0][l]);
@@ -952,9 +1119,9 @@ namespace d3d9
                 Finish(I, pDirect);
                 break;
             case EShaderOp::Mad:
-                Fetch(I.m_arrSrc[0], m_arrScratch[0], a, 0, u8Mask);
-                Fetch(I.m_arrSrc[1], m_arrScratch[1], b, 0, u8Mask);
-                Fetch(I.m_arrSrc[2], m_arrScratch[2], c3, 0, u8Mask);
+                FetchSource(pc, 0, a, u8Mask);
+                FetchSource(pc, 1, b, u8Mask);
+                FetchSource(pc, 2, c3, u8Mask);
                 for (TSU32 c = 0; c < 4; ++c)
                     if (u8Mask & (1u << c))
                         for (TSU32 l = 0; l < n; ++l)
@@ -965,9 +1132,9 @@ namespace d3d9
                 Finish(I, pDirect);
                 break;
             case EShaderOp::Lrp:
-                Fetch(I.m_arrSrc[0], m_arrScratch[0], a, 0, u8Mask);
-                Fetch(I.m_arrSrc[1], m_arrScratch[1], b, 0, u8Mask);
-                Fetch(I.m_arrSrc[2], m_arrScratch[2], c3, 0, u8Mask);
+                FetchSource(pc, 0, a, u8Mask);
+                FetchSource(pc, 1, b, u8Mask);
+                FetchSource(pc, 2, c3, u8Mask);
                 for (TSU32 c = 0; c < 4; ++c)
                     if (u8Mask & (1u << c))
                         for (TSU32 l = 0; l < n; ++l)
@@ -979,9 +1146,9 @@ namespace d3d9
                 Finish(I, pDirect);
                 break;
             case EShaderOp::Cmp:
-                Fetch(I.m_arrSrc[0], m_arrScratch[0], a, 0, u8Mask);
-                Fetch(I.m_arrSrc[1], m_arrScratch[1], b, 0, u8Mask);
-                Fetch(I.m_arrSrc[2], m_arrScratch[2], c3, 0, u8Mask);
+                FetchSource(pc, 0, a, u8Mask);
+                FetchSource(pc, 1, b, u8Mask);
+                FetchSource(pc, 2, c3, u8Mask);
                 for (TSU32 c = 0; c < 4; ++c)
                     if (u8Mask & (1u << c))
                         for (TSU32 l = 0; l < n; ++l)
@@ -989,9 +1156,9 @@ namespace d3d9
                 Finish(I, pDirect);
                 break;
             case EShaderOp::Dp2Add:
-                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
-                Fetch(I.m_arrSrc[1], m_arrScratch[1], b);
-                Fetch(I.m_arrSrc[2], m_arrScratch[2], c3);
+                FetchSource(pc, 0, a);
+                FetchSource(pc, 1, b);
+                FetchSource(pc, 2, c3);
                 for (TSU32 l = 0; l < n; ++l)
                 {
                     TSF32 const x = a[0][l] * b[0][l];
@@ -1004,8 +1171,8 @@ namespace d3d9
             case EShaderOp::Dp3:
             case EShaderOp::Dp4:
             {
-                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
-                Fetch(I.m_arrSrc[1], m_arrScratch[1], b);
+                FetchSource(pc, 0, a);
+                FetchSource(pc, 1, b);
                 bool const bFour = I.m_enuOp == EShaderOp::Dp4;
                 for (TSU32 l = 0; l < n; ++l)
                 {
@@ -1027,7 +1194,7 @@ namespace d3d9
                 break;
             }
             case EShaderOp::Nrm:
-                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                FetchSource(pc, 0, a);
                 for (TSU32 l = 0; l < n; ++l)
                 {
                     TSF32 s       = a[0][l] * a[0][l];
@@ -1042,8 +1209,8 @@ namespace d3d9
                 Finish(I, pDirect);
                 break;
             case EShaderOp::Crs:
-                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
-                Fetch(I.m_arrSrc[1], m_arrScratch[1], b);
+                FetchSource(pc, 0, a);
+                FetchSource(pc, 1, b);
                 for (TSU32 l = 0; l < n; ++l)
                 {
                     TSF32 const x  = a[1][l] * b[2][l];
@@ -1069,7 +1236,7 @@ namespace d3d9
                 TSU32 const u32Rows = I.m_enuOp == EShaderOp::M4x4 || I.m_enuOp == EShaderOp::M3x4 ? 4
                                       : I.m_enuOp == EShaderOp::M3x2                               ? 2
                                                                                                    : 3;
-                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                FetchSource(pc, 0, a);
                 for (TSU32 r = 0; r < 4; ++r)
                 {
                     if (r >= u32Rows)
@@ -1099,7 +1266,7 @@ namespace d3d9
             case EShaderOp::Dsx:
             case EShaderOp::Dsy:
             {
-                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                FetchSource(pc, 0, a);
                 bool const bX = I.m_enuOp == EShaderOp::Dsx;
                 for (TSU32 c = 0; c < 4; ++c)
                     for (TSU32 l = 0; l < n; ++l)
@@ -1130,7 +1297,7 @@ namespace d3d9
                 }
                 else
                 {
-                    Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                    FetchSource(pc, 0, a);
                     Sample(I, a, nullptr, nullptr);
                     if (m_arrKeep[pc] >= 0)
                     {
@@ -1143,14 +1310,14 @@ namespace d3d9
                 Finish(I, pDirect);
                 break;
             case EShaderOp::Texldd:
-                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
-                Fetch(I.m_arrSrc[1], m_arrScratch[1], b);
-                Fetch(I.m_arrSrc[2], m_arrScratch[2], c3);
+                FetchSource(pc, 0, a);
+                FetchSource(pc, 1, b);
+                FetchSource(pc, 2, c3);
                 Sample(I, a, b, c3);
                 Finish(I, pDirect);
                 break;
             case EShaderOp::Texkill:
-                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                FetchSource(pc, 0, a);
                 for (TSU32 l = 0; l < n; ++l)
                     if (m_arrMask[l] && (a[0][l] < 0.0f || a[1][l] < 0.0f || a[2][l] < 0.0f || a[3][l] < 0.0f))
                         m_arrKilled[l] = true;
@@ -1162,9 +1329,9 @@ namespace d3d9
                 SFrame & Frame = m_arrFrames.back();
                 Frame.m_enuOp  = I.m_enuOp;
                 std::memcpy(Frame.m_arrSaved, m_arrMask, W);
-                Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
+                FetchSource(pc, 0, a);
                 if (I.m_enuOp == EShaderOp::IfC)
-                    Fetch(I.m_arrSrc[1], m_arrScratch[1], b);
+                    FetchSource(pc, 1, b);
                 for (TSU32 l = 0; l < W; ++l)
                 {
                     bool const bTrue =
@@ -1241,8 +1408,8 @@ namespace d3d9
                 bool arrBreak[W];
                 if (I.m_enuOp == EShaderOp::BreakC)
                 {
-                    Fetch(I.m_arrSrc[0], m_arrScratch[0], a);
-                    Fetch(I.m_arrSrc[1], m_arrScratch[1], b);
+                    FetchSource(pc, 0, a);
+                    FetchSource(pc, 1, b);
                 }
                 for (TSU32 l = 0; l < n; ++l)
                     arrBreak[l] = I.m_enuOp == EShaderOp::Break || Compare(I.m_u8Compare, a[0][l], b[0][l]);

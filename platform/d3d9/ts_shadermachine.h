@@ -101,6 +101,19 @@ namespace d3d9
     D3D9_EXPORT void FetchShaderTexel(SShaderTexture const & a_Texture, TSU32 a_u32Face, TSU32 a_u32Level, TSU32 a_u32X,
                                       TSU32 a_u32Y, TSU32 a_u32Z, TSF32 * a_pfColor);
 
+    // Where a pixel program's outputs go, lane by lane: lane l's output
+    // register m_pu32Registers[i] is written to the four floats at
+    // m_pfLanes + l * m_u32Stride + m_pu32Offsets[i], for i below
+    // `m_u32Named` (a register the program does not have writes zeros).
+    struct SShaderLaneOutputs
+    {
+        TSF32 *       m_pfLanes       = nullptr;
+        TSU32         m_u32Stride     = 0;
+        TSU32 const * m_pu32Registers = nullptr;
+        TSU32 const * m_pu32Offsets   = nullptr;
+        TSU32         m_u32Named      = 0;
+    };
+
     class D3D9_EXPORT CShaderMachine
     {
     public:
@@ -124,6 +137,10 @@ namespace d3d9
         void SetStepLimit(TSU64 a_u64Steps);
         // Whether the last batch ran out of steps.
         bool RanOutOfSteps() const;
+        // Whether the program reads vPos or vFace: a pixel run of one that
+        // reads neither never reads the positions and faces it is given.
+        bool ReadsPosition() const;
+        bool ReadsFace() const;
 
         // A vertex program on `a_u32Count` vertices: inputs by the program's
         // input registers (float4 each, vertex after vertex), outputs the
@@ -138,14 +155,15 @@ namespace d3d9
                       TSF32 const * a_pfPositions = nullptr, TSF32 const * a_pfFaces = nullptr,
                       bool * a_pbKilled = nullptr);
 
-        // RunQuads with the inputs read where the caller keeps them: lane
-        // l's input register a_pu32Registers[i] is the four floats at
-        // a_pfLanes + l * a_u32LaneStride + a_pu32Offsets[i], for i below
-        // `a_u32Named`; the registers not named read zero.
+        // RunQuads with the inputs read and the outputs written where the
+        // caller keeps them: lane l's input register a_pu32Registers[i] is
+        // the four floats at a_pfLanes + l * a_u32LaneStride +
+        // a_pu32Offsets[i], for i below `a_u32Named`; the registers not
+        // named read zero. The outputs go where `a_Outputs` names them.
         void RunQuadsFrom(TSU32 a_u32Quads, TSF32 const * a_pfLanes, TSU32 a_u32LaneStride,
                           TSU32 const * a_pu32Registers, TSU32 const * a_pu32Offsets, TSU32 a_u32Named,
-                          TSF32 * a_pfOutputs, TSF32 const * a_pfPositions = nullptr, TSF32 const * a_pfFaces = nullptr,
-                          bool * a_pbKilled = nullptr);
+                          SShaderLaneOutputs const & a_Outputs, TSF32 const * a_pfPositions = nullptr,
+                          TSF32 const * a_pfFaces = nullptr, bool * a_pbKilled = nullptr);
 
     private:
         struct SState;

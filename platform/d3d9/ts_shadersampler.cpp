@@ -101,13 +101,31 @@ namespace d3d9
             return f < 1.0e9f ? f : 1.0e9f;
         }
 
+        // The floor of a position Scaled gives (within 1e9 and not NaN, so
+        // 32 bits hold it): the truncation, one less below a negative
+        // fraction. It is std::floor's value, in conversions a loop over
+        // lanes can run several at a time, where std::floor is a call or a
+        // sequence of one lane on a processor without a rounding instruction.
+        inline TSI32 FloorOfScaled(TSF32 a_f)
+        {
+            TSI32 const i = static_cast<TSI32>(a_f);
+            return static_cast<TSF32>(i) > a_f ? i - 1 : i;
+        }
+
         // The texel a bilinear lookup's coordinate lies after, and how far.
+        // (A position less a half is never -0, so the floor's float is the
+        // one std::floor gives, sign and all.)
+        inline void BilinearSpot(TSF32 a_fCoord, TSU32 a_u32Size, TSI32 & a_iAt, TSF32 & a_fFrac)
+        {
+            TSF32 const f = Scaled(a_fCoord, a_u32Size) - 0.5f;
+            a_iAt         = FloorOfScaled(f);
+            a_fFrac       = f - static_cast<TSF32>(a_iAt);
+        }
         inline void BilinearSpot(TSF32 a_fCoord, TSU32 a_u32Size, TSI64 & a_iAt, TSF32 & a_fFrac)
         {
-            TSF32 const f      = Scaled(a_fCoord, a_u32Size) - 0.5f;
-            TSF32 const fFloor = std::floor(f);
-            a_iAt              = static_cast<TSI64>(fFloor);
-            a_fFrac            = f - fFloor;
+            TSI32 iAt = 0;
+            BilinearSpot(a_fCoord, a_u32Size, iAt, a_fFrac);
+            a_iAt = iAt;
         }
 
         // One axis of a bilinear lookup: the two texels the coordinate lies
@@ -143,7 +161,7 @@ namespace d3d9
             {
                 TSF32 f = a_fCoord * fSize;
                 f       = !(f > -1.0e9f) ? -1.0e9f : (f < 1.0e9f ? f : 1.0e9f);
-                return static_cast<TSI32>(std::floor(f));
+                return FloorOfScaled(f);
             };
             if (a_u32Mode == s_u32Clamp)
                 for (TSU32 i = 0; i < a_u32Count; ++i)
@@ -161,7 +179,31 @@ namespace d3d9
                             TSU32 (*a_arrTexel)[64], TSF32 (*a_arrWeight)[64])
         {
             TSI64 const i64Last = static_cast<TSI64>(a_u32Size) - 1;
-            TSI64       arrAt[64];
+            TSI32       arrAt[64];
+            if (a_u32Size <= s_u32PointTexelsMax)
+            {
+                // The texels in 32 bits, where the floor's position and the
+                // last texel both fit: the loops run several lanes at a time.
+                TSI32 const iLast = static_cast<TSI32>(i64Last);
+                for (TSU32 i = 0; i < a_u32Count; ++i)
+                {
+                    TSF32 fFrac = 0.0f;
+                    BilinearSpot(a_pfCoord[i], a_u32Size, arrAt[i], fFrac);
+                    a_arrWeight[0][i] = 1.0f - fFrac;
+                    a_arrWeight[1][i] = fFrac;
+                }
+                for (TSU32 h = 0; h < 2; ++h)
+                {
+                    TSI32 const iH = static_cast<TSI32>(h);
+                    if (a_u32Mode == s_u32Clamp)
+                        for (TSU32 i = 0; i < a_u32Count; ++i)
+                            a_arrTexel[h][i] = static_cast<TSU32>(std::clamp(arrAt[i] + iH, 0, iLast));
+                    else
+                        for (TSU32 i = 0; i < a_u32Count; ++i)
+                            a_arrTexel[h][i] = static_cast<TSU32>((arrAt[i] + iH) & iLast);
+                }
+                return;
+            }
             for (TSU32 i = 0; i < a_u32Count; ++i)
             {
                 TSF32 fFrac = 0.0f;

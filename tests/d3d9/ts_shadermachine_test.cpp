@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -274,6 +275,52 @@ namespace
         EXPECT_TRUE(Machine.RanOutOfSteps());
     }
 
+    TEST(ShaderMachine, ComponentsReadBeforeTheyAreWrittenReadZeroInEveryBatch)
+    {
+        // Each program reads components that it writes only later, or
+        // writes an output's components in a branch some lanes skip, so a
+        // batch after the first would see what the one before left there
+        // unless the run clears them: 70 vertices, two batches, every
+        // vertex's result the same as in a batch of its own.
+        struct SCase
+        {
+            char const * m_pcName;
+            char const * m_pcSource;
+        };
+        SCase const arrCases[] = {
+            {"a temporary's other half written after the read",
+             "vs_2_0\ndcl_texcoord0 v0\nmov r0.xy, v0\nadd r1, r0, c0\nmov r0.zw, v0.xxxy\nmov oT0, r1\n"},
+            {"a temporary's other half read by an instruction of its own",
+             "vs_2_0\ndcl_texcoord0 v0\nmov r0.xy, v0\nmov r2, c0\nadd r1.xy, r0, r2\nadd r1.zw, r0, r2\n"
+             "mov r0.zw, v0\nmov oT0, r1\n"},
+            {"an output's half written only by the lanes below the bound",
+             "vs_3_0\ndcl_texcoord0 v0\ndcl_texcoord0 o0\nadd o0.xy, v0, c0\nif_lt v0.x, c1.x\nmov o0.zw, c0\n"
+             "endif\n"},
+        };
+        // The third program's bound: the first batch's lanes below it write
+        // the second half, the second batch's lanes are all above it.
+        std::vector<TSF32> const arrConstants = {0.5f, -1.0f, 2.0f, 4.0f, 30.0f, 0.0f, 0.0f, 0.0f};
+        for (TSU32 k = 0; k < std::size(arrCases); ++k)
+        {
+            SCase const &  Case = arrCases[k];
+            SShaderProgram Program;
+            std::string    strErrors;
+            ASSERT_TRUE(MachineAssemble(Case.m_pcSource, Program, &strErrors)) << Case.m_pcName << ": " << strErrors;
+            std::vector<std::vector<VFloat4>> arrVertices;
+            for (TSU32 v = 0; v < 70; ++v)
+                arrVertices.push_back(
+                    {VFloat4{static_cast<TSF32>(v) + 1.0f, 3.0f * static_cast<TSF32>(v) - 2.0f, 7, 9}});
+            std::vector<VFloat4> const arrOut = MachineRunVertices(Program, arrVertices, arrConstants, 0);
+            for (TSU32 v = 0; v < 70; ++v)
+            {
+                bool const bHalf = k < 2 || arrVertices[v][0][0] < 30.0f;
+                EXPECT_EQ(arrOut[v], (VFloat4{arrVertices[v][0][0] + 0.5f, arrVertices[v][0][1] - 1.0f,
+                                              bHalf ? 2.0f : 0.0f, bHalf ? 4.0f : 0.0f}))
+                    << Case.m_pcName << ", vertex " << v;
+            }
+        }
+    }
+
     TEST(ShaderMachine, PixelQuadsGiveDerivativesAndTexkillRemovesItsLanes)
     {
         SShaderProgram Program;
@@ -300,6 +347,87 @@ namespace
         EXPECT_EQ(arrOut[(2 * 2 + iC0) * 4 + 2], -2.0f);
         EXPECT_EQ(arrOut[(0 * 2 + iC0) * 4 + 2], 0.0f);
         EXPECT_EQ(std::vector<bool>(arrKilled, arrKilled + 4), (std::vector<bool>{false, false, false, true}));
+    }
+
+    TEST(ShaderMachine, PixelRunsFromTheCallersLanesGiveWhatRecordsGive)
+    {
+        // Two inputs, vPos, a constant, a negated source and two colours, on
+        // seventeen quads (a full batch and one quad more); the second run
+        // reads each lane's inputs from a row of the caller's (in another
+        // order) and writes the colours into another row, beside a register
+        // the program does not have.
+        SShaderProgram Program;
+        ASSERT_TRUE(MachineAssemble("ps_3_0\ndcl_texcoord0 v0\ndcl_texcoord1 v1\ndcl vPos.xy\n"
+                                    "mad r0, v0, c0, -v1\nadd r1.xy, vPos, v1.yxzw\nmov r1.zw, -v0.xxyy\n"
+                                    "mov oC0, r0\nmov oC1, r1\n",
+                                    Program));
+        TSU32 const        u32Quads = 17, u32Lanes = 4 * u32Quads;
+        TSI32 const        iC0       = Program.FindOutput(d3d9::EShaderUsage_Color, 0);
+        TSI32 const        iC1       = Program.FindOutput(d3d9::EShaderUsage_Color, 1);
+        TSI32 const        iT0       = Program.FindInput(d3d9::EShaderUsage_TexCoord, 0);
+        TSI32 const        iT1       = Program.FindInput(d3d9::EShaderUsage_TexCoord, 1);
+        TSU32 const        u32Inputs = Program.InputRegisters(), u32Outputs = Program.OutputRegisters();
+        TSF32 const        arrConst[4] = {0.5f, -2.0f, 3.0f, 0.25f};
+        std::vector<TSF32> arrRecords(static_cast<size_t>(u32Lanes) * u32Inputs * 4, 0.0f);
+        std::vector<TSF32> arrPos(2 * u32Lanes);
+        // A lane's row: texcoord1 at 0, texcoord0 at 4, then room.
+        TSU32 const        u32Stride = 12;
+        std::vector<TSF32> arrRows(static_cast<size_t>(u32Lanes) * u32Stride, 0.0f);
+        for (TSU32 l = 0; l < u32Lanes; ++l)
+        {
+            for (TSU32 c = 0; c < 4; ++c)
+            {
+                TSF32 const f0 = static_cast<TSF32>(l) * 0.37f + static_cast<TSF32>(c) * 1.5f - 7.0f;
+                TSF32 const f1 = static_cast<TSF32>(l % 5) * -1.25f + static_cast<TSF32>(c) / 3.0f;
+                arrRecords[(static_cast<size_t>(l) * u32Inputs + static_cast<TSU32>(iT0)) * 4 + c] = f0;
+                arrRecords[(static_cast<size_t>(l) * u32Inputs + static_cast<TSU32>(iT1)) * 4 + c] = f1;
+                arrRows[static_cast<size_t>(l) * u32Stride + 4 + c]                                = f0;
+                arrRows[static_cast<size_t>(l) * u32Stride + c]                                    = f1;
+            }
+            arrPos[2 * l]     = static_cast<TSF32>(2 * (l / 4) + (l & 1));
+            arrPos[2 * l + 1] = static_cast<TSF32>(10 + ((l >> 1) & 1));
+        }
+        std::vector<TSF32> arrOut(static_cast<size_t>(u32Lanes) * u32Outputs * 4, -9.0f);
+        {
+            d3d9::CShaderMachine Machine(Program);
+            Machine.SetConstantsF(arrConst, 1);
+            EXPECT_TRUE(Machine.ReadsPosition());
+            EXPECT_FALSE(Machine.ReadsFace());
+            Machine.RunQuads(u32Quads, arrRecords.data(), arrOut.data(), arrPos.data());
+        }
+        d3d9::CShaderMachine Machine(Program);
+        Machine.SetConstantsF(arrConst, 1);
+        TSU32 const              arrInRegisters[]  = {static_cast<TSU32>(iT1), static_cast<TSU32>(iT0)};
+        TSU32 const              arrInOffsets[]    = {0, 4};
+        TSU32 const              arrOutRegisters[] = {static_cast<TSU32>(iC1), u32Outputs + 3, static_cast<TSU32>(iC0)};
+        TSU32 const              arrOutOffsets[]   = {0, 4, 8};
+        std::vector<TSF32>       arrColours(static_cast<size_t>(u32Lanes) * u32Stride, -9.0f);
+        d3d9::SShaderLaneOutputs Outputs;
+        Outputs.m_pfLanes       = arrColours.data();
+        Outputs.m_u32Stride     = u32Stride;
+        Outputs.m_pu32Registers = arrOutRegisters;
+        Outputs.m_pu32Offsets   = arrOutOffsets;
+        Outputs.m_u32Named      = 3;
+        Machine.RunQuadsFrom(u32Quads, arrRows.data(), u32Stride, arrInRegisters, arrInOffsets, 2, Outputs,
+                             arrPos.data());
+        for (TSU32 l = 0; l < u32Lanes; ++l)
+        {
+            TSF32 const * pRecord = &arrOut[static_cast<size_t>(l) * u32Outputs * 4];
+            TSF32 const * pRow    = &arrColours[static_cast<size_t>(l) * u32Stride];
+            EXPECT_EQ(std::memcmp(pRow, pRecord + 4 * iC1, 16), 0) << "lane " << l;
+            EXPECT_EQ(std::memcmp(pRow + 8, pRecord + 4 * iC0, 16), 0) << "lane " << l;
+            EXPECT_EQ(std::vector<TSF32>(pRow + 4, pRow + 8), (std::vector<TSF32>{0, 0, 0, 0})) << "lane " << l;
+        }
+        // The records are the program's: lane 66's first colour and its vPos sum.
+        TSF32 const * pLane = &arrOut[static_cast<size_t>(66) * u32Outputs * 4];
+        EXPECT_EQ(pLane[4 * iC0], arrRecords[(66 * u32Inputs + static_cast<TSU32>(iT0)) * 4] * 0.5f -
+                                      arrRecords[(66 * u32Inputs + static_cast<TSU32>(iT1)) * 4]);
+        EXPECT_EQ(pLane[4 * iC1], arrPos[2 * 66] + arrRecords[(66 * u32Inputs + static_cast<TSU32>(iT1)) * 4 + 1]);
+        SShaderProgram Facing;
+        ASSERT_TRUE(MachineAssemble("ps_3_0\ndcl vFace\nmov oC0, vFace\n", Facing));
+        d3d9::CShaderMachine FacingMachine(Facing);
+        EXPECT_TRUE(FacingMachine.ReadsFace());
+        EXPECT_FALSE(FacingMachine.ReadsPosition());
     }
 
     TEST(ShaderMachine, TheAssemblerRefusesWhatTheMachineCannotRunWithItsLine)
