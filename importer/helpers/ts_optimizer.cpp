@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "importer/helpers/ts_importhelper.h"
+#include "importer/helpers/ts_optimizer_order.h"
 
 // The weld of one mesh: the raw corners of the reader buffers become
 // vertices that agree exactly in every channel, split again by
@@ -47,24 +48,21 @@ namespace
         std::vector<TSU32>        m_arrStream;
     };
 
-    // The larger value first; NaNs after every number, among themselves by
-    // their bits, so that the order is total; 0.0 and -0.0 are one value.
-    int CompareDescending(TSF32 a_fLeft, TSF32 a_fRight)
+    // A float's key: ascending keys give the weld's order, the larger value
+    // first; NaNs after every number, among themselves by their bits (the
+    // larger first), so that the order is total; 0.0 and -0.0 are one value.
+    // A number's key fits the lower 32 bits (its bits made to order as
+    // unsigned values, then reversed), a NaN's sets bit 32.
+    TSU64 DescendingKey(TSF32 a_fValue)
     {
-        if (a_fLeft > a_fRight)
-            return -1;
-        if (a_fLeft < a_fRight)
-            return 1;
-        if (a_fLeft == a_fRight)
-            return 0;
-        bool const bLeftNaN  = std::isnan(a_fLeft);
-        bool const bRightNaN = std::isnan(a_fRight);
-        if (bLeftNaN != bRightNaN)
-            return bLeftNaN ? 1 : -1;
-        TSU32 u32Left, u32Right;
-        std::memcpy(&u32Left, &a_fLeft, sizeof(u32Left));
-        std::memcpy(&u32Right, &a_fRight, sizeof(u32Right));
-        return u32Left > u32Right ? -1 : u32Left < u32Right ? 1 : 0;
+        TSU32 u32Bits;
+        std::memcpy(&u32Bits, &a_fValue, sizeof(u32Bits));
+        if (std::isnan(a_fValue))
+            return (TSU64{1} << 32) | static_cast<TSU32>(~u32Bits);
+        if (a_fValue == 0.0f)
+            u32Bits = 0;
+        TSU32 const u32Ascending = (u32Bits & 0x80000000u) ? ~u32Bits : (u32Bits | 0x80000000u);
+        return static_cast<TSU32>(~u32Ascending);
     }
 
     class CWeld
@@ -73,29 +71,49 @@ namespace
         std::vector<SWeldChannel>  m_arrFloatChannels; // position sets, normals, alphas, shadings
         std::vector<SColorChannel> m_arrColorChannels; // colours, second colours
         std::vector<SWeldChannel>  m_arrUVChannels;    // UV sets 0 to 7
-        // The channels in the comparison's order: positions, normals,
-        // alpha, shading, colour, second colour, UV sets.
-        int Compare(TSI32 a_iLeft, TSI32 a_iRight) const
+        // Every record's key, a row of one value per float and colour, in
+        // the order's channels: positions, normals, alpha, shading, colour,
+        // second colour, UV sets. Computed once per record, then sorted.
+        std::size_t KeyWidth() const
         {
+            std::size_t uWidth = m_arrColorChannels.size();
             for (SWeldChannel const & Channel : m_arrFloatChannels)
-                for (TSI32 f = 0; f < Channel.m_iFloats; ++f)
-                    if (int const i = CompareDescending(
-                            Channel.m_arrStream[static_cast<size_t>(a_iLeft) * Channel.m_iFloats + f],
-                            Channel.m_arrStream[static_cast<size_t>(a_iRight) * Channel.m_iFloats + f]))
-                        return i;
+                uWidth += static_cast<std::size_t>(Channel.m_iFloats);
+            return uWidth + 2 * m_arrUVChannels.size();
+        }
+        std::vector<TSU64> Keys(TSI32 a_iRecords) const
+        {
+            std::size_t const  uWidth = KeyWidth();
+            std::vector<TSU64> arrKeys(static_cast<std::size_t>(a_iRecords) * uWidth);
+            std::size_t        uColumn = 0;
+            // A channel's stream holds its own index buffer's slots: a slot
+            // past them keys as nought rather than read outside the stream.
+            auto const AddFloats = [&](SWeldChannel const & a_Channel, TSI32 a_iFloats)
+            {
+                for (TSI32 r = 0; r < a_iRecords; ++r)
+                    for (TSI32 f = 0; f < a_iFloats; ++f)
+                    {
+                        std::size_t const uSlot = static_cast<std::size_t>(r) * a_iFloats + f;
+                        arrKeys[static_cast<std::size_t>(r) * uWidth + uColumn + static_cast<std::size_t>(f)] =
+                            uSlot < a_Channel.m_arrStream.size() ? DescendingKey(a_Channel.m_arrStream[uSlot]) : 0;
+                    }
+                uColumn += static_cast<std::size_t>(a_iFloats);
+            };
+            for (SWeldChannel const & Channel : m_arrFloatChannels)
+                AddFloats(Channel, Channel.m_iFloats);
             for (SColorChannel const & Channel : m_arrColorChannels)
             {
-                TSU32 const u32Left  = Channel.m_arrStream[static_cast<size_t>(a_iLeft)];
-                TSU32 const u32Right = Channel.m_arrStream[static_cast<size_t>(a_iRight)];
-                if (u32Left != u32Right)
-                    return u32Left > u32Right ? -1 : 1;
+                // The larger colour first.
+                for (TSI32 r = 0; r < a_iRecords; ++r)
+                    arrKeys[static_cast<std::size_t>(r) * uWidth + uColumn] =
+                        static_cast<std::size_t>(r) < Channel.m_arrStream.size()
+                            ? static_cast<TSU32>(~Channel.m_arrStream[static_cast<std::size_t>(r)])
+                            : 0;
+                ++uColumn;
             }
             for (SWeldChannel const & Channel : m_arrUVChannels)
-                for (TSI32 f = 0; f < 2; ++f)
-                    if (int const i = CompareDescending(Channel.m_arrStream[static_cast<size_t>(a_iLeft) * 2 + f],
-                                                        Channel.m_arrStream[static_cast<size_t>(a_iRight) * 2 + f]))
-                        return i;
-            return 0;
+                AddFloats(Channel, 2);
+            return arrKeys;
         }
         // Exact equality of every channel (a NaN equals nothing).
         bool Equal(TSI32 a_iLeft, TSI32 a_iRight) const
@@ -258,8 +276,7 @@ TSBool iCOptimizer::RunMeshPass(TSU32, TSBool)
     // representative is its smallest corner.
     std::vector<TSI32> arrOrder(static_cast<size_t>(iRecords));
     std::iota(arrOrder.begin(), arrOrder.end(), 0);
-    std::stable_sort(arrOrder.begin(), arrOrder.end(),
-                     [&](TSI32 a_iLeft, TSI32 a_iRight) { return Weld.Compare(a_iLeft, a_iRight) < 0; });
+    g_OrderWeldRecords(arrOrder, Weld.Keys(iRecords), Weld.KeyWidth());
     std::vector<TSI32> arrRepresentative(static_cast<size_t>(iRecords), -1);
     for (size_t uStart = 0; uStart < arrOrder.size();)
     {
@@ -313,34 +330,20 @@ TSBool iCOptimizer::RunMeshPass(TSU32, TSBool)
     // (ascending) become output vertices.
     if (iCorners > 0 && (!(dw & iEImportBuffer_MaterialIds) || In.m_arrMaterialIds.GetCount() < iCorners))
         return TSFalse;
-    struct SMaterialCorner
-    {
-        TSI32 m_iCorner;
-        TSI32 m_iVertex;
-        TSI32 m_iMaterial;
-    };
-    std::vector<SMaterialCorner> arrMaterialCorners(static_cast<size_t>(iCorners));
+    std::vector<iSMaterialCorner> arrMaterialCorners(static_cast<size_t>(iCorners));
     for (TSI32 k = 0; k < iCorners; ++k)
     {
         if (In.m_arrCorners[k] < 0 || In.m_arrCorners[k] >= iVertices)
             return TSFalse;
         arrMaterialCorners[static_cast<size_t>(k)] = {k, In.m_arrCorners[k], In.m_arrMaterialIds[k]};
     }
-    std::sort(arrMaterialCorners.begin(), arrMaterialCorners.end(),
-              [](SMaterialCorner const & a_Left, SMaterialCorner const & a_Right)
-              {
-                  if (a_Left.m_iMaterial != a_Right.m_iMaterial)
-                      return a_Left.m_iMaterial < a_Right.m_iMaterial;
-                  if (a_Left.m_iVertex != a_Right.m_iVertex)
-                      return a_Left.m_iVertex < a_Right.m_iVertex;
-                  return a_Left.m_iCorner < a_Right.m_iCorner;
-              });
+    g_OrderMaterialCorners(arrMaterialCorners);
     bool const bOutPositions = (dw & iEImportBuffer_PositionIndices) && (dw & iEImportBuffer_Positions);
     TSI32      iOutput       = -1;
     for (size_t u = 0; u < arrMaterialCorners.size(); ++u)
     {
-        SMaterialCorner const & Corner = arrMaterialCorners[u];
-        bool const              bNew   = u == 0 || Corner.m_iMaterial != arrMaterialCorners[u - 1].m_iMaterial ||
+        iSMaterialCorner const & Corner = arrMaterialCorners[u];
+        bool const               bNew   = u == 0 || Corner.m_iMaterial != arrMaterialCorners[u - 1].m_iMaterial ||
                           Corner.m_iVertex != arrMaterialCorners[u - 1].m_iVertex;
         if (bNew)
         {

@@ -297,6 +297,20 @@ TEST_F(SubMeshTest, ThreeOctantsGiveThreeChildrenInOctantOrderWhoseRangesHoldThe
             EXPECT_TRUE(Tree.GetNode(k).m_Key.Contains(vecAt) != TSFalse) << "node " << k;
         }
     }
+    // Within an octant the triangles keep the order they had: the buffer is
+    // the stable partition of the old one by octant.
+    auto const OctantOf = [&](TSU32 a_u32Index)
+    {
+        bCVector const vecAt = Positions.Get(a_u32Index);
+        return (vecAt.GetX() > 0.0f ? 1 : 0) + (vecAt.GetY() > 0.0f ? 2 : 0) + (vecAt.GetZ() > 0.0f ? 4 : 0);
+    };
+    std::vector<TSU32> arrExpected;
+    for (TSI32 iOctant : aiOctants)
+        for (std::size_t t = 0; t + 2 < arrBefore.size(); t += 3)
+            if (OctantOf(arrBefore[t]) == iOctant)
+                arrExpected.insert(arrExpected.end(), arrBefore.begin() + static_cast<std::ptrdiff_t>(t),
+                                   arrBefore.begin() + static_cast<std::ptrdiff_t>(t + 3));
+    EXPECT_EQ(arrExpected, arrAfter);
 }
 
 TEST_F(SubMeshTest, TrianglesThatShareOneCentroidStayOneLeaf)

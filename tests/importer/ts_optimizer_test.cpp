@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -141,6 +142,69 @@ TEST_F(OptimizerTest, ValuesDifferingInTheLastBitStayApartAndZeroWeldsWithMinusZ
     m_Mesh.Set(arrPositions, {}, arrApart, std::vector<TSI32>(6, 0));
     ASSERT_TRUE(m_Optimizer.RunMeshPass(0, TSFalse));
     EXPECT_EQ(Out.m_iPositionCount, 5);
+}
+
+TEST_F(OptimizerTest, CornersWeldExactlyWhenEveryValueIsEqualWithNaNsAndSignedZerosAmongThem)
+{
+    // Values drawn from a small pool, so that many corners agree: signed
+    // zeros (one value), two NaNs of other bits (equal to nothing), the
+    // infinities and neighbouring numbers. A corner's height is its place
+    // in its triangle, so no triangle collapses.
+    TSF32 const arrPool[] = {0.0f,
+                             -0.0f,
+                             std::nanf(""),
+                             -std::nanf("7"),
+                             1.0f,
+                             std::nextafter(1.0f, 2.0f),
+                             -1.0f,
+                             std::numeric_limits<TSF32>::infinity(),
+                             -std::numeric_limits<TSF32>::infinity(),
+                             std::numeric_limits<TSF32>::denorm_min()};
+    TSU32       u32State  = 12345;
+    auto const  Next      = [&]()
+    {
+        u32State = u32State * 1103515245u + 12345u;
+        return arrPool[(u32State >> 16) % (sizeof(arrPool) / sizeof(arrPool[0]))];
+    };
+    std::vector<bCVector>  arrPositions, arrNormals;
+    std::vector<bCVector2> arrUVs;
+    for (int c = 0; c < 600; ++c)
+    {
+        // The pool is drawn from sparingly per channel, so that equal
+        // corners are common.
+        TSF32 const fX = Next();
+        arrPositions.push_back(bCVector(fX, static_cast<TSF32>(c % 3), 0.0f));
+        arrNormals.push_back(bCVector(0.0f, 0.0f, (c / 3) % 2 ? Next() : 0.0f));
+        arrUVs.push_back(bCVector2((c / 7) % 2 ? Next() : 1.0f, 0.0f));
+    }
+    // The expected weld: a corner takes the vertex of the first earlier
+    // corner equal to it in every value (== on each float), else a new one.
+    auto const Same = [&](size_t a_uLeft, size_t a_uRight)
+    {
+        return arrPositions[a_uLeft].GetX() == arrPositions[a_uRight].GetX() &&
+               arrPositions[a_uLeft].GetY() == arrPositions[a_uRight].GetY() &&
+               arrNormals[a_uLeft].GetZ() == arrNormals[a_uRight].GetZ() &&
+               arrUVs[a_uLeft].GetX() == arrUVs[a_uRight].GetX();
+    };
+    std::vector<TSI32> arrExpected;
+    TSI32              iVertices = 0;
+    for (size_t c = 0; c < arrPositions.size(); ++c)
+    {
+        size_t d = 0;
+        while (d < c && !Same(d, c))
+            ++d;
+        arrExpected.push_back(d < c ? arrExpected[d] : iVertices++);
+    }
+    m_Mesh.Set(arrPositions, arrNormals, arrUVs, std::vector<TSI32>(arrPositions.size(), 0));
+    ASSERT_TRUE(m_Optimizer.RunMeshPass(0, TSFalse));
+    iSOptimizedMesh const & Out = iSOptimizedMesh::GetInstance();
+    EXPECT_EQ(Out.m_iPositionCount, iVertices);
+    ASSERT_EQ(Out.m_arrIndices.GetCount(), static_cast<TSI32>(arrExpected.size()));
+    for (size_t c = 0; c < arrExpected.size(); ++c)
+        EXPECT_EQ(Out.m_arrIndices[static_cast<TSI32>(c)], arrExpected[c]) << c;
+    // Some corners welded and some stayed apart, so both ways were tried.
+    EXPECT_LT(iVertices, static_cast<TSI32>(arrExpected.size()) * 3 / 4);
+    EXPECT_GT(iVertices, 20);
 }
 
 TEST_F(OptimizerTest, AVertexSharedBySubMaterialsIsEmittedOncePerSubMaterialLowestFirst)

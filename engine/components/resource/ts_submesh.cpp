@@ -278,13 +278,21 @@ TSU32 eCSubMesh::CreateHierarchyRecursive(bTValArray<eSBuildQuadTreeNode> & a_ar
     for (TSU32 o = 0; o < 8; ++o)
         if (au32Counts[o] == 3 * u32Triangles)
             return 1;
-    std::vector<TSU32> arrOrdered;
-    arrOrdered.reserve(3 * static_cast<std::size_t>(u32Triangles));
-    for (TSU8 o = 0; o < 8; ++o)
-        for (TSU32 t = 0; t < u32Triangles; ++t)
-            if (arrOctants[t] == o)
-                for (TSU32 c = 0; c < 3; ++c)
-                    arrOrdered.push_back(a_pIndices[3 * t + c]);
+    // The triangles by octant, each octant's in their order: one pass that
+    // places each triangle at its octant's next slot.
+    TSU32 au32Next[8];
+    for (TSU32 o = 0, u32Start = 0; o < 8; ++o)
+    {
+        au32Next[o] = u32Start;
+        u32Start += au32Counts[o];
+    }
+    std::vector<TSU32> arrOrdered(3 * static_cast<std::size_t>(u32Triangles));
+    for (TSU32 t = 0; t < u32Triangles; ++t)
+    {
+        TSU32 & u32Slot = au32Next[arrOctants[t]];
+        for (TSU32 c = 0; c < 3; ++c)
+            arrOrdered[u32Slot++] = a_pIndices[3 * t + c];
+    }
     std::copy(arrOrdered.begin(), arrOrdered.end(), a_pIndices);
     TSU32 u32Offset = 0;
     TSU32 u32Nodes  = 1;
