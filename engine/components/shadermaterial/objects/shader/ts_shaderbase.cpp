@@ -1099,6 +1099,7 @@ bool eCShaderBase::CompileVersion(eEShaderMaterialVersion a_enuVersion, bool a_b
         return true;
     char const * const pcVersion = eCShaderMaterialAdmin::GetShaderVersionName(iVersion);
     eCShaderMaterialAdmin::Trace("eCShaderBase::CompileVersion - Compiling shader material version %s!", pcVersion);
+    pVersion->BeginCompileCall();
     pVersion->Compile(a_bForce);
     // The point-light shadow pass and the radiosity pass compile on demand.
     for (eEShaderMaterialSpecialPassType enuType :
@@ -1107,6 +1108,7 @@ bool eCShaderBase::CompileVersion(eEShaderMaterialVersion a_enuVersion, bool a_b
         for (eEShaderMaterialSpecialPassOption enuOption :
              {eEShaderMaterialSpecialPassOption_Plain, eEShaderMaterialSpecialPassOption_Instanced})
             pVersion->CompileSpecialPass(enuType, enuOption, a_bForce);
+    pVersion->EndCompileCall();
     eCShaderMaterialAdmin::Trace("eCShaderBase::CompileVersion - Compiling shader material version finisched %s!",
                                  pcVersion);
     return true;

@@ -212,10 +212,9 @@ bool eCShaderVersionBase::CompileSource(eCShaderPoolEllementProxy & a_Proxy, eCS
                                         bool a_bPreview)
 {
     a_Proxy.Release();
-    bCString const strFile(a_pcFile);
-    eCArchiveFile  File;
-    if (!eCArchiveManager::GetInstance().GetFile(strFile, File) || !File.IsValid())
+    if (!HasSourceFile(a_pcFile))
         return false;
+    bCString const                  strFile(a_pcFile);
     eCGfxShared::eSGfxHLSLShaderSrc Source;
     Source.m_strSource       = strFile;
     Source.m_pMacros         = const_cast<eCGfxShared::eSGfxMacro *>(a_Macros.GetMacros());
@@ -227,4 +226,34 @@ bool eCShaderVersionBase::CompileSource(eCShaderPoolEllementProxy & a_Proxy, eCS
         return a_Proxy.CompilePreview(Source);
     TSU32 const u32Dependencies = m_pAdmin ? m_pAdmin->GetSystemDependencies() : 0;
     return a_Proxy.Compile(m_pShader, Source, GetMaterialVersion(), u32Dependencies);
+}
+
+void eCShaderVersionBase::BeginCompileCall()
+{
+    ++m_iCompileCalls;
+}
+
+void eCShaderVersionBase::EndCompileCall()
+{
+    if (m_iCompileCalls > 0 && --m_iCompileCalls == 0)
+    {
+        m_bFileChecked = false;
+        m_strCheckedFile.clear();
+    }
+}
+
+bool eCShaderVersionBase::HasSourceFile(char const * a_pcFile)
+{
+    char const * const pcFile = a_pcFile ? a_pcFile : "";
+    if (m_iCompileCalls > 0 && m_bFileChecked && m_strCheckedFile == pcFile)
+        return m_bFileFound;
+    eCArchiveFile File;
+    bool const    bFound = eCArchiveManager::GetInstance().GetFile(bCString(pcFile), File) && File.IsValid();
+    if (m_iCompileCalls > 0)
+    {
+        m_bFileChecked   = true;
+        m_bFileFound     = bFound;
+        m_strCheckedFile = pcFile;
+    }
+    return bFound;
 }

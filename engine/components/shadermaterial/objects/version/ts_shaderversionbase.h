@@ -16,6 +16,8 @@
 // (the version's own macros, then the material's, through the admin's
 // shader pool) and the way a compiled pair is bound with its constants.
 
+#include <string>
+
 #include "bedrock/kernel/ts_types.h"
 #include "engine/components/shadermaterial/admin/ts_shaderpoolellementproxy.h"
 #include "engine/components/shadermaterial/ts_shadermaterialtypes.h"
@@ -106,6 +108,13 @@ public:
     eCShaderPoolEllementProxy * GetSpecialPixelShader(TSI32 a_iSlot);
     static TSI32                GetSpecialPassSlot(eEShaderMaterialSpecialPassType   a_enuType,
                                                    eEShaderMaterialSpecialPassOption a_enuOption);
+    // A compile call of the material (every variant of a version, its
+    // special passes) opens one of these and closes it; while one is open
+    // the effect file is looked up through the archive once per name, not
+    // once per variant: nothing within the call changes the files. Nested
+    // calls share the outer one's look-up; the last close forgets it.
+    void BeginCompileCall();
+    void EndCompileCall();
 
 protected:
     // Uploads the material's constants, samplers (those of a_u16SamplerMask)
@@ -142,6 +151,14 @@ protected:
 
 private:
     void ExecuteVersionConstants();
+    // Whether a_pcFile is in the archive: through the archive, or from the
+    // open compile call's look-up of that name.
+    bool HasSourceFile(char const * a_pcFile);
+
+    TSI32       m_iCompileCalls = 0;
+    bool        m_bFileChecked  = false;
+    bool        m_bFileFound    = false;
+    std::string m_strCheckedFile;
 
     static eCShaderConstantsBase * ms_pLastConstants;
 };
