@@ -234,8 +234,8 @@ private:
     void Rouse();
     // Adds the frames slept through so far; the graph sleeps on.
     void CountSleptFrames();
-    // The frames the current state has slept through the record's first
-    // for each sleeper at once; the record starts again empty.
+    // Every sleeper counts the recorded frames it slept through at once;
+    // the record starts again empty.
     static void CountEverySleepersFrames();
 
     void   SendEvent(gEStateGraphEventType a_enuType, eCEntity * a_pOther, void * a_pData);
