@@ -1,9 +1,10 @@
 // The state graph's idle frame and its path search.
 //
-// BM_StateGraph_IdleProcess10000: 10,000 components whose current state
-// holds three event actions that wait for a trigger; one processing frame
-// of each (OnProcess). Baseline: 10,000 virtual calls on a std::vector of
-// objects.
+// BM_StateGraph_IdleProcess10000: 10,000 components in processing range
+// whose current state holds three event actions that wait for a trigger;
+// one frame of the processor's walk (mask 0x10), which processes them as
+// the game's frame does, beside whatever the engine's components keep
+// registered. Baseline: 10,000 virtual calls on a std::vector of objects.
 //
 // BM_StateGraph_FindPath200: a chain of 200 states, the graph in the first;
 // CanGoToState to the last (a breadth-first search over the transitions).
@@ -18,6 +19,7 @@
 
 #include "bench/game/ts_benchgameenv.h"
 #include "bench/ts_benchscale.h"
+#include "engine/core/ts_processor.h"
 #include "game/stategraph/ts_stategraph_ps.h"
 #include "game/stategraph/ts_stategraphactionfollowstate.h"
 
@@ -60,10 +62,14 @@ namespace
     {
         g_BenchGameEnvironment();
         SIdleGraphs Graphs;
+        for (gCStateGraph_PS * pGraph : Graphs.m_arrGraphs)
+            pGraph->EnterProcessingRange();
+        eCProcessor & Processor = eCProcessor::GetInstance();
         for (auto _ : a_State)
-            for (gCStateGraph_PS * pGraph : Graphs.m_arrGraphs)
-                pGraph->OnProcess();
-        benchmark::DoNotOptimize(Graphs.m_arrGraphs.front()->GetCurrentState());
+            Processor.Process(gCStateGraph_PS::CProcessor::ms_u32Mask);
+        benchmark::DoNotOptimize(Graphs.m_arrGraphs.front()->GetCurrentState()->GetStateTime());
+        for (gCStateGraph_PS * pGraph : Graphs.m_arrGraphs)
+            pGraph->ExitProcessingRange();
     }
     BENCHMARK(BM_StateGraph_IdleProcess10000);
 

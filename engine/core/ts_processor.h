@@ -15,6 +15,13 @@
 // looked at. A processible that leaves leaves a hole, and the array is
 // closed up once its holes outnumber its entries.
 //
+// A registered processible may be suspended: it keeps its bucket and its
+// place in the order, and walks pass over it without reading its memory
+// until it is resumed (a processible resumed ahead of a walk in progress is
+// called in that walk). A bucket with suspended processibles is walked
+// through a bit per place (awake or not), so that a bucket of sleepers costs
+// a word per 64 of them; the others are walked as before.
+//
 // Registering a processible that is registered already, and unregistering
 // one that is not (or that belongs to another processor), does nothing;
 // null is ignored by both. A processible may unregister, re-register or even
@@ -26,6 +33,8 @@
 //
 // The process-wide processor is made on first use and never destroyed; other
 // processors may be made (tests). Main thread only.
+
+#include <vector>
 
 #include "bedrock/container/array/ts_ptrarray.h"
 #include "bedrock/kernel/ts_types.h"
@@ -58,6 +67,7 @@ public:
     void OnProcess() override;
 
     TSBool          IsRegistered() const { return m_pProcessor != nullptr; }
+    TSBool          IsSuspended() const { return m_bSuspended; }
     eCProcessible * GetNext() const { return m_pNext; }
     eCProcessible * GetPrevious() const { return m_pPrevious; }
 
@@ -69,6 +79,7 @@ private:
     eCProcessor *   m_pProcessor; // null while not registered
     TSI32           m_iBucket;    // the bucket it was put in
     TSI32           m_iSlot;      // its place in the bucket's walk array
+    TSBool          m_bSuspended; // registered, and passed over by the walks
 };
 
 class ENGINE_EXPORT eCProcessor
@@ -93,6 +104,17 @@ public:
     void Unregister(eCProcessible * a_pProcessible);
     // Stores the mask and walks every bucket.
     void Process(TSU32 a_u32Mask);
+    // Walks pass over it until it is resumed; a processible not registered
+    // here is left alone. Unregistering ends the suspension.
+    void Suspend(eCProcessible * a_pProcessible);
+    void Resume(eCProcessible * a_pProcessible);
+    // True while the innermost walk under way has still to come to the
+    // processible's place and would call it there (it is registered here and
+    // its mask matches the walk's; suspension left aside).
+    TSBool IsAhead(eCProcessible const * a_pProcessible) const;
+    TSBool IsWalking() const { return m_iWalkDepth > 0; }
+    // The walks started so far, nested ones included.
+    TSU64 GetWalkSerial() const { return m_u64WalkSerial; }
 
     // The first processible of the bucket; null above 255 (and below 0).
     eCProcessible * FindHead(TSI32 a_iBucket) const;
@@ -104,13 +126,24 @@ private:
     // Closes up the bucket's walk array when its holes outnumber its entries;
     // never while a walk is under way.
     void Compact(TSI32 a_iBucket);
+    void SetAwake(eCProcessible const * a_pProcessible, TSBool a_bAwake);
+    void WalkBucket(TSI32 a_iBucket, TSU32 a_u32Mask);
 
     eCProcessible *             m_arrHeads[ms_iBucketCount];
     TSI32                       m_arrCounts[ms_iBucketCount];
     bTPtrArray<eCProcessible *> m_arrWalk[ms_iBucketCount]; // registration order, null for holes
     TSI32                       m_arrHoles[ms_iBucketCount];
+    std::vector<TSU64>          m_arrAwake[ms_iBucketCount];     // a bit per place: registered and not suspended
+    TSI32                       m_arrSuspended[ms_iBucketCount]; // suspended processibles
     TSU32                       m_u32Mask;
     TSI32                       m_iWalkDepth; // walks under way (a processible may start one)
+    TSU64                       m_u64WalkSerial;
+    TSBool                      m_bCompactPending; // a bucket left to close up after the walks
+    // The innermost walk's mask, bucket and the place it is calling (or,
+    // before its first call, the bucket's count).
+    TSU32 m_u32WalkMask;
+    TSI32 m_iWalkBucket;
+    TSI32 m_iWalkSlot;
 };
 
 // The processible a component nests: its bucket and mask are fixed when it is

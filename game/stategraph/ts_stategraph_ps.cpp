@@ -1,5 +1,7 @@
 #include "game/stategraph/ts_stategraph_ps.h"
 
+#include <cstddef>
+#include <cstring>
 #include <unordered_set>
 #include <vector>
 
@@ -115,6 +117,178 @@ TSBool gCStateGraphFilterArray::operator==(gCStateGraphFilterArray const & a_Oth
     return TSTrue;
 }
 
+// --- the sleepers --------------------------------------------------------
+
+namespace
+{
+    // The record of the frames the sleeping graphs sleep through: the frame
+    // time of each walk of the processor in which the graphs were processed,
+    // from the frame numbered u64First on. A sleeper counts the frames from
+    // its own first on; all of them count theirs once the record is full.
+    constexpr std::size_t g_uSleepRecordFrames = 1024;
+
+    struct SSleepRecord
+    {
+        std::vector<TSF32>             m_arrFrames;
+        TSU64                          m_u64First = 0;
+        TSU64                          m_u64Walk  = 0; // the processor's walk the last frame is of
+        std::vector<gCStateGraph_PS *> m_arrSleepers;
+
+        TSU64 GetEnd() const { return m_u64First + m_arrFrames.size(); }
+        // True while a walk is under way whose frame is recorded already.
+        TSBool IsWalkCounted(eCProcessor const & a_Processor) const
+        {
+            return a_Processor.IsWalking() && !m_arrFrames.empty() && m_u64Walk == a_Processor.GetWalkSerial();
+        }
+        // The end of what a graph may count now: the walk under way still
+        // to come to it processes it itself once it is awake.
+        TSU64 GetCountableEnd(eCProcessible const * a_pProcessible) const
+        {
+            eCProcessor const & Processor = eCProcessor::GetInstance();
+            TSU64 const         u64End    = GetEnd();
+            return Processor.IsAhead(a_pProcessible) && IsWalkCounted(Processor) ? u64End - 1 : u64End;
+        }
+    };
+
+    SSleepRecord & GetSleepRecord()
+    {
+        // Never destroyed: graphs may leave it while statics are torn down.
+        static auto * s_pRecord = new SSleepRecord;
+        return *s_pRecord;
+    }
+} // namespace
+
+// Records the frame time of each walk, ahead of the graphs' bucket and with
+// their mask, while the class processes.
+class gCStateGraph_PS::CSleepClock : public eCProcessible
+{
+public:
+    TSU8  GetProcessingPriority() const override { return CProcessor::ms_u8Priority - 1; }
+    TSU32 GetProcessingMask() const override { return CProcessor::ms_u32Mask; }
+    void  OnProcess() override
+    {
+        if (!g_bStateGraphClassProcessing)
+            return;
+        SSleepRecord & Record = GetSleepRecord();
+        if (Record.m_arrSleepers.empty())
+        {
+            Record.m_u64First = Record.GetEnd();
+            Record.m_arrFrames.clear();
+        }
+        else if (Record.m_arrFrames.size() >= g_uSleepRecordFrames)
+            CountEverySleepersFrames();
+        Record.m_arrFrames.push_back(eCTimer::GetInstance().GetFrameTimeInSeconds());
+        Record.m_u64Walk = eCProcessor::GetInstance().GetWalkSerial();
+    }
+
+    static void RegisterOnce()
+    {
+        // Never destroyed, as the processor.
+        static auto * s_pClock = new CSleepClock;
+        if (!s_pClock->IsRegistered())
+            eCProcessor::GetInstance().Register(s_pClock);
+    }
+};
+
+void gCStateGraph_PS::Suspend()
+{
+    if (m_iSleeper >= 0 || !m_Processor.IsRegistered() || !m_pCurrentState || !m_pCurrentState->IsAsleep())
+        return;
+    CSleepClock::RegisterOnce();
+    SSleepRecord & Record = GetSleepRecord();
+    m_u64SleepFrom        = Record.GetCountableEnd(&m_Processor);
+    m_iSleeper            = static_cast<TSI32>(Record.m_arrSleepers.size());
+    Record.m_arrSleepers.push_back(this);
+    eCProcessor::GetInstance().Suspend(&m_Processor);
+}
+
+void gCStateGraph_PS::CountSleptFrames()
+{
+    if (m_iSleeper < 0)
+        return;
+    SSleepRecord const & Record = GetSleepRecord();
+    TSU64 const          u64End = Record.GetCountableEnd(&m_Processor);
+    // The same sums, frame by frame, that the passes would have made.
+    for (TSU64 u = m_u64SleepFrom; u < u64End; ++u)
+        m_pCurrentState->AddSleepingFrame(Record.m_arrFrames[static_cast<std::size_t>(u - Record.m_u64First)]);
+    m_u64SleepFrom = u64End;
+}
+
+void gCStateGraph_PS::Rouse()
+{
+    if (m_iSleeper < 0)
+        return;
+    CountSleptFrames();
+    std::vector<gCStateGraph_PS *> & arrSleepers      = GetSleepRecord().m_arrSleepers;
+    gCStateGraph_PS *                pLast            = arrSleepers.back();
+    arrSleepers[static_cast<std::size_t>(m_iSleeper)] = pLast;
+    pLast->m_iSleeper                                 = m_iSleeper;
+    arrSleepers.pop_back();
+    m_iSleeper = -1;
+    eCProcessor::GetInstance().Resume(&m_Processor);
+}
+
+void gCStateGraph_PS::CountEverySleepersFrames()
+{
+    SSleepRecord &                         Record      = GetSleepRecord();
+    std::vector<gCStateGraph_PS *> const & arrSleepers = Record.m_arrSleepers;
+    std::size_t const                      uFrames     = Record.m_arrFrames.size();
+    std::size_t const                      uSleepers   = arrSleepers.size();
+    // The sleepers by their first frame (counting sort), then frame by frame
+    // the sum of each that has begun: each state's time takes the same
+    // additions in the same order, many states side by side.
+    auto const FirstOf = [&](gCStateGraph_PS const * a_pGraph)
+    {
+        TSU64 const u64From = a_pGraph->m_u64SleepFrom - Record.m_u64First;
+        return static_cast<std::size_t>(u64From < uFrames ? u64From : uFrames);
+    };
+    std::vector<std::size_t> arrStarts(uFrames + 2, 0);
+    for (gCStateGraph_PS const * pGraph : arrSleepers)
+        ++arrStarts[FirstOf(pGraph) + 1];
+    for (std::size_t i = 1; i < arrStarts.size(); ++i)
+        arrStarts[i] += arrStarts[i - 1];
+    std::vector<gCStateGraph_PS *> arrOrder(uSleepers);
+    for (gCStateGraph_PS * pGraph : arrSleepers)
+        arrOrder[arrStarts[FirstOf(pGraph)]++] = pGraph;
+    // Sleepers next to each other with the same first frame and the same
+    // time (those that fell asleep together) share one sum.
+    std::vector<TSF32>       arrTimes;
+    std::vector<std::size_t> arrFirsts;
+    std::vector<std::size_t> arrSumOf(uSleepers);
+    arrTimes.reserve(uSleepers);
+    arrFirsts.reserve(uSleepers);
+    for (std::size_t k = 0; k < uSleepers; ++k)
+    {
+        TSF32 const       fTime  = arrOrder[k]->m_pCurrentState->m_fStateTime;
+        std::size_t const uFirst = FirstOf(arrOrder[k]);
+        if (arrTimes.empty() || arrFirsts.back() != uFirst || std::memcmp(&arrTimes.back(), &fTime, sizeof(fTime)) != 0)
+        {
+            arrTimes.push_back(fTime);
+            arrFirsts.push_back(uFirst);
+        }
+        arrSumOf[k] = arrTimes.size() - 1;
+    }
+    std::size_t const uSums  = arrTimes.size();
+    std::size_t       uBegun = 0;
+    for (std::size_t i = 0; i < uFrames; ++i)
+    {
+        while (uBegun < uSums && arrFirsts[uBegun] <= i)
+            ++uBegun;
+        TSF32 const fFrame = Record.m_arrFrames[i];
+        TSF32 *     pTimes = arrTimes.data();
+        for (std::size_t k = 0; k < uBegun; ++k)
+            pTimes[k] += fFrame;
+    }
+    TSU64 const u64End = Record.GetEnd();
+    for (std::size_t k = 0; k < uSleepers; ++k)
+    {
+        arrOrder[k]->m_pCurrentState->m_fStateTime = arrTimes[arrSumOf[k]];
+        arrOrder[k]->m_u64SleepFrom                = u64End;
+    }
+    Record.m_u64First = u64End;
+    Record.m_arrFrames.clear();
+}
+
 // --- the processor -----------------------------------------------------
 
 gCStateGraph_PS::CProcessor::~CProcessor()
@@ -149,6 +323,7 @@ gCStateGraph_PS & gCStateGraph_PS::operator=(gCStateGraph_PS const & a_Source)
 
 gCStateGraph_PS::~gCStateGraph_PS()
 {
+    Rouse();
     if (m_Processor.IsRegistered())
         eCProcessor::GetInstance().Unregister(&m_Processor);
     m_Processor.SetOwner(nullptr);
@@ -169,6 +344,7 @@ bEResult gCStateGraph_PS::Create()
 
 void gCStateGraph_PS::Invalidate()
 {
+    Rouse();
     m_arrTouchers.RemoveAll();
     m_arrTriggerers.RemoveAll();
     m_pCurrentState = nullptr;
@@ -194,6 +370,7 @@ TSBool gCStateGraph_PS::IsReferencedByTemplate() const
 
 void gCStateGraph_PS::ReleaseStates()
 {
+    Rouse();
     gCStateGraphStateSnapshot arrOld;
     arrOld.Swap(m_arrStates);
     m_pCurrentState = nullptr;
@@ -298,6 +475,7 @@ bEResult gCStateGraph_PS::ReadSaveGame(bCIStream & a_Stream)
     ClearPath();
     // Left without the exit script or the state's exit: the saved state is
     // entered anew.
+    Rouse();
     m_pCurrentState = nullptr;
     if (!strName.IsEmpty())
         SetDefaultState(strName);
@@ -368,7 +546,10 @@ void gCStateGraph_PS::SetStates(gCStateGraphStateList const & a_arrStates)
             pState->UnresolveTransitionsOutside(arrNew);
     static_cast<bTRefPtrArray<gCStateGraphState *> &>(m_arrStates) = arrNew;
     if (!bCurrentStays)
+    {
+        Rouse();
         m_pCurrentState = nullptr;
+    }
     ClearPath();
     for (gCStateGraphState * pState : arrOld)
     {
@@ -492,8 +673,10 @@ TSBool gCStateGraph_PS::DeleteState(bCString const & a_strName)
     ClearPath();
     if (pState == m_pCurrentState)
     {
+        Rouse();
         CallOnExitScript();
         pState->OnExit();
+        Rouse();
         m_pCurrentState = nullptr;
     }
     gCStateGraphStateSnapshot const arrStates(m_arrStates);
@@ -516,6 +699,7 @@ void gCStateGraph_PS::SetCurrentState(gCStateGraphState * a_pState)
     if (a_pState == m_pCurrentState)
         return;
     CStateHold const Hold(a_pState);
+    Rouse();
     if (gCStateGraphState * pOld = m_pCurrentState)
     {
         CStateHold const HoldOld(pOld);
@@ -525,6 +709,7 @@ void gCStateGraph_PS::SetCurrentState(gCStateGraphState * a_pState)
     // An exit that removed the state from the graph leaves it out.
     if (a_pState && a_pState->GetGraph() != this)
         a_pState = nullptr;
+    Rouse();
     m_pCurrentState = a_pState;
     if (a_pState)
     {
@@ -671,16 +856,19 @@ void gCStateGraph_PS::EnableClassProcessing(TSBool a_bEnable)
 
 void gCStateGraph_PS::EnterProcessingRange()
 {
+    Rouse();
     eCProcessor & Processor = eCProcessor::GetInstance();
     if (m_Processor.IsRegistered())
         Processor.Unregister(&m_Processor);
     m_Processor.SetOwner(this);
     Processor.Register(&m_Processor);
+    Suspend();
     eCEntityPropertySet::EnterProcessingRange();
 }
 
 void gCStateGraph_PS::ExitProcessingRange()
 {
+    Rouse();
     if (m_Processor.IsRegistered())
     {
         eCProcessor::GetInstance().Unregister(&m_Processor);
@@ -774,6 +962,9 @@ void gCStateGraph_PS::OnCacheOut()
 
 void gCStateGraph_PS::OnProcess()
 {
+    // Called on a suspended graph (not by the walks): the frames slept
+    // through first, then this one.
+    Rouse();
     if (!m_pCurrentState)
     {
         SetCurrentState(GetStateByName(m_strDefaultState));
@@ -783,10 +974,14 @@ void gCStateGraph_PS::OnProcess()
     if (m_pCurrentState->IsAsleep())
     {
         m_pCurrentState->AddSleepingFrame(eCTimer::GetInstance().GetFrameTimeInSeconds());
+        Suspend();
         return;
     }
-    CStateHold const Hold(m_pCurrentState);
-    m_pCurrentState->OnProcess();
+    {
+        CStateHold const Hold(m_pCurrentState);
+        m_pCurrentState->OnProcess();
+    }
+    Suspend();
 }
 
 // --- events --------------------------------------------------------------

@@ -14,6 +14,15 @@
 // transitions, the first found among equals) along which each state moves
 // on when its actions have finished.
 //
+// A graph in processing range whose current state sleeps (its actions all
+// wait) is suspended in the processor: the frame walks pass over it without
+// touching it. The frame times of the walks it sleeps through are kept
+// aside and added to the state's time, one by one as a pass would, when the
+// graph wakes (an event, an entry, a change of its actions or of its next
+// state, a change of state, leaving processing range) or its state time is
+// read; every thousand or so frames the sleepers take theirs all at once,
+// so that the record stays small.
+//
 // Every pass over the current state holds a reference on it, and the state
 // holds its actions for the walk, so an action that deletes states, copies
 // over the graph or removes actions while it runs leaves the graph usable.
@@ -198,6 +207,9 @@ public:
     gCStateGraphState * InsertNewState(bCString const & a_strName);
     TSBool              DeleteState(bCString const & a_strName);
 
+    // True while the processor's walks pass over the graph.
+    TSBool IsSleeping() const { return m_iSleeper >= 0; }
+
     TSI32 GetTouchEventCount() const { return m_arrTouchers.GetCount(); }
     TSI32 GetTriggerEventCount() const { return m_arrTriggerers.GetCount(); }
 
@@ -212,6 +224,20 @@ protected:
     void         Invalidate();
 
 private:
+    friend class gCStateGraphState;
+    class CSleepClock;
+    // Suspends the graph in the processor when it is in processing range
+    // and its current state sleeps.
+    void Suspend();
+    // Adds the frames slept through so far to the current state's time and
+    // takes the graph back into the walks.
+    void Rouse();
+    // Adds the frames slept through so far; the graph sleeps on.
+    void CountSleptFrames();
+    // Every sleeper counts the recorded frames it slept through at once;
+    // the record starts again empty.
+    static void CountEverySleepersFrames();
+
     void   SendEvent(gEStateGraphEventType a_enuType, eCEntity * a_pOther, void * a_pData);
     TSBool AskFilters(gCStateGraphFilterArray const & a_arrFilters, gEStateGraphEventType a_enuType,
                       eCEntity * a_pOther, void * a_pData);
@@ -230,6 +256,8 @@ private:
     gCStateGraphState *       m_pCurrentState = nullptr;
     bTObjArray<eCEntityProxy> m_arrTouchers;
     bTObjArray<eCEntityProxy> m_arrTriggerers;
+    TSI32                     m_iSleeper     = -1; // its place among the sleepers
+    TSU64                     m_u64SleepFrom = 0;  // the first frame of the record it has not counted
 };
 
 #endif

@@ -220,7 +220,7 @@ gCStateGraphState::gCStateGraphState(gCStateGraphState const & a_Source)
     : bCObjectRefBase(a_Source), m_strName(a_Source.m_strName), m_pGraph(a_Source.m_pGraph),
       m_pTransitions(new STransitions(*a_Source.m_pTransitions)), m_arrActions(a_Source.m_arrActions),
       m_pPathMark(a_Source.m_pPathMark), m_pNextState(a_Source.m_pNextState), m_EditorLayout(a_Source.m_EditorLayout),
-      m_fStateTime(a_Source.m_fStateTime)
+      m_fStateTime(a_Source.GetStateTime())
 {
 }
 
@@ -228,6 +228,7 @@ gCStateGraphState & gCStateGraphState::operator=(gCStateGraphState const & a_Sou
 {
     if (this == &a_Source)
         return *this;
+    WakeUp();
     bCObjectRefBase::operator=(a_Source);
     m_strName = a_Source.m_strName;
     m_pGraph  = a_Source.m_pGraph;
@@ -238,7 +239,7 @@ gCStateGraphState & gCStateGraphState::operator=(gCStateGraphState const & a_Sou
     m_pPathMark    = a_Source.m_pPathMark;
     m_pNextState   = a_Source.m_pNextState;
     m_EditorLayout = a_Source.m_EditorLayout;
-    m_fStateTime   = a_Source.m_fStateTime;
+    m_fStateTime   = a_Source.GetStateTime();
     m_bAsleep      = TSFalse;
     return *this;
 }
@@ -254,12 +255,39 @@ gCStateGraphState::~gCStateGraphState()
 
 void gCStateGraphState::ResetMembers()
 {
+    WakeUp();
     m_pTransitions->m_arrItems.clear();
     m_pGraph       = nullptr;
     m_pPathMark    = nullptr;
     m_pNextState   = nullptr;
     m_EditorLayout = g_StateGraphEditorLayout;
     m_bAsleep      = TSFalse;
+}
+
+void gCStateGraphState::SetNextState(gCStateGraphState * a_pState)
+{
+    WakeUp();
+    m_pNextState = a_pState;
+}
+
+void gCStateGraphState::SetGraph(gCStateGraph_PS * a_pGraph)
+{
+    WakeUp();
+    m_pGraph = a_pGraph;
+}
+
+void gCStateGraphState::WakeUp()
+{
+    if (m_bAsleep && m_pGraph && m_pGraph->GetCurrentState() == this)
+        m_pGraph->Rouse();
+    m_bAsleep = TSFalse;
+}
+
+TSF32 gCStateGraphState::GetStateTime() const
+{
+    if (m_bAsleep && m_pGraph && m_pGraph->GetCurrentState() == this)
+        m_pGraph->CountSleptFrames();
+    return m_fStateTime;
 }
 
 bEResult gCStateGraphState::Create()
@@ -471,7 +499,7 @@ TSBool gCStateGraphState::AddAction(gCStateGraphAction * a_pAction)
         return TSFalse;
     a_pAction->SetState(this);
     m_arrActions.Add(a_pAction);
-    m_bAsleep = TSFalse;
+    WakeUp();
     return TSTrue;
 }
 
@@ -482,14 +510,14 @@ TSBool gCStateGraphState::RemoveAction(gCStateGraphAction * a_pAction)
         return TSFalse;
     a_pAction->SetState(nullptr);
     m_arrActions.RemoveAt(iIndex);
-    m_bAsleep = TSFalse;
+    WakeUp();
     return TSTrue;
 }
 
 void gCStateGraphState::OnEnter()
 {
+    WakeUp();
     m_fStateTime = 0.0f;
-    m_bAsleep    = TSFalse;
     // The state and its actions stay alive for the walk, whatever an
     // action's script does to the graph.
     AddReference();
@@ -549,7 +577,7 @@ void gCStateGraphState::OnExit()
 
 void gCStateGraphState::OnEvent(gEStateGraphEventType a_enuType, eCEntity * a_pOther, void * a_pData)
 {
-    m_bAsleep = TSFalse;
+    WakeUp();
     AddReference();
     CActionSnapshot const arrActions(m_arrActions);
     for (gCStateGraphAction * pAction : arrActions)

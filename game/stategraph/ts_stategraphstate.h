@@ -92,15 +92,13 @@ public:
 
     gCStateGraph_PS *   GetGraph() const { return m_pGraph; }
     gCStateGraphState * GetNextState() const { return m_pNextState; }
-    void                SetNextState(gCStateGraphState * a_pState)
-    {
-        m_pNextState = a_pState;
-        m_bAsleep    = TSFalse;
-    }
+    void                SetNextState(gCStateGraphState * a_pState);
     gCStateGraphState * GetPathMark() const { return m_pPathMark; }
     void                SetPathMark(gCStateGraphState * a_pState) { m_pPathMark = a_pState; }
     bCRect &            GetEditorLayout() { return m_EditorLayout; }
-    TSF32               GetStateTime() const { return m_fStateTime; }
+    // The time since the state was entered, the frames its graph slept
+    // through counted in as they came.
+    TSF32 GetStateTime() const;
     // True while a pass over the state would only count its time: no action
     // of it is active and it names no next state. Whatever may change that
     // (an event, an entry, an action added, activated or assigned, a next
@@ -136,12 +134,10 @@ public:
 protected:
     friend class gCStateGraph_PS;
     friend class gCStateGraphAction;
-    void SetGraph(gCStateGraph_PS * a_pGraph)
-    {
-        m_pGraph  = a_pGraph;
-        m_bAsleep = TSFalse;
-    }
-    void   WakeUp() { m_bAsleep = TSFalse; }
+    void SetGraph(gCStateGraph_PS * a_pGraph);
+    // Clears the sleep; the graph it is current in is woken first, so that
+    // the frames it slept through are in the state time.
+    void   WakeUp();
     TSBool CopyActionsFrom(gCStateGraphState const * a_pSource, TSBool a_bPatchableOnly);
     void   ResetMembers();
 

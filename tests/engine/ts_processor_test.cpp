@@ -270,3 +270,64 @@ TEST_F(ProcessorTest, ManyLeavingProcessiblesKeepTheOrderOfTheRest)
         Linked.push_back(static_cast<eCTestProcessible *>(p)->m_strName);
     EXPECT_EQ(Linked, Expected);
 }
+
+// 150 processibles over three words of places, every other one suspended:
+// the walk calls the rest in their order; one resumed ahead of the walk runs
+// in it, one behind from the next walk on; IsAhead tells which is which; a
+// compaction and an unregistration keep the suspensions they should.
+TEST_F(ProcessorTest, SuspendedProcessiblesArePassedOverInTheOrderOfTheRest)
+{
+    std::vector<std::unique_ptr<eCTestProcessible>> arrItems;
+    for (int i = 0; i < 150; ++i)
+    {
+        arrItems.push_back(std::make_unique<eCTestProcessible>(std::to_string(i), 7, 1));
+        m_Processor.Register(arrItems.back().get());
+    }
+    for (int i = 0; i < 150; i += 2)
+        m_Processor.Suspend(arrItems[static_cast<std::size_t>(i)].get());
+    EXPECT_TRUE(arrItems[0]->IsSuspended());
+    EXPECT_FALSE(arrItems[1]->IsSuspended());
+    EXPECT_EQ(m_Processor.GetCount(7), 150) << "a suspended processible stays registered";
+
+    std::vector<TSBool> arrAhead;
+    // 101 is called before 99 (the last registered first): it resumes 98,
+    // still ahead, and 140, which the walk has passed.
+    arrItems[101]->m_fnDuringCall = [&]
+    {
+        arrAhead = {m_Processor.IsAhead(arrItems[98].get()), m_Processor.IsAhead(arrItems[140].get()),
+                    m_Processor.IsAhead(arrItems[101].get())};
+        m_Processor.Resume(arrItems[98].get());
+        m_Processor.Resume(arrItems[140].get());
+    };
+    m_Processor.Process(1);
+    Names Expected;
+    for (int i = 149; i >= 0; --i)
+        if (i % 2 == 1 || i == 98)
+            Expected.push_back(std::to_string(i));
+    EXPECT_EQ(g_arrCalled, Expected);
+    EXPECT_EQ(arrAhead, (std::vector<TSBool>{TSTrue, TSFalse, TSFalse}));
+    EXPECT_FALSE(m_Processor.IsAhead(arrItems[98].get())) << "no walk under way";
+
+    // All awake ones but 149 leave, and a suspended one: the array is closed
+    // up; the suspended one comes back awake.
+    arrItems[101]->m_fnDuringCall = nullptr;
+    for (int i = 1; i < 149; i += 2)
+        m_Processor.Unregister(arrItems[static_cast<std::size_t>(i)].get());
+    m_Processor.Unregister(arrItems[4].get());
+    EXPECT_FALSE(arrItems[4]->IsSuspended());
+    m_Processor.Register(arrItems[4].get());
+    g_arrCalled.clear();
+    m_Processor.Process(1);
+    EXPECT_EQ(g_arrCalled, (Names{"4", "149", "140", "98"}));
+
+    // Resuming every one brings the whole order back.
+    for (auto & pItem : arrItems)
+        m_Processor.Resume(pItem.get());
+    g_arrCalled.clear();
+    m_Processor.Process(1);
+    Names Linked;
+    for (eCProcessible * p = m_Processor.FindHead(7); p; p = p->GetNext())
+        Linked.push_back(static_cast<eCTestProcessible *>(p)->m_strName);
+    EXPECT_EQ(g_arrCalled, Linked);
+    EXPECT_EQ(g_arrCalled.size(), 76u);
+}

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,92 @@ TEST_F(StateGraph, AWaitingStateSleepsUntilAnEventOrANextStateWakesIt)
     EXPECT_FALSE(pA->IsAsleep());
     m_pGraph->OnProcess();
     EXPECT_EQ(Current(), "B") << "the woken state hands over to its next state";
+}
+
+// A processible of the frame walk that calls a function, to wake a graph
+// from another bucket.
+class CStateGraphWalkHook : public eCProcessible
+{
+public:
+    CStateGraphWalkHook(TSU8 a_u8Priority, std::function<void()> a_fnCall)
+        : m_u8Priority(a_u8Priority), m_fnCall(std::move(a_fnCall))
+    {
+        eCProcessor::GetInstance().Register(this);
+    }
+    TSU8  GetProcessingPriority() const override { return m_u8Priority; }
+    TSU32 GetProcessingMask() const override { return 0x10; }
+    void  OnProcess() override
+    {
+        if (m_bArmed)
+            m_fnCall();
+        m_bArmed = TSFalse;
+    }
+    TSU8                  m_u8Priority;
+    TSBool                m_bArmed = TSFalse;
+    std::function<void()> m_fnCall;
+};
+
+// In processing range a sleeping graph is passed over by the frame walks,
+// and its state time is still the frame-by-frame sum of the walks that
+// process the class, read while it sleeps, across many more frames than the
+// sleepers' record holds, and when an event wakes it from ahead of the
+// graph in the walk (which then processes it awake), before or after the
+// frame is recorded, or from behind it (the walk has counted it asleep).
+TEST_F(StateGraph, ASleepingGraphInProcessingRangeCountsEveryFrameItSleptThrough)
+{
+    gCStateGraphState * pA = State("A");
+    g_AddTestLog(pA, "trig", gEStateGraphEventType_Trigger);
+    m_pGraph->SetDefaultState(bCString("A"));
+    m_pGraph->EnterProcessingRange();
+    eCProcessor & Processor = eCProcessor::GetInstance();
+    TSF32         fExpected = 0.0f;
+    for (TSU32 u = 0; u < 2600; ++u)
+    {
+        StateGraphFrame(10 + u % 7 * 3);
+        // Walks that do not process the class count nothing.
+        TSBool const bOff = u % 500 == 3;
+        gCStateGraph_PS::SetClassProcessing(!bOff);
+        Processor.Process(u % 500 == 4 ? 0x20 : 0x10);
+        gCStateGraph_PS::SetClassProcessing(TSTrue);
+        if (!bOff && u % 500 != 4)
+            fExpected += eCTimer::GetInstance().GetFrameTimeInSeconds();
+        ASSERT_TRUE(m_pGraph->IsSleeping()) << u;
+        if (u == 900)
+            EXPECT_EQ(pA->GetStateTime(), fExpected) << "read while asleep";
+    }
+    EXPECT_EQ(pA->GetStateTime(), fExpected);
+    EXPECT_TRUE(TakeLog().empty()) << "no action was called";
+
+    // The hook in the graph's bucket, registered after it, runs before it.
+    for (TSU8 u8Bucket : {30, 66, 120})
+    {
+        CStateGraphWalkHook Hook(u8Bucket, [&] { m_pGraph->OnTrigger(m_pOther, nullptr); });
+        StateGraphFrame(40);
+        Processor.Process(0x10);
+        fExpected += eCTimer::GetInstance().GetFrameTimeInSeconds();
+        StateGraphFrame(17);
+        Hook.m_bArmed = TSTrue;
+        Processor.Process(0x10);
+        fExpected += eCTimer::GetInstance().GetFrameTimeInSeconds();
+        EXPECT_FALSE(m_pGraph->IsSleeping());
+        EXPECT_EQ(pA->GetStateTime(), fExpected) << int(u8Bucket);
+        std::vector<std::string> const arrLog = TakeLog();
+        ASSERT_GE(arrLog.size(), 2u);
+        EXPECT_EQ(arrLog[0], "trig:Event1");
+        // Woken ahead of its bucket, the same walk processes the action.
+        EXPECT_EQ(arrLog.back() == "trig:Enter", u8Bucket > 66) << arrLog.back();
+        // Entered anew, the state sleeps again after its first pass.
+        m_pGraph->SetCurrentState(nullptr);
+        Processor.Process(0x10);
+        fExpected = 0.0f;
+        Processor.Process(0x10);
+        fExpected += eCTimer::GetInstance().GetFrameTimeInSeconds();
+        ASSERT_TRUE(m_pGraph->IsSleeping());
+        TakeLog();
+    }
+    m_pGraph->ExitProcessingRange();
+    EXPECT_FALSE(m_pGraph->IsSleeping());
+    EXPECT_EQ(pA->GetStateTime(), fExpected);
 }
 
 // Two triggerers: FirstTrigger once before the first Trigger; the first
