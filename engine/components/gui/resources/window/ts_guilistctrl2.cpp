@@ -15,6 +15,7 @@
 #include "platform/winsys/ts_winsys.h"
 #include "platform/wintypes/ts_listviewdefs.h"
 #include "winframe/ts_controls.h"
+#include "winframe/ts_gui.h"
 
 namespace
 {
@@ -837,6 +838,18 @@ TSBool eCGuiListCtrl2::SetItem(tagUI_LVITEMW & a_Item)
 {
     CFXListCtrl * pList = GetListCtrl();
     return pList && pList->SetItem(&a_Item);
+}
+
+TSBool eCGuiListCtrl2::RefillItem(tagUI_LVITEMW & a_Item)
+{
+    IRKGuiWnd2 * pHandle = IsWindow() ? GetHandle() : nullptr;
+    CFXGui *     pGui    = CFXGui::GetInstance();
+    // The match goes to the list's own class procedure: it is a question,
+    // not a message any procedure of the window is meant to see.
+    if (pHandle && pGui && pHandle->GetMsgProc() == static_cast<IRKGuiMsgProc2 *>(this) &&
+        pGui->DefMsgProcW(pHandle, LVM_MATCHITEMW, 0, reinterpret_cast<LPARAM>(&a_Item)) == 1)
+        return TSTrue;
+    return SetItem(a_Item);
 }
 
 TSBool eCGuiListCtrl2::InsertItem(tagUI_LVITEMW & a_Item)
