@@ -1230,8 +1230,16 @@ bool CRKListCtrl::WindowProc(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lPara
         lResult = Bool(SetItem(reinterpret_cast<tagUI_LVITEMW const *>(a_lParam), true));
         return true;
     case LVM_MATCHITEMW:
-        lResult = Bool(MatchItem(reinterpret_cast<tagUI_LVITEMW const *>(a_lParam)));
+    {
+        // The leading records of the array that match, each as its own.
+        auto const * pItems   = reinterpret_cast<tagUI_LVITEMW const *>(a_lParam);
+        TSI32 const  iCount   = iIndex > 0 ? iIndex : 1;
+        TSI32        iMatched = 0;
+        while (pItems && iMatched < iCount && MatchItem(pItems + iMatched))
+            ++iMatched;
+        lResult = iMatched;
         return true;
+    }
     case LVM_INSERTITEMA:
         lResult = InsertItem(reinterpret_cast<tagUI_LVITEMA const *>(a_lParam));
         return true;

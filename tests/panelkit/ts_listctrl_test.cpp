@@ -328,6 +328,22 @@ TEST_F(ListCtrlTest, AMatchAnswersWhetherASetWouldChangeNothingAndChangesNothing
         }
     }
     EXPECT_EQ(Send(LVM_MATCHITEMW, 0, static_cast<tagUI_LVITEMW *>(nullptr)), 0);
+
+    // An array of records: the leading ones that match are counted, and
+    // the count stops at the first that differs.
+    Build();
+    tagUI_LVITEMW aRow[3] = {};
+    for (tagUI_LVITEMW & Item : aRow)
+        Item.mask = LVIF_TEXT;
+    aRow[0].pszText = const_cast<TSWChar *>(u"first");
+    aRow[1].pszText = const_cast<TSWChar *>(u"other");
+    aRow[2].pszText = const_cast<TSWChar *>(u"first");
+    EXPECT_EQ(Send(LVM_MATCHITEMW, 3, aRow), 1);
+    aRow[1].iSubItem = 1;
+    aRow[1].pszText  = const_cast<TSWChar *>(u"second");
+    EXPECT_EQ(Send(LVM_MATCHITEMW, 3, aRow), 3);
+    EXPECT_EQ(Send(LVM_MATCHITEMW, 2, aRow + 1), 2);
+    EXPECT_EQ(Text(0), u"first");
 }
 
 TEST_F(ListCtrlTest, StateChangesAreNotifiedBeforeAndAfter)

@@ -307,14 +307,16 @@ void gCInventoryList::OnPopulate()
 
 void gCInventoryList::SetRow(TSI32 a_iRow, gSInventoryListRow const & a_Row)
 {
+    tagUI_LVITEMW aItems[3]{};
     for (TSI32 iSub = 0; iSub < 3; ++iSub)
     {
-        std::u16string strText(a_Row.m_arrText[iSub].GetText() ? a_Row.m_arrText[iSub].GetText() : u"");
-        tagUI_LVITEMW  Item{};
-        Item.iItem    = a_iRow;
-        Item.iSubItem = iSub;
-        Item.mask     = LVIF_TEXT;
-        Item.pszText  = strText.data();
+        // The list copies the text it is given: the row's own buffer is handed over.
+        TSWChar const * pcText = a_Row.m_arrText[iSub].GetText() ? a_Row.m_arrText[iSub].GetText() : u"";
+        tagUI_LVITEMW & Item   = aItems[iSub];
+        Item.iItem             = a_iRow;
+        Item.iSubItem          = iSub;
+        Item.mask              = LVIF_TEXT;
+        Item.pszText           = const_cast<TSWChar *>(pcText);
         if (iSub == 0)
         {
             Item.mask |= LVIF_STATE | LVIF_IMAGE | LVIF_PARAM;
@@ -323,8 +325,8 @@ void gCInventoryList::SetRow(TSI32 a_iRow, gSInventoryListRow const & a_Row)
             Item.iImage    = a_iRow;
             Item.lParam    = static_cast<LPARAM>(a_Row.m_iStackIndex);
         }
-        RefillItem(Item);
     }
+    RefillItems(aItems, 3);
     InvListSetImageName(GetSmallImageList(), a_iRow, a_Row.m_strImage);
     InvListSetImageName(GetNormalImageList(), a_iRow, a_Row.m_strImage);
     if (a_Row.m_iStackIndex >= 0 && static_cast<std::size_t>(a_Row.m_iStackIndex) < m_arrStackToRow.size())

@@ -34,22 +34,27 @@ namespace
             a_pList->AccessBitmaps()[a_iIndex].SetName(a_strName);
     }
 
-    void LogListSetCell(gCLogListCtrl & a_List, TSI32 a_iRow, TSI32 a_iSub, gSLogListRow const & a_Row)
+    // Both cells of a row, set where they differ.
+    void LogListSetCells(gCLogListCtrl & a_List, TSI32 a_iRow, gSLogListRow const & a_Row)
     {
-        // The list copies the text it is given: the row's own buffer is handed over.
-        bCUnicodeString const & strText = a_iSub == 0 ? a_Row.m_strFirst : a_Row.m_strSecond;
-        TSWChar const *         pcText  = strText.GetText() ? strText.GetText() : u"";
-        tagUI_LVITEMW           Item{};
-        Item.mask      = s_u32LogListItemMask;
-        Item.iItem     = a_iRow;
-        Item.iSubItem  = a_iSub;
-        Item.state     = 0;
-        Item.stateMask = s_u32LogListStateMask;
-        Item.iImage    = a_iRow;
-        Item.lParam    = reinterpret_cast<LPARAM>(a_Row.m_pObject);
-        Item.iGroupId  = a_Row.m_iKind;
-        Item.pszText   = const_cast<TSWChar *>(pcText);
-        a_List.RefillItem(Item);
+        tagUI_LVITEMW aItems[2]{};
+        for (TSI32 iSub = 0; iSub < 2; ++iSub)
+        {
+            // The list copies the text it is given: the row's own buffer is handed over.
+            bCUnicodeString const & strText = iSub == 0 ? a_Row.m_strFirst : a_Row.m_strSecond;
+            TSWChar const *         pcText  = strText.GetText() ? strText.GetText() : u"";
+            tagUI_LVITEMW &         Item    = aItems[iSub];
+            Item.mask                       = s_u32LogListItemMask;
+            Item.iItem                      = a_iRow;
+            Item.iSubItem                   = iSub;
+            Item.state                      = 0;
+            Item.stateMask                  = s_u32LogListStateMask;
+            Item.iImage                     = a_iRow;
+            Item.lParam                     = reinterpret_cast<LPARAM>(a_Row.m_pObject);
+            Item.iGroupId                   = a_Row.m_iKind;
+            Item.pszText                    = const_cast<TSWChar *>(pcText);
+        }
+        a_List.RefillItems(aItems, 2);
     }
 
     bCUnicodeString LogListLocationText(gEInfoLocation a_enuLocation)
@@ -255,8 +260,7 @@ void gCLogListCtrl::OnPopulate()
         // Nothing remembered (kind -1) finds no row, not even an empty one.
         if (Remembered.m_iKind != -1 && Row.IsSameRow(Remembered))
             iSelection = iRow;
-        LogListSetCell(*this, iRow, 0, Row);
-        LogListSetCell(*this, iRow, 1, Row);
+        LogListSetCells(*this, iRow, Row);
         LogListSetImageName(GetSmallImageList(), iRow, Row.m_strIcon);
         LogListSetImageName(GetNormalImageList(), iRow, Row.m_strIcon);
     }
