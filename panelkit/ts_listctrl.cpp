@@ -550,6 +550,63 @@ template <class R> bool CRKListCtrl::GetItem(R * a_pItem) const
     return true;
 }
 
+bool CRKListCtrl::MatchItem(tagUI_LVITEMW const * a_pItem)
+{
+    if (!a_pItem || !IsValidItem(a_pItem->iItem) || a_pItem->iSubItem < 0 ||
+        a_pItem->iSubItem >= GetSubItemCount(a_pItem->iItem) || !CheckTileColumns(*a_pItem))
+        return false;
+    tagUI_LVITEMW const & Record = *a_pItem;
+    SItem const &         Item   = m_arrItems[static_cast<std::size_t>(Record.iItem)];
+    SSubItem const &      Sub    = Item.m_arrSubItems[static_cast<std::size_t>(Record.iSubItem)];
+    TSU32 const           Mask   = Record.mask;
+    if ((Mask & LVIF_IMAGE) && Sub.m_iImage != Record.iImage)
+        return false;
+    if ((Mask & LVIF_PARAM) && Sub.m_lParam != Record.lParam)
+        return false;
+    if (Mask & LVIF_TEXT)
+    {
+        bool const bCallback = IsCallbackText(Record.pszText);
+        if (bCallback != Sub.m_bCallback)
+            return false;
+        if (!bCallback)
+        {
+            // The stored text against the record's up to its terminator (a
+            // null text stores the empty one).
+            TSWChar const * pStored = Sub.m_strText.GetText();
+            TSI32 const     iLength = Sub.m_strText.GetLength();
+            TSWChar const * pText   = Record.pszText;
+            TSI32           i       = 0;
+            for (; pText && pText[i] != 0; ++i)
+                if (i >= iLength || pStored[i] != pText[i])
+                    return false;
+            if (i != iLength)
+                return false;
+        }
+    }
+    if (Record.iSubItem != 0)
+    {
+        // SetItem of a sub-item with none of its three fields fails.
+        if ((Mask & (LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM)) == 0)
+            return false;
+    }
+    else
+    {
+        if ((Mask & LVIF_INDENT) && Item.m_iIndent != Record.iIndent)
+            return false;
+        if ((Mask & LVIF_PARAM) && Item.m_lParam != Record.lParam)
+            return false;
+        if ((Mask & LVIF_GROUPID) && Item.m_iGroupId != Record.iGroupId)
+            return false;
+        if ((Mask & LVIF_COLUMNS) && !std::equal(Item.m_arrTileColumns.begin(), Item.m_arrTileColumns.end(),
+                                                 Record.puColumns, Record.puColumns + Record.cColumns))
+            return false;
+        if ((Mask & LVIF_STATE) && (Item.m_u32State & Record.stateMask) != (Record.state & Record.stateMask))
+            return false;
+    }
+    MarkLayoutDirty();
+    return true;
+}
+
 template TSI32 CRKListCtrl::InsertItem(tagUI_LVITEMA const *);
 template TSI32 CRKListCtrl::InsertItem(tagUI_LVITEMW const *);
 template bool  CRKListCtrl::SetItem(tagUI_LVITEMA const *, bool);
@@ -1172,6 +1229,17 @@ bool CRKListCtrl::WindowProc(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lPara
     case LVM_SETITEMW:
         lResult = Bool(SetItem(reinterpret_cast<tagUI_LVITEMW const *>(a_lParam), true));
         return true;
+    case LVM_MATCHITEMW:
+    {
+        // The leading records of the array that match, each as its own.
+        auto const * pItems   = reinterpret_cast<tagUI_LVITEMW const *>(a_lParam);
+        TSI32 const  iCount   = iIndex > 0 ? iIndex : 1;
+        TSI32        iMatched = 0;
+        while (pItems && iMatched < iCount && MatchItem(pItems + iMatched))
+            ++iMatched;
+        lResult = iMatched;
+        return true;
+    }
     case LVM_INSERTITEMA:
         lResult = InsertItem(reinterpret_cast<tagUI_LVITEMA const *>(a_lParam));
         return true;

@@ -322,9 +322,14 @@ public:
     template <class R> TSI32 InsertItem(R const * a_pItem);
     template <class R> bool  SetItem(R const * a_pItem, bool a_bNotify);
     template <class R> bool  GetItem(R * a_pItem) const;
-    bool                     DeleteItem(TSI32 a_iIndex);
-    bool                     DeleteAllItems();
-    bool                     SetItemCount(TSI64 a_iCount);
+    // LVM_MATCHITEMW: true when the item already holds what SetItem of the
+    // record would write (and SetItem would succeed and notify nothing);
+    // the layout is then marked as that SetItem would mark it. False, with
+    // nothing changed, when a field differs or SetItem would fail.
+    bool MatchItem(tagUI_LVITEMW const * a_pItem);
+    bool DeleteItem(TSI32 a_iIndex);
+    bool DeleteAllItems();
+    bool SetItemCount(TSI64 a_iCount);
     // Sorts by lParam values (or by indices) through the caller's compare
     // function, with a merge sort that stays within the table whatever the
     // function answers.

@@ -89,6 +89,12 @@ constexpr TSU32 LVM_SETTILEINFO              = 0x10A4;
 constexpr TSU32 LVM_GETTILEINFO              = 0x10A5;
 constexpr TSU32 LVM_GETSELECTEDCOLUMN        = 0x10AE;
 constexpr TSU32 LVM_ISGROUPVIEWENABLED       = 0x10AF;
+// The module's own: of the array of wParam records at lParam (0 counts as
+// one), the number of leading ones whose items already hold what
+// LVM_SETITEMW of the record would write; for each of those the list is
+// left as that message would leave it, without notifying, and nothing is
+// changed for the first that differs or for any after it.
+constexpr TSU32 LVM_MATCHITEMW = 0x10FD;
 // The module's own pair for the user grid view's settings.
 constexpr TSU32 LVM_SETUSERGRIDINFO = 0x10FE;
 constexpr TSU32 LVM_GETUSERGRIDINFO = 0x10FF;

@@ -208,6 +208,144 @@ TEST_F(ListCtrlTest, TextIsReadWithinTheCallersBuffer)
     EXPECT_EQ(Text(0), u"");
 }
 
+TEST_F(ListCtrlTest, AMatchAnswersWhetherASetWouldChangeNothingAndChangesNothingItself)
+{
+    AddColumn(u"one", 50);
+    AddColumn(u"two", 50);
+    // Item 0 with every field of its own, item 1 with a callback text.
+    auto Build = [this]
+    {
+        Send(LVM_DELETEALLITEMS);
+        Insert(u"first", -1, 5);
+        Insert(u"", -1, 6);
+        tagUI_LVITEMW Item = {};
+        Item.mask          = LVIF_IMAGE | LVIF_INDENT | LVIF_GROUPID | LVIF_STATE;
+        Item.iImage        = 3;
+        Item.iIndent       = 2;
+        Item.iGroupId      = 9;
+        Item.state         = 0x100;
+        Item.stateMask     = 0xF00;
+        Send(LVM_SETITEMW, 0, &Item);
+        Item          = {};
+        Item.mask     = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+        Item.iSubItem = 1;
+        Item.pszText  = const_cast<TSWChar *>(u"second");
+        Item.iImage   = 7;
+        Item.lParam   = 77;
+        Send(LVM_SETITEMW, 0, &Item);
+        Item         = {};
+        Item.mask    = LVIF_TEXT;
+        Item.iItem   = 1;
+        Item.pszText = reinterpret_cast<TSWChar *>(LPSTR_TEXTCALLBACK);
+        Send(LVM_SETITEMW, 0, &Item);
+        m_arrNotices.clear();
+    };
+    // Every field a read gives back, of both items and both sub-items.
+    auto Snapshot = [this]
+    {
+        std::vector<std::u16string> arrOut;
+        for (TSI32 iItem = 0; iItem < 2; ++iItem)
+            for (TSI32 iSub = 0; iSub < 2; ++iSub)
+            {
+                TSWChar       acText[32] = {};
+                tagUI_LVITEMW Item       = {};
+                Item.mask       = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM | LVIF_INDENT | LVIF_GROUPID | LVIF_STATE;
+                Item.iItem      = iItem;
+                Item.iSubItem   = iSub;
+                Item.pszText    = acText;
+                Item.cchTextMax = 32;
+                Item.stateMask  = 0xFFFFFFFF;
+                Send(LVM_GETITEMW, 0, &Item);
+                std::string const strFields = std::to_string(Item.iImage) + "," + std::to_string(Item.lParam) + "," +
+                                              std::to_string(Item.iIndent) + "," + std::to_string(Item.iGroupId) + "," +
+                                              std::to_string(Item.state);
+                arrOut.push_back(std::u16string(acText) + u"|" + std::u16string(strFields.begin(), strFields.end()));
+            }
+        return arrOut;
+    };
+    TSU32 const u32Full = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM | LVIF_INDENT | LVIF_GROUPID | LVIF_STATE;
+    struct SCase
+    {
+        char const *    m_pcName;
+        TSI32           m_iItem;
+        TSI32           m_iSub;
+        TSU32           m_u32Mask;
+        TSWChar const * m_pText;
+        TSI32           m_iImage;
+        LPARAM          m_lParam;
+        TSI32           m_iIndent;
+        TSI32           m_iGroup;
+        TSU32           m_u32State;
+        TSI32           m_iAnswer;
+    };
+    TSWChar const * const pCallback = reinterpret_cast<TSWChar const *>(LPSTR_TEXTCALLBACK);
+    SCase const           aCases[]  = {
+                   {"all the same", 0, 0, u32Full, u"first", 3, 5, 2, 9, 0x100, 1},
+                   {"bits outside the state mask", 0, 0, u32Full, u"first", 3, 5, 2, 9, 0x1102, 1},
+                   {"only the text", 0, 0, LVIF_TEXT, u"first", 0, 0, 0, 0, 0, 1},
+                   {"a shorter text", 0, 0, u32Full, u"firs", 3, 5, 2, 9, 0x100, 0},
+                   {"a longer text", 0, 0, u32Full, u"firstx", 3, 5, 2, 9, 0x100, 0},
+                   {"another image", 0, 0, u32Full, u"first", 4, 5, 2, 9, 0x100, 0},
+                   {"another lParam", 0, 0, u32Full, u"first", 3, 6, 2, 9, 0x100, 0},
+                   {"another indent", 0, 0, u32Full, u"first", 3, 5, 1, 9, 0x100, 0},
+                   {"another group", 0, 0, u32Full, u"first", 3, 5, 2, 8, 0x100, 0},
+                   {"another state", 0, 0, u32Full, u"first", 3, 5, 2, 9, 0x200, 0},
+                   {"the sub-item the same", 0, 1, LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, u"second", 7, 77, 0, 0, 0, 1},
+                   {"the sub-item with the item's lParam", 0, 1, LVIF_PARAM, nullptr, 0, 5, 0, 0, 0, 0},
+                   {"a sub-item set that fails", 0, 1, LVIF_INDENT, nullptr, 0, 0, 0, 0, 0, 0},
+                   {"an item out of range", 2, 0, LVIF_TEXT, u"first", 0, 0, 0, 0, 0, 0},
+                   {"a sub-item out of range", 0, 3, LVIF_TEXT, u"", 0, 0, 0, 0, 0, 0},
+                   {"an empty text for a callback", 1, 0, LVIF_TEXT, u"", 0, 0, 0, 0, 0, 0},
+                   {"a callback for a callback", 1, 0, LVIF_TEXT | LVIF_PARAM, pCallback, 0, 6, 0, 0, 0, 1},
+                   {"a null text for another", 0, 1, LVIF_TEXT, nullptr, 0, 0, 0, 0, 0, 0},
+                   {"a null text for the empty one", 1, 1, LVIF_TEXT, nullptr, 0, 0, 0, 0, 0, 1},
+    };
+    for (SCase const & Case : aCases)
+    {
+        Build();
+        tagUI_LVITEMW Item                          = {};
+        Item.iItem                                  = Case.m_iItem;
+        Item.iSubItem                               = Case.m_iSub;
+        Item.mask                                   = Case.m_u32Mask;
+        Item.pszText                                = const_cast<TSWChar *>(Case.m_pText);
+        Item.iImage                                 = Case.m_iImage;
+        Item.lParam                                 = Case.m_lParam;
+        Item.iIndent                                = Case.m_iIndent;
+        Item.iGroupId                               = Case.m_iGroup;
+        Item.state                                  = Case.m_u32State;
+        Item.stateMask                              = 0xF00;
+        std::vector<std::u16string> const arrBefore = Snapshot();
+        EXPECT_EQ(Send(LVM_MATCHITEMW, 0, &Item), Case.m_iAnswer) << Case.m_pcName;
+        EXPECT_EQ(Snapshot(), arrBefore) << Case.m_pcName;
+        EXPECT_TRUE(m_arrNotices.empty()) << Case.m_pcName;
+        // A match tells the truth: the set it stands for succeeds and
+        // changes nothing.
+        if (Case.m_iAnswer == 1)
+        {
+            EXPECT_EQ(Send(LVM_SETITEMW, 0, &Item), 1) << Case.m_pcName;
+            EXPECT_EQ(Snapshot(), arrBefore) << Case.m_pcName;
+            EXPECT_TRUE(m_arrNotices.empty()) << Case.m_pcName;
+        }
+    }
+    EXPECT_EQ(Send(LVM_MATCHITEMW, 0, static_cast<tagUI_LVITEMW *>(nullptr)), 0);
+
+    // An array of records: the leading ones that match are counted, and
+    // the count stops at the first that differs.
+    Build();
+    tagUI_LVITEMW aRow[3] = {};
+    for (tagUI_LVITEMW & Item : aRow)
+        Item.mask = LVIF_TEXT;
+    aRow[0].pszText = const_cast<TSWChar *>(u"first");
+    aRow[1].pszText = const_cast<TSWChar *>(u"other");
+    aRow[2].pszText = const_cast<TSWChar *>(u"first");
+    EXPECT_EQ(Send(LVM_MATCHITEMW, 3, aRow), 1);
+    aRow[1].iSubItem = 1;
+    aRow[1].pszText  = const_cast<TSWChar *>(u"second");
+    EXPECT_EQ(Send(LVM_MATCHITEMW, 3, aRow), 3);
+    EXPECT_EQ(Send(LVM_MATCHITEMW, 2, aRow + 1), 2);
+    EXPECT_EQ(Text(0), u"first");
+}
+
 TEST_F(ListCtrlTest, StateChangesAreNotifiedBeforeAndAfter)
 {
     Fill(2);

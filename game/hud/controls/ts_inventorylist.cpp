@@ -253,8 +253,25 @@ void gCInventoryList::CollectRows(std::vector<gSInventoryListRow> & a_arrRows)
              static_cast<TSI32>(a_arrRows.size())});
         a_arrRows.push_back(BuildRow(i, pStack, iAmount));
     }
+    // The keys after those (damage, localised names) are read once a row,
+    // when the row first ties: each answer is the one Compare gives.
+    std::vector<gCInventoryStack::SSortTail> arrTails(a_arrRows.size());
+    std::vector<char>                        arrHasTail(a_arrRows.size(), 0);
+    auto                                     TailOf = [&](TSI32 a_iRow) -> gCInventoryStack::SSortTail const *
+    {
+        std::size_t const        uRow   = static_cast<std::size_t>(a_iRow);
+        gCInventoryStack const * pStack = pInventory->GetStack(a_arrRows[uRow].m_iStackIndex);
+        if (!pStack)
+            return nullptr;
+        if (!arrHasTail[uRow])
+        {
+            arrTails[uRow]   = pStack->GetSortTail();
+            arrHasTail[uRow] = 1;
+        }
+        return &arrTails[uRow];
+    };
     std::sort(arrOrder.begin(), arrOrder.end(),
-              [pInventory, &a_arrRows](SSortEntry const & a_Left, SSortEntry const & a_Right)
+              [&](SSortEntry const & a_Left, SSortEntry const & a_Right)
               {
                   if (a_Left.m_iCategory != a_Right.m_iCategory)
                       return a_Left.m_iCategory < a_Right.m_iCategory;
@@ -262,6 +279,10 @@ void gCInventoryList::CollectRows(std::vector<gSInventoryListRow> & a_arrRows)
                       return a_Left.m_iSortValue < a_Right.m_iSortValue;
                   if (a_Left.m_iUseTypeKey != a_Right.m_iUseTypeKey)
                       return a_Left.m_iUseTypeKey > a_Right.m_iUseTypeKey;
+                  gCInventoryStack::SSortTail const * pLeft  = TailOf(a_Left.m_iRow);
+                  gCInventoryStack::SSortTail const * pRight = TailOf(a_Right.m_iRow);
+                  if (pLeft && pRight)
+                      return gCInventoryStack::CompareSortTails(*pLeft, *pRight) < 0;
                   return CompareRows(*pInventory, a_arrRows[static_cast<std::size_t>(a_Left.m_iRow)],
                                      a_arrRows[static_cast<std::size_t>(a_Right.m_iRow)]) < 0;
               });
@@ -286,14 +307,16 @@ void gCInventoryList::OnPopulate()
 
 void gCInventoryList::SetRow(TSI32 a_iRow, gSInventoryListRow const & a_Row)
 {
+    tagUI_LVITEMW aItems[3]{};
     for (TSI32 iSub = 0; iSub < 3; ++iSub)
     {
-        std::u16string strText(a_Row.m_arrText[iSub].GetText() ? a_Row.m_arrText[iSub].GetText() : u"");
-        tagUI_LVITEMW  Item{};
-        Item.iItem    = a_iRow;
-        Item.iSubItem = iSub;
-        Item.mask     = LVIF_TEXT;
-        Item.pszText  = strText.data();
+        // The list copies the text it is given: the row's own buffer is handed over.
+        TSWChar const * pcText = a_Row.m_arrText[iSub].GetText() ? a_Row.m_arrText[iSub].GetText() : u"";
+        tagUI_LVITEMW & Item   = aItems[iSub];
+        Item.iItem             = a_iRow;
+        Item.iSubItem          = iSub;
+        Item.mask              = LVIF_TEXT;
+        Item.pszText           = const_cast<TSWChar *>(pcText);
         if (iSub == 0)
         {
             Item.mask |= LVIF_STATE | LVIF_IMAGE | LVIF_PARAM;
@@ -302,8 +325,8 @@ void gCInventoryList::SetRow(TSI32 a_iRow, gSInventoryListRow const & a_Row)
             Item.iImage    = a_iRow;
             Item.lParam    = static_cast<LPARAM>(a_Row.m_iStackIndex);
         }
-        SetItem(Item);
     }
+    RefillItems(aItems, 3);
     InvListSetImageName(GetSmallImageList(), a_iRow, a_Row.m_strImage);
     InvListSetImageName(GetNormalImageList(), a_iRow, a_Row.m_strImage);
     if (a_Row.m_iStackIndex >= 0 && static_cast<std::size_t>(a_Row.m_iStackIndex) < m_arrStackToRow.size())

@@ -34,22 +34,27 @@ namespace
             a_pList->AccessBitmaps()[a_iIndex].SetName(a_strName);
     }
 
-    void LogListSetCell(gCLogListCtrl & a_List, TSI32 a_iRow, TSI32 a_iSub, gSLogListRow const & a_Row)
+    // Both cells of a row, set where they differ.
+    void LogListSetCells(gCLogListCtrl & a_List, TSI32 a_iRow, gSLogListRow const & a_Row)
     {
-        // The list copies the text it is given: the row's own buffer is handed over.
-        bCUnicodeString const & strText = a_iSub == 0 ? a_Row.m_strFirst : a_Row.m_strSecond;
-        TSWChar const *         pcText  = strText.GetText() ? strText.GetText() : u"";
-        tagUI_LVITEMW           Item{};
-        Item.mask      = s_u32LogListItemMask;
-        Item.iItem     = a_iRow;
-        Item.iSubItem  = a_iSub;
-        Item.state     = 0;
-        Item.stateMask = s_u32LogListStateMask;
-        Item.iImage    = a_iRow;
-        Item.lParam    = reinterpret_cast<LPARAM>(a_Row.m_pObject);
-        Item.iGroupId  = a_Row.m_iKind;
-        Item.pszText   = const_cast<TSWChar *>(pcText);
-        a_List.SetItem(Item);
+        tagUI_LVITEMW aItems[2]{};
+        for (TSI32 iSub = 0; iSub < 2; ++iSub)
+        {
+            // The list copies the text it is given: the row's own buffer is handed over.
+            bCUnicodeString const & strText = iSub == 0 ? a_Row.m_strFirst : a_Row.m_strSecond;
+            TSWChar const *         pcText  = strText.GetText() ? strText.GetText() : u"";
+            tagUI_LVITEMW &         Item    = aItems[iSub];
+            Item.mask                       = s_u32LogListItemMask;
+            Item.iItem                      = a_iRow;
+            Item.iSubItem                   = iSub;
+            Item.state                      = 0;
+            Item.stateMask                  = s_u32LogListStateMask;
+            Item.iImage                     = a_iRow;
+            Item.lParam                     = reinterpret_cast<LPARAM>(a_Row.m_pObject);
+            Item.iGroupId                   = a_Row.m_iKind;
+            Item.pszText                    = const_cast<TSWChar *>(pcText);
+        }
+        a_List.RefillItems(aItems, 2);
     }
 
     bCUnicodeString LogListLocationText(gEInfoLocation a_enuLocation)
@@ -57,15 +62,79 @@ namespace
         return eCLocString(bCString("HUD2_Location_") + g_GetInfoLocationID(a_enuLocation)).GetPlainText();
     }
 
-    gSLogListRow LogListQuestRow(gCQuest const * a_pQuest, bCUnicodeString const & a_strLocation)
+    // A location's icon, as a quest of it names its own.
+    bCString LogListIconName(gEInfoLocation a_enuLocation)
+    {
+        return bCString("gui_location_") + g_GetInfoLocationID(a_enuLocation);
+    }
+
+    gSLogListRow LogListQuestRow(gCQuest const * a_pQuest, bCUnicodeString const & a_strLocation,
+                                 bCString const & a_strIcon)
     {
         gSLogListRow Row;
         Row.m_iKind     = 0;
-        Row.m_strIcon   = a_pQuest->GetIconName();
+        Row.m_strIcon   = a_strIcon;
         Row.m_strFirst  = a_strLocation;
         Row.m_strSecond = a_pQuest->GetLogTopic().GetPlainText();
         Row.m_pObject   = a_pQuest;
         return Row;
+    }
+
+    gSLogListRow LogListNPCInfoRow(gSNPCInfo const * a_pInfo, bCString const & a_strIcon)
+    {
+        gSLogListRow     Row;
+        eCEntity const * pEntity = a_pInfo ? a_pInfo->m_Entity.GetEntity() : nullptr;
+        if (!pEntity)
+            return Row;
+        switch (a_pInfo->m_enuType)
+        {
+        case gEInfoNPCType_Teacher:
+            Row.m_iKind = 1;
+            break;
+        case gEInfoNPCType_Vendor:
+            Row.m_iKind = 2;
+            break;
+        case gEInfoNPCType_VIP:
+            Row.m_iKind = 3;
+            break;
+        default:
+            return Row;
+        }
+        Row.m_strIcon   = a_strIcon;
+        Row.m_strFirst  = eCLocString(bCString("FO_") + pEntity->GetName()).GetPlainText();
+        Row.m_strSecond = a_pInfo->m_Description.GetPlainText();
+        Row.m_pObject   = a_pInfo;
+        return Row;
+    }
+
+    // Each location's icon and caption, made once a refill (the subjects
+    // share a handful of locations); the caption only once a quest asks,
+    // as the notes show none.
+    struct SLogListLocation
+    {
+        gEInfoLocation  m_enuLocation;
+        bCString        m_strIcon;
+        bool            m_bCaption = false;
+        bCUnicodeString m_strCaption;
+    };
+    SLogListLocation & LogListLocationOf(std::vector<SLogListLocation> & a_arrLocations, gEInfoLocation a_enuLocation,
+                                         bool a_bCaption)
+    {
+        SLogListLocation * pFound = nullptr;
+        for (std::size_t i = 0; i < a_arrLocations.size() && !pFound; ++i)
+            if (a_arrLocations[i].m_enuLocation == a_enuLocation)
+                pFound = &a_arrLocations[i];
+        if (!pFound)
+        {
+            a_arrLocations.push_back({a_enuLocation, LogListIconName(a_enuLocation), false, bCUnicodeString()});
+            pFound = &a_arrLocations.back();
+        }
+        if (a_bCaption && !pFound->m_bCaption)
+        {
+            pFound->m_strCaption = LogListLocationText(a_enuLocation);
+            pFound->m_bCaption   = true;
+        }
+        return *pFound;
     }
 } // namespace
 
@@ -132,42 +201,19 @@ gSLogListRow gCLogListCtrl::MakeQuestRow(gCQuest const * a_pQuest)
 {
     if (!a_pQuest)
         return gSLogListRow();
-    return LogListQuestRow(a_pQuest, LogListLocationText(a_pQuest->GetLocationInfo().GetValue()));
+    return LogListQuestRow(a_pQuest, LogListLocationText(a_pQuest->GetLocationInfo().GetValue()),
+                           a_pQuest->GetIconName());
 }
 
 gSLogListRow gCLogListCtrl::MakeNPCInfoRow(gSNPCInfo const * a_pInfo)
 {
-    gSLogListRow     Row;
-    eCEntity const * pEntity = a_pInfo ? a_pInfo->m_Entity.GetEntity() : nullptr;
-    if (!pEntity)
-        return Row;
-    switch (a_pInfo->m_enuType)
-    {
-    case gEInfoNPCType_Teacher:
-        Row.m_iKind = 1;
-        break;
-    case gEInfoNPCType_Vendor:
-        Row.m_iKind = 2;
-        break;
-    case gEInfoNPCType_VIP:
-        Row.m_iKind = 3;
-        break;
-    default:
-        return Row;
-    }
-    Row.m_strIcon   = bCString("gui_location_") + g_GetInfoLocationID(a_pInfo->m_enuLocation);
-    Row.m_strFirst  = eCLocString(bCString("FO_") + pEntity->GetName()).GetPlainText();
-    Row.m_strSecond = a_pInfo->m_Description.GetPlainText();
-    Row.m_pObject   = a_pInfo;
-    return Row;
+    return LogListNPCInfoRow(a_pInfo, a_pInfo ? LogListIconName(a_pInfo->m_enuLocation) : bCString());
 }
 
 std::vector<gSLogListRow> gCLogListCtrl::CollectLogRows() const
 {
-    std::vector<gSLogListRow> arrRows;
-    // Every quest of a location shows the same caption: each location's is
-    // looked up once a refill (the quests share a handful of locations).
-    std::vector<std::pair<gEInfoLocation, bCUnicodeString>> arrLocations;
+    std::vector<gSLogListRow>     arrRows;
+    std::vector<SLogListLocation> arrLocations;
     if (gCQuestManager const * pManager = gCQuestManager::GetInstance())
         for (auto it = pManager->QuestBegin(); it != pManager->QuestEnd(); ++it)
         {
@@ -179,13 +225,9 @@ std::vector<gSLogListRow> gCLogListCtrl::CollectLogRows() const
                 arrRows.push_back(MakeQuestRow(pQuest));
                 continue;
             }
-            gEInfoLocation const enuLocation = pQuest->GetLocationInfo().GetValue();
-            std::size_t          uFound      = 0;
-            while (uFound < arrLocations.size() && arrLocations[uFound].first != enuLocation)
-                ++uFound;
-            if (uFound == arrLocations.size())
-                arrLocations.emplace_back(enuLocation, LogListLocationText(enuLocation));
-            arrRows.push_back(LogListQuestRow(pQuest, arrLocations[uFound].second));
+            SLogListLocation const & Location =
+                LogListLocationOf(arrLocations, pQuest->GetLocationInfo().GetValue(), true);
+            arrRows.push_back(LogListQuestRow(pQuest, Location.m_strCaption, Location.m_strIcon));
         }
     gCInfoModule const * pModule = gCInfoModule::GetInstance();
     if (gCInfoSystem const * pSystem = pModule ? pModule->GetSystem() : nullptr)
@@ -195,7 +237,8 @@ std::vector<gSLogListRow> gCLogListCtrl::CollectLogRows() const
         {
             gSNPCInfo const & Info = pSystem->GetNPCInfo(i);
             if (PassesFilters(gSLogSubject{nullptr, &Info}))
-                arrRows.push_back(MakeNPCInfoRow(&Info));
+                arrRows.push_back(
+                    LogListNPCInfoRow(&Info, LogListLocationOf(arrLocations, Info.m_enuLocation, false).m_strIcon));
         }
     }
     return arrRows;
@@ -217,8 +260,7 @@ void gCLogListCtrl::OnPopulate()
         // Nothing remembered (kind -1) finds no row, not even an empty one.
         if (Remembered.m_iKind != -1 && Row.IsSameRow(Remembered))
             iSelection = iRow;
-        LogListSetCell(*this, iRow, 0, Row);
-        LogListSetCell(*this, iRow, 1, Row);
+        LogListSetCells(*this, iRow, Row);
         LogListSetImageName(GetSmallImageList(), iRow, Row.m_strIcon);
         LogListSetImageName(GetNormalImageList(), iRow, Row.m_strIcon);
     }

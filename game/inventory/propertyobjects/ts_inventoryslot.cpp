@@ -644,6 +644,26 @@ TSI32 gCInventoryStack::GetUseTypeSortKey(gEItemUseType a_enuUseType)
     return InventoryUseTypeKey(a_enuUseType);
 }
 
+gCInventoryStack::SSortTail gCInventoryStack::GetSortTail() const
+{
+    SSortTail      Tail;
+    bCString const strName = InventoryTemplateName(*this);
+    Tail.m_iDamage         = InventoryDamageAmount(*this);
+    Tail.m_strFocus        = eCLocString("FO_" + strName).GetText();
+    Tail.m_strDescription  = eCLocString("ITEMDESC_" + strName).GetText();
+    return Tail;
+}
+
+TSI32 gCInventoryStack::CompareSortTails(SSortTail const & a_Left, SSortTail const & a_Right)
+{
+    if (a_Left.m_iDamage != a_Right.m_iDamage)
+        return a_Left.m_iDamage > a_Right.m_iDamage ? -1 : 1;
+    TSI32 const iFocus = a_Left.m_strFocus.Compare(a_Right.m_strFocus);
+    if (iFocus != 0)
+        return InventorySign(iFocus);
+    return InventorySign(a_Left.m_strDescription.Compare(a_Right.m_strDescription));
+}
+
 TSI32 gCInventoryStack::CompareFocusName(gCInventoryStack const & a_Other) const
 {
     bCString const strThis  = InventoryTemplateName(*this);

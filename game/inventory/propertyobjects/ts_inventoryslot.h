@@ -19,6 +19,7 @@
 // stack plus one never wraps to an empty stack).
 
 #include "bedrock/kernel/ts_objectbase.h"
+#include "bedrock/kernel/ts_unicodestring.h"
 #include "bedrock/propertysystem/types/ts_propertyint.h"
 #include "bedrock/propertysystem/types/ts_propertytypename.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
@@ -243,6 +244,17 @@ public:
     // The use-type key of that order, for a sort that reads each stack's
     // leading keys once and leaves only their ties to Compare.
     static TSI32 GetUseTypeSortKey(gEItemUseType a_enuUseType);
+    // The keys of that order after the use type's, read once for a sort
+    // that compares one stack many times: CompareSortTails orders two of
+    // them as Compare orders their stacks when the leading keys tie.
+    struct SSortTail
+    {
+        TSI32           m_iDamage = 0;
+        bCUnicodeString m_strFocus;
+        bCUnicodeString m_strDescription;
+    };
+    SSortTail    GetSortTail() const;
+    static TSI32 CompareSortTails(SSortTail const & a_Left, SSortTail const & a_Right);
 
     // The identifier the next stack that asks gets; tests reset it.
     static TSU32 & AccessNextRuntimeID();

@@ -75,6 +75,23 @@ namespace
     };
     typedef std::vector<std::string> CRows;
 
+    // A list whose own procedure notes the row and sub-item of every cell
+    // set that reaches it, and hands every message on.
+    class CNotingInventoryList : public gCInventoryList
+    {
+    public:
+        LRESULT MsgProcW(IRKGuiWnd2 * a_pWnd, TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam) override
+        {
+            if (a_u32Message == LVM_SETITEMW && a_lParam)
+            {
+                auto const * pItem = reinterpret_cast<tagUI_LVITEMW const *>(a_lParam);
+                m_arrSets.push_back(std::to_string(pItem->iItem) + "." + std::to_string(pItem->iSubItem));
+            }
+            return gCInventoryList::MsgProcW(a_pWnd, a_u32Message, a_wParam, a_lParam);
+        }
+        std::vector<std::string> m_arrSets;
+    };
+
     // A list whose drags get no payload, as when one cannot be made.
     class CNoPayloadList : public gCInventoryList
     {
@@ -282,6 +299,35 @@ TEST_F(InventoryList, AChangeRewritesItsRowInPlaceAndACreationRefillsThenReports
     Paint(pList);
     EXPECT_EQ(Calls("Inv_StackChanged").size(), 1u);
     EXPECT_EQ(Calls("Inv_StackChanged")[0].m_iFirst, -1);
+}
+
+TEST_F(InventoryList, ARefillSetsOnlyTheCellsWhoseTextOrOverlayChanged)
+{
+    TSI32 const iArrows = AddStack(MakeItem("It_Arrow", gEItemUseType_Arrow, "ICON_ARROW"), 20, 3);
+    AddStack(MakeItem("It_Apple", gEItemUseType_None, "ICON_APPLE"), 2, -1);
+    auto * pList = MakeLive<CNotingInventoryList>();
+    pList->OnGameMessage(0x8039, 0, 0);
+    Paint(pList);
+    ASSERT_EQ(pList->GetItemCount(), 2);
+    // The first fill sets each row's first cell; the two empty texts of a
+    // row are what its new item holds already.
+    EXPECT_EQ(pList->m_arrSets, (std::vector<std::string>{"0.0", "1.0"}));
+    CRows const arrShown = Rows(pList);
+    pList->m_arrSets.clear();
+    pList->OnPopulate();
+    EXPECT_TRUE(pList->m_arrSets.empty());
+    EXPECT_EQ(Rows(pList), arrShown);
+
+    // The arrows leave their quick slot: their first cell is set with the
+    // new overlay, and the rows are those of a new list.
+    m_pInventory->GetStack(iArrows)->SetQuickSlot(-1);
+    TSI32 const iRow = pList->GetRowOfStack(iArrows);
+    pList->OnPopulate();
+    EXPECT_EQ(pList->m_arrSets, (std::vector<std::string>{std::to_string(iRow) + ".0"}));
+    gCInventoryList * pFresh = ShownList();
+    Paint(pFresh);
+    EXPECT_EQ(Rows(pList), Rows(pFresh));
+    EXPECT_EQ(Rows(pList)[static_cast<std::size_t>(iRow)], std::to_string(iArrows) + ":20:0");
 }
 
 TEST_F(InventoryList, OnlyCategoryFilterMessagesAreTaken)

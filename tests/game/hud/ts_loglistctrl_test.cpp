@@ -118,6 +118,20 @@ namespace
         std::vector<std::string> m_arrCalls;
     };
     typedef std::vector<std::string> CRows;
+
+    // A log list whose own procedure notes the row of every cell set that
+    // reaches it, and hands every message on.
+    class CNotingLogList : public gCLogListCtrl
+    {
+    public:
+        LRESULT MsgProcW(IRKGuiWnd2 * a_pWnd, TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam) override
+        {
+            if (a_u32Message == LVM_SETITEMW && a_lParam)
+                m_arrSetRows.push_back(reinterpret_cast<tagUI_LVITEMW const *>(a_lParam)->iItem);
+            return gCLogListCtrl::MsgProcW(a_pWnd, a_u32Message, a_wParam, a_lParam);
+        }
+        std::vector<TSI32> m_arrSetRows;
+    };
 } // namespace
 
 TEST_F(LogList, ItsPropertiesAreTheFiveScriptsAndTheFiltersStartEmpty)
@@ -273,6 +287,45 @@ TEST_F(LogList, TheSelectionOutlivesRefillsAndTheHiddenPageWhileItsRowStillExist
     strName = bCString("Filter_NoNotes");
     pList->OnGameMessage(0x801A, reinterpret_cast<std::intptr_t>(&strName), 5);
     EXPECT_EQ(pList->GetSelectionIndex(), -1);
+}
+
+TEST_F(LogList, ARefillSetsOnlyTheCellsThatDifferFromWhatTheListHolds)
+{
+    AddSubjects();
+    auto * pList = MakeLive<CNotingLogList>();
+    pList->SetIconSizeLarge(bCPoint(32, 32));
+    pList->OnGameMessage(0x8039, 0, 0);
+    CRows const arrShown = Rows(pList);
+    ASSERT_EQ(arrShown.size(), 6u);
+    // The first fill sets both cells of every row; a refill of the same
+    // subjects sets none and leaves the rows as they were.
+    EXPECT_EQ(pList->m_arrSetRows, (std::vector<TSI32>{0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5}));
+    pList->m_arrSetRows.clear();
+    pList->OnPopulate();
+    EXPECT_TRUE(pList->m_arrSetRows.empty());
+    EXPECT_EQ(Rows(pList), arrShown);
+
+    // A quest's topic changed and a cell changed in the list itself (as a
+    // script may): only those rows are set, and the list then holds what a
+    // new list's fill holds, texts, kinds, icons and subjects alike.
+    m_pHerbs->AccessLogTopic().SetID("TOPIC_Ghost");
+    tagUI_LVITEMW Item{};
+    Item.mask     = LVIF_TEXT;
+    Item.iItem    = 3;
+    Item.iSubItem = 1;
+    Item.pszText  = const_cast<TSWChar *>(u"Changed here");
+    ASSERT_TRUE(pList->SetItem(Item));
+    pList->m_arrSetRows.clear();
+    pList->OnPopulate();
+    EXPECT_EQ(pList->m_arrSetRows, (std::vector<TSI32>{1, 3}));
+    auto * pFresh = MakeLive<CNotingLogList>();
+    pFresh->SetIconSizeLarge(bCPoint(32, 32));
+    pFresh->OnGameMessage(0x8039, 0, 0);
+    EXPECT_EQ(Rows(pList), Rows(pFresh));
+    EXPECT_EQ(Rows(pList)[1], "0|gui_location_Main|Main island|A ghost");
+    for (TSI32 r = 0; r < pFresh->GetItemCount(); ++r)
+        EXPECT_EQ(ItemData(pList, r), ItemData(pFresh, r)) << r;
+    EXPECT_EQ(pList->GetSelectionIndex(), pFresh->GetSelectionIndex());
 }
 
 TEST_F(LogList, TheColumnsShareTheWidthAndASizeWidensTheFirst)

@@ -1,5 +1,6 @@
 #include "engine/components/gui/resources/window/ts_guilistctrl2.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -15,6 +16,7 @@
 #include "platform/winsys/ts_winsys.h"
 #include "platform/wintypes/ts_listviewdefs.h"
 #include "winframe/ts_controls.h"
+#include "winframe/ts_gui.h"
 
 namespace
 {
@@ -837,6 +839,29 @@ TSBool eCGuiListCtrl2::SetItem(tagUI_LVITEMW & a_Item)
 {
     CFXListCtrl * pList = GetListCtrl();
     return pList && pList->SetItem(&a_Item);
+}
+
+void eCGuiListCtrl2::RefillItems(tagUI_LVITEMW * a_pItems, TSI32 a_iCount)
+{
+    TSI32 i = 0;
+    while (a_pItems && i < a_iCount)
+    {
+        // Asked anew after every set: the window's handlers may have ended
+        // the window or put a procedure in front of it. The match goes to
+        // the list's own class procedure: it is a question, not a message
+        // any procedure of the window is meant to see.
+        IRKGuiWnd2 * pHandle = IsWindow() ? GetHandle() : nullptr;
+        CFXGui *     pGui    = CFXGui::GetInstance();
+        if (pHandle && pGui && pHandle->GetMsgProc() == static_cast<IRKGuiMsgProc2 *>(this))
+        {
+            LRESULT const lMatched = pGui->DefMsgProcW(pHandle, LVM_MATCHITEMW, static_cast<WPARAM>(a_iCount - i),
+                                                       reinterpret_cast<LPARAM>(a_pItems + i));
+            if (lMatched > 0)
+                i += static_cast<TSI32>(std::min<LRESULT>(lMatched, a_iCount - i));
+        }
+        if (i < a_iCount)
+            SetItem(a_pItems[i++]);
+    }
 }
 
 TSBool eCGuiListCtrl2::InsertItem(tagUI_LVITEMW & a_Item)

@@ -252,6 +252,17 @@ public:
     TSI32  SetSelectionIndex(TSI32 a_iIndex);
     TSBool GetItem(tagUI_LVITEMW & a_Item) const;
     TSBool SetItem(tagUI_LVITEMW & a_Item);
+    // SetItem of each record in turn, for a refill (the cells of a row): a
+    // cell that already holds what its record would write is matched by the
+    // module's list itself (which leaves the list as that set would) and
+    // nothing goes through the window's procedure, which then sees a set
+    // only where a cell changes. One question matches as many cells as it
+    // can; after a cell set through the window, which may have changed the
+    // list, the next question asks again. For a subclass whose own
+    // procedure (MsgProcW, OnWndMsg) handles no list-view message: while
+    // another procedure stands in front of the window's, every cell is set
+    // as by SetItem.
+    void RefillItems(tagUI_LVITEMW * a_pItems, TSI32 a_iCount);
     // True when an item was inserted.
     TSBool InsertItem(tagUI_LVITEMW & a_Item);
     // The text of the item (sub-item 0), at most 256 units of it.
