@@ -10,7 +10,7 @@ template <typename T> class bTObjStack : public bTObjArray<T>
 {
 public:
     T & Push(T const & a_Value) { return this->Add(a_Value); }
-    T & Push(T && a_Value) { return this->Add(std::move(a_Value)); }
+    T & Push(T && a_Value) { return this->Add(static_cast<T &&>(a_Value)); }
     // Pushes a default object and returns it.
     T & PushNew() { return this->AddNew(); }
 
@@ -25,7 +25,7 @@ public:
     {
         if (this->m_i32Count == 0)
             return TSFalse;
-        a_Out = std::move(this->GetLast());
+        a_Out = static_cast<T &&>(this->GetLast());
         Pop();
         return TSTrue;
     }

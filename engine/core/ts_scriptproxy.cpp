@@ -180,11 +180,12 @@ eSScriptBase const * eCScriptFunctionMap::GetScript(bCString const & a_strName) 
 
 void eCScriptFunctionMap::SortScriptNames() const
 {
-    m_arrScriptOrder.clear();
-    m_arrScriptOrder.reserve(static_cast<std::size_t>(m_mapScripts.GetCount()));
+    m_arrScriptOrder.RemoveAll();
+    m_arrScriptOrder.Reserve(m_mapScripts.GetCount());
     for (auto const & Node : m_mapScripts)
-        m_arrScriptOrder.push_back(&Node.m_Key);
-    std::stable_sort(m_arrScriptOrder.begin(), m_arrScriptOrder.end(),
+        m_arrScriptOrder.Add(&Node.m_Key);
+    bCString const ** const pBegin = m_arrScriptOrder.GetArray();
+    std::stable_sort(pBegin, pBegin + m_arrScriptOrder.GetCount(),
                      [](bCString const * a_pLeft, bCString const * a_pRight)
                      { return a_pLeft->CompareNoCase(*a_pRight) < 0; });
     m_bScriptOrderStale = TSFalse;
@@ -198,11 +199,12 @@ bCString eCScriptFunctionMap::FindNextScript(bCString const & a_strAfter, bCStri
         SortScriptNames();
     auto const Less = [](bCString const * a_pLeft, bCString const * a_pRight)
     { return a_pLeft->CompareNoCase(*a_pRight) < 0; };
-    auto const End = m_arrScriptOrder.end();
+    bCString const * const * const Begin = m_arrScriptOrder.GetArray();
+    bCString const * const * const End   = Begin + m_arrScriptOrder.GetCount();
     // Past the given name, and not before the prefix: a name that begins
     // with it never sorts below it.
-    auto It     = std::upper_bound(m_arrScriptOrder.begin(), End, &a_strAfter, Less);
-    auto Prefix = std::lower_bound(m_arrScriptOrder.begin(), End, &a_strPrefix, Less);
+    auto It     = std::upper_bound(Begin, End, &a_strAfter, Less);
+    auto Prefix = std::lower_bound(Begin, End, &a_strPrefix, Less);
     if (Prefix > It)
         It = Prefix;
     TSI32 const iPrefix = a_strPrefix.GetLength();

@@ -24,8 +24,8 @@
 // are locked.
 
 #include <cstdint>
-#include <vector>
 
+#include "bedrock/container/array/ts_ptrarray.h"
 #include "bedrock/container/map/ts_stringmap.h"
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
@@ -107,8 +107,8 @@ private:
     eCEntryMap m_mapAICallbacks;
     eCEntryMap m_mapScripts;
 
-    mutable std::vector<bCString const *> m_arrScriptOrder;
-    mutable TSBool                        m_bScriptOrderStale = TSTrue;
+    mutable bTPtrArray<bCString const *> m_arrScriptOrder;
+    mutable TSBool                       m_bScriptOrderStale = TSTrue;
 };
 
 // A script function named by string: holds (a reference on) one entry of the

@@ -38,8 +38,8 @@ class GAME_EXPORT gCCombatAdmin : public eCEngineComponentBase
     TS_DECLARE_PROPERTYOBJECT(gCCombatAdmin, eCEngineComponentBase)
 
 public:
-    typedef eTDocObjectMap<gCCombatSpecies>                CSpeciesMap;
-    typedef std::vector<gCCombatSpecies *>::const_iterator CIterator;
+    typedef eTDocObjectMap<gCCombatSpecies> CSpeciesMap;
+    typedef gCCombatSpecies * const *       CIterator;
 
     static constexpr TSU8  ms_u8ProcessingPriority = 48;
     static constexpr TSU32 ms_u32ProcessingMask    = 16;

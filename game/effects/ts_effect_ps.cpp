@@ -1,5 +1,7 @@
 #include "game/effects/ts_effect_ps.h"
 
+#include <utility>
+
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_matrix.h"

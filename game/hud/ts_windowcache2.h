@@ -13,13 +13,34 @@
 // buckets of the key table.
 
 #include <cstddef>
-#include <functional>
-#include <string>
-#include <string_view>
-#include <unordered_map>
-#include <vector>
 
+#include "bedrock/container/array/ts_ptrarray.h"
 #include "engine/io/archivesystem/ts_docobjectmap.h"
+#include "game_export.h"
+
+// The index of the keys, for windows of any class: a hash table of the
+// lower-cased keys, built in the game library so that the standard
+// containers it uses are not parsed by every file that includes a cache.
+class GAME_EXPORT gCWindowKeyIndex
+{
+public:
+    gCWindowKeyIndex();
+    ~gCWindowKeyIndex();
+    gCWindowKeyIndex(gCWindowKeyIndex const &)             = delete;
+    gCWindowKeyIndex & operator=(gCWindowKeyIndex const &) = delete;
+
+    void Clear();
+    // Keeps the first window of a key; a later one of the same key is not
+    // taken.
+    void Add(char const * a_pcKey, void * a_pWindow);
+    // The window of the key (a_uLength characters, lower-cased already);
+    // null when there is none.
+    void * Find(char const * a_pcKey, std::size_t a_uLength) const;
+
+private:
+    struct SMap;
+    SMap * m_pMap;
+};
 
 template <class T> class gCWindowCache2
 {
@@ -33,25 +54,25 @@ public:
     // Takes every document of class T out of the archive; true.
     bool Load(eCDocArchive & a_Archive)
     {
-        m_mapIndex.clear();
-        m_arrOrder.clear();
+        m_Index.Clear();
+        m_arrOrder.RemoveAll();
         m_mapDocs.ReadDocs(a_Archive, true);
         void * pPosition = m_mapDocs.GetFirstDocPos();
         while (pPosition)
             if (T * pWindow = m_mapDocs.GetNextDoc(pPosition))
-                m_arrOrder.push_back(pWindow);
+                m_arrOrder.Add(pWindow);
         ForEach(
             [this](T * a_pWindow)
             {
                 a_pWindow->SetVisible(TSFalse);
-                m_mapIndex.emplace(a_pWindow->GetFileKey().GetText(), a_pWindow);
+                m_Index.Add(a_pWindow->GetFileKey().GetText(), a_pWindow);
             });
         return true;
     }
     void Clear()
     {
-        m_mapIndex.clear();
-        m_arrOrder.clear();
+        m_Index.Clear();
+        m_arrOrder.RemoveAll();
         m_mapDocs.ReleaseAll();
     }
     // The window of the name in any case; null when there is none.
@@ -68,8 +89,7 @@ public:
                 return m_mapDocs.FindDoc(a_strName);
             acKey[uLength] = *pc >= 'A' && *pc <= 'Z' ? static_cast<char>(*pc - 'A' + 'a') : *pc;
         }
-        auto const it = m_mapIndex.find(std::string_view(acKey, uLength));
-        return it == m_mapIndex.end() ? nullptr : it->second;
+        return static_cast<T *>(m_Index.Find(acKey, uLength));
     }
     TSI32 GetCount() const { return m_mapDocs.GetCount(); }
 
@@ -92,13 +112,8 @@ public:
 
 private:
     eTDocObjectMap<T> m_mapDocs;
-    struct SKeyHash
-    {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view a_strKey) const { return std::hash<std::string_view>()(a_strKey); }
-    };
-    std::unordered_map<std::string, T *, SKeyHash, std::equal_to<>> m_mapIndex;
-    std::vector<T *>                                                m_arrOrder;
+    gCWindowKeyIndex  m_Index;
+    bTPtrArray<T *>   m_arrOrder;
 };
 
 #endif

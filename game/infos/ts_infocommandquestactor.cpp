@@ -1,5 +1,7 @@
 #include "game/infos/ts_infocommandquestactor.h"
 
+#include <initializer_list>
+
 #include "game/quests/ts_quest.h"
 #include "game/quests/ts_questactor.h"
 

@@ -1,6 +1,7 @@
 #include "game/music/ts_musicmodule2.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/audio/objects/ts_audiochannel.h"

@@ -91,8 +91,8 @@ public:
     TSBool SaveRawQuest(bCString const & a_strName);
     TSBool SaveRawQuestAs(bCString const & a_strName, bCString const & a_strFolder);
     // The library in its own order.
-    std::vector<gCQuest *>::const_iterator QuestBegin() const { return m_Library.begin(); }
-    std::vector<gCQuest *>::const_iterator QuestEnd() const { return m_Library.end(); }
+    gCQuest * const * QuestBegin() const { return m_Library.begin(); }
+    gCQuest * const * QuestEnd() const { return m_Library.end(); }
     // The quests that are not silent and have succeeded or been won.
     TSI32 GetQuestCount_Succeeded() const;
     // The quests of the type; 0 for a type outside 0 to 13.

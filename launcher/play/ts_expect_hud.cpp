@@ -1,5 +1,6 @@
 #include "launcher/play/ts_playexpect.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/components/scene/entity/ts_dynamicentity.h"

@@ -5,8 +5,8 @@
 // them (part of the D3DX interface of ts_d3dx9.h; kept apart so that a tool
 // that needs only the vector includes nothing of the device). Normalising
 // multiplies by 1 / length in single precision; a zero vector stays zero.
-
-#include <cmath>
+// The square root is the compiler's built-in (what std::sqrt of a float
+// is), so that the many files with a vector do not parse <cmath>.
 
 struct D3DXVECTOR3
 {
@@ -33,7 +33,7 @@ struct D3DXVECTOR3
 
 inline D3DXVECTOR3 * D3DXVec3Normalize(D3DXVECTOR3 * a_pOut, D3DXVECTOR3 const * a_pIn)
 {
-    float const fLength = std::sqrt(a_pIn->x * a_pIn->x + a_pIn->y * a_pIn->y + a_pIn->z * a_pIn->z);
+    float const fLength = __builtin_sqrtf(a_pIn->x * a_pIn->x + a_pIn->y * a_pIn->y + a_pIn->z * a_pIn->z);
     if (fLength == 0.0f)
     {
         *a_pOut = D3DXVECTOR3(0.0f, 0.0f, 0.0f);

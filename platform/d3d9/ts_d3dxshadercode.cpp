@@ -7,6 +7,7 @@
 #include "ts_d3dx9.h"
 
 #include <cstring>
+#include <utility>
 
 namespace d3d9
 {

@@ -1,5 +1,7 @@
 #include "ts_enginetesting.h"
 
+#include <utility>
+
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 

@@ -1,5 +1,7 @@
 #include "ts_portaltesting.h"
 
+#include <utility>
+
 namespace
 {
     std::vector<std::pair<std::string, eSPortalMeshData>> & Meshes()

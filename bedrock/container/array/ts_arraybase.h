@@ -18,7 +18,6 @@
 #include <cstring>
 #include <new>
 #include <type_traits>
-#include <utility>
 
 #include "bedrock/container/ts_containermemory.h"
 #include "bedrock/kernel/ts_types.h"
@@ -136,10 +135,18 @@ protected:
 
     void SwapFields(bTArrayBase & a_Other)
     {
-        std::swap(m_pData, a_Other.m_pData);
-        std::swap(m_i32Count, a_Other.m_i32Count);
-        std::swap(m_i32Capacity, a_Other.m_i32Capacity);
-        std::swap(m_i32BlockSlots, a_Other.m_i32BlockSlots);
+        SwapField(m_pData, a_Other.m_pData);
+        SwapField(m_i32Count, a_Other.m_i32Count);
+        SwapField(m_i32Capacity, a_Other.m_i32Capacity);
+        SwapField(m_i32BlockSlots, a_Other.m_i32BlockSlots);
+    }
+    // The fields are a pointer and numbers: swapped by hand, so that every
+    // file with an array does not parse <utility> for std::swap.
+    template <typename F> static void SwapField(F & a_Left, F & a_Right)
+    {
+        F const Kept = a_Left;
+        a_Left       = a_Right;
+        a_Right      = Kept;
     }
     void TakeFields(bTArrayBase & a_Other)
     {

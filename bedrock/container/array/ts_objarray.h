@@ -10,6 +10,9 @@
 #include "bedrock/container/array/ts_arraybase.h"
 #include "bedrock/container/ts_containerstream.h"
 
+// Moves are written static_cast<T &&> (what std::move is), so that the
+// header does not bring <utility> into every file with an array.
+
 class bCIStream;
 class bCOStream;
 
@@ -69,7 +72,7 @@ public:
             if (this->IsInBlock(&a_Value))
             {
                 T Copy(a_Value);
-                return Add(std::move(Copy));
+                return Add(static_cast<T &&>(Copy));
             }
             Grow();
         }
@@ -83,13 +86,13 @@ public:
         {
             if (this->IsInBlock(&a_Value))
             {
-                T Moved(std::move(a_Value));
-                return Add(std::move(Moved));
+                T Moved(static_cast<T &&>(a_Value));
+                return Add(static_cast<T &&>(Moved));
             }
             Grow();
         }
         T & Slot = this->m_pData[this->m_i32Count++];
-        Slot     = std::move(a_Value);
+        Slot     = static_cast<T &&>(a_Value);
         return Slot;
     }
     // Appends a default object and returns it.
@@ -107,7 +110,7 @@ public:
         if (this->IsInBlock(&a_Value))
         {
             T Copy(a_Value);
-            return InsertNewAt(a_iIndex) = std::move(Copy);
+            return InsertNewAt(a_iIndex) = static_cast<T &&>(Copy);
         }
         return InsertNewAt(a_iIndex) = a_Value;
     }
@@ -115,10 +118,10 @@ public:
     {
         if (this->IsInBlock(&a_Value))
         {
-            T Moved(std::move(a_Value));
-            return InsertNewAt(a_iIndex) = std::move(Moved);
+            T Moved(static_cast<T &&>(a_Value));
+            return InsertNewAt(a_iIndex) = static_cast<T &&>(Moved);
         }
-        return InsertNewAt(a_iIndex) = std::move(a_Value);
+        return InsertNewAt(a_iIndex) = static_cast<T &&>(a_Value);
     }
     // Inserts a default object at the index and returns it.
     T & InsertNewAt(TSI32 a_iIndex)
@@ -129,7 +132,7 @@ public:
         // The slot at the old count holds a default object; the elements
         // from the index on move up one place into it.
         for (TSI32 i = this->m_i32Count; i > a_iIndex; --i)
-            pData[i] = std::move(pData[i - 1]);
+            pData[i] = static_cast<T &&>(pData[i - 1]);
         ++this->m_i32Count;
         if (a_iIndex != this->m_i32Count - 1)
             ResetSlot(a_iIndex);
@@ -144,7 +147,7 @@ public:
             return;
         T * pData = this->m_pData;
         for (TSI32 i = a_iIndex; i + 1 < this->m_i32Count; ++i)
-            pData[i] = std::move(pData[i + 1]);
+            pData[i] = static_cast<T &&>(pData[i + 1]);
         ResetSlot(--this->m_i32Count);
     }
     // Removes the element at the index by moving the last element into its
@@ -155,7 +158,7 @@ public:
             return;
         TSI32 const iLast = this->m_i32Count - 1;
         if (a_iIndex != iLast)
-            this->m_pData[a_iIndex] = std::move(this->m_pData[iLast]);
+            this->m_pData[a_iIndex] = static_cast<T &&>(this->m_pData[iLast]);
         ResetSlot(iLast);
         this->m_i32Count = iLast;
     }
@@ -298,7 +301,7 @@ protected:
                 return false;
             for (TSI32 i = 0; i < iOld; ++i)
             {
-                ::new (static_cast<void *>(pNew + i)) T(std::move(this->m_pData[i]));
+                ::new (static_cast<void *>(pNew + i)) T(static_cast<T &&>(this->m_pData[i]));
                 this->m_pData[i].~T();
             }
             bSContainerMemory::Free(this->m_pData);

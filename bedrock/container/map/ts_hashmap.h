@@ -308,7 +308,7 @@ public:
                 RemoveAll();
                 return TSFalse;
             }
-            AccessAt(Key) = std::move(Value);
+            AccessAt(Key) = static_cast<V &&>(Value); // std::move, without <utility>
         }
         return TSTrue;
     }

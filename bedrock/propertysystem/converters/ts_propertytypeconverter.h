@@ -39,7 +39,6 @@
 // resource-name converters and bTPropertyTypeConverterVector3<C>.
 
 #include <cstdint>
-#include <limits>
 #include <type_traits>
 
 #include "bedrock/kernel/ts_string.h"
@@ -132,10 +131,11 @@ public:
         }
         else if constexpr (std::is_integral_v<T> && sizeof(T) <= 4)
         {
-            // The signed and the unsigned range of the width.
-            constexpr TSI64 i64Min   = std::is_signed_v<T> ? static_cast<TSI64>(std::numeric_limits<T>::min())
-                                                           : -(static_cast<TSI64>(std::numeric_limits<T>::max()) / 2) - 1;
-            constexpr TSI64 i64Max   = static_cast<TSI64>(std::numeric_limits<T>::max());
+            // The signed and the unsigned range of the width (T's own limits,
+            // worked out from its size: <limits> is not parsed for them).
+            constexpr TSI64 i64Max =
+                std::is_signed_v<T> ? (TSI64(1) << (8 * sizeof(T) - 1)) - 1 : (TSI64(1) << (8 * sizeof(T))) - 1;
+            constexpr TSI64 i64Min   = std::is_signed_v<T> ? -i64Max - 1 : -(i64Max / 2) - 1;
             TSI64           i64Value = 0;
             if (!bCPropertyTypeConverterText::ScanInteger(a_strText, i64Min, i64Max, i64Value))
                 return TSFalse;
@@ -165,7 +165,7 @@ public:
                 return TSFalse;
             // A finite number beyond the float range does not convert.
             if (std::is_same_v<T, float> && __builtin_isfinite(dValue) &&
-                (dValue > std::numeric_limits<float>::max() || dValue < -std::numeric_limits<float>::max()))
+                (dValue > __FLT_MAX__ || dValue < -__FLT_MAX__))
                 return TSFalse;
             a_Value = static_cast<T>(dValue);
             return TSTrue;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/kernel/ts_wrappers.h"

@@ -1,6 +1,7 @@
 #include "engine/components/editor/ts_iteratorprimitive.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_ray.h"

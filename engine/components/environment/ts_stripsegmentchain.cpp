@@ -29,16 +29,20 @@ eCStripSegmentChain::eCStripSegmentChain() : m_vecLastLeftDirection(0.0f), m_vec
     SetCapacity(ms_iStartCapacity);
 }
 
-eCStripSegmentChain::~eCStripSegmentChain() = default;
+eCStripSegmentChain::~eCStripSegmentChain()
+{
+    delete[] m_pPairs;
+}
 
 void eCStripSegmentChain::SetCapacity(TSI32 a_iCapacity)
 {
-    m_pPairs.reset();
+    delete[] m_pPairs;
+    m_pPairs    = nullptr;
     m_iCount    = 0;
     m_iCapacity = 0;
     if (a_iCapacity <= 0)
         return;
-    m_pPairs.reset(new eSStripVertexPair[static_cast<size_t>(a_iCapacity)]());
+    m_pPairs    = new eSStripVertexPair[static_cast<size_t>(a_iCapacity)]();
     m_iCapacity = a_iCapacity;
 }
 

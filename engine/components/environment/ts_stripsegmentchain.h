@@ -18,8 +18,6 @@
 //
 // Main thread only.
 
-#include <memory>
-
 #include "bedrock/kernel/ts_types.h"
 #include "bedrock/math/ts_vector.h"
 #include "engine_export.h"
@@ -87,13 +85,15 @@ private:
     void Insert(eSStripVertexPair const & a_Pair);
 
 private:
-    std::unique_ptr<eSStripVertexPair[]> m_pPairs;
-    TSI32                                m_iCount    = 0;
-    TSI32                                m_iCapacity = 0;
-    bCVector                             m_vecLastLeftDirection;
-    bCVector                             m_vecLastRightDirection;
-    TSF32                                m_fTotalLeft  = 0.0f;
-    TSF32                                m_fTotalRight = 0.0f;
+    // Owned (new[]); a plain pointer, so that the header stays free of
+    // <memory>.
+    eSStripVertexPair * m_pPairs    = nullptr;
+    TSI32               m_iCount    = 0;
+    TSI32               m_iCapacity = 0;
+    bCVector            m_vecLastLeftDirection;
+    bCVector            m_vecLastRightDirection;
+    TSF32               m_fTotalLeft  = 0.0f;
+    TSF32               m_fTotalRight = 0.0f;
 };
 
 #endif

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 #include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/kernel/ts_wrappers.h"

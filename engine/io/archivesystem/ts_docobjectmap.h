@@ -22,8 +22,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
+#include "bedrock/container/array/ts_ptrarray.h"
 #include "bedrock/container/map/ts_stringmap.h"
 #include "bedrock/kernel/ts_string.h"
 #include "engine/io/archivesystem/ts_docarchive.h"
@@ -61,7 +61,7 @@ public:
             return true;
         }
         pSlot = a_pDocument;
-        m_arrDocuments.push_back(a_pDocument);
+        m_arrDocuments.Add(a_pDocument);
         return true;
     }
     // Releases the entry of the key; false when there is none.
@@ -76,8 +76,8 @@ public:
     }
     void RemoveAll()
     {
-        std::vector<T *> arrDocuments;
-        arrDocuments.swap(m_arrDocuments);
+        bTPtrArray<T *> arrDocuments;
+        arrDocuments.Swap(m_arrDocuments);
         m_mapKeys.RemoveAll();
         for (T * pDocument : arrDocuments)
             pDocument->ReleaseReference();
@@ -87,17 +87,17 @@ public:
         T * pDocument = nullptr;
         return m_mapKeys.Lookup(a_strKey, pDocument) ? pDocument : nullptr;
     }
-    TSI32 GetCount() const { return static_cast<TSI32>(m_arrDocuments.size()); }
-    bool  IsEmpty() const { return m_arrDocuments.empty(); }
+    TSI32 GetCount() const { return m_arrDocuments.GetCount(); }
+    bool  IsEmpty() const { return m_arrDocuments.IsEmpty(); }
     // In the order of adding; null out of range.
     T * GetAt(TSI32 a_iIndex) const
     {
         if (a_iIndex < 0 || a_iIndex >= GetCount())
             return nullptr;
-        return m_arrDocuments[static_cast<std::size_t>(a_iIndex)];
+        return m_arrDocuments[a_iIndex];
     }
-    typename std::vector<T *>::const_iterator begin() const { return m_arrDocuments.begin(); }
-    typename std::vector<T *>::const_iterator end() const { return m_arrDocuments.end(); }
+    T * const * begin() const { return m_arrDocuments.begin(); }
+    T * const * end() const { return m_arrDocuments.end(); }
 
 public:
     // Takes a reference; false for null, an empty key or a key present.
@@ -110,7 +110,7 @@ public:
             return false;
         a_pDocument->AddReference();
         m_mapKeys.SetAt(strKey, a_pDocument);
-        m_arrDocuments.push_back(a_pDocument);
+        m_arrDocuments.Add(a_pDocument);
         return true;
     }
     // Releases the map's reference; false for null, an empty key, or a key
@@ -181,8 +181,8 @@ public:
     // Releases every document; 43 empty buckets remain.
     void ReleaseAll()
     {
-        std::vector<T *> arrDocuments;
-        arrDocuments.swap(m_arrDocuments);
+        bTPtrArray<T *> arrDocuments;
+        arrDocuments.Swap(m_arrDocuments);
         m_mapKeys.RemoveAll();
         for (T * pDocument : arrDocuments)
             Leave(pDocument);
@@ -237,18 +237,13 @@ private:
     void Unlist(bCString const & a_strKey, T * a_pDocument)
     {
         m_mapKeys.Remove(a_strKey);
-        for (std::size_t i = 0; i < m_arrDocuments.size(); ++i)
-            if (m_arrDocuments[i] == a_pDocument)
-            {
-                m_arrDocuments.erase(m_arrDocuments.begin() + static_cast<std::ptrdiff_t>(i));
-                break;
-            }
+        m_arrDocuments.Remove(a_pDocument);
     }
 
-    bCKeyMap         m_mapKeys;
-    std::vector<T *> m_arrDocuments;
-    FLeaveHook       m_pfnLeave      = nullptr;
-    void *           m_pLeaveContext = nullptr;
+    bCKeyMap        m_mapKeys;
+    bTPtrArray<T *> m_arrDocuments;
+    FLeaveHook      m_pfnLeave      = nullptr;
+    void *          m_pLeaveContext = nullptr;
 };
 
 #endif

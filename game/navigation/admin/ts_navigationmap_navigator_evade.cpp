@@ -4,6 +4,7 @@
 // often it tries; and which of two meeting characters steps aside.
 
 #include <cmath>
+#include <initializer_list>
 
 #include "bedrock/math/ts_line.h"
 #include "bedrock/math/ts_vector2.h"

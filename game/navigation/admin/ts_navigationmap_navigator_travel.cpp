@@ -4,6 +4,7 @@
 // and the goto's outcome in its status.
 
 #include <cmath>
+#include <initializer_list>
 
 #include "bedrock/math/ts_line.h"
 #include "engine/components/scene/entity/ts_entity.h"

@@ -15,9 +15,8 @@
 // operations that entities call are virtual so that tests can stand in for
 // them.
 
-#include <atomic>
-
 #include "bedrock/container/array/ts_ptrarray.h"
+#include "bedrock/kernel/ts_atomic.h"
 #include "bedrock/math/ts_vector.h"
 #include "engine/components/physics/admin/ts_contactiterator.h"
 #include "engine/components/physics/collision/ts_collisionshape.h"
@@ -412,17 +411,17 @@ private:
     TSBool                m_bWarmUpPending;
     // Read by IsLocked from any thread (the reports, a step held on another
     // thread) while the step that writes them runs.
-    std::atomic<bool> m_bResultsFetched;
-    std::atomic<bool> m_bInFetch;
-    TSF32             m_fAccumulator;
-    TSU64             m_u64RayTicks;
-    TSU32             m_u32RayCount;
-    TSU32             m_u32RaysLastFrame;
-    TSU32             m_u32RayTimeLastFrame;
-    SImpl *           m_pImpl; // the processible, the lists
-    eFQueryFilter     m_pfnQueryFilter;
-    TSBool            m_bFirstHitMode;
-    TSBool            m_bShowRays;
+    bTAtomic<bool> m_bResultsFetched;
+    bTAtomic<bool> m_bInFetch;
+    TSF32          m_fAccumulator;
+    TSU64          m_u64RayTicks;
+    TSU32          m_u32RayCount;
+    TSU32          m_u32RaysLastFrame;
+    TSU32          m_u32RayTimeLastFrame;
+    SImpl *        m_pImpl; // the processible, the lists
+    eFQueryFilter  m_pfnQueryFilter;
+    TSBool         m_bFirstHitMode;
+    TSBool         m_bShowRays;
     // True while a query runs: the process-wide reports are in use.
     mutable TSBool    m_bInQuery;
     eCEntityPairMap * m_pEntityPairs;

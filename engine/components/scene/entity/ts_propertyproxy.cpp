@@ -16,19 +16,25 @@ namespace
         return TSFalse;
     }
 
-    TSBool SameName(std::unique_ptr<bCString> const & a_pLeft, std::unique_ptr<bCString> const & a_pRight)
+    TSBool SameName(bCString const * a_pLeft, bCString const * a_pRight)
     {
         if (!a_pLeft || !a_pRight)
             return !a_pLeft && !a_pRight;
         return *a_pLeft == *a_pRight;
     }
 
-    void Store(std::unique_ptr<bCString> & a_pName, bCString const & a_strName)
+    void Store(bCString *& a_pName, bCString const & a_strName)
     {
         if (a_pName)
             *a_pName = a_strName;
         else
-            a_pName = std::make_unique<bCString>(a_strName);
+            a_pName = new bCString(a_strName);
+    }
+
+    void Free(bCString *& a_pName)
+    {
+        delete a_pName;
+        a_pName = nullptr;
     }
 } // namespace
 
@@ -49,7 +55,15 @@ eCPropertySetProxy & eCPropertySetProxy::operator=(eCPropertySetProxy const & a_
     return *this;
 }
 
-eCPropertySetProxy::~eCPropertySetProxy() = default;
+eCPropertySetProxy::~eCPropertySetProxy()
+{
+    Free(m_pPropertySetName);
+}
+
+void eCPropertySetProxy::FreePropertySetName()
+{
+    Free(m_pPropertySetName);
+}
 
 bCString eCPropertySetProxy::GetAddress() const
 {
@@ -212,7 +226,10 @@ eCPropertyProxy & eCPropertyProxy::operator=(eCPropertyProxy const & a_Source)
     return *this;
 }
 
-eCPropertyProxy::~eCPropertyProxy() = default;
+eCPropertyProxy::~eCPropertyProxy()
+{
+    Free(m_pPropertyName);
+}
 
 bCString eCPropertyProxy::GetAddress() const
 {
@@ -223,7 +240,7 @@ bCString eCPropertyProxy::GetAddress() const
 
 void eCPropertyProxy::Destroy()
 {
-    m_pPropertyName.reset();
+    Free(m_pPropertyName);
     m_strExpression.Clear();
 }
 
@@ -255,7 +272,7 @@ void eCPropertyProxy::Write(bCOStream & a_Stream) const
 void eCPropertyProxy::SetProperty(bCString const & a_strName)
 {
     if (a_strName.IsEmpty())
-        m_pPropertyName.reset();
+        Free(m_pPropertyName);
     else
         Store(m_pPropertyName, a_strName);
 }

@@ -10,8 +10,6 @@
 // 1 and the expression text. Written through the eCEntityProxy interface both
 // write the entity reference's form.
 
-#include <memory>
-
 #include "engine/components/scene/entity/ts_entityproxy.h"
 
 class eCEntityPropertySet;
@@ -65,11 +63,13 @@ public:
 
 protected:
     void DropPropertySet() const { m_pPropertySet = nullptr; }
-    void FreePropertySetName() { m_pPropertySetName.reset(); }
+    void FreePropertySetName();
 
 private:
     mutable eCEntityPropertySet * m_pPropertySet = nullptr;
-    std::unique_ptr<bCString>     m_pPropertySetName;
+    // Owned; null while no name is set (a plain pointer: the header stays
+    // free of <memory>).
+    bCString * m_pPropertySetName = nullptr;
 };
 
 class ENGINE_EXPORT eCPropertyProxy : public eCPropertySetProxy
@@ -141,8 +141,9 @@ public:
                                 bCString & a_strValue);
 
 private:
-    std::unique_ptr<bCString> m_pPropertyName;
-    bCString                  m_strExpression;
+    // Owned; null while no name is set.
+    bCString * m_pPropertyName = nullptr;
+    bCString   m_strExpression;
 };
 
 #endif

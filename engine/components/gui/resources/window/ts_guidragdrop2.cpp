@@ -137,32 +137,22 @@ bool eCGuiDropTarget2::Drop(IRKGuiDataObject2 * a_pData, TSU32 a_u32KeyState, ta
 
 void eCGuiWindow2::AddDragLink(eCGuiDropSource2 * a_pSource)
 {
-    m_arrDropSources.push_back(a_pSource);
+    m_arrDropSources.Add(a_pSource);
 }
 
 void eCGuiWindow2::AddDragLink(eCGuiDropTarget2 * a_pTarget)
 {
-    m_arrDropTargets.push_back(a_pTarget);
+    m_arrDropTargets.Add(a_pTarget);
 }
 
 void eCGuiWindow2::RemoveDragLink(eCGuiDropSource2 * a_pSource)
 {
-    for (auto It = m_arrDropSources.begin(); It != m_arrDropSources.end(); ++It)
-        if (*It == a_pSource)
-        {
-            m_arrDropSources.erase(It);
-            return;
-        }
+    m_arrDropSources.Remove(a_pSource);
 }
 
 void eCGuiWindow2::RemoveDragLink(eCGuiDropTarget2 * a_pTarget)
 {
-    for (auto It = m_arrDropTargets.begin(); It != m_arrDropTargets.end(); ++It)
-        if (*It == a_pTarget)
-        {
-            m_arrDropTargets.erase(It);
-            return;
-        }
+    m_arrDropTargets.Remove(a_pTarget);
 }
 
 void eCGuiWindow2::ForgetDragLinks()
@@ -171,6 +161,6 @@ void eCGuiWindow2::ForgetDragLinks()
         pSource->m_pOwner = nullptr;
     for (eCGuiDropTarget2 * pTarget : m_arrDropTargets)
         pTarget->m_pOwner = nullptr;
-    m_arrDropSources.clear();
-    m_arrDropTargets.clear();
+    m_arrDropSources.RemoveAll();
+    m_arrDropTargets.RemoveAll();
 }

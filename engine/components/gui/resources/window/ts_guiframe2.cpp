@@ -1,5 +1,7 @@
 #include "engine/components/gui/resources/window/ts_guiframe2.h"
 
+#include <initializer_list>
+
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/gui/resources/ts_guibitmap2.h"

@@ -27,8 +27,8 @@
 // device a window keeps the name and draws with the default font.
 
 #include <cstdint>
-#include <vector>
 
+#include "bedrock/container/array/ts_ptrarray.h"
 #include "bedrock/math/ts_color.h"
 #include "bedrock/math/ts_point.h"
 #include "bedrock/math/ts_rect.h"
@@ -586,8 +586,8 @@ private:
     // The messages the window's own procedure is routing (each holds it).
     TSI32 m_iRouting = 0;
     // Not owned: each one leaves the list when it goes.
-    std::vector<eCGuiDropSource2 *> m_arrDropSources;
-    std::vector<eCGuiDropTarget2 *> m_arrDropTargets;
+    bTPtrArray<eCGuiDropSource2 *> m_arrDropSources;
+    bTPtrArray<eCGuiDropTarget2 *> m_arrDropTargets;
 };
 
 #endif
