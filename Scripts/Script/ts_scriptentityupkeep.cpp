@@ -9,6 +9,7 @@
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_entity.h"
+#include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "game/camera/admin/ts_cameraadmin.h"
 #include "game/movement/ts_charactermovement_ps.h"
@@ -200,10 +201,19 @@ void Entity::SetCurrentCameraByName(bCString const & a_strName, bool a_bAtOnce)
 namespace
 {
     // The direction each entity's animations were last chosen for, by the
-    // entity's instance (an entity that never set one has 1).
-    std::map<eCEntity const *, int> & UpkeepAniDirections()
+    // entity's instance (an entity that never set one has 1). The entry
+    // holds a reference to its entity as well: an entity that went leaves
+    // its entry, and another made later at the same address must not take
+    // the direction over.
+    struct SAniDirection
     {
-        static std::map<eCEntity const *, int> s_mapDirections;
+        eCEntityProxy m_Entity;
+        int           m_iDirection = 1;
+    };
+
+    std::map<eCEntity const *, SAniDirection> & UpkeepAniDirections()
+    {
+        static std::map<eCEntity const *, SAniDirection> s_mapDirections;
         return s_mapDirections;
     }
 } // namespace
@@ -211,8 +221,12 @@ namespace
 void Entity::SetCurrentAniDirection(int a_iDirection)
 {
     ScriptLog::Record("SetCurrentAniDirection", *this, {std::to_string(a_iDirection)});
-    if (eCEntity const * pEntity = GetInstance())
-        UpkeepAniDirections()[pEntity] = a_iDirection;
+    if (eCEntity * pEntity = GetInstance())
+    {
+        SAniDirection & Entry = UpkeepAniDirections()[pEntity];
+        Entry.m_Entity.SetEntity(pEntity);
+        Entry.m_iDirection = a_iDirection;
+    }
 }
 
 void Entity::SetName(bCString const & a_strName)
@@ -226,8 +240,11 @@ void Entity::SetName(bCString const & a_strName)
 
 int Entity::GetCurrentAniDirection() const
 {
-    auto const It = UpkeepAniDirections().find(GetInstance());
-    return It == UpkeepAniDirections().end() || !GetInstance() ? 1 : It->second;
+    eCEntity * const pEntity = GetInstance();
+    auto const       It      = UpkeepAniDirections().find(pEntity);
+    if (!pEntity || It == UpkeepAniDirections().end() || It->second.m_Entity.GetEntity() != pEntity)
+        return 1;
+    return It->second.m_iDirection;
 }
 
 bCString Entity::GetCurrentCameraName()
