@@ -109,11 +109,12 @@ bool g_AIGoto(gCScriptProcessingUnit * a_pUnit, Entity const & a_Self, Entity co
 bool g_AIGotoPosition(gCScriptProcessingUnit * a_pUnit, Entity const & a_Self, bCVector const & a_vecPosition,
                       TSI32 a_iWalkMode, TSI32 a_iGotoKind)
 {
-    ScriptLog::Record("GotoPosition", a_Self,
-                      {bCString::GetFormattedString("%g", a_vecPosition.GetX()).GetText(),
-                       bCString::GetFormattedString("%g", a_vecPosition.GetY()).GetText(),
-                       bCString::GetFormattedString("%g", a_vecPosition.GetZ()).GetText(), std::to_string(a_iWalkMode),
-                       std::to_string(a_iGotoKind)});
+    if (ScriptLog::IsRecording())
+        ScriptLog::Record("GotoPosition", a_Self,
+                          {bCString::GetFormattedString("%g", a_vecPosition.GetX()).GetText(),
+                           bCString::GetFormattedString("%g", a_vecPosition.GetY()).GetText(),
+                           bCString::GetFormattedString("%g", a_vecPosition.GetZ()).GetText(),
+                           std::to_string(a_iWalkMode), std::to_string(a_iGotoKind)});
     gSAIGotoInstrArgs Args;
     Args.m_bUsePosition = true;
     Args.m_pEntity      = a_Self.GetInstance();
