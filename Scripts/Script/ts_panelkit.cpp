@@ -251,10 +251,11 @@ Panelkit::FGameMessageAnswer & g_PanelkitGameMessageAnswer()
 bool Panelkit::SendGameMessage(TSI32 a_iMessage, std::intptr_t a_iParamA, std::intptr_t a_iParamB, int a_iPage,
                                bool a_bOnlyVisible)
 {
-    ScriptLog::Record("SendGameMessage", None,
-                      {std::to_string(a_iMessage), std::to_string(static_cast<TSI64>(a_iParamA)),
-                       std::to_string(static_cast<TSI64>(a_iParamB)), std::to_string(a_iPage),
-                       a_bOnlyVisible ? "1" : "0"});
+    if (ScriptLog::IsRecording())
+        ScriptLog::Record("SendGameMessage", None,
+                          {std::to_string(a_iMessage), std::to_string(static_cast<TSI64>(a_iParamA)),
+                           std::to_string(static_cast<TSI64>(a_iParamB)), std::to_string(a_iPage),
+                           a_bOnlyVisible ? "1" : "0"});
     if (FGameMessageAnswer const pfnAnswer = g_PanelkitGameMessageAnswer())
         return pfnAnswer(a_iMessage, a_iParamA, a_iParamB, a_iPage);
     gCHudSystem2 * pHud = gCHudSystem2::GetInstance();

@@ -41,9 +41,10 @@ int Panelkit::GetSliderThreshold()
 
 int Panelkit::ModalStackAmount(int a_iMinimum, int a_iMaximum, int & a_iValue, bCUnicodeString const & a_strCaption)
 {
-    ScriptLog::Record("ModalStackAmount", None,
-                      {std::to_string(a_iMinimum), std::to_string(a_iMaximum), std::to_string(a_iValue),
-                       bCString(a_strCaption).GetText()});
+    if (ScriptLog::IsRecording())
+        ScriptLog::Record("ModalStackAmount", None,
+                          {std::to_string(a_iMinimum), std::to_string(a_iMaximum), std::to_string(a_iValue),
+                           bCString(a_strCaption).GetText()});
     if (a_iMaximum < a_iMinimum)
         return 0;
     SPanelkitAmountControls const & Controls = PanelkitAmountControls();

@@ -19,7 +19,8 @@ namespace
 
 bool Panelkit::SendLockpickInfo(Entity const & a_Lock, int a_iPosition, int a_iMove)
 {
-    ScriptLog::Record("SendLockpickInfo", a_Lock, {std::to_string(a_iPosition), std::to_string(a_iMove)});
+    if (ScriptLog::IsRecording())
+        ScriptLog::Record("SendLockpickInfo", a_Lock, {std::to_string(a_iPosition), std::to_string(a_iMove)});
     if (!PanelkitLockpickAnswer())
         return false;
     // The display on the "Game" page shows the try and answers whether it

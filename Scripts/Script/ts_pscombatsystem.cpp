@@ -465,8 +465,9 @@ bool PSCombatSystem::StartStumble(Entity const & a_Attacker)
 
 bool PSCombatSystem::StartStumble(Entity const & a_Attacker, int a_iMove, int a_iBackMove)
 {
-    ScriptLog::Record("StartStumble", m_Entity,
-                      {ScriptLog::NameOf(a_Attacker), std::to_string(a_iMove), std::to_string(a_iBackMove)});
+    if (ScriptLog::IsRecording())
+        ScriptLog::Record("StartStumble", m_Entity,
+                          {ScriptLog::NameOf(a_Attacker), std::to_string(a_iMove), std::to_string(a_iBackMove)});
     return m_pComponent && m_pComponent->StartStumble(a_Attacker.GetInstance(), static_cast<gECombatMove>(a_iMove),
                                                       static_cast<gECombatMove>(a_iBackMove));
 }

@@ -41,9 +41,10 @@ int PSInventory::AssureItems(Template const & a_Template, int a_iAmount, gEStack
 int PSInventory::CreateItems(Template const & a_Template, int a_iAmount, gEStackType a_enuType)
 {
     eCTemplateEntity const * pTemplate = a_Template.GetInstance();
-    ScriptLog::Record("CreateItems", m_Owner,
-                      {std::string(a_Template.GetName().GetText()), std::to_string(a_iAmount),
-                       std::to_string(static_cast<int>(a_enuType))});
+    if (ScriptLog::IsRecording())
+        ScriptLog::Record("CreateItems", m_Owner,
+                          {std::string(a_Template.GetName().GetText()), std::to_string(a_iAmount),
+                           std::to_string(static_cast<int>(a_enuType))});
     if (!m_pComponent || !pTemplate || a_iAmount < 1)
         return -1;
     return m_pComponent->CreateItems(pTemplate, static_cast<TSU32>(a_iAmount), a_enuType);
@@ -51,7 +52,8 @@ int PSInventory::CreateItems(Template const & a_Template, int a_iAmount, gEStack
 
 bool PSInventory::DeleteItems(int a_iIndex, int a_iAmount)
 {
-    ScriptLog::Record("DeleteItems", m_Owner, {std::to_string(a_iIndex), std::to_string(a_iAmount)});
+    if (ScriptLog::IsRecording())
+        ScriptLog::Record("DeleteItems", m_Owner, {std::to_string(a_iIndex), std::to_string(a_iAmount)});
     return m_pComponent && a_iAmount > 0 && m_pComponent->DeleteItems(a_iIndex, static_cast<TSU32>(a_iAmount));
 }
 
@@ -63,7 +65,8 @@ bool PSInventory::EquipStack(int a_iIndex)
 
 bool PSInventory::HoldStacks(int a_iLeftIndex, int a_iRightIndex)
 {
-    ScriptLog::Record("HoldStacks", m_Owner, {std::to_string(a_iLeftIndex), std::to_string(a_iRightIndex)});
+    if (ScriptLog::IsRecording())
+        ScriptLog::Record("HoldStacks", m_Owner, {std::to_string(a_iLeftIndex), std::to_string(a_iRightIndex)});
     return m_pComponent && m_pComponent->HoldStacks(a_iLeftIndex, a_iRightIndex);
 }
 
@@ -143,7 +146,8 @@ void PSInventory::SwapHoldSlots()
 
 int PSInventory::SplitStack(int a_iIndex, int a_iAmount)
 {
-    ScriptLog::Record("SplitStack", m_Owner, {std::to_string(a_iIndex), std::to_string(a_iAmount)});
+    if (ScriptLog::IsRecording())
+        ScriptLog::Record("SplitStack", m_Owner, {std::to_string(a_iIndex), std::to_string(a_iAmount)});
     TSI32 iNew = -1;
     if (!m_pComponent || a_iAmount <= 0 || !m_pComponent->SplitStack(a_iIndex, static_cast<TSU32>(a_iAmount), iNew))
         return -1;
@@ -159,7 +163,8 @@ void PSInventory::MergeStacks()
 
 bool PSInventory::ConsumeItems(int a_iIndex, int a_iAmount)
 {
-    ScriptLog::Record("ConsumeItems", m_Owner, {std::to_string(a_iIndex), std::to_string(a_iAmount)});
+    if (ScriptLog::IsRecording())
+        ScriptLog::Record("ConsumeItems", m_Owner, {std::to_string(a_iIndex), std::to_string(a_iAmount)});
     return m_pComponent && a_iAmount > 0 && m_pComponent->ConsumeItems(a_iIndex, static_cast<TSU32>(a_iAmount));
 }
 
@@ -170,7 +175,8 @@ int PSInventory::GetAmount(int a_iIndex) const
 
 void PSInventory::SetAmount(int a_iIndex, int a_iAmount)
 {
-    ScriptLog::Record("SetAmount", m_Owner, {std::to_string(a_iIndex), std::to_string(a_iAmount)});
+    if (ScriptLog::IsRecording())
+        ScriptLog::Record("SetAmount", m_Owner, {std::to_string(a_iIndex), std::to_string(a_iAmount)});
     if (m_pComponent && m_pComponent->IsValidIndex(a_iIndex))
         m_pComponent->SetAmount(a_iIndex, a_iAmount, TSTrue);
 }

@@ -85,8 +85,9 @@ int PSInventory::Synthesize(Template const & a_Recipe, int a_iCount)
             m_pComponent->CreateItems(pResult, u32Yield, gEStackType_Normal);
         }
     }
-    ScriptLog::Record("Synthesize", m_Owner,
-                      {a_Recipe.GetName().GetText(), std::to_string(a_iCount), std::to_string(iMade)});
+    if (ScriptLog::IsRecording())
+        ScriptLog::Record("Synthesize", m_Owner,
+                          {a_Recipe.GetName().GetText(), std::to_string(a_iCount), std::to_string(iMade)});
     return iMade;
 }
 

@@ -19,7 +19,8 @@ int PSInventory::FindStackIndexByQuickSlot(int a_iSlot) const
 
 bool PSInventory::EquipStackToSlot(int a_iIndex, int a_iEquipSlot)
 {
-    ScriptLog::Record("EquipStackToSlot", m_Owner, {std::to_string(a_iIndex), std::to_string(a_iEquipSlot)});
+    if (ScriptLog::IsRecording())
+        ScriptLog::Record("EquipStackToSlot", m_Owner, {std::to_string(a_iIndex), std::to_string(a_iEquipSlot)});
     if (!m_pComponent || !m_pComponent->IsValidIndex(a_iIndex) || a_iEquipSlot < g_iQuickSlotLowestEquip ||
         a_iEquipSlot > g_iQuickSlotHighestEquip)
         return false;
@@ -28,7 +29,8 @@ bool PSInventory::EquipStackToSlot(int a_iIndex, int a_iEquipSlot)
 
 bool PSInventory::AssignStackToQuickSlot(int a_iIndex, int a_iSlot)
 {
-    ScriptLog::Record("AssignStackToQuickSlot", m_Owner, {std::to_string(a_iIndex), std::to_string(a_iSlot)});
+    if (ScriptLog::IsRecording())
+        ScriptLog::Record("AssignStackToQuickSlot", m_Owner, {std::to_string(a_iIndex), std::to_string(a_iSlot)});
     if (!m_pComponent || !m_pComponent->IsValidIndex(a_iIndex))
         return false;
     // A negative slot is "none": the stack leaves its quick slot and no

@@ -49,10 +49,11 @@ namespace
         if (!pEntity)
             return;
         bCVector const vecAt = a_matPose.GetTranslation();
-        ScriptLog::Record(a_pcOperation, a_Entity,
-                          {bCString::GetFormattedString("%g", vecAt.GetX()).GetText(),
-                           bCString::GetFormattedString("%g", vecAt.GetY()).GetText(),
-                           bCString::GetFormattedString("%g", vecAt.GetZ()).GetText()});
+        if (ScriptLog::IsRecording())
+            ScriptLog::Record(a_pcOperation, a_Entity,
+                              {bCString::GetFormattedString("%g", vecAt.GetX()).GetText(),
+                               bCString::GetFormattedString("%g", vecAt.GetY()).GetText(),
+                               bCString::GetFormattedString("%g", vecAt.GetZ()).GetText()});
         if (eCGeometryEntity * pGeometry = pEntity->QueryGeometryEntity())
             pGeometry->SetWorldMatrix(a_matPose);
     }

@@ -26,11 +26,12 @@ namespace
 
 void PSRigidBody::HoverTo(bCVector const & a_vecGoal, float a_fSpeed)
 {
-    ScriptLog::Record("HoverTo", m_Entity,
-                      {bCString::GetFormattedString("%g", a_vecGoal.GetX()).GetText(),
-                       bCString::GetFormattedString("%g", a_vecGoal.GetY()).GetText(),
-                       bCString::GetFormattedString("%g", a_vecGoal.GetZ()).GetText(),
-                       bCString::GetFormattedString("%g", a_fSpeed).GetText()});
+    if (ScriptLog::IsRecording())
+        ScriptLog::Record("HoverTo", m_Entity,
+                          {bCString::GetFormattedString("%g", a_vecGoal.GetX()).GetText(),
+                           bCString::GetFormattedString("%g", a_vecGoal.GetY()).GetText(),
+                           bCString::GetFormattedString("%g", a_vecGoal.GetZ()).GetText(),
+                           bCString::GetFormattedString("%g", a_fSpeed).GetText()});
     if (eCEntity const * pEntity = m_Entity.GetInstance())
     {
         SRigidBodyHover & Hover = RigidBodyHovers()[pEntity];

@@ -77,17 +77,19 @@ void Achievement::OnHandleJokeSpell(Entity const & a_Target)
 
 void Achievement::OnHandleSkillBaseChange(int a_iSkill, int a_iOldValue, int a_iNewValue)
 {
-    ScriptLog::Record("OnHandleSkillBaseChange", None,
-                      {std::to_string(a_iSkill), std::to_string(a_iOldValue), std::to_string(a_iNewValue)});
+    if (ScriptLog::IsRecording())
+        ScriptLog::Record("OnHandleSkillBaseChange", None,
+                          {std::to_string(a_iSkill), std::to_string(a_iOldValue), std::to_string(a_iNewValue)});
     if (a_iNewValue > a_iOldValue)
         CountFirst(ms_pcSkillsRaised, ms_pcFirstLesson);
 }
 
 void Achievement::OnHandleItemAmountChange(bCString const & a_strTemplate, int a_iUseType, int a_iChange, int a_iAmount)
 {
-    ScriptLog::Record(
-        "OnHandleItemAmountChange", None,
-        {a_strTemplate.GetText(), std::to_string(a_iUseType), std::to_string(a_iChange), std::to_string(a_iAmount)});
+    if (ScriptLog::IsRecording())
+        ScriptLog::Record("OnHandleItemAmountChange", None,
+                          {a_strTemplate.GetText(), std::to_string(a_iUseType), std::to_string(a_iChange),
+                           std::to_string(a_iAmount)});
     if (a_iChange > 0)
         CountFirst(ms_pcItemsGained, ms_pcCollector);
 }

@@ -280,8 +280,9 @@ void g_ScriptStopPlayedAnimations(Entity const & a_Entity)
 
 void PSAnimation::StopAni(int a_iMotion, float a_fBlend)
 {
-    ScriptLog::Record("StopAni", m_Entity,
-                      {std::to_string(a_iMotion), bCString::GetFormattedString("%g", a_fBlend).GetText()});
+    if (ScriptLog::IsRecording())
+        ScriptLog::Record("StopAni", m_Entity,
+                          {std::to_string(a_iMotion), bCString::GetFormattedString("%g", a_fBlend).GetText()});
     eCAnimation_PS * pAnimation = AnimationPlayable(m_Entity);
     if (pAnimation && AnimationIsChannel(a_iMotion))
         AnimationStopChannel(pAnimation, static_cast<eEMotionType>(a_iMotion), a_fBlend);
@@ -355,9 +356,10 @@ bCString Entity::GetAni(bCString const & a_strAction, bCString const & a_strPhas
 
 void Entity::StartPlayAni(bCString const & a_strName, float a_fSpeed, bool a_bReversed) const
 {
-    ScriptLog::Record(
-        "StartPlayAni", *this,
-        {a_strName.GetText(), bCString::GetFormattedString("%g", a_fSpeed).GetText(), a_bReversed ? "1" : "0"});
+    if (ScriptLog::IsRecording())
+        ScriptLog::Record(
+            "StartPlayAni", *this,
+            {a_strName.GetText(), bCString::GetFormattedString("%g", a_fSpeed).GetText(), a_bReversed ? "1" : "0"});
     SAnimationPlay Play;
     Play.m_fSpeed     = a_fSpeed;
     Play.m_bBackwards = a_bReversed;
@@ -367,10 +369,11 @@ void Entity::StartPlayAni(bCString const & a_strName, float a_fSpeed, bool a_bRe
 void Entity::StartPlayAni(bCString const & a_strName, int a_iLoops, bool a_bFirst, float a_fSpeed, bool a_bSecond,
                           int a_iMotionType) const
 {
-    ScriptLog::Record("StartPlayAni", *this,
-                      {a_strName.GetText(), bCString::GetFormattedString("%d", a_iLoops).GetText(),
-                       a_bFirst ? "1" : "0", bCString::GetFormattedString("%g", a_fSpeed).GetText(),
-                       a_bSecond ? "1" : "0", bCString::GetFormattedString("%d", a_iMotionType).GetText()});
+    if (ScriptLog::IsRecording())
+        ScriptLog::Record("StartPlayAni", *this,
+                          {a_strName.GetText(), bCString::GetFormattedString("%d", a_iLoops).GetText(),
+                           a_bFirst ? "1" : "0", bCString::GetFormattedString("%g", a_fSpeed).GetText(),
+                           a_bSecond ? "1" : "0", bCString::GetFormattedString("%d", a_iMotionType).GetText()});
     if (!AnimationIsChannel(a_iMotionType))
         return;
     SAnimationPlay Play;
@@ -398,9 +401,10 @@ void Entity::EnableCollisionWith(Entity const & a_Other, bool a_bEnable) const
 
 void Entity::StartPlayAniLoop(bCString const & a_strName, float a_fSpeed, int a_iLoops) const
 {
-    ScriptLog::Record(
-        "StartPlayAniLoop", *this,
-        {a_strName.GetText(), bCString::GetFormattedString("%g", a_fSpeed).GetText(), std::to_string(a_iLoops)});
+    if (ScriptLog::IsRecording())
+        ScriptLog::Record(
+            "StartPlayAniLoop", *this,
+            {a_strName.GetText(), bCString::GetFormattedString("%g", a_fSpeed).GetText(), std::to_string(a_iLoops)});
     SAnimationPlay Play;
     Play.m_iLoops = a_iLoops;
     Play.m_fSpeed = a_fSpeed;
@@ -420,13 +424,14 @@ namespace
 
 void PSAnimation::AddForceAtPos(bCVector const & a_vecForce, bCVector const & a_vecPosition) const
 {
-    ScriptLog::Record("AddForceAtPos", m_Entity,
-                      {bCString::GetFormattedString("%g", a_vecForce.GetX()).GetText(),
-                       bCString::GetFormattedString("%g", a_vecForce.GetY()).GetText(),
-                       bCString::GetFormattedString("%g", a_vecForce.GetZ()).GetText(),
-                       bCString::GetFormattedString("%g", a_vecPosition.GetX()).GetText(),
-                       bCString::GetFormattedString("%g", a_vecPosition.GetY()).GetText(),
-                       bCString::GetFormattedString("%g", a_vecPosition.GetZ()).GetText()});
+    if (ScriptLog::IsRecording())
+        ScriptLog::Record("AddForceAtPos", m_Entity,
+                          {bCString::GetFormattedString("%g", a_vecForce.GetX()).GetText(),
+                           bCString::GetFormattedString("%g", a_vecForce.GetY()).GetText(),
+                           bCString::GetFormattedString("%g", a_vecForce.GetZ()).GetText(),
+                           bCString::GetFormattedString("%g", a_vecPosition.GetX()).GetText(),
+                           bCString::GetFormattedString("%g", a_vecPosition.GetY()).GetText(),
+                           bCString::GetFormattedString("%g", a_vecPosition.GetZ()).GetText()});
     // A force that is not finite would reach the simulation as a NaN.
     for (bCVector const & vec : {a_vecForce, a_vecPosition})
         if (!std::isfinite(vec.GetX()) || !std::isfinite(vec.GetY()) || !std::isfinite(vec.GetZ()))
@@ -508,10 +513,11 @@ void EffectSystem::StartEffect(bCString const & a_strEffect, Entity const & a_En
 void EffectSystem::StartImageEffect(bCString const & a_strName, float a_fDuration, float a_fBlendInTime,
                                     float a_fBlendOutTime)
 {
-    ScriptLog::Record("StartImageEffect", None,
-                      {a_strName.GetText(), bCString::GetFormattedString("%g", a_fDuration).GetText(),
-                       bCString::GetFormattedString("%g", a_fBlendInTime).GetText(),
-                       bCString::GetFormattedString("%g", a_fBlendOutTime).GetText()});
+    if (ScriptLog::IsRecording())
+        ScriptLog::Record("StartImageEffect", None,
+                          {a_strName.GetText(), bCString::GetFormattedString("%g", a_fDuration).GetText(),
+                           bCString::GetFormattedString("%g", a_fBlendInTime).GetText(),
+                           bCString::GetFormattedString("%g", a_fBlendOutTime).GetText()});
     if (eCImageFilterAdmin * pAdmin = eCImageFilterAdmin::GetInstance())
         pAdmin->StartOverlayEffect(a_strName, a_fDuration, a_fBlendInTime, a_fBlendOutTime);
 }
@@ -596,9 +602,10 @@ namespace
 
 void PSAnimation::SetTargetWeight(int a_iMotion, float a_fWeight, float a_fBlend)
 {
-    ScriptLog::Record("SetTargetWeight", m_Entity,
-                      {std::to_string(a_iMotion), bCString::GetFormattedString("%g", a_fWeight).GetText(),
-                       bCString::GetFormattedString("%g", a_fBlend).GetText()});
+    if (ScriptLog::IsRecording())
+        ScriptLog::Record("SetTargetWeight", m_Entity,
+                          {std::to_string(a_iMotion), bCString::GetFormattedString("%g", a_fWeight).GetText(),
+                           bCString::GetFormattedString("%g", a_fBlend).GetText()});
     if (!m_Entity.GetInstance() || !AnimationIsMotionType(a_iMotion))
         return;
     AnimationKept()[m_Entity.GetInstance()].m_arrWeights[a_iMotion] = a_fWeight;
@@ -661,8 +668,9 @@ float PSAnimation::GetMaxTime(int a_iMotion) const
 
 void PSAnimation::SetPlayTime(int a_iMotion, float a_fSeconds)
 {
-    ScriptLog::Record("SetPlayTime", m_Entity,
-                      {std::to_string(a_iMotion), bCString::GetFormattedString("%g", a_fSeconds).GetText()});
+    if (ScriptLog::IsRecording())
+        ScriptLog::Record("SetPlayTime", m_Entity,
+                          {std::to_string(a_iMotion), bCString::GetFormattedString("%g", a_fSeconds).GetText()});
     eCAnimation_PS * pAnimation = AnimationWithActor(m_Entity);
     if (!pAnimation || !AnimationIsMotionType(a_iMotion) || !std::isfinite(a_fSeconds))
         return;
@@ -698,10 +706,11 @@ void PSAnimation::ForgetAnimations()
 void EffectSystem::StartEffect(bCString const & a_strEffect, bCMatrix const & a_matPose)
 {
     bCVector const vecAt = a_matPose.GetTranslation();
-    ScriptLog::Record("StartEffect", None,
-                      {a_strEffect.GetText(), bCString::GetFormattedString("%g", vecAt.GetX()).GetText(),
-                       bCString::GetFormattedString("%g", vecAt.GetY()).GetText(),
-                       bCString::GetFormattedString("%g", vecAt.GetZ()).GetText()});
+    if (ScriptLog::IsRecording())
+        ScriptLog::Record("StartEffect", None,
+                          {a_strEffect.GetText(), bCString::GetFormattedString("%g", vecAt.GetX()).GetText(),
+                           bCString::GetFormattedString("%g", vecAt.GetY()).GetText(),
+                           bCString::GetFormattedString("%g", vecAt.GetZ()).GetText()});
     if (gCEffectSystem * pSystem = ScriptEffectSystem())
         pSystem->StartEffect(a_strEffect, nullptr, nullptr, &a_matPose, TSFalse);
 }

@@ -1265,11 +1265,12 @@ void Entity::StartFixCam(bCMatrix const & a_matPose, bCVector const & a_vecPoint
                          float a_fMoveAcceleration, float a_fMoveDecceleration, float a_fRotationAcceleration,
                          float a_fRotationDecceleration, bool a_bSync) const
 {
-    ScriptLog::Record("StartFixCam", *this,
-                      {bCString::GetFormattedString("%g", a_vecPoint.GetX()).GetText(),
-                       bCString::GetFormattedString("%g", a_vecPoint.GetY()).GetText(),
-                       bCString::GetFormattedString("%g", a_vecPoint.GetZ()).GetText(), a_bForce ? "1" : "0",
-                       bCString::GetFormattedString("%g", a_fFOV).GetText()});
+    if (ScriptLog::IsRecording())
+        ScriptLog::Record("StartFixCam", *this,
+                          {bCString::GetFormattedString("%g", a_vecPoint.GetX()).GetText(),
+                           bCString::GetFormattedString("%g", a_vecPoint.GetY()).GetText(),
+                           bCString::GetFormattedString("%g", a_vecPoint.GetZ()).GetText(), a_bForce ? "1" : "0",
+                           bCString::GetFormattedString("%g", a_fFOV).GetText()});
     if (gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance())
         pCamera->SetFixCamera(a_matPose, a_vecPoint, a_bForce, a_fFOV, a_fFOVChangeSpeedMax, a_fMoveSpeedMax,
                               a_fRotationSpeedMax, a_fMoveAcceleration, a_fMoveDecceleration, a_fRotationAcceleration,
@@ -1328,10 +1329,11 @@ bool Entity::GetCameraPose(bCMatrix & a_matPose)
 void Entity::MoveTo(bCMatrix const & a_matPose)
 {
     bCVector const vecPosition = a_matPose.GetTranslation();
-    ScriptLog::Record("MoveTo", *this,
-                      {bCString::GetFormattedString("%g", vecPosition.GetX()).GetText(),
-                       bCString::GetFormattedString("%g", vecPosition.GetY()).GetText(),
-                       bCString::GetFormattedString("%g", vecPosition.GetZ()).GetText()});
+    if (ScriptLog::IsRecording())
+        ScriptLog::Record("MoveTo", *this,
+                          {bCString::GetFormattedString("%g", vecPosition.GetX()).GetText(),
+                           bCString::GetFormattedString("%g", vecPosition.GetY()).GetText(),
+                           bCString::GetFormattedString("%g", vecPosition.GetZ()).GetText()});
     // The player takes the whole pose: a console "goto" places him where its
     // target stands, facing as it faces. Other entities are only recorded:
     // a shot's projectile, placed so, would leave the flight its launch

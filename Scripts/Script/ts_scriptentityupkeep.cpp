@@ -4,12 +4,14 @@
 #include "Scripts/Script/ts_scriptentity.h"
 #include "Scripts/Script/ts_scriptlog.h"
 #include "bedrock/kernel/ts_string.h"
+#include "bedrock/propertysystem/ts_propertyid.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/components/scene/ts_sceneadmin.h"
 #include "game/camera/admin/ts_cameraadmin.h"
 #include "game/movement/ts_charactermovement_ps.h"
 #include "game/navigation/propertysets/ts_dynamiccollisioncircle_ps.h"
@@ -200,19 +202,42 @@ void Entity::SetCurrentCameraByName(bCString const & a_strName, bool a_bAtOnce)
 namespace
 {
     // The direction each entity's animations were last chosen for, by the
-    // entity's instance (an entity that never set one has 1).
-    std::map<eCEntity const *, int> & UpkeepAniDirections()
+    // entity's instance (an entity that never set one has 1). The entry
+    // keeps its entity's identifier as well: an entity that went leaves its
+    // entry, and another made later at the same address must not take the
+    // direction over. The identifier is a copy, not a reference, so that an
+    // entry holds nothing of the scene's registry.
+    struct SAniDirection
     {
-        static std::map<eCEntity const *, int> s_mapDirections;
+        bCPropertyID m_ID;
+        int          m_iDirection = 1;
+    };
+
+    std::map<eCEntity const *, SAniDirection> & UpkeepAniDirections()
+    {
+        static std::map<eCEntity const *, SAniDirection> s_mapDirections;
         return s_mapDirections;
+    }
+
+    // The identifier the scene's registry knows the entity by; none for
+    // an entity that has none.
+    bCPropertyID UpkeepIdentifier(eCEntity * a_pEntity)
+    {
+        eCDynamicEntity * const  pDynamic = a_pEntity->QueryDynamicEntity();
+        eSEntityID const * const pID      = pDynamic ? pDynamic->GetEntityID() : nullptr;
+        return pID ? pID->GetID() : bCPropertyID();
     }
 } // namespace
 
 void Entity::SetCurrentAniDirection(int a_iDirection)
 {
     ScriptLog::Record("SetCurrentAniDirection", *this, {std::to_string(a_iDirection)});
-    if (eCEntity const * pEntity = GetInstance())
-        UpkeepAniDirections()[pEntity] = a_iDirection;
+    if (eCEntity * pEntity = GetInstance())
+    {
+        SAniDirection & Entry = UpkeepAniDirections()[pEntity];
+        Entry.m_ID            = UpkeepIdentifier(pEntity);
+        Entry.m_iDirection    = a_iDirection;
+    }
 }
 
 void Entity::SetName(bCString const & a_strName)
@@ -226,8 +251,11 @@ void Entity::SetName(bCString const & a_strName)
 
 int Entity::GetCurrentAniDirection() const
 {
-    auto const It = UpkeepAniDirections().find(GetInstance());
-    return It == UpkeepAniDirections().end() || !GetInstance() ? 1 : It->second;
+    eCEntity * const pEntity = GetInstance();
+    auto const       It      = UpkeepAniDirections().find(pEntity);
+    if (!pEntity || It == UpkeepAniDirections().end() || !(It->second.m_ID == UpkeepIdentifier(pEntity)))
+        return 1;
+    return It->second.m_iDirection;
 }
 
 bCString Entity::GetCurrentCameraName()

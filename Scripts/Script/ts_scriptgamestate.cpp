@@ -156,10 +156,11 @@ bool Entity::StartGoto(Entity const & a_Target, int a_iWalkMode) const
 void Entity::SetPose(bCMatrix const & a_matPose)
 {
     bCVector const vecAt = a_matPose.GetTranslation();
-    ScriptLog::Record("SetPose", *this,
-                      {bCString::GetFormattedString("%g", vecAt.GetX()).GetText(),
-                       bCString::GetFormattedString("%g", vecAt.GetY()).GetText(),
-                       bCString::GetFormattedString("%g", vecAt.GetZ()).GetText()});
+    if (ScriptLog::IsRecording())
+        ScriptLog::Record("SetPose", *this,
+                          {bCString::GetFormattedString("%g", vecAt.GetX()).GetText(),
+                           bCString::GetFormattedString("%g", vecAt.GetY()).GetText(),
+                           bCString::GetFormattedString("%g", vecAt.GetZ()).GetText()});
     if (eCGeometryEntity * pGeometry = GetInstance() ? GetInstance()->QueryGeometryEntity() : nullptr)
         pGeometry->SetWorldMatrix(a_matPose);
 }

@@ -35,26 +35,41 @@ void ScriptLog::Record(std::string const & a_strLine)
     ScriptLogKeep(std::string(a_strLine));
 }
 
+namespace
+{
+    template <typename List>
+    void ScriptLogRecord(char const * a_pcOperation, Entity const & a_Entity, List const & a_List)
+    {
+        if (!g_bScriptLogRecording)
+            return;
+        // Routines record a line for most of what they do, so the line is put
+        // together in one block of its final length.
+        eCEntity const *  pEntity    = a_Entity.GetInstance();
+        char const *      pcName     = pEntity ? pEntity->GetName().GetText() : "None";
+        std::size_t const uOperation = std::strlen(a_pcOperation);
+        std::size_t const uName      = std::strlen(pcName);
+        std::size_t       uLength    = uOperation + 1 + uName;
+        for (auto const & Argument : a_List)
+            uLength += 1 + Argument.size();
+        std::string strLine;
+        strLine.reserve(uLength);
+        strLine.append(a_pcOperation, uOperation).append(1, ':').append(pcName, uName);
+        for (auto const & Argument : a_List)
+            strLine.append(1, ':').append(Argument.data(), Argument.size());
+        ScriptLogKeep(std::move(strLine));
+    }
+} // namespace
+
+void ScriptLog::Record(char const * a_pcOperation, Entity const & a_Entity,
+                       std::initializer_list<std::string_view> a_arrArguments)
+{
+    ScriptLogRecord(a_pcOperation, a_Entity, a_arrArguments);
+}
+
 void ScriptLog::Record(char const * a_pcOperation, Entity const & a_Entity,
                        std::vector<std::string> const & a_arrArguments)
 {
-    if (!g_bScriptLogRecording)
-        return;
-    // Routines record a line for most of what they do, so the line is put
-    // together in one block of its final length.
-    eCEntity const *  pEntity    = a_Entity.GetInstance();
-    char const *      pcName     = pEntity ? pEntity->GetName().GetText() : "None";
-    std::size_t const uOperation = std::strlen(a_pcOperation);
-    std::size_t const uName      = std::strlen(pcName);
-    std::size_t       uLength    = uOperation + 1 + uName;
-    for (std::string const & strArgument : a_arrArguments)
-        uLength += 1 + strArgument.size();
-    std::string strLine;
-    strLine.reserve(uLength);
-    strLine.append(a_pcOperation, uOperation).append(1, ':').append(pcName, uName);
-    for (std::string const & strArgument : a_arrArguments)
-        strLine.append(1, ':').append(strArgument);
-    ScriptLogKeep(std::move(strLine));
+    ScriptLogRecord(a_pcOperation, a_Entity, a_arrArguments);
 }
 
 std::vector<std::string> ScriptLog::Take()

@@ -10,10 +10,15 @@
 // every frame and takes nothing. Main thread only.
 //
 // A caller that never reads the log (a tool, a fuzz target) may turn it
-// off: Record then builds and keeps nothing. It is on at start.
+// off: Record then builds and keeps nothing. It is on at start. The
+// arguments are views, so that a call builds no list of copies a log that
+// is off would drop; a caller whose arguments cost work to make (numbers
+// formatted, a list put together) asks IsRecording first.
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "script_export.h"
@@ -28,7 +33,9 @@ public:
     static void Record(std::string const & a_strLine);
     // "Operation:name" followed by ":argument" for each argument given.
     static void Record(char const * a_pcOperation, Entity const & a_Entity,
-                       std::vector<std::string> const & a_arrArguments = {});
+                       std::initializer_list<std::string_view> a_arrArguments = {});
+    static void Record(char const * a_pcOperation, Entity const & a_Entity,
+                       std::vector<std::string> const & a_arrArguments);
     // The lines since the last Take, oldest first; the log is emptied.
     static std::vector<std::string> Take();
     // Off: every Record is dropped; the lines kept so far stay for Take.

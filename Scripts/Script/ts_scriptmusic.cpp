@@ -12,9 +12,10 @@ Music music;
 
 void Music::Request(bCString const & a_strLocation, int a_iNight, float a_fIntensity)
 {
-    ScriptLog::Record("Music.Request", None,
-                      {a_strLocation.GetText(), std::to_string(a_iNight),
-                       bCString::GetFormattedString("%g", a_fIntensity).GetText()});
+    if (ScriptLog::IsRecording())
+        ScriptLog::Record("Music.Request", None,
+                          {a_strLocation.GetText(), std::to_string(a_iNight),
+                           bCString::GetFormattedString("%g", a_fIntensity).GetText()});
     // The combined request, which the module's script lock holds back.
     if (gCMusicModule2 * pMusic = gCMusicModule2::GetInstance())
         pMusic->Request(a_strLocation, static_cast<gEMusicLocationTheme>(a_iNight), a_fIntensity);
@@ -39,7 +40,8 @@ float Music::GetMusicVolume() const
 
 void Music::SetMusicVolume(float a_fVolume)
 {
-    ScriptLog::Record("Music.SetMusicVolume", None, {bCString::GetFormattedString("%g", a_fVolume).GetText()});
+    if (ScriptLog::IsRecording())
+        ScriptLog::Record("Music.SetMusicVolume", None, {bCString::GetFormattedString("%g", a_fVolume).GetText()});
     m_fVolume = a_fVolume;
     if (eCAudioChannelGroup * pGroup = MusicChannelGroup())
         pGroup->SetVolume(a_fVolume);

@@ -807,6 +807,29 @@ namespace
 // same proxy. Before any library registers the name, a call answers 0 and
 // the admin logs the name once however often it is called; a registration
 // that comes afterwards is reached through the proxy resolved before it.
+// An entity's animation direction stays with that entity: another entity
+// at the address of one that went starts at 1, not with the other's
+// direction. The entity here takes a new identifier, which the scene's
+// registry sees as the one that went and another one in its place.
+TEST_F(ScriptFrame, AnAnimationDirectionStaysWithItsEntity)
+{
+    eCDynamicEntity * pEntity = Place(bCVector(0.0f));
+    eCDynamicEntity * pOther  = Place(bCVector(10.0f, 0.0f, 0.0f));
+    Entity(pEntity).SetCurrentAniDirection(2);
+    Entity(pOther).SetCurrentAniDirection(3);
+    EXPECT_EQ(Entity(pEntity).GetCurrentAniDirection(), 2);
+    bCPropertyID const  Before = pEntity->GetID();
+    eCEntityProxy const Reference(pEntity);
+    pEntity->SetID(pOther->GetID()); // held by the other: a fresh one
+    ASSERT_NE(pEntity->GetID(), Before);
+    ASSERT_EQ(Reference.GetEntity(), nullptr);
+    ASSERT_EQ(Entity(pEntity).GetInstance(), pEntity);
+    EXPECT_EQ(Entity(pEntity).GetCurrentAniDirection(), 1) << "another entity at the same address";
+    EXPECT_EQ(Entity(pOther).GetCurrentAniDirection(), 3);
+    Entity(pEntity).SetCurrentAniDirection(4);
+    EXPECT_EQ(Entity(pEntity).GetCurrentAniDirection(), 4);
+}
+
 TEST_F(ScriptFrame, ScriptNamesResolveOnceAndReachALaterRegistration)
 {
     gCScriptAdmin * pAdmin = gCScriptAdmin::GetInstance();

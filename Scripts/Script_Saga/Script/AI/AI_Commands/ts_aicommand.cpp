@@ -54,12 +54,15 @@ bool g_AIPlay(gCScriptProcessingUnit * a_pUnit, Entity const & a_Self, Entity co
               bCString const & a_strMotion, bool a_bBackwards, float a_fSpeed, bool a_bOverlay, bool a_bFitDuration,
               TSI32 a_iMinPlaySeconds)
 {
-    std::vector<std::string> arrFields{a_strMotion.GetText(),    ScriptLog::NameOf(a_Target),
-                                       a_bBackwards ? "1" : "0", AICommandSpeedText(a_fSpeed),
-                                       a_bOverlay ? "1" : "0",   a_bFitDuration ? "1" : "0"};
-    if (a_iMinPlaySeconds != 0)
-        arrFields.push_back(std::to_string(a_iMinPlaySeconds));
-    ScriptLog::Record("PlayAni", a_Self, arrFields);
+    if (ScriptLog::IsRecording())
+    {
+        std::vector<std::string> arrFields{a_strMotion.GetText(),    ScriptLog::NameOf(a_Target),
+                                           a_bBackwards ? "1" : "0", AICommandSpeedText(a_fSpeed),
+                                           a_bOverlay ? "1" : "0",   a_bFitDuration ? "1" : "0"};
+        if (a_iMinPlaySeconds != 0)
+            arrFields.push_back(std::to_string(a_iMinPlaySeconds));
+        ScriptLog::Record("PlayAni", a_Self, arrFields);
+    }
     gSAIPlayAniInstrArgs Args;
     Args.m_pEntity         = a_Self.GetInstance();
     Args.m_pInteractObject = a_Target.GetInstance();
@@ -85,11 +88,14 @@ bool g_AIWait(gCScriptProcessingUnit * a_pUnit, Entity const & a_Self, TSI32 a_i
 bool g_AIGoto(gCScriptProcessingUnit * a_pUnit, Entity const & a_Self, Entity const & a_Target, TSI32 a_iWalkMode,
               TSI32 a_iGotoKind, TSI32 a_iTimeLimitMs)
 {
-    std::vector<std::string> arrFields{ScriptLog::NameOf(a_Target), std::to_string(a_iWalkMode),
-                                       std::to_string(a_iGotoKind)};
-    if (a_iTimeLimitMs > 0)
-        arrFields.push_back(std::to_string(a_iTimeLimitMs));
-    ScriptLog::Record("Goto", a_Self, arrFields);
+    if (ScriptLog::IsRecording())
+    {
+        std::vector<std::string> arrFields{ScriptLog::NameOf(a_Target), std::to_string(a_iWalkMode),
+                                           std::to_string(a_iGotoKind)};
+        if (a_iTimeLimitMs > 0)
+            arrFields.push_back(std::to_string(a_iTimeLimitMs));
+        ScriptLog::Record("Goto", a_Self, arrFields);
+    }
     gSAIGotoInstrArgs Args;
     Args.m_bUsePosition = false;
     Args.m_pEntity      = a_Self.GetInstance();
@@ -103,11 +109,12 @@ bool g_AIGoto(gCScriptProcessingUnit * a_pUnit, Entity const & a_Self, Entity co
 bool g_AIGotoPosition(gCScriptProcessingUnit * a_pUnit, Entity const & a_Self, bCVector const & a_vecPosition,
                       TSI32 a_iWalkMode, TSI32 a_iGotoKind)
 {
-    ScriptLog::Record("GotoPosition", a_Self,
-                      {bCString::GetFormattedString("%g", a_vecPosition.GetX()).GetText(),
-                       bCString::GetFormattedString("%g", a_vecPosition.GetY()).GetText(),
-                       bCString::GetFormattedString("%g", a_vecPosition.GetZ()).GetText(), std::to_string(a_iWalkMode),
-                       std::to_string(a_iGotoKind)});
+    if (ScriptLog::IsRecording())
+        ScriptLog::Record("GotoPosition", a_Self,
+                          {bCString::GetFormattedString("%g", a_vecPosition.GetX()).GetText(),
+                           bCString::GetFormattedString("%g", a_vecPosition.GetY()).GetText(),
+                           bCString::GetFormattedString("%g", a_vecPosition.GetZ()).GetText(),
+                           std::to_string(a_iWalkMode), std::to_string(a_iGotoKind)});
     gSAIGotoInstrArgs Args;
     Args.m_bUsePosition = true;
     Args.m_pEntity      = a_Self.GetInstance();
