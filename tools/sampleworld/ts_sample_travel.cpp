@@ -20,6 +20,7 @@
 #include "tools/sampleworld/ts_sample_itemicons.h"
 #include "tools/sampleworld/ts_sample_loot.h"
 #include "tools/sampleworld/ts_sample_talk.h"
+#include "tools/sampleworld/ts_sample_treasure.h"
 
 char const * const g_pcSampleTravelChestName    = "Sample_TravelChest";
 char const * const g_pcSampleTeleportStoneName  = "It_Sample_TeleportStone";
@@ -78,7 +79,10 @@ bool g_AddSampleTravel(gCDynamicLayer & a_Layer)
     bool   bDone = g_SampleAddChestUse(*pChest, g_fTravelStandDistance);
     auto * pBox  = static_cast<gCInventory_PS *>(gCInventory_PS::CreateObject());
     bDone        = pBox->CreateItems(g_pTeleportStoneTemplate, 1, gEStackType_Normal) >= 0 && bDone;
-    bDone        = pChest->AddPropertySet(pBox) && bDone;
+    // The shovel the treasure beside the chest is dug up with.
+    eCTemplateEntity * pShovel = g_SampleShovelTemplate();
+    bDone                      = pShovel && pBox->CreateItems(pShovel, 1, gEStackType_Normal) >= 0 && bDone;
+    bDone                      = pChest->AddPropertySet(pBox) && bDone;
     pBox->ReleaseReference(); // the chest holds its own reference
     // The walk to the chest is a navigated one.
     eCDynamicEntity * pZone = g_SamplePlaceAt(a_Layer, "Sample_TravelZone", g_fTravelX, g_fTravelZ);

@@ -3,9 +3,10 @@
 
 // The sample's travel: a chest "Sample_TravelChest" on open ground
 // north-east of the village, in a navigation zone of its own, holding a
-// teleport stone "It_Sample_TeleportStone", whose use from the inventory
-// carries the player to the marker it names, "Sample_TeleportTarget", far
-// in the south-west of the sample's ground (the stone stays his). The
+// shovel (for the treasure beside it, ts_sample_treasure.h) and a teleport
+// stone "It_Sample_TeleportStone", whose use from the inventory carries
+// the player to the marker it names, "Sample_TeleportTarget", far in the
+// south-west of the sample's ground (the stone stays his). The
 // marker "Sample_TravelChestStep" stands 1.5 m south of the chest, facing
 // it, where a console "goto" puts the player.
 

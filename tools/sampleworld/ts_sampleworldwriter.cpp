@@ -140,6 +140,7 @@
 #include "tools/sampleworld/ts_sample_sleep.h"
 #include "tools/sampleworld/ts_sample_thieving.h"
 #include "tools/sampleworld/ts_sample_travel.h"
+#include "tools/sampleworld/ts_sample_treasure.h"
 #include "ts_sample_treebillboards.h"
 #include "winframe/ts_inifile.h"
 #include "winframe/ts_memorystream.h"
@@ -1641,6 +1642,7 @@ namespace
         g_ReleaseSampleLockpickTemplates();
         g_ReleaseSampleCraftTemplates();
         g_ReleaseSampleTravelTemplates();
+        g_ReleaseSampleTreasureTemplates();
         g_ReleaseSampleThievingTemplates();
         ReleaseSingleTemplate(g_pSampleBowTemplate);
         ReleaseSingleTemplate(g_pSampleArrowTemplate);
@@ -2578,8 +2580,10 @@ namespace
         g_AddSampleLockedChest(a_Layer);
         g_WriteSampleCraftTemplates();
         g_AddSampleCrafts(a_Layer);
+        g_WriteSampleTreasureTemplates();
         g_WriteSampleTravelTemplates();
         g_AddSampleTravel(a_Layer);
+        g_AddSampleTreasure(a_Layer);
         g_AddSampleNight(a_Layer);
         g_WriteSampleThievingTemplates();
         g_AddSampleThieving(a_Layer);
