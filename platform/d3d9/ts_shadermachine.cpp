@@ -23,6 +23,18 @@ namespace d3d9
             TSF32 m_arr[4][W];
         };
 
+        // The nesting of control flow an instruction leaves: an if or a loop
+        // opens a level, its end closes one (a stray end closes nothing).
+        void StepNesting(EShaderOp a_enuOp, TSU32 & a_u32Depth)
+        {
+            if (a_enuOp >= EShaderOp::IfB && a_enuOp <= EShaderOp::Rep && a_enuOp != EShaderOp::Else &&
+                a_enuOp != EShaderOp::EndIf && a_enuOp != EShaderOp::EndLoop)
+                ++a_u32Depth;
+            else if ((a_enuOp == EShaderOp::EndIf || a_enuOp == EShaderOp::EndLoop || a_enuOp == EShaderOp::EndRep) &&
+                     a_u32Depth > 0)
+                --a_u32Depth;
+        }
+
         TSF32 Saturate(TSF32 a_f)
         {
             // NaN saturates to 0, as the hardware's does.
@@ -528,13 +540,7 @@ namespace d3d9
                         if (!arrSeen[t])
                             arrSeen[t] = 2;
             }
-            if (I.m_enuOp >= EShaderOp::IfB && I.m_enuOp <= EShaderOp::Rep && I.m_enuOp != EShaderOp::Else &&
-                I.m_enuOp != EShaderOp::EndIf && I.m_enuOp != EShaderOp::EndLoop)
-                ++u32Depth;
-            else if ((I.m_enuOp == EShaderOp::EndIf || I.m_enuOp == EShaderOp::EndLoop ||
-                      I.m_enuOp == EShaderOp::EndRep) &&
-                     u32Depth > 0)
-                --u32Depth;
+            StepNesting(I.m_enuOp, u32Depth);
             SShaderOperand const & Dst = I.m_Dst;
             if (ShaderHasDestination(I.m_enuOp) && Dst.m_u8File == EShaderFile_Temp &&
                 Dst.m_u16Index < arrSeen.size() && !arrSeen[Dst.m_u16Index])
@@ -874,13 +880,7 @@ namespace d3d9
                 bControl = true;
             if (I.m_enuOp == EShaderOp::Break || I.m_enuOp == EShaderOp::BreakC)
                 bAllLanes = false;
-            if (I.m_enuOp >= EShaderOp::IfB && I.m_enuOp <= EShaderOp::Rep && I.m_enuOp != EShaderOp::Else &&
-                I.m_enuOp != EShaderOp::EndIf && I.m_enuOp != EShaderOp::EndLoop)
-                ++u32Depth;
-            else if ((I.m_enuOp == EShaderOp::EndIf || I.m_enuOp == EShaderOp::EndLoop ||
-                      I.m_enuOp == EShaderOp::EndRep) &&
-                     u32Depth > 0)
-                --u32Depth;
+            StepNesting(I.m_enuOp, u32Depth);
             SShaderOperand const &             Dst   = I.m_Dst;
             std::vector<std::array<TSU8, 4>> * pFile = File(Dst.m_u8File);
             if (!ShaderHasDestination(I.m_enuOp) || !pFile)

@@ -180,18 +180,18 @@ namespace d3d9
         {
             TSI64 const i64Last = static_cast<TSI64>(a_u32Size) - 1;
             TSI32       arrAt[64];
+            for (TSU32 i = 0; i < a_u32Count; ++i)
+            {
+                TSF32 fFrac = 0.0f;
+                BilinearSpot(a_pfCoord[i], a_u32Size, arrAt[i], fFrac);
+                a_arrWeight[0][i] = 1.0f - fFrac;
+                a_arrWeight[1][i] = fFrac;
+            }
             if (a_u32Size <= s_u32PointTexelsMax)
             {
                 // The texels in 32 bits, where the floor's position and the
                 // last texel both fit: the loops run several lanes at a time.
                 TSI32 const iLast = static_cast<TSI32>(i64Last);
-                for (TSU32 i = 0; i < a_u32Count; ++i)
-                {
-                    TSF32 fFrac = 0.0f;
-                    BilinearSpot(a_pfCoord[i], a_u32Size, arrAt[i], fFrac);
-                    a_arrWeight[0][i] = 1.0f - fFrac;
-                    a_arrWeight[1][i] = fFrac;
-                }
                 for (TSU32 h = 0; h < 2; ++h)
                 {
                     TSI32 const iH = static_cast<TSI32>(h);
@@ -203,13 +203,6 @@ namespace d3d9
                             a_arrTexel[h][i] = static_cast<TSU32>((arrAt[i] + iH) & iLast);
                 }
                 return;
-            }
-            for (TSU32 i = 0; i < a_u32Count; ++i)
-            {
-                TSF32 fFrac = 0.0f;
-                BilinearSpot(a_pfCoord[i], a_u32Size, arrAt[i], fFrac);
-                a_arrWeight[0][i] = 1.0f - fFrac;
-                a_arrWeight[1][i] = fFrac;
             }
             for (TSU32 h = 0; h < 2; ++h)
             {
