@@ -5,6 +5,7 @@
 // and every output index names an output vertex.
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "importer/helpers/ts_importhelper.h"
 #include "tests/importer/support/ts_bufferreader.h"
