@@ -1,8 +1,12 @@
 // Reader buffers built from the bytes (positions, normals and a texture set
 // from a small palette, so that corners weld; sub-material ids), with
 // consistent counts, and, when the first byte is odd, deliberately bad
-// indices: the optimizer welds or refuses, never reads outside a buffer,
-// and every output index names an output vertex.
+// indices. With bit 2 of the first byte, three position indices more that
+// no corner names (on the position that bits 5 to 7 pick), and the normal
+// and texture index buffers as long as the corners unless bits 3 and 4
+// stretch them to the records: a channel shorter than the records. The
+// optimizer welds or refuses, never reads outside a buffer, and every
+// output index names an output vertex.
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -19,11 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
     ResetImportBuffers();
     CBufferReader Reader;
     Reader.BeginMesh(u32Tri);
-    TSU32 const           n = u32Tri * 3;
-    iSImportMeshBuffers & B = iSImportMeshBuffers::GetInstance();
-    for (iEImportBuffer enuBuffer : {iEImportBuffer_PositionIndices, iEImportBuffer_NormalIndices,
-                                     iEImportBuffer_UVIndices0, iEImportBuffer_MaterialIds})
-        Reader.AllocImportBuffer(enuBuffer, n);
+    TSU32 const           n       = u32Tri * 3;
+    TSU32 const           u32More = (a_pData[0] & 4) ? 3 : 0;
+    iSImportMeshBuffers & B       = iSImportMeshBuffers::GetInstance();
+    Reader.AllocImportBuffer(iEImportBuffer_PositionIndices, n + u32More);
+    Reader.AllocImportBuffer(iEImportBuffer_NormalIndices, (a_pData[0] & 8) ? n + u32More : n);
+    Reader.AllocImportBuffer(iEImportBuffer_UVIndices0, (a_pData[0] & 16) ? n + u32More : n);
+    Reader.AllocImportBuffer(iEImportBuffer_MaterialIds, n);
+    for (TSU32 k = n; k < n + u32More; ++k)
+        B.m_arrPositionIndices[static_cast<TSI32>(k)] = a_pData[0] >> 5;
     Reader.AllocImportBuffer(iEImportBuffer_Positions, 8);
     Reader.AllocImportBuffer(iEImportBuffer_Normals, 4);
     Reader.AllocImportBuffer(iEImportBuffer_UV0, 4);

@@ -6,14 +6,16 @@
 #include <tuple>
 #include <vector>
 
+#include "corekit/ts_rkthread.h"
 #include "importer/helpers/ts_importhelper.h"
 #include "importer/helpers/ts_optimizer_order.h"
 
 // The weld of one mesh: the raw corners of the reader buffers become
 // vertices that agree exactly in every channel, split again by
 // sub-material, ordered by sub-material, with collapsed triangles removed.
-// Index values are checked against their value buffers: a reader's bad
-// index fails the pass instead of reading outside a buffer.
+// Index values are checked against their value buffers, and every index
+// buffer against the records: a reader's bad index or short channel fails
+// the pass instead of reading outside a buffer.
 
 namespace
 {
@@ -86,17 +88,14 @@ namespace
             std::size_t const  uWidth = KeyWidth();
             std::vector<TSU64> arrKeys(static_cast<std::size_t>(a_iRecords) * uWidth);
             std::size_t        uColumn = 0;
-            // A channel's stream holds its own index buffer's slots: a slot
-            // past them keys as nought rather than read outside the stream.
+            // Every stream holds a value for each record (RunMeshPass refuses
+            // a channel whose index buffer is shorter than the records).
             auto const AddFloats = [&](SWeldChannel const & a_Channel, TSI32 a_iFloats)
             {
                 for (TSI32 r = 0; r < a_iRecords; ++r)
                     for (TSI32 f = 0; f < a_iFloats; ++f)
-                    {
-                        std::size_t const uSlot = static_cast<std::size_t>(r) * a_iFloats + f;
                         arrKeys[static_cast<std::size_t>(r) * uWidth + uColumn + static_cast<std::size_t>(f)] =
-                            uSlot < a_Channel.m_arrStream.size() ? DescendingKey(a_Channel.m_arrStream[uSlot]) : 0;
-                    }
+                            DescendingKey(a_Channel.m_arrStream[static_cast<std::size_t>(r) * a_iFloats + f]);
                 uColumn += static_cast<std::size_t>(a_iFloats);
             };
             for (SWeldChannel const & Channel : m_arrFloatChannels)
@@ -106,9 +105,7 @@ namespace
                 // The larger colour first.
                 for (TSI32 r = 0; r < a_iRecords; ++r)
                     arrKeys[static_cast<std::size_t>(r) * uWidth + uColumn] =
-                        static_cast<std::size_t>(r) < Channel.m_arrStream.size()
-                            ? static_cast<TSU32>(~Channel.m_arrStream[static_cast<std::size_t>(r)])
-                            : 0;
+                        static_cast<TSU32>(~Channel.m_arrStream[static_cast<std::size_t>(r)]);
                 ++uColumn;
             }
             for (SWeldChannel const & Channel : m_arrUVChannels)
@@ -178,6 +175,47 @@ namespace
             a_Channel.m_arrStream[static_cast<size_t>(c)] = (*a_Channel.m_pValues)[iValue];
         }
         return true;
+    }
+
+    // What a fault line calls the channel of an index bit.
+    bCString ChannelName(TSU32 a_u32IndexBit)
+    {
+        switch (a_u32IndexBit)
+        {
+        case iEImportBuffer_NormalIndices:
+            return "normal";
+        case iEImportBuffer_AlphaIndices:
+            return "alpha";
+        case iEImportBuffer_ShadingIndices:
+            return "shading";
+        case iEImportBuffer_ColorIndices:
+            return "colour";
+        case iEImportBuffer_Color2Indices:
+            return "second colour";
+        default:
+            break;
+        }
+        TSI32 k = 0;
+        while (k + 1 < g_iImportUVSets && (static_cast<TSU32>(iEImportBuffer_UVIndices0) << k) != a_u32IndexBit)
+            ++k;
+        return bCString::GetFormattedString("texture set %d", k);
+    }
+
+    // The weld keeps one record per position index and compares the values
+    // of every channel for every record, referenced or not: a channel with
+    // fewer index entries than that has records without a value. No rule
+    // fills them in, so the mesh is refused with a fault line.
+    bool CoversRecords(TSU32 a_u32IndexBit, bTValArray<TSI32> const & a_arrIndices, TSI32 a_iRecords)
+    {
+        if (a_arrIndices.GetCount() >= a_iRecords)
+            return true;
+        g_RKReportDataFault(
+            bCString::GetFormattedString("iCOptimizer: mesh \"%s\" not welded: %d %s indices for %d position indices",
+                                         iSImportSceneData::GetInstance().m_strMeshName.GetText(),
+                                         a_arrIndices.GetCount(), ChannelName(a_u32IndexBit).GetText(), a_iRecords)
+                .GetText(),
+            "importer/helpers/ts_optimizer", __LINE__);
+        return false;
     }
 
     void AppendFloats(bTValArray<bCVector> & a_arrOut, TSF32 const * a_pValue)
@@ -250,6 +288,16 @@ TSBool iCOptimizer::RunMeshPass(TSU32, TSBool)
         AddFloats(Weld.m_arrUVChannels, static_cast<TSU32>(iEImportBuffer_UVIndices0) << k,
                   static_cast<TSU32>(iEImportBuffer_UV0) << k, 2, In.m_arrUVIndices[k], Floats(In.m_arrUVSets[k]),
                   In.m_arrUVSets[k].GetCount());
+    // One record per slot of the position stream (step 3); every channel's
+    // stream must reach as far before anything is de-indexed.
+    TSI32 const iRecords = (dw & iEImportBuffer_PositionIndices) ? In.m_arrPositionIndices.GetCount() : 0;
+    for (auto * pChannels : {&Weld.m_arrFloatChannels, &Weld.m_arrUVChannels})
+        for (SWeldChannel const & Channel : *pChannels)
+            if (!CoversRecords(Channel.m_u32IndexBit, *Channel.m_pIndices, iRecords))
+                return TSFalse;
+    for (SColorChannel const & Channel : Weld.m_arrColorChannels)
+        if (!CoversRecords(Channel.m_u32IndexBit, *Channel.m_pIndices, iRecords))
+            return TSFalse;
     for (auto * pChannels : {&Weld.m_arrFloatChannels, &Weld.m_arrUVChannels})
         for (SWeldChannel & Channel : *pChannels)
             if (!Deindex(Channel, In.m_arrCorners))
@@ -258,10 +306,9 @@ TSBool iCOptimizer::RunMeshPass(TSU32, TSBool)
         if (!Deindex(Channel, In.m_arrCorners))
             return TSFalse;
 
-    // 3: one record per slot of the position stream, with the corners that
-    // name it (kept as first reference and count: the corners are walked in
-    // order, so each record's references are ascending).
-    TSI32 const        iRecords = (dw & iEImportBuffer_PositionIndices) ? In.m_arrPositionIndices.GetCount() : 0;
+    // 3: the records with the corners that name each (kept as first
+    // reference and count: the corners are walked in order, so each
+    // record's references are ascending).
     TSI32 const        iCorners = In.m_arrCorners.GetCount();
     std::vector<TSI32> arrReferenceCounts(static_cast<size_t>(iRecords), 0);
     for (TSI32 k = 0; k < iCorners; ++k)

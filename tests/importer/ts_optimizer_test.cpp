@@ -15,6 +15,7 @@
 #include "importer/support/ts_asewriter.h"
 #include "importer/support/ts_bufferreader.h"
 #include "importer/support/ts_scewriter.h"
+#include "tests/bedrock/ts_faultcapture.h"
 
 namespace
 {
@@ -283,6 +284,65 @@ TEST_F(OptimizerTest, AMeshWithoutCornersOrSubMaterialsOrWithABadIndexFails)
     EXPECT_TRUE(m_Optimizer.RunMaterialPass(0));
     EXPECT_EQ(Strippifier.BeginMeshPasses(), 0u);
     EXPECT_TRUE(Strippifier.RunMeshPass(0, TSFalse));
+}
+
+TEST_F(OptimizerTest, AChannelShorterThanThePositionIndicesIsRefusedAndOneAsLongWelds)
+{
+    // One triangle, corners 0 to 2 on records 0 to 2, and three position
+    // indices more (records 3 to 5, named by no corner) on corner 0's
+    // position: the weld compares them with record 0 in every channel, so
+    // each channel needs a value for all six records.
+    std::vector<bCVector> const arrPositions = {bCVector(0, 0, 0), bCVector(1, 0, 0), bCVector(0, 1, 0)};
+    struct SCase
+    {
+        char const * m_pcChannel;
+        TSU32        m_u32IndexBit;
+        TSU32        m_u32ValueBit;
+    } const arrCases[] = {
+        {"normal", iEImportBuffer_NormalIndices, iEImportBuffer_Normals},
+        {"alpha", iEImportBuffer_AlphaIndices, iEImportBuffer_Alphas},
+        {"shading", iEImportBuffer_ShadingIndices, iEImportBuffer_Shadings},
+        {"colour", iEImportBuffer_ColorIndices, iEImportBuffer_Colors},
+        {"second colour", iEImportBuffer_Color2Indices, iEImportBuffer_Colors2},
+        {"texture set 3", iEImportBuffer_UVIndices3, iEImportBuffer_UV3},
+    };
+    iSImportSceneData::GetInstance().m_strMeshName = "Crate01";
+    iSImportMeshBuffers & B                        = iSImportMeshBuffers::GetInstance();
+    for (SCase const & Case : arrCases)
+        for (TSU32 u32Indices : {3u, 6u})
+        {
+            ResetOptimizedMesh();
+            m_Mesh.Set(arrPositions, {}, {}, {0, 0, 0});
+            m_Mesh.AllocImportBuffer(iEImportBuffer_PositionIndices, 6);
+            for (TSI32 i = 0; i < 3; ++i)
+                B.m_arrPositionIndices[i] = i;
+            // Every index entry names the channel's one (zero) value.
+            m_Mesh.AllocImportBuffer(static_cast<iEImportBuffer>(Case.m_u32IndexBit), u32Indices);
+            m_Mesh.AllocImportBuffer(static_cast<iEImportBuffer>(Case.m_u32ValueBit), 1);
+            B.m_dwChannels |= Case.m_u32IndexBit | Case.m_u32ValueBit;
+            B.m_iUVComponents[3] = 2;
+            FaultCapture const      Faults;
+            TSBool const            bWelded = m_Optimizer.RunMeshPass(0, TSFalse);
+            iSOptimizedMesh const & Out     = iSOptimizedMesh::GetInstance();
+            std::string const       strWhat = std::string(Case.m_pcChannel) + ", " + std::to_string(u32Indices);
+            if (u32Indices < 6)
+            {
+                EXPECT_FALSE(bWelded) << strWhat;
+                EXPECT_EQ(Out.m_iIndexCount, 0) << strWhat;
+                EXPECT_EQ(Out.m_iPositionCount, 0) << strWhat;
+                std::string const strFault = std::string("mesh \"Crate01\" not welded: 3 ") + Case.m_pcChannel +
+                                             " indices for 6 position indices";
+                EXPECT_TRUE(Faults.Reported(strFault.c_str())) << strWhat << g_strReport;
+                continue;
+            }
+            // As long as the records: the unnamed records weld or not, and
+            // only the triangle's three vertices reach the output.
+            ASSERT_TRUE(bWelded) << strWhat << g_strReport;
+            EXPECT_EQ(Out.m_iIndexCount, 3) << strWhat;
+            EXPECT_EQ(Out.m_iPositionCount, 3) << strWhat;
+            EXPECT_NE(Out.m_dwStreams & Case.m_u32ValueBit, 0u) << strWhat;
+            EXPECT_EQ(g_strReport, "") << strWhat;
+        }
 }
 
 TEST_F(OptimizerTest, TheOptimizeCommandWeldsEveryMeshAndAnswersItsExitCodes)
