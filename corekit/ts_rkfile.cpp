@@ -142,7 +142,11 @@ bool g_RKCreateDirectory(const char * a_pcPath)
 {
     if (!a_pcPath || !*a_pcPath)
         return false;
-    return ::mkdir(g_RKResolvePath(a_pcPath).c_str(), 0777) == 0;
+    std::string const strPath = g_RKResolvePath(a_pcPath);
+    if (::mkdir(strPath.c_str(), 0777) != 0)
+        return false;
+    g_RKNoteOwnChange(strPath, true);
+    return true;
 }
 
 bool g_RKCreateDirectoryChain(const char * a_pcPath)
@@ -210,7 +214,11 @@ bool g_RKRemoveDirectory(const char * a_pcPath)
 {
     if (!a_pcPath || !*a_pcPath)
         return false;
-    return ::rmdir(g_RKResolvePath(a_pcPath).c_str()) == 0;
+    std::string const strPath = g_RKResolvePath(a_pcPath);
+    if (::rmdir(strPath.c_str()) != 0)
+        return false;
+    g_RKNoteOwnChange(strPath, false);
+    return true;
 }
 
 TSU32 g_RKGetCurrentDirectory(char * a_pcBuffer, TSU32 a_Size)
@@ -341,6 +349,8 @@ void * g_RKCreateFile(const char * a_pcName, ERKFileCreate a_Create, ERKFileAcce
         iFd = ::open(strPath.c_str(), iFlags, 0666);
         if (iFd < 0)
             return RK_INVALID_HANDLE_VALUE;
+        if (iFlags & O_CREAT)
+            g_RKNoteOwnChange(strPath, true);
     }
     struct stat Stat;
     if (!bDirectoryAllowed && (::fstat(iFd, &Stat) != 0 || S_ISDIR(Stat.st_mode)))
@@ -580,7 +590,10 @@ bool g_RKCopyFile(const char * a_pcFrom, const char * a_pcTo, bool a_bFailIfExis
         errno = EEXIST; // a file cannot be copied onto itself
         return false;
     }
-    return CopyFileNative(strFrom, strTo, a_bFailIfExists);
+    if (!CopyFileNative(strFrom, strTo, a_bFailIfExists))
+        return false;
+    g_RKNoteOwnChange(strTo, true);
+    return true;
 }
 
 bool g_RKMoveFile(const char * a_pcFrom, const char * a_pcTo, bool a_bFailIfExists)
@@ -589,10 +602,16 @@ bool g_RKMoveFile(const char * a_pcFrom, const char * a_pcTo, bool a_bFailIfExis
         return false;
     std::string strFrom = g_RKResolvePath(a_pcFrom);
     std::string strTo   = g_RKResolvePath(a_pcTo);
-    int         iResult =
+    auto const  Moved   = [&]()
+    {
+        g_RKNoteOwnChange(strFrom, false);
+        g_RKNoteOwnChange(strTo, true);
+        return true;
+    };
+    int iResult =
         ::renameat2(AT_FDCWD, strFrom.c_str(), AT_FDCWD, strTo.c_str(), a_bFailIfExists ? RENAME_NOREPLACE : 0);
     if (iResult == 0)
-        return true;
+        return Moved();
     if (errno == EINVAL && a_bFailIfExists)
     {
         // A file system without the no-replace rename: test, then rename.
@@ -603,14 +622,18 @@ bool g_RKMoveFile(const char * a_pcFrom, const char * a_pcTo, bool a_bFailIfExis
             return false;
         }
         if (::rename(strFrom.c_str(), strTo.c_str()) == 0)
-            return true;
+            return Moved();
     }
     if (errno != EXDEV)
         return false;
     // Across file systems: copy, then remove the source.
     if (!CopyFileNative(strFrom, strTo, a_bFailIfExists))
         return false;
-    return ::unlink(strFrom.c_str()) == 0;
+    g_RKNoteOwnChange(strTo, true);
+    if (::unlink(strFrom.c_str()) != 0)
+        return false;
+    g_RKNoteOwnChange(strFrom, false);
+    return true;
 }
 
 bool g_RKDeleteFile(const char * a_pcPath)
@@ -623,7 +646,10 @@ bool g_RKDeleteFile(const char * a_pcPath)
         errno = EISDIR;
         return false;
     }
-    return ::unlink(strPath.c_str()) == 0;
+    if (::unlink(strPath.c_str()) != 0)
+        return false;
+    g_RKNoteOwnChange(strPath, false);
+    return true;
 }
 
 // ---------------------------------------------------------------------------

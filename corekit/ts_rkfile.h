@@ -181,6 +181,9 @@ COREKIT_EXPORT bool   g_RKIsDirectory(const char * a_pcPath);
 COREKIT_EXPORT bool   g_RKCopyFile(const char * a_pcFrom, const char * a_pcTo, bool a_bFailIfExists);
 COREKIT_EXPORT bool   g_RKMoveFile(const char * a_pcFrom, const char * a_pcTo, bool a_bFailIfExists);
 COREKIT_EXPORT bool   g_RKDeleteFile(const char * a_pcPath);
+// How many times a folder was read to look for a name without regard to
+// case, since the start (for tests of the kept listings).
+COREKIT_EXPORT TSU64 g_RKFolderListingCount();
 
 // Finds.
 COREKIT_EXPORT void * g_RKFindFirstFile(const char * a_pcPattern, SRKFileFind & a_Find);

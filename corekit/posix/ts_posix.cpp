@@ -1,7 +1,9 @@
 #include "corekit/posix/ts_posix.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <dirent.h>
@@ -34,7 +36,7 @@ namespace
     }
 
     // A folder's names by folded name, with what identifies the folder and
-    // its state when it was listed.
+    // its state when it was listed or last changed by this process.
     struct SListing
     {
         dev_t           Device = 0;
@@ -42,6 +44,13 @@ namespace
         struct timespec Changed
         {
         };
+        // Listed when the folder had settled, and not changed by this
+        // process since: the folder's time alone tells whether it changed.
+        bool Settled = false;
+        // The process's own creations, renames and removals were entered.
+        bool OwnChanges = false;
+        // When the folder was last read from the disk.
+        std::chrono::steady_clock::time_point                     Listed;
         std::unordered_map<std::string, std::vector<std::string>> Names;
     };
 
@@ -60,6 +69,12 @@ namespace
 
     constexpr std::size_t s_uMaxListings = 256;
 
+    std::atomic<TSU64> s_u64FolderListings{0};
+
+    // How long a listing kept up to date with the process's own changes is
+    // trusted without reading the folder again.
+    constexpr std::chrono::milliseconds s_FreshListing{200};
+
     bool SameState(const SListing & a_Listing, const struct stat & a_Stat)
     {
         return a_Listing.Device == a_Stat.st_dev && a_Listing.Inode == a_Stat.st_ino &&
@@ -76,6 +91,22 @@ namespace
         TSI64 const i64Age = (static_cast<TSI64>(Now.tv_sec) - a_Stat.st_mtim.tv_sec) * 1000000000LL +
                              (static_cast<TSI64>(Now.tv_nsec) - a_Stat.st_mtim.tv_nsec);
         return i64Age > 200000000LL; // 0.2 s
+    }
+
+    // Whether a kept listing answers for the folder in the state a_Stat. A
+    // settled listing does while the folder's time is unchanged. One that
+    // holds the process's own changes was brought to the folder's state
+    // after each of them, but another writer's change in the same tick of
+    // the file system's clock, or between the change and that state, keeps
+    // the time: such a listing answers only for a moment after the folder
+    // was last read, then the folder is read again.
+    bool Answers(const SListing & a_Listing, const struct stat & a_Stat)
+    {
+        if (!SameState(a_Listing, a_Stat))
+            return false;
+        if (a_Listing.Settled)
+            return true;
+        return a_Listing.OwnChanges && std::chrono::steady_clock::now() - a_Listing.Listed < s_FreshListing;
     }
 
     constexpr TSU64 s_u64EpochDifference = 11644473600ULL; // seconds from 1601 to 1970
@@ -102,7 +133,7 @@ namespace
         {
             std::lock_guard<std::mutex> Guard(Cache.Lock);
             auto                        it = Cache.Listings.find(strFolder);
-            if (it != Cache.Listings.end() && SameState(it->second, Stat))
+            if (it != Cache.Listings.end() && Answers(it->second, Stat))
             {
                 auto itNames = it->second.Names.find(strKey);
                 if (itNames != it->second.Names.end())
@@ -114,26 +145,95 @@ namespace
         DIR * pDir = ::opendir(strFolder.c_str());
         if (!pDir)
             return false;
+        s_u64FolderListings.fetch_add(1, std::memory_order_relaxed);
         SListing Listing;
         Listing.Device  = Stat.st_dev;
         Listing.Inode   = Stat.st_ino;
         Listing.Changed = Stat.st_mtim;
+        Listing.Settled = IsSettled(Stat);
+        Listing.Listed  = std::chrono::steady_clock::now();
         while (struct dirent * pEntry = ::readdir(pDir))
             Listing.Names[FoldedName(pEntry->d_name)].push_back(pEntry->d_name);
         ::closedir(pDir);
         auto itNames = Listing.Names.find(strKey);
         if (itNames != Listing.Names.end())
             a_Names = itNames->second;
-        if (IsSettled(Stat))
+        // A listing of a folder that has not settled is kept too, but
+        // answers only once the process's own changes have been entered.
+        std::lock_guard<std::mutex> Guard(Cache.Lock);
+        if (Cache.Listings.size() >= s_uMaxListings)
+            Cache.Listings.clear();
+        Cache.Listings[strFolder] = std::move(Listing);
+        return true;
+    }
+
+    // The folder (as the look-ups spell it) and the last part of a path.
+    bool SplitFolderAndName(const std::string & a_strPath, std::string & a_strFolder, std::string & a_strName)
+    {
+        std::vector<std::string> Parts;
+        std::size_t              uPos = 0;
+        while (uPos <= a_strPath.size())
         {
-            std::lock_guard<std::mutex> Guard(Cache.Lock);
-            if (Cache.Listings.size() >= s_uMaxListings)
-                Cache.Listings.clear();
-            Cache.Listings[strFolder] = std::move(Listing);
+            std::size_t uNext = a_strPath.find('/', uPos);
+            if (uNext == std::string::npos)
+                uNext = a_strPath.size();
+            if (uNext > uPos)
+                Parts.push_back(a_strPath.substr(uPos, uNext - uPos));
+            uPos = uNext + 1;
         }
+        if (Parts.empty() || Parts.back() == "." || Parts.back() == "..")
+            return false;
+        a_strName   = Parts.back();
+        a_strFolder = !a_strPath.empty() && a_strPath[0] == '/' ? "/" : "";
+        for (std::size_t i = 0; i + 1 < Parts.size(); ++i)
+            a_strFolder = Join(a_strFolder, Parts[i]);
+        if (a_strFolder.empty())
+            a_strFolder = ".";
         return true;
     }
 } // namespace
+
+void g_RKNoteOwnChange(const std::string & a_strPath, bool a_bPresent)
+{
+    std::string strFolder, strName;
+    if (!SplitFolderAndName(a_strPath, strFolder, strName))
+        return;
+    SListingCache & Cache = Listings();
+    {
+        std::lock_guard<std::mutex> Guard(Cache.Lock);
+        if (Cache.Listings.find(strFolder) == Cache.Listings.end())
+            return;
+    }
+    struct stat                 Stat;
+    bool const                  bStat = ::stat(strFolder.c_str(), &Stat) == 0;
+    std::lock_guard<std::mutex> Guard(Cache.Lock);
+    auto                        it = Cache.Listings.find(strFolder);
+    if (it == Cache.Listings.end())
+        return;
+    SListing & Listing = it->second;
+    if (!bStat || Listing.Device != Stat.st_dev || Listing.Inode != Stat.st_ino)
+    {
+        Cache.Listings.erase(it); // another folder now answers to that path
+        return;
+    }
+    const std::string          strKey    = FoldedName(strName);
+    std::vector<std::string> & Spellings = Listing.Names[strKey];
+    auto                       itName    = std::find(Spellings.begin(), Spellings.end(), strName);
+    if (a_bPresent && itName == Spellings.end())
+        Spellings.push_back(strName);
+    else if (!a_bPresent && itName != Spellings.end())
+        Spellings.erase(itName);
+    if (Spellings.empty())
+        Listing.Names.erase(strKey);
+    Listing.Changed    = Stat.st_mtim;
+    Listing.Settled    = false;
+    Listing.OwnChanges = true;
+}
+
+TSU64 g_RKFolderListingCount()
+{
+    return s_u64FolderListings.load(std::memory_order_relaxed);
+}
 
 bool g_RKFindSpellings(const std::string & a_strDir, const std::string & a_strName, std::vector<std::string> & a_Names,
                        bool & a_bFromCache, bool a_bList)
@@ -157,7 +257,7 @@ bool g_RKFindSpellings(const std::string & a_strDir, const std::string & a_strNa
     {
         std::lock_guard<std::mutex> Guard(Cache.Lock);
         auto                        it = Cache.Listings.find(strFolder);
-        if (it == Cache.Listings.end() || !SameState(it->second, Stat))
+        if (it == Cache.Listings.end() || !Answers(it->second, Stat))
             return false;
     }
     return FindSpellingsIn(strFolder, Stat, a_strName, a_Names, a_bFromCache);

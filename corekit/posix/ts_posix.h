@@ -26,10 +26,12 @@ std::string g_RKResolvePath(const char * a_pcPath);
 std::string g_RKResolvePath(const char * a_pcPath, struct stat & a_Stat, bool & a_bExact);
 
 // The names in a folder that equal a_strName without regard to case (ASCII
-// folding), in listing order. Listings of folders that have not changed for
-// a moment are kept and checked against the folder's identity and change
-// time before each use, so a look-up in an unchanged folder costs one stat
-// instead of a listing. a_bFromCache tells whether a kept listing answered;
+// folding), in listing order (the process's own additions last). Listings
+// are kept and checked against the folder's identity and change time before
+// each use, so a look-up in an unchanged folder costs one stat instead of a
+// listing: one of a folder that had not changed for a moment, or one kept up
+// to date with the process's own changes (g_RKNoteOwnChange) for a moment
+// after it was read. a_bFromCache tells whether a kept listing answered;
 // without a_bList only a kept listing answers. False when the folder cannot
 // be read (or, without a_bList, when no kept listing holds it).
 bool g_RKFindSpellings(const std::string & a_strDir, const std::string & a_strName, std::vector<std::string> & a_Names,
@@ -37,6 +39,14 @@ bool g_RKFindSpellings(const std::string & a_strDir, const std::string & a_strNa
 // The same with the folder's stat already taken (saves asking again).
 bool g_RKFindSpellings(const std::string & a_strDir, const struct stat & a_DirStat, const std::string & a_strName,
                        std::vector<std::string> & a_Names, bool & a_bFromCache);
+
+// Enters a change the process itself made into the kept listing of the
+// folder of a_strPath (a resolved path): its last part now exists
+// (a_bPresent) or is gone. The listing takes the folder's new state, so the
+// next look-up there needs no new listing; for a moment only (another
+// writer's change in the same instant would keep the folder's time), then
+// the folder is read again. A folder without a kept listing is left alone.
+void g_RKNoteOwnChange(const std::string & a_strPath, bool a_bPresent);
 
 // Lexical canonical form: "." removed, ".." resolved, never above the start
 // of the path (a ".." with nothing left to remove is dropped). The output

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -606,4 +608,126 @@ TEST_F(RKFileTest, KeptListingsAnswerLikeFreshOnesAfterEveryChange)
     EXPECT_EQ(FindNames("Store/data.TXT"), (std::vector<std::string>{"data.txt"}));
     EXPECT_EQ(OpenContent("store/MOVED.txt"), "upper first");
     EXPECT_EQ(FindNames("Store/Data.txt.missing"), std::vector<std::string>{});
+}
+
+namespace
+{
+    bool CreateEmpty(const std::string & a_strPath)
+    {
+        void * hFile = g_RKCreateFile(a_strPath.c_str(), ERKFileCreate_CreateNew, ERKFileAccess_Write, 0, 0, nullptr);
+        if (!g_RKIsValidFileHandle(hFile))
+            return false;
+        g_RKWriteFile(hFile, a_strPath.data(), static_cast<TSU32>(a_strPath.size()), nullptr);
+        return g_RKCloseFile(hFile);
+    }
+
+    // What the file opened by a path holds, "<missing>" when none is found.
+    std::string ContentAt(const std::string & a_strPath)
+    {
+        void * hFile = g_RKCreateFile(a_strPath.c_str(), ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0, nullptr);
+        if (!g_RKIsValidFileHandle(hFile))
+            return "<missing>";
+        char  acBuffer[128] = {};
+        TSU32 u32Read       = 0;
+        g_RKReadFile(hFile, acBuffer, sizeof(acBuffer) - 1, &u32Read);
+        g_RKCloseFile(hFile);
+        return std::string(acBuffer, u32Read);
+    }
+} // namespace
+
+// The process's own creations, renames and removals are entered into the
+// folder's kept listing: a look-up in another case right after finds what
+// the disk holds without reading the folder again, and so does the next
+// creation there. An updated listing is trusted only for a moment, so a
+// round the busy machine slowed past it is tried again.
+TEST_F(RKFileTest, OwnChangesAreFoundInAnotherCaseWithoutListingTheFolderAgain)
+{
+    ASSERT_EQ(::mkdir("Out", 0755), 0);
+    bool bTimelyRound = false;
+    for (int iRound = 0; iRound < 20 && !bTimelyRound; ++iRound)
+    {
+        std::string const strRound = std::to_string(iRound);
+        auto const        Start    = std::chrono::steady_clock::now();
+        ASSERT_TRUE(CreateEmpty("Out/File" + strRound + ".Dat"));
+        TSU64 const u64Listings = g_RKFolderListingCount();
+
+        std::string const strFound = ContentAt("Out/FILE" + strRound + ".dAT");
+        bool const        bSecond  = CreateEmpty("Out/Second" + strRound + ".dat");
+        bool const        bMoved =
+            g_RKMoveFile(("Out/second" + strRound + ".DAT").c_str(), ("Out/Moved" + strRound + ".dat").c_str(), true);
+        std::string const strMoved   = ContentAt("Out/MOVED" + strRound + ".DAT");
+        std::string const strOldName = ContentAt("Out/SECOND" + strRound + ".dat");
+        bool const        bDeleted   = g_RKDeleteFile(("Out/file" + strRound + ".dat").c_str());
+        std::string const strDeleted = ContentAt("Out/File" + strRound + ".DAT");
+        TSU64 const       u64After   = g_RKFolderListingCount();
+
+        // What was found is what the disk holds, however fast the round.
+        EXPECT_EQ(strFound, "Out/File" + strRound + ".Dat");
+        EXPECT_TRUE(bSecond);
+        EXPECT_TRUE(bMoved);
+        EXPECT_EQ(strMoved, "Out/Second" + strRound + ".dat");
+        EXPECT_EQ(strOldName, "<missing>");
+        EXPECT_TRUE(bDeleted);
+        EXPECT_EQ(strDeleted, "<missing>");
+        struct stat Stat;
+        EXPECT_EQ(::stat(("Out/Moved" + strRound + ".dat").c_str(), &Stat), 0);
+        EXPECT_NE(::stat(("Out/File" + strRound + ".Dat").c_str(), &Stat), 0);
+        EXPECT_NE(::stat(("Out/Second" + strRound + ".dat").c_str(), &Stat), 0);
+
+        if (std::chrono::steady_clock::now() - Start < std::chrono::milliseconds(100))
+        {
+            bTimelyRound = true;
+            EXPECT_EQ(u64After, u64Listings) << "the folder was read again in round " << iRound;
+        }
+    }
+    EXPECT_TRUE(bTimelyRound) << "no round finished within 0.1 s";
+}
+
+// Another writer's change (plain system calls behind the layer's back) in a
+// folder whose kept listing holds the process's own changes is still seen:
+// at once when it moves the folder's time, and a moment later when it falls
+// in the same tick of the file system's clock as the process's own change.
+TEST_F(RKFileTest, AnotherWritersChangeBesideTheProcessOwnIsSeen)
+{
+    ASSERT_EQ(::mkdir("Out", 0755), 0);
+    ASSERT_TRUE(CreateEmpty("Out/Mine.dat"));
+    EXPECT_EQ(ContentAt("Out/MINE.DAT"), "Out/Mine.dat");
+    struct stat Folder;
+    ASSERT_EQ(::stat("Out", &Folder), 0);
+    for (;;)
+    {
+        // The clock the file system stamps changes with has passed the
+        // folder's time: the next change moves it.
+        struct timespec Now;
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &Now);
+        if (Now.tv_sec > Folder.st_mtim.tv_sec ||
+            (Now.tv_sec == Folder.st_mtim.tv_sec && Now.tv_nsec > Folder.st_mtim.tv_nsec))
+            break;
+        ::usleep(1000);
+    }
+    WriteFile("Out/Theirs.DAT", "theirs");
+    EXPECT_EQ(ContentAt("Out/theirs.dat"), "theirs");
+    // A creation of the process's own would go beside the other's file of
+    // another case; the other's file is used instead.
+    void * hFile = g_RKCreateFile("Out/THEIRS.dat", ERKFileCreate_OpenAlways, ERKFileAccess_Read, 0, 0, nullptr);
+    ASSERT_TRUE(g_RKIsValidFileHandle(hFile));
+    g_RKCloseFile(hFile);
+    struct stat Stat;
+    EXPECT_NE(::stat("Out/THEIRS.dat", &Stat), 0);
+
+    // Right after a creation of the process's own, in the same tick of the
+    // clock: the folder keeps the time the process's change gave it.
+    ASSERT_TRUE(CreateEmpty("Out/Second.dat"));
+    ASSERT_EQ(::stat("Out", &Folder), 0);
+    WriteFile("Out/Behind.DAT", "behind");
+    struct timespec const Times[2] = {{0, UTIME_OMIT}, Folder.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, "Out", Times, 0), 0);
+    ::usleep(250000);
+    EXPECT_EQ(ContentAt("Out/behind.dat"), "behind");
+    SRKFileFind Find;
+    void *      hFind = g_RKFindFirstFile("Out/BEHIND.dat", Find);
+    ASSERT_TRUE(g_RKIsValidFindHandle(hFind));
+    EXPECT_STREQ(Find.FileName.GetText(), "Behind.DAT");
+    EXPECT_FALSE(g_RKFindNextFile(hFind, Find));
+    g_RKFindClose(hFind);
 }
