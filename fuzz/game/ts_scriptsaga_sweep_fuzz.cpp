@@ -23,6 +23,7 @@
 #include "bedrock/container/ts_objstack.h"
 #include "bedrock/math/ts_vector.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/core/ts_timer.h"
 #include "fuzz/engine/ts_fuzzscene.h"
 #include "game/interaction/ts_dialog_ps.h"
 #include "game/interaction/ts_interaction_ps.h"
@@ -258,6 +259,11 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
     static_cast<void>(s_bLogOff);
     static bTObjStack<gScriptRunTimeSingleState> * const s_pStack = new bTObjStack<gScriptRunTimeSingleState>;
     g_PrepareFuzzScene();
+    // An input is one game frame: the frame counter moves on first, as the
+    // application's frame does, so that what the world keeps for a frame
+    // (the scene's entity lists) is gathered once for the input, not at
+    // every look-up as while no frame has run.
+    eCTimer::GetInstance().IncreaseMasterFrameCounter();
     SSweepReader Reader{a_pData, a_uSize};
     for (char const * pcName : g_arrSweepVariables)
     {
