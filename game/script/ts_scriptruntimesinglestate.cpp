@@ -187,3 +187,40 @@ void gScriptRunTimeSingleState::SetArguments(gSArgsForScriptBase * a_pArguments)
     delete m_pArguments;
     m_pArguments = a_pArguments;
 }
+
+gScriptRunTimeSingleState & bTObjStack<gScriptRunTimeSingleState>::PushNew()
+{
+    // The slot first, so that a failing allocation leaks no element; the
+    // room for the kept storage too, so that a pop never allocates.
+    m_arrElements.Reserve(m_arrElements.GetCount() + 1);
+    if (m_arrSpare.GetCapacity() < ms_iSpareDepth)
+        m_arrSpare.Reserve(ms_iSpareDepth);
+    T * pElement = nullptr;
+    if (TSI32 const iSpare = m_arrSpare.GetCount(); iSpare > 0)
+    {
+        void * pStorage = m_arrSpare[iSpare - 1];
+        m_arrSpare.RemoveAt(iSpare - 1);
+        pElement = ::new (pStorage) T;
+    }
+    else
+        pElement = new T;
+    m_arrElements.Add(pElement);
+    return *pElement;
+}
+
+void bTObjStack<gScriptRunTimeSingleState>::Pop()
+{
+    TSI32 const iCount = m_arrElements.GetCount();
+    if (iCount == 0)
+        return;
+    T * pElement = m_arrElements[iCount - 1];
+    m_arrElements.RemoveAt(iCount - 1);
+    if (m_arrSpare.GetCount() >= ms_iSpareDepth)
+    {
+        delete pElement;
+        return;
+    }
+    pElement->~T();
+    // Never allocates: the room was reserved when the element was pushed.
+    m_arrSpare.Add(pElement);
+}

@@ -77,27 +77,11 @@ public:
     T &       GetLast() { return Top(); }
     T const & GetLast() const { return Top(); }
 
-    // Pushes a fresh element and returns it.
-    T & PushNew()
-    {
-        // The slot first, so that a failing allocation leaks no element; the
-        // room for the kept storage too, so that a pop never allocates.
-        m_arrElements.Reserve(m_arrElements.GetCount() + 1);
-        if (m_arrSpare.GetCapacity() < ms_iSpareDepth)
-            m_arrSpare.Reserve(ms_iSpareDepth);
-        T * pElement = nullptr;
-        if (TSI32 const iSpare = m_arrSpare.GetCount(); iSpare > 0)
-        {
-            void * pStorage = m_arrSpare[iSpare - 1];
-            m_arrSpare.RemoveAt(iSpare - 1);
-            pElement = ::new (pStorage) T;
-        }
-        else
-            pElement = new T;
-        m_arrElements.Add(pElement);
-        return *pElement;
-    }
-    T & Push(T && a_Value)
+    // Pushes a fresh element and returns it. PushNew and Pop are the AI
+    // steps' hottest calls: they live in the library, compiled once, rather
+    // than in every caller.
+    GAME_EXPORT T & PushNew();
+    T &             Push(T && a_Value)
     {
         T & Element = PushNew();
         Element     = std::move(a_Value);
@@ -106,22 +90,7 @@ public:
 
     // Destroys the top element (after it has left the stack); nothing on an
     // empty stack.
-    void Pop()
-    {
-        TSI32 const iCount = m_arrElements.GetCount();
-        if (iCount == 0)
-            return;
-        T * pElement = m_arrElements[iCount - 1];
-        m_arrElements.RemoveAt(iCount - 1);
-        if (m_arrSpare.GetCount() >= ms_iSpareDepth)
-        {
-            delete pElement;
-            return;
-        }
-        pElement->~T();
-        // Never allocates: the room was reserved when the element was pushed.
-        m_arrSpare.Add(pElement);
-    }
+    GAME_EXPORT void Pop();
     // Moves the top element out and removes it; false on an empty stack.
     TSBool Pop(T & a_Out)
     {
