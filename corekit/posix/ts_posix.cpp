@@ -18,6 +18,23 @@
 
 namespace
 {
+    // The non-empty parts of a path between its slashes.
+    std::vector<std::string> SplitAtSlashes(const std::string & a_strPath)
+    {
+        std::vector<std::string> arrParts;
+        std::size_t              uPos = 0;
+        while (uPos <= a_strPath.size())
+        {
+            std::size_t uNext = a_strPath.find('/', uPos);
+            if (uNext == std::string::npos)
+                uNext = a_strPath.size();
+            if (uNext > uPos)
+                arrParts.push_back(a_strPath.substr(uPos, uNext - uPos));
+            uPos = uNext + 1;
+        }
+        return arrParts;
+    }
+
     std::string Join(const std::string & a_strDir, const std::string & a_strName)
     {
         if (a_strDir.empty())
@@ -170,17 +187,7 @@ namespace
     // The folder (as the look-ups spell it) and the last part of a path.
     bool SplitFolderAndName(const std::string & a_strPath, std::string & a_strFolder, std::string & a_strName)
     {
-        std::vector<std::string> Parts;
-        std::size_t              uPos = 0;
-        while (uPos <= a_strPath.size())
-        {
-            std::size_t uNext = a_strPath.find('/', uPos);
-            if (uNext == std::string::npos)
-                uNext = a_strPath.size();
-            if (uNext > uPos)
-                Parts.push_back(a_strPath.substr(uPos, uNext - uPos));
-            uPos = uNext + 1;
-        }
+        std::vector<std::string> const Parts = SplitAtSlashes(a_strPath);
         if (Parts.empty() || Parts.back() == "." || Parts.back() == "..")
             return false;
         a_strName   = Parts.back();
@@ -290,18 +297,8 @@ std::string g_RKResolvePath(const char * a_pcPath, struct stat & Stat, bool & a_
         return strPath;
     }
 
-    std::vector<std::string> Components;
-    std::size_t              uPos = 0;
-    while (uPos <= strPath.size())
-    {
-        std::size_t uNext = strPath.find('/', uPos);
-        if (uNext == std::string::npos)
-            uNext = strPath.size();
-        if (uNext > uPos)
-            Components.push_back(strPath.substr(uPos, uNext - uPos));
-        uPos = uNext + 1;
-    }
-    bool bTrailing = strPath.size() > 1 && strPath.back() == '/';
+    std::vector<std::string> const Components = SplitAtSlashes(strPath);
+    bool                           bTrailing  = strPath.size() > 1 && strPath.back() == '/';
 
     std::string              strCurrent = strPath[0] == '/' ? "/" : "";
     bool                     bLost      = false; // a component was not found: the rest is kept as given
