@@ -799,20 +799,32 @@ namespace d3d9
             bool               m_arrQuadFront[g_u32QuadsPerBatch];
             TSF32              m_arrLaneZ[CShaderMachine::s_u32Lanes];
             TSF32              m_arrLaneW[CShaderMachine::s_u32Lanes];
-            // The lanes' varyings, lane after lane, each the draw's keys'
-            // four floats (m_u32VaryStride floats a lane): packed so that a
-            // batch's lanes share cache lines, not one line a lane.
+            // The lanes' varyings in rows, as the machine keeps its
+            // registers: row k holds float k of the draw's keys (four a
+            // key) for every lane of the batch, so that a quad's four lanes
+            // are side by side and the machine takes a row in one copy.
             TSF32   m_arrLaneVary[CShaderMachine::s_u32Lanes * g_u32ShaderMaxIO * 4];
-            TSU32   m_u32VaryStride = 4;
-            TSF32 * LaneVary(TSU32 a_uLane) { return m_arrLaneVary + a_uLane * m_u32VaryStride; }
-            TSF32   m_arrLaneColour[CShaderMachine::s_u32Lanes][g_u32RenderTargets][4];
-            bool    m_arrLaneKilled[CShaderMachine::s_u32Lanes];
-            TSU64   m_u64Passed = 0;
+            TSF32 * VaryRow(TSU32 a_u32Float) { return m_arrLaneVary + a_u32Float * CShaderMachine::s_u32Lanes; }
+            TSF32   Vary(TSU32 a_uLane, TSU32 a_u32Float) const
+            {
+                return m_arrLaneVary[a_u32Float * CShaderMachine::s_u32Lanes + a_uLane];
+            }
+            // A key's four floats of a lane (`a_pfDefault` for no key).
+            TSF32 const * LaneKey(TSU32 a_uLane, TSI32 a_iKey, TSF32 const * a_pfDefault, TSF32 * a_pfOut) const
+            {
+                if (a_iKey < 0)
+                    return a_pfDefault;
+                for (TSU32 c = 0; c < 4; ++c)
+                    a_pfOut[c] = Vary(a_uLane, 4 * static_cast<TSU32>(a_iKey) + c);
+                return a_pfOut;
+            }
+            TSF32 m_arrLaneColour[CShaderMachine::s_u32Lanes][g_u32RenderTargets][4];
+            bool  m_arrLaneKilled[CShaderMachine::s_u32Lanes];
+            TSU64 m_u64Passed = 0;
         };
 
         CTileDrawer::CTileDrawer(CRasteriser const & a_Draw) : m_D(a_Draw)
         {
-            m_u32VaryStride = 4 * std::clamp<TSU32>(m_D.m_u32Vary, 1, g_u32ShaderMaxIO);
             if (!m_D.m_pPixelProgram)
                 return;
             SShaderProgram const & Program = *m_D.m_pPixelProgram;
@@ -947,6 +959,7 @@ namespace d3d9
                         bCorners = true;
                     }
                     TSF64 const *dA = arrCorner[0], *dB = arrCorner[1], *dC = arrCorner[2];
+                    TSF64        arrWa[4], arrWb[4], arrWc[4], arrNorm[4];
                     for (TSU32 l = 0; l < 4; ++l)
                     {
                         // Every lane's attributes, the helpers' too, for the
@@ -958,13 +971,17 @@ namespace d3d9
                         m_arrLaneZ[uLane] = static_cast<TSF32>(la * dA[0] + lb * dB[0] + lc * dC[0]);
                         TSF64 const wa = la * dA[1], wb = lb * dB[1], wc = lc * dC[1];
                         TSF64 const fSum  = wa + wb + wc;
-                        TSF64 const fNorm = fSum != 0.0 ? 1.0 / fSum : 0.0;
+                        arrNorm[l]        = fSum != 0.0 ? 1.0 / fSum : 0.0;
                         m_arrLaneW[uLane] = static_cast<TSF32>(fSum);
-                        TSF32 *      pOut = LaneVary(uLane);
-                        TSF64 const *va = dA + 2, *vb = dB + 2, *vc = dC + 2;
-                        for (TSU32 i = 0; i < u32Vary; ++i)
-                            pOut[i] = static_cast<TSF32>((wa * va[i] + wb * vb[i] + wc * vc[i]) * fNorm);
+                        arrWa[l] = wa, arrWb[l] = wb, arrWc[l] = wc;
                     }
+                    // Each varying's four lanes side by side in its row.
+                    TSF64 const *va = dA + 2, *vb = dB + 2, *vc = dC + 2;
+                    TSF32 *      pOut = m_arrLaneVary + 4 * q;
+                    for (TSU32 i = 0; i < u32Vary; ++i, pOut += CShaderMachine::s_u32Lanes)
+                        for (TSU32 l = 0; l < 4; ++l)
+                            pOut[l] = static_cast<TSF32>((arrWa[l] * va[i] + arrWb[l] * vb[i] + arrWc[l] * vc[i]) *
+                                                         arrNorm[l]);
                     if (m_u32Quads == g_u32QuadsPerBatch)
                         Flush();
                 }
@@ -988,9 +1005,8 @@ namespace d3d9
                 TSU32 const uLane = 4 * q + l;
                 m_arrLaneZ[uLane] = static_cast<TSF32>((1.0 - a_fT) * a_pA[2] + a_fT * a_pB[2]);
                 m_arrLaneW[uLane] = static_cast<TSF32>(wa + wb);
-                TSF32 * pOut      = LaneVary(uLane);
                 for (TSU32 i = 0; i < u32Vary; ++i)
-                    pOut[i] = static_cast<TSF32>((wa * va[i] + wb * vb[i]) * fNorm);
+                    VaryRow(i)[uLane] = static_cast<TSF32>((wa * va[i] + wb * vb[i]) * fNorm);
             }
             if (m_u32Quads == g_u32QuadsPerBatch)
                 Flush();
@@ -1003,8 +1019,9 @@ namespace d3d9
             TSF32                  arrLod[g_u32Stages] = {};
             for (TSU32 uLane = 0; uLane < 4 * a_u32Quads; ++uLane)
             {
-                TSF32 const * pDiffuse  = m_D.m_iDiffuse >= 0 ? LaneVary(uLane) + 4 * m_D.m_iDiffuse : s_arrWhite;
-                TSF32 const * pSpecular = m_D.m_iSpecular >= 0 ? LaneVary(uLane) + 4 * m_D.m_iSpecular : s_arrZero;
+                TSF32         arrDiffuse[4], arrSpecular[4];
+                TSF32 const * pDiffuse  = LaneKey(uLane, m_D.m_iDiffuse, s_arrWhite, arrDiffuse);
+                TSF32 const * pSpecular = LaneKey(uLane, m_D.m_iSpecular, s_arrZero, arrSpecular);
                 TSF32         arrCurrent[4], arrTemp[4] = {0, 0, 0, 0};
                 std::memcpy(arrCurrent, pDiffuse, sizeof(arrCurrent));
                 for (TSU32 s = 0; s < m_D.m_u32Stages; ++s)
@@ -1015,13 +1032,14 @@ namespace d3d9
                     {
                         // The level of detail from the quad's texture
                         // coordinate differences, once a quad.
-                        TSI32 const   iSlot  = Stage.m_iCoordKey;
-                        TSF32 const * pCoord = iSlot >= 0 ? LaneVary(uLane) + 4 * iSlot : s_arrZero;
+                        TSI32 const   iSlot = Stage.m_iCoordKey;
+                        TSF32         arrCoord[4], arr1[4], arr2[4];
+                        TSF32 const * pCoord = LaneKey(uLane, iSlot, s_arrZero, arrCoord);
                         if ((uLane & 3u) == 0)
                         {
-                            TSF32 const *               p0  = iSlot >= 0 ? LaneVary(uLane) + 4 * iSlot : s_arrZero;
-                            TSF32 const *               p1  = iSlot >= 0 ? LaneVary(uLane + 1) + 4 * iSlot : s_arrZero;
-                            TSF32 const *               p2  = iSlot >= 0 ? LaneVary(uLane + 2) + 4 * iSlot : s_arrZero;
+                            TSF32 const *               p0  = pCoord;
+                            TSF32 const *               p1  = LaneKey(uLane + 1, iSlot, s_arrZero, arr1);
+                            TSF32 const *               p2  = LaneKey(uLane + 2, iSlot, s_arrZero, arr2);
                             SShaderTextureLevel const & Top = m_D.m_arrSamplers[s].m_pTexture->m_arrLevels[0];
                             TSF32 const                 fW  = static_cast<TSF32>(Top.m_u32Width),
                                         fH                  = static_cast<TSF32>(Top.m_u32Height);
@@ -1163,9 +1181,10 @@ namespace d3d9
                     m_arrFace[uLane] = m_arrQuadFront[uLane / 4] ? 1.0f : -1.0f;
                 // The machine reads the lanes' varyings where the scan left
                 // them and writes the colours where the targets' writes take them.
-                m_pPixelMachine->RunQuadsFrom(u32Quads, m_arrLaneVary, m_u32VaryStride, m_arrInputRegisters.data(),
-                                              m_arrInputOffsets.data(), static_cast<TSU32>(m_arrInputRegisters.size()),
-                                              m_Outputs, m_arrPos.data(), m_arrFace.data(), m_arrLaneKilled);
+                m_pPixelMachine->RunQuadsFrom(u32Quads, m_arrLaneVary, 1, CShaderMachine::s_u32Lanes,
+                                              m_arrInputRegisters.data(), m_arrInputOffsets.data(),
+                                              static_cast<TSU32>(m_arrInputRegisters.size()), m_Outputs,
+                                              m_arrPos.data(), m_arrFace.data(), m_arrLaneKilled);
                 for (TSU32 uLane = 0; uLane < 4 * u32Quads && (m_bColourUnwritten || m_D.m_iDepthOutput >= 0); ++uLane)
                 {
                     TSF32 const * pOut = &m_arrOut[static_cast<std::size_t>(uLane) * m_u32Out * 4];
@@ -1195,7 +1214,7 @@ namespace d3d9
                 {
                     TSF32 fFactor = 1.0f;
                     if (m_D.m_u32Fog == 1)
-                        fFactor = m_D.m_iFog >= 0 ? Saturate(LaneVary(uLane)[4 * m_D.m_iFog]) : 1.0f;
+                        fFactor = m_D.m_iFog >= 0 ? Saturate(Vary(uLane, 4 * static_cast<TSU32>(m_D.m_iFog))) : 1.0f;
                     else
                     {
                         TSF32 const fW = m_arrLaneW[uLane];

@@ -509,9 +509,11 @@ namespace d3d9
         }
 
         void Run();
-        void Sample(SShaderInstruction const & a_Instruction, TSF32 const * const a_arrCoord[4],
-                    TSF32 const * const a_arrDx[4], TSF32 const * const a_arrDy[4]);
-        void Break(bool const * a_pbLanes);
+        // One value a lane into the masked components of a result.
+        static void SpreadLanes(TSF32 const * a_pfLanes, SRow4 & a_Result, TSU8 a_u8Mask, TSU32 a_u32N);
+        void        Sample(SShaderInstruction const & a_Instruction, TSF32 const * const a_arrCoord[4],
+                           TSF32 const * const a_arrDx[4], TSF32 const * const a_arrDy[4]);
+        void        Break(bool const * a_pbLanes);
     };
 
     CShaderMachine::CShaderMachine(SShaderProgram const & a_Program) : m_pState(std::make_unique<SState>(a_Program))
@@ -751,7 +753,8 @@ namespace d3d9
     }
 
     void CShaderMachine::RunQuadsFrom(TSU32 a_u32Quads, TSF32 const * a_pfLanes, TSU32 a_u32LaneStride,
-                                      TSU32 const * a_pu32Registers, TSU32 const * a_pu32Offsets, TSU32 a_u32Named,
+                                      TSU32 a_u32ComponentStride, TSU32 const * a_pu32Registers,
+                                      TSU32 const * a_pu32Offsets, TSU32 a_u32Named,
                                       SShaderLaneOutputs const & a_Outputs, TSF32 const * a_pfPositions,
                                       TSF32 const * a_pfFaces, bool * a_pbKilled)
     {
@@ -775,14 +778,24 @@ namespace d3d9
                 if (a_pu32Registers[i] >= u32Rows)
                     continue;
                 SRow4 &       Row   = arrRows[a_pu32Registers[i]];
-                TSF32 const * pLane = a_pfLanes + static_cast<size_t>(a_u32First) * a_u32LaneStride + a_pu32Offsets[i];
-                for (TSU32 l = 0; l < a_u32Lanes; ++l, pLane += a_u32LaneStride)
-                {
-                    Row.m_arr[0][l] = pLane[0];
-                    Row.m_arr[1][l] = pLane[1];
-                    Row.m_arr[2][l] = pLane[2];
-                    Row.m_arr[3][l] = pLane[3];
-                }
+                TSF32 const * pLane = a_pfLanes + static_cast<size_t>(a_u32First) * a_u32LaneStride +
+                                      static_cast<size_t>(a_pu32Offsets[i]) * a_u32ComponentStride;
+                if (a_u32LaneStride == 1)
+                    for (TSU32 c = 0; c < 4; ++c)
+                        std::memcpy(Row.m_arr[c], pLane + static_cast<size_t>(c) * a_u32ComponentStride,
+                                    a_u32Lanes * sizeof(TSF32));
+                else if (a_u32ComponentStride == 1)
+                    for (TSU32 l = 0; l < a_u32Lanes; ++l, pLane += a_u32LaneStride)
+                    {
+                        Row.m_arr[0][l] = pLane[0];
+                        Row.m_arr[1][l] = pLane[1];
+                        Row.m_arr[2][l] = pLane[2];
+                        Row.m_arr[3][l] = pLane[3];
+                    }
+                else
+                    for (TSU32 l = 0; l < a_u32Lanes; ++l, pLane += a_u32LaneStride)
+                        for (TSU32 c = 0; c < 4; ++c)
+                            Row.m_arr[c][l] = pLane[static_cast<size_t>(c) * a_u32ComponentStride];
             }
         };
         // Only the registers the program has hold what it wrote: any other
@@ -972,6 +985,44 @@ namespace d3d9
         }
     }
 
+    namespace
+    {
+        // The dot product of 3 or 4 components a lane, in the machine's
+        // order of operations, into `a_pfOut`.
+        void Dot(TSF32 const * const * a_ppA, TSF32 const * const * a_ppB, bool a_bFour, TSF32 * a_pfOut, TSU32 a_u32N)
+        {
+            TSF32 const *a0 = a_ppA[0], *a1 = a_ppA[1], *a2 = a_ppA[2], *a3 = a_ppA[3];
+            TSF32 const *b0 = a_ppB[0], *b1 = a_ppB[1], *b2 = a_ppB[2], *b3 = a_ppB[3];
+            if (a_bFour)
+                for (TSU32 l = 0; l < a_u32N; ++l)
+                {
+                    TSF32 s    = a0[l] * b0[l];
+                    TSF32 p    = a1[l] * b1[l];
+                    s          = s + p;
+                    p          = a2[l] * b2[l];
+                    s          = s + p;
+                    p          = a3[l] * b3[l];
+                    a_pfOut[l] = s + p;
+                }
+            else
+                for (TSU32 l = 0; l < a_u32N; ++l)
+                {
+                    TSF32 s    = a0[l] * b0[l];
+                    TSF32 p    = a1[l] * b1[l];
+                    s          = s + p;
+                    p          = a2[l] * b2[l];
+                    a_pfOut[l] = s + p;
+                }
+        }
+    } // namespace
+
+    void CShaderMachine::SState::SpreadLanes(TSF32 const * a_pfLanes, SRow4 & a_Result, TSU8 a_u8Mask, TSU32 a_u32N)
+    {
+        for (TSU32 c = 0; c < 4; ++c)
+            if (a_u8Mask & (1u << c))
+                std::memcpy(a_Result.m_arr[c], a_pfLanes, a_u32N * sizeof(TSF32));
+    }
+
     void CShaderMachine::SState::Run()
     {
         TSU32 const n = m_u32Lanes;
@@ -999,6 +1050,9 @@ namespace d3d9
         TSF32 const *                           a[4];
         TSF32 const *                           b[4];
         TSF32 const *                           c3[4];
+        // A result of one value a lane, made here (where no source row can
+        // lie) before it goes to the destination's components.
+        alignas(16) TSF32 arrLane[W];
         for (TSU32 pc = 0; pc < arrCode.size(); ++pc)
         {
             if (++u64Steps > m_u64StepLimit)
@@ -1086,14 +1140,15 @@ namespace d3d9
 #define TS_SHADER_SCALAR(OP, EXPR)                                                                                     \
     case EShaderOp::OP:                                                                                                \
         FetchSource(pc, 0, a, 1);                                                                                      \
-        for (TSU32 l = 0; l < n; ++l)                                                                                  \
         {                                                                                                              \
-            TSF32 const x = a[0][l];                                                                                   \
-            TSF32 const r = (EXPR);                                                                                    \
-            for (TSU32 c = 0; c < 4; ++c)                                                                              \
-                if (u8Mask & (1u << c))                                                                                \
-                    R.m_arr[c][l] = r;                                                                                 \
+            TSF32 const * pa = a[0];                                                                                   \
+            for (TSU32 l = 0; l < n; ++l)                                                                              \
+            {                                                                                                          \
+                TSF32 const x = pa[l];                                                                                 \
+                arrLane[l]    = (EXPR);                                                                                \
+            }                                                                                                          \
         }                                                                                                              \
+        SpreadLanes(arrLane, R, u8Mask, n);                                                                            \
         Finish(I, pDirect);                                                                                            \
         break;
                 TS_SHADER_SCALAR(Rcp, 1.0f / x)
@@ -1124,11 +1179,15 @@ namespace d3d9
                 FetchSource(pc, 2, c3, u8Mask);
                 for (TSU32 c = 0; c < 4; ++c)
                     if (u8Mask & (1u << c))
+                    {
+                        TSF32 const *pa = a[c], *pb = b[c], *pc3 = c3[c];
+                        TSF32 *      pr = R.m_arr[c];
                         for (TSU32 l = 0; l < n; ++l)
                         {
-                            TSF32 const p = a[c][l] * b[c][l];
-                            R.m_arr[c][l] = p + c3[c][l];
+                            TSF32 const p = pa[l] * pb[l];
+                            pr[l]         = p + pc3[l];
                         }
+                    }
                 Finish(I, pDirect);
                 break;
             case EShaderOp::Lrp:
@@ -1137,12 +1196,16 @@ namespace d3d9
                 FetchSource(pc, 2, c3, u8Mask);
                 for (TSU32 c = 0; c < 4; ++c)
                     if (u8Mask & (1u << c))
+                    {
+                        TSF32 const *pa = a[c], *pb = b[c], *pc3 = c3[c];
+                        TSF32 *      pr = R.m_arr[c];
                         for (TSU32 l = 0; l < n; ++l)
                         {
-                            TSF32 const d = b[c][l] - c3[c][l];
-                            TSF32 const p = a[c][l] * d;
-                            R.m_arr[c][l] = p + c3[c][l];
+                            TSF32 const d = pb[l] - pc3[l];
+                            TSF32 const p = pa[l] * d;
+                            pr[l]         = p + pc3[l];
                         }
+                    }
                 Finish(I, pDirect);
                 break;
             case EShaderOp::Cmp:
@@ -1151,21 +1214,29 @@ namespace d3d9
                 FetchSource(pc, 2, c3, u8Mask);
                 for (TSU32 c = 0; c < 4; ++c)
                     if (u8Mask & (1u << c))
+                    {
+                        TSF32 const *pa = a[c], *pb = b[c], *pc3 = c3[c];
+                        TSF32 *      pr = R.m_arr[c];
                         for (TSU32 l = 0; l < n; ++l)
-                            R.m_arr[c][l] = a[c][l] >= 0.0f ? b[c][l] : c3[c][l];
+                            pr[l] = pa[l] >= 0.0f ? pb[l] : pc3[l];
+                    }
                 Finish(I, pDirect);
                 break;
             case EShaderOp::Dp2Add:
                 FetchSource(pc, 0, a);
                 FetchSource(pc, 1, b);
                 FetchSource(pc, 2, c3);
-                for (TSU32 l = 0; l < n; ++l)
                 {
-                    TSF32 const x = a[0][l] * b[0][l];
-                    TSF32 const y = a[1][l] * b[1][l];
-                    TSF32 const s = x + y;
-                    R.m_arr[0][l] = R.m_arr[1][l] = R.m_arr[2][l] = R.m_arr[3][l] = s + c3[0][l];
+                    TSF32 const *a0 = a[0], *a1 = a[1], *b0 = b[0], *b1 = b[1], *pc3 = c3[0];
+                    for (TSU32 l = 0; l < n; ++l)
+                    {
+                        TSF32 const x = a0[l] * b0[l];
+                        TSF32 const y = a1[l] * b1[l];
+                        TSF32 const s = x + y;
+                        arrLane[l]    = s + pc3[l];
+                    }
                 }
+                SpreadLanes(arrLane, R, 0xF, n);
                 Finish(I, pDirect);
                 break;
             case EShaderOp::Dp3:
@@ -1173,23 +1244,8 @@ namespace d3d9
             {
                 FetchSource(pc, 0, a);
                 FetchSource(pc, 1, b);
-                bool const bFour = I.m_enuOp == EShaderOp::Dp4;
-                for (TSU32 l = 0; l < n; ++l)
-                {
-                    TSF32 s = a[0][l] * b[0][l];
-                    TSF32 p = a[1][l] * b[1][l];
-                    s       = s + p;
-                    p       = a[2][l] * b[2][l];
-                    s       = s + p;
-                    if (bFour)
-                    {
-                        p = a[3][l] * b[3][l];
-                        s = s + p;
-                    }
-                    for (TSU32 c = 0; c < 4; ++c)
-                        if (u8Mask & (1u << c))
-                            R.m_arr[c][l] = s;
-                }
+                Dot(a, b, I.m_enuOp == EShaderOp::Dp4, arrLane, n);
+                SpreadLanes(arrLane, R, u8Mask, n);
                 Finish(I, pDirect);
                 break;
             }
@@ -1245,20 +1301,8 @@ namespace d3d9
                         continue;
                     }
                     Fetch(I.m_arrSrc[1], m_arrScratch[1], b, static_cast<TSI32>(r));
-                    for (TSU32 l = 0; l < n; ++l)
-                    {
-                        TSF32 s = a[0][l] * b[0][l];
-                        TSF32 p = a[1][l] * b[1][l];
-                        s       = s + p;
-                        p       = a[2][l] * b[2][l];
-                        s       = s + p;
-                        if (bFour)
-                        {
-                            p = a[3][l] * b[3][l];
-                            s = s + p;
-                        }
-                        R.m_arr[r][l] = s;
-                    }
+                    Dot(a, b, bFour, arrLane, n);
+                    std::memcpy(R.m_arr[r], arrLane, n * sizeof(TSF32));
                 }
                 Finish(I, pDirect);
                 break;

@@ -156,11 +156,14 @@ namespace d3d9
                       bool * a_pbKilled = nullptr);
 
         // RunQuads with the inputs read and the outputs written where the
-        // caller keeps them: lane l's input register a_pu32Registers[i] is
-        // the four floats at a_pfLanes + l * a_u32LaneStride +
-        // a_pu32Offsets[i], for i below `a_u32Named`; the registers not
-        // named read zero. The outputs go where `a_Outputs` names them.
-        void RunQuadsFrom(TSU32 a_u32Quads, TSF32 const * a_pfLanes, TSU32 a_u32LaneStride,
+        // caller keeps them: component c of lane l's input register
+        // a_pu32Registers[i] is the float at a_pfLanes + l * a_u32LaneStride
+        // + (a_pu32Offsets[i] + c) * a_u32ComponentStride, for i below
+        // `a_u32Named`; the registers not named read zero. Lanes in rows
+        // (a lane stride of 1: one row of every lane's value a component)
+        // are read a row at a time. The outputs go where `a_Outputs` names
+        // them.
+        void RunQuadsFrom(TSU32 a_u32Quads, TSF32 const * a_pfLanes, TSU32 a_u32LaneStride, TSU32 a_u32ComponentStride,
                           TSU32 const * a_pu32Registers, TSU32 const * a_pu32Offsets, TSU32 a_u32Named,
                           SShaderLaneOutputs const & a_Outputs, TSF32 const * a_pfPositions = nullptr,
                           TSF32 const * a_pfFaces = nullptr, bool * a_pbKilled = nullptr);

@@ -352,10 +352,11 @@ namespace
     TEST(ShaderMachine, PixelRunsFromTheCallersLanesGiveWhatRecordsGive)
     {
         // Two inputs, vPos, a constant, a negated source and two colours, on
-        // seventeen quads (a full batch and one quad more); the second run
-        // reads each lane's inputs from a row of the caller's (in another
-        // order) and writes the colours into another row, beside a register
-        // the program does not have.
+        // seventeen quads (a full batch and one quad more); the later runs
+        // read each lane's inputs from the caller's floats (in another
+        // order), lane after lane and then in rows of every lane's value,
+        // and write the colours into another row, beside a register the
+        // program does not have.
         SShaderProgram Program;
         ASSERT_TRUE(MachineAssemble("ps_3_0\ndcl_texcoord0 v0\ndcl_texcoord1 v1\ndcl vPos.xy\n"
                                     "mad r0, v0, c0, -v1\nadd r1.xy, vPos, v1.yxzw\nmov r1.zw, -v0.xxyy\n"
@@ -408,15 +409,32 @@ namespace
         Outputs.m_pu32Registers = arrOutRegisters;
         Outputs.m_pu32Offsets   = arrOutOffsets;
         Outputs.m_u32Named      = 3;
-        Machine.RunQuadsFrom(u32Quads, arrRows.data(), u32Stride, arrInRegisters, arrInOffsets, 2, Outputs,
-                             arrPos.data());
+        // The same inputs lane after lane, and in rows (each float of a
+        // lane's row one row of every lane's value).
+        std::vector<TSF32> arrColumns(arrRows.size());
         for (TSU32 l = 0; l < u32Lanes; ++l)
+            for (TSU32 f = 0; f < u32Stride; ++f)
+                arrColumns[static_cast<size_t>(f) * u32Lanes + l] = arrRows[static_cast<size_t>(l) * u32Stride + f];
+        struct SLayout
         {
-            TSF32 const * pRecord = &arrOut[static_cast<size_t>(l) * u32Outputs * 4];
-            TSF32 const * pRow    = &arrColours[static_cast<size_t>(l) * u32Stride];
-            EXPECT_EQ(std::memcmp(pRow, pRecord + 4 * iC1, 16), 0) << "lane " << l;
-            EXPECT_EQ(std::memcmp(pRow + 8, pRecord + 4 * iC0, 16), 0) << "lane " << l;
-            EXPECT_EQ(std::vector<TSF32>(pRow + 4, pRow + 8), (std::vector<TSF32>{0, 0, 0, 0})) << "lane " << l;
+            TSF32 const * m_pfLanes;
+            TSU32         m_u32LaneStride, m_u32ComponentStride;
+        };
+        for (SLayout const & Layout : {SLayout{arrRows.data(), u32Stride, 1}, SLayout{arrColumns.data(), 1, u32Lanes}})
+        {
+            std::fill(arrColours.begin(), arrColours.end(), -9.0f);
+            Machine.RunQuadsFrom(u32Quads, Layout.m_pfLanes, Layout.m_u32LaneStride, Layout.m_u32ComponentStride,
+                                 arrInRegisters, arrInOffsets, 2, Outputs, arrPos.data());
+            for (TSU32 l = 0; l < u32Lanes; ++l)
+            {
+                TSF32 const * pRecord = &arrOut[static_cast<size_t>(l) * u32Outputs * 4];
+                TSF32 const * pRow    = &arrColours[static_cast<size_t>(l) * u32Stride];
+                EXPECT_EQ(std::memcmp(pRow, pRecord + 4 * iC1, 16), 0)
+                    << "lane " << l << " stride " << Layout.m_u32LaneStride;
+                EXPECT_EQ(std::memcmp(pRow + 8, pRecord + 4 * iC0, 16), 0)
+                    << "lane " << l << " stride " << Layout.m_u32LaneStride;
+                EXPECT_EQ(std::vector<TSF32>(pRow + 4, pRow + 8), (std::vector<TSF32>{0, 0, 0, 0})) << "lane " << l;
+            }
         }
         // The records are the program's: lane 66's first colour and its vPos sum.
         TSF32 const * pLane = &arrOut[static_cast<size_t>(66) * u32Outputs * 4];
