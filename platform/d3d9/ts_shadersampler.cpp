@@ -143,6 +143,30 @@ namespace d3d9
                 a_arrIn[h] = AddressCommon(iAt + h, a_u32Size, a_u32Mode, a_arrTexel[h]);
         }
 
+        // FloorOfScaled of Scaled less `a_fLess` (0, or the half of a
+        // bilinear lookup) for each of `a_u32Count` (at most 64)
+        // coordinates, and the fraction above the floor where `a_pfFrac` is
+        // the values BilinearSpot gives, in a loop of plain
+        // selects that runs several lanes at a time (Scaled's and the
+        // floor's branches keep a loop to one lane).
+        inline void FloorsOfScaled(TSF32 const * a_pfCoord, TSU32 a_u32Count, TSF32 a_fSize, TSF32 a_fLess,
+                                   TSI32 * a_piFloor, TSF32 * a_pfFrac)
+        {
+            for (TSU32 i = 0; i < a_u32Count; ++i)
+            {
+                TSF32 f = a_pfCoord[i] * a_fSize;
+                f       = f > -1.0e9f ? f : -1.0e9f; // NaN too
+                f       = f < 1.0e9f ? f : 1.0e9f;
+                f       = f - a_fLess;
+                TSI32 t = static_cast<TSI32>(f);
+                // One less below a negative fraction, as a difference (a
+                // select of two integers here is a branch to some compilers).
+                t            = t - static_cast<TSI32>(static_cast<TSF32>(t) > f);
+                a_piFloor[i] = t;
+                a_pfFrac[i]  = f - static_cast<TSF32>(t);
+            }
+        }
+
         // The largest size PointTexels takes: its texels in 32 bits.
         constexpr TSU32 s_u32PointTexelsMax = 1u << 30;
 
@@ -157,18 +181,23 @@ namespace d3d9
         {
             TSF32 const fSize = static_cast<TSF32>(a_u32Size);
             TSI32 const iLast = static_cast<TSI32>(a_u32Size - 1);
-            auto const  Floor = [fSize](TSF32 a_fCoord)
+            TSI32       arrFloor[64];
+            TSF32       arrFrac[64];
+            for (TSU32 i0 = 0; i0 < a_u32Count; i0 += 64)
             {
-                TSF32 f = a_fCoord * fSize;
-                f       = !(f > -1.0e9f) ? -1.0e9f : (f < 1.0e9f ? f : 1.0e9f);
-                return FloorOfScaled(f);
-            };
-            if (a_u32Mode == s_u32Clamp)
-                for (TSU32 i = 0; i < a_u32Count; ++i)
-                    a_pu32Texel[i] = static_cast<TSU32>(std::clamp(Floor(a_pfCoord[i]), 0, iLast));
-            else
-                for (TSU32 i = 0; i < a_u32Count; ++i)
-                    a_pu32Texel[i] = static_cast<TSU32>(Floor(a_pfCoord[i]) & iLast);
+                TSU32 const u32Run = std::min<TSU32>(64, a_u32Count - i0);
+                FloorsOfScaled(a_pfCoord + i0, u32Run, fSize, 0.0f, arrFloor, arrFrac);
+                TSU32 * pTexel = a_pu32Texel + i0;
+                if (a_u32Mode == s_u32Clamp)
+                    for (TSU32 i = 0; i < u32Run; ++i)
+                    {
+                        TSI32 const t = arrFloor[i];
+                        pTexel[i]     = static_cast<TSU32>(t < 0 ? 0 : (iLast < t ? iLast : t));
+                    }
+                else
+                    for (TSU32 i = 0; i < u32Run; ++i)
+                        pTexel[i] = static_cast<TSU32>(arrFloor[i] & iLast);
+            }
         }
 
         // BilinearAxis for each of `a_u32Count` (at most 64) coordinates
@@ -180,13 +209,11 @@ namespace d3d9
         {
             TSI64 const i64Last = static_cast<TSI64>(a_u32Size) - 1;
             TSI32       arrAt[64];
+            FloorsOfScaled(a_pfCoord, a_u32Count, static_cast<TSF32>(a_u32Size), 0.5f, arrAt, a_arrWeight[1]);
+            TSF32 *       pNear = a_arrWeight[0];
+            TSF32 const * pFar  = a_arrWeight[1];
             for (TSU32 i = 0; i < a_u32Count; ++i)
-            {
-                TSF32 fFrac = 0.0f;
-                BilinearSpot(a_pfCoord[i], a_u32Size, arrAt[i], fFrac);
-                a_arrWeight[0][i] = 1.0f - fFrac;
-                a_arrWeight[1][i] = fFrac;
-            }
+                pNear[i] = 1.0f - pFar[i];
             if (a_u32Size <= s_u32PointTexelsMax)
             {
                 // The texels in 32 bits, where the floor's position and the
