@@ -23,6 +23,21 @@ namespace d3d9
             TSF32 m_arr[4][W];
         };
 
+        // A row of zeros to copy from: a copy of a known size is a few
+        // vector moves, where a fill of one is a string instruction that
+        // costs more than its 64 lanes to start.
+        alignas(16) TSF32 const g_arrZeroLanes[W] = {};
+
+        // The first `a_u32N` lanes of a row copied: a whole row (nearly
+        // every batch) by a copy of a known size, for the same reason.
+        inline void CopyLanes(TSF32 * a_pfTo, TSF32 const * a_pfFrom, TSU32 a_u32N)
+        {
+            if (a_u32N == W)
+                std::memcpy(a_pfTo, a_pfFrom, W * sizeof(TSF32));
+            else
+                std::memcpy(a_pfTo, a_pfFrom, a_u32N * sizeof(TSF32));
+        }
+
         // The nesting of control flow an instruction leaves: an if or a loop
         // opens a level, its end closes one (a stray end closes nothing).
         void StepNesting(EShaderOp a_enuOp, TSU32 & a_u32Depth)
@@ -369,7 +384,7 @@ namespace d3d9
                 for (TSU32 c = 0; c < 4; ++c)
                     if (a_u8Need & (1u << c))
                     {
-                        std::memcpy(a_Scratch.m_arr[c], a_arrRows[c], n * sizeof(TSF32));
+                        CopyLanes(a_Scratch.m_arr[c], a_arrRows[c], n);
                         a_arrRows[c] = a_Scratch.m_arr[c];
                     }
             }
@@ -439,7 +454,7 @@ namespace d3d9
                 TSF32 *       pOut = pRegister->m_arr[c];
                 TSF32 const * pIn  = m_Result.m_arr[c];
                 if (m_bAllActive)
-                    std::memcpy(pOut, pIn, n * sizeof(TSF32));
+                    CopyLanes(pOut, pIn, n);
                 else
                     for (TSU32 l = 0; l < n; ++l)
                         pOut[l] = m_arrMask[l] ? pIn[l] : pOut[l];
@@ -780,7 +795,11 @@ namespace d3d9
                 SRow4 &       Row   = arrRows[a_pu32Registers[i]];
                 TSF32 const * pLane = a_pfLanes + static_cast<size_t>(a_u32First) * a_u32LaneStride +
                                       static_cast<size_t>(a_pu32Offsets[i]) * a_u32ComponentStride;
-                if (a_u32LaneStride == 1)
+                if (a_u32LaneStride == 1 && a_u32Lanes == W)
+                    for (TSU32 c = 0; c < 4; ++c)
+                        std::memcpy(Row.m_arr[c], pLane + static_cast<size_t>(c) * a_u32ComponentStride,
+                                    sizeof(Row.m_arr[c]));
+                else if (a_u32LaneStride == 1)
                     for (TSU32 c = 0; c < 4; ++c)
                         std::memcpy(Row.m_arr[c], pLane + static_cast<size_t>(c) * a_u32ComponentStride,
                                     a_u32Lanes * sizeof(TSF32));
@@ -1020,7 +1039,7 @@ namespace d3d9
     {
         for (TSU32 c = 0; c < 4; ++c)
             if (a_u8Mask & (1u << c))
-                std::memcpy(a_Result.m_arr[c], a_pfLanes, a_u32N * sizeof(TSF32));
+                CopyLanes(a_Result.m_arr[c], a_pfLanes, a_u32N);
     }
 
     void CShaderMachine::SState::Run()
@@ -1029,10 +1048,10 @@ namespace d3d9
         // Temporaries a program may read before it writes them read zero,
         // and so do the outputs it does not write.
         for (TSF32 * pRow : m_arrZeroedRows)
-            std::memset(pRow, 0, sizeof(TSF32) * W);
+            std::memcpy(pRow, g_arrZeroLanes, sizeof(g_arrZeroLanes));
         if (m_bOutputsWrittenFirst && m_Program.m_arrCode.size() <= m_u64StepLimit)
             for (TSF32 * pRow : m_arrZeroedOutputRows)
-                std::memset(pRow, 0, sizeof(TSF32) * W);
+                std::memcpy(pRow, g_arrZeroLanes, sizeof(g_arrZeroLanes));
         else
             for (SRow4 & Output : m_arrOutputs)
                 std::memset(&Output, 0, sizeof(SRow4));
@@ -1075,7 +1094,7 @@ namespace d3d9
                 FetchSource(pc, 0, a, u8Mask);
                 for (TSU32 c = 0; c < 4; ++c)
                     if (u8Mask & (1u << c))
-                        std::memcpy(R.m_arr[c], a[c], n * sizeof(TSF32));
+                        CopyLanes(R.m_arr[c], a[c], n);
                 Finish(I, pDirect);
                 break;
             case EShaderOp::Mova:
@@ -1302,7 +1321,7 @@ namespace d3d9
                     }
                     Fetch(I.m_arrSrc[1], m_arrScratch[1], b, static_cast<TSI32>(r));
                     Dot(a, b, bFour, arrLane, n);
-                    std::memcpy(R.m_arr[r], arrLane, n * sizeof(TSF32));
+                    CopyLanes(R.m_arr[r], arrLane, n);
                 }
                 Finish(I, pDirect);
                 break;
@@ -1337,7 +1356,7 @@ namespace d3d9
                 {
                     SRow4 const & Kept = m_arrKept[static_cast<TSU32>(m_arrTakeKept[pc])];
                     for (TSU32 c = 0; c < 4; ++c)
-                        std::memcpy(m_Result.m_arr[c], Kept.m_arr[c], n * sizeof(TSF32));
+                        CopyLanes(m_Result.m_arr[c], Kept.m_arr[c], n);
                 }
                 else
                 {
@@ -1348,7 +1367,7 @@ namespace d3d9
                         // Before Finish: its saturation works on m_Result itself.
                         SRow4 & Kept = m_arrKept[static_cast<TSU32>(m_arrKeep[pc])];
                         for (TSU32 c = 0; c < 4; ++c)
-                            std::memcpy(Kept.m_arr[c], m_Result.m_arr[c], n * sizeof(TSF32));
+                            CopyLanes(Kept.m_arr[c], m_Result.m_arr[c], n);
                     }
                 }
                 Finish(I, pDirect);
