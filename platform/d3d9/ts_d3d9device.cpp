@@ -1079,28 +1079,53 @@ namespace d3d9
                             uRow);
             return Call.Done(D3D_OK);
         }
-        std::vector<TSF32> arrTarget;
-        TSU8 const *       pSourceBits = pSource->Bits() + static_cast<std::size_t>(Source.top) * pSource->Pitch() +
+        TSU8 const * pSourceBits = pSource->Bits() + static_cast<std::size_t>(Source.top) * pSource->Pitch() +
                                    static_cast<std::size_t>(Source.left) * pSource->BytesPerBlock();
+        TSU8 * const pTargetBits = pTarget->Bits() + static_cast<std::size_t>(Target.top) * pTarget->Pitch() +
+                                   static_cast<std::size_t>(Target.left) * pTarget->BytesPerBlock();
         if (a_u32Filter == D3DTEXF_LINEAR && (u32SW != u32TW || u32SH != u32TH))
         {
             // A shrinking (or growing) linear copy reads two source rows a
-            // target row: only those are decoded.
-            image::ResampleLinearArea(pSource->Desc().Format, pSourceBits, pSource->Pitch(), u32SW, u32SH, u32TW, u32TH,
-                                      arrTarget);
+            // target row: only those are decoded, and bands of target rows
+            // are made and written by the raster threads.
+            struct SBands
+            {
+                D3DFORMAT    m_enuSource, m_enuTarget;
+                TSU8 const * m_pSource;
+                TSU32        m_u32SourcePitch, m_u32SW, m_u32SH, m_u32TW, m_u32TH;
+                TSU8 *       m_pTarget;
+                TSU32        m_u32TargetPitch;
+            } Bands{pSource->Desc().Format,
+                    pTarget->Desc().Format,
+                    pSourceBits,
+                    pSource->Pitch(),
+                    u32SW,
+                    u32SH,
+                    u32TW,
+                    u32TH,
+                    pTargetBits,
+                    pTarget->Pitch()};
+            auto const Band = [](void * a_pContext, TSU32 a_u32First, TSU32 a_u32End)
+            {
+                SBands const & B = *static_cast<SBands const *>(a_pContext);
+                // Each thread's band of floats kept from copy to copy.
+                thread_local std::vector<TSF32> arrRows;
+                arrRows.resize(static_cast<std::size_t>(B.m_u32TW) * (a_u32End - a_u32First) * 4);
+                image::ResampleLinearRows(B.m_enuSource, B.m_pSource, B.m_u32SourcePitch, B.m_u32SW, B.m_u32SH,
+                                          B.m_u32TW, B.m_u32TH, a_u32First, a_u32End, arrRows.data());
+                image::EncodeArea(B.m_enuTarget, arrRows.data(), B.m_u32TW, a_u32End - a_u32First,
+                                  B.m_pTarget + static_cast<std::size_t>(a_u32First) * B.m_u32TargetPitch,
+                                  B.m_u32TargetPitch);
+            };
+            RasterRows(u32TH, Band, &Bands);
+            return Call.Done(D3D_OK);
         }
-        else
-        {
-            std::vector<TSF32> arrSource(static_cast<std::size_t>(u32SW) * u32SH * 4);
-            image::DecodeArea(pSource->Desc().Format, pSourceBits, pSource->Pitch(), u32SW, u32SH, arrSource.data());
-            image::Resample(arrSource.data(), u32SW, u32SH,
-                            a_u32Filter == D3DTEXF_LINEAR ? image::EFilter::Linear : image::EFilter::Point, u32TW,
-                            u32TH, arrTarget);
-        }
-        image::EncodeArea(pTarget->Desc().Format, arrTarget.data(), u32TW, u32TH,
-                          pTarget->Bits() + static_cast<std::size_t>(Target.top) * pTarget->Pitch() +
-                              static_cast<std::size_t>(Target.left) * pTarget->BytesPerBlock(),
-                          pTarget->Pitch());
+        std::vector<TSF32> arrSource(static_cast<std::size_t>(u32SW) * u32SH * 4), arrTarget;
+        image::DecodeArea(pSource->Desc().Format, pSourceBits, pSource->Pitch(), u32SW, u32SH, arrSource.data());
+        image::Resample(arrSource.data(), u32SW, u32SH,
+                        a_u32Filter == D3DTEXF_LINEAR ? image::EFilter::Linear : image::EFilter::Point, u32TW, u32TH,
+                        arrTarget);
+        image::EncodeArea(pTarget->Desc().Format, arrTarget.data(), u32TW, u32TH, pTargetBits, pTarget->Pitch());
         return Call.Done(D3D_OK);
     }
 

@@ -2886,6 +2886,28 @@ namespace d3d9
         return Rasteriser.PassedPixels();
     }
 
+    void RasterRows(TSU32  a_u32Rows, void (*a_pfnBand)(void * a_pContext, TSU32 a_u32First, TSU32 a_u32End),
+                    void * a_pContext)
+    {
+        // Bands of 16 rows taken in turn, as the tiles are.
+        constexpr TSU32 u32Band    = 16;
+        TSU32 const     u32Bands   = (a_u32Rows + u32Band - 1) / u32Band;
+        TSU32 const     u32Workers = std::min(raster::RasterThreadCount(), u32Bands);
+        if (u32Workers <= 1)
+        {
+            if (a_u32Rows != 0)
+                a_pfnBand(a_pContext, 0, a_u32Rows);
+            return;
+        }
+        std::atomic<TSU32>               u32Next{0};
+        std::function<void(TSU32)> const Job = [&](TSU32)
+        {
+            for (TSU32 b = u32Next++; b < u32Bands; b = u32Next++)
+                a_pfnBand(a_pContext, b * u32Band, std::min(a_u32Rows, (b + 1) * u32Band));
+        };
+        raster::CRasterPool::Get().Run(u32Workers, Job);
+    }
+
     void RasterSprites(SPipelineState const & a_State, SSpriteRecord const * a_pRecords, std::size_t a_uCount)
     {
         if (!IsRasterising() || a_uCount == 0)

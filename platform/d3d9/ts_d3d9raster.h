@@ -46,6 +46,13 @@ namespace d3d9
     // depth tests (0 while rasterising is off).
     TSU64 RasterDraw(SPipelineState const & a_State, SRasterDraw const & a_Draw);
 
+    // Calls `a_Job` for bands of the rows [0, a_u32Rows) that together
+    // cover them, on the raster threads (the caller's among them), and
+    // returns when every band is done; one call on the caller's thread for
+    // one thread or a few rows. The bands must not depend on each other.
+    void RasterRows(TSU32  a_u32Rows, void (*a_pfnBand)(void * a_pContext, TSU32 a_u32First, TSU32 a_u32End),
+                    void * a_pContext);
+
     struct SSpriteRecord;
     // Draws a sprite's textured records (text records are left out) over
     // the device's targets as the sprite's batch does: screen quads of the

@@ -189,6 +189,13 @@ namespace d3d9
         D3D9_EXPORT void ResampleLinearArea(D3DFORMAT a_enuFormat, TSU8 const * a_pBits, TSU32 a_u32RowPitch,
                                             TSU32 a_u32Width, TSU32 a_u32Height, TSU32 a_u32NewWidth,
                                             TSU32 a_u32NewHeight, std::vector<TSF32> & a_arrOut);
+        // ResampleLinearArea's target rows [a_u32FirstRow, a_u32EndRow)
+        // alone, written from `a_pfOut` on (its first row there): each row
+        // from its own taps, so that bands of rows may be made apart.
+        D3D9_EXPORT void ResampleLinearRows(D3DFORMAT a_enuFormat, TSU8 const * a_pBits, TSU32 a_u32RowPitch,
+                                            TSU32 a_u32Width, TSU32 a_u32Height, TSU32 a_u32NewWidth,
+                                            TSU32 a_u32NewHeight, TSU32 a_u32FirstRow, TSU32 a_u32EndRow,
+                                            TSF32 * a_pfOut);
 
         // The normal map of a height field read from one channel (1 red, 2
         // blue, 4 green, 8 alpha, 16 luminance): slopes by central

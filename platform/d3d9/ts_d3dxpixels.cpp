@@ -925,8 +925,17 @@ namespace d3d9
                                 std::vector<TSF32> & a_arrOut)
         {
             a_arrOut.assign(static_cast<std::size_t>(a_u32NewWidth) * a_u32NewHeight * 4, 0.0f);
+            ResampleLinearRows(a_enuFormat, a_pBits, a_u32RowPitch, a_u32Width, a_u32Height, a_u32NewWidth,
+                               a_u32NewHeight, 0, a_u32NewHeight, a_arrOut.data());
+        }
+
+        void ResampleLinearRows(D3DFORMAT a_enuFormat, TSU8 const * a_pBits, TSU32 a_u32RowPitch, TSU32 a_u32Width,
+                                TSU32 a_u32Height, TSU32 a_u32NewWidth, TSU32 a_u32NewHeight, TSU32 a_u32FirstRow,
+                                TSU32 a_u32EndRow, TSF32 * a_pfOut)
+        {
             if (a_u32Width == 0 || a_u32Height == 0 || a_u32NewWidth == 0 || a_u32NewHeight == 0)
                 return;
+            a_u32EndRow = std::min(a_u32EndRow, a_u32NewHeight);
             // The two rows decoded last, by their index (-1: none yet).
             std::vector<TSF32> arrRows[2]  = {std::vector<TSF32>(static_cast<std::size_t>(a_u32Width) * 4),
                                               std::vector<TSF32>(static_cast<std::size_t>(a_u32Width) * 4)};
@@ -945,29 +954,36 @@ namespace d3d9
                 arrRowOf[r] = a_iY;
                 return arrRows[r].data();
             };
+            // Each target column's two source columns and its weight, the
+            // same for every row: found once.
+            std::vector<std::size_t> arrX0(a_u32NewWidth), arrX1(a_u32NewWidth);
+            std::vector<TSF64>       arrFX(a_u32NewWidth);
+            for (TSU32 x = 0; x < a_u32NewWidth; ++x)
+            {
+                TSF64 const dX  = (x + 0.5) * a_u32Width / a_u32NewWidth - 0.5;
+                TSI64 const iX0 = static_cast<TSI64>(std::floor(dX));
+                arrFX[x]        = dX - static_cast<TSF64>(iX0);
+                arrX0[x]        = 4 * static_cast<std::size_t>(std::clamp<TSI64>(iX0, 0, a_u32Width - 1));
+                arrX1[x]        = 4 * static_cast<std::size_t>(std::clamp<TSI64>(iX0 + 1, 0, a_u32Width - 1));
+            }
             // As Linear computes it.
-            for (TSU32 y = 0; y < a_u32NewHeight; ++y)
+            for (TSU32 y = a_u32FirstRow; y < a_u32EndRow; ++y)
             {
                 TSF64 const   dY      = (y + 0.5) * a_u32Height / a_u32NewHeight - 0.5;
                 TSI64 const   iY0     = static_cast<TSI64>(std::floor(dY));
                 TSF64 const   dFY     = dY - static_cast<TSF64>(iY0);
                 TSF32 const * pTop    = Row(iY0);
                 TSF32 const * pBottom = Row(iY0 + 1);
-                auto const    Sample  = [&](TSF32 const * a_pRow, TSI64 x, TSU32 c)
-                {
-                    x = std::clamp<TSI64>(x, 0, a_u32Width - 1);
-                    return a_pRow[4 * static_cast<std::size_t>(x) + c];
-                };
+                TSF32 *       pOut    = a_pfOut + static_cast<std::size_t>(y - a_u32FirstRow) * a_u32NewWidth * 4;
                 for (TSU32 x = 0; x < a_u32NewWidth; ++x)
                 {
-                    TSF64 const dX  = (x + 0.5) * a_u32Width / a_u32NewWidth - 0.5;
-                    TSI64 const iX0 = static_cast<TSI64>(std::floor(dX));
-                    TSF64 const dFX = dX - static_cast<TSF64>(iX0);
+                    TSF64 const       dFX = arrFX[x];
+                    std::size_t const x0 = arrX0[x], x1 = arrX1[x];
                     for (TSU32 c = 0; c < 4; ++c)
                     {
-                        TSF64 const dTop    = Sample(pTop, iX0, c) * (1 - dFX) + Sample(pTop, iX0 + 1, c) * dFX;
-                        TSF64 const dBottom = Sample(pBottom, iX0, c) * (1 - dFX) + Sample(pBottom, iX0 + 1, c) * dFX;
-                        a_arrOut[4 * (static_cast<std::size_t>(y) * a_u32NewWidth + x) + c] =
+                        TSF64 const dTop    = pTop[x0 + c] * (1 - dFX) + pTop[x1 + c] * dFX;
+                        TSF64 const dBottom = pBottom[x0 + c] * (1 - dFX) + pBottom[x1 + c] * dFX;
+                        pOut[4 * static_cast<std::size_t>(x) + c] =
                             static_cast<TSF32>(dTop * (1 - dFY) + dBottom * dFY);
                     }
                 }

@@ -1464,6 +1464,55 @@ namespace
         }
     }
 
+    TEST_F(D3D9RasterTest, ALinearShrinkIsTheSameBytesOnOneThreadAndOnFour)
+    {
+        // A surface of varied pixels shrunk by uneven factors (its target
+        // rows made in bands by the raster threads) into a target of
+        // another format: the bytes of the resampled pixels encoded whole,
+        // whatever the thread count.
+        TSU32 const         u32W = 203, u32H = 151, u32NW = 61, u32NH = 47;
+        IDirect3DSurface9 * pSystem = nullptr;
+        IDirect3DSurface9 * pSource = nullptr;
+        IDirect3DSurface9 * pTarget = nullptr;
+        ASSERT_EQ(
+            m_pDevice->CreateOffscreenPlainSurface(u32W, u32H, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &pSystem, nullptr),
+            D3D_OK);
+        ASSERT_EQ(
+            m_pDevice->CreateOffscreenPlainSurface(u32W, u32H, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &pSource, nullptr),
+            D3D_OK);
+        ASSERT_EQ(
+            m_pDevice->CreateOffscreenPlainSurface(u32NW, u32NH, D3DFMT_R5G6B5, D3DPOOL_DEFAULT, &pTarget, nullptr),
+            D3D_OK);
+        D3DLOCKED_RECT Locked{};
+        ASSERT_EQ(pSystem->LockRect(&Locked, nullptr, 0), D3D_OK);
+        std::mt19937 Random(7);
+        for (TSU32 y = 0; y < u32H; ++y)
+            for (TSU32 x = 0; x < u32W; ++x)
+            {
+                TSU32 const u32 = static_cast<TSU32>(Random());
+                std::memcpy(static_cast<TSU8 *>(Locked.pBits) + y * Locked.Pitch + 4 * x, &u32, 4);
+            }
+        ASSERT_EQ(pSystem->UnlockRect(), D3D_OK);
+        ASSERT_EQ(m_pDevice->UpdateSurface(pSystem, nullptr, pSource, nullptr), D3D_OK);
+        std::vector<TSU8> const arrSource = Bytes(pSystem);
+        std::vector<TSF32>      arrFloats;
+        d3d9::image::ResampleLinearArea(D3DFMT_A8R8G8B8, arrSource.data(), 4 * u32W, u32W, u32H, u32NW, u32NH,
+                                        arrFloats);
+        std::vector<TSU8> arrExpected(static_cast<std::size_t>(u32NW) * u32NH * 2);
+        ASSERT_TRUE(
+            d3d9::image::EncodeArea(D3DFMT_R5G6B5, arrFloats.data(), u32NW, u32NH, arrExpected.data(), 2 * u32NW));
+        for (TSU32 u32Threads : {1u, 4u})
+        {
+            d3d9::SetRasterThreads(u32Threads);
+            ASSERT_EQ(m_pDevice->ColorFill(pTarget, nullptr, 0xFF000000u), D3D_OK);
+            ASSERT_EQ(m_pDevice->StretchRect(pSource, nullptr, pTarget, nullptr, D3DTEXF_LINEAR), D3D_OK);
+            EXPECT_EQ(Bytes(pTarget), arrExpected) << u32Threads << " threads";
+        }
+        pSystem->Release();
+        pSource->Release();
+        pTarget->Release();
+    }
+
     TEST_F(D3D9RasterTest, CopiesAndFillsMoveRealPixels)
     {
         // Four-pixel-wide surfaces of A8R8G8B8 words: a system-memory source

@@ -479,6 +479,13 @@ TEST(D3DXImage, TheLinearResampleOfAnAreaGivesWhatDecodingItWholeGives)
         ASSERT_EQ(arrOut.size(), arrExpected.size());
         ASSERT_EQ(arrOut.size(), static_cast<std::size_t>(Case.m_u32NW) * Case.m_u32NH * 4);
         EXPECT_EQ(std::memcmp(arrOut.data(), arrExpected.data(), arrOut.size() * sizeof(TSF32)), 0);
+        // The same rows made in bands of two, each band on its own.
+        std::vector<TSF32> arrBands(arrExpected.size(), -1.0f);
+        for (TSU32 y = 0; y < Case.m_u32NH; y += 2)
+            ResampleLinearRows(Case.m_enuFormat, arrBits.data(), u32Pitch, Case.m_u32W, Case.m_u32H, Case.m_u32NW,
+                               Case.m_u32NH, y, y + 2,
+                               arrBands.data() + static_cast<std::size_t>(y) * Case.m_u32NW * 4);
+        EXPECT_EQ(std::memcmp(arrBands.data(), arrExpected.data(), arrBands.size() * sizeof(TSF32)), 0);
         // Not all the same value: the pixels differ, and so do the taps.
         EXPECT_NE(std::count(arrOut.begin(), arrOut.end(), arrOut[0]), static_cast<std::ptrdiff_t>(arrOut.size()));
     }
