@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -390,6 +391,31 @@ TEST_F(ShaderBaseTest, TheMacroListKeepsTheFirstDefinitionSortsByBytesAndOutlive
     m_pShader->SetupShaderMacros(List, arrNone, true);
     EXPECT_EQ(List.GetCount(), 0) << "rebuilt from nothing: only the terminating pair";
     EXPECT_TRUE(Entries(List).empty());
+}
+
+TEST(ShaderMacroListTest, ALongListWithRepeatedNamesMatchesAnOrderedMapOfFirstDefinitions)
+{
+    // Names that share prefixes, differ only in case or are empty, each
+    // defined several times in a scrambled order, with values of every
+    // length (one longer than a short string's own room).
+    char const * const arrNames[] = {"XFX_A", "XFX_AB", "XFX_A1", "XFX_a", "XFX_", "", "XFX_B", "XFX_ZZZ", "XFX_A0"};
+    std::size_t const  uNames     = sizeof(arrNames) / sizeof(arrNames[0]);
+    SPairs             arrPairs;
+    for (std::size_t u = 0; u < 40; ++u)
+        arrPairs.emplace_back(arrNames[(u * 7 + u / 5) % uNames],
+                              std::to_string(u) + std::string(u % 4 == 0 ? 40 : u % 3, 'v'));
+    std::map<std::string, std::string> mapFirst;
+    for (auto const & Pair : arrPairs)
+        mapFirst.emplace(Pair.first, Pair.second);
+    SPairs const arrExpected(mapFirst.begin(), mapFirst.end());
+
+    eCShaderMacroList List;
+    // Built twice on the same list: the second build replaces the first.
+    List.Build(Declarations({{"XFX_OLD", "old"}, {"XFX_A", "stale"}}));
+    bTObjArray<eSShaderMaterialDeclaration> arrDeclarations = Declarations(arrPairs);
+    List.Build(arrDeclarations);
+    arrDeclarations = Declarations({{"XFX_GONE", "gone"}});
+    EXPECT_EQ(Entries(List), arrExpected);
 }
 
 TEST_F(ShaderBaseTest, RemappingMergesEqualInterpolatorsAndRenumbersOnlyWholeIndices)

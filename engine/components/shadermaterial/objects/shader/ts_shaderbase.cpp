@@ -817,13 +817,18 @@ void eCShaderBase::SetupShaderMacros(eCShaderMacroList &                       a
         for (TSI32 i = a_arrDeclarations.GetCount(); i-- > 0;)
         {
             eSShaderMaterialDeclaration & Declaration = a_arrDeclarations[i];
+            // Most declarations are neither an interpolator nor read one:
+            // they are passed over without a copy of their value.
+            bool const  bReadsPixelTex = Declaration.m_strValue.Contains(g_acPixelTex);
+            TSI32 const iOld           = VertexTexIndex(Declaration.m_strName);
+            if (!bReadsPixelTex && iOld < 0)
+                continue;
             std::string strValue(Declaration.m_strValue.GetText(), Declaration.m_strValue.GetLength());
-            if (Declaration.m_strValue.Contains(g_acPixelTex))
+            if (bReadsPixelTex)
             {
                 ReplaceAll(strValue, g_acPixelTex, g_acTempTex);
                 Declaration.m_strValue = bCString(strValue.c_str());
             }
-            TSI32 const iOld = VertexTexIndex(Declaration.m_strName);
             if (iOld < 0)
                 continue;
             auto itValue = mapNewIndex.find(strValue);

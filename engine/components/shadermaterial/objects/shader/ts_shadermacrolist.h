@@ -7,7 +7,6 @@
 // strings, so the list stays valid whatever becomes of the declarations it
 // was built from (a version may rebuild them before it compiles).
 
-#include <string>
 #include <vector>
 
 #include "engine/components/gfx/ts_gfxshadersource.h"
@@ -19,6 +18,12 @@ template <typename T> class bTObjArray;
 class ENGINE_EXPORT eCShaderMacroList
 {
 public:
+    eCShaderMacroList() = default;
+    // The entries point into the list's own storage: a copy would point
+    // into the original's.
+    eCShaderMacroList(eCShaderMacroList const &)             = delete;
+    eCShaderMacroList & operator=(eCShaderMacroList const &) = delete;
+
     void Build(bTObjArray<eSShaderMaterialDeclaration> const & a_arrDeclarations);
 
     // The entries without the terminating pair.
@@ -27,7 +32,8 @@ public:
     eCGfxShared::eSGfxMacro const * GetMacros() const { return m_arrMacros.data(); }
 
 private:
-    std::vector<std::string>             m_arrStrings;
+    // Every kept name and value, each ending with a null, in one block.
+    std::vector<char>                    m_arrStorage;
     std::vector<eCGfxShared::eSGfxMacro> m_arrMacros{eCGfxShared::eSGfxMacro()};
 };
 
