@@ -512,13 +512,9 @@ void gCScriptProcessingUnit::AISetExitScript(bCString const & a_strName)
     m_Stack.Top().m_ExitScript.SetScript(NameOrEmpty(a_strName));
 }
 
-void gCScriptProcessingUnit::ProcessExitScript()
+void gCScriptProcessingUnit::RunExitScript()
 {
-    if (m_Stack.GetCount() == 0)
-        return;
     gScriptRunTimeSingleState & Top = m_Stack.Top();
-    if (!Top.m_ExitScript.IsScriptValid())
-        return;
     // The proxy is copied: the exit script may change the element.
     eCScriptProxyScript const Exit(Top.m_ExitScript);
     Exit.CallScript(GetSelfEntity(), GetOtherEntity(), reinterpret_cast<std::intptr_t>(&Top));
@@ -534,8 +530,10 @@ TSBool gCScriptProcessingUnit::CallAIFunction(gCScriptProxyAIFunction const &   
     gScriptRunTimeSingleState & Element = a_Stack.PushNew();
     Element.m_AIFunction.CopyFrom(a_Function);
     Element.SetArguments(a_pArguments);
+    // A fresh element's callback is empty: only one to take is copied.
     if (a_Stack.GetCount() > 1)
-        Element.m_LocalCallback.CopyFrom(a_Stack[a_Stack.GetCount() - 2].m_LocalCallback);
+        if (gCScriptProxyAICallback const & Below = a_Stack[a_Stack.GetCount() - 2].m_LocalCallback; Below.IsValid())
+            Element.m_LocalCallback.CopyFrom(Below);
     gCScriptAdmin * pAdmin = gCScriptAdmin::GetInstance();
     if (!pAdmin)
         return TSFalse;

@@ -261,8 +261,13 @@ public:
     TSBool CallAIFunction(gCScriptProxyAIFunction const & a_Function, gSArgsForScriptBase * a_pArguments);
 
     // The top element's exit script, called with the self and other entity
-    // and the address of the top element.
-    void ProcessExitScript();
+    // and the address of the top element. Asked after every AI function,
+    // which almost never has one: the test is inline.
+    void ProcessExitScript()
+    {
+        if (m_Stack.GetCount() != 0 && m_Stack.Top().m_ExitScript.IsScriptValid())
+            RunExitScript();
+    }
 
     // --- output -------------------------------------------------------------------------------------
     // Finds the sound and asks for its data; false without self entity or
@@ -310,6 +315,8 @@ private:
     // entities (it has finished); the answer is the instruction's.
     bool KeepRunning(gFInstruction a_pfnInstruction, bool a_bFinished);
     void ForgetInstruction();
+    // The exit script of the top element, which has one.
+    void RunExitScript();
     // Where the output sound plays this frame.
     bCVector GetOutputPosition();
 

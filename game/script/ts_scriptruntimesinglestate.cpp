@@ -148,8 +148,6 @@ gSAIScriptArgs::gSAIScriptArgs(eCEntity * a_pSelf, eCEntity * a_pOther, TSI32 a_
 
 gSAIScriptArgs::~gSAIScriptArgs() = default;
 
-gScriptRunTimeSingleState::gScriptRunTimeSingleState() = default;
-
 gScriptRunTimeSingleState::gScriptRunTimeSingleState(gScriptRunTimeSingleState && a_Source) noexcept
 {
     *this = std::move(a_Source);
@@ -175,15 +173,8 @@ gScriptRunTimeSingleState & gScriptRunTimeSingleState::operator=(gScriptRunTimeS
     return *this;
 }
 
-gScriptRunTimeSingleState::~gScriptRunTimeSingleState()
+void gScriptRunTimeSingleState::ReplaceArguments(gSArgsForScriptBase * a_pArguments)
 {
-    SetArguments(nullptr);
-}
-
-void gScriptRunTimeSingleState::SetArguments(gSArgsForScriptBase * a_pArguments)
-{
-    if (m_pArguments == a_pArguments)
-        return;
     delete m_pArguments;
     m_pArguments = a_pArguments;
 }

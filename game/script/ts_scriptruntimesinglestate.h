@@ -43,15 +43,24 @@ struct GAME_EXPORT gScriptRunTimeSingleState
     TSF32                   m_fCallbackTime = 1000.0f;
     eCScriptProxyScript     m_ExitScript;
 
-    gScriptRunTimeSingleState();
+    // Made and ended inline: every AI command pushes and pops one, and
+    // its proxies are empty or give their references back inline.
+    gScriptRunTimeSingleState() = default;
     gScriptRunTimeSingleState(gScriptRunTimeSingleState && a_Source) noexcept;
     gScriptRunTimeSingleState & operator=(gScriptRunTimeSingleState && a_Source) noexcept;
     gScriptRunTimeSingleState(gScriptRunTimeSingleState const &)             = delete;
     gScriptRunTimeSingleState & operator=(gScriptRunTimeSingleState const &) = delete;
-    ~gScriptRunTimeSingleState();
+    ~gScriptRunTimeSingleState() { SetArguments(nullptr); }
 
     // Gives the element a new argument record, deleting the old one.
-    void SetArguments(gSArgsForScriptBase * a_pArguments);
+    void SetArguments(gSArgsForScriptBase * a_pArguments)
+    {
+        if (m_pArguments != a_pArguments)
+            ReplaceArguments(a_pArguments);
+    }
+
+private:
+    void ReplaceArguments(gSArgsForScriptBase * a_pArguments);
 };
 
 template <> class bTObjStack<gScriptRunTimeSingleState>

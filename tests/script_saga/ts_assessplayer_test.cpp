@@ -430,6 +430,33 @@ TEST_F(PlayerPerception, TalkAndImportantInfo)
     EXPECT_EQ(Record().m_enuReason, gEReason_PlayerSneaking);
 }
 
+// A pair the perception rule refuses (the NPC talking, down, dead or a
+// sender) is assessed no further: no candidate asks anything, and the
+// decision a former assessment left is cleared. Back in its routine the
+// same NPC observes the player in the watched place.
+TEST_F(PlayerPerception, AssessPlayerOnlyForAPerceivedPair)
+{
+    Entity const Player = Hero(bCVector(0, 0, 300));
+    Entity const Self   = Fighter("Self");
+    Place(Player, "SL_Watched");
+    for (gEAIMode const enuMode : {gEAIMode_Talk, gEAIMode_Down, gEAIMode_Dead, gEAIMode_Sender})
+    {
+        Routine(Self)->SetAIMode(enuMode);
+        gSAIReaction::GetCurrent().Set(bCString("PerceiveTarget"), Self, Player, gEAIMode_Attack, gEReason_Enemy);
+        Calls();
+        EXPECT_EQ(Call("AssessPlayer", Self, Player), 0) << enuMode;
+        EXPECT_TRUE(Calls().empty()) << enuMode;
+        EXPECT_EQ(Record().m_enuAIMode, gEAIMode_None) << enuMode;
+        EXPECT_EQ(Record().m_Other, None) << enuMode;
+    }
+    Routine(Self)->SetAIMode(gEAIMode_Routine);
+    EXPECT_EQ(Call("AssessPlayer", Self, Player), 1);
+    EXPECT_EQ(Record().m_Other, Player);
+    EXPECT_EQ(Record().m_enuAIMode, gEAIMode_Observe);
+    EXPECT_EQ(Record().m_enuReason, gEReason_PlayerRoom);
+    EXPECT_FALSE(CallsOf("IsHumanoid").empty());
+}
+
 // Those reacting to the NPC with a grievance wait for its dialogue; the
 // others go back to their routine; the wait ends with the talk.
 TEST_F(PlayerPerception, DialogueStartPutsReactorsOnHold)

@@ -116,10 +116,8 @@ namespace
 
 eCEntityProxy::eCEntityProxy() = default;
 
-eCEntityProxy::eCEntityProxy(eCEntity * a_pEntity)
-{
-    SetEntity(a_pEntity);
-}
+// A fresh reference has nothing to release: the entry is only registered.
+eCEntityProxy::eCEntityProxy(eCEntity * a_pEntity) : m_pEntityID(RegisterNode(a_pEntity)) {}
 
 eCEntityProxy::eCEntityProxy(eCEntityProxy const & a_Source) : m_pEntityID(Share(a_Source.m_pEntityID)) {}
 

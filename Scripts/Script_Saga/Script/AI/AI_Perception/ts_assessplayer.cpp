@@ -446,21 +446,33 @@ namespace
         return PlayerSet("ForcePerception", a_Self, a_Other, gEAIMode_Attack, gEReason_MurderLivestock);
     }
 
+    // The candidates' proxies are resolved once, on the first call. The
+    // candidates read the pair, fill the record and may write game
+    // variables, other NPCs' crimes and inventories, but change nothing the
+    // perception rule (CanPerceive) reads (modes, navigation, the player,
+    // the cheat): the rule is asked once for the pair instead of before
+    // each of them. A pair it refuses leaves the record cleared, as each
+    // refused candidate does.
     TS_PLAYER_ASSESSMENT(AssessPlayer)
     {
-        // The candidates' proxies are resolved once, on the first call.
         static eCScriptProxyScript const * const s_arrFirst[] = {
             &g_ScriptOf("AssessPlayerRoom"), &g_ScriptOf("AssessPlayerLooting"), &g_ScriptOf("AssessPlayerAtCowsHead")};
         static eCScriptProxyScript const &       s_ImportantInfo    = g_ScriptOf("AssessImportantInfo");
         static eCScriptProxyScript const * const s_arrWithoutInfo[] = {&g_ScriptOf("AssessPlayerWeapon"),
                                                                        &g_ScriptOf("AssessPlayerSneaking")};
+        gSAIReaction &                           Record             = PlayerRecord();
         gSAIReaction::CList                      arrCandidates;
-        for (eCScriptProxyScript const * pCandidate : s_arrFirst)
-            PlayerRecord().CollectIfPossible(arrCandidates, a_Self, a_Other, *pCandidate);
-        if (!PlayerRecord().CollectIfPossible(arrCandidates, a_Self, a_Other, s_ImportantInfo))
-            for (eCScriptProxyScript const * pCandidate : s_arrWithoutInfo)
-                PlayerRecord().CollectIfPossible(arrCandidates, a_Self, a_Other, *pCandidate);
-        return PlayerResult(PlayerRecord().SelectFromList(arrCandidates));
+        if (!CanPerceive(a_Self, a_Other))
+            Record.CollectIfPossible(arrCandidates, a_Self, a_Other, *s_arrFirst[0]);
+        else
+        {
+            for (eCScriptProxyScript const * pCandidate : s_arrFirst)
+                Record.CollectIfPerceived(arrCandidates, a_Self, a_Other, *pCandidate);
+            if (!Record.CollectIfPerceived(arrCandidates, a_Self, a_Other, s_ImportantInfo))
+                for (eCScriptProxyScript const * pCandidate : s_arrWithoutInfo)
+                    Record.CollectIfPerceived(arrCandidates, a_Self, a_Other, *pCandidate);
+        }
+        return PlayerResult(Record.SelectFromList(arrCandidates));
     }
 
 #undef TS_PLAYER_ASSESSMENT
