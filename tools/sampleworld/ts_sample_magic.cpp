@@ -129,9 +129,15 @@ namespace
         pCast->AccessFocusMode() = bCString("default");
         a_bDone                  = pTemplate->AddPropertySet(pCast) && a_bDone;
         pCast->ReleaseReference();
-        g_SampleAddInteractionUse(*pTemplate, gEInteractionUseType_Item, {gEInteractionType_InventoryUse_Player});
+        // A spell goes into the magic slot whoever casts it; from the quick
+        // bar it is taken up as from the inventory, and put away again when
+        // it is the one held.
+        if (auto * pItem = static_cast<gCItem_PS *>(pTemplate->GetPropertySet(eEPropertySetType_Item)))
+            pItem->AccessCanEquipScript() = eCScriptProxyScript(bCString("CanEquipCastItem"));
+        g_SampleAddInteractionUse(*pTemplate, gEInteractionUseType_Item,
+                                  {gEInteractionType_InventoryUse_Player, gEInteractionType_QuickUse_Player});
         auto * pUse = static_cast<gCInteraction_PS *>(pTemplate->GetPropertySet(eEPropertySetType_Interaction));
-        if (!pUse || pUse->GetInteractionCount() < 1)
+        if (!pUse || pUse->GetInteractionCount() < 2)
             a_bDone = false;
         else
         {
@@ -139,6 +145,8 @@ namespace
                 eCScriptProxyScript(bCString("CanInventoryUse_Player_ProjectileSpell")));
             pUse->GetInteractionAt(0)->SetInteractScript(
                 gCScriptProxyAIFunction(bCString("InventoryUse_Player_Magic")));
+            pUse->GetInteractionAt(1)->SetCanInteractScript(eCScriptProxyScript(bCString("CanQuickUse_Player")));
+            pUse->GetInteractionAt(1)->SetInteractScript(gCScriptProxyAIFunction(bCString("QuickUse_Player_Crystal")));
         }
         return pTemplate;
     }
