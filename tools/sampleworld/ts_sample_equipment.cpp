@@ -1,7 +1,8 @@
 // The sample's equipment: items whose equip scripts are the script
 // library's own (the requirement test, the modifiers put on and taken
 // off, the shield beside the weapon, the bolts that follow the crossbow,
-// one ring a slot) and whose uses are its inventory and quick-bar uses.
+// one ring a slot) and whose uses are its inventory and quick-bar uses;
+// and the purses of gold, opened by the library's container uses.
 
 #include "tools/sampleworld/ts_sample_equipment.h"
 
@@ -23,6 +24,11 @@ char const * const g_pcSampleSwordRingName    = "It_Sample_SwordRing";
 char const * const g_pcSampleShieldName       = "It_Sample_Shield";
 char const * const g_pcSampleCrossbowName     = "It_Sample_Crossbow";
 char const * const g_pcSampleBoltName         = "It_Bolt";
+char const * const g_pcSampleLongbowName      = "It_Sample_Longbow";
+char const * const g_pcSampleBroadArrowName   = "It_Sample_BroadArrow";
+char const * const g_pcSampleStrawHatName     = "It_Sample_StrawHat";
+char const * const g_arrSampleGoldBagNames[3] = {"It_Sample_GoldBagSmall", "It_Sample_GoldBagMedium",
+                                                 "It_Sample_GoldBagLarge"};
 char const * const g_pcSampleTorchName        = "It_Torch";
 char const * const g_pcSampleBurningTorchName = "It_Torch_Burning";
 
@@ -56,6 +62,7 @@ namespace
                                        "CanQuickUse_Player", "QuickUse_Player"};
     SEquipUses const g_ShooterUses  = {"CanInventoryUse_Player_Weapon", "InventoryUse_Player_Weapon",
                                        "CanQuickUse_Player", "QuickUse_Player_RangedWeapon"};
+    SEquipUses const g_WornOnlyUses = {"CanInventoryUse_Player_Equipment", "InventoryUse_Player_Equipment", "", ""};
     SEquipUses const g_TorchUses    = {"", "InventoryUse_Player_Torch", "", "QuickUse_PlayerTorch"};
     SEquipUses const g_HeldOnlyUses = {"", "", "", ""};
 
@@ -70,6 +77,39 @@ namespace
          "OnEquipCrossbow", "OnUnequipRangedWeapon", g_ShooterUses},
         {g_pcSampleBoltName, gEItemCategory_Weapon, gEItemUseType_Bolt, 1, "wood", "CanEquipBolt", "", "",
          g_HeldOnlyUses},
+        {g_pcSampleLongbowName, gEItemCategory_Weapon, gEItemUseType_Bow, 80, "wood", "CanEquipRangedWeapon",
+         "OnEquipBow", "OnUnequipRangedWeapon", g_WeaponUses},
+        {g_pcSampleBroadArrowName, gEItemCategory_Weapon, gEItemUseType_Arrow, 2, "wood", "CanEquipArrow", "", "",
+         g_WornOnlyUses},
+        {g_pcSampleStrawHatName, gEItemCategory_Misc, gEItemUseType_Helmet, 3, "cloth", "CanEquipAmbientItem", "", "",
+         g_WornOnlyUses},
+        {g_arrSampleGoldBagNames[0],
+         gEItemCategory_Misc,
+         gEItemUseType_None,
+         25,
+         "cloth",
+         "",
+         "",
+         "",
+         {"", "InventoryUse_Player_GoldBagSmall", "", ""}},
+        {g_arrSampleGoldBagNames[1],
+         gEItemCategory_Misc,
+         gEItemUseType_None,
+         50,
+         "cloth",
+         "",
+         "",
+         "",
+         {"", "InventoryUse_Player_GoldBagMedium", "", ""}},
+        {g_arrSampleGoldBagNames[2],
+         gEItemCategory_Misc,
+         gEItemUseType_None,
+         100,
+         "cloth",
+         "",
+         "",
+         "",
+         {"", "InventoryUse_Player_GoldBagLarge", "", ""}},
         {g_pcSampleTorchName, gEItemCategory_Misc, gEItemUseType_Torch, 2, "wood", "", "", "", g_TorchUses},
         {g_pcSampleBurningTorchName, gEItemCategory_Misc, gEItemUseType_Torch, 0, "wood", "", "", "", g_HeldOnlyUses},
     };
