@@ -30,12 +30,13 @@
 #include "game/npc/ts_skills_ps.h"
 #include "ts_sample_talk.h"
 
-char const * const g_pcSampleMageName        = "Sample_Mage";
-char const * const g_pcSampleFireballName    = "It_Sample_Fireball";
-char const * const g_pcSampleFrostballName   = "It_Sample_Frostball";
-char const * const g_pcSampleApprenticeName  = "Sample_Apprentice";
-char const * const g_pcSampleLightScrollName = "It_Sample_LightScroll";
-char const * const g_pcSampleMagicLightName  = "Sample_MagicLight";
+char const * const g_pcSampleMageName             = "Sample_Mage";
+char const * const g_pcSampleFireballName         = "It_Sample_Fireball";
+char const * const g_pcSampleFrostballName        = "It_Sample_Frostball";
+char const * const g_pcSampleApprenticeName       = "Sample_Apprentice";
+char const * const g_pcSampleLightScrollName      = "It_Sample_LightScroll";
+char const * const g_pcSampleMagicLightName       = "Sample_MagicLight";
+char const * const g_pcSampleProtectionScrollName = "It_Sample_ProtectionScroll";
 
 namespace
 {
@@ -186,6 +187,25 @@ namespace
         return g_SampleSaveAndReleaseTemplate(pLight, g_pcSampleMagicLightName) && bDone && bScroll && pScroll;
     }
 
+    // The scroll of protection: read from the inventory it is used up and
+    // wraps the player in the protection spell's status effect, which
+    // raises his protections for its time.
+    bool MagicWriteProtectionScroll()
+    {
+        bool               bDone   = true;
+        eCTemplateEntity * pScroll = MagicNewItem(g_pcSampleProtectionScrollName, gEItemUseType_None, 20, bDone);
+        if (!pScroll)
+            return false;
+        g_SampleAddInteractionUse(*pScroll, gEInteractionUseType_Item, {gEInteractionType_InventoryUse_Player});
+        auto * pUse = static_cast<gCInteraction_PS *>(pScroll->GetPropertySet(eEPropertySetType_Interaction));
+        if (!pUse || pUse->GetInteractionCount() < 1)
+            bDone = false;
+        else
+            pUse->GetInteractionAt(0)->SetInteractScript(
+                gCScriptProxyAIFunction(bCString("InventoryUse_Player_Protection")));
+        return g_SampleSaveAndReleaseTemplate(pScroll, g_pcSampleProtectionScrollName) && bDone;
+    }
+
     // The mage: a human of the sample's walker whom the player talks to;
     // not placed in the world (the play script brings him in).
     bool MagicWriteMageTemplate()
@@ -284,6 +304,7 @@ bool g_WriteSampleMagicDocuments()
     bDone = MagicWriteMageTemplate() && bDone;
     bDone = MagicWriteApprenticeTemplate() && bDone;
     bDone = MagicWriteLightScroll() && bDone;
+    bDone = MagicWriteProtectionScroll() && bDone;
     // The lesson: the mage hands over both spells and teaches his frost
     // magic; once given, it is not offered again. The farewell ends the
     // talk.

@@ -16,7 +16,9 @@
 // from the inventory, is used up and brings up the player's magic light
 // (the template "Sample_MagicLight", a point light, spawned where he
 // stands as "UniquePlayerLight"); while it is there a second scroll is
-// kept.
+// kept. A scroll of protection "It_Sample_ProtectionScroll", read, is used
+// up and raises the player's protections for the time of the protection
+// spell.
 
 class gCSkills_PS;
 
@@ -26,9 +28,10 @@ extern char const * const g_pcSampleFrostballName;
 extern char const * const g_pcSampleApprenticeName;
 extern char const * const g_pcSampleLightScrollName;
 extern char const * const g_pcSampleMagicLightName;
+extern char const * const g_pcSampleProtectionScrollName;
 
-// The balls (projectile items), the spells, the scroll of light and its
-// light, the mage and his infos (raw
+// The balls (projectile items), the spells, the scrolls of light (and its
+// light) and of protection, the mage and his infos (raw
 // documents) and the voice sounds of their lines; true when every file was
 // written.
 bool g_WriteSampleMagicDocuments();

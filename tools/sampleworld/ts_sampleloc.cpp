@@ -104,6 +104,7 @@ namespace
         {"FO_It_Sample_GoldBagMedium", "Purse"},
         {"FO_It_Sample_GoldBagLarge", "Heavy purse"},
         {"FO_It_Sample_LightScroll", "Scroll of light"},
+        {"FO_It_Sample_ProtectionScroll", "Scroll of protection"},
         {"FO_It_Torch", "Torch"},
         {"FO_It_Torch_Burning", "Burning torch"},
         {"ITEMDESC_It_Sample_Lantern", "A tin lantern with a handle."},
