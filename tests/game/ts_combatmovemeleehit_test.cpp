@@ -1099,7 +1099,7 @@ TEST(CombatMeleeSample, TheSampleSpeciesAttackWithMeleeMoves)
             EXPECT_TRUE(pStumble->IsKindOf(&gCCombatMoveStumble::GetThisType()));
             // The attack chains into a second blow through a combo switch;
             // light hits on the player play an overlay stumble; the sword
-            // style finishes, the bow reloads.
+            // style finishes, the bow and the crossbow reload.
             EXPECT_STREQ(pMelee->GetCombo().GetText(), "Human_ComboSwitch");
             auto * pSwitch = dynamic_cast<gCCombatMoveComboSwitch *>(pSpecies->GetMove(bCString("Human_ComboSwitch")));
             ASSERT_NE(pSwitch, nullptr);
@@ -1125,7 +1125,8 @@ TEST(CombatMeleeSample, TheSampleSpeciesAttackWithMeleeMoves)
             for (SStyleMove const & Entry :
                  {SStyleMove{"Human_1H", gECombatMove_Finishing, &gCCombatMoveFinishing::GetThisType()},
                   SStyleMove{"Human_1H", gECombatMove_Attack, &gCCombatMoveMelee::GetThisType()},
-                  SStyleMove{"Human_Bow", gECombatMove_Reload, &gCCombatMoveReload::GetThisType()}})
+                  SStyleMove{"Human_Bow", gECombatMove_Reload, &gCCombatMoveReload::GetThisType()},
+                  SStyleMove{"Human_CrossBow", gECombatMove_Reload, &gCCombatMoveReload::GetThisType()}})
             {
                 gCCombatStyle * pStyle = nullptr;
                 for (TSI32 i = 0; i < pSpecies->GetStyleCount(); ++i)

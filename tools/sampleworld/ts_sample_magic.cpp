@@ -4,6 +4,7 @@
 
 #include "bedrock/kernel/ts_string.h"
 #include "engine/components/animation2/ts_animation_ps.h"
+#include "engine/components/illumination/ts_pointlight_ps.h"
 #include "engine/components/physics/collision/ts_collisionshape.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
@@ -29,10 +30,13 @@
 #include "game/npc/ts_skills_ps.h"
 #include "ts_sample_talk.h"
 
-char const * const g_pcSampleMageName       = "Sample_Mage";
-char const * const g_pcSampleFireballName   = "It_Sample_Fireball";
-char const * const g_pcSampleFrostballName  = "It_Sample_Frostball";
-char const * const g_pcSampleApprenticeName = "Sample_Apprentice";
+char const * const g_pcSampleMageName             = "Sample_Mage";
+char const * const g_pcSampleFireballName         = "It_Sample_Fireball";
+char const * const g_pcSampleFrostballName        = "It_Sample_Frostball";
+char const * const g_pcSampleApprenticeName       = "Sample_Apprentice";
+char const * const g_pcSampleLightScrollName      = "It_Sample_LightScroll";
+char const * const g_pcSampleMagicLightName       = "Sample_MagicLight";
+char const * const g_pcSampleProtectionScrollName = "It_Sample_ProtectionScroll";
 
 namespace
 {
@@ -129,9 +133,15 @@ namespace
         pCast->AccessFocusMode() = bCString("default");
         a_bDone                  = pTemplate->AddPropertySet(pCast) && a_bDone;
         pCast->ReleaseReference();
-        g_SampleAddInteractionUse(*pTemplate, gEInteractionUseType_Item, {gEInteractionType_InventoryUse_Player});
+        // A spell goes into the magic slot whoever casts it; from the quick
+        // bar it is taken up as from the inventory, and put away again when
+        // it is the one held.
+        if (auto * pItem = static_cast<gCItem_PS *>(pTemplate->GetPropertySet(eEPropertySetType_Item)))
+            pItem->AccessCanEquipScript() = eCScriptProxyScript(bCString("CanEquipCastItem"));
+        g_SampleAddInteractionUse(*pTemplate, gEInteractionUseType_Item,
+                                  {gEInteractionType_InventoryUse_Player, gEInteractionType_QuickUse_Player});
         auto * pUse = static_cast<gCInteraction_PS *>(pTemplate->GetPropertySet(eEPropertySetType_Interaction));
-        if (!pUse || pUse->GetInteractionCount() < 1)
+        if (!pUse || pUse->GetInteractionCount() < 2)
             a_bDone = false;
         else
         {
@@ -139,8 +149,61 @@ namespace
                 eCScriptProxyScript(bCString("CanInventoryUse_Player_ProjectileSpell")));
             pUse->GetInteractionAt(0)->SetInteractScript(
                 gCScriptProxyAIFunction(bCString("InventoryUse_Player_Magic")));
+            pUse->GetInteractionAt(1)->SetCanInteractScript(eCScriptProxyScript(bCString("CanQuickUse_Player")));
+            pUse->GetInteractionAt(1)->SetInteractScript(gCScriptProxyAIFunction(bCString("QuickUse_Player_Crystal")));
         }
         return pTemplate;
+    }
+
+    // The scroll of light: read from the inventory it is used up and
+    // brings up the player's magic light, a light of its own spawned where
+    // he stands; one light at a time.
+    bool MagicWriteLightScroll()
+    {
+        eCTemplateEntity * pLight = g_SampleCreateTemplate(g_pcSampleMagicLightName);
+        if (!pLight)
+            return false;
+        auto * pLamp = static_cast<eCPointLight_PS *>(eCPointLight_PS::CreateObject());
+        bool   bDone = pLight->AddPropertySet(pLamp);
+        pLamp->ReleaseReference(); // the template holds its own reference
+        bool               bScroll = true;
+        eCTemplateEntity * pScroll = MagicNewItem(g_pcSampleLightScrollName, gEItemUseType_None, 15, bScroll);
+        if (pScroll)
+        {
+            auto * pCast = static_cast<gCCastInfo_PS *>(gCCastInfo_PS::CreateObject());
+            pCast->PostInitializeProperties();
+            pCast->AccessCastItem() = eCTemplateEntityProxy(pLight);
+            bScroll                 = pScroll->AddPropertySet(pCast) && bScroll;
+            pCast->ReleaseReference();
+            g_SampleAddInteractionUse(*pScroll, gEInteractionUseType_Item, {gEInteractionType_InventoryUse_Player});
+            auto * pUse = static_cast<gCInteraction_PS *>(pScroll->GetPropertySet(eEPropertySetType_Interaction));
+            if (!pUse || pUse->GetInteractionCount() < 1)
+                bScroll = false;
+            else
+                pUse->GetInteractionAt(0)->SetInteractScript(
+                    gCScriptProxyAIFunction(bCString("InventoryUse_Player_Light")));
+            bScroll = g_SampleSaveAndReleaseTemplate(pScroll, g_pcSampleLightScrollName) && bScroll;
+        }
+        return g_SampleSaveAndReleaseTemplate(pLight, g_pcSampleMagicLightName) && bDone && bScroll && pScroll;
+    }
+
+    // The scroll of protection: read from the inventory it is used up and
+    // wraps the player in the protection spell's status effect, which
+    // raises his protections for its time.
+    bool MagicWriteProtectionScroll()
+    {
+        bool               bDone   = true;
+        eCTemplateEntity * pScroll = MagicNewItem(g_pcSampleProtectionScrollName, gEItemUseType_None, 20, bDone);
+        if (!pScroll)
+            return false;
+        g_SampleAddInteractionUse(*pScroll, gEInteractionUseType_Item, {gEInteractionType_InventoryUse_Player});
+        auto * pUse = static_cast<gCInteraction_PS *>(pScroll->GetPropertySet(eEPropertySetType_Interaction));
+        if (!pUse || pUse->GetInteractionCount() < 1)
+            bDone = false;
+        else
+            pUse->GetInteractionAt(0)->SetInteractScript(
+                gCScriptProxyAIFunction(bCString("InventoryUse_Player_Protection")));
+        return g_SampleSaveAndReleaseTemplate(pScroll, g_pcSampleProtectionScrollName) && bDone;
     }
 
     // The mage: a human of the sample's walker whom the player talks to;
@@ -240,6 +303,8 @@ bool g_WriteSampleMagicDocuments()
     }
     bDone = MagicWriteMageTemplate() && bDone;
     bDone = MagicWriteApprenticeTemplate() && bDone;
+    bDone = MagicWriteLightScroll() && bDone;
+    bDone = MagicWriteProtectionScroll() && bDone;
     // The lesson: the mage hands over both spells and teaches his frost
     // magic; once given, it is not offered again. The farewell ends the
     // talk.

@@ -12,7 +12,13 @@
 // character for three seconds per step of the caster's frost magic and
 // three more. Both cost mana, of which the hero has 100. The mage's
 // apprentice "Sample_Apprentice" (also brought in by the play script)
-// stands as their target.
+// stands as their target. A scroll of light "It_Sample_LightScroll", read
+// from the inventory, is used up and brings up the player's magic light
+// (the template "Sample_MagicLight", a point light, spawned where he
+// stands as "UniquePlayerLight"); while it is there a second scroll is
+// kept. A scroll of protection "It_Sample_ProtectionScroll", read, is used
+// up and raises the player's protections for the time of the protection
+// spell.
 
 class gCSkills_PS;
 
@@ -20,8 +26,12 @@ extern char const * const g_pcSampleMageName;
 extern char const * const g_pcSampleFireballName;
 extern char const * const g_pcSampleFrostballName;
 extern char const * const g_pcSampleApprenticeName;
+extern char const * const g_pcSampleLightScrollName;
+extern char const * const g_pcSampleMagicLightName;
+extern char const * const g_pcSampleProtectionScrollName;
 
-// The balls (projectile items), the spells, the mage and his infos (raw
+// The balls (projectile items), the spells, the scrolls of light (and its
+// light) and of protection, the mage and his infos (raw
 // documents) and the voice sounds of their lines; true when every file was
 // written.
 bool g_WriteSampleMagicDocuments();

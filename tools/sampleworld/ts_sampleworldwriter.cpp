@@ -133,6 +133,7 @@
 #include "tools/sampleworld/ts_sample_chapter.h"
 #include "tools/sampleworld/ts_sample_chores.h"
 #include "tools/sampleworld/ts_sample_crafts.h"
+#include "tools/sampleworld/ts_sample_equipment.h"
 #include "tools/sampleworld/ts_sample_lockpick.h"
 #include "tools/sampleworld/ts_sample_loot.h"
 #include "tools/sampleworld/ts_sample_magic.h"
@@ -2587,6 +2588,7 @@ namespace
         g_AddSampleNight(a_Layer);
         g_WriteSampleThievingTemplates();
         g_AddSampleThieving(a_Layer);
+        g_WriteSampleEquipmentTemplates();
     }
 
     // A state graph of its own: the entity's default state, and the two
