@@ -1468,6 +1468,7 @@ gCCombatMoveMelee::SHitAttacker gCCombatMoveMelee::GetHitAttacker(gCCombatSystem
     // candidate: read once, then only this move's direction and reach.
     if (CFAIQuestion * pQuestion = FindFAIQuestion(a_pAttacker, nullptr))
     {
+        Attacker.m_pQuestion = pQuestion;
         ReadFAISelf(*pQuestion);
         Attacker.m_pStyle = pQuestion->m_pSelfStyle;
         Attacker.m_pBody  = pQuestion->m_pSelfBody;
@@ -1517,6 +1518,19 @@ gCCombatMoveMelee::gEHitTargetResult gCCombatMoveMelee::IsHitTargetBy(SHitAttack
                                                                       eCGeometryEntity * a_pTarget, TSF32 a_fAdvance,
                                                                       bCVector const & a_vecTargetOffset)
 {
+    // The test of the decision's opponent is made apart, so that the test
+    // of the other targets (many per blow) carries nothing of the decision.
+    if (a_Attacker.m_pQuestion)
+        if (CFAIQuestion * pKnown = ReadFAITarget(a_Attacker.m_pQuestion, a_pTarget))
+            return IsHitTargetWith<true>(a_Attacker, a_iPhase, a_pTarget, a_fAdvance, a_vecTargetOffset, pKnown);
+    return IsHitTargetWith<false>(a_Attacker, a_iPhase, a_pTarget, a_fAdvance, a_vecTargetOffset, nullptr);
+}
+
+template <bool KNOWN>
+gCCombatMoveMelee::gEHitTargetResult
+gCCombatMoveMelee::IsHitTargetWith(SHitAttacker const & a_Attacker, TSI32 a_iPhase, eCGeometryEntity * a_pTarget,
+                                   TSF32 a_fAdvance, bCVector const & a_vecTargetOffset, CFAIQuestion * a_pKnown)
+{
     gCCombatStyle * const pStyle = a_Attacker.m_pStyle;
     if (!a_pTarget || !pStyle || !a_Attacker.m_pBody || a_iPhase < 0 || a_iPhase >= m_arrPhases.GetCount())
         return gEHitTargetResult_None;
@@ -1526,7 +1540,7 @@ gCCombatMoveMelee::gEHitTargetResult gCCombatMoveMelee::IsHitTargetBy(SHitAttack
         return gEHitTargetResult_None;
     // The target's place, component and species: the attacker's decision's
     // when the target is its opponent.
-    CFAIQuestion * const pKnown = ReadFAITarget(FindFAIQuestion(a_Attacker.m_pCombat, nullptr), a_pTarget);
+    CFAIQuestion * const pKnown = KNOWN ? a_pKnown : nullptr;
     bCVector const       vecTarget =
         (pKnown ? pKnown->m_vecTargetPosition : a_pTarget->GetWorldMatrix().GetTranslation()) + a_vecTargetOffset;
     bCVector const      vecStep        = a_Attacker.m_vecMoveDir * a_fAdvance;

@@ -543,6 +543,7 @@ private:
         bCVector            m_vecMoveDir{0.0f, 0.0f, 0.0f};
         TSF32               m_fMeleeDistance = 0.0f;
         TSF32               m_fHitRange      = 0.0f;
+        CFAIQuestion *      m_pQuestion      = nullptr; // the attacker's open decision, or null
     };
     SHitAttacker GetHitAttacker(gCCombatSystem_PS * a_pAttacker) const;
     // The open decision of the fighter against the opponent, or null.
@@ -569,6 +570,10 @@ private:
     static CFAIQuestion * ReadFAITarget(CFAIQuestion * a_pQuestion, eCGeometryEntity * a_pTarget);
     gEHitTargetResult     IsHitTargetBy(SHitAttacker const & a_Attacker, TSI32 a_iPhase, eCGeometryEntity * a_pTarget,
                                         TSF32 a_fAdvance, bCVector const & a_vecTargetOffset);
+    // Its body, with the target's side from the decision (KNOWN) or read.
+    template <bool KNOWN>
+    gEHitTargetResult IsHitTargetWith(SHitAttacker const & a_Attacker, TSI32 a_iPhase, eCGeometryEntity * a_pTarget,
+                                      TSF32 a_fAdvance, bCVector const & a_vecTargetOffset, CFAIQuestion * a_pKnown);
     // The test against an object without combat species: a sphere of the
     // reach around the centre against the object's local box.
     gEHitTargetResult IsHitObject(SHitAttacker const & a_Attacker, gCCombatMoveMeleePhase const & a_Phase,
