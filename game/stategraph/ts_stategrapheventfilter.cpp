@@ -121,22 +121,23 @@ void gCStateGraphEventFilterCollisionShape::SetMaterial(bTPropertyContainer<eESh
 
 namespace
 {
-    // One full walk from the start: every shape, each one's patches and
-    // points; true when some shape matched.
-    template <typename GET> TSBool StateGraphWalkShapes(eCContactIterator & a_Contacts, GET a_fnMatches)
+    // One full walk from the start over every shape, to the iterator's
+    // end, noting in each flag whether some shape matched its test. The
+    // step to the next shape passes over the current one's patches and
+    // points itself, so the walk leaves the iterator where stepping through
+    // each of them would.
+    template <typename GROUP, typename MATERIAL>
+    void StateGraphWalkShapes(eCContactIterator & a_Contacts, GROUP a_fnGroup, TSBool & a_bGroup, MATERIAL a_fnMaterial,
+                              TSBool & a_bMaterial)
     {
-        TSBool bFound = TSFalse;
         a_Contacts.ResetIterator();
         while (a_Contacts.GoNextShape())
         {
-            if (a_fnMatches())
-                bFound = TSTrue;
-            while (a_Contacts.GoNextPatch())
-                while (a_Contacts.GoNextPoint())
-                {
-                }
+            if (!a_bGroup && a_fnGroup())
+                a_bGroup = TSTrue;
+            if (!a_bMaterial && a_fnMaterial())
+                a_bMaterial = TSTrue;
         }
-        return bFound;
     }
 } // namespace
 
@@ -145,22 +146,24 @@ TSBool gCStateGraphEventFilterCollisionShape::FilterEvent(gEStateGraphEventType 
 {
     if (a_enuType != gEStateGraphEventType_Touch && a_enuType != gEStateGraphEventType_Untouch)
         return TSTrue;
+    eEShapeGroup const    enuGroup    = m_enuGroup.GetValue();
+    eEShapeMaterial const enuMaterial = m_enuMaterial.GetValue();
+    // A test that is off counts as met from the start.
+    TSBool bGroup    = enuGroup == eEShapeGroup_Undefined;
+    TSBool bMaterial = enuMaterial == eEShapeMaterial_None;
+    if (bGroup && bMaterial)
+        return TSTrue;
     auto * pContacts = static_cast<eCContactIterator *>(a_pData);
-    if (m_enuGroup.GetValue() != eEShapeGroup_Undefined)
-    {
-        eEShapeGroup const enuGroup = m_enuGroup.GetValue();
-        if (!pContacts ||
-            !StateGraphWalkShapes(*pContacts, [&] { return pContacts->GetOtherShapeGroup(a_pSelf) == enuGroup; }))
-            return TSFalse;
-    }
-    if (m_enuMaterial.GetValue() != eEShapeMaterial_None)
-    {
-        eEShapeMaterial const enuMaterial = m_enuMaterial.GetValue();
-        if (!pContacts ||
-            !StateGraphWalkShapes(*pContacts, [&] { return pContacts->GetOtherShapeMaterial(a_pSelf) == enuMaterial; }))
-            return TSFalse;
-    }
-    return TSTrue;
+    if (!pContacts)
+        return TSFalse;
+    // The two tests are independent (the group may be found on one shape,
+    // the material on another) but ask nothing that moves the walk: one
+    // walk answers both, and leaves the iterator at its end as the walk of
+    // each would.
+    StateGraphWalkShapes(
+        *pContacts, [&] { return pContacts->GetOtherShapeGroup(a_pSelf) == enuGroup; }, bGroup,
+        [&] { return pContacts->GetOtherShapeMaterial(a_pSelf) == enuMaterial; }, bMaterial);
+    return bGroup && bMaterial;
 }
 
 // --- DamageAmount --------------------------------------------------------

@@ -573,11 +573,46 @@ class PHYSX_EXPORT NxContactStreamIterator
 {
 public:
     explicit NxContactStreamIterator(NxU32 const * stream);
-    bool           goNextPair();
-    bool           goNextPatch();
-    bool           goNextPoint();
+    // The steps are defined here: a walk takes one per shape pair, patch
+    // and point, each a few loads, which a call would cost several times.
+    bool goNextPair()
+    {
+        skipPair();
+        if (m_u32PairsLeft == 0)
+            return false;
+        --m_u32PairsLeft;
+        m_arrShapes[0]   = asShape(m_pCursor);
+        m_arrShapes[1]   = asShape(m_pCursor + 2);
+        m_u32Patches     = m_pCursor[4];
+        m_u32PatchesLeft = m_u32Patches;
+        m_u32PointsLeft  = 0;
+        m_pCursor += 5;
+        return true;
+    }
+    bool goNextPatch()
+    {
+        skipPoints();
+        if (m_u32PatchesLeft == 0)
+            return false;
+        --m_u32PatchesLeft;
+        m_vecNormal     = NxVec3(asFloat(m_pCursor[0]), asFloat(m_pCursor[1]), asFloat(m_pCursor[2]));
+        m_u32Points     = m_pCursor[3];
+        m_u32PointsLeft = m_u32Points;
+        m_pCursor += 4;
+        return true;
+    }
+    bool goNextPoint()
+    {
+        if (m_u32PointsLeft == 0)
+            return false;
+        --m_u32PointsLeft;
+        m_vecPoint    = NxVec3(asFloat(m_pCursor[0]), asFloat(m_pCursor[1]), asFloat(m_pCursor[2]));
+        m_fSeparation = asFloat(m_pCursor[3]);
+        m_pCursor += 4;
+        return true;
+    }
     NxU32          getNumPairs() const { return m_u32Pairs; }
-    NxShape *      getShape(NxU32 index) const;
+    NxShape *      getShape(NxU32 index) const { return index < 2 ? m_arrShapes[index] : nullptr; }
     NxU16          getShapeFlags() const { return 0; }
     NxU32          getNumPatches() const { return m_u32Patches; }
     NxU32          getNumPatchesRemaining() const { return m_u32PatchesLeft; }
@@ -591,6 +626,63 @@ public:
     NxReal         getPointNormalForce() const { return 0; }
 
 private:
+    static NxReal asFloat(NxU32 w)
+    {
+        NxReal f;
+        __builtin_memcpy(&f, &w, sizeof f);
+        return f;
+    }
+    static NxShape * asShape(NxU32 const * p)
+    {
+        std::uint64_t const u = std::uint64_t(p[0]) | (std::uint64_t(p[1]) << 32);
+        return reinterpret_cast<NxShape *>(static_cast<std::uintptr_t>(u));
+    }
+
+    // What stepping through the points left would leave: the cursor past
+    // them, the last one read.
+    void skipPoints()
+    {
+        if (m_u32PointsLeft == 0)
+            return;
+        m_pCursor += 4 * (m_u32PointsLeft - 1);
+        m_u32PointsLeft = 1;
+        goNextPoint();
+    }
+    // What stepping through the patches and points left of the pair would
+    // leave: the cursor past them, the last patch and the last point read.
+    // Only the last of each is decoded.
+    void skipPair()
+    {
+        skipPoints();
+        NxU32 const * pCursor    = m_pCursor;
+        NxU32 const * pLastPatch = nullptr;
+        NxU32 const * pLastPoint = nullptr;
+        for (NxU32 u = m_u32PatchesLeft; u > 0; --u)
+        {
+            pLastPatch            = pCursor;
+            NxU32 const u32Points = pCursor[3];
+            pCursor += 4;
+            if (u32Points)
+            {
+                pLastPoint = pCursor + 4 * (u32Points - 1);
+                pCursor += 4 * u32Points;
+            }
+        }
+        m_pCursor        = pCursor;
+        m_u32PatchesLeft = 0;
+        if (pLastPatch)
+        {
+            m_vecNormal     = NxVec3(asFloat(pLastPatch[0]), asFloat(pLastPatch[1]), asFloat(pLastPatch[2]));
+            m_u32Points     = pLastPatch[3];
+            m_u32PointsLeft = 0;
+        }
+        if (pLastPoint)
+        {
+            m_vecPoint    = NxVec3(asFloat(pLastPoint[0]), asFloat(pLastPoint[1]), asFloat(pLastPoint[2]));
+            m_fSeparation = asFloat(pLastPoint[3]);
+        }
+    }
+
     NxU32 const * m_pCursor;
     NxU32         m_u32Pairs, m_u32PairsLeft;
     NxShape *     m_arrShapes[2];

@@ -499,21 +499,6 @@ NxU32 PhysXTest_BuildContactStream(NxShape * shape0, NxShape * shape1, NxVec3 co
 // Contact stream iterator
 // ---------------------------------------------------------------------------
 
-namespace
-{
-    NxReal AsFloat(NxU32 w)
-    {
-        NxReal f;
-        std::memcpy(&f, &w, 4);
-        return f;
-    }
-    NxShape * AsShape(NxU32 const * p)
-    {
-        std::uint64_t const u = std::uint64_t(p[0]) | (std::uint64_t(p[1]) << 32);
-        return reinterpret_cast<NxShape *>(static_cast<std::uintptr_t>(u));
-    }
-} // namespace
-
 NxContactStreamIterator::NxContactStreamIterator(NxU32 const * stream)
     : m_pCursor(stream), m_u32Pairs(stream ? stream[0] : 0), m_u32PairsLeft(m_u32Pairs), m_arrShapes{nullptr, nullptr},
       m_u32Patches(0), m_u32PatchesLeft(0), m_vecNormal(), m_u32Points(0), m_u32PointsLeft(0), m_vecPoint(),
@@ -521,56 +506,6 @@ NxContactStreamIterator::NxContactStreamIterator(NxU32 const * stream)
 {
     if (m_pCursor)
         ++m_pCursor;
-}
-
-bool NxContactStreamIterator::goNextPair()
-{
-    // Skip what is left of the current pair.
-    while (goNextPatch())
-        while (goNextPoint())
-        {
-        }
-    if (m_u32PairsLeft == 0)
-        return false;
-    --m_u32PairsLeft;
-    m_arrShapes[0]   = AsShape(m_pCursor);
-    m_arrShapes[1]   = AsShape(m_pCursor + 2);
-    m_u32Patches     = m_pCursor[4];
-    m_u32PatchesLeft = m_u32Patches;
-    m_u32PointsLeft  = 0;
-    m_pCursor += 5;
-    return true;
-}
-
-bool NxContactStreamIterator::goNextPatch()
-{
-    while (goNextPoint())
-    {
-    }
-    if (m_u32PatchesLeft == 0)
-        return false;
-    --m_u32PatchesLeft;
-    m_vecNormal     = NxVec3(AsFloat(m_pCursor[0]), AsFloat(m_pCursor[1]), AsFloat(m_pCursor[2]));
-    m_u32Points     = m_pCursor[3];
-    m_u32PointsLeft = m_u32Points;
-    m_pCursor += 4;
-    return true;
-}
-
-bool NxContactStreamIterator::goNextPoint()
-{
-    if (m_u32PointsLeft == 0)
-        return false;
-    --m_u32PointsLeft;
-    m_vecPoint    = NxVec3(AsFloat(m_pCursor[0]), AsFloat(m_pCursor[1]), AsFloat(m_pCursor[2]));
-    m_fSeparation = AsFloat(m_pCursor[3]);
-    m_pCursor += 4;
-    return true;
-}
-
-NxShape * NxContactStreamIterator::getShape(NxU32 index) const
-{
-    return index < 2 ? m_arrShapes[index] : nullptr;
 }
 
 // ---------------------------------------------------------------------------

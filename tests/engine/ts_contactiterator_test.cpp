@@ -189,6 +189,44 @@ TEST_F(ContactIteratorPairs, WalksEveryShapePairPatchAndPointAndRewinds)
     EXPECT_EQ(Walk(), arrExpected);
 }
 
+// A rewound iterator answers as a new one: a patch or point step before
+// the first shape is refused without spoiling the queries that start the
+// walk themselves, and an assignment walks the pair it was given.
+TEST_F(ContactIteratorPairs, RewoundOrAssignedIteratorAnswersAsANewOne)
+{
+    eCContactIterator It(m_Data.m_Pair);
+    while (It.GoNextShape())
+        while (It.GoNextPatch())
+            while (It.GoNextPoint())
+            {
+            }
+    It.ResetIterator();
+    EXPECT_FALSE(It.GoNextPatch());
+    EXPECT_FALSE(It.GoNextPoint());
+    EXPECT_EQ(It.GetPoint(), bCVector(1, 0, 0));
+    EXPECT_TRUE(It.GoNextPoint());
+    EXPECT_EQ(It.GetPoint(), bCVector(3, 0, 0));
+
+    // Halfway down the first pair, rewound: the other shape is the first pair's.
+    It.ResetIterator();
+    EXPECT_EQ(It.GetOtherProprietaryShape(Self()), m_Data.m_pOther);
+    EXPECT_TRUE(It.GoNextShape());
+    EXPECT_EQ(It.GetOtherProprietaryShape(Self()), m_Data.m_pOther2);
+    It.ResetIterator();
+    EXPECT_TRUE(It.GoNextShape());
+    EXPECT_EQ(It.GetOtherProprietaryShape(Self()), m_Data.m_pOther);
+
+    std::vector<NxU32> const arrOther = WriteStream({{{m_Data.m_pOther2, m_Data.m_pSelf}, {}}});
+    NxContactPair            Other;
+    Other.stream = arrOther.data();
+    It           = eCContactIterator(Other);
+    EXPECT_EQ(It.GetNumShapes(), 1u);
+    EXPECT_TRUE(It.GoNextShape());
+    EXPECT_EQ(It.GetOtherProprietaryShape(Self()), m_Data.m_pOther2);
+    EXPECT_EQ(It.GetNumPatches(), 0u);
+    EXPECT_FALSE(It.GoNextShape());
+}
+
 TEST_F(ContactIteratorPairs, QueriesBeforeWalkingStartAtTheFirstPairPatchOrPoint)
 {
     {

@@ -441,6 +441,58 @@ TEST(CombatMoveMelee, ThePhaseTimeLineMapsAnimationAndMoveTime)
     EXPECT_EQ(Move->GetPhaseDuration(2), 0.0f);
 }
 
+// The first phase of the first type in a list that has one ahead, found in
+// one walk: the same phase, type and times as asking GetNextPhase for each
+// type in turn, for a later phase of an earlier type, a type that comes
+// twice, a phase already over and none at all.
+TEST(CombatMoveMelee, TheNextPhaseOfAListIsTheFirstTypesNextPhase)
+{
+    SMeleeHeld<gCCombatMoveMelee>      Move;
+    bTObjArray<gCCombatMoveMeleePhase> arrPhases;
+    arrPhases.Add(Phase(gECombatPhaseType_CounterParade, 0));
+    arrPhases.Add(Phase(gECombatPhaseType_Strafe, 5));
+    arrPhases.Add(Phase(gECombatPhaseType_Parade, 10));
+    arrPhases.Add(Phase(gECombatPhaseType_CounterParade, 15));
+    arrPhases.Add(Phase(gECombatPhaseType_Recover, 20));
+    Move->SetPhases(arrPhases);
+    Move->SetMoveDuration(30.0f / 25.0f);
+    Move->SetPhaseDurationStrafe(0.5f);
+
+    using P                                    = gECombatPhaseType;
+    std::vector<std::vector<P>> const arrLists = {
+        {gECombatPhaseType_Parade, gECombatPhaseType_Strafe, gECombatPhaseType_CounterParade},
+        {gECombatPhaseType_CounterParade, gECombatPhaseType_Parade},
+        {gECombatPhaseType_Strafe, gECombatPhaseType_CounterParade},
+        {gECombatPhaseType_Hit, gECombatPhaseType_CounterAttack},
+        {gECombatPhaseType_Hit, gECombatPhaseType_Recover, gECombatPhaseType_Parade},
+        {}};
+    for (std::vector<P> const & arrTypes : arrLists)
+        for (TSF32 const fTime : {0.0f, 0.1f, 0.5f, 0.9f, 1.0f, 2.0f})
+        {
+            TSF32 fBegin = 9.0f, fEnd = 9.0f;
+            TSI32 iType  = -1;
+            TSI32 iPhase = -1;
+            for (size_t t = 0; t < arrTypes.size() && iPhase < 0; ++t)
+                if ((iPhase = Move->GetNextPhase(arrTypes[t], fBegin, fEnd, fTime)) >= 0)
+                    iType = static_cast<TSI32>(t);
+            TSF32 fListBegin = 9.0f, fListEnd = 9.0f;
+            TSI32 iListType = 7;
+            EXPECT_EQ(Move->GetNextPhaseOf(arrTypes.data(), static_cast<TSI32>(arrTypes.size()), iListType, fListBegin,
+                                           fListEnd, fTime),
+                      iPhase)
+                << arrTypes.size() << " types at " << fTime;
+            EXPECT_EQ(iListType, iType) << fTime;
+            EXPECT_EQ(fListBegin, fBegin) << fTime;
+            EXPECT_EQ(fListEnd, fEnd) << fTime;
+        }
+    // The parade list of the fight AI: the parade, the later phase, wins.
+    P const arrDefences[] = {gECombatPhaseType_Parade, gECombatPhaseType_Strafe, gECombatPhaseType_CounterParade};
+    TSF32   fBegin = 0.0f, fEnd = 0.0f;
+    TSI32   iType = -1;
+    EXPECT_EQ(Move->GetNextPhaseOf(arrDefences, 3, iType, fBegin, fEnd, 0.0f), 2);
+    EXPECT_EQ(iType, 0);
+}
+
 TEST(CombatMoveMelee, MovementDistanceDirectionAndPhaseSectors)
 {
     SMeleeHeld<gCCombatMoveMelee> Move;

@@ -2820,6 +2820,27 @@ TEST_F(CombatMoveRuns, TheOffensiveWeightAsksWhetherTheBlowLandsAndWhoseLandsFir
             << Key.enuKey;
     }
     EXPECT_EQ(enuCaught, gCCombatMoveMelee::gEHitTargetResult_Parade) << "the parade move catches the blow";
+    {
+        // A blow of an attack type the parade does not cover lands in full.
+        // In one decision the opponent's parade is asked again for each
+        // attack type: the candidates keep the weights they have alone, in
+        // whatever order they are asked.
+        Desc.m_enuMove = gECombatMove_Attack;
+        auto * pMagic  = AddMove<gCCombatMoveMelee>("Magic");
+        pMagic->SetAnimationFile(bCString("aniguy_wave_n_x"));
+        SetMoveRunPhases(pMagic, {MoveRunPhase(gECombatPhaseType_Hit, 0.0f, 0.4f)}, 0.8f);
+        pMagic->SetOverwriteAttackType(true);
+        pMagic->AccessAttackType() = gECombatParadeType_Magic;
+        TSF32 const fStrike        = pStrike->GetFAIAttackWeight(m_pCombat, m_pTargetCombat, Desc);
+        TSF32 const fMagic         = pMagic->GetFAIAttackWeight(m_pCombat, m_pTargetCombat, Desc);
+        EXPECT_NEAR(fStrike, 0.2f, 1e-6f);
+        EXPECT_EQ(fMagic, 1.0f) << "not covered by the parade";
+        gCCombatMoveMelee::CFAIQuestion const Question(m_pCombat, m_pTargetCombat);
+        for (gCCombatMoveMelee * pCandidate : {pStrike, pMagic, pMagic, pStrike, pMagic})
+            EXPECT_EQ(pCandidate->GetFAIAttackWeight(m_pCombat, m_pTargetCombat, Desc),
+                      pCandidate == pStrike ? fStrike : fMagic)
+                << (pCandidate == pStrike ? "Strike" : "Magic") << ", in a decision";
+    }
     m_pTargetCombat->FinishCurrentMove();
     Desc.m_enuMove = gECombatMove_Attack;
 

@@ -332,6 +332,7 @@ TEST_F(StateGraphShapeFilter, EachTestWalksEveryShapeFromTheStart)
     gCStateGraphEventFilterCollisionShape Second;
     Second.AccessGroup() = eEShapeGroup_Dynamic;
     EXPECT_TRUE(First.FilterEvent(gEStateGraphEventType_Touch, Self(), OtherEntity(), &Contacts));
+    EXPECT_FALSE(Contacts.GoNextPatch()) << "the walk stands past the last shape's patches";
     EXPECT_FALSE(Contacts.GoNextShape()) << "the walk ran to the end";
     EXPECT_TRUE(Second.FilterEvent(gEStateGraphEventType_Touch, Self(), OtherEntity(), &Contacts));
 }

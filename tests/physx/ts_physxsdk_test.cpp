@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "ts_physxtesthelp.h"
 
@@ -388,4 +389,73 @@ TEST_F(PhysXSDK, TheContactStreamIteratorWalksPairsPatchesAndPoints)
     EXPECT_FALSE(Skip.goNextPair());
     NxContactStreamIterator Empty(nullptr);
     EXPECT_FALSE(Empty.goNextPair());
+}
+
+// Stepping to the next pair passes over what is left of the current one:
+// the walker then answers as if each patch and point had been stepped
+// through, however far the pair had been read (its last patch having no
+// points, the last point read is the first patch's).
+TEST_F(PhysXSDK, TheContactStreamIteratorSkipsAPairAsIfStepping)
+{
+    std::vector<NxU32> arrWords;
+    auto               Put  = [&](NxU32 w) { arrWords.push_back(w); };
+    auto               PutF = [&](NxReal f)
+    {
+        NxU32 w;
+        std::memcpy(&w, &f, 4);
+        Put(w);
+    };
+    auto PutShape = [&](std::uintptr_t a_u)
+    {
+        Put(NxU32(a_u));
+        Put(NxU32(std::uint64_t(a_u) >> 32));
+    };
+    Put(2);
+    PutShape(0x1000), PutShape(0x2000), Put(3);
+    PutF(0), PutF(1), PutF(0), Put(2);
+    PutF(1), PutF(2), PutF(3), PutF(-0.5f);
+    PutF(4), PutF(5), PutF(6), PutF(-0.25f);
+    PutF(1), PutF(0), PutF(0), Put(1);
+    PutF(7), PutF(8), PutF(9), PutF(-0.125f);
+    PutF(0), PutF(0), PutF(1), Put(0);
+    PutShape(0x3000), PutShape(0x4000), Put(1);
+    PutF(0), PutF(-1), PutF(0), Put(1);
+    PutF(10), PutF(11), PutF(12), PutF(-1.0f);
+
+    // Takes a_iRead steps into the first pair (each a point step, or a
+    // patch step where no point is left), steps through the rest of it when
+    // asked, and returns what the walker answers on the second pair.
+    auto StateOnSecondPair = [&](int a_iRead, bool a_bStepAll)
+    {
+        NxContactStreamIterator It(arrWords.data());
+        EXPECT_TRUE(It.goNextPair());
+        for (int i = 0; i < a_iRead; ++i)
+            if (!It.goNextPoint())
+                It.goNextPatch();
+        if (a_bStepAll)
+            while (It.goNextPatch())
+                while (It.goNextPoint())
+                {
+                }
+        EXPECT_TRUE(It.goNextPair());
+        std::vector<NxReal> arrState = {It.getPatchNormal().x,
+                                        It.getPatchNormal().z,
+                                        NxReal(It.getNumPoints()),
+                                        NxReal(It.getNumPointsRemaining()),
+                                        It.getPoint().x,
+                                        It.getSeparation(),
+                                        NxReal(It.getNumPatches()),
+                                        It.getShape(0) == reinterpret_cast<NxShape *>(std::uintptr_t(0x3000)) ? 1.0f
+                                                                                                              : 0.0f};
+        EXPECT_TRUE(It.goNextPatch());
+        EXPECT_TRUE(It.goNextPoint());
+        arrState.push_back(It.getPoint().x);
+        EXPECT_FALSE(It.goNextPair());
+        return arrState;
+    };
+    std::vector<NxReal> const arrStepped  = StateOnSecondPair(0, true);
+    std::vector<NxReal> const arrExpected = {0, 1, 0, 0, 7, -0.125f, 1, 1, 10};
+    EXPECT_EQ(arrStepped, arrExpected) << "the first pair's last patch and last point, the second pair";
+    for (int iRead = 0; iRead <= 6; ++iRead)
+        EXPECT_EQ(StateOnSecondPair(iRead, false), arrStepped) << iRead << " steps read";
 }

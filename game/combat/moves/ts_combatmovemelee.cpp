@@ -746,6 +746,41 @@ TSI32 gCCombatMoveMelee::GetNextPhase(gECombatPhaseType a_enuType, TSF32 & a_fTi
     return -1;
 }
 
+TSI32 gCCombatMoveMelee::GetNextPhaseOf(gECombatPhaseType const * a_pTypes, TSI32 a_iTypes, TSI32 & a_iFound,
+                                        TSF32 & a_fTimeToBegin, TSF32 & a_fTimeToEnd, TSF32 a_fMoveTime) const
+{
+    a_iFound = -1;
+    // The best type found so far (its place in the list) and its phase;
+    // only a type before it can still take its place.
+    TSI32                iPhase = -1;
+    TSF32                fBegin = 0.0f;
+    TSF32                fEnd   = 0.0f;
+    CMeleeTimeLine const Line(*this);
+    TSF32                fStart = 0.0f;
+    for (TSI32 i = 0; i < Line.GetCount() && a_iFound != 0; ++i)
+    {
+        TSF32 const             fDuration = Line.GetSpan(i).m_fMove;
+        gECombatPhaseType const enuType   = Line.GetType(i);
+        TSI32 const             iTypes    = a_iFound < 0 ? a_iTypes : a_iFound;
+        for (TSI32 t = 0; t < iTypes; ++t)
+            if (a_pTypes[t] == enuType && fStart + fDuration > a_fMoveTime)
+            {
+                a_iFound = t;
+                iPhase   = i;
+                fEnd     = fStart + fDuration - a_fMoveTime;
+                fBegin   = std::max(fStart - a_fMoveTime, 0.0f);
+                break;
+            }
+        fStart += fDuration;
+    }
+    if (iPhase >= 0)
+    {
+        a_fTimeToBegin = fBegin;
+        a_fTimeToEnd   = fEnd;
+    }
+    return iPhase;
+}
+
 TSF32 gCCombatMoveMelee::GetMovementDistance(TSF32 a_fFrom, TSF32 a_fTo) const
 {
     TSF32 const fLow  = std::max(m_fMovementBegin, a_fFrom);
@@ -1433,6 +1468,7 @@ gCCombatMoveMelee::SHitAttacker gCCombatMoveMelee::GetHitAttacker(gCCombatSystem
     // candidate: read once, then only this move's direction and reach.
     if (CFAIQuestion * pQuestion = FindFAIQuestion(a_pAttacker, nullptr))
     {
+        Attacker.m_pQuestion = pQuestion;
         ReadFAISelf(*pQuestion);
         Attacker.m_pStyle = pQuestion->m_pSelfStyle;
         Attacker.m_pBody  = pQuestion->m_pSelfBody;
@@ -1482,6 +1518,19 @@ gCCombatMoveMelee::gEHitTargetResult gCCombatMoveMelee::IsHitTargetBy(SHitAttack
                                                                       eCGeometryEntity * a_pTarget, TSF32 a_fAdvance,
                                                                       bCVector const & a_vecTargetOffset)
 {
+    // The test of the decision's opponent is made apart, so that the test
+    // of the other targets (many per blow) carries nothing of the decision.
+    if (a_Attacker.m_pQuestion)
+        if (CFAIQuestion * pKnown = ReadFAITarget(a_Attacker.m_pQuestion, a_pTarget))
+            return IsHitTargetWith<true>(a_Attacker, a_iPhase, a_pTarget, a_fAdvance, a_vecTargetOffset, pKnown);
+    return IsHitTargetWith<false>(a_Attacker, a_iPhase, a_pTarget, a_fAdvance, a_vecTargetOffset, nullptr);
+}
+
+template <bool KNOWN>
+gCCombatMoveMelee::gEHitTargetResult
+gCCombatMoveMelee::IsHitTargetWith(SHitAttacker const & a_Attacker, TSI32 a_iPhase, eCGeometryEntity * a_pTarget,
+                                   TSF32 a_fAdvance, bCVector const & a_vecTargetOffset, CFAIQuestion * a_pKnown)
+{
     gCCombatStyle * const pStyle = a_Attacker.m_pStyle;
     if (!a_pTarget || !pStyle || !a_Attacker.m_pBody || a_iPhase < 0 || a_iPhase >= m_arrPhases.GetCount())
         return gEHitTargetResult_None;
@@ -1489,11 +1538,25 @@ gCCombatMoveMelee::gEHitTargetResult gCCombatMoveMelee::IsHitTargetBy(SHitAttack
     gECombatPhaseType const        enuType = Phase.GetPhaseType().GetValue();
     if (enuType != gECombatPhaseType_Hit && enuType != gECombatPhaseType_CounterAttack)
         return gEHitTargetResult_None;
-    bCVector const vecTarget = a_pTarget->GetWorldMatrix().GetTranslation() + a_vecTargetOffset;
-    bCVector const vecStep   = a_Attacker.m_vecMoveDir * a_fAdvance;
-    bCVector const vecOwn    = a_Attacker.m_vecPosition;
-    auto * pTargetCombat = static_cast<gCCombatSystem_PS *>(a_pTarget->GetPropertySet(eEPropertySetType_CombatSystem));
-    gCCombatSpecies * pTargetSpecies = pTargetCombat ? pTargetCombat->GetSpecies() : nullptr;
+    // The target's place, component and species: the attacker's decision's
+    // when the target is its opponent.
+    CFAIQuestion * const pKnown = KNOWN ? a_pKnown : nullptr;
+    bCVector const       vecTarget =
+        (pKnown ? pKnown->m_vecTargetPosition : a_pTarget->GetWorldMatrix().GetTranslation()) + a_vecTargetOffset;
+    bCVector const      vecStep        = a_Attacker.m_vecMoveDir * a_fAdvance;
+    bCVector const      vecOwn         = a_Attacker.m_vecPosition;
+    gCCombatSystem_PS * pTargetCombat  = nullptr;
+    gCCombatSpecies *   pTargetSpecies = nullptr;
+    if (pKnown)
+    {
+        pTargetCombat  = pKnown->m_pTargetCombat;
+        pTargetSpecies = pKnown->m_pTargetSpecies;
+    }
+    else
+    {
+        pTargetCombat  = static_cast<gCCombatSystem_PS *>(a_pTarget->GetPropertySet(eEPropertySetType_CombatSystem));
+        pTargetSpecies = pTargetCombat ? pTargetCombat->GetSpecies() : nullptr;
+    }
     if (!pTargetSpecies)
         return IsHitObject(a_Attacker, Phase, a_pTarget, vecOwn + vecStep);
     TSF32 const fRadius   = pTargetSpecies->GetHitSufferRadius();
@@ -1508,11 +1571,32 @@ gCCombatMoveMelee::gEHitTargetResult gCCombatMoveMelee::IsHitTargetBy(SHitAttack
         return gEHitTargetResult_OutOfRange;
     if (!Phase.IsDirectionInPhase(a_Attacker.m_vecFacing, vecToward))
         return gEHitTargetResult_OutOfAngle;
-    gCCombatMove *         pTargetMove   = pTargetCombat->GetCurrentMove();
-    gSCombatMoveInstance * pTargetRecord = pTargetCombat->GetCurrentMoveInstance();
-    if (pTargetMove && pTargetRecord && pTargetMove->IsInParade(pTargetRecord, GetAttackType(pStyle), vecToward))
-        return gEHitTargetResult_Parade;
-    gSCombatMoveInstanceMelee * pTargetMelee = GetMeleeInstance(pTargetRecord);
+    gCCombatMove *         pTargetMove   = pKnown ? pKnown->m_pTargetMove : pTargetCombat->GetCurrentMove();
+    gSCombatMoveInstance * pTargetRecord = pKnown ? pKnown->m_pTargetRecord : pTargetCombat->GetCurrentMoveInstance();
+    if (pTargetMove && pTargetRecord)
+    {
+        // Within a decision the opponent's parade answers the same for the
+        // same attack type and direction: asked once for them.
+        gECombatParadeType const enuAttack = GetAttackType(pStyle);
+        TSBool                   bParade   = TSFalse;
+        if (pKnown && pKnown->m_bParadeKnown && pKnown->m_enuParadeAttack == enuAttack &&
+            pKnown->m_vecParadeToward == vecToward)
+            bParade = pKnown->m_bParadeIn;
+        else
+        {
+            bParade = pTargetMove->IsInParade(pTargetRecord, enuAttack, vecToward);
+            if (pKnown)
+            {
+                pKnown->m_bParadeKnown    = TSTrue;
+                pKnown->m_enuParadeAttack = enuAttack;
+                pKnown->m_vecParadeToward = vecToward;
+                pKnown->m_bParadeIn       = bParade;
+            }
+        }
+        if (bParade)
+            return gEHitTargetResult_Parade;
+    }
+    gSCombatMoveInstanceMelee * pTargetMelee = pKnown ? pKnown->m_pTargetMelee : GetMeleeInstance(pTargetRecord);
     if (pTargetMelee && m_enuAttackStumbleType == gECombatAttackStumble_ParadeType)
     {
         auto const * pOther = static_cast<gCCombatMoveMelee const *>(pTargetMelee->m_pMove);
@@ -1520,7 +1604,23 @@ gCCombatMoveMelee::gEHitTargetResult gCCombatMoveMelee::IsHitTargetBy(SHitAttack
         if (iOther >= 0 && iOther < pOther->m_arrPhases.GetCount())
         {
             gCCombatMoveMeleePhase const & Other = pOther->m_arrPhases[iOther];
-            if (Other.IsDirectionInPhase(a_pTarget->GetWorldMatrix().GetZAxis(), vecToward * -1.0f))
+            // The opponent's phase against the direction from the fighter:
+            // within a decision the same for every candidate that finds the
+            // same direction, so tested once for it.
+            TSBool bInPhase = TSFalse;
+            if (pKnown && pKnown->m_bCounterKnown && pKnown->m_vecCounterToward == vecToward)
+                bInPhase = pKnown->m_bCounterInPhase;
+            else
+            {
+                bInPhase = Other.IsDirectionInPhase(a_pTarget->GetWorldMatrix().GetZAxis(), vecToward * -1.0f);
+                if (pKnown)
+                {
+                    pKnown->m_bCounterKnown    = TSTrue;
+                    pKnown->m_vecCounterToward = vecToward;
+                    pKnown->m_bCounterInPhase  = bInPhase;
+                }
+            }
+            if (bInPhase)
             {
                 if (Other.GetPhaseType() == gECombatPhaseType_CounterParade)
                     return gEHitTargetResult_CounterParade;
@@ -1547,18 +1647,43 @@ gCCombatMoveMelee::gEHitTargetResult gCCombatMoveMelee::IsHitTarget(gCCombatSyst
     TSI32 const iPhase = GetNextHitPointPhase(fToHit, fTime);
     if (iPhase < 0)
         return gEHitTargetResult_None;
-    TSF32 const fAdvance = GetMovementDistance(fAniTime, m_arrPhases[iPhase].GetHitPoint());
+    return IsHitTargetFrom(a_pAttacker, a_pTarget, a_fPrediction, fAniTime, iPhase, fToHit);
+}
+
+gCCombatMoveMelee::gEHitTargetResult gCCombatMoveMelee::IsHitTargetFrom(gCCombatSystem_PS * a_pAttacker,
+                                                                        eCGeometryEntity *  a_pTarget,
+                                                                        TSF32 a_fPrediction, TSF32 a_fAniTime,
+                                                                        TSI32 a_iPhase, TSF32 a_fToHit)
+{
+    TSI32 const iPhase   = a_iPhase;
+    TSF32 const fToHit   = a_fToHit;
+    TSF32 const fAdvance = GetMovementDistance(a_fAniTime, m_arrPhases[iPhase].GetHitPoint());
     bCVector    vecOffset(0.0f);
-    auto *      pTargetCombat =
-        a_pTarget ? static_cast<gCCombatSystem_PS *>(a_pTarget->GetPropertySet(eEPropertySetType_CombatSystem))
-                       : nullptr;
-    if (gSCombatMoveInstanceMelee const * pOther =
-            pTargetCombat ? GetMeleeInstance(pTargetCombat->GetCurrentMoveInstance()) : nullptr)
+    // The target's combat component, its melee record and the direction
+    // that record's move carries it: the decision's when the target is its
+    // opponent.
+    CFAIQuestion const *              pKnown        = ReadFAITarget(FindFAIQuestion(a_pAttacker, nullptr), a_pTarget);
+    gCCombatSystem_PS *               pTargetCombat = nullptr;
+    gSCombatMoveInstanceMelee const * pOther        = nullptr;
+    if (pKnown)
+    {
+        pTargetCombat = pKnown->m_pTargetCombat;
+        pOther        = pKnown->m_pTargetMelee;
+    }
+    else
+    {
+        pTargetCombat =
+            a_pTarget ? static_cast<gCCombatSystem_PS *>(a_pTarget->GetPropertySet(eEPropertySetType_CombatSystem))
+                      : nullptr;
+        pOther = pTargetCombat ? GetMeleeInstance(pTargetCombat->GetCurrentMoveInstance()) : nullptr;
+    }
+    if (pOther)
     {
         auto const * pMove = static_cast<gCCombatMoveMelee const *>(pOther->m_pMove);
         TSF32 const  fMoved =
             pMove->GetMovementDistance(pOther->m_fAniTime, pMove->GetAniByMoveTime(pOther->m_fTime + fToHit));
-        vecOffset = pMove->CalcMoveDir(pTargetCombat) * (fMoved * a_fPrediction);
+        vecOffset =
+            (pKnown ? pKnown->m_vecTargetMoveDir : pMove->CalcMoveDir(pTargetCombat)) * (fMoved * a_fPrediction);
     }
     else if (auto const * pBody = a_pTarget ? static_cast<eCRigidBodyBase_PS const *>(
                                                   a_pTarget->GetPropertySet(eEPropertySetType_RigidBody))

@@ -336,6 +336,31 @@ public:
         TSF32              m_fSelfMeleeDistance = 0.0f;
         TSBool             m_arrWeaponRead[2]   = {TSFalse, TSFalse};
         TSF32              m_arrWeaponOffset[2] = {0.0f, 0.0f};
+        // The opponent as the target of the fighter's blows: its body, its
+        // place, its combat component and species (null for none), its
+        // current move and record (the melee record, null for another
+        // kind) and the direction its melee move carries it.
+        TSBool                      m_bTargetRead       = TSFalse;
+        eCGeometryEntity *          m_pTargetBody       = nullptr;
+        bCVector                    m_vecTargetPosition = bCVector(0.0f);
+        gCCombatSystem_PS *         m_pTargetCombat     = nullptr;
+        gCCombatSpecies *           m_pTargetSpecies    = nullptr;
+        gCCombatMove *              m_pTargetMove       = nullptr;
+        gSCombatMoveInstance *      m_pTargetRecord     = nullptr;
+        gSCombatMoveInstanceMelee * m_pTargetMelee      = nullptr;
+        bCVector                    m_vecTargetMoveDir  = bCVector(0.0f);
+        // The last test of the opponent's own phase against the direction
+        // from the fighter (it turns a blow into a counter): the direction
+        // and the answer, while m_bCounterKnown.
+        TSBool   m_bCounterKnown    = TSFalse;
+        bCVector m_vecCounterToward = bCVector(0.0f);
+        TSBool   m_bCounterInPhase  = TSFalse;
+        // Likewise the last parade test of the opponent's current move: the
+        // attack type, the direction and the answer, while m_bParadeKnown.
+        TSBool             m_bParadeKnown    = TSFalse;
+        gECombatParadeType m_enuParadeAttack = static_cast<gECombatParadeType>(0);
+        bCVector           m_vecParadeToward = bCVector(0.0f);
+        TSBool             m_bParadeIn       = TSFalse;
     };
 
     // The four motions, then the effect dependencies of SpecialEffect and
@@ -380,6 +405,11 @@ public:
     // it begins (0 once begun) and ends; -1 (outs unchanged) when none.
     TSI32 GetNextPhase(gECombatPhaseType a_enuType, TSF32 & a_fTimeToBegin, TSF32 & a_fTimeToEnd,
                        TSF32 a_fMoveTime) const;
+    // GetNextPhase for each of the types in turn, answering for the first
+    // type that has such a phase (its index in a_iFound, -1 when none
+    // has), in one walk over the phases.
+    TSI32 GetNextPhaseOf(gECombatPhaseType const * a_pTypes, TSI32 a_iTypes, TSI32 & a_iFound, TSF32 & a_fTimeToBegin,
+                         TSF32 & a_fTimeToEnd, TSF32 a_fMoveTime) const;
     // --- the hit test ------------------------------------------------------------------------
     // The reach: the melee style's HitRange + HitDistanceOffset + the
     // weapon item's CombatHitRangeOffset; 0 without a melee style.
@@ -513,6 +543,7 @@ private:
         bCVector            m_vecMoveDir{0.0f, 0.0f, 0.0f};
         TSF32               m_fMeleeDistance = 0.0f;
         TSF32               m_fHitRange      = 0.0f;
+        CFAIQuestion *      m_pQuestion      = nullptr; // the attacker's open decision, or null
     };
     SHitAttacker GetHitAttacker(gCCombatSystem_PS * a_pAttacker) const;
     // The open decision of the fighter against the opponent, or null.
@@ -529,9 +560,20 @@ private:
     // The fighter's current style, through the decision when one is open.
     static gCCombatStyle * GetFAICurrentStyle(CFAIQuestion * a_pQuestion, gCCombatSystem_PS * a_pFighter);
     // Reads the fighter's side of the decision once.
-    static void       ReadFAISelf(CFAIQuestion & a_Question);
-    gEHitTargetResult IsHitTargetBy(SHitAttacker const & a_Attacker, TSI32 a_iPhase, eCGeometryEntity * a_pTarget,
-                                    TSF32 a_fAdvance, bCVector const & a_vecTargetOffset);
+    static void ReadFAISelf(CFAIQuestion & a_Question);
+    // The predictive test from the attacker's move time and animation
+    // time, its next hit phase and the move time to that hit point.
+    gEHitTargetResult IsHitTargetFrom(gCCombatSystem_PS * a_pAttacker, eCGeometryEntity * a_pTarget,
+                                      TSF32 a_fPrediction, TSF32 a_fAniTime, TSI32 a_iPhase, TSF32 a_fToHit);
+    // The open decision of the attacker whose opponent's body is the
+    // target, with the target's side read into it; null for another target.
+    static CFAIQuestion * ReadFAITarget(CFAIQuestion * a_pQuestion, eCGeometryEntity * a_pTarget);
+    gEHitTargetResult     IsHitTargetBy(SHitAttacker const & a_Attacker, TSI32 a_iPhase, eCGeometryEntity * a_pTarget,
+                                        TSF32 a_fAdvance, bCVector const & a_vecTargetOffset);
+    // Its body, with the target's side from the decision (KNOWN) or read.
+    template <bool KNOWN>
+    gEHitTargetResult IsHitTargetWith(SHitAttacker const & a_Attacker, TSI32 a_iPhase, eCGeometryEntity * a_pTarget,
+                                      TSF32 a_fAdvance, bCVector const & a_vecTargetOffset, CFAIQuestion * a_pKnown);
     // The test against an object without combat species: a sphere of the
     // reach around the centre against the object's local box.
     gEHitTargetResult IsHitObject(SHitAttacker const & a_Attacker, gCCombatMoveMeleePhase const & a_Phase,

@@ -95,6 +95,35 @@ void gCCombatMoveMelee::ReadFAISelf(CFAIQuestion & a_Question)
         a_Question.m_fSelfMeleeDistance = pSpecies->GetMeleeDistanceRadius();
 }
 
+gCCombatMoveMelee::CFAIQuestion * gCCombatMoveMelee::ReadFAITarget(CFAIQuestion *     a_pQuestion,
+                                                                   eCGeometryEntity * a_pTarget)
+{
+    if (!a_pQuestion || !a_pTarget || !a_pQuestion->m_pOpponent)
+        return nullptr;
+    if (!a_pQuestion->m_bTargetRead)
+    {
+        a_pQuestion->m_bTargetRead = TSTrue;
+        a_pQuestion->m_pTargetBody = a_pQuestion->m_pOpponent->GetGeometryEntity();
+        if (eCGeometryEntity * pBody = a_pQuestion->m_pTargetBody)
+        {
+            a_pQuestion->m_vecTargetPosition = pBody->GetWorldMatrix().GetTranslation();
+            a_pQuestion->m_pTargetCombat =
+                static_cast<gCCombatSystem_PS *>(pBody->GetPropertySet(eEPropertySetType_CombatSystem));
+        }
+        if (gCCombatSystem_PS * pCombat = a_pQuestion->m_pTargetCombat)
+        {
+            a_pQuestion->m_pTargetSpecies = pCombat->GetSpecies();
+            a_pQuestion->m_pTargetMove    = pCombat->GetCurrentMove();
+            a_pQuestion->m_pTargetRecord  = pCombat->GetCurrentMoveInstance();
+            a_pQuestion->m_pTargetMelee   = GetMeleeInstance(a_pQuestion->m_pTargetRecord);
+            if (a_pQuestion->m_pTargetMelee)
+                a_pQuestion->m_vecTargetMoveDir =
+                    static_cast<gCCombatMoveMelee const *>(a_pQuestion->m_pTargetMelee->m_pMove)->CalcMoveDir(pCombat);
+        }
+    }
+    return a_pQuestion->m_pTargetBody == a_pTarget ? a_pQuestion : nullptr;
+}
+
 namespace
 {
     // The opponent's blow against the fighter, tested once per question:
@@ -152,23 +181,18 @@ TSF32 gCCombatMoveMelee::GetFAIParadeWeight(gCCombatSystem_PS * a_pSelf, gCComba
     if (FAITheirHit(Run.m_pMove, a_pOpponent, a_pSelf->GetGeometryEntity(), a_iTheirHit) != gEHitTargetResult_Hit)
         return a_Desc.m_fMistakeWeight;
 
-    TSF32             fBegin  = 0.0f;
-    TSF32             fEnd    = 0.0f;
-    TSI32             iPhase  = -1;
-    gECombatPhaseType enuType = gECombatPhaseType_Parade;
-    for (gECombatPhaseType const enuCandidate : {gECombatPhaseType_Parade, gECombatPhaseType_Strafe,
-                                                 gECombatPhaseType_CounterParade, gECombatPhaseType_CounterAttack})
-    {
-        iPhase = GetNextPhase(enuCandidate, fBegin, fEnd, 0.0f);
-        if (iPhase >= 0)
-        {
-            enuType = enuCandidate;
-            break;
-        }
-    }
+    // The first parade phase, else strafe, else counter phase.
+    static gECombatPhaseType const s_arrDefences[4] = {gECombatPhaseType_Parade, gECombatPhaseType_Strafe,
+                                                       gECombatPhaseType_CounterParade,
+                                                       gECombatPhaseType_CounterAttack};
+    TSF32                          fBegin           = 0.0f;
+    TSF32                          fEnd             = 0.0f;
+    TSI32                          iFound           = -1;
+    TSI32 const                    iPhase           = GetNextPhaseOf(s_arrDefences, 4, iFound, fBegin, fEnd, 0.0f);
     if (iPhase < 0)
         return 0.0f;
-    bool const bInWindow = fBegin < fToHit && fToHit < fEnd;
+    gECombatPhaseType const enuType   = s_arrDefences[iFound];
+    bool const              bInWindow = fBegin < fToHit && fToHit < fEnd;
     switch (enuType)
     {
     case gECombatPhaseType_Parade:
@@ -208,12 +232,15 @@ TSF32 gCCombatMoveMelee::GetFAIAttackWeight(gCCombatSystem_PS * a_pSelf, gCComba
     eCGeometryEntity * pOpponentEntity = a_pOpponent->GetGeometryEntity();
     if (!pSelfEntity || !pOpponentEntity)
         return 0.0f;
-    TSF32 fToHit = 0.0f;
-    if (GetNextHitPointPhase(fToHit, 0.0f) < 0)
+    TSF32       fToHit = 0.0f;
+    TSI32 const iHit   = GetNextHitPointPhase(fToHit, 0.0f);
+    if (iHit < 0)
         return 0.0f;
     // An idle fighter's test predicts the opponent's movement until the hit.
+    // This move is not the fighter's current one, so the test starts at the
+    // move's beginning: from the hit phase just found.
     TSF32 const             fPrediction = a_pSelf->GetCurrentMove() ? 0.0f : 1.0f;
-    gEHitTargetResult const enuResult   = IsHitTarget(a_pSelf, pOpponentEntity, fPrediction);
+    gEHitTargetResult const enuResult   = IsHitTargetFrom(a_pSelf, pOpponentEntity, fPrediction, 0.0f, iHit, fToHit);
     if (enuResult != gEHitTargetResult_Hit && enuResult != gEHitTargetResult_Parade)
         return 0.0f;
 

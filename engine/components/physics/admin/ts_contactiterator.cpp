@@ -16,13 +16,16 @@ namespace
 
 // The SDK's walker and how deep it stands: 0 before the first pair, then on
 // a pair, a patch or a point. Fresh until the first explicit step, so that
-// the queries may start the walk themselves.
+// the queries may start the walk themselves. A rewound walk is idle: it
+// stands for no walk at all (a patch or point step is refused as without
+// one) until something makes the walk again, which then finds it rewound.
 struct eCContactIterator::SWalk
 {
     explicit SWalk(NxU32 const * a_pStream) : m_Stream(a_pStream) {}
     NxContactStreamIterator m_Stream;
     TSI32                   m_iLevel = 0;
     TSBool                  m_bFresh = TSTrue;
+    TSBool                  m_bIdle  = TSFalse;
 
     TSBool StepPair()
     {
@@ -100,7 +103,10 @@ eCContactIterator & eCContactIterator::operator=(eCContactIterator const & a_Sou
 {
     if (this != &a_Source)
     {
-        ResetIterator();
+        // The walk belongs to the old pair: it goes, and the next step
+        // makes one on the new pair's stream.
+        delete m_pWalk;
+        m_pWalk = nullptr;
         CopyValues(a_Source);
     }
     return *this;
@@ -128,23 +134,21 @@ void eCContactIterator::CopyValues(eCContactIterator const & a_Source)
     m_iBoneIndex           = a_Source.m_iBoneIndex;
 }
 
-TSBool eCContactIterator::IsPairBased() const
-{
-    return m_enuType == eEPropertySetType_CollisionShape && m_pPair;
-}
-
 void eCContactIterator::CreateIterator()
 {
-    if (IsPairBased() && !m_pWalk)
+    if (!IsPairBased())
+        return;
+    if (!m_pWalk)
         m_pWalk = new SWalk(m_pPair->stream);
+    else
+        m_pWalk->m_bIdle = TSFalse;
 }
 
 eCContactIterator::SWalk * eCContactIterator::WalkTo(EWalkLevel a_enuLevel)
 {
     if (!IsPairBased())
         return nullptr;
-    if (!m_pWalk)
-        CreateIterator();
+    CreateIterator();
     if (m_pWalk->m_bFresh)
     {
         m_pWalk->m_bFresh = TSFalse;
@@ -171,14 +175,15 @@ TSBool eCContactIterator::GoNextShape()
     }
     if (!m_pPair)
         return TSFalse;
-    CreateIterator();
+    if (!m_pWalk || m_pWalk->m_bIdle)
+        CreateIterator();
     m_pWalk->m_bFresh = TSFalse;
     return m_pWalk->StepPair();
 }
 
 TSBool eCContactIterator::GoNextPatch()
 {
-    if (!IsPairBased() || !m_pWalk)
+    if (!IsPairBased() || !m_pWalk || m_pWalk->m_bIdle)
         return TSFalse;
     m_pWalk->m_bFresh = TSFalse;
     return m_pWalk->StepPatch();
@@ -186,7 +191,7 @@ TSBool eCContactIterator::GoNextPatch()
 
 TSBool eCContactIterator::GoNextPoint()
 {
-    if (!IsPairBased() || !m_pWalk)
+    if (!IsPairBased() || !m_pWalk || m_pWalk->m_bIdle)
         return TSFalse;
     m_pWalk->m_bFresh = TSFalse;
     return m_pWalk->StepPoint();
@@ -195,8 +200,13 @@ TSBool eCContactIterator::GoNextPoint()
 void eCContactIterator::ResetIterator()
 {
     m_bShapeVisited = TSFalse;
-    delete m_pWalk;
-    m_pWalk = nullptr;
+    // The walk is rewound where it stands rather than freed: a filter
+    // rewinds once per walk, and a rewound walk behaves as a new one.
+    if (m_pWalk)
+    {
+        *m_pWalk         = SWalk(m_pPair->stream);
+        m_pWalk->m_bIdle = TSTrue;
+    }
 }
 
 bCString const & eCContactIterator::GetBone() const

@@ -111,7 +111,7 @@ private:
         EWalkLevel_Patch = 2,
         EWalkLevel_Point = 3
     };
-    TSBool IsPairBased() const;
+    TSBool IsPairBased() const { return m_enuType == eEPropertySetType_CollisionShape && m_pPair; }
     // The walking state standing at least on the level, stepping down from
     // a fresh start; null when it cannot.
     SWalk * WalkTo(EWalkLevel a_enuLevel);
