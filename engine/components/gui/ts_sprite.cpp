@@ -353,6 +353,22 @@ bool eCSpriteEffect::SetDiffuseTexture(eCGfxImageData * a_pImage)
 {
     if (!m_pEffect)
         return false;
+    if (a_pImage && m_pTexture)
+    {
+        // One texture for another: set once, not emptied first (a frame of
+        // many textures changes it at every batch). The new one is held
+        // before the old one is let go.
+        eCGfxImageData * pOld = m_pTexture;
+        m_pTexture            = nullptr;
+        if (!Ok(m_pEffect->AttachImmImageData(m_pDiffuseTexture, a_pImage)))
+        {
+            m_pEffect->DeAttachImmImageData(m_pDiffuseTexture, pOld);
+            return false;
+        }
+        pOld->ReleaseReference();
+        m_pTexture = a_pImage;
+        return true;
+    }
     m_pEffect->DeAttachImmImageData(m_pDiffuseTexture, m_pTexture);
     m_pTexture = nullptr;
     if (!a_pImage)
