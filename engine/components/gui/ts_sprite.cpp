@@ -922,18 +922,23 @@ void eCSprite::Flush()
 void eCSprite::RenderBatches(TSU32 const * a_pOrder)
 {
     SRecord const * pRecords = m_arrRecords.begin();
-    auto const      Record   = [&](TSI32 a_i) -> SRecord const &
-    { return a_pOrder ? pRecords[a_pOrder[a_i]] : pRecords[a_i]; };
-    m_pBatchTexture    = Record(0).m_pImage;
-    m_u32BatchBlend    = Record(0).m_u32Blend;
+    if (a_pOrder)
+        RenderFills([&](TSI32 a_i) -> SRecord const & { return pRecords[a_pOrder[a_i]]; });
+    else
+        RenderFills([&](TSI32 a_i) -> SRecord const & { return pRecords[a_i]; });
+}
+
+template <class FRecord> void eCSprite::RenderFills(FRecord const & a_Record)
+{
     m_pAppliedTexture  = nullptr;
     m_u32AppliedBlend  = 0;
     TSI32 const iCount = m_arrRecords.GetCount();
     for (TSI32 i = 0; i < iCount;)
     {
         // As many records as the buffer has room for go in with one lock,
-        // whatever their textures; then each run of them that shares blend
-        // and texture is one draw of its part of what was written.
+        // whatever their textures; each run of them that shares blend and
+        // texture, noted on the way, is then one draw of its part of what
+        // was written.
         TSI32 const iFill = static_cast<TSI32>(std::min<TSU32>(static_cast<TSU32>(iCount - i), m_Mesh.GetRoom()));
         eCSpriteMesh::SVertex * pVertices = nullptr;
         if (iFill == 0 || !m_Mesh.LockAppend(&pVertices, static_cast<TSU32>(iFill)))
@@ -947,10 +952,19 @@ void eCSprite::RenderBatches(TSU32 const * a_pOrder)
                 break;
             continue;
         }
+        m_arrRunStarts.SetCount(0);
+        eCGfxImageData * pRunImage   = nullptr;
+        TSU32            u32RunBlend = 0;
         for (TSI32 r = 0; r < iFill; ++r, pVertices += 4)
         {
-            SRecord const & Quad   = Record(i + r);
-            auto            Vertex = [&](TSI32 a_iIndex, TSI32 a_iCorner, TSF32 a_fU, TSF32 a_fV)
+            SRecord const & Quad = a_Record(i + r);
+            if (r == 0 || Quad.m_pImage != pRunImage || Quad.m_u32Blend != u32RunBlend)
+            {
+                m_arrRunStarts.Add(i + r);
+                pRunImage   = Quad.m_pImage;
+                u32RunBlend = Quad.m_u32Blend;
+            }
+            auto Vertex = [&](TSI32 a_iIndex, TSI32 a_iCorner, TSF32 a_fU, TSF32 a_fV)
             {
                 eCSpriteMesh::SVertex & V = pVertices[a_iIndex];
                 V.m_fX                    = Quad.m_arrCorners[a_iCorner][0];
@@ -966,18 +980,18 @@ void eCSprite::RenderBatches(TSU32 const * a_pOrder)
             Vertex(3, 2, Quad.m_fU0, Quad.m_fV1); // bottom-left
         }
         m_Mesh.Unlock();
-        for (TSI32 const iEnd = i + iFill; i < iEnd;)
+        TSI32 const iEnd  = i + iFill;
+        TSI32 const iRuns = m_arrRunStarts.GetCount();
+        for (TSI32 k = 0; k < iRuns; ++k)
         {
-            SRecord const & First = Record(i);
-            m_u32BatchBlend       = First.m_u32Blend;
-            m_pBatchTexture       = First.m_pImage;
-            TSI32 iRun            = 1;
-            while (i + iRun < iEnd && Record(i + iRun).m_u32Blend == m_u32BatchBlend &&
-                   Record(i + iRun).m_pImage == m_pBatchTexture)
-                ++iRun;
-            DrawBatch(static_cast<TSU32>(iRun));
-            i += iRun;
+            TSI32 const     iStart = m_arrRunStarts[k];
+            TSI32 const     iStop  = k + 1 < iRuns ? m_arrRunStarts[k + 1] : iEnd;
+            SRecord const & First  = a_Record(iStart);
+            m_u32BatchBlend        = First.m_u32Blend;
+            m_pBatchTexture        = First.m_pImage;
+            DrawBatch(static_cast<TSU32>(iStop - iStart));
         }
+        i = iEnd;
     }
 }
 

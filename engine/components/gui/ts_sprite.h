@@ -250,11 +250,12 @@ private:
                          TSI32 a_iSourceHeight, TSU32 a_u32Color, TSU32 a_u32Flags);
     // Fills the drawing order of the records when Begin asked for a sort
     // (true); false leaves them in the order they were drawn.
-    bool        SortSprites();
-    static bool CompareSpritesDepth(SRecord const & a_Left, SRecord const & a_Right);
-    static bool CompareSpritesTexture(SRecord const & a_Left, SRecord const & a_Right);
-    void        RenderBatches(TSU32 const * a_pOrder);
-    void        DrawBatch(TSU32 a_u32Sprites);
+    bool                          SortSprites();
+    static bool                   CompareSpritesDepth(SRecord const & a_Left, SRecord const & a_Right);
+    static bool                   CompareSpritesTexture(SRecord const & a_Left, SRecord const & a_Right);
+    void                          RenderBatches(TSU32 const * a_pOrder);
+    template <class FRecord> void RenderFills(FRecord const & a_Record);
+    void                          DrawBatch(TSU32 a_u32Sprites);
 
     TSU32               m_u32Flags = 0;
     bCMatrix            m_matTransform;
@@ -276,6 +277,8 @@ private:
     bTValArray<SSortKey> m_arrSortKeys;
     bTValArray<TSU32>    m_arrBucketOf;
     bTValArray<TSU32>    m_arrOrder;
+    // Where each run of one blend and texture starts in a buffer fill.
+    bTValArray<TSI32> m_arrRunStarts;
     // The texture coordinates of the last image size and source.
     struct SUVMemo
     {
