@@ -519,7 +519,7 @@ bool CRKButton::WindowProc(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam,
 
 void CRKButton::OnPaint(IRKGuiDC2 * a_pDC)
 {
-    auto * pDC = dynamic_cast<CRKDC *>(a_pDC);
+    auto * pDC = g_RKAsDC(a_pDC);
     if (pDC && m_pView && (m_pView->GetStyle() & BS_TYPEMASK) == BS_OWNERDRAW)
     {
         tagRECT        Client;

@@ -15,6 +15,7 @@
 // for DCX_CACHE requests, refilled ten at a time; a pooled context returns
 // to the pool when its count falls from 2 to 1.
 
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -123,6 +124,21 @@ public:
     TSU32        Release() override;
     virtual void ReleaseToPool();
 };
+
+// The context behind a context interface, or null for another kind: the
+// module's own two kinds are told by their type alone, without the search
+// of a cast through the hierarchy that every paint would pay.
+inline CRKDC * g_RKAsDC(IRKGuiDC2 * a_pDC)
+{
+    if (!a_pDC)
+        return nullptr;
+    std::type_info const & Type = typeid(*a_pDC);
+    if (Type == typeid(CRKCachedDC))
+        return static_cast<CRKCachedDC *>(a_pDC);
+    if (Type == typeid(CRKDC))
+        return static_cast<CRKDC *>(a_pDC);
+    return dynamic_cast<CRKDC *>(a_pDC);
+}
 
 // The module's contexts: the pool's free and in-use lists, and every plain
 // context that lives, so that contexts in message words can be checked and

@@ -302,13 +302,13 @@ bool CRKEdit::WindowProc(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, L
 
 void CRKEdit::OnPaintBackground(IRKGuiDC2 * a_pDC)
 {
-    if (auto * pDC = dynamic_cast<CRKDC *>(a_pDC))
+    if (auto * pDC = g_RKAsDC(a_pDC))
         pDC->DrawElementRect(GetElementAt(TextElement), 0, 0, 0, GetWidth(), GetHeight(), RK_UNTINTED);
 }
 
 void CRKEdit::OnPaint(IRKGuiDC2 * a_pDC)
 {
-    auto * pDC = dynamic_cast<CRKDC *>(a_pDC);
+    auto * pDC = g_RKAsDC(a_pDC);
     if (!pDC)
         return;
     tagRECT Client;

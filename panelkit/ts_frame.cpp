@@ -645,7 +645,7 @@ TSI32 CRKFrame::PartState(TSI32 a_iHit)
 
 void CRKFrame::OnPaintBackground(IRKGuiDC2 * a_pDC)
 {
-    auto * pDC = dynamic_cast<CRKDC *>(a_pDC);
+    auto * pDC = g_RKAsDC(a_pDC);
     if (!pDC || m_bMinimized)
         return;
     pDC->DrawElementRect(GetElementAt(ElementWindowBackground), 0, 0, 0, GetWidth(), GetHeight(), RK_UNTINTED);
@@ -655,7 +655,7 @@ void CRKFrame::OnPaint(IRKGuiDC2 * a_pDC)
 {
     if (m_bMinimized)
         return;
-    if (auto * pDC = dynamic_cast<CRKDC *>(a_pDC))
+    if (auto * pDC = g_RKAsDC(a_pDC))
     {
         tagRECT Client;
         GetClientRect(Client);
@@ -666,7 +666,7 @@ void CRKFrame::OnPaint(IRKGuiDC2 * a_pDC)
 
 void CRKFrame::OnPaintFrame(IRKGuiDC2 * a_pDC)
 {
-    auto * pDC = dynamic_cast<CRKDC *>(a_pDC);
+    auto * pDC = g_RKAsDC(a_pDC);
     if (!pDC || GetElementCount() < ElementCount)
         return;
     CRKWndHold      Self(this);

@@ -584,7 +584,7 @@ bool CRKHeader::WindowProc(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam,
 
 void CRKHeader::OnPaint(IRKGuiDC2 * a_pDC)
 {
-    auto * pDC = dynamic_cast<CRKDC *>(a_pDC);
+    auto * pDC = g_RKAsDC(a_pDC);
     if (pDC && GetElementCount() >= ElementCount)
     {
         CRKGuiModule2 * pModule  = GetModule();

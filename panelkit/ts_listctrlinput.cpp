@@ -315,7 +315,7 @@ void CRKListCtrl::OnPaint(IRKGuiDC2 * a_pDC)
     CRKWndHold Self(this);
     // The client background and the child windows.
     CRKFrame::OnPaint(a_pDC);
-    auto * pDC = dynamic_cast<CRKDC *>(a_pDC);
+    auto * pDC = g_RKAsDC(a_pDC);
     if (!pDC || !LayoutIfDirty(pDC) || !m_pView)
         return;
     m_pView->Draw(pDC);

@@ -104,6 +104,7 @@ CRKGuiModule2::~CRKGuiModule2()
     for (auto & Entry : m_mapWindows)
         Entry.second->DetachFromModule();
     m_mapWindows.clear();
+    ForgetLookup();
     m_DCPool.Clear();
     m_arrPosted.clear();
     if (s_pInstance == this)
@@ -164,11 +165,13 @@ void CRKGuiModule2::RegisterWindow(CRKWnd * a_pWnd)
 {
     a_pWnd->SetSerial(++m_u64NextSerial);
     m_mapWindows[Key(a_pWnd)] = a_pWnd;
+    ForgetLookup();
 }
 
 void CRKGuiModule2::UnregisterWindow(CRKWnd * a_pWnd)
 {
     ForgetWindow(a_pWnd);
+    ForgetLookup();
     if (m_mapWindows.erase(Key(a_pWnd)) == 0 || m_arrWndListeners.empty())
         return;
     // A listener may add or remove listeners while it is told.
@@ -201,8 +204,16 @@ CRKWnd * CRKGuiModule2::LookupWindow(void const * a_pValue) const
 {
     if (!a_pValue)
         return nullptr;
+    // A window's messages come in runs (a paint asks its procedure and the
+    // default one several times): the last window found answers again.
+    if (a_pValue == m_pLastKey)
+        return m_pLastWnd;
     auto It = m_mapWindows.find(a_pValue);
-    return It == m_mapWindows.end() ? nullptr : It->second;
+    if (It == m_mapWindows.end())
+        return nullptr;
+    m_pLastKey = a_pValue;
+    m_pLastWnd = It->second;
+    return It->second;
 }
 
 CRKWnd * CRKGuiModule2::LookupWindow(IRKGuiWnd2 * a_pWnd) const

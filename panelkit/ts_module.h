@@ -95,6 +95,11 @@ public:
     // in a message word); null for anything else.
     CRKWnd * LookupWindow(void const * a_pValue) const;
     CRKWnd * LookupWindow(IRKGuiWnd2 * a_pWnd) const;
+    void     ForgetLookup() const
+    {
+        m_pLastKey = nullptr;
+        m_pLastWnd = nullptr;
+    }
     // A destroyed window's traces: the module state that names it and the
     // device contexts made for it.
     void ForgetWindow(CRKWnd * a_pWnd);
@@ -209,8 +214,11 @@ private:
     SDragState           m_Drag;
 
     std::unordered_map<void const *, CRKWnd *> m_mapWindows;
-    std::vector<IRKGuiWndListener2 *>          m_arrWndListeners;
-    TSU64                                      m_u64NextSerial;
+    // The last window LookupWindow found, forgotten whenever the map changes.
+    mutable void const *              m_pLastKey = nullptr;
+    mutable CRKWnd *                  m_pLastWnd = nullptr;
+    std::vector<IRKGuiWndListener2 *> m_arrWndListeners;
+    TSU64                             m_u64NextSerial;
 };
 
 #endif

@@ -223,7 +223,7 @@ void CRKProgressBar::OnPaint(IRKGuiDC2 * a_pDC)
         m_iGlideStart  = m_iPosition;
         m_u32GlideTime = 0;
     }
-    if (auto * pDC = dynamic_cast<CRKDC *>(a_pDC))
+    if (auto * pDC = g_RKAsDC(a_pDC))
     {
         if (m_pView)
         {
@@ -243,7 +243,7 @@ void CRKProgressBar::OnPaint(IRKGuiDC2 * a_pDC)
 
 void CRKProgressBar::OnPaintBackground(IRKGuiDC2 * a_pDC)
 {
-    auto * pDC = dynamic_cast<CRKDC *>(a_pDC);
+    auto * pDC = g_RKAsDC(a_pDC);
     if (!pDC || !m_pView)
         return;
     m_pView->DrawFrame(pDC);

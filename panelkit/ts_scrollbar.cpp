@@ -782,7 +782,7 @@ void CRKScrollBar::OnPaint(IRKGuiDC2 * a_pDC)
     Repeat();
     if (m_pView)
     {
-        auto * pDC = dynamic_cast<CRKDC *>(a_pDC);
+        auto * pDC = g_RKAsDC(a_pDC);
         m_pView->DrawTrack(pDC);
         m_pView->DrawArrows(pDC);
     }

@@ -198,7 +198,7 @@ void CRKStatic::OnPaint(IRKGuiDC2 * a_pDC)
         CRKWnd * pOwner       = GetParentWnd() ? GetParentWnd() : this;
         pOwner->Send(WM_DRAWITEM, GetDlgCtrlID(), reinterpret_cast<LPARAM>(&Record));
     }
-    else if (auto * pDC = dynamic_cast<CRKDC *>(a_pDC))
+    else if (auto * pDC = g_RKAsDC(a_pDC))
     {
         bCRect          Rect(Client);
         bCUnicodeString strText = GetTitle();
@@ -209,6 +209,6 @@ void CRKStatic::OnPaint(IRKGuiDC2 * a_pDC)
 
 void CRKStatic::OnPaintBackground(IRKGuiDC2 * a_pDC)
 {
-    if (auto * pDC = dynamic_cast<CRKDC *>(a_pDC))
+    if (auto * pDC = g_RKAsDC(a_pDC))
         pDC->DrawElementRect(GetElementAt(TextElement), 0, 0, 0, GetWidth(), GetHeight(), RK_UNTINTED);
 }

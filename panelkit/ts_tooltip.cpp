@@ -733,13 +733,13 @@ bool CRKToolTip::WindowProc(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam
 
 void CRKToolTip::OnPaint(IRKGuiDC2 * a_pDC)
 {
-    if (auto * pDC = dynamic_cast<CRKDC *>(a_pDC); pDC && m_pView)
+    if (auto * pDC = g_RKAsDC(a_pDC); pDC && m_pView)
         m_pView->Paint(pDC);
     CRKWnd::OnPaint(a_pDC);
 }
 
 void CRKToolTip::OnPaintBackground(IRKGuiDC2 * a_pDC)
 {
-    if (auto * pDC = dynamic_cast<CRKDC *>(a_pDC); pDC && m_pView)
+    if (auto * pDC = g_RKAsDC(a_pDC); pDC && m_pView)
         m_pView->PaintBackground(pDC);
 }

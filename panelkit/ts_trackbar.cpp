@@ -840,7 +840,7 @@ bool CRKTrackBar::WindowProc(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lPara
 void CRKTrackBar::OnPaint(IRKGuiDC2 * a_pDC)
 {
     AutoRepeat();
-    auto * pDC = dynamic_cast<CRKDC *>(a_pDC);
+    auto * pDC = g_RKAsDC(a_pDC);
     if (pDC && m_pView)
     {
         m_pView->DrawChannel(pDC);

@@ -721,7 +721,7 @@ void CRKWnd::OnPaint(IRKGuiDC2 *)
 void CRKWnd::OnPaintFrame(IRKGuiDC2 * a_pDC)
 {
     if (m_bBorder)
-        PaintBorder(dynamic_cast<CRKDC *>(a_pDC), HTNOWHERE);
+        PaintBorder(g_RKAsDC(a_pDC), HTNOWHERE);
 }
 
 void CRKWnd::PaintBorder(CRKDC * a_pDC, TSI32 a_iTrackedHit)

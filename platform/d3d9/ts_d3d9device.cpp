@@ -1820,22 +1820,32 @@ namespace d3d9
     HRESULT CDevice::CheckIndices(CCall & a_Call, void const * a_pIndices, bool a_b32Bit, TSU32 a_u32Count,
                                   TSU32 a_u32MinIndex, TSU32 a_u32VertexCount)
     {
+        if (a_u32Count == 0)
+            return D3D_OK;
+        // The least and the greatest index decide: a loop without an early
+        // exit, which the compiler turns into vector instructions (a batch
+        // of sprites hands over tens of thousands of indices).
         TSU64 const  u64End = static_cast<TSU64>(a_u32MinIndex) + a_u32VertexCount;
         TSU8 const * pBytes = static_cast<TSU8 const *>(a_pIndices);
-        for (TSU32 i = 0; i < a_u32Count; ++i)
-        {
-            TSU32 u32Index = 0;
-            if (a_b32Bit)
+        TSU32        u32Min = 0xFFFFFFFFu, u32Max = 0;
+        if (a_b32Bit)
+            for (TSU32 i = 0; i < a_u32Count; ++i)
+            {
+                TSU32 u32Index;
                 std::memcpy(&u32Index, pBytes + 4 * static_cast<std::size_t>(i), 4);
-            else
+                u32Min = std::min(u32Min, u32Index);
+                u32Max = std::max(u32Max, u32Index);
+            }
+        else
+            for (TSU32 i = 0; i < a_u32Count; ++i)
             {
                 TSU16 u16Index;
                 std::memcpy(&u16Index, pBytes + 2 * static_cast<std::size_t>(i), 2);
-                u32Index = u16Index;
+                u32Min = std::min<TSU32>(u32Min, u16Index);
+                u32Max = std::max<TSU32>(u32Max, u16Index);
             }
-            if (u32Index < a_u32MinIndex || u32Index >= u64End)
-                return a_Call.Invalid();
-        }
+        if (u32Min < a_u32MinIndex || u32Max >= u64End)
+            return a_Call.Invalid();
         return D3D_OK;
     }
 

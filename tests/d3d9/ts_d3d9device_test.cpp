@@ -619,6 +619,43 @@ namespace
         EXPECT_EQ(d3d9::GetInvalidCallCount(), 6u);
     }
 
+    // 32-bit indices are held to the same range, whichever index of a long
+    // run strays (the first, one in the middle, the last) and to either side.
+    TEST_F(D3D9Draws, ThirtyTwoBitIndicesOutsideTheRangeAreRefusedWhereverTheyLie)
+    {
+        constexpr TSU32         u32Count = 600; // 200 triangles
+        IDirect3DIndexBuffer9 * pWide    = nullptr;
+        ASSERT_EQ(m_pDevice->CreateIndexBuffer(u32Count * 4, 0, D3DFMT_INDEX32, D3DPOOL_MANAGED, &pWide, nullptr),
+                  D3D_OK);
+        ASSERT_EQ(m_pDevice->SetIndices(pWide), D3D_OK);
+        struct SCase
+        {
+            TSU32   m_u32At;
+            TSU32   m_u32Index;
+            HRESULT m_Expected;
+        };
+        // Every other index is 3, 4 or 5: the draw names [3, 6).
+        SCase const arrCases[] = {
+            {0, 4, D3D_OK},   {0, 2, D3DERR_INVALIDCALL},   {0, 6, D3DERR_INVALIDCALL},
+            {299, 5, D3D_OK}, {299, 2, D3DERR_INVALIDCALL}, {299, 0xFFFFFFFFu, D3DERR_INVALIDCALL},
+            {599, 3, D3D_OK}, {599, 6, D3DERR_INVALIDCALL}, {599, 0x10000u + 4, D3DERR_INVALIDCALL},
+        };
+        for (SCase const & Case : arrCases)
+        {
+            SCOPED_TRACE(Case.m_u32At);
+            SCOPED_TRACE(Case.m_u32Index);
+            TSU32 * pIndices = nullptr;
+            ASSERT_EQ(pWide->Lock(0, 0, reinterpret_cast<void **>(&pIndices), 0), D3D_OK);
+            for (TSU32 i = 0; i < u32Count; ++i)
+                pIndices[i] = 3 + i % 3;
+            pIndices[Case.m_u32At] = Case.m_u32Index;
+            ASSERT_EQ(pWide->Unlock(), D3D_OK);
+            EXPECT_EQ(m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 3, 3, 0, u32Count / 3), Case.m_Expected);
+        }
+        ASSERT_EQ(m_pDevice->SetIndices(m_pIndices), D3D_OK);
+        pWide->Release();
+    }
+
     // A range found in bounds is not read again on the next draw, but new
     // indices written through a lock are.
     TEST_F(D3D9Draws, IndicesWrittenAfterAGoodDrawAreCheckedAgain)

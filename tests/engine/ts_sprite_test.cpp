@@ -412,6 +412,58 @@ namespace
         m_Sprite.End();
     }
 
+    TEST_F(SpriteTest, ABufferFillOfManyTexturesIsOneLockAndEachRunDrawsItsOwnPart)
+    {
+        // Textures alternating on every sprite: a draw each, in drawing
+        // order, but the vertices of all of them written with one lock as
+        // far as the buffer has room.
+        eCGfxImageData * pA = Image(4, 4);
+        eCGfxImageData * pB = Image(4, 4);
+        struct SCase
+        {
+            TSU32 m_u32Sprites;
+            TSU32 m_u32Locks;
+        };
+        for (SCase const & Case : {SCase{7, 1}, SCase{4096 + 10, 2}})
+        {
+            SCOPED_TRACE(Case.m_u32Sprites);
+            ASSERT_EQ(m_pD3D->BeginScene(), D3D_OK);
+            ASSERT_TRUE(m_Sprite.Begin(0));
+            for (TSU32 i = 0; i < Case.m_u32Sprites; ++i)
+                m_Sprite.DrawQuad(i % 2 ? pB : pA, 0, 0, 4, 4, 0, 0, 1, 1, i, 0);
+            d3d9::ClearCalls();
+            m_Sprite.End();
+            m_pD3D->EndScene();
+            EXPECT_EQ(d3d9::GetCallCount(d3d9::ECall::VertexBuffer_Lock), Case.m_u32Locks);
+            TSU32 const u32Draws = d3d9::GetCallCount(d3d9::ECall::DrawIndexedPrimitive);
+            EXPECT_EQ(u32Draws, Case.m_u32Sprites);
+            // The log keeps its newest entries: the draws it holds are the
+            // flush's last ones. Sprite n lies at its place in the buffer's
+            // fill, one quad from its own four vertices.
+            std::vector<d3d9::SCallRecord> arrDraws;
+            for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
+                if (d3d9::GetCallLogEntry(i).m_enuCall == d3d9::ECall::DrawIndexedPrimitive)
+                    arrDraws.push_back(d3d9::GetCallLogEntry(i));
+            ASSERT_FALSE(arrDraws.empty());
+            ASSERT_LE(arrDraws.size(), u32Draws);
+            for (std::size_t d = 0; d < arrDraws.size(); ++d)
+            {
+                TSU32 const u32Sprite = u32Draws - static_cast<TSU32>(arrDraws.size()) + static_cast<TSU32>(d);
+                EXPECT_EQ(arrDraws[d].m_Result, D3D_OK) << "draw " << u32Sprite;
+                EXPECT_EQ(arrDraws[d].m_arrArgs[1], (u32Sprite % 4096) * 4) << "draw " << u32Sprite;
+                EXPECT_EQ(arrDraws[d].m_arrArgs[3], 2u) << "draw " << u32Sprite;
+            }
+            EXPECT_EQ(d3d9::GetInvalidCallCount(), 0u);
+            // The buffer's start holds the last fill, each sprite's corners
+            // carrying its own colour.
+            TSU32 const                              u32Last     = Case.m_u32Sprites % 4096;
+            std::vector<eCSpriteMesh::SVertex> const arrVertices = Vertices(u32Last);
+            ASSERT_EQ(arrVertices.size(), u32Last * 4);
+            for (TSU32 v = 0; v < arrVertices.size(); ++v)
+                EXPECT_EQ(arrVertices[v].m_u32Color, Case.m_u32Sprites - u32Last + v / 4) << "vertex " << v;
+        }
+    }
+
     TEST_F(SpriteTest, TheDeviceTakesEveryBatchWhereverItLiesInTheBuffer)
     {
         // A HUD frame draws many runs into one buffer: a run after the

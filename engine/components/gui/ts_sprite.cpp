@@ -251,9 +251,15 @@ void eCSpriteMesh::Reset()
 
 bool eCSpriteMesh::Draw()
 {
+    return Draw(m_u32Pending);
+}
+
+bool eCSpriteMesh::Draw(TSU32 a_u32Sprites)
+{
     if (!m_pVisual)
         return false;
-    if (m_u32Pending == 0)
+    TSU32 const u32Sprites = std::min(a_u32Sprites, m_u32Pending);
+    if (u32Sprites == 0)
         return true;
     G::eSGfxDrawCallDesc & Call = m_pVisual->AccessDrawCallDescription();
     Call.m_u32DrawKind          = 1;
@@ -265,13 +271,13 @@ bool eCSpriteMesh::Draw()
     // device refuses such a draw: a frame's runs after its first were lost.
     Call.m_iBaseVertexIndex  = static_cast<TSI32>(m_u32Drawn * ms_u32SpriteVertices);
     Call.m_u32MinVertexIndex = 0;
-    Call.m_u32VertexCount    = m_u32Pending * ms_u32SpriteVertices;
+    Call.m_u32VertexCount    = u32Sprites * ms_u32SpriteVertices;
     Call.m_u32StartIndex     = 0;
-    Call.m_u32PrimitiveCount = m_u32Pending * 2;
+    Call.m_u32PrimitiveCount = u32Sprites * 2;
     Call.m_u32StartVertex    = 0;
     bool const bDrawn        = Ok(m_pVisual->Execute());
-    m_u32Drawn += m_u32Pending;
-    m_u32Pending = 0;
+    m_u32Drawn += u32Sprites;
+    m_u32Pending -= u32Sprites;
     return bDrawn;
 }
 
@@ -347,6 +353,22 @@ bool eCSpriteEffect::SetDiffuseTexture(eCGfxImageData * a_pImage)
 {
     if (!m_pEffect)
         return false;
+    if (a_pImage && m_pTexture)
+    {
+        // One texture for another: set once, not emptied first (a frame of
+        // many textures changes it at every batch). The new one is held
+        // before the old one is let go.
+        eCGfxImageData * pOld = m_pTexture;
+        m_pTexture            = nullptr;
+        if (!Ok(m_pEffect->AttachImmImageData(m_pDiffuseTexture, a_pImage)))
+        {
+            m_pEffect->DeAttachImmImageData(m_pDiffuseTexture, pOld);
+            return false;
+        }
+        pOld->ReleaseReference();
+        m_pTexture = a_pImage;
+        return true;
+    }
     m_pEffect->DeAttachImmImageData(m_pDiffuseTexture, m_pTexture);
     m_pTexture = nullptr;
     if (!a_pImage)
@@ -478,15 +500,18 @@ void eCSprite::SetBlend(TSU32 a_u32Flags)
     Mixer.SetMasterBlending(static_cast<G::eEMasterBlending>(iSource), static_cast<G::eEMasterBlending>(iDestination));
 }
 
-bool eCSprite::Draw(eCGfxImageData * a_pImage, TSF32 a_fCenterX, TSF32 a_fCenterY, TSF32 a_fHalfWidth,
-                    TSF32 a_fHalfHeight, TSF32 a_fU0, TSF32 a_fV0, TSF32 a_fU1, TSF32 a_fV1, TSU32 a_u32Color,
-                    TSU32 a_u32Flags)
+// The record of a quad about its centre, shared by every drawing call so
+// that the rectangle path is one function and not a chain of exported
+// calls.
+inline bool eCSprite::AppendCentred(eCGfxImageData * a_pImage, TSF32 a_fCenterX, TSF32 a_fCenterY, TSF32 a_fHalfWidth,
+                                    TSF32 a_fHalfHeight, TSF32 a_fU0, TSF32 a_fV0, TSF32 a_fU1, TSF32 a_fV1,
+                                    TSU32 a_u32Color, TSU32 a_u32Flags)
 {
     if (!(a_fHalfWidth > 0.0f) || !(a_fHalfHeight > 0.0f))
         return true;
     TSF32 const a = m_matTransform.GetElement(0, 0), b = m_matTransform.GetElement(0, 1);
     TSF32 const c = m_matTransform.GetElement(1, 0), d = m_matTransform.GetElement(1, 1);
-    SRecord     Record;
+    SRecord &   Record = m_arrRecords.AddNew();
     auto        Corner = [&](TSI32 a_iCorner, TSF32 a_fDX, TSF32 a_fDY)
     {
         Record.m_arrCorners[a_iCorner][0] = a_fCenterX + a_fDX * a + a_fDY * c;
@@ -504,15 +529,28 @@ bool eCSprite::Draw(eCGfxImageData * a_pImage, TSF32 a_fCenterX, TSF32 a_fCenter
     Record.m_pImage   = a_pImage;
     Record.m_u32Color = a_u32Color;
     Record.m_u32Blend = a_u32Flags & ms_u32BlendMask;
-    m_arrRecords.Add(Record);
     return true;
+}
+
+inline bool eCSprite::AppendQuad(eCGfxImageData * a_pImage, TSF32 a_fX0, TSF32 a_fY0, TSF32 a_fX1, TSF32 a_fY1,
+                                 TSF32 a_fU0, TSF32 a_fV0, TSF32 a_fU1, TSF32 a_fV1, TSU32 a_u32Color, TSU32 a_u32Flags)
+{
+    return AppendCentred(a_pImage, (a_fX0 + a_fX1) * 0.5f, (a_fY0 + a_fY1) * 0.5f, (a_fX1 - a_fX0) * 0.5f,
+                         (a_fY1 - a_fY0) * 0.5f, a_fU0, a_fV0, a_fU1, a_fV1, a_u32Color, a_u32Flags);
+}
+
+bool eCSprite::Draw(eCGfxImageData * a_pImage, TSF32 a_fCenterX, TSF32 a_fCenterY, TSF32 a_fHalfWidth,
+                    TSF32 a_fHalfHeight, TSF32 a_fU0, TSF32 a_fV0, TSF32 a_fU1, TSF32 a_fV1, TSU32 a_u32Color,
+                    TSU32 a_u32Flags)
+{
+    return AppendCentred(a_pImage, a_fCenterX, a_fCenterY, a_fHalfWidth, a_fHalfHeight, a_fU0, a_fV0, a_fU1, a_fV1,
+                         a_u32Color, a_u32Flags);
 }
 
 bool eCSprite::DrawQuad(eCGfxImageData * a_pImage, TSF32 a_fX0, TSF32 a_fY0, TSF32 a_fX1, TSF32 a_fY1, TSF32 a_fU0,
                         TSF32 a_fV0, TSF32 a_fU1, TSF32 a_fV1, TSU32 a_u32Color, TSU32 a_u32Flags)
 {
-    return Draw(a_pImage, (a_fX0 + a_fX1) * 0.5f, (a_fY0 + a_fY1) * 0.5f, (a_fX1 - a_fX0) * 0.5f,
-                (a_fY1 - a_fY0) * 0.5f, a_fU0, a_fV0, a_fU1, a_fV1, a_u32Color, a_u32Flags);
+    return AppendQuad(a_pImage, a_fX0, a_fY0, a_fX1, a_fY1, a_fU0, a_fV0, a_fU1, a_fV1, a_u32Color, a_u32Flags);
 }
 
 bool eCSprite::Draw(eCGfxImageData * a_pImage, tagRECT * a_pSource, bCVector const * a_pCenter,
@@ -520,7 +558,7 @@ bool eCSprite::Draw(eCGfxImageData * a_pImage, tagRECT * a_pSource, bCVector con
 {
     TSF32 fU0, fV0, fU1, fV1;
     TSI32 iWidth, iHeight;
-    if (!CalcUV(a_pImage, a_pSource, fU0, fV0, fU1, fV1, iWidth, iHeight))
+    if (!ComputeUV(a_pImage, a_pSource, fU0, fV0, fU1, fV1, iWidth, iHeight))
         return false;
     bCVector const Origin(0.0f, 0.0f, 0.0f);
     bCVector const Center   = a_pCenter ? *a_pCenter : Origin;
@@ -529,12 +567,12 @@ bool eCSprite::Draw(eCGfxImageData * a_pImage, tagRECT * a_pSource, bCVector con
     TSF32 const    fHalfH   = static_cast<TSF32>(iHeight) * 0.5f;
     // The quad's own centre lies half a size from its top-left corner,
     // which sits at the position less the source's centre point.
-    return Draw(a_pImage, Position.GetX() - Center.GetX() + fHalfW, Position.GetY() - Center.GetY() + fHalfH, fHalfW,
-                fHalfH, fU0, fV0, fU1, fV1, a_u32Color, a_u32Flags);
+    return AppendCentred(a_pImage, Position.GetX() - Center.GetX() + fHalfW, Position.GetY() - Center.GetY() + fHalfH,
+                         fHalfW, fHalfH, fU0, fV0, fU1, fV1, a_u32Color, a_u32Flags);
 }
 
-bool eCSprite::CalcUV(eCGfxImageData * a_pImage, tagRECT const * a_pSource, TSF32 & a_fU0, TSF32 & a_fV0, TSF32 & a_fU1,
-                      TSF32 & a_fV1, TSI32 & a_iWidth, TSI32 & a_iHeight)
+inline bool eCSprite::ComputeUV(eCGfxImageData * a_pImage, tagRECT const * a_pSource, TSF32 & a_fU0, TSF32 & a_fV0,
+                                TSF32 & a_fU1, TSF32 & a_fV1, TSI32 & a_iWidth, TSI32 & a_iHeight)
 {
     if (!a_pImage)
         return false;
@@ -564,12 +602,106 @@ bool eCSprite::CalcUV(eCGfxImageData * a_pImage, tagRECT const * a_pSource, TSF3
     return a_iWidth > 0 && a_iHeight > 0;
 }
 
+bool eCSprite::CalcUV(eCGfxImageData * a_pImage, tagRECT const * a_pSource, TSF32 & a_fU0, TSF32 & a_fV0, TSF32 & a_fU1,
+                      TSF32 & a_fV1, TSI32 & a_iWidth, TSI32 & a_iHeight)
+{
+    return ComputeUV(a_pImage, a_pSource, a_fU0, a_fV0, a_fU1, a_fV1, a_iWidth, a_iHeight);
+}
+
+inline bool eCSprite::DrawClippedQuad(eCGfxImageData * a_pImage, tagRECT const & a_Clip, TSF32 a_fLeft, TSF32 a_fTop,
+                                      TSF32 a_fRight, TSF32 a_fBottom, TSF32 a_fU0, TSF32 a_fV0, TSF32 a_fU1,
+                                      TSF32 a_fV1, TSI32 a_iSourceWidth, TSI32 a_iSourceHeight, TSU32 a_u32Color,
+                                      TSU32 a_u32Flags)
+{
+    if ((a_u32Flags & 0xC00) != 0xC00)
+    {
+        TSF32 const fClipL = static_cast<TSF32>(a_Clip.left), fClipR = static_cast<TSF32>(a_Clip.right);
+        TSF32 const fClipT = static_cast<TSF32>(a_Clip.top), fClipB = static_cast<TSF32>(a_Clip.bottom);
+        // The step of a texture coordinate a pixel is divided out only for a
+        // quad that is clipped (most are not).
+        if (!(a_u32Flags & 0x400) && (a_fLeft < fClipL || a_fRight > fClipR))
+        {
+            TSF32 const fDU = (a_fU1 - a_fU0) / static_cast<TSF32>(a_iSourceWidth);
+            if (a_fLeft < fClipL)
+            {
+                if (a_u32Flags & 0x100)
+                    return true;
+                a_fU0 += fDU * (fClipL - a_fLeft);
+                a_fLeft = fClipL;
+            }
+            if (a_fRight > fClipR)
+            {
+                if (a_u32Flags & 0x100)
+                    return true;
+                a_fU1 -= fDU * (a_fRight - fClipR);
+                a_fRight = fClipR;
+            }
+        }
+        if (!(a_u32Flags & 0x800) && (a_fTop < fClipT || a_fBottom > fClipB))
+        {
+            TSF32 const fDV = (a_fV1 - a_fV0) / static_cast<TSF32>(a_iSourceHeight);
+            if (a_fTop < fClipT)
+            {
+                if (a_u32Flags & 0x200)
+                    return true;
+                a_fV0 += fDV * (fClipT - a_fTop);
+                a_fTop = fClipT;
+            }
+            if (a_fBottom > fClipB)
+            {
+                if (a_u32Flags & 0x200)
+                    return true;
+                a_fV1 -= fDV * (a_fBottom - fClipB);
+                a_fBottom = fClipB;
+            }
+        }
+    }
+    return AppendQuad(a_pImage, a_fLeft, a_fTop, a_fRight, a_fBottom, a_fU0, a_fV0, a_fU1, a_fV1, a_u32Color,
+                      a_u32Flags);
+}
+
+inline bool eCSprite::RepeatUV(eCGfxImageData * a_pImage, tagRECT const * a_pSource, TSF32 & a_fU0, TSF32 & a_fV0,
+                               TSF32 & a_fU1, TSF32 & a_fV1, TSI32 & a_iWidth, TSI32 & a_iHeight)
+{
+    // The coordinates follow from the image's size and the source alone:
+    // the quads of one image, or of one source in images of one size, take
+    // the last call's without dividing again.
+    if (!a_pImage)
+        return false;
+    G::eSGfxLayersDesc const & Desc    = a_pImage->GetLayersDescription();
+    SUVMemo &                  Memo    = m_UVMemo;
+    bool const                 bSource = a_pSource != nullptr;
+    if (!Memo.m_bValid || Memo.m_u32Width != Desc.m_u32Width || Memo.m_u32Height != Desc.m_u32Height ||
+        Memo.m_bSource != bSource ||
+        (bSource && (Memo.m_Source.left != a_pSource->left || Memo.m_Source.top != a_pSource->top ||
+                     Memo.m_Source.right != a_pSource->right || Memo.m_Source.bottom != a_pSource->bottom)))
+    {
+        Memo.m_bValid = false;
+        if (!ComputeUV(a_pImage, a_pSource, Memo.m_fU0, Memo.m_fV0, Memo.m_fU1, Memo.m_fV1, Memo.m_iWidth,
+                       Memo.m_iHeight))
+            return false;
+        Memo.m_bValid    = true;
+        Memo.m_u32Width  = Desc.m_u32Width;
+        Memo.m_u32Height = Desc.m_u32Height;
+        Memo.m_bSource   = bSource;
+        if (bSource)
+            Memo.m_Source = *a_pSource;
+    }
+    a_fU0     = Memo.m_fU0;
+    a_fV0     = Memo.m_fV0;
+    a_fU1     = Memo.m_fU1;
+    a_fV1     = Memo.m_fV1;
+    a_iWidth  = Memo.m_iWidth;
+    a_iHeight = Memo.m_iHeight;
+    return true;
+}
+
 bool eCSprite::DrawQuad(eCGfxImageData * a_pImage, tagRECT const * a_pSource, tagRECT a_Destination, TSU32 a_u32Color,
                         TSU32 a_u32Flags)
 {
     TSF32 fU0, fV0, fU1, fV1;
     TSI32 iWidth, iHeight;
-    if (!CalcUV(a_pImage, a_pSource, fU0, fV0, fU1, fV1, iWidth, iHeight))
+    if (!RepeatUV(a_pImage, a_pSource, fU0, fV0, fU1, fV1, iWidth, iHeight))
         return false;
     TSU32 const u32Horizontal = a_u32Flags & 0x7;
     TSU32 const u32Vertical   = a_u32Flags & 0x38;
@@ -646,54 +778,6 @@ bool eCSprite::DrawQuad(eCGfxImageData * a_pImage, tagRECT const * a_pSource, ta
     return true;
 }
 
-bool eCSprite::DrawClippedQuad(eCGfxImageData * a_pImage, tagRECT const & a_Clip, TSF32 a_fLeft, TSF32 a_fTop,
-                               TSF32 a_fRight, TSF32 a_fBottom, TSF32 a_fU0, TSF32 a_fV0, TSF32 a_fU1, TSF32 a_fV1,
-                               TSI32 a_iSourceWidth, TSI32 a_iSourceHeight, TSU32 a_u32Color, TSU32 a_u32Flags)
-{
-    if ((a_u32Flags & 0xC00) != 0xC00)
-    {
-        TSF32 const fClipL = static_cast<TSF32>(a_Clip.left), fClipR = static_cast<TSF32>(a_Clip.right);
-        TSF32 const fClipT = static_cast<TSF32>(a_Clip.top), fClipB = static_cast<TSF32>(a_Clip.bottom);
-        if (!(a_u32Flags & 0x400))
-        {
-            TSF32 const fDU = (a_fU1 - a_fU0) / static_cast<TSF32>(a_iSourceWidth);
-            if (a_fLeft < fClipL)
-            {
-                if (a_u32Flags & 0x100)
-                    return true;
-                a_fU0 += fDU * (fClipL - a_fLeft);
-                a_fLeft = fClipL;
-            }
-            if (a_fRight > fClipR)
-            {
-                if (a_u32Flags & 0x100)
-                    return true;
-                a_fU1 -= fDU * (a_fRight - fClipR);
-                a_fRight = fClipR;
-            }
-        }
-        if (!(a_u32Flags & 0x800))
-        {
-            TSF32 const fDV = (a_fV1 - a_fV0) / static_cast<TSF32>(a_iSourceHeight);
-            if (a_fTop < fClipT)
-            {
-                if (a_u32Flags & 0x200)
-                    return true;
-                a_fV0 += fDV * (fClipT - a_fTop);
-                a_fTop = fClipT;
-            }
-            if (a_fBottom > fClipB)
-            {
-                if (a_u32Flags & 0x200)
-                    return true;
-                a_fV1 -= fDV * (a_fBottom - fClipB);
-                a_fBottom = fClipB;
-            }
-        }
-    }
-    return DrawQuad(a_pImage, a_fLeft, a_fTop, a_fRight, a_fBottom, a_fU0, a_fV0, a_fU1, a_fV1, a_u32Color, a_u32Flags);
-}
-
 bool eCSprite::CompareSpritesDepth(SRecord const & a_Left, SRecord const & a_Right)
 {
     return std::trunc(a_Left.m_fDepth) < std::trunc(a_Right.m_fDepth);
@@ -706,31 +790,20 @@ bool eCSprite::CompareSpritesTexture(SRecord const & a_Left, SRecord const & a_R
     return u64Left < u64Right;
 }
 
-void eCSprite::SortSprites()
+bool eCSprite::SortSprites()
 {
     bool const bDepth   = (m_u32Flags & (eEBeginFlag_FrontToBack | eEBeginFlag_BackToFront)) != 0;
     bool const bTexture = (m_u32Flags & eEBeginFlag_SortTexture) != 0;
     if (!bDepth && !bTexture)
-        return;
-    // One sort of small keys, then one move of the records: by texture
-    // (when asked), then by the depth's integer part (when asked), then by
-    // drawing order, which is the stable order of a depth sort followed by
-    // a stable texture sort. A NaN depth sorts as 0.
+        return false;
+    // One sort of small keys into an order of the records, which are drawn
+    // through it where they lie: by texture (when asked), then by the
+    // depth's integer part (when asked), then by drawing order, which is
+    // the stable order of a depth sort followed by a stable texture sort. A
+    // NaN depth sorts as 0.
     TSI32 const iCount = m_arrRecords.GetCount();
-    m_arrSortKeys.SetCount(iCount);
-    for (TSI32 i = 0; i < iCount; ++i)
-    {
-        SRecord const & Record = m_arrRecords[i];
-        SSortKey &      Key    = m_arrSortKeys[i];
-        Key.m_u64Texture       = bTexture && Record.m_pImage ? Record.m_pImage->GetCreationSerial() : 0;
-        TSF64 dDepth           = std::isnan(Record.m_fDepth) ? 0.0 : std::trunc(static_cast<TSF64>(Record.m_fDepth));
-        if (!bDepth)
-            dDepth = 0.0;
-        else if (!(m_u32Flags & eEBeginFlag_FrontToBack))
-            dDepth = -dDepth;
-        Key.m_dDepth   = dDepth + 0.0; // -0 and 0 are one depth
-        Key.m_u32Index = static_cast<TSU32>(i);
-    }
+    m_arrBucketOf.SetCount(iCount);
+    m_arrOrder.SetCount(iCount);
     auto const Less = [](SSortKey const & a_Left, SSortKey const & a_Right)
     {
         if (a_Left.m_u64Texture != a_Right.m_u64Texture)
@@ -739,71 +812,95 @@ void eCSprite::SortSprites()
             return a_Left.m_dDepth < a_Right.m_dDepth;
         return a_Left.m_u32Index < a_Right.m_u32Index;
     };
+    auto const MakeKey = [&](SRecord const & a_Record, TSU32 a_u32Index)
+    {
+        SSortKey Key;
+        Key.m_u64Texture = bTexture && a_Record.m_pImage ? a_Record.m_pImage->GetCreationSerial() : 0;
+        TSF64 dDepth     = std::isnan(a_Record.m_fDepth) ? 0.0 : std::trunc(static_cast<TSF64>(a_Record.m_fDepth));
+        if (!bDepth)
+            dDepth = 0.0;
+        else if (!(m_u32Flags & eEBeginFlag_FrontToBack))
+            dDepth = -dDepth;
+        Key.m_dDepth   = dDepth + 0.0; // -0 and 0 are one depth
+        Key.m_u32Index = a_u32Index;
+        return Key;
+    };
     // A frame's sprites mostly share a few textures and depths: with at
-    // most ms_u32BucketLimit distinct keys they are counted into buckets in
-    // drawing order, in linear time; more keys take a comparison sort.
-    SSortKey arrBuckets[ms_u32BucketLimit];
-    TSU32    arrCounts[ms_u32BucketLimit] = {};
-    TSU32    u32Buckets                   = 0;
-    bool     bBuckets                     = true;
+    // most ms_u32BucketLimit distinct keys each record is counted into the
+    // bucket of its key in drawing order, in linear time; more keys take a
+    // comparison sort. Each bucket remembers the image and depth of the
+    // last record it took: a record of the same image and depth has its key
+    // and is found without making it.
+    SSortKey         arrBuckets[ms_u32BucketLimit];
+    eCGfxImageData * arrSeenImage[ms_u32BucketLimit];
+    TSF32            arrSeenDepth[ms_u32BucketLimit];
+    TSU32            arrCounts[ms_u32BucketLimit] = {};
+    TSU32            u32Buckets                   = 0;
+    bool             bBuckets                     = true;
     for (TSI32 i = 0; i < iCount && bBuckets; ++i)
     {
-        SSortKey const & Key = m_arrSortKeys[i];
-        TSU32            b   = 0;
-        while (b < u32Buckets &&
-               (arrBuckets[b].m_u64Texture != Key.m_u64Texture || arrBuckets[b].m_dDepth != Key.m_dDepth))
+        SRecord const & Record = m_arrRecords[i];
+        TSU32           b      = 0;
+        while (b < u32Buckets && (arrSeenImage[b] != Record.m_pImage || !(arrSeenDepth[b] == Record.m_fDepth)))
             ++b;
         if (b == u32Buckets)
         {
-            if (u32Buckets == ms_u32BucketLimit)
-                bBuckets = false;
-            else
-                arrBuckets[u32Buckets++] = {Key.m_u64Texture, Key.m_dDepth, 0};
+            SSortKey const Key = MakeKey(Record, 0);
+            b                  = 0;
+            while (b < u32Buckets &&
+                   (arrBuckets[b].m_u64Texture != Key.m_u64Texture || arrBuckets[b].m_dDepth != Key.m_dDepth))
+                ++b;
+            if (b == u32Buckets)
+            {
+                if (u32Buckets == ms_u32BucketLimit)
+                {
+                    bBuckets = false;
+                    break;
+                }
+                arrBuckets[u32Buckets++] = Key;
+            }
+            arrSeenImage[b] = Record.m_pImage;
+            arrSeenDepth[b] = Record.m_fDepth;
         }
+        m_arrBucketOf[i] = b;
+        ++arrCounts[b];
     }
     if (bBuckets)
     {
-        // The buckets in key order (their index field numbers them first).
+        // The buckets in key order (their index field numbers them first),
+        // then each bucket's start in the order.
         for (TSU32 b = 0; b < u32Buckets; ++b)
             arrBuckets[b].m_u32Index = b;
-        std::sort(arrBuckets, arrBuckets + u32Buckets,
+        SSortKey arrRanked[ms_u32BucketLimit];
+        std::copy(arrBuckets, arrBuckets + u32Buckets, arrRanked);
+        std::sort(arrRanked, arrRanked + u32Buckets,
                   [&](SSortKey const & a_Left, SSortKey const & a_Right) { return Less(a_Left, a_Right); });
-        // Each key's bucket by rank, counted, then placed in order.
-        std::vector<TSU32> arrBucketOf(static_cast<std::size_t>(iCount));
-        for (TSI32 i = 0; i < iCount; ++i)
-        {
-            SSortKey const & Key = m_arrSortKeys[i];
-            TSU32            b   = 0;
-            while (arrBuckets[b].m_u64Texture != Key.m_u64Texture || arrBuckets[b].m_dDepth != Key.m_dDepth)
-                ++b;
-            arrBucketOf[static_cast<std::size_t>(i)] = b;
-            ++arrCounts[b];
-        }
         TSU32 arrStart[ms_u32BucketLimit];
         TSU32 u32Next = 0;
-        for (TSU32 b = 0; b < u32Buckets; ++b)
+        for (TSU32 r = 0; r < u32Buckets; ++r)
         {
-            arrStart[b] = u32Next;
+            TSU32 const b = arrRanked[r].m_u32Index;
+            arrStart[b]   = u32Next;
             u32Next += arrCounts[b];
         }
-        m_arrSorted.SetCount(iCount);
         for (TSI32 i = 0; i < iCount; ++i)
-            m_arrSorted[static_cast<TSI32>(arrStart[arrBucketOf[static_cast<std::size_t>(i)]]++)] = m_arrRecords[i];
-        std::swap(m_arrRecords, m_arrSorted);
-        return;
+            m_arrOrder[static_cast<TSI32>(arrStart[m_arrBucketOf[i]]++)] = static_cast<TSU32>(i);
+        return true;
     }
-    std::sort(m_arrSortKeys.begin(), m_arrSortKeys.end(), Less);
-    m_arrSorted.SetCount(iCount);
+    m_arrSortKeys.SetCount(iCount);
     for (TSI32 i = 0; i < iCount; ++i)
-        m_arrSorted[i] = m_arrRecords[static_cast<TSI32>(m_arrSortKeys[i].m_u32Index)];
-    std::swap(m_arrRecords, m_arrSorted);
+        m_arrSortKeys[i] = MakeKey(m_arrRecords[i], static_cast<TSU32>(i));
+    std::sort(m_arrSortKeys.begin(), m_arrSortKeys.end(), Less);
+    for (TSI32 i = 0; i < iCount; ++i)
+        m_arrOrder[i] = m_arrSortKeys[i].m_u32Index;
+    return true;
 }
 
 void eCSprite::Flush()
 {
     if (m_arrRecords.IsEmpty())
         return;
-    SortSprites();
+    bool const bSorted = SortSprites();
     m_Effect.Begin();
     eCGfxAdmin * pGfx = eCGfxAdmin::GetInstance();
     bCMatrix     matWorldViewProj;
@@ -817,57 +914,57 @@ void eCSprite::Flush()
     else
         matWorldViewProj = m_matProjection;
     m_Effect.SetTransform(matWorldViewProj);
-    RenderBatches();
+    RenderBatches(bSorted ? m_arrOrder.begin() : nullptr);
     m_Effect.End();
     m_arrRecords.SetCount(0);
 }
 
-void eCSprite::RenderBatches()
+void eCSprite::RenderBatches(TSU32 const * a_pOrder)
 {
-    m_pBatchTexture    = m_arrRecords[0].m_pImage;
-    m_u32BatchBlend    = m_arrRecords[0].m_u32Blend;
+    SRecord const * pRecords = m_arrRecords.begin();
+    if (a_pOrder)
+        RenderFills([&](TSI32 a_i) -> SRecord const & { return pRecords[a_pOrder[a_i]]; });
+    else
+        RenderFills([&](TSI32 a_i) -> SRecord const & { return pRecords[a_i]; });
+}
+
+template <class FRecord> void eCSprite::RenderFills(FRecord const & a_Record)
+{
     m_pAppliedTexture  = nullptr;
     m_u32AppliedBlend  = 0;
     TSI32 const iCount = m_arrRecords.GetCount();
     for (TSI32 i = 0; i < iCount;)
     {
-        SRecord const & Record = m_arrRecords[i];
-        if (Record.m_u32Blend != m_u32BatchBlend)
-        {
-            DrawBatch();
-            m_u32BatchBlend = Record.m_u32Blend;
-            continue;
-        }
-        if (Record.m_pImage != m_pBatchTexture)
-        {
-            DrawBatch();
-            m_pBatchTexture = Record.m_pImage;
-            continue;
-        }
-        // The run of records that share the batch's blend and texture, as
-        // far as the buffer has room, goes in with one lock.
-        TSI32 iRun = 1;
-        while (i + iRun < iCount && m_arrRecords[i + iRun].m_u32Blend == m_u32BatchBlend &&
-               m_arrRecords[i + iRun].m_pImage == m_pBatchTexture)
-            ++iRun;
-        iRun = static_cast<TSI32>(std::min<TSU32>(static_cast<TSU32>(iRun), m_Mesh.GetRoom()));
+        // As many records as the buffer has room for go in with one lock,
+        // whatever their textures; each run of them that shares blend and
+        // texture, noted on the way, is then one draw of its part of what
+        // was written.
+        TSI32 const iFill = static_cast<TSI32>(std::min<TSU32>(static_cast<TSU32>(iCount - i), m_Mesh.GetRoom()));
         eCSpriteMesh::SVertex * pVertices = nullptr;
-        if (iRun == 0 || !m_Mesh.LockAppend(&pVertices, static_cast<TSU32>(iRun)))
+        if (iFill == 0 || !m_Mesh.LockAppend(&pVertices, static_cast<TSU32>(iFill)))
         {
-            // Full: draw what is there and start the buffer again. A mesh
-            // that cannot take a sprite even when empty has no buffer: the
-            // remaining sprites cannot be drawn.
+            // Full: start the buffer again. A mesh that cannot take a
+            // sprite even when empty has no buffer: the remaining sprites
+            // cannot be drawn.
             bool const bWasEmpty = m_Mesh.GetPendingCount() == 0 && m_Mesh.GetDrawnCount() == 0;
-            DrawBatch();
             m_Mesh.Reset();
             if (bWasEmpty)
                 break;
             continue;
         }
-        for (TSI32 r = 0; r < iRun; ++r, ++i, pVertices += 4)
+        m_arrRunStarts.SetCount(0);
+        eCGfxImageData * pRunImage   = nullptr;
+        TSU32            u32RunBlend = 0;
+        for (TSI32 r = 0; r < iFill; ++r, pVertices += 4)
         {
-            SRecord const & Quad   = m_arrRecords[i];
-            auto            Vertex = [&](TSI32 a_iIndex, TSI32 a_iCorner, TSF32 a_fU, TSF32 a_fV)
+            SRecord const & Quad = a_Record(i + r);
+            if (r == 0 || Quad.m_pImage != pRunImage || Quad.m_u32Blend != u32RunBlend)
+            {
+                m_arrRunStarts.Add(i + r);
+                pRunImage   = Quad.m_pImage;
+                u32RunBlend = Quad.m_u32Blend;
+            }
+            auto Vertex = [&](TSI32 a_iIndex, TSI32 a_iCorner, TSF32 a_fU, TSF32 a_fV)
             {
                 eCSpriteMesh::SVertex & V = pVertices[a_iIndex];
                 V.m_fX                    = Quad.m_arrCorners[a_iCorner][0];
@@ -883,11 +980,22 @@ void eCSprite::RenderBatches()
             Vertex(3, 2, Quad.m_fU0, Quad.m_fV1); // bottom-left
         }
         m_Mesh.Unlock();
+        TSI32 const iEnd  = i + iFill;
+        TSI32 const iRuns = m_arrRunStarts.GetCount();
+        for (TSI32 k = 0; k < iRuns; ++k)
+        {
+            TSI32 const     iStart = m_arrRunStarts[k];
+            TSI32 const     iStop  = k + 1 < iRuns ? m_arrRunStarts[k + 1] : iEnd;
+            SRecord const & First  = a_Record(iStart);
+            m_u32BatchBlend        = First.m_u32Blend;
+            m_pBatchTexture        = First.m_pImage;
+            DrawBatch(static_cast<TSU32>(iStop - iStart));
+        }
+        i = iEnd;
     }
-    DrawBatch();
 }
 
-void eCSprite::DrawBatch()
+void eCSprite::DrawBatch(TSU32 a_u32Sprites)
 {
     if (m_Mesh.GetPendingCount() == 0)
         return;
@@ -899,7 +1007,7 @@ void eCSprite::DrawBatch()
         m_pAppliedTexture = m_pBatchTexture;
     }
     m_Effect.Commit();
-    m_Mesh.Draw();
+    m_Mesh.Draw(a_u32Sprites);
 }
 
 void eCSprite::End()

@@ -81,6 +81,9 @@ public:
     // One indexed draw of the pending sprites, which then count as drawn;
     // true and nothing without pending sprites, false without a visual.
     bool Draw();
+    // The same for the first of the pending sprites (all of them when
+    // there are fewer); the rest stay pending behind them.
+    bool Draw(TSU32 a_u32Sprites);
     bool Bind() { return true; }
     // Releases the index and vertex buffers (visual and declaration stay).
     void OnLostDevice();
@@ -233,14 +236,26 @@ public:
     eCSpriteEffect & AccessEffect() { return m_Effect; }
 
 private:
+    bool        AppendCentred(eCGfxImageData * a_pImage, TSF32 a_fCenterX, TSF32 a_fCenterY, TSF32 a_fHalfWidth,
+                              TSF32 a_fHalfHeight, TSF32 a_fU0, TSF32 a_fV0, TSF32 a_fU1, TSF32 a_fV1, TSU32 a_u32Color,
+                              TSU32 a_u32Flags);
+    bool        AppendQuad(eCGfxImageData * a_pImage, TSF32 a_fX0, TSF32 a_fY0, TSF32 a_fX1, TSF32 a_fY1, TSF32 a_fU0,
+                           TSF32 a_fV0, TSF32 a_fU1, TSF32 a_fV1, TSU32 a_u32Color, TSU32 a_u32Flags);
+    static bool ComputeUV(eCGfxImageData * a_pImage, tagRECT const * a_pSource, TSF32 & a_fU0, TSF32 & a_fV0,
+                          TSF32 & a_fU1, TSF32 & a_fV1, TSI32 & a_iWidth, TSI32 & a_iHeight);
+    bool RepeatUV(eCGfxImageData * a_pImage, tagRECT const * a_pSource, TSF32 & a_fU0, TSF32 & a_fV0, TSF32 & a_fU1,
+                  TSF32 & a_fV1, TSI32 & a_iWidth, TSI32 & a_iHeight);
     bool DrawClippedQuad(eCGfxImageData * a_pImage, tagRECT const & a_Clip, TSF32 a_fLeft, TSF32 a_fTop, TSF32 a_fRight,
                          TSF32 a_fBottom, TSF32 a_fU0, TSF32 a_fV0, TSF32 a_fU1, TSF32 a_fV1, TSI32 a_iSourceWidth,
                          TSI32 a_iSourceHeight, TSU32 a_u32Color, TSU32 a_u32Flags);
-    void SortSprites();
-    static bool CompareSpritesDepth(SRecord const & a_Left, SRecord const & a_Right);
-    static bool CompareSpritesTexture(SRecord const & a_Left, SRecord const & a_Right);
-    void        RenderBatches();
-    void        DrawBatch();
+    // Fills the drawing order of the records when Begin asked for a sort
+    // (true); false leaves them in the order they were drawn.
+    bool                          SortSprites();
+    static bool                   CompareSpritesDepth(SRecord const & a_Left, SRecord const & a_Right);
+    static bool                   CompareSpritesTexture(SRecord const & a_Left, SRecord const & a_Right);
+    void                          RenderBatches(TSU32 const * a_pOrder);
+    template <class FRecord> void RenderFills(FRecord const & a_Record);
+    void                          DrawBatch(TSU32 a_u32Sprites);
 
     TSU32               m_u32Flags = 0;
     bCMatrix            m_matTransform;
@@ -250,7 +265,8 @@ private:
     TSU32               m_u32AppliedBlend = 0;
     TSU32               m_u32BatchBlend   = 0;
     bTValArray<SRecord> m_arrRecords;
-    // The sort's keys and the records in sorted order, kept between frames.
+    // The sort's keys, each record's bucket and the records' indices in
+    // sorted order, kept between frames.
     static constexpr TSU32 ms_u32BucketLimit = 32;
     struct SSortKey
     {
@@ -259,9 +275,24 @@ private:
         TSU32 m_u32Index;
     };
     bTValArray<SSortKey> m_arrSortKeys;
-    bTValArray<SRecord>  m_arrSorted;
-    eCSpriteMesh         m_Mesh;
-    eCSpriteEffect       m_Effect;
+    bTValArray<TSU32>    m_arrBucketOf;
+    bTValArray<TSU32>    m_arrOrder;
+    // Where each run of one blend and texture starts in a buffer fill.
+    bTValArray<TSI32> m_arrRunStarts;
+    // The texture coordinates of the last image size and source.
+    struct SUVMemo
+    {
+        bool    m_bValid    = false;
+        bool    m_bSource   = false;
+        TSU32   m_u32Width  = 0;
+        TSU32   m_u32Height = 0;
+        tagRECT m_Source{};
+        TSF32   m_fU0 = 0, m_fV0 = 0, m_fU1 = 0, m_fV1 = 0;
+        TSI32   m_iWidth = 0, m_iHeight = 0;
+    };
+    SUVMemo        m_UVMemo;
+    eCSpriteMesh   m_Mesh;
+    eCSpriteEffect m_Effect;
 };
 
 #endif

@@ -366,6 +366,20 @@ public:
     HRESULT SetCachedTextureStageState(TSU32 a_u32Stage, D3DTEXTURESTAGESTATETYPE a_enuType, TSU32 a_u32Value);
     HRESULT SetCachedTexture(TSU32 a_u32Sampler, IDirect3DBaseTexture9 * a_pTexture);
     HRESULT SetCachedStreamSrcFrequ(TSU32 a_u32Stream, TSU32 a_u32Divider);
+    // Whether the stream's cache already holds this binding (and frequency):
+    // a primitive drawn again skips the two calls.
+    bool HoldsCachedStream(TSU32 a_u32Stream, IDirect3DVertexBuffer9 * a_pBuffer, TSU32 a_u32Offset, TSU32 a_u32Stride,
+                           TSU32 a_u32Divider) const
+    {
+        return m_pDevice && a_u32Stream < ms_u32Streams && m_arrStreamBuffers[a_u32Stream] == a_pBuffer &&
+               m_arrStreamOffsets[a_u32Stream] == a_u32Offset && m_arrStreamStrides[a_u32Stream] == a_u32Stride &&
+               m_arrStreamFrequencies[a_u32Stream] == a_u32Divider;
+    }
+    bool HoldsNoCachedStream(TSU32 a_u32Stream) const
+    {
+        return m_pDevice && a_u32Stream < ms_u32Streams && !m_arrStreamBuffers[a_u32Stream] &&
+               m_arrStreamOffsets[a_u32Stream] == 0 && m_arrStreamStrides[a_u32Stream] == 0;
+    }
     HRESULT SetCachedStreamSource(TSU32 a_u32Stream, IDirect3DVertexBuffer9 * a_pBuffer, TSU32 a_u32Offset,
                                   TSU32 a_u32Stride);
     HRESULT SetCachedIndices(IDirect3DIndexBuffer9 * a_pBuffer);

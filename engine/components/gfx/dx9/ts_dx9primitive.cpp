@@ -127,11 +127,14 @@ bool eCDX9Primitive::Execute()
         SStream const & Stream = m_arrStreams[s];
         if (m_arrBuffers[s] && Stream.m_bEnabled)
         {
+            if (m_pDevice->HoldsCachedStream(s, m_arrBuffers[s], Stream.m_u32Offset, Stream.m_u32Stride,
+                                             Stream.m_u32Frequency))
+                continue;
             if (FAILED(m_pDevice->SetCachedStreamSource(s, m_arrBuffers[s], Stream.m_u32Offset, Stream.m_u32Stride)) ||
                 FAILED(m_pDevice->SetCachedStreamSrcFrequ(s, Stream.m_u32Frequency)))
                 return false;
         }
-        else if (FAILED(m_pDevice->SetCachedStreamSource(s, nullptr, 0, 0)))
+        else if (!m_pDevice->HoldsNoCachedStream(s) && FAILED(m_pDevice->SetCachedStreamSource(s, nullptr, 0, 0)))
             return false;
     }
     // 2. Indices, 3. the vertex description.
