@@ -1009,6 +1009,90 @@ TEST_F(PointLightTest, TheListEntryBlendsTheEffectColourTowardsTheColoursByTheEf
     }
 }
 
+TEST_F(PointLightTest, AMergeKeepsTheSetNearestTheEndRebuildsTheSurvivorsAndKeepsTheListsOrder)
+{
+    eCPointLight_PS * pP = NewLamp(bCVector(0.0f, 0.0f, 0.0f));
+    eCPointLight_PS * pQ = NewLamp(bCVector(5.0f, 0.0f, 0.0f));
+    // Pulsing lights: a frame changes their entries without telling the
+    // sets, which the merge's rebuild brings in.
+    for (eCPointLight_PS * pLight : {pP, pQ})
+    {
+        pLight->SetEffectColor(bCFloatColor(0.2f, 0.1f, 0.0f));
+        pLight->SetEffect(eEDynamicLightEffect_Pulse);
+        pLight->SetEffectPhase(-0.1f);
+        pLight->SetEffectPeriod(1.0f);
+    }
+    pQ->SetColor(bCFloatColor(1.0f, 0.0f, 0.5f));
+    TSI32 const iBefore = m_pAdmin->GetLightSets().GetCount();
+    // A {P}, B {Q}, C {P}, D {Q}, E {P, Q}, in the list in that order.
+    std::vector<std::vector<eCDynamicLight_PS *>> const arrCombinations = {{pP}, {pQ}, {pP}, {pQ}, {pP, pQ}};
+    std::vector<eCLightSet *>                           arrSets;
+    for (auto const & arrCombination : arrCombinations)
+    {
+        bTValArray<eCDynamicLight_PS *> arrLights;
+        for (eCDynamicLight_PS * pLight : arrCombination)
+            arrLights.Add(pLight);
+        arrSets.push_back(new eCLightSet);
+        arrSets.back()->SetEffectedDynamicLights(arrLights);
+    }
+    eCLightSet *const pA = arrSets[0], *const pB = arrSets[1], *const pC = arrSets[2], *const pD = arrSets[3],
+                      *const pE = arrSets[4];
+    // An object in each of A, B and C, which hold the only references of A
+    // and C; B and D and E are held here too.
+    std::vector<eCIlluminated_PS *> arrObjects;
+    for (eCLightSet * pSet : {pA, pB, pC})
+    {
+        arrObjects.push_back(static_cast<eCIlluminated_PS *>(eCIlluminated_PS::CreateObject()));
+        arrObjects.back()->SetLightSet(pSet);
+    }
+    pA->ReleaseReference();
+    pC->ReleaseReference();
+    // The lists were built before the frame: the merge rebuilds every
+    // survivor.
+    eSShaderMaterialLightList ListBefore;
+    pP->AddToLightList(ListBefore);
+    pP->OnProcess();
+    pQ->OnProcess();
+    eSShaderMaterialLightList ListP, ListPQ;
+    pP->AddToLightList(ListP);
+    pP->AddToLightList(ListPQ);
+    pQ->AddToLightList(ListPQ);
+    ASSERT_NE(ListP.m_arrPointLights[1], ListBefore.m_arrPointLights[1]) << "the frame changed the entry";
+    m_pAdmin->UpdateLightSets();
+
+    std::vector<eCLightSet *> arrList;
+    for (TSI32 i = iBefore; i < m_pAdmin->GetLightSets().GetCount(); ++i)
+        arrList.push_back(m_pAdmin->GetLightSets()[i]);
+    EXPECT_EQ(arrList, std::vector<eCLightSet *>({pB, pC, pD, pE}))
+        << "A went; B, still held, stays where it was without objects";
+    EXPECT_EQ(arrObjects[0]->GetLightSet(), pC) << "A's object moved to the later set of its lights";
+    EXPECT_EQ(arrObjects[1]->GetLightSet(), pD);
+    EXPECT_EQ(arrObjects[2]->GetLightSet(), pC);
+    EXPECT_TRUE(pB->GetEffectedObjects().IsEmpty());
+    EXPECT_EQ(pC->GetEffectedObjects().GetCount(), 2);
+    ExpectConsistent(*m_pAdmin, {pP, pQ}, "merged");
+    struct SRebuilt
+    {
+        eCLightSet const *                m_pSet;
+        eSShaderMaterialLightList const * m_pExpected;
+    };
+    for (SRebuilt const & Rebuilt : {SRebuilt{pC, &ListP}, SRebuilt{pE, &ListPQ}})
+    {
+        eSShaderMaterialLightList const & List = Rebuilt.m_pSet->GetShaderMaterialLightList();
+        ASSERT_EQ(List.m_u8PointLightCount, Rebuilt.m_pExpected->m_u8PointLightCount);
+        for (TSI32 i = 0; i < List.m_u8PointLightCount * eSShaderMaterialLightList::ms_iVectorsPerPointLight; ++i)
+            EXPECT_EQ(List.m_arrPointLights[i], Rebuilt.m_pExpected->m_arrPointLights[i]) << "vector " << i;
+    }
+    for (eCIlluminated_PS * pObject : arrObjects)
+    {
+        pObject->SetLightSet(nullptr);
+        pObject->ReleaseReference();
+    }
+    for (eCLightSet * pSet : {pB, pD, pE})
+        pSet->ReleaseReference();
+    EXPECT_EQ(m_pAdmin->GetLightSets().GetCount(), iBefore);
+}
+
 TEST_F(PointLightTest, AListTakesTwoEnabledPointLightsAndLeavesAThirdOut)
 {
     eSShaderMaterialLightList      List;

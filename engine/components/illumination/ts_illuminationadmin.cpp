@@ -845,18 +845,52 @@ void eCIlluminationAdmin::UpdateLightSets()
     // set met of a combination survives (the one nearest the end); the
     // objects of a later-met duplicate move to it. Different combinations
     // may share a checksum: a group keeps one survivor per combination.
-    TSI32 const                          iCount  = m_arrLightSets.GetCount();
-    bTValArray<eCLightSet *> const       arrSets = m_arrLightSets;
-    std::vector<std::pair<TSU32, TSI32>> arrOrder(static_cast<size_t>(iCount));
+    //
+    // The order is a stable radix sort on the checksum of the places taken
+    // last to first, a byte a pass (a pass whose byte all share is
+    // skipped): the same order as sorting (checksum, -place) pairs, without
+    // a comparison per step.
+    TSI32 const iCount = m_arrLightSets.GetCount();
+    m_arrMergeOrder.resize(static_cast<size_t>(iCount));
+    m_arrMergeSpare.resize(static_cast<size_t>(iCount));
+    TSU32 arrHistogram[4][256] = {};
     for (TSI32 i = 0; i < iCount; ++i)
-        arrOrder[static_cast<size_t>(i)] = {arrSets[i]->GetCheckSum(), -i};
-    std::sort(arrOrder.begin(), arrOrder.end());
-    std::vector<eCLightSet *> arrSurvivors;
-    m_bMerging = TSTrue;
+    {
+        TSU32 const u32Sum                                   = m_arrLightSets[i]->GetCheckSum();
+        m_arrMergeOrder[static_cast<size_t>(iCount - 1 - i)] = {u32Sum, i};
+        for (TSI32 iByte = 0; iByte < 4; ++iByte)
+            ++arrHistogram[iByte][(u32Sum >> (8 * iByte)) & 0xFFu];
+    }
+    for (TSI32 iByte = 0; iByte < 4; ++iByte)
+    {
+        TSU32(&arrStart)[256] = arrHistogram[iByte];
+        TSU32 const u32First = (m_arrMergeOrder.empty() ? 0u : m_arrMergeOrder[0].m_u32CheckSum >> (8 * iByte)) & 0xFFu;
+        if (arrStart[u32First] == static_cast<TSU32>(iCount))
+            continue;
+        TSU32 u32Next = 0;
+        for (TSU32 & u32Start : arrStart)
+        {
+            TSU32 const u32Here = u32Start;
+            u32Start            = u32Next;
+            u32Next += u32Here;
+        }
+        SMergeEntry * const pTo = m_arrMergeSpare.data();
+        for (SMergeEntry const & Entry : m_arrMergeOrder)
+            pTo[arrStart[(Entry.m_u32CheckSum >> (8 * iByte)) & 0xFFu]++] = Entry;
+        m_arrMergeOrder.swap(m_arrMergeSpare);
+    }
+    // The sets that go and the survivors are marked by their place: only
+    // the set in hand can be destroyed here, and the list is not reordered
+    // while merging.
+    m_arrMergedPlaces.assign(static_cast<size_t>(iCount), 0);
+    size_t                           uMarked      = 0;
+    std::vector<SMergeEntry> const & arrOrder     = m_arrMergeOrder;
+    std::vector<eCLightSet *> &      arrSurvivors = m_arrMergeSurvivors;
+    m_bMerging                                    = TSTrue;
     for (size_t uFirst = 0; uFirst < arrOrder.size();)
     {
         size_t uEnd = uFirst + 1;
-        while (uEnd < arrOrder.size() && arrOrder[uEnd].first == arrOrder[uFirst].first)
+        while (uEnd < arrOrder.size() && arrOrder[uEnd].m_u32CheckSum == arrOrder[uFirst].m_u32CheckSum)
             ++uEnd;
         arrSurvivors.clear();
         for (size_t k = uFirst; k < uEnd; ++k)
@@ -864,7 +898,8 @@ void eCIlluminationAdmin::UpdateLightSets()
             // Only the set in hand can be destroyed here (its objects move
             // to a survivor, which gains references), and it is not met
             // again.
-            eCLightSet * const pSet      = arrSets[-arrOrder[k].second];
+            TSI32 const        iPlace    = arrOrder[k].m_iPlace;
+            eCLightSet * const pSet      = m_arrLightSets[iPlace];
             eCLightSet *       pSurvivor = nullptr;
             for (eCLightSet * pKept : arrSurvivors)
                 if (pKept->HasSameLights(pSet->GetEffectedDynamicLights()))
@@ -875,25 +910,49 @@ void eCIlluminationAdmin::UpdateLightSets()
             if (!pSurvivor)
             {
                 arrSurvivors.push_back(pSet);
-                pSet->UpdateIllumination();
+                m_arrMergedPlaces[static_cast<size_t>(iPlace)] = ms_u8MergeSurvives;
                 continue;
             }
             // The objects' references keep the duplicate alive until the
             // last one has moved.
-            bTValArray<eCIlluminated_PS *> const arrObjects = pSet->GetEffectedObjects();
+            size_t const                         uGoneBefore = m_arrMergedAway.size();
+            bTValArray<eCIlluminated_PS *> const arrObjects  = pSet->GetEffectedObjects();
             for (TSI32 j = arrObjects.GetCount() - 1; j >= 0; --j)
                 arrObjects[j]->SetLightSet(pSurvivor);
+            if (m_arrMergedAway.size() == uGoneBefore + 1 && m_arrMergedAway.back() == pSet)
+            {
+                m_arrMergedPlaces[static_cast<size_t>(iPlace)] = ms_u8MergeGoes;
+                ++uMarked;
+            }
         }
         uFirst = uEnd;
     }
+    // The survivors' light lists are rebuilt in the list's order, which
+    // reads the sets and their lights about as they lie in memory (in the
+    // checksums' order each light was a miss): a list depends on its
+    // lights only, not on the objects that moved.
+    for (TSI32 i = 0; i < iCount; ++i)
+        if (m_arrMergedPlaces[static_cast<size_t>(i)] == ms_u8MergeSurvives)
+            m_arrLightSets[i]->UpdateIllumination();
     m_bMerging = TSFalse;
     if (m_arrMergedAway.empty())
         return;
-    std::sort(m_arrMergedAway.begin(), m_arrMergedAway.end());
     TSI32 iKept = 0;
-    for (TSI32 i = 0; i < m_arrLightSets.GetCount(); ++i)
-        if (!std::binary_search(m_arrMergedAway.begin(), m_arrMergedAway.end(), m_arrLightSets[i]))
-            m_arrLightSets[iKept++] = m_arrLightSets[i];
+    if (uMarked == m_arrMergedAway.size())
+    {
+        // Sets added while merging stand after the marked places.
+        for (TSI32 i = 0; i < m_arrLightSets.GetCount(); ++i)
+            if (i >= iCount || m_arrMergedPlaces[static_cast<size_t>(i)] != ms_u8MergeGoes)
+                m_arrLightSets[iKept++] = m_arrLightSets[i];
+    }
+    else
+    {
+        // A set went that was not in hand: found by its address.
+        std::sort(m_arrMergedAway.begin(), m_arrMergedAway.end());
+        for (TSI32 i = 0; i < m_arrLightSets.GetCount(); ++i)
+            if (!std::binary_search(m_arrMergedAway.begin(), m_arrMergedAway.end(), m_arrLightSets[i]))
+                m_arrLightSets[iKept++] = m_arrLightSets[i];
+    }
     m_arrLightSets.SetCount(iKept);
     m_arrMergedAway.clear();
 }
