@@ -104,6 +104,8 @@ CRKGuiModule2::~CRKGuiModule2()
     for (auto & Entry : m_mapWindows)
         Entry.second->DetachFromModule();
     m_mapWindows.clear();
+    m_pLookedUpKey = nullptr;
+    m_pLookedUp    = nullptr;
     m_DCPool.Clear();
     m_arrPosted.clear();
     if (s_pInstance == this)
@@ -164,11 +166,15 @@ void CRKGuiModule2::RegisterWindow(CRKWnd * a_pWnd)
 {
     a_pWnd->SetSerial(++m_u64NextSerial);
     m_mapWindows[Key(a_pWnd)] = a_pWnd;
+    m_pLookedUpKey            = nullptr;
+    m_pLookedUp               = nullptr;
 }
 
 void CRKGuiModule2::UnregisterWindow(CRKWnd * a_pWnd)
 {
     ForgetWindow(a_pWnd);
+    m_pLookedUpKey = nullptr;
+    m_pLookedUp    = nullptr;
     if (m_mapWindows.erase(Key(a_pWnd)) == 0 || m_arrWndListeners.empty())
         return;
     // A listener may add or remove listeners while it is told.
@@ -201,8 +207,14 @@ CRKWnd * CRKGuiModule2::LookupWindow(void const * a_pValue) const
 {
     if (!a_pValue)
         return nullptr;
+    if (a_pValue == m_pLookedUpKey)
+        return m_pLookedUp;
     auto It = m_mapWindows.find(a_pValue);
-    return It == m_mapWindows.end() ? nullptr : It->second;
+    if (It == m_mapWindows.end())
+        return nullptr;
+    m_pLookedUpKey = a_pValue;
+    m_pLookedUp    = It->second;
+    return It->second;
 }
 
 CRKWnd * CRKGuiModule2::LookupWindow(IRKGuiWnd2 * a_pWnd) const

@@ -209,8 +209,13 @@ private:
     SDragState           m_Drag;
 
     std::unordered_map<void const *, CRKWnd *> m_mapWindows;
-    std::vector<IRKGuiWndListener2 *>          m_arrWndListeners;
-    TSU64                                      m_u64NextSerial;
+    // The window found last: the messages of one window come in runs (a
+    // move asks, changes, moves and sizes it), and each passes the default
+    // procedure's look-up. Cleared with the window's entry.
+    mutable void const *              m_pLookedUpKey = nullptr;
+    mutable CRKWnd *                  m_pLookedUp    = nullptr;
+    std::vector<IRKGuiWndListener2 *> m_arrWndListeners;
+    TSU64                             m_u64NextSerial;
 };
 
 #endif
