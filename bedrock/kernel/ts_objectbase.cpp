@@ -366,19 +366,13 @@ void bCObjectRefBase::Destroy()
 
 TSU32 bCObjectRefBase::AddReference()
 {
-    TSU32 const u32Count = ((m_u32Reference & ms_u32CountMask) + 1) & ms_u32CountMask;
-    m_u32Reference       = (m_u32Reference & ms_u32CreatedFlag) | u32Count;
-    return u32Count;
+    return CountReferenceUp();
 }
 
 TSU32 bCObjectRefBase::ReleaseReference()
 {
-    TSU32 const u32Count = m_u32Reference & ms_u32CountMask;
-    if (u32Count > 1)
-    {
-        m_u32Reference = (m_u32Reference & ms_u32CreatedFlag) | (u32Count - 1);
-        return u32Count - 1;
-    }
+    if (TSU32 const u32Left = CountReferenceDown())
+        return u32Left;
     Destroy();
     m_u32Reference &= ms_u32CreatedFlag;
     delete this;

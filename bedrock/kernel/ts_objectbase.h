@@ -341,6 +341,27 @@ public:
     // The whole word to 0.
     void Invalidate() { m_u32Reference = 0; }
 
+protected:
+    // The counting steps of AddReference and ReleaseReference, inline for a
+    // class that keeps its own counting in place of the virtual calls.
+    // One reference more (the count wraps within its 31 bits); the new count.
+    TSU32 CountReferenceUp()
+    {
+        TSU32 const u32Count = ((m_u32Reference & ms_u32CountMask) + 1) & ms_u32CountMask;
+        m_u32Reference       = (m_u32Reference & ms_u32CreatedFlag) | u32Count;
+        return u32Count;
+    }
+    // One reference fewer while more than one is left (the new count); 0
+    // and no change when the caller holds the last one.
+    TSU32 CountReferenceDown()
+    {
+        TSU32 const u32Count = m_u32Reference & ms_u32CountMask;
+        if (u32Count <= 1)
+            return 0;
+        m_u32Reference = (m_u32Reference & ms_u32CreatedFlag) | (u32Count - 1);
+        return u32Count - 1;
+    }
+
 private:
     static constexpr TSU32 ms_u32CreatedFlag = 0x80000000u;
     static constexpr TSU32 ms_u32CountMask   = 0x7FFFFFFFu;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/gui/resources/window/ts_guidragdrop2.h"
 #include "engine/components/gui/resources/window/ts_guiframe2.h"
@@ -363,5 +366,50 @@ TEST_F(GuiWindow, InputSwitchedOffAtZeroCancelsTheRunningDragAndTheGuisModes)
         EXPECT_EQ(Module.GetInputEnableCount(), 0) << Case.m_pcWhat;
         pSource->Release();
         pWindow->ReleaseReference();
+    }
+}
+
+namespace
+{
+    // A panel that notes its last release and its destruction.
+    class CLifeNotedPanel : public eCGuiPanel2
+    {
+    public:
+        explicit CLifeNotedPanel(std::vector<std::string> & a_arrSteps) : m_arrSteps(a_arrSteps) {}
+        ~CLifeNotedPanel() override { m_arrSteps.push_back("destructor"); }
+
+    protected:
+        void OnFinalRelease() override { m_arrSteps.push_back("final release"); }
+
+    private:
+        std::vector<std::string> & m_arrSteps;
+    };
+} // namespace
+
+TEST_F(GuiWindow, AWindowCountsInOneWordThroughBothInterfacesAndItsLastReleaseEndsItOnce)
+{
+    // The last reference goes through the object model or the interface.
+    for (TSBool bLastThroughInterface : {TSFalse, TSTrue})
+    {
+        std::vector<std::string> arrSteps;
+        CLifeNotedPanel *        pWindow  = new CLifeNotedPanel(arrSteps);
+        bCObjectBase *           pObject  = pWindow;
+        IRKUnknown *             pUnknown = pWindow;
+        EXPECT_EQ(pObject->GetReferenceCount(), 1u);
+        // The created flag, the word's top bit, survives every step.
+        ASSERT_EQ(pObject->Create(), bEResult_Ok);
+        ASSERT_TRUE(pObject->IsValid());
+        EXPECT_EQ(pUnknown->AddRef(), 2u);
+        EXPECT_EQ(pObject->AddReference(), 3u);
+        EXPECT_EQ(pWindow->AddReference(), 4u);
+        EXPECT_EQ(pObject->GetReferenceCount(), 4u);
+        EXPECT_TRUE(pObject->IsValid());
+        EXPECT_EQ(pUnknown->Release(), 3u);
+        EXPECT_EQ(pObject->ReleaseReference(), 2u);
+        EXPECT_EQ(pWindow->Release(), 1u);
+        EXPECT_TRUE(pObject->IsValid());
+        EXPECT_TRUE(arrSteps.empty());
+        EXPECT_EQ(bLastThroughInterface ? pUnknown->Release() : pObject->ReleaseReference(), 0u);
+        EXPECT_EQ(arrSteps, (std::vector<std::string>{"final release", "destructor"}));
     }
 }

@@ -414,3 +414,79 @@ TEST_F(GuiWindowLayout, ADockReadFromADocumentDoesNotLayTheParentOut)
     // The parent holds the child from now on.
     pChild->ReleaseReference();
 }
+
+namespace
+{
+    // A panel that counts the question the module asks before each of its
+    // moves; its kind says whether it answers that question itself.
+    class CMoveAskedPanel : public eCGuiPanel2
+    {
+    public:
+        explicit CMoveAskedPanel(TSBool a_bHandles) : m_bHandles(a_bHandles) {}
+        TSBool HandlesPositionChanging() const override { return m_bHandles; }
+        TSBool OnWndMsg(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult) override
+        {
+            if (a_u32Message == WM_WINDOWPOSCHANGING)
+                ++m_iAsked;
+            return eCGuiPanel2::OnWndMsg(a_u32Message, a_wParam, a_lParam, a_pResult);
+        }
+        TSI32 m_iAsked = 0;
+
+    private:
+        TSBool const m_bHandles;
+    };
+
+    // Another procedure in front of the window's own: it hears everything.
+    class CForwardingMsgProc : public IRKGuiMsgProc2
+    {
+    public:
+        explicit CForwardingMsgProc(IRKGuiMsgProc2 * a_pNext) : m_pNext(a_pNext) {}
+        LRESULT MsgProcW(IRKGuiWnd2 * a_pWnd, TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam) override
+        {
+            return m_pNext->MsgProcW(a_pWnd, a_u32Message, a_wParam, a_lParam);
+        }
+
+    private:
+        IRKGuiMsgProc2 * m_pNext;
+    };
+} // namespace
+
+TEST_F(GuiWindowLayout, ADockedWindowThatStaysIsAskedBeforeItsMoveOnlyWhereSomethingHearsTheQuestion)
+{
+    struct SCase
+    {
+        char const * m_pcWhat;
+        TSBool       m_bHandles;
+        TSBool       m_bOtherProc;
+        // Questions after docking in place, after the parent grows (the
+        // child follows) and after a layout in place.
+        TSI32 m_aiAsked[3];
+    };
+    SCase const aCases[] = {
+        {"a kind that leaves the question to the default", TSFalse, TSFalse, {0, 1, 1}},
+        {"a kind that answers the question", TSTrue, TSFalse, {1, 2, 3}},
+        {"another procedure in front", TSFalse, TSTrue, {1, 2, 3}},
+    };
+    for (SCase const & Case : aCases)
+    {
+        eCGuiWindow2 *    pParent = MakeParent(bCPoint(200, 100));
+        CMoveAskedPanel * pChild  = new CMoveAskedPanel(Case.m_bHandles);
+        m_arrWindows.push_back(pChild);
+        ASSERT_TRUE(pChild->Create(pParent, bCPoint(0, 0), ""));
+        pChild->GetWnd()->MoveWindow(0, 0, 50, 100);
+        IRKGuiWnd2 * const pHandle = pChild->GetWnd()->GetSafeHandle();
+        CForwardingMsgProc Forward(pChild);
+        if (Case.m_bOtherProc)
+            pHandle->SetMsgProc(&Forward);
+        pChild->m_iAsked = 0;
+        pChild->SetDock(eEDock_Left);
+        EXPECT_EQ(pChild->m_iAsked, Case.m_aiAsked[0]) << Case.m_pcWhat;
+        pParent->SetSize(bCPoint(200, 120));
+        EXPECT_EQ(pChild->m_iAsked, Case.m_aiAsked[1]) << Case.m_pcWhat;
+        pParent->PerformLayout();
+        EXPECT_EQ(pChild->m_iAsked, Case.m_aiAsked[2]) << Case.m_pcWhat;
+        ExpectRect(Placed(*pChild), bCRect(0, 0, 50, 120), Case.m_pcWhat);
+        if (Case.m_bOtherProc)
+            pHandle->SetMsgProc(pChild);
+    }
+}

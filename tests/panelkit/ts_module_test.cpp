@@ -217,6 +217,24 @@ TEST_F(ModuleTest, DestroyWndTakesOnlyLiveWindows)
     EXPECT_EQ(m_pModule->SendMessageW(pWnd, WM_NCHITTEST, 0, 0), -1);
 }
 
+TEST_F(ModuleTest, TheDefaultProcedureFindsEachWindowInTurnAndNoneOnceItIsGone)
+{
+    IRKGuiWnd2 * pNear = Make("near", nullptr, 0, 0, 10, 10);
+    IRKGuiWnd2 * pFar  = Make("far", nullptr, 100, 100, 10, 10);
+    ASSERT_NE(pNear, nullptr);
+    ASSERT_NE(pFar, nullptr);
+    LPARAM const lPoint = MAKELPARAM(5, 5);
+    // Runs of one window and changes between them: each answer is the
+    // window's own.
+    for (IRKGuiWnd2 * pWnd : {pNear, pNear, pFar, pNear, pFar, pFar, pNear})
+        EXPECT_EQ(m_pModule->DefMsgProcW(pWnd, WM_NCHITTEST, 0, lPoint), pWnd == pNear ? HTCLIENT : HTNOWHERE);
+    // The window asked last goes; its handle names no window any more.
+    ASSERT_TRUE(m_pModule->DestroyWnd(pNear));
+    EXPECT_EQ(m_pModule->DefMsgProcW(pNear, WM_NCHITTEST, 0, lPoint), -1);
+    EXPECT_FALSE(m_pModule->DestroyWnd(pNear));
+    EXPECT_EQ(m_pModule->DefMsgProcW(pFar, WM_NCHITTEST, 0, lPoint), HTNOWHERE);
+}
+
 TEST_F(ModuleTest, DestroyingTheDesktopOrAPrototypeLeavesNoDanglingState)
 {
     IRKGuiWnd2 * pLook = m_pModule->GetClassWindow(u"Button");

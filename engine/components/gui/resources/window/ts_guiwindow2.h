@@ -135,6 +135,21 @@ public:
     eCGuiWindow2 & operator=(eCGuiWindow2 const & a_Source);
     ~eCGuiWindow2() override;
 
+public:
+    // The count of a GUI document, counted here and final: the game message
+    // walk holds every child it asks, and the steps inline spare it three
+    // calls each way. The last Release is the document's (OnFinalRelease,
+    // then the destructor).
+    TSU32 AddRef() final { return CountReferenceUp(); }
+    TSU32 Release() final
+    {
+        if (TSU32 const u32Left = CountReferenceDown())
+            return u32Left;
+        return eCGuiResource2::Release();
+    }
+    TSU32 AddReference() final { return AddRef(); }
+    TSU32 ReleaseReference() final { return Release(); }
+
 protected:
     // A kind of window that stands on another framework wrapper.
     explicit eCGuiWindow2(eEGuiWindowHost a_enuHost);
@@ -496,6 +511,12 @@ public:
     // a_pResult). The base hands WM_NOTIFY and WM_DRAWITEM of engine
     // children on to them.
     virtual TSBool OnWndMsg(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult);
+    // True for a kind that handles WM_WINDOWPOSCHANGING or WM_GETMINMAXINFO
+    // itself (in OnWndMsg, MsgProcW or its framework wrapper). Docking asks
+    // those only of such a kind when it moves a window to the rectangle the
+    // window already has: the default answer leaves that move as it is, so
+    // for every other kind the question is not sent. False here.
+    virtual TSBool HandlesPositionChanging() const;
     // A notification this window sent to its parent comes back here; true
     // when handled.
     virtual TSBool OnWndNotify(tagUI_NMHDR * a_pHeader, LRESULT * a_pResult);
@@ -542,9 +563,13 @@ private:
 
 private:
     // The rectangle in the parent's client coordinates.
-    bCRect                            GetRectInParent() const;
-    TSBool                            IsShown() const;
-    void                              MoveForLayout(eELayoutState a_enuState, bCRect const & a_Rect, TSU32 a_u32Flags);
+    bCRect GetRectInParent() const;
+    TSBool IsShown() const;
+    void   MoveForLayout(eELayoutState a_enuState, bCRect const & a_Rect, TSU32 a_u32Flags);
+    // True when a move from a_Now to a_Place may go without the question
+    // before it: the same rectangle, and nothing but the default procedure
+    // would hear it.
+    TSBool                            AsksNothingToStay(bCRect const & a_Now, bCRect const & a_Place) const;
     void                              SetNotified(char const * a_pcName, TSBool & a_bMember, TSBool a_bValue);
     bTPropertyContainer<eEAnchorMode> GetAnchorModeProperty() const { return m_enuAnchorMode; }
     void SetAnchorModeProperty(bTPropertyContainer<eEAnchorMode> const & a_enuMode) { SetAnchorMode(a_enuMode); }

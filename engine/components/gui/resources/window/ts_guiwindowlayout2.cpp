@@ -306,7 +306,8 @@ void eCGuiWindow2::Dock(bCRect & a_Remaining)
 {
     if (!IsWindow())
         return;
-    bCPoint const Size = GetRectInParent().GetMagnitude();
+    bCRect const  Now  = GetRectInParent();
+    bCPoint const Size = Now.GetMagnitude();
     TSI32 const   iW = Size.GetX(), iH = Size.GetY();
     TSI32 const   iLeft = a_Remaining.GetLeft(), iTop = a_Remaining.GetTop();
     TSI32 const   iWidth = a_Remaining.GetWidth(), iHeight = a_Remaining.GetHeight();
@@ -335,7 +336,26 @@ void eCGuiWindow2::Dock(bCRect & a_Remaining)
     default:
         return;
     }
-    MoveForLayout(eELayoutState_Dock, Place, SWP_NOZORDER);
+    MoveForLayout(eELayoutState_Dock, Place, SWP_NOZORDER | (AsksNothingToStay(Now, Place) ? SWP_NOSENDCHANGING : 0));
+}
+
+TSBool eCGuiWindow2::HandlesPositionChanging() const
+{
+    return TSFalse;
+}
+
+TSBool eCGuiWindow2::AsksNothingToStay(bCRect const & a_Now, bCRect const & a_Place) const
+{
+    // The module asks before a move whether it may happen (and with it the
+    // size limits); the default answer changes nothing, and a move to the
+    // rectangle the window has sends nothing after. Where only this window's
+    // own procedure would hear the question and its kind does not answer
+    // it, the move is made without it: the activation, which the module
+    // decides after, stays the module's.
+    if (!(a_Now == a_Place) || HandlesPositionChanging())
+        return TSFalse;
+    IRKGuiWnd2 * const pHandle = CFXWnd::GetSafeHandle(m_pWnd);
+    return pHandle && pHandle->GetMsgProc() == static_cast<IRKGuiMsgProc2 const *>(this);
 }
 
 void eCGuiWindow2::SizeToChildren()
