@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace d3d9
 {
@@ -92,6 +93,75 @@ namespace d3d9
                 return a_fLeft <= a_fRight;
             }
         }
+        // The screen-space shadow mask's pixel program as the compiler
+        // writes it (one cascade split's map tested at four taps beside the
+        // scene's depth, faded by distance, alpha where the scene lies
+        // beyond the split's start): per instruction the operation token,
+        // the destination and the sources it reads as the program's block
+        // encodes them, with the register number of a constant left out
+        // (zero here), since the constants' registers are the compiler's
+        // choice. The machine runs a program that is this one, with these
+        // literals, by RunShadowMask.
+        constexpr TSU32 g_u32MaskConstIndex      = 0xFFF0u;
+        constexpr TSU32 g_arrShadowMaskCode[][5] = {
+            {0x00010023u, 0x000F0000u, 0x00E40001u, 0x00000000u, 0x00000000u}, // texld r0, v0, s1
+            {0x00000005u, 0x00010010u, 0x00000001u, 0x00E40005u, 0x00000000u}, // mul r1.x, v0.x, l0
+            {0x00000004u, 0x00010020u, 0x00E40010u, 0x00E40015u, 0x00000000u}, // sub r2.x, r1, l1
+            {0x00000005u, 0x00010010u, 0x00550001u, 0x00E40005u, 0x00000000u}, // mul r1.x, v0.y, l0
+            {0x00000004u, 0x00010030u, 0x00E40015u, 0x00E40010u, 0x00000000u}, // sub r3.x, l1, r1
+            {0x00000001u, 0x00020020u, 0x00000030u, 0x00000000u, 0x00000000u}, // mov r2.y, r3.x
+            {0x00000001u, 0x00040020u, 0x00000015u, 0x00000000u, 0x00000000u}, // mov r2.z, l1.x
+            {0x00000005u, 0x00070010u, 0x00E40020u, 0x00000000u, 0x00000000u}, // mul r1.xyz, r2, r0.x
+            {0x00000001u, 0x00080010u, 0x00000015u, 0x00000000u, 0x00000000u}, // mov r1.w, l1.x
+            {0x00000005u, 0x000F0020u, 0x00E40002u, 0x00000010u, 0x00000000u}, // mul r2, c5, r1.x
+            {0x00000006u, 0x000F0030u, 0x00E40002u, 0x00550010u, 0x00E40020u}, // mad r3, c6, r1.y, r2
+            {0x00000006u, 0x000F0020u, 0x00E40002u, 0x00AA0010u, 0x00E40030u}, // mad r2, c7, r1.z, r3
+            {0x00000006u, 0x000F0030u, 0x00E40002u, 0x00FF0010u, 0x00E40020u}, // mad r3, c8, r1.w, r2
+            {0x00000010u, 0x00010010u, 0x00FF0030u, 0x00E40025u, 0x00000000u}, // max r1.x, r3.w, l2
+            {0x0000000Au, 0x00010020u, 0x00000010u, 0x00000000u, 0x00000000u}, // rcp r2.x, r1.x
+            {0x00000005u, 0x00070010u, 0x00A40030u, 0x00000020u, 0x00000000u}, // mul r1.xyz, r3.xyzz, r2.x
+            {0x00000001u, 0x00080010u, 0x00000015u, 0x00000000u, 0x00000000u}, // mov r1.w, l1.x
+            {0x00000001u, 0x000F0020u, 0x00540010u, 0x00000000u, 0x00000000u}, // mov r2, r1.xyyy
+            {0x00000004u, 0x00010030u, 0x00AA0010u, 0x00E40002u, 0x00000000u}, // sub r3.x, r1.z, c3
+            {0x00000001u, 0x00040010u, 0x00000030u, 0x00000000u, 0x00000000u}, // mov r1.z, r3.x
+            {0x00000023u, 0x000F0030u, 0x00E40020u, 0x00000000u, 0x00000000u}, // texld r3, r2, s0
+            {0x00000014u, 0x00010040u, 0x00000030u, 0x00AA0010u, 0x00000000u}, // sge r4.x, r3.x, r1.z
+            {0x00000003u, 0x00030030u, 0x00E40020u, 0x00540002u, 0x00000000u}, // add r3.xy, r2, c1.xyyy
+            {0x00000023u, 0x000F0050u, 0x00E40030u, 0x00000000u, 0x00000000u}, // texld r5, r3, s0
+            {0x00000014u, 0x00010030u, 0x00000050u, 0x00AA0010u, 0x00000000u}, // sge r3.x, r5.x, r1.z
+            {0x00000003u, 0x00010050u, 0x00E40040u, 0x00E40030u, 0x00000000u}, // add r5.x, r4, r3
+            {0x00000003u, 0x00030030u, 0x00E40020u, 0x00FE0002u, 0x00000000u}, // add r3.xy, r2, c1.zwww
+            {0x00000023u, 0x000F0040u, 0x00E40030u, 0x00000000u, 0x00000000u}, // texld r4, r3, s0
+            {0x00000014u, 0x00010030u, 0x00000040u, 0x00AA0010u, 0x00000000u}, // sge r3.x, r4.x, r1.z
+            {0x00000003u, 0x00010040u, 0x00E40050u, 0x00E40030u, 0x00000000u}, // add r4.x, r5, r3
+            {0x00000003u, 0x00030030u, 0x00E40020u, 0x00FC0002u, 0x00000000u}, // add r3.xy, r2, c1.xwww
+            {0x00000003u, 0x00030050u, 0x00E40030u, 0x00000002u, 0x00000000u}, // add r5.xy, r3, c0.x
+            {0x00000023u, 0x000F0030u, 0x00E40050u, 0x00000000u, 0x00000000u}, // texld r3, r5, s0
+            {0x00000014u, 0x00010050u, 0x00000030u, 0x00AA0010u, 0x00000000u}, // sge r5.x, r3.x, r1.z
+            {0x00000003u, 0x00010010u, 0x00E40040u, 0x00E40050u, 0x00000000u}, // add r1.x, r4, r5
+            {0x00000005u, 0x00010030u, 0x00E40010u, 0x00E40035u, 0x00000000u}, // mul r3.x, r1, l3
+            {0x00000014u, 0x00010010u, 0x00000020u, 0x00E40045u, 0x00000000u}, // sge r1.x, r2.x, l4
+            {0x00000014u, 0x00010040u, 0x00E40015u, 0x00000020u, 0x00000000u}, // sge r4.x, l1, r2.x
+            {0x00000005u, 0x00010050u, 0x00E40010u, 0x00E40040u, 0x00000000u}, // mul r5.x, r1, r4
+            {0x00000014u, 0x00010010u, 0x00550020u, 0x00E40045u, 0x00000000u}, // sge r1.x, r2.y, l4
+            {0x00000005u, 0x00010040u, 0x00E40050u, 0x00E40010u, 0x00000000u}, // mul r4.x, r5, r1
+            {0x00000014u, 0x00010010u, 0x00E40015u, 0x00550020u, 0x00000000u}, // sge r1.x, l1, r2.y
+            {0x00000005u, 0x00010020u, 0x00E40040u, 0x00E40010u, 0x00000000u}, // mul r2.x, r4, r1
+            {0x00000018u, 0x00010010u, 0x00E40020u, 0x00E40030u, 0x00E40015u}, // lrp r1.x, r2, r3, l1
+            {0x00000005u, 0x00010020u, 0x00000000u, 0x00000002u, 0x00000000u}, // mul r2.x, r0.x, c2.x
+            {0x00000103u, 0x00010030u, 0x00E40020u, 0x00550002u, 0x00000000u}, // add_sat r3.x, r2, c2.y
+            {0x00000018u, 0x00010020u, 0x00E40030u, 0x00E40015u, 0x00E40010u}, // lrp r2.x, r3, l1, r1
+            {0x00010023u, 0x000F0010u, 0x00E40001u, 0x00000000u, 0x00000000u}, // texld r1, v0, s1
+            {0x00000014u, 0x00010030u, 0x00000010u, 0x00E40002u, 0x00000000u}, // sge r3.x, r1.x, c4
+            {0x00000001u, 0x00070010u, 0x00000020u, 0x00000000u, 0x00000000u}, // mov r1.xyz, r2.x
+            {0x00000001u, 0x00080010u, 0x00000030u, 0x00000000u, 0x00000000u}, // mov r1.w, r3.x
+            {0x00000001u, 0x000F0008u, 0x00E40010u, 0x00000000u, 0x00000000u}, // mov o0, r1
+        };
+        constexpr TSU32 g_u32ShadowMaskCode       = sizeof(g_arrShadowMaskCode) / sizeof(g_arrShadowMaskCode[0]);
+        constexpr TSF32 g_arrShadowMaskLiterals[] = {2.0f, 1.0f, 0.0001f, 0.25f, 0.0f};
+        // The constants the program reads, in the order its instructions
+        // name them.
+        constexpr TSU32 g_u32ShadowMaskConstants = 12;
     } // namespace
 
     struct CShaderMachine::SState
@@ -173,6 +243,20 @@ namespace d3d9
 
         void FindSharedLookups();
         void FindFirstWrites();
+        // Whether the program is the shadow mask's (g_arrShadowMaskCode), and
+        // the registers of the constants it reads, in the order its
+        // instructions name them; found when the machine is made.
+        bool  m_bShadowMask                                = false;
+        TSU16 m_arrMaskConstants[g_u32ShadowMaskConstants] = {};
+        void  FindShadowMask();
+        // Whether a batch can run by RunShadowMask: the whole program runs
+        // within the step limit and both samplers read a whole 2D texture at
+        // a level of detail of 0, as the general run's lookups then do.
+        bool ShadowMaskRuns() const;
+        // The shadow mask's program on the batch, lane by lane, each value
+        // the same operations in the same order as the general run's
+        // instructions, so that its outputs are the same bits.
+        void RunShadowMask();
         // A pixel program's batches: each batch's inputs made by
         // `a_GatherInputs` (the first lane, the lanes), then vFace and vPos
         // where the program names them, the run, the outputs and the kills.
@@ -584,6 +668,7 @@ namespace d3d9
             }
         }
         m_pState->FindSharedLookups();
+        m_pState->FindShadowMask();
         SState & State = *m_pState;
         State.m_arrDirectRows.resize(a_Program.m_arrCode.size(), nullptr);
         State.m_arrPlainSources.resize(3 * a_Program.m_arrCode.size(), nullptr);
@@ -640,6 +725,11 @@ namespace d3d9
     bool CShaderMachine::ReadsPosition() const
     {
         return m_pState->m_bNamesPosition;
+    }
+
+    bool CShaderMachine::RunsFixedPath() const
+    {
+        return m_pState->m_bShadowMask;
     }
 
     bool CShaderMachine::ReadsFace() const
@@ -935,6 +1025,162 @@ namespace d3d9
                     m_arrZeroedOutputRows.push_back(m_arrOutputs[o].m_arr[c]);
     }
 
+    void CShaderMachine::SState::FindShadowMask()
+    {
+        SShaderProgram const & Program = m_Program;
+        if (!Program.m_bPixel || Program.m_arrCode.size() != g_u32ShadowMaskCode ||
+            Program.m_arrLiterals.size() != std::size(g_arrShadowMaskLiterals))
+            return;
+        for (TSU32 k = 0; k < Program.m_arrLiterals.size(); ++k)
+            for (TSF32 const fValue : Program.m_arrLiterals[k].m_arrValue)
+                if (std::memcmp(&fValue, &g_arrShadowMaskLiterals[k], sizeof(TSF32)) != 0)
+                    return;
+        TSU32 u32Constants = 0;
+        for (TSU32 pc = 0; pc < g_u32ShadowMaskCode; ++pc)
+        {
+            SShaderInstruction const & I        = Program.m_arrCode[pc];
+            TSU32 const *              pu32Code = g_arrShadowMaskCode[pc];
+            TSU32 const                u32Op    = static_cast<TSU32>(I.m_enuOp) | (I.m_bSaturate ? 1u << 8 : 0) |
+                                static_cast<TSU32>(I.m_u8Compare & 7) << 9 |
+                                static_cast<TSU32>(I.m_u8Sampler & 0xF) << 16 |
+                                static_cast<TSU32>(I.m_u8TexKind & 3) << 20;
+            if (u32Op != pu32Code[0] || I.m_Dst.Encode() != pu32Code[1])
+                return;
+            for (TSU32 k = 0; k < ShaderSourceCount(I.m_enuOp) && k < 3; ++k)
+            {
+                TSU32 u32Token = I.m_arrSrc[k].Encode();
+                if (I.m_arrSrc[k].m_u8File == EShaderFile_Const)
+                {
+                    if (u32Constants == g_u32ShadowMaskConstants)
+                        return;
+                    m_arrMaskConstants[u32Constants++] = I.m_arrSrc[k].m_u16Index;
+                    u32Token &= ~g_u32MaskConstIndex;
+                }
+                if (u32Token != pu32Code[2 + k])
+                    return;
+            }
+        }
+        m_bShadowMask = u32Constants == g_u32ShadowMaskConstants;
+    }
+
+    bool CShaderMachine::SState::ShadowMaskRuns() const
+    {
+        if (m_u64StepLimit < g_u32ShadowMaskCode)
+            return false;
+        for (SShaderSampler const & Sampler : {m_arrSamplers[0], m_arrSamplers[1]})
+            if (!Sampler.m_pTexture || Sampler.m_pTexture->m_u32Kind != 0 ||
+                !ShaderTextureIsWhole(Sampler.m_pTexture) || ShaderSampleReadsLod(Sampler))
+                return false;
+        return true;
+    }
+
+    void CShaderMachine::SState::RunShadowMask()
+    {
+        TSU32 const n = m_u32Lanes;
+        std::memset(m_arrKilled, 0, sizeof(m_arrKilled));
+        for (std::size_t r = 1; r < m_arrOutputs.size(); ++r)
+            std::memset(&m_arrOutputs[r], 0, sizeof(SRow4));
+        // The constants in the order the instructions read them: the
+        // matrix's four rows, the bias, the three taps' offsets, the fourth
+        // tap's dither, the fade's scale and offset, the split's start.
+        TSF32 C[g_u32ShadowMaskConstants][4];
+        for (TSU32 k = 0; k < g_u32ShadowMaskConstants; ++k)
+            ConstantOf(EShaderFile_Const, m_arrMaskConstants[k], C[k]);
+        SShaderSampler const & Shadow = m_arrSamplers[0];
+        SShaderSampler const & Depth  = m_arrSamplers[1];
+        SRow4 const &          V      = m_arrInputs[0];
+        auto                   Lookup = [n](SShaderSampler const & a_Sampler, TSF32 const * a_pfU, TSF32 const * a_pfV,
+                          TSF32 const * a_pfW, SRow4 & a_Colour)
+        {
+            TSF32 const * const arrRows[3] = {a_pfU, a_pfV, a_pfW};
+            TSF32 * const arrOut[4] = {a_Colour.m_arr[0], a_Colour.m_arr[1], a_Colour.m_arr[2], a_Colour.m_arr[3]};
+            SampleWholeShaderTextureLanes(a_Sampler, arrRows, n, arrOut);
+        };
+        // texld r0, v0, s1 (the later texld r1, v0, s1 reads the same).
+        SRow4 & D = m_arrScratch[0];
+        Lookup(Depth, V.m_arr[0], V.m_arr[1], V.m_arr[2], D);
+        // The scene point in the split's map: the view ray scaled by the
+        // depth, through the matrix, divided by its w (r2 = r1.xyyy), and
+        // its depth less the bias (r1.z).
+        alignas(16) TSF32 arrU[W], arrV[W], arrZ[W], arrU2[W], arrV2[W], arrSum[W];
+        for (TSU32 l = 0; l < n; ++l)
+        {
+            TSF32 const d  = D.m_arr[0][l];
+            TSF32 const x2 = V.m_arr[0][l] * 2.0f, rx = x2 - 1.0f;
+            TSF32 const y2 = V.m_arr[1][l] * 2.0f, ry = 1.0f - y2;
+            TSF32 const px = rx * d, py = ry * d, pz = 1.0f * d, pw = 1.0f;
+            TSF32       q[4];
+            for (TSU32 c = 0; c < 4; ++c)
+            {
+                TSF32 const a  = C[0][c] * px;
+                TSF32 const b0 = C[1][c] * py, b = b0 + a;
+                TSF32 const e0 = C[2][c] * pz, e = e0 + b;
+                TSF32 const f0 = C[3][c] * pw;
+                q[c]           = f0 + e;
+            }
+            TSF32 const w = q[3] >= 0.0001f ? q[3] : 0.0001f;
+            TSF32 const r = 1.0f / w;
+            arrU[l]       = q[0] * r;
+            arrV[l]       = q[1] * r;
+            TSF32 const z = q[2] * r;
+            arrZ[l]       = z - C[4][0];
+        }
+        // The four taps (r3, r5, r4, r3 in turn); a tap's coordinate keeps
+        // the z the register held before.
+        SRow4 & S = m_arrScratch[1];
+        SRow4 & T = m_arrScratch[2];
+        SRow4 & U = m_arrScratch[3];
+        Lookup(Shadow, arrU, arrV, arrV, S);
+        for (TSU32 l = 0; l < n; ++l)
+        {
+            arrSum[l] = S.m_arr[0][l] >= arrZ[l] ? 1.0f : 0.0f;
+            arrU2[l]  = arrU[l] + C[5][0];
+            arrV2[l]  = arrV[l] + C[5][1];
+        }
+        Lookup(Shadow, arrU2, arrV2, S.m_arr[2], T);
+        for (TSU32 l = 0; l < n; ++l)
+        {
+            TSF32 const t = T.m_arr[0][l] >= arrZ[l] ? 1.0f : 0.0f;
+            arrSum[l]     = arrSum[l] + t;
+            arrU2[l]      = arrU[l] + C[6][2];
+            arrV2[l]      = arrV[l] + C[6][3];
+        }
+        Lookup(Shadow, arrU2, arrV2, S.m_arr[2], U);
+        for (TSU32 l = 0; l < n; ++l)
+        {
+            TSF32 const t = U.m_arr[0][l] >= arrZ[l] ? 1.0f : 0.0f;
+            arrSum[l]     = arrSum[l] + t;
+            TSF32 const u = arrU[l] + C[7][0], v = arrV[l] + C[7][3];
+            arrU2[l] = u + C[8][0];
+            arrV2[l] = v + C[8][0];
+        }
+        Lookup(Shadow, arrU2, arrV2, T.m_arr[2], m_Result);
+        // The taps' mean, inside the map only, faded by the depth; alpha
+        // where the depth reaches the split's start.
+        SRow4 & O = m_arrOutputs[0];
+        for (TSU32 l = 0; l < n; ++l)
+        {
+            TSF32 const t    = m_Result.m_arr[0][l] >= arrZ[l] ? 1.0f : 0.0f;
+            TSF32 const fSum = arrSum[l] + t;
+            TSF32 const fLit = fSum * 0.25f;
+            TSF32 const u = arrU[l], v = arrV[l];
+            TSF32 const i0 = u >= 0.0f ? 1.0f : 0.0f, i1 = 1.0f >= u ? 1.0f : 0.0f;
+            TSF32 const i01 = i0 * i1;
+            TSF32 const i2 = v >= 0.0f ? 1.0f : 0.0f, i012 = i01 * i2;
+            TSF32 const i3 = 1.0f >= v ? 1.0f : 0.0f, fIn = i012 * i3;
+            TSF32 const fD    = fLit - 1.0f;
+            TSF32 const fP    = fIn * fD;
+            TSF32 const fOn   = fP + 1.0f;
+            TSF32 const fF0   = D.m_arr[0][l] * C[9][0];
+            TSF32 const fFade = Saturate(fF0 + C[10][1]);
+            TSF32 const fE    = 1.0f - fOn;
+            TSF32 const fQ    = fFade * fE;
+            TSF32 const fOut  = fQ + fOn;
+            O.m_arr[0][l] = O.m_arr[1][l] = O.m_arr[2][l] = fOut;
+            O.m_arr[3][l]                                 = D.m_arr[0][l] >= C[11][0] ? 1.0f : 0.0f;
+        }
+    }
+
     void CShaderMachine::SState::FindSharedLookups()
     {
         // A lookup reads the same colours as an earlier one when both name
@@ -1044,6 +1290,11 @@ namespace d3d9
 
     void CShaderMachine::SState::Run()
     {
+        if (m_bShadowMask && ShadowMaskRuns())
+        {
+            RunShadowMask();
+            return;
+        }
         TSU32 const n = m_u32Lanes;
         // Temporaries a program may read before it writes them read zero,
         // and so do the outputs it does not write.

@@ -141,6 +141,11 @@ namespace d3d9
         // reads neither never reads the positions and faces it is given.
         bool ReadsPosition() const;
         bool ReadsFace() const;
+        // Whether the machine knows the program as one it runs by a fixed
+        // path of its own (the screen-space shadow mask's), which gives the
+        // general run's bits and is taken for a batch whose samplers read
+        // whole 2D textures at a level of detail of 0.
+        bool RunsFixedPath() const;
 
         // A vertex program on `a_u32Count` vertices: inputs by the program's
         // input registers (float4 each, vertex after vertex), outputs the
