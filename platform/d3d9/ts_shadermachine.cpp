@@ -93,6 +93,7 @@ namespace d3d9
                 return a_fLeft <= a_fRight;
             }
         }
+
         // The screen-space shadow mask's pixel program as the compiler
         // writes it (one cascade split's map tested at four taps beside the
         // scene's depth, faded by distance, alpha where the scene lies
