@@ -29,11 +29,11 @@ namespace
     // East of the crafts' site, out of its pictures, two north-south rows
     // in a navigation zone of their own: the bookstand north, the sleeping
     // place 8 m south of it.
-    constexpr TSF32 g_fZoneX  = 4450.0f;
-    constexpr TSF32 g_fZoneZ  = -1500.0f;
-    constexpr TSF32 g_fDayZ   = -1100.0f;
-    constexpr TSF32 g_fNightZ = -1900.0f;
-    constexpr TSF32 g_fStartZ = -1300.0f;
+    constexpr TSF32 g_fSlumberZoneX  = 4450.0f;
+    constexpr TSF32 g_fSlumberZoneZ  = -1500.0f;
+    constexpr TSF32 g_fSlumberDayZ   = -1100.0f;
+    constexpr TSF32 g_fSlumberNightZ = -1900.0f;
+    constexpr TSF32 g_fSlumberStartZ = -1300.0f;
 
     struct SSlumber
     {
@@ -53,9 +53,10 @@ namespace
 
     bool SlumberAdd(gCDynamicLayer & a_Layer, SSlumber const & a_Slumber)
     {
-        eCDynamicEntity * pBookstand = g_SamplePlaceAt(a_Layer, a_Slumber.m_pcBookstand, a_Slumber.m_fX, g_fDayZ);
-        eCDynamicEntity * pPlace     = g_SamplePlaceAt(a_Layer, a_Slumber.m_pcPlace, a_Slumber.m_fX, g_fNightZ);
-        eCDynamicEntity * pSleeper   = g_SamplePlaceAt(a_Layer, a_Slumber.m_pcSleeper, a_Slumber.m_fX, g_fStartZ);
+        eCDynamicEntity * pBookstand =
+            g_SamplePlaceAt(a_Layer, a_Slumber.m_pcBookstand, a_Slumber.m_fX, g_fSlumberDayZ);
+        eCDynamicEntity * pPlace   = g_SamplePlaceAt(a_Layer, a_Slumber.m_pcPlace, a_Slumber.m_fX, g_fSlumberNightZ);
+        eCDynamicEntity * pSleeper = g_SamplePlaceAt(a_Layer, a_Slumber.m_pcSleeper, a_Slumber.m_fX, g_fSlumberStartZ);
         if (!pBookstand || !pPlace || !pSleeper)
             return false;
         // By day the bookstand's own task, the study.
@@ -110,7 +111,7 @@ bool g_AddSampleSlumber(gCDynamicLayer & a_Layer)
     bool bAdded = true;
     for (SSlumber const & Slumber : arrSlumbers)
         bAdded = SlumberAdd(a_Layer, Slumber) && bAdded;
-    eCDynamicEntity * pZone = g_SamplePlaceAt(a_Layer, "Sample_SlumberZone", g_fZoneX, g_fZoneZ);
+    eCDynamicEntity * pZone = g_SamplePlaceAt(a_Layer, "Sample_SlumberZone", g_fSlumberZoneX, g_fSlumberZoneZ);
     return pZone &&
            g_SampleAddNavZone(*pZone, {bCVector(-450.0f, 0.0f, -600.0f), bCVector(450.0f, 0.0f, -600.0f),
                                        bCVector(450.0f, 0.0f, 600.0f), bCVector(-450.0f, 0.0f, 600.0f)}) &&
