@@ -18,6 +18,7 @@
 #include "game/npc/ts_skills_ps.h"
 #include "tools/sampleworld/ts_sample_loot.h"
 #include "tools/sampleworld/ts_sample_sleep.h"
+#include "tools/sampleworld/ts_sample_slumber.h"
 #include "tools/sampleworld/ts_sample_talk.h"
 
 char const * const g_pcSampleSleeperName    = "Sample_Sleeper";
@@ -84,5 +85,6 @@ bool g_AddSampleNight(gCDynamicLayer & a_Layer)
     arrRoutines[0].m_RelaxingPoint.SetEntity(pBookstand);
     arrRoutines[0].m_SleepingPoint.SetEntity(pBed);
     pRoute->AccessCurrentRoutine() = 0;
-    return bAdded;
+    // Beside him, the sleepers of the interaction frame's bed and ground.
+    return g_AddSampleSlumber(a_Layer) && bAdded;
 }
