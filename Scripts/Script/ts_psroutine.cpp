@@ -1,6 +1,6 @@
 #include "Scripts/Script/ts_psroutine.h"
 
-#include <set>
+#include <unordered_set>
 
 #include "Scripts/Script/ts_scriptlog.h"
 #include "engine/components/scene/entity/ts_entity.h"
@@ -16,9 +16,13 @@ namespace
         return a_pComponent;
     }
 
-    std::set<eCEntity *> & RoutineAmbientLoops()
+    // Asked by every NPC on its routine each time its action loops: a
+    // hashed set keeps that look-up constant as the village grows (an
+    // ordered tree walked ten nodes deep at 800 NPCs, each one a cache
+    // miss). Nothing walks it in order.
+    std::unordered_set<eCEntity *> & RoutineAmbientLoops()
     {
-        static auto * const s_pLoops = new std::set<eCEntity *>;
+        static auto * const s_pLoops = new std::unordered_set<eCEntity *>;
         return *s_pLoops;
     }
 } // namespace
