@@ -50,16 +50,8 @@ namespace
     }
 } // namespace
 
-bool g_AddSampleNight(gCDynamicLayer & a_Layer)
+bool g_SampleMakeDailySleeper(eCDynamicEntity & a_Sleeper, eCDynamicEntity & a_Day, eCDynamicEntity & a_Night)
 {
-    eCDynamicEntity * pBookstand =
-        NightAddPlace(a_Layer, "Sample_SleeperBookstand", gEInteractionUseType_Bookstand, g_fBookstandZ, "ZS_Study");
-    eCDynamicEntity * pBed =
-        NightAddPlace(a_Layer, g_pcSampleSleeperBedName, gEInteractionUseType_Bed, g_fBedZ, "ZS_Sleep");
-    eCDynamicEntity * pSleeper = g_SamplePlaceAt(a_Layer, g_pcSampleSleeperName, g_fNightX, g_fSleeperStart);
-    if (!pBookstand || !pBed || !pSleeper)
-        return false;
-    g_SampleAddMesh(*pBed, g_pcSampleBedMesh);
     auto *                      pNpc      = new gCNPC_PS;
     auto *                      pRoute    = new gCNavigation_PS;
     eCEntityPropertySet * const arrSets[] = {new gCCharacterMovement_PS, pNpc, new gCSkills_PS, new gCScriptRoutine_PS,
@@ -70,21 +62,35 @@ bool g_AddSampleNight(gCDynamicLayer & a_Layer)
         pSet->PostInitializeProperties();
         if (pSet == pNpc)
             pNpc->AccessSpecies() = gESpecies_Human;
-        bAdded = pSleeper->AddPropertySet(pSet) && bAdded;
+        bAdded = a_Sleeper.AddPropertySet(pSet) && bAdded;
         pSet->ReleaseReference(); // the entity holds its own reference
     }
     // He is the user of the places he takes.
-    g_SampleAddInteractionUse(*pSleeper, gEInteractionUseType_NPC, {});
-    g_SampleAddMesh(*pSleeper, "Sample_Villager._xmsh");
-    // His routine: the bookstand by day and in the evening, the bed at
-    // night.
+    g_SampleAddInteractionUse(a_Sleeper, gEInteractionUseType_NPC, {});
+    g_SampleAddMesh(a_Sleeper, "Sample_Villager._xmsh");
+    // His routine: the day's place by day and in the evening, the night's
+    // at night.
     bTObjArray<gCNavigation_PS::gSRoutine> & arrRoutines = pRoute->AccessRoutines();
     if (arrRoutines.IsEmpty())
         arrRoutines.Add(gCNavigation_PS::gSRoutine());
-    arrRoutines[0].m_WorkingPoint.SetEntity(pBookstand);
-    arrRoutines[0].m_RelaxingPoint.SetEntity(pBookstand);
-    arrRoutines[0].m_SleepingPoint.SetEntity(pBed);
+    arrRoutines[0].m_WorkingPoint.SetEntity(&a_Day);
+    arrRoutines[0].m_RelaxingPoint.SetEntity(&a_Day);
+    arrRoutines[0].m_SleepingPoint.SetEntity(&a_Night);
     pRoute->AccessCurrentRoutine() = 0;
+    return bAdded;
+}
+
+bool g_AddSampleNight(gCDynamicLayer & a_Layer)
+{
+    eCDynamicEntity * pBookstand =
+        NightAddPlace(a_Layer, "Sample_SleeperBookstand", gEInteractionUseType_Bookstand, g_fBookstandZ, "ZS_Study");
+    eCDynamicEntity * pBed =
+        NightAddPlace(a_Layer, g_pcSampleSleeperBedName, gEInteractionUseType_Bed, g_fBedZ, "ZS_Sleep");
+    eCDynamicEntity * pSleeper = g_SamplePlaceAt(a_Layer, g_pcSampleSleeperName, g_fNightX, g_fSleeperStart);
+    if (!pBookstand || !pBed || !pSleeper)
+        return false;
+    g_SampleAddMesh(*pBed, g_pcSampleBedMesh);
+    bool const bAdded = g_SampleMakeDailySleeper(*pSleeper, *pBookstand, *pBed);
     // Beside him, the sleepers of the interaction frame's bed and ground.
     return g_AddSampleSlumber(a_Layer) && bAdded;
 }

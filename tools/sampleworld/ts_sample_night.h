@@ -8,6 +8,7 @@
 // night, lies in his bed "Sample_SleeperBed" 8 m south of it (the task
 // "ZS_Sleep" of the bed's routine point).
 
+class eCDynamicEntity;
 class gCDynamicLayer;
 
 extern char const * const g_pcSampleSleeperName;
@@ -16,5 +17,10 @@ extern char const * const g_pcSampleSleeperBedName;
 // The sleeper, his bookstand and his bed, new entities of the layer; false
 // when one is missing.
 bool g_AddSampleNight(gCDynamicLayer & a_Layer);
+
+// Makes the entity a human villager of the plain daily routine (his sets,
+// his use of places, his mesh) who works and relaxes at the day's place and
+// sleeps at the night's; false when a set was refused.
+bool g_SampleMakeDailySleeper(eCDynamicEntity & a_Sleeper, eCDynamicEntity & a_Day, eCDynamicEntity & a_Night);
 
 #endif

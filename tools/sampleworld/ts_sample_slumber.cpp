@@ -11,13 +11,9 @@
 #include "game/interaction/ts_interaction.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/layers/ts_dynamiclayer.h"
-#include "game/movement/ts_charactermovement_ps.h"
-#include "game/navigation/propertysets/ts_navigation_ps.h"
-#include "game/npc/ts_npc_ps.h"
-#include "game/npc/ts_scriptroutine_ps.h"
-#include "game/npc/ts_skills_ps.h"
 #include "tools/sampleworld/ts_sample_crafts.h"
 #include "tools/sampleworld/ts_sample_loot.h"
+#include "tools/sampleworld/ts_sample_night.h"
 #include "tools/sampleworld/ts_sample_sleep.h"
 #include "tools/sampleworld/ts_sample_talk.h"
 
@@ -73,30 +69,7 @@ namespace
         pInteraction->SetInteractScript(gCScriptProxyAIFunction(bCString("Interact_NPC_Sleep")));
         if (a_Slumber.m_pcMesh)
             g_SampleAddMesh(*pPlace, a_Slumber.m_pcMesh);
-
-        auto *                      pNpc      = new gCNPC_PS;
-        auto *                      pRoute    = new gCNavigation_PS;
-        eCEntityPropertySet * const arrSets[] = {new gCCharacterMovement_PS, pNpc, new gCSkills_PS,
-                                                 new gCScriptRoutine_PS, pRoute};
-        bool                        bAdded    = true;
-        for (eCEntityPropertySet * pSet : arrSets)
-        {
-            pSet->PostInitializeProperties();
-            if (pSet == pNpc)
-                pNpc->AccessSpecies() = gESpecies_Human;
-            bAdded = pSleeper->AddPropertySet(pSet) && bAdded;
-            pSet->ReleaseReference(); // the entity holds its own reference
-        }
-        g_SampleAddInteractionUse(*pSleeper, gEInteractionUseType_NPC, {});
-        g_SampleAddMesh(*pSleeper, "Sample_Villager._xmsh");
-        bTObjArray<gCNavigation_PS::gSRoutine> & arrRoutines = pRoute->AccessRoutines();
-        if (arrRoutines.IsEmpty())
-            arrRoutines.Add(gCNavigation_PS::gSRoutine());
-        arrRoutines[0].m_WorkingPoint.SetEntity(pBookstand);
-        arrRoutines[0].m_RelaxingPoint.SetEntity(pBookstand);
-        arrRoutines[0].m_SleepingPoint.SetEntity(pPlace);
-        pRoute->AccessCurrentRoutine() = 0;
-        return bAdded;
+        return g_SampleMakeDailySleeper(*pSleeper, *pBookstand, *pPlace);
     }
 } // namespace
 
