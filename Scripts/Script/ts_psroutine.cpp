@@ -1,9 +1,12 @@
 #include "Scripts/Script/ts_psroutine.h"
 
-#include <unordered_set>
+#include <unordered_map>
 
 #include "Scripts/Script/ts_scriptlog.h"
+#include "bedrock/propertysystem/ts_propertyid.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_entity.h"
+#include "engine/components/scene/ts_sceneadmin.h"
 
 namespace
 {
@@ -17,13 +20,25 @@ namespace
     }
 
     // Asked by every NPC on its routine each time its action loops: a
-    // hashed set keeps that look-up constant as the village grows (an
+    // hashed map keeps that look-up constant as the village grows (an
     // ordered tree walked ten nodes deep at 800 NPCs, each one a cache
-    // miss). Nothing walks it in order.
-    std::unordered_set<eCEntity *> & RoutineAmbientLoops()
+    // miss). Nothing walks it in order. Each entry keeps its entity's
+    // identifier beside the address: an entity that went while its last
+    // ambient looped leaves its entry, and another made later at the same
+    // address must not take the flag over.
+    std::unordered_map<eCEntity *, bCPropertyID> & RoutineAmbientLoops()
     {
-        static auto * const s_pLoops = new std::unordered_set<eCEntity *>;
+        static auto * const s_pLoops = new std::unordered_map<eCEntity *, bCPropertyID>;
         return *s_pLoops;
+    }
+
+    // The identifier the scene's registry knows the entity by; none for an
+    // entity that has none.
+    bCPropertyID RoutineIdentifier(eCEntity * a_pEntity)
+    {
+        eCDynamicEntity * const  pDynamic = a_pEntity->QueryDynamicEntity();
+        eSEntityID const * const pID      = pDynamic ? pDynamic->GetEntityID() : nullptr;
+        return pID ? pID->GetID() : bCPropertyID();
     }
 } // namespace
 
@@ -112,15 +127,20 @@ void PSRoutine::SetActionTarget(Entity const & a_Target)
 
 bool PSRoutine::GetLastAmbientWasLoop() const
 {
-    return RoutineAmbientLoops().count(m_Entity.GetInstance()) != 0;
+    eCEntity * const pEntity = m_Entity.GetInstance();
+    if (!pEntity)
+        return false;
+    auto const It = RoutineAmbientLoops().find(pEntity);
+    return It != RoutineAmbientLoops().end() && It->second == RoutineIdentifier(pEntity);
 }
 
 void PSRoutine::SetLastAmbientWasLoop(bool a_bLoop)
 {
-    if (a_bLoop && m_Entity.GetInstance())
-        RoutineAmbientLoops().insert(m_Entity.GetInstance());
+    eCEntity * const pEntity = m_Entity.GetInstance();
+    if (a_bLoop && pEntity)
+        RoutineAmbientLoops()[pEntity] = RoutineIdentifier(pEntity);
     else
-        RoutineAmbientLoops().erase(m_Entity.GetInstance());
+        RoutineAmbientLoops().erase(pEntity);
 }
 
 void PSRoutine::ForgetAmbientLoops()

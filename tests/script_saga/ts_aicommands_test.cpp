@@ -20,6 +20,7 @@
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "bedrock/ts_faultcapture.h"
 #include "engine/components/animation2/ts_animation_ps.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "game/infos/ts_svmadmin.h"
 #include "game/input/ts_actionadmin.h"
@@ -455,6 +456,35 @@ TEST_F(AICommandTogether, ActionLoopsUntilItsTimeAndVariesAmbient)
     EXPECT_TRUE(Run(Self, "_AI_LoopAction", pLoop)) << "a time of 0 plays once";
     EXPECT_EQ(ScriptLog::Take(), std::vector<std::string>{"PlayAni:Self:" + Ani("Sit", "Loop") + ":None:0:1:0:0"});
     EXPECT_EQ(Entity::GetRandomNumber(100), 0) << "the number was not drawn";
+}
+
+// The last ambient's loop stays with its entity: another entity at the
+// address of one that went starts without it. The entity here takes a new
+// identifier, which the scene's registry sees as the one that went and
+// another one in its place.
+TEST_F(AICommandTogether, TheLastAmbientLoopStaysWithItsEntity)
+{
+    Entity const Self  = Character("Self", gEAIMode_Routine);
+    Entity const Other = Character("Other", gEAIMode_Routine);
+    PSRoutine(Self).SetLastAmbientWasLoop(true);
+    PSRoutine(Other).SetLastAmbientWasLoop(true);
+    ASSERT_TRUE(PSRoutine(Self).GetLastAmbientWasLoop());
+    eCDynamicEntity * const pSelf  = Self.GetInstance()->QueryDynamicEntity();
+    eCDynamicEntity * const pOther = Other.GetInstance()->QueryDynamicEntity();
+    ASSERT_NE(pSelf, nullptr);
+    ASSERT_NE(pOther, nullptr);
+    bCPropertyID const Before = pSelf->GetID();
+    pSelf->SetID(pOther->GetID()); // held by the other: a fresh one
+    ASSERT_NE(pSelf->GetID(), Before);
+    Entity const Successor(pSelf);
+    ASSERT_EQ(Successor.GetInstance(), pSelf);
+    EXPECT_FALSE(PSRoutine(Successor).GetLastAmbientWasLoop()) << "another entity at the same address";
+    EXPECT_TRUE(PSRoutine(Other).GetLastAmbientWasLoop());
+    PSRoutine(Successor).SetLastAmbientWasLoop(true);
+    EXPECT_TRUE(PSRoutine(Successor).GetLastAmbientWasLoop());
+    PSRoutine(Successor).SetLastAmbientWasLoop(false);
+    EXPECT_FALSE(PSRoutine(Successor).GetLastAmbientWasLoop());
+    EXPECT_TRUE(PSRoutine(Other).GetLastAmbientWasLoop());
 }
 
 // Taking up an animation state: from the state before, for the left
