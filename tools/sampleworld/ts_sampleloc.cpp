@@ -44,6 +44,10 @@ namespace
         {"INFO_Sample_Miner_Lesson_Ask", "Show me how to work the vein."},
         {"INFO_Sample_Miner_Lesson", "Strike along the grain, not across it. Take this pickaxe, it is yours."},
         {"INFO_Sample_Miner_Farewell", "Farewell."},
+        // The chronicle the player reads at its bookstand.
+        {"INFO_Sample_Chronicle_Page_Ask", "Turn the page."},
+        {"INFO_Sample_Chronicle_Page", "That winter the river froze."},
+        {"INFO_Sample_Chronicle_Close", "Close the book."},
         // The herald's news, which ends the first chapter.
         {"INFO_Sample_Herald_News_Ask", "What news do you bring?"},
         {"INFO_Sample_Herald_News", "The old mine is open again. Everyone who can swing a pick is called there."},

@@ -138,6 +138,7 @@
 #include "tools/sampleworld/ts_sample_loot.h"
 #include "tools/sampleworld/ts_sample_magic.h"
 #include "tools/sampleworld/ts_sample_night.h"
+#include "tools/sampleworld/ts_sample_reading.h"
 #include "tools/sampleworld/ts_sample_sleep.h"
 #include "tools/sampleworld/ts_sample_thieving.h"
 #include "tools/sampleworld/ts_sample_travel.h"
@@ -2586,6 +2587,7 @@ namespace
         g_AddSampleTravel(a_Layer);
         g_AddSampleTreasure(a_Layer);
         g_AddSampleNight(a_Layer);
+        g_AddSampleReading(a_Layer);
         g_WriteSampleThievingTemplates();
         g_AddSampleThieving(a_Layer);
         g_WriteSampleEquipmentTemplates();
@@ -3693,6 +3695,7 @@ namespace
         bDone      = WriteMeadowMesh() && bDone;
         bDone      = g_WriteSampleBedMesh() && bDone;
         bDone      = g_WriteSampleCraftMeshes() && bDone;
+        bDone      = g_WriteSampleReadingMeshes() && bDone;
         bDone      = g_WriteSampleThievingMeshes() && bDone;
         bDone      = WriteSampleTree() && bDone;
         bDone      = WriteWalker() && bDone;
@@ -3725,6 +3728,7 @@ namespace
             bDone = g_WriteSampleItemIconList() && bDone;
             bDone = g_WriteSampleLockpickMarkList() && bDone;
             bDone = g_WriteSampleCraftDocuments() && bDone;
+            bDone = g_WriteSampleReadingDocuments() && bDone;
             bDone = g_WriteSampleChapterDocuments() && bDone;
         }
         ReleaseItemTemplates();
