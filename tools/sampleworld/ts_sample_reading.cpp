@@ -27,18 +27,18 @@ char const * const g_pcSampleChronicleBookstandName = "Sample_ChronicleBookstand
 
 namespace
 {
-    char const * const g_pcBookstandMesh = "Sample_ReadingBookstand._xmsh";
+    char const * const g_pcReadingBookstandMesh = "Sample_ReadingBookstand._xmsh";
 
     // The room: 12 m south of the crafts, east of the thieving yard, off
     // every way and picture of the other stories. The two bookstands stand
     // three metres apart on a row running east, their markers 1.5 m south
     // of them.
-    constexpr TSF32 g_fReadingX        = 3100.0f;
-    constexpr TSF32 g_fReadingZ        = -2700.0f;
-    constexpr TSF32 g_fChronicleOffset = 300.0f;
-    constexpr TSF32 g_fStepDistance    = 150.0f;
+    constexpr TSF32 g_fReadingX               = 3100.0f;
+    constexpr TSF32 g_fReadingZ               = -2700.0f;
+    constexpr TSF32 g_fReadingChronicleOffset = 300.0f;
+    constexpr TSF32 g_fReadingStepDistance    = 150.0f;
     // One reads this far before a bookstand.
-    constexpr TSF32 g_fStandDistance = 70.0f;
+    constexpr TSF32 g_fReadingStandDistance = 70.0f;
 
     // The chronicle's page and the player's two choices, each with its
     // sound.
@@ -53,7 +53,7 @@ namespace
     {
         auto *             pStand = static_cast<gCNavOffset_PS *>(gCNavOffset_PS::CreateObject());
         bCQuaternion const quatFacing(0.0f, 1.0f, 0.0f, 0.0f);
-        pStand->AccessOffsetPose().Add(bCMotion(bCVector(0.0f, 0.0f, -g_fStandDistance), quatFacing));
+        pStand->AccessOffsetPose().Add(bCMotion(bCVector(0.0f, 0.0f, -g_fReadingStandDistance), quatFacing));
         bool const bDone = a_Bookstand.AddPropertySet(pStand);
         pStand->ReleaseReference(); // the entity holds its own reference
         return bDone;
@@ -64,11 +64,11 @@ namespace
     bool ReadingAddBookstand(gCDynamicLayer & a_Layer, char const * a_pcName, TSF32 a_fX, char const * a_pcInteract)
     {
         eCDynamicEntity * pBookstand = g_SamplePlaceAt(a_Layer, a_pcName, a_fX, g_fReadingZ);
-        eCDynamicEntity * pStep =
-            g_SamplePlaceAt(a_Layer, (bCString(a_pcName) + "Step").GetText(), a_fX, g_fReadingZ - g_fStepDistance);
+        eCDynamicEntity * pStep      = g_SamplePlaceAt(a_Layer, (bCString(a_pcName) + "Step").GetText(), a_fX,
+                                                       g_fReadingZ - g_fReadingStepDistance);
         if (!pBookstand || !pStep)
             return false;
-        g_SampleAddMesh(*pBookstand, g_pcBookstandMesh);
+        g_SampleAddMesh(*pBookstand, g_pcReadingBookstandMesh);
         g_SampleAddInteractionUse(*pBookstand, gEInteractionUseType_Bookstand, {gEInteractionType_Interact_Player});
         auto * pUse = static_cast<gCInteraction_PS *>(pBookstand->GetPropertySet(eEPropertySetType_Interaction));
         if (!pUse || pUse->GetInteractionCount() < 1)
@@ -94,15 +94,17 @@ namespace
 bool g_WriteSampleReadingMeshes()
 {
     // A lectern: a post as high as a man's chest with its book on top.
-    return g_SampleWriteBoxMesh(g_pcBookstandMesh, bCBox(bCVector(-30.0f, 0.0f, -25.0f), bCVector(30.0f, 120.0f, 25.0f)));
+    return g_SampleWriteBoxMesh(g_pcReadingBookstandMesh,
+                                bCBox(bCVector(-30.0f, 0.0f, -25.0f), bCVector(30.0f, 120.0f, 25.0f)));
 }
 
 bool g_AddSampleReading(gCDynamicLayer & a_Layer)
 {
     bool const bWisdom =
         ReadingAddBookstand(a_Layer, g_pcSampleWisdomBookstandName, g_fReadingX, "Interact_Player_Bookstand");
-    bool const bChronicle = ReadingAddBookstand(a_Layer, g_pcSampleChronicleBookstandName,
-                                                g_fReadingX + g_fChronicleOffset, "Interact_Player_Bookstand_Talk");
+    bool const bChronicle =
+        ReadingAddBookstand(a_Layer, g_pcSampleChronicleBookstandName, g_fReadingX + g_fReadingChronicleOffset,
+                            "Interact_Player_Bookstand_Talk");
     // The walks to the bookstands are navigated ones.
     eCDynamicEntity * pZone = g_SamplePlaceAt(a_Layer, "Sample_ReadingZone", g_fReadingX, g_fReadingZ);
     bool const        bZone =
