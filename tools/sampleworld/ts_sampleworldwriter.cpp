@@ -130,6 +130,7 @@
 #include "platform/emfx/ts_emfxfile.h"
 #include "platform/speedtree/ts_speedtree.h"
 #include "tools/sampleworld/ts_sample_autosave.h"
+#include "tools/sampleworld/ts_sample_brawl.h"
 #include "tools/sampleworld/ts_sample_chapter.h"
 #include "tools/sampleworld/ts_sample_chores.h"
 #include "tools/sampleworld/ts_sample_crafts.h"
@@ -3730,6 +3731,7 @@ namespace
             bDone = g_WriteSampleCraftDocuments() && bDone;
             bDone = g_WriteSampleReadingDocuments() && bDone;
             bDone = g_WriteSampleChapterDocuments() && bDone;
+            bDone = g_WriteSampleBrawlTemplates() && bDone;
         }
         ReleaseItemTemplates();
         return bDone;
