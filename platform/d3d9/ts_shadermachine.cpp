@@ -250,27 +250,115 @@ namespace d3d9
             {0x00000001u, 0x000F0008u, 0x00E40020u, 0x00000000u, 0x00000000u},
         };
         constexpr TSF32 g_arrShadowMaskLiterals[] = {2.0f, 1.0f, 0.0001f, 0.25f, 0.0f};
+        // Its form of one tap, which the shadows' lower quality draws: the
+        // split's map read once, without the mean's literal.
+        constexpr TSU32 g_arrVarianceMaskOneTapCode[][5] = {
+            {0x00020023u, 0x000F0000u, 0x00E40001u, 0x00000000u, 0x00000000u},
+            {0x00000005u, 0x00010010u, 0x00000001u, 0x00E40005u, 0x00000000u},
+            {0x00000004u, 0x00010020u, 0x00E40010u, 0x00E40015u, 0x00000000u},
+            {0x00000005u, 0x00010010u, 0x00550001u, 0x00E40005u, 0x00000000u},
+            {0x00000004u, 0x00010030u, 0x00E40015u, 0x00E40010u, 0x00000000u},
+            {0x00000001u, 0x00010010u, 0x00000020u, 0x00000000u, 0x00000000u},
+            {0x00000001u, 0x00020010u, 0x00000030u, 0x00000000u, 0x00000000u},
+            {0x00000001u, 0x00040010u, 0x00000015u, 0x00000000u, 0x00000000u},
+            {0x00000005u, 0x00070040u, 0x00E40010u, 0x00000000u, 0x00000000u},
+            {0x00000001u, 0x00080040u, 0x00000015u, 0x00000000u, 0x00000000u},
+            {0x00000005u, 0x000F0010u, 0x00E40002u, 0x00000040u, 0x00000000u},
+            {0x00000006u, 0x000F0050u, 0x00E40002u, 0x00550040u, 0x00E40010u},
+            {0x00000006u, 0x000F0010u, 0x00E40002u, 0x00AA0040u, 0x00E40050u},
+            {0x00000006u, 0x000F0050u, 0x00E40002u, 0x00FF0040u, 0x00E40010u},
+            {0x00000010u, 0x00010010u, 0x00FF0050u, 0x00E40025u, 0x00000000u},
+            {0x0000000Au, 0x00010040u, 0x00000010u, 0x00000000u, 0x00000000u},
+            {0x00000005u, 0x00070010u, 0x00A40050u, 0x00000040u, 0x00000000u},
+            {0x00000001u, 0x00080010u, 0x00000015u, 0x00000000u, 0x00000000u},
+            {0x00000001u, 0x000F0040u, 0x00540010u, 0x00000000u, 0x00000000u},
+            {0x00000004u, 0x00010050u, 0x00AA0010u, 0x00E40002u, 0x00000000u},
+            {0x00000001u, 0x00040010u, 0x00000050u, 0x00000000u, 0x00000000u},
+            {0x00000023u, 0x000F0050u, 0x00E40040u, 0x00000000u, 0x00000000u},
+            {0x00000014u, 0x00010060u, 0x00000050u, 0x00AA0010u, 0x00000000u},
+            {0x00000014u, 0x00010010u, 0x00000040u, 0x00E40035u, 0x00000000u},
+            {0x00000014u, 0x00010050u, 0x00E40015u, 0x00000040u, 0x00000000u},
+            {0x00000005u, 0x00010070u, 0x00E40010u, 0x00E40050u, 0x00000000u},
+            {0x00000014u, 0x00010010u, 0x00550040u, 0x00E40035u, 0x00000000u},
+            {0x00000005u, 0x00010050u, 0x00E40070u, 0x00E40010u, 0x00000000u},
+            {0x00000014u, 0x00010010u, 0x00E40015u, 0x00550040u, 0x00000000u},
+            {0x00000005u, 0x00010040u, 0x00E40050u, 0x00E40010u, 0x00000000u},
+            {0x00000018u, 0x00010010u, 0x00E40040u, 0x00E40060u, 0x00E40015u},
+            {0x00000005u, 0x00010040u, 0x00000000u, 0x00000002u, 0x00000000u},
+            {0x00000103u, 0x00010050u, 0x00E40040u, 0x00550002u, 0x00000000u},
+            {0x00000018u, 0x00010040u, 0x00E40050u, 0x00E40015u, 0x00E40010u},
+            {0x00020023u, 0x000F0010u, 0x00E40001u, 0x00000000u, 0x00000000u},
+            {0x00000001u, 0x00010050u, 0x00000020u, 0x00000000u, 0x00000000u},
+            {0x00000001u, 0x00020050u, 0x00000030u, 0x00000000u, 0x00000000u},
+            {0x00000001u, 0x00040050u, 0x00000015u, 0x00000000u, 0x00000000u},
+            {0x00000005u, 0x00070020u, 0x00E40050u, 0x00000010u, 0x00000000u},
+            {0x00000001u, 0x00080020u, 0x00000015u, 0x00000000u, 0x00000000u},
+            {0x00000005u, 0x000F0010u, 0x00E40002u, 0x00000020u, 0x00000000u},
+            {0x00000006u, 0x000F0030u, 0x00E40002u, 0x00550020u, 0x00E40010u},
+            {0x00000006u, 0x000F0010u, 0x00E40002u, 0x00AA0020u, 0x00E40030u},
+            {0x00000006u, 0x000F0030u, 0x00E40002u, 0x00FF0020u, 0x00E40010u},
+            {0x00000010u, 0x00010010u, 0x00FF0030u, 0x00E40025u, 0x00000000u},
+            {0x0000000Au, 0x00010020u, 0x00000010u, 0x00000000u, 0x00000000u},
+            {0x00000005u, 0x00070010u, 0x00A40030u, 0x00000020u, 0x00000000u},
+            {0x00000001u, 0x00080010u, 0x00000015u, 0x00000000u, 0x00000000u},
+            {0x00010023u, 0x000F0020u, 0x00540010u, 0x00000000u, 0x00000000u},
+            {0x00000005u, 0x00010030u, 0x00000020u, 0x00000020u, 0x00000000u},
+            {0x00000004u, 0x00010050u, 0x00550020u, 0x00E40030u, 0x00000000u},
+            {0x00000010u, 0x00010030u, 0x00E40050u, 0x00E40025u, 0x00000000u},
+            {0x00000004u, 0x00010050u, 0x00AA0010u, 0x00000020u, 0x00000000u},
+            {0x00000014u, 0x00010060u, 0x00000020u, 0x00AA0010u, 0x00000000u},
+            {0x00000005u, 0x00010020u, 0x00E40050u, 0x00E40050u, 0x00000000u},
+            {0x00000003u, 0x00010050u, 0x00E40030u, 0x00E40020u, 0x00000000u},
+            {0x0000000Au, 0x00010020u, 0x00000050u, 0x00000000u, 0x00000000u},
+            {0x00000005u, 0x00010050u, 0x00E40030u, 0x00E40020u, 0x00000000u},
+            {0x00000017u, 0x00010020u, 0x01E40060u, 0x00E40050u, 0x00E40015u},
+            {0x00000014u, 0x00010030u, 0x00000010u, 0x00E40035u, 0x00000000u},
+            {0x00000014u, 0x00010050u, 0x00E40015u, 0x00000010u, 0x00000000u},
+            {0x00000005u, 0x00010060u, 0x00E40030u, 0x00E40050u, 0x00000000u},
+            {0x00000014u, 0x00010030u, 0x00550010u, 0x00E40035u, 0x00000000u},
+            {0x00000005u, 0x00010050u, 0x00E40060u, 0x00E40030u, 0x00000000u},
+            {0x00000014u, 0x00010030u, 0x00E40015u, 0x00550010u, 0x00000000u},
+            {0x00000005u, 0x00010010u, 0x00E40050u, 0x00E40030u, 0x00000000u},
+            {0x00000018u, 0x00010030u, 0x00E40010u, 0x00E40020u, 0x00E40015u},
+            {0x0000000Fu, 0x00010010u, 0x00E40040u, 0x00E40030u, 0x00000000u},
+            {0x00000001u, 0x00070020u, 0x00000010u, 0x00000000u, 0x00000000u},
+            {0x00000001u, 0x00080020u, 0x00000015u, 0x00000000u, 0x00000000u},
+            {0x00000001u, 0x000F0008u, 0x00E40020u, 0x00000000u, 0x00000000u},
+        };
+        constexpr TSF32 g_arrOneTapLiterals[] = {2.0f, 1.0f, 0.0001f, 0.0f};
 
         // The programs the machine runs by a fixed path: the code, the
         // constants it reads (in the order its instructions name them) and
-        // the samplers it reads (0 up to this).
+        // the samplers it reads (0 up to this), its literals, the taps of the
+        // split's map, and where in the constants' order the fade's scale
+        // and the variance matrix's first row lie.
         enum EKnownProgram : TSU8
         {
             EKnownProgram_None,
             EKnownProgram_ShadowMask,
             EKnownProgram_VarianceMask,
+            EKnownProgram_VarianceMaskOneTap,
         };
         struct SKnownProgram
         {
             TSU32 const (*m_pCode)[5];
-            TSU32 m_u32Code;
-            TSU32 m_u32Constants;
-            TSU32 m_u32Samplers;
+            TSU32         m_u32Code;
+            TSU32         m_u32Constants;
+            TSU32         m_u32Samplers;
+            TSF32 const * m_pfLiterals;
+            TSU32         m_u32Literals;
+            TSU32         m_u32Taps;
+            TSU32         m_u32Fade;
+            TSU32         m_u32Variance;
         };
         constexpr SKnownProgram g_arrKnownPrograms[] = {
             {},
-            {g_arrShadowMaskCode, static_cast<TSU32>(std::size(g_arrShadowMaskCode)), 12, 2},
-            {g_arrVarianceMaskCode, static_cast<TSU32>(std::size(g_arrVarianceMaskCode)), 15, 3},
+            {g_arrShadowMaskCode, static_cast<TSU32>(std::size(g_arrShadowMaskCode)), 12, 2, g_arrShadowMaskLiterals,
+             static_cast<TSU32>(std::size(g_arrShadowMaskLiterals)), 4, 9, 0},
+            {g_arrVarianceMaskCode, static_cast<TSU32>(std::size(g_arrVarianceMaskCode)), 15, 3,
+             g_arrShadowMaskLiterals, static_cast<TSU32>(std::size(g_arrShadowMaskLiterals)), 4, 9, 11},
+            {g_arrVarianceMaskOneTapCode, static_cast<TSU32>(std::size(g_arrVarianceMaskOneTapCode)), 11, 3,
+             g_arrOneTapLiterals, static_cast<TSU32>(std::size(g_arrOneTapLiterals)), 1, 5, 7},
         };
         constexpr TSU32 g_u32KnownConstants = 15;
     } // namespace
@@ -373,8 +461,8 @@ namespace d3d9
         // The split's light of every lane into `a_pfLight` (the program's
         // value before the output), from the scene depth `a_Depth` and the
         // constants in the order the instructions read them.
-        void SplitLight(TSF32 const (*a_pC)[4], SShaderSampler const & a_Shadow, SRow4 const & a_Depth,
-                        TSF32 * a_pfLight);
+        void SplitLight(SKnownProgram const & a_Known, TSF32 const (*a_pC)[4], SShaderSampler const & a_Shadow,
+                        SRow4 const & a_Depth, TSF32 * a_pfLight);
         // A pixel program's batches: each batch's inputs made by
         // `a_GatherInputs` (the first lane, the lanes), then vFace and vPos
         // where the program names them, the run, the outputs and the kills.
@@ -1146,8 +1234,12 @@ namespace d3d9
     bool CShaderMachine::SState::IsKnownProgram(SKnownProgram const & a_Known)
     {
         SShaderProgram const & Program = m_Program;
-        if (Program.m_arrCode.size() != a_Known.m_u32Code)
+        if (Program.m_arrCode.size() != a_Known.m_u32Code || Program.m_arrLiterals.size() != a_Known.m_u32Literals)
             return false;
+        for (TSU32 k = 0; k < Program.m_arrLiterals.size(); ++k)
+            for (TSF32 const fValue : Program.m_arrLiterals[k].m_arrValue)
+                if (std::memcmp(&fValue, &a_Known.m_pfLiterals[k], sizeof(TSF32)) != 0)
+                    return false;
         TSU32 u32Constants = 0;
         for (TSU32 pc = 0; pc < a_Known.m_u32Code; ++pc)
         {
@@ -1178,13 +1270,8 @@ namespace d3d9
 
     void CShaderMachine::SState::FindKnownProgram()
     {
-        SShaderProgram const & Program = m_Program;
-        if (!Program.m_bPixel || Program.m_arrLiterals.size() != std::size(g_arrShadowMaskLiterals))
+        if (!m_Program.m_bPixel)
             return;
-        for (TSU32 k = 0; k < Program.m_arrLiterals.size(); ++k)
-            for (TSF32 const fValue : Program.m_arrLiterals[k].m_arrValue)
-                if (std::memcmp(&fValue, &g_arrShadowMaskLiterals[k], sizeof(TSF32)) != 0)
-                    return;
         for (TSU32 k = 1; k < std::size(g_arrKnownPrograms); ++k)
             if (IsKnownProgram(g_arrKnownPrograms[k]))
             {
@@ -1273,8 +1360,8 @@ namespace d3d9
         }
     } // namespace
 
-    void CShaderMachine::SState::SplitLight(TSF32 const (*a_pC)[4], SShaderSampler const & a_Shadow,
-                                            SRow4 const & a_Depth, TSF32 * a_pfLight)
+    void CShaderMachine::SState::SplitLight(SKnownProgram const &  a_Known, TSF32 const (*a_pC)[4],
+                                            SShaderSampler const & a_Shadow, SRow4 const & a_Depth, TSF32 * a_pfLight)
     {
         TSU32 const   n = m_u32Lanes;
         SRow4 const & V = m_arrInputs[0];
@@ -1287,9 +1374,26 @@ namespace d3d9
             ScenePoint(RayX(V.m_arr[0][l]), RayY(V.m_arr[1][l]), a_Depth.m_arr[0][l], a_pC, arrU[l], arrV[l], z);
             arrZ[l] = z - a_pC[4][0];
         }
+        // The light inside the map only, faded by the depth.
+        TSU32 const f    = a_Known.m_u32Fade;
+        auto const  Fade = [&](TSU32 l, TSF32 a_fLit)
+        {
+            TSF32 const fOn   = Lerp(Inside(arrU[l], arrV[l]), a_fLit, 1.0f);
+            TSF32 const fF0   = a_Depth.m_arr[0][l] * a_pC[f][0];
+            TSF32 const fFade = Saturate(fF0 + a_pC[f + 1][1]);
+            a_pfLight[l]      = Lerp(fFade, 1.0f, fOn);
+        };
+        SRow4 & S = m_arrScratch[1];
+        if (a_Known.m_u32Taps == 1)
+        {
+            // One tap: its comparison is the light.
+            LookupLanes(a_Shadow, n, arrU, arrV, arrV, S);
+            for (TSU32 l = 0; l < n; ++l)
+                Fade(l, S.m_arr[0][l] >= arrZ[l] ? 1.0f : 0.0f);
+            return;
+        }
         // The four taps; a tap's coordinate keeps the z the register held
         // before.
-        SRow4 & S = m_arrScratch[1];
         SRow4 & T = m_arrScratch[2];
         SRow4 & U = m_arrScratch[3];
         LookupLanes(a_Shadow, n, arrU, arrV, arrV, S);
@@ -1317,16 +1421,12 @@ namespace d3d9
             arrV2[l] = v + a_pC[8][0];
         }
         LookupLanes(a_Shadow, n, arrU2, arrV2, T.m_arr[2], m_Result);
-        // The taps' mean, inside the map only, faded by the depth.
+        // The taps' mean.
         for (TSU32 l = 0; l < n; ++l)
         {
-            TSF32 const t     = m_Result.m_arr[0][l] >= arrZ[l] ? 1.0f : 0.0f;
-            TSF32 const fSum  = arrSum[l] + t;
-            TSF32 const fLit  = fSum * 0.25f;
-            TSF32 const fOn   = Lerp(Inside(arrU[l], arrV[l]), fLit, 1.0f);
-            TSF32 const fF0   = a_Depth.m_arr[0][l] * a_pC[9][0];
-            TSF32 const fFade = Saturate(fF0 + a_pC[10][1]);
-            a_pfLight[l]      = Lerp(fFade, 1.0f, fOn);
+            TSF32 const t    = m_Result.m_arr[0][l] >= arrZ[l] ? 1.0f : 0.0f;
+            TSF32 const fSum = arrSum[l] + t;
+            Fade(l, fSum * 0.25f);
         }
     }
 
@@ -1339,19 +1439,20 @@ namespace d3d9
             std::memset(&m_arrOutputs[r], 0, sizeof(SRow4));
         // The constants in the order the instructions read them: the split
         // matrix's four rows, the bias, the three taps' offsets, the fourth
-        // tap's dither, the fade's scale and offset; then the split's start
-        // (the first program) or the variance matrix's four rows.
+        // tap's dither (the taps' constants in the four taps' forms only),
+        // the fade's scale and offset; then the split's start (the first
+        // program) or the variance matrix's four rows.
         TSF32 C[g_u32KnownConstants][4];
         for (TSU32 k = 0; k < Known.m_u32Constants; ++k)
             ConstantOf(EShaderFile_Const, m_arrMaskConstants[k], C[k]);
-        bool const             bVariance = m_enuKnown == EKnownProgram_VarianceMask;
+        bool const             bVariance = m_enuKnown != EKnownProgram_ShadowMask;
         SShaderSampler const & Depth     = m_arrSamplers[bVariance ? 2 : 1];
         SRow4 const &          V         = m_arrInputs[0];
         // The scene depth (the later lookup of it reads the same).
         SRow4 & D = m_arrScratch[0];
         LookupLanes(Depth, n, V.m_arr[0], V.m_arr[1], V.m_arr[2], D);
         alignas(16) TSF32 arrLight[W];
-        SplitLight(C, m_arrSamplers[0], D, arrLight);
+        SplitLight(Known, C, m_arrSamplers[0], D, arrLight);
         SRow4 & O = m_arrOutputs[0];
         if (!bVariance)
         {
@@ -1369,7 +1470,8 @@ namespace d3d9
         // inside the map only; the lesser of it and the split's.
         alignas(16) TSF32 arrU[W], arrV[W], arrZ[W];
         for (TSU32 l = 0; l < n; ++l)
-            ScenePoint(RayX(V.m_arr[0][l]), RayY(V.m_arr[1][l]), D.m_arr[0][l], C + 11, arrU[l], arrV[l], arrZ[l]);
+            ScenePoint(RayX(V.m_arr[0][l]), RayY(V.m_arr[1][l]), D.m_arr[0][l], C + Known.m_u32Variance, arrU[l],
+                       arrV[l], arrZ[l]);
         SRow4 & M = m_arrScratch[1];
         LookupLanes(m_arrSamplers[1], n, arrU, arrV, arrV, M);
         for (TSU32 l = 0; l < n; ++l)

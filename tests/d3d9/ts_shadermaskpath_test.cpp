@@ -28,7 +28,8 @@ namespace
     constexpr TSU32 g_u32R32F    = 114; // D3DFMT_R32F
     constexpr TSU32 g_u32G32R32F = 115; // D3DFMT_G32R32F
 
-    // A mask program: its entry point, the constants it reads, and the
+    // A mask program: its entry point, the constants it reads (fewer than
+    // 12: one tap, without the taps' offsets), and the
     // samplers of the split's map, the scene depth and the variance map
     // (-1: none).
     struct SMaskProgram
@@ -37,7 +38,8 @@ namespace
         TSU32        m_u32Constants;
         int          m_iShadow, m_iDepth, m_iVariance;
     };
-    constexpr SMaskProgram g_arrMaskPrograms[] = {{"DSSMPS", 12, 0, 1, -1}, {"SSMPS", 15, 0, 2, 1}};
+    constexpr SMaskProgram g_arrMaskPrograms[] = {
+        {"DSSMPS", 12, 0, 1, -1}, {"SSMPS", 15, 0, 2, 1}, {"SSMLowPS", 11, 0, 2, 1}};
 
     bool CompileMask(SShaderProgram & a_Program, char const * a_pcEntry)
     {
@@ -171,11 +173,13 @@ namespace
                                                       {0, -0.011f, 0, 0},
                                                       {0, 0, 0.01f, 0},
                                                       {0.5f, 0.5f, 0.2f, 1}};
-            for (std::size_t k = 0; k < arrOrder.size() && k < 15; ++k)
+            // The form of one tap reads no taps' offsets.
+            std::size_t const uSkip = a_Mask.m_u32Constants < 12 ? 4 : 0;
+            for (std::size_t k = 0; k < arrOrder.size() && k + (k < 5 ? 0 : uSkip) < 15; ++k)
                 for (TSU32 c = 0; c < 4; ++c)
                 {
                     TSF32 const fJitter               = std::uniform_real_distribution<TSF32>(0.95f, 1.05f)(Random);
-                    arrConstants[4 * arrOrder[k] + c] = arrTame[k][c] * fJitter;
+                    arrConstants[4 * arrOrder[k] + c] = arrTame[k + (k < 5 ? 0 : uSkip)][c] * fJitter;
                 }
         }
         d3d9::SShaderSampler DepthSampler, ShadowSampler, VarianceSampler;
