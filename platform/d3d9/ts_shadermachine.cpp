@@ -102,7 +102,7 @@ namespace d3d9
         // encodes them, with the register number of a constant left out
         // (zero here), since the constants' registers are the compiler's
         // choice. The machine runs a program that is this one, with these
-        // literals, by RunShadowMask.
+        // literals, by RunShadowMask (as the one below).
         constexpr TSU32 g_u32MaskConstIndex      = 0xFFF0u;
         constexpr TSU32 g_arrShadowMaskCode[][5] = {
             {0x00010023u, 0x000F0000u, 0x00E40001u, 0x00000000u, 0x00000000u}, // texld r0, v0, s1
@@ -158,11 +158,209 @@ namespace d3d9
             {0x00000001u, 0x00080010u, 0x00000030u, 0x00000000u, 0x00000000u}, // mov r1.w, r3.x
             {0x00000001u, 0x000F0008u, 0x00E40010u, 0x00000000u, 0x00000000u}, // mov o0, r1
         };
-        constexpr TSU32 g_u32ShadowMaskCode       = sizeof(g_arrShadowMaskCode) / sizeof(g_arrShadowMaskCode[0]);
+        // The mask's program where the world has a terrain variance map:
+        // the same split's light (its depth read through s2), the lesser of
+        // it and the light the variance map (s1) gives the scene point
+        // through a matrix of its own, alpha 1. The same literals.
+        constexpr TSU32 g_arrVarianceMaskCode[][5] = {
+            {0x00020023u, 0x000F0000u, 0x00E40001u, 0x00000000u, 0x00000000u},
+            {0x00000005u, 0x00010010u, 0x00000001u, 0x00E40005u, 0x00000000u},
+            {0x00000004u, 0x00010020u, 0x00E40010u, 0x00E40015u, 0x00000000u},
+            {0x00000005u, 0x00010010u, 0x00550001u, 0x00E40005u, 0x00000000u},
+            {0x00000004u, 0x00010030u, 0x00E40015u, 0x00E40010u, 0x00000000u},
+            {0x00000001u, 0x00010010u, 0x00000020u, 0x00000000u, 0x00000000u},
+            {0x00000001u, 0x00020010u, 0x00000030u, 0x00000000u, 0x00000000u},
+            {0x00000001u, 0x00040010u, 0x00000015u, 0x00000000u, 0x00000000u},
+            {0x00000005u, 0x00070040u, 0x00E40010u, 0x00000000u, 0x00000000u},
+            {0x00000001u, 0x00080040u, 0x00000015u, 0x00000000u, 0x00000000u},
+            {0x00000005u, 0x000F0010u, 0x00E40002u, 0x00000040u, 0x00000000u},
+            {0x00000006u, 0x000F0050u, 0x00E40002u, 0x00550040u, 0x00E40010u},
+            {0x00000006u, 0x000F0010u, 0x00E40002u, 0x00AA0040u, 0x00E40050u},
+            {0x00000006u, 0x000F0050u, 0x00E40002u, 0x00FF0040u, 0x00E40010u},
+            {0x00000010u, 0x00010010u, 0x00FF0050u, 0x00E40025u, 0x00000000u},
+            {0x0000000Au, 0x00010040u, 0x00000010u, 0x00000000u, 0x00000000u},
+            {0x00000005u, 0x00070010u, 0x00A40050u, 0x00000040u, 0x00000000u},
+            {0x00000001u, 0x00080010u, 0x00000015u, 0x00000000u, 0x00000000u},
+            {0x00000001u, 0x000F0040u, 0x00540010u, 0x00000000u, 0x00000000u},
+            {0x00000004u, 0x00010050u, 0x00AA0010u, 0x00E40002u, 0x00000000u},
+            {0x00000001u, 0x00040010u, 0x00000050u, 0x00000000u, 0x00000000u},
+            {0x00000023u, 0x000F0050u, 0x00E40040u, 0x00000000u, 0x00000000u},
+            {0x00000014u, 0x00010060u, 0x00000050u, 0x00AA0010u, 0x00000000u},
+            {0x00000003u, 0x00030050u, 0x00E40040u, 0x00540002u, 0x00000000u},
+            {0x00000023u, 0x000F0070u, 0x00E40050u, 0x00000000u, 0x00000000u},
+            {0x00000014u, 0x00010050u, 0x00000070u, 0x00AA0010u, 0x00000000u},
+            {0x00000003u, 0x00010070u, 0x00E40060u, 0x00E40050u, 0x00000000u},
+            {0x00000003u, 0x00030050u, 0x00E40040u, 0x00FE0002u, 0x00000000u},
+            {0x00000023u, 0x000F0060u, 0x00E40050u, 0x00000000u, 0x00000000u},
+            {0x00000014u, 0x00010050u, 0x00000060u, 0x00AA0010u, 0x00000000u},
+            {0x00000003u, 0x00010060u, 0x00E40070u, 0x00E40050u, 0x00000000u},
+            {0x00000003u, 0x00030050u, 0x00E40040u, 0x00FC0002u, 0x00000000u},
+            {0x00000003u, 0x00030070u, 0x00E40050u, 0x00000002u, 0x00000000u},
+            {0x00000023u, 0x000F0050u, 0x00E40070u, 0x00000000u, 0x00000000u},
+            {0x00000014u, 0x00010070u, 0x00000050u, 0x00AA0010u, 0x00000000u},
+            {0x00000003u, 0x00010010u, 0x00E40060u, 0x00E40070u, 0x00000000u},
+            {0x00000005u, 0x00010050u, 0x00E40010u, 0x00E40035u, 0x00000000u},
+            {0x00000014u, 0x00010010u, 0x00000040u, 0x00E40045u, 0x00000000u},
+            {0x00000014u, 0x00010060u, 0x00E40015u, 0x00000040u, 0x00000000u},
+            {0x00000005u, 0x00010070u, 0x00E40010u, 0x00E40060u, 0x00000000u},
+            {0x00000014u, 0x00010010u, 0x00550040u, 0x00E40045u, 0x00000000u},
+            {0x00000005u, 0x00010060u, 0x00E40070u, 0x00E40010u, 0x00000000u},
+            {0x00000014u, 0x00010010u, 0x00E40015u, 0x00550040u, 0x00000000u},
+            {0x00000005u, 0x00010040u, 0x00E40060u, 0x00E40010u, 0x00000000u},
+            {0x00000018u, 0x00010010u, 0x00E40040u, 0x00E40050u, 0x00E40015u},
+            {0x00000005u, 0x00010040u, 0x00000000u, 0x00000002u, 0x00000000u},
+            {0x00000103u, 0x00010050u, 0x00E40040u, 0x00550002u, 0x00000000u},
+            {0x00000018u, 0x00010040u, 0x00E40050u, 0x00E40015u, 0x00E40010u},
+            {0x00020023u, 0x000F0010u, 0x00E40001u, 0x00000000u, 0x00000000u},
+            {0x00000001u, 0x00010050u, 0x00000020u, 0x00000000u, 0x00000000u},
+            {0x00000001u, 0x00020050u, 0x00000030u, 0x00000000u, 0x00000000u},
+            {0x00000001u, 0x00040050u, 0x00000015u, 0x00000000u, 0x00000000u},
+            {0x00000005u, 0x00070020u, 0x00E40050u, 0x00000010u, 0x00000000u},
+            {0x00000001u, 0x00080020u, 0x00000015u, 0x00000000u, 0x00000000u},
+            {0x00000005u, 0x000F0010u, 0x00E40002u, 0x00000020u, 0x00000000u},
+            {0x00000006u, 0x000F0030u, 0x00E40002u, 0x00550020u, 0x00E40010u},
+            {0x00000006u, 0x000F0010u, 0x00E40002u, 0x00AA0020u, 0x00E40030u},
+            {0x00000006u, 0x000F0030u, 0x00E40002u, 0x00FF0020u, 0x00E40010u},
+            {0x00000010u, 0x00010010u, 0x00FF0030u, 0x00E40025u, 0x00000000u},
+            {0x0000000Au, 0x00010020u, 0x00000010u, 0x00000000u, 0x00000000u},
+            {0x00000005u, 0x00070010u, 0x00A40030u, 0x00000020u, 0x00000000u},
+            {0x00000001u, 0x00080010u, 0x00000015u, 0x00000000u, 0x00000000u},
+            {0x00010023u, 0x000F0020u, 0x00540010u, 0x00000000u, 0x00000000u},
+            {0x00000005u, 0x00010030u, 0x00000020u, 0x00000020u, 0x00000000u},
+            {0x00000004u, 0x00010050u, 0x00550020u, 0x00E40030u, 0x00000000u},
+            {0x00000010u, 0x00010030u, 0x00E40050u, 0x00E40025u, 0x00000000u},
+            {0x00000004u, 0x00010050u, 0x00AA0010u, 0x00000020u, 0x00000000u},
+            {0x00000014u, 0x00010060u, 0x00000020u, 0x00AA0010u, 0x00000000u},
+            {0x00000005u, 0x00010020u, 0x00E40050u, 0x00E40050u, 0x00000000u},
+            {0x00000003u, 0x00010050u, 0x00E40030u, 0x00E40020u, 0x00000000u},
+            {0x0000000Au, 0x00010020u, 0x00000050u, 0x00000000u, 0x00000000u},
+            {0x00000005u, 0x00010050u, 0x00E40030u, 0x00E40020u, 0x00000000u},
+            {0x00000017u, 0x00010020u, 0x01E40060u, 0x00E40050u, 0x00E40015u},
+            {0x00000014u, 0x00010030u, 0x00000010u, 0x00E40045u, 0x00000000u},
+            {0x00000014u, 0x00010050u, 0x00E40015u, 0x00000010u, 0x00000000u},
+            {0x00000005u, 0x00010060u, 0x00E40030u, 0x00E40050u, 0x00000000u},
+            {0x00000014u, 0x00010030u, 0x00550010u, 0x00E40045u, 0x00000000u},
+            {0x00000005u, 0x00010050u, 0x00E40060u, 0x00E40030u, 0x00000000u},
+            {0x00000014u, 0x00010030u, 0x00E40015u, 0x00550010u, 0x00000000u},
+            {0x00000005u, 0x00010010u, 0x00E40050u, 0x00E40030u, 0x00000000u},
+            {0x00000018u, 0x00010030u, 0x00E40010u, 0x00E40020u, 0x00E40015u},
+            {0x0000000Fu, 0x00010010u, 0x00E40040u, 0x00E40030u, 0x00000000u},
+            {0x00000001u, 0x00070020u, 0x00000010u, 0x00000000u, 0x00000000u},
+            {0x00000001u, 0x00080020u, 0x00000015u, 0x00000000u, 0x00000000u},
+            {0x00000001u, 0x000F0008u, 0x00E40020u, 0x00000000u, 0x00000000u},
+        };
         constexpr TSF32 g_arrShadowMaskLiterals[] = {2.0f, 1.0f, 0.0001f, 0.25f, 0.0f};
-        // The constants the program reads, in the order its instructions
-        // name them.
-        constexpr TSU32 g_u32ShadowMaskConstants = 12;
+        // Its form of one tap, which the shadows' lower quality draws: the
+        // split's map read once, without the mean's literal.
+        constexpr TSU32 g_arrVarianceMaskOneTapCode[][5] = {
+            {0x00020023u, 0x000F0000u, 0x00E40001u, 0x00000000u, 0x00000000u},
+            {0x00000005u, 0x00010010u, 0x00000001u, 0x00E40005u, 0x00000000u},
+            {0x00000004u, 0x00010020u, 0x00E40010u, 0x00E40015u, 0x00000000u},
+            {0x00000005u, 0x00010010u, 0x00550001u, 0x00E40005u, 0x00000000u},
+            {0x00000004u, 0x00010030u, 0x00E40015u, 0x00E40010u, 0x00000000u},
+            {0x00000001u, 0x00010010u, 0x00000020u, 0x00000000u, 0x00000000u},
+            {0x00000001u, 0x00020010u, 0x00000030u, 0x00000000u, 0x00000000u},
+            {0x00000001u, 0x00040010u, 0x00000015u, 0x00000000u, 0x00000000u},
+            {0x00000005u, 0x00070040u, 0x00E40010u, 0x00000000u, 0x00000000u},
+            {0x00000001u, 0x00080040u, 0x00000015u, 0x00000000u, 0x00000000u},
+            {0x00000005u, 0x000F0010u, 0x00E40002u, 0x00000040u, 0x00000000u},
+            {0x00000006u, 0x000F0050u, 0x00E40002u, 0x00550040u, 0x00E40010u},
+            {0x00000006u, 0x000F0010u, 0x00E40002u, 0x00AA0040u, 0x00E40050u},
+            {0x00000006u, 0x000F0050u, 0x00E40002u, 0x00FF0040u, 0x00E40010u},
+            {0x00000010u, 0x00010010u, 0x00FF0050u, 0x00E40025u, 0x00000000u},
+            {0x0000000Au, 0x00010040u, 0x00000010u, 0x00000000u, 0x00000000u},
+            {0x00000005u, 0x00070010u, 0x00A40050u, 0x00000040u, 0x00000000u},
+            {0x00000001u, 0x00080010u, 0x00000015u, 0x00000000u, 0x00000000u},
+            {0x00000001u, 0x000F0040u, 0x00540010u, 0x00000000u, 0x00000000u},
+            {0x00000004u, 0x00010050u, 0x00AA0010u, 0x00E40002u, 0x00000000u},
+            {0x00000001u, 0x00040010u, 0x00000050u, 0x00000000u, 0x00000000u},
+            {0x00000023u, 0x000F0050u, 0x00E40040u, 0x00000000u, 0x00000000u},
+            {0x00000014u, 0x00010060u, 0x00000050u, 0x00AA0010u, 0x00000000u},
+            {0x00000014u, 0x00010010u, 0x00000040u, 0x00E40035u, 0x00000000u},
+            {0x00000014u, 0x00010050u, 0x00E40015u, 0x00000040u, 0x00000000u},
+            {0x00000005u, 0x00010070u, 0x00E40010u, 0x00E40050u, 0x00000000u},
+            {0x00000014u, 0x00010010u, 0x00550040u, 0x00E40035u, 0x00000000u},
+            {0x00000005u, 0x00010050u, 0x00E40070u, 0x00E40010u, 0x00000000u},
+            {0x00000014u, 0x00010010u, 0x00E40015u, 0x00550040u, 0x00000000u},
+            {0x00000005u, 0x00010040u, 0x00E40050u, 0x00E40010u, 0x00000000u},
+            {0x00000018u, 0x00010010u, 0x00E40040u, 0x00E40060u, 0x00E40015u},
+            {0x00000005u, 0x00010040u, 0x00000000u, 0x00000002u, 0x00000000u},
+            {0x00000103u, 0x00010050u, 0x00E40040u, 0x00550002u, 0x00000000u},
+            {0x00000018u, 0x00010040u, 0x00E40050u, 0x00E40015u, 0x00E40010u},
+            {0x00020023u, 0x000F0010u, 0x00E40001u, 0x00000000u, 0x00000000u},
+            {0x00000001u, 0x00010050u, 0x00000020u, 0x00000000u, 0x00000000u},
+            {0x00000001u, 0x00020050u, 0x00000030u, 0x00000000u, 0x00000000u},
+            {0x00000001u, 0x00040050u, 0x00000015u, 0x00000000u, 0x00000000u},
+            {0x00000005u, 0x00070020u, 0x00E40050u, 0x00000010u, 0x00000000u},
+            {0x00000001u, 0x00080020u, 0x00000015u, 0x00000000u, 0x00000000u},
+            {0x00000005u, 0x000F0010u, 0x00E40002u, 0x00000020u, 0x00000000u},
+            {0x00000006u, 0x000F0030u, 0x00E40002u, 0x00550020u, 0x00E40010u},
+            {0x00000006u, 0x000F0010u, 0x00E40002u, 0x00AA0020u, 0x00E40030u},
+            {0x00000006u, 0x000F0030u, 0x00E40002u, 0x00FF0020u, 0x00E40010u},
+            {0x00000010u, 0x00010010u, 0x00FF0030u, 0x00E40025u, 0x00000000u},
+            {0x0000000Au, 0x00010020u, 0x00000010u, 0x00000000u, 0x00000000u},
+            {0x00000005u, 0x00070010u, 0x00A40030u, 0x00000020u, 0x00000000u},
+            {0x00000001u, 0x00080010u, 0x00000015u, 0x00000000u, 0x00000000u},
+            {0x00010023u, 0x000F0020u, 0x00540010u, 0x00000000u, 0x00000000u},
+            {0x00000005u, 0x00010030u, 0x00000020u, 0x00000020u, 0x00000000u},
+            {0x00000004u, 0x00010050u, 0x00550020u, 0x00E40030u, 0x00000000u},
+            {0x00000010u, 0x00010030u, 0x00E40050u, 0x00E40025u, 0x00000000u},
+            {0x00000004u, 0x00010050u, 0x00AA0010u, 0x00000020u, 0x00000000u},
+            {0x00000014u, 0x00010060u, 0x00000020u, 0x00AA0010u, 0x00000000u},
+            {0x00000005u, 0x00010020u, 0x00E40050u, 0x00E40050u, 0x00000000u},
+            {0x00000003u, 0x00010050u, 0x00E40030u, 0x00E40020u, 0x00000000u},
+            {0x0000000Au, 0x00010020u, 0x00000050u, 0x00000000u, 0x00000000u},
+            {0x00000005u, 0x00010050u, 0x00E40030u, 0x00E40020u, 0x00000000u},
+            {0x00000017u, 0x00010020u, 0x01E40060u, 0x00E40050u, 0x00E40015u},
+            {0x00000014u, 0x00010030u, 0x00000010u, 0x00E40035u, 0x00000000u},
+            {0x00000014u, 0x00010050u, 0x00E40015u, 0x00000010u, 0x00000000u},
+            {0x00000005u, 0x00010060u, 0x00E40030u, 0x00E40050u, 0x00000000u},
+            {0x00000014u, 0x00010030u, 0x00550010u, 0x00E40035u, 0x00000000u},
+            {0x00000005u, 0x00010050u, 0x00E40060u, 0x00E40030u, 0x00000000u},
+            {0x00000014u, 0x00010030u, 0x00E40015u, 0x00550010u, 0x00000000u},
+            {0x00000005u, 0x00010010u, 0x00E40050u, 0x00E40030u, 0x00000000u},
+            {0x00000018u, 0x00010030u, 0x00E40010u, 0x00E40020u, 0x00E40015u},
+            {0x0000000Fu, 0x00010010u, 0x00E40040u, 0x00E40030u, 0x00000000u},
+            {0x00000001u, 0x00070020u, 0x00000010u, 0x00000000u, 0x00000000u},
+            {0x00000001u, 0x00080020u, 0x00000015u, 0x00000000u, 0x00000000u},
+            {0x00000001u, 0x000F0008u, 0x00E40020u, 0x00000000u, 0x00000000u},
+        };
+        constexpr TSF32 g_arrOneTapLiterals[] = {2.0f, 1.0f, 0.0001f, 0.0f};
+
+        // The programs the machine runs by a fixed path: the code, the
+        // constants it reads (in the order its instructions name them) and
+        // the samplers it reads (0 up to this), its literals, the taps of the
+        // split's map, and where in the constants' order the fade's scale
+        // and the variance matrix's first row lie.
+        enum EKnownProgram : TSU8
+        {
+            EKnownProgram_None,
+            EKnownProgram_ShadowMask,
+            EKnownProgram_VarianceMask,
+            EKnownProgram_VarianceMaskOneTap,
+        };
+        struct SKnownProgram
+        {
+            TSU32 const (*m_pCode)[5];
+            TSU32         m_u32Code;
+            TSU32         m_u32Constants;
+            TSU32         m_u32Samplers;
+            TSF32 const * m_pfLiterals;
+            TSU32         m_u32Literals;
+            TSU32         m_u32Taps;
+            TSU32         m_u32Fade;
+            TSU32         m_u32Variance;
+        };
+        constexpr SKnownProgram g_arrKnownPrograms[] = {
+            {},
+            {g_arrShadowMaskCode, static_cast<TSU32>(std::size(g_arrShadowMaskCode)), 12, 2, g_arrShadowMaskLiterals,
+             static_cast<TSU32>(std::size(g_arrShadowMaskLiterals)), 4, 9, 0},
+            {g_arrVarianceMaskCode, static_cast<TSU32>(std::size(g_arrVarianceMaskCode)), 15, 3,
+             g_arrShadowMaskLiterals, static_cast<TSU32>(std::size(g_arrShadowMaskLiterals)), 4, 9, 11},
+            {g_arrVarianceMaskOneTapCode, static_cast<TSU32>(std::size(g_arrVarianceMaskOneTapCode)), 11, 3,
+             g_arrOneTapLiterals, static_cast<TSU32>(std::size(g_arrOneTapLiterals)), 1, 5, 7},
+        };
+        constexpr TSU32 g_u32KnownConstants = 15;
     } // namespace
 
     struct CShaderMachine::SState
@@ -244,20 +442,27 @@ namespace d3d9
 
         void FindSharedLookups();
         void FindFirstWrites();
-        // Whether the program is the shadow mask's (g_arrShadowMaskCode), and
-        // the registers of the constants it reads, in the order its
+        // Which known program (g_arrKnownPrograms) the program is, and the
+        // registers of the constants it reads, in the order its
         // instructions name them; found when the machine is made.
-        bool  m_bShadowMask                                = false;
-        TSU16 m_arrMaskConstants[g_u32ShadowMaskConstants] = {};
-        void  FindShadowMask();
+        EKnownProgram m_enuKnown                              = EKnownProgram_None;
+        TSU16         m_arrMaskConstants[g_u32KnownConstants] = {};
+        void          FindKnownProgram();
+        bool          IsKnownProgram(SKnownProgram const & a_Known);
         // Whether a batch can run by RunShadowMask: the whole program runs
-        // within the step limit and both samplers read a whole 2D texture at
-        // a level of detail of 0, as the general run's lookups then do.
+        // within the step limit and every sampler it reads reads a whole 2D
+        // texture at a level of detail of 0, as the general run's lookups
+        // then do.
         bool ShadowMaskRuns() const;
-        // The shadow mask's program on the batch, lane by lane, each value
-        // the same operations in the same order as the general run's
+        // A known mask program on the batch, lane by lane, each value the
+        // same operations in the same order as the general run's
         // instructions, so that its outputs are the same bits.
         void RunShadowMask();
+        // The split's light of every lane into `a_pfLight` (the program's
+        // value before the output), from the scene depth `a_Depth` and the
+        // constants in the order the instructions read them.
+        void SplitLight(SKnownProgram const & a_Known, TSF32 const (*a_pC)[4], SShaderSampler const & a_Shadow,
+                        SRow4 const & a_Depth, TSF32 * a_pfLight);
         // A pixel program's batches: each batch's inputs made by
         // `a_GatherInputs` (the first lane, the lanes), then vFace and vPos
         // where the program names them, the run, the outputs and the kills.
@@ -669,7 +874,7 @@ namespace d3d9
             }
         }
         m_pState->FindSharedLookups();
-        m_pState->FindShadowMask();
+        m_pState->FindKnownProgram();
         SState & State = *m_pState;
         State.m_arrDirectRows.resize(a_Program.m_arrCode.size(), nullptr);
         State.m_arrPlainSources.resize(3 * a_Program.m_arrCode.size(), nullptr);
@@ -730,7 +935,7 @@ namespace d3d9
 
     bool CShaderMachine::RunsFixedPath() const
     {
-        return m_pState->m_bShadowMask;
+        return m_pState->m_enuKnown != EKnownProgram_None;
     }
 
     bool CShaderMachine::ReadsFace() const
@@ -1026,162 +1231,268 @@ namespace d3d9
                     m_arrZeroedOutputRows.push_back(m_arrOutputs[o].m_arr[c]);
     }
 
-    void CShaderMachine::SState::FindShadowMask()
+    bool CShaderMachine::SState::IsKnownProgram(SKnownProgram const & a_Known)
     {
         SShaderProgram const & Program = m_Program;
-        if (!Program.m_bPixel || Program.m_arrCode.size() != g_u32ShadowMaskCode ||
-            Program.m_arrLiterals.size() != std::size(g_arrShadowMaskLiterals))
-            return;
+        if (Program.m_arrCode.size() != a_Known.m_u32Code || Program.m_arrLiterals.size() != a_Known.m_u32Literals)
+            return false;
         for (TSU32 k = 0; k < Program.m_arrLiterals.size(); ++k)
             for (TSF32 const fValue : Program.m_arrLiterals[k].m_arrValue)
-                if (std::memcmp(&fValue, &g_arrShadowMaskLiterals[k], sizeof(TSF32)) != 0)
-                    return;
+                if (std::memcmp(&fValue, &a_Known.m_pfLiterals[k], sizeof(TSF32)) != 0)
+                    return false;
         TSU32 u32Constants = 0;
-        for (TSU32 pc = 0; pc < g_u32ShadowMaskCode; ++pc)
+        for (TSU32 pc = 0; pc < a_Known.m_u32Code; ++pc)
         {
             SShaderInstruction const & I        = Program.m_arrCode[pc];
-            TSU32 const *              pu32Code = g_arrShadowMaskCode[pc];
+            TSU32 const *              pu32Code = a_Known.m_pCode[pc];
             TSU32 const                u32Op    = static_cast<TSU32>(I.m_enuOp) | (I.m_bSaturate ? 1u << 8 : 0) |
                                 static_cast<TSU32>(I.m_u8Compare & 7) << 9 |
                                 static_cast<TSU32>(I.m_u8Sampler & 0xF) << 16 |
                                 static_cast<TSU32>(I.m_u8TexKind & 3) << 20;
             if (u32Op != pu32Code[0] || I.m_Dst.Encode() != pu32Code[1])
-                return;
+                return false;
             for (TSU32 k = 0; k < ShaderSourceCount(I.m_enuOp) && k < 3; ++k)
             {
                 TSU32 u32Token = I.m_arrSrc[k].Encode();
                 if (I.m_arrSrc[k].m_u8File == EShaderFile_Const)
                 {
-                    if (u32Constants == g_u32ShadowMaskConstants)
-                        return;
+                    if (u32Constants == a_Known.m_u32Constants)
+                        return false;
                     m_arrMaskConstants[u32Constants++] = I.m_arrSrc[k].m_u16Index;
                     u32Token &= ~g_u32MaskConstIndex;
                 }
                 if (u32Token != pu32Code[2 + k])
-                    return;
+                    return false;
             }
         }
-        m_bShadowMask = u32Constants == g_u32ShadowMaskConstants;
+        return u32Constants == a_Known.m_u32Constants;
+    }
+
+    void CShaderMachine::SState::FindKnownProgram()
+    {
+        if (!m_Program.m_bPixel)
+            return;
+        for (TSU32 k = 1; k < std::size(g_arrKnownPrograms); ++k)
+            if (IsKnownProgram(g_arrKnownPrograms[k]))
+            {
+                m_enuKnown = static_cast<EKnownProgram>(k);
+                return;
+            }
     }
 
     bool CShaderMachine::SState::ShadowMaskRuns() const
     {
-        if (m_u64StepLimit < g_u32ShadowMaskCode)
+        SKnownProgram const & Known = g_arrKnownPrograms[m_enuKnown];
+        if (m_u64StepLimit < Known.m_u32Code)
             return false;
-        for (SShaderSampler const & Sampler : {m_arrSamplers[0], m_arrSamplers[1]})
+        for (TSU32 s = 0; s < Known.m_u32Samplers; ++s)
+        {
+            SShaderSampler const & Sampler = m_arrSamplers[s];
             if (!Sampler.m_pTexture || Sampler.m_pTexture->m_u32Kind != 0 ||
                 !ShaderTextureIsWhole(Sampler.m_pTexture) || ShaderSampleReadsLod(Sampler))
                 return false;
+        }
         return true;
     }
 
-    void CShaderMachine::SState::RunShadowMask()
+    namespace
     {
-        TSU32 const n = m_u32Lanes;
-        std::memset(m_arrKilled, 0, sizeof(m_arrKilled));
-        for (std::size_t r = 1; r < m_arrOutputs.size(); ++r)
-            std::memset(&m_arrOutputs[r], 0, sizeof(SRow4));
-        // The constants in the order the instructions read them: the
-        // matrix's four rows, the bias, the three taps' offsets, the fourth
-        // tap's dither, the fade's scale and offset, the split's start.
-        TSF32 C[g_u32ShadowMaskConstants][4];
-        for (TSU32 k = 0; k < g_u32ShadowMaskConstants; ++k)
-            ConstantOf(EShaderFile_Const, m_arrMaskConstants[k], C[k]);
-        SShaderSampler const & Shadow = m_arrSamplers[0];
-        SShaderSampler const & Depth  = m_arrSamplers[1];
-        SRow4 const &          V      = m_arrInputs[0];
-        auto                   Lookup = [n](SShaderSampler const & a_Sampler, TSF32 const * a_pfU, TSF32 const * a_pfV,
-                          TSF32 const * a_pfW, SRow4 & a_Colour)
+        void LookupLanes(SShaderSampler const & a_Sampler, TSU32 a_u32N, TSF32 const * a_pfU, TSF32 const * a_pfV,
+                         TSF32 const * a_pfW, SRow4 & a_Colour)
         {
             TSF32 const * const arrRows[3] = {a_pfU, a_pfV, a_pfW};
             TSF32 * const arrOut[4] = {a_Colour.m_arr[0], a_Colour.m_arr[1], a_Colour.m_arr[2], a_Colour.m_arr[3]};
-            SampleWholeShaderTextureLanes(a_Sampler, arrRows, n, arrOut);
-        };
-        // texld r0, v0, s1 (the later texld r1, v0, s1 reads the same).
-        SRow4 & D = m_arrScratch[0];
-        Lookup(Depth, V.m_arr[0], V.m_arr[1], V.m_arr[2], D);
-        // The scene point in the split's map: the view ray scaled by the
-        // depth, through the matrix, divided by its w (r2 = r1.xyyy), and
-        // its depth less the bias (r1.z).
-        alignas(16) TSF32 arrU[W], arrV[W], arrZ[W], arrU2[W], arrV2[W], arrSum[W];
-        for (TSU32 l = 0; l < n; ++l)
+            SampleWholeShaderTextureLanes(a_Sampler, arrRows, a_u32N, arrOut);
+        }
+
+        // The scene point of a lane in a map: the view ray (`a_fRx`, `a_fRy`,
+        // 1) scaled by the depth, through the matrix `a_pM` (its four rows),
+        // divided by its w clamped; the mask programs' sequence for it.
+        void ScenePoint(TSF32 a_fRx, TSF32 a_fRy, TSF32 a_fDepth, TSF32 const (*a_pM)[4], TSF32 & a_fU, TSF32 & a_fV,
+                        TSF32 & a_fZ)
         {
-            TSF32 const d  = D.m_arr[0][l];
-            TSF32 const x2 = V.m_arr[0][l] * 2.0f, rx = x2 - 1.0f;
-            TSF32 const y2 = V.m_arr[1][l] * 2.0f, ry = 1.0f - y2;
-            TSF32 const px = rx * d, py = ry * d, pz = 1.0f * d, pw = 1.0f;
+            TSF32 const px = a_fRx * a_fDepth, py = a_fRy * a_fDepth, pz = 1.0f * a_fDepth, pw = 1.0f;
             TSF32       q[4];
             for (TSU32 c = 0; c < 4; ++c)
             {
-                TSF32 const a  = C[0][c] * px;
-                TSF32 const b0 = C[1][c] * py, b = b0 + a;
-                TSF32 const e0 = C[2][c] * pz, e = e0 + b;
-                TSF32 const f0 = C[3][c] * pw;
+                TSF32 const a  = a_pM[0][c] * px;
+                TSF32 const b0 = a_pM[1][c] * py, b = b0 + a;
+                TSF32 const e0 = a_pM[2][c] * pz, e = e0 + b;
+                TSF32 const f0 = a_pM[3][c] * pw;
                 q[c]           = f0 + e;
             }
             TSF32 const w = q[3] >= 0.0001f ? q[3] : 0.0001f;
             TSF32 const r = 1.0f / w;
-            arrU[l]       = q[0] * r;
-            arrV[l]       = q[1] * r;
-            TSF32 const z = q[2] * r;
-            arrZ[l]       = z - C[4][0];
+            a_fU          = q[0] * r;
+            a_fV          = q[1] * r;
+            a_fZ          = q[2] * r;
         }
-        // The four taps (r3, r5, r4, r3 in turn); a tap's coordinate keeps
-        // the z the register held before.
+
+        // 1 where the point lies within the map's square, else 0, in the
+        // programs' order of the four steps' products.
+        TSF32 Inside(TSF32 a_fU, TSF32 a_fV)
+        {
+            TSF32 const i0 = a_fU >= 0.0f ? 1.0f : 0.0f, i1 = 1.0f >= a_fU ? 1.0f : 0.0f;
+            TSF32 const i01 = i0 * i1;
+            TSF32 const i2 = a_fV >= 0.0f ? 1.0f : 0.0f, i012 = i01 * i2;
+            TSF32 const i3 = 1.0f >= a_fV ? 1.0f : 0.0f;
+            return i012 * i3;
+        }
+
+        // lrp(a, b, c) as the machine computes it.
+        TSF32 Lerp(TSF32 a_fA, TSF32 a_fB, TSF32 a_fC)
+        {
+            TSF32 const d = a_fB - a_fC;
+            TSF32 const p = a_fA * d;
+            return p + a_fC;
+        }
+
+        TSF32 RayX(TSF32 a_fX)
+        {
+            TSF32 const x2 = a_fX * 2.0f;
+            return x2 - 1.0f;
+        }
+
+        TSF32 RayY(TSF32 a_fY)
+        {
+            TSF32 const y2 = a_fY * 2.0f;
+            return 1.0f - y2;
+        }
+    } // namespace
+
+    void CShaderMachine::SState::SplitLight(SKnownProgram const &  a_Known, TSF32 const (*a_pC)[4],
+                                            SShaderSampler const & a_Shadow, SRow4 const & a_Depth, TSF32 * a_pfLight)
+    {
+        TSU32 const   n = m_u32Lanes;
+        SRow4 const & V = m_arrInputs[0];
+        // The scene point in the split's map (r1.xyyy of the programs) and
+        // its depth less the bias.
+        alignas(16) TSF32 arrU[W], arrV[W], arrZ[W], arrU2[W], arrV2[W], arrSum[W];
+        for (TSU32 l = 0; l < n; ++l)
+        {
+            TSF32 z = 0.0f;
+            ScenePoint(RayX(V.m_arr[0][l]), RayY(V.m_arr[1][l]), a_Depth.m_arr[0][l], a_pC, arrU[l], arrV[l], z);
+            arrZ[l] = z - a_pC[4][0];
+        }
+        // The light inside the map only, faded by the depth.
+        TSU32 const f    = a_Known.m_u32Fade;
+        auto const  Fade = [&](TSU32 l, TSF32 a_fLit)
+        {
+            TSF32 const fOn   = Lerp(Inside(arrU[l], arrV[l]), a_fLit, 1.0f);
+            TSF32 const fF0   = a_Depth.m_arr[0][l] * a_pC[f][0];
+            TSF32 const fFade = Saturate(fF0 + a_pC[f + 1][1]);
+            a_pfLight[l]      = Lerp(fFade, 1.0f, fOn);
+        };
         SRow4 & S = m_arrScratch[1];
+        if (a_Known.m_u32Taps == 1)
+        {
+            // One tap: its comparison is the light.
+            LookupLanes(a_Shadow, n, arrU, arrV, arrV, S);
+            for (TSU32 l = 0; l < n; ++l)
+                Fade(l, S.m_arr[0][l] >= arrZ[l] ? 1.0f : 0.0f);
+            return;
+        }
+        // The four taps; a tap's coordinate keeps the z the register held
+        // before.
         SRow4 & T = m_arrScratch[2];
         SRow4 & U = m_arrScratch[3];
-        Lookup(Shadow, arrU, arrV, arrV, S);
+        LookupLanes(a_Shadow, n, arrU, arrV, arrV, S);
         for (TSU32 l = 0; l < n; ++l)
         {
             arrSum[l] = S.m_arr[0][l] >= arrZ[l] ? 1.0f : 0.0f;
-            arrU2[l]  = arrU[l] + C[5][0];
-            arrV2[l]  = arrV[l] + C[5][1];
+            arrU2[l]  = arrU[l] + a_pC[5][0];
+            arrV2[l]  = arrV[l] + a_pC[5][1];
         }
-        Lookup(Shadow, arrU2, arrV2, S.m_arr[2], T);
+        LookupLanes(a_Shadow, n, arrU2, arrV2, S.m_arr[2], T);
         for (TSU32 l = 0; l < n; ++l)
         {
             TSF32 const t = T.m_arr[0][l] >= arrZ[l] ? 1.0f : 0.0f;
             arrSum[l]     = arrSum[l] + t;
-            arrU2[l]      = arrU[l] + C[6][2];
-            arrV2[l]      = arrV[l] + C[6][3];
+            arrU2[l]      = arrU[l] + a_pC[6][2];
+            arrV2[l]      = arrV[l] + a_pC[6][3];
         }
-        Lookup(Shadow, arrU2, arrV2, S.m_arr[2], U);
+        LookupLanes(a_Shadow, n, arrU2, arrV2, S.m_arr[2], U);
         for (TSU32 l = 0; l < n; ++l)
         {
             TSF32 const t = U.m_arr[0][l] >= arrZ[l] ? 1.0f : 0.0f;
             arrSum[l]     = arrSum[l] + t;
-            TSF32 const u = arrU[l] + C[7][0], v = arrV[l] + C[7][3];
-            arrU2[l] = u + C[8][0];
-            arrV2[l] = v + C[8][0];
+            TSF32 const u = arrU[l] + a_pC[7][0], v = arrV[l] + a_pC[7][3];
+            arrU2[l] = u + a_pC[8][0];
+            arrV2[l] = v + a_pC[8][0];
         }
-        Lookup(Shadow, arrU2, arrV2, T.m_arr[2], m_Result);
-        // The taps' mean, inside the map only, faded by the depth; alpha
-        // where the depth reaches the split's start.
-        SRow4 & O = m_arrOutputs[0];
+        LookupLanes(a_Shadow, n, arrU2, arrV2, T.m_arr[2], m_Result);
+        // The taps' mean.
         for (TSU32 l = 0; l < n; ++l)
         {
             TSF32 const t    = m_Result.m_arr[0][l] >= arrZ[l] ? 1.0f : 0.0f;
             TSF32 const fSum = arrSum[l] + t;
-            TSF32 const fLit = fSum * 0.25f;
-            TSF32 const u = arrU[l], v = arrV[l];
-            TSF32 const i0 = u >= 0.0f ? 1.0f : 0.0f, i1 = 1.0f >= u ? 1.0f : 0.0f;
-            TSF32 const i01 = i0 * i1;
-            TSF32 const i2 = v >= 0.0f ? 1.0f : 0.0f, i012 = i01 * i2;
-            TSF32 const i3 = 1.0f >= v ? 1.0f : 0.0f, fIn = i012 * i3;
-            TSF32 const fD    = fLit - 1.0f;
-            TSF32 const fP    = fIn * fD;
-            TSF32 const fOn   = fP + 1.0f;
-            TSF32 const fF0   = D.m_arr[0][l] * C[9][0];
-            TSF32 const fFade = Saturate(fF0 + C[10][1]);
-            TSF32 const fE    = 1.0f - fOn;
-            TSF32 const fQ    = fFade * fE;
-            TSF32 const fOut  = fQ + fOn;
-            O.m_arr[0][l] = O.m_arr[1][l] = O.m_arr[2][l] = fOut;
-            O.m_arr[3][l]                                 = D.m_arr[0][l] >= C[11][0] ? 1.0f : 0.0f;
+            Fade(l, fSum * 0.25f);
         }
     }
 
+    void CShaderMachine::SState::RunShadowMask()
+    {
+        TSU32 const           n     = m_u32Lanes;
+        SKnownProgram const & Known = g_arrKnownPrograms[m_enuKnown];
+        std::memset(m_arrKilled, 0, sizeof(m_arrKilled));
+        for (std::size_t r = 1; r < m_arrOutputs.size(); ++r)
+            std::memset(&m_arrOutputs[r], 0, sizeof(SRow4));
+        // The constants in the order the instructions read them: the split
+        // matrix's four rows, the bias, the three taps' offsets, the fourth
+        // tap's dither (the taps' constants in the four taps' forms only),
+        // the fade's scale and offset; then the split's start (the first
+        // program) or the variance matrix's four rows.
+        TSF32 C[g_u32KnownConstants][4];
+        for (TSU32 k = 0; k < Known.m_u32Constants; ++k)
+            ConstantOf(EShaderFile_Const, m_arrMaskConstants[k], C[k]);
+        bool const             bVariance = m_enuKnown != EKnownProgram_ShadowMask;
+        SShaderSampler const & Depth     = m_arrSamplers[bVariance ? 2 : 1];
+        SRow4 const &          V         = m_arrInputs[0];
+        // The scene depth (the later lookup of it reads the same).
+        SRow4 & D = m_arrScratch[0];
+        LookupLanes(Depth, n, V.m_arr[0], V.m_arr[1], V.m_arr[2], D);
+        alignas(16) TSF32 arrLight[W];
+        SplitLight(Known, C, m_arrSamplers[0], D, arrLight);
+        SRow4 & O = m_arrOutputs[0];
+        if (!bVariance)
+        {
+            // Alpha where the depth reaches the split's start.
+            for (TSU32 l = 0; l < n; ++l)
+            {
+                O.m_arr[0][l] = O.m_arr[1][l] = O.m_arr[2][l] = arrLight[l];
+                O.m_arr[3][l]                                 = D.m_arr[0][l] >= C[11][0] ? 1.0f : 0.0f;
+            }
+            return;
+        }
+        // The variance map's moments at the scene point in its own map: the
+        // light is 1 where the point lies no deeper than the mean, else the
+        // variance over it and the square of the point's depth past the mean;
+        // inside the map only; the lesser of it and the split's.
+        alignas(16) TSF32 arrU[W], arrV[W], arrZ[W];
+        for (TSU32 l = 0; l < n; ++l)
+            ScenePoint(RayX(V.m_arr[0][l]), RayY(V.m_arr[1][l]), D.m_arr[0][l], C + Known.m_u32Variance, arrU[l],
+                       arrV[l], arrZ[l]);
+        SRow4 & M = m_arrScratch[1];
+        LookupLanes(m_arrSamplers[1], n, arrU, arrV, arrV, M);
+        for (TSU32 l = 0; l < n; ++l)
+        {
+            TSF32 const fMean   = M.m_arr[0][l];
+            TSF32 const fSquare = fMean * fMean;
+            TSF32 const fSpread = M.m_arr[1][l] - fSquare;
+            TSF32 const fVar    = fSpread >= 0.0001f ? fSpread : 0.0001f;
+            TSF32 const fDelta  = arrZ[l] - fMean;
+            TSF32 const fNear   = fMean >= arrZ[l] ? 1.0f : 0.0f;
+            TSF32 const fDelta2 = fDelta * fDelta;
+            TSF32 const fDenom  = fVar + fDelta2;
+            TSF32 const fRcp    = 1.0f / fDenom;
+            TSF32 const fRatio  = fVar * fRcp;
+            TSF32 const fLit    = -fNear >= 0.0f ? fRatio : 1.0f;
+            TSF32 const fOn     = Lerp(Inside(arrU[l], arrV[l]), fLit, 1.0f);
+            TSF32 const fMin    = arrLight[l] < fOn ? arrLight[l] : fOn;
+            O.m_arr[0][l] = O.m_arr[1][l] = O.m_arr[2][l] = fMin;
+            O.m_arr[3][l]                                 = 1.0f;
+        }
+    }
     void CShaderMachine::SState::FindSharedLookups()
     {
         // A lookup reads the same colours as an earlier one when both name
@@ -1291,7 +1602,7 @@ namespace d3d9
 
     void CShaderMachine::SState::Run()
     {
-        if (m_bShadowMask && ShadowMaskRuns())
+        if (m_enuKnown != EKnownProgram_None && ShadowMaskRuns())
         {
             RunShadowMask();
             return;

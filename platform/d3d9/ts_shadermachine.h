@@ -142,9 +142,11 @@ namespace d3d9
         bool ReadsPosition() const;
         bool ReadsFace() const;
         // Whether the machine knows the program as one it runs by a fixed
-        // path of its own (the screen-space shadow mask's), which gives the
-        // general run's bits and is taken for a batch whose samplers read
-        // whole 2D textures at a level of detail of 0.
+        // path of its own (the screen-space shadow mask's programs: the
+        // split's map, and the split's map with the terrain's variance map,
+        // of four taps or one), which gives the general run's bits and is
+        // taken for a batch whose samplers read whole 2D textures at a
+        // level of detail of 0.
         bool RunsFixedPath() const;
 
         // A vertex program on `a_u32Count` vertices: inputs by the program's
