@@ -608,6 +608,37 @@ bool eCSprite::CalcUV(eCGfxImageData * a_pImage, tagRECT const * a_pSource, TSF3
     return ComputeUV(a_pImage, a_pSource, a_fU0, a_fV0, a_fU1, a_fV1, a_iWidth, a_iHeight);
 }
 
+namespace
+{
+    // Clips one axis of a quad to [a_fClipLow, a_fClipHigh], moving its texture
+    // coordinates with its edges; false when the quad is dropped instead (a_bDrop:
+    // a quad that crosses the clip is not drawn at all). The step of a texture
+    // coordinate a pixel is divided out only for a quad that is clipped (most are
+    // not).
+    bool ClipQuadAxis(TSF32 & a_fLow, TSF32 & a_fHigh, TSF32 & a_fC0, TSF32 & a_fC1, TSF32 a_fClipLow,
+                      TSF32 a_fClipHigh, TSI32 a_iSourceSize, bool a_bDrop)
+    {
+        if (!(a_fLow < a_fClipLow || a_fHigh > a_fClipHigh))
+            return true;
+        TSF32 const fStep = (a_fC1 - a_fC0) / static_cast<TSF32>(a_iSourceSize);
+        if (a_fLow < a_fClipLow)
+        {
+            if (a_bDrop)
+                return false;
+            a_fC0 += fStep * (a_fClipLow - a_fLow);
+            a_fLow = a_fClipLow;
+        }
+        if (a_fHigh > a_fClipHigh)
+        {
+            if (a_bDrop)
+                return false;
+            a_fC1 -= fStep * (a_fHigh - a_fClipHigh);
+            a_fHigh = a_fClipHigh;
+        }
+        return true;
+    }
+} // namespace
+
 inline bool eCSprite::DrawClippedQuad(eCGfxImageData * a_pImage, tagRECT const & a_Clip, TSF32 a_fLeft, TSF32 a_fTop,
                                       TSF32 a_fRight, TSF32 a_fBottom, TSF32 a_fU0, TSF32 a_fV0, TSF32 a_fU1,
                                       TSF32 a_fV1, TSI32 a_iSourceWidth, TSI32 a_iSourceHeight, TSU32 a_u32Color,
@@ -617,44 +648,12 @@ inline bool eCSprite::DrawClippedQuad(eCGfxImageData * a_pImage, tagRECT const &
     {
         TSF32 const fClipL = static_cast<TSF32>(a_Clip.left), fClipR = static_cast<TSF32>(a_Clip.right);
         TSF32 const fClipT = static_cast<TSF32>(a_Clip.top), fClipB = static_cast<TSF32>(a_Clip.bottom);
-        // The step of a texture coordinate a pixel is divided out only for a
-        // quad that is clipped (most are not).
-        if (!(a_u32Flags & 0x400) && (a_fLeft < fClipL || a_fRight > fClipR))
-        {
-            TSF32 const fDU = (a_fU1 - a_fU0) / static_cast<TSF32>(a_iSourceWidth);
-            if (a_fLeft < fClipL)
-            {
-                if (a_u32Flags & 0x100)
-                    return true;
-                a_fU0 += fDU * (fClipL - a_fLeft);
-                a_fLeft = fClipL;
-            }
-            if (a_fRight > fClipR)
-            {
-                if (a_u32Flags & 0x100)
-                    return true;
-                a_fU1 -= fDU * (a_fRight - fClipR);
-                a_fRight = fClipR;
-            }
-        }
-        if (!(a_u32Flags & 0x800) && (a_fTop < fClipT || a_fBottom > fClipB))
-        {
-            TSF32 const fDV = (a_fV1 - a_fV0) / static_cast<TSF32>(a_iSourceHeight);
-            if (a_fTop < fClipT)
-            {
-                if (a_u32Flags & 0x200)
-                    return true;
-                a_fV0 += fDV * (fClipT - a_fTop);
-                a_fTop = fClipT;
-            }
-            if (a_fBottom > fClipB)
-            {
-                if (a_u32Flags & 0x200)
-                    return true;
-                a_fV1 -= fDV * (a_fBottom - fClipB);
-                a_fBottom = fClipB;
-            }
-        }
+        if (!(a_u32Flags & 0x400) &&
+            !ClipQuadAxis(a_fLeft, a_fRight, a_fU0, a_fU1, fClipL, fClipR, a_iSourceWidth, (a_u32Flags & 0x100) != 0))
+            return true;
+        if (!(a_u32Flags & 0x800) &&
+            !ClipQuadAxis(a_fTop, a_fBottom, a_fV0, a_fV1, fClipT, fClipB, a_iSourceHeight, (a_u32Flags & 0x200) != 0))
+            return true;
     }
     return AppendQuad(a_pImage, a_fLeft, a_fTop, a_fRight, a_fBottom, a_fU0, a_fV0, a_fU1, a_fV1, a_u32Color,
                       a_u32Flags);
