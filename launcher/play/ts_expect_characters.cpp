@@ -241,6 +241,40 @@ namespace
         return strFound == a_Step.m_strValue ? std::string() : strFound;
     }
 
+    // expect held
+
+    TSBool PlayReadHeld(aSPlayExpectKind const & a_Kind, std::vector<std::string> const & a_arrWords,
+                        aCPlayScript::SStep & a_Step, std::string & a_strError)
+    {
+        if (!PlayReadNameWord(a_Kind, a_arrWords, a_Step, a_strError))
+            return TSFalse;
+        if (a_Step.m_strValue == "left" || a_Step.m_strValue == "right" || a_Step.m_strValue == "no")
+            return TSTrue;
+        a_strError = PlayTakes(a_Kind);
+        return TSFalse;
+    }
+
+    // The hand that holds the player's first stack of the item: a torch
+    // burns in the left one, a weapon is drawn into the right one.
+    std::string PlayCheckHeld(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
+    {
+        gCSession *              pSession   = gCSession::GetInstance();
+        gCInventory_PS const *   pInventory = PlayPlayerInventory();
+        eCTemplateEntity const * pTemplate =
+            pSession ? pSession->GetTemplate(bCString(a_Step.m_strName.c_str())) : nullptr;
+        if (!pInventory)
+            return "no player with an inventory";
+        TSI32 const iStack = PlayFirstStackOf(*pInventory, pTemplate);
+        if (iStack < 0)
+            return "carried by the player none";
+        std::string strFound = "no";
+        if (pInventory->FindStackIndex(gESlot_LeftHand) == iStack)
+            strFound = "left";
+        else if (pInventory->FindStackIndex(gESlot_RightHand) == iStack)
+            strFound = "right";
+        return strFound == a_Step.m_strValue ? std::string() : strFound;
+    }
+
     // expect projectiles
 
     TSBool PlayReadProjectiles(aSPlayExpectKind const & a_Kind, std::vector<std::string> const & a_arrWords,
@@ -383,6 +417,8 @@ namespace
          PlayExpectedNameCount},
         {"equipped", PlayReadNameWord, "an item template and yes or no", 0, PlayCheckEquipped, PlayExpectedNameWord,
          PlayResolveItemTemplate},
+        {"held", PlayReadHeld, "an item template and the hand that holds it: left, right or no", 0, PlayCheckHeld,
+         PlayExpectedNameWord, PlayResolveItemTemplate},
         {"projectiles", PlayReadProjectiles, "a shooter, the projectiles he shot in flight and those at rest", 0,
          PlayCheckProjectiles, PlayExpectedProjectiles},
         {"flight", PlayReadFlight,

@@ -1141,6 +1141,7 @@ subject_expectations()
 200 quickslot It_Sample_Letter 3|line 1: frame 200: the player carries no "It_Sample_Letter" to put on the quick bar
 200 quickslot It_Gold 4|line 1: frame 200: the game did not put "It_Gold" on quick slot 4
 200 expect equipped It_Sword yes|line 1: frame 200: expected equipped It_Sword yes, found no
+200 expect held It_Sword right|line 1: frame 200: expected held It_Sword right, found no
 200 expect tutorial quicksave|line 1: frame 200: expected tutorial quicksave running, found none of its 4 events
 200 expect achievement Hidden done|line 1: frame 200: expected achievement Hidden done, found not achieved
 200 expect achievement PROPERTY_WOLVES_KILLED 1|line 1: frame 200: expected achievement PROPERTY_WOLVES_KILLED 1, found 0
@@ -1334,6 +1335,8 @@ x wait|line 1: "x" is no frame number
 1 quickslot It_Sword|line 1: quickslot takes an item template and a slot of the quick bar, from 2 to 9
 1 quickslot It_NoSuchThing 3|line 1: no item template "It_NoSuchThing"
 1 expect equipped It_NoSuchThing yes|line 1: no item template "It_NoSuchThing"
+1 expect held It_Sword both|line 1: expect held takes an item template and the hand that holds it: left, right or no
+1 expect held It_NoSuchThing left|line 1: no item template "It_NoSuchThing"
 1 expect achievement FirstKill|line 1: expect achievement takes an achievement and done, or a counter and its count
 1 expect achievement FirstKill -1|line 1: expect achievement takes an achievement and done, or a counter and its count
 1 expect achievement NoSuchAchievement done|line 1: no achievement "NoSuchAchievement"
