@@ -15,6 +15,7 @@
 #include "game/combat/ts_projectile2_ps.h"
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "game/inventory/ts_inventory_ps.h"
+#include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/npc/ts_skills_ps.h"
 #include "game/script/ts_scriptadmin.h"
@@ -275,6 +276,30 @@ namespace
         return strFound == a_Step.m_strValue ? std::string() : strFound;
     }
 
+    // expect status
+
+    // The names of the character's status effects that run, joined by
+    // commas in the order they began ("none" without one): the frost's
+    // freeze, a spell the player put on himself.
+    std::string PlayCheckStatus(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
+    {
+        auto const * pNpc = PlayComponentOf<gCNPC_PS const>(a_Step.m_strName, eEPropertySetType_NPC);
+        if (!pNpc)
+            return "no character of that name";
+        std::string strFound;
+        for (gSNPCStatusEffect const & Effect : pNpc->GetStatusEffects())
+        {
+            if (!Effect.m_u8Running)
+                continue;
+            if (!strFound.empty())
+                strFound += ',';
+            strFound += Effect.m_strName.GetText();
+        }
+        if (strFound.empty())
+            strFound = "none";
+        return strFound == a_Step.m_strValue ? std::string() : strFound;
+    }
+
     // expect projectiles
 
     TSBool PlayReadProjectiles(aSPlayExpectKind const & a_Kind, std::vector<std::string> const & a_arrWords,
@@ -417,6 +442,9 @@ namespace
          PlayExpectedNameCount},
         {"equipped", PlayReadNameWord, "an item template and yes or no", 0, PlayCheckEquipped, PlayExpectedNameWord,
          PlayResolveItemTemplate},
+        {"status", PlayReadNameWord,
+         "a character and the names of its status effects that run, by commas (none: no effect)", 0, PlayCheckStatus,
+         PlayExpectedNameWord},
         {"held", PlayReadHeld, "an item template and the hand that holds it: left, right or no", 0, PlayCheckHeld,
          PlayExpectedNameWord, PlayResolveItemTemplate},
         {"projectiles", PlayReadProjectiles, "a shooter, the projectiles he shot in flight and those at rest", 0,

@@ -37,6 +37,8 @@ char const * const g_pcSampleApprenticeName       = "Sample_Apprentice";
 char const * const g_pcSampleLightScrollName      = "It_Sample_LightScroll";
 char const * const g_pcSampleMagicLightName       = "Sample_MagicLight";
 char const * const g_pcSampleProtectionScrollName = "It_Sample_ProtectionScroll";
+char const * const g_pcSampleSprintScrollName     = "It_Sample_SprintScroll";
+char const * const g_pcSampleBerserkerScrollName  = "It_Sample_BerserkerScroll";
 
 namespace
 {
@@ -187,13 +189,15 @@ namespace
         return g_SampleSaveAndReleaseTemplate(pLight, g_pcSampleMagicLightName) && bDone && bScroll && pScroll;
     }
 
-    // The scroll of protection: read from the inventory it is used up and
-    // wraps the player in the protection spell's status effect, which
-    // raises his protections for its time.
-    bool MagicWriteProtectionScroll()
+    // A scroll of a spell the player puts on himself: read from the
+    // inventory it is used up and wraps him in the spell's status effect
+    // for its time (protection raises his protections; sprinting and the
+    // berserker's rage are effects of the same kind, so a new one ends the
+    // one that runs).
+    bool MagicWriteStatusScroll(char const * a_pcName, TSI32 a_iValue, char const * a_pcUseScript)
     {
         bool               bDone   = true;
-        eCTemplateEntity * pScroll = MagicNewItem(g_pcSampleProtectionScrollName, gEItemUseType_None, 20, bDone);
+        eCTemplateEntity * pScroll = MagicNewItem(a_pcName, gEItemUseType_None, a_iValue, bDone);
         if (!pScroll)
             return false;
         g_SampleAddInteractionUse(*pScroll, gEInteractionUseType_Item, {gEInteractionType_InventoryUse_Player});
@@ -201,9 +205,8 @@ namespace
         if (!pUse || pUse->GetInteractionCount() < 1)
             bDone = false;
         else
-            pUse->GetInteractionAt(0)->SetInteractScript(
-                gCScriptProxyAIFunction(bCString("InventoryUse_Player_Protection")));
-        return g_SampleSaveAndReleaseTemplate(pScroll, g_pcSampleProtectionScrollName) && bDone;
+            pUse->GetInteractionAt(0)->SetInteractScript(gCScriptProxyAIFunction(bCString(a_pcUseScript)));
+        return g_SampleSaveAndReleaseTemplate(pScroll, a_pcName) && bDone;
     }
 
     // The mage: a human of the sample's walker whom the player talks to;
@@ -304,7 +307,9 @@ bool g_WriteSampleMagicDocuments()
     bDone = MagicWriteMageTemplate() && bDone;
     bDone = MagicWriteApprenticeTemplate() && bDone;
     bDone = MagicWriteLightScroll() && bDone;
-    bDone = MagicWriteProtectionScroll() && bDone;
+    bDone = MagicWriteStatusScroll(g_pcSampleProtectionScrollName, 20, "InventoryUse_Player_Protection") && bDone;
+    bDone = MagicWriteStatusScroll(g_pcSampleSprintScrollName, 20, "InventoryUse_Player_Sprint") && bDone;
+    bDone = MagicWriteStatusScroll(g_pcSampleBerserkerScrollName, 25, "InventoryUse_Player_Berserker") && bDone;
     // The lesson: the mage hands over both spells and teaches his frost
     // magic; once given, it is not offered again. The farewell ends the
     // talk.

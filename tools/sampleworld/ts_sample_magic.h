@@ -18,7 +18,9 @@
 // stands as "UniquePlayerLight"); while it is there a second scroll is
 // kept. A scroll of protection "It_Sample_ProtectionScroll", read, is used
 // up and raises the player's protections for the time of the protection
-// spell.
+// spell; a scroll of sprinting "It_Sample_SprintScroll" and one of the
+// berserker's rage "It_Sample_BerserkerScroll" put their spells on him in
+// the same way, each ending the spell that ran before.
 
 class gCSkills_PS;
 
@@ -29,6 +31,8 @@ extern char const * const g_pcSampleApprenticeName;
 extern char const * const g_pcSampleLightScrollName;
 extern char const * const g_pcSampleMagicLightName;
 extern char const * const g_pcSampleProtectionScrollName;
+extern char const * const g_pcSampleSprintScrollName;
+extern char const * const g_pcSampleBerserkerScrollName;
 
 // The balls (projectile items), the spells, the scrolls of light (and its
 // light) and of protection, the mage and his infos (raw

@@ -109,6 +109,8 @@ namespace
         {"FO_It_Sample_GoldBagLarge", "Heavy purse"},
         {"FO_It_Sample_LightScroll", "Scroll of light"},
         {"FO_It_Sample_ProtectionScroll", "Scroll of protection"},
+        {"FO_It_Sample_SprintScroll", "Scroll of sprinting"},
+        {"FO_It_Sample_BerserkerScroll", "Scroll of rage"},
         {"FO_It_Torch", "Torch"},
         {"FO_It_Torch_Burning", "Burning torch"},
         {"ITEMDESC_It_Sample_Lantern", "A tin lantern with a handle."},
