@@ -1142,6 +1142,8 @@ subject_expectations()
 200 quickslot It_Gold 4|line 1: frame 200: the game did not put "It_Gold" on quick slot 4
 200 expect equipped It_Sword yes|line 1: frame 200: expected equipped It_Sword yes, found no
 200 expect held It_Sword right|line 1: frame 200: expected held It_Sword right, found no
+200 expect status PC_Hero Sprinting|line 1: frame 200: expected status PC_Hero Sprinting, found none
+200 expect status Sample_Nobody Frozen|line 1: frame 200: expected status Sample_Nobody Frozen, found no character of that name
 200 expect tutorial quicksave|line 1: frame 200: expected tutorial quicksave running, found none of its 4 events
 200 expect achievement Hidden done|line 1: frame 200: expected achievement Hidden done, found not achieved
 200 expect achievement PROPERTY_WOLVES_KILLED 1|line 1: frame 200: expected achievement PROPERTY_WOLVES_KILLED 1, found 0
