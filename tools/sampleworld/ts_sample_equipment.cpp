@@ -2,11 +2,13 @@
 // library's own (the requirement test, the modifiers put on and taken
 // off, the shield beside the weapon, the bolts that follow the crossbow,
 // one ring a slot) and whose uses are its inventory and quick-bar uses;
-// and the purses of gold, opened by the library's container uses.
+// the purses of gold, opened by the library's container uses; and food,
+// drink and healing draughts, eaten and drunk by its consumable uses.
 
 #include "tools/sampleworld/ts_sample_equipment.h"
 
 #include <initializer_list>
+#include <iterator>
 
 #include "bedrock/kernel/ts_string.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
@@ -31,6 +33,11 @@ char const * const g_arrSampleGoldBagNames[3] = {"It_Sample_GoldBagSmall", "It_S
                                                  "It_Sample_GoldBagLarge"};
 char const * const g_pcSampleTorchName        = "It_Torch";
 char const * const g_pcSampleBurningTorchName = "It_Torch_Burning";
+char const * const g_arrSampleFoodNames[9]    = {"It_Sample_Apple",    "It_Sample_Bread", "It_Sample_MilkJar",
+                                                 "It_Sample_HerbPipe", "It_Sample_Ham",   "It_Sample_Herb",
+                                                 "It_Sample_Cider",    "It_Sample_Stew",  "It_Sample_RoastFowl"};
+char const * const g_arrSampleHealNames[3]    = {"It_Sample_HealDraughtSmall", "It_Sample_HealDraught",
+                                                 "It_Sample_HealDraughtStrong"};
 
 namespace
 {
@@ -112,7 +119,127 @@ namespace
          {"", "InventoryUse_Player_GoldBagLarge", "", ""}},
         {g_pcSampleTorchName, gEItemCategory_Misc, gEItemUseType_Torch, 2, "wood", "", "", "", g_TorchUses},
         {g_pcSampleBurningTorchName, gEItemCategory_Misc, gEItemUseType_Torch, 0, "wood", "", "", "", g_HeldOnlyUses},
+        // Food and drink: each restores the hit points its modifier names
+        // when it is used up; the pipe of herbs gives experience instead.
+        {g_arrSampleFoodNames[0],
+         gEItemCategory_Consumable,
+         gEItemUseType_None,
+         3,
+         "food",
+         "",
+         "",
+         "",
+         {"", "InventoryUse_Player_ConsumeApple", "", ""}},
+        {g_arrSampleFoodNames[1],
+         gEItemCategory_Consumable,
+         gEItemUseType_None,
+         4,
+         "food",
+         "",
+         "",
+         "",
+         {"", "InventoryUse_Player_ConsumeBread", "", ""}},
+        {g_arrSampleFoodNames[2],
+         gEItemCategory_Consumable,
+         gEItemUseType_None,
+         5,
+         "food",
+         "",
+         "",
+         "",
+         {"", "InventoryUse_Player_ConsumeJar", "", ""}},
+        {g_arrSampleFoodNames[3],
+         gEItemCategory_Consumable,
+         gEItemUseType_None,
+         6,
+         "food",
+         "",
+         "",
+         "",
+         {"", "InventoryUse_Player_ConsumeJoint", "", ""}},
+        {g_arrSampleFoodNames[4],
+         gEItemCategory_Consumable,
+         gEItemUseType_None,
+         8,
+         "food",
+         "",
+         "",
+         "",
+         {"", "InventoryUse_Player_ConsumeMeat", "", ""}},
+        {g_arrSampleFoodNames[5],
+         gEItemCategory_Consumable,
+         gEItemUseType_None,
+         5,
+         "food",
+         "",
+         "",
+         "",
+         {"", "InventoryUse_Player_ConsumePlant", "", ""}},
+        {g_arrSampleFoodNames[6],
+         gEItemCategory_Consumable,
+         gEItemUseType_None,
+         4,
+         "food",
+         "",
+         "",
+         "",
+         {"", "InventoryUse_Player_ConsumePotion", "", ""}},
+        {g_arrSampleFoodNames[7],
+         gEItemCategory_Consumable,
+         gEItemUseType_None,
+         9,
+         "food",
+         "",
+         "",
+         "",
+         {"", "InventoryUse_Player_ConsumeStew", "", ""}},
+        {g_arrSampleFoodNames[8],
+         gEItemCategory_Consumable,
+         gEItemUseType_None,
+         12,
+         "food",
+         "",
+         "",
+         "",
+         {"", "InventoryUse_Player_ConsumeTurkey", "", ""}},
+        // What the player holds while he eats the herb, the stew and the
+        // fowl: hidden stacks of the names the eating scripts ask for.
+        {"It_Plant_Eat", gEItemCategory_Consumable, gEItemUseType_None, 0, "food", "", "", "", g_HeldOnlyUses},
+        {"It_Stew", gEItemCategory_Consumable, gEItemUseType_None, 0, "food", "", "", "", g_HeldOnlyUses},
+        {"It_Chicken", gEItemCategory_Consumable, gEItemUseType_None, 0, "food", "", "", "", g_HeldOnlyUses},
+        // The healing draughts heal the player and his party by 50, 100
+        // and 150 hit points.
+        {g_arrSampleHealNames[0],
+         gEItemCategory_Consumable,
+         gEItemUseType_None,
+         20,
+         "glass",
+         "",
+         "",
+         "",
+         {"", "InventoryUse_Player_HealMinor", "", ""}},
+        {g_arrSampleHealNames[1],
+         gEItemCategory_Consumable,
+         gEItemUseType_None,
+         40,
+         "glass",
+         "",
+         "",
+         "",
+         {"", "InventoryUse_Player_HealMedium", "", ""}},
+        {g_arrSampleHealNames[2],
+         gEItemCategory_Consumable,
+         gEItemUseType_None,
+         60,
+         "glass",
+         "",
+         "",
+         "",
+         {"", "InventoryUse_Player_HealEnhanced", "", ""}},
     };
+
+    // The hit points each food and drink restores, in the order of its names.
+    TSI32 const g_arrSampleFoodHitPoints[std::size(g_arrSampleFoodNames)] = {5, 10, 8, 0, 15, 12, 6, 20, 25};
 
     // The mace asks for the sword skill at 2 and lends strength; the ring
     // lends a step of the sword skill.
@@ -126,6 +253,13 @@ namespace
         }
         else if (strName == g_pcSampleSwordRingName)
             a_Item.AccessModifySkills().Add(gCModifySkill(gESkill_Combat_Sword, 1, gESkillModifier_AddValue));
+        else
+        {
+            for (size_t i = 0; i < std::size(g_arrSampleFoodNames); ++i)
+                if (strName == g_arrSampleFoodNames[i] && g_arrSampleFoodHitPoints[i] > 0)
+                    a_Item.AccessModifySkills().Add(
+                        gCModifySkill(gESkill_Atrib_HP, g_arrSampleFoodHitPoints[i], gESkillModifier_AddValue));
+        }
     }
 
     // Every item is held or worn, so each has the item use that spawns it

@@ -16,7 +16,10 @@
 // inventory page; the shield, the crossbow and the torch from the quick
 // bar too. Beside them three purses, "It_Sample_GoldBagSmall", "...Medium"
 // and "...Large", each opened from the inventory for its gold (25, 50 and
-// 100).
+// 100). And food and drink, each eaten or drunk from the inventory for
+// the hit points it restores (an apple, a loaf, a jar of milk, a ham, a
+// herb, cider, a stew and a roast fowl; a pipe of herbs gives experience),
+// and three healing draughts that heal the player's party.
 
 extern char const * const g_pcSampleMaceName;
 extern char const * const g_pcSampleSwordRingName;
@@ -29,6 +32,8 @@ extern char const * const g_pcSampleStrawHatName;
 extern char const * const g_arrSampleGoldBagNames[3];
 extern char const * const g_pcSampleTorchName;
 extern char const * const g_pcSampleBurningTorchName;
+extern char const * const g_arrSampleFoodNames[9];
+extern char const * const g_arrSampleHealNames[3];
 
 // The templates, saved; true when every one was written.
 bool g_WriteSampleEquipmentTemplates();
