@@ -441,6 +441,54 @@ TEST(CombatMoveMelee, ThePhaseTimeLineMapsAnimationAndMoveTime)
     EXPECT_EQ(Move->GetPhaseDuration(2), 0.0f);
 }
 
+// The time line keeps the quotients of its fixed phases between queries;
+// data written in place (as the property system and the Access functions
+// write it) is answered for at once, exactly as a move that never answered
+// before answers for it.
+TEST(CombatMoveMelee, TheTimeLineAnswersForDataWrittenInPlace)
+{
+    SMeleeHeld<gCCombatMoveMelee> Move;
+    MakeThreePhases(*Move.p);
+    TSF32 const arrTimes[] = {-0.1f, 0.0f, 0.3f, 0.45f, 0.5f, 0.55f, 0.6f, 0.75f, 0.9f, 1.1f, 1.3f};
+    auto const  Compare    = [&](char const * a_pcEdit)
+    {
+        SMeleeHeld<gCCombatMoveMelee> Fresh;
+        *Fresh.p = *Move.p;
+        for (TSF32 const fTime : arrTimes)
+        {
+            EXPECT_EQ(Move->GetMoveByAniTime(fTime), Fresh->GetMoveByAniTime(fTime)) << a_pcEdit << " " << fTime;
+            EXPECT_EQ(Move->GetAniByMoveTime(fTime), Fresh->GetAniByMoveTime(fTime)) << a_pcEdit << " " << fTime;
+            TSF32       fToHit = -1.0f, fFreshToHit = -1.0f;
+            TSI32 const iPhase = Move->GetNextHitPointPhase(fToHit, fTime);
+            EXPECT_EQ(iPhase, Fresh->GetNextHitPointPhase(fFreshToHit, fTime)) << a_pcEdit << " " << fTime;
+            EXPECT_EQ(fToHit, fFreshToHit) << a_pcEdit << " " << fTime;
+        }
+        for (TSI32 i = 0; i < 3; ++i)
+            EXPECT_EQ(Move->GetPhaseSpeed(i), Fresh->GetPhaseSpeed(i)) << a_pcEdit << " " << i;
+    };
+    Compare("as made");
+    TSF32 fToHit = 0.0f;
+    ASSERT_EQ(Move->GetNextHitPointPhase(fToHit, 0.0f), 1);
+    EXPECT_NEAR(fToHit, 0.5f, g_fNear);
+
+    Move->AccessPhaseDurationHit() = 0.1f;
+    EXPECT_EQ(Move->GetNextHitPointPhase(fToHit, 0.0f), 1);
+    EXPECT_NEAR(fToHit, 0.45f, g_fNear) << "the hit phase now plays four times as fast";
+    EXPECT_NEAR(Move->GetPhaseSpeed(1), 4.0f, g_fNear);
+    Compare("the fixed duration");
+    Move->AccessPhases()[1].AccessHitPoint() = 0.5f;
+    Compare("the hit point");
+    Move->AccessPhases()[2].AccessPhaseBegin() = 0.7f;
+    Compare("the next phase's begin");
+    Move->AccessPhases()[1].AccessPhaseBegin() = 0.3f;
+    Compare("the hit phase's begin");
+    Move->AccessMoveDuration() = 1.5f;
+    Compare("the move's duration");
+    Move->AccessPhases()[1].AccessPhaseType() = gECombatPhaseType_Raise;
+    EXPECT_EQ(Move->GetNextHitPointPhase(fToHit, 0.0f), -1) << "no hit phase is left";
+    Compare("the phase's type");
+}
+
 // The first phase of the first type in a list that has one ahead, found in
 // one walk: the same phase, type and times as asking GetNextPhase for each
 // type in turn, for a later phase of an earlier type, a type that comes

@@ -458,6 +458,12 @@ TEST_F(CombatMeleeHit, TheDirectTestWeighsReachAdvanceAndSector)
              SCase{"in reach", bCVector(0.0f, 0.0f, 150.0f), 100.0f, 0.0f, 1, gCCombatMoveMelee::gEHitTargetResult_Hit},
              SCase{"just beyond", bCVector(0.0f, 0.0f, 151.0f), 100.0f, 0.0f, 1,
                    gCCombatMoveMelee::gEHitTargetResult_OutOfRange},
+             SCase{"a hair beyond", bCVector(0.0f, 0.0f, 150.002f), 100.0f, 0.0f, 1,
+                   gCCombatMoveMelee::gEHitTargetResult_OutOfRange},
+             SCase{"far beyond", bCVector(0.0f, 0.0f, 3000.0f), 100.0f, 0.0f, 1,
+                   gCCombatMoveMelee::gEHitTargetResult_OutOfRange},
+             SCase{"far beyond, reached by no advance", bCVector(0.0f, 0.0f, 3000.0f), 100.0f, 50.0f, 1,
+                   gCCombatMoveMelee::gEHitTargetResult_OutOfRange},
              SCase{"reached by the advance", bCVector(0.0f, 0.0f, 190.0f), 100.0f, 50.0f, 1,
                    gCCombatMoveMelee::gEHitTargetResult_Hit},
              SCase{"behind", bCVector(0.0f, 0.0f, -100.0f), 100.0f, 0.0f, 1,
@@ -658,6 +664,51 @@ TEST_F(CombatMeleeHit, AFighterKilledByTheDamageScriptIsPassedOver)
     EXPECT_TRUE(m_pBlow->HitTargets(pRecord));
     EXPECT_EQ(DamagedOnes(), (std::vector<eCEntity *>{pFirst}));
     m_pCombat->FinishCurrentMove();
+}
+
+// A counter met before the victim calls nothing out, so the walk still uses
+// its entries as listed there; the damage that follows must still hold the
+// rest by reference, so that a fighter the script kills is passed over.
+TEST_F(CombatMeleeHit, AKilledFighterIsPassedOverAfterACounterEarlierInTheWalk)
+{
+    eCDynamicEntity * pSecond    = NewListed(bCVector(0.0f, 0.0f, 140.0f));
+    eCDynamicEntity * pFirst     = NewListed(bCVector(0.0f, 0.0f, 130.0f));
+    eCDynamicEntity * pCounterer = NewListed(bCVector(0.0f, 0.0f, 120.0f), bCVector(0.0f, 0.0f, -1.0f), true);
+    ASSERT_TRUE(pFirst && pSecond && pCounterer);
+    gCCombatSystem_PS * pCounter = CombatOf(pCounterer);
+    gCCombatMoveMelee * pHold    = AddHold("Hold", gECombatPhaseType_CounterParade);
+    ASSERT_TRUE(pCounter->StartMove(pHold, m_pStyle, gECombatMove_CounterParade));
+    ASSERT_NE(eCSceneAdmin::GetInstance(), nullptr);
+    eCEntityAdmin * pEntityAdmin = &eCSceneAdmin::GetInstance()->GetAccessToEntityAdmin();
+    Script("MeleeHitDamage",
+           [&](eCEntity * a_pVictim) -> TSI32
+           {
+               if (a_pVictim == pFirst && pSecond)
+               {
+                   for (auto it = m_arrListed.begin(); it != m_arrListed.end(); ++it)
+                       if ((*it)->GetEntity() == pSecond)
+                       {
+                           gCInteractionAdmin::GetInstance().RemoveInteractionInROI(*it);
+                           m_arrListed.erase(it);
+                           break;
+                       }
+                   pSecond->Kill();
+                   pEntityAdmin->KillEntities();
+                   pSecond = nullptr;
+               }
+               return 1;
+           });
+    gSCombatMoveInstanceMelee * pRecord = StartAtHit();
+    ASSERT_NE(pRecord, nullptr);
+    EXPECT_TRUE(m_pBlow->HitTargets(pRecord));
+    EXPECT_EQ(DamagedOnes(), (std::vector<eCEntity *>{pFirst}));
+    EXPECT_FLOAT_EQ(pRecord->m_fSpeedFactor, 0.3f) << "the counter was met first";
+    auto * pHeld = gCCombatMoveMelee::GetMeleeInstance(pCounter->GetCurrentMoveInstance());
+    ASSERT_NE(pHeld, nullptr);
+    EXPECT_EQ(pHeld->m_CounterTarget.GetEntity(), m_pFighter);
+    EXPECT_EQ(pSecond, nullptr) << "the damage script ran for the first victim";
+    m_pCombat->FinishCurrentMove();
+    pCounter->FinishCurrentMove();
 }
 
 // The player's hit opens the hit slow motion; a blow whose damage replaces

@@ -963,6 +963,40 @@ TEST_F(CombatMoveRuns, TheParadesWeightFollowsTheTargetsBlow)
 
 // --- the aim -------------------------------------------------------------------------------
 
+// The aim's record is told by the move that runs it and by its own type: a
+// record of another kind under an aim, and an aim record under another
+// move, are no aim records.
+TEST(CombatMoveAimData, TheAimRecordIsToldByItsMoveAndItsType)
+{
+    auto * pAim   = static_cast<gCCombatMoveAim *>(gCCombatMoveAim::CreateObject());
+    auto * pMelee = static_cast<gCCombatMoveMelee *>(gCCombatMoveMelee::CreateObject());
+    gCCombatMoveAim::gSCombatMoveInstanceAim AimRecord;
+    gSCombatMoveInstance                     PlainRecord;
+    gSCombatMoveInstanceMelee                MeleeRecord;
+    struct SCase
+    {
+        char const *           pcWhat;
+        gSCombatMoveInstance * pRecord;
+        gCCombatMove *         pMove;
+        bool                   bAim;
+    };
+    for (SCase const & Case : {SCase{"an aim record of the aim", &AimRecord, pAim, true},
+                               SCase{"an aim record of a melee move", &AimRecord, pMelee, false},
+                               SCase{"a plain record of the aim", &PlainRecord, pAim, false},
+                               SCase{"a melee record of the aim", &MeleeRecord, pAim, false},
+                               SCase{"an aim record of no move", &AimRecord, nullptr, false}})
+    {
+        Case.pRecord->m_pMove = Case.pMove;
+        EXPECT_EQ(gCCombatMoveAim::GetAimInstance(Case.pRecord),
+                  Case.bAim ? static_cast<gSCombatMoveInstance *>(&AimRecord) : nullptr)
+            << Case.pcWhat;
+        Case.pRecord->m_pMove = nullptr;
+    }
+    EXPECT_EQ(gCCombatMoveAim::GetAimInstance(nullptr), nullptr);
+    pMelee->ReleaseReference();
+    pAim->ReleaseReference();
+}
+
 TEST(CombatMoveAimData, ThePropertyTableAndTheDefaults)
 {
     g_ExpectProperties(

@@ -1,6 +1,7 @@
 #include "game/combat/moves/ts_combatmoveaim.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
@@ -149,6 +150,10 @@ gCCombatMoveAim::gSCombatMoveInstanceAim * gCCombatMoveAim::GetAimInstance(gSCom
 {
     if (!a_pInstance || !a_pInstance->m_pMove || !a_pInstance->m_pMove->IsKindOf(&gCCombatMoveAim::GetThisType()))
         return nullptr;
+    // The record this move makes is asked every frame: its exact type is
+    // told at once, any other goes through the full cast.
+    if (typeid(*a_pInstance) == typeid(gSCombatMoveInstanceAim))
+        return static_cast<gSCombatMoveInstanceAim *>(a_pInstance);
     return dynamic_cast<gSCombatMoveInstanceAim *>(a_pInstance);
 }
 
@@ -372,8 +377,9 @@ void gCCombatMoveAim::UpdateAI(gSCombatMoveInstanceAimData & a_Data)
     if (!pEntity)
         return;
     gCSession * pSession = gCSession::GetInstance();
-    if (pSession && pSession->GetPlayer() && static_cast<eCEntity const *>(pSession->GetPlayer()) == pEntity)
-        return;
+    if (eCDynamicEntity const * pPlayer = pSession ? pSession->GetPlayer() : nullptr)
+        if (static_cast<eCEntity const *>(pPlayer) == pEntity)
+            return;
     gCCombatAI * pAI = pOwner->GetCurrentFightAI();
     if (!pAI || !pAI->IsKindOf(&gCCombatAIRanged::GetThisType()))
         return;

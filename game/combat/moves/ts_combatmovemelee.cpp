@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "bedrock/kernel/ts_basemem.h"
 #include "bedrock/kernel/ts_stream.h"
@@ -615,15 +617,23 @@ namespace
         TSF32 GetSpeed() const { return m_bFixed ? m_fAni / m_fMove : 1.0f; }
     };
 
+    TSU32 MeleeBits(TSF32 a_fValue)
+    {
+        TSU32 u32Bits = 0;
+        std::memcpy(&u32Bits, &a_fValue, sizeof(u32Bits));
+        return u32Bits;
+    }
+
     // The time line of one query: the phases and the fixed durations by
     // type read once, so that the walk over the phases stays in this file
-    // (no call per phase).
+    // (no call per phase), and the move's memo of the quotients of its
+    // fixed phases.
     class CMeleeTimeLine
     {
     public:
-        explicit CMeleeTimeLine(gCCombatMoveMelee const & a_Move)
+        CMeleeTimeLine(gCCombatMoveMelee const & a_Move, gCCombatMoveMelee::STimeLineMemo * a_pMemo)
             : m_pPhases(a_Move.GetPhases().GetArray()), m_iCount(a_Move.GetPhases().GetCount()),
-              m_fEnd(a_Move.GetMoveDuration())
+              m_fEnd(a_Move.GetMoveDuration()), m_pMemo(a_pMemo)
         {
             m_arrFixed[0]                               = 0.0f;
             m_arrFixed[gECombatPhaseType_Raise]         = a_Move.GetPhaseDurationRaise();
@@ -654,18 +664,61 @@ namespace
             Span.m_fMove        = Span.m_bFixed ? fFixed : Span.m_fAni;
             return Span;
         }
+        // The span's speed (SMeleeSpan::GetSpeed): the quotient of a fixed
+        // phase from the memo while its lengths are the same.
+        TSF32 GetSpeed(TSI32 a_iPhase, SMeleeSpan const & a_Span) const
+        {
+            if (!a_Span.m_bFixed)
+                return 1.0f;
+            if (a_iPhase >= gCCombatMoveMelee::ms_iTimeLineMemos)
+                return a_Span.GetSpeed();
+            gCCombatMoveMelee::STimeLineMemo & Memo    = m_pMemo[a_iPhase];
+            TSU32 const                        u32Ani  = MeleeBits(a_Span.m_fAni);
+            TSU32 const                        u32Move = MeleeBits(a_Span.m_fMove);
+            if (Memo.m_u32SpeedAni != u32Ani || Memo.m_u32SpeedMove != u32Move)
+            {
+                Memo.m_u32SpeedAni  = u32Ani;
+                Memo.m_u32SpeedMove = u32Move;
+                Memo.m_fSpeed       = a_Span.GetSpeed();
+            }
+            return Memo.m_fSpeed;
+        }
+        // The move time from the span's begin to an animation time inside
+        // it: the offset over the speed (the quotient of a fixed phase from
+        // the memo while its offset and lengths are the same).
+        TSF32 GetTimeInto(TSI32 a_iPhase, SMeleeSpan const & a_Span, TSF32 a_fAniTime) const
+        {
+            TSF32 const fOffset = a_fAniTime - a_Span.m_fBegin;
+            if (!a_Span.m_bFixed)
+                return fOffset / 1.0f;
+            if (a_iPhase >= gCCombatMoveMelee::ms_iTimeLineMemos)
+                return fOffset / a_Span.GetSpeed();
+            gCCombatMoveMelee::STimeLineMemo & Memo      = m_pMemo[a_iPhase];
+            TSU32 const                        u32Offset = MeleeBits(fOffset);
+            TSU32 const                        u32Ani    = MeleeBits(a_Span.m_fAni);
+            TSU32 const                        u32Move   = MeleeBits(a_Span.m_fMove);
+            if (Memo.m_u32HitOffset != u32Offset || Memo.m_u32HitAni != u32Ani || Memo.m_u32HitMove != u32Move)
+            {
+                Memo.m_u32HitOffset = u32Offset;
+                Memo.m_u32HitAni    = u32Ani;
+                Memo.m_u32HitMove   = u32Move;
+                Memo.m_fHit         = fOffset / a_Span.GetSpeed();
+            }
+            return Memo.m_fHit;
+        }
 
     private:
-        gCCombatMoveMeleePhase const * m_pPhases;
-        TSI32                          m_iCount;
-        TSF32                          m_fEnd;
-        TSF32                          m_arrFixed[10];
+        gCCombatMoveMeleePhase const *     m_pPhases;
+        TSI32                              m_iCount;
+        TSF32                              m_fEnd;
+        gCCombatMoveMelee::STimeLineMemo * m_pMemo;
+        TSF32                              m_arrFixed[10];
     };
 } // namespace
 
 gCCombatMoveMelee::SPhaseSpan gCCombatMoveMelee::GetPhaseSpan(TSI32 a_iPhase) const
 {
-    SMeleeSpan const Found = CMeleeTimeLine(*this).GetSpan(a_iPhase);
+    SMeleeSpan const Found = CMeleeTimeLine(*this, m_arrTimeLineMemo).GetSpan(a_iPhase);
     SPhaseSpan       Span;
     Span.m_fBegin = Found.m_fBegin;
     Span.m_fAni   = Found.m_fAni;
@@ -676,13 +729,13 @@ gCCombatMoveMelee::SPhaseSpan gCCombatMoveMelee::GetPhaseSpan(TSI32 a_iPhase) co
 
 TSF32 gCCombatMoveMelee::GetMoveByAniTime(TSF32 a_fAniTime) const
 {
-    CMeleeTimeLine const Line(*this);
+    CMeleeTimeLine const Line(*this, m_arrTimeLineMemo);
     TSF32                fSum = 0.0f;
     for (TSI32 i = 0; i < Line.GetCount(); ++i)
     {
         SMeleeSpan const Span = Line.GetSpan(i);
         if (Span.m_fBegin <= a_fAniTime && a_fAniTime < Span.m_fBegin + Span.m_fAni)
-            return fSum + (a_fAniTime - Span.m_fBegin) / Span.GetSpeed();
+            return fSum + (a_fAniTime - Span.m_fBegin) / Line.GetSpeed(i, Span);
         fSum += Span.m_fMove;
     }
     return fSum;
@@ -690,13 +743,13 @@ TSF32 gCCombatMoveMelee::GetMoveByAniTime(TSF32 a_fAniTime) const
 
 TSF32 gCCombatMoveMelee::GetAniByMoveTime(TSF32 a_fMoveTime) const
 {
-    CMeleeTimeLine const Line(*this);
+    CMeleeTimeLine const Line(*this, m_arrTimeLineMemo);
     TSF32                fStart = 0.0f;
     for (TSI32 i = 0; i < Line.GetCount(); ++i)
     {
         SMeleeSpan const Span = Line.GetSpan(i);
         if (fStart <= a_fMoveTime && a_fMoveTime < fStart + Span.m_fMove)
-            return Span.m_fBegin + Span.GetSpeed() * (a_fMoveTime - fStart);
+            return Span.m_fBegin + Line.GetSpeed(i, Span) * (a_fMoveTime - fStart);
         fStart += Span.m_fMove;
     }
     return 0.0f;
@@ -704,7 +757,7 @@ TSF32 gCCombatMoveMelee::GetAniByMoveTime(TSF32 a_fMoveTime) const
 
 TSI32 gCCombatMoveMelee::GetNextHitPointPhase(TSF32 & a_fTimeToHit, TSF32 a_fMoveTime) const
 {
-    CMeleeTimeLine const Line(*this);
+    CMeleeTimeLine const Line(*this, m_arrTimeLineMemo);
     TSF32                fAhead = 0.0f;
     TSF32                fX     = a_fMoveTime;
     for (TSI32 i = 0; i < Line.GetCount(); ++i)
@@ -713,7 +766,7 @@ TSI32 gCCombatMoveMelee::GetNextHitPointPhase(TSF32 & a_fTimeToHit, TSF32 a_fMov
         SMeleeSpan const        Span    = Line.GetSpan(i);
         if (enuType == gECombatPhaseType_Hit || enuType == gECombatPhaseType_CounterAttack)
         {
-            TSF32 const fHit = (Line.GetPhase(i).GetHitPoint() - Span.m_fBegin) / Span.GetSpeed();
+            TSF32 const fHit = Line.GetTimeInto(i, Span, Line.GetPhase(i).GetHitPoint());
             if (fX <= fHit)
             {
                 a_fTimeToHit = fAhead + fHit - std::max(fX, 0.0f);
@@ -730,7 +783,7 @@ TSI32 gCCombatMoveMelee::GetNextHitPointPhase(TSF32 & a_fTimeToHit, TSF32 a_fMov
 TSI32 gCCombatMoveMelee::GetNextPhase(gECombatPhaseType a_enuType, TSF32 & a_fTimeToBegin, TSF32 & a_fTimeToEnd,
                                       TSF32 a_fMoveTime) const
 {
-    CMeleeTimeLine const Line(*this);
+    CMeleeTimeLine const Line(*this, m_arrTimeLineMemo);
     TSF32                fStart = 0.0f;
     for (TSI32 i = 0; i < Line.GetCount(); ++i)
     {
@@ -755,7 +808,7 @@ TSI32 gCCombatMoveMelee::GetNextPhaseOf(gECombatPhaseType const * a_pTypes, TSI3
     TSI32                iPhase = -1;
     TSF32                fBegin = 0.0f;
     TSF32                fEnd   = 0.0f;
-    CMeleeTimeLine const Line(*this);
+    CMeleeTimeLine const Line(*this, m_arrTimeLineMemo);
     TSF32                fStart = 0.0f;
     for (TSI32 i = 0; i < Line.GetCount() && a_iFound != 0; ++i)
     {
@@ -1561,13 +1614,26 @@ gCCombatMoveMelee::IsHitTargetWith(SHitAttacker const & a_Attacker, TSI32 a_iPha
         return IsHitObject(a_Attacker, Phase, a_pTarget, vecOwn + vecStep);
     TSF32 const fRadius   = pTargetSpecies->GetHitSufferRadius();
     bCVector    vecToward = vecTarget - vecOwn;
+    TSF32 const fReach    = a_Attacker.m_fHitRange + fRadius;
+    // A blow that does not carry the attacker forward cannot reach a
+    // target whose squared distance is well beyond the reach's square: the
+    // test below would find it out of range after its root and division.
+    // The margin lies far above their rounding; a distance that is not
+    // finite and a reach so small that its square is not a normal number
+    // go the whole way.
+    if (vecStep.GetX() == 0.0f && vecStep.GetY() == 0.0f && vecStep.GetZ() == 0.0f && fReach > 1.0e-6f)
+    {
+        TSF32 const fSquare = vecToward.GetSquareMagnitude();
+        if (fSquare > fReach * fReach * 1.0001f && fSquare <= std::numeric_limits<TSF32>::max())
+            return gEHitTargetResult_OutOfRange;
+    }
     TSF32 const fDistance = vecToward.GetMagnitude();
     if (fDistance > g_fEpsilon)
         vecToward = vecToward * (1.0f / fDistance);
     TSF32 const fAlong     = std::max(vecToward.GetDotProduct(vecStep), 0.0f);
     TSF32 const fMinimum   = a_Attacker.m_fMeleeDistance + fRadius;
     TSF32 const fEffective = std::max(fDistance - fAlong, fMinimum);
-    if (fEffective > a_Attacker.m_fHitRange + fRadius)
+    if (fEffective > fReach)
         return gEHitTargetResult_OutOfRange;
     if (!Phase.IsDirectionInPhase(a_Attacker.m_vecFacing, vecToward))
         return gEHitTargetResult_OutOfAngle;

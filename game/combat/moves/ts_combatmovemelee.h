@@ -592,6 +592,26 @@ private:
     };
     SPhaseSpan GetPhaseSpan(TSI32 a_iPhase) const;
 
+public:
+    // The quotients of a phase with a fixed duration as last worked out:
+    // the speed that fits its animation into the duration, and the move
+    // time from its begin to its hit point, each with the bits of what it
+    // was worked out of. The time line's queries ask them for every phase
+    // they pass; a quotient is reused only for the same bits, so that an
+    // edit written in place (the property system's, an Access function's)
+    // is simply worked out anew. Not stored, not copied; main thread only.
+    struct STimeLineMemo
+    {
+        TSU32 m_u32SpeedAni  = 0; // an animation length of 0 has no speed to keep
+        TSU32 m_u32SpeedMove = 0;
+        TSF32 m_fSpeed       = 1.0f;
+        TSU32 m_u32HitOffset = 0;
+        TSU32 m_u32HitAni    = 0;
+        TSU32 m_u32HitMove   = 0;
+        TSF32 m_fHit         = 0.0f;
+    };
+    static constexpr TSI32 ms_iTimeLineMemos = 16; // the phases remembered; those after are worked out
+
 private:
     bTPropertyContainer<gECombatAction>        m_enuAction;
     bool                                       m_bOverwriteAttackType = false;
@@ -645,6 +665,7 @@ private:
     TSF32                                      m_fPhaseDurationStrafe        = 0.0f;
     TSF32                                      m_fPhaseDurationCounterAttack = 0.0f;
     TSF32                                      m_fPhaseDurationCounterParade = 0.0f;
+    mutable STimeLineMemo                      m_arrTimeLineMemo[ms_iTimeLineMemos];
 };
 
 #endif

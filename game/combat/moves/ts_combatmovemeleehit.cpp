@@ -233,9 +233,10 @@ TSBool gCCombatMoveMelee::HitTargets(gSCombatMoveInstanceMelee * a_pRecord)
         if (enuResult < gEHitTargetResult_Hit)
             continue;
         // What follows may call out (effects, stumbles, damage scripts):
-        // the rest of the walk holds its entries by reference, and the
-        // attacker and its counter target are read again for the next one.
-        Walk.Guard(uEntry);
+        // before the first call-out the rest of the walk holds its entries
+        // by reference (the questions asked before it change nothing), and
+        // the attacker and its counter target are read again for the next
+        // one.
         gCCombatSystem_PS *         pOther      = MeleeHitCombatOf(pTarget);
         gSCombatMoveInstanceMelee * pOtherMelee = pOther ? GetMeleeInstance(pOther->GetCurrentMoveInstance()) : nullptr;
         auto * pOtherMove = pOtherMelee ? static_cast<gCCombatMoveMelee *>(pOtherMelee->m_pMove) : nullptr;
@@ -252,6 +253,7 @@ TSBool gCCombatMoveMelee::HitTargets(gSCombatMoveInstanceMelee * a_pRecord)
                 pOtherMove->GetNextHitPointPhase(fOtherToHit, pOtherMelee->m_fTime) >= 0 && fOtherToHit < 0.1f &&
                 pOtherMove->IsHitTarget(pOther, pOwnBody, 1.0f) == gEHitTargetResult_Hit)
             {
+                Walk.Guard(uEntry);
                 gECombatHitDirection const enuOtherDirection = pOtherMove->m_enuHitDirection.GetValue();
                 StartHitEffect(pOwn, nullptr, pOtherMove->GetWeaponMaterial(pOther), nullptr, m_fForce, TSTrue);
                 StartAttackStumble(pOther, enuOtherDirection);
@@ -261,6 +263,7 @@ TSBool gCCombatMoveMelee::HitTargets(gSCombatMoveInstanceMelee * a_pRecord)
             gCDamage_PS * pDamage = MeleeHitDamageOf(pWeapon);
             if (!pDamage)
                 break;
+            Walk.Guard(uEntry);
             TSF32 fMultiplier = m_fForce;
             if (a_pRecord->m_fPowerCharge > 0.5f)
                 fMultiplier += a_pRecord->m_fPowerCharge;
@@ -293,6 +296,7 @@ TSBool gCCombatMoveMelee::HitTargets(gSCombatMoveInstanceMelee * a_pRecord)
             gCCombatMove * pOtherCurrent = pOther ? pOther->GetCurrentMove() : nullptr;
             if (!pOtherCurrent || !pWeapon)
                 break;
+            Walk.Guard(uEntry);
             if (pOtherCurrent->IsKindOf(&gCCombatMoveParade::GetThisType()))
                 static_cast<gCCombatMoveParade *>(pOtherCurrent)
                     ->StartParadeEffect(pOther, GetWeaponMaterial(pOwn), m_fForce);
