@@ -15,6 +15,7 @@
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_meshresource2.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -231,80 +232,134 @@ void eCSubMesh::UpdateExtends(eCMeshResource2 const * a_pMesh)
         m_boxExtends.Merge(Positions.Get(static_cast<TSU32>(v)));
 }
 
+namespace
+{
+    // A triangle as the hierarchy build moves it: its indices with their
+    // corners and centroid, read from the vertex buffer once per build
+    // (every level of the octree reads them again, and through the view
+    // each read was a checked call).
+    struct SHierarchyTriangle
+    {
+        TSU32    m_au32Indices[3];
+        bCVector m_avecCorners[3];
+        bCVector m_vecCentroid;
+    };
+
+    // The build's working rows, reused by every node: a node reorders its
+    // triangles through them before its children are built.
+    struct SHierarchyWork
+    {
+        std::vector<SHierarchyTriangle> m_arrScratch;
+        std::vector<TSU8>               m_arrOctants;
+    };
+
+    // Node of a_u32Count indices (whole triangles below the root) and its
+    // subtree, in pre-order; answers the nodes made.
+    TSU32 BuildHierarchyNodes(bTValArray<eCSubMesh::eSBuildQuadTreeNode> & a_arrNodes, TSU32 a_u32First,
+                              SHierarchyTriangle * a_pTriangles, TSU32 a_u32Count, bCBox const & a_Box,
+                              TSU32 a_u32Depth, SHierarchyWork & a_Work)
+    {
+        if (a_u32Count == 0)
+            return 0;
+        TSI32 const iNode = a_arrNodes.GetCount();
+        {
+            eCSubMesh::eSBuildQuadTreeNode Node;
+            Node.m_Box           = a_Box;
+            Node.m_u32FirstIndex = a_u32First;
+            a_arrNodes.Add(Node);
+        }
+        if (a_u32Count < eCSubMesh::ms_u32SplitIndexCount || a_u32Depth >= g_u32MaxDepth)
+            return 1;
+        TSU32 const u32Triangles = a_u32Count / 3;
+        bCVector    vecSum(0.0f);
+        for (TSU32 t = 0; t < u32Triangles; ++t)
+            vecSum += a_pTriangles[t].m_vecCentroid;
+        bCVector const vecMean  = vecSum * (1.0f / static_cast<TSF32>(u32Triangles));
+        TSU8 *         pOctants = a_Work.m_arrOctants.data();
+        bCBox          aBoxes[8];
+        TSU32          au32Counts[8] = {};
+        for (TSU32 o = 0; o < 8; ++o)
+            aBoxes[o].Invalidate();
+        for (TSU32 t = 0; t < u32Triangles; ++t)
+        {
+            SHierarchyTriangle const & Triangle = a_pTriangles[t];
+            bCVector const &           vecC     = Triangle.m_vecCentroid;
+            TSU8 const                 u8Octant =
+                static_cast<TSU8>((vecC.GetX() > vecMean.GetX() ? 1 : 0) + (vecC.GetY() > vecMean.GetY() ? 2 : 0) +
+                                  (vecC.GetZ() > vecMean.GetZ() ? 4 : 0));
+            pOctants[t] = u8Octant;
+            au32Counts[u8Octant] += 3;
+            for (TSU32 c = 0; c < 3; ++c)
+                aBoxes[u8Octant].Merge(Triangle.m_avecCorners[c]);
+        }
+        // Every triangle in one octant: splitting would give the same node again.
+        for (TSU32 o = 0; o < 8; ++o)
+            if (au32Counts[o] == 3 * u32Triangles)
+                return 1;
+        // The triangles by octant, each octant's in their order: one pass that
+        // places each triangle at its octant's next slot.
+        TSU32 au32Next[8];
+        for (TSU32 o = 0, u32Start = 0; o < 8; ++o)
+        {
+            au32Next[o] = u32Start;
+            u32Start += au32Counts[o] / 3;
+        }
+        SHierarchyTriangle * pScratch = a_Work.m_arrScratch.data();
+        for (TSU32 t = 0; t < u32Triangles; ++t)
+            pScratch[au32Next[pOctants[t]]++] = a_pTriangles[t];
+        std::copy(pScratch, pScratch + u32Triangles, a_pTriangles);
+        TSU32 u32Offset = 0;
+        TSU32 u32Nodes  = 1;
+        for (TSU32 o = 0; o < 8; ++o)
+        {
+            TSU32 const u32Made = BuildHierarchyNodes(a_arrNodes, a_u32First + u32Offset, a_pTriangles + u32Offset / 3,
+                                                      au32Counts[o], aBoxes[o], a_u32Depth + 1, a_Work);
+            if (u32Made)
+                ++a_arrNodes[iNode].m_u32Children;
+            u32Nodes += u32Made;
+            u32Offset += au32Counts[o];
+        }
+        return u32Nodes;
+    }
+} // namespace
+
 TSU32 eCSubMesh::CreateHierarchyRecursive(bTValArray<eSBuildQuadTreeNode> & a_arrNodes, TSU32 a_u32First,
                                           TSU32 * a_pIndices, eTVertexBufferArray<bCVector> const & a_Positions,
                                           TSU32 a_u32Count, bCBox const & a_Box, TSU32 a_u32Depth)
 {
     if (a_u32Count == 0)
         return 0;
-    TSI32 const iNode = a_arrNodes.GetCount();
+    if (a_u32Count < ms_u32SplitIndexCount || a_u32Depth >= g_u32MaxDepth)
     {
         eSBuildQuadTreeNode Node;
         Node.m_Box           = a_Box;
         Node.m_u32FirstIndex = a_u32First;
         a_arrNodes.Add(Node);
-    }
-    if (a_u32Count < ms_u32SplitIndexCount || a_u32Depth >= g_u32MaxDepth)
         return 1;
-    TSU32 const           u32Triangles = a_u32Count / 3;
-    std::vector<bCVector> arrCentroids(u32Triangles);
-    bCVector              vecSum(0.0f);
+    }
+    // Whole triangles take part; indices past the last stay where they are.
+    TSU32 const                     u32Triangles = a_u32Count / 3;
+    std::vector<SHierarchyTriangle> arrTriangles(u32Triangles);
     for (TSU32 t = 0; t < u32Triangles; ++t)
     {
-        bCVector vecCentroid(0.0f);
+        SHierarchyTriangle & Triangle = arrTriangles[t];
+        bCVector             vecCentroid(0.0f);
         for (TSU32 c = 0; c < 3; ++c)
-            vecCentroid += a_Positions.Get(a_pIndices[3 * t + c]);
-        arrCentroids[t] = vecCentroid * 0.33333334f;
-        vecSum += arrCentroids[t];
+        {
+            Triangle.m_au32Indices[c] = a_pIndices[3 * t + c];
+            Triangle.m_avecCorners[c] = a_Positions.Get(Triangle.m_au32Indices[c]);
+            vecCentroid += Triangle.m_avecCorners[c];
+        }
+        Triangle.m_vecCentroid = vecCentroid * 0.33333334f;
     }
-    bCVector const    vecMean = vecSum * (1.0f / static_cast<TSF32>(u32Triangles));
-    std::vector<TSU8> arrOctants(u32Triangles);
-    bCBox             aBoxes[8];
-    TSU32             au32Counts[8] = {};
-    for (TSU32 o = 0; o < 8; ++o)
-        aBoxes[o].Invalidate();
+    SHierarchyWork Work;
+    Work.m_arrScratch.resize(u32Triangles);
+    Work.m_arrOctants.resize(u32Triangles);
+    TSU32 const u32Nodes =
+        BuildHierarchyNodes(a_arrNodes, a_u32First, arrTriangles.data(), a_u32Count, a_Box, a_u32Depth, Work);
     for (TSU32 t = 0; t < u32Triangles; ++t)
-    {
-        bCVector const & vecC = arrCentroids[t];
-        TSU8 const       u8Octant =
-            static_cast<TSU8>((vecC.GetX() > vecMean.GetX() ? 1 : 0) + (vecC.GetY() > vecMean.GetY() ? 2 : 0) +
-                              (vecC.GetZ() > vecMean.GetZ() ? 4 : 0));
-        arrOctants[t] = u8Octant;
-        au32Counts[u8Octant] += 3;
         for (TSU32 c = 0; c < 3; ++c)
-            aBoxes[u8Octant].Merge(a_Positions.Get(a_pIndices[3 * t + c]));
-    }
-    // Every triangle in one octant: splitting would give the same node again.
-    for (TSU32 o = 0; o < 8; ++o)
-        if (au32Counts[o] == 3 * u32Triangles)
-            return 1;
-    // The triangles by octant, each octant's in their order: one pass that
-    // places each triangle at its octant's next slot.
-    TSU32 au32Next[8];
-    for (TSU32 o = 0, u32Start = 0; o < 8; ++o)
-    {
-        au32Next[o] = u32Start;
-        u32Start += au32Counts[o];
-    }
-    std::vector<TSU32> arrOrdered(3 * static_cast<std::size_t>(u32Triangles));
-    for (TSU32 t = 0; t < u32Triangles; ++t)
-    {
-        TSU32 & u32Slot = au32Next[arrOctants[t]];
-        for (TSU32 c = 0; c < 3; ++c)
-            arrOrdered[u32Slot++] = a_pIndices[3 * t + c];
-    }
-    std::copy(arrOrdered.begin(), arrOrdered.end(), a_pIndices);
-    TSU32 u32Offset = 0;
-    TSU32 u32Nodes  = 1;
-    for (TSU32 o = 0; o < 8; ++o)
-    {
-        TSU32 const u32Made = CreateHierarchyRecursive(a_arrNodes, a_u32First + u32Offset, a_pIndices + u32Offset,
-                                                       a_Positions, au32Counts[o], aBoxes[o], a_u32Depth + 1);
-        if (u32Made)
-            ++a_arrNodes[iNode].m_u32Children;
-        u32Nodes += u32Made;
-        u32Offset += au32Counts[o];
-    }
+            a_pIndices[3 * t + c] = arrTriangles[t].m_au32Indices[c];
     return u32Nodes;
 }
 
