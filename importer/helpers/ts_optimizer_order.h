@@ -1,14 +1,16 @@
-// The two orders of the mesh weld, kept in a source of their own: each is a
-// sort of every corner of a mesh, so its comparisons run n log n times per
-// mesh, and that source compiles without comparison tracing under the
-// fuzzer (see importer/CMakeLists.txt). The keys are computed by the caller
-// once per element; these functions only order them.
+// The two orders of the mesh weld, kept in a source of their own: each
+// orders every corner of a mesh (the records by a comparison sort, n log n
+// comparisons per mesh; the sub-material corners mostly by counting, in
+// linear time), and that source compiles without comparison tracing under
+// the fuzzer (see importer/CMakeLists.txt). The keys are computed by the
+// caller once per element; these functions only order them.
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
 #include "bedrock/kernel/ts_types.h"
+#include "importer_export.h"
 
 // One weld record's key is a row of `a_uWidth` values of `a_arrKeys` (row r
 // at r × a_uWidth). Orders `a_arrOrder` (record numbers) by their rows,
@@ -23,5 +25,8 @@ struct iSMaterialCorner
     TSI32 m_iMaterial;
 };
 
-// Sorts by sub-material, then vertex, then corner, each ascending.
-void g_OrderMaterialCorners(std::vector<iSMaterialCorner> & a_arrCorners);
+// Sorts by sub-material, then vertex, then corner, each ascending. Corners
+// given in ascending corner order whose vertex and sub-material values each
+// span a range of at most about four per corner are ordered by two counting
+// passes; any others by a comparison sort (the same order).
+IMPORTER_EXPORT void g_OrderMaterialCorners(std::vector<iSMaterialCorner> & a_arrCorners);

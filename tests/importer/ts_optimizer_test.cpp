@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -7,10 +8,12 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
 #include "importer/helpers/ts_importhelper.h"
+#include "importer/helpers/ts_optimizer_order.h"
 #include "importer/inspect/ts_importinspect.h"
 #include "importer/support/ts_asewriter.h"
 #include "importer/support/ts_bufferreader.h"
@@ -224,6 +227,50 @@ TEST_F(OptimizerTest, AVertexSharedBySubMaterialsIsEmittedOncePerSubMaterialLowe
     // The second triangle's corners are in the first block.
     for (TSI32 i = 3; i < 6; ++i)
         EXPECT_LT(Out.m_arrIndices[i], 3);
+}
+
+TEST(OptimizerOrderTest, SubMaterialCornersComeOutInTheOrderOfTheComparisonSortByEitherWay)
+{
+    // Each case: corners as (corner, vertex, sub-material). The first ones
+    // take the counting passes, the last three the comparison sort (corners
+    // out of order, vertex numbers or sub-materials spread far).
+    struct SCase
+    {
+        char const *                  m_pcName;
+        std::vector<iSMaterialCorner> m_arrCorners;
+    };
+    std::vector<iSMaterialCorner> arrMany;
+    for (TSI32 k = 0; k < 600; ++k)
+        arrMany.push_back({k, (k * 37) % 211, (k * 7) % 5 - 2});
+    std::vector<SCase> const arrCases = {
+        {"one corner", {{0, 0, 0}}},
+        {"shared vertices, two sub-materials", {{0, 2, 1}, {1, 0, 1}, {2, 2, 0}, {3, 1, 0}, {4, 0, 1}, {5, 2, 1}}},
+        {"negative sub-materials", {{0, 1, -3}, {1, 0, 4}, {2, 1, -3}, {3, 0, -3}, {4, 3, 0}}},
+        {"many corners", arrMany},
+        {"corners out of order", {{5, 0, 0}, {1, 0, 0}, {3, 1, 0}, {0, 0, 1}}},
+        {"vertices spread far", {{0, 2000000, 0}, {1, 3, 0}, {2, 2000000, 0}, {3, 0, 1}}},
+        {"sub-materials spread far",
+         {{0, 1, std::numeric_limits<TSI32>::max()}, {1, 0, std::numeric_limits<TSI32>::min()}, {2, 1, 0}}},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        std::vector<iSMaterialCorner> arrExpected = Case.m_arrCorners;
+        std::sort(arrExpected.begin(), arrExpected.end(),
+                  [](iSMaterialCorner const & a_Left, iSMaterialCorner const & a_Right)
+                  {
+                      return std::tie(a_Left.m_iMaterial, a_Left.m_iVertex, a_Left.m_iCorner) <
+                             std::tie(a_Right.m_iMaterial, a_Right.m_iVertex, a_Right.m_iCorner);
+                  });
+        std::vector<iSMaterialCorner> arrOrdered = Case.m_arrCorners;
+        g_OrderMaterialCorners(arrOrdered);
+        ASSERT_EQ(arrOrdered.size(), arrExpected.size()) << Case.m_pcName;
+        for (std::size_t u = 0; u < arrExpected.size(); ++u)
+        {
+            EXPECT_EQ(arrOrdered[u].m_iCorner, arrExpected[u].m_iCorner) << Case.m_pcName << " " << u;
+            EXPECT_EQ(arrOrdered[u].m_iVertex, arrExpected[u].m_iVertex) << Case.m_pcName << " " << u;
+            EXPECT_EQ(arrOrdered[u].m_iMaterial, arrExpected[u].m_iMaterial) << Case.m_pcName << " " << u;
+        }
+    }
 }
 
 TEST_F(OptimizerTest, ATriangleThatCollapsesIsRemovedAndTheOthersKeepTheirOrder)
