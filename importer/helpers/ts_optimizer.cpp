@@ -2,7 +2,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <numeric>
 #include <tuple>
 #include <vector>
 
@@ -50,9 +49,10 @@ namespace
         std::vector<TSU32>        m_arrStream;
     };
 
-    // A float's key: ascending keys give the weld's order, the larger value
-    // first; NaNs after every number, among themselves by their bits (the
-    // larger first), so that the order is total; 0.0 and -0.0 are one value.
+    // A float's key: one key per value, so that equal keys are equal values
+    // (0.0 and -0.0 are one value), ordered as the value descending, NaNs
+    // after every number by their bits; a NaN, which equals nothing, is the
+    // only key with bit 32 set.
     // A number's key fits the lower 32 bits (its bits made to order as
     // unsigned values, then reversed), a NaN's sets bit 32.
     TSU64 DescendingKey(TSF32 a_fValue)
@@ -75,7 +75,7 @@ namespace
         std::vector<SWeldChannel>  m_arrUVChannels;    // UV sets 0 to 7
         // Every record's key, a row of one value per float and colour, in
         // the order's channels: positions, normals, alpha, shading, colour,
-        // second colour, UV sets. Computed once per record, then sorted.
+        // second colour, UV sets. Computed once per record, then grouped.
         std::size_t KeyWidth() const
         {
             std::size_t uWidth = m_arrColorChannels.size();
@@ -111,21 +111,6 @@ namespace
             for (SWeldChannel const & Channel : m_arrUVChannels)
                 AddFloats(Channel, 2);
             return arrKeys;
-        }
-        // Exact equality of every channel (a NaN equals nothing).
-        bool Equal(TSI32 a_iLeft, TSI32 a_iRight) const
-        {
-            for (auto const * pChannels : {&m_arrFloatChannels, &m_arrUVChannels})
-                for (SWeldChannel const & Channel : *pChannels)
-                    for (TSI32 f = 0; f < Channel.m_iFloats; ++f)
-                        if (!(Channel.m_arrStream[static_cast<size_t>(a_iLeft) * Channel.m_iFloats + f] ==
-                              Channel.m_arrStream[static_cast<size_t>(a_iRight) * Channel.m_iFloats + f]))
-                            return false;
-            for (SColorChannel const & Channel : m_arrColorChannels)
-                if (Channel.m_arrStream[static_cast<size_t>(a_iLeft)] !=
-                    Channel.m_arrStream[static_cast<size_t>(a_iRight)])
-                    return false;
-            return true;
         }
         void Move(TSI32 a_iFrom, TSI32 a_iTo)
         {
@@ -319,22 +304,10 @@ TSBool iCOptimizer::RunMeshPass(TSU32, TSBool)
         ++arrReferenceCounts[static_cast<size_t>(c)];
     }
 
-    // 4, 5: sort by value (stable on equal keys), then group; a group's
-    // representative is its smallest corner.
-    std::vector<TSI32> arrOrder(static_cast<size_t>(iRecords));
-    std::iota(arrOrder.begin(), arrOrder.end(), 0);
-    g_OrderWeldRecords(arrOrder, Weld.Keys(iRecords), Weld.KeyWidth());
-    std::vector<TSI32> arrRepresentative(static_cast<size_t>(iRecords), -1);
-    for (size_t uStart = 0; uStart < arrOrder.size();)
-    {
-        size_t uEnd      = uStart + 1;
-        TSI32  iSmallest = arrOrder[uStart];
-        while (uEnd < arrOrder.size() && Weld.Equal(arrOrder[uStart], arrOrder[uEnd]))
-            iSmallest = std::min(iSmallest, arrOrder[uEnd++]);
-        for (size_t u = uStart; u < uEnd; ++u)
-            arrRepresentative[static_cast<size_t>(arrOrder[u])] = iSmallest;
-        uStart = uEnd;
-    }
+    // 4, 5: group the records of equal values (exact equality of every
+    // channel, a NaN equal to nothing); a group's representative is its
+    // smallest record.
+    std::vector<TSI32> const arrRepresentative = g_GroupWeldRecords(Weld.Keys(iRecords), Weld.KeyWidth(), iRecords);
 
     // 6, 7: in corner order, a referenced representative gets the next
     // vertex number.

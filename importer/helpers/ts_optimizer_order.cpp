@@ -1,24 +1,72 @@
-// The mesh weld's sorts (see the header); no comparison tracing under the
-// fuzzer: the rows compared are keys the weld computed from the mesh, and
-// tracing each comparison of every sort step was most of a weld's time.
+// The mesh weld's grouping and order (see the header); no comparison tracing
+// under the fuzzer: the rows compared are keys the weld computed from the
+// mesh, and tracing each comparison of every sort step was most of a weld's
+// time.
 #include "importer/helpers/ts_optimizer_order.h"
 
 #include <algorithm>
 #include <cstdint>
 
-void g_OrderWeldRecords(std::vector<TSI32> & a_arrOrder, std::vector<TSU64> const & a_arrKeys, std::size_t a_uWidth)
+namespace
 {
-    TSU64 const * const pKeys = a_arrKeys.data();
-    std::stable_sort(a_arrOrder.begin(), a_arrOrder.end(),
-                     [pKeys, a_uWidth](TSI32 a_iLeft, TSI32 a_iRight)
-                     {
-                         TSU64 const * pLeft  = pKeys + static_cast<std::size_t>(a_iLeft) * a_uWidth;
-                         TSU64 const * pRight = pKeys + static_cast<std::size_t>(a_iRight) * a_uWidth;
-                         for (std::size_t u = 0; u < a_uWidth; ++u)
-                             if (pLeft[u] != pRight[u])
-                                 return pLeft[u] < pRight[u];
-                         return false;
-                     });
+    // A row's hash: every value mixed in (the rows are a weld's keys, so
+    // neighbouring rows differ in few bits).
+    TSU64 RowHash(TSU64 const * a_pRow, std::size_t a_uWidth)
+    {
+        TSU64 u64Hash = 0x9E3779B97F4A7C15ull ^ a_uWidth;
+        for (std::size_t u = 0; u < a_uWidth; ++u)
+        {
+            TSU64 u64Value = a_pRow[u] + 0x9E3779B97F4A7C15ull + (u64Hash << 6) + (u64Hash >> 2);
+            u64Value ^= u64Value >> 30;
+            u64Value *= 0xBF58476D1CE4E5B9ull;
+            u64Value ^= u64Value >> 27;
+            u64Hash ^= u64Value;
+        }
+        return u64Hash;
+    }
+} // namespace
+
+std::vector<TSI32> g_GroupWeldRecords(std::vector<TSU64> const & a_arrKeys, std::size_t a_uWidth, TSI32 a_iRecords)
+{
+    std::vector<TSI32> arrRepresentative(static_cast<std::size_t>(a_iRecords > 0 ? a_iRecords : 0));
+    if (a_iRecords <= 0)
+        return arrRepresentative;
+    // Open addressing over the first record of each row seen, at most half
+    // full; the records are visited in ascending order, so the first of a
+    // row is its smallest.
+    std::size_t uSlots = 2;
+    while (uSlots < 2 * static_cast<std::size_t>(a_iRecords))
+        uSlots *= 2;
+    std::vector<TSI32> arrSlots(uSlots, -1);
+    TSU64 const *      pKeys = a_arrKeys.data();
+    for (TSI32 r = 0; r < a_iRecords; ++r)
+    {
+        TSU64 const * pRow = pKeys + static_cast<std::size_t>(r) * a_uWidth;
+        // A NaN's key sets bit 32, and a NaN equals nothing: its record
+        // stays alone.
+        if (std::any_of(pRow, pRow + a_uWidth, [](TSU64 a_u64Key) { return (a_u64Key >> 32) != 0; }))
+        {
+            arrRepresentative[static_cast<std::size_t>(r)] = r;
+            continue;
+        }
+        std::size_t uSlot = static_cast<std::size_t>(RowHash(pRow, a_uWidth)) & (uSlots - 1);
+        for (;; uSlot = (uSlot + 1) & (uSlots - 1))
+        {
+            TSI32 const iKept = arrSlots[uSlot];
+            if (iKept < 0)
+            {
+                arrSlots[uSlot]                                = r;
+                arrRepresentative[static_cast<std::size_t>(r)] = r;
+                break;
+            }
+            if (std::equal(pRow, pRow + a_uWidth, pKeys + static_cast<std::size_t>(iKept) * a_uWidth))
+            {
+                arrRepresentative[static_cast<std::size_t>(r)] = iKept;
+                break;
+            }
+        }
+    }
+    return arrRepresentative;
 }
 
 namespace

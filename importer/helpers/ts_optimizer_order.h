@@ -1,9 +1,10 @@
-// The two orders of the mesh weld, kept in a source of their own: each
-// orders every corner of a mesh (the records by a comparison sort, n log n
-// comparisons per mesh; the sub-material corners mostly by counting, in
-// linear time), and that source compiles without comparison tracing under
-// the fuzzer (see importer/CMakeLists.txt). The keys are computed by the
-// caller once per element; these functions only order them.
+// The mesh weld's grouping of its records and order of its corners, kept in
+// a source of their own: each looks at every corner of a mesh (the records
+// grouped through a hash of their keys, the sub-material corners mostly
+// ordered by counting, both in linear time), and that source compiles
+// without comparison tracing under the fuzzer (see importer/CMakeLists.txt).
+// The keys are computed by the caller once per element; these functions
+// only group and order them.
 #pragma once
 
 #include <cstddef>
@@ -13,9 +14,10 @@
 #include "importer_export.h"
 
 // One weld record's key is a row of `a_uWidth` values of `a_arrKeys` (row r
-// at r × a_uWidth). Orders `a_arrOrder` (record numbers) by their rows,
-// value by value ascending, records of equal rows in their given order.
-void g_OrderWeldRecords(std::vector<TSI32> & a_arrOrder, std::vector<TSU64> const & a_arrKeys, std::size_t a_uWidth);
+// at r × a_uWidth; a float's key sets bit 32 for a NaN). Answers, for each
+// of the `a_iRecords` records, the smallest record of equal row (itself for
+// a row with a NaN, which equals nothing), in expected linear time.
+std::vector<TSI32> g_GroupWeldRecords(std::vector<TSU64> const & a_arrKeys, std::size_t a_uWidth, TSI32 a_iRecords);
 
 // A corner with its welded vertex and its sub-material.
 struct iSMaterialCorner
