@@ -419,22 +419,7 @@ void bCEbertNoise::Invalidate()
     Initialize(1);
 }
 
-void bCEbertNoise::Initialize(TSI32 a_iSeed)
-{
-    SeedRandom(a_iSeed);
-    bCRandom const & Random = bCRandom::GetRandom();
-    for (TSI32 x = 0; x < 64; ++x)
-        for (TSI32 y = 0; y < 64; ++y)
-            for (TSI32 z = 0; z < 64; ++z)
-                m_arrLattice[x][y][z] = Random.FRand48();
-    // The planes at 64 repeat those at 0, so the upper corners of a cell
-    // need no wrap-around.
-    for (TSI32 x = 0; x < ms_iLatticeSize; ++x)
-        for (TSI32 y = 0; y < ms_iLatticeSize; ++y)
-            for (TSI32 z = 0; z < ms_iLatticeSize; ++z)
-                if (x == 64 || y == 64 || z == 64)
-                    m_arrLattice[x][y][z] = m_arrLattice[x & 63][y & 63][z & 63];
-}
+// Initialize: ts_noise_ebertlattice.cpp.
 
 TSF32 bCEbertNoise::GetNoise(TSF32 a_fX, TSF32 a_fY, TSF32 a_fZ) const
 {

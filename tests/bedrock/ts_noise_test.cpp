@@ -165,6 +165,37 @@ TEST(NoiseTest, EbertLatticeIsDrawnZFastestAndRepeatsAt64)
     EXPECT_EQ(Ebert.GetNoise(2.5f, 1.5f, 0.0f), Ebert.GetNoise(2.5f, 1.5f));
 }
 
+TEST(NoiseTest, EbertCellsBetween63And64BlendWithTheLatticeAt0)
+{
+    // Every way across the last cell: along x, y or z, along two of them
+    // and along all three. The corner values are read at whole coordinates,
+    // where the noise is the lattice value itself.
+    EbertProbe Ebert;
+    Ebert.SetSeed(12);
+    struct Case
+    {
+        bool  bX, bY, bZ;
+        TSF32 fX, fY, fZ; // the whole coordinates of the axes not crossed
+    };
+    Case const arrCases[] = {{true, false, false, 0.0f, 5.0f, 9.0f},  {false, true, false, 17.0f, 0.0f, 3.0f},
+                             {false, false, true, 40.0f, 2.0f, 0.0f}, {true, true, false, 0.0f, 0.0f, 63.0f},
+                             {true, false, true, 0.0f, 31.0f, 0.0f},  {false, true, true, 62.0f, 0.0f, 0.0f},
+                             {true, true, true, 0.0f, 0.0f, 0.0f}};
+    for (Case const & c : arrCases)
+    {
+        TSF32 fSum    = 0.0f;
+        int   iCorner = 0;
+        for (int ix = 0; ix <= (c.bX ? 1 : 0); ++ix)
+            for (int iy = 0; iy <= (c.bY ? 1 : 0); ++iy)
+                for (int iz = 0; iz <= (c.bZ ? 1 : 0); ++iz, ++iCorner)
+                    fSum += Ebert.GetNoise(c.bX ? (ix ? 0.0f : 63.0f) : c.fX, c.bY ? (iy ? 0.0f : 63.0f) : c.fY,
+                                           c.bZ ? (iz ? 0.0f : 63.0f) : c.fZ);
+        TSF32 const fHalfway = Ebert.GetNoise(c.bX ? 63.5f : c.fX, c.bY ? 63.5f : c.fY, c.bZ ? 63.5f : c.fZ);
+        EXPECT_NEAR(fSum / static_cast<TSF32>(iCorner), fHalfway, 1e-6f)
+            << "across x " << c.bX << ", y " << c.bY << ", z " << c.bZ;
+    }
+}
+
 TEST(NoiseTest, OneSeedReproducesEveryTable)
 {
     PerlinProbe  Perlin;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 namespace
@@ -57,6 +58,48 @@ TEST(JitteredGrid, NegativeCellsTruncateTowardZeroAndWrapOntoTheTable)
     ASSERT_EQ(5, arrTwo.GetCount());
     EXPECT_NEAR(arrTwo[4].GetX() - 400.0f, arrTwo[0].GetX(), 1e-3f);
     EXPECT_FLOAT_EQ(arrTwo[4].GetY(), arrTwo[0].GetY());
+}
+
+TEST(JitteredGrid, ATableIsDrawnFromItsOwnSeedRangeAndCountWhateverWasDrawnBefore)
+{
+    // The values as the table's generator draws them, straight from the seed.
+    auto Drawn = [](TSI32 a_iSeed, TSF32 a_fMinimum, TSF32 a_fMaximum, TSI32 a_iCount)
+    {
+        std::mt19937                          Engine(static_cast<std::mt19937::result_type>(a_iSeed));
+        std::uniform_real_distribution<TSF32> Draw(0.0f, 1.0f);
+        std::vector<TSF32>                    arrValues;
+        for (TSI32 i = 0; i < a_iCount; ++i)
+            arrValues.push_back(a_fMinimum + (a_fMaximum - a_fMinimum) * Draw(Engine));
+        return arrValues;
+    };
+    struct SCase
+    {
+        TSI32 iSeed;
+        TSF32 fMinimum;
+        TSF32 fMaximum;
+        TSI32 iCount;
+    };
+    // Each case differs from the one before it in one thing, and the first
+    // comes back at the end.
+    SCase const arrCases[] = {{7, -1.0f, 1.0f, 64}, {7, 0.0f, 1.0f, 64}, {7, 0.0f, 2.0f, 64},  {7, 0.0f, 2.0f, 32},
+                              {8, 0.0f, 2.0f, 32},  {8, 0.0f, 2.0f, 32}, {7, -1.0f, 1.0f, 64}, {7, -1.0f, 1.0f, 128}};
+    for (SCase const & Case : arrCases)
+    {
+        eCRandomTable Table;
+        Table.SetSeed(Case.iSeed);
+        ASSERT_TRUE(Table.Create(Case.fMinimum, Case.fMaximum, Case.iCount));
+        ASSERT_EQ(Case.iCount, Table.GetCount());
+        EXPECT_EQ(Drawn(Case.iSeed, Case.fMinimum, Case.fMaximum, Case.iCount),
+                  std::vector<TSF32>(Table.GetValues(), Table.GetValues() + Case.iCount))
+            << "seed " << Case.iSeed << ", range " << Case.fMinimum << " to " << Case.fMaximum << ", count "
+            << Case.iCount;
+    }
+    // A new seed on a filled table refills it from that seed.
+    eCRandomTable Table;
+    Table.SetSeed(7);
+    ASSERT_TRUE(Table.Create(-1.0f, 1.0f, 64));
+    Table.SetSeed(9);
+    EXPECT_EQ(Drawn(9, -1.0f, 1.0f, 64), std::vector<TSF32>(Table.GetValues(), Table.GetValues() + 64));
 }
 
 TEST(JitteredGrid, TheSeedDecidesTheTableAndBadSizesAreRefused)

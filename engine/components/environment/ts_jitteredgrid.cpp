@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <random>
+#include <vector>
 
 #include "corekit/ts_rkthread.h"
 
@@ -45,16 +48,54 @@ bool eCRandomTable::CopyFrom(eCRandomTable const & a_Source)
     return true;
 }
 
+namespace
+{
+    // The last table drawn, by its seed, range and count. Every vegetation
+    // brush draws the same 131,072 offsets from the same seed when it is
+    // made (a read entity with a brush too); drawing them was nearly all of
+    // a brush's making, copying them is a small part of it.
+    struct SLastTable
+    {
+        std::mutex         Lock;
+        TSI32              iSeed    = 0;
+        TSF32              fMinimum = 0.0f;
+        TSF32              fMaximum = 0.0f;
+        std::vector<TSF32> arrValues;
+    };
+
+    SLastTable & LastTable()
+    {
+        static SLastTable s_Table;
+        return s_Table;
+    }
+} // namespace
+
 bool eCRandomTable::Generate()
 {
     // The standard library's generator hears of the seed as it always
     // has; the values come from a generator of the table's own, so the
     // same seed gives the same table in every run.
     std::srand(static_cast<unsigned>(m_iSeed));
-    std::mt19937                          Engine(static_cast<std::mt19937::result_type>(m_iSeed));
-    std::uniform_real_distribution<TSF32> Draw(0.0f, 1.0f);
-    for (TSI32 i = 0; i < m_arrValues.GetCount(); ++i)
-        m_arrValues[i] = m_fMinimum + (m_fMaximum - m_fMinimum) * Draw(Engine);
+    TSI32 const iCount = m_arrValues.GetCount();
+    if (iCount < 1)
+        return true;
+    SLastTable &                      Last = LastTable();
+    std::lock_guard<std::mutex> const Guard(Last.Lock);
+    bool const bSame = Last.arrValues.size() == static_cast<std::size_t>(iCount) && Last.iSeed == m_iSeed &&
+                       std::memcmp(&Last.fMinimum, &m_fMinimum, sizeof(TSF32)) == 0 &&
+                       std::memcmp(&Last.fMaximum, &m_fMaximum, sizeof(TSF32)) == 0;
+    if (!bSame)
+    {
+        std::mt19937                          Engine(static_cast<std::mt19937::result_type>(m_iSeed));
+        std::uniform_real_distribution<TSF32> Draw(0.0f, 1.0f);
+        Last.arrValues.resize(static_cast<std::size_t>(iCount));
+        for (TSI32 i = 0; i < iCount; ++i)
+            Last.arrValues[static_cast<std::size_t>(i)] = m_fMinimum + (m_fMaximum - m_fMinimum) * Draw(Engine);
+        Last.iSeed    = m_iSeed;
+        Last.fMinimum = m_fMinimum;
+        Last.fMaximum = m_fMaximum;
+    }
+    std::memcpy(&m_arrValues[0], Last.arrValues.data(), sizeof(TSF32) * static_cast<std::size_t>(iCount));
     return true;
 }
 
