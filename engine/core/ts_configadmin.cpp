@@ -551,7 +551,15 @@ TSBool eCConfigAdmin::SetValueString(bCString const & a_strKey, bCString const &
     bCXMLParserNode * pNode = FindOrCreateConfigNode(pLayer, Split.m_NodePath);
     if (!pNode)
         return TSFalse;
-    pNode->SetAttribute(StringOf(Split.m_Attribute), a_strValue);
+    bCString const strAttribute = StringOf(Split.m_Attribute);
+    // The text the attribute already holds changes nothing: the kept reads
+    // stay valid, and the options read from the store keep their values
+    // instead of reading them again (a slider sets its value at every
+    // scroll message, most of them the same).
+    if (auto const * pPair = pNode->GetAttributes().Find(strAttribute))
+        if (ViewOf(pPair->GetValue()) == ViewOf(a_strValue))
+            return TSTrue;
+    pNode->SetAttribute(strAttribute, a_strValue);
     StoreChanged();
     return TSTrue;
 }

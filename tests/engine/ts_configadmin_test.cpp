@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -424,4 +425,41 @@ TEST(ConfigAdmin, AnOptionReadsAgainAfterEveryChangeOfTheStore)
     EXPECT_EQ(Option.Get(), 3.0f);
     ASSERT_TRUE(Admin.RemoveValue(eECfgLayer_Global, bCString("/Test/OptionRead/")));
     EXPECT_EQ(Option.Get(), 25.0f) << "no layer holds it: the default";
+}
+
+// A set of the very text the attribute holds changes nothing, so the count
+// and what readers kept stay; any other text (another case, a longer or a
+// shorter one), a new attribute or the same text in another layer is a
+// change.
+TEST(ConfigAdmin, ASetOfTheTextAKeyHoldsIsNoChangeAndEveryOtherSetIs)
+{
+    struct SCase
+    {
+        char const * m_pcKey;
+        char const * m_pcText;
+        bool         m_bChange;
+        char const * m_pcRead; // the unlayered read after the set
+    };
+    SCase const arrCases[] = {
+        {"global:/W/Flag", "true", false, "true"}, {"global:/W/Flag", "True", true, "True"},
+        {"global:/W/Flag", "True", false, "True"}, {"global:/W/Flag", "True1", true, "True1"},
+        {"global:/W/Flag", "True", true, "True"},  {"global:/W/Empty", "", true, ""},
+        {"global:/W/Empty", "", false, ""},        {"options:/W/Flag", "True", true, "True"},
+        {"options:/W/Flag", "true", true, "true"}, {"options:/W/Flag", "true", false, "true"},
+        {"global:/W/Flag", "true", true, "true"},  {"global:/W/Flag", "true", false, "true"},
+    };
+    eCTestConfigAdmin Admin;
+    Admin.CreateAll();
+    ASSERT_TRUE(Admin.Set("global:/W/Flag", "true"));
+    for (SCase const & Case : arrCases)
+    {
+        std::string const strWhere = std::string(Case.m_pcKey) + " = \"" + Case.m_pcText + "\"";
+        TSU32 const       u32Count = Admin.GetChangeCount();
+        EXPECT_TRUE(Admin.Set(Case.m_pcKey, Case.m_pcText)) << strWhere;
+        EXPECT_EQ(Admin.GetChangeCount() != u32Count, Case.m_bChange) << strWhere;
+        EXPECT_EQ(Admin.Text(Case.m_pcKey), Case.m_pcText) << strWhere;
+        EXPECT_EQ(Admin.Text(std::strchr(Case.m_pcKey, ':') + 1), Case.m_pcRead) << strWhere;
+    }
+    EXPECT_EQ(Admin.Text("global:/W/Flag"), "true");
+    EXPECT_EQ(Admin.Text("options:/W/Flag"), "true");
 }
