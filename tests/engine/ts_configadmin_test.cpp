@@ -463,3 +463,35 @@ TEST(ConfigAdmin, ASetOfTheTextAKeyHoldsIsNoChangeAndEveryOtherSetIs)
     EXPECT_EQ(Admin.Text("global:/W/Flag"), "true");
     EXPECT_EQ(Admin.Text("options:/W/Flag"), "true");
 }
+
+// The same key set again after the node it named left the tree (a layer
+// replaced by a file, a node below a layer replaced, every layer dropped)
+// lands in the tree as it is now.
+TEST_F(ConfigAdminFiles, ASetAfterItsNodeLeftTheTreeLandsInTheNewTree)
+{
+    Write("Layer.xml", "<options><Engine><Window Left=\"9\"/></Engine></options>");
+    Write("Window.xml", "<options Top=\"4\"/>");
+    Mount();
+    m_Admin.CreateAll();
+    ASSERT_TRUE(m_Admin.Set("options:/Engine/Window/Width", "640"));
+    ASSERT_TRUE(m_Admin.LoadConfigXML(bCString("Layer.xml"), bCString("options:"), TSFalse));
+    EXPECT_EQ(m_Admin.Text("options:/Engine/Window/Width"), "<none>");
+    ASSERT_TRUE(m_Admin.Set("options:/Engine/Window/Width", "800"));
+    EXPECT_EQ(m_Admin.Text("options:/Engine/Window/Width"), "800");
+    EXPECT_EQ(m_Admin.Text("options:/Engine/Window/Left"), "9");
+
+    ASSERT_TRUE(m_Admin.LoadConfigXML(bCString("Window.xml"), bCString("options:/Engine/Window/"), TSFalse));
+    ASSERT_TRUE(m_Admin.Set("options:/Engine/Window/Width", "1024"));
+    EXPECT_EQ(m_Admin.Text("options:/Engine/Window/Width"), "1024");
+    EXPECT_EQ(m_Admin.Text("options:/Engine/Window/Top"), "4");
+    EXPECT_EQ(m_Admin.Text("options:/Engine/Window/Left"), "<none>");
+
+    m_Admin.DropLayers();
+    EXPECT_FALSE(m_Admin.Set("options:/Engine/Window/Width", "1024")) << "no layer";
+    m_Admin.CreateAll();
+    ASSERT_TRUE(m_Admin.Set("options:/Engine/Window/Width", "1024"));
+    EXPECT_EQ(m_Admin.Text("/Engine/Window/Width"), "1024");
+    bTObjArray<eSCfgKeyValuePair> arrPairs;
+    ASSERT_TRUE(m_Admin.GetAttributesFromNode(arrPairs, bCString("/Engine/Window")));
+    EXPECT_EQ(arrPairs.GetCount(), 1) << "the dropped layers' values are gone";
+}
