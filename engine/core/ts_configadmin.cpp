@@ -351,6 +351,16 @@ struct eCConfigAdmin::SReadCache
     };
 
     std::unordered_map<std::string, SEntry, SHash, std::equal_to<>> m_mapEntries;
+
+    // The key of the last set and the node and attribute it named: a
+    // slider sets one key at every scroll message. Nodes are only ever
+    // appended, so the first node of each tag along a path stays the same
+    // until one leaves the tree (ForgetSetNode).
+    std::string       m_strSetKey;
+    bCXMLParserNode * m_pSetNode = nullptr;
+    bCString          m_strSetAttribute;
+
+    void ForgetSetNode() { m_pSetNode = nullptr; }
 };
 
 eCConfigAdmin & eCConfigAdmin::GetInstance()
@@ -408,6 +418,7 @@ TSBool eCConfigAdmin::CreateConfig(eECfgLayer a_enuLayer)
 
 void eCConfigAdmin::DropLayers()
 {
+    m_pCache->ForgetSetNode();
     m_pRoot->RemoveAllChildren();
     StoreChanged();
 }
@@ -450,6 +461,7 @@ TSBool eCConfigAdmin::LoadConfigXML(bCString const & a_strPath, bCString const &
         if (pTarget != pLayer)
             pLoaded->SetTag(pTarget->GetTag());
         bCXMLParserNode * pParent = pTarget->GetParent();
+        m_pCache->ForgetSetNode();
         pParent->RemoveChild(pTarget);
         pParent->InsertChild(pLoaded);
     }
@@ -542,16 +554,33 @@ TSBool eCConfigAdmin::GetValueString(bCString const & a_strKey, bCString & a_str
 
 TSBool eCConfigAdmin::SetValueString(bCString const & a_strKey, bCString const & a_strValue)
 {
-    SSplitPath Split;
-    if (!SplitConfigPath(ViewOf(a_strKey), Split) || Split.m_Layer.empty() || !IsXMLName(Split.m_Attribute))
-        return TSFalse;
-    bCXMLParserNode * pLayer = FindLayer(Split.m_Layer.data(), static_cast<TSI32>(Split.m_Layer.size()));
-    if (!pLayer)
-        return TSFalse;
-    bCXMLParserNode * pNode = FindOrCreateConfigNode(pLayer, Split.m_NodePath);
-    if (!pNode)
-        return TSFalse;
-    pNode->SetAttribute(StringOf(Split.m_Attribute), a_strValue);
+    View const   Key   = ViewOf(a_strKey);
+    SReadCache & Cache = *m_pCache;
+    if (!Cache.m_pSetNode || Cache.m_strSetKey != Key)
+    {
+        SSplitPath Split;
+        if (!SplitConfigPath(Key, Split) || Split.m_Layer.empty() || !IsXMLName(Split.m_Attribute))
+            return TSFalse;
+        bCXMLParserNode * pLayer = FindLayer(Split.m_Layer.data(), static_cast<TSI32>(Split.m_Layer.size()));
+        if (!pLayer)
+            return TSFalse;
+        bCXMLParserNode * pFound = FindOrCreateConfigNode(pLayer, Split.m_NodePath);
+        if (!pFound)
+            return TSFalse;
+        Cache.m_strSetKey.assign(Key);
+        Cache.m_pSetNode        = pFound;
+        Cache.m_strSetAttribute = StringOf(Split.m_Attribute);
+    }
+    bCXMLParserNode * const pNode        = Cache.m_pSetNode;
+    bCString const &        strAttribute = Cache.m_strSetAttribute;
+    // The text the attribute already holds changes nothing: the kept reads
+    // stay valid, and the options read from the store keep their values
+    // instead of reading them again (a slider sets its value at every
+    // scroll message, most of them the same).
+    if (auto const * pPair = pNode->GetAttributes().Find(strAttribute))
+        if (ViewOf(pPair->GetValue()) == ViewOf(a_strValue))
+            return TSTrue;
+    pNode->SetAttribute(strAttribute, a_strValue);
     StoreChanged();
     return TSTrue;
 }

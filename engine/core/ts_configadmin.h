@@ -140,9 +140,10 @@ public:
     // "global:/Engine/Window"); otherwise the layer names followed by ":".
     bCString FindNextCfgEntry(bCString const & a_strCurrent);
 
-    // Counts the changes of the store (every set, removal, layer made or
-    // removed, file loaded); never 0, so that a reader may keep a value
-    // read at one count and trust it while the count stays the same.
+    // Counts the changes of the store (every set of a text the key did not
+    // hold, removal, layer made or removed, file loaded); never 0, so that a
+    // reader may keep a value read at one count and trust it while the
+    // count stays the same.
     TSU32 GetChangeCount() const { return m_u32ChangeCount; }
 
 protected:

@@ -9,6 +9,14 @@
 // function runs a bounded number of frames (one that waits for the world
 // would wait forever). Whatever the bytes say, no call may fault, hang or
 // leak.
+//
+// An input runs one share of the library: its first byte (modulo
+// g_uSweepShares) picks the share, which is that slice of each list (the
+// scripts, the AI steps, the callbacks) in the registry's order, so that
+// neighbours that work together still run together. Every entry lies in
+// one share, the seeds hold one input for each, and the bytes after the
+// first reach the share's entries instead of running out halfway through
+// the whole library.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -91,6 +99,7 @@ namespace
         std::vector<gSScriptRegistryEntry const *> arrSteps; // the AI states, then the AI functions
         std::vector<gSScriptRegistryEntry const *> arrCallbacks;
 
+        SSweepLists() = default;
         explicit SSweepLists(gSScriptRegistry const & a_Record)
             : arrScripts(SweepCovered(a_Record.m_arrScripts)), arrSteps(SweepCovered(a_Record.m_arrAIStates)),
               arrCallbacks(SweepCovered(a_Record.m_arrAICallbacks))
@@ -123,6 +132,32 @@ namespace
                                             "UniquePlayerLight",
                                             "Nobody"};
     constexpr int      g_iSweepFrames    = 8;
+    constexpr unsigned g_uSweepShares    = 8;
+
+    // Share a_uShare of a list: the a_uShare-th of g_uSweepShares slices
+    // in the list's order, as even as the count allows.
+    std::vector<gSScriptRegistryEntry const *> SweepShare(std::vector<gSScriptRegistryEntry const *> const & a_arrAll,
+                                                          unsigned                                           a_uShare)
+    {
+        auto const itBegin =
+            a_arrAll.begin() + static_cast<std::ptrdiff_t>(a_arrAll.size() * a_uShare / g_uSweepShares);
+        auto const itEnd =
+            a_arrAll.begin() + static_cast<std::ptrdiff_t>(a_arrAll.size() * (a_uShare + 1) / g_uSweepShares);
+        return std::vector<gSScriptRegistryEntry const *>(itBegin, itEnd);
+    }
+
+    // The covered entries, cut into the shares once.
+    std::vector<SSweepLists> SweepShares(SSweepLists const & a_All)
+    {
+        std::vector<SSweepLists> arrShares(g_uSweepShares);
+        for (unsigned u = 0; u < g_uSweepShares; ++u)
+        {
+            arrShares[u].arrScripts   = SweepShare(a_All.arrScripts, u);
+            arrShares[u].arrSteps     = SweepShare(a_All.arrSteps, u);
+            arrShares[u].arrCallbacks = SweepShare(a_All.arrCallbacks, u);
+        }
+        return arrShares;
+    }
 
     // The records of the scripts that read through their integer (the
     // weather zones' position, a quest's change, an info's name): the game
@@ -253,7 +288,7 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t a_uSize)
 {
-    static SSweepLists const s_Lists(*ScriptInit());
+    static std::vector<SSweepLists> const s_arrShares = SweepShares(SSweepLists(*ScriptInit()));
     // The calls' log lines are read by nobody here: the log is off.
     static bool const s_bLogOff = (ScriptLog::SetRecording(false), true);
     static_cast<void>(s_bLogOff);
@@ -264,7 +299,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
     // (the scene's entity lists) is gathered once for the input, not at
     // every look-up as while no frame has run.
     eCTimer::GetInstance().IncreaseMasterFrameCounter();
-    SSweepReader Reader{a_pData, a_uSize};
+    SSweepReader        Reader{a_pData, a_uSize};
+    SSweepLists const & Lists = s_arrShares[Reader.Next() % g_uSweepShares];
     for (char const * pcName : g_arrSweepVariables)
     {
         std::uint8_t const u8Choice = Reader.Next();
@@ -278,7 +314,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
     gCScriptProcessingUnit Unit;
     Unit.SetIntParameter(Reader.NextInteger());
     SSweepRecords Records;
-    for (gSScriptRegistryEntry const * pScript : s_Lists.arrScripts)
+    for (gSScriptRegistryEntry const * pScript : Lists.arrScripts)
     {
         // The scripts take their entities as handles (null: the unit's).
         Entity              Self(Entities.Pick(Reader));
@@ -288,9 +324,9 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const * a_pData, std::size_t 
         reinterpret_cast<gFScript>(pScript->m_pfnFunction)(&Unit, bHandles ? &Self : nullptr,
                                                            bHandles ? &Other : nullptr, iInteger);
     }
-    for (gSScriptRegistryEntry const * pStep : s_Lists.arrSteps)
+    for (gSScriptRegistryEntry const * pStep : Lists.arrSteps)
         SweepAIFunction(reinterpret_cast<gFScriptAIFunction>(pStep->m_pfnFunction), Reader, Unit, Entities, *s_pStack);
-    for (gSScriptRegistryEntry const * pCallback : s_Lists.arrCallbacks)
+    for (gSScriptRegistryEntry const * pCallback : Lists.arrCallbacks)
         reinterpret_cast<gFScriptAICallback>(pCallback->m_pfnFunction)(&Unit);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -424,4 +425,73 @@ TEST(ConfigAdmin, AnOptionReadsAgainAfterEveryChangeOfTheStore)
     EXPECT_EQ(Option.Get(), 3.0f);
     ASSERT_TRUE(Admin.RemoveValue(eECfgLayer_Global, bCString("/Test/OptionRead/")));
     EXPECT_EQ(Option.Get(), 25.0f) << "no layer holds it: the default";
+}
+
+// A set of the very text the attribute holds changes nothing, so the count
+// and what readers kept stay; any other text (another case, a longer or a
+// shorter one), a new attribute or the same text in another layer is a
+// change.
+TEST(ConfigAdmin, ASetOfTheTextAKeyHoldsIsNoChangeAndEveryOtherSetIs)
+{
+    struct SCase
+    {
+        char const * m_pcKey;
+        char const * m_pcText;
+        bool         m_bChange;
+        char const * m_pcRead; // the unlayered read after the set
+    };
+    SCase const arrCases[] = {
+        {"global:/W/Flag", "true", false, "true"}, {"global:/W/Flag", "True", true, "True"},
+        {"global:/W/Flag", "True", false, "True"}, {"global:/W/Flag", "True1", true, "True1"},
+        {"global:/W/Flag", "True", true, "True"},  {"global:/W/Empty", "", true, ""},
+        {"global:/W/Empty", "", false, ""},        {"options:/W/Flag", "True", true, "True"},
+        {"options:/W/Flag", "true", true, "true"}, {"options:/W/Flag", "true", false, "true"},
+        {"global:/W/Flag", "true", true, "true"},  {"global:/W/Flag", "true", false, "true"},
+    };
+    eCTestConfigAdmin Admin;
+    Admin.CreateAll();
+    ASSERT_TRUE(Admin.Set("global:/W/Flag", "true"));
+    for (SCase const & Case : arrCases)
+    {
+        std::string const strWhere = std::string(Case.m_pcKey) + " = \"" + Case.m_pcText + "\"";
+        TSU32 const       u32Count = Admin.GetChangeCount();
+        EXPECT_TRUE(Admin.Set(Case.m_pcKey, Case.m_pcText)) << strWhere;
+        EXPECT_EQ(Admin.GetChangeCount() != u32Count, Case.m_bChange) << strWhere;
+        EXPECT_EQ(Admin.Text(Case.m_pcKey), Case.m_pcText) << strWhere;
+        EXPECT_EQ(Admin.Text(std::strchr(Case.m_pcKey, ':') + 1), Case.m_pcRead) << strWhere;
+    }
+    EXPECT_EQ(Admin.Text("global:/W/Flag"), "true");
+    EXPECT_EQ(Admin.Text("options:/W/Flag"), "true");
+}
+
+// The same key set again after the node it named left the tree (a layer
+// replaced by a file, a node below a layer replaced, every layer dropped)
+// lands in the tree as it is now.
+TEST_F(ConfigAdminFiles, ASetAfterItsNodeLeftTheTreeLandsInTheNewTree)
+{
+    Write("Layer.xml", "<options><Engine><Window Left=\"9\"/></Engine></options>");
+    Write("Window.xml", "<options Top=\"4\"/>");
+    Mount();
+    m_Admin.CreateAll();
+    ASSERT_TRUE(m_Admin.Set("options:/Engine/Window/Width", "640"));
+    ASSERT_TRUE(m_Admin.LoadConfigXML(bCString("Layer.xml"), bCString("options:"), TSFalse));
+    EXPECT_EQ(m_Admin.Text("options:/Engine/Window/Width"), "<none>");
+    ASSERT_TRUE(m_Admin.Set("options:/Engine/Window/Width", "800"));
+    EXPECT_EQ(m_Admin.Text("options:/Engine/Window/Width"), "800");
+    EXPECT_EQ(m_Admin.Text("options:/Engine/Window/Left"), "9");
+
+    ASSERT_TRUE(m_Admin.LoadConfigXML(bCString("Window.xml"), bCString("options:/Engine/Window/"), TSFalse));
+    ASSERT_TRUE(m_Admin.Set("options:/Engine/Window/Width", "1024"));
+    EXPECT_EQ(m_Admin.Text("options:/Engine/Window/Width"), "1024");
+    EXPECT_EQ(m_Admin.Text("options:/Engine/Window/Top"), "4");
+    EXPECT_EQ(m_Admin.Text("options:/Engine/Window/Left"), "<none>");
+
+    m_Admin.DropLayers();
+    EXPECT_FALSE(m_Admin.Set("options:/Engine/Window/Width", "1024")) << "no layer";
+    m_Admin.CreateAll();
+    ASSERT_TRUE(m_Admin.Set("options:/Engine/Window/Width", "1024"));
+    EXPECT_EQ(m_Admin.Text("/Engine/Window/Width"), "1024");
+    bTObjArray<eSCfgKeyValuePair> arrPairs;
+    ASSERT_TRUE(m_Admin.GetAttributesFromNode(arrPairs, bCString("/Engine/Window")));
+    EXPECT_EQ(arrPairs.GetCount(), 1) << "the dropped layers' values are gone";
 }
