@@ -223,6 +223,26 @@ namespace d3d9
             return static_cast<TSU32>(Saturate(a_f) * 255.0f + 0.5f);
         }
 
+#if defined(__x86_64__)
+        // Saturate on each of four floats: a NaN gives 0 (max takes its
+        // second operand when either is unordered), a negative zero 0.
+        inline __m128 SaturateSse(__m128 a_v)
+        {
+            return _mm_min_ps(_mm_max_ps(a_v, _mm_setzero_ps()), _mm_set1_ps(1.0f));
+        }
+
+        // ToUnit8 of four saturated floats (red, green, blue, alpha) packed
+        // as the targets' A8R8G8B8 word.
+        inline TSU32 PackUnit8Sse(__m128 a_vSaturated)
+        {
+            __m128 const  vBgra = _mm_shuffle_ps(a_vSaturated, a_vSaturated, _MM_SHUFFLE(3, 0, 1, 2));
+            __m128i const vInt =
+                _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(vBgra, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)));
+            __m128i const vBytes = _mm_packus_epi16(_mm_packs_epi32(vInt, vInt), _mm_setzero_si128());
+            return static_cast<TSU32>(_mm_cvtsi128_si32(vBytes));
+        }
+#endif
+
         bool Compare(TSU32 a_u32Func, TSF64 a_fValue, TSF64 a_fRef)
         {
             switch (a_u32Func)
@@ -941,19 +961,18 @@ namespace d3d9
             // The lanes' edge values to double one at a time (AVX has no
             // packed conversion of 64-bit integers), as the scalar cast.
             __m256d const vInv = _mm256_set1_pd(a_C.m_fInvArea);
-            __m256d const la   = _mm256_mul_pd(
-                _mm256_setr_pd(static_cast<TSF64>(a_pLane[0][0]), static_cast<TSF64>(a_pLane[1][0]),
-                                 static_cast<TSF64>(a_pLane[2][0]), static_cast<TSF64>(a_pLane[3][0])),
-                vInv);
-            __m256d const lb = _mm256_mul_pd(
-                _mm256_setr_pd(static_cast<TSF64>(a_pLane[0][1]), static_cast<TSF64>(a_pLane[1][1]),
-                               static_cast<TSF64>(a_pLane[2][1]), static_cast<TSF64>(a_pLane[3][1])),
-                vInv);
+            __m256d const la =
+                _mm256_mul_pd(_mm256_setr_pd(static_cast<TSF64>(a_pLane[0][0]), static_cast<TSF64>(a_pLane[1][0]),
+                                             static_cast<TSF64>(a_pLane[2][0]), static_cast<TSF64>(a_pLane[3][0])),
+                              vInv);
+            __m256d const lb =
+                _mm256_mul_pd(_mm256_setr_pd(static_cast<TSF64>(a_pLane[0][1]), static_cast<TSF64>(a_pLane[1][1]),
+                                             static_cast<TSF64>(a_pLane[2][1]), static_cast<TSF64>(a_pLane[3][1])),
+                              vInv);
             __m256d const lc = _mm256_sub_pd(_mm256_sub_pd(_mm256_set1_pd(1.0), la), lb);
-            __m256d const z =
-                _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(la, _mm256_set1_pd(dA[0])),
-                                            _mm256_mul_pd(lb, _mm256_set1_pd(dB[0]))),
-                              _mm256_mul_pd(lc, _mm256_set1_pd(dC[0])));
+            __m256d const z  = _mm256_add_pd(
+                 _mm256_add_pd(_mm256_mul_pd(la, _mm256_set1_pd(dA[0])), _mm256_mul_pd(lb, _mm256_set1_pd(dB[0]))),
+                 _mm256_mul_pd(lc, _mm256_set1_pd(dC[0])));
             _mm_storeu_ps(a_pfZ, _mm256_cvtpd_ps(z));
             __m256d const wa   = _mm256_mul_pd(la, _mm256_set1_pd(dA[1]));
             __m256d const wb   = _mm256_mul_pd(lb, _mm256_set1_pd(dB[1]));
@@ -964,15 +983,14 @@ namespace d3d9
             // NaN reciprocal, as the scalar test lets it through).
             __m256d const vNonZero = _mm256_cmp_pd(fSum, _mm256_setzero_pd(), _CMP_NEQ_UQ);
             __m256d const vNorm    = _mm256_and_pd(vNonZero, _mm256_div_pd(_mm256_set1_pd(1.0), fSum));
-            TSF64 const * va = dA + 2;
-            TSF64 const * vb = dB + 2;
-            TSF64 const * vc = dC + 2;
+            TSF64 const * va       = dA + 2;
+            TSF64 const * vb       = dB + 2;
+            TSF64 const * vc       = dC + 2;
             for (TSU32 i = 0; i < a_C.m_u32Vary; ++i, a_pfOut += a_u32RowStride)
             {
-                __m256d const r =
-                    _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(wa, _mm256_set1_pd(va[i])),
-                                                _mm256_mul_pd(wb, _mm256_set1_pd(vb[i]))),
-                                  _mm256_mul_pd(wc, _mm256_set1_pd(vc[i])));
+                __m256d const r = _mm256_add_pd(
+                    _mm256_add_pd(_mm256_mul_pd(wa, _mm256_set1_pd(va[i])), _mm256_mul_pd(wb, _mm256_set1_pd(vb[i]))),
+                    _mm256_mul_pd(wc, _mm256_set1_pd(vc[i])));
                 _mm_storeu_ps(a_pfOut, _mm256_cvtpd_ps(_mm256_mul_pd(r, vNorm)));
             }
         }
@@ -1406,6 +1424,11 @@ namespace d3d9
             bool const                        bAlphaTest   = m_D.m_bAlphaTest;
             TSU32 const                       u32AlphaFunc = m_D.m_pRS[D3DRS_ALPHAFUNC];
             TSU32 const                       u32AlphaRef  = m_D.m_pRS[D3DRS_ALPHAREF] & 0xFF;
+            // The bytes of the channels the write mask lets through.
+            TSU32 u32ByteMask = 0;
+            for (TSU32 c = 0; c < 4; ++c)
+                if (u32Mask & (1u << c))
+                    u32ByteMask |= 0xFFu << arrShift[c];
             for (TSU32 q = 0; q < a_u32Quads; ++q)
                 for (TSU32 l = 0; l < 4; ++l)
                 {
@@ -1458,6 +1481,31 @@ namespace d3d9
                     }
                     TSU8 * pPixel =
                         pBits + static_cast<std::size_t>(u32Y) * uPitch + static_cast<std::size_t>(u32X) * 4;
+#if defined(__x86_64__)
+                    TSU32 u32New = 0;
+                    if (t_u32Colour == EBatchColour_Whole)
+                        u32New = PackUnit8Sse(SaturateSse(_mm_loadu_ps(pColour)));
+                    else
+                    {
+                        TSU32 u32Old = 0;
+                        std::memcpy(&u32Old, pPixel, 4);
+                        __m128 vOut = SaturateSse(_mm_loadu_ps(pColour));
+                        if (u32Kind != 0)
+                        {
+                            // As WritePixel's two blends give it.
+                            __m128 vDst =
+                                _mm_setr_ps(g_Unit8.m_arr[(u32Old >> 16) & 0xFF], g_Unit8.m_arr[(u32Old >> 8) & 0xFF],
+                                            g_Unit8.m_arr[u32Old & 0xFF], bX8 ? 1.0f : g_Unit8.m_arr[u32Old >> 24]);
+                            __m128 const vS = _mm_mul_ps(vOut, _mm_set1_ps(u32Kind == 1 ? 0.0f : 1.0f));
+                            __m128 const vD =
+                                u32Kind == 1 ? _mm_mul_ps(vDst, vOut) : _mm_mul_ps(vDst, _mm_set1_ps(1.0f));
+                            vOut = _mm_add_ps(vS, vD);
+                        }
+                        u32New = (u32Old & ~u32ByteMask) | (PackUnit8Sse(SaturateSse(vOut)) & u32ByteMask);
+                    }
+#else
+                    TSU8 * pPixel =
+                        pBits + static_cast<std::size_t>(u32Y) * uPitch + static_cast<std::size_t>(u32X) * 4;
                     TSF32 arrOut[4];
                     for (TSU32 c = 0; c < 4; ++c)
                         arrOut[c] = Saturate(pColour[c]);
@@ -1488,6 +1536,7 @@ namespace d3d9
                             if (u32Mask & (1u << c))
                                 u32New = (u32New & ~(0xFFu << arrShift[c])) | (ToUnit8(arrOut[c]) << arrShift[c]);
                     }
+#endif
                     if (bX8)
                         u32New |= 0xFF000000u;
                     std::memcpy(pPixel, &u32New, 4);

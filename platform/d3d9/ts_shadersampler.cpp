@@ -798,14 +798,14 @@ namespace d3d9
         // of detail was.
         struct SLodChoice
         {
-            TSU32 m_u32Low    = 0;
-            TSU32 m_u32High   = 0;
-            TSF32 m_fBlend    = 0.0f;
-            bool  m_bLinear   = false;
+            TSU32 m_u32Low  = 0;
+            TSU32 m_u32High = 0;
+            TSF32 m_fBlend  = 0.0f;
+            bool  m_bLinear = false;
             bool  operator==(SLodChoice const & a_Other) const
             {
-                return m_u32Low == a_Other.m_u32Low && m_u32High == a_Other.m_u32High &&
-                       m_fBlend == a_Other.m_fBlend && m_bLinear == a_Other.m_bLinear;
+                return m_u32Low == a_Other.m_u32Low && m_u32High == a_Other.m_u32High && m_fBlend == a_Other.m_fBlend &&
+                       m_bLinear == a_Other.m_bLinear;
             }
         };
 
@@ -905,8 +905,7 @@ namespace d3d9
             for (TSU32 q = 0; q < a_u32Lanes; q += 4)
             {
                 TSF32 const * const arrRows[3] = {a_arrCoord[0] + q, a_arrCoord[1] + q, a_arrCoord[2] + q};
-                TSF32 * const       arrOut[4]  = {a_arrColor[0] + q, a_arrColor[1] + q, a_arrColor[2] + q,
-                                                  a_arrColor[3] + q};
+                TSF32 * const arrOut[4] = {a_arrColor[0] + q, a_arrColor[1] + q, a_arrColor[2] + q, a_arrColor[3] + q};
                 SampleWholeShaderTextureLanesAt(a_Sampler, arrRows, std::min(4u, a_u32Lanes - q), a_pfQuadLod[q / 4],
                                                 arrOut);
             }
@@ -922,8 +921,7 @@ namespace d3d9
                 q1 += 4;
             TSU32 const         u32Run     = std::min(q1, a_u32Lanes) - q0;
             TSF32 const * const arrRows[3] = {a_arrCoord[0] + q0, a_arrCoord[1] + q0, a_arrCoord[2] + q0};
-            TSF32 * const       arrOut[4]  = {a_arrColor[0] + q0, a_arrColor[1] + q0, a_arrColor[2] + q0,
-                                              a_arrColor[3] + q0};
+            TSF32 * const arrOut[4] = {a_arrColor[0] + q0, a_arrColor[1] + q0, a_arrColor[2] + q0, a_arrColor[3] + q0};
             SampleLanesByChoice(a_Sampler, Choice, arrRows, u32Run, arrOut);
             q0 += u32Run;
         }
