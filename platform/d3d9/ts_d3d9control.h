@@ -287,6 +287,11 @@ namespace d3d9
     // built with the fuzzer's coverage counters). Get gives the count in use.
     D3D9_EXPORT void  SetRasterThreads(TSU32 a_u32Threads);
     D3D9_EXPORT TSU32 GetRasterThreads();
+    // Whether the scan interpolates a quad's four lanes in one register of
+    // four doubles (where the processor has AVX; on by default there): the
+    // same bytes either way, the switch for tests that check it.
+    D3D9_EXPORT void SetRasterWideInterpolation(bool a_bOn);
+    D3D9_EXPORT bool IsRasterWideInterpolation();
 
     // Event queries answer S_FALSE this many times after each end marker
     // before they answer S_OK; occlusion queries likewise. An occlusion

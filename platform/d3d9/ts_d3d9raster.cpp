@@ -21,6 +21,10 @@
 
 #include <unistd.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace d3d9
 {
     // A named namespace: the library builds in unity batches, where
@@ -218,6 +222,26 @@ namespace d3d9
         {
             return static_cast<TSU32>(Saturate(a_f) * 255.0f + 0.5f);
         }
+
+#if defined(__x86_64__)
+        // Saturate on each of four floats: a NaN gives 0 (max takes its
+        // second operand when either is unordered), a negative zero 0.
+        inline __m128 SaturateSse(__m128 a_v)
+        {
+            return _mm_min_ps(_mm_max_ps(a_v, _mm_setzero_ps()), _mm_set1_ps(1.0f));
+        }
+
+        // ToUnit8 of four saturated floats (red, green, blue, alpha) packed
+        // as the targets' A8R8G8B8 word.
+        inline TSU32 PackUnit8Sse(__m128 a_vSaturated)
+        {
+            __m128 const  vBgra = _mm_shuffle_ps(a_vSaturated, a_vSaturated, _MM_SHUFFLE(3, 0, 1, 2));
+            __m128i const vInt =
+                _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(vBgra, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)));
+            __m128i const vBytes = _mm_packus_epi16(_mm_packs_epi32(vInt, vInt), _mm_setzero_si128());
+            return static_cast<TSU32>(_mm_cvtsi128_si32(vBytes));
+        }
+#endif
 
         bool Compare(TSU32 a_u32Func, TSF64 a_fValue, TSF64 a_fRef)
         {
@@ -885,6 +909,101 @@ namespace d3d9
             return q;
         }
 
+        // A quad's four lanes' depth, weight sum and varyings from their
+        // edge values, as Scan's lane loop computes them: the same double
+        // operations in the same order, four lanes to a register where the
+        // processor has AVX (every value the same to the bit: no fused
+        // operation, and the conversions round as the scalar ones do).
+        struct SQuadCorners
+        {
+            TSF64 const * m_pA;
+            TSF64 const * m_pB;
+            TSF64 const * m_pC;
+            TSF64         m_fInvArea;
+            TSU32         m_u32Vary;
+        };
+
+        void InterpolateQuadScalar(SQuadCorners const & a_C, TSI64 const (*a_pLane)[3], TSF32 * a_pfZ, TSF32 * a_pfW,
+                                   TSF32 * a_pfOut, TSU32 a_u32RowStride)
+        {
+            TSF64 const *dA = a_C.m_pA, *dB = a_C.m_pB, *dC = a_C.m_pC;
+            TSF64        arrWa[4], arrWb[4], arrWc[4], arrNorm[4];
+            for (TSU32 l = 0; l < 4; ++l)
+            {
+                // Every lane's attributes, the helpers' too, for the quad's
+                // derivatives.
+                TSF64 const la = static_cast<TSF64>(a_pLane[l][0]) * a_C.m_fInvArea;
+                TSF64 const lb = static_cast<TSF64>(a_pLane[l][1]) * a_C.m_fInvArea;
+                TSF64 const lc = 1.0 - la - lb;
+                a_pfZ[l]       = static_cast<TSF32>(la * dA[0] + lb * dB[0] + lc * dC[0]);
+                TSF64 const wa = la * dA[1], wb = lb * dB[1], wc = lc * dC[1];
+                TSF64 const fSum = wa + wb + wc;
+                arrNorm[l]       = fSum != 0.0 ? 1.0 / fSum : 0.0;
+                a_pfW[l]         = static_cast<TSF32>(fSum);
+                arrWa[l] = wa, arrWb[l] = wb, arrWc[l] = wc;
+            }
+            // Each varying's four lanes side by side in its row.
+            TSF64 const *va = dA + 2, *vb = dB + 2, *vc = dC + 2;
+            for (TSU32 i = 0; i < a_C.m_u32Vary; ++i, a_pfOut += a_u32RowStride)
+                for (TSU32 l = 0; l < 4; ++l)
+                    a_pfOut[l] =
+                        static_cast<TSF32>((arrWa[l] * va[i] + arrWb[l] * vb[i] + arrWc[l] * vc[i]) * arrNorm[l]);
+        }
+
+#if defined(__x86_64__)
+        __attribute__((target("avx"))) void InterpolateQuadAvx(SQuadCorners const & a_C, TSI64 const (*a_pLane)[3],
+                                                               TSF32 * a_pfZ, TSF32 * a_pfW, TSF32 * a_pfOut,
+                                                               TSU32 a_u32RowStride)
+        {
+            TSF64 const * dA = a_C.m_pA;
+            TSF64 const * dB = a_C.m_pB;
+            TSF64 const * dC = a_C.m_pC;
+            // The lanes' edge values to double one at a time (AVX has no
+            // packed conversion of 64-bit integers), as the scalar cast.
+            __m256d const vInv = _mm256_set1_pd(a_C.m_fInvArea);
+            __m256d const la =
+                _mm256_mul_pd(_mm256_setr_pd(static_cast<TSF64>(a_pLane[0][0]), static_cast<TSF64>(a_pLane[1][0]),
+                                             static_cast<TSF64>(a_pLane[2][0]), static_cast<TSF64>(a_pLane[3][0])),
+                              vInv);
+            __m256d const lb =
+                _mm256_mul_pd(_mm256_setr_pd(static_cast<TSF64>(a_pLane[0][1]), static_cast<TSF64>(a_pLane[1][1]),
+                                             static_cast<TSF64>(a_pLane[2][1]), static_cast<TSF64>(a_pLane[3][1])),
+                              vInv);
+            __m256d const lc = _mm256_sub_pd(_mm256_sub_pd(_mm256_set1_pd(1.0), la), lb);
+            __m256d const z  = _mm256_add_pd(
+                 _mm256_add_pd(_mm256_mul_pd(la, _mm256_set1_pd(dA[0])), _mm256_mul_pd(lb, _mm256_set1_pd(dB[0]))),
+                 _mm256_mul_pd(lc, _mm256_set1_pd(dC[0])));
+            _mm_storeu_ps(a_pfZ, _mm256_cvtpd_ps(z));
+            __m256d const wa   = _mm256_mul_pd(la, _mm256_set1_pd(dA[1]));
+            __m256d const wb   = _mm256_mul_pd(lb, _mm256_set1_pd(dB[1]));
+            __m256d const wc   = _mm256_mul_pd(lc, _mm256_set1_pd(dC[1]));
+            __m256d const fSum = _mm256_add_pd(_mm256_add_pd(wa, wb), wc);
+            _mm_storeu_ps(a_pfW, _mm256_cvtpd_ps(fSum));
+            // Not equal to zero, unordered included (a NaN sum keeps its
+            // NaN reciprocal, as the scalar test lets it through).
+            __m256d const vNonZero = _mm256_cmp_pd(fSum, _mm256_setzero_pd(), _CMP_NEQ_UQ);
+            __m256d const vNorm    = _mm256_and_pd(vNonZero, _mm256_div_pd(_mm256_set1_pd(1.0), fSum));
+            TSF64 const * va       = dA + 2;
+            TSF64 const * vb       = dB + 2;
+            TSF64 const * vc       = dC + 2;
+            for (TSU32 i = 0; i < a_C.m_u32Vary; ++i, a_pfOut += a_u32RowStride)
+            {
+                __m256d const r = _mm256_add_pd(
+                    _mm256_add_pd(_mm256_mul_pd(wa, _mm256_set1_pd(va[i])), _mm256_mul_pd(wb, _mm256_set1_pd(vb[i]))),
+                    _mm256_mul_pd(wc, _mm256_set1_pd(vc[i])));
+                _mm_storeu_ps(a_pfOut, _mm256_cvtpd_ps(_mm256_mul_pd(r, vNorm)));
+            }
+        }
+
+        bool HasAvx()
+        {
+            __builtin_cpu_init();
+            return __builtin_cpu_supports("avx");
+        }
+        bool const        g_bHasAvx = HasAvx();
+        std::atomic<bool> g_bInterpolateAvx{g_bHasAvx};
+#endif
+
         void CTileDrawer::Scan(STriangle const & a_Tri, TSF32 const * a_pData)
         {
             TSI64 const iMinX = std::max<TSI64>(a_Tri.m_iMinX, m_iClipLeft);
@@ -958,30 +1077,15 @@ namespace d3d9
                         }
                         bCorners = true;
                     }
-                    TSF64 const *dA = arrCorner[0], *dB = arrCorner[1], *dC = arrCorner[2];
-                    TSF64        arrWa[4], arrWb[4], arrWc[4], arrNorm[4];
-                    for (TSU32 l = 0; l < 4; ++l)
-                    {
-                        // Every lane's attributes, the helpers' too, for the
-                        // quad's derivatives.
-                        TSF64 const la    = static_cast<TSF64>(arrLane[l][0]) * fInvArea;
-                        TSF64 const lb    = static_cast<TSF64>(arrLane[l][1]) * fInvArea;
-                        TSF64 const lc    = 1.0 - la - lb;
-                        TSU32 const uLane = 4 * q + l;
-                        m_arrLaneZ[uLane] = static_cast<TSF32>(la * dA[0] + lb * dB[0] + lc * dC[0]);
-                        TSF64 const wa = la * dA[1], wb = lb * dB[1], wc = lc * dC[1];
-                        TSF64 const fSum  = wa + wb + wc;
-                        arrNorm[l]        = fSum != 0.0 ? 1.0 / fSum : 0.0;
-                        m_arrLaneW[uLane] = static_cast<TSF32>(fSum);
-                        arrWa[l] = wa, arrWb[l] = wb, arrWc[l] = wc;
-                    }
-                    // Each varying's four lanes side by side in its row.
-                    TSF64 const *va = dA + 2, *vb = dB + 2, *vc = dC + 2;
-                    TSF32 *      pOut = m_arrLaneVary + 4 * q;
-                    for (TSU32 i = 0; i < u32Vary; ++i, pOut += CShaderMachine::s_u32Lanes)
-                        for (TSU32 l = 0; l < 4; ++l)
-                            pOut[l] = static_cast<TSF32>((arrWa[l] * va[i] + arrWb[l] * vb[i] + arrWc[l] * vc[i]) *
-                                                         arrNorm[l]);
+                    SQuadCorners const Corners{arrCorner[0], arrCorner[1], arrCorner[2], fInvArea, u32Vary};
+#if defined(__x86_64__)
+                    if (g_bInterpolateAvx.load(std::memory_order_relaxed))
+                        InterpolateQuadAvx(Corners, arrLane, m_arrLaneZ + 4 * q, m_arrLaneW + 4 * q,
+                                           m_arrLaneVary + 4 * q, CShaderMachine::s_u32Lanes);
+                    else
+#endif
+                        InterpolateQuadScalar(Corners, arrLane, m_arrLaneZ + 4 * q, m_arrLaneW + 4 * q,
+                                              m_arrLaneVary + 4 * q, CShaderMachine::s_u32Lanes);
                     if (m_u32Quads == g_u32QuadsPerBatch)
                         Flush();
                 }
@@ -1320,6 +1424,11 @@ namespace d3d9
             bool const                        bAlphaTest   = m_D.m_bAlphaTest;
             TSU32 const                       u32AlphaFunc = m_D.m_pRS[D3DRS_ALPHAFUNC];
             TSU32 const                       u32AlphaRef  = m_D.m_pRS[D3DRS_ALPHAREF] & 0xFF;
+            // The bytes of the channels the write mask lets through.
+            TSU32 u32ByteMask = 0;
+            for (TSU32 c = 0; c < 4; ++c)
+                if (u32Mask & (1u << c))
+                    u32ByteMask |= 0xFFu << arrShift[c];
             for (TSU32 q = 0; q < a_u32Quads; ++q)
                 for (TSU32 l = 0; l < 4; ++l)
                 {
@@ -1372,6 +1481,31 @@ namespace d3d9
                     }
                     TSU8 * pPixel =
                         pBits + static_cast<std::size_t>(u32Y) * uPitch + static_cast<std::size_t>(u32X) * 4;
+#if defined(__x86_64__)
+                    TSU32 u32New = 0;
+                    if (t_u32Colour == EBatchColour_Whole)
+                        u32New = PackUnit8Sse(SaturateSse(_mm_loadu_ps(pColour)));
+                    else
+                    {
+                        TSU32 u32Old = 0;
+                        std::memcpy(&u32Old, pPixel, 4);
+                        __m128 vOut = SaturateSse(_mm_loadu_ps(pColour));
+                        if (u32Kind != 0)
+                        {
+                            // As WritePixel's two blends give it.
+                            __m128 vDst =
+                                _mm_setr_ps(g_Unit8.m_arr[(u32Old >> 16) & 0xFF], g_Unit8.m_arr[(u32Old >> 8) & 0xFF],
+                                            g_Unit8.m_arr[u32Old & 0xFF], bX8 ? 1.0f : g_Unit8.m_arr[u32Old >> 24]);
+                            __m128 const vS = _mm_mul_ps(vOut, _mm_set1_ps(u32Kind == 1 ? 0.0f : 1.0f));
+                            __m128 const vD =
+                                u32Kind == 1 ? _mm_mul_ps(vDst, vOut) : _mm_mul_ps(vDst, _mm_set1_ps(1.0f));
+                            vOut = _mm_add_ps(vS, vD);
+                        }
+                        u32New = (u32Old & ~u32ByteMask) | (PackUnit8Sse(SaturateSse(vOut)) & u32ByteMask);
+                    }
+#else
+                    TSU8 * pPixel =
+                        pBits + static_cast<std::size_t>(u32Y) * uPitch + static_cast<std::size_t>(u32X) * 4;
                     TSF32 arrOut[4];
                     for (TSU32 c = 0; c < 4; ++c)
                         arrOut[c] = Saturate(pColour[c]);
@@ -1402,6 +1536,7 @@ namespace d3d9
                             if (u32Mask & (1u << c))
                                 u32New = (u32New & ~(0xFFu << arrShift[c])) | (ToUnit8(arrOut[c]) << arrShift[c]);
                     }
+#endif
                     if (bX8)
                         u32New |= 0xFF000000u;
                     std::memcpy(pPixel, &u32New, 4);
@@ -2875,6 +3010,24 @@ namespace d3d9
     TSU32 GetRasterThreads()
     {
         return raster::RasterThreadCount();
+    }
+
+    void SetRasterWideInterpolation(bool a_bOn)
+    {
+#if defined(__x86_64__)
+        raster::g_bInterpolateAvx = a_bOn && raster::g_bHasAvx;
+#else
+        (void)a_bOn;
+#endif
+    }
+
+    bool IsRasterWideInterpolation()
+    {
+#if defined(__x86_64__)
+        return raster::g_bInterpolateAvx;
+#else
+        return false;
+#endif
     }
 
     TSU64 RasterDraw(SPipelineState const & a_State, SRasterDraw const & a_Draw)

@@ -2100,6 +2100,7 @@ namespace d3d9
             // A quad's four lanes read at its level of detail (the one the
             // loop below finds for its first lane): they are sampled
             // together.
+            TSF32 arrQuadLod[W / 4];
             for (TSU32 q = 0; q < n; q += 4)
             {
                 TSF32 fX = 0.0f, fY = 0.0f;
@@ -2111,12 +2112,11 @@ namespace d3d9
                         fX            = fX + x * x;
                         fY            = fY + y * y;
                     }
-                TSF32 const         fLod       = 0.5f * ShaderLog2(std::max(fX, fY));
-                TSF32 const * const arrRows[3] = {arrCoord[0] + q, arrCoord[1] + q, arrCoord[2] + q};
-                TSF32 * const       arrOut[4]  = {m_Result.m_arr[0] + q, m_Result.m_arr[1] + q, m_Result.m_arr[2] + q,
-                                                  m_Result.m_arr[3] + q};
-                SampleWholeShaderTextureLanesAt(Sampler, arrRows, std::min(4u, n - q), fLod, arrOut);
+                arrQuadLod[q / 4] = 0.5f * ShaderLog2(std::max(fX, fY));
             }
+            TSF32 const * const arrRows[3] = {arrCoord[0], arrCoord[1], arrCoord[2]};
+            TSF32 * const arrOut[4] = {m_Result.m_arr[0], m_Result.m_arr[1], m_Result.m_arr[2], m_Result.m_arr[3]};
+            SampleWholeShaderTextureQuads(Sampler, arrRows, n, arrQuadLod, arrOut);
             return;
         }
         for (TSU32 l = 0; l < n; ++l)

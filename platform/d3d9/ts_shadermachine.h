@@ -92,6 +92,13 @@ namespace d3d9
     D3D9_EXPORT void SampleWholeShaderTextureLanesAt(SShaderSampler const & a_Sampler,
                                                      TSF32 const * const a_arrCoord[3], TSU32 a_u32Lanes, TSF32 a_fLod,
                                                      TSF32 * const a_arrColor[4]);
+    // SampleWholeShaderTextureLanesAt for each quad of `a_u32Lanes` lanes
+    // (four a quad, the last one perhaps fewer), quad q at its level of
+    // detail a_pfQuadLod[q]: the same colours, with the quads whose levels
+    // of detail choose the same levels and filter sampled together.
+    D3D9_EXPORT void SampleWholeShaderTextureQuads(SShaderSampler const & a_Sampler, TSF32 const * const a_arrCoord[3],
+                                                   TSU32 a_u32Lanes, TSF32 const * a_pfQuadLod,
+                                                   TSF32 * const a_arrColor[4]);
     // Whether the level of detail can change what a lookup through the
     // sampler reads: a texture of one level whose magnifying and minifying
     // filters are both point or both linear reads the same texels at any

@@ -790,12 +790,98 @@ namespace d3d9
         Lookup.FilterLanes(u32First, a_arrCoord, a_u32Lanes, bLinear, a_arrColor);
     }
 
+    namespace
+    {
+        // What SampleWholeShaderTexture decides from the sampler and a level
+        // of detail alone: the filter, the level or the two levels and their
+        // blend. Lanes with equal choices read alike, whatever their level
+        // of detail was.
+        struct SLodChoice
+        {
+            TSU32 m_u32Low  = 0;
+            TSU32 m_u32High = 0;
+            TSF32 m_fBlend  = 0.0f;
+            bool  m_bLinear = false;
+            bool  operator==(SLodChoice const & a_Other) const
+            {
+                return m_u32Low == a_Other.m_u32Low && m_u32High == a_Other.m_u32High && m_fBlend == a_Other.m_fBlend &&
+                       m_bLinear == a_Other.m_bLinear;
+            }
+        };
+
+        SLodChoice ChooseLevels(SShaderSampler const & a_Sampler, TSF32 a_fLod)
+        {
+            SShaderTexture const & Texture    = *a_Sampler.m_pTexture;
+            TSF32 const            fLod       = a_fLod + StateFloat(a_Sampler.m_arrStates[8]);
+            bool const             bMagnified = !(fLod > 0.0f);
+            TSU32 const            u32Filter  = bMagnified ? a_Sampler.m_arrStates[5] : a_Sampler.m_arrStates[6];
+            TSU32 const            u32Last    = Texture.m_u32Levels - 1;
+            TSU32 const            u32First   = std::min(a_Sampler.m_arrStates[9], u32Last);
+            TSU32 const            u32Mip     = a_Sampler.m_arrStates[7];
+            SLodChoice             Choice;
+            Choice.m_bLinear = u32Filter >= 2;
+            Choice.m_u32Low = Choice.m_u32High = u32First;
+            if (u32Mip != 0 && !bMagnified)
+            {
+                TSF32 const fLevel = std::clamp(fLod, static_cast<TSF32>(u32First), static_cast<TSF32>(u32Last));
+                if (u32Mip == 1)
+                    Choice.m_u32Low = Choice.m_u32High =
+                        std::max(std::min(static_cast<TSU32>(std::floor(fLevel + 0.5f)), u32Last), u32First);
+                else
+                {
+                    TSF32 const fFloor = std::floor(fLevel);
+                    Choice.m_u32Low    = std::min(static_cast<TSU32>(fFloor), u32Last);
+                    Choice.m_u32High   = std::min(Choice.m_u32Low + 1, u32Last);
+                    Choice.m_fBlend    = Choice.m_u32Low == Choice.m_u32High ? 0.0f : fLevel - fFloor;
+                }
+            }
+            return Choice;
+        }
+
+        // At most the machine's lanes of a 2D texture, all by one choice.
+        void SampleLanesByChoice(SShaderSampler const & a_Sampler, SLodChoice const & a_Choice,
+                                 TSF32 const * const a_arrCoord[3], TSU32 a_u32Lanes, TSF32 * const a_arrColor[4])
+        {
+            SShaderTexture const & Texture = *a_Sampler.m_pTexture;
+            constexpr TSU32        u32Most = CShaderMachine::s_u32Lanes;
+            bool const             bSrgb   = a_Sampler.m_arrStates[11] != 0;
+            bool const             bLinear = a_Choice.m_bLinear;
+            SLookup const          Lookup{a_Sampler, Texture, 0, bSrgb};
+            TSU32 const            u32Format = Texture.m_u32Format;
+            bool const             bColour   = u32Format == D3DFMT_A8R8G8B8 || u32Format == D3DFMT_X8R8G8B8;
+            auto const             OneLevel  = [&](TSU32 a_u32Level, TSF32 * const a_arrOut[4])
+            {
+                SShaderTextureLevel const & Level    = Texture.m_arrLevels[a_u32Level];
+                TSU32 const                 u32ModeU = a_Sampler.m_arrStates[1], u32ModeV = a_Sampler.m_arrStates[2];
+                if (bLinear && bColour && Level.m_pBits && Level.m_u32Depth > 0 &&
+                    CommonMode(u32ModeU, Level.m_u32Width) && CommonMode(u32ModeV, Level.m_u32Height))
+                {
+                    BilinearColourLanes(Level, u32Format, u32ModeU, u32ModeV, bSrgb, a_arrCoord, a_u32Lanes, a_arrOut);
+                    return;
+                }
+                Lookup.FilterLanes(a_u32Level, a_arrCoord, a_u32Lanes, bLinear, a_arrOut);
+            };
+            OneLevel(a_Choice.m_u32Low, a_arrColor);
+            TSF32 const fBlend = a_Choice.m_fBlend;
+            if (fBlend == 0.0f)
+                return;
+            TSF32         arrHigh[4][u32Most];
+            TSF32 * const arrHighRows[4] = {arrHigh[0], arrHigh[1], arrHigh[2], arrHigh[3]};
+            OneLevel(a_Choice.m_u32High, arrHighRows);
+            for (TSU32 c = 0; c < 4; ++c)
+                for (TSU32 l = 0; l < a_u32Lanes; ++l)
+                {
+                    TSF32 const d    = arrHigh[c][l] - a_arrColor[c][l];
+                    a_arrColor[c][l] = a_arrColor[c][l] + d * fBlend;
+                }
+        }
+    } // namespace
+
     void SampleWholeShaderTextureLanesAt(SShaderSampler const & a_Sampler, TSF32 const * const a_arrCoord[3],
                                          TSU32 a_u32Lanes, TSF32 a_fLod, TSF32 * const a_arrColor[4])
     {
         SShaderTexture const & Texture = *a_Sampler.m_pTexture;
-        constexpr TSU32        u32Most = CShaderMachine::s_u32Lanes;
-        if (Texture.m_u32Kind != 0 || a_u32Lanes > u32Most)
+        if (Texture.m_u32Kind != 0 || a_u32Lanes > CShaderMachine::s_u32Lanes)
         {
             for (TSU32 l = 0; l < a_u32Lanes; ++l)
             {
@@ -807,58 +893,38 @@ namespace d3d9
             }
             return;
         }
-        // SampleWholeShaderTexture's choices, once for the lanes: the
-        // filter, the level or the two levels and their blend.
-        TSF32 const fLod       = a_fLod + StateFloat(a_Sampler.m_arrStates[8]);
-        bool const  bMagnified = !(fLod > 0.0f);
-        TSU32 const u32Filter  = bMagnified ? a_Sampler.m_arrStates[5] : a_Sampler.m_arrStates[6];
-        bool const  bLinear    = u32Filter >= 2;
-        TSU32 const u32Last    = Texture.m_u32Levels - 1;
-        TSU32 const u32First   = std::min(a_Sampler.m_arrStates[9], u32Last);
-        TSU32 const u32Mip     = a_Sampler.m_arrStates[7];
-        bool const  bSrgb      = a_Sampler.m_arrStates[11] != 0;
-        TSU32       u32Low = u32First, u32High = u32First;
-        TSF32       fBlend = 0.0f;
-        if (u32Mip != 0 && !bMagnified)
+        SampleLanesByChoice(a_Sampler, ChooseLevels(a_Sampler, a_fLod), a_arrCoord, a_u32Lanes, a_arrColor);
+    }
+
+    void SampleWholeShaderTextureQuads(SShaderSampler const & a_Sampler, TSF32 const * const a_arrCoord[3],
+                                       TSU32 a_u32Lanes, TSF32 const * a_pfQuadLod, TSF32 * const a_arrColor[4])
+    {
+        SShaderTexture const & Texture = *a_Sampler.m_pTexture;
+        if (Texture.m_u32Kind != 0 || a_u32Lanes > CShaderMachine::s_u32Lanes)
         {
-            TSF32 const fLevel = std::clamp(fLod, static_cast<TSF32>(u32First), static_cast<TSF32>(u32Last));
-            if (u32Mip == 1)
-                u32Low = u32High = std::max(std::min(static_cast<TSU32>(std::floor(fLevel + 0.5f)), u32Last), u32First);
-            else
+            for (TSU32 q = 0; q < a_u32Lanes; q += 4)
             {
-                TSF32 const fFloor = std::floor(fLevel);
-                u32Low             = std::min(static_cast<TSU32>(fFloor), u32Last);
-                u32High            = std::min(u32Low + 1, u32Last);
-                fBlend             = u32Low == u32High ? 0.0f : fLevel - fFloor;
+                TSF32 const * const arrRows[3] = {a_arrCoord[0] + q, a_arrCoord[1] + q, a_arrCoord[2] + q};
+                TSF32 * const arrOut[4] = {a_arrColor[0] + q, a_arrColor[1] + q, a_arrColor[2] + q, a_arrColor[3] + q};
+                SampleWholeShaderTextureLanesAt(a_Sampler, arrRows, std::min(4u, a_u32Lanes - q), a_pfQuadLod[q / 4],
+                                                arrOut);
             }
-        }
-        SLookup const Lookup{a_Sampler, Texture, 0, bSrgb};
-        TSU32 const   u32Format = Texture.m_u32Format;
-        bool const    bColour   = u32Format == D3DFMT_A8R8G8B8 || u32Format == D3DFMT_X8R8G8B8;
-        auto const    OneLevel  = [&](TSU32 a_u32Level, TSF32 * const a_arrOut[4])
-        {
-            SShaderTextureLevel const & Level    = Texture.m_arrLevels[a_u32Level];
-            TSU32 const                 u32ModeU = a_Sampler.m_arrStates[1], u32ModeV = a_Sampler.m_arrStates[2];
-            if (bLinear && bColour && Level.m_pBits && Level.m_u32Depth > 0 && CommonMode(u32ModeU, Level.m_u32Width) &&
-                CommonMode(u32ModeV, Level.m_u32Height))
-            {
-                BilinearColourLanes(Level, u32Format, u32ModeU, u32ModeV, bSrgb, a_arrCoord, a_u32Lanes, a_arrOut);
-                return;
-            }
-            Lookup.FilterLanes(a_u32Level, a_arrCoord, a_u32Lanes, bLinear, a_arrOut);
-        };
-        OneLevel(u32Low, a_arrColor);
-        if (fBlend == 0.0f)
             return;
-        TSF32         arrHigh[4][u32Most];
-        TSF32 * const arrHighRows[4] = {arrHigh[0], arrHigh[1], arrHigh[2], arrHigh[3]};
-        OneLevel(u32High, arrHighRows);
-        for (TSU32 c = 0; c < 4; ++c)
-            for (TSU32 l = 0; l < a_u32Lanes; ++l)
-            {
-                TSF32 const d    = arrHigh[c][l] - a_arrColor[c][l];
-                a_arrColor[c][l] = a_arrColor[c][l] + d * fBlend;
-            }
+        }
+        // Runs of quads whose levels of detail choose alike are sampled
+        // together: the same reads, a lane at a time, as quad by quad.
+        for (TSU32 q0 = 0; q0 < a_u32Lanes;)
+        {
+            SLodChoice const Choice = ChooseLevels(a_Sampler, a_pfQuadLod[q0 / 4]);
+            TSU32            q1     = q0 + 4;
+            while (q1 < a_u32Lanes && ChooseLevels(a_Sampler, a_pfQuadLod[q1 / 4]) == Choice)
+                q1 += 4;
+            TSU32 const         u32Run     = std::min(q1, a_u32Lanes) - q0;
+            TSF32 const * const arrRows[3] = {a_arrCoord[0] + q0, a_arrCoord[1] + q0, a_arrCoord[2] + q0};
+            TSF32 * const arrOut[4] = {a_arrColor[0] + q0, a_arrColor[1] + q0, a_arrColor[2] + q0, a_arrColor[3] + q0};
+            SampleLanesByChoice(a_Sampler, Choice, arrRows, u32Run, arrOut);
+            q0 += u32Run;
+        }
     }
 
     void SampleWholeShaderTexture(SShaderSampler const & a_Sampler, TSF32 const * a_pfCoord, TSF32 a_fLod,

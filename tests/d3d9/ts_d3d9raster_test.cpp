@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -876,6 +877,85 @@ namespace
         ASSERT_EQ(m_pDevice->SetTexture(0, nullptr), D3D_OK);
         pPixel->Release();
         pTexture->Release();
+    }
+
+    TEST_F(D3D9RasterTest, TheWideAndTheScalarInterpolationGiveTheSameFloats)
+    {
+        // Perspective triangles (each corner its own 1/w), overlapping and
+        // depth-tested, whose pixel program writes one interpolated value
+        // into a float target as it is: a texture coordinate's two
+        // components and the colour's blue, each by its own draws. The
+        // scan's four lanes in one register of doubles and one lane at a
+        // time give the same floats, and the same depths decide which
+        // triangle stays.
+        ResetTo(256, 192);
+        IDirect3DSurface9 * pTarget = nullptr;
+        ASSERT_EQ(m_pDevice->CreateRenderTarget(256, 192, D3DFMT_R32F, D3DMULTISAMPLE_NONE, 0, 1, &pTarget, nullptr),
+                  D3D_OK);
+        char const * const                   arrPrograms[] = {"ps_2_0\ndcl t0.xy\nmov r0, t0.x\nmov oC0, r0\n",
+                                                              "ps_2_0\ndcl t0.xy\nmov r0, t0.y\nmov oC0, r0\n",
+                                                              "ps_2_0\ndcl v0\nmov r0, v0.z\nmov oC0, r0\n"};
+        std::vector<IDirect3DPixelShader9 *> arrShaders;
+        for (char const * pcProgram : arrPrograms)
+        {
+            std::vector<TSU32> const arrCode = AssembleShader(pcProgram);
+            IDirect3DPixelShader9 *  pShader = nullptr;
+            ASSERT_EQ(m_pDevice->CreatePixelShader(arrCode.data(), &pShader), D3D_OK);
+            arrShaders.push_back(pShader);
+        }
+        ASSERT_EQ(m_pDevice->SetRenderTarget(0, pTarget), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, 0), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL), D3D_OK);
+        auto Frame = [&](bool a_bWide)
+        {
+            d3d9::SetRasterWideInterpolation(a_bWide);
+            if (!a_bWide)
+                EXPECT_FALSE(d3d9::IsRasterWideInterpolation());
+            std::vector<TSU8>                     arrBytes;
+            std::mt19937                          Random(7);
+            std::uniform_real_distribution<TSF32> X(-30.0f, 286.0f), Y(-30.0f, 222.0f), Unit(0.0f, 1.0f);
+            for (IDirect3DPixelShader9 * pShader : arrShaders)
+            {
+                EXPECT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3D_OK);
+                EXPECT_EQ(m_pDevice->SetPixelShader(pShader), D3D_OK);
+                SScreenVertex arrVertices[3 * 40];
+                for (TSU32 t = 0; t < 40; ++t)
+                {
+                    TSF32 const x = X(Random), y = Y(Random);
+                    for (TSU32 v = 0; v < 3; ++v)
+                        arrVertices[3 * t + v] = {
+                            x + 90 * Unit(Random),       y + 90 * Unit(Random),        Unit(Random),
+                            0.05f + 3.0f * Unit(Random), static_cast<TSU32>(Random()), 40 * Unit(Random) - 20,
+                            1.0e-3f * Unit(Random)};
+                }
+                EXPECT_EQ(m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 40, arrVertices, sizeof(SScreenVertex)),
+                          D3D_OK);
+                std::vector<TSU8> const arrPass = Bytes(pTarget);
+                arrBytes.insert(arrBytes.end(), arrPass.begin(), arrPass.end());
+            }
+            return arrBytes;
+        };
+        bool const              bWideBefore = d3d9::IsRasterWideInterpolation();
+        std::vector<TSU8> const arrWide     = Frame(true);
+        std::vector<TSU8> const arrScalar   = Frame(false);
+        d3d9::SetRasterWideInterpolation(bWideBefore);
+        ASSERT_EQ(arrWide.size(), 3u * 256u * 192u * 4u);
+        EXPECT_TRUE(arrWide == arrScalar);
+        // Values of many kinds, not a clear target.
+        std::set<TSU32> setValues;
+        for (std::size_t i = 0; i < arrWide.size(); i += 4)
+        {
+            TSU32 u32 = 0;
+            std::memcpy(&u32, &arrWide[i], 4);
+            setValues.insert(u32);
+        }
+        EXPECT_GT(setValues.size(), 10000u);
+        ASSERT_EQ(m_pDevice->SetPixelShader(nullptr), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetRenderTarget(0, m_pBack), D3D_OK);
+        for (IDirect3DPixelShader9 * pShader : arrShaders)
+            pShader->Release();
+        pTarget->Release();
     }
 
     TEST_F(D3D9RasterTest, StencilTestsAndOperationsOnBothFaces)

@@ -813,4 +813,62 @@ namespace
                         }
         }
     }
+    TEST(ShaderSamplerLanes, QuadsOfTheirOwnLevelsOfDetailReadWhatEachLaneReadsAlone)
+    {
+        // A batch of quads, each at its own level of detail, sampled in one
+        // call (the quads whose levels of detail choose alike read
+        // together): runs of equal levels of detail, levels of detail that
+        // differ but choose the same level, neighbours that choose another
+        // level, blend or filter, a level of detail that is not a number,
+        // and a short last quad. Bit for bit what one lookup of each lane
+        // gives.
+        SLanesTextureCase const arrTextures[] = {
+            {D3DFMT_A8R8G8B8, 4, 16, 8}, {D3DFMT_X8R8G8B8, 4, 5, 12}, {D3DFMT_L8, 1, 8, 8}};
+        std::vector<TSF32> const arrSpots = {0.0f, 0.1f, 0.5f, 0.77f, 1.25f, -0.3f, NAN, 0.21f};
+        std::vector<TSF32>       arrU, arrV, arrW;
+        AddSpotPairs(arrSpots, arrU, arrV, arrW);
+        // 64 lanes: a full batch; 62: the last quad short.
+        TSF32 const arrQuadLods[16] = {-1.0f, -0.5f, -0.5f, 0.3f,  0.35f, 0.3f, 1.7f, 1.7f,
+                                       6.0f,  9.0f,  NAN,   -3.0f, 0.0f,  0.5f, 0.5f, 2.2f};
+        for (SLanesTextureCase const & Case : arrTextures)
+        {
+            std::vector<TSU8>    arrBits[3];
+            d3d9::SShaderTexture Texture;
+            FillVariedLevels(Case, 3, arrBits, Texture);
+            for (TSU32 u32Mip = 0; u32Mip <= 2; ++u32Mip)
+                for (TSU32 u32Variant = 0; u32Variant < 3; ++u32Variant)
+                    for (TSU32 const u32Lanes : {64u, 62u, 3u})
+                    {
+                        d3d9::SShaderSampler Sampler;
+                        Sampler.m_pTexture      = &Texture;
+                        Sampler.m_arrStates[1]  = u32Variant == 1 ? 3 : 1;
+                        Sampler.m_arrStates[2]  = 1;
+                        Sampler.m_arrStates[5]  = u32Variant == 2 ? 1 : 2; // point magnifier in one
+                        Sampler.m_arrStates[6]  = 2;
+                        Sampler.m_arrStates[7]  = u32Mip;
+                        Sampler.m_arrStates[9]  = u32Variant == 2 ? 1 : 0;
+                        Sampler.m_arrStates[11] = u32Variant == 1 ? 1 : 0;
+                        SCOPED_TRACE(testing::Message() << "format " << Case.m_enuFormat << " mip " << u32Mip
+                                                        << " variant " << u32Variant << " lanes " << u32Lanes);
+                        std::vector<TSF32> arrColour[4];
+                        for (TSU32 c = 0; c < 4; ++c)
+                            arrColour[c].assign(u32Lanes, -7.0f);
+                        TSF32 * const       arrRows[4] = {arrColour[0].data(), arrColour[1].data(), arrColour[2].data(),
+                                                          arrColour[3].data()};
+                        TSF32 const * const arrCoord[3] = {arrU.data(), arrV.data(), arrW.data()};
+                        d3d9::SampleWholeShaderTextureQuads(Sampler, arrCoord, u32Lanes, arrQuadLods, arrRows);
+                        TSU32 u32Differ = 0;
+                        for (TSU32 l = 0; l < u32Lanes; ++l)
+                        {
+                            TSF32 const arrAt[3] = {arrU[l], arrV[l], arrW[l]};
+                            TSF32       arrAlone[4];
+                            d3d9::SampleWholeShaderTexture(Sampler, arrAt, arrQuadLods[l / 4], arrAlone);
+                            for (TSU32 c = 0; c < 4; ++c)
+                                if (std::memcmp(&arrAlone[c], &arrColour[c][l], 4) != 0)
+                                    ++u32Differ;
+                        }
+                        EXPECT_EQ(u32Differ, 0u);
+                    }
+        }
+    }
 } // namespace
