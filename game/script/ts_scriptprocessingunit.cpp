@@ -139,26 +139,6 @@ void gCScriptProcessingUnit::ResetStack()
 
 // --- entities --------------------------------------------------------------------------------------------
 
-void gCScriptProcessingUnit::SetSelfEntity(eCEntity * a_pEntity)
-{
-    m_SelfEntity.SetEntity(a_pEntity);
-}
-
-eCEntity * gCScriptProcessingUnit::GetSelfEntity() const
-{
-    return m_SelfEntity.GetEntity();
-}
-
-void gCScriptProcessingUnit::SetOtherEntity(eCEntity * a_pEntity)
-{
-    m_OtherEntity.SetEntity(a_pEntity);
-}
-
-eCEntity * gCScriptProcessingUnit::GetOtherEntity() const
-{
-    return m_OtherEntity.GetEntity();
-}
-
 eCEntity * gCScriptProcessingUnit::GetTargetEntity() const
 {
     eCEntity *   pSelf = GetSelfEntity();

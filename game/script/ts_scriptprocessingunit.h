@@ -192,12 +192,22 @@ public:
     // and walk walk, sprint sprints, every other value runs.
     static gECharMovementMode GetGotoMovementMode(TSI32 a_iWalkMode);
 
-    void          SetSelfEntity(eCEntity * a_pEntity);
-    eCEntity *    GetSelfEntity() const;
-    void          SetOtherEntity(eCEntity * a_pEntity);
-    eCEntity *    GetOtherEntity() const;
-    void          SetIntParameter(std::intptr_t a_iParameter) { m_iIntParameter = a_iParameter; }
-    TSI32         GetIntParameter() const { return static_cast<TSI32>(m_iIntParameter); }
+    // An empty reference asked for its entity or set to none again needs no
+    // call into the engine: every script call sets and restores both.
+    void SetSelfEntity(eCEntity * a_pEntity)
+    {
+        if (a_pEntity || m_SelfEntity.IsEntityIDValid())
+            m_SelfEntity.SetEntity(a_pEntity);
+    }
+    eCEntity * GetSelfEntity() const { return m_SelfEntity.IsEntityIDValid() ? m_SelfEntity.GetEntity() : nullptr; }
+    void       SetOtherEntity(eCEntity * a_pEntity)
+    {
+        if (a_pEntity || m_OtherEntity.IsEntityIDValid())
+            m_OtherEntity.SetEntity(a_pEntity);
+    }
+    eCEntity * GetOtherEntity() const { return m_OtherEntity.IsEntityIDValid() ? m_OtherEntity.GetEntity() : nullptr; }
+    void       SetIntParameter(std::intptr_t a_iParameter) { m_iIntParameter = a_iParameter; }
+    TSI32      GetIntParameter() const { return static_cast<TSI32>(m_iIntParameter); }
     std::intptr_t GetPointerParameter() const { return m_iIntParameter; }
     // The self entity's character component's current target; null without
     // either.
