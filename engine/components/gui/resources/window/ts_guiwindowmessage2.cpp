@@ -4,6 +4,7 @@
 
 #include "engine/components/gui/resources/window/ts_guiwindow2.h"
 #include "panelkit/ts_guiwnd.h"
+#include "panelkit/ts_wnd.h"
 #include "winframe/ts_wnd.h"
 
 namespace
@@ -51,6 +52,12 @@ namespace
         std::vector<eCGuiWindow2 *> m_arrMore;
         TSI32                       m_iCount = 0;
     };
+
+    // The module makes every window handle; null stays null.
+    CRKWnd * ModuleWindowOf(IRKGuiWnd2 * a_pHandle)
+    {
+        return static_cast<CRKWnd *>(a_pHandle);
+    }
 } // namespace
 
 TSU32 eCGuiWindow2::GetDispatchID() const
@@ -120,24 +127,26 @@ TSBool eCGuiWindow2::SendGameMessage(TSI32 a_iID, std::intptr_t a_iParamA, std::
 
 TSBool eCGuiWindow2::SendGameMessageHeld(TSI32 a_iID, std::intptr_t a_iParamA, std::intptr_t a_iParamB)
 {
-    // The walk reads the handles straight from the wrappers (GetHandle and
-    // FromHandle out of line cost as much as the rest of a leaf's visit),
-    // and a window without children makes no list of them.
-    TSBool             bHandled = TSFalse;
-    IRKGuiWnd2 * const pSelf    = CFXWnd::GetSafeHandle(m_pWnd);
-    if (IRKGuiWnd2 * const pFirst = pSelf ? pSelf->GetFirstChild() : nullptr)
+    // The walk reads the handles straight from the wrappers and the links
+    // and user data straight from the module's windows (every handle is
+    // one: the interface's calls out of line, each through its adjusting
+    // thunk, cost as much as the rest of a leaf's visit), and a window
+    // without children makes no list of them.
+    TSBool         bHandled = TSFalse;
+    CRKWnd * const pSelf    = ModuleWindowOf(CFXWnd::GetSafeHandle(m_pWnd));
+    if (CRKWnd * const pFirst = pSelf ? pSelf->GetFirstChildWnd() : nullptr)
     {
         CHeldWindows Children;
-        for (IRKGuiWnd2 * pChild = pFirst; pChild; pChild = pChild->GetNextSibling())
-            if (auto * pWindow = reinterpret_cast<eCGuiWindow2 *>(pChild->GetUserData()))
+        for (CRKWnd * pChild = pFirst; pChild; pChild = pChild->GetNextSiblingWnd())
+            if (auto * pWindow = reinterpret_cast<eCGuiWindow2 *>(pChild->CRKWnd::GetUserData()))
                 Children.Hold(pWindow);
         for (TSI32 i = 0; i < Children.GetCount(); ++i)
         {
             eCGuiWindow2 * pChild = Children.At(i);
             // A child that an earlier handler took away is not asked.
-            IRKGuiWnd2 * const pHandle = CFXWnd::GetSafeHandle(pChild->m_pWnd);
-            IRKGuiWnd2 * const pNow    = CFXWnd::GetSafeHandle(m_pWnd);
-            if (!pHandle || !pNow || pHandle->GetParent() != pNow)
+            CRKWnd * const pHandle = ModuleWindowOf(CFXWnd::GetSafeHandle(pChild->m_pWnd));
+            CRKWnd * const pNow    = ModuleWindowOf(CFXWnd::GetSafeHandle(m_pWnd));
+            if (!pHandle || !pNow || pHandle->GetParentWnd() != pNow)
                 continue;
             // Held by the list above for the whole of its call.
             if (pChild->SendGameMessageHeld(a_iID, a_iParamA, a_iParamB))
