@@ -30,6 +30,16 @@ class bCRect;
 // cancelling, theme changes, destruction) stay within the stack.
 constexpr TSI32 RK_MAX_WINDOW_DEPTH = 256;
 
+// Reads of the module's windows from outside the module: the module exports
+// no type information of its windows, which the sanitizers' type checks of
+// a member access, a cast or a function's type there would need (gcc checks
+// no function types).
+#if defined(__clang__)
+#define RK_WND_OUTSIDE_READ __attribute__((no_sanitize("vptr", "function")))
+#else
+#define RK_WND_OUTSIDE_READ __attribute__((no_sanitize("vptr")))
+#endif
+
 class CRKWnd : public CRKUnknown, public IRKGuiWnd2
 {
 public:
@@ -200,6 +210,11 @@ public:
     CRKWnd * GetPrevSiblingWnd() const { return m_pPrev; }
     CRKWnd * GetLastChildWnd() const { return m_pLastChild; }
     CRKWnd * GetRootWnd();
+    // The same links and the user data for a reader outside the module.
+    RK_WND_OUTSIDE_READ static CRKWnd *       ParentOf(CRKWnd const * a_pWnd) { return a_pWnd->m_pParent; }
+    RK_WND_OUTSIDE_READ static CRKWnd *       FirstChildOf(CRKWnd const * a_pWnd) { return a_pWnd->m_pFirstChild; }
+    RK_WND_OUTSIDE_READ static CRKWnd *       NextSiblingOf(CRKWnd const * a_pWnd) { return a_pWnd->m_pNext; }
+    RK_WND_OUTSIDE_READ static std::uintptr_t UserDataOf(CRKWnd const * a_pWnd) { return a_pWnd->m_UserData; }
     // Whether a_pWnd is this window or lies below it.
     bool  IsSelfOrAncestorOf(CRKWnd const * a_pWnd) const;
     TSI32 GetDepth() const;

@@ -54,7 +54,7 @@ namespace
     };
 
     // The module makes every window handle; null stays null.
-    CRKWnd * ModuleWindowOf(IRKGuiWnd2 * a_pHandle)
+    RK_WND_OUTSIDE_READ CRKWnd * ModuleWindowOf(IRKGuiWnd2 * a_pHandle)
     {
         return static_cast<CRKWnd *>(a_pHandle);
     }
@@ -134,11 +134,11 @@ TSBool eCGuiWindow2::SendGameMessageHeld(TSI32 a_iID, std::intptr_t a_iParamA, s
     // without children makes no list of them.
     TSBool         bHandled = TSFalse;
     CRKWnd * const pSelf    = ModuleWindowOf(CFXWnd::GetSafeHandle(m_pWnd));
-    if (CRKWnd * const pFirst = pSelf ? pSelf->GetFirstChildWnd() : nullptr)
+    if (CRKWnd * const pFirst = pSelf ? CRKWnd::FirstChildOf(pSelf) : nullptr)
     {
         CHeldWindows Children;
-        for (CRKWnd * pChild = pFirst; pChild; pChild = pChild->GetNextSiblingWnd())
-            if (auto * pWindow = reinterpret_cast<eCGuiWindow2 *>(pChild->CRKWnd::GetUserData()))
+        for (CRKWnd * pChild = pFirst; pChild; pChild = CRKWnd::NextSiblingOf(pChild))
+            if (auto * pWindow = reinterpret_cast<eCGuiWindow2 *>(CRKWnd::UserDataOf(pChild)))
                 Children.Hold(pWindow);
         for (TSI32 i = 0; i < Children.GetCount(); ++i)
         {
@@ -146,7 +146,7 @@ TSBool eCGuiWindow2::SendGameMessageHeld(TSI32 a_iID, std::intptr_t a_iParamA, s
             // A child that an earlier handler took away is not asked.
             CRKWnd * const pHandle = ModuleWindowOf(CFXWnd::GetSafeHandle(pChild->m_pWnd));
             CRKWnd * const pNow    = ModuleWindowOf(CFXWnd::GetSafeHandle(m_pWnd));
-            if (!pHandle || !pNow || pHandle->GetParentWnd() != pNow)
+            if (!pHandle || !pNow || CRKWnd::ParentOf(pHandle) != pNow)
                 continue;
             // Held by the list above for the whole of its call.
             if (pChild->SendGameMessageHeld(a_iID, a_iParamA, a_iParamB))
