@@ -187,6 +187,41 @@ TEST_F(GuiGameMessage, AHandlerMayReleaseItsOwnWindowOrTakeAGroupMemberOut)
     pParent->ReleaseReference();
 }
 
+// Deeper trees: each child's own children are asked before it, depth
+// first in the children's order; a child that an earlier sibling's handler
+// moved under another window is not asked, and one moved in is not asked
+// by the walk that had begun.
+TEST_F(GuiGameMessage, ChildrenAreAskedDepthFirstAndOneMovedAwayIsNotAsked)
+{
+    CGamePanel * pRoot   = Make("R");
+    CGamePanel * pA      = Make("A", pRoot);
+    CGamePanel * pA1     = Make("A1", pA);
+    CGamePanel * pA2     = Make("A2", pA);
+    CGamePanel * pB      = Make("B", pRoot);
+    CGamePanel * pB1     = Make("B1", pB);
+    CGamePanel * pC      = Make("C", pRoot);
+    CGamePanel * pOther  = Make("O");
+    CGamePanel * pOther1 = Make("O1", pOther);
+    EXPECT_FALSE(pRoot->SendGameMessage(3, 0, 0));
+    EXPECT_EQ(g_arrGameCalls, (std::vector<std::string>{"A1 3", "A2 3", "A 3", "B1 3", "B 3", "C 3", "R 3"}));
+
+    // A1's handler moves B away and O1 in: B and its child go unasked, and
+    // O1 is not asked by this walk.
+    g_arrGameCalls.clear();
+    pA1->m_fnHandler = [pB, pOther, pOther1, pRoot]
+    {
+        pB->SetParent(pOther);
+        pOther1->SetParent(pRoot);
+        return TSFalse;
+    };
+    EXPECT_FALSE(pRoot->SendGameMessage(4, 0, 0));
+    EXPECT_EQ(g_arrGameCalls, (std::vector<std::string>{"A1 4", "A2 4", "A 4", "C 4", "R 4"}));
+    ASSERT_EQ(pB->GetHandle()->GetParent(), pOther->GetHandle());
+    ASSERT_EQ(pOther1->GetHandle()->GetParent(), pRoot->GetHandle());
+    for (CGamePanel * pWindow : {pOther1, pB1, pB, pOther, pC, pA2, pA1, pA, pRoot})
+        pWindow->ReleaseReference();
+}
+
 TEST_F(GuiGameMessage, ANewWindowBelongsToNoGroup)
 {
     bCObjectBase * pObject = eCGuiPanel2::GetThisType().GetFactory()();
