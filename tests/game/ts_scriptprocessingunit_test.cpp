@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/components/animation2/ts_animation2admin.h"
@@ -119,6 +120,23 @@ namespace
         return TSTrue;
     }
 
+    // What Test_Entities saw of the admin's unit: self and other, each call
+    // (and again after its inner call, when its parameter asks for one).
+    std::vector<std::pair<eCEntity *, eCEntity *>> g_arrEntitiesSeen;
+
+    // With a parameter of 1 it calls itself by name with its other as self
+    // and no other.
+    std::intptr_t Test_Entities(gCScriptProcessingUnit * a_pUnit, void *, void *, std::intptr_t a_iParam)
+    {
+        g_arrEntitiesSeen.emplace_back(a_pUnit->GetSelfEntity(), a_pUnit->GetOtherEntity());
+        if (a_iParam == 1)
+        {
+            gCScriptAdmin::GetInstance()->CallScript(bCString("Test_Entities"), a_pUnit->GetOtherEntity(), nullptr, 0);
+            g_arrEntitiesSeen.emplace_back(a_pUnit->GetSelfEntity(), a_pUnit->GetOtherEntity());
+        }
+        return 1;
+    }
+
     // The routine script: chooses "ZS_Loop" and stops what runs, through
     // its character's routine component as scripts do.
     std::intptr_t Test_Routine(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void *, std::intptr_t)
@@ -222,6 +240,7 @@ namespace
             m_Own.m_arrAICallbacks.Add(UnitEntry("CB_Task", &CB_Task));
             m_Own.m_arrAICallbacks.Add(UnitEntry("CB_Local", &CB_Local));
             m_Own.m_arrScripts.Add(UnitEntry("Test_Routine", &Test_Routine));
+            m_Own.m_arrScripts.Add(UnitEntry("Test_Entities", &Test_Entities));
             ASSERT_TRUE(m_pAdmin->RegisterScriptDLL(m_OwnDLL, m_Own));
             m_OwnDLL.m_strFileName = "own";
         }
@@ -709,6 +728,45 @@ TEST_F(ScriptUnit, TheTargetIsTheCharactersCurrentTarget)
     pNPC->SetCurrentTargetEntity(eCEntityProxy(pTarget));
     EXPECT_EQ(Unit.GetTargetEntity(), pTarget);
     EXPECT_EQ(gCScriptProcessingUnit().GetTargetEntity(), nullptr) << "no self entity";
+}
+
+// The admin's calls set its unit's self and other entity for the call and
+// give the caller's back afterwards, through nested calls too; a reference
+// set to none gives its entity up, and an empty one set to none stays empty.
+TEST_F(ScriptUnit, AnAdminCallSetsSelfAndOtherAndGivesTheCallersBack)
+{
+    eCDynamicEntity * pFirst  = nullptr;
+    eCDynamicEntity * pSecond = nullptr;
+    MakeNPC(&pFirst);
+    MakeNPC(&pSecond);
+    gCScriptProcessingUnit & Unit = m_pAdmin->GetUnit();
+    EXPECT_EQ(Unit.GetSelfEntity(), nullptr);
+    EXPECT_EQ(Unit.GetOtherEntity(), nullptr);
+    g_arrEntitiesSeen.clear();
+    EXPECT_EQ(m_pAdmin->CallScript(bCString("Test_Entities"), pFirst, pSecond, 1), 1);
+    std::vector<std::pair<eCEntity *, eCEntity *>> const arrExpected = {
+        {pFirst, pSecond}, {pSecond, nullptr}, {pFirst, pSecond}};
+    EXPECT_EQ(g_arrEntitiesSeen, arrExpected);
+    EXPECT_EQ(Unit.GetSelfEntity(), nullptr) << "the caller had none";
+    EXPECT_EQ(Unit.GetOtherEntity(), nullptr);
+
+    // A caller's own entities come back after a call with none.
+    Unit.SetSelfEntity(pSecond);
+    Unit.SetOtherEntity(pFirst);
+    g_arrEntitiesSeen.clear();
+    EXPECT_EQ(m_pAdmin->CallScript(bCString("Test_Entities"), nullptr, nullptr, 0), 1);
+    std::vector<std::pair<eCEntity *, eCEntity *>> const arrNone = {{nullptr, nullptr}};
+    EXPECT_EQ(g_arrEntitiesSeen, arrNone);
+    EXPECT_EQ(Unit.GetSelfEntity(), pSecond);
+    EXPECT_EQ(Unit.GetOtherEntity(), pFirst);
+
+    for (TSI32 iTime = 0; iTime < 2; ++iTime)
+    {
+        Unit.SetSelfEntity(nullptr);
+        Unit.SetOtherEntity(nullptr);
+        EXPECT_EQ(Unit.GetSelfEntity(), nullptr) << iTime;
+        EXPECT_EQ(Unit.GetOtherEntity(), nullptr) << iTime;
+    }
 }
 
 // The task and state times move on by every game frame, an idle unit's (no
