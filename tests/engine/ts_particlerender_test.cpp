@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "bedrock/kernel/ts_wrappers.h"
+#include "bedrock/math/ts_axisangle.h"
+#include "bedrock/math/ts_matrix3.h"
 #include "bedrock/math/ts_random.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxcamera.h"
@@ -177,6 +180,70 @@ TEST_F(ParticleRender, ACameraFacingQuadSpansHalfItsSizeAlongTheCameraAxesAround
         ASSERT_EQ(iQuads, 1);
         for (TSI32 c = 0; c < 4; ++c)
             ExpectQuadNear(PositionOf(arrQuads[c]), Case.m_arrCorners[c]);
+    }
+}
+
+TEST_F(ParticleRender, ASpunQuadTurnsAboutItsRightUpAndNormalAxesInTurnToTheBit)
+{
+    // The spin angles of each particle (x about the right axis, y about the
+    // up axis, z about the normal as the turns before left it); the spins
+    // about z alone share one normal, the others turn it first.
+    bCVector const  arrSpins[] = {bCVector(0.0f, 0.0f, 0.5f), bCVector(0.0f, 0.0f, -1.25f), bCVector(0.7f, 0.0f, 0.3f),
+                                  bCVector(0.0f, 0.0f, 2.0f), bCVector(0.2f, -0.9f, 0.0f),  bCVector(0.4f, 1.1f, -2.5f),
+                                  bCVector(0.0f, 0.0f, 0.5f)};
+    TSI32 const     iCount     = static_cast<TSI32>(std::size(arrSpins));
+    eCParticle_PS * pEmitter   = NewEmitter(iCount);
+    for (TSI32 i = 0; i < iCount; ++i)
+    {
+        pEmitter->AccessParticle(i).m_vecSpinAngles = arrSpins[i];
+        pEmitter->AccessParticle(i).m_vecPosition   = bCVector(static_cast<TSF32>(i), -1.0f, 10.0f);
+    }
+    TSI32                      iQuads   = 0;
+    std::vector<SVertex> const arrQuads = Quads(*pEmitter, iQuads);
+    ASSERT_EQ(iQuads, iCount);
+    auto const Turned = [](bCVector const & a_vecSource, bCMatrix3 const & M)
+    {
+        TSF32 const fX = a_vecSource[0], fY = a_vecSource[1], fZ = a_vecSource[2];
+        return bCVector(fX * M(0, 0) + fY * M(1, 0) + fZ * M(2, 0), fX * M(0, 1) + fY * M(1, 1) + fZ * M(2, 1),
+                        fX * M(0, 2) + fY * M(1, 2) + fZ * M(2, 2));
+    };
+    for (TSI32 i = 0; i < iCount; ++i)
+    {
+        // The camera's axes; a start size of (2, 4) spans half of it each way.
+        bCVector const vecRight(1.0f, 0.0f, 0.0f);
+        bCVector const vecUp(0.0f, 1.0f, 0.0f);
+        bCVector       vecNormal(0.0f, 0.0f, 1.0f);
+        bCVector const vecR      = vecRight * 1.0f;
+        bCVector const vecU      = vecUp * 2.0f;
+        bCVector   arrCorners[4] = {vecR * -1.0f + vecU * 1.0f, vecR * -1.0f + vecU * -1.0f, vecR * 1.0f + vecU * -1.0f,
+                                    vecR * 1.0f + vecU * 1.0f};
+        auto const Turn          = [&](bCVector const & a_vecAxis, TSF32 a_fAngle)
+        {
+            if (a_fAngle == 0.0f)
+                return;
+            bCMatrix3 matTurn;
+            matTurn.SetToRotation(bCAxisAngle(a_vecAxis, a_fAngle));
+            for (bCVector & vecCorner : arrCorners)
+                vecCorner = Turned(vecCorner, matTurn);
+            vecNormal = Turned(vecNormal, matTurn);
+        };
+        Turn(vecRight, arrSpins[i].GetX());
+        Turn(vecUp, arrSpins[i].GetY());
+        Turn(vecNormal, arrSpins[i].GetZ());
+        for (TSI32 c = 0; c < 4; ++c)
+        {
+            bCVector const vecExpected = arrCorners[c] + bCVector(static_cast<TSF32>(i), -1.0f, 10.0f);
+            bCVector const vecActual   = PositionOf(arrQuads[static_cast<size_t>(4 * i + c)]);
+            for (TSI32 k = 0; k < 3; ++k)
+                EXPECT_EQ(vecActual[k], vecExpected[k]) << "particle " << i << ", corner " << c << ", component " << k;
+        }
+        // Flat lighting: every corner has the quad's normal, turned to the eye.
+        bCVector const vecToEye  = bCVector(0.0f, 0.0f, 0.0f) - bCVector(static_cast<TSF32>(i), -1.0f, 10.0f);
+        bCVector const vecFacing = vecToEye.GetDotProduct(vecNormal) < 0.0f ? -vecNormal : vecNormal;
+        for (TSI32 c = 0; c < 4; ++c)
+            for (TSI32 k = 0; k < 3; ++k)
+                EXPECT_EQ(NormalOf(arrQuads[static_cast<size_t>(4 * i + c)])[k], vecFacing[k])
+                    << "particle " << i << ", corner " << c << ", component " << k;
     }
 }
 

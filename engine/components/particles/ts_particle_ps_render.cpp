@@ -3,12 +3,13 @@
 // states of its particle material.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 #include "bedrock/kernel/ts_timer.h"
-#include "bedrock/math/ts_axisangle.h"
 #include "bedrock/math/ts_color.h"
 #include "bedrock/math/ts_matrix3.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
@@ -123,6 +124,46 @@ namespace
         TSF32 const fZ = a_vecSource[2];
         return bCVector(fX * M(0, 0) + fY * M(1, 0) + fZ * M(2, 0), fX * M(0, 1) + fY * M(1, 1) + fZ * M(2, 1),
                         fX * M(0, 2) + fY * M(1, 2) + fZ * M(2, 2));
+    }
+
+    // The last axis a particle's spin turned about and its normalised form.
+    struct SParticleTurnAxis
+    {
+        bool  m_bKept        = false;
+        TSF32 m_arrAxis[3]   = {};
+        TSF32 m_arrNormal[3] = {};
+    };
+
+    // bCMatrix3::SetToRotation of an axis and a non-zero angle, inline, the
+    // same operations in the same order; the axis is normalised only when
+    // it is not the last one (the camera-facing quads of an emitter turn
+    // about one normal), which `a_Kept` holds.
+    inline void ParticleTurnMatrix(bCVector const & a_vecAxis, TSF32 a_fAngle, SParticleTurnAxis & a_Kept,
+                                   bCMatrix3 & a_matTurn)
+    {
+        if (!a_Kept.m_bKept || std::memcmp(a_Kept.m_arrAxis, a_vecAxis.GetCoordinates(), sizeof(a_Kept.m_arrAxis)) != 0)
+        {
+            bCVector vecN(a_vecAxis);
+            vecN.Normalize();
+            std::memcpy(a_Kept.m_arrAxis, a_vecAxis.GetCoordinates(), sizeof(a_Kept.m_arrAxis));
+            vecN.GetCoordinates(a_Kept.m_arrNormal);
+            a_Kept.m_bKept = true;
+        }
+        TSF32 const fNX = a_Kept.m_arrNormal[0];
+        TSF32 const fNY = a_Kept.m_arrNormal[1];
+        TSF32 const fNZ = a_Kept.m_arrNormal[2];
+        TSF32 const fC  = std::cos(a_fAngle);
+        TSF32 const fS  = std::sin(a_fAngle);
+        TSF32 const fT  = 1.0f - fC;
+        a_matTurn(0, 0) = fC + fT * fNX * fNX;
+        a_matTurn(0, 1) = fT * fNX * fNY - fNZ * fS;
+        a_matTurn(0, 2) = fT * fNX * fNZ + fNY * fS;
+        a_matTurn(1, 0) = fT * fNX * fNY + fNZ * fS;
+        a_matTurn(1, 1) = fC + fT * fNY * fNY;
+        a_matTurn(1, 2) = fT * fNY * fNZ - fNX * fS;
+        a_matTurn(2, 0) = fT * fNX * fNZ - fNY * fS;
+        a_matTurn(2, 1) = fT * fNY * fNZ + fNX * fS;
+        a_matTurn(2, 2) = fC + fT * fNZ * fNZ;
     }
 
     // One texture cell: left, top, right, bottom.
@@ -517,8 +558,9 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
             CellOf(iCell, a_Cell);
     };
 
-    TSI32       iQuads  = 0;
-    TSI32 const iStored = static_cast<TSI32>(m_arrParticles.size());
+    SParticleTurnAxis TurnAxis;
+    TSI32             iQuads  = 0;
+    TSI32 const       iStored = static_cast<TSI32>(m_arrParticles.size());
     for (TSI32 i = 0; i < iStored && iQuads < a_iMaxQuads; ++i)
     {
         SParticle const & Particle = m_arrParticles[i];
@@ -551,7 +593,7 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
         auto             Turn    = [&](bCVector const & a_vecAxis, TSF32 a_fAngle)
         {
             bCMatrix3 matTurn;
-            matTurn.SetToRotation(bCAxisAngle(a_vecAxis, a_fAngle));
+            ParticleTurnMatrix(a_vecAxis, a_fAngle, TurnAxis, matTurn);
             for (TSI32 c = 0; c < 4; ++c)
             {
                 arrCorners[c] = TurnedParticleVector(arrCorners[c], matTurn);
@@ -577,8 +619,12 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
         bCVector const   vecToEye  = vecEye - vecAt;
         TSF32 const      fSquare   = vecToEye.GetSquareMagnitude();
         TSF32 const      fDot      = fSquare > 0.0f ? vecToEye.GetDotProduct(vecFacing) / std::sqrt(fSquare) : 0.0f;
-        if (fDot < 0.0f)
-            vecNormal = -vecNormal;
+        // Turned to the eye by its sign bits, without a branch: the side a
+        // particle shows falls either way from one to the next.
+        TSU32 const u32Flip = fDot < 0.0f ? 0x80000000u : 0u;
+        vecNormal.SetVector(std::bit_cast<TSF32>(std::bit_cast<TSU32>(vecNormal.GetX()) ^ u32Flip),
+                            std::bit_cast<TSF32>(std::bit_cast<TSU32>(vecNormal.GetY()) ^ u32Flip),
+                            std::bit_cast<TSF32>(std::bit_cast<TSU32>(vecNormal.GetZ()) ^ u32Flip));
         switch (iLight)
         {
         case eELightingStyle_Disabled:
