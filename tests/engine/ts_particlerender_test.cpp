@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -370,17 +371,33 @@ TEST_F(ParticleRender, StretchedQuadsReachTheEmitterOnTheirRightEdge)
 
 TEST_F(ParticleRender, TheParticleColourIsScaledByItsFadeAndClamped)
 {
-    eCParticle_PS * pEmitter                 = NewEmitter(1);
-    pEmitter->AccessParticle(0).m_Color      = bCFloatAlphaColor(2.0f, 0.5f, -1.0f, 1.0f);
-    pEmitter->AccessParticle(0).m_FadeFactor = bCFloatAlphaColor(1.0f, 1.0f, 1.0f, 0.5f);
-    TSI32                      iQuads        = 0;
-    std::vector<SVertex> const arrQuads      = Quads(*pEmitter, iQuads);
-    ASSERT_EQ(iQuads, 1);
-    TSU32 const u32Color = arrQuads[0].m_u32Color;
-    EXPECT_EQ((u32Color >> 16) & 0xFF, 255u);
-    EXPECT_EQ((u32Color >> 8) & 0xFF, 127u);
-    EXPECT_EQ(u32Color & 0xFF, 0u);
-    EXPECT_EQ((u32Color >> 24) & 0xFF, 127u);
+    // Each channel is the truncated product by 255 of colour and fade, 0
+    // for negative values, zeros of either sign and NaN, 255 from 1 up.
+    TSF32 const fNaN      = std::numeric_limits<TSF32>::quiet_NaN();
+    TSF32 const fInfinity = std::numeric_limits<TSF32>::infinity();
+    struct
+    {
+        bCFloatAlphaColor m_Color;
+        bCFloatAlphaColor m_Fade;
+        TSU32             m_u32Packed; // ARGB
+    } const arrCases[] = {
+        {bCFloatAlphaColor(2.0f, 0.5f, -1.0f, 1.0f), bCFloatAlphaColor(1.0f, 1.0f, 1.0f, 0.5f), 0x7FFF7F00u},
+        {bCFloatAlphaColor(fNaN, -0.0f, fInfinity, 1.0f), bCFloatAlphaColor(1.0f, 1.0f, 1.0f, 1.0f), 0xFF0000FFu},
+        {bCFloatAlphaColor(1.0f, 0.999f, 0.004f, 0.003f), bCFloatAlphaColor(1.0f, 1.0f, 1.0f, 1.0f), 0x00FFFE01u},
+        {bCFloatAlphaColor(0.25f, 0.75f, -fInfinity, 1.0f), bCFloatAlphaColor(1.0f, 2.0f, 1.0f, 1.0f), 0xFF3FFF00u},
+    };
+    for (auto const & Case : arrCases)
+    {
+        eCParticle_PS * pEmitter                 = NewEmitter(1);
+        pEmitter->AccessParticle(0).m_Color      = Case.m_Color;
+        pEmitter->AccessParticle(0).m_FadeFactor = Case.m_Fade;
+        TSI32                      iQuads        = 0;
+        std::vector<SVertex> const arrQuads      = Quads(*pEmitter, iQuads);
+        ASSERT_EQ(iQuads, 1);
+        for (TSI32 c = 0; c < 4; ++c)
+            EXPECT_EQ(arrQuads[static_cast<size_t>(c)].m_u32Color, Case.m_u32Packed)
+                << std::hex << "corner " << c << ": " << arrQuads[static_cast<size_t>(c)].m_u32Color;
+    }
 }
 
 // --- blend modes and depth order --------------------------------------------------------------

@@ -9,6 +9,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "bedrock/kernel/ts_timer.h"
 #include "bedrock/math/ts_color.h"
 #include "bedrock/math/ts_matrix3.h"
@@ -69,6 +73,7 @@ namespace
         a_pObject = nullptr;
     }
 
+#if !defined(__SSE2__)
     // A channel as a byte the way the colour classes make it: 0 for
     // negative values and NaN, 255 from 1 up, else the truncated product.
     inline TSU32 ParticleChannel(TSF32 a_fValue)
@@ -80,12 +85,27 @@ namespace
             return 255;
         return static_cast<TSU32>(fScaled);
     }
+#endif
 
-    // Packed ARGB, each channel clamped to 0 ... 1.
+    // Packed ARGB, each channel clamped to 0 ... 1 as the colour classes
+    // make a byte: 0 for negative values, zeros and NaN, 255 from 1 up, else
+    // the truncated product by 255. Where the vector unit is there, the four
+    // channels go together: the maximum with 0 takes its second operand, 0,
+    // for NaN and for zeros of either sign, the minimum with 255 holds 255
+    // from 255 up, and the truncation and the packing of 0 ... 255 change
+    // nothing.
     inline TSU32 PackParticleColor(TSF32 a_fRed, TSF32 a_fGreen, TSF32 a_fBlue, TSF32 a_fAlpha)
     {
+#if defined(__SSE2__)
+        __m128 const  vecScaled  = _mm_mul_ps(_mm_setr_ps(a_fBlue, a_fGreen, a_fRed, a_fAlpha), _mm_set1_ps(255.0f));
+        __m128 const  vecClamped = _mm_min_ps(_mm_max_ps(vecScaled, _mm_setzero_ps()), _mm_set1_ps(255.0f));
+        __m128i const vecInts    = _mm_cvttps_epi32(vecClamped);
+        __m128i const vecWords   = _mm_packs_epi32(vecInts, vecInts);
+        return static_cast<TSU32>(_mm_cvtsi128_si32(_mm_packus_epi16(vecWords, vecWords)));
+#else
         return (ParticleChannel(a_fAlpha) << 24) | (ParticleChannel(a_fRed) << 16) | (ParticleChannel(a_fGreen) << 8) |
                ParticleChannel(a_fBlue);
+#endif
     }
 
     inline void StoreParticleVertex(eCParticle_PS::SVertex & a_Vertex, bCVector const & a_vecPosition,
