@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -259,6 +260,50 @@ TEST_F(ParticleRender, DeadAndTransparentParticlesLeaveNoQuad)
     std::vector<SVertex> const arrQuads       = Quads(*pEmitter, iQuads);
     ASSERT_EQ(iQuads, 1);
     ExpectQuadNear(PositionOf(arrQuads[0]), bCVector(6.0f, 2.0f, 10.0f));
+}
+
+TEST_F(ParticleRender, TheQuadsAreTheFirstDrawnParticlesInStoreOrderUpToTheRoomGiven)
+{
+    // 150 particles, every seventh dead and every eleventh transparent, at
+    // x = their place in the store; rooms on both sides of a multiple of 64.
+    TSI32 const     iCount   = 150;
+    eCParticle_PS * pEmitter = static_cast<eCParticle_PS *>(eCParticle_PS::CreateObject());
+    m_arrEmitters.push_back(pEmitter);
+    pEmitter->AccessFacingDirection() = eEFacingDirection_FacingCamera;
+    pEmitter->AccessLightingStyle()   = eELightingStyle_Flat;
+    pEmitter->AccessMaxNumParticles() = iCount;
+    PrimeStore(*pEmitter);
+    ASSERT_EQ(pEmitter->EmitParticles(0.0f, 0.0f, iCount), iCount);
+    std::vector<TSI32> arrDrawn;
+    for (TSI32 i = 0; i < iCount; ++i)
+    {
+        eCParticle_PS::SParticle & Particle = pEmitter->AccessParticle(i);
+        PlaceParticle(Particle, bCVector(static_cast<TSF32>(i), 0.0f, 10.0f), bCVector(2.0f, 4.0f, 2.0f));
+        Particle.m_fAge = static_cast<TSF32>(i % 4); // relative ages 0 to 3/4
+        if (i % 7 == 3)
+            Particle.m_u32Flags = eCParticle_PS::SParticle::ms_u32Dead;
+        else if (i % 11 == 5)
+            Particle.m_Color.SetAlpha(0.0f);
+        else
+            arrDrawn.push_back(i);
+    }
+    TSI32 const iDrawn = static_cast<TSI32>(arrDrawn.size());
+    for (TSI32 iRoom : {0, 1, 63, 64, 65, 127, 128, 129, iDrawn - 1, iDrawn, iDrawn + 5})
+    {
+        std::vector<SVertex> arrVertices(4 * static_cast<size_t>(iCount + 1));
+        TSI32 const iQuads = pEmitter->WriteQuads(arrVertices.data(), iRoom, m_matWorld, m_matCamera, 0.0f, 0.0f);
+        ASSERT_EQ(iQuads, std::min(iRoom, iDrawn)) << "room " << iRoom;
+        for (TSI32 q = 0; q < iQuads; ++q)
+        {
+            TSI32 const     iParticle = arrDrawn[static_cast<size_t>(q)];
+            SVertex const & Vertex    = arrVertices[static_cast<size_t>(4 * q)];
+            EXPECT_EQ(Vertex.m_arrPosition[0], static_cast<TSF32>(iParticle) - 1.0f)
+                << "room " << iRoom << ", quad " << q;
+            // Red of the data colour: the relative age, a quarter a step.
+            EXPECT_EQ((Vertex.m_u32Data >> 16) & 0xFF, static_cast<TSU32>(63.75f * static_cast<TSF32>(iParticle % 4)))
+                << "room " << iRoom << ", quad " << q;
+        }
+    }
 }
 
 TEST_F(ParticleRender, TheFacingDotGivesTheDataColourAndFlipsANormalThatFacesAway)
