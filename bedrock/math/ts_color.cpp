@@ -740,11 +740,6 @@ namespace
     }
 } // namespace
 
-bCFloatColor::bCFloatColor() : m_fRed(0.0f), m_fGreen(0.0f), m_fBlue(0.0f) {}
-bCFloatColor::bCFloatColor(TSF32 a_fRed, TSF32 a_fGreen, TSF32 a_fBlue)
-    : m_fRed(a_fRed), m_fGreen(a_fGreen), m_fBlue(a_fBlue)
-{
-}
 bCFloatColor::bCFloatColor(bEColor a_enuColor)
 {
     SetColor(a_enuColor);
@@ -868,11 +863,6 @@ void bCFloatColor::ReadBlock(TSU8 const (&a_arrBlock)[EStreamSize])
 // ---------------------------------------------------------------------------
 // bCFloatAlphaColor
 
-bCFloatAlphaColor::bCFloatAlphaColor() : m_fAlpha(0.0f) {}
-bCFloatAlphaColor::bCFloatAlphaColor(TSF32 a_fRed, TSF32 a_fGreen, TSF32 a_fBlue, TSF32 a_fAlpha)
-    : bCFloatColor(a_fRed, a_fGreen, a_fBlue), m_fAlpha(a_fAlpha)
-{
-}
 bCFloatAlphaColor::bCFloatAlphaColor(bEColor a_enuColor)
 {
     SetColor(a_enuColor);

@@ -282,8 +282,10 @@ class BEDROCK_EXPORT bCFloatColor : public bCColorBase
     TS_COLOR_FAMILY_DECLARATIONS(bCFloatColor, TSF32)
 
 public:
-    bCFloatColor();
-    bCFloatColor(TSF32 a_fRed, TSF32 a_fGreen, TSF32 a_fBlue);
+    // The plain constructors are inline: an emitter makes colours for every
+    // particle it births.
+    bCFloatColor() : m_fRed(0.0f), m_fGreen(0.0f), m_fBlue(0.0f) {}
+    bCFloatColor(TSF32 a_fRed, TSF32 a_fGreen, TSF32 a_fBlue) : m_fRed(a_fRed), m_fGreen(a_fGreen), m_fBlue(a_fBlue) {}
     explicit bCFloatColor(bEColor a_enuColor);
     bCFloatColor(bCByteColor const & a_Color);
     bCFloatColor(bCByteAlphaColor const & a_Color);
@@ -336,8 +338,11 @@ class BEDROCK_EXPORT bCFloatAlphaColor : public bCFloatColor
     TS_COLOR_FAMILY_DECLARATIONS(bCFloatAlphaColor, TSF32)
 
 public:
-    bCFloatAlphaColor();
-    bCFloatAlphaColor(TSF32 a_fRed, TSF32 a_fGreen, TSF32 a_fBlue, TSF32 a_fAlpha);
+    bCFloatAlphaColor() : m_fAlpha(0.0f) {}
+    bCFloatAlphaColor(TSF32 a_fRed, TSF32 a_fGreen, TSF32 a_fBlue, TSF32 a_fAlpha)
+        : bCFloatColor(a_fRed, a_fGreen, a_fBlue), m_fAlpha(a_fAlpha)
+    {
+    }
     explicit bCFloatAlphaColor(bEColor a_enuColor);
     bCFloatAlphaColor(bCByteColor const & a_Color, TSF32 a_fAlpha);
     bCFloatAlphaColor(bCByteAlphaColor const & a_Color);

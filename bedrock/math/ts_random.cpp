@@ -15,10 +15,6 @@ namespace
         ELowerMask = 0x7FFFFFFFu,
     };
 
-    // One state for the whole process, shared by every generator object.
-    TSU32 s_arrState[EStateSize];
-    TSU32 s_u32Index = EUnseeded;
-
     TSU32 s_u32CRTHold = 1;
 
     // The platform's millisecond clock (monotonic, truncated to 32 bits).
@@ -30,31 +26,12 @@ namespace
         return static_cast<TSU32>(u64Ms);
     }
 
-    void SeedState(TSU32 a_u32Seed)
+    void SeedState(TSU32 * a_pu32State, TSU32 & a_u32Index, TSU32 a_u32Seed)
     {
-        s_arrState[0] = a_u32Seed;
+        a_pu32State[0] = a_u32Seed;
         for (TSU32 i = 1; i < EStateSize; ++i)
-            s_arrState[i] = 1812433253u * (s_arrState[i - 1] ^ (s_arrState[i - 1] >> 30)) + i;
-        s_u32Index = EStateSize;
-    }
-
-    void Refill()
-    {
-        static TSU32 const s_arrMag[2] = {0u, EMatrixA};
-        TSU32              i           = 0;
-        for (; i < EStateSize - EShift; ++i)
-        {
-            TSU32 const y = (s_arrState[i] & EUpperMask) | (s_arrState[i + 1] & ELowerMask);
-            s_arrState[i] = s_arrState[i + EShift] ^ (y >> 1) ^ s_arrMag[y & 1u];
-        }
-        for (; i < EStateSize - 1; ++i)
-        {
-            TSU32 const y = (s_arrState[i] & EUpperMask) | (s_arrState[i + 1] & ELowerMask);
-            s_arrState[i] = s_arrState[i + EShift - EStateSize] ^ (y >> 1) ^ s_arrMag[y & 1u];
-        }
-        TSU32 const y              = (s_arrState[EStateSize - 1] & EUpperMask) | (s_arrState[0] & ELowerMask);
-        s_arrState[EStateSize - 1] = s_arrState[EShift - 1] ^ (y >> 1) ^ s_arrMag[y & 1u];
-        s_u32Index                 = 0;
+            a_pu32State[i] = 1812433253u * (a_pu32State[i - 1] ^ (a_pu32State[i - 1] >> 30)) + i;
+        a_u32Index = EStateSize;
     }
 
     // The largest float below 1: a [0, 1) draw never reaches 1, so that the
@@ -78,44 +55,21 @@ namespace
         return g_TruncToI64(std::floor(static_cast<TSF64>(fProduct)));
     }
 
-    // The next tempered value. Every draw of this file takes it inline, so
-    // that a ranged draw costs no chain of exported calls (each of which
-    // may go through the symbol table of the shared library).
-    inline TSU32 NextTwisterU32()
+    inline TSF32 TwisterUnitBelowOne(TSU32 a_u32Draw)
     {
-        if (s_u32Index >= EStateSize)
-        {
-            if (s_u32Index == EUnseeded)
-                SeedState(5489u);
-            Refill();
-        }
-        TSU32 y = s_arrState[s_u32Index++];
-        y ^= (y >> 11);
-        y ^= (y << 7) & 0x9D2C5680u;
-        y ^= (y << 15) & 0xEFC60000u;
-        y ^= (y >> 18);
-        return y;
-    }
-
-    // [0, 1] and [0, 1): RandF and RandF2. The unit draw is the quotient
-    // by 2^32 - 1 rounded to a float; the product by the double reciprocal
-    // rounds to the same float for every one of the 2^32 values (checked
-    // over all of them), and costs a multiplication instead of a division.
-    constexpr TSF64 g_dInvMaxU32 = 1.0 / 4294967295.0;
-    inline TSF32    TwisterUnit()
-    {
-        return static_cast<TSF32>(static_cast<TSF64>(NextTwisterU32()) * g_dInvMaxU32);
-    }
-    inline TSF32 TwisterUnitBelowOne()
-    {
-        return BelowOne(static_cast<TSF32>(static_cast<TSF64>(NextTwisterU32()) / 4294967296.0));
+        return BelowOne(static_cast<TSF32>(static_cast<TSF64>(a_u32Draw) / 4294967296.0));
     }
 } // namespace
 
-bCMersenneTwister & bCMersenneTwister::GetInstance()
+bCMersenneTwister bCMersenneTwister::ms_Instance{STag{}};
+bool              bCMersenneTwister::ms_bInstanceMade = false;
+TSU32             bCMersenneTwister::ms_arrState[EStateSize];
+TSU32             bCMersenneTwister::ms_u32Index = EUnseeded;
+
+void bCMersenneTwister::MakeInstance()
 {
-    static bCMersenneTwister s_Instance;
-    return s_Instance;
+    ms_bInstanceMade = true;
+    ms_Instance.InitSeed();
 }
 
 bCMersenneTwister::bCMersenneTwister()
@@ -125,7 +79,7 @@ bCMersenneTwister::bCMersenneTwister()
 
 void bCMersenneTwister::InitSeed()
 {
-    SeedState(MillisecondTime());
+    SeedState(ms_arrState, ms_u32Index, MillisecondTime());
 }
 
 void bCMersenneTwister::SetSeed(TSU32 a_u32Seed)
@@ -133,37 +87,51 @@ void bCMersenneTwister::SetSeed(TSU32 a_u32Seed)
     // The shared instance seeds itself from the clock when it is made: make
     // it first, so that its seeding cannot overwrite this one later.
     GetInstance();
-    SeedState(a_u32Seed);
+    SeedState(ms_arrState, ms_u32Index, a_u32Seed);
 }
 
-TSU32 bCMersenneTwister::RandU32()
+void bCMersenneTwister::Refill()
 {
-    return NextTwisterU32();
+    static_assert(ms_u32StateSize == EStateSize, "MT19937's state");
+    TSU32 * const pState = ms_arrState;
+    if (ms_u32Index == EUnseeded)
+        SeedState(pState, ms_u32Index, 5489u);
+    static TSU32 const s_arrMag[2] = {0u, EMatrixA};
+    TSU32              i           = 0;
+    for (; i < EStateSize - EShift; ++i)
+    {
+        TSU32 const y = (pState[i] & EUpperMask) | (pState[i + 1] & ELowerMask);
+        pState[i]     = pState[i + EShift] ^ (y >> 1) ^ s_arrMag[y & 1u];
+    }
+    for (; i < EStateSize - 1; ++i)
+    {
+        TSU32 const y = (pState[i] & EUpperMask) | (pState[i + 1] & ELowerMask);
+        pState[i]     = pState[i + EShift - EStateSize] ^ (y >> 1) ^ s_arrMag[y & 1u];
+    }
+    TSU32 const y          = (pState[EStateSize - 1] & EUpperMask) | (pState[0] & ELowerMask);
+    pState[EStateSize - 1] = pState[EShift - 1] ^ (y >> 1) ^ s_arrMag[y & 1u];
+    ms_u32Index            = 0;
 }
 
 TSU32 bCMersenneTwister::RandU31()
 {
-    return NextTwisterU32() >> 1;
-}
-
-TSF32 bCMersenneTwister::RandF()
-{
-    return TwisterUnit();
+    return NextU32() >> 1;
 }
 
 TSF32 bCMersenneTwister::RandF2()
 {
-    return TwisterUnitBelowOne();
+    return TwisterUnitBelowOne(NextU32());
 }
 
 TSF32 bCMersenneTwister::RandF3()
 {
-    return BelowOne(static_cast<TSF32>((static_cast<TSF64>(NextTwisterU32()) + 0.5) / 4294967296.0));
+    return BelowOne(static_cast<TSF32>((static_cast<TSF64>(NextU32()) + 0.5) / 4294967296.0));
 }
 
 TSI32 bCMersenneTwister::Rand(TSI32 a_iMax)
 {
-    TSI64 const iResult = ScaledFloor(TwisterUnitBelowOne(), static_cast<TSF64>(static_cast<TSI64>(a_iMax) + 1));
+    TSI64 const iResult =
+        ScaledFloor(TwisterUnitBelowOne(NextU32()), static_cast<TSF64>(static_cast<TSI64>(a_iMax) + 1));
     if (a_iMax >= 0)
         return static_cast<TSI32>(ClampI64(iResult, 0, a_iMax));
     return static_cast<TSI32>(ClampI64(iResult, a_iMax, 0));
@@ -173,19 +141,14 @@ TSU32 bCMersenneTwister::Rand(TSU32 a_u32Max)
 {
     if (a_u32Max == 0xFFFFFFFFu)
         return 0;
-    TSU32 const u32Draw = a_u32Max > 0x7FFFFFFEu ? NextTwisterU32() : (NextTwisterU32() >> 1);
+    TSU32 const u32Draw = a_u32Max > 0x7FFFFFFEu ? NextU32() : (NextU32() >> 1);
     return u32Draw % (a_u32Max + 1);
-}
-
-TSF32 bCMersenneTwister::Rand(TSF32 a_fMax)
-{
-    return TwisterUnit() * a_fMax;
 }
 
 TSI32 bCMersenneTwister::Rand(TSI32 a_iMin, TSI32 a_iMax)
 {
     TSF64 const dWidth   = static_cast<TSF64>(static_cast<TSI64>(a_iMax) - a_iMin + 1);
-    TSF32 const fProduct = TwisterUnitBelowOne() * static_cast<TSF32>(dWidth);
+    TSF32 const fProduct = TwisterUnitBelowOne(NextU32()) * static_cast<TSF32>(dWidth);
     TSI64 const iResult  = a_iMin + g_TruncToI64(fProduct);
     if (a_iMin <= a_iMax)
         return static_cast<TSI32>(ClampI64(iResult, a_iMin, a_iMax));
@@ -197,13 +160,8 @@ TSU32 bCMersenneTwister::Rand(TSU32 a_u32A, TSU32 a_u32B)
     TSU32 const u32Lo    = a_u32A < a_u32B ? a_u32A : a_u32B;
     TSU32 const u32Hi    = a_u32A < a_u32B ? a_u32B : a_u32A;
     TSU32 const u32Width = u32Hi - u32Lo + 1; // modulo 2^32: the full range gives 0
-    TSI64 const iResult  = static_cast<TSI64>(u32Lo) + ScaledFloor(TwisterUnitBelowOne(), u32Width);
+    TSI64 const iResult  = static_cast<TSI64>(u32Lo) + ScaledFloor(TwisterUnitBelowOne(NextU32()), u32Width);
     return static_cast<TSU32>(ClampI64(iResult, u32Lo, u32Hi));
-}
-
-TSF32 bCMersenneTwister::Rand(TSF32 a_fMin, TSF32 a_fMax)
-{
-    return a_fMin + (a_fMax - a_fMin) * TwisterUnit();
 }
 
 TSI32 bCMersenneTwister::RandCount(TSI32 a_iCount)
@@ -215,18 +173,18 @@ TSU32 bCMersenneTwister::RandCount(TSU32 a_u32Count)
 {
     if (a_u32Count == 0)
         return 0;
-    return NextTwisterU32() % a_u32Count;
+    return NextU32() % a_u32Count;
 }
 
 TSF32 bCMersenneTwister::RandCount(TSF32 a_fMax)
 {
-    return TwisterUnitBelowOne() * a_fMax;
+    return TwisterUnitBelowOne(NextU32()) * a_fMax;
 }
 
 TSI32 bCMersenneTwister::RandCount(TSI32 a_iMin, TSI32 a_iEnd)
 {
     TSI64 const iWidth  = static_cast<TSI64>(a_iEnd) - a_iMin;
-    TSI64 const iResult = a_iMin + ScaledFloor(TwisterUnitBelowOne(), static_cast<TSF64>(iWidth));
+    TSI64 const iResult = a_iMin + ScaledFloor(TwisterUnitBelowOne(NextU32()), static_cast<TSF64>(iWidth));
     if (a_iMin < a_iEnd)
         return static_cast<TSI32>(ClampI64(iResult, a_iMin, static_cast<TSI64>(a_iEnd) - 1));
     return static_cast<TSI32>(iResult);
@@ -236,7 +194,7 @@ TSU32 bCMersenneTwister::RandCount(TSU32 a_u32A, TSU32 a_u32B)
 {
     TSU32 const u32Lo   = a_u32A < a_u32B ? a_u32A : a_u32B;
     TSU32 const u32Hi   = a_u32A < a_u32B ? a_u32B : a_u32A;
-    TSI64 const iResult = static_cast<TSI64>(u32Lo) + ScaledFloor(TwisterUnitBelowOne(), u32Hi - u32Lo);
+    TSI64 const iResult = static_cast<TSI64>(u32Lo) + ScaledFloor(TwisterUnitBelowOne(NextU32()), u32Hi - u32Lo);
     if (u32Lo == u32Hi)
         return u32Lo;
     return static_cast<TSU32>(ClampI64(iResult, u32Lo, static_cast<TSI64>(u32Hi) - 1));
@@ -244,7 +202,7 @@ TSU32 bCMersenneTwister::RandCount(TSU32 a_u32A, TSU32 a_u32B)
 
 TSF32 bCMersenneTwister::RandCount(TSF32 a_fMin, TSF32 a_fEnd)
 {
-    return a_fMin + (a_fEnd - a_fMin) * TwisterUnitBelowOne();
+    return a_fMin + (a_fEnd - a_fMin) * TwisterUnitBelowOne(NextU32());
 }
 
 bCRandom const & bCRandom::GetRandom()

@@ -14,8 +14,15 @@ class BEDROCK_EXPORT bCMersenneTwister
 {
 public:
     // The shared instance; its first call seeds the generator from the
-    // millisecond clock.
-    static bCMersenneTwister & GetInstance();
+    // millisecond clock. Inline, as the float draws are: an emitter takes a
+    // dozen draws a particle, and the calls into the library and the guard
+    // of a function's static cost as much as the draws themselves.
+    static bCMersenneTwister & GetInstance()
+    {
+        if (!ms_bInstanceMade) [[unlikely]]
+            MakeInstance();
+        return ms_Instance;
+    }
 
 public:
     // Seeds the shared state from the millisecond clock, as GetInstance does.
@@ -27,18 +34,18 @@ public:
     static void SetSeed(TSU32 a_u32Seed);
 
 public:
-    TSU32 RandU32(); // uniform over all 32-bit values
-    TSU32 RandU31(); // RandU32 >> 1
-    TSF32 RandF();   // [0, 1]
-    TSF32 RandF2();  // [0, 1): never reaches 1, even where the division would round up to it
-    TSF32 RandF3();  // (0, 1)
+    TSU32 RandU32() { return NextU32(); } // uniform over all 32-bit values
+    TSU32 RandU31();                      // RandU32 >> 1
+    TSF32 RandF() { return NextUnit(); }  // [0, 1]
+    TSF32 RandF2();                       // [0, 1): never reaches 1, even where the division would round up to it
+    TSF32 RandF3();                       // (0, 1)
 
-    TSI32 Rand(TSI32 a_iMax);               // [0, a_iMax]
-    TSU32 Rand(TSU32 a_u32Max);             // [0, a_u32Max]; 0 for 0xFFFFFFFF, whose range has no modulus
-    TSF32 Rand(TSF32 a_fMax);               // [0, a_fMax]
-    TSI32 Rand(TSI32 a_iMin, TSI32 a_iMax); // [a_iMin, a_iMax] for a_iMin <= a_iMax
-    TSU32 Rand(TSU32 a_u32A, TSU32 a_u32B); // [lo, hi] of the two
-    TSF32 Rand(TSF32 a_fMin, TSF32 a_fMax); // [a_fMin, a_fMax]
+    TSI32 Rand(TSI32 a_iMax);   // [0, a_iMax]
+    TSU32 Rand(TSU32 a_u32Max); // [0, a_u32Max]; 0 for 0xFFFFFFFF, whose range has no modulus
+    TSF32 Rand(TSF32 a_fMax) { return NextUnit() * a_fMax; } // [0, a_fMax]
+    TSI32 Rand(TSI32 a_iMin, TSI32 a_iMax);                  // [a_iMin, a_iMax] for a_iMin <= a_iMax
+    TSU32 Rand(TSU32 a_u32A, TSU32 a_u32B);                  // [lo, hi] of the two
+    TSF32 Rand(TSF32 a_fMin, TSF32 a_fMax) { return a_fMin + (a_fMax - a_fMin) * NextUnit(); } // [a_fMin, a_fMax]
 
     TSI32 RandCount(TSI32 a_iCount);             // [0, a_iCount - 1], the count taken as unsigned; 0 for 0
     TSU32 RandCount(TSU32 a_u32Count);           // [0, a_u32Count - 1]; 0 for 0
@@ -48,7 +55,43 @@ public:
     TSF32 RandCount(TSF32 a_fMin, TSF32 a_fEnd); // [a_fMin, a_fEnd)
 
 private:
-    void InitSeed();
+    static constexpr TSU32 ms_u32StateSize = 624;
+
+    // The shared instance is made without seeding (constant-initialised);
+    // its first GetInstance seeds it.
+    struct STag
+    {
+    };
+    constexpr explicit bCMersenneTwister(STag) {}
+    static void MakeInstance();
+    void        InitSeed();
+    // Regenerates the state's words (seeding with 5489 first if nothing
+    // seeded it) and starts the index over.
+    static void Refill();
+
+    // The next tempered value.
+    static TSU32 NextU32()
+    {
+        if (ms_u32Index >= ms_u32StateSize) [[unlikely]]
+            Refill();
+        TSU32 y = ms_arrState[ms_u32Index++];
+        y ^= (y >> 11);
+        y ^= (y << 7) & 0x9D2C5680u;
+        y ^= (y << 15) & 0xEFC60000u;
+        y ^= (y >> 18);
+        return y;
+    }
+    // [0, 1]: the quotient by 2^32 - 1 rounded to a float; the product by
+    // the double reciprocal rounds to the same float for every one of the
+    // 2^32 values (checked over all of them), and costs a multiplication
+    // instead of a division.
+    static TSF32 NextUnit() { return static_cast<TSF32>(static_cast<TSF64>(NextU32()) * (1.0 / 4294967295.0)); }
+
+    // One state for the whole process, shared by every generator object.
+    static bCMersenneTwister ms_Instance;
+    static bool              ms_bInstanceMade;
+    static TSU32             ms_arrState[ms_u32StateSize];
+    static TSU32             ms_u32Index;
 };
 
 // A seedable source with its own 48-bit linear congruential generator (the

@@ -25,13 +25,6 @@ TSF32 bCRange1::GetCenter() const
     return (m_fMin + m_fMax) * 0.5f;
 }
 
-TSF32 bCRange1::GetRandom() const
-{
-    if (m_fMin == m_fMax)
-        return m_fMin;
-    return bCMersenneTwister::GetInstance().Rand(m_fMin, m_fMax);
-}
-
 TSI32 bCRange1::GetRandomInt() const
 {
     if (m_fMin == m_fMax)

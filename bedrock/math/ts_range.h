@@ -45,8 +45,13 @@ public:
     TSF32 GetCenter() const;
     void  GetCenter(TSF32 & a_fOut) const { a_fOut = GetCenter(); }
     // A value between the bounds (either order).
-    TSF32 GetRandom() const;
-    void  GetRandom(TSF32 & a_fOut) const { a_fOut = GetRandom(); }
+    TSF32 GetRandom() const
+    {
+        if (m_fMin == m_fMax)
+            return m_fMin;
+        return bCMersenneTwister::GetInstance().Rand(m_fMin, m_fMax);
+    }
+    void GetRandom(TSF32 & a_fOut) const { a_fOut = GetRandom(); }
     // An integer between the bounds truncated towards zero. Widening the
     // draw by one beyond each non-zero bound and truncating towards zero
     // gives the integers of the range their stored (slightly uneven)

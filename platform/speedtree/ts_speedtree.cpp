@@ -956,8 +956,22 @@ namespace TreeKit
         }
         if (!(fWeights != 0.0f))
             return;
-        for (float & f : afSum)
-            f /= fWeights;
+        // A sum of weights that is a power of two (the equal weights of 1,
+        // 2, 4 or 8 winds) with a normal reciprocal divides as a product by
+        // that reciprocal to the same bits, since both round the same exact
+        // quotient; the products run four lanes at a time where the 32
+        // divisions queued on one unit.
+        std::uint32_t const u32Weights = std::bit_cast<std::uint32_t>(fWeights);
+        std::uint32_t const u32Power   = (u32Weights >> 23) & 0xFFu;
+        if ((u32Weights & 0x7FFFFFu) == 0 && u32Power >= 1 && u32Power <= 253)
+        {
+            float const fReciprocal = 1.0f / fWeights;
+            for (float & f : afSum)
+                f *= fReciprocal;
+        }
+        else
+            for (float & f : afSum)
+                f /= fWeights;
         KeepAdvanced();
         std::memcpy(&m_Params, afSum, sizeof(afSum));
         float const * pfDir = m_Params.m_afDirection;

@@ -6,11 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "bedrock/kernel/ts_wrappers.h"
+#include "bedrock/math/ts_axisangle.h"
+#include "bedrock/math/ts_matrix3.h"
 #include "bedrock/math/ts_random.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxcamera.h"
@@ -180,6 +185,70 @@ TEST_F(ParticleRender, ACameraFacingQuadSpansHalfItsSizeAlongTheCameraAxesAround
     }
 }
 
+TEST_F(ParticleRender, ASpunQuadTurnsAboutItsRightUpAndNormalAxesInTurnToTheBit)
+{
+    // The spin angles of each particle (x about the right axis, y about the
+    // up axis, z about the normal as the turns before left it); the spins
+    // about z alone share one normal, the others turn it first.
+    bCVector const  arrSpins[] = {bCVector(0.0f, 0.0f, 0.5f), bCVector(0.0f, 0.0f, -1.25f), bCVector(0.7f, 0.0f, 0.3f),
+                                  bCVector(0.0f, 0.0f, 2.0f), bCVector(0.2f, -0.9f, 0.0f),  bCVector(0.4f, 1.1f, -2.5f),
+                                  bCVector(0.0f, 0.0f, 0.5f)};
+    TSI32 const     iCount     = static_cast<TSI32>(std::size(arrSpins));
+    eCParticle_PS * pEmitter   = NewEmitter(iCount);
+    for (TSI32 i = 0; i < iCount; ++i)
+    {
+        pEmitter->AccessParticle(i).m_vecSpinAngles = arrSpins[i];
+        pEmitter->AccessParticle(i).m_vecPosition   = bCVector(static_cast<TSF32>(i), -1.0f, 10.0f);
+    }
+    TSI32                      iQuads   = 0;
+    std::vector<SVertex> const arrQuads = Quads(*pEmitter, iQuads);
+    ASSERT_EQ(iQuads, iCount);
+    auto const Turned = [](bCVector const & a_vecSource, bCMatrix3 const & M)
+    {
+        TSF32 const fX = a_vecSource[0], fY = a_vecSource[1], fZ = a_vecSource[2];
+        return bCVector(fX * M(0, 0) + fY * M(1, 0) + fZ * M(2, 0), fX * M(0, 1) + fY * M(1, 1) + fZ * M(2, 1),
+                        fX * M(0, 2) + fY * M(1, 2) + fZ * M(2, 2));
+    };
+    for (TSI32 i = 0; i < iCount; ++i)
+    {
+        // The camera's axes; a start size of (2, 4) spans half of it each way.
+        bCVector const vecRight(1.0f, 0.0f, 0.0f);
+        bCVector const vecUp(0.0f, 1.0f, 0.0f);
+        bCVector       vecNormal(0.0f, 0.0f, 1.0f);
+        bCVector const vecR      = vecRight * 1.0f;
+        bCVector const vecU      = vecUp * 2.0f;
+        bCVector   arrCorners[4] = {vecR * -1.0f + vecU * 1.0f, vecR * -1.0f + vecU * -1.0f, vecR * 1.0f + vecU * -1.0f,
+                                    vecR * 1.0f + vecU * 1.0f};
+        auto const Turn          = [&](bCVector const & a_vecAxis, TSF32 a_fAngle)
+        {
+            if (a_fAngle == 0.0f)
+                return;
+            bCMatrix3 matTurn;
+            matTurn.SetToRotation(bCAxisAngle(a_vecAxis, a_fAngle));
+            for (bCVector & vecCorner : arrCorners)
+                vecCorner = Turned(vecCorner, matTurn);
+            vecNormal = Turned(vecNormal, matTurn);
+        };
+        Turn(vecRight, arrSpins[i].GetX());
+        Turn(vecUp, arrSpins[i].GetY());
+        Turn(vecNormal, arrSpins[i].GetZ());
+        for (TSI32 c = 0; c < 4; ++c)
+        {
+            bCVector const vecExpected = arrCorners[c] + bCVector(static_cast<TSF32>(i), -1.0f, 10.0f);
+            bCVector const vecActual   = PositionOf(arrQuads[static_cast<size_t>(4 * i + c)]);
+            for (TSI32 k = 0; k < 3; ++k)
+                EXPECT_EQ(vecActual[k], vecExpected[k]) << "particle " << i << ", corner " << c << ", component " << k;
+        }
+        // Flat lighting: every corner has the quad's normal, turned to the eye.
+        bCVector const vecToEye  = bCVector(0.0f, 0.0f, 0.0f) - bCVector(static_cast<TSF32>(i), -1.0f, 10.0f);
+        bCVector const vecFacing = vecToEye.GetDotProduct(vecNormal) < 0.0f ? -vecNormal : vecNormal;
+        for (TSI32 c = 0; c < 4; ++c)
+            for (TSI32 k = 0; k < 3; ++k)
+                EXPECT_EQ(NormalOf(arrQuads[static_cast<size_t>(4 * i + c)])[k], vecFacing[k])
+                    << "particle " << i << ", corner " << c << ", component " << k;
+    }
+}
+
 TEST_F(ParticleRender, DeadAndTransparentParticlesLeaveNoQuad)
 {
     eCParticle_PS * pEmitter               = NewEmitter(4);
@@ -191,6 +260,50 @@ TEST_F(ParticleRender, DeadAndTransparentParticlesLeaveNoQuad)
     std::vector<SVertex> const arrQuads       = Quads(*pEmitter, iQuads);
     ASSERT_EQ(iQuads, 1);
     ExpectQuadNear(PositionOf(arrQuads[0]), bCVector(6.0f, 2.0f, 10.0f));
+}
+
+TEST_F(ParticleRender, TheQuadsAreTheFirstDrawnParticlesInStoreOrderUpToTheRoomGiven)
+{
+    // 150 particles, every seventh dead and every eleventh transparent, at
+    // x = their place in the store; rooms on both sides of a multiple of 64.
+    TSI32 const     iCount   = 150;
+    eCParticle_PS * pEmitter = static_cast<eCParticle_PS *>(eCParticle_PS::CreateObject());
+    m_arrEmitters.push_back(pEmitter);
+    pEmitter->AccessFacingDirection() = eEFacingDirection_FacingCamera;
+    pEmitter->AccessLightingStyle()   = eELightingStyle_Flat;
+    pEmitter->AccessMaxNumParticles() = iCount;
+    PrimeStore(*pEmitter);
+    ASSERT_EQ(pEmitter->EmitParticles(0.0f, 0.0f, iCount), iCount);
+    std::vector<TSI32> arrDrawn;
+    for (TSI32 i = 0; i < iCount; ++i)
+    {
+        eCParticle_PS::SParticle & Particle = pEmitter->AccessParticle(i);
+        PlaceParticle(Particle, bCVector(static_cast<TSF32>(i), 0.0f, 10.0f), bCVector(2.0f, 4.0f, 2.0f));
+        Particle.m_fAge = static_cast<TSF32>(i % 4); // relative ages 0 to 3/4
+        if (i % 7 == 3)
+            Particle.m_u32Flags = eCParticle_PS::SParticle::ms_u32Dead;
+        else if (i % 11 == 5)
+            Particle.m_Color.SetAlpha(0.0f);
+        else
+            arrDrawn.push_back(i);
+    }
+    TSI32 const iDrawn = static_cast<TSI32>(arrDrawn.size());
+    for (TSI32 iRoom : {0, 1, 63, 64, 65, 127, 128, 129, iDrawn - 1, iDrawn, iDrawn + 5})
+    {
+        std::vector<SVertex> arrVertices(4 * static_cast<size_t>(iCount + 1));
+        TSI32 const iQuads = pEmitter->WriteQuads(arrVertices.data(), iRoom, m_matWorld, m_matCamera, 0.0f, 0.0f);
+        ASSERT_EQ(iQuads, std::min(iRoom, iDrawn)) << "room " << iRoom;
+        for (TSI32 q = 0; q < iQuads; ++q)
+        {
+            TSI32 const     iParticle = arrDrawn[static_cast<size_t>(q)];
+            SVertex const & Vertex    = arrVertices[static_cast<size_t>(4 * q)];
+            EXPECT_EQ(Vertex.m_arrPosition[0], static_cast<TSF32>(iParticle) - 1.0f)
+                << "room " << iRoom << ", quad " << q;
+            // Red of the data colour: the relative age, a quarter a step.
+            EXPECT_EQ((Vertex.m_u32Data >> 16) & 0xFF, static_cast<TSU32>(63.75f * static_cast<TSF32>(iParticle % 4)))
+                << "room " << iRoom << ", quad " << q;
+        }
+    }
 }
 
 TEST_F(ParticleRender, TheFacingDotGivesTheDataColourAndFlipsANormalThatFacesAway)
@@ -303,17 +416,33 @@ TEST_F(ParticleRender, StretchedQuadsReachTheEmitterOnTheirRightEdge)
 
 TEST_F(ParticleRender, TheParticleColourIsScaledByItsFadeAndClamped)
 {
-    eCParticle_PS * pEmitter                 = NewEmitter(1);
-    pEmitter->AccessParticle(0).m_Color      = bCFloatAlphaColor(2.0f, 0.5f, -1.0f, 1.0f);
-    pEmitter->AccessParticle(0).m_FadeFactor = bCFloatAlphaColor(1.0f, 1.0f, 1.0f, 0.5f);
-    TSI32                      iQuads        = 0;
-    std::vector<SVertex> const arrQuads      = Quads(*pEmitter, iQuads);
-    ASSERT_EQ(iQuads, 1);
-    TSU32 const u32Color = arrQuads[0].m_u32Color;
-    EXPECT_EQ((u32Color >> 16) & 0xFF, 255u);
-    EXPECT_EQ((u32Color >> 8) & 0xFF, 127u);
-    EXPECT_EQ(u32Color & 0xFF, 0u);
-    EXPECT_EQ((u32Color >> 24) & 0xFF, 127u);
+    // Each channel is the truncated product by 255 of colour and fade, 0
+    // for negative values, zeros of either sign and NaN, 255 from 1 up.
+    TSF32 const fNaN      = std::numeric_limits<TSF32>::quiet_NaN();
+    TSF32 const fInfinity = std::numeric_limits<TSF32>::infinity();
+    struct
+    {
+        bCFloatAlphaColor m_Color;
+        bCFloatAlphaColor m_Fade;
+        TSU32             m_u32Packed; // ARGB
+    } const arrCases[] = {
+        {bCFloatAlphaColor(2.0f, 0.5f, -1.0f, 1.0f), bCFloatAlphaColor(1.0f, 1.0f, 1.0f, 0.5f), 0x7FFF7F00u},
+        {bCFloatAlphaColor(fNaN, -0.0f, fInfinity, 1.0f), bCFloatAlphaColor(1.0f, 1.0f, 1.0f, 1.0f), 0xFF0000FFu},
+        {bCFloatAlphaColor(1.0f, 0.999f, 0.004f, 0.003f), bCFloatAlphaColor(1.0f, 1.0f, 1.0f, 1.0f), 0x00FFFE01u},
+        {bCFloatAlphaColor(0.25f, 0.75f, -fInfinity, 1.0f), bCFloatAlphaColor(1.0f, 2.0f, 1.0f, 1.0f), 0xFF3FFF00u},
+    };
+    for (auto const & Case : arrCases)
+    {
+        eCParticle_PS * pEmitter                 = NewEmitter(1);
+        pEmitter->AccessParticle(0).m_Color      = Case.m_Color;
+        pEmitter->AccessParticle(0).m_FadeFactor = Case.m_Fade;
+        TSI32                      iQuads        = 0;
+        std::vector<SVertex> const arrQuads      = Quads(*pEmitter, iQuads);
+        ASSERT_EQ(iQuads, 1);
+        for (TSI32 c = 0; c < 4; ++c)
+            EXPECT_EQ(arrQuads[static_cast<size_t>(c)].m_u32Color, Case.m_u32Packed)
+                << std::hex << "corner " << c << ": " << arrQuads[static_cast<size_t>(c)].m_u32Color;
+    }
 }
 
 // --- blend modes and depth order --------------------------------------------------------------

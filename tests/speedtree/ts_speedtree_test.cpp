@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -398,6 +399,65 @@ TEST_F(KitFixture, WindBendsAboutTheAxisAcrossTheWindContinuouslyInTime)
     EXPECT_FLOAT_EQ(Blended.GetParams().m_fMaxBendAngle, 30.0f);
     EXPECT_FLOAT_EQ(Blended.GetParams().m_fStrength, 0.5f);
     EXPECT_FLOAT_EQ(Blended.GetParams().m_afLeafRocking[1], 2.5f);
+}
+
+TEST_F(KitFixture, ABlendIsEachParametersWeightedSumDividedByTheWeightsToTheBit)
+{
+    // Sums of weights that are powers of two (with a normal reciprocal) and
+    // sums that are not, one of them negative: every parameter but the
+    // renormalised direction is the sum in wind order divided by the sum
+    // of the weights, bit for bit.
+    struct SCase
+    {
+        float m_afWeights[4];
+    };
+    SCase const arrCases[] = {
+        {{1.0f, 1.0f, 1.0f, 1.0f}},     {{0.5f, 0.25f, 0.125f, 0.125f}}, {{1.0f, 1.0f, 1.0f, 0.0f}},
+        {{0.3f, 0.7f, 1.1f, 0.9f}},     {{-1.0f, -1.0f, 0.0f, -2.0f}},   {{3e37f, 3e37f, 0.0f, 0.0f}},
+        {{1e-38f, 1e-38f, 0.0f, 0.0f}}, {{2.0f, 2.0f, 2.0f, 2.0f}},
+    };
+    TreeKit::SpeedWind aWinds[4];
+    for (int w = 0; w < 4; ++w)
+    {
+        float const f = static_cast<float>(w);
+        aWinds[w].SetStrength(0.1f + 0.23f * f);
+        aWinds[w].SetMaxBendAngle(10.0f + 7.3f * f);
+        aWinds[w].SetExponents(1.0f + 0.37f * f, 2.0f - 0.11f * f);
+        aWinds[w].SetGusting(0.1f * f, 0.9f + f, 3.3f, 0.7f * f, 1.9f);
+        aWinds[w].SetBranchHorizontal(0.3f + f, 4.1f, 1.0f / (f + 3.0f), 2.0f);
+        aWinds[w].SetBranchVertical(0.1f, 5.0f * f, 2.0f, 3.7f);
+        aWinds[w].SetLeafRocking(2.0f, 5.0f + f, 1.0f, 5.0f / (f + 7.0f));
+        aWinds[w].SetLeafRustling(7.0f * f, 8.0f, 3.0f, 5.0f);
+    }
+    TreeKit::SpeedWind const * apWinds[4] = {&aWinds[0], &aWinds[1], &aWinds[2], &aWinds[3]};
+    constexpr std::size_t      nFloats    = sizeof(TreeKit::SpeedWind::SParams) / sizeof(float);
+    for (SCase const & Case : arrCases)
+    {
+        TreeKit::SpeedWind Blended;
+        Blended.BlendParams(apWinds, Case.m_afWeights, 4);
+        float afSum[nFloats] = {};
+        float fWeights       = 0.0f;
+        for (int w = 0; w < 4; ++w)
+        {
+            float afParams[nFloats];
+            std::memcpy(afParams, &aWinds[w].GetParams(), sizeof(afParams));
+            for (std::size_t k = 0; k < nFloats; ++k)
+                afSum[k] = afSum[k] + afParams[k] * Case.m_afWeights[w];
+            fWeights += Case.m_afWeights[w];
+        }
+        float afBlended[nFloats];
+        std::memcpy(afBlended, &Blended.GetParams(), sizeof(afBlended));
+        std::size_t const nDirection = offsetof(TreeKit::SpeedWind::SParams, m_afDirection) / sizeof(float);
+        for (std::size_t k = 0; k < nFloats; ++k)
+        {
+            if (k >= nDirection && k < nDirection + 3)
+                continue;
+            float const fQuotient = afSum[k] / fWeights;
+            EXPECT_EQ(std::memcmp(&afBlended[k], &fQuotient, sizeof(float)), 0)
+                << "parameter " << k << " with weights summing to " << fWeights << ": " << afBlended[k] << " against "
+                << fQuotient;
+        }
+    }
 }
 
 TEST_F(KitFixture, AWindShowsTheParametersAndTimeOfItsLastAdvanceAndKeepsAStillOwedMatrixUpdate)

@@ -3,12 +3,17 @@
 // states of its particle material.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "bedrock/kernel/ts_timer.h"
-#include "bedrock/math/ts_axisangle.h"
 #include "bedrock/math/ts_color.h"
 #include "bedrock/math/ts_matrix3.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
@@ -68,6 +73,7 @@ namespace
         a_pObject = nullptr;
     }
 
+#if !defined(__SSE2__)
     // A channel as a byte the way the colour classes make it: 0 for
     // negative values and NaN, 255 from 1 up, else the truncated product.
     inline TSU32 ParticleChannel(TSF32 a_fValue)
@@ -79,12 +85,27 @@ namespace
             return 255;
         return static_cast<TSU32>(fScaled);
     }
+#endif
 
-    // Packed ARGB, each channel clamped to 0 ... 1.
+    // Packed ARGB, each channel clamped to 0 ... 1 as the colour classes
+    // make a byte: 0 for negative values, zeros and NaN, 255 from 1 up, else
+    // the truncated product by 255. Where the vector unit is there, the four
+    // channels go together: the maximum with 0 takes its second operand, 0,
+    // for NaN and for zeros of either sign, the minimum with 255 holds 255
+    // from 255 up, and the truncation and the packing of 0 ... 255 change
+    // nothing.
     inline TSU32 PackParticleColor(TSF32 a_fRed, TSF32 a_fGreen, TSF32 a_fBlue, TSF32 a_fAlpha)
     {
+#if defined(__SSE2__)
+        __m128 const  vecScaled  = _mm_mul_ps(_mm_setr_ps(a_fBlue, a_fGreen, a_fRed, a_fAlpha), _mm_set1_ps(255.0f));
+        __m128 const  vecClamped = _mm_min_ps(_mm_max_ps(vecScaled, _mm_setzero_ps()), _mm_set1_ps(255.0f));
+        __m128i const vecInts    = _mm_cvttps_epi32(vecClamped);
+        __m128i const vecWords   = _mm_packs_epi32(vecInts, vecInts);
+        return static_cast<TSU32>(_mm_cvtsi128_si32(_mm_packus_epi16(vecWords, vecWords)));
+#else
         return (ParticleChannel(a_fAlpha) << 24) | (ParticleChannel(a_fRed) << 16) | (ParticleChannel(a_fGreen) << 8) |
                ParticleChannel(a_fBlue);
+#endif
     }
 
     inline void StoreParticleVertex(eCParticle_PS::SVertex & a_Vertex, bCVector const & a_vecPosition,
@@ -123,6 +144,46 @@ namespace
         TSF32 const fZ = a_vecSource[2];
         return bCVector(fX * M(0, 0) + fY * M(1, 0) + fZ * M(2, 0), fX * M(0, 1) + fY * M(1, 1) + fZ * M(2, 1),
                         fX * M(0, 2) + fY * M(1, 2) + fZ * M(2, 2));
+    }
+
+    // The last axis a particle's spin turned about and its normalised form.
+    struct SParticleTurnAxis
+    {
+        bool  m_bKept        = false;
+        TSF32 m_arrAxis[3]   = {};
+        TSF32 m_arrNormal[3] = {};
+    };
+
+    // bCMatrix3::SetToRotation of an axis and a non-zero angle, inline, the
+    // same operations in the same order; the axis is normalised only when
+    // it is not the last one (the camera-facing quads of an emitter turn
+    // about one normal), which `a_Kept` holds.
+    inline void ParticleTurnMatrix(bCVector const & a_vecAxis, TSF32 a_fAngle, SParticleTurnAxis & a_Kept,
+                                   bCMatrix3 & a_matTurn)
+    {
+        if (!a_Kept.m_bKept || std::memcmp(a_Kept.m_arrAxis, a_vecAxis.GetCoordinates(), sizeof(a_Kept.m_arrAxis)) != 0)
+        {
+            bCVector vecN(a_vecAxis);
+            vecN.Normalize();
+            std::memcpy(a_Kept.m_arrAxis, a_vecAxis.GetCoordinates(), sizeof(a_Kept.m_arrAxis));
+            vecN.GetCoordinates(a_Kept.m_arrNormal);
+            a_Kept.m_bKept = true;
+        }
+        TSF32 const fNX = a_Kept.m_arrNormal[0];
+        TSF32 const fNY = a_Kept.m_arrNormal[1];
+        TSF32 const fNZ = a_Kept.m_arrNormal[2];
+        TSF32 const fC  = std::cos(a_fAngle);
+        TSF32 const fS  = std::sin(a_fAngle);
+        TSF32 const fT  = 1.0f - fC;
+        a_matTurn(0, 0) = fC + fT * fNX * fNX;
+        a_matTurn(0, 1) = fT * fNX * fNY - fNZ * fS;
+        a_matTurn(0, 2) = fT * fNX * fNZ + fNY * fS;
+        a_matTurn(1, 0) = fT * fNX * fNY + fNZ * fS;
+        a_matTurn(1, 1) = fC + fT * fNY * fNY;
+        a_matTurn(1, 2) = fT * fNY * fNZ - fNX * fS;
+        a_matTurn(2, 0) = fT * fNX * fNZ - fNY * fS;
+        a_matTurn(2, 1) = fT * fNY * fNZ + fNX * fS;
+        a_matTurn(2, 2) = fC + fT * fNZ * fNZ;
     }
 
     // One texture cell: left, top, right, bottom.
@@ -517,132 +578,170 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
             CellOf(iCell, a_Cell);
     };
 
-    TSI32       iQuads  = 0;
-    TSI32 const iStored = static_cast<TSI32>(m_arrParticles.size());
-    for (TSI32 i = 0; i < iStored && iQuads < a_iMaxQuads; ++i)
+    // The particles go in blocks: a first pass finds a block's drawn
+    // particles with their distances to the eye and relative ages, whose
+    // square roots and divisions then overlap from one particle to the
+    // next (in one pass each particle waited on its own); the second
+    // makes their quads. Each value is the same operation on the same
+    // operands as in one pass.
+    constexpr TSI32   iBlock = 64;
+    TSI32             aiBlock[iBlock];
+    TSF32             afSquare[iBlock];
+    TSF32             afLength[iBlock];
+    TSF32             afRelative[iBlock];
+    SParticleTurnAxis TurnAxis;
+    TSI32             iQuads  = 0;
+    TSI32 const       iStored = static_cast<TSI32>(m_arrParticles.size());
+    // The way to the eye from a particle's place in the world.
+    auto const ToEye = [&](SParticle const & a_Particle)
     {
-        SParticle const & Particle = m_arrParticles[i];
-        if (Particle.IsDead() || !Particle.IsVisible())
-            continue;
-        bCVector vecRight  = vecFixedRight;
-        bCVector vecUp     = vecFixedUp;
-        bCVector vecNormal = vecFixedNormal;
-        if (bMovingAxes)
-            MakeAxes(Particle.m_vecVelocity * Particle.m_vecVelocityFactor, vecRight, vecUp, vecNormal);
-
-        bCVector const vecHalf = Particle.m_vecStartSize * 0.5f * Particle.m_vecSizeFactor * m_fGlobalScale;
-        bCVector const vecR    = vecRight * vecHalf.GetX();
-        bCVector const vecU    = vecUp * vecHalf.GetY();
-        // Top left, bottom left, bottom right, top right.
-        bCVector arrCorners[4] = {vecR * (vecPivot.GetX() - 1.0f) + vecU * (vecPivot.GetY() + 1.0f),
-                                  vecR * (vecPivot.GetX() - 1.0f) + vecU * (vecPivot.GetY() - 1.0f),
-                                  vecR * (vecPivot.GetX() + 1.0f) + vecU * (vecPivot.GetY() - 1.0f),
-                                  vecR * (vecPivot.GetX() + 1.0f) + vecU * (vecPivot.GetY() + 1.0f)};
-        bCVector arrNormals[4] = {bCVector(0.0f), bCVector(0.0f), bCVector(0.0f), bCVector(0.0f)};
-        if (bOwnCornerNormals)
+        bCVector const vecAt = bRelative ? a_Particle.m_vecPosition + vecWorld : a_Particle.m_vecPosition;
+        return vecEye - vecAt;
+    };
+    TSI32 iNext = 0;
+    while (iNext < iStored && iQuads < a_iMaxQuads)
+    {
+        TSI32 const iRoom  = std::min(iBlock, a_iMaxQuads - iQuads);
+        TSI32       iFound = 0;
+        for (; iNext < iStored && iFound < iRoom; ++iNext)
         {
-            arrNormals[0] = vecUp - vecRight;
-            arrNormals[1] = -vecRight - vecUp;
-            arrNormals[2] = vecRight - vecUp;
-            arrNormals[3] = vecUp + vecRight;
+            SParticle const & Particle = m_arrParticles[iNext];
+            if (Particle.IsDead() || !Particle.IsVisible())
+                continue;
+            TSF32 const fSquare = ToEye(Particle).GetSquareMagnitude();
+            aiBlock[iFound]     = iNext;
+            afSquare[iFound]    = fSquare;
+            afLength[iFound]    = fSquare > 0.0f ? std::sqrt(fSquare) : 0.0f;
+            afRelative[iFound]  = Particle.m_fLifetime != 0.0f ? Particle.m_fAge / Particle.m_fLifetime : 0.0f;
+            ++iFound;
         }
-
-        bCVector const & vecSpin = Particle.m_vecSpinAngles;
-        auto             Turn    = [&](bCVector const & a_vecAxis, TSF32 a_fAngle)
+        for (TSI32 b = 0; b < iFound; ++b)
         {
-            bCMatrix3 matTurn;
-            matTurn.SetToRotation(bCAxisAngle(a_vecAxis, a_fAngle));
-            for (TSI32 c = 0; c < 4; ++c)
+            SParticle const & Particle  = m_arrParticles[aiBlock[b]];
+            bCVector          vecRight  = vecFixedRight;
+            bCVector          vecUp     = vecFixedUp;
+            bCVector          vecNormal = vecFixedNormal;
+            if (bMovingAxes)
+                MakeAxes(Particle.m_vecVelocity * Particle.m_vecVelocityFactor, vecRight, vecUp, vecNormal);
+
+            bCVector const vecHalf = Particle.m_vecStartSize * 0.5f * Particle.m_vecSizeFactor * m_fGlobalScale;
+            bCVector const vecR    = vecRight * vecHalf.GetX();
+            bCVector const vecU    = vecUp * vecHalf.GetY();
+            // Top left, bottom left, bottom right, top right.
+            bCVector arrCorners[4] = {vecR * (vecPivot.GetX() - 1.0f) + vecU * (vecPivot.GetY() + 1.0f),
+                                      vecR * (vecPivot.GetX() - 1.0f) + vecU * (vecPivot.GetY() - 1.0f),
+                                      vecR * (vecPivot.GetX() + 1.0f) + vecU * (vecPivot.GetY() - 1.0f),
+                                      vecR * (vecPivot.GetX() + 1.0f) + vecU * (vecPivot.GetY() + 1.0f)};
+            bCVector arrNormals[4] = {bCVector(0.0f), bCVector(0.0f), bCVector(0.0f), bCVector(0.0f)};
+            if (bOwnCornerNormals)
             {
-                arrCorners[c] = TurnedParticleVector(arrCorners[c], matTurn);
-                if (bOwnCornerNormals)
-                    arrNormals[c] = TurnedParticleVector(arrNormals[c], matTurn);
+                arrNormals[0] = vecUp - vecRight;
+                arrNormals[1] = -vecRight - vecUp;
+                arrNormals[2] = vecRight - vecUp;
+                arrNormals[3] = vecUp + vecRight;
             }
-            vecNormal = TurnedParticleVector(vecNormal, matTurn);
-        };
-        if (vecSpin.GetX() != 0.0f)
-            Turn(vecRight, vecSpin.GetX());
-        if (vecSpin.GetY() != 0.0f)
-            Turn(vecUp, vecSpin.GetY());
-        if (vecSpin.GetZ() != 0.0f)
-            Turn(vecNormal, vecSpin.GetZ());
-        for (bCVector & vecCorner : arrCorners)
-            vecCorner += Particle.m_vecPosition;
 
-        bCVector const vecAt = bRelative ? Particle.m_vecPosition + vecWorld : Particle.m_vecPosition;
-        // Read in place unless carried: a copy of the normal here stalled
-        // each particle on a store that its wide reload could not forward.
-        bCVector         vecCarried;
-        bCVector const & vecFacing = bEntity ? (vecCarried = vecNormal.GetTransformedDirection(a_matWorld)) : vecNormal;
-        bCVector const   vecToEye  = vecEye - vecAt;
-        TSF32 const      fSquare   = vecToEye.GetSquareMagnitude();
-        TSF32 const      fDot      = fSquare > 0.0f ? vecToEye.GetDotProduct(vecFacing) / std::sqrt(fSquare) : 0.0f;
-        if (fDot < 0.0f)
-            vecNormal = -vecNormal;
-        switch (iLight)
-        {
-        case eELightingStyle_Disabled:
-        case eELightingStyle_Flat:
-        {
-            // Component by component: a whole-vector copy went through a
-            // stack temporary whose wide reload waited on its stores.
-            TSF32 const fX = vecNormal.GetX();
-            TSF32 const fY = vecNormal.GetY();
-            TSF32 const fZ = vecNormal.GetZ();
-            for (bCVector & vecCornerNormal : arrNormals)
-                vecCornerNormal.SetVector(fX, fY, fZ);
-            break;
-        }
-        case eELightingStyle_Particle:
-            for (bCVector & vecCornerNormal : arrNormals)
-                vecCornerNormal += vecNormal;
-            break;
-        case eELightingStyle_System:
-            for (bCVector & vecCornerNormal : arrNormals)
-                vecCornerNormal = Particle.m_vecPosition - vecOrigin;
-            break;
-        default:
-            break;
-        }
-        if (m_bStretchToEmitter)
-        {
-            arrCorners[2] = vecStretchTo;
-            arrCorners[3] = vecStretchTo;
-        }
+            bCVector const & vecSpin = Particle.m_vecSpinAngles;
+            auto             Turn    = [&](bCVector const & a_vecAxis, TSF32 a_fAngle)
+            {
+                bCMatrix3 matTurn;
+                ParticleTurnMatrix(a_vecAxis, a_fAngle, TurnAxis, matTurn);
+                for (TSI32 c = 0; c < 4; ++c)
+                {
+                    arrCorners[c] = TurnedParticleVector(arrCorners[c], matTurn);
+                    if (bOwnCornerNormals)
+                        arrNormals[c] = TurnedParticleVector(arrNormals[c], matTurn);
+                }
+                vecNormal = TurnedParticleVector(vecNormal, matTurn);
+            };
+            if (vecSpin.GetX() != 0.0f)
+                Turn(vecRight, vecSpin.GetX());
+            if (vecSpin.GetY() != 0.0f)
+                Turn(vecUp, vecSpin.GetY());
+            if (vecSpin.GetZ() != 0.0f)
+                Turn(vecNormal, vecSpin.GetZ());
+            for (bCVector & vecCorner : arrCorners)
+                vecCorner += Particle.m_vecPosition;
 
-        SParticleCell CellA;
-        SParticleCell CellB;
-        TSF32         fBlend = 0.0f;
-        if (bCells)
-        {
-            TSF32 const fFloor = std::floor(Particle.m_fFrame);
-            fBlend             = Particle.m_fFrame - fFloor;
-            FindCell(fFloor, CellA);
-            if (m_bBlendBetweenSubdivisions)
-                FindCell(std::ceil(Particle.m_fFrame), CellB);
+            // Read in place unless carried: a copy of the normal here stalled
+            // each particle on a store that its wide reload could not forward.
+            bCVector         vecCarried;
+            bCVector const & vecFacing =
+                bEntity ? (vecCarried = vecNormal.GetTransformedDirection(a_matWorld)) : vecNormal;
+            TSF32 const fDot = afSquare[b] > 0.0f ? ToEye(Particle).GetDotProduct(vecFacing) / afLength[b] : 0.0f;
+            // Turned to the eye by its sign bits, without a branch: the side a
+            // particle shows falls either way from one to the next.
+            TSU32 const u32Flip = fDot < 0.0f ? 0x80000000u : 0u;
+            vecNormal.SetVector(std::bit_cast<TSF32>(std::bit_cast<TSU32>(vecNormal.GetX()) ^ u32Flip),
+                                std::bit_cast<TSF32>(std::bit_cast<TSU32>(vecNormal.GetY()) ^ u32Flip),
+                                std::bit_cast<TSF32>(std::bit_cast<TSU32>(vecNormal.GetZ()) ^ u32Flip));
+            switch (iLight)
+            {
+            case eELightingStyle_Disabled:
+            case eELightingStyle_Flat:
+            {
+                // Component by component: a whole-vector copy went through a
+                // stack temporary whose wide reload waited on its stores.
+                TSF32 const fX = vecNormal.GetX();
+                TSF32 const fY = vecNormal.GetY();
+                TSF32 const fZ = vecNormal.GetZ();
+                for (bCVector & vecCornerNormal : arrNormals)
+                    vecCornerNormal.SetVector(fX, fY, fZ);
+                break;
+            }
+            case eELightingStyle_Particle:
+                for (bCVector & vecCornerNormal : arrNormals)
+                    vecCornerNormal += vecNormal;
+                break;
+            case eELightingStyle_System:
+                for (bCVector & vecCornerNormal : arrNormals)
+                    vecCornerNormal = Particle.m_vecPosition - vecOrigin;
+                break;
+            default:
+                break;
+            }
+            if (m_bStretchToEmitter)
+            {
+                arrCorners[2] = vecStretchTo;
+                arrCorners[3] = vecStretchTo;
+            }
+
+            SParticleCell CellA;
+            SParticleCell CellB;
+            TSF32         fBlend = 0.0f;
+            if (bCells)
+            {
+                TSF32 const fFloor = std::floor(Particle.m_fFrame);
+                fBlend             = Particle.m_fFrame - fFloor;
+                FindCell(fFloor, CellA);
+                if (m_bBlendBetweenSubdivisions)
+                    FindCell(std::ceil(Particle.m_fFrame), CellB);
+            }
+            CellA.m_fLeft += a_fTexelU;
+            CellA.m_fTop += a_fTexelV;
+            CellB.m_fLeft += a_fTexelU;
+            CellB.m_fTop += a_fTexelV;
+
+            TSF32 const fRelative = afRelative[b];
+            TSU32 const u32Data =
+                PackParticleColor(fRelative, std::fabs(fDot), fDot > 0.0f ? fDot : 0.0f, 1.0f - fBlend);
+            bCFloatAlphaColor const & Color = Particle.m_Color;
+            bCFloatAlphaColor const & Fade  = Particle.m_FadeFactor;
+            TSU32 const               u32Color =
+                PackParticleColor(Color.GetRed() * Fade.GetRed(), Color.GetGreen() * Fade.GetGreen(),
+                                  Color.GetBlue() * Fade.GetBlue(), Color.GetAlpha() * Fade.GetAlpha());
+
+            SVertex * pQuad = a_pVertices + 4 * iQuads;
+            StoreParticleVertex(pQuad[0], arrCorners[0], arrNormals[0], u32Data, u32Color, CellA.m_fLeft, CellA.m_fTop,
+                                CellB.m_fLeft, CellB.m_fTop);
+            StoreParticleVertex(pQuad[1], arrCorners[1], arrNormals[1], u32Data, u32Color, CellA.m_fLeft,
+                                CellA.m_fBottom, CellB.m_fLeft, CellB.m_fBottom);
+            StoreParticleVertex(pQuad[2], arrCorners[2], arrNormals[2], u32Data, u32Color, CellA.m_fRight,
+                                CellA.m_fBottom, CellB.m_fRight, CellB.m_fBottom);
+            StoreParticleVertex(pQuad[3], arrCorners[3], arrNormals[3], u32Data, u32Color, CellA.m_fRight, CellA.m_fTop,
+                                CellB.m_fRight, CellB.m_fTop);
+            ++iQuads;
         }
-        CellA.m_fLeft += a_fTexelU;
-        CellA.m_fTop += a_fTexelV;
-        CellB.m_fLeft += a_fTexelU;
-        CellB.m_fTop += a_fTexelV;
-
-        TSF32 const fRelative = Particle.m_fLifetime != 0.0f ? Particle.m_fAge / Particle.m_fLifetime : 0.0f;
-        TSU32 const u32Data   = PackParticleColor(fRelative, std::fabs(fDot), fDot > 0.0f ? fDot : 0.0f, 1.0f - fBlend);
-        bCFloatAlphaColor const & Color = Particle.m_Color;
-        bCFloatAlphaColor const & Fade  = Particle.m_FadeFactor;
-        TSU32 const u32Color = PackParticleColor(Color.GetRed() * Fade.GetRed(), Color.GetGreen() * Fade.GetGreen(),
-                                                 Color.GetBlue() * Fade.GetBlue(), Color.GetAlpha() * Fade.GetAlpha());
-
-        SVertex * pQuad = a_pVertices + 4 * iQuads;
-        StoreParticleVertex(pQuad[0], arrCorners[0], arrNormals[0], u32Data, u32Color, CellA.m_fLeft, CellA.m_fTop,
-                            CellB.m_fLeft, CellB.m_fTop);
-        StoreParticleVertex(pQuad[1], arrCorners[1], arrNormals[1], u32Data, u32Color, CellA.m_fLeft, CellA.m_fBottom,
-                            CellB.m_fLeft, CellB.m_fBottom);
-        StoreParticleVertex(pQuad[2], arrCorners[2], arrNormals[2], u32Data, u32Color, CellA.m_fRight, CellA.m_fBottom,
-                            CellB.m_fRight, CellB.m_fBottom);
-        StoreParticleVertex(pQuad[3], arrCorners[3], arrNormals[3], u32Data, u32Color, CellA.m_fRight, CellA.m_fTop,
-                            CellB.m_fRight, CellB.m_fTop);
-        ++iQuads;
     }
     return iQuads;
 }

@@ -2,6 +2,7 @@
 // particle over its life.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -491,10 +492,13 @@ TSI32 eCParticle_PS::EmitParticles(TSF32 a_fFrom, TSF32 a_fTo, TSI32 a_iCount)
     bool const     bRotate       = m_enuUseRotationFrom == eERotationFrom_Entity;
     bCVector const vecFromOrigin = m_matLastEmission.GetTranslation();
     bCVector const vecToOrigin   = matWorld.GetTranslation();
+    // Each birth starts as a copy of one zeroed record: its few vector
+    // moves cost less than zeroing each slot anew (a string store).
+    SParticle const Zeroed{};
     for (TSI32 k = 0; k < iCount; ++k)
     {
         // Made in its slot: the store was reserved to the capacity.
-        SParticle & Particle  = m_arrParticles.emplace_back();
+        SParticle & Particle  = m_arrParticles.emplace_back(Zeroed);
         Particle.m_u32Flags   = 0;
         Particle.m_fLifetime  = m_Lifetime.GetRandom();
         Particle.m_fAge       = m_InitialAge.GetRandom();
@@ -561,9 +565,15 @@ TSI32 eCParticle_PS::EmitParticles(TSF32 a_fFrom, TSF32 a_fTo, TSI32 a_iCount)
         Particle.m_u32CollisionCount = 0;
         Particle.m_vecSpinAngles     = m_StartSpin.GetRandom();
         Particle.m_vecSpinRate       = m_SpinsPerSecond.GetRandom();
+        // The sign flips by its sign bit, without a branch: the draws fall
+        // either way at random, and a mispredicted branch cost more than
+        // the draw.
         for (TSI32 iAxis = 0; iAxis < 3; ++iAxis)
-            if (ParticleRand01() >= m_fSpinDirection)
-                Particle.m_vecSpinRate[iAxis] = -Particle.m_vecSpinRate[iAxis];
+        {
+            TSU32 const u32Flip = ParticleRand01() >= m_fSpinDirection ? 0x80000000u : 0u;
+            TSF32 &     fRate   = Particle.m_vecSpinRate[iAxis];
+            fRate               = std::bit_cast<TSF32>(std::bit_cast<TSU32>(fRate) ^ u32Flip);
+        }
         Particle.m_vecStartSize = m_StartSize.GetRandom();
         CalcSizeFactor(fRelative, Particle.m_vecSizeFactor);
         if (m_bUniformSize)
