@@ -59,13 +59,27 @@ namespace
         bCErrorAdmin::GetInstance().Destroy();
     }
 
+    // Set while this thread forwards a silent report's lines: the history
+    // is emptied right after them, so nothing can read their entries, and
+    // a tool or fuzz run reporting thousands of faults wrote each line
+    // into the ring only to drop it.
+    thread_local TSI32 t_iHistoryMuted = 0;
+
+    struct bCHistoryMute
+    {
+        bCHistoryMute() { ++t_iHistoryMuted; }
+        ~bCHistoryMute() { --t_iHistoryMuted; }
+        bCHistoryMute(bCHistoryMute const &)             = delete;
+        bCHistoryMute & operator=(bCHistoryMute const &) = delete;
+    };
+
     // Keeps the history: every message that passes the message admin's
     // filter becomes an entry.
     TSBool OnHistoryMessage(bEMessageTypes, char const * a_pcText, char const * a_pcDescription,
                             std::uintptr_t a_uUserData, char const *, TSI32, TSI32)
     {
         bCErrorAdmin * pAdmin = s_pProcessAdmin.load();
-        if (!pAdmin || a_uUserData != reinterpret_cast<std::uintptr_t>(pAdmin) || !a_pcText)
+        if (!pAdmin || a_uUserData != reinterpret_cast<std::uintptr_t>(pAdmin) || !a_pcText || t_iHistoryMuted > 0)
             return TSTrue;
         pAdmin->AddHistoryEntry(a_pcText, a_pcDescription);
         return TSTrue;
@@ -355,7 +369,13 @@ void bCErrorAdmin::CallError(TSBool a_bFatal, char const * a_pcMessage, char con
         // run reporting many faults paid for each of them every time).
         if (m_bSilentMode)
         {
-            ForwardLines(a_bFatal, arrLines, iLines, nullptr);
+            {
+                // The lines would enter the history only to be emptied
+                // with it below (other threads' lines meanwhile are, as
+                // before, emptied with it).
+                bCHistoryMute const Mute;
+                ForwardLines(a_bFatal, arrLines, iLines, nullptr);
+            }
             ClearHistory();
         }
         else

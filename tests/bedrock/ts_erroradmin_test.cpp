@@ -325,6 +325,31 @@ TEST_F(ErrorAdmin, SilentReportEmptiesTheHistoryAndLeavesNothingForTheNextDialog
     EXPECT_NE(std::string::npos, err.find("[memory] Memory statistics\n")) << err;
 }
 
+// A silent report's lines reach the listeners, but not the history that
+// is emptied after them; a line after the report enters it again.
+TEST_F(ErrorAdmin, SilentReportLinesPassTheHistoryBy)
+{
+    static std::vector<TSI32> s_Counts;
+    s_Counts.clear();
+    bFMessageCallback const pfnCount = [](bEMessageTypes, char const *, char const *, std::uintptr_t, char const *,
+                                          TSI32, TSI32) -> TSBool
+    {
+        s_Counts.push_back(bCErrorAdmin::GetInstance().GetHistoryEntryCount());
+        return TSTrue;
+    };
+    ASSERT_TRUE(bCMessageAdmin::GetInstance().RegisterCallback(pfnCount, bEMessageCallbackPriority_Low, 0));
+    Admin.AddHistoryEntry("before the quiet one");
+    Admin.SetSilentMode(TSTrue);
+    Admin.CallFaultError("Quiet", "q.cpp", 3);
+    EXPECT_EQ(std::vector<std::string>({"engine ERROR:", "", "Module: Quiet", "Filename:<q.cpp>, Line:#3"}), Texts());
+    EXPECT_EQ(std::vector<TSI32>({1, 1, 1, 1}), s_Counts);
+    EXPECT_EQ(0, Admin.GetHistoryEntryCount());
+    bCMessageAdmin::GetInstance().OnMessage(static_cast<bEMessageTypes>(2), "after", nullptr, nullptr, 0, 0);
+    bCMessageAdmin::GetInstance().UnregisterCallback(pfnCount);
+    ASSERT_EQ(1, Admin.GetHistoryEntryCount());
+    EXPECT_STREQ("after ", Admin.GetHistoryEntry(0));
+}
+
 TEST_F(ErrorAdmin, SilentLogModeWritesTheLinesToStandardError)
 {
     bCMessageAdmin::GetInstance().EnableSilentLogMode();

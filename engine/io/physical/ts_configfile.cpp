@@ -301,9 +301,15 @@ template <typename S> TSBool eTConfigFileSectionObject<S>::RemoveValue(S const &
 template <typename S>
 typename eTConfigFileSectionObject<S>::KeyObject & eTConfigFileSectionObject<S>::AddKeyObject(KeyObject const & a_Line)
 {
+    return AddKeyObject(KeyObject(a_Line));
+}
+
+template <typename S>
+typename eTConfigFileSectionObject<S>::KeyObject & eTConfigFileSectionObject<S>::AddKeyObject(KeyObject && a_Line)
+{
     // The index follows an append (the first line of a key stays its line).
     TSI32 const iIndex = m_arrKeys.GetCount();
-    KeyObject & Line   = m_arrKeys.Add(a_Line);
+    KeyObject & Line   = m_arrKeys.Add(static_cast<KeyObject &&>(a_Line));
     if (m_pIndex && m_pIndex->m_iCount == iIndex)
     {
         if (!Line.GetKey().IsEmpty())
@@ -531,7 +537,7 @@ template <typename S> void eTConfigFile<S>::ParseLine(S a_strLine, SectionObject
         }
         // A line starting with '=' names no key: it reads as an empty line.
     }
-    a_pCurrent->AddKeyObject(Line);
+    a_pCurrent->AddKeyObject(static_cast<KeyObject &&>(Line));
 }
 
 template <typename S>
@@ -577,7 +583,7 @@ void eTConfigFile<S>::ParseLine(typename eTConfigText<S>::Unit const * a_pLine, 
                 Line = KeyObject(S(pcText + iKeyStart, iKeyCount), S(pcText + iValueStart, iValueCount));
             }
         }
-        a_pCurrent->AddKeyObject(Line);
+        a_pCurrent->AddKeyObject(static_cast<KeyObject &&>(Line));
     }
 }
 

@@ -130,6 +130,8 @@ public:
     TSBool RemoveValue(S const & a_strKey);
 
     KeyObject & AddKeyObject(KeyObject const & a_Line);
+    // The same, the line's texts taken over (the reader adds every line so).
+    KeyObject & AddKeyObject(KeyObject && a_Line);
     void        RemoveKeyObject(TSI32 a_iIndex);
     // Orders the lines by key, case-sensitive (lines without key first),
     // keeping the order of equal keys.
