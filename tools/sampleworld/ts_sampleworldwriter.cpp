@@ -3794,6 +3794,11 @@ void g_SampleAddMesh(eCDynamicEntity & a_Entity, char const * a_pcMesh)
     AddMesh(a_Entity, a_pcMesh);
 }
 
+eCTemplateEntity * g_SampleWaterRingTemplate()
+{
+    return g_pSampleWaterRingTemplate;
+}
+
 bool g_SampleAddNavZone(eCDynamicEntity & a_Entity, std::vector<bCVector> const & a_arrStakes)
 {
     return AddStakes<gCNavZone_PS>(a_Entity, a_arrStakes) != nullptr;
