@@ -1683,8 +1683,14 @@ story_pictures()
     # Where the stone carried him, his camera with him: the hero's dark
     # clothes in the middle below the centre, open grass around him (most of
     # the bottom rows) and the evening sky at the top.
+    # Back on the beach from the deep water: the hero again in the middle,
+    # the grass around him, and beyond the ground's edge ahead of him the
+    # pool's stone floor 3 m down where the evening sky would be; none of
+    # that stone in the grass below him.
     printf '%s\n' "arrived.png 0 600 1024 168 4e5e32 150000 0" "arrived.png 470 500 90 130 1d1516 3000 0" \
-      "arrived.png 300 0 724 100 4a5070 10000 0"
+      "arrived.png 300 0 724 100 4a5070 10000 0" "ashore.png 470 500 90 130 1d1516 3000 0" \
+      "ashore.png 0 600 1024 168 4e5e32 150000 0" "ashore.png 380 370 260 50 7c5b58 3000 0" \
+      "ashore.png 0 640 1024 128 7c5b58 1 1"
     ;;
   thieving)
     # The boarded door beaten down: where it stood above the player the

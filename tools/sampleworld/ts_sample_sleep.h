@@ -10,6 +10,7 @@
 
 class bCBox;
 class eCDynamicEntity;
+class eCTemplateEntity;
 class gCDynamicLayer;
 
 extern char const * const g_pcSampleBedName;
@@ -29,8 +30,11 @@ bool g_WriteSampleBedInfos();
 
 // The writer's own tools (ts_sampleworldwriter.cpp): a box mesh of the
 // sample's stone material in the meshes' folder, and a mesh set of that
-// file on an entity, lit by the lights round it.
-bool g_SampleWriteBoxMesh(char const * a_pcName, bCBox const & a_Box);
-void g_SampleAddMesh(eCDynamicEntity & a_Entity, char const * a_pcMesh);
+// file on an entity, lit by the lights round it; the template of the ring
+// the water's scripts start round a wading character (null before the
+// writer wrote it).
+bool               g_SampleWriteBoxMesh(char const * a_pcName, bCBox const & a_Box);
+void               g_SampleAddMesh(eCDynamicEntity & a_Entity, char const * a_pcMesh);
+eCTemplateEntity * g_SampleWaterRingTemplate();
 
 #endif

@@ -1386,6 +1386,21 @@ namespace
                WriteWalkerPelvisMotion("Ani_Stand_Begin_L0_R0_D0_F0_P0_S11_B0", Lying, Standing, 1.5f);
     }
 
+    // Drowning in deep water (the begin phase of the action Drowning, as
+    // the deep water's state asks for it: no state): the body sinks half a
+    // metre and rises again over two seconds, which the state loops until
+    // its callback ends it.
+    bool WriteWalkerDrowningMotion()
+    {
+        AnimKit::SkeletalMotion Motion;
+        Motion.SetName("Ani_Drowning_Begin_L0_R0_D0_F0_P0_S0_B0");
+        AnimKit::SkeletalSubMotion & Sub = Motion.AddSubMotion("Bone_Pelvis");
+        for (int k = 0; k <= 2; ++k)
+            Sub.m_arrPosKeys.push_back(
+                AnimKit::PositionKey{static_cast<float>(k), AnimKit::Vec3(0.0f, k == 1 ? -50.0f : 0.0f, 0.0f)});
+        return SaveWalkerMotion(Motion);
+    }
+
     // The import tool's sample actor for its morph import
     // ("data/raw/import/blink.xac"): a lid of four vertices in one sub-mesh
     // whose one morph target closes it, drawn with the stone as its map.
@@ -1449,7 +1464,7 @@ namespace
         return WriteWalkerActor() && WriteBlinkActor() &&
                WriteWalkerMotion("Sample_Walker_Sway", "Bone_Spine", AnimKit::Vec3(0.0f, 0.0f, 1.0f), 0.2f, 2.0f) &&
                WriteWalkerMotion("Sample_Walker_Nod", "Bone_Head", AnimKit::Vec3(1.0f, 0.0f, 0.0f), 0.3f, 1.0f) &&
-               WriteWalkerBedMotions();
+               WriteWalkerBedMotions() && WriteWalkerDrowningMotion();
     }
 
     // A template of one entity as the look-ups by name expect it: a helper
@@ -3792,6 +3807,11 @@ bool g_SampleWriteBoxMesh(char const * a_pcName, bCBox const & a_Box)
 void g_SampleAddMesh(eCDynamicEntity & a_Entity, char const * a_pcMesh)
 {
     AddMesh(a_Entity, a_pcMesh);
+}
+
+eCTemplateEntity * g_SampleWaterRingTemplate()
+{
+    return g_pSampleWaterRingTemplate;
 }
 
 bool g_SampleAddNavZone(eCDynamicEntity & a_Entity, std::vector<bCVector> const & a_arrStakes)

@@ -32,8 +32,8 @@
 //     (three bones skinning a box, a material the game makes from the
 //     stone texture as colour and second colour map, a blink target),
 //     carrying 12 gold and a sword, and its motions "Sample_Walker_Sway"
-//     and "Sample_Walker_Nod" and those of lying down in a bed and getting
-//     up (named as the script library names them), in
+//     and "Sample_Walker_Nod" and those of lying down in a bed, getting
+//     up and drowning (named as the script library names them), in
 //     "data/compiled/animations";
 //     a mover whose default animation plays the sway for ever;
 //   - the turning stone behind the fountain: the sample mesh on a mover
