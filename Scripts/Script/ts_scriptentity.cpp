@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -145,6 +146,19 @@ namespace
         static unsigned int s_uCount = 0;
         return s_uCount;
     }
+
+    // The records found last, one slot for each run of addresses: a call by
+    // name makes its handles again from the same few entities, and a slot
+    // answers without the table's bucket search. A slot holds only a record
+    // that is still alive (each record clears its slot before it goes) and
+    // counts only while the table lists the record under its entity.
+    constexpr std::size_t s_uRecentSlots = 64;
+
+    Entity::SHandle *& RecentSlot(eCEntity const * a_pEntity)
+    {
+        static Entity::SHandle * s_arrRecent[s_uRecentSlots] = {};
+        return s_arrRecent[(reinterpret_cast<std::uintptr_t>(a_pEntity) >> 4) & (s_uRecentSlots - 1)];
+    }
 } // namespace
 
 namespace
@@ -158,45 +172,59 @@ namespace
     // frame) or past ClearEntityLists.
     constexpr std::size_t s_uKeptRecords = 256;
 
+    // Zero before any code runs and never destroyed (nothing to destroy),
+    // so that handles let go at the end of the process still find it.
     struct SKeptRecords
     {
-        std::vector<Entity::SHandle *> m_arrRecords;
-        TSU32                          m_u32Frame = 0;
+        Entity::SHandle * m_arrRecords[s_uKeptRecords];
+        std::size_t       m_uCount;
+        TSU32             m_u32Frame;
+        // The engine's timer lives to the end of the process: asked for once.
+        eCTimer const * m_pTimer;
     };
+    SKeptRecords g_KeptRecords;
 
-    SKeptRecords & KeptRecords()
+    TSU32 KeptFrameNow()
     {
-        static auto * const s_pKept = new SKeptRecords;
-        return *s_pKept;
+        if (!g_KeptRecords.m_pTimer)
+            g_KeptRecords.m_pTimer = &eCTimer::GetInstance();
+        return g_KeptRecords.m_pTimer->GetMasterFrameCounter();
     }
 
     void TakeFromKept(Entity::SHandle * a_pHandle)
     {
-        auto &    arrRecords                                  = KeptRecords().m_arrRecords;
-        int const iPlace                                      = a_pHandle->m_iKept;
-        arrRecords[static_cast<std::size_t>(iPlace)]          = arrRecords.back();
-        arrRecords[static_cast<std::size_t>(iPlace)]->m_iKept = iPlace;
-        arrRecords.pop_back();
-        a_pHandle->m_iKept = -1;
+        SKeptRecords &    Kept    = g_KeptRecords;
+        std::size_t const uPlace  = static_cast<std::size_t>(a_pHandle->m_iKept);
+        Entity::SHandle * pLast   = Kept.m_arrRecords[--Kept.m_uCount];
+        Kept.m_arrRecords[uPlace] = pLast;
+        pLast->m_iKept            = static_cast<int>(uPlace);
+        a_pHandle->m_iKept        = -1;
     }
 
     // Lets the record go for good: out of the table (unless another record
     // of its address took its place), its registration released.
+    void DeleteRecord(Entity::SHandle * a_pHandle)
+    {
+        Entity::SHandle *& rRecent = RecentSlot(a_pHandle->m_pEntity);
+        if (rRecent == a_pHandle)
+            rRecent = nullptr;
+        delete a_pHandle;
+    }
+
     void DropRecord(Entity::SHandle * a_pHandle)
     {
         if (a_pHandle->m_bListed)
             HandleTable<Entity::SHandle>().erase(a_pHandle->m_pEntity);
-        delete a_pHandle;
+        DeleteRecord(a_pHandle);
     }
 
     void DropKeptRecords()
     {
-        auto & arrRecords = KeptRecords().m_arrRecords;
-        while (!arrRecords.empty())
+        SKeptRecords & Kept = g_KeptRecords;
+        while (Kept.m_uCount != 0)
         {
-            Entity::SHandle * const pHandle = arrRecords.back();
-            arrRecords.pop_back();
-            pHandle->m_iKept = -1;
+            Entity::SHandle * const pHandle = Kept.m_arrRecords[--Kept.m_uCount];
+            pHandle->m_iKept                = -1;
             DropRecord(pHandle);
         }
     }
@@ -206,6 +234,18 @@ Entity::SHandleHead * Entity::Acquire(eCEntity * a_pEntity)
 {
     if (!a_pEntity)
         return nullptr;
+    SHandle *& rRecent = RecentSlot(a_pEntity);
+    if (rRecent && rRecent->m_pEntity == a_pEntity && rRecent->m_bListed && rRecent->Resolve() == a_pEntity)
+    {
+        SHandle * const pFound = rRecent;
+        if (pFound->m_iKept >= 0)
+        {
+            TakeFromKept(pFound);
+            ++HandleRecordCount();
+        }
+        ++pFound->m_uShares;
+        return pFound;
+    }
     auto &     Table = HandleTable<SHandle>();
     auto const It    = Table.find(a_pEntity);
     // A record whose entity went (or that never resolved) stays with the
@@ -219,6 +259,7 @@ Entity::SHandleHead * Entity::Acquire(eCEntity * a_pEntity)
             ++HandleRecordCount();
         }
         ++pFound->m_uShares;
+        rRecent = pFound;
         return pFound;
     }
     auto * pHandle     = new SHandle;
@@ -236,11 +277,12 @@ Entity::SHandleHead * Entity::Acquire(eCEntity * a_pEntity)
         if (pOld->m_iKept >= 0)
         {
             TakeFromKept(pOld);
-            delete pOld;
+            DeleteRecord(pOld);
         }
     }
     else
         Table.emplace(a_pEntity, pHandle);
+    rRecent = pHandle;
     return pHandle;
 }
 
@@ -252,8 +294,8 @@ void Entity::Release(SHandleHead * a_pHead)
     if (pHandle->m_iKept >= 0)
         return;
     --HandleRecordCount();
-    SKeptRecords & Kept     = KeptRecords();
-    TSU32 const    u32Frame = eCTimer::GetInstance().GetMasterFrameCounter();
+    SKeptRecords & Kept     = g_KeptRecords;
+    TSU32 const    u32Frame = KeptFrameNow();
     if (Kept.m_u32Frame != u32Frame)
     {
         DropKeptRecords();
@@ -266,14 +308,14 @@ void Entity::Release(SHandleHead * a_pHead)
         DropRecord(pHandle);
         return;
     }
-    if (Kept.m_arrRecords.size() >= s_uKeptRecords)
+    if (Kept.m_uCount >= s_uKeptRecords)
     {
-        SHandle * const pGoing = Kept.m_arrRecords.front();
+        SHandle * const pGoing = Kept.m_arrRecords[0];
         TakeFromKept(pGoing);
         DropRecord(pGoing);
     }
-    pHandle->m_iKept = static_cast<int>(Kept.m_arrRecords.size());
-    Kept.m_arrRecords.push_back(pHandle);
+    pHandle->m_iKept                   = static_cast<int>(Kept.m_uCount);
+    Kept.m_arrRecords[Kept.m_uCount++] = pHandle;
 }
 
 eCEntity * Entity::Refresh() const

@@ -295,8 +295,9 @@ private:
     bCNameMap &                NameMapOf(eCEntity const & a_Entity);
     TSBool                     RemoveFromName(bCNameMap & a_Map, eCEntityNameInfo * a_pInfo, eCEntity * a_pEntity);
     // One reference less, the entry removed with the last; with a_bEntity
-    // the entity leaves the entry.
-    TSBool ReleaseEntry(eSEntityID *& a_pEntry, TSBool a_bEntity);
+    // the entity leaves the entry. Not exported, so that the library's own
+    // callers reach it directly.
+    ENGINE_NO_EXPORT TSBool ReleaseEntry(eSEntityID *& a_pEntry, TSBool a_bEntity);
 
     // The entries the registry holds, by address: an entity or proxy may
     // still hold the address of an entry that was removed behind its back.

@@ -197,6 +197,15 @@ void eCEntityProxy::SetEntity(eCEntity * a_pEntity)
 {
     Hold(m_pEntityID, RegisterNode(a_pEntity));
     Forget();
+    // An entry just registered under the entity itself resolves to it: the
+    // answer is kept at once, where the first read would have asked the
+    // registry again for what it was just told.
+    if (m_pEntityID && m_pEntityID->m_pEntity == a_pEntity)
+    {
+        m_pResolved             = a_pEntity;
+        m_u32ResolvedGeneration = g_u32EntityEntryGeneration;
+        m_u32ResolvedDepartures = __atomic_load_n(&g_u32ModuleDepartures, __ATOMIC_ACQUIRE);
+    }
 }
 
 void eCEntityProxy::SetEntity(bCString const & a_strName)
