@@ -123,7 +123,7 @@ struct Entity::SHandle : Entity::SHandleHead
         return m_pResolved;
     }
 
-    void ResolveNow()
+    [[gnu::noinline]] void ResolveNow()
     {
         m_pResolved     = m_Proxy.GetEntity();
         m_u32Generation = g_u32EntityEntryGeneration;
@@ -211,14 +211,14 @@ namespace
         delete a_pHandle;
     }
 
-    void DropRecord(Entity::SHandle * a_pHandle)
+    [[gnu::noinline]] void DropRecord(Entity::SHandle * a_pHandle)
     {
         if (a_pHandle->m_bListed)
             HandleTable<Entity::SHandle>().erase(a_pHandle->m_pEntity);
         DeleteRecord(a_pHandle);
     }
 
-    void DropKeptRecords()
+    [[gnu::noinline]] void DropKeptRecords()
     {
         SKeptRecords & Kept = g_KeptRecords;
         while (Kept.m_uCount != 0)
@@ -230,60 +230,67 @@ namespace
     }
 } // namespace
 
+namespace
+{
+    // One share more of a found record, taken back from the kept ones.
+    Entity::SHandle * ShareRecord(Entity::SHandle * a_pFound)
+    {
+        if (a_pFound->m_iKept >= 0)
+        {
+            TakeFromKept(a_pFound);
+            ++HandleRecordCount();
+        }
+        ++a_pFound->m_uShares;
+        return a_pFound;
+    }
+
+    // The table's answer, where the recent records had none: apart from the
+    // common case, which then saves nothing it does not use.
+    [[gnu::noinline]] Entity::SHandle * AcquireFromTable(eCEntity * a_pEntity)
+    {
+        Entity::SHandle *& rRecent = RecentSlot(a_pEntity);
+        auto &             Table   = HandleTable<Entity::SHandle>();
+        auto const         It      = Table.find(a_pEntity);
+        // A record whose entity went (or that never resolved) stays with the
+        // handles that hold it; the entity now at the address gets its own.
+        if (It != Table.end() && It->second->Resolve() == a_pEntity)
+        {
+            rRecent = It->second;
+            return ShareRecord(It->second);
+        }
+        auto * pHandle     = new Entity::SHandle;
+        pHandle->m_pEntity = a_pEntity;
+        pHandle->m_uShares = 1;
+        pHandle->m_Proxy.SetEntity(a_pEntity);
+        pHandle->ResolveNow();
+        ++HandleRecordCount();
+        if (It != Table.end())
+        {
+            // A kept record of the entity that went has no handle left to hold it.
+            Entity::SHandle * const pOld = It->second;
+            It->second                   = pHandle;
+            pOld->m_bListed              = false;
+            if (pOld->m_iKept >= 0)
+            {
+                TakeFromKept(pOld);
+                DeleteRecord(pOld);
+            }
+        }
+        else
+            Table.emplace(a_pEntity, pHandle);
+        rRecent = pHandle;
+        return pHandle;
+    }
+} // namespace
+
 Entity::SHandleHead * Entity::Acquire(eCEntity * a_pEntity)
 {
     if (!a_pEntity)
         return nullptr;
-    SHandle *& rRecent = RecentSlot(a_pEntity);
-    if (rRecent && rRecent->m_pEntity == a_pEntity && rRecent->m_bListed && rRecent->Resolve() == a_pEntity)
-    {
-        SHandle * const pFound = rRecent;
-        if (pFound->m_iKept >= 0)
-        {
-            TakeFromKept(pFound);
-            ++HandleRecordCount();
-        }
-        ++pFound->m_uShares;
-        return pFound;
-    }
-    auto &     Table = HandleTable<SHandle>();
-    auto const It    = Table.find(a_pEntity);
-    // A record whose entity went (or that never resolved) stays with the
-    // handles that hold it; the entity now at the address gets its own.
-    if (It != Table.end() && It->second->Resolve() == a_pEntity)
-    {
-        SHandle * const pFound = It->second;
-        if (pFound->m_iKept >= 0)
-        {
-            TakeFromKept(pFound);
-            ++HandleRecordCount();
-        }
-        ++pFound->m_uShares;
-        rRecent = pFound;
-        return pFound;
-    }
-    auto * pHandle     = new SHandle;
-    pHandle->m_pEntity = a_pEntity;
-    pHandle->m_uShares = 1;
-    pHandle->m_Proxy.SetEntity(a_pEntity);
-    pHandle->ResolveNow();
-    ++HandleRecordCount();
-    if (It != Table.end())
-    {
-        // A kept record of the entity that went has no handle left to hold it.
-        SHandle * const pOld = It->second;
-        It->second           = pHandle;
-        pOld->m_bListed      = false;
-        if (pOld->m_iKept >= 0)
-        {
-            TakeFromKept(pOld);
-            DeleteRecord(pOld);
-        }
-    }
-    else
-        Table.emplace(a_pEntity, pHandle);
-    rRecent = pHandle;
-    return pHandle;
+    SHandle * const pRecent = RecentSlot(a_pEntity);
+    if (pRecent && pRecent->m_pEntity == a_pEntity && pRecent->m_bListed && pRecent->Resolve() == a_pEntity)
+        return ShareRecord(pRecent);
+    return AcquireFromTable(a_pEntity);
 }
 
 void Entity::Release(SHandleHead * a_pHead)

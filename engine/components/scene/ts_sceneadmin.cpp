@@ -484,6 +484,11 @@ eSEntityID * eCSceneAdmin::RegisterEntityProxy(bCPropertyID const & a_ID)
 
 eSEntityID * eCSceneAdmin::RegisterEntityProxy(eCNode * a_pNode)
 {
+    return HoldNodeEntry(a_pNode);
+}
+
+eSEntityID * eCSceneAdmin::HoldNodeEntry(eCNode * a_pNode)
+{
     if (!ms_bInitialised || !a_pNode)
         return nullptr;
     eSEntityID * const pEntry = a_pNode->GetEntityID();

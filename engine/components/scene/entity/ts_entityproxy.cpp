@@ -40,7 +40,7 @@ namespace
         eCSceneAdmin * const pAdmin = eCSceneAdmin::GetInstance();
         if (!pAdmin)
             return nullptr;
-        if (eSEntityID * const pEntry = pAdmin->RegisterEntityProxy(a_pNode))
+        if (eSEntityID * const pEntry = pAdmin->HoldNodeEntry(a_pNode))
             return pEntry;
         eCEntity * const pEntity = a_pNode->QueryEntity();
         return pEntity ? RegisterID(pEntity->GetID()) : nullptr;
@@ -63,7 +63,7 @@ namespace
         if (!a_pEntry)
             return;
         if (eCSceneAdmin * const pAdmin = eCSceneAdmin::GetInstance())
-            pAdmin->UnregisterEntityProxy(a_pEntry);
+            pAdmin->LetGoProxyEntry(a_pEntry);
         a_pEntry = nullptr;
     }
 
