@@ -293,6 +293,36 @@ Entity::SHandleHead * Entity::Acquire(eCEntity * a_pEntity)
     return AcquireFromTable(a_pEntity);
 }
 
+namespace
+{
+    // A record whose last handle went: kept, or let go (see KeptRecords).
+    [[gnu::noinline]] void KeepOrDrop(Entity::SHandle * a_pHandle)
+    {
+        SKeptRecords & Kept     = g_KeptRecords;
+        TSU32 const    u32Frame = KeptFrameNow();
+        if (Kept.m_u32Frame != u32Frame)
+        {
+            DropKeptRecords();
+            Kept.m_u32Frame = u32Frame;
+        }
+        // A record no longer in the table (another entity took the address)
+        // or whose entity went is not found again; it goes at once.
+        if (!a_pHandle->m_bListed || a_pHandle->Resolve() != a_pHandle->m_pEntity)
+        {
+            DropRecord(a_pHandle);
+            return;
+        }
+        if (Kept.m_uCount >= s_uKeptRecords)
+        {
+            Entity::SHandle * const pGoing = Kept.m_arrRecords[0];
+            TakeFromKept(pGoing);
+            DropRecord(pGoing);
+        }
+        a_pHandle->m_iKept                 = static_cast<int>(Kept.m_uCount);
+        Kept.m_arrRecords[Kept.m_uCount++] = a_pHandle;
+    }
+} // namespace
+
 void Entity::Release(SHandleHead * a_pHead)
 {
     if (!a_pHead || a_pHead->m_uShares != 0)
@@ -301,28 +331,18 @@ void Entity::Release(SHandleHead * a_pHead)
     if (pHandle->m_iKept >= 0)
         return;
     --HandleRecordCount();
-    SKeptRecords & Kept     = g_KeptRecords;
-    TSU32 const    u32Frame = KeptFrameNow();
-    if (Kept.m_u32Frame != u32Frame)
+    // The common case in short: the frame the kept records are of, the
+    // record listed and still resolving to its entity, and a place free.
+    SKeptRecords & Kept = g_KeptRecords;
+    if (Kept.m_pTimer && Kept.m_u32Frame == Kept.m_pTimer->GetMasterFrameCounter() && pHandle->m_bListed &&
+        pHandle->m_u32Generation == g_u32EntityEntryGeneration && pHandle->m_pResolved == pHandle->m_pEntity &&
+        Kept.m_uCount < s_uKeptRecords)
     {
-        DropKeptRecords();
-        Kept.m_u32Frame = u32Frame;
-    }
-    // A record no longer in the table (another entity took the address) or
-    // whose entity went is not found again; it goes at once.
-    if (!pHandle->m_bListed || pHandle->Resolve() != pHandle->m_pEntity)
-    {
-        DropRecord(pHandle);
+        pHandle->m_iKept                   = static_cast<int>(Kept.m_uCount);
+        Kept.m_arrRecords[Kept.m_uCount++] = pHandle;
         return;
     }
-    if (Kept.m_uCount >= s_uKeptRecords)
-    {
-        SHandle * const pGoing = Kept.m_arrRecords[0];
-        TakeFromKept(pGoing);
-        DropRecord(pGoing);
-    }
-    pHandle->m_iKept                   = static_cast<int>(Kept.m_uCount);
-    Kept.m_arrRecords[Kept.m_uCount++] = pHandle;
+    KeepOrDrop(pHandle);
 }
 
 eCEntity * Entity::Refresh() const
