@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -122,7 +123,7 @@ struct Entity::SHandle : Entity::SHandleHead
         return m_pResolved;
     }
 
-    void ResolveNow()
+    [[gnu::noinline]] void ResolveNow()
     {
         m_pResolved     = m_Proxy.GetEntity();
         m_u32Generation = g_u32EntityEntryGeneration;
@@ -145,6 +146,19 @@ namespace
         static unsigned int s_uCount = 0;
         return s_uCount;
     }
+
+    // The records found last, one slot for each run of addresses: a call by
+    // name makes its handles again from the same few entities, and a slot
+    // answers without the table's bucket search. A slot holds only a record
+    // that is still alive (each record clears its slot before it goes) and
+    // counts only while the table lists the record under its entity.
+    constexpr std::size_t s_uRecentSlots = 64;
+
+    Entity::SHandle *& RecentSlot(eCEntity const * a_pEntity)
+    {
+        static Entity::SHandle * s_arrRecent[s_uRecentSlots] = {};
+        return s_arrRecent[(reinterpret_cast<std::uintptr_t>(a_pEntity) >> 4) & (s_uRecentSlots - 1)];
+    }
 } // namespace
 
 namespace
@@ -158,47 +172,114 @@ namespace
     // frame) or past ClearEntityLists.
     constexpr std::size_t s_uKeptRecords = 256;
 
+    // Zero before any code runs and never destroyed (nothing to destroy),
+    // so that handles let go at the end of the process still find it.
     struct SKeptRecords
     {
-        std::vector<Entity::SHandle *> m_arrRecords;
-        TSU32                          m_u32Frame = 0;
+        Entity::SHandle * m_arrRecords[s_uKeptRecords];
+        std::size_t       m_uCount;
+        TSU32             m_u32Frame;
+        // The engine's timer lives to the end of the process: asked for once.
+        eCTimer const * m_pTimer;
     };
+    SKeptRecords g_KeptRecords;
 
-    SKeptRecords & KeptRecords()
+    TSU32 KeptFrameNow()
     {
-        static auto * const s_pKept = new SKeptRecords;
-        return *s_pKept;
+        if (!g_KeptRecords.m_pTimer)
+            g_KeptRecords.m_pTimer = &eCTimer::GetInstance();
+        return g_KeptRecords.m_pTimer->GetMasterFrameCounter();
     }
 
     void TakeFromKept(Entity::SHandle * a_pHandle)
     {
-        auto &    arrRecords                                  = KeptRecords().m_arrRecords;
-        int const iPlace                                      = a_pHandle->m_iKept;
-        arrRecords[static_cast<std::size_t>(iPlace)]          = arrRecords.back();
-        arrRecords[static_cast<std::size_t>(iPlace)]->m_iKept = iPlace;
-        arrRecords.pop_back();
-        a_pHandle->m_iKept = -1;
+        SKeptRecords &    Kept    = g_KeptRecords;
+        std::size_t const uPlace  = static_cast<std::size_t>(a_pHandle->m_iKept);
+        Entity::SHandle * pLast   = Kept.m_arrRecords[--Kept.m_uCount];
+        Kept.m_arrRecords[uPlace] = pLast;
+        pLast->m_iKept            = static_cast<int>(uPlace);
+        a_pHandle->m_iKept        = -1;
     }
 
     // Lets the record go for good: out of the table (unless another record
     // of its address took its place), its registration released.
-    void DropRecord(Entity::SHandle * a_pHandle)
+    void DeleteRecord(Entity::SHandle * a_pHandle)
     {
-        if (a_pHandle->m_bListed)
-            HandleTable<Entity::SHandle>().erase(a_pHandle->m_pEntity);
+        Entity::SHandle *& rRecent = RecentSlot(a_pHandle->m_pEntity);
+        if (rRecent == a_pHandle)
+            rRecent = nullptr;
         delete a_pHandle;
     }
 
-    void DropKeptRecords()
+    [[gnu::noinline]] void DropRecord(Entity::SHandle * a_pHandle)
     {
-        auto & arrRecords = KeptRecords().m_arrRecords;
-        while (!arrRecords.empty())
+        if (a_pHandle->m_bListed)
+            HandleTable<Entity::SHandle>().erase(a_pHandle->m_pEntity);
+        DeleteRecord(a_pHandle);
+    }
+
+    [[gnu::noinline]] void DropKeptRecords()
+    {
+        SKeptRecords & Kept = g_KeptRecords;
+        while (Kept.m_uCount != 0)
         {
-            Entity::SHandle * const pHandle = arrRecords.back();
-            arrRecords.pop_back();
-            pHandle->m_iKept = -1;
+            Entity::SHandle * const pHandle = Kept.m_arrRecords[--Kept.m_uCount];
+            pHandle->m_iKept                = -1;
             DropRecord(pHandle);
         }
+    }
+} // namespace
+
+namespace
+{
+    // One share more of a found record, taken back from the kept ones.
+    Entity::SHandle * ShareRecord(Entity::SHandle * a_pFound)
+    {
+        if (a_pFound->m_iKept >= 0)
+        {
+            TakeFromKept(a_pFound);
+            ++HandleRecordCount();
+        }
+        ++a_pFound->m_uShares;
+        return a_pFound;
+    }
+
+    // The table's answer, where the recent records had none: apart from the
+    // common case, which then saves nothing it does not use.
+    [[gnu::noinline]] Entity::SHandle * AcquireFromTable(eCEntity * a_pEntity)
+    {
+        Entity::SHandle *& rRecent = RecentSlot(a_pEntity);
+        auto &             Table   = HandleTable<Entity::SHandle>();
+        auto const         It      = Table.find(a_pEntity);
+        // A record whose entity went (or that never resolved) stays with the
+        // handles that hold it; the entity now at the address gets its own.
+        if (It != Table.end() && It->second->Resolve() == a_pEntity)
+        {
+            rRecent = It->second;
+            return ShareRecord(It->second);
+        }
+        auto * pHandle     = new Entity::SHandle;
+        pHandle->m_pEntity = a_pEntity;
+        pHandle->m_uShares = 1;
+        pHandle->m_Proxy.SetEntity(a_pEntity);
+        pHandle->ResolveNow();
+        ++HandleRecordCount();
+        if (It != Table.end())
+        {
+            // A kept record of the entity that went has no handle left to hold it.
+            Entity::SHandle * const pOld = It->second;
+            It->second                   = pHandle;
+            pOld->m_bListed              = false;
+            if (pOld->m_iKept >= 0)
+            {
+                TakeFromKept(pOld);
+                DeleteRecord(pOld);
+            }
+        }
+        else
+            Table.emplace(a_pEntity, pHandle);
+        rRecent = pHandle;
+        return pHandle;
     }
 } // namespace
 
@@ -206,43 +287,41 @@ Entity::SHandleHead * Entity::Acquire(eCEntity * a_pEntity)
 {
     if (!a_pEntity)
         return nullptr;
-    auto &     Table = HandleTable<SHandle>();
-    auto const It    = Table.find(a_pEntity);
-    // A record whose entity went (or that never resolved) stays with the
-    // handles that hold it; the entity now at the address gets its own.
-    if (It != Table.end() && It->second->Resolve() == a_pEntity)
-    {
-        SHandle * const pFound = It->second;
-        if (pFound->m_iKept >= 0)
-        {
-            TakeFromKept(pFound);
-            ++HandleRecordCount();
-        }
-        ++pFound->m_uShares;
-        return pFound;
-    }
-    auto * pHandle     = new SHandle;
-    pHandle->m_pEntity = a_pEntity;
-    pHandle->m_uShares = 1;
-    pHandle->m_Proxy.SetEntity(a_pEntity);
-    pHandle->ResolveNow();
-    ++HandleRecordCount();
-    if (It != Table.end())
-    {
-        // A kept record of the entity that went has no handle left to hold it.
-        SHandle * const pOld = It->second;
-        It->second           = pHandle;
-        pOld->m_bListed      = false;
-        if (pOld->m_iKept >= 0)
-        {
-            TakeFromKept(pOld);
-            delete pOld;
-        }
-    }
-    else
-        Table.emplace(a_pEntity, pHandle);
-    return pHandle;
+    SHandle * const pRecent = RecentSlot(a_pEntity);
+    if (pRecent && pRecent->m_pEntity == a_pEntity && pRecent->m_bListed && pRecent->Resolve() == a_pEntity)
+        return ShareRecord(pRecent);
+    return AcquireFromTable(a_pEntity);
 }
+
+namespace
+{
+    // A record whose last handle went: kept, or let go (see KeptRecords).
+    [[gnu::noinline]] void KeepOrDrop(Entity::SHandle * a_pHandle)
+    {
+        SKeptRecords & Kept     = g_KeptRecords;
+        TSU32 const    u32Frame = KeptFrameNow();
+        if (Kept.m_u32Frame != u32Frame)
+        {
+            DropKeptRecords();
+            Kept.m_u32Frame = u32Frame;
+        }
+        // A record no longer in the table (another entity took the address)
+        // or whose entity went is not found again; it goes at once.
+        if (!a_pHandle->m_bListed || a_pHandle->Resolve() != a_pHandle->m_pEntity)
+        {
+            DropRecord(a_pHandle);
+            return;
+        }
+        if (Kept.m_uCount >= s_uKeptRecords)
+        {
+            Entity::SHandle * const pGoing = Kept.m_arrRecords[0];
+            TakeFromKept(pGoing);
+            DropRecord(pGoing);
+        }
+        a_pHandle->m_iKept                 = static_cast<int>(Kept.m_uCount);
+        Kept.m_arrRecords[Kept.m_uCount++] = a_pHandle;
+    }
+} // namespace
 
 void Entity::Release(SHandleHead * a_pHead)
 {
@@ -252,28 +331,18 @@ void Entity::Release(SHandleHead * a_pHead)
     if (pHandle->m_iKept >= 0)
         return;
     --HandleRecordCount();
-    SKeptRecords & Kept     = KeptRecords();
-    TSU32 const    u32Frame = eCTimer::GetInstance().GetMasterFrameCounter();
-    if (Kept.m_u32Frame != u32Frame)
+    // The common case in short: the frame the kept records are of, the
+    // record listed and still resolving to its entity, and a place free.
+    SKeptRecords & Kept = g_KeptRecords;
+    if (Kept.m_pTimer && Kept.m_u32Frame == Kept.m_pTimer->GetMasterFrameCounter() && pHandle->m_bListed &&
+        pHandle->m_u32Generation == g_u32EntityEntryGeneration && pHandle->m_pResolved == pHandle->m_pEntity &&
+        Kept.m_uCount < s_uKeptRecords)
     {
-        DropKeptRecords();
-        Kept.m_u32Frame = u32Frame;
-    }
-    // A record no longer in the table (another entity took the address) or
-    // whose entity went is not found again; it goes at once.
-    if (!pHandle->m_bListed || pHandle->Resolve() != pHandle->m_pEntity)
-    {
-        DropRecord(pHandle);
+        pHandle->m_iKept                   = static_cast<int>(Kept.m_uCount);
+        Kept.m_arrRecords[Kept.m_uCount++] = pHandle;
         return;
     }
-    if (Kept.m_arrRecords.size() >= s_uKeptRecords)
-    {
-        SHandle * const pGoing = Kept.m_arrRecords.front();
-        TakeFromKept(pGoing);
-        DropRecord(pGoing);
-    }
-    pHandle->m_iKept = static_cast<int>(Kept.m_arrRecords.size());
-    Kept.m_arrRecords.push_back(pHandle);
+    KeepOrDrop(pHandle);
 }
 
 eCEntity * Entity::Refresh() const

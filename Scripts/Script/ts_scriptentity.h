@@ -539,10 +539,11 @@ private:
     };
     // The record of the entity, shared (one share more), taken back from
     // the kept records, or made; null for null. Release keeps a record whose
-    // last share went, or lets it go.
-    static SHandleHead * Acquire(eCEntity * a_pEntity);
-    static void          Release(SHandleHead * a_pHandle);
-    eCEntity *           Refresh() const;
+    // last share went, or lets it go. Acquire is reached from the library's
+    // own constructors only: not exported, so that they reach it directly.
+    SCRIPT_NO_EXPORT static SHandleHead * Acquire(eCEntity * a_pEntity);
+    static void                           Release(SHandleHead * a_pHandle);
+    eCEntity *                            Refresh() const;
 
     SHandleHead * m_pHandle = nullptr;
 };

@@ -603,31 +603,33 @@ TSI32 gCScriptAdmin::RunScriptFromScript(bCString const & a_strName, gCScriptPro
 namespace
 {
     // Keeps the admin unit's call values of an outer call across an inner
-    // one.
+    // one: the outer references are moved aside and back, so that an outer
+    // entity the inner call destroyed comes back as none, never as the
+    // address it had.
     class CUnitCallScope
     {
     public:
         CUnitCallScope(gCScriptProcessingUnit & a_Unit, eCEntity * a_pSelf, eCEntity * a_pOther, std::intptr_t a_iParam)
-            : m_Unit(a_Unit), m_pSelf(a_Unit.GetSelfEntity()), m_pOther(a_Unit.GetOtherEntity()),
-              m_iParam(a_Unit.GetPointerParameter())
+            : m_Unit(a_Unit), m_iParam(a_Unit.GetPointerParameter())
         {
-            Set(a_pSelf, a_pOther, a_iParam);
-        }
-        ~CUnitCallScope() { Set(m_pSelf, m_pOther, m_iParam); }
-        CUnitCallScope(CUnitCallScope const &)             = delete;
-        CUnitCallScope & operator=(CUnitCallScope const &) = delete;
-
-    private:
-        void Set(eCEntity * a_pSelf, eCEntity * a_pOther, std::intptr_t a_iParam)
-        {
+            m_Unit.SwapCallEntities(m_Self, m_Other);
             m_Unit.SetSelfEntity(a_pSelf);
             m_Unit.SetOtherEntity(a_pOther);
             m_Unit.SetIntParameter(a_iParam);
         }
+        // The call's references go with the scope's members, self first.
+        ~CUnitCallScope()
+        {
+            m_Unit.SwapCallEntities(m_Self, m_Other);
+            m_Unit.SetIntParameter(m_iParam);
+        }
+        CUnitCallScope(CUnitCallScope const &)             = delete;
+        CUnitCallScope & operator=(CUnitCallScope const &) = delete;
 
+    private:
         gCScriptProcessingUnit & m_Unit;
-        eCEntity *               m_pSelf;
-        eCEntity *               m_pOther;
+        eCEntityProxy            m_Other;
+        eCEntityProxy            m_Self;
         std::intptr_t            m_iParam;
     };
 } // namespace

@@ -182,9 +182,10 @@ private:
     void           UnRegisterOfKind(TSI32 a_iKind, eSScriptBase * a_pRecord);
     static TSBool  IsEntityProcessingEnabled();
     // RunScript once entity processing is known to be on; the script's
-    // whole result (an address for the scripts that answer one).
-    std::intptr_t RunScriptProcessing(gSScript * a_pScript, gCScriptProcessingUnit * a_pUnit);
-    static TSBool IsGameRunning();
+    // whole result (an address for the scripts that answer one). Not
+    // exported, so that the admin's own calls reach it directly.
+    GAME_NO_EXPORT std::intptr_t RunScriptProcessing(gSScript * a_pScript, gCScriptProcessingUnit * a_pUnit);
+    static TSBool                IsGameRunning();
     // The not-registered prompt (see the class comment for unattended runs).
     static void PromptNotRegistered(char const * a_pcPrefix, bCString const & a_strName, char const * a_pcCaption);
 

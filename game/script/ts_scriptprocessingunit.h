@@ -206,8 +206,17 @@ public:
             m_OtherEntity.SetEntity(a_pEntity);
     }
     eCEntity * GetOtherEntity() const { return m_OtherEntity.IsEntityIDValid() ? m_OtherEntity.GetEntity() : nullptr; }
-    void       SetIntParameter(std::intptr_t a_iParameter) { m_iIntParameter = a_iParameter; }
-    TSI32      GetIntParameter() const { return static_cast<TSI32>(m_iIntParameter); }
+    // Exchanges the self and other references with the given ones (nothing
+    // registered or let go): a call by name puts the outer call's
+    // references aside while it runs and gives them back, still naming
+    // their entries, whatever the call did to their entities.
+    void SwapCallEntities(eCEntityProxy & a_Self, eCEntityProxy & a_Other)
+    {
+        m_SelfEntity.Swap(a_Self);
+        m_OtherEntity.Swap(a_Other);
+    }
+    void          SetIntParameter(std::intptr_t a_iParameter) { m_iIntParameter = a_iParameter; }
+    TSI32         GetIntParameter() const { return static_cast<TSI32>(m_iIntParameter); }
     std::intptr_t GetPointerParameter() const { return m_iIntParameter; }
     // The self entity's character component's current target; null without
     // either.

@@ -115,6 +115,26 @@ TEST_F(EntityProxyTest, ReassigningToTheSameEntityNeverDropsItsEntry)
     pWolf->ReleaseReference();
 }
 
+// A reference set from an entity answers it at once, follows each new
+// entity, and answers none once its entity went.
+TEST_F(EntityProxyTest, AReferenceSetFromAnEntityAnswersItUntilItGoes)
+{
+    eCDynamicEntity * pWolf = NewEntity("wolf");
+    eCDynamicEntity * pBear = NewEntity("bear");
+    eCEntityProxy     Proxy;
+    Proxy.SetEntity(pWolf);
+    EXPECT_EQ(Proxy.GetEntity(), pWolf);
+    Proxy.SetEntity(pBear);
+    EXPECT_EQ(Proxy.GetEntity(), pBear) << "the answer follows each new entity";
+    EXPECT_EQ(References(*pWolf), 1) << "the old entity's entry was let go";
+    Proxy.SetEntity(pWolf);
+    pWolf->ReleaseReference();
+    EXPECT_EQ(Proxy.GetEntity(), nullptr) << "the kept answer goes with its entity";
+    Proxy.SetEntity(static_cast<eCEntity *>(nullptr));
+    EXPECT_EQ(Proxy.GetEntity(), nullptr);
+    pBear->ReleaseReference();
+}
+
 TEST_F(EntityProxyTest, AMoveTakesTheReferenceOverWithoutCountingAndLeavesTheSourceEmpty)
 {
     eCDynamicEntity * pWolf = NewEntity("wolf");

@@ -11,6 +11,7 @@
 
 #include "bedrock/kernel/ts_messageadmin.h"
 #include "bedrock/kernel/ts_wrappers.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/ts_entityadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_moduleadmin.h"
@@ -74,6 +75,32 @@ namespace
         TSI32 const iInner = g_pAdmin->CallScript(bCString("Test_Inner"), nullptr, nullptr, 22);
         g_arrRuns.push_back("outer " + std::to_string(a_iArgument) + " inner " + std::to_string(iInner) +
                             " unit after " + std::to_string(a_pUnit->GetIntParameter()));
+        return 1;
+    }
+
+    // The entity an inner call destroys, and what the unit showed the calls.
+    eCDynamicEntity * g_pDoomed = nullptr;
+
+    char const * Shown(eCEntity * a_pEntity, eCEntity * a_pExpected)
+    {
+        return !a_pEntity ? "none" : a_pEntity == a_pExpected ? "its own" : "another";
+    }
+
+    std::intptr_t Test_Destroy(gCScriptProcessingUnit * a_pUnit, void *, void *, std::intptr_t)
+    {
+        g_arrRuns.push_back(std::string("inner self ") + Shown(a_pUnit->GetSelfEntity(), g_pDoomed) + ", other " +
+                            Shown(a_pUnit->GetOtherEntity(), nullptr));
+        if (g_pDoomed)
+            g_pDoomed->ReleaseReference();
+        return 3;
+    }
+
+    std::intptr_t Test_OuterOfDestroy(gCScriptProcessingUnit * a_pUnit, void *, void *, std::intptr_t)
+    {
+        eCEntity * const pOther = a_pUnit->GetOtherEntity();
+        g_pAdmin->CallScript(bCString("Test_Destroy"), a_pUnit->GetSelfEntity(), nullptr, 0);
+        g_arrRuns.push_back(std::string("outer self ") + Shown(a_pUnit->GetSelfEntity(), nullptr) + ", other " +
+                            Shown(a_pUnit->GetOtherEntity(), pOther));
         return 1;
     }
 
@@ -156,6 +183,8 @@ namespace
             m_Own.m_arrScripts.Add(Entry("Exit_Record", &Exit_Record));
             m_Own.m_arrScripts.Add(Entry("Test_Inner", &Test_Inner));
             m_Own.m_arrScripts.Add(Entry("Test_Outer", &Test_Outer));
+            m_Own.m_arrScripts.Add(Entry("Test_Destroy", &Test_Destroy));
+            m_Own.m_arrScripts.Add(Entry("Test_OuterOfDestroy", &Test_OuterOfDestroy));
             m_Own.m_arrAIFunctions.Add(Entry("AF_Finish", &AF_Finish));
             m_Own.m_arrAIFunctions.Add(Entry("AF_Wait", &AF_Wait));
             m_Own.m_arrAICallbacks.Add(Entry("CB_Answer", &CB_Answer));
@@ -399,6 +428,27 @@ TEST_F(ScriptAdmin, NestedCallsKeepTheirOwnUnitValues)
     EXPECT_EQ(g_arrRuns.size(), 2u);
     EXPECT_EQ(Outer(nullptr, nullptr, 11), 1) << "by record it runs; its inner call by name does not";
     EXPECT_EQ(g_arrRuns.back(), "outer 11 inner 0 unit after 11");
+}
+
+// An inner call by name that destroys the outer call's self: the outer call
+// sees none for it afterwards (never the address it had) and its other
+// entity unchanged, and the admin's unit holds neither once both ended.
+TEST_F(ScriptAdmin, NestedCallsGiveBackTheOuterEntitiesEvenWhenOneWent)
+{
+    BindOwn();
+    auto * pSelf  = new eCDynamicEntity;
+    auto * pOther = new eCDynamicEntity;
+    pSelf->Create();
+    pOther->Create();
+    g_pDoomed = pSelf;
+    eCScriptProxyScript Outer(bCString("Test_OuterOfDestroy"));
+    EXPECT_EQ(Outer(pSelf, pOther, 0), 1);
+    g_pDoomed = nullptr;
+    ASSERT_EQ(g_arrRuns.size(), 2u);
+    EXPECT_EQ(g_arrRuns[0], "inner self its own, other none");
+    EXPECT_EQ(g_arrRuns[1], "outer self none, other its own");
+    EXPECT_EQ(pOther->GetEntityID()->m_u16ReferenceCount, 1) << "no reference of the calls is left on the other";
+    pOther->ReleaseReference();
 }
 
 // AI functions: one that finishes runs its exit script (with the address of

@@ -709,6 +709,28 @@ TEST_F(ScriptFrame, HandlesShareOneRecordAndOutliveTheirEntity)
     EXPECT_EQ(Held.GetInstance(), pOther);
 }
 
+// Handles made again and again from more entities than the recently found
+// records have places each find their own entity's record.
+TEST_F(ScriptFrame, HandlesOfManyEntitiesEachFindTheirOwnRecord)
+{
+    std::vector<eCDynamicEntity *> arrPlaced;
+    std::vector<Entity>            arrHeld;
+    for (int i = 0; i < 150; ++i)
+    {
+        arrPlaced.push_back(Place(bCVector(static_cast<float>(i), 0.0f, 0.0f)));
+        arrHeld.emplace_back(arrPlaced.back());
+    }
+    unsigned int const uRecords = Entity::GetHandleRecordCount();
+    for (int iRound = 0; iRound < 2; ++iRound)
+        for (std::size_t i = 0; i < arrPlaced.size(); ++i)
+        {
+            Entity const Again(arrPlaced[i]);
+            ASSERT_EQ(Again.GetInstance(), arrPlaced[i]);
+            ASSERT_EQ(Again.GetShareCount(), 2u) << "the held handle's record, not a new one";
+        }
+    EXPECT_EQ(Entity::GetHandleRecordCount(), uRecords);
+}
+
 // A record whose last handle went keeps its one registration for the next
 // handle of its entity (as a script called by name makes its handles from
 // the pointers it is given), until the frame ends or the lists are cleared;

@@ -446,7 +446,7 @@ TSBool eCSceneAdmin::ReleaseEntry(eSEntityID *& a_pEntry, TSBool a_bEntity)
         return TSTrue;
     // An entry removed meanwhile (the registry emptied, or released through
     // another copy of the pointer) is not touched.
-    if (!IsLive(pEntry))
+    if (!m_pLiveEntries->Contains(pEntry))
         return TSFalse;
     if (pEntry->m_u16ReferenceCount <= 1)
     {
@@ -484,10 +484,15 @@ eSEntityID * eCSceneAdmin::RegisterEntityProxy(bCPropertyID const & a_ID)
 
 eSEntityID * eCSceneAdmin::RegisterEntityProxy(eCNode * a_pNode)
 {
+    return HoldNodeEntry(a_pNode);
+}
+
+eSEntityID * eCSceneAdmin::HoldNodeEntry(eCNode * a_pNode)
+{
     if (!ms_bInitialised || !a_pNode)
         return nullptr;
     eSEntityID * const pEntry = a_pNode->GetEntityID();
-    if (!pEntry || !IsLive(pEntry))
+    if (!pEntry || !m_pLiveEntries->Contains(pEntry))
         return nullptr;
     SceneAdminCountHolder(*pEntry);
     return pEntry;

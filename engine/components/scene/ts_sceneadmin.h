@@ -189,6 +189,11 @@ public:
     // One reference less; the entry goes when none remains. The pointer
     // becomes null. True for null; false while registration is closed.
     TSBool UnregisterEntityProxy(eSEntityID *& a_pEntry);
+    // The same two for the library's own references, which set and let go
+    // an entry on every call of a script by name: not exported, so that
+    // they are reached directly.
+    ENGINE_NO_EXPORT eSEntityID * HoldNodeEntry(eCNode * a_pNode);
+    ENGINE_NO_EXPORT TSBool       LetGoProxyEntry(eSEntityID *& a_pEntry) { return ReleaseEntry(a_pEntry, TSFalse); }
 
     // Appends the entity to the entities of the name (a template entity to
     // the template names) and gives the name's record; null for an empty
@@ -295,8 +300,9 @@ private:
     bCNameMap &                NameMapOf(eCEntity const & a_Entity);
     TSBool                     RemoveFromName(bCNameMap & a_Map, eCEntityNameInfo * a_pInfo, eCEntity * a_pEntity);
     // One reference less, the entry removed with the last; with a_bEntity
-    // the entity leaves the entry.
-    TSBool ReleaseEntry(eSEntityID *& a_pEntry, TSBool a_bEntity);
+    // the entity leaves the entry. Not exported, so that the library's own
+    // callers reach it directly.
+    ENGINE_NO_EXPORT TSBool ReleaseEntry(eSEntityID *& a_pEntry, TSBool a_bEntity);
 
     // The entries the registry holds, by address: an entity or proxy may
     // still hold the address of an entry that was removed behind its back.

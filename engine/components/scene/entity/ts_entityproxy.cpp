@@ -40,7 +40,7 @@ namespace
         eCSceneAdmin * const pAdmin = eCSceneAdmin::GetInstance();
         if (!pAdmin)
             return nullptr;
-        if (eSEntityID * const pEntry = pAdmin->RegisterEntityProxy(a_pNode))
+        if (eSEntityID * const pEntry = pAdmin->HoldNodeEntry(a_pNode))
             return pEntry;
         eCEntity * const pEntity = a_pNode->QueryEntity();
         return pEntity ? RegisterID(pEntity->GetID()) : nullptr;
@@ -63,7 +63,7 @@ namespace
         if (!a_pEntry)
             return;
         if (eCSceneAdmin * const pAdmin = eCSceneAdmin::GetInstance())
-            pAdmin->UnregisterEntityProxy(a_pEntry);
+            pAdmin->LetGoProxyEntry(a_pEntry);
         a_pEntry = nullptr;
     }
 
@@ -197,6 +197,15 @@ void eCEntityProxy::SetEntity(eCEntity * a_pEntity)
 {
     Hold(m_pEntityID, RegisterNode(a_pEntity));
     Forget();
+    // An entry just registered under the entity itself resolves to it: the
+    // answer is kept at once, where the first read would have asked the
+    // registry again for what it was just told.
+    if (m_pEntityID && m_pEntityID->m_pEntity == a_pEntity)
+    {
+        m_pResolved             = a_pEntity;
+        m_u32ResolvedGeneration = g_u32EntityEntryGeneration;
+        m_u32ResolvedDepartures = __atomic_load_n(&g_u32ModuleDepartures, __ATOMIC_ACQUIRE);
+    }
 }
 
 void eCEntityProxy::SetEntity(bCString const & a_strName)

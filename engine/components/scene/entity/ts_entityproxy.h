@@ -28,6 +28,8 @@
 // template)" or the empty text clears the reference; any other text names a
 // template, and the conversion fails when none has that name.
 
+#include <utility>
+
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
 #include "bedrock/propertysystem/ts_propertyid.h"
 #include "engine_export.h"
@@ -103,6 +105,16 @@ public:
 
     bCOStream & operator>>(bCOStream & a_Stream) const;
     bCIStream & operator<<(bCIStream & a_Stream);
+
+    // Exchanges the two references whole (entries and resolved answers):
+    // nothing is registered or let go.
+    void Swap(eCEntityProxy & a_Other) noexcept
+    {
+        std::swap(m_pEntityID, a_Other.m_pEntityID);
+        std::swap(m_pResolved, a_Other.m_pResolved);
+        std::swap(m_u32ResolvedGeneration, a_Other.m_u32ResolvedGeneration);
+        std::swap(m_u32ResolvedDepartures, a_Other.m_u32ResolvedDepartures);
+    }
 
 protected:
     // Drops the entry only, whatever the derived proxy's Destroy does more.
