@@ -1119,7 +1119,7 @@ subject_expectations()
 200 expect frozen PC_Hero yes|line 1: frame 200: expected frozen PC_Hero yes, found not frozen
 200 expect frozen Sample_Villager_A yes|line 1: frame 200: expected frozen Sample_Villager_A yes, found not frozen, without an animation
 200 expect frozen Sample_Nobody no|line 1: frame 200: expected frozen Sample_Nobody no, found no entity of that name
-200 expect party PC_Hero Sample_Elder|line 1: frame 200: expected party PC_Hero Sample_Elder, found none
+200 expect party PC_Hero none|line 1: frame 200: expected party PC_Hero none, found PC_Hero
 200 expect party Sample_Villager_A PC_Hero|line 1: frame 200: expected party Sample_Villager_A PC_Hero, found no party component
 200 expect members PC_Hero 1|line 1: frame 200: expected members PC_Hero 1, found 0
 5 weather Sample_Snow|line 1: no weather state "Sample_Snow"
