@@ -83,6 +83,18 @@ bool Focus::GetTargetPoint(bCVector & a_vecPoint)
         a_vecPoint = FocusState().m_vecTargetPoint;
         return true;
     }
+    // The point the focus module's collectors found this frame (the
+    // ground the camera aims at, for a summoning); without a valid one,
+    // the focus entity's place.
+    if (gCFocusModule2 const * pModule = gCFocusModule2::GetInstance())
+    {
+        bCVector vecPoint(0.0f);
+        if (pModule->GetTargetPoint(vecPoint))
+        {
+            a_vecPoint = vecPoint;
+            return true;
+        }
+    }
     Entity const Focused = GetFocusEntity();
     if (!Focused.GetInstance())
         return false;

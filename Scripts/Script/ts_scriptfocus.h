@@ -26,8 +26,9 @@ public:
     static void     SetFocusEntity(Entity const & a_Entity);
     static void     SetFocusMode(bCString const & a_strMode);
     static bCString GetFocusMode();
-    // The point the player aims at: the focus entity's position, or the
-    // test point; false when there is neither.
+    // The point the player aims at: the test point, else the focus
+    // module's valid target point, else the focus entity's position; false
+    // when there is none of them.
     static bool GetTargetPoint(bCVector & a_vecPoint);
 
     // --- test controls ------------------------------------------------------------------------------

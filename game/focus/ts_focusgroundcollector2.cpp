@@ -42,7 +42,9 @@ namespace
         if (!pReport || !pReport->m_bHit)
             return false;
         a_Hit.Position = pReport->m_vecImpact;
-        a_Hit.Normal   = pReport->m_vecNormal;
+        // The trace asks for the face normal (0x20), which the scene's
+        // closest-hit trace writes as the face normal, not the normal.
+        a_Hit.Normal = pReport->m_vecFaceNormal;
         return true;
     }
 

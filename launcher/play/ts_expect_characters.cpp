@@ -16,6 +16,7 @@
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/npc/ts_npc_ps.h"
+#include "game/npc/ts_party_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/npc/ts_skills_ps.h"
 #include "game/script/ts_scriptadmin.h"
@@ -25,7 +26,7 @@
 #include "launcher/play/ts_playparse.h"
 
 // The expectations of the characters and what they do: tasks, state
-// graphs, render alpha, combat moves and motions, health, fights won,
+// graphs, render alpha, combat moves and motions, parties, health, fights won,
 // skills, the equipped item and the projectiles shot.
 
 namespace
@@ -164,6 +165,42 @@ namespace
         if (!bFlag && !bActor)
             return "not frozen";
         return bFlag ? "flagged frozen, its actor running" : "its actor frozen, not flagged";
+    }
+
+    // expect party: the leader of the character's party (none: in no
+    // party, or in one without a leader).
+    std::string PlayCheckParty(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
+    {
+        eCSceneAdmin * const pScene  = eCSceneAdmin::GetInstance();
+        eCEntity * const     pEntity = pScene ? pScene->GetEntityByName(bCString(a_Step.m_strName.c_str())) : nullptr;
+        if (!pEntity)
+            return "no entity of that name";
+        auto const * pParty = static_cast<gCParty_PS const *>(pEntity->GetPropertySet(eEPropertySetType_Party));
+        if (!pParty)
+            return "no party component";
+        eCEntity const * const pLeader  = pParty->GetPartyLeaderEntity().GetEntity();
+        std::string const      strFound = pLeader ? pLeader->GetName().GetText() : "none";
+        return strFound == a_Step.m_strValue ? std::string() : strFound;
+    }
+
+    // expect members: the members of the character's party besides its
+    // leader (0 in no party).
+    std::string PlayCheckMembers(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
+    {
+        eCSceneAdmin * const pScene  = eCSceneAdmin::GetInstance();
+        eCEntity * const     pEntity = pScene ? pScene->GetEntityByName(bCString(a_Step.m_strName.c_str())) : nullptr;
+        if (!pEntity)
+            return "no entity of that name";
+        auto const * pParty = static_cast<gCParty_PS const *>(pEntity->GetPropertySet(eEPropertySetType_Party));
+        if (!pParty)
+            return "no party component";
+        eCEntity const * const            pLeader    = pParty->GetPartyLeaderEntity().GetEntity();
+        bTObjArray<eCEntityProxy> const & arrMembers = pParty->GetMembers();
+        TSI32                             iCount     = 0;
+        for (TSI32 i = 0; i < arrMembers.GetCount(); ++i)
+            if (arrMembers[i].GetEntity() && arrMembers[i].GetEntity() != pLeader)
+                ++iCount;
+        return iCount == a_Step.m_iValue ? std::string() : std::to_string(iCount);
     }
 
     // expect health
@@ -435,6 +472,10 @@ namespace
         {"motion", PlayReadNameWord, "an entity and the name of the motion its body plays (none: no motion)", 0,
          PlayCheckMotion, PlayExpectedNameWord},
         {"frozen", PlayReadFrozen, "an entity and yes or no", 0, PlayCheckFrozen, PlayExpectedNameWord},
+        {"party", PlayReadNameWord, "a character and the leader of its party (none: in no party)", 0, PlayCheckParty,
+         PlayExpectedNameWord},
+        {"members", PlayReadNameCount, "a character and the members of its party besides the leader", 1 << 30,
+         PlayCheckMembers, PlayExpectedNameCount},
         {"health", PlayReadNameCount, "a character and its hit points", 0x7FFFFFFF, PlayCheckHealth,
          PlayExpectedNameCount},
         {"fights", PlayReadCount, "the fights the player has won", 1 << 30, PlayCheckFights, PlayExpectedFights},

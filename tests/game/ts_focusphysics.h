@@ -6,9 +6,10 @@
 // (CBoxPhysicsScene::Make). Each box has an owning entity. The nearest-hit
 // ray finds the nearest box face the ray meets (over the ray's length, or
 // unbounded with flag 0x1000), skipping boxes of the ignored entities and
-// of the last SetQueryIgnoreEntities list, and reports the position and
-// the face normal (or the fixed normal a test sets) in the query report; the any-hit ray asks the same
-// boxes over the ray's length. The capsule query answers whether a
+// of the last SetQueryIgnoreEntities list, and reports the position and,
+// as the scene does, the face's normal as the face normal (flag 0x20) or
+// else as the normal (flag 0x40), or the fixed normal a test sets, in the
+// query report; the any-hit ray asks the same boxes over the ray's length. The capsule query answers whether a
 // box comes within the radius of the capsule's upright segment. Every call
 // is recorded. The boxes and records are static: the scene the application
 // makes reads them.
@@ -21,6 +22,7 @@
 #include "bedrock/math/ts_vector.h"
 #include "engine/components/physics/admin/ts_physicqueryreport.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
+#include "engine/components/physics/admin/ts_tracerayflags.h"
 
 class CBoxPhysicsScene : public eCPhysicsScene
 {
@@ -130,9 +132,13 @@ public:
         pReport->m_vecImpact = a_vecOrigin + vecDir * fBest;
         if (s_bFixedNormal)
             vecBest = s_vecFixedNormal;
-        pReport->m_vecNormal     = vecBest;
-        pReport->m_vecFaceNormal = vecBest;
-        pReport->m_fDistance     = fBest;
+        // As the scene's own closest-hit trace: the face normal when it is
+        // asked for, else the normal when that is.
+        if (a_u32Flags & eETraceRayFlag_FaceNormal)
+            pReport->m_vecFaceNormal = vecBest;
+        else if (a_u32Flags & eETraceRayFlag_Normal)
+            pReport->m_vecNormal = vecBest;
+        pReport->m_fDistance = fBest;
         return TSTrue;
     }
 

@@ -1999,10 +1999,9 @@ TEST_F(InfoDialogue, ThePartyAndPickpocketRowsReadThePartnersComponentsAndThePla
     EXPECT_EQ(Holding(), "1010000");
     m_pDialog->SetMobEnabled(true);
 
-    // The player leads the party it joins through its own party component.
-    auto * pPlayerParty = static_cast<gCParty_PS *>(gCParty_PS::CreateObject());
-    ASSERT_TRUE(m_pSession->GetPlayer()->AddPropertySet(pPlayerParty));
-    pPlayerParty->ReleaseReference();
+    // The player leads the party it joins through its own party component,
+    // which the sample's hero carries.
+    ASSERT_NE(m_pSession->GetPlayer()->GetPropertySet(eEPropertySetType_Party), nullptr);
     pParty->SetPartyLeaderEntity(eCEntityProxy(m_pSession->GetPlayer()));
     ASSERT_EQ(pParty->GetPartyLeaderEntity().GetEntity(), static_cast<eCEntity *>(m_pSession->GetPlayer()));
     EXPECT_EQ(Holding(), "0001110") << "led by the player: dismiss, or wait";

@@ -22,11 +22,14 @@
 #include "game/music/ts_achievementadmin.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/npc/ts_npc_ps.h"
+#include "game/npc/ts_party_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/npc/ts_skills_ps.h"
 
 char const * const g_pcSampleArenaStartName   = "Sample_Arena_Start";
 char const * const g_pcSampleArenaMonsterName = "Sample_Skeleton";
+// The summoning scripts name the template they spawn.
+char const * const g_pcSampleSummonedSkeletonName = "SummonedSkeleton";
 
 namespace
 {
@@ -51,8 +54,9 @@ namespace
     }
 
     // The monster's template, which a fight spawns in front of the player
-    // (see the header).
-    bool ArenaWriteMonsterTemplate()
+    // (see the header); summoned, the same skeleton without plunder, a
+    // member of its summoner's party.
+    bool ArenaWriteMonsterTemplate(char const * a_pcName, bool a_bSummoned)
     {
         eCTemplateEntity * pRoot = eCTemplateEntity::CreateNewEntity();
         if (!pRoot)
@@ -67,12 +71,12 @@ namespace
             return false;
         }
         pTemplate->ReleaseReference(); // the root holds it
-        pTemplate->SetName(bCString(g_pcSampleArenaMonsterName));
+        pTemplate->SetName(bCString(a_pcName));
         bCPropertyID ID;
-        ID.CreateFromString(bCString(g_pcSampleArenaMonsterName));
+        ID.CreateFromString(bCString(a_pcName));
         pTemplate->SetID(ID);
         bCPropertyID RootID;
-        RootID.CreateFromString(bCString(g_pcSampleArenaMonsterName) + eCTemplateEntity::GetFileExt());
+        RootID.CreateFromString(bCString(a_pcName) + eCTemplateEntity::GetFileExt());
         pRoot->SetID(RootID);
         auto *                      pCombat    = new gCCombatSystem_PS;
         auto *                      pAnimation = static_cast<eCAnimation_PS *>(eCAnimation_PS::CreateObject());
@@ -103,10 +107,18 @@ namespace
             bDone = pTemplate->AddPropertySet(pSet) && bDone;
             pSet->ReleaseReference(); // the template holds its own reference
         }
+        if (a_bSummoned)
+        {
+            auto * pParty = new gCParty_PS;
+            pParty->PostInitializeProperties();
+            bDone = pTemplate->AddPropertySet(pParty) && bDone;
+            pParty->ReleaseReference();
+        }
         // What its killer takes from it.
         bCPropertyID GoldID;
         GoldID.CreateFromString(bCString("It_Gold"));
-        pInventory->CreateItems(GoldID, g_u32ArenaMonsterGold, gEStackType_Normal);
+        if (!a_bSummoned)
+            pInventory->CreateItems(GoldID, g_u32ArenaMonsterGold, gEStackType_Normal);
         // A fighter's blow finds it among the characters by its NPC use.
         auto * pUse           = static_cast<gCInteraction_PS *>(gCInteraction_PS::CreateObject());
         pUse->AccessUseType() = gEInteractionUseType_NPC;
@@ -116,12 +128,15 @@ namespace
         // Dead, its body is the player's to use: the skeleton's test puts
         // its plunder (a bone always, and a drawn row) into the body once,
         // and the use takes everything there without the loot page.
-        auto * pLoot        = static_cast<gCInteraction *>(gCInteraction::CreateObject());
-        pLoot->AccessType() = gEInteractionType_Interact_Player;
-        pLoot->SetCanInteractScript(eCScriptProxyScript(bCString("CanInteract_Player_Skeleton")));
-        pLoot->SetInteractScript(gCScriptProxyAIFunction(bCString("Interact_Player_AutoLoot")));
-        pUse->AddInteraction(pLoot);
-        pLoot->ReleaseReference();
+        if (!a_bSummoned)
+        {
+            auto * pLoot        = static_cast<gCInteraction *>(gCInteraction::CreateObject());
+            pLoot->AccessType() = gEInteractionType_Interact_Player;
+            pLoot->SetCanInteractScript(eCScriptProxyScript(bCString("CanInteract_Player_Skeleton")));
+            pLoot->SetInteractScript(gCScriptProxyAIFunction(bCString("Interact_Player_AutoLoot")));
+            pUse->AddInteraction(pLoot);
+            pLoot->ReleaseReference();
+        }
         bDone = pTemplate->AddPropertySet(pUse) && bDone;
         pUse->ReleaseReference();
         // What the camera sees of it: the villagers' figure.
@@ -130,8 +145,8 @@ namespace
         pMesh->SetMeshFileName(bCString("Sample_Villager._xmsh"));
         bDone = pTemplate->AddPropertySet(pMesh) && bDone;
         pMesh->ReleaseReference();
-        bDone = pTemplate->Save(bCString("#K4:/Data/common/templates/") + g_pcSampleArenaMonsterName +
-                                eCTemplateEntity::GetFileExt()) == bEResult_Ok &&
+        bDone = pTemplate->Save(bCString("#K4:/Data/common/templates/") + a_pcName + eCTemplateEntity::GetFileExt()) ==
+                    bEResult_Ok &&
                 bDone;
         pRoot->ReleaseReference();
         return bDone;
@@ -286,5 +301,6 @@ bool g_AddSampleArena(gCDynamicLayer & a_Layer)
 {
     bool const bPlaced       = ArenaPlace(a_Layer, g_pcSampleArenaStartName, g_fArenaZ, 0.0f) != nullptr;
     bool const bAchievements = ArenaWriteAchievements();
-    return ArenaWriteMonsterTemplate() && bAchievements && bPlaced;
+    bool const bSummoned     = ArenaWriteMonsterTemplate(g_pcSampleSummonedSkeletonName, true);
+    return ArenaWriteMonsterTemplate(g_pcSampleArenaMonsterName, false) && bSummoned && bAchievements && bPlaced;
 }

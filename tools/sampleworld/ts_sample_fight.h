@@ -19,12 +19,16 @@
 // "PROPERTY_LEVERS_THROWN", its first "Leverhand"). Placed in the world
 // from the start, its routine would run among the villagers' from the
 // first frame and take random numbers from their choices; spawned, it
-// joins the game when the fight begins. True when the template was saved.
+// joins the game when the fight begins. The summoning spell's skeleton,
+// "SummonedSkeleton", is the same skeleton without its plunder, with a
+// party component: summoned, it joins its summoner's party. True when the
+// templates were saved.
 
 class gCDynamicLayer;
 
 extern char const * const g_pcSampleArenaStartName;
 extern char const * const g_pcSampleArenaMonsterName;
+extern char const * const g_pcSampleSummonedSkeletonName;
 
 bool g_AddSampleArena(gCDynamicLayer & a_Layer);
 

@@ -39,12 +39,14 @@ char const * const g_pcSampleMagicLightName       = "Sample_MagicLight";
 char const * const g_pcSampleProtectionScrollName = "It_Sample_ProtectionScroll";
 char const * const g_pcSampleSprintScrollName     = "It_Sample_SprintScroll";
 char const * const g_pcSampleBerserkerScrollName  = "It_Sample_BerserkerScroll";
+char const * const g_pcSampleSummonSkeletonName   = "It_Sample_SummonSkeleton";
 
 namespace
 {
     TSI32 const g_iMagicHeroMana            = 100;
     TSI32 const g_iMagicSpellMana           = 10;
     TSI32 const g_iMagicApprenticeHitPoints = 1000;
+    TSI32 const g_iMagicSummonMana          = 30;
 
     SSampleVoiceLine const g_arrMagicVoiceLines[] = {
         {"INFO_Sample_Mage_Lesson", {140.0, 130.0, 150.0, 135.0}, 6},
@@ -209,6 +211,41 @@ namespace
         return g_SampleSaveAndReleaseTemplate(pScroll, a_pcName) && bDone;
     }
 
+    // The summoning of a skeleton: used from the inventory it goes into
+    // the cast slot and starts the cast
+    // state, whose aim is the ground the camera looks at (the focus mode
+    // "summon"); the cast summons the skeleton there, paid from his mana,
+    // and sends the one summoned before away. It is kept.
+    bool MagicWriteSummonSpell()
+    {
+        bool               bDone  = true;
+        eCTemplateEntity * pSpell = MagicNewItem(g_pcSampleSummonSkeletonName, gEItemUseType_Cast, 80, bDone);
+        if (!pSpell)
+            return false;
+        auto * pCast = static_cast<gCCastInfo_PS *>(gCCastInfo_PS::CreateObject());
+        pCast->PostInitializeProperties();
+        pCast->AccessManaCost()  = g_iMagicSummonMana;
+        pCast->AccessStartTask() = bCString("PS_Summon_Skeleton");
+        pCast->AccessFocusMode() = bCString("summon");
+        bDone                    = pSpell->AddPropertySet(pCast) && bDone;
+        pCast->ReleaseReference();
+        if (auto * pItem = static_cast<gCItem_PS *>(pSpell->GetPropertySet(eEPropertySetType_Item)))
+            pItem->AccessCanEquipScript() = eCScriptProxyScript(bCString("CanEquipCastItem"));
+        g_SampleAddInteractionUse(*pSpell, gEInteractionUseType_Item, {gEInteractionType_InventoryUse_Player});
+        auto * pUse = static_cast<gCInteraction_PS *>(pSpell->GetPropertySet(eEPropertySetType_Interaction));
+        if (!pUse || pUse->GetInteractionCount() < 1)
+            bDone = false;
+        else
+        {
+            // Taken up without asking for the mana: the cast asks, and
+            // without it fails.
+            pUse->GetInteractionAt(0)->SetCanInteractScript(
+                eCScriptProxyScript(bCString("CanInventoryUse_Player_ProjectileSpell")));
+            pUse->GetInteractionAt(0)->SetInteractScript(gCScriptProxyAIFunction(bCString("InventoryUse_Player_Cast")));
+        }
+        return g_SampleSaveAndReleaseTemplate(pSpell, g_pcSampleSummonSkeletonName) && bDone;
+    }
+
     // The mage: a human of the sample's walker whom the player talks to;
     // not placed in the world (the play script brings him in).
     bool MagicWriteMageTemplate()
@@ -307,6 +344,7 @@ bool g_WriteSampleMagicDocuments()
     bDone = MagicWriteMageTemplate() && bDone;
     bDone = MagicWriteApprenticeTemplate() && bDone;
     bDone = MagicWriteLightScroll() && bDone;
+    bDone = MagicWriteSummonSpell() && bDone;
     bDone = MagicWriteStatusScroll(g_pcSampleProtectionScrollName, 20, "InventoryUse_Player_Protection") && bDone;
     bDone = MagicWriteStatusScroll(g_pcSampleSprintScrollName, 20, "InventoryUse_Player_Sprint") && bDone;
     bDone = MagicWriteStatusScroll(g_pcSampleBerserkerScrollName, 25, "InventoryUse_Player_Berserker") && bDone;

@@ -20,7 +20,12 @@
 // up and raises the player's protections for the time of the protection
 // spell; a scroll of sprinting "It_Sample_SprintScroll" and one of the
 // berserker's rage "It_Sample_BerserkerScroll" put their spells on him in
-// the same way, each ending the spell that ran before.
+// the same way, each ending the spell that ran before. The summoning
+// "It_Sample_SummonSkeleton", used from the inventory, is readied in the
+// cast state; cast, it summons a skeleton ("SummonedSkeleton", the arena's
+// skeleton as a member of the party) on the ground the player aims at,
+// which joins his party and follows him; a new summoning sends the old
+// skeleton away, and without its mana the cast fails.
 
 class gCSkills_PS;
 
@@ -33,6 +38,7 @@ extern char const * const g_pcSampleMagicLightName;
 extern char const * const g_pcSampleProtectionScrollName;
 extern char const * const g_pcSampleSprintScrollName;
 extern char const * const g_pcSampleBerserkerScrollName;
+extern char const * const g_pcSampleSummonSkeletonName;
 
 // The balls (projectile items), the spells, the scrolls of light (and its
 // light) and of protection, the mage and his infos (raw

@@ -111,6 +111,8 @@ namespace
         {"FO_It_Sample_ProtectionScroll", "Scroll of protection"},
         {"FO_It_Sample_SprintScroll", "Scroll of sprinting"},
         {"FO_It_Sample_BerserkerScroll", "Scroll of rage"},
+        {"FO_It_Sample_SummonSkeleton", "Summon skeleton"},
+        {"FO_SummonedSkeleton", "Summoned skeleton"},
         {"FO_It_Torch", "Torch"},
         {"FO_It_Torch_Burning", "Burning torch"},
         {"FO_It_Sample_Apple", "Apple"},

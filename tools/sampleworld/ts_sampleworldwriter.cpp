@@ -87,6 +87,7 @@
 #include "game/effects/ts_effectsystem.h"
 #include "game/focus/ts_focusanglefilter2.h"
 #include "game/focus/ts_focusdistancefilter2.h"
+#include "game/focus/ts_focusgroundcollector2.h"
 #include "game/focus/ts_focusinteractcollector2.h"
 #include "game/focus/ts_focuslightindicators2.h"
 #include "game/focus/ts_focuslookatcollector2.h"
@@ -114,6 +115,7 @@
 #include "game/navigation/propertysets/ts_watersubzone_ps.h"
 #include "game/navigation/propertysets/ts_waterzone_ps.h"
 #include "game/npc/ts_npc_ps.h"
+#include "game/npc/ts_party_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/npc/ts_skills_ps.h"
 #include "game/quests/ts_quest.h"
@@ -3109,6 +3111,22 @@ namespace
                 !pMode->GetIndicators()[1].GetName().IsEmpty() && bDone;
         bDone = pMode->SaveRawAs(bCString("Default"), strFolder) && bDone;
         pMode->ReleaseReference();
+        // The summoning's mode (a summoning spell names it): the ground
+        // collector finds the walkable ground the camera aims at, with room
+        // above it, where the creature appears.
+        auto * pGround = static_cast<gCFocusGroundCollector2 *>(gCFocusGroundCollector2::CreateObject());
+        bDone          = pGround->SaveRawAs(bCString("Ground"), strFolder) && bDone;
+        pGround->ReleaseReference();
+        bCMemoryStream GroundNames;
+        GroundNames.Write(static_cast<TSU8>(1));
+        GroundNames.Write(static_cast<TSU32>(1));
+        GroundNames.Write(bCString("ground"));
+        GroundNames.Seek(0, bEStreamSeekMode_Begin);
+        auto * pSummon = static_cast<gCFocusMode2 *>(gCFocusMode2::CreateObject());
+        bDone          = pSummon->GetCollectors().Read(GroundNames) && pSummon->GetCollectors().GetCount() == 1 &&
+                !pSummon->GetCollectors()[0].GetName().IsEmpty() && bDone;
+        bDone = pSummon->SaveRawAs(bCString("Summon"), strFolder) && bDone;
+        pSummon->ReleaseReference();
         return bDone;
     }
 
@@ -3624,13 +3642,14 @@ namespace
         auto * pCombat = new gCCombatSystem_PS;
         pCombat->SetCombatSpecies(bCString("Human"));
         // He moves the walker's actor, so his moves have motions to play.
-        auto *                      pAnimation  = static_cast<eCAnimation_PS *>(eCAnimation_PS::CreateObject());
-        auto *                      pRoutine    = new gCScriptRoutine_PS;
-        auto *                      pNpc        = new gCNPC_PS;
-        auto *                      pSkills     = new gCSkills_PS;
-        auto *                      pNavigation = new gCNavigation_PS;
-        eCEntityPropertySet * const arrSets[]   = {
-              new gCCharacterMovement_PS, pNpc, pSkills, pRoutine, pNavigation, pCombat, pAnimation};
+        auto * pAnimation  = static_cast<eCAnimation_PS *>(eCAnimation_PS::CreateObject());
+        auto * pRoutine    = new gCScriptRoutine_PS;
+        auto * pNpc        = new gCNPC_PS;
+        auto * pSkills     = new gCSkills_PS;
+        auto * pNavigation = new gCNavigation_PS;
+        // He leads the party of what he summons.
+        eCEntityPropertySet * const arrSets[] = {
+            new gCCharacterMovement_PS, pNpc, pSkills, pRoutine, pNavigation, pCombat, pAnimation, new gCParty_PS};
         // And the player starts with 30 gold and a sword, and with a bow
         // and ten arrows, both equipped: his ranged quick slot draws the
         // bow.
