@@ -38,20 +38,20 @@ char const * const g_pcSampleOfferingName = "It_Sample_Offering";
 
 namespace
 {
-    char const * const g_pcBarrierMesh = "Sample_Barrier._xmsh";
-    char const * const g_pcAltarMesh   = "Sample_Altar._xmsh";
+    char const * const g_pcShrineBarrierMesh = "Sample_Barrier._xmsh";
+    char const * const g_pcShrineAltarMesh   = "Sample_Altar._xmsh";
 
     // The shrine: 25 m south and 5 m west of the start, off every way and
     // picture of the other stories and within the focus's reach of the
     // start (see the thieving yard). The barrier and the altar stand six
     // metres apart on a row running east, their markers 1.5 m south of
     // them.
-    constexpr TSF32 g_fShrineX         = -800.0f;
-    constexpr TSF32 g_fShrineZ         = -2500.0f;
-    constexpr TSF32 g_fAltarOffsetX    = 600.0f;
-    constexpr TSF32 g_fStepDistance    = 150.0f;
-    constexpr TSF32 g_fStandDistance   = 80.0f;
-    constexpr TSF32 g_fAltarSlotHeight = 90.0f;
+    constexpr TSF32 g_fShrineX               = -800.0f;
+    constexpr TSF32 g_fShrineZ               = -2500.0f;
+    constexpr TSF32 g_fShrineAltarOffsetX    = 600.0f;
+    constexpr TSF32 g_fShrineStepDistance    = 150.0f;
+    constexpr TSF32 g_fShrineStandDistance   = 80.0f;
+    constexpr TSF32 g_fShrineAltarSlotHeight = 90.0f;
 
     eCTemplateEntity * g_pOfferingTemplate = nullptr;
 
@@ -62,13 +62,13 @@ namespace
     {
         eCDynamicEntity * pObject = g_SamplePlaceAt(a_Layer, a_pcName, a_fX, g_fShrineZ);
         eCDynamicEntity * pStep =
-            g_SamplePlaceAt(a_Layer, (bCString(a_pcName) + "Step").GetText(), a_fX, g_fShrineZ - g_fStepDistance);
+            g_SamplePlaceAt(a_Layer, (bCString(a_pcName) + "Step").GetText(), a_fX, g_fShrineZ - g_fShrineStepDistance);
         if (!pObject || !pStep)
             return nullptr;
         g_SampleAddMesh(*pObject, a_pcMesh);
         auto *             pStand = static_cast<gCNavOffset_PS *>(gCNavOffset_PS::CreateObject());
         bCQuaternion const quatFacing(0.0f, 1.0f, 0.0f, 0.0f);
-        pStand->AccessOffsetPose().Add(bCMotion(bCVector(0.0f, 0.0f, -g_fStandDistance), quatFacing));
+        pStand->AccessOffsetPose().Add(bCMotion(bCVector(0.0f, 0.0f, -g_fShrineStandDistance), quatFacing));
         bool const bDone = pObject->AddPropertySet(pStand);
         pStand->ReleaseReference(); // the entity holds its own reference
         return bDone ? pObject : nullptr;
@@ -76,7 +76,7 @@ namespace
 
     // A state graph of the two states, the first its default, with a
     // transition from the first to the second.
-    bool AddStates(eCDynamicEntity & a_Entity, char const * a_pcFirst, char const * a_pcSecond)
+    bool ShrineAddStates(eCDynamicEntity & a_Entity, char const * a_pcFirst, char const * a_pcSecond)
     {
         auto *              pGraph  = static_cast<gCStateGraph_PS *>(gCStateGraph_PS::CreateObject());
         gCStateGraphState * pFirst  = pGraph->InsertNewState(bCString(a_pcFirst));
@@ -91,8 +91,8 @@ namespace
 
     // The player's interaction of the object, with its three scripts; the
     // component, or null when it is not there.
-    gCInteraction_PS * AddPlayerUse(eCDynamicEntity & a_Object, gEInteractionUseType a_enuUseType, char const * a_pcCan,
-                                    char const * a_pcPre, char const * a_pcInteract)
+    gCInteraction_PS * ShrineAddPlayerUse(eCDynamicEntity & a_Object, gEInteractionUseType a_enuUseType,
+                                          char const * a_pcCan, char const * a_pcPre, char const * a_pcInteract)
     {
         g_SampleAddInteractionUse(a_Object, a_enuUseType, {gEInteractionType_Interact_Player});
         auto * pUse = static_cast<gCInteraction_PS *>(a_Object.GetPropertySet(eEPropertySetType_Interaction));
@@ -107,28 +107,29 @@ namespace
 
     // The barrier blocks the way while it stands "Closed"; a spell of its
     // colour would take it to "Destroyed".
-    bool AddBarrier(gCDynamicLayer & a_Layer)
+    bool ShrineAddBarrier(gCDynamicLayer & a_Layer)
     {
-        eCDynamicEntity * pBarrier = PlaceShrineObject(a_Layer, g_pcSampleBarrierName, g_pcBarrierMesh, g_fShrineX);
+        eCDynamicEntity * pBarrier =
+            PlaceShrineObject(a_Layer, g_pcSampleBarrierName, g_pcShrineBarrierMesh, g_fShrineX);
         if (!pBarrier)
             return false;
-        bool const bStates = AddStates(*pBarrier, "Closed", "Destroyed");
-        return AddPlayerUse(*pBarrier, gEInteractionUseType_RedBarrier, "CanInteract_Player_TouchBarrier",
-                            "PreInteract_Player_TouchBarrier", "Interact_Player_TouchBarrier") != nullptr &&
+        bool const bStates = ShrineAddStates(*pBarrier, "Closed", "Destroyed");
+        return ShrineAddPlayerUse(*pBarrier, gEInteractionUseType_RedBarrier, "CanInteract_Player_TouchBarrier",
+                                  "PreInteract_Player_TouchBarrier", "Interact_Player_TouchBarrier") != nullptr &&
                bStates;
     }
 
     // The altar stands "Closed" with its one slot free on its top; an item
     // placed there opens it, and one taken away would close it again.
-    bool AddAltar(gCDynamicLayer & a_Layer)
+    bool ShrineAddAltar(gCDynamicLayer & a_Layer)
     {
         eCDynamicEntity * pAltar =
-            PlaceShrineObject(a_Layer, g_pcSampleAltarName, g_pcAltarMesh, g_fShrineX + g_fAltarOffsetX);
+            PlaceShrineObject(a_Layer, g_pcSampleAltarName, g_pcShrineAltarMesh, g_fShrineX + g_fShrineAltarOffsetX);
         if (!pAltar)
             return false;
-        bool               bDone = AddStates(*pAltar, "Closed", "Opened");
-        gCInteraction_PS * pUse  = AddPlayerUse(*pAltar, gEInteractionUseType_Altar, "CanInteract_Player_Altar",
-                                                "PreInteract_Player_Altar", "Interact_Player_Altar");
+        bool               bDone = ShrineAddStates(*pAltar, "Closed", "Opened");
+        gCInteraction_PS * pUse  = ShrineAddPlayerUse(*pAltar, gEInteractionUseType_Altar, "CanInteract_Player_Altar",
+                                                      "PreInteract_Player_Altar", "Interact_Player_Altar");
         if (!pUse)
             return false;
         // A focus that asks the candidates' own priorities finds it while
@@ -138,7 +139,7 @@ namespace
         pUse->AccessDetachedSlotScript()  = eCScriptProxyScript(bCString("OnDetachSlot"));
         gCInteractionSlot Slot;
         bCMatrix          matOffset;
-        matOffset.SetToTranslation(bCVector(0.0f, g_fAltarSlotHeight, 0.0f));
+        matOffset.SetToTranslation(bCVector(0.0f, g_fShrineAltarSlotHeight, 0.0f));
         Slot.SetOffset(matOffset);
         pUse->AccessSlots().Add(Slot);
         return bDone;
@@ -165,16 +166,17 @@ bool g_WriteSampleShrineMeshes()
 {
     // The barrier: a wall across a passage, a metre and a half wide and
     // two high; the altar: a stone block a metre wide.
-    bool const bBarrier =
-        g_SampleWriteBoxMesh(g_pcBarrierMesh, bCBox(bCVector(-75.0f, 0.0f, -5.0f), bCVector(75.0f, 200.0f, 5.0f)));
-    return g_SampleWriteBoxMesh(g_pcAltarMesh, bCBox(bCVector(-50.0f, 0.0f, -35.0f), bCVector(50.0f, 90.0f, 35.0f))) &&
+    bool const bBarrier = g_SampleWriteBoxMesh(g_pcShrineBarrierMesh,
+                                               bCBox(bCVector(-75.0f, 0.0f, -5.0f), bCVector(75.0f, 200.0f, 5.0f)));
+    return g_SampleWriteBoxMesh(g_pcShrineAltarMesh,
+                                bCBox(bCVector(-50.0f, 0.0f, -35.0f), bCVector(50.0f, 90.0f, 35.0f))) &&
            bBarrier;
 }
 
 bool g_AddSampleShrine(gCDynamicLayer & a_Layer)
 {
-    bool const bBarrier = AddBarrier(a_Layer);
-    bool const bAltar   = AddAltar(a_Layer);
+    bool const bBarrier = ShrineAddBarrier(a_Layer);
+    bool const bAltar   = ShrineAddAltar(a_Layer);
     // The walks to the barrier and the altar are navigated ones.
     eCDynamicEntity * pZone = g_SamplePlaceAt(a_Layer, "Sample_ShrineZone", g_fShrineX, g_fShrineZ);
     bool const        bZone =
