@@ -105,8 +105,9 @@ namespace
         return pUse;
     }
 
-    // The barrier blocks the way while it stands "Closed"; a spell of its
-    // colour would take it to "Destroyed".
+    // The barrier stands "Closed"; only a spell of its colour would take
+    // it to "Destroyed". (It is seen, not in the physics scene: nothing
+    // walks into it in the sample.)
     bool ShrineAddBarrier(gCDynamicLayer & a_Layer)
     {
         eCDynamicEntity * pBarrier =
