@@ -142,6 +142,7 @@
 #include "tools/sampleworld/ts_sample_magic.h"
 #include "tools/sampleworld/ts_sample_night.h"
 #include "tools/sampleworld/ts_sample_reading.h"
+#include "tools/sampleworld/ts_sample_shrine.h"
 #include "tools/sampleworld/ts_sample_sleep.h"
 #include "tools/sampleworld/ts_sample_thieving.h"
 #include "tools/sampleworld/ts_sample_travel.h"
@@ -1664,6 +1665,7 @@ namespace
         g_ReleaseSampleTravelTemplates();
         g_ReleaseSampleTreasureTemplates();
         g_ReleaseSampleThievingTemplates();
+        g_ReleaseSampleShrineTemplates();
         ReleaseSingleTemplate(g_pSampleBowTemplate);
         ReleaseSingleTemplate(g_pSampleArrowTemplate);
         g_pSampleBowTemplate   = nullptr;
@@ -2608,6 +2610,8 @@ namespace
         g_AddSampleReading(a_Layer);
         g_WriteSampleThievingTemplates();
         g_AddSampleThieving(a_Layer);
+        g_WriteSampleShrineTemplates();
+        g_AddSampleShrine(a_Layer);
         g_WriteSampleEquipmentTemplates();
     }
 
@@ -3732,6 +3736,7 @@ namespace
         bDone      = g_WriteSampleCraftMeshes() && bDone;
         bDone      = g_WriteSampleReadingMeshes() && bDone;
         bDone      = g_WriteSampleThievingMeshes() && bDone;
+        bDone      = g_WriteSampleShrineMeshes() && bDone;
         bDone      = WriteSampleTree() && bDone;
         bDone      = WriteWalker() && bDone;
         bDone      = CreateElement(*pProject, bCString(g_pcProjects), bCString("Projects")) && bDone;
