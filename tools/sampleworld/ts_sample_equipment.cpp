@@ -8,7 +8,6 @@
 #include "tools/sampleworld/ts_sample_equipment.h"
 
 #include <initializer_list>
-#include <iterator>
 
 #include "bedrock/kernel/ts_string.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
@@ -119,127 +118,40 @@ namespace
          {"", "InventoryUse_Player_GoldBagLarge", "", ""}},
         {g_pcSampleTorchName, gEItemCategory_Misc, gEItemUseType_Torch, 2, "wood", "", "", "", g_TorchUses},
         {g_pcSampleBurningTorchName, gEItemCategory_Misc, gEItemUseType_Torch, 0, "wood", "", "", "", g_HeldOnlyUses},
-        // Food and drink: each restores the hit points its modifier names
-        // when it is used up; the pipe of herbs gives experience instead.
-        {g_arrSampleFoodNames[0],
-         gEItemCategory_Consumable,
-         gEItemUseType_None,
-         3,
-         "food",
-         "",
-         "",
-         "",
-         {"", "InventoryUse_Player_ConsumeApple", "", ""}},
-        {g_arrSampleFoodNames[1],
-         gEItemCategory_Consumable,
-         gEItemUseType_None,
-         4,
-         "food",
-         "",
-         "",
-         "",
-         {"", "InventoryUse_Player_ConsumeBread", "", ""}},
-        {g_arrSampleFoodNames[2],
-         gEItemCategory_Consumable,
-         gEItemUseType_None,
-         5,
-         "food",
-         "",
-         "",
-         "",
-         {"", "InventoryUse_Player_ConsumeJar", "", ""}},
-        {g_arrSampleFoodNames[3],
-         gEItemCategory_Consumable,
-         gEItemUseType_None,
-         6,
-         "food",
-         "",
-         "",
-         "",
-         {"", "InventoryUse_Player_ConsumeJoint", "", ""}},
-        {g_arrSampleFoodNames[4],
-         gEItemCategory_Consumable,
-         gEItemUseType_None,
-         8,
-         "food",
-         "",
-         "",
-         "",
-         {"", "InventoryUse_Player_ConsumeMeat", "", ""}},
-        {g_arrSampleFoodNames[5],
-         gEItemCategory_Consumable,
-         gEItemUseType_None,
-         5,
-         "food",
-         "",
-         "",
-         "",
-         {"", "InventoryUse_Player_ConsumePlant", "", ""}},
-        {g_arrSampleFoodNames[6],
-         gEItemCategory_Consumable,
-         gEItemUseType_None,
-         4,
-         "food",
-         "",
-         "",
-         "",
-         {"", "InventoryUse_Player_ConsumePotion", "", ""}},
-        {g_arrSampleFoodNames[7],
-         gEItemCategory_Consumable,
-         gEItemUseType_None,
-         9,
-         "food",
-         "",
-         "",
-         "",
-         {"", "InventoryUse_Player_ConsumeStew", "", ""}},
-        {g_arrSampleFoodNames[8],
-         gEItemCategory_Consumable,
-         gEItemUseType_None,
-         12,
-         "food",
-         "",
-         "",
-         "",
-         {"", "InventoryUse_Player_ConsumeTurkey", "", ""}},
-        // What the player holds while he eats the herb, the stew and the
-        // fowl: hidden stacks of the names the eating scripts ask for.
-        {"It_Plant_Eat", gEItemCategory_Consumable, gEItemUseType_None, 0, "food", "", "", "", g_HeldOnlyUses},
-        {"It_Stew", gEItemCategory_Consumable, gEItemUseType_None, 0, "food", "", "", "", g_HeldOnlyUses},
-        {"It_Chicken", gEItemCategory_Consumable, gEItemUseType_None, 0, "food", "", "", "", g_HeldOnlyUses},
-        // The healing draughts heal the player and his party by 50, 100
-        // and 150 hit points.
-        {g_arrSampleHealNames[0],
-         gEItemCategory_Consumable,
-         gEItemUseType_None,
-         20,
-         "glass",
-         "",
-         "",
-         "",
-         {"", "InventoryUse_Player_HealMinor", "", ""}},
-        {g_arrSampleHealNames[1],
-         gEItemCategory_Consumable,
-         gEItemUseType_None,
-         40,
-         "glass",
-         "",
-         "",
-         "",
-         {"", "InventoryUse_Player_HealMedium", "", ""}},
-        {g_arrSampleHealNames[2],
-         gEItemCategory_Consumable,
-         gEItemUseType_None,
-         60,
-         "glass",
-         "",
-         "",
-         "",
-         {"", "InventoryUse_Player_HealEnhanced", "", ""}},
     };
 
-    // The hit points each food and drink restores, in the order of its names.
-    TSI32 const g_arrSampleFoodHitPoints[std::size(g_arrSampleFoodNames)] = {5, 10, 8, 0, 15, 12, 6, 20, 25};
+    // Food, drink and the healing draughts, used up from the inventory by
+    // the script library's consumable uses: each food restores the hit
+    // points its modifier names (the pipe of herbs gives experience
+    // instead, the draughts heal the party); the held-only items are what
+    // the player holds while he eats the herb, the stew and the fowl, under
+    // the names the eating scripts ask for.
+    struct SConsumableItem
+    {
+        char const * m_pcName;
+        TSI32        m_iGoldValue;
+        char const * m_pcMaterial;
+        char const * m_pcUse; // empty: only held
+        TSI32        m_iHitPoints;
+    };
+
+    SConsumableItem const g_arrConsumableItems[] = {
+        {g_arrSampleFoodNames[0], 3, "food", "InventoryUse_Player_ConsumeApple", 5},
+        {g_arrSampleFoodNames[1], 4, "food", "InventoryUse_Player_ConsumeBread", 10},
+        {g_arrSampleFoodNames[2], 5, "food", "InventoryUse_Player_ConsumeJar", 8},
+        {g_arrSampleFoodNames[3], 6, "food", "InventoryUse_Player_ConsumeJoint", 0},
+        {g_arrSampleFoodNames[4], 8, "food", "InventoryUse_Player_ConsumeMeat", 15},
+        {g_arrSampleFoodNames[5], 5, "food", "InventoryUse_Player_ConsumePlant", 12},
+        {g_arrSampleFoodNames[6], 4, "food", "InventoryUse_Player_ConsumePotion", 6},
+        {g_arrSampleFoodNames[7], 9, "food", "InventoryUse_Player_ConsumeStew", 20},
+        {g_arrSampleFoodNames[8], 12, "food", "InventoryUse_Player_ConsumeTurkey", 25},
+        {"It_Plant_Eat", 0, "food", "", 0},
+        {"It_Stew", 0, "food", "", 0},
+        {"It_Chicken", 0, "food", "", 0},
+        {g_arrSampleHealNames[0], 20, "glass", "InventoryUse_Player_HealMinor", 0},
+        {g_arrSampleHealNames[1], 40, "glass", "InventoryUse_Player_HealMedium", 0},
+        {g_arrSampleHealNames[2], 60, "glass", "InventoryUse_Player_HealEnhanced", 0},
+    };
 
     // The mace asks for the sword skill at 2 and lends strength; the ring
     // lends a step of the sword skill.
@@ -253,13 +165,6 @@ namespace
         }
         else if (strName == g_pcSampleSwordRingName)
             a_Item.AccessModifySkills().Add(gCModifySkill(gESkill_Combat_Sword, 1, gESkillModifier_AddValue));
-        else
-        {
-            for (size_t i = 0; i < std::size(g_arrSampleFoodNames); ++i)
-                if (strName == g_arrSampleFoodNames[i] && g_arrSampleFoodHitPoints[i] > 0)
-                    a_Item.AccessModifySkills().Add(
-                        gCModifySkill(gESkill_Atrib_HP, g_arrSampleFoodHitPoints[i], gESkillModifier_AddValue));
-        }
     }
 
     // Every item is held or worn, so each has the item use that spawns it
@@ -296,7 +201,7 @@ namespace
         return true;
     }
 
-    bool EquipWriteItem(SEquipItem const & a_Item)
+    bool EquipWriteItem(SEquipItem const & a_Item, TSI32 a_iHitPoints = 0)
     {
         eCTemplateEntity * pTemplate =
             g_SampleCreateItemTemplate(a_Item.m_pcName, a_Item.m_enuCategory, a_Item.m_iGoldValue, a_Item.m_pcMaterial);
@@ -316,6 +221,9 @@ namespace
             if (*a_Item.m_pcUnEquip)
                 pItem->AccessUnEquipScript() = eCScriptProxyScript(bCString(a_Item.m_pcUnEquip));
             EquipAddSkills(*pItem, a_Item.m_pcName);
+            if (a_iHitPoints > 0)
+                pItem->AccessModifySkills().Add(
+                    gCModifySkill(gESkill_Atrib_HP, a_iHitPoints, gESkillModifier_AddValue));
         }
         bDone = EquipAddUses(*pTemplate, a_Item.m_Uses) && bDone;
         bDone = g_SampleSaveItemTemplate(*pTemplate, a_Item.m_pcName) && bDone;
@@ -329,5 +237,19 @@ bool g_WriteSampleEquipmentTemplates()
     bool bDone = true;
     for (SEquipItem const & Item : g_arrEquipItems)
         bDone = EquipWriteItem(Item) && bDone;
+    for (SConsumableItem const & Item : g_arrConsumableItems)
+    {
+        SEquipUses const Uses = {"", Item.m_pcUse, "", ""};
+        SEquipItem const Equip{Item.m_pcName,
+                               gEItemCategory_Consumable,
+                               gEItemUseType_None,
+                               Item.m_iGoldValue,
+                               Item.m_pcMaterial,
+                               "",
+                               "",
+                               "",
+                               Uses};
+        bDone = EquipWriteItem(Equip, Item.m_iHitPoints) && bDone;
+    }
     return bDone;
 }
