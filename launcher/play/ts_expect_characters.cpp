@@ -261,21 +261,35 @@ namespace
         return iValue == a_Step.m_iValue ? std::string() : std::to_string(iValue);
     }
 
+    // The player's inventory and his first stack of the step's item
+    // template; false with what was found instead when he has no inventory
+    // or carries none of it.
+    bool PlayPlayerStackOf(aCPlayScript::SStep const & a_Step, gCInventory_PS const *& a_pInventory, TSI32 & a_iStack,
+                           std::string & a_strFound)
+    {
+        gCSession *              pSession = gCSession::GetInstance();
+        eCTemplateEntity const * pTemplate =
+            pSession ? pSession->GetTemplate(bCString(a_Step.m_strName.c_str())) : nullptr;
+        a_pInventory = PlayPlayerInventory();
+        a_iStack     = a_pInventory ? PlayFirstStackOf(*a_pInventory, pTemplate) : -1;
+        if (!a_pInventory)
+            a_strFound = "no player with an inventory";
+        else if (a_iStack < 0)
+            a_strFound = "carried by the player none";
+        return a_pInventory && a_iStack >= 0;
+    }
+
     // expect equipped
 
     std::string PlayCheckEquipped(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
     {
-        gCSession *              pSession   = gCSession::GetInstance();
-        gCInventory_PS const *   pInventory = PlayPlayerInventory();
-        eCTemplateEntity const * pTemplate =
-            pSession ? pSession->GetTemplate(bCString(a_Step.m_strName.c_str())) : nullptr;
-        if (!pInventory)
-            return "no player with an inventory";
-        TSI32 const iStack = PlayFirstStackOf(*pInventory, pTemplate);
-        if (iStack < 0)
-            return "carried by the player none";
-        gCInventoryStack const * pStack   = pInventory->GetStack(iStack);
-        std::string const        strFound = pStack && pStack->IsEquipped() ? "yes" : "no";
+        gCInventory_PS const * pInventory = nullptr;
+        TSI32                  iStack     = -1;
+        std::string            strFound;
+        if (!PlayPlayerStackOf(a_Step, pInventory, iStack, strFound))
+            return strFound;
+        gCInventoryStack const * pStack = pInventory->GetStack(iStack);
+        strFound                        = pStack && pStack->IsEquipped() ? "yes" : "no";
         return strFound == a_Step.m_strValue ? std::string() : strFound;
     }
 
@@ -296,16 +310,12 @@ namespace
     // burns in the left one, a weapon is drawn into the right one.
     std::string PlayCheckHeld(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
     {
-        gCSession *              pSession   = gCSession::GetInstance();
-        gCInventory_PS const *   pInventory = PlayPlayerInventory();
-        eCTemplateEntity const * pTemplate =
-            pSession ? pSession->GetTemplate(bCString(a_Step.m_strName.c_str())) : nullptr;
-        if (!pInventory)
-            return "no player with an inventory";
-        TSI32 const iStack = PlayFirstStackOf(*pInventory, pTemplate);
-        if (iStack < 0)
-            return "carried by the player none";
-        std::string strFound = "no";
+        gCInventory_PS const * pInventory = nullptr;
+        TSI32                  iStack     = -1;
+        std::string            strFound;
+        if (!PlayPlayerStackOf(a_Step, pInventory, iStack, strFound))
+            return strFound;
+        strFound = "no";
         if (pInventory->FindStackIndex(gESlot_LeftHand) == iStack)
             strFound = "left";
         else if (pInventory->FindStackIndex(gESlot_RightHand) == iStack)
