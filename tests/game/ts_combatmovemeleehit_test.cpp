@@ -380,6 +380,32 @@ namespace
             if (a_Body)
                 m_Scripts.m_mapBodies[a_pcName] = std::move(a_Body);
         }
+        // The damage script: when it hurts the first fighter it kills the
+        // second (taken off the interaction list, killed, the entity admin's
+        // dead removed) and sets the caller's pointer to null.
+        void KillWhenHit(eCDynamicEntity * a_pFirst, eCDynamicEntity *& a_pSecond)
+        {
+            ASSERT_NE(eCSceneAdmin::GetInstance(), nullptr);
+            eCEntityAdmin * pEntityAdmin = &eCSceneAdmin::GetInstance()->GetAccessToEntityAdmin();
+            Script("MeleeHitDamage",
+                   [this, a_pFirst, &a_pSecond, pEntityAdmin](eCEntity * a_pVictim) -> TSI32
+                   {
+                       if (a_pVictim == a_pFirst && a_pSecond)
+                       {
+                           for (auto it = m_arrListed.begin(); it != m_arrListed.end(); ++it)
+                               if ((*it)->GetEntity() == a_pSecond)
+                               {
+                                   gCInteractionAdmin::GetInstance().RemoveInteractionInROI(*it);
+                                   m_arrListed.erase(it);
+                                   break;
+                               }
+                           a_pSecond->Kill();
+                           pEntityAdmin->KillEntities();
+                           a_pSecond = nullptr;
+                       }
+                       return 1;
+                   });
+        }
         static TSF32 Frame()
         {
             eCTimer & Timer = eCTimer::GetInstance();
@@ -639,26 +665,7 @@ TEST_F(CombatMeleeHit, AFighterKilledByTheDamageScriptIsPassedOver)
     eCDynamicEntity * pSecond = NewListed(bCVector(0.0f, 0.0f, 140.0f));
     eCDynamicEntity * pFirst  = NewListed(bCVector(0.0f, 0.0f, 130.0f));
     ASSERT_TRUE(pFirst && pSecond);
-    ASSERT_NE(eCSceneAdmin::GetInstance(), nullptr);
-    eCEntityAdmin * pEntityAdmin = &eCSceneAdmin::GetInstance()->GetAccessToEntityAdmin();
-    Script("MeleeHitDamage",
-           [&](eCEntity * a_pVictim) -> TSI32
-           {
-               if (a_pVictim == pFirst && pSecond)
-               {
-                   for (auto it = m_arrListed.begin(); it != m_arrListed.end(); ++it)
-                       if ((*it)->GetEntity() == pSecond)
-                       {
-                           gCInteractionAdmin::GetInstance().RemoveInteractionInROI(*it);
-                           m_arrListed.erase(it);
-                           break;
-                       }
-                   pSecond->Kill();
-                   pEntityAdmin->KillEntities();
-                   pSecond = nullptr;
-               }
-               return 1;
-           });
+    KillWhenHit(pFirst, pSecond);
     gSCombatMoveInstanceMelee * pRecord = StartAtHit();
     ASSERT_NE(pRecord, nullptr);
     EXPECT_TRUE(m_pBlow->HitTargets(pRecord));
@@ -678,26 +685,7 @@ TEST_F(CombatMeleeHit, AKilledFighterIsPassedOverAfterACounterEarlierInTheWalk)
     gCCombatSystem_PS * pCounter = CombatOf(pCounterer);
     gCCombatMoveMelee * pHold    = AddHold("Hold", gECombatPhaseType_CounterParade);
     ASSERT_TRUE(pCounter->StartMove(pHold, m_pStyle, gECombatMove_CounterParade));
-    ASSERT_NE(eCSceneAdmin::GetInstance(), nullptr);
-    eCEntityAdmin * pEntityAdmin = &eCSceneAdmin::GetInstance()->GetAccessToEntityAdmin();
-    Script("MeleeHitDamage",
-           [&](eCEntity * a_pVictim) -> TSI32
-           {
-               if (a_pVictim == pFirst && pSecond)
-               {
-                   for (auto it = m_arrListed.begin(); it != m_arrListed.end(); ++it)
-                       if ((*it)->GetEntity() == pSecond)
-                       {
-                           gCInteractionAdmin::GetInstance().RemoveInteractionInROI(*it);
-                           m_arrListed.erase(it);
-                           break;
-                       }
-                   pSecond->Kill();
-                   pEntityAdmin->KillEntities();
-                   pSecond = nullptr;
-               }
-               return 1;
-           });
+    KillWhenHit(pFirst, pSecond);
     gSCombatMoveInstanceMelee * pRecord = StartAtHit();
     ASSERT_NE(pRecord, nullptr);
     EXPECT_TRUE(m_pBlow->HitTargets(pRecord));
