@@ -8,10 +8,14 @@
 // metre and a half before the bed, facing it, where a console "goto" puts
 // him (the bed's use walks him on to its side).
 
+#include "bedrock/kernel/ts_types.h"
+
 class bCBox;
+class bCVector;
 class eCDynamicEntity;
 class eCTemplateEntity;
 class gCDynamicLayer;
+class gCWaterZone_PS;
 
 extern char const * const g_pcSampleBedName;
 extern char const * const g_pcSampleBedStepName;
@@ -32,9 +36,11 @@ bool g_WriteSampleBedInfos();
 // sample's stone material in the meshes' folder, and a mesh set of that
 // file on an entity, lit by the lights round it; the template of the ring
 // the water's scripts start round a wading character (null before the
-// writer wrote it).
+// writer wrote it); a water zone's one surface, a square of the half side
+// round the centre at the height above it, with that ring.
 bool               g_SampleWriteBoxMesh(char const * a_pcName, bCBox const & a_Box);
 void               g_SampleAddMesh(eCDynamicEntity & a_Entity, char const * a_pcMesh);
 eCTemplateEntity * g_SampleWaterRingTemplate();
+void g_SampleSetSquareWater(gCWaterZone_PS & a_Water, bCVector const & a_vecCentre, TSF32 a_fHalfSide, TSF32 a_fHeight);
 
 #endif

@@ -106,18 +106,7 @@ namespace
         auto * pWater = static_cast<gCWaterZone_PS *>(gCWaterZone_PS::CreateObject());
         pWater->PostInitializeProperties();
         pWater->SetDepthRange(g_fPoolDepthRange);
-        bTValArray<bCVector> arrCorners;
-        for (bCVector const & vecCorner :
-             {bCVector(-g_fPoolHalfSide, 0.0f, -g_fPoolHalfSide), bCVector(g_fPoolHalfSide, 0.0f, -g_fPoolHalfSide),
-              bCVector(g_fPoolHalfSide, 0.0f, g_fPoolHalfSide), bCVector(-g_fPoolHalfSide, 0.0f, g_fPoolHalfSide)})
-            arrCorners.Add(vecCentre + vecCorner);
-        gCWaterSubZone_PS Surface;
-        Surface.FillProperties(arrCorners);
-        bTObjArray<gCWaterSubZone_PS> arrSurfaces;
-        arrSurfaces.Add(Surface);
-        pWater->SetSubZones(arrSurfaces);
-        if (eCTemplateEntity * pRing = g_SampleWaterRingTemplate())
-            pWater->SetEmitterTemplate(eCTemplateEntityProxy(pRing));
+        g_SampleSetSquareWater(*pWater, vecCentre, g_fPoolHalfSide, 0.0f);
         bool const bDone = pEntity->AddPropertySet(pWater);
         pWater->ReleaseReference(); // the entity holds its own reference
         return bDone;

@@ -2794,17 +2794,7 @@ namespace
             return;
         auto * pWater = static_cast<gCWaterZone_PS *>(gCWaterZone_PS::CreateObject());
         pWater->PostInitializeProperties();
-        bTValArray<bCVector> arrCorners;
-        for (bCVector const & vecCorner : {bCVector(-200.0f, 30.0f, -200.0f), bCVector(200.0f, 30.0f, -200.0f),
-                                           bCVector(200.0f, 30.0f, 200.0f), bCVector(-200.0f, 30.0f, 200.0f)})
-            arrCorners.Add(vecCentre + vecCorner);
-        gCWaterSubZone_PS Surface;
-        Surface.FillProperties(arrCorners);
-        bTObjArray<gCWaterSubZone_PS> arrSurfaces;
-        arrSurfaces.Add(Surface);
-        pWater->SetSubZones(arrSurfaces);
-        if (g_pSampleWaterRingTemplate)
-            pWater->SetEmitterTemplate(eCTemplateEntityProxy(g_pSampleWaterRingTemplate));
+        g_SampleSetSquareWater(*pWater, vecCentre, 200.0f, 30.0f);
         pEntity->AddPropertySet(pWater);
         pWater->ReleaseReference();
     }
@@ -3836,6 +3826,22 @@ void g_SampleAddMesh(eCDynamicEntity & a_Entity, char const * a_pcMesh)
 eCTemplateEntity * g_SampleWaterRingTemplate()
 {
     return g_pSampleWaterRingTemplate;
+}
+
+void g_SampleSetSquareWater(gCWaterZone_PS & a_Water, bCVector const & a_vecCentre, TSF32 a_fHalfSide, TSF32 a_fHeight)
+{
+    bTValArray<bCVector> arrCorners;
+    for (bCVector const & vecCorner :
+         {bCVector(-a_fHalfSide, a_fHeight, -a_fHalfSide), bCVector(a_fHalfSide, a_fHeight, -a_fHalfSide),
+          bCVector(a_fHalfSide, a_fHeight, a_fHalfSide), bCVector(-a_fHalfSide, a_fHeight, a_fHalfSide)})
+        arrCorners.Add(a_vecCentre + vecCorner);
+    gCWaterSubZone_PS Surface;
+    Surface.FillProperties(arrCorners);
+    bTObjArray<gCWaterSubZone_PS> arrSurfaces;
+    arrSurfaces.Add(Surface);
+    a_Water.SetSubZones(arrSurfaces);
+    if (g_pSampleWaterRingTemplate)
+        a_Water.SetEmitterTemplate(eCTemplateEntityProxy(g_pSampleWaterRingTemplate));
 }
 
 bool g_SampleAddNavZone(eCDynamicEntity & a_Entity, std::vector<bCVector> const & a_arrStakes)
