@@ -167,19 +167,29 @@ namespace
         return bFlag ? "flagged frozen, its actor running" : "its actor frozen, not flagged";
     }
 
+    // The party component of the step's character; null with what was
+    // found instead.
+    gCParty_PS const * PlayPartyOf(aCPlayScript::SStep const & a_Step, std::string & a_strFound)
+    {
+        eCSceneAdmin * const pScene  = eCSceneAdmin::GetInstance();
+        eCEntity * const     pEntity = pScene ? pScene->GetEntityByName(bCString(a_Step.m_strName.c_str())) : nullptr;
+        auto const *         pParty =
+            pEntity ? static_cast<gCParty_PS const *>(pEntity->GetPropertySet(eEPropertySetType_Party)) : nullptr;
+        if (!pParty)
+            a_strFound = pEntity ? "no party component" : "no entity of that name";
+        return pParty;
+    }
+
     // expect party: the leader of the character's party (none: in no
     // party, or in one without a leader).
     std::string PlayCheckParty(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
     {
-        eCSceneAdmin * const pScene  = eCSceneAdmin::GetInstance();
-        eCEntity * const     pEntity = pScene ? pScene->GetEntityByName(bCString(a_Step.m_strName.c_str())) : nullptr;
-        if (!pEntity)
-            return "no entity of that name";
-        auto const * pParty = static_cast<gCParty_PS const *>(pEntity->GetPropertySet(eEPropertySetType_Party));
+        std::string              strFound;
+        gCParty_PS const * const pParty = PlayPartyOf(a_Step, strFound);
         if (!pParty)
-            return "no party component";
-        eCEntity const * const pLeader  = pParty->GetPartyLeaderEntity().GetEntity();
-        std::string const      strFound = pLeader ? pLeader->GetName().GetText() : "none";
+            return strFound;
+        eCEntity const * const pLeader = pParty->GetPartyLeaderEntity().GetEntity();
+        strFound                       = pLeader ? pLeader->GetName().GetText() : "none";
         return strFound == a_Step.m_strValue ? std::string() : strFound;
     }
 
@@ -187,13 +197,10 @@ namespace
     // leader (0 in no party).
     std::string PlayCheckMembers(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
     {
-        eCSceneAdmin * const pScene  = eCSceneAdmin::GetInstance();
-        eCEntity * const     pEntity = pScene ? pScene->GetEntityByName(bCString(a_Step.m_strName.c_str())) : nullptr;
-        if (!pEntity)
-            return "no entity of that name";
-        auto const * pParty = static_cast<gCParty_PS const *>(pEntity->GetPropertySet(eEPropertySetType_Party));
+        std::string              strFound;
+        gCParty_PS const * const pParty = PlayPartyOf(a_Step, strFound);
         if (!pParty)
-            return "no party component";
+            return strFound;
         eCEntity const * const            pLeader    = pParty->GetPartyLeaderEntity().GetEntity();
         bTObjArray<eCEntityProxy> const & arrMembers = pParty->GetMembers();
         TSI32                             iCount     = 0;
