@@ -43,12 +43,17 @@ namespace
     // raises an error for every line cannot recurse without end.
     thread_local TSI32 t_iReportDepth = 0;
 
-    struct bCReportDepth
+    // One more on a thread's count for the scope's time.
+    class bCScopedCount
     {
-        bCReportDepth() { ++t_iReportDepth; }
-        ~bCReportDepth() { --t_iReportDepth; }
-        bCReportDepth(bCReportDepth const &)             = delete;
-        bCReportDepth & operator=(bCReportDepth const &) = delete;
+    public:
+        explicit bCScopedCount(TSI32 & a_iCount) : m_iCount(a_iCount) { ++m_iCount; }
+        ~bCScopedCount() { --m_iCount; }
+        bCScopedCount(bCScopedCount const &)             = delete;
+        bCScopedCount & operator=(bCScopedCount const &) = delete;
+
+    private:
+        TSI32 & m_iCount;
     };
 
     char const c_pcFatalDescription[] = "(##Fatal error detected !!!)";
@@ -64,14 +69,6 @@ namespace
     // a tool or fuzz run reporting thousands of faults wrote each line
     // into the ring only to drop it.
     thread_local TSI32 t_iHistoryMuted = 0;
-
-    struct bCHistoryMute
-    {
-        bCHistoryMute() { ++t_iHistoryMuted; }
-        ~bCHistoryMute() { --t_iHistoryMuted; }
-        bCHistoryMute(bCHistoryMute const &)             = delete;
-        bCHistoryMute & operator=(bCHistoryMute const &) = delete;
-    };
 
     // Keeps the history: every message that passes the message admin's
     // filter becomes an entry.
@@ -316,7 +313,7 @@ void bCErrorAdmin::CallFatalError(char const * a_pcMessage, char const * a_pcFil
 void bCErrorAdmin::CallError(TSBool a_bFatal, char const * a_pcMessage, char const * a_pcCondition,
                              char const * a_pcFile, TSI32 a_iLine)
 {
-    bCReportDepth Depth;
+    bCScopedCount const Depth(t_iReportDepth);
 
     // The report's own lines, formatted before anything else happens.
     char acModule[1024];
@@ -373,7 +370,7 @@ void bCErrorAdmin::CallError(TSBool a_bFatal, char const * a_pcMessage, char con
                 // The lines would enter the history only to be emptied
                 // with it below (other threads' lines meanwhile are, as
                 // before, emptied with it).
-                bCHistoryMute const Mute;
+                bCScopedCount const Mute(t_iHistoryMuted);
                 ForwardLines(a_bFatal, arrLines, iLines, nullptr);
             }
             ClearHistory();
