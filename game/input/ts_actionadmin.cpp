@@ -379,19 +379,25 @@ void gCActionAdmin::Dispatch(gSAction const & a_Action)
     gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance();
     if (pCamera)
         pCamera->OnAction(a_Action);
-    if ((m_u32AppState & ms_u32StateNoAction) || HudTakesInput())
+    gCSession *       pSession = gCSession::GetInstance();
+    eCDynamicEntity * pPlayer  = pSession ? pSession->GetPlayer() : nullptr;
+    if (!pPlayer)
         return;
-    if (pCamera && pCamera->IsFreeFlyCamEnabled() && !pCamera->IsFreeFlyCamFrozen())
-        return;
-    gCSession * pSession = gCSession::GetInstance();
-    if (!pSession || !pSession->GetPlayer())
-        return;
-    eCDynamicEntity * pPlayer          = pSession->GetPlayer();
-    m_CurrentAction                    = a_Action;
-    eCScriptProxyScript const & Script = pSession->IsPaused() ? m_PauseActionKeyScript : m_ActionKeyScript;
-    if (Script.CallScript(pPlayer, nullptr, 0) != 0)
-        return;
-    m_pControl->OnAction(a_Action, pPlayer);
+    // Whoever keeps an action from the player, a movement key's release
+    // still ends its wish: a key let go while the HUD, the free camera or
+    // the key script (the player falling) had the keys is up afterwards.
+    TSBool bHeldBack = (m_u32AppState & ms_u32StateNoAction) || HudTakesInput() ||
+                       (pCamera && pCamera->IsFreeFlyCamEnabled() && !pCamera->IsFreeFlyCamFrozen());
+    if (!bHeldBack)
+    {
+        m_CurrentAction                    = a_Action;
+        eCScriptProxyScript const & Script = pSession->IsPaused() ? m_PauseActionKeyScript : m_ActionKeyScript;
+        bHeldBack                          = Script.CallScript(pPlayer, nullptr, 0) != 0;
+    }
+    if (bHeldBack)
+        m_pControl->EndWish(a_Action, pPlayer);
+    else
+        m_pControl->OnAction(a_Action, pPlayer);
 }
 
 void gCActionAdmin::SetToDefault()

@@ -72,6 +72,15 @@ TSBool gCCharacterControl::OnAction(gSAction const & a_Action, eCDynamicEntity *
     return TSTrue;
 }
 
+void gCCharacterControl::EndWish(gSAction const & a_Action, eCDynamicEntity * a_pPlayer)
+{
+    if (!a_pPlayer || a_Action.m_u32Kind != gEActionKind_Released || !IsMovementAction(a_Action.m_u32ActionKey))
+        return;
+    if (auto * pMovement =
+            static_cast<gCCharacterMovement_PS *>(a_pPlayer->GetPropertySet(eEPropertySetType_CharacterMovement)))
+        pMovement->OnAction(a_Action);
+}
+
 void gCCharacterControl::OnFrame(TSF32 a_fSeconds, eCDynamicEntity * a_pPlayer)
 {
     if (!m_bAutoRun)

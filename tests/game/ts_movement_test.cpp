@@ -436,6 +436,30 @@ TEST_F(Movement, TheGameKeyScriptHearsEachActionAndAnAnswerOtherThanZeroConsumes
     Frames(1);
 }
 
+TEST_F(Movement, AKeyLetGoWhileTheKeyScriptHoldsTheKeysEndsTheWalk)
+{
+    // The game key script consumes every action while the player falls; the
+    // forward key let go in the air must not leave him walking on landing.
+    m_pMovement->SetForwardSpeedMax(400.0f);
+    m_Scripts.m_mapAnswers["OnPlayerGameKeyPressed"] = 0;
+    winsys::PostKeyDown(nullptr, 'W', g_uScanW);
+    Frames(5);
+    ASSERT_NEAR(Position().GetZ(), 5 * 8.0f, 0.01f) << "walking";
+
+    m_Scripts.m_mapAnswers["OnPlayerGameKeyPressed"] = 1;
+    Frames(2);
+    EXPECT_NEAR(Position().GetZ(), 7 * 8.0f, 0.01f) << "a consumed held event keeps the wish it had";
+    winsys::PostKeyUp(nullptr, 'W', g_uScanW);
+    Frames(1);
+    TSF32 const fAtRelease = Position().GetZ();
+    EXPECT_NEAR(fAtRelease, 7 * 8.0f, 0.01f) << "the release ends the wish in its own frame";
+
+    m_Scripts.m_mapAnswers["OnPlayerGameKeyPressed"] = 0;
+    Frames(5);
+    EXPECT_NEAR(Position().GetZ(), fAtRelease, 1e-4f) << "the key is up: he stands";
+    EXPECT_FALSE(m_pAdmin->IsKeyPressed(gEActionKey_MoveForward));
+}
+
 TEST_F(Movement, WhileTheHudTakesTheKeysTheirFlagsStayReadableAndThePlayerStaysPut)
 {
     m_pMovement->SetForwardSpeedMax(400.0f);
