@@ -27,12 +27,12 @@ public:
     TSBool OnAction(gSAction const & a_Action, eCDynamicEntity * a_pPlayer);
     // Once a frame: a "held" MoveForward while auto-run is on, and a
     // "released" one in the frame after it ends (unless the key is down).
-    void   OnFrame(TSF32 a_fSeconds, eCDynamicEntity * a_pPlayer);
+    void OnFrame(TSF32 a_fSeconds, eCDynamicEntity * a_pPlayer);
     // A movement key's release that the game key script consumed (while
     // the player falls, say) still ends its wish in the movement component,
     // where it would otherwise stay held after the key is up; the combat
     // component hears nothing of it.
-    void EndWish(gSAction const & a_Action, eCDynamicEntity * a_pPlayer);
+    void   EndWish(gSAction const & a_Action, eCDynamicEntity * a_pPlayer);
     void   ToggleAutoRun() { m_bAutoRun = !m_bAutoRun; }
     TSBool IsAutoRunEnabled() const { return m_bAutoRun; }
 
