@@ -35,6 +35,7 @@
 #include "game/session/ts_session.h"
 #include "game/world/ts_world.h"
 #include "platform/d3d9/ts_d3d9control.h"
+#include "platform/softgdi/ts_platformservices.h"
 #include "platform/winsys/ts_winsys.h"
 
 namespace
@@ -212,10 +213,19 @@ void aCZuvivEridApp::SetFixedStep(TSU32 a_u32Milliseconds)
 {
     m_u32FixedStep  = a_u32Milliseconds;
     m_u32FixedClock = 0;
+    // The GUI library's own clock (tooltips, scrollbars, progress glides,
+    // the health bar's flash) follows the same fixed step, so that what they
+    // draw depends on the frame and not on how fast the machine ran it.
     if (a_u32Milliseconds == 0)
+    {
         eCTimer::GetInstance().SetClock(nullptr, nullptr);
+        g_GetPlatformServices().SetClock(nullptr, nullptr);
+    }
     else
+    {
         eCTimer::GetInstance().SetClock(&FixedClock, this);
+        g_GetPlatformServices().SetClock(&FixedClock, this);
+    }
     // A fixed step loads every resource the moment it is asked for: a read
     // on the file system's thread would reach the game at whatever frame the
     // wall clock lets it, and with it the frame a load ends and the loading
