@@ -119,28 +119,6 @@ void gCStateGraphEventFilterCollisionShape::SetMaterial(bTPropertyContainer<eESh
     NotifyPropertyValueChangedExitEx("Material", TSFalse);
 }
 
-namespace
-{
-    // One full walk from the start over every shape, to the iterator's
-    // end, noting in each flag whether some shape matched its test. The
-    // step to the next shape passes over the current one's patches and
-    // points itself, so the walk leaves the iterator where stepping through
-    // each of them would.
-    template <typename GROUP, typename MATERIAL>
-    void StateGraphWalkShapes(eCContactIterator & a_Contacts, GROUP a_fnGroup, TSBool & a_bGroup, MATERIAL a_fnMaterial,
-                              TSBool & a_bMaterial)
-    {
-        a_Contacts.ResetIterator();
-        while (a_Contacts.GoNextShape())
-        {
-            if (!a_bGroup && a_fnGroup())
-                a_bGroup = TSTrue;
-            if (!a_bMaterial && a_fnMaterial())
-                a_bMaterial = TSTrue;
-        }
-    }
-} // namespace
-
 TSBool gCStateGraphEventFilterCollisionShape::FilterEvent(gEStateGraphEventType a_enuType, eCEntity * a_pSelf,
                                                           eCEntity *, void *                          a_pData)
 {
@@ -160,9 +138,7 @@ TSBool gCStateGraphEventFilterCollisionShape::FilterEvent(gEStateGraphEventType 
     // the material on another) but ask nothing that moves the walk: one
     // walk answers both, and leaves the iterator at its end as the walk of
     // each would.
-    StateGraphWalkShapes(
-        *pContacts, [&] { return pContacts->GetOtherShapeGroup(a_pSelf) == enuGroup; }, bGroup,
-        [&] { return pContacts->GetOtherShapeMaterial(a_pSelf) == enuMaterial; }, bMaterial);
+    pContacts->MatchOtherShapes(a_pSelf, enuGroup, bGroup, enuMaterial, bMaterial);
     return bGroup && bMaterial;
 }
 

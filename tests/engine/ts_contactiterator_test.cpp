@@ -291,6 +291,98 @@ TEST_F(ContactIteratorPairs, OtherShapeIsTheOneThatDoesNotBelongToSelf)
     EXPECT_EQ(It.GetOtherProprietaryShape(reinterpret_cast<eCEntity const *>(&m_iOther)), m_Data.m_pSelf);
 }
 
+// One call answers, for every shape pair, what GetOtherShapeGroup and
+// GetOtherShapeMaterial answer after each step: self's two shapes stand
+// first and second, a foreign shape comes first twice, and a pair with no
+// first shape answers none (its second shape is never the other one). The
+// walk ends where stepping through every pair leaves it, and a rewind
+// starts it over.
+TEST_F(ContactIterator, MatchOtherShapesAnswersAsTheStepsDo)
+{
+    auto Shape = [&](void * a_pEntity, eEShapeGroup a_enuGroup, eEShapeMaterial a_enuMaterial)
+    {
+        NxShape * pShape = AddSphere(a_pEntity);
+        pShape->setGroup(static_cast<NxCollisionGroup>(a_enuGroup));
+        pShape->setMaterial(static_cast<NxMaterialIndex>(a_enuMaterial + 1));
+        return pShape;
+    };
+    NxShape * const          pSelfA = Shape(&m_iSelf, eEShapeGroup_Shield, eEShapeMaterial_Glass);
+    NxShape * const          pSelfB = Shape(&m_iSelf, eEShapeGroup_Shield, eEShapeMaterial_Glass);
+    NxShape * const          pOne   = Shape(&m_iOther, eEShapeGroup_Static, eEShapeMaterial_Wood);
+    NxShape * const          pTwo   = Shape(&m_iOther, eEShapeGroup_Dynamic, eEShapeMaterial_Metal);
+    NxShape * const          pThree = Shape(&m_iOther, eEShapeGroup_MeleeWeapon, eEShapeMaterial_Water);
+    NxShape * const          pFour  = Shape(&m_iOther, eEShapeGroup_Projectile, eEShapeMaterial_Stone);
+    NxShape * const          pFive  = Shape(&m_iOther, eEShapeGroup_Movement, eEShapeMaterial_Earth);
+    SPatch const             Patch{NxVec3(0, 1, 0), {{NxVec3(0.01f, 0, 0), 0.02f}, {NxVec3(0.03f, 0, 0), 0.01f}}};
+    SPatch const             Last{NxVec3(1, 0, 0), {{NxVec3(0, 0.05f, 0), 0.0f}}};
+    std::vector<NxU32> const arrStream = WriteStream({{{pSelfA, pOne}, {Patch}},
+                                                      {{pTwo, pSelfA}, {}},
+                                                      {{pSelfB, pThree}, {Patch, Patch}},
+                                                      {{pTwo, pSelfB}, {Patch}},
+                                                      {{pSelfA, pFour}, {Last}},
+                                                      {{nullptr, pFive}, {}}});
+    NxContactPair            Pair;
+    Pair.stream = arrStream.data();
+
+    struct SCase
+    {
+        eEShapeGroup    enuGroup;
+        eEShapeMaterial enuMaterial;
+        TSBool          bGroupBefore;
+        TSBool          bMaterialBefore;
+        TSBool          bGroup;
+        TSBool          bMaterial;
+    };
+    SCase const arrCases[] = {
+        {eEShapeGroup_Static, eEShapeMaterial_Wood, TSFalse, TSFalse, TSTrue, TSTrue},
+        {eEShapeGroup_Dynamic, eEShapeMaterial_Metal, TSFalse, TSFalse, TSTrue, TSTrue},
+        {eEShapeGroup_MeleeWeapon, eEShapeMaterial_Water, TSFalse, TSFalse, TSTrue, TSTrue},
+        {eEShapeGroup_Projectile, eEShapeMaterial_Stone, TSFalse, TSFalse, TSTrue, TSTrue},
+        {eEShapeGroup_Shield, eEShapeMaterial_Glass, TSFalse, TSFalse, TSFalse, TSFalse},
+        {eEShapeGroup_Movement, eEShapeMaterial_Earth, TSFalse, TSFalse, TSFalse, TSFalse},
+        {eEShapeGroup_Door, eEShapeMaterial_Ice, TSTrue, TSTrue, TSTrue, TSTrue},
+        {eEShapeGroup_Projectile, eEShapeMaterial_Glass, TSFalse, TSTrue, TSTrue, TSTrue},
+        {eEShapeGroup_Shield, eEShapeMaterial_Stone, TSTrue, TSFalse, TSTrue, TSTrue},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(testing::Message() << "group " << Case.enuGroup << ", material " << Case.enuMaterial);
+        // The steps, on an iterator of its own.
+        eCContactIterator Steps(Pair);
+        TSBool            bGroupSteps = Case.bGroupBefore, bMaterialSteps = Case.bMaterialBefore;
+        while (Steps.GoNextShape())
+        {
+            bGroupSteps    = bGroupSteps || Steps.GetOtherShapeGroup(Self()) == Case.enuGroup;
+            bMaterialSteps = bMaterialSteps || Steps.GetOtherShapeMaterial(Self()) == Case.enuMaterial;
+        }
+        eCContactIterator It(Pair);
+        ASSERT_TRUE(It.GoNextShape()) << "a walk already begun is rewound";
+        TSBool bGroup = Case.bGroupBefore, bMaterial = Case.bMaterialBefore;
+        It.MatchOtherShapes(Self(), Case.enuGroup, bGroup, Case.enuMaterial, bMaterial);
+        EXPECT_EQ(bGroup, Case.bGroup);
+        EXPECT_EQ(bMaterial, Case.bMaterial);
+        EXPECT_EQ(bGroupSteps, Case.bGroup);
+        EXPECT_EQ(bMaterialSteps, Case.bMaterial);
+        // Left past the last pair, standing on nothing, as the steps leave it.
+        EXPECT_EQ(It.GetPoint(), Steps.GetPoint());
+        EXPECT_EQ(It.GetPatchNormal(), Steps.GetPatchNormal());
+        EXPECT_EQ(It.GetNumPatches(), Steps.GetNumPatches());
+        EXPECT_EQ(It.GetPairFlags(), Steps.GetPairFlags());
+        EXPECT_FALSE(It.GoNextPatch());
+        EXPECT_FALSE(It.GoNextShape());
+        It.ResetIterator();
+        ASSERT_TRUE(It.GoNextShape());
+        EXPECT_EQ(It.GetOtherProprietaryShape(Self()), pOne);
+    }
+
+    // Without a pair nothing is walked and nothing found.
+    eCContactIterator None;
+    TSBool            bGroup = TSFalse, bMaterial = TSFalse;
+    None.MatchOtherShapes(Self(), eEShapeGroup_Static, bGroup, eEShapeMaterial_Wood, bMaterial);
+    EXPECT_FALSE(bGroup);
+    EXPECT_FALSE(bMaterial);
+}
+
 TEST_F(ContactIterator, OtherShapeDetailsComeFromTheSDKShape)
 {
     eCCollisionShape Theirs;

@@ -337,6 +337,56 @@ NxShape * eCContactIterator::GetOtherProprietaryShape(eCEntity const * a_pSelf)
     return pFirst;
 }
 
+void eCContactIterator::MatchOtherShapes(eCEntity const * a_pSelf, eEShapeGroup a_enuGroup, TSBool & a_bGroup,
+                                         eEShapeMaterial a_enuMaterial, TSBool & a_bMaterial)
+{
+    auto const Match = [&](NxShape * a_pShape)
+    {
+        if (!a_bGroup &&
+            (a_pShape ? static_cast<eEShapeGroup>(a_pShape->getGroup()) : eEShapeGroup_Undefined) == a_enuGroup)
+            a_bGroup = TSTrue;
+        if (!a_bMaterial && (a_pShape ? static_cast<eEShapeMaterial>(static_cast<TSI32>(a_pShape->getMaterial()) - 1)
+                                      : eEShapeMaterial_None) == a_enuMaterial)
+            a_bMaterial = TSTrue;
+    };
+    ResetIterator();
+    if (!IsPairBased() || m_pShape)
+    {
+        // A single shape or no walk at all: the general steps.
+        while (GoNextShape())
+            Match(GetOtherProprietaryShape(a_pSelf));
+        return;
+    }
+    // What GoNextShape and GetOtherProprietaryShape do on a pair. The
+    // stream's walker is a local copy for the walk, so that its state stays
+    // in registers across the shapes' calls, and is stored back at the end,
+    // where the failed step leaves the walk on no level. A touch's pairs
+    // mostly repeat one shape of a_pSelf's: the last shape found to be its,
+    // and the last found not to be, are known without asking for their
+    // actor again (nothing in the walk moves a shape to another actor).
+    CreateIterator();
+    m_pWalk->m_bFresh                = TSFalse;
+    NxContactStreamIterator Stream   = m_pWalk->m_Stream;
+    NxShape *               pOwn     = nullptr;
+    NxShape *               pForeign = nullptr;
+    while (Stream.goNextPair())
+    {
+        if (a_bGroup && a_bMaterial)
+            continue;
+        NxShape * pFirst = Stream.getShape(0);
+        if (pFirst && pFirst != pOwn && pFirst != pForeign)
+        {
+            if (pFirst->getActor().userData == a_pSelf)
+                pOwn = pFirst;
+            else
+                pForeign = pFirst;
+        }
+        Match(pFirst && pFirst == pOwn ? Stream.getShape(1) : pFirst);
+    }
+    m_pWalk->m_Stream = Stream;
+    m_pWalk->m_iLevel = 0;
+}
+
 eCCollisionShape * eCContactIterator::GetOtherShape(eCEntity const * a_pSelf)
 {
     NxShape * pShape = GetOtherProprietaryShape(a_pSelf);

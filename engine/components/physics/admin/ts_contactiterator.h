@@ -98,6 +98,15 @@ public:
     TSF32                GetOtherShapeHeight(eCEntity const * a_pSelf);      // world bounds along y, x 100
     TSF32                GetOtherShapeWidth(eCEntity const * a_pSelf);       // along x
     TSF32                GetOtherShapeDepth(eCEntity const * a_pSelf);       // along z
+    // Rewinds and walks every shape to the end, as ResetIterator and
+    // GoNextShape until it fails would, asking of each shape's other shape
+    // the tests whose flag is still false: a_bGroup becomes true when its
+    // group is a_enuGroup, a_bMaterial when its material is a_enuMaterial.
+    // A flag already true stays so and its test is not asked. The answers
+    // are those of GetOtherShapeGroup and GetOtherShapeMaterial after each
+    // step, in one call rather than three per shape.
+    void MatchOtherShapes(eCEntity const * a_pSelf, eEShapeGroup a_enuGroup, TSBool & a_bGroup,
+                          eEShapeMaterial a_enuMaterial, TSBool & a_bMaterial);
 
 protected:
     // Creates the walking state of a pair-based iterator of type 14.
