@@ -61,18 +61,29 @@ bool gCFocusInteractAngleFilter2::OnFilter(eCGeometryEntity * a_pPosition, eCGeo
 {
     if (!a_pPosition || !a_pDirection || !a_pCandidate)
         return false;
-    bCMatrix matFrame = a_pDirection->GetWorldMatrix();
-    matFrame.ModifyTranslation(a_pPosition->GetWorldMatrix().GetTranslation());
-
-    bCVector    vecDirection = GetFocusPosition(a_pCandidate) - GetFocusPosition(a_pPosition);
-    TSF32 const fDistance    = vecDirection.GetMagnitude();
-    TSF32       fAngle       = 0.0f;
+    // The candidate first: its entity is the one a long candidate list finds
+    // outside the cache, and the source's work below overlaps that wait.
+    bCVector const vecCandidate = GetFocusPosition(a_pCandidate);
+    bCVector       vecDirection = vecCandidate - GetFocusPosition(a_pPosition);
+    TSF32 const    fDistance    = vecDirection.GetMagnitude();
+    TSF32          fAngle       = 0.0f;
     if (fDistance > 0.0f)
     {
         vecDirection = vecDirection * (1.0f / fDistance);
         if (a_pFocusMatrix)
             vecDirection.TransformDirection(*a_pFocusMatrix);
-        fAngle = GetAngle(matFrame, vecDirection) * c_fFocusAngleDegrees;
+        // The frame is the direction source's turn at the position source's
+        // place; one entity for both is its own world matrix, taken as it is
+        // rather than copied.
+        bCMatrix const & matDirection = a_pDirection->GetWorldMatrix();
+        if (a_pPosition == a_pDirection)
+            fAngle = GetAngle(matDirection, vecDirection) * c_fFocusAngleDegrees;
+        else
+        {
+            bCMatrix matFrame = matDirection;
+            matFrame.ModifyTranslation(a_pPosition->GetWorldMatrix().GetTranslation());
+            fAngle = GetAngle(matFrame, vecDirection) * c_fFocusAngleDegrees;
+        }
     }
     // A candidate at the source's own position has no direction: it counts
     // as straight ahead.

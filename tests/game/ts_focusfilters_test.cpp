@@ -169,6 +169,22 @@ TEST_F(FocusFilterKinds, TheAngleFilterScoresTheMiddleOfItsRangeAndWidensItByThe
     EXPECT_TRUE(Run(pFilter, At(Ahead(0.0f, 200.0f)), fScore, &matFocus));
     EXPECT_NEAR(fScore, 0.5f, 0.001f);
 
+    // Another direction source lends only its turn: turned to +x and standing
+    // far off, it makes a candidate 15 degrees from +x seen from the
+    // position source score 0.5, on the side its own X axis gives.
+    eCDynamicEntity * const pTurned = Entity(bCVector(0.0f, 0.0f, 5000.0f), bCVector(1.0f, 0.0f, 0.0f));
+    ASSERT_NE(pTurned, nullptr);
+    bCVector const vecRight = pTurned->GetWorldMatrix().GetXAxis();
+    for (TSF32 const fSide : {1.0f, -1.0f})
+    {
+        TSF32 const    fRad = 15.0f * c_fPi / 180.0f;
+        bCVector const vecAt =
+            (bCVector(1.0f, 0.0f, 0.0f) * std::cos(fRad) + vecRight * (fSide * std::sin(fRad))) * 200.0f;
+        EXPECT_TRUE(Run(pFilter, At(vecAt), fScore, nullptr, pTurned)) << fSide;
+        EXPECT_NEAR(fScore, 0.5f, 0.001f) << fSide;
+    }
+    EXPECT_FALSE(Run(pFilter, At(Ahead(0.0f, 200.0f)), fScore, nullptr, pTurned)) << "the position source's own ahead";
+
     // Factor 0 computes no score, but a failed test still drops.
     pFilter->SetFactor(0.0f);
     EXPECT_TRUE(Run(pFilter, At(Ahead(15.0f, 200.0f)), fScore));
