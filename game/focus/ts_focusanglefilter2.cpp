@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <typeinfo>
 
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
@@ -55,6 +58,34 @@ TSF32 gCFocusInteractAngleFilter2::GetAngle(bCMatrix const & a_matFrame, bCVecto
     return SignedAngle(a_matFrame.GetZAxis(), a_matFrame.GetXAxis(), a_vecDirection);
 }
 
+TSF32 gCFocusInteractAngleFilter2::GetRejectCosine()
+{
+    TSU32       u32Min = 0, u32Max = 0;
+    TSF32 const fMin = m_Angle.GetMin(), fMax = m_Angle.GetMax();
+    std::memcpy(&u32Min, &fMin, sizeof u32Min);
+    std::memcpy(&u32Max, &fMax, sizeof u32Max);
+    if (m_bRejectKnown && u32Min == m_u32RejectMin && u32Max == m_u32RejectMax)
+        return m_fRejectCosine;
+    // An angle beyond the larger end's size (plus the margin) lies above the
+    // upper end when positive and below the lower end when negative. The
+    // margin of a hundredth of a radian is far wider than the error of the
+    // single-precision arc cosine and of the scale to degrees. An end that
+    // is not a number fails no window test of its own: nothing is rejected
+    // early then, nor where the margin passes half a turn.
+    double const dAngle =
+        std::max(std::fabs(double(fMin)), std::fabs(double(fMax))) / double(c_fFocusAngleDegrees) + 0.01;
+    if (std::isnan(fMin) || std::isnan(fMax))
+        m_fRejectCosine = std::numeric_limits<TSF32>::quiet_NaN();
+    else if (dAngle >= 3.14159)
+        m_fRejectCosine = -2.0f;
+    else
+        m_fRejectCosine = std::nextafter(static_cast<TSF32>(std::cos(dAngle)), -2.0f);
+    m_u32RejectMin = u32Min;
+    m_u32RejectMax = u32Max;
+    m_bRejectKnown = TSTrue;
+    return m_fRejectCosine;
+}
+
 bool gCFocusInteractAngleFilter2::OnFilter(eCGeometryEntity * a_pPosition, eCGeometryEntity * a_pDirection,
                                            eCGeometryEntity * a_pCandidate, TSF32 * a_pScore,
                                            bCMatrix const * a_pFocusMatrix)
@@ -76,6 +107,12 @@ bool gCFocusInteractAngleFilter2::OnFilter(eCGeometryEntity * a_pPosition, eCGeo
         // place; one entity for both is its own world matrix, taken as it is
         // rather than copied.
         bCMatrix const & matDirection = a_pDirection->GetWorldMatrix();
+        // This class's own full angle, without a radius to widen the range:
+        // a cosine below the range's reject cosine fails the window test
+        // below whatever the arc cosine would give, so it is not taken.
+        if (typeid(*this) == typeid(gCFocusInteractAngleFilter2) && !m_GetRadiusScript.IsValid() &&
+            std::clamp(matDirection.GetZAxis().GetDotProduct(vecDirection), -1.0f, 1.0f) < GetRejectCosine())
+            return false;
         if (a_pPosition == a_pDirection)
             fAngle = GetAngle(matDirection, vecDirection) * c_fFocusAngleDegrees;
         else

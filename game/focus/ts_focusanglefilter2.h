@@ -50,8 +50,17 @@ protected:
                              bCVector const & a_vecDirection);
 
 private:
+    // The cosine below which a direction's full angle lies outside both ends
+    // of the range whatever its sign, with a margin wider than the arc
+    // cosine's rounding; kept while the ends are the same bits.
+    TSF32 GetRejectCosine();
+
     bCRange1            m_Angle;
     eCScriptProxyScript m_GetRadiusScript;
+    TSU32               m_u32RejectMin  = 0;
+    TSU32               m_u32RejectMax  = 0;
+    TSF32               m_fRejectCosine = -2.0f;
+    TSBool              m_bRejectKnown  = TSFalse;
 };
 
 class GAME_EXPORT gCFocusInteractAzimuthFilter2 : public gCFocusInteractAngleFilter2
