@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -194,6 +195,33 @@ TEST_F(FocusFilterKinds, TheAngleFilterScoresTheMiddleOfItsRangeAndWidensItByThe
     // A range without width passes nothing.
     pFilter->SetAngleRange(10.0f, 10.0f);
     EXPECT_FALSE(Run(pFilter, At(Ahead(10.0f, 200.0f)), fScore));
+
+    // A changed range is the one tested, on either side of its ends; an
+    // end that is not a number fails nothing on its side.
+    struct SRange
+    {
+        TSF32 m_fMin;
+        TSF32 m_fMax;
+        TSF32 m_fDegrees;
+        bool  m_bKeep;
+    } const arrRanges[] = {
+        {-60.0f, 60.0f, 45.0f, true},
+        {-60.0f, 60.0f, -59.5f, true},
+        {-60.0f, 60.0f, 61.0f, false},
+        {-10.0f, 10.0f, 20.0f, false},
+        {-10.0f, 10.0f, -9.5f, true},
+        {0.0f, 40.0f, 39.5f, true},
+        {0.0f, 40.0f, -5.0f, false},
+        {-180.0f, 180.0f, 179.0f, true},
+        {-30.0f, std::numeric_limits<TSF32>::quiet_NaN(), 150.0f, true},
+        {-30.0f, std::numeric_limits<TSF32>::quiet_NaN(), -150.0f, false},
+    };
+    for (SRange const & Range : arrRanges)
+    {
+        pFilter->SetAngleRange(Range.m_fMin, Range.m_fMax);
+        EXPECT_EQ(Run(pFilter, At(Ahead(Range.m_fDegrees, 200.0f)), fScore), Range.m_bKeep)
+            << Range.m_fMin << " to " << Range.m_fMax << ": " << Range.m_fDegrees;
+    }
     pFilter->ReleaseReference();
 }
 
