@@ -93,7 +93,12 @@ bool gCFocusInteractAngleFilter2::OnFilter(eCGeometryEntity * a_pPosition, eCGeo
     if (!a_pPosition || !a_pDirection || !a_pCandidate)
         return false;
     // The candidate first: its entity is the one a long candidate list finds
-    // outside the cache, and the source's work below overlaps that wait.
+    // outside the cache, and the source's work below overlaps that wait. Its
+    // translation (the focus position of an entity without a box) lies on a
+    // line of its own, which a load would fetch only after the box's test:
+    // asked for before the entity is touched at all, it arrives with the
+    // box's line rather than after it.
+    __builtin_prefetch(&a_pCandidate->GetWorldMatrix().GetTranslation());
     bCVector const vecCandidate = GetFocusPosition(a_pCandidate);
     bCVector       vecDirection = vecCandidate - GetFocusPosition(a_pPosition);
     TSF32 const    fDistance    = vecDirection.GetMagnitude();
