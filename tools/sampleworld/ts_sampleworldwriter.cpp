@@ -140,6 +140,7 @@
 #include "tools/sampleworld/ts_sample_lockpick.h"
 #include "tools/sampleworld/ts_sample_loot.h"
 #include "tools/sampleworld/ts_sample_magic.h"
+#include "tools/sampleworld/ts_sample_mechanisms.h"
 #include "tools/sampleworld/ts_sample_night.h"
 #include "tools/sampleworld/ts_sample_reading.h"
 #include "tools/sampleworld/ts_sample_shrine.h"
@@ -1662,6 +1663,7 @@ namespace
         g_ReleaseSampleLootTemplates();
         g_ReleaseSampleLockpickTemplates();
         g_ReleaseSampleCraftTemplates();
+        g_ReleaseSampleMechanismTemplates();
         g_ReleaseSampleTravelTemplates();
         g_ReleaseSampleTreasureTemplates();
         g_ReleaseSampleThievingTemplates();
@@ -2602,6 +2604,8 @@ namespace
         g_AddSampleLockedChest(a_Layer);
         g_WriteSampleCraftTemplates();
         g_AddSampleCrafts(a_Layer);
+        g_WriteSampleMechanismTemplates();
+        g_AddSampleMechanisms(a_Layer);
         g_WriteSampleTreasureTemplates();
         g_WriteSampleTravelTemplates();
         g_AddSampleTravel(a_Layer);
@@ -3724,6 +3728,7 @@ namespace
         bDone      = WriteMeadowMesh() && bDone;
         bDone      = g_WriteSampleBedMesh() && bDone;
         bDone      = g_WriteSampleCraftMeshes() && bDone;
+        bDone      = g_WriteSampleMechanismMeshes() && bDone;
         bDone      = g_WriteSampleReadingMeshes() && bDone;
         bDone      = g_WriteSampleThievingMeshes() && bDone;
         bDone      = g_WriteSampleShrineMeshes() && bDone;
