@@ -1,6 +1,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "importer/admin/ts_importeradmin.h"
 #include "importer/admin/ts_importtrace.h"
 #include "importer/admin/ts_meshimporter.h"
+#include "importer/helpers/ts_optimizer_kept.h"
 #include "importer/readers/ase/ts_asefilereader.h"
 #include "importer/readers/sce/ts_scefilereader.h"
 #include "importer/support/ts_asewriter.h"
@@ -530,6 +533,80 @@ TEST_F(ImporterAdmin, TheMeshImporterWritesANavigationScenesEntitiesOnlyWhenAske
         EXPECT_EQ(Zones() > iZones, Case.bZones) << Case.pcLayer;
     }
     EXPECT_GT(Zones(), iBefore);
+}
+
+namespace
+{
+    // Every file under the folder, by its path below it, with its bytes.
+    std::map<std::string, std::string> FilesBelow(std::string const & a_strRoot)
+    {
+        std::map<std::string, std::string> mapFiles;
+        for (auto const & Entry : std::filesystem::recursive_directory_iterator(a_strRoot))
+            if (Entry.is_regular_file())
+            {
+                std::ifstream File(Entry.path(), std::ios::binary);
+                mapFiles[std::filesystem::relative(Entry.path(), a_strRoot).string()] =
+                    std::string(std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>());
+            }
+        return mapFiles;
+    }
+} // namespace
+
+TEST_F(ImporterAdmin, ANavigationSceneImportedWithItsKeptWeldsWritesWhatAColdImportWrites)
+{
+    CTestWorld World({"Sector_A"});
+    ASSERT_TRUE(World.IsActivated());
+    gCSector * pSector = World.Sector("Sector_A");
+    ASSERT_NE(pSector, nullptr);
+    std::string const strFile = Physical("data/raw/import/NavTest.sce");
+    std::filesystem::create_directories(std::filesystem::path(strFile).parent_path());
+    std::ofstream(strFile, std::ios::binary) << scewriter::Write(scewriter::MakeNavTestScene());
+    auto const Import = [&](bool a_bCold)
+    {
+        if (a_bCold)
+            g_ForgetKeptWelds();
+        // What the last import wrote goes first: a file it did not write
+        // again cannot pass for one written right.
+        std::error_code Error;
+        std::filesystem::remove_all(Physical("data/common/meshes/NavTest"), Error);
+        for (auto const & Entry : std::filesystem::directory_iterator(Physical("data/common/materials")))
+            if (Entry.path().filename().string().rfind("NavProto_SCE_", 0) == 0)
+                std::filesystem::remove(Entry.path(), Error);
+        iCMeshImporter Importer;
+        Importer.Create();
+        Importer.SetImportFilePath(bCString(strFile.c_str()));
+        Importer.FillImportSceneValues(TSFalse);
+        Importer.SetMeshFilePath(bCString("#K4:/Data/common/meshes/"));
+        Importer.SetSector(pSector);
+        Importer.SetLayerName(bCString("Nav_Kept"));
+        Importer.SetReplaceOldMeshFiles(TSTrue);
+        Importer.SetReplaceOldMaterialFiles(TSTrue);
+        EXPECT_TRUE(Importer.Process());
+        return FilesBelow(Physical("data"));
+    };
+    // The warm import (the welds kept) writes the files the cold one wrote,
+    // each mesh byte for byte but for its header's time stamp (bytes 24 to
+    // 31); the materials hold ids made new on every run, so of them only the
+    // sizes are compared.
+    auto const mapCold = Import(true);
+    auto const mapWarm = Import(false);
+    EXPECT_GE(g_ForgetKeptWelds(), 4); // the four prototype meshes at least
+    ASSERT_EQ(mapWarm.size(), mapCold.size());
+    TSI32 iMeshes = 0;
+    for (auto const & [strPath, strCold] : mapCold)
+    {
+        auto const itWarm = mapWarm.find(strPath);
+        ASSERT_NE(itWarm, mapWarm.end()) << strPath;
+        std::string const & strWarm = itWarm->second;
+        ASSERT_EQ(strWarm.size(), strCold.size()) << strPath;
+        if (strPath.find("._xmsh") == std::string::npos)
+            continue;
+        iMeshes += strPath.rfind("common/meshes/NavTest/", 0) == 0 ? 1 : 0;
+        for (std::size_t i = 0; i < strCold.size(); ++i)
+            if (i < 24 || i >= 32)
+                ASSERT_EQ(strWarm[i], strCold[i]) << strPath << " at byte " << i;
+    }
+    EXPECT_EQ(iMeshes, 9); // the prototypes, the zones, the rock and the paths
 }
 
 TEST_F(ImporterAdmin, MeshConversionWritesMeshesWithoutMaterialsWhenAskedTo)

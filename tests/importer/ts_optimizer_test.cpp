@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "importer/helpers/ts_importhelper.h"
+#include "importer/helpers/ts_optimizer_kept.h"
 #include "importer/helpers/ts_optimizer_order.h"
 #include "importer/inspect/ts_importinspect.h"
 #include "importer/support/ts_asewriter.h"
@@ -428,4 +429,89 @@ TEST_F(OptimizerTest, TheOptimizeCommandWeldsEveryMeshAndAnswersItsExitCodes)
     }
     std::error_code Error;
     std::filesystem::remove_all(Dir, Error);
+}
+
+namespace
+{
+    // Every stream and count of the optimized mesh and the reader's corners,
+    // as bytes: two welds that agree here agree in all the writer reads.
+    std::string WeldBytes()
+    {
+        iSOptimizedMesh const &     Out = iSOptimizedMesh::GetInstance();
+        iSImportMeshBuffers const & In  = iSImportMeshBuffers::GetInstance();
+        std::string                 strBytes;
+        auto const                  Put = [&](void const * a_p, std::size_t a_u)
+        { strBytes.append(static_cast<char const *>(a_p), a_u); };
+        auto const Array = [&](auto const & a_arr)
+        {
+            TSI32 const iCount = a_arr.GetCount();
+            Put(&iCount, sizeof(iCount));
+            if (iCount > 0)
+                Put(a_arr.GetArray(), sizeof(a_arr[0]) * static_cast<std::size_t>(iCount));
+        };
+        Put(&Out.m_dwStreams, sizeof(Out.m_dwStreams));
+        for (TSI32 iCount : {Out.m_iIndexCount, Out.m_iVertexMaterialIdCount, Out.m_iPositionCount, Out.m_iNormalCount,
+                             Out.m_iAlphaCount, Out.m_iShadingCount, Out.m_iColorCount, Out.m_iColor2Count})
+            Put(&iCount, sizeof(iCount));
+        Put(Out.m_iUVCount, sizeof(Out.m_iUVCount));
+        Put(Out.m_iUVComponents, sizeof(Out.m_iUVComponents));
+        Array(Out.m_arrIndices);
+        Array(Out.m_arrVertexMaterialIds);
+        for (TSI32 s = 0; s < Out.m_arrPositionSets.GetCount(); ++s)
+            Array(Out.m_arrPositionSets[s]);
+        Array(Out.m_arrNormals);
+        Array(Out.m_arrShadings);
+        Array(Out.m_arrAlphas);
+        Array(Out.m_arrColors);
+        Array(Out.m_arrColors2);
+        for (TSI32 k = 0; k < g_iImportUVSets; ++k)
+            Array(Out.m_arrUVSets[k]);
+        Array(In.m_arrCorners);
+        return strBytes;
+    }
+} // namespace
+
+TEST_F(OptimizerTest, AKeptWeldIsTheColdWeldAndAChangedMeshIsWeldedAgain)
+{
+    std::vector<bCVector> arrPositions, arrNormals;
+    Cube(arrPositions, arrNormals);
+    std::vector<TSI32> const arrMaterials(36, 0);
+    std::vector<bCVector>    arrMoved = arrPositions;
+    // One corner a bit apart: it no longer welds with its neighbours.
+    arrMoved[7] = bCVector(std::nextafter(arrMoved[7].GetX(), 2.0f), arrMoved[7].GetY(), arrMoved[7].GetZ());
+    struct SCase
+    {
+        char const *                  pcName;
+        std::vector<bCVector> const * pPositions;
+        std::vector<bCVector> const * pNormals;
+    } const arrCases[] = {{"cube with normals", &arrPositions, &arrNormals},
+                          {"cube without normals", &arrPositions, nullptr},
+                          {"a corner moved", &arrMoved, &arrNormals}};
+    auto const Weld    = [&](SCase const & a_Case)
+    {
+        m_Mesh.Set(*a_Case.pPositions, a_Case.pNormals ? *a_Case.pNormals : std::vector<bCVector>(), {}, arrMaterials);
+        EXPECT_TRUE(m_Optimizer.RunMeshPass(0, TSFalse)) << a_Case.pcName;
+        return WeldBytes();
+    };
+    // Each mesh welded cold, nothing kept before it.
+    std::vector<std::string> arrCold;
+    for (SCase const & Case : arrCases)
+    {
+        g_ForgetKeptWelds();
+        arrCold.push_back(Weld(Case));
+    }
+    EXPECT_NE(arrCold[0], arrCold[1]);
+    EXPECT_NE(arrCold[0], arrCold[2]);
+    // All kept at once, each asked for twice: the same bytes as cold, and the
+    // moved corner is welded as its own mesh, not as the kept cube.
+    g_ForgetKeptWelds();
+    for (int iRound = 0; iRound < 2; ++iRound)
+        for (std::size_t i = 0; i < std::size(arrCases); ++i)
+            EXPECT_EQ(Weld(arrCases[i]), arrCold[i]) << arrCases[i].pcName << ", round " << iRound;
+    EXPECT_EQ(g_ForgetKeptWelds(), 3);
+    // A weld that fails is not kept.
+    m_Mesh.Set(arrPositions, arrNormals, {}, arrMaterials);
+    iSImportMeshBuffers::GetInstance().m_arrPositionIndices[4] = 36;
+    EXPECT_FALSE(m_Optimizer.RunMeshPass(0, TSFalse));
+    EXPECT_EQ(g_ForgetKeptWelds(), 0);
 }
