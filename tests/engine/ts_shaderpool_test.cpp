@@ -671,3 +671,29 @@ TEST(ShaderPoolEllementProxy, VersionBitsFollowTheMaterialsOwnSlots)
                   Case.m_u32Mask);
     }
 }
+
+TEST_F(ShaderPoolTest, ThePoolsGenerationHoldsWhileCompilesAddAndIsNewAfterAReadOrInACopy)
+{
+    TSU64 const u64First = m_pAdmin->GetShaderPoolGeneration();
+    ASSERT_NE(Compile(SSource(), 0x404), nullptr);
+    ASSERT_NE(Compile(SSource({{"XFX_DETAIL", "1"}}), 0x404), nullptr);
+    EXPECT_EQ(User().GetCount(), 2);
+    EXPECT_EQ(m_pAdmin->GetShaderPoolGeneration(), u64First) << "compiles only add";
+    ASSERT_EQ(m_pAdmin->SaveShaderPool(), bEResult_Ok);
+    EXPECT_EQ(m_pAdmin->GetShaderPoolGeneration(), u64First) << "a save changes nothing";
+
+    // Read again (a quality change), the pools are another generation, even
+    // when they read back what they held.
+    m_pAdmin->SetQuality(1);
+    TSU64 const u64Read = m_pAdmin->GetShaderPoolGeneration();
+    EXPECT_NE(u64Read, u64First);
+    m_pAdmin->SetQuality(2);
+    EXPECT_EQ(User().GetCount(), 2);
+    EXPECT_NE(m_pAdmin->GetShaderPoolGeneration(), u64Read);
+    EXPECT_NE(m_pAdmin->GetShaderPoolGeneration(), u64First);
+
+    // A copy's pools hold the keys, not the elements: a generation of their own.
+    eCShaderMaterialAdmin Copy(*m_pAdmin);
+    EXPECT_NE(Copy.GetShaderPoolGeneration(), m_pAdmin->GetShaderPoolGeneration());
+    EXPECT_NE(Copy.GetShaderPoolGeneration(), u64First);
+}

@@ -150,6 +150,11 @@ public:
     void SetupShaderMacros(bTObjArray<eSShaderMaterialDeclaration> & a_arrDeclarations) const;
     // How often the pools were read again (a version or quality change).
     TSI32 GetPoolReloadCount() const { return m_iPoolReloads; }
+    // A number no other pools of the process had: new with each set of
+    // pools the admin makes and each time they are read again, the same
+    // while compiles only add to them (a variant compiled once is then
+    // found, whatever asks for it).
+    TSU64 GetShaderPoolGeneration() const;
 
     // --- materials and timed elements ---
     // Appends (null aside; a second registration is a second entry).

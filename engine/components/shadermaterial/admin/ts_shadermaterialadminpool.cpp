@@ -3,6 +3,7 @@
 
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -19,8 +20,19 @@
 #include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 
+namespace
+{
+    // The process's last pool generation (see GetShaderPoolGeneration).
+    TSU64 NextPoolGeneration()
+    {
+        static std::atomic<TSU64> s_u64Last{0};
+        return ++s_u64Last;
+    }
+} // namespace
+
 struct eCShaderMaterialAdmin::SShaderPools
 {
+    TSU64                         m_u64Generation = NextPoolGeneration();
     eCEllementMap                 m_arrEllements[2];
     eCKeyMap                      m_arrSources[2];
     eCKeyMap                      m_arrCodes[2];
@@ -169,6 +181,11 @@ eCShaderMaterialAdmin::eCKeyMap & eCShaderMaterialAdmin::AccessShaderPoolSources
 eCShaderMaterialAdmin::eCKeyMap & eCShaderMaterialAdmin::AccessShaderPoolCodes(eEShaderPool a_enuPool)
 {
     return Pools().m_arrCodes[PoolIndex(a_enuPool)];
+}
+
+TSU64 eCShaderMaterialAdmin::GetShaderPoolGeneration() const
+{
+    return Pools().m_u64Generation;
 }
 
 bool eCShaderMaterialAdmin::IsShaderPoolChanged() const
@@ -320,7 +337,8 @@ void eCShaderMaterialAdmin::ReadShaderPool()
     // frame finds or compiles them for the new setting.
     for (eCShaderBase * pShader : m_arrShaders)
         pShader->ClearConstantTables();
-    SShaderPools & P = Pools();
+    SShaderPools & P  = Pools();
+    P.m_u64Generation = NextPoolGeneration();
     for (TSI32 i = 0; i < 2; ++i)
     {
         ReleaseAll(P.m_arrEllements[i]);
