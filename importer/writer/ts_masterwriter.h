@@ -15,6 +15,12 @@
 #include "bedrock/propertysystem/ts_propertyid.h"
 #include "importer/helpers/ts_importhelper.h"
 
+// The material files the writer keeps for the process (one per path, made
+// from the same record with the same shader pool and still on disk as
+// written: such a file is not built again); forgets them all and answers
+// how many there were.
+IMPORTER_EXPORT int g_ForgetKeptMaterialFiles();
+
 // A visual mesh the mesh group produced or found compiled; the kind is
 // always 2 and is what the navigation entities ask for.
 struct IMPORTER_EXPORT iSWrittenMesh

@@ -1,9 +1,16 @@
 #include "importer/writer/ts_masterwriter.h"
 
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/app/ts_application.h"
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/resource/ts_shapematerial.h"
+#include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcblend.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrccombiner.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcconstant.h"
@@ -11,6 +18,7 @@
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcvertexcolor.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderdefault.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
+#include "winframe/ts_virtualfile.h"
 
 namespace
 {
@@ -104,7 +112,181 @@ namespace
                 Shader.AccessInput(a_enuInput)->SetColorComponent(a_u32Component);
         }
     };
+
+    // The material files the writer keeps for the process. A material file
+    // is made from its record alone (and the shader pool, whose variants the
+    // first build put there and which keeps them until it is read again), so
+    // a record written before to the same path, whose file is still byte for
+    // byte what was written, needs no new build: the file stays. A record
+    // that differs, a pool read again or a file changed or removed since
+    // builds and writes the file again. The bytes kept are the file as
+    // written, read back; a few dozen files are kept, the most recently
+    // used first.
+    constexpr std::size_t g_uKeptMaterialFiles = 64;
+    // A file larger than this is built every time.
+    constexpr TSU64 g_u64KeptMaterialBytes = 1u << 20;
+
+    struct SKeptMaterialFile
+    {
+        std::string strPath;
+        std::string strKey;
+        std::string strBytes;
+    };
+
+    struct SKeptMaterialFiles
+    {
+        std::mutex                     Lock;
+        std::vector<SKeptMaterialFile> arrFiles;
+    };
+
+    SKeptMaterialFiles & KeptMaterialFiles()
+    {
+        static SKeptMaterialFiles s_Files;
+        return s_Files;
+    }
+
+    void KeyBytes(std::string & a_strKey, void const * a_pData, std::size_t a_uBytes)
+    {
+        a_strKey.append(static_cast<char const *>(a_pData), a_uBytes);
+    }
+
+    template <typename T> void KeyValue(std::string & a_strKey, T const & a_Value)
+    {
+        KeyBytes(a_strKey, &a_Value, sizeof(a_Value));
+    }
+
+    void KeyText(std::string & a_strKey, bCString const & a_strText)
+    {
+        TSI32 const iLength = a_strText.GetLength();
+        KeyValue(a_strKey, iLength);
+        KeyBytes(a_strKey, a_strText.GetText(), static_cast<std::size_t>(iLength));
+    }
+
+    void KeyVector(std::string & a_strKey, bCVector const & a_vec)
+    {
+        for (TSF32 fValue : {a_vec.GetX(), a_vec.GetY(), a_vec.GetZ()})
+            KeyValue(a_strKey, fValue);
+    }
+
+    // Every field of the record (and whether each map's image is there),
+    // the target path and the shader pools' state (their generation, the
+    // active pool, the shader version and quality); empty without a shader
+    // material admin (nothing is kept then).
+    std::string MaterialKey(iSImportMaterial const & a_Record, bCString const & a_strPath)
+    {
+        eCShaderMaterialAdmin const * pAdmin = eCShaderMaterialAdmin::GetInstance();
+        std::string                   strKey;
+        if (!pAdmin)
+            return strKey;
+        KeyValue(strKey, pAdmin->GetShaderPoolGeneration());
+        KeyValue(strKey, pAdmin->GetActiveShaderPool());
+        KeyValue(strKey, pAdmin->GetCurrentShaderVersion());
+        KeyValue(strKey, pAdmin->GetQuality());
+        KeyText(strKey, a_strPath);
+        KeyText(strKey, a_Record.m_strName);
+        for (TSBool bValue : {a_Record.m_bSpecular, a_Record.m_bOpacityMap, a_Record.m_bSimpleLayers,
+                              a_Record.m_bAlphaTest, a_Record.m_bShininessMapPair, a_Record.m_bBumpMapPair,
+                              a_Record.m_bReserved, a_Record.m_bSpecularMap, a_Record.m_bUseLightmaps,
+                              a_Record.m_bIgnoredByTraceRay, a_Record.m_bDisableCollision, a_Record.m_bDisableResponse})
+            KeyValue(strKey, static_cast<TSU8>(bValue ? 1 : 0));
+        KeyVector(strKey, a_Record.m_vecDiffuse);
+        KeyVector(strKey, a_Record.m_vecAmbient);
+        KeyVector(strKey, a_Record.m_vecSpecular);
+        KeyValue(strKey, a_Record.m_fShininess);
+        KeyValue(strKey, a_Record.m_byPhysicMaterial);
+        for (iSImportMaterialMap const & Map : a_Record.m_arrMaps)
+        {
+            KeyValue(strKey, Map.m_iChannel);
+            KeyText(strKey, Map.m_strPath);
+            // A sampler whose image is missing shows the error image.
+            eCArchiveFile Image;
+            KeyValue(strKey, static_cast<TSU8>(!Map.m_strPath.IsEmpty() &&
+                                               eCArchiveManager::GetInstance().GetFile(Map.m_strPath, Image) &&
+                                               Image.Exists()));
+            for (TSI32 r = 0; r < 4; ++r)
+                for (TSI32 c = 0; c < 4; ++c)
+                    KeyValue(strKey, Map.m_matTransform.GetElement(r, c));
+        }
+        return strKey;
+    }
+
+    // The file's whole bytes, when it is there and not too large to keep.
+    bool ReadWrittenFile(bCString const & a_strPath, std::string & a_strBytes)
+    {
+        a_strBytes.clear();
+        eCArchiveFile Found;
+        if (!eCArchiveManager::GetInstance().GetFile(a_strPath, Found) || !Found.Exists())
+            return false;
+        CFXVirtualFile File(Found.GetFilePath());
+        if (!File.Open(ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0x80))
+            return false;
+        TSU64 const u64Size = File.GetFileSize();
+        if (u64Size > g_u64KeptMaterialBytes)
+            return false;
+        a_strBytes.assign(static_cast<std::size_t>(u64Size), '\0');
+        if (u64Size && File.Read(a_strBytes.data(), static_cast<TSU32>(u64Size)) != u64Size)
+        {
+            a_strBytes.clear();
+            return false;
+        }
+        return true;
+    }
+
+    // True when the path's kept file has the key and the file on disk is
+    // still the kept bytes.
+    bool KeptMaterialStillWritten(bCString const & a_strPath, std::string const & a_strKey)
+    {
+        if (a_strKey.empty())
+            return false;
+        SKeptMaterialFiles &        Files = KeptMaterialFiles();
+        std::lock_guard<std::mutex> Guard(Files.Lock);
+        for (std::size_t i = 0; i < Files.arrFiles.size(); ++i)
+        {
+            if (Files.arrFiles[i].strPath != a_strPath.GetText())
+                continue;
+            std::string strOnDisk;
+            if (Files.arrFiles[i].strKey != a_strKey || !ReadWrittenFile(a_strPath, strOnDisk) ||
+                strOnDisk != Files.arrFiles[i].strBytes)
+            {
+                Files.arrFiles.erase(Files.arrFiles.begin() + static_cast<std::ptrdiff_t>(i));
+                return false;
+            }
+            std::rotate(Files.arrFiles.begin(), Files.arrFiles.begin() + static_cast<std::ptrdiff_t>(i),
+                        Files.arrFiles.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            return true;
+        }
+        return false;
+    }
+
+    void KeepMaterialFile(bCString const & a_strPath, std::string && a_strKey)
+    {
+        SKeptMaterialFile Kept;
+        if (a_strKey.empty() || !ReadWrittenFile(a_strPath, Kept.strBytes))
+            return;
+        Kept.strPath                      = a_strPath.GetText();
+        Kept.strKey                       = std::move(a_strKey);
+        SKeptMaterialFiles &        Files = KeptMaterialFiles();
+        std::lock_guard<std::mutex> Guard(Files.Lock);
+        for (std::size_t i = 0; i < Files.arrFiles.size(); ++i)
+            if (Files.arrFiles[i].strPath == Kept.strPath)
+            {
+                Files.arrFiles.erase(Files.arrFiles.begin() + static_cast<std::ptrdiff_t>(i));
+                break;
+            }
+        if (Files.arrFiles.size() >= g_uKeptMaterialFiles)
+            Files.arrFiles.pop_back();
+        Files.arrFiles.insert(Files.arrFiles.begin(), std::move(Kept));
+    }
 } // namespace
+
+int g_ForgetKeptMaterialFiles()
+{
+    SKeptMaterialFiles &        Files = KeptMaterialFiles();
+    std::lock_guard<std::mutex> Guard(Files.Lock);
+    int const                   iCount = static_cast<int>(Files.arrFiles.size());
+    Files.arrFiles.clear();
+    return iCount;
+}
 
 TSF32 iCMasterWriter::GetSpecularPowerAlpha(TSF32 a_fShininess)
 {
@@ -134,6 +316,10 @@ TSBool iCMasterWriter::RunMaterialPass(TSU32)
         if (pOld && pOld->Exists())
             return TSTrue;
     }
+
+    std::string strKey = MaterialKey(Record, strPath);
+    if (KeptMaterialStillWritten(strPath, strKey))
+        return TSTrue;
 
     eCMaterialResource2 * pMaterial = eCResource2::CreateMaterial();
     auto *                pShader   = static_cast<eCShaderDefault *>(eCShaderDefault::CreateObject());
@@ -183,7 +369,9 @@ TSBool iCMasterWriter::RunMaterialPass(TSU32)
 
     pShader->AutoArangeLayout();
     pShader->CompileAll(false);
-    pMaterial->SaveCopyAs(strPath);
+    TSBool const bSaved = pMaterial->SaveCopyAs(strPath);
     eCResource2::ReleaseResource(pMaterial);
+    if (bSaved)
+        KeepMaterialFile(strPath, std::move(strKey));
     return TSTrue;
 }

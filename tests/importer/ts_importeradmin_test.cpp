@@ -4,6 +4,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/components/gfx/ts_gfxcontext.h"
@@ -11,6 +12,7 @@
 #include "engine/components/resource/ts_collisionmeshresource2.h"
 #include "engine/components/scene/core/ts_entitydynamiccontext.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "game/layers/ts_dynamiclayer.h"
 #include "game/world/ts_sector.h"
@@ -607,6 +609,72 @@ TEST_F(ImporterAdmin, ANavigationSceneImportedWithItsKeptWeldsWritesWhatAColdImp
                 ASSERT_EQ(strWarm[i], strCold[i]) << strPath << " at byte " << i;
     }
     EXPECT_EQ(iMeshes, 9); // the prototypes, the zones, the rock and the paths
+}
+
+TEST_F(ImporterAdmin, AKeptMaterialFileStaysUntilItsRecordTheShaderPoolOrTheFileOnDiskChanges)
+{
+    CTestWorld World({"Sector_A"});
+    ASSERT_TRUE(World.IsActivated());
+    gCDynamicLayer * pLayer = World.Layer("Sector_A");
+    ASSERT_NE(pLayer, nullptr);
+    asewriter::SScene Scene   = asewriter::MakeCrateScene();
+    std::string const strFile = WriteScene("Crate.ase", Scene);
+    std::string const strSide = Physical("data/common/materials/Crate_Side._xmat");
+    std::string const strLid  = Physical("data/common/materials/Crate_Lid._xmat");
+    auto const        Read    = [](std::string const & a_strPath)
+    {
+        std::ifstream File(a_strPath, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>());
+    };
+    auto const Import = [&]()
+    {
+        iCImporterAdmin Admin;
+        EXPECT_TRUE(Admin.Create());
+        Admin.SetWorld(&World.World());
+        Admin.SetDynamicLayer(pLayer);
+        Admin.EnableReplaceOldMaterialFiles(TSTrue);
+        EXPECT_TRUE(Admin.ImportFile(bCString(strFile.c_str())));
+        return std::make_pair(Read(strSide), Read(strLid));
+    };
+    // Every build gives its shader elements new ids, so a file of the same
+    // bytes was not built again.
+    g_ForgetKeptMaterialFiles();
+    auto const Cold = Import();
+    ASSERT_GT(Cold.first.size(), 40u);
+    ASSERT_GT(Cold.second.size(), 40u);
+    EXPECT_EQ(Import(), Cold) << "kept: the cold import's files as they were";
+
+    // A file changed on disk and a file removed are built and written again.
+    std::string strDamaged = Cold.first;
+    strDamaged[strDamaged.size() / 2] ^= 0x5A;
+    std::ofstream(strSide, std::ios::binary | std::ios::trunc) << strDamaged;
+    std::filesystem::remove(strLid);
+    auto const Mended = Import();
+    EXPECT_EQ(Mended.first.size(), Cold.first.size());
+    EXPECT_NE(Mended.first, strDamaged);
+    EXPECT_NE(Mended.first, Cold.first) << "built again";
+    EXPECT_EQ(Mended.second.size(), Cold.second.size());
+    EXPECT_NE(Mended.second, Cold.second) << "built again";
+    EXPECT_EQ(Import(), Mended);
+
+    // A changed record builds its file again, the other stays.
+    Scene.m_arrMaterials[0].m_arrSubMaterials[0].m_vecDiffuse = {0.2f, 0.6f, 0.4f};
+    WriteScene("Crate.ase", Scene);
+    auto const Changed = Import();
+    EXPECT_NE(Changed.first, Mended.first);
+    EXPECT_EQ(Changed.second, Mended.second);
+
+    // Shader pools read again (a quality change and back) may lack the kept
+    // files' variants: both are built again.
+    eCShaderMaterialAdmin * pShaders = eCShaderMaterialAdmin::GetInstance();
+    ASSERT_NE(pShaders, nullptr);
+    TSI32 const iQuality = pShaders->GetQuality();
+    pShaders->SetQuality(iQuality == 0 ? 1 : 0);
+    pShaders->SetQuality(iQuality);
+    auto const Reread = Import();
+    EXPECT_NE(Reread.first, Changed.first);
+    EXPECT_NE(Reread.second, Changed.second);
+    EXPECT_EQ(g_ForgetKeptMaterialFiles(), 2);
 }
 
 TEST_F(ImporterAdmin, MeshConversionWritesMeshesWithoutMaterialsWhenAskedTo)
