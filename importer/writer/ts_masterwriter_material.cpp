@@ -1,10 +1,7 @@
 #include "importer/writer/ts_masterwriter.h"
 
-#include <algorithm>
-#include <mutex>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/app/ts_application.h"
@@ -18,7 +15,7 @@
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcvertexcolor.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderdefault.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
-#include "winframe/ts_virtualfile.h"
+#include "importer/writer/ts_keptfiles.h"
 
 namespace
 {
@@ -114,34 +111,13 @@ namespace
     };
 
     // The material files the writer keeps for the process. A material file
-    // is made from its record alone (and the shader pool, whose variants the
-    // first build put there and which keeps them until it is read again), so
-    // a record written before to the same path, whose file is still byte for
-    // byte what was written, needs no new build: the file stays. A record
-    // that differs, a pool read again or a file changed or removed since
-    // builds and writes the file again. The bytes kept are the file as
-    // written, read back; a few dozen files are kept, the most recently
-    // used first.
-    constexpr std::size_t g_uKeptMaterialFiles = 64;
-    // A file larger than this is built every time.
-    constexpr TSU64 g_u64KeptMaterialBytes = 1u << 20;
-
-    struct SKeptMaterialFile
+    // is made from its record alone (and the shader pools, whose variants
+    // the first build put there and which keep them until they are read
+    // again), so a record written before to the same path, whose file is
+    // still as written, is not built again.
+    iCKeptFiles & KeptMaterialFiles()
     {
-        std::string strPath;
-        std::string strKey;
-        std::string strBytes;
-    };
-
-    struct SKeptMaterialFiles
-    {
-        std::mutex                     Lock;
-        std::vector<SKeptMaterialFile> arrFiles;
-    };
-
-    SKeptMaterialFiles & KeptMaterialFiles()
-    {
-        static SKeptMaterialFiles s_Files;
+        static iCKeptFiles s_Files(64, 1u << 20);
         return s_Files;
     }
 
@@ -210,82 +186,11 @@ namespace
         return strKey;
     }
 
-    // The file's whole bytes, when it is there and not too large to keep.
-    bool ReadWrittenFile(bCString const & a_strPath, std::string & a_strBytes)
-    {
-        a_strBytes.clear();
-        eCArchiveFile Found;
-        if (!eCArchiveManager::GetInstance().GetFile(a_strPath, Found) || !Found.Exists())
-            return false;
-        CFXVirtualFile File(Found.GetFilePath());
-        if (!File.Open(ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0x80))
-            return false;
-        TSU64 const u64Size = File.GetFileSize();
-        if (u64Size > g_u64KeptMaterialBytes)
-            return false;
-        a_strBytes.assign(static_cast<std::size_t>(u64Size), '\0');
-        if (u64Size && File.Read(a_strBytes.data(), static_cast<TSU32>(u64Size)) != u64Size)
-        {
-            a_strBytes.clear();
-            return false;
-        }
-        return true;
-    }
-
-    // True when the path's kept file has the key and the file on disk is
-    // still the kept bytes.
-    bool KeptMaterialStillWritten(bCString const & a_strPath, std::string const & a_strKey)
-    {
-        if (a_strKey.empty())
-            return false;
-        SKeptMaterialFiles &        Files = KeptMaterialFiles();
-        std::lock_guard<std::mutex> Guard(Files.Lock);
-        for (std::size_t i = 0; i < Files.arrFiles.size(); ++i)
-        {
-            if (Files.arrFiles[i].strPath != a_strPath.GetText())
-                continue;
-            std::string strOnDisk;
-            if (Files.arrFiles[i].strKey != a_strKey || !ReadWrittenFile(a_strPath, strOnDisk) ||
-                strOnDisk != Files.arrFiles[i].strBytes)
-            {
-                Files.arrFiles.erase(Files.arrFiles.begin() + static_cast<std::ptrdiff_t>(i));
-                return false;
-            }
-            std::rotate(Files.arrFiles.begin(), Files.arrFiles.begin() + static_cast<std::ptrdiff_t>(i),
-                        Files.arrFiles.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-            return true;
-        }
-        return false;
-    }
-
-    void KeepMaterialFile(bCString const & a_strPath, std::string && a_strKey)
-    {
-        SKeptMaterialFile Kept;
-        if (a_strKey.empty() || !ReadWrittenFile(a_strPath, Kept.strBytes))
-            return;
-        Kept.strPath                      = a_strPath.GetText();
-        Kept.strKey                       = std::move(a_strKey);
-        SKeptMaterialFiles &        Files = KeptMaterialFiles();
-        std::lock_guard<std::mutex> Guard(Files.Lock);
-        for (std::size_t i = 0; i < Files.arrFiles.size(); ++i)
-            if (Files.arrFiles[i].strPath == Kept.strPath)
-            {
-                Files.arrFiles.erase(Files.arrFiles.begin() + static_cast<std::ptrdiff_t>(i));
-                break;
-            }
-        if (Files.arrFiles.size() >= g_uKeptMaterialFiles)
-            Files.arrFiles.pop_back();
-        Files.arrFiles.insert(Files.arrFiles.begin(), std::move(Kept));
-    }
 } // namespace
 
 int g_ForgetKeptMaterialFiles()
 {
-    SKeptMaterialFiles &        Files = KeptMaterialFiles();
-    std::lock_guard<std::mutex> Guard(Files.Lock);
-    int const                   iCount = static_cast<int>(Files.arrFiles.size());
-    Files.arrFiles.clear();
-    return iCount;
+    return KeptMaterialFiles().Forget();
 }
 
 TSF32 iCMasterWriter::GetSpecularPowerAlpha(TSF32 a_fShininess)
@@ -318,7 +223,7 @@ TSBool iCMasterWriter::RunMaterialPass(TSU32)
     }
 
     std::string strKey = MaterialKey(Record, strPath);
-    if (KeptMaterialStillWritten(strPath, strKey))
+    if (KeptMaterialFiles().IsStillWritten(strPath, strKey))
         return TSTrue;
 
     eCMaterialResource2 * pMaterial = eCResource2::CreateMaterial();
@@ -372,6 +277,6 @@ TSBool iCMasterWriter::RunMaterialPass(TSU32)
     TSBool const bSaved = pMaterial->SaveCopyAs(strPath);
     eCResource2::ReleaseResource(pMaterial);
     if (bSaved)
-        KeepMaterialFile(strPath, std::move(strKey));
+        KeptMaterialFiles().Keep(strPath, std::move(strKey));
     return TSTrue;
 }

@@ -1,0 +1,78 @@
+#include "importer/writer/ts_keptfiles.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/io/archivesystem/ts_archivemanager.h"
+#include "winframe/ts_virtualfile.h"
+
+bool iCKeptFiles::ReadFile(bCString const & a_strPath, TSU64 a_u64MaxBytes, std::string & a_strBytes)
+{
+    a_strBytes.clear();
+    eCArchiveFile Found;
+    if (!eCArchiveManager::GetInstance().GetFile(a_strPath, Found) || !Found.Exists())
+        return false;
+    CFXVirtualFile File(Found.GetFilePath());
+    if (!File.Open(ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0x80))
+        return false;
+    TSU64 const u64Size = File.GetFileSize();
+    if (u64Size > a_u64MaxBytes)
+        return false;
+    a_strBytes.assign(static_cast<std::size_t>(u64Size), '\0');
+    if (u64Size && File.Read(a_strBytes.data(), static_cast<TSU32>(u64Size)) != u64Size)
+    {
+        a_strBytes.clear();
+        return false;
+    }
+    return true;
+}
+
+bool iCKeptFiles::IsStillWritten(bCString const & a_strPath, std::string const & a_strKey)
+{
+    if (a_strKey.empty())
+        return false;
+    std::lock_guard<std::mutex> Guard(m_Lock);
+    for (std::size_t i = 0; i < m_arrFiles.size(); ++i)
+    {
+        if (m_arrFiles[i].strPath != a_strPath.GetText())
+            continue;
+        std::string strOnDisk;
+        if (m_arrFiles[i].strKey != a_strKey || !ReadFile(a_strPath, m_u64FileBytes, strOnDisk) ||
+            strOnDisk != m_arrFiles[i].strBytes)
+        {
+            m_arrFiles.erase(m_arrFiles.begin() + static_cast<std::ptrdiff_t>(i));
+            return false;
+        }
+        std::rotate(m_arrFiles.begin(), m_arrFiles.begin() + static_cast<std::ptrdiff_t>(i),
+                    m_arrFiles.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        return true;
+    }
+    return false;
+}
+
+void iCKeptFiles::Keep(bCString const & a_strPath, std::string && a_strKey)
+{
+    SKept Kept;
+    if (a_strKey.empty() || !ReadFile(a_strPath, m_u64FileBytes, Kept.strBytes))
+        return;
+    Kept.strPath = a_strPath.GetText();
+    Kept.strKey  = std::move(a_strKey);
+    std::lock_guard<std::mutex> Guard(m_Lock);
+    for (std::size_t i = 0; i < m_arrFiles.size(); ++i)
+        if (m_arrFiles[i].strPath == Kept.strPath)
+        {
+            m_arrFiles.erase(m_arrFiles.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    if (m_arrFiles.size() >= m_uFiles && !m_arrFiles.empty())
+        m_arrFiles.pop_back();
+    m_arrFiles.insert(m_arrFiles.begin(), std::move(Kept));
+}
+
+int iCKeptFiles::Forget()
+{
+    std::lock_guard<std::mutex> Guard(m_Lock);
+    int const                   iCount = static_cast<int>(m_arrFiles.size());
+    m_arrFiles.clear();
+    return iCount;
+}
