@@ -21,6 +21,12 @@
 // how many there were.
 IMPORTER_EXPORT int g_ForgetKeptMaterialFiles();
 
+// The visual mesh files the writer keeps for the process (one per path,
+// made from the same optimized mesh, name and sub-materials' channel use,
+// and still on disk as written: such a file is not built again); forgets
+// them all and answers how many there were.
+IMPORTER_EXPORT int g_ForgetKeptMeshFiles();
+
 // A visual mesh the mesh group produced or found compiled; the kind is
 // always 2 and is what the navigation entities ask for.
 struct IMPORTER_EXPORT iSWrittenMesh

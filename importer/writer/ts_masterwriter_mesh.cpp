@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "bedrock/kernel/ts_types.h"
@@ -16,6 +18,7 @@
 #include "engine/components/resource/ts_submesh.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "importer/mender/ts_meshmender.h"
+#include "importer/writer/ts_keptfiles.h"
 
 namespace
 {
@@ -164,7 +167,117 @@ namespace
         if (a_u16Stream == 0)
             a_u16Offset = static_cast<TSU16>(a_u16Offset + a_u16Size);
     }
+
+    // The mesh files the writer keeps for the process. A visual mesh file is
+    // made from the optimized mesh, its name and its sub-materials' channel
+    // use alone, so a mesh written before to the same path from the same
+    // inputs, whose file is still as written, is not built again (a
+    // navigation scene's four prototype meshes are the same in every file).
+    iCKeptFiles & KeptMeshFiles()
+    {
+        static iCKeptFiles s_Files(16, 8u << 20);
+        return s_Files;
+    }
+
+    // A mesh whose streams pass this many bytes is built every time.
+    constexpr std::size_t g_uKeptMeshKeyBytes = 8u << 20;
+
+    void MeshKeyBytes(std::string & a_strKey, void const * a_pData, std::size_t a_uBytes)
+    {
+        a_strKey.append(static_cast<char const *>(a_pData), a_uBytes);
+    }
+
+    template <typename T> void MeshKeyValue(std::string & a_strKey, T const & a_Value)
+    {
+        MeshKeyBytes(a_strKey, &a_Value, sizeof(a_Value));
+    }
+
+    template <typename T> void MeshKeyArray(std::string & a_strKey, bTValArray<T> const & a_arrValues)
+    {
+        TSI32 const iCount = a_arrValues.GetCount();
+        MeshKeyValue(a_strKey, iCount);
+        if (iCount > 0)
+            MeshKeyBytes(a_strKey, a_arrValues.GetArray(), sizeof(T) * static_cast<std::size_t>(iCount));
+    }
+
+    void MeshKeyText(std::string & a_strKey, bCString const & a_strText)
+    {
+        TSI32 const iLength = a_strText.GetLength();
+        MeshKeyValue(a_strKey, iLength);
+        MeshKeyBytes(a_strKey, a_strText.GetText(), static_cast<std::size_t>(iLength));
+    }
+
+    // Everything a visual mesh's file is made from: the save path and the
+    // name, every stream and count of the optimized mesh, and per run of
+    // one sub-material its material file, bump slots and the compiled
+    // material's map channels in use. Empty past the bound.
+    std::string MeshKey(iSOptimizedMesh const & a_Mesh, iSImportSceneData const & a_Scene, bCString const & a_strName,
+                        bCString const & a_strSavePath)
+    {
+        std::size_t uBytes = 0;
+        auto const  Count  = [&](auto const & a_arrValues)
+        { uBytes += sizeof(a_arrValues[0]) * static_cast<std::size_t>(a_arrValues.GetCount()); };
+        Count(a_Mesh.m_arrIndices);
+        Count(a_Mesh.m_arrVertexMaterialIds);
+        for (TSI32 s = 0; s < a_Mesh.m_arrPositionSets.GetCount(); ++s)
+            Count(a_Mesh.m_arrPositionSets[s]);
+        std::string strKey;
+        if (uBytes > g_uKeptMeshKeyBytes)
+            return strKey;
+        strKey.reserve(2 * uBytes + 512);
+        MeshKeyText(strKey, a_strSavePath);
+        MeshKeyText(strKey, a_strName);
+        MeshKeyValue(strKey, a_Mesh.m_dwStreams);
+        for (TSI32 iCount :
+             {a_Mesh.m_iIndexCount, a_Mesh.m_iVertexMaterialIdCount, a_Mesh.m_iPositionCount, a_Mesh.m_iNormalCount,
+              a_Mesh.m_iAlphaCount, a_Mesh.m_iShadingCount, a_Mesh.m_iColorCount, a_Mesh.m_iColor2Count})
+            MeshKeyValue(strKey, iCount);
+        MeshKeyBytes(strKey, a_Mesh.m_iUVCount, sizeof(a_Mesh.m_iUVCount));
+        MeshKeyBytes(strKey, a_Mesh.m_iUVComponents, sizeof(a_Mesh.m_iUVComponents));
+        MeshKeyArray(strKey, a_Mesh.m_arrIndices);
+        MeshKeyArray(strKey, a_Mesh.m_arrVertexMaterialIds);
+        MeshKeyValue(strKey, a_Mesh.m_arrPositionSets.GetCount());
+        for (TSI32 s = 0; s < a_Mesh.m_arrPositionSets.GetCount(); ++s)
+            MeshKeyArray(strKey, a_Mesh.m_arrPositionSets[s]);
+        MeshKeyArray(strKey, a_Mesh.m_arrNormals);
+        MeshKeyArray(strKey, a_Mesh.m_arrShadings);
+        MeshKeyArray(strKey, a_Mesh.m_arrAlphas);
+        MeshKeyArray(strKey, a_Mesh.m_arrColors);
+        MeshKeyArray(strKey, a_Mesh.m_arrColors2);
+        for (TSI32 k = 0; k < g_iImportUVSets; ++k)
+            MeshKeyArray(strKey, a_Mesh.m_arrUVSets[k]);
+        TSI32 const iIds = a_Mesh.m_arrVertexMaterialIds.GetCount();
+        for (TSI32 iFirst = 0, iEnd = 0; iFirst < iIds; iFirst = iEnd)
+        {
+            TSI32 const iId = a_Mesh.m_arrVertexMaterialIds[iFirst];
+            for (iEnd = iFirst + 1; iEnd < iIds && a_Mesh.m_arrVertexMaterialIds[iEnd] == iId; ++iEnd)
+            {
+            }
+            iSImportMaterial const * pSub = MeshSubMaterial(a_Scene, iId);
+            MeshKeyValue(strKey, static_cast<TSU8>(pSub ? 1 : 0));
+            if (!pSub)
+                continue;
+            MeshKeyText(strKey, pSub->m_strName);
+            for (TSI32 iSlot : {4, 5})
+            {
+                MeshKeyValue(strKey, static_cast<TSU8>(pSub->m_arrMaps[iSlot].m_strPath.IsEmpty() ? 0 : 1));
+                MeshKeyValue(strKey, pSub->m_arrMaps[iSlot].m_iChannel);
+            }
+            eCMaterialResource2 * pMaterial = eCResource2::GetMaterial(pSub->m_strName + "._xmat");
+            TSU32                 u32Used   = pMaterial && pMaterial->Exists() ? 0x100u : 0u;
+            for (TSI32 k = 0; u32Used && k < g_iImportUVSets; ++k)
+                if (pMaterial->IsMapChannelUsed(k, true))
+                    u32Used |= 1u << k;
+            MeshKeyValue(strKey, u32Used);
+        }
+        return strKey.size() > g_uKeptMeshKeyBytes ? std::string() : strKey;
+    }
 } // namespace
+
+int g_ForgetKeptMeshFiles()
+{
+    return KeptMeshFiles().Forget();
+}
 
 TSBool iCMasterWriter::RunMeshPass(TSU32, TSBool)
 {
@@ -212,6 +325,20 @@ TSBool iCMasterWriter::BuildMesh()
 
     if (!bCollision)
         MeshWriteVertexAlpha(Mesh);
+
+    // A visual mesh kept from an earlier build: what a save does after
+    // writing the file, without the build and the write.
+    bCString const strSavePath =
+        pApplication->GetCompiledMeshPath() + Settings.m_strFileName + "/" + MeshTitle(strName) + "._xmsh";
+    std::string strKey = bCollision ? std::string() : MeshKey(Mesh, Scene, strName, strSavePath);
+    if (KeptMeshFiles().IsStillWritten(strSavePath, strKey))
+    {
+        if (Settings.m_pfnMeshConvertCallback)
+            Settings.m_pfnMeshConvertCallback(MeshTitle(strName) + "._xmsh");
+        eCResource2::LoadMesh(strName + "._xmsh", eEResourceLoadMode_Direct);
+        Register();
+        return TSTrue;
+    }
 
     TSI32 const  iVertexIds  = Mesh.m_arrVertexMaterialIds.GetCount();
     TSBool const bPositions  = (Mesh.m_dwStreams & iEImportBuffer_Positions) != 0;
@@ -568,8 +695,9 @@ TSBool iCMasterWriter::BuildMesh()
     if (!bCollision)
     {
         pMesh->UpdateSubMeshes();
-        bSaved =
-            pMesh->SaveCopyAs(pApplication->GetCompiledMeshPath() + Settings.m_strFileName + "/" + strTitle + "._xmsh");
+        bSaved = pMesh->SaveCopyAs(strSavePath);
+        if (bSaved)
+            KeptMeshFiles().Keep(strSavePath, std::move(strKey));
         if (bSaved && Settings.m_pfnMeshConvertCallback)
             Settings.m_pfnMeshConvertCallback(strTitle + "._xmsh");
         if (bSaved)

@@ -677,6 +677,78 @@ TEST_F(ImporterAdmin, AKeptMaterialFileStaysUntilItsRecordTheShaderPoolOrTheFile
     EXPECT_EQ(g_ForgetKeptMaterialFiles(), 2);
 }
 
+namespace
+{
+    // The meshes the import reports as converted, in order.
+    std::vector<std::string> & ConvertedMeshes()
+    {
+        static std::vector<std::string> s_arrNames;
+        return s_arrNames;
+    }
+} // namespace
+
+TEST_F(ImporterAdmin, AKeptMeshFileStaysUntilItsMeshOrTheFileOnDiskChanges)
+{
+    CTestWorld World({"Sector_A"});
+    ASSERT_TRUE(World.IsActivated());
+    gCDynamicLayer * pLayer = World.Layer("Sector_A");
+    ASSERT_NE(pLayer, nullptr);
+    asewriter::SScene Scene   = asewriter::MakeCrateScene();
+    std::string const strFile = WriteScene("Crate.ase", Scene);
+    std::string const strMesh = Physical("data/common/meshes/Crate/Crate._xmsh");
+    auto const        Import  = [&]()
+    {
+        ConvertedMeshes().clear();
+        iCImporterAdmin Admin;
+        EXPECT_TRUE(Admin.Create());
+        Admin.SetWorld(&World.World());
+        Admin.SetDynamicLayer(pLayer);
+        Admin.SetMeshConvertCallback([](bCString const & a_strName)
+                                     { ConvertedMeshes().push_back(a_strName.GetText()); });
+        EXPECT_TRUE(Admin.ImportFile(bCString(strFile.c_str())));
+        std::ifstream File(strMesh, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>());
+    };
+    // Bytes 24 to 31 are the header's time stamp: a file written again has
+    // a new one.
+    auto const Body = [](std::string a_strBytes)
+    {
+        if (a_strBytes.size() >= 32)
+            a_strBytes.replace(24, 8, 8, '\0');
+        return a_strBytes;
+    };
+    g_ForgetKeptMeshFiles();
+    std::string const strCold = Import();
+    ASSERT_GT(strCold.size(), 40u);
+    std::vector<std::string> const arrConverted = ConvertedMeshes();
+    EXPECT_EQ(arrConverted, std::vector<std::string>{"Crate._xmsh"});
+    EXPECT_EQ(Import(), strCold) << "kept: not written again";
+    EXPECT_EQ(ConvertedMeshes(), arrConverted) << "and still reported";
+    EXPECT_NE(AdminEntity(pLayer, "Crate"), nullptr);
+
+    // A file changed on disk is written again, as a cold build writes it.
+    std::string strDamaged = strCold;
+    strDamaged[strDamaged.size() / 2] ^= 0x5A;
+    std::ofstream(strMesh, std::ios::binary | std::ios::trunc) << strDamaged;
+    std::string const strMended = Import();
+    EXPECT_NE(strMended, strCold) << "written again";
+    EXPECT_EQ(Body(strMended), Body(strCold));
+
+    // A moved vertex builds the mesh again; the first mesh again is the
+    // cold build's file.
+    asewriter::SScene Moved = Scene;
+    for (asewriter::SObject & Object : Moved.m_arrObjects)
+        if (Object.m_enuKind == asewriter::SObject::EKind_Mesh && !Object.m_Mesh.m_arrVertices.empty())
+            Object.m_Mesh.m_arrVertices[0][0] += 0.25f;
+    WriteScene("Crate.ase", Moved);
+    std::string const strMoved = Import();
+    EXPECT_EQ(strMoved.size(), strCold.size());
+    EXPECT_NE(Body(strMoved), Body(strCold));
+    WriteScene("Crate.ase", Scene);
+    EXPECT_EQ(Body(Import()), Body(strCold));
+    EXPECT_EQ(g_ForgetKeptMeshFiles(), 1);
+}
+
 TEST_F(ImporterAdmin, MeshConversionWritesMeshesWithoutMaterialsWhenAskedTo)
 {
     // From another folder than the working one.
