@@ -11,9 +11,9 @@ namespace
     // Eight meshes: the four fixed ones of a navigation scene and a few of
     // the file's own, which come and go with the files.
     constexpr std::size_t g_uKeptWelds = 8;
-    // A mesh whose buffers pass 4 MiB is welded every time (the keep stays
+    // A mesh whose buffers pass 2 MiB is welded every time (the keep stays
     // small beside the meshes it saves a weld of).
-    constexpr std::size_t g_uKeptKeyBytes = 4u << 20;
+    constexpr std::size_t g_uKeptKeyBytes = 2u << 20;
 
     struct SKeptWeld
     {

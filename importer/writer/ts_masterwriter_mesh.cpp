@@ -175,12 +175,12 @@ namespace
     // navigation scene's four prototype meshes are the same in every file).
     iCKeptFiles & KeptMeshFiles()
     {
-        static iCKeptFiles s_Files(16, 8u << 20);
+        static iCKeptFiles s_Files(16, 2u << 20);
         return s_Files;
     }
 
     // A mesh whose streams pass this many bytes is built every time.
-    constexpr std::size_t g_uKeptMeshKeyBytes = 8u << 20;
+    constexpr std::size_t g_uKeptMeshKeyBytes = 2u << 20;
 
     void MeshKeyBytes(std::string & a_strKey, void const * a_pData, std::size_t a_uBytes)
     {
