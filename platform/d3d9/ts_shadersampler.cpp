@@ -671,6 +671,46 @@ namespace d3d9
             }
         }
 
+        // Bilinear over a level of 32-bit floats (one, two or four
+        // channels, the missing ones 1) whose addressing is clamp or a wrap
+        // over a power of two on both axes: the corners, weights and sums of
+        // Filter's bilinear path, which reads each corner through FetchTexel
+        // (a variance map's moments, read by every pixel of its mask).
+        template <TSU32 t_u32Channels>
+        void BilinearFloatLanes(SShaderTextureLevel const & a_Level, TSU32 a_u32ModeU, TSU32 a_u32ModeV,
+                                TSF32 const * const a_arrCoord[3], TSU32 a_u32Lanes, TSF32 * const a_arrColor[4])
+        {
+            TSU8 const * const pBits    = a_Level.m_pBits;
+            size_t const       uPitch   = a_Level.m_u32RowPitch;
+            constexpr TSU32    u32Group = 64;
+            for (TSU32 l0 = 0; l0 < a_u32Lanes; l0 += u32Group)
+            {
+                TSU32 const u32Count = std::min(u32Group, a_u32Lanes - l0);
+                TSU32       arrX[2][u32Group], arrY[2][u32Group];
+                TSF32       arrWX[2][u32Group], arrWY[2][u32Group];
+                BilinearTexels(a_arrCoord[0] + l0, u32Count, a_Level.m_u32Width, a_u32ModeU, arrX, arrWX);
+                BilinearTexels(a_arrCoord[1] + l0, u32Count, a_Level.m_u32Height, a_u32ModeV, arrY, arrWY);
+                for (TSU32 i = 0; i < u32Count; ++i)
+                {
+                    TSF32 arrSum[4] = {0, 0, 0, 0};
+                    for (TSU32 k = 0; k < 4; ++k)
+                    {
+                        TSU32 const hx = k & 1, hy = (k >> 1) & 1;
+                        TSF32 const fWeight      = (1.0f * arrWX[hx][i]) * arrWY[hy][i];
+                        TSF32       arrColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+                        std::memcpy(arrColour,
+                                    pBits + static_cast<size_t>(arrY[hy][i]) * uPitch +
+                                        4 * t_u32Channels * static_cast<size_t>(arrX[hx][i]),
+                                    4 * t_u32Channels);
+                        for (TSU32 c = 0; c < 4; ++c)
+                            arrSum[c] = arrSum[c] + arrColour[c] * fWeight;
+                    }
+                    for (TSU32 c = 0; c < 4; ++c)
+                        a_arrColor[c][l0 + i] = arrSum[c];
+                }
+            }
+        }
+
         // Clamp, or wrap over a power of two: the modes AddressCommon
         // answers itself.
         bool CommonMode(TSU32 a_u32Mode, TSU32 a_u32Size)
@@ -786,6 +826,21 @@ namespace d3d9
             BilinearColourLanes(Level, u32Format, u32ModeU, u32ModeV, bSrgb, a_arrCoord, a_u32Lanes, a_arrColor);
             return;
         }
+        if (bCommon && bLinear && !bSrgb)
+            switch (u32Format)
+            {
+            case D3DFMT_R32F:
+                BilinearFloatLanes<1>(Level, u32ModeU, u32ModeV, a_arrCoord, a_u32Lanes, a_arrColor);
+                return;
+            case D3DFMT_G32R32F:
+                BilinearFloatLanes<2>(Level, u32ModeU, u32ModeV, a_arrCoord, a_u32Lanes, a_arrColor);
+                return;
+            case D3DFMT_A32B32G32R32F:
+                BilinearFloatLanes<4>(Level, u32ModeU, u32ModeV, a_arrCoord, a_u32Lanes, a_arrColor);
+                return;
+            default:
+                break;
+            }
         SLookup const Lookup{a_Sampler, Texture, 0, bSrgb};
         Lookup.FilterLanes(u32First, a_arrCoord, a_u32Lanes, bLinear, a_arrColor);
     }
