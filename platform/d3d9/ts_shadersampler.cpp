@@ -711,6 +711,33 @@ namespace d3d9
             }
         }
 
+        // A depth format's word as FetchTexel reads it: the shift, the
+        // largest value and the word's bytes; false for any other format.
+        bool DepthLayout(TSU32 a_u32Format, TSU32 & a_u32Shift, TSU32 & a_u32Max, TSU32 & a_u32Bytes)
+        {
+            switch (a_u32Format)
+            {
+            case D3DFMT_D16:
+            case D3DFMT_D16_LOCKABLE:
+                a_u32Shift = 0, a_u32Max = 0xFFFFu, a_u32Bytes = 2;
+                return true;
+            case D3DFMT_D15S1:
+                a_u32Shift = 1, a_u32Max = 0x7FFFu, a_u32Bytes = 2;
+                return true;
+            case D3DFMT_D32:
+                a_u32Shift = 0, a_u32Max = 0xFFFFFFFFu, a_u32Bytes = 4;
+                return true;
+            case D3DFMT_D24S8:
+            case D3DFMT_D24FS8:
+            case D3DFMT_D24X4S4:
+            case D3DFMT_D24X8:
+                a_u32Shift = 8, a_u32Max = 0xFFFFFFu, a_u32Bytes = 4;
+                return true;
+            default:
+                return false;
+            }
+        }
+
         // Clamp, or wrap over a power of two: the modes AddressCommon
         // answers itself.
         bool CommonMode(TSU32 a_u32Mode, TSU32 a_u32Size)
@@ -819,6 +846,47 @@ namespace d3d9
             }
             for (TSU32 c = 1; c < 4; ++c)
                 std::fill(a_arrColor[c], a_arrColor[c] + a_u32Lanes, 1.0f);
+            return;
+        }
+        TSU32 u32DepthShift = 0, u32DepthMax = 0, u32DepthBytes = 0;
+        if (bCommon && bSmall && !bLinear && DepthLayout(u32Format, u32DepthShift, u32DepthMax, u32DepthBytes))
+        {
+            // A depth texture's taps (a shadow map drawn as depth only): the
+            // depth FetchTexel reads, over the format's largest value, in the
+            // colour channels, the texels' places found a group at a time.
+            TSU32 const        u32W = Level.m_u32Width, u32H = Level.m_u32Height;
+            TSU8 const * const pBits    = Level.m_pBits;
+            size_t const       u64Pitch = Level.m_u32RowPitch;
+            TSF64 const        fMax     = static_cast<TSF64>(u32DepthMax);
+            constexpr TSU32    u32Group = 64;
+            for (TSU32 l0 = 0; l0 < a_u32Lanes; l0 += u32Group)
+            {
+                TSU32 const u32Count = std::min(u32Group, a_u32Lanes - l0);
+                TSU32       arrX[u32Group], arrY[u32Group], arrWord[u32Group];
+                PointTexels(a_arrCoord[0] + l0, u32Count, u32W, u32ModeU, arrX);
+                PointTexels(a_arrCoord[1] + l0, u32Count, u32H, u32ModeV, arrY);
+                if (u32DepthBytes == 2)
+                    for (TSU32 i = 0; i < u32Count; ++i)
+                    {
+                        TSU16 u16Word = 0;
+                        std::memcpy(&u16Word,
+                                    pBits + static_cast<size_t>(arrY[i]) * u64Pitch + 2 * static_cast<size_t>(arrX[i]),
+                                    2);
+                        arrWord[i] = u16Word;
+                    }
+                else
+                    for (TSU32 i = 0; i < u32Count; ++i)
+                        std::memcpy(arrWord + i,
+                                    pBits + static_cast<size_t>(arrY[i]) * u64Pitch + 4 * static_cast<size_t>(arrX[i]),
+                                    4);
+                TSF32 * const pRed = a_arrColor[0] + l0;
+                for (TSU32 i = 0; i < u32Count; ++i)
+                    pRed[i] =
+                        static_cast<TSF32>(static_cast<TSF64>((arrWord[i] >> u32DepthShift) & u32DepthMax) / fMax);
+            }
+            std::copy(a_arrColor[0], a_arrColor[0] + a_u32Lanes, a_arrColor[1]);
+            std::copy(a_arrColor[0], a_arrColor[0] + a_u32Lanes, a_arrColor[2]);
+            std::fill(a_arrColor[3], a_arrColor[3] + a_u32Lanes, 1.0f);
             return;
         }
         if (bCommon && bLinear && bColour)
