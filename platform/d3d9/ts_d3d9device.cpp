@@ -1120,12 +1120,63 @@ namespace d3d9
             RasterRows(u32TH, Band, &Bands);
             return Call.Done(D3D_OK);
         }
-        std::vector<TSF32> arrSource(static_cast<std::size_t>(u32SW) * u32SH * 4), arrTarget;
-        image::DecodeArea(pSource->Desc().Format, pSourceBits, pSource->Pitch(), u32SW, u32SH, arrSource.data());
-        image::Resample(arrSource.data(), u32SW, u32SH,
-                        a_u32Filter == D3DTEXF_LINEAR ? image::EFilter::Linear : image::EFilter::Point, u32TW, u32TH,
-                        arrTarget);
-        image::EncodeArea(pTarget->Desc().Format, arrTarget.data(), u32TW, u32TH, pTargetBits, pTarget->Pitch());
+        // The rest is a point copy (a change of format at one size, or a
+        // point filter): each target pixel is the source pixel Resample's
+        // point filter picks, decoded and encoded again. A target row reads
+        // one source row, so only that row is decoded, and bands of target
+        // rows are made and written by the raster threads (the whole source
+        // decoded to floats on the calling thread was a frame's scene copy
+        // of 12 MB allocated and converted alone).
+        struct SPointBands
+        {
+            D3DFORMAT    m_enuSource, m_enuTarget;
+            TSU8 const * m_pSource;
+            TSU32        m_u32SourcePitch, m_u32SW, m_u32SH, m_u32TW, m_u32TH;
+            TSU8 *       m_pTarget;
+            TSU32        m_u32TargetPitch;
+        } Bands{pSource->Desc().Format,
+                pTarget->Desc().Format,
+                pSourceBits,
+                pSource->Pitch(),
+                u32SW,
+                u32SH,
+                u32TW,
+                u32TH,
+                pTargetBits,
+                pTarget->Pitch()};
+        auto const Band = [](void * a_pContext, TSU32 a_u32First, TSU32 a_u32End)
+        {
+            SPointBands const & B = *static_cast<SPointBands const *>(a_pContext);
+            // Each thread's source row and target row of floats, kept from
+            // copy to copy.
+            thread_local std::vector<TSF32> arrSourceRow, arrTargetRow;
+            arrSourceRow.assign(static_cast<std::size_t>(B.m_u32SW) * 4, 0.0f);
+            arrTargetRow.resize(static_cast<std::size_t>(B.m_u32TW) * 4);
+            TSI64 iDecoded = -1;
+            for (TSU32 y = a_u32First; y < a_u32End; ++y)
+            {
+                TSU32 const u32SY = static_cast<TSU32>((static_cast<TSU64>(y) * B.m_u32SH) / B.m_u32TH);
+                if (iDecoded != u32SY)
+                {
+                    image::DecodeArea(B.m_enuSource, B.m_pSource + static_cast<std::size_t>(u32SY) * B.m_u32SourcePitch,
+                                      B.m_u32SourcePitch, B.m_u32SW, 1, arrSourceRow.data());
+                    iDecoded = u32SY;
+                }
+                TSF32 const * pRow = arrSourceRow.data();
+                if (B.m_u32SW != B.m_u32TW)
+                {
+                    for (TSU32 x = 0; x < B.m_u32TW; ++x)
+                    {
+                        TSU32 const u32SX = static_cast<TSU32>((static_cast<TSU64>(x) * B.m_u32SW) / B.m_u32TW);
+                        std::memcpy(arrTargetRow.data() + 4 * static_cast<std::size_t>(x), pRow + 4 * u32SX, 16);
+                    }
+                    pRow = arrTargetRow.data();
+                }
+                image::EncodeArea(B.m_enuTarget, pRow, B.m_u32TW, 1,
+                                  B.m_pTarget + static_cast<std::size_t>(y) * B.m_u32TargetPitch, B.m_u32TargetPitch);
+            }
+        };
+        RasterRows(u32TH, Band, &Bands);
         return Call.Done(D3D_OK);
     }
 
