@@ -1134,6 +1134,11 @@ namespace d3d9
             TSU32        m_u32SourcePitch, m_u32SW, m_u32SH, m_u32TW, m_u32TH;
             TSU8 *       m_pTarget;
             TSU32        m_u32TargetPitch;
+            // Between two of the 8-bit formats of four bytes (a channel a
+            // byte, each target byte made from its source byte alone): by
+            // byte and value, what the decode and encode give.
+            bool m_bBytes;
+            TSU8 m_arrBytes[4][256];
         } Bands{pSource->Desc().Format,
                 pTarget->Desc().Format,
                 pSourceBits,
@@ -1143,10 +1148,48 @@ namespace d3d9
                 u32TW,
                 u32TH,
                 pTargetBits,
-                pTarget->Pitch()};
+                pTarget->Pitch(),
+                false,
+                {}};
+        auto const Bytewise = [](D3DFORMAT a_enuFormat)
+        { return a_enuFormat == D3DFMT_A8R8G8B8 || a_enuFormat == D3DFMT_X8R8G8B8; };
+        if (Bytewise(Bands.m_enuSource) && Bytewise(Bands.m_enuTarget))
+        {
+            Bands.m_bBytes = true;
+            for (TSU32 v = 0; v < 256; ++v)
+            {
+                TSU8 const arrIn[4] = {static_cast<TSU8>(v), static_cast<TSU8>(v), static_cast<TSU8>(v),
+                                       static_cast<TSU8>(v)};
+                TSF32      arrRGBA[4];
+                TSU8       arrOut[4] = {};
+                image::DecodeArea(Bands.m_enuSource, arrIn, 4, 1, 1, arrRGBA);
+                image::EncodeArea(Bands.m_enuTarget, arrRGBA, 1, 1, arrOut, 4);
+                for (TSU32 b = 0; b < 4; ++b)
+                    Bands.m_arrBytes[b][v] = arrOut[b];
+            }
+        }
         auto const Band = [](void * a_pContext, TSU32 a_u32First, TSU32 a_u32End)
         {
             SPointBands const & B = *static_cast<SPointBands const *>(a_pContext);
+            if (B.m_bBytes)
+            {
+                for (TSU32 y = a_u32First; y < a_u32End; ++y)
+                {
+                    TSU32 const  u32SY = static_cast<TSU32>((static_cast<TSU64>(y) * B.m_u32SH) / B.m_u32TH);
+                    TSU8 const * pIn   = B.m_pSource + static_cast<std::size_t>(u32SY) * B.m_u32SourcePitch;
+                    TSU8 *       pOut  = B.m_pTarget + static_cast<std::size_t>(y) * B.m_u32TargetPitch;
+                    for (TSU32 x = 0; x < B.m_u32TW; ++x)
+                    {
+                        TSU32 const  u32SX = B.m_u32SW == B.m_u32TW
+                                                 ? x
+                                                 : static_cast<TSU32>((static_cast<TSU64>(x) * B.m_u32SW) / B.m_u32TW);
+                        TSU8 const * p     = pIn + 4 * static_cast<std::size_t>(u32SX);
+                        for (TSU32 b = 0; b < 4; ++b)
+                            pOut[4 * static_cast<std::size_t>(x) + b] = B.m_arrBytes[b][p[b]];
+                    }
+                }
+                return;
+            }
             // Each thread's source row and target row of floats, kept from
             // copy to copy.
             thread_local std::vector<TSF32> arrSourceRow, arrTargetRow;
