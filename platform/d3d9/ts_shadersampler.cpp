@@ -889,6 +889,33 @@ namespace d3d9
             std::fill(a_arrColor[3], a_arrColor[3] + a_u32Lanes, 1.0f);
             return;
         }
+        if (bCommon && bSmall && !bLinear && bColour)
+        {
+            // Point on 8-bit colour (a copy of the scene read texel for
+            // pixel): Texel2D's channels, the texels' places found a group
+            // at a time.
+            SUnit8Table const & Colour   = bSrgb ? g_SamplerSrgb8 : g_SamplerUnit8;
+            bool const          bAlpha   = u32Format == D3DFMT_A8R8G8B8;
+            TSU8 const * const  pBits    = Level.m_pBits;
+            size_t const        u64Pitch = Level.m_u32RowPitch;
+            constexpr TSU32     u32Group = 64;
+            for (TSU32 l0 = 0; l0 < a_u32Lanes; l0 += u32Group)
+            {
+                TSU32 const u32Count = std::min(u32Group, a_u32Lanes - l0);
+                TSU32       arrX[u32Group], arrY[u32Group];
+                PointTexels(a_arrCoord[0] + l0, u32Count, Level.m_u32Width, u32ModeU, arrX);
+                PointTexels(a_arrCoord[1] + l0, u32Count, Level.m_u32Height, u32ModeV, arrY);
+                for (TSU32 i = 0; i < u32Count; ++i)
+                {
+                    TSU8 const * p = pBits + static_cast<size_t>(arrY[i]) * u64Pitch + 4 * static_cast<size_t>(arrX[i]);
+                    a_arrColor[0][l0 + i] = Colour[p[2]];
+                    a_arrColor[1][l0 + i] = Colour[p[1]];
+                    a_arrColor[2][l0 + i] = Colour[p[0]];
+                    a_arrColor[3][l0 + i] = bAlpha ? g_SamplerUnit8[p[3]] : 1.0f;
+                }
+            }
+            return;
+        }
         if (bCommon && bLinear && bColour)
         {
             BilinearColourLanes(Level, u32Format, u32ModeU, u32ModeV, bSrgb, a_arrCoord, a_u32Lanes, a_arrColor);
