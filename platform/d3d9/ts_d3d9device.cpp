@@ -1120,12 +1120,106 @@ namespace d3d9
             RasterRows(u32TH, Band, &Bands);
             return Call.Done(D3D_OK);
         }
-        std::vector<TSF32> arrSource(static_cast<std::size_t>(u32SW) * u32SH * 4), arrTarget;
-        image::DecodeArea(pSource->Desc().Format, pSourceBits, pSource->Pitch(), u32SW, u32SH, arrSource.data());
-        image::Resample(arrSource.data(), u32SW, u32SH,
-                        a_u32Filter == D3DTEXF_LINEAR ? image::EFilter::Linear : image::EFilter::Point, u32TW, u32TH,
-                        arrTarget);
-        image::EncodeArea(pTarget->Desc().Format, arrTarget.data(), u32TW, u32TH, pTargetBits, pTarget->Pitch());
+        // The rest is a point copy (a change of format at one size, or a
+        // point filter): each target pixel is the source pixel Resample's
+        // point filter picks, decoded and encoded again. A target row reads
+        // one source row, so only that row is decoded, and bands of target
+        // rows are made and written by the raster threads (the whole source
+        // decoded to floats on the calling thread was a frame's scene copy
+        // of 12 MB allocated and converted alone).
+        struct SPointBands
+        {
+            D3DFORMAT    m_enuSource, m_enuTarget;
+            TSU8 const * m_pSource;
+            TSU32        m_u32SourcePitch, m_u32SW, m_u32SH, m_u32TW, m_u32TH;
+            TSU8 *       m_pTarget;
+            TSU32        m_u32TargetPitch;
+            // Between two of the 8-bit formats of four bytes (a channel a
+            // byte, each target byte made from its source byte alone): by
+            // byte and value, what the decode and encode give.
+            bool m_bBytes;
+            TSU8 m_arrBytes[4][256];
+        } Bands{pSource->Desc().Format,
+                pTarget->Desc().Format,
+                pSourceBits,
+                pSource->Pitch(),
+                u32SW,
+                u32SH,
+                u32TW,
+                u32TH,
+                pTargetBits,
+                pTarget->Pitch(),
+                false,
+                {}};
+        auto const Bytewise = [](D3DFORMAT a_enuFormat)
+        { return a_enuFormat == D3DFMT_A8R8G8B8 || a_enuFormat == D3DFMT_X8R8G8B8; };
+        if (Bytewise(Bands.m_enuSource) && Bytewise(Bands.m_enuTarget))
+        {
+            Bands.m_bBytes = true;
+            for (TSU32 v = 0; v < 256; ++v)
+            {
+                TSU8 const arrIn[4] = {static_cast<TSU8>(v), static_cast<TSU8>(v), static_cast<TSU8>(v),
+                                       static_cast<TSU8>(v)};
+                TSF32      arrRGBA[4];
+                TSU8       arrOut[4] = {};
+                image::DecodeArea(Bands.m_enuSource, arrIn, 4, 1, 1, arrRGBA);
+                image::EncodeArea(Bands.m_enuTarget, arrRGBA, 1, 1, arrOut, 4);
+                for (TSU32 b = 0; b < 4; ++b)
+                    Bands.m_arrBytes[b][v] = arrOut[b];
+            }
+        }
+        auto const Band = [](void * a_pContext, TSU32 a_u32First, TSU32 a_u32End)
+        {
+            SPointBands const & B = *static_cast<SPointBands const *>(a_pContext);
+            if (B.m_bBytes)
+            {
+                for (TSU32 y = a_u32First; y < a_u32End; ++y)
+                {
+                    TSU32 const  u32SY = static_cast<TSU32>((static_cast<TSU64>(y) * B.m_u32SH) / B.m_u32TH);
+                    TSU8 const * pIn   = B.m_pSource + static_cast<std::size_t>(u32SY) * B.m_u32SourcePitch;
+                    TSU8 *       pOut  = B.m_pTarget + static_cast<std::size_t>(y) * B.m_u32TargetPitch;
+                    for (TSU32 x = 0; x < B.m_u32TW; ++x)
+                    {
+                        TSU32 const  u32SX = B.m_u32SW == B.m_u32TW
+                                                 ? x
+                                                 : static_cast<TSU32>((static_cast<TSU64>(x) * B.m_u32SW) / B.m_u32TW);
+                        TSU8 const * p     = pIn + 4 * static_cast<std::size_t>(u32SX);
+                        for (TSU32 b = 0; b < 4; ++b)
+                            pOut[4 * static_cast<std::size_t>(x) + b] = B.m_arrBytes[b][p[b]];
+                    }
+                }
+                return;
+            }
+            // Each thread's source row and target row of floats, kept from
+            // copy to copy.
+            thread_local std::vector<TSF32> arrSourceRow, arrTargetRow;
+            arrSourceRow.assign(static_cast<std::size_t>(B.m_u32SW) * 4, 0.0f);
+            arrTargetRow.resize(static_cast<std::size_t>(B.m_u32TW) * 4);
+            TSI64 iDecoded = -1;
+            for (TSU32 y = a_u32First; y < a_u32End; ++y)
+            {
+                TSU32 const u32SY = static_cast<TSU32>((static_cast<TSU64>(y) * B.m_u32SH) / B.m_u32TH);
+                if (iDecoded != u32SY)
+                {
+                    image::DecodeArea(B.m_enuSource, B.m_pSource + static_cast<std::size_t>(u32SY) * B.m_u32SourcePitch,
+                                      B.m_u32SourcePitch, B.m_u32SW, 1, arrSourceRow.data());
+                    iDecoded = u32SY;
+                }
+                TSF32 const * pRow = arrSourceRow.data();
+                if (B.m_u32SW != B.m_u32TW)
+                {
+                    for (TSU32 x = 0; x < B.m_u32TW; ++x)
+                    {
+                        TSU32 const u32SX = static_cast<TSU32>((static_cast<TSU64>(x) * B.m_u32SW) / B.m_u32TW);
+                        std::memcpy(arrTargetRow.data() + 4 * static_cast<std::size_t>(x), pRow + 4 * u32SX, 16);
+                    }
+                    pRow = arrTargetRow.data();
+                }
+                image::EncodeArea(B.m_enuTarget, pRow, B.m_u32TW, 1,
+                                  B.m_pTarget + static_cast<std::size_t>(y) * B.m_u32TargetPitch, B.m_u32TargetPitch);
+            }
+        };
+        RasterRows(u32TH, Band, &Bands);
         return Call.Done(D3D_OK);
     }
 

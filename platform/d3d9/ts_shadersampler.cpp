@@ -671,6 +671,73 @@ namespace d3d9
             }
         }
 
+        // Bilinear over a level of 32-bit floats (one, two or four
+        // channels, the missing ones 1) whose addressing is clamp or a wrap
+        // over a power of two on both axes: the corners, weights and sums of
+        // Filter's bilinear path, which reads each corner through FetchTexel
+        // (a variance map's moments, read by every pixel of its mask).
+        template <TSU32 t_u32Channels>
+        void BilinearFloatLanes(SShaderTextureLevel const & a_Level, TSU32 a_u32ModeU, TSU32 a_u32ModeV,
+                                TSF32 const * const a_arrCoord[3], TSU32 a_u32Lanes, TSF32 * const a_arrColor[4])
+        {
+            TSU8 const * const pBits    = a_Level.m_pBits;
+            size_t const       uPitch   = a_Level.m_u32RowPitch;
+            constexpr TSU32    u32Group = 64;
+            for (TSU32 l0 = 0; l0 < a_u32Lanes; l0 += u32Group)
+            {
+                TSU32 const u32Count = std::min(u32Group, a_u32Lanes - l0);
+                TSU32       arrX[2][u32Group], arrY[2][u32Group];
+                TSF32       arrWX[2][u32Group], arrWY[2][u32Group];
+                BilinearTexels(a_arrCoord[0] + l0, u32Count, a_Level.m_u32Width, a_u32ModeU, arrX, arrWX);
+                BilinearTexels(a_arrCoord[1] + l0, u32Count, a_Level.m_u32Height, a_u32ModeV, arrY, arrWY);
+                for (TSU32 i = 0; i < u32Count; ++i)
+                {
+                    TSF32 arrSum[4] = {0, 0, 0, 0};
+                    for (TSU32 k = 0; k < 4; ++k)
+                    {
+                        TSU32 const hx = k & 1, hy = (k >> 1) & 1;
+                        TSF32 const fWeight      = (1.0f * arrWX[hx][i]) * arrWY[hy][i];
+                        TSF32       arrColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+                        std::memcpy(arrColour,
+                                    pBits + static_cast<size_t>(arrY[hy][i]) * uPitch +
+                                        4 * t_u32Channels * static_cast<size_t>(arrX[hx][i]),
+                                    4 * t_u32Channels);
+                        for (TSU32 c = 0; c < 4; ++c)
+                            arrSum[c] = arrSum[c] + arrColour[c] * fWeight;
+                    }
+                    for (TSU32 c = 0; c < 4; ++c)
+                        a_arrColor[c][l0 + i] = arrSum[c];
+                }
+            }
+        }
+
+        // A depth format's word as FetchTexel reads it: the shift, the
+        // largest value and the word's bytes; false for any other format.
+        bool DepthLayout(TSU32 a_u32Format, TSU32 & a_u32Shift, TSU32 & a_u32Max, TSU32 & a_u32Bytes)
+        {
+            switch (a_u32Format)
+            {
+            case D3DFMT_D16:
+            case D3DFMT_D16_LOCKABLE:
+                a_u32Shift = 0, a_u32Max = 0xFFFFu, a_u32Bytes = 2;
+                return true;
+            case D3DFMT_D15S1:
+                a_u32Shift = 1, a_u32Max = 0x7FFFu, a_u32Bytes = 2;
+                return true;
+            case D3DFMT_D32:
+                a_u32Shift = 0, a_u32Max = 0xFFFFFFFFu, a_u32Bytes = 4;
+                return true;
+            case D3DFMT_D24S8:
+            case D3DFMT_D24FS8:
+            case D3DFMT_D24X4S4:
+            case D3DFMT_D24X8:
+                a_u32Shift = 8, a_u32Max = 0xFFFFFFu, a_u32Bytes = 4;
+                return true;
+            default:
+                return false;
+            }
+        }
+
         // Clamp, or wrap over a power of two: the modes AddressCommon
         // answers itself.
         bool CommonMode(TSU32 a_u32Mode, TSU32 a_u32Size)
@@ -781,11 +848,94 @@ namespace d3d9
                 std::fill(a_arrColor[c], a_arrColor[c] + a_u32Lanes, 1.0f);
             return;
         }
+        TSU32 u32DepthShift = 0, u32DepthMax = 0, u32DepthBytes = 0;
+        if (bCommon && bSmall && !bLinear && DepthLayout(u32Format, u32DepthShift, u32DepthMax, u32DepthBytes))
+        {
+            // A depth texture's taps (a shadow map drawn as depth only): the
+            // depth FetchTexel reads, over the format's largest value, in the
+            // colour channels, the texels' places found a group at a time.
+            TSU32 const        u32W = Level.m_u32Width, u32H = Level.m_u32Height;
+            TSU8 const * const pBits    = Level.m_pBits;
+            size_t const       u64Pitch = Level.m_u32RowPitch;
+            TSF64 const        fMax     = static_cast<TSF64>(u32DepthMax);
+            constexpr TSU32    u32Group = 64;
+            for (TSU32 l0 = 0; l0 < a_u32Lanes; l0 += u32Group)
+            {
+                TSU32 const u32Count = std::min(u32Group, a_u32Lanes - l0);
+                TSU32       arrX[u32Group], arrY[u32Group], arrWord[u32Group];
+                PointTexels(a_arrCoord[0] + l0, u32Count, u32W, u32ModeU, arrX);
+                PointTexels(a_arrCoord[1] + l0, u32Count, u32H, u32ModeV, arrY);
+                if (u32DepthBytes == 2)
+                    for (TSU32 i = 0; i < u32Count; ++i)
+                    {
+                        TSU16 u16Word = 0;
+                        std::memcpy(&u16Word,
+                                    pBits + static_cast<size_t>(arrY[i]) * u64Pitch + 2 * static_cast<size_t>(arrX[i]),
+                                    2);
+                        arrWord[i] = u16Word;
+                    }
+                else
+                    for (TSU32 i = 0; i < u32Count; ++i)
+                        std::memcpy(arrWord + i,
+                                    pBits + static_cast<size_t>(arrY[i]) * u64Pitch + 4 * static_cast<size_t>(arrX[i]),
+                                    4);
+                TSF32 * const pRed = a_arrColor[0] + l0;
+                for (TSU32 i = 0; i < u32Count; ++i)
+                    pRed[i] =
+                        static_cast<TSF32>(static_cast<TSF64>((arrWord[i] >> u32DepthShift) & u32DepthMax) / fMax);
+            }
+            std::copy(a_arrColor[0], a_arrColor[0] + a_u32Lanes, a_arrColor[1]);
+            std::copy(a_arrColor[0], a_arrColor[0] + a_u32Lanes, a_arrColor[2]);
+            std::fill(a_arrColor[3], a_arrColor[3] + a_u32Lanes, 1.0f);
+            return;
+        }
+        if (bCommon && bSmall && !bLinear && bColour)
+        {
+            // Point on 8-bit colour (a copy of the scene read texel for
+            // pixel): Texel2D's channels, the texels' places found a group
+            // at a time.
+            SUnit8Table const & Colour   = bSrgb ? g_SamplerSrgb8 : g_SamplerUnit8;
+            bool const          bAlpha   = u32Format == D3DFMT_A8R8G8B8;
+            TSU8 const * const  pBits    = Level.m_pBits;
+            size_t const        u64Pitch = Level.m_u32RowPitch;
+            constexpr TSU32     u32Group = 64;
+            for (TSU32 l0 = 0; l0 < a_u32Lanes; l0 += u32Group)
+            {
+                TSU32 const u32Count = std::min(u32Group, a_u32Lanes - l0);
+                TSU32       arrX[u32Group], arrY[u32Group];
+                PointTexels(a_arrCoord[0] + l0, u32Count, Level.m_u32Width, u32ModeU, arrX);
+                PointTexels(a_arrCoord[1] + l0, u32Count, Level.m_u32Height, u32ModeV, arrY);
+                for (TSU32 i = 0; i < u32Count; ++i)
+                {
+                    TSU8 const * p = pBits + static_cast<size_t>(arrY[i]) * u64Pitch + 4 * static_cast<size_t>(arrX[i]);
+                    a_arrColor[0][l0 + i] = Colour[p[2]];
+                    a_arrColor[1][l0 + i] = Colour[p[1]];
+                    a_arrColor[2][l0 + i] = Colour[p[0]];
+                    a_arrColor[3][l0 + i] = bAlpha ? g_SamplerUnit8[p[3]] : 1.0f;
+                }
+            }
+            return;
+        }
         if (bCommon && bLinear && bColour)
         {
             BilinearColourLanes(Level, u32Format, u32ModeU, u32ModeV, bSrgb, a_arrCoord, a_u32Lanes, a_arrColor);
             return;
         }
+        if (bCommon && bLinear && !bSrgb)
+            switch (u32Format)
+            {
+            case D3DFMT_R32F:
+                BilinearFloatLanes<1>(Level, u32ModeU, u32ModeV, a_arrCoord, a_u32Lanes, a_arrColor);
+                return;
+            case D3DFMT_G32R32F:
+                BilinearFloatLanes<2>(Level, u32ModeU, u32ModeV, a_arrCoord, a_u32Lanes, a_arrColor);
+                return;
+            case D3DFMT_A32B32G32R32F:
+                BilinearFloatLanes<4>(Level, u32ModeU, u32ModeV, a_arrCoord, a_u32Lanes, a_arrColor);
+                return;
+            default:
+                break;
+            }
         SLookup const Lookup{a_Sampler, Texture, 0, bSrgb};
         Lookup.FilterLanes(u32First, a_arrCoord, a_u32Lanes, bLinear, a_arrColor);
     }

@@ -1593,6 +1593,80 @@ namespace
         pTarget->Release();
     }
 
+    TEST_F(D3D9RasterTest, APointCopyIsTheCodecsPixelsOnOneThreadAndOnFour)
+    {
+        // A surface of varied pixels (every byte, alpha too) copied by the
+        // point filter, at its own size into another format and shrunk and
+        // grown by uneven factors, into each target format (the two 8-bit
+        // formats of four bytes, whose bytes go through a table, and two
+        // others): the bytes of the source decoded whole, resampled by the
+        // point filter and encoded whole, whatever the thread count.
+        TSU32 const u32W = 203, u32H = 151;
+        struct SCase
+        {
+            D3DFORMAT m_enuSource, m_enuTarget;
+            TSU32     m_u32NW, m_u32NH;
+        };
+        SCase const arrCases[] = {
+            {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, u32W, u32H},   {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, u32W, u32H},
+            {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, 61, 47},       {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, 250, 170},
+            {D3DFMT_A8R8G8B8, D3DFMT_A8R8G8B8, 97, 160},      {D3DFMT_A8R8G8B8, D3DFMT_R5G6B5, u32W, u32H},
+            {D3DFMT_X8R8G8B8, D3DFMT_A16B16G16R16F, 61, 200}, {D3DFMT_A16B16G16R16F, D3DFMT_A8R8G8B8, 80, 47},
+        };
+        std::mt19937 Random(11);
+        for (SCase const & Case : arrCases)
+        {
+            SCOPED_TRACE(testing::Message() << Case.m_enuSource << " to " << Case.m_enuTarget << " at " << Case.m_u32NW
+                                            << "x" << Case.m_u32NH);
+            TSU32 u32Bytes = 0, u32Edge = 0;
+            ASSERT_TRUE(d3d9::image::GetLayout(Case.m_enuSource, u32Bytes, u32Edge));
+            IDirect3DSurface9 * pSystem = nullptr;
+            IDirect3DSurface9 * pSource = nullptr;
+            IDirect3DSurface9 * pTarget = nullptr;
+            ASSERT_EQ(m_pDevice->CreateOffscreenPlainSurface(u32W, u32H, Case.m_enuSource, D3DPOOL_SYSTEMMEM, &pSystem,
+                                                             nullptr),
+                      D3D_OK);
+            ASSERT_EQ(m_pDevice->CreateOffscreenPlainSurface(u32W, u32H, Case.m_enuSource, D3DPOOL_DEFAULT, &pSource,
+                                                             nullptr),
+                      D3D_OK);
+            ASSERT_EQ(m_pDevice->CreateOffscreenPlainSurface(Case.m_u32NW, Case.m_u32NH, Case.m_enuTarget,
+                                                             D3DPOOL_DEFAULT, &pTarget, nullptr),
+                      D3D_OK);
+            D3DLOCKED_RECT Locked{};
+            ASSERT_EQ(pSystem->LockRect(&Locked, nullptr, 0), D3D_OK);
+            for (TSU32 y = 0; y < u32H; ++y)
+                for (TSU32 b = 0; b < u32W * u32Bytes; ++b)
+                    static_cast<TSU8 *>(Locked.pBits)[y * Locked.Pitch + b] = static_cast<TSU8>(Random());
+            if (Case.m_enuSource == D3DFMT_A16B16G16R16F)
+                for (TSU32 y = 0; y < u32H; ++y)
+                    for (TSU32 b = 1; b < u32W * u32Bytes; b += 2)
+                        static_cast<TSU8 *>(Locked.pBits)[y * Locked.Pitch + b] &= 0x3B; // finite halves
+            ASSERT_EQ(pSystem->UnlockRect(), D3D_OK);
+            ASSERT_EQ(m_pDevice->UpdateSurface(pSystem, nullptr, pSource, nullptr), D3D_OK);
+            std::vector<TSU8> const arrSource = Bytes(pSystem);
+            std::vector<TSF32>      arrFloats(static_cast<std::size_t>(u32W) * u32H * 4), arrResampled;
+            ASSERT_TRUE(d3d9::image::DecodeArea(Case.m_enuSource, arrSource.data(), u32W * u32Bytes, u32W, u32H,
+                                                arrFloats.data()));
+            d3d9::image::Resample(arrFloats.data(), u32W, u32H, d3d9::image::EFilter::Point, Case.m_u32NW, Case.m_u32NH,
+                                  arrResampled);
+            TSU32 u32TargetBytes = 0;
+            ASSERT_TRUE(d3d9::image::GetLayout(Case.m_enuTarget, u32TargetBytes, u32Edge));
+            std::vector<TSU8> arrExpected(static_cast<std::size_t>(Case.m_u32NW) * Case.m_u32NH * u32TargetBytes);
+            ASSERT_TRUE(d3d9::image::EncodeArea(Case.m_enuTarget, arrResampled.data(), Case.m_u32NW, Case.m_u32NH,
+                                                arrExpected.data(), Case.m_u32NW * u32TargetBytes));
+            for (TSU32 u32Threads : {1u, 4u})
+            {
+                d3d9::SetRasterThreads(u32Threads);
+                ASSERT_EQ(m_pDevice->ColorFill(pTarget, nullptr, 0xFF000000u), D3D_OK);
+                ASSERT_EQ(m_pDevice->StretchRect(pSource, nullptr, pTarget, nullptr, D3DTEXF_POINT), D3D_OK);
+                EXPECT_EQ(Bytes(pTarget), arrExpected) << u32Threads << " threads";
+            }
+            pSystem->Release();
+            pSource->Release();
+            pTarget->Release();
+        }
+    }
+
     TEST_F(D3D9RasterTest, CopiesAndFillsMoveRealPixels)
     {
         // Four-pixel-wide surfaces of A8R8G8B8 words: a system-memory source

@@ -653,7 +653,8 @@ namespace
             a_arrBits[l].resize(static_cast<std::size_t>(u32Pitch) * u32H);
             for (std::size_t i = 0; i < a_arrBits[l].size(); ++i)
                 a_arrBits[l][i] = static_cast<TSU8>(i * 53u + 17u * l + 5u);
-            if (a_Case.m_enuFormat == D3DFMT_R32F)
+            if (a_Case.m_enuFormat == D3DFMT_R32F || a_Case.m_enuFormat == D3DFMT_G32R32F ||
+                a_Case.m_enuFormat == D3DFMT_A32B32G32R32F)
                 for (std::size_t i = 3; i < a_arrBits[l].size(); i += 4)
                     a_arrBits[l][i] = 0x3F; // finite depths
             a_Texture.m_arrLevels.push_back({u32W, u32H, 1, u32Pitch, u32Pitch * u32H, a_arrBits[l].data()});
@@ -662,16 +663,20 @@ namespace
 
     TEST(ShaderSamplerLanes, ManyLanesAtOnceReadWhatEachLaneReadsAlone)
     {
-        // Textures of the formats the lanes read straight (8-bit colour, a
-        // depth float) and one through its codec, of a power-of-two and of
-        // an uneven size, with two levels; samplers over the filters, the
+        // Textures of the formats the lanes read straight (8-bit colour,
+        // floats of one, two and four channels, the depth formats) and one
+        // through its codec, of a power-of-two and of an uneven size, with
+        // two levels; samplers over the filters, the
         // addressing modes, the sRGB read and a positive bias (which makes
         // the minifier and the mip filter count); coordinates inside,
         // outside, on texel edges, huge and not a number. Every lane's
         // colour is bit for bit the one lookup's of that lane.
-        SLanesTextureCase const  arrTextures[] = {{D3DFMT_A8R8G8B8, 4, 16, 8}, {D3DFMT_X8R8G8B8, 4, 5, 3},
-                                                  {D3DFMT_R32F, 4, 8, 8},      {D3DFMT_R32F, 4, 7, 6},
-                                                  {D3DFMT_R32F, 4, 32, 4},     {D3DFMT_L8, 1, 4, 4}};
+        SLanesTextureCase const arrTextures[] = {
+            {D3DFMT_A8R8G8B8, 4, 16, 8}, {D3DFMT_X8R8G8B8, 4, 5, 3}, {D3DFMT_R32F, 4, 8, 8},
+            {D3DFMT_R32F, 4, 7, 6},      {D3DFMT_R32F, 4, 32, 4},    {D3DFMT_L8, 1, 4, 4},
+            {D3DFMT_G32R32F, 8, 8, 4},   {D3DFMT_G32R32F, 8, 5, 3},  {D3DFMT_A32B32G32R32F, 16, 4, 8},
+            {D3DFMT_D24S8, 4, 16, 8},    {D3DFMT_D24X8, 4, 5, 6},    {D3DFMT_D16, 2, 8, 4},
+            {D3DFMT_D15S1, 2, 4, 4},     {D3DFMT_D32, 4, 8, 8}};
         std::vector<TSF32>       arrU, arrV, arrW;
         std::vector<TSF32> const arrSpots = {0.0f, 0.03125f, 0.1f,    0.5f,  0.77f,  0.999f,
                                              1.0f, 1.25f,    -0.3f,   -2.7f, 3.0e9f, -3.0e9f,
