@@ -1060,6 +1060,10 @@ void CActor::setLinearVelocity(NxVec3 const & v)
     if (!m_pBody || IsKinematic() || !v.isFinite() || !Writable("NxActor::setLinearVelocity"))
         return;
     m_pBody->setLinearVelocity(ToBt(v));
+    // As the SDK's velocity setters do, a sleeping body given a velocity
+    // wakes: asleep it would keep its place whatever it was given.
+    if (v != NxVec3())
+        m_pBody->activate(true);
 }
 
 NxVec3 CActor::getLinearVelocity() const
@@ -1072,6 +1076,8 @@ void CActor::setAngularVelocity(NxVec3 const & v)
     if (!m_pBody || IsKinematic() || !v.isFinite() || !Writable("NxActor::setAngularVelocity"))
         return;
     m_pBody->setAngularVelocity(ToBt(v));
+    if (v != NxVec3())
+        m_pBody->activate(true);
 }
 
 NxVec3 CActor::getAngularVelocity() const

@@ -429,6 +429,27 @@ TEST_F(PhysXScene, SleepingFollowsPutToSleepWakeUpAndTheThresholds)
     EXPECT_TRUE(p->isSleeping());
     p->addForce(NxVec3(0, 1, 0), NX_FORCE, true);
     EXPECT_FALSE(p->isSleeping());
+    // A velocity given to a sleeper wakes it, and it moves; a zero one
+    // leaves it asleep.
+    for (bool const bAngular : {false, true})
+    {
+        p->putToSleep();
+        if (bAngular)
+            p->setAngularVelocity(NxVec3());
+        else
+            p->setLinearVelocity(NxVec3());
+        EXPECT_TRUE(p->isSleeping()) << bAngular;
+        if (bAngular)
+            p->setAngularVelocity(NxVec3(0, 2, 0));
+        else
+            p->setLinearVelocity(NxVec3(2, 0, 0));
+        EXPECT_FALSE(p->isSleeping()) << bAngular;
+    }
+    NxReal const fX = p->getGlobalPosition().x;
+    p->putToSleep();
+    p->setLinearVelocity(NxVec3(2, 0, 0));
+    Step();
+    EXPECT_GT(p->getGlobalPosition().x, fX);
 }
 
 TEST_F(PhysXScene, AngularVelocityIsClampedAfterEachStep)
