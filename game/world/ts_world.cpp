@@ -642,10 +642,14 @@ eCDynamicEntity * gCWorld::Spawn(eCTemplateEntity const * a_pTemplate, eCEntity 
     pEntity->SetCreator(const_cast<eCTemplateEntity *>(a_pTemplate));
     if (!a_strName.IsEmpty())
         pEntity->SetName(a_strName);
+    // Placed through its local matrix, which its boxes and every later
+    // update of its dependencies follow: set only as the world matrix, its
+    // boxes stayed where the template's were (at the origin, where the
+    // focus looked for it) and the next update put it back there.
     if (a_pMatrix)
-        pEntity->SetWorldMatrix(*a_pMatrix);
+        pEntity->SetToWorldMatrix(*a_pMatrix);
     else if (a_pReference)
         if (eCGeometryEntity const * pReference = const_cast<eCEntity *>(a_pReference)->QueryGeometryEntity())
-            pEntity->SetWorldMatrix(pReference->GetWorldMatrix());
+            pEntity->SetToWorldMatrix(pReference->GetWorldMatrix());
     return pEntity;
 }

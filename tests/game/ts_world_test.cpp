@@ -294,6 +294,10 @@ TEST_F(World, SpawnNamesAndPlacesTheNewEntity)
     EXPECT_STREQ(pSpawned->GetName().GetText(), "Spawned");
     EXPECT_EQ(pSpawned->GetCreator(), pTemplate);
     EXPECT_EQ(pSpawned->GetWorldMatrix().GetTranslation(), bCVector(100.0f, 20.0f, -5.0f));
+    // Its own matrix holds the place too: an update of what follows from
+    // it (a move, its boxes) leaves it there.
+    pSpawned->UpdateChildDependencies();
+    EXPECT_EQ(pSpawned->GetWorldMatrix().GetTranslation(), bCVector(100.0f, 20.0f, -5.0f));
     // At the reference entity, without a name.
     eCDynamicEntity * pAtReference = W.Spawn(pTemplate, pSpawned, bCString(), nullptr);
     ASSERT_NE(pAtReference, nullptr);
