@@ -53,9 +53,10 @@ public:
 
     // --- hovering (ts_psrigidbodyhover.cpp) ---
     // The body floats towards the goal at that speed (centimetres a
-    // second); logged ("HoverTo:self:x:y:z:speed"). The world's physics
-    // moves it; the goal counts as reached once the entity stands within
-    // 10 of it, or when no goal was set.
+    // second); logged ("HoverTo:self:x:y:z:speed"). A full body's mover
+    // carries it, steered by the physics scene's hover pass; the goal
+    // counts as reached once the mover has it (or is stuck), once the
+    // entity stands within 10 of it, or when no goal was set.
     void HoverTo(bCVector const & a_vecGoal, float a_fSpeed);
     bool HasHoverGoalReached() const;
     // The body's behaviour flag (0: free); logged ("SetBodyFlag:self:n").

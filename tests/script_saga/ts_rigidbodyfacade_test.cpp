@@ -143,3 +143,38 @@ TEST_F(RigidBodyFacade, VelocitiesAndPushesThatAreNoNumbersAreDropped)
     eCPhysicsScene::GetInstance()->SimulateOnce();
     EXPECT_GT(pBody->GetLinearVelocity().GetY(), 0.0f);
 }
+
+// A body the scripts send hovering (the telekinesis spell's pull) is
+// carried there by its mover frame by frame, and reaches the goal; one
+// without a full body has nothing to carry it and counts as there once
+// it stands within reach.
+TEST_F(RigidBodyFacade, AHoveringBodyIsCarriedToItsGoal)
+{
+    Entity const           Stone(Make("Stone"));
+    eCRigidBody_PS * const pBody = LiveBody(Stone);
+    ASSERT_NE(pBody, nullptr);
+    bCVector const vecGoal(0.0f, 150.0f, 100.0f);
+    PSRigidBody    Body(Stone);
+    // The pull takes its collision off first.
+    Entity(Stone).EnableCollision(false);
+    Body.HoverTo(vecGoal, 220.0f);
+    EXPECT_FALSE(Body.HasHoverGoalReached());
+    eCTimer & Timer = eCTimer::GetInstance();
+    Timer.SetFixedFrameTime(16.0f);
+    int iFrames = 0;
+    for (; iFrames < 300 && !Body.HasHoverGoalReached(); ++iFrames)
+    {
+        Timer.Update(TSFalse);
+        eCPhysicsScene::GetInstance()->SimulateOnce();
+    }
+    EXPECT_TRUE(Body.HasHoverGoalReached()) << "after " << iFrames << " frames";
+    EXPECT_LT((Stone.GetPosition() - vecGoal).GetMagnitude(), 30.0f) << "it flew there, not stuck on the way";
+    EXPECT_GT(iFrames, 10) << "180 cm at 220 cm a second or less";
+
+    Entity const Bare(Make("Bare"));
+    PSRigidBody  Loose(Bare);
+    Loose.HoverTo(vecGoal, 220.0f);
+    EXPECT_FALSE(Loose.HasHoverGoalReached());
+    PSRigidBody::ForgetHovers();
+    EXPECT_TRUE(Loose.HasHoverGoalReached()) << "no goal left";
+}
