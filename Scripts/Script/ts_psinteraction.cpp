@@ -161,6 +161,20 @@ bool PSInteraction::BeginInteraction(Entity const & a_Point)
            m_pComponent->BeginInteraction(a_Point.GetInstance(), gEInteractionType_Interact_NPC, 0);
 }
 
+bool PSInteraction::BeginInteraction(Entity const & a_Point, int a_iType)
+{
+    ScriptLog::Record("BeginInteraction", Entity(m_pComponent ? m_pComponent->GetEntity() : nullptr),
+                      {ScriptLog::NameOf(a_Point)});
+    return m_pComponent && a_Point != None &&
+           m_pComponent->BeginInteraction(a_Point.GetInstance(), static_cast<gEInteractionType>(a_iType), 0);
+}
+
+bool PSInteraction::CanInteractWith(Entity const & a_Object, int a_iType) const
+{
+    return m_pComponent && a_Object != None &&
+           m_pComponent->CanInteractWith(a_Object.GetInstance(), static_cast<gEInteractionType>(a_iType), 0);
+}
+
 bool PSInteraction::CanInteractWith(Entity const & a_Object) const
 {
     if (!m_pComponent || a_Object == None)

@@ -65,9 +65,15 @@ public:
     // point; false when it cannot (no component, no fitting interaction).
     // A beginning is logged ("BeginInteraction:self:point").
     bool BeginInteraction(Entity const & a_Point);
+    // The same with the point's interactions of one type only (a
+    // gEInteractionType value: a spell cast at an object begins its magic
+    // one); logged alike.
+    bool BeginInteraction(Entity const & a_Point, int a_iType);
     // Whether this entity could begin an interaction with the object now
     // (the object's admission test); false without the component.
     bool CanInteractWith(Entity const & a_Object) const;
+    // The same asked of the object's interactions of one type only.
+    bool CanInteractWith(Entity const & a_Object, int a_iType) const;
     // How many interaction slots the object has; 0 without the component.
     int  GetSlotCount() const;
     bool EndInteraction();

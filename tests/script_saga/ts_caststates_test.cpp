@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Script/ts_psinteraction.h"
 #include "Scripts/Script/ts_psinventory.h"
 #include "Scripts/Script/ts_scriptfocus.h"
 #include "Scripts/Script/ts_scriptinput.h"
@@ -14,6 +15,7 @@
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "game/interaction/ts_castinfo_ps.h"
+#include "game/interaction/ts_interaction.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/interaction/ts_lock_ps.h"
 #include "game/inventory/ts_inventory_ps.h"
@@ -131,6 +133,42 @@ TEST_F(CastStates, CastOnNothing)
     Answer("CanCast", 0);
     Run("PS_Cast_Interact");
     EXPECT_EQ(Routine(m_Self)->GetCurrentState(), bCString("PS_Cast_Fail"));
+}
+
+// A spell cast at an object begins the object's magic use, paid from the
+// caster's mana; an object the player can only use by hand is no target:
+// the spell goes back to the cast state unspent.
+TEST_F(CastStates, CastBeginsTheMagicUse)
+{
+    Spell("PS_Cast_Interact");
+    Answer("CanCast", 1);
+    if (!PSInteraction(m_Self).IsValid())
+        Add<gCInteraction_PS>(m_Self);
+    auto const Usable = [this](char const * a_pcName, gEInteractionType a_enuType)
+    {
+        Entity const Object(Make(a_pcName));
+        auto *       pUse  = static_cast<gCInteraction *>(gCInteraction::CreateObject());
+        pUse->AccessType() = a_enuType;
+        Add<gCInteraction_PS>(Object)->AddInteraction(pUse);
+        pUse->ReleaseReference();
+        return Object;
+    };
+    Entity const ByHand = Usable("ByHand", gEInteractionType_Interact_Player);
+    Focus::SetFocusEntity(ByHand);
+    ScriptLog::Take();
+    Run("PS_Cast_Interact");
+    EXPECT_EQ(Routine(m_Self)->GetCurrentState(), bCString("PS_Cast"));
+    EXPECT_TRUE(Logged("Consume").empty());
+    EXPECT_EQ(PSInteraction(m_Self).GetCurrentTarget(), None);
+
+    Entity const ByMagic = Usable("ByMagic", gEInteractionType_Magic);
+    EXPECT_EQ(Call("OnGetTelekinesisFocusPriority", ByHand, m_Self), 0) << "not an item";
+    Focus::SetFocusEntity(ByMagic);
+    ScriptLog::Take();
+    Run("PS_Cast_Interact");
+    EXPECT_EQ(PSInteraction(m_Self).GetCurrentTarget(), ByMagic);
+    EXPECT_EQ(Routine(m_Self)->GetCurrentState(), bCString("ZS_Interact_PreInteract"));
+    EXPECT_EQ(Logged("Consume").size(), 1u);
 }
 
 // A sleeper refuses the joke; an awake character starts the joke task and

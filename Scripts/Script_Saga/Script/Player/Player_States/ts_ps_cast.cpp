@@ -28,6 +28,7 @@
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/core/ts_locstring.h"
+#include "game/interaction/ts_interaction.h"
 #include "game/npc/ts_npc_ps.h"
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptprocessingunit.h"
@@ -177,7 +178,9 @@ namespace
         return CastFail(a_Stack, a_pUnit, "Summon");
     }
 
-    // Casting on nothing, or on himself, puts the spell back unspent.
+    // Casting on nothing, or on himself, puts the spell back unspent; a
+    // spell is cast at an object through the object's magic use, never its
+    // use by hand.
     TSBool PS_Cast_Interact(bTObjStack<gScriptRunTimeSingleState> &, gCScriptProcessingUnit * a_pUnit)
     {
         Entity const Self = AIUnitSelf(a_pUnit);
@@ -188,7 +191,8 @@ namespace
             return TSTrue;
         }
         Entity const Target = Focus::GetFocusEntity();
-        if (!Target.GetInstance() || Target == Self || !PSInteraction(Self).BeginInteraction(Target))
+        if (!Target.GetInstance() || Target == Self ||
+            !PSInteraction(Self).BeginInteraction(Target, gEInteractionType_Magic))
         {
             Routine.AISetState(bCString("PS_Cast"));
             return TSTrue;
@@ -211,7 +215,7 @@ namespace
     {
         gSScriptCall Call(a_pUnit, a_pSelf, a_pOther);
         if (PSItem(Call.Self).IsValid())
-            return PSInteraction(Call.Other).CanInteractWith(Call.Self) ? 3 : 0;
+            return PSInteraction(Call.Other).CanInteractWith(Call.Self, gEInteractionType_Magic) ? 3 : 0;
         return ObjectPriority(Call.Self, {52, 53, 54, 59});
     }
 
