@@ -3,10 +3,13 @@
 #include <iterator>
 
 #include "bedrock/kernel/ts_string.h"
+#include "bedrock/math/ts_box.h"
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/illumination/ts_pointlight_ps.h"
+#include "engine/components/mesh/ts_mesh_ps.h"
 #include "engine/components/physics/collision/ts_collisionshape.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
+#include "engine/components/physics/ts_rigidbody_ps.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/core/ts_scriptproxy.h"
@@ -21,6 +24,7 @@
 #include "game/interaction/ts_dialog_ps.h"
 #include "game/interaction/ts_interaction.h"
 #include "game/interaction/ts_interaction_ps.h"
+#include "game/interaction/ts_lock_ps.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/inventory/ts_item_ps.h"
 #include "game/movement/ts_charactermovement_ps.h"
@@ -28,6 +32,9 @@
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/npc/ts_skills_ps.h"
+#include "game/stategraph/ts_stategraph_ps.h"
+#include "ts_sample_itemicons.h"
+#include "ts_sample_sleep.h"
 #include "ts_sample_talk.h"
 
 char const * const g_pcSampleMageName             = "Sample_Mage";
@@ -40,6 +47,13 @@ char const * const g_pcSampleProtectionScrollName = "It_Sample_ProtectionScroll"
 char const * const g_pcSampleSprintScrollName     = "It_Sample_SprintScroll";
 char const * const g_pcSampleBerserkerScrollName  = "It_Sample_BerserkerScroll";
 char const * const g_pcSampleSummonSkeletonName   = "It_Sample_SummonSkeleton";
+// The cast-slot spells: the scripts know them by these names.
+char const * const g_pcSampleTelekinesisName = "It_Cast_Telekinesis";
+char const * const g_pcSampleOpenLockName    = "It_Cast_OpenLock";
+char const * const g_pcSampleLevitationName  = "It_Sample_LevitationScroll";
+char const * const g_pcSampleLooseStoneName  = "It_Sample_LooseStone";
+char const * const g_pcSampleSealedChestName = "Sample_SealedChest";
+char const * const g_pcSampleSpellLeverName  = "Sample_SpellLever";
 
 namespace
 {
@@ -47,6 +61,16 @@ namespace
     TSI32 const g_iMagicSpellMana           = 10;
     TSI32 const g_iMagicApprenticeHitPoints = 1000;
     TSI32 const g_iMagicSummonMana          = 30;
+    // The spells of the cast slot cast at an object: telekinesis and the
+    // open-lock spell.
+    TSI32 const g_iMagicTelekinesisMana = 5;
+    TSI32 const g_iMagicOpenLockMana    = 10;
+    // The sealed chest's lock: one the open-lock spell opens (no key, a
+    // difficulty of 4 at most).
+    TSI32 const        g_iMagicSealedDifficulty = 3;
+    char const * const g_pcMagicStoneMesh       = "Sample_LooseStone._xmsh";
+    char const * const g_pcMagicChestMesh       = "Sample_SealedChest._xmsh";
+    char const * const g_pcMagicLeverMesh       = "Sample_SpellLever._xmsh";
 
     SSampleVoiceLine const g_arrMagicVoiceLines[] = {
         {"INFO_Sample_Mage_Lesson", {140.0, 130.0, 150.0, 135.0}, 6},
@@ -246,6 +270,195 @@ namespace
         return g_SampleSaveAndReleaseTemplate(pSpell, g_pcSampleSummonSkeletonName) && bDone;
     }
 
+    // The interaction component's interactions in order, each with its
+    // test, pre-interaction and interaction (an empty name sets none).
+    struct SMagicUse
+    {
+        gEInteractionType m_enuType;
+        char const *      m_pcCan;
+        char const *      m_pcPre;
+        char const *      m_pcInteract;
+    };
+    bool MagicSetUses(eCEntity & a_Entity, gEInteractionUseType a_enuUseType, SMagicUse const (&a_arrUses)[2])
+    {
+        g_SampleAddInteractionUse(a_Entity, a_enuUseType, {a_arrUses[0].m_enuType, a_arrUses[1].m_enuType});
+        auto * pUse = static_cast<gCInteraction_PS *>(a_Entity.GetPropertySet(eEPropertySetType_Interaction));
+        if (!pUse || pUse->GetInteractionCount() < 2)
+            return false;
+        for (TSI32 i = 0; i < 2; ++i)
+        {
+            SMagicUse const & Use          = a_arrUses[i];
+            gCInteraction *   pInteraction = pUse->GetInteractionAt(i);
+            if (*Use.m_pcCan)
+                pInteraction->SetCanInteractScript(eCScriptProxyScript(bCString(Use.m_pcCan)));
+            if (*Use.m_pcPre)
+                pInteraction->SetPreInteractScript(gCScriptProxyAIFunction(bCString(Use.m_pcPre)));
+            if (*Use.m_pcInteract)
+                pInteraction->SetInteractScript(gCScriptProxyAIFunction(bCString(Use.m_pcInteract)));
+        }
+        return true;
+    }
+
+    bool MagicAddMesh(eCEntity & a_Entity, char const * a_pcMesh)
+    {
+        auto * pMesh = static_cast<eCMesh_PS *>(eCMesh_PS::CreateObject());
+        pMesh->PostInitializeProperties();
+        pMesh->SetMeshFileName(bCString(a_pcMesh));
+        bool const bDone = a_Entity.AddPropertySet(pMesh);
+        pMesh->ReleaseReference(); // the entity holds its own reference
+        return bDone;
+    }
+
+    // A body of the collision shapes: a box of that half size standing on
+    // the ground, in the group given.
+    bool MagicAddBox(eCEntity & a_Entity, eECollisionGroup a_enuGroup, eEShapeGroup a_enuShapes,
+                     bCVector const & a_vecHalf)
+    {
+        auto * pShapes         = static_cast<eCCollisionShape_PS *>(eCCollisionShape_PS::CreateObject());
+        pShapes->AccessGroup() = a_enuGroup;
+        pShapes->AccessRange() = eEPhysicRangeType_World;
+        bool const bDone       = pShapes->AddShape(eECollisionShapeType_Box, a_enuShapes,
+                                                   bCVector(0.0f, a_vecHalf.GetY(), 0.0f), a_vecHalf) == bEResult_Ok &&
+                           a_Entity.AddPropertySet(pShapes);
+        pShapes->ReleaseReference();
+        return bDone;
+    }
+
+    // A spell of the cast slot that is cast at an object: used from the
+    // inventory (while the player can pay for it) or from the quick bar it
+    // goes into the cast slot and the cast state holds it in his left hand,
+    // the focus in its own mode (what the spell can work on); the primary
+    // key casts it at the focused object, whose magic use carries it out,
+    // paid from his mana. The spell is kept.
+    bool MagicWriteObjectSpell(char const * a_pcName, char const * a_pcFocusMode, TSI32 a_iMana)
+    {
+        bool               bDone  = true;
+        eCTemplateEntity * pSpell = MagicNewItem(a_pcName, gEItemUseType_Cast, 70, bDone);
+        if (!pSpell)
+            return false;
+        auto * pCast = static_cast<gCCastInfo_PS *>(gCCastInfo_PS::CreateObject());
+        pCast->PostInitializeProperties();
+        pCast->AccessManaCost()  = a_iMana;
+        pCast->AccessStartTask() = bCString("PS_Cast_Interact");
+        pCast->AccessFocusMode() = bCString(a_pcFocusMode);
+        bDone                    = pSpell->AddPropertySet(pCast) && bDone;
+        pCast->ReleaseReference();
+        if (auto * pItem = static_cast<gCItem_PS *>(pSpell->GetPropertySet(eEPropertySetType_Item)))
+            pItem->AccessCanEquipScript() = eCScriptProxyScript(bCString("CanEquipCastItem"));
+        SMagicUse const arrUses[] = {
+            {gEInteractionType_InventoryUse_Player, "CanInventoryUse_Player_FocusSpell", "",
+             "InventoryUse_Player_Cast"},
+            {gEInteractionType_QuickUse_Player, "CanQuickUse_Player", "", "QuickUse_Player_Cast"},
+        };
+        bDone = MagicSetUses(*pSpell, gEInteractionUseType_Item, arrUses) && bDone;
+        return g_SampleSaveAndReleaseTemplate(pSpell, a_pcName) && bDone;
+    }
+
+    // The scroll of levitation: read from the inventory (an instant spell:
+    // the test asks for its mana, of which it needs none) it is used up and
+    // lifts the player's feet off the ground for the spell's time, rising
+    // while he holds the up key; the secondary key sets him down again.
+    bool MagicWriteLevitationScroll()
+    {
+        bool               bDone   = true;
+        eCTemplateEntity * pScroll = MagicNewItem(g_pcSampleLevitationName, gEItemUseType_None, 30, bDone);
+        if (!pScroll)
+            return false;
+        auto * pCast = static_cast<gCCastInfo_PS *>(gCCastInfo_PS::CreateObject());
+        pCast->PostInitializeProperties();
+        bDone = pScroll->AddPropertySet(pCast) && bDone;
+        pCast->ReleaseReference();
+        g_SampleAddInteractionUse(*pScroll, gEInteractionUseType_Item, {gEInteractionType_InventoryUse_Player});
+        auto * pUse = static_cast<gCInteraction_PS *>(pScroll->GetPropertySet(eEPropertySetType_Interaction));
+        if (!pUse || pUse->GetInteractionCount() < 1)
+            bDone = false;
+        else
+        {
+            pUse->GetInteractionAt(0)->SetCanInteractScript(
+                eCScriptProxyScript(bCString("CanInventoryUse_Player_InstantSpell")));
+            pUse->GetInteractionAt(0)->SetInteractScript(
+                gCScriptProxyAIFunction(bCString("InventoryUse_Player_Levitate")));
+        }
+        return g_SampleSaveAndReleaseTemplate(pScroll, g_pcSampleLevitationName) && bDone;
+    }
+
+    // The loose stone (the play script lays it on the ground): an item
+    // taken by hand, or pulled by the telekinesis spell, whose body then
+    // hovers to the caster and is taken once there.
+    bool MagicWriteLooseStone()
+    {
+        eCTemplateEntity * pStone =
+            g_SampleCreateItemTemplate(g_pcSampleLooseStoneName, gEItemCategory_Misc, 2, "stone");
+        if (!pStone)
+            return false;
+        bool   bDone = MagicAddMesh(*pStone, g_pcMagicStoneMesh);
+        auto * pBody = static_cast<eCRigidBody_PS *>(eCRigidBody_PS::CreateObject());
+        pBody->PostInitializeProperties();
+        pBody->AccessTotalMass() = 4.0f;
+        bDone                    = pStone->AddPropertySet(pBody) && bDone;
+        pBody->ReleaseReference();
+        bDone = MagicAddBox(*pStone, eECollisionGroup_Item_World, eEShapeGroup_Dynamic, bCVector(15.0f)) && bDone;
+        SMagicUse const arrUses[] = {
+            {gEInteractionType_Interact_Player, "CanInteract_Player_TakeItem_NotInSlot", "PreInteract_Player_Goto",
+             "Interact_Player_TakeItem"},
+            {gEInteractionType_Magic, "CanInteract_Magic_Item", "PreInteract_Magic_Item", "Telekinesis_Item"},
+        };
+        bDone = MagicSetUses(*pStone, gEInteractionUseType_Item, arrUses) && bDone;
+        bDone = g_SampleSaveItemTemplate(*pStone, g_pcSampleLooseStoneName) && bDone;
+        g_SampleReleaseItemTemplate(pStone);
+        return bDone;
+    }
+
+    // The sealed chest (the play script puts it down): a lock without a
+    // key that no hand opens here, but the open-lock spell does.
+    bool MagicWriteSealedChest()
+    {
+        eCTemplateEntity * pChest = g_SampleCreateTemplate(g_pcSampleSealedChestName);
+        if (!pChest)
+            return false;
+        bool bDone = MagicAddMesh(*pChest, g_pcMagicChestMesh) &&
+                     MagicAddBox(*pChest, eECollisionGroup_Static, eEShapeGroup_Static, bCVector(50.0f, 30.0f, 35.0f));
+        auto * pLock              = static_cast<gCLock_PS *>(gCLock_PS::CreateObject());
+        pLock->AccessStatus()     = gELockStatus_Locked;
+        pLock->AccessDifficulty() = g_iMagicSealedDifficulty;
+        bDone                     = pChest->AddPropertySet(pLock) && bDone;
+        pLock->ReleaseReference();
+        SMagicUse const arrUses[] = {
+            {gEInteractionType_Interact_Player, "CanInteract_Player_AlreadyUsed", "", ""},
+            {gEInteractionType_Magic, "CanInteract_Magic_Lock", "", "Interact_Magic_Lock"},
+        };
+        bDone = MagicSetUses(*pChest, gEInteractionUseType_Chest, arrUses) && bDone;
+        return g_SampleSaveAndReleaseTemplate(pChest, g_pcSampleSealedChestName) && bDone;
+    }
+
+    // A lever out of reach (the play script sets it down) that only the
+    // telekinesis spell works: up to down and back.
+    bool MagicWriteSpellLever()
+    {
+        eCTemplateEntity * pLever = g_SampleCreateTemplate(g_pcSampleSpellLeverName);
+        if (!pLever)
+            return false;
+        bool bDone = MagicAddMesh(*pLever, g_pcMagicLeverMesh) &&
+                     MagicAddBox(*pLever, eECollisionGroup_Static, eEShapeGroup_Static, bCVector(10.0f, 100.0f, 10.0f));
+        auto *              pGraph = static_cast<gCStateGraph_PS *>(gCStateGraph_PS::CreateObject());
+        gCStateGraphState * pUp    = pGraph->InsertNewState(bCString("Up"));
+        gCStateGraphState * pDown  = pGraph->InsertNewState(bCString("Down"));
+        if (pUp && pDown)
+        {
+            pUp->AddTransition(pDown);
+            pDown->AddTransition(pUp);
+        }
+        pGraph->SetDefaultState(bCString("Up"));
+        bDone = pUp && pDown && pLever->AddPropertySet(pGraph) && bDone;
+        pGraph->ReleaseReference();
+        SMagicUse const arrUses[] = {
+            {gEInteractionType_Interact_Player, "CanInteract_Player_AlreadyUsed", "", ""},
+            {gEInteractionType_Magic, "CanInteract_Magic_Lever", "PreInteract_Magic_Object", "Telekinesis_Lever"},
+        };
+        bDone = MagicSetUses(*pLever, gEInteractionUseType_Lever, arrUses) && bDone;
+        return g_SampleSaveAndReleaseTemplate(pLever, g_pcSampleSpellLeverName) && bDone;
+    }
+
     // The mage: a human of the sample's walker whom the player talks to;
     // not placed in the world (the play script brings him in).
     bool MagicWriteMageTemplate()
@@ -345,6 +558,23 @@ bool g_WriteSampleMagicDocuments()
     bDone = MagicWriteApprenticeTemplate() && bDone;
     bDone = MagicWriteLightScroll() && bDone;
     bDone = MagicWriteSummonSpell() && bDone;
+    bDone = MagicWriteObjectSpell(g_pcSampleTelekinesisName, "telekinesis", g_iMagicTelekinesisMana) && bDone;
+    bDone = MagicWriteObjectSpell(g_pcSampleOpenLockName, "magicopen", g_iMagicOpenLockMana) && bDone;
+    bDone = MagicWriteLevitationScroll() && bDone;
+    bDone = MagicWriteLooseStone() && bDone;
+    bDone = MagicWriteSealedChest() && bDone;
+    bDone = MagicWriteSpellLever() && bDone;
+    // The stone a hand's width high, the chest knee-high, the lever a post
+    // two metres tall.
+    bDone = g_SampleWriteBoxMesh(g_pcMagicStoneMesh,
+                                 bCBox(bCVector(-15.0f, 0.0f, -15.0f), bCVector(15.0f, 30.0f, 15.0f))) &&
+            bDone;
+    bDone = g_SampleWriteBoxMesh(g_pcMagicChestMesh,
+                                 bCBox(bCVector(-50.0f, 0.0f, -35.0f), bCVector(50.0f, 60.0f, 35.0f))) &&
+            bDone;
+    bDone = g_SampleWriteBoxMesh(g_pcMagicLeverMesh,
+                                 bCBox(bCVector(-10.0f, 0.0f, -10.0f), bCVector(10.0f, 200.0f, 10.0f))) &&
+            bDone;
     bDone = MagicWriteStatusScroll(g_pcSampleProtectionScrollName, 20, "InventoryUse_Player_Protection") && bDone;
     bDone = MagicWriteStatusScroll(g_pcSampleSprintScrollName, 20, "InventoryUse_Player_Sprint") && bDone;
     bDone = MagicWriteStatusScroll(g_pcSampleBerserkerScrollName, 25, "InventoryUse_Player_Berserker") && bDone;

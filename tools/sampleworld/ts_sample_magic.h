@@ -26,6 +26,18 @@
 // skeleton as a member of the party) on the ground the player aims at,
 // which joins his party and follows him; a new summoning sends the old
 // skeleton away, and without its mana the cast fails.
+// The spells of the cast slot cast at an object: telekinesis
+// "It_Cast_Telekinesis" (5 mana) pulls a loose item (the stone
+// "It_Sample_LooseStone") through the air into the inventory and throws a
+// lever ("Sample_SpellLever", which no hand works) from afar; the
+// open-lock spell "It_Cast_OpenLock" (10 mana) opens a lock without a key
+// (the sealed chest "Sample_SealedChest"). Each one's focus mode
+// ("telekinesis", "magicopen") finds only what it can work on; a spell is
+// taken up only while its mana can be paid, and a cast without it fails.
+// The scroll of levitation "It_Sample_LevitationScroll", read, puts the
+// levitation on the player for the spell's time (the up key lifts him);
+// the secondary key ends it. The play script brings the stone, the chest
+// and the lever in.
 
 class gCSkills_PS;
 
@@ -39,9 +51,16 @@ extern char const * const g_pcSampleProtectionScrollName;
 extern char const * const g_pcSampleSprintScrollName;
 extern char const * const g_pcSampleBerserkerScrollName;
 extern char const * const g_pcSampleSummonSkeletonName;
+extern char const * const g_pcSampleTelekinesisName;
+extern char const * const g_pcSampleOpenLockName;
+extern char const * const g_pcSampleLevitationName;
+extern char const * const g_pcSampleLooseStoneName;
+extern char const * const g_pcSampleSealedChestName;
+extern char const * const g_pcSampleSpellLeverName;
 
 // The balls (projectile items), the spells, the scrolls of light (and its
-// light) and of protection, the mage and his infos (raw
+// light) and of protection, the cast-slot spells and what they work on
+// (with their meshes), the mage and his infos (raw
 // documents) and the voice sounds of their lines; true when every file was
 // written.
 bool g_WriteSampleMagicDocuments();

@@ -3052,6 +3052,68 @@ namespace
                bDone;
     }
 
+    // The modes of the spells cast at an object (a spell names its mode):
+    // each with a collector of its own, which finds within 10 m ahead of
+    // the player only what the spell works on, as the mode's priority
+    // script rates it (telekinesis: a loose item or a lever; the open-lock
+    // spell: a lock).
+    bool WriteObjectSpellFocusModes(bCString const & a_strFolder)
+    {
+        struct SSpellMode
+        {
+            char const * m_pcMode;
+            char const * m_pcCollector;
+            char const * m_pcPriority;
+        };
+        SSpellMode const arrModes[] = {
+            {"Telekinesis", "telekinesis_objects", "OnGetTelekinesisFocusPriority"},
+            {"MagicOpen", "magicopen_locks", "OnGetMagicOpenFocusPriority"},
+        };
+        bool bDone = true;
+        for (SSpellMode const & Mode : arrModes)
+        {
+            auto * pCollector = static_cast<gCFocusInteractCollector2 *>(gCFocusInteractCollector2::CreateObject());
+            auto * pDistance =
+                static_cast<gCFocusInteractDistanceFilter2 *>(gCFocusInteractDistanceFilter2::CreateObject());
+            auto * pAngle    = static_cast<gCFocusInteractAngleFilter2 *>(gCFocusInteractAngleFilter2::CreateObject());
+            auto * pPriority = static_cast<gCFocusInteractGlobalScriptPriorityFilter2 *>(
+                gCFocusInteractGlobalScriptPriorityFilter2::CreateObject());
+            gCFocusInteractFilter2 * arrFilters[] = {pDistance, pAngle, pPriority};
+            // Rated from the player: 10 m at most, 45 degrees either side
+            // of his heading (an object on the ground near him lies well
+            // below his eyes).
+            for (gCFocusInteractFilter2 * pFilter : arrFilters)
+                pFilter->PostInitializeProperties();
+            pAngle->SetAngleRange(-45.0f, 45.0f);
+            pPriority->AccessPriorityScript() = eCScriptProxyScript(bCString(Mode.m_pcPriority));
+            for (gCFocusInteractFilter2 * pFilter : arrFilters)
+            {
+                pCollector->AccessFilters().Add(pFilter);
+                pFilter->ReleaseReference();
+            }
+            bDone = pCollector->SaveRawAs(bCString(Mode.m_pcCollector), a_strFolder) && bDone;
+            pCollector->ReleaseReference();
+            bCMemoryStream Names;
+            Names.Write(static_cast<TSU8>(1));
+            Names.Write(static_cast<TSU32>(1));
+            Names.Write(bCString(Mode.m_pcCollector));
+            Names.Seek(0, bEStreamSeekMode_Begin);
+            auto * pMode = static_cast<gCFocusMode2 *>(gCFocusMode2::CreateObject());
+            bDone        = pMode->GetCollectors().Read(Names) && pMode->GetCollectors().GetCount() == 1 &&
+                    !pMode->GetCollectors()[0].GetName().IsEmpty() && bDone;
+            bCMemoryStream IndicatorNames;
+            IndicatorNames.Write(static_cast<TSU8>(1));
+            IndicatorNames.Write(static_cast<TSU32>(2));
+            IndicatorNames.Write(bCString("name"));
+            IndicatorNames.Write(bCString("highlight"));
+            IndicatorNames.Seek(0, bEStreamSeekMode_Begin);
+            bDone = pMode->GetIndicators().Read(IndicatorNames) && pMode->GetIndicators().GetCount() == 2 && bDone;
+            bDone = pMode->SaveRawAs(bCString(Mode.m_pcMode), a_strFolder) && bDone;
+            pMode->ReleaseReference();
+        }
+        return bDone;
+    }
+
     // The focus library's raw documents: the default mode (the scripts make
     // it current at the game's start) with the interact collector, which
     // finds the player's focus (the nearest interactive object within 3 m in
@@ -3125,6 +3187,7 @@ namespace
                 !pSummon->GetCollectors()[0].GetName().IsEmpty() && bDone;
         bDone = pSummon->SaveRawAs(bCString("Summon"), strFolder) && bDone;
         pSummon->ReleaseReference();
+        bDone = WriteObjectSpellFocusModes(strFolder) && bDone;
         return bDone;
     }
 
