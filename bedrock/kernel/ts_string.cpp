@@ -703,6 +703,15 @@ char * bCString::GetBuffer(TSI32 a_iCount)
     TSI32 iLength = GetData()->m_iLength;
     if (!IsShared() && iLength >= a_iCount)
         return m_pcText;
+    // A buffer of its own with the room (a longer text was released shorter
+    // into it, as a stream reads one name after another into one string)
+    // is used again, the characters past the text zeroed up to the count
+    // as a new buffer's would be.
+    if (CanWriteInPlace(a_iCount))
+    {
+        std::memset(m_pcText + iLength, 0, static_cast<size_t>(a_iCount - iLength) + 1);
+        return m_pcText;
+    }
     TSI32          iCapacity = a_iCount > iLength ? a_iCount : iLength;
     bSStringData * pNew      = NewData(iCapacity);
     if (!pNew)

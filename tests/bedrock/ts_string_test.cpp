@@ -511,6 +511,37 @@ TEST(bCString, GetBufferKeepsTheLengthUntilReleaseBuffer)
     EXPECT_EQ(Bytes(str), "XYZ");
 }
 
+// A text released shorter keeps its block: a longer count within it gets
+// the same block back, zeroed past the text, so that what an earlier,
+// longer text left there never shows.
+TEST(bCString, GetBufferReusesTheRoomOfAShorterRelease)
+{
+    bCString str("abcdefgh");
+    char *   pcBlock = str.GetBuffer(8);
+    str.ReleaseBuffer(3);
+    ASSERT_EQ(Bytes(str), "abc");
+    char * pcBuffer = str.GetBuffer(6);
+    EXPECT_EQ(pcBuffer, pcBlock);
+    EXPECT_EQ(str.GetLength(), 3);
+    EXPECT_EQ(std::string(pcBuffer, 7), std::string("abc\0\0\0\0", 7));
+    std::memcpy(pcBuffer, "uvwxyz", 6);
+    str.ReleaseBuffer(-1);
+    EXPECT_EQ(Bytes(str), "uvwxyz");
+    // Past the room a new block is taken.
+    std::memcpy(str.GetBuffer(12), "abcdefghijkl", 12);
+    str.ReleaseBuffer(12);
+    EXPECT_EQ(Bytes(str), "abcdefghijkl");
+    // A shared text is never written in place.
+    str.ReleaseBuffer(2);
+    bCString strCopy(str);
+    pcBuffer = str.GetBuffer(5);
+    EXPECT_NE(pcBuffer, strCopy.GetText());
+    pcBuffer[0] = 'X';
+    str.ReleaseBuffer(2);
+    EXPECT_EQ(Bytes(strCopy), "ab");
+    EXPECT_EQ(Bytes(str), "Xb");
+}
+
 TEST(bCString, GetBufferOnAnEmptyString)
 {
     bCString str;
