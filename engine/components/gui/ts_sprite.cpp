@@ -742,6 +742,12 @@ bool eCSprite::DrawQuad(eCGfxImageData * a_pImage, tagRECT const * a_pSource, ta
     }
     bool const bTileX = u32Horizontal == 4;
     bool const bTileY = u32Vertical == 32;
+    // One quad, as nearly every call is: placed, clipped and recorded in
+    // one straight line, without the tiling's loops around it.
+    if (!bTileX && !bTileY)
+        return DrawClippedQuad(a_pImage, a_Destination, static_cast<TSF32>(iLeft), static_cast<TSF32>(iTop),
+                               static_cast<TSF32>(iRight), static_cast<TSF32>(iBottom), fU0, fV0, fU1, fV1, iWidth,
+                               iHeight, a_u32Color, a_u32Flags);
     // A tiling that would make more quads than any screen shows is refused
     // rather than filling memory.
     TSI64 const iColumns = bTileX ? std::max<TSI64>(1, (iDestRight - iLeft + iWidth - 1) / iWidth) : 1;
@@ -882,8 +888,12 @@ bool eCSprite::SortSprites()
             arrStart[b]   = u32Next;
             u32Next += arrCounts[b];
         }
+        // Through plain pointers: a store through the array's own would
+        // make the compiler load its block again at every record.
+        TSU32 const * const pBucketOf = m_arrBucketOf.begin();
+        TSU32 * const       pOrder    = m_arrOrder.begin();
         for (TSI32 i = 0; i < iCount; ++i)
-            m_arrOrder[static_cast<TSI32>(arrStart[m_arrBucketOf[i]]++)] = static_cast<TSU32>(i);
+            pOrder[arrStart[pBucketOf[i]]++] = static_cast<TSU32>(i);
         return true;
     }
     m_arrSortKeys.SetCount(iCount);
@@ -921,8 +931,18 @@ void eCSprite::Flush()
 void eCSprite::RenderBatches(TSU32 const * a_pOrder)
 {
     SRecord const * pRecords = m_arrRecords.begin();
+    TSI32 const     iCount   = m_arrRecords.GetCount();
     if (a_pOrder)
-        RenderFills([&](TSI32 a_i) -> SRecord const & { return pRecords[a_pOrder[a_i]]; });
+        RenderFills(
+            [&](TSI32 a_i) -> SRecord const &
+            {
+                // The order jumps between the records, which outgrow the
+                // core's cache in a frame of many: the one a few steps
+                // ahead is fetched while this one is written.
+                if (a_i + 8 < iCount)
+                    __builtin_prefetch(&pRecords[a_pOrder[a_i + 8]]);
+                return pRecords[a_pOrder[a_i]];
+            });
     else
         RenderFills([&](TSI32 a_i) -> SRecord const & { return pRecords[a_i]; });
 }
