@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -1931,13 +1932,23 @@ namespace d3d9
                 u32Max = std::max(u32Max, u32Index);
             }
         else
+        {
+            // 16-bit indices compared as signed halves with the top bit
+            // flipped, which keeps their order: the base instruction set has
+            // a signed 16-bit least and greatest, eight indices at a time,
+            // where unsigned ones widen each index to 32 bits first.
+            TSI16 i16Min = INT16_MAX, i16Max = INT16_MIN;
             for (TSU32 i = 0; i < a_u32Count; ++i)
             {
                 TSU16 u16Index;
                 std::memcpy(&u16Index, pBytes + 2 * static_cast<std::size_t>(i), 2);
-                u32Min = std::min<TSU32>(u32Min, u16Index);
-                u32Max = std::max<TSU32>(u32Max, u16Index);
+                TSI16 const i16Key = static_cast<TSI16>(u16Index ^ 0x8000u);
+                i16Min             = std::min(i16Min, i16Key);
+                i16Max             = std::max(i16Max, i16Key);
             }
+            u32Min = static_cast<TSU16>(i16Min) ^ 0x8000u;
+            u32Max = static_cast<TSU16>(i16Max) ^ 0x8000u;
+        }
         if (u32Min < a_u32MinIndex || u32Max >= u64End)
             return a_Call.Invalid();
         return D3D_OK;

@@ -656,6 +656,55 @@ namespace
         pWide->Release();
     }
 
+    // 16-bit indices too, in a range across the middle of their span (where
+    // their top bit turns on) and up to the highest index, wherever the
+    // stray one lies. The base vertex takes the range back to the buffer's
+    // first vertices.
+    TEST_F(D3D9Draws, SixteenBitIndicesOutsideTheRangeAreRefusedAcrossTheirWholeSpan)
+    {
+        constexpr TSU32         u32Count = 600; // 200 triangles
+        IDirect3DIndexBuffer9 * pNarrow  = nullptr;
+        ASSERT_EQ(m_pDevice->CreateIndexBuffer(u32Count * 2, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &pNarrow, nullptr),
+                  D3D_OK);
+        ASSERT_EQ(m_pDevice->SetIndices(pNarrow), D3D_OK);
+        struct SCase
+        {
+            TSU32   m_u32At;
+            TSU16   m_u16Index;
+            HRESULT m_Expected;
+        };
+        // Every other index is 0x7FFE to 0x8001: the draw names [0x7FFE, 0x8002).
+        SCase const arrCases[] = {
+            {0, 0x8001, D3D_OK},   {0, 0x7FFD, D3DERR_INVALIDCALL},   {0, 0x8002, D3DERR_INVALIDCALL},
+            {299, 0x7FFE, D3D_OK}, {299, 0, D3DERR_INVALIDCALL},      {299, 0xFFFF, D3DERR_INVALIDCALL},
+            {599, 0x7FFF, D3D_OK}, {599, 0x0001, D3DERR_INVALIDCALL}, {599, 0x9000, D3DERR_INVALIDCALL},
+        };
+        for (SCase const & Case : arrCases)
+        {
+            SCOPED_TRACE(Case.m_u32At);
+            SCOPED_TRACE(Case.m_u16Index);
+            TSU16 * pIndices = nullptr;
+            ASSERT_EQ(pNarrow->Lock(0, 0, reinterpret_cast<void **>(&pIndices), 0), D3D_OK);
+            for (TSU32 i = 0; i < u32Count; ++i)
+                pIndices[i] = static_cast<TSU16>(0x7FFE + i % 4);
+            pIndices[Case.m_u32At] = Case.m_u16Index;
+            ASSERT_EQ(pNarrow->Unlock(), D3D_OK);
+            EXPECT_EQ(m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, -0x7FFE, 0x7FFE, 4, 0, u32Count / 3),
+                      Case.m_Expected);
+        }
+        // The highest index in a range that ends at the span's end.
+        TSU16 * pIndices = nullptr;
+        ASSERT_EQ(pNarrow->Lock(0, 0, reinterpret_cast<void **>(&pIndices), 0), D3D_OK);
+        for (TSU32 i = 0; i < u32Count; ++i)
+            pIndices[i] = static_cast<TSU16>(0xFFFC + i % 4);
+        ASSERT_EQ(pNarrow->Unlock(), D3D_OK);
+        EXPECT_EQ(m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, -0xFFFC, 0xFFFC, 4, 0, u32Count / 3), D3D_OK);
+        EXPECT_EQ(m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, -0xFFFC, 0xFFFC, 3, 0, u32Count / 3),
+                  D3DERR_INVALIDCALL);
+        ASSERT_EQ(m_pDevice->SetIndices(m_pIndices), D3D_OK);
+        pNarrow->Release();
+    }
+
     // A range found in bounds is not read again on the next draw, but new
     // indices written through a lock are.
     TEST_F(D3D9Draws, IndicesWrittenAfterAGoodDrawAreCheckedAgain)
