@@ -5,6 +5,7 @@
 #include "engine/components/gui/ts_sprite.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "bedrock/math/ts_vector.h"
@@ -202,6 +203,88 @@ namespace
         EXPECT_FLOAT_EQ(Record.m_fU0, 0.5f / 64 + (32.0f / 64) * 12 / 32);
         EXPECT_FLOAT_EQ(Record.m_fV0, 0.5f / 32 + (16.0f / 32) * 6 / 16);
         EXPECT_FLOAT_EQ(Record.m_fU1, 32.5f / 64);
+    }
+
+    // A rectangle quad is recorded with the very corners its placement
+    // about the centre gives (at the destination's top left and inside it,
+    // under a plain transform, as most are drawn, and otherwise: placed to
+    // the right, turned, far out where a float no longer holds every
+    // integer); a flush writes each record's four vertices with their own
+    // corner, the depth, the colour and their texture coordinates.
+    TEST_F(SpriteTest, RectangleQuadsTakeTheCentrePlacementsCornersAndFlushEveryVertexField)
+    {
+        ASSERT_TRUE(m_Sprite.Begin(0));
+        eCGfxImageData * pImage = Image(32, 16);
+        TSF32            fU0, fV0, fU1, fV1;
+        TSI32            iWidth, iHeight;
+        ASSERT_TRUE(eCSprite::CalcUV(pImage, nullptr, fU0, fV0, fU1, fV1, iWidth, iHeight));
+        bCMatrix Depth;
+        Depth.SetIdentity();
+        Depth.AccessElement(3, 2) = 7.0f;
+        bCMatrix Turn             = Depth;
+        Turn.AccessElement(0, 0)  = 0.0f;
+        Turn.AccessElement(0, 1)  = 1.0f;
+        Turn.AccessElement(1, 0)  = -1.0f;
+        Turn.AccessElement(1, 1)  = 0.0f;
+        struct SCase
+        {
+            bCMatrix const * m_pTransform;
+            tagRECT          m_Destination;
+            TSU32            m_u32Flags;
+            TSF32            m_arrPlace[4]; // left, top, right, bottom
+        };
+        SCase const arrCases[] = {
+            {&Depth, {10, 20, 100, 200}, 0, {10, 20, 42, 36}},
+            {&Depth, {-40, -30, 0, 0}, 0x1000, {-40, -30, -8, -14}},
+            {nullptr, {0, 0, 32, 16}, 0, {0, 0, 32, 16}},
+            {&Depth, {16777210, 3, 16777300, 40}, 0, {16777210, 3, 16777242, 19}},
+            {&Depth, {10, 20, 100, 200}, 1, {68, 20, 100, 36}},
+            {&Turn, {10, 20, 100, 200}, 0, {10, 20, 42, 36}},
+        };
+        for (SCase const & Case : arrCases)
+        {
+            SCOPED_TRACE(Case.m_Destination.left);
+            m_Sprite.SetTransform(Case.m_pTransform);
+            ASSERT_TRUE(m_Sprite.DrawQuad(pImage, nullptr, Case.m_Destination, 0xFF102030, Case.m_u32Flags));
+            ASSERT_TRUE(m_Sprite.DrawQuad(pImage, Case.m_arrPlace[0], Case.m_arrPlace[1], Case.m_arrPlace[2],
+                                          Case.m_arrPlace[3], fU0, fV0, fU1, fV1, 0xFF102030,
+                                          Case.m_u32Flags & eCSprite::ms_u32BlendMask));
+            TSI32 const               iLast  = m_Sprite.GetRecordCount() - 1;
+            eCSprite::SRecord const & Rect   = m_Sprite.GetRecord(iLast - 1);
+            eCSprite::SRecord const & Corner = m_Sprite.GetRecord(iLast);
+            EXPECT_EQ(std::memcmp(Rect.m_arrCorners, Corner.m_arrCorners, sizeof(Rect.m_arrCorners)), 0);
+            EXPECT_EQ(std::memcmp(&Rect.m_fU0, &Corner.m_fU0, 5 * sizeof(TSF32)), 0); // u, v and the depth
+            EXPECT_EQ(Rect.m_pImage, pImage);
+            EXPECT_EQ(Rect.m_u32Color, 0xFF102030u);
+            EXPECT_EQ(Rect.m_u32Blend, Case.m_u32Flags & eCSprite::ms_u32BlendMask);
+            EXPECT_EQ(Rect.m_fDepth, Case.m_pTransform ? 7.0f : 0.0f);
+        }
+        std::vector<eCSprite::SRecord> arrRecords;
+        for (TSI32 i = 0; i < m_Sprite.GetRecordCount(); ++i)
+            arrRecords.push_back(m_Sprite.GetRecord(i));
+        m_Sprite.Flush();
+        std::vector<eCSpriteMesh::SVertex> const arrVertices = Vertices(static_cast<TSU32>(arrRecords.size()));
+        ASSERT_EQ(arrVertices.size(), arrRecords.size() * 4);
+        for (std::size_t r = 0; r < arrRecords.size(); ++r)
+        {
+            eCSprite::SRecord const & Record = arrRecords[r];
+            // Top-left, top-right, bottom-right, bottom-left.
+            TSI32 const arrCorner[4] = {0, 1, 3, 2};
+            TSF32 const arrU[4]      = {Record.m_fU0, Record.m_fU1, Record.m_fU1, Record.m_fU0};
+            TSF32 const arrV[4]      = {Record.m_fV0, Record.m_fV0, Record.m_fV1, Record.m_fV1};
+            for (TSI32 v = 0; v < 4; ++v)
+            {
+                SCOPED_TRACE(r * 4 + static_cast<std::size_t>(v));
+                eCSpriteMesh::SVertex const & Vertex = arrVertices[r * 4 + static_cast<std::size_t>(v)];
+                EXPECT_EQ(Vertex.m_fX, Record.m_arrCorners[arrCorner[v]][0]);
+                EXPECT_EQ(Vertex.m_fY, Record.m_arrCorners[arrCorner[v]][1]);
+                EXPECT_EQ(Vertex.m_fZ, Record.m_fDepth);
+                EXPECT_EQ(Vertex.m_u32Color, Record.m_u32Color);
+                EXPECT_EQ(Vertex.m_fU, arrU[v]);
+                EXPECT_EQ(Vertex.m_fV, arrV[v]);
+            }
+        }
+        m_Sprite.End();
     }
 
     TEST_F(SpriteTest, TheTransformTurnsEachQuadAboutItsOwnCentre)

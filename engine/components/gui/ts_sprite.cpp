@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include <emmintrin.h>
+
 #include "bedrock/math/ts_vector.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxcamera.h"
@@ -700,6 +702,57 @@ bool eCSprite::DrawQuad(eCGfxImageData * a_pImage, tagRECT const * a_pSource, ta
 {
     TSF32 fU0, fV0, fU1, fV1;
     TSI32 iWidth, iHeight;
+    // The quad as most calls draw it: at the destination's top left and
+    // inside it (nothing to clip), with a transform that neither turns nor
+    // scales, in coordinates a float holds exactly. Its corners are then
+    // the rectangle's own, which is what the placement about its centre
+    // computes for them bit for bit, and are written without that
+    // arithmetic.
+    if ((a_u32Flags & 0x3F) == 0 && RepeatUV(a_pImage, a_pSource, fU0, fV0, fU1, fV1, iWidth, iHeight))
+    {
+        constexpr TSI64 s_iExact = TSI64{1} << 22;
+        TSI64 const     iL = a_Destination.left, iT = a_Destination.top;
+        TSI64 const     iR = iL + iWidth, iB = iT + iHeight;
+        if (iR <= a_Destination.right && iB <= a_Destination.bottom && iL > -s_iExact && iT > -s_iExact &&
+            iR < s_iExact && iB < s_iExact && m_matTransform.GetElement(0, 0) == 1.0f &&
+            m_matTransform.GetElement(0, 1) == 0.0f && m_matTransform.GetElement(1, 0) == 0.0f &&
+            m_matTransform.GetElement(1, 1) == 1.0f)
+        {
+            TSF32 const fL = static_cast<TSF32>(iL), fT = static_cast<TSF32>(iT);
+            TSF32 const fR = static_cast<TSF32>(iR), fB = static_cast<TSF32>(iB);
+            // Made here and appended whole: the array's growing path stays
+            // out of the line of the common case.
+            SRecord Record;
+            Record.m_arrCorners[0][0] = fL;
+            Record.m_arrCorners[0][1] = fT;
+            Record.m_arrCorners[1][0] = fR;
+            Record.m_arrCorners[1][1] = fT;
+            Record.m_arrCorners[2][0] = fL;
+            Record.m_arrCorners[2][1] = fB;
+            Record.m_arrCorners[3][0] = fR;
+            Record.m_arrCorners[3][1] = fB;
+            Record.m_fU0              = fU0;
+            Record.m_fV0              = fV0;
+            Record.m_fU1              = fU1;
+            Record.m_fV1              = fV1;
+            Record.m_fDepth           = m_matTransform.GetElement(3, 2);
+            Record.m_pImage           = a_pImage;
+            Record.m_u32Color         = a_u32Color;
+            Record.m_u32Blend         = a_u32Flags & ms_u32BlendMask;
+            m_arrRecords.Add(Record);
+            return true;
+        }
+    }
+    return PlaceQuad(a_pImage, a_pSource, a_Destination, a_u32Color, a_u32Flags);
+}
+
+// Every other placement, tiling and clipping: out of the common case's line,
+// which then keeps to a few registers.
+[[gnu::noinline]] bool eCSprite::PlaceQuad(eCGfxImageData * a_pImage, tagRECT const * a_pSource, tagRECT a_Destination,
+                                           TSU32 a_u32Color, TSU32 a_u32Flags)
+{
+    TSF32 fU0, fV0, fU1, fV1;
+    TSI32 iWidth, iHeight;
     if (!RepeatUV(a_pImage, a_pSource, fU0, fV0, fU1, fV1, iWidth, iHeight))
         return false;
     TSU32 const u32Horizontal = a_u32Flags & 0x7;
@@ -947,6 +1000,31 @@ void eCSprite::RenderBatches(TSU32 const * a_pOrder)
         RenderFills([&](TSI32 a_i) -> SRecord const & { return pRecords[a_i]; });
 }
 
+namespace
+{
+    // The four vertices of a record, top-left, top-right, bottom-right and
+    // bottom-left, each its corner, the depth, the colour and its texture
+    // coordinates: the record's values moved as they are, in six stores of
+    // four lanes.
+    inline void WriteQuadVertices(eCSprite::SRecord const & a_Quad, eCSpriteMesh::SVertex * a_pVertices)
+    {
+        static_assert(sizeof(eCSpriteMesh::SVertex) == 24, "six floats a vertex");
+        __m128 const Top    = _mm_loadu_ps(&a_Quad.m_arrCorners[0][0]); // top-left x y, top-right x y
+        __m128 const Bottom = _mm_loadu_ps(&a_Quad.m_arrCorners[2][0]); // bottom-left x y, bottom-right x y
+        __m128 const UV     = _mm_loadu_ps(&a_Quad.m_fU0);              // u0 v0 u1 v1
+        __m128 const Depth  = _mm_set_ss(a_Quad.m_fDepth);
+        __m128 const Color  = _mm_castsi128_ps(_mm_cvtsi32_si128(static_cast<int>(a_Quad.m_u32Color)));
+        __m128 const ZC     = _mm_unpacklo_ps(Depth, Color); // z c
+        float *      pOut   = &a_pVertices[0].m_fX;
+        _mm_storeu_ps(pOut + 0, _mm_movelh_ps(Top, ZC));                               // x0 y0 z c
+        _mm_storeu_ps(pOut + 4, _mm_shuffle_ps(UV, Top, _MM_SHUFFLE(3, 2, 1, 0)));     // u0 v0 x1 y1
+        _mm_storeu_ps(pOut + 8, _mm_shuffle_ps(ZC, UV, _MM_SHUFFLE(1, 2, 1, 0)));      // z c u1 v0
+        _mm_storeu_ps(pOut + 12, _mm_shuffle_ps(Bottom, ZC, _MM_SHUFFLE(1, 0, 3, 2))); // x3 y3 z c
+        _mm_storeu_ps(pOut + 16, _mm_shuffle_ps(UV, Bottom, _MM_SHUFFLE(1, 0, 3, 2))); // u1 v1 x2 y2
+        _mm_storeu_ps(pOut + 20, _mm_shuffle_ps(ZC, UV, _MM_SHUFFLE(3, 0, 1, 0)));     // z c u0 v1
+    }
+} // namespace
+
 template <class FRecord> void eCSprite::RenderFills(FRecord const & a_Record)
 {
     m_pAppliedTexture  = nullptr;
@@ -983,20 +1061,7 @@ template <class FRecord> void eCSprite::RenderFills(FRecord const & a_Record)
                 pRunImage   = Quad.m_pImage;
                 u32RunBlend = Quad.m_u32Blend;
             }
-            auto Vertex = [&](TSI32 a_iIndex, TSI32 a_iCorner, TSF32 a_fU, TSF32 a_fV)
-            {
-                eCSpriteMesh::SVertex & V = pVertices[a_iIndex];
-                V.m_fX                    = Quad.m_arrCorners[a_iCorner][0];
-                V.m_fY                    = Quad.m_arrCorners[a_iCorner][1];
-                V.m_fZ                    = Quad.m_fDepth;
-                V.m_u32Color              = Quad.m_u32Color;
-                V.m_fU                    = a_fU;
-                V.m_fV                    = a_fV;
-            };
-            Vertex(0, 0, Quad.m_fU0, Quad.m_fV0); // top-left
-            Vertex(1, 1, Quad.m_fU1, Quad.m_fV0); // top-right
-            Vertex(2, 3, Quad.m_fU1, Quad.m_fV1); // bottom-right
-            Vertex(3, 2, Quad.m_fU0, Quad.m_fV1); // bottom-left
+            WriteQuadVertices(Quad, pVertices);
         }
         m_Mesh.Unlock();
         TSI32 const iEnd  = i + iFill;

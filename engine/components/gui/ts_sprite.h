@@ -245,6 +245,8 @@ private:
                           TSF32 & a_fU1, TSF32 & a_fV1, TSI32 & a_iWidth, TSI32 & a_iHeight);
     bool RepeatUV(eCGfxImageData * a_pImage, tagRECT const * a_pSource, TSF32 & a_fU0, TSF32 & a_fV0, TSF32 & a_fU1,
                   TSF32 & a_fV1, TSI32 & a_iWidth, TSI32 & a_iHeight);
+    bool PlaceQuad(eCGfxImageData * a_pImage, tagRECT const * a_pSource, tagRECT a_Destination, TSU32 a_u32Color,
+                   TSU32 a_u32Flags);
     bool DrawClippedQuad(eCGfxImageData * a_pImage, tagRECT const & a_Clip, TSF32 a_fLeft, TSF32 a_fTop, TSF32 a_fRight,
                          TSF32 a_fBottom, TSF32 a_fU0, TSF32 a_fV0, TSF32 a_fU1, TSF32 a_fV1, TSI32 a_iSourceWidth,
                          TSI32 a_iSourceHeight, TSU32 a_u32Color, TSU32 a_u32Flags);
@@ -267,7 +269,8 @@ private:
     bTValArray<SRecord> m_arrRecords;
     // The sort's keys, each record's bucket and the records' indices in
     // sorted order, kept between frames.
-    static constexpr TSU32 ms_u32BucketLimit = 32;
+    static constexpr TSU32 ms_u32BucketLimit   = 32;
+    static constexpr TSU32 ms_u32GatherBuckets = 4;
     struct SSortKey
     {
         TSU64 m_u64Texture;
