@@ -442,6 +442,7 @@ bool eCSprite::Begin(TSU32 a_u32Flags)
         m_matProjection = bCMatrix(Ortho.m);
     }
     m_matTransform.SetIdentity();
+    NoteTransform();
     SetBlend(0);
     m_u32Flags = a_u32Flags;
     return true;
@@ -453,11 +454,19 @@ void eCSprite::SetTransform(bCMatrix const * a_pMatrix)
         m_matTransform = *a_pMatrix;
     else
         m_matTransform.SetIdentity();
+    NoteTransform();
 }
 
 void eCSprite::ResetTransform()
 {
     m_matTransform.SetIdentity();
+    NoteTransform();
+}
+
+void eCSprite::NoteTransform()
+{
+    m_bPlainTransform = m_matTransform.GetElement(0, 0) == 1.0f && m_matTransform.GetElement(0, 1) == 0.0f &&
+                        m_matTransform.GetElement(1, 0) == 0.0f && m_matTransform.GetElement(1, 1) == 1.0f;
 }
 
 void eCSprite::ResetDrawState()
@@ -714,9 +723,7 @@ bool eCSprite::DrawQuad(eCGfxImageData * a_pImage, tagRECT const * a_pSource, ta
         TSI64 const     iL = a_Destination.left, iT = a_Destination.top;
         TSI64 const     iR = iL + iWidth, iB = iT + iHeight;
         if (iR <= a_Destination.right && iB <= a_Destination.bottom && iL > -s_iExact && iT > -s_iExact &&
-            iR < s_iExact && iB < s_iExact && m_matTransform.GetElement(0, 0) == 1.0f &&
-            m_matTransform.GetElement(0, 1) == 0.0f && m_matTransform.GetElement(1, 0) == 0.0f &&
-            m_matTransform.GetElement(1, 1) == 1.0f)
+            iR < s_iExact && iB < s_iExact && m_bPlainTransform)
         {
             TSF32 const fL = static_cast<TSF32>(iL), fT = static_cast<TSF32>(iT);
             TSF32 const fR = static_cast<TSF32>(iR), fB = static_cast<TSF32>(iB);

@@ -245,6 +245,8 @@ private:
                           TSF32 & a_fU1, TSF32 & a_fV1, TSI32 & a_iWidth, TSI32 & a_iHeight);
     bool RepeatUV(eCGfxImageData * a_pImage, tagRECT const * a_pSource, TSF32 & a_fU0, TSF32 & a_fV0, TSF32 & a_fU1,
                   TSF32 & a_fV1, TSI32 & a_iWidth, TSI32 & a_iHeight);
+    // Notes whether the transform neither turns nor scales.
+    void NoteTransform();
     bool PlaceQuad(eCGfxImageData * a_pImage, tagRECT const * a_pSource, tagRECT a_Destination, TSU32 a_u32Color,
                    TSU32 a_u32Flags);
     bool DrawClippedQuad(eCGfxImageData * a_pImage, tagRECT const & a_Clip, TSF32 a_fLeft, TSF32 a_fTop, TSF32 a_fRight,
@@ -259,9 +261,12 @@ private:
     template <class FRecord> void RenderFills(FRecord const & a_Record);
     void                          DrawBatch(TSU32 a_u32Sprites);
 
-    TSU32               m_u32Flags = 0;
-    bCMatrix            m_matTransform;
-    bCMatrix            m_matProjection;
+    TSU32    m_u32Flags = 0;
+    bCMatrix m_matTransform;
+    bCMatrix m_matProjection;
+    // The transform's upper rows are the identity's: a quad keeps its
+    // rectangle (the depth may be anything).
+    bool                m_bPlainTransform = true;
     eCGfxImageData *    m_pAppliedTexture = nullptr;
     eCGfxImageData *    m_pBatchTexture   = nullptr;
     TSU32               m_u32AppliedBlend = 0;
