@@ -629,6 +629,34 @@ namespace
 
     // More distinct depths and textures than the sort keeps in buckets take
     // the comparison sort, with the same order.
+    // A depth that is not a number sorts as 0, with the records of its
+    // image at depth 0 and among them in drawing order, however often its
+    // image comes back; two images alternating keep to their textures.
+    TEST_F(SpriteTest, DepthsThatAreNoNumberSortAsZeroInDrawingOrder)
+    {
+        eCGfxImageData * pFirst  = Image(4, 4);
+        eCGfxImageData * pSecond = Image(4, 4);
+        ASSERT_TRUE(m_Sprite.Begin(0x20 | 0x40));
+        TSF32 const arrDepths[] = {std::nanf(""), 1.0f, std::nanf(""), 0.5f, 1.5f, std::nanf(""), 0.0f, 2.0f};
+        for (TSU32 i = 0; i < 8; ++i)
+        {
+            bCMatrix Depth            = bCMatrix::GetIdentity();
+            Depth.AccessElement(3, 2) = arrDepths[i];
+            m_Sprite.SetTransform(&Depth);
+            m_Sprite.DrawQuad(i % 2 ? pSecond : pFirst, 0, 0, 4, 4, 0, 0, 1, 1, i, 0);
+        }
+        m_Sprite.Flush();
+        std::vector<eCSpriteMesh::SVertex> const arrVertices = Vertices(8);
+        ASSERT_EQ(arrVertices.size(), 32u);
+        // The first image: 0 (no number), 2 (no number), 4 (depth 1), 6
+        // (depth 0): depth 0 in drawing order first. The second: 1 (1), 3
+        // (0), 5 (no number), 7 (2).
+        TSU32 const arrExpected[] = {0, 2, 6, 4, 3, 5, 1, 7};
+        for (TSU32 i = 0; i < 8; ++i)
+            EXPECT_EQ(arrVertices[i * 4].m_u32Color, arrExpected[i]) << i;
+        m_Sprite.End();
+    }
+
     TEST_F(SpriteTest, ManyDistinctKeysSortTheSameWay)
     {
         std::vector<eCGfxImageData *> arrImages;

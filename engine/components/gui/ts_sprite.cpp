@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include <emmintrin.h>
@@ -901,11 +903,36 @@ bool eCSprite::SortSprites()
     TSF32            arrSeenDepth[ms_u32BucketLimit];
     TSU32            arrCounts[ms_u32BucketLimit] = {};
     TSU32            u32Buckets                   = 0;
-    bool             bBuckets                     = true;
+    // (A frame of more records than the places above the bucket's bits can
+    // number takes the comparison sort too.)
+    bool bBuckets = static_cast<TSU32>(iCount) < (1u << (32 - ms_u32BucketBits));
+    // Before that, a small table by the image's address names the bucket
+    // its image and depth last went to: one compare finds most records'
+    // bucket where the walk over the buckets would guess at each step which
+    // one is next (textures alternating from sprite to sprite). A depth
+    // that is not a number never matches (the table starts so), and takes
+    // the walk.
+    eCGfxImageData * arrTableImage[ms_u32BucketTable] = {};
+    TSF32            arrTableDepth[ms_u32BucketTable];
+    TSU32            arrTableBucket[ms_u32BucketTable] = {};
+    std::fill(arrTableDepth, arrTableDepth + ms_u32BucketTable, std::numeric_limits<TSF32>::quiet_NaN());
+    auto const TableSlot = [](eCGfxImageData const * a_pImage)
+    {
+        std::uintptr_t const uAddress = reinterpret_cast<std::uintptr_t>(a_pImage);
+        return static_cast<TSU32>((uAddress >> 4) ^ (uAddress >> 12)) & (ms_u32BucketTable - 1);
+    };
+    SRecord const * const pRecords = m_arrRecords.begin();
     for (TSI32 i = 0; i < iCount && bBuckets; ++i)
     {
-        SRecord const & Record = m_arrRecords[i];
-        TSU32           b      = 0;
+        SRecord const & Record  = pRecords[i];
+        TSU32 const     u32Slot = TableSlot(Record.m_pImage);
+        TSU32           b       = arrTableBucket[u32Slot];
+        if (arrTableImage[u32Slot] == Record.m_pImage && arrTableDepth[u32Slot] == Record.m_fDepth)
+        {
+            m_arrBucketOf[i] = (arrCounts[b]++ << ms_u32BucketBits) | b;
+            continue;
+        }
+        b = 0;
         while (b < u32Buckets && (arrSeenImage[b] != Record.m_pImage || !(arrSeenDepth[b] == Record.m_fDepth)))
             ++b;
         if (b == u32Buckets)
@@ -927,8 +954,13 @@ bool eCSprite::SortSprites()
             arrSeenImage[b] = Record.m_pImage;
             arrSeenDepth[b] = Record.m_fDepth;
         }
-        m_arrBucketOf[i] = b;
-        ++arrCounts[b];
+        arrTableImage[u32Slot]  = Record.m_pImage;
+        arrTableDepth[u32Slot]  = Record.m_fDepth;
+        arrTableBucket[u32Slot] = b;
+        // The bucket in the low bits, the record's place among the
+        // bucket's records above them: the order is then filled without a
+        // cursor carried from record to record.
+        m_arrBucketOf[i] = (arrCounts[b]++ << ms_u32BucketBits) | b;
     }
     if (bBuckets)
     {
@@ -948,12 +980,14 @@ bool eCSprite::SortSprites()
             arrStart[b]   = u32Next;
             u32Next += arrCounts[b];
         }
-        // Through plain pointers: a store through the array's own would
-        // make the compiler load its block again at every record.
         TSU32 const * const pBucketOf = m_arrBucketOf.begin();
         TSU32 * const       pOrder    = m_arrOrder.begin();
+        TSU32 const         u32Mask   = (1u << ms_u32BucketBits) - 1;
         for (TSI32 i = 0; i < iCount; ++i)
-            pOrder[arrStart[pBucketOf[i]]++] = static_cast<TSU32>(i);
+        {
+            TSU32 const u32Slot                                                 = pBucketOf[i];
+            pOrder[arrStart[u32Slot & u32Mask] + (u32Slot >> ms_u32BucketBits)] = static_cast<TSU32>(i);
+        }
         return true;
     }
     m_arrSortKeys.SetCount(iCount);

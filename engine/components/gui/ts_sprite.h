@@ -274,8 +274,10 @@ private:
     bTValArray<SRecord> m_arrRecords;
     // The sort's keys, each record's bucket and the records' indices in
     // sorted order, kept between frames.
-    static constexpr TSU32 ms_u32BucketLimit   = 32;
-    static constexpr TSU32 ms_u32GatherBuckets = 4;
+    static constexpr TSU32 ms_u32BucketLimit = 32;
+    static constexpr TSU32 ms_u32BucketBits  = 5;
+    static constexpr TSU32 ms_u32BucketTable = 64;
+    static_assert(ms_u32BucketLimit <= (1u << ms_u32BucketBits), "a bucket's number fits its bits");
     struct SSortKey
     {
         TSU64 m_u64Texture;
