@@ -42,6 +42,26 @@ namespace
                 return a_iRow;
         return a_iEnd;
     }
+
+    // The first row from a_iRow on (a_iEnd when none) whose horizon is not
+    // a_u16Value; eight rows at a time with SSE2.
+    TSI32 BatcherSegmentEnd(TSU16 const * a_pHorizon, TSI32 a_iRow, TSI32 a_iEnd, TSU16 a_u16Value)
+    {
+#if defined(__SSE2__)
+        __m128i const Value = _mm_set1_epi16(static_cast<short>(a_u16Value));
+        for (; a_iRow + 8 <= a_iEnd; a_iRow += 8)
+        {
+            __m128i const Rows   = _mm_loadu_si128(reinterpret_cast<__m128i const *>(a_pHorizon + a_iRow));
+            int const     iOther = ~_mm_movemask_epi8(_mm_cmpeq_epi16(Rows, Value)) & 0xFFFF;
+            if (iOther)
+                return a_iRow + __builtin_ctz(static_cast<unsigned>(iOther)) / 2;
+        }
+#endif
+        for (; a_iRow < a_iEnd; ++a_iRow)
+            if (a_pHorizon[a_iRow] != a_u16Value)
+                return a_iRow;
+        return a_iEnd;
+    }
 } // namespace
 
 eCLightmapBatcher::eCLightmapBatcher(TSI32 a_iWidth, TSI32 a_iHeight, TSI32 a_iAlignment)
@@ -125,6 +145,27 @@ TSBool eCLightmapBatcher::FindPlace(TSI32 a_iWidth, TSI32 a_iHeight, TSI32 & a_i
                 s_arrQueue.resize(static_cast<std::size_t>(m_iHeight));
             std::vector<TSI32> & arrQueue = s_arrQueue;
             TSBool               bDone    = TSFalse;
+            // A place without waste, where the chart's rows share one
+            // horizon that leaves room for it, beats every other, and the
+            // first of them in the candidates' order wins a tie: it is the
+            // first aligned row that starts such rows in a stretch of rows
+            // of one horizon. The stretches are found eight rows at a time,
+            // and only a page without such a place takes the slide below.
+            for (TSI32 iStretch = 0; iStretch < m_iHeight;)
+            {
+                TSU16 const u16Horizon  = pHorizon[iStretch];
+                TSI32 const iStretchEnd = BatcherSegmentEnd(pHorizon, iStretch + 1, m_iHeight, u16Horizon);
+                TSI32 const iY          = (iStretch + m_iAlignment - 1) / m_iAlignment * m_iAlignment;
+                if (u16Horizon <= u16Limit && iY + a_iHeight <= iStretchEnd)
+                {
+                    iBestWaste = 0;
+                    iBestX     = u16Horizon;
+                    iBestY     = iY;
+                    bDone      = TSTrue;
+                    break;
+                }
+                iStretch = iStretchEnd;
+            }
             for (TSI32 iRun = 0; !bDone && iRun < m_iHeight;)
             {
                 iRun = BatcherNextRow(pHorizon, iRun, m_iHeight, u16Limit, false);
