@@ -55,7 +55,7 @@ namespace
         {
             TSU16 const * const pRow = a_pHorizon + a_iFirst + j;
             __m128i const       Rows = _mm_loadu_si128(reinterpret_cast<__m128i const *>(pRow));
-            // Row 0 has none before it: it is set beside itself.
+            // Row 0 has no row before it: it is compared with itself.
             __m128i const  Before = a_iFirst + j == 0 ? _mm_or_si128(_mm_slli_si128(Rows, 2),
                                                                      _mm_and_si128(Rows, _mm_cvtsi32_si128(0xFFFF)))
                                                       : _mm_loadu_si128(reinterpret_cast<__m128i const *>(pRow - 1));
