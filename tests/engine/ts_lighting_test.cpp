@@ -318,6 +318,106 @@ TEST_F(LightingTest, CombinationsWhoseChecksumsCollideGetSetsOfTheirOwn)
         pLight->ReleaseReference();
 }
 
+TEST_F(LightingTest, EachDuplicateJoinsTheLastSetOfItsLightsAndTheSurvivorsKeepTheirObjectsOrder)
+{
+    // Lights 0 to 3 make two combinations of one checksum ({0, 1} and
+    // {2, 3}); the others' identities are drawn. 150 sets of eight
+    // combinations in a drawn order, each with one to three objects: a
+    // set's combination survives in its last set in the list, which gains
+    // the objects of the earlier ones, the latest duplicate first, each
+    // duplicate's objects last to first.
+    std::vector<eCDynamicLight_PS *> arrLights;
+    for (TSU32 u32Identity : {0x51000001u, 0x51000004u, 0x51000002u, 0x51000003u})
+    {
+        arrLights.push_back(NewLight());
+        ASSERT_TRUE(arrLights.back()->SetIdentityForTest(u32Identity));
+    }
+    for (TSI32 i = 0; i < 6; ++i)
+        arrLights.push_back(NewLight());
+    std::vector<std::vector<TSI32>> const arrCombinations = {{0, 1}, {2, 3}, {4}, {5, 6}, {7}, {8, 9}, {4, 7}, {9}};
+    TSI32 const                           iBefore         = m_pAdmin->GetLightSets().GetCount();
+    std::vector<eCLightSet *>             arrSets;
+    std::vector<size_t>                   arrCombinationOf;
+    std::vector<std::vector<eCIlluminated_PS *>> arrObjectsOf;
+    std::vector<eCIlluminated_PS *>              arrAllObjects;
+    TSU32                                        u32Draw = 12345;
+    auto const                                   Draw    = [&](TSU32 a_u32Below)
+    {
+        u32Draw = u32Draw * 1664525u + 1013904223u;
+        return (u32Draw >> 8) % a_u32Below;
+    };
+    for (TSI32 i = 0; i < 150; ++i)
+    {
+        size_t const                    uCombination = Draw(static_cast<TSU32>(arrCombinations.size()));
+        bTValArray<eCDynamicLight_PS *> arrSetLights;
+        for (TSI32 iLight : arrCombinations[uCombination])
+            arrSetLights.Add(arrLights[static_cast<size_t>(iLight)]);
+        auto * pSet = new eCLightSet;
+        pSet->SetEffectedDynamicLights(arrSetLights);
+        arrSets.push_back(pSet);
+        arrCombinationOf.push_back(uCombination);
+        arrObjectsOf.emplace_back();
+        for (TSU32 k = Draw(3) + 1; k > 0; --k)
+        {
+            auto * pObject = static_cast<eCIlluminated_PS *>(eCIlluminated_PS::CreateObject());
+            pObject->SetLightSet(pSet);
+            arrObjectsOf.back().push_back(pObject);
+            arrAllObjects.push_back(pObject);
+        }
+        pSet->ReleaseReference(); // its objects hold it
+    }
+    bTValArray<eCDynamicLight_PS *> arrFirst, arrSecond;
+    arrFirst.Add(arrLights[0]);
+    arrFirst.Add(arrLights[1]);
+    arrSecond.Add(arrLights[2]);
+    arrSecond.Add(arrLights[3]);
+    ASSERT_EQ(eCLightSet::BuildCheckSum(arrFirst), eCLightSet::BuildCheckSum(arrSecond));
+    // What the merge must give, walked from the last set to the first.
+    std::vector<eCLightSet *>                                             arrSurvivors;
+    std::vector<std::pair<eCLightSet *, std::vector<eCIlluminated_PS *>>> arrExpected(arrCombinations.size());
+    for (size_t i = arrSets.size(); i-- > 0;)
+    {
+        auto & Expected = arrExpected[arrCombinationOf[i]];
+        if (!Expected.first)
+        {
+            Expected = {arrSets[i], arrObjectsOf[i]};
+            continue;
+        }
+        Expected.second.insert(Expected.second.end(), arrObjectsOf[i].rbegin(), arrObjectsOf[i].rend());
+    }
+    for (eCLightSet * pSet : arrSets)
+        for (auto const & Expected : arrExpected)
+            if (Expected.first == pSet)
+                arrSurvivors.push_back(pSet);
+    m_pAdmin->UpdateLightSets();
+
+    std::vector<eCLightSet *> arrList;
+    for (TSI32 i = iBefore; i < m_pAdmin->GetLightSets().GetCount(); ++i)
+        arrList.push_back(m_pAdmin->GetLightSets()[i]);
+    EXPECT_EQ(arrList, arrSurvivors) << "the last set of each combination, in the list's order";
+    for (size_t c = 0; c < arrExpected.size(); ++c)
+    {
+        eCLightSet * const pSurvivor = arrExpected[c].first;
+        if (!pSurvivor)
+            continue;
+        std::vector<eCIlluminated_PS *> arrHeld;
+        for (TSI32 i = 0; i < pSurvivor->GetEffectedObjects().GetCount(); ++i)
+            arrHeld.push_back(pSurvivor->GetEffectedObjects()[i]);
+        EXPECT_EQ(arrHeld, arrExpected[c].second) << "combination " << c;
+        for (eCIlluminated_PS * pObject : arrHeld)
+            EXPECT_EQ(pObject->GetLightSet(), pSurvivor) << "combination " << c;
+    }
+    ExpectConsistent(*m_pAdmin, arrLights, "merged");
+    for (eCIlluminated_PS * pObject : arrAllObjects)
+    {
+        pObject->SetLightSet(nullptr);
+        pObject->ReleaseReference();
+    }
+    EXPECT_EQ(m_pAdmin->GetLightSets().GetCount(), iBefore);
+    for (eCDynamicLight_PS * pLight : arrLights)
+        pLight->ReleaseReference();
+}
+
 TEST_F(LightingTest, DuplicateSetsMergeIntoTheLaterAndItsObjectsFollow)
 {
     eCDynamicLight_PS *             pA = NewLight();

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -427,28 +429,49 @@ TEST(LightmapBatcher, ASequenceOfChartsGetsThePlacesOfTheRowByRowSearch)
             return true;
         }
     };
-    for (TSI32 iAlignment : {1, 4, 7})
+    // Drawn charts in the drawn order and, as the preprocessor offers them,
+    // tallest first (where most charts find a place without waste); a page
+    // whose height is no multiple of eight rows too.
+    struct SCase
     {
-        eCLightmapBatcher Batcher(128, 96, iAlignment);
-        SReference        Reference{128, 96, iAlignment, std::vector<TSI32>(96, 0)};
-        Reference.m_arrHorizon[0] = 1;
-        TSU32 u32State            = 99u;
+        TSI32 m_iWidth, m_iHeight, m_iAlignment;
+        bool  m_bTallestFirst;
+    };
+    for (SCase const & Case :
+         {SCase{128, 96, 1, false}, SCase{128, 96, 4, false}, SCase{128, 96, 7, false}, SCase{128, 96, 4, true},
+          SCase{100, 61, 1, true}, SCase{100, 61, 3, true}, SCase{100, 61, 4, false}})
+    {
+        std::string const What = "page " + std::to_string(Case.m_iWidth) + " x " + std::to_string(Case.m_iHeight) +
+                                 ", alignment " + std::to_string(Case.m_iAlignment) +
+                                 (Case.m_bTallestFirst ? ", tallest first" : ", drawn order");
+        eCLightmapBatcher Batcher(Case.m_iWidth, Case.m_iHeight, Case.m_iAlignment);
+        SReference        Reference{Case.m_iWidth, Case.m_iHeight, Case.m_iAlignment,
+                             std::vector<TSI32>(std::size_t(Case.m_iHeight), 0)};
+        Reference.m_arrHorizon[0]                     = 1;
+        TSU32                                u32State = 99u;
+        std::vector<std::pair<TSI32, TSI32>> arrCharts;
         for (TSI32 n = 0; n < 300; ++n)
         {
-            u32State            = u32State * 1664525u + 1013904223u;
-            TSI32 const iWidth  = TSI32((u32State >> 8) % 40u) + 1;
-            TSI32 const iHeight = TSI32((u32State >> 20) % 40u) + 1;
+            u32State = u32State * 1664525u + 1013904223u;
+            arrCharts.emplace_back(TSI32((u32State >> 8) % 40u) + 1, TSI32((u32State >> 20) % 40u) + 1);
+        }
+        if (Case.m_bTallestFirst)
+            std::stable_sort(arrCharts.begin(), arrCharts.end(),
+                             [](auto const & a_A, auto const & a_B) { return a_A.second > a_B.second; });
+        for (std::size_t n = 0; n < arrCharts.size(); ++n)
+        {
+            TSI32 const iWidth = arrCharts[n].first, iHeight = arrCharts[n].second;
             TSI32       iX = -1, iY = -1, iWaste = -1, iRefX = -1, iRefY = -1, iRefWaste = -1;
             bool const  bFound    = Batcher.FindPlace(iWidth, iHeight, iX, iY, nullptr, &iWaste) != TSFalse;
             bool const  bRefFound = Reference.Find(iWidth, iHeight, iRefX, iRefY, iRefWaste);
-            ASSERT_EQ(bFound, bRefFound) << "alignment " << iAlignment << ", chart " << n;
+            ASSERT_EQ(bFound, bRefFound) << What << ", chart " << n;
             if (!bFound)
                 continue;
-            ASSERT_EQ(iX, iRefX) << "alignment " << iAlignment << ", chart " << n;
-            ASSERT_EQ(iY, iRefY) << "alignment " << iAlignment << ", chart " << n;
-            ASSERT_EQ(iWaste, iRefWaste) << "alignment " << iAlignment << ", chart " << n;
+            ASSERT_EQ(iX, iRefX) << What << ", chart " << n;
+            ASSERT_EQ(iY, iRefY) << What << ", chart " << n;
+            ASSERT_EQ(iWaste, iRefWaste) << What << ", chart " << n;
         }
-        for (TSI32 r = 0; r < 96; ++r)
-            EXPECT_EQ(TSI32(Batcher.GetHorizon()[r]), Reference.m_arrHorizon[std::size_t(r)]) << r;
+        for (TSI32 r = 0; r < Case.m_iHeight; ++r)
+            EXPECT_EQ(TSI32(Batcher.GetHorizon()[r]), Reference.m_arrHorizon[std::size_t(r)]) << What << ", row " << r;
     }
 }

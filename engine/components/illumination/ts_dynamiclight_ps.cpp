@@ -1,8 +1,8 @@
 #include "engine/components/illumination/ts_dynamiclight_ps.h"
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
+#include <cstddef>
+#include <cstdint>
 #include <strings.h>
 #include <unordered_set>
 #include <utility>
@@ -302,25 +302,40 @@ void eCDynamicLight_PS::UpdateEffectedObjects()
     for (TSI32 i = 0; i < arrRoots.GetCount(); ++i)
         CollectInReach(*this, arrRoots[i], arrInReach);
 
-    // The objects in reach by address, so that each object of the light's
-    // sets is looked up in logarithmic time: (object, place in the list),
-    // the later place last among equal objects.
-    std::vector<std::pair<eCIlluminated_PS *, TSI32>> arrByObject;
-    arrByObject.reserve(static_cast<std::size_t>(arrInReach.GetCount()));
-    for (TSI32 k = 0; k < arrInReach.GetCount(); ++k)
-        arrByObject.emplace_back(arrInReach[k], k);
-    std::sort(arrByObject.begin(), arrByObject.end());
+    // The objects in reach by address in a table (open addressing, at most
+    // half full), so that each object of the light's sets is looked up in
+    // constant time: a slot holds an object and its latest place in the
+    // list, and each place the object's place before it (-1 for none).
+    TSI32 const iInReach = arrInReach.GetCount();
+    TSI32       iBits    = 4;
+    while ((std::size_t(1) << iBits) < 2 * static_cast<std::size_t>(iInReach))
+        ++iBits;
+    std::size_t const                                 uMask = (std::size_t(1) << iBits) - 1;
+    std::vector<std::pair<eCIlluminated_PS *, TSI32>> arrSlots(uMask + 1, {nullptr, -1});
+    std::vector<TSI32>                                arrEarlier(static_cast<std::size_t>(iInReach));
+    auto const                                        FindSlot = [&](eCIlluminated_PS * a_pObject)
+    {
+        std::size_t uSlot = static_cast<std::size_t>(
+            (reinterpret_cast<std::uintptr_t>(a_pObject) * 0x9E3779B97F4A7C15ull) >> (64 - iBits));
+        while (arrSlots[uSlot].first && arrSlots[uSlot].first != a_pObject)
+            uSlot = (uSlot + 1) & uMask;
+        return uSlot;
+    };
+    for (TSI32 k = 0; k < iInReach; ++k)
+    {
+        auto & Slot                             = arrSlots[FindSlot(arrInReach[k])];
+        arrEarlier[static_cast<std::size_t>(k)] = Slot.first ? Slot.second : -1;
+        Slot                                    = {arrInReach[k], k};
+    }
     // The latest place of the object in reach not yet matched, or -1.
     auto const TakeInReach = [&](eCIlluminated_PS * a_pObject)
     {
-        auto itEnd = std::upper_bound(arrByObject.begin(), arrByObject.end(),
-                                      std::make_pair(a_pObject, std::numeric_limits<TSI32>::max()));
-        while (itEnd != arrByObject.begin() && (itEnd - 1)->first == a_pObject)
-        {
-            --itEnd;
-            if (arrInReach[itEnd->second])
-                return itEnd->second;
-        }
+        auto const & Slot = arrSlots[FindSlot(a_pObject)];
+        if (!Slot.first)
+            return TSI32(-1);
+        for (TSI32 iPlace = Slot.second; iPlace >= 0; iPlace = arrEarlier[static_cast<std::size_t>(iPlace)])
+            if (arrInReach[iPlace])
+                return iPlace;
         return TSI32(-1);
     };
 

@@ -839,101 +839,121 @@ eCLightSet * eCIlluminationAdmin::QueryLightSet(eCEntity * a_pEntity)
 
 void eCIlluminationAdmin::UpdateLightSets()
 {
-    // The sets ordered by checksum and, within a checksum, from the last in
-    // the list to the first: the order the list is walked in, last to
-    // first, with a map from checksum to the sets kept so far. The first
-    // set met of a combination survives (the one nearest the end); the
-    // objects of a later-met duplicate move to it. Different combinations
-    // may share a checksum: a group keeps one survivor per combination.
+    // The list is walked from the last set to the first. The first set met
+    // of a combination survives (the one nearest the end); the objects of a
+    // later-met duplicate move to it. Different combinations may share a
+    // checksum: a checksum keeps one survivor per combination, met in the
+    // walk's order, and a duplicate joins the first of them with its
+    // lights.
     //
-    // The order is a stable radix sort on the checksum of the places taken
-    // last to first, a byte a pass (a pass whose byte all share is
-    // skipped): the same order as sorting (checksum, -place) pairs, without
-    // a comparison per step.
+    // The survivors are found by their checksum in a table (open
+    // addressing, at most half full) whose slot holds the first survivor
+    // met of a checksum; the others of that checksum are chained from it by
+    // their places. A move touches only the duplicate and its survivor, so
+    // each survivor gains its objects in the same order as a walk grouped
+    // by checksum would give.
     TSI32 const iCount = m_arrLightSets.GetCount();
-    m_arrMergeOrder.resize(static_cast<size_t>(iCount));
-    m_arrMergeSpare.resize(static_cast<size_t>(iCount));
-    TSU32 arrHistogram[4][256] = {};
-    for (TSI32 i = 0; i < iCount; ++i)
-    {
-        TSU32 const u32Sum                                   = m_arrLightSets[i]->GetCheckSum();
-        m_arrMergeOrder[static_cast<size_t>(iCount - 1 - i)] = {u32Sum, i};
-        for (TSI32 iByte = 0; iByte < 4; ++iByte)
-            ++arrHistogram[iByte][(u32Sum >> (8 * iByte)) & 0xFFu];
-    }
-    for (TSI32 iByte = 0; iByte < 4; ++iByte)
-    {
-        TSU32(&arrStart)[256] = arrHistogram[iByte];
-        TSU32 const u32First = (m_arrMergeOrder.empty() ? 0u : m_arrMergeOrder[0].m_u32CheckSum >> (8 * iByte)) & 0xFFu;
-        if (arrStart[u32First] == static_cast<TSU32>(iCount))
-            continue;
-        TSU32 u32Next = 0;
-        for (TSU32 & u32Start : arrStart)
-        {
-            TSU32 const u32Here = u32Start;
-            u32Start            = u32Next;
-            u32Next += u32Here;
-        }
-        SMergeEntry * const pTo = m_arrMergeSpare.data();
-        for (SMergeEntry const & Entry : m_arrMergeOrder)
-            pTo[arrStart[(Entry.m_u32CheckSum >> (8 * iByte)) & 0xFFu]++] = Entry;
-        m_arrMergeOrder.swap(m_arrMergeSpare);
-    }
+    size_t      uSlots = 16;
+    while (uSlots < 2 * static_cast<size_t>(iCount))
+        uSlots *= 2;
+    m_arrMergeSlots.assign(uSlots, SMergeSlot{0, -1});
+    m_arrMergeChain.resize(static_cast<size_t>(iCount));
+    size_t const uMask = uSlots - 1;
     // The sets that go and the survivors are marked by their place: only
     // the set in hand can be destroyed here, and the list is not reordered
     // while merging.
     m_arrMergedPlaces.assign(static_cast<size_t>(iCount), 0);
-    size_t                           uMarked      = 0;
-    std::vector<SMergeEntry> const & arrOrder     = m_arrMergeOrder;
-    std::vector<eCLightSet *> &      arrSurvivors = m_arrMergeSurvivors;
-    m_bMerging                                    = TSTrue;
-    for (size_t uFirst = 0; uFirst < arrOrder.size();)
+    size_t uMarked = 0;
+    m_bMerging     = TSTrue;
+    for (TSI32 iPlace = iCount - 1; iPlace >= 0; --iPlace)
     {
-        size_t uEnd = uFirst + 1;
-        while (uEnd < arrOrder.size() && arrOrder[uEnd].m_u32CheckSum == arrOrder[uFirst].m_u32CheckSum)
-            ++uEnd;
-        arrSurvivors.clear();
-        for (size_t k = uFirst; k < uEnd; ++k)
+        // A set's checksum is a miss once a frame: fetched ahead (it lies
+        // beside the set's lights).
+        if (iPlace >= 8)
+            __builtin_prefetch(&m_arrLightSets[iPlace - 8]->GetEffectedDynamicLights());
+        eCLightSet * const pSet   = m_arrLightSets[iPlace];
+        TSU32 const        u32Sum = pSet->GetCheckSum();
+        // The checksums are sums of spread identities; the mix keeps sums
+        // that share their low bits apart.
+        TSU32 u32Hash = u32Sum ^ (u32Sum >> 16);
+        u32Hash *= 0x7FEB352Du;
+        u32Hash ^= u32Hash >> 15;
+        size_t uSlot = u32Hash & uMask;
+        while (m_arrMergeSlots[uSlot].m_iPlace >= 0 && m_arrMergeSlots[uSlot].m_u32CheckSum != u32Sum)
+            uSlot = (uSlot + 1) & uMask;
+        SMergeSlot & Slot                            = m_arrMergeSlots[uSlot];
+        m_arrMergeChain[static_cast<size_t>(iPlace)] = -1;
+        if (Slot.m_iPlace < 0)
         {
-            // Only the set in hand can be destroyed here (its objects move
-            // to a survivor, which gains references), and it is not met
-            // again.
-            TSI32 const        iPlace    = arrOrder[k].m_iPlace;
-            eCLightSet * const pSet      = m_arrLightSets[iPlace];
-            eCLightSet *       pSurvivor = nullptr;
-            for (eCLightSet * pKept : arrSurvivors)
-                if (pKept->HasSameLights(pSet->GetEffectedDynamicLights()))
-                {
-                    pSurvivor = pKept;
-                    break;
-                }
-            if (!pSurvivor)
-            {
-                arrSurvivors.push_back(pSet);
-                m_arrMergedPlaces[static_cast<size_t>(iPlace)] = ms_u8MergeSurvives;
-                continue;
-            }
-            // The objects' references keep the duplicate alive until the
-            // last one has moved.
-            size_t const                         uGoneBefore = m_arrMergedAway.size();
-            bTValArray<eCIlluminated_PS *> const arrObjects  = pSet->GetEffectedObjects();
-            for (TSI32 j = arrObjects.GetCount() - 1; j >= 0; --j)
-                arrObjects[j]->SetLightSet(pSurvivor);
-            if (m_arrMergedAway.size() == uGoneBefore + 1 && m_arrMergedAway.back() == pSet)
-            {
-                m_arrMergedPlaces[static_cast<size_t>(iPlace)] = ms_u8MergeGoes;
-                ++uMarked;
-            }
+            Slot                                           = SMergeSlot{u32Sum, iPlace};
+            m_arrMergedPlaces[static_cast<size_t>(iPlace)] = ms_u8MergeSurvives;
+            continue;
         }
-        uFirst = uEnd;
+        eCLightSet * pSurvivor = nullptr;
+        TSI32        iLast     = -1;
+        for (TSI32 iKept = Slot.m_iPlace; iKept >= 0; iKept = m_arrMergeChain[static_cast<size_t>(iKept)])
+        {
+            if (m_arrLightSets[iKept]->HasSameLights(pSet->GetEffectedDynamicLights()))
+            {
+                pSurvivor = m_arrLightSets[iKept];
+                break;
+            }
+            iLast = iKept;
+        }
+        if (!pSurvivor)
+        {
+            m_arrMergeChain[static_cast<size_t>(iLast)]    = iPlace;
+            m_arrMergedPlaces[static_cast<size_t>(iPlace)] = ms_u8MergeSurvives;
+            continue;
+        }
+        // Only the set in hand can be destroyed here (its objects move to a
+        // survivor, which gains references), and it is not met again. The
+        // objects' references keep the duplicate alive until the last one
+        // has moved.
+        size_t const                         uGoneBefore = m_arrMergedAway.size();
+        bTValArray<eCIlluminated_PS *> const arrObjects  = pSet->GetEffectedObjects();
+        for (TSI32 j = arrObjects.GetCount() - 1; j >= 0; --j)
+            arrObjects[j]->SetLightSet(pSurvivor);
+        if (m_arrMergedAway.size() == uGoneBefore + 1 && m_arrMergedAway.back() == pSet)
+        {
+            m_arrMergedPlaces[static_cast<size_t>(iPlace)] = ms_u8MergeGoes;
+            ++uMarked;
+        }
     }
     // The survivors' light lists are rebuilt in the list's order, which
     // reads the sets and their lights about as they lie in memory (in the
     // checksums' order each light was a miss): a list depends on its
     // lights only, not on the objects that moved.
+    //
+    // Each rebuild reads a set, its array of lights and every light (its
+    // table for the call), all of them misses once a frame: they are
+    // fetched ahead in stages, the set farthest, then its array, then its
+    // lights.
+    // Only a survivor is read ahead: the sets that went are destroyed.
+    constexpr TSI32 iAheadSet = 12, iAheadArray = 8, iAheadLights = 4;
+    auto const      Survives = [&](TSI32 a_iPlace)
+    { return a_iPlace < iCount && m_arrMergedPlaces[static_cast<size_t>(a_iPlace)] == ms_u8MergeSurvives; };
     for (TSI32 i = 0; i < iCount; ++i)
-        if (m_arrMergedPlaces[static_cast<size_t>(i)] == ms_u8MergeSurvives)
+    {
+        if (Survives(i + iAheadSet))
+            __builtin_prefetch(&m_arrLightSets[i + iAheadSet]->GetEffectedDynamicLights());
+        if (Survives(i + iAheadArray))
+        {
+            bTValArray<eCDynamicLight_PS *> const & arrAhead =
+                m_arrLightSets[i + iAheadArray]->GetEffectedDynamicLights();
+            if (!arrAhead.IsEmpty())
+                __builtin_prefetch(&arrAhead[0]);
+        }
+        if (Survives(i + iAheadLights))
+        {
+            bTValArray<eCDynamicLight_PS *> const & arrAhead =
+                m_arrLightSets[i + iAheadLights]->GetEffectedDynamicLights();
+            for (TSI32 k = 0; k < arrAhead.GetCount() && k < 4; ++k)
+                __builtin_prefetch(arrAhead[k]);
+        }
+        if (Survives(i))
             m_arrLightSets[i]->UpdateIllumination();
+    }
     m_bMerging = TSFalse;
     if (m_arrMergedAway.empty())
         return;

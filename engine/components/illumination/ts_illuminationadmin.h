@@ -319,21 +319,20 @@ private:
     TSBool                    m_bMerging       = TSFalse;
     eSShadowOptions *         m_pShadowOptions = nullptr;
     std::vector<eCLightSet *> m_arrMergedAway;
-    // The merge's working arrays, kept between frames: the sets' order
-    // (checksum and place in the list, and the sort's second buffer), a
-    // mark per place for the sets that go and those that survive, the
-    // survivors of a checksum.
-    struct SMergeEntry
+    // The merge's working arrays, kept between frames: the table from a
+    // checksum to the first survivor of it (its place in the list, -1 for
+    // an empty slot), the next survivor of the same checksum by place, and
+    // a mark per place for the sets that go and those that survive.
+    struct SMergeSlot
     {
         TSU32 m_u32CheckSum;
         TSI32 m_iPlace;
     };
-    static constexpr TSU8     ms_u8MergeGoes     = 1;
-    static constexpr TSU8     ms_u8MergeSurvives = 2;
-    std::vector<SMergeEntry>  m_arrMergeOrder;
-    std::vector<SMergeEntry>  m_arrMergeSpare;
-    std::vector<TSU8>         m_arrMergedPlaces;
-    std::vector<eCLightSet *> m_arrMergeSurvivors;
+    static constexpr TSU8   ms_u8MergeGoes     = 1;
+    static constexpr TSU8   ms_u8MergeSurvives = 2;
+    std::vector<SMergeSlot> m_arrMergeSlots;
+    std::vector<TSI32>      m_arrMergeChain;
+    std::vector<TSU8>       m_arrMergedPlaces;
 
     struct SPooledImage
     {

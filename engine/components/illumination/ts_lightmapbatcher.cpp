@@ -42,6 +42,38 @@ namespace
                 return a_iRow;
         return a_iEnd;
     }
+
+    // Bit j set where row a_iFirst + j (of the a_iCount from a_iFirst, at
+    // most 64) starts a new horizon: it differs from the row before it.
+    // Row 0 starts none. Sixteen rows at a time with SSE2.
+    TSU64 BatcherStretchStarts(TSU16 const * a_pHorizon, TSI32 a_iRows, TSI32 a_iFirst, TSI32 a_iCount)
+    {
+        TSU64 u64Starts = 0;
+        TSI32 j         = 0;
+#if defined(__SSE2__)
+        for (; j + 16 <= a_iCount; j += 16)
+        {
+            TSU16 const * const pRow = a_pHorizon + a_iFirst + j;
+            __m128i const       Rows = _mm_loadu_si128(reinterpret_cast<__m128i const *>(pRow));
+            // Row 0 has no row before it: it is compared with itself.
+            __m128i const  Before = a_iFirst + j == 0 ? _mm_or_si128(_mm_slli_si128(Rows, 2),
+                                                                     _mm_and_si128(Rows, _mm_cvtsi32_si128(0xFFFF)))
+                                                      : _mm_loadu_si128(reinterpret_cast<__m128i const *>(pRow - 1));
+            __m128i const  Same0  = _mm_cmpeq_epi16(Rows, Before);
+            __m128i const  Same1  = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<__m128i const *>(pRow + 8)),
+                                                    _mm_loadu_si128(reinterpret_cast<__m128i const *>(pRow + 7)));
+            unsigned const uSame  = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(Same0, Same1)));
+            u64Starts |= static_cast<TSU64>(~uSame & 0xFFFFu) << j;
+        }
+#endif
+        for (; j < a_iCount; ++j)
+        {
+            TSI32 const iRow = a_iFirst + j;
+            if (iRow > 0 && iRow < a_iRows && a_pHorizon[iRow] != a_pHorizon[iRow - 1])
+                u64Starts |= TSU64(1) << j;
+        }
+        return u64Starts;
+    }
 } // namespace
 
 eCLightmapBatcher::eCLightmapBatcher(TSI32 a_iWidth, TSI32 a_iHeight, TSI32 a_iAlignment)
@@ -118,13 +150,55 @@ TSBool eCLightmapBatcher::FindPlace(TSI32 a_iWidth, TSI32 a_iHeight, TSI32 & a_i
         {
             TSU16 const * pHorizon = &m_arrHorizon[0];
             TSU16 const   u16Limit = TSU16(iLimit);
+            TSBool        bDone    = TSFalse;
+            // A place without waste, where the chart's rows share one
+            // horizon that leaves room for it, beats every other, and the
+            // first of them in the candidates' order wins a tie: it is the
+            // first aligned row that starts such rows in a stretch of rows
+            // of one horizon. The stretches' starts are found sixty-four
+            // rows at a time as bits (a branch per stretch was a mispredict
+            // each), and only a page without such a place takes the slide
+            // below.
+            // A stretch [iStretch, iStretchEnd) of one horizon holds such a
+            // place when it has room and its first aligned row leaves the
+            // chart's height in it.
+            auto const HoldsPlace = [&](TSI32 a_iStretch, TSI32 a_iStretchEnd)
+            {
+                if (a_iStretchEnd - a_iStretch < a_iHeight || pHorizon[a_iStretch] > u16Limit)
+                    return false;
+                TSI32 const iY = (a_iStretch + m_iAlignment - 1) / m_iAlignment * m_iAlignment;
+                if (iY + a_iHeight > a_iStretchEnd)
+                    return false;
+                iBestWaste = 0;
+                iBestX     = pHorizon[a_iStretch];
+                iBestY     = iY;
+                return true;
+            };
+            TSI32 iStretch = 0;
+            for (TSI32 iChunk = 0; !bDone && iChunk < m_iHeight; iChunk += 64)
+            {
+                TSU64 u64Starts = BatcherStretchStarts(pHorizon, m_iHeight, iChunk,
+                                                       m_iHeight - iChunk < 64 ? m_iHeight - iChunk : 64);
+                for (; u64Starts && !bDone; u64Starts &= u64Starts - 1)
+                {
+                    TSI32 const iStretchEnd = iChunk + __builtin_ctzll(u64Starts);
+                    bDone                   = HoldsPlace(iStretch, iStretchEnd);
+                    iStretch                = iStretchEnd;
+                }
+            }
+            if (!bDone)
+                bDone = HoldsPlace(iStretch, m_iHeight);
             // The queue's rows, kept between calls: a fresh zeroed block a
-            // call cost a sixth of the search.
-            thread_local std::vector<TSI32> s_arrQueue;
-            if (s_arrQueue.size() < static_cast<std::size_t>(m_iHeight))
-                s_arrQueue.resize(static_cast<std::size_t>(m_iHeight));
-            std::vector<TSI32> & arrQueue = s_arrQueue;
-            TSBool               bDone    = TSFalse;
+            // call cost a sixth of the search (and the thread's block is
+            // looked up only for a slide).
+            TSI32 * pQueue = nullptr;
+            if (!bDone)
+            {
+                thread_local std::vector<TSI32> s_arrQueue;
+                if (s_arrQueue.size() < static_cast<std::size_t>(m_iHeight))
+                    s_arrQueue.resize(static_cast<std::size_t>(m_iHeight));
+                pQueue = s_arrQueue.data();
+            }
             for (TSI32 iRun = 0; !bDone && iRun < m_iHeight;)
             {
                 iRun = BatcherNextRow(pHorizon, iRun, m_iHeight, u16Limit, false);
@@ -132,7 +206,7 @@ TSBool eCLightmapBatcher::FindPlace(TSI32 a_iWidth, TSI32 a_iHeight, TSI32 & a_i
                     break;
                 TSI32 const iRunEnd = BatcherNextRow(pHorizon, iRun, m_iHeight, u16Limit, true);
                 TSI32 const iFirst  = (iRun + m_iAlignment - 1) / m_iAlignment * m_iAlignment;
-                TSI32       iFront = 0, iBack = 0; // the queue is arrQueue[iFront, iBack)
+                TSI32       iFront = 0, iBack = 0; // the queue is pQueue[iFront, iBack)
                 TSI64       iSum = 0;
                 TSI32       iEnd = iFirst; // rows [iLow, iEnd) are summed and queued
                 TSI32       iLow = iFirst;
@@ -141,16 +215,16 @@ TSBool eCLightmapBatcher::FindPlace(TSI32 a_iWidth, TSI32 a_iHeight, TSI32 & a_i
                     for (; iEnd < iY + a_iHeight; ++iEnd)
                     {
                         TSI32 const iHorizon = pHorizon[iEnd];
-                        while (iBack > iFront && TSI32(pHorizon[arrQueue[std::size_t(iBack - 1)]]) <= iHorizon)
+                        while (iBack > iFront && TSI32(pHorizon[pQueue[iBack - 1]]) <= iHorizon)
                             --iBack;
-                        arrQueue[std::size_t(iBack++)] = iEnd;
+                        pQueue[iBack++] = iEnd;
                         iSum += iHorizon;
                     }
                     for (; iLow < iY; ++iLow)
                         iSum -= pHorizon[iLow];
-                    while (arrQueue[std::size_t(iFront)] < iY)
+                    while (pQueue[iFront] < iY)
                         ++iFront;
-                    TSI32 const iX     = pHorizon[arrQueue[std::size_t(iFront)]];
+                    TSI32 const iX     = pHorizon[pQueue[iFront]];
                     TSI64 const iWaste = TSI64(a_iHeight) * iX - iSum;
                     if (iWaste < iBestWaste)
                     {
@@ -227,15 +301,22 @@ TSBool eCLightmapBatcher::Insert(TSI32 a_iWidth, TSI32 a_iHeight, TSI32 a_iX, TS
         return TSU16(iAligned > 0xFFFF ? 0xFFFF : iAligned);
     };
     // A rectangle ends at the same column on every row.
-    TSU16 const u16Plain = a_pRows ? TSU16(0) : Rounded(a_iX + a_iWidth);
+    if (!a_pRows)
+    {
+        // The rows of the page it covers, filled in one pass.
+        TSI64 const iFirst = a_iY < 0 ? 0 : a_iY;
+        TSI64 const iEnd   = std::min<TSI64>(TSI64(a_iY) + (a_iHeight < 0 ? 0 : a_iHeight), m_arrHorizon.GetCount());
+        if (iFirst < iEnd)
+            std::fill(&m_arrHorizon[TSI32(iFirst)], &m_arrHorizon[TSI32(iFirst)] + (iEnd - iFirst),
+                      Rounded(a_iX + a_iWidth));
+        return TSTrue;
+    }
     for (TSI32 i = 0; i < a_iHeight; ++i)
     {
         TSI32 const iRow = a_iY + i;
         if (iRow < 0 || iRow >= m_arrHorizon.GetCount())
             continue;
-        if (!a_pRows)
-            m_arrHorizon[iRow] = u16Plain;
-        else if (!BatcherRowIsEmpty(a_pRows[i]))
+        if (!BatcherRowIsEmpty(a_pRows[i]))
             m_arrHorizon[iRow] = Rounded(a_iX + TSI32(a_pRows[i].m_u16End));
     }
     return TSTrue;
