@@ -9,8 +9,12 @@
 bool iCKeptFiles::ReadFile(bCString const & a_strPath, TSU64 a_u64MaxBytes, std::string & a_strBytes)
 {
     a_strBytes.clear();
+    // No separate look for the file first: opening an existing file fails
+    // for one that is not there, and each look walks the volume's path and
+    // asks the disk again (the check runs for every kept file an import
+    // asks for, most of a repeated import's time).
     eCArchiveFile Found;
-    if (!eCArchiveManager::GetInstance().GetFile(a_strPath, Found) || !Found.Exists())
+    if (!eCArchiveManager::GetInstance().GetFile(a_strPath, Found))
         return false;
     CFXVirtualFile File(Found.GetFilePath());
     if (!File.Open(ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0x80))
