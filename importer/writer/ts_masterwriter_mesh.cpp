@@ -139,8 +139,16 @@ namespace
         }
     }
 
-    // Every index names a vertex of the mesh.
-    TSBool MeshIndicesInRange(iSOptimizedMesh const & a_Mesh)
+    // Every index names a vertex of the mesh. The check runs over every
+    // index of every mesh written, values the optimizer made: under the
+    // fuzzer, tracing its two comparisons per index was nine tenths of its
+    // time, so it is left out of the coverage (the sanitizers' checks stay).
+#if defined(__clang__)
+#define TS_MESH_UNTRACED __attribute__((no_sanitize("coverage")))
+#else
+#define TS_MESH_UNTRACED
+#endif
+    TS_MESH_UNTRACED TSBool MeshIndicesInRange(iSOptimizedMesh const & a_Mesh)
     {
         if ((a_Mesh.m_dwStreams & g_u32OptimizedStream_Indices) == 0)
             return TSTrue;
@@ -152,6 +160,7 @@ namespace
                 return TSFalse;
         return TSTrue;
     }
+#undef TS_MESH_UNTRACED
 
     void MeshAddElement(std::vector<SMeshDclElement> & a_arrElements, TSU16 a_u16Stream, TSU16 & a_u16Offset,
                         TSU8 a_u8Type, TSU8 a_u8Usage, TSU8 a_u8Index, TSU16 a_u16Size)
