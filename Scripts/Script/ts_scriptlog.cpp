@@ -1,7 +1,6 @@
 #include "Scripts/Script/ts_scriptlog.h"
 
 #include <cstddef>
-#include <cstring>
 #include <utility>
 
 #include "Scripts/Script/ts_scriptentity.h"
@@ -9,22 +8,46 @@
 
 namespace
 {
-    std::vector<std::string> & ScriptLogLines()
+    // The lines one after another in one buffer, with the end of each: a
+    // line costs no heap block of its own (the running game records several
+    // a frame); Take makes the strings.
+    struct SScriptLogLines
     {
-        static std::vector<std::string> * const s_pLines = new std::vector<std::string>;
+        std::string              m_strText;
+        std::vector<std::size_t> m_arrEnds;
+    };
+
+    SScriptLogLines & ScriptLogLines()
+    {
+        static auto * const s_pLines = new SScriptLogLines;
         return *s_pLines;
     }
 
     bool g_bScriptLogRecording = true;
 
     // The running game records every frame and nobody takes the lines: the
-    // older half goes once the log is full, so that it stays bounded.
-    void ScriptLogKeep(std::string && a_strLine)
+    // older half goes once the log is full, so that it stays bounded. The
+    // buffer to append the new line to.
+    std::string & ScriptLogBeginLine()
     {
-        std::vector<std::string> & arrLines = ScriptLogLines();
-        if (arrLines.size() >= ScriptLog::ms_uMaxLines)
-            arrLines.erase(arrLines.begin(), arrLines.begin() + static_cast<std::ptrdiff_t>(arrLines.size() / 2));
-        arrLines.push_back(std::move(a_strLine));
+        SScriptLogLines & Lines = ScriptLogLines();
+        if (Lines.m_arrEnds.size() >= ScriptLog::ms_uMaxLines)
+        {
+            std::size_t const uDropped = Lines.m_arrEnds.size() / 2;
+            std::size_t const uCut     = Lines.m_arrEnds[uDropped - 1];
+            Lines.m_strText.erase(0, uCut);
+            Lines.m_arrEnds.erase(Lines.m_arrEnds.begin(),
+                                  Lines.m_arrEnds.begin() + static_cast<std::ptrdiff_t>(uDropped));
+            for (std::size_t & uEnd : Lines.m_arrEnds)
+                uEnd -= uCut;
+        }
+        return Lines.m_strText;
+    }
+
+    void ScriptLogEndLine()
+    {
+        SScriptLogLines & Lines = ScriptLogLines();
+        Lines.m_arrEnds.push_back(Lines.m_strText.size());
     }
 } // namespace
 
@@ -32,7 +55,8 @@ void ScriptLog::Record(std::string const & a_strLine)
 {
     if (!g_bScriptLogRecording)
         return;
-    ScriptLogKeep(std::string(a_strLine));
+    ScriptLogBeginLine().append(a_strLine);
+    ScriptLogEndLine();
 }
 
 namespace
@@ -42,21 +66,13 @@ namespace
     {
         if (!g_bScriptLogRecording)
             return;
-        // Routines record a line for most of what they do, so the line is put
-        // together in one block of its final length.
-        eCEntity const *  pEntity    = a_Entity.GetInstance();
-        char const *      pcName     = pEntity ? pEntity->GetName().GetText() : "None";
-        std::size_t const uOperation = std::strlen(a_pcOperation);
-        std::size_t const uName      = std::strlen(pcName);
-        std::size_t       uLength    = uOperation + 1 + uName;
+        eCEntity const * pEntity = a_Entity.GetInstance();
+        char const *     pcName  = pEntity ? pEntity->GetName().GetText() : "None";
+        std::string &    strText = ScriptLogBeginLine();
+        strText.append(a_pcOperation).append(1, ':').append(pcName);
         for (auto const & Argument : a_List)
-            uLength += 1 + Argument.size();
-        std::string strLine;
-        strLine.reserve(uLength);
-        strLine.append(a_pcOperation, uOperation).append(1, ':').append(pcName, uName);
-        for (auto const & Argument : a_List)
-            strLine.append(1, ':').append(Argument.data(), Argument.size());
-        ScriptLogKeep(std::move(strLine));
+            strText.append(1, ':').append(Argument.data(), Argument.size());
+        ScriptLogEndLine();
     }
 } // namespace
 
@@ -74,8 +90,17 @@ void ScriptLog::Record(char const * a_pcOperation, Entity const & a_Entity,
 
 std::vector<std::string> ScriptLog::Take()
 {
+    SScriptLogLines &        Lines = ScriptLogLines();
     std::vector<std::string> arrLines;
-    arrLines.swap(ScriptLogLines());
+    arrLines.reserve(Lines.m_arrEnds.size());
+    std::size_t uBegin = 0;
+    for (std::size_t const uEnd : Lines.m_arrEnds)
+    {
+        arrLines.emplace_back(Lines.m_strText, uBegin, uEnd - uBegin);
+        uBegin = uEnd;
+    }
+    // Emptied to nothing: a large log taken leaves no buffer behind.
+    Lines = SScriptLogLines();
     return arrLines;
 }
 

@@ -235,6 +235,31 @@ TEST(ScriptLogBound, KeepsTheNewestLinesWhenFull)
     EXPECT_GT(arrLines.size(), ScriptLog::ms_uMaxLines / 2);
     EXPECT_EQ(arrLines.back(), "Line" + std::to_string(ScriptLog::ms_uMaxLines));
     EXPECT_EQ(arrLines.front(), "Line" + std::to_string(ScriptLog::ms_uMaxLines / 2));
+    // The lines kept after the older half went are whole and in order.
+    for (std::size_t i = 0; i < arrLines.size(); ++i)
+        ASSERT_EQ(arrLines[i], "Line" + std::to_string(ScriptLog::ms_uMaxLines / 2 + i)) << i;
+}
+
+// Lines of every length, the empty one too, come back as recorded after the
+// older half went, in both forms of a line.
+TEST(ScriptLogBound, LinesOfEveryLengthSurviveTheDrop)
+{
+    ScriptLog::Take();
+    for (std::size_t i = 0; i < ScriptLog::ms_uMaxLines; ++i)
+        ScriptLog::Record(std::string(i % 7, static_cast<char>('a' + i % 26)));
+    ScriptLog::Record("Op", None, {"x", ""});
+    ScriptLog::Record(std::string());
+    std::vector<std::string> const arrLines = ScriptLog::Take();
+    std::size_t const              uKept    = ScriptLog::ms_uMaxLines / 2;
+    ASSERT_EQ(arrLines.size(), uKept + 2);
+    for (std::size_t i = 0; i < uKept; ++i)
+    {
+        std::size_t const uLine = ScriptLog::ms_uMaxLines / 2 + i;
+        ASSERT_EQ(arrLines[i], std::string(uLine % 7, static_cast<char>('a' + uLine % 26))) << i;
+    }
+    EXPECT_EQ(arrLines[uKept], "Op:None:x:");
+    EXPECT_EQ(arrLines[uKept + 1], "");
+    EXPECT_TRUE(ScriptLog::Take().empty()) << "a taken log is empty";
 }
 
 // A caller that reads nothing turns the log off: nothing is kept while it
