@@ -283,6 +283,9 @@ void UpdatePlayerFocusTarget(Entity const & a_Entity, bool a_bAlign, bool a_bKee
 void UpdatePlayerMovementMode(Entity const & a_Entity, bool a_bAlign, bool a_bKeep)
 {
     static gCScriptByName const s_CanSneak("CanSneak");
+    // Made once and kept to the end, as the library's other fixed names: the
+    // player's every frame asks it.
+    static bCString const * const s_pSprinting = new bCString("Sprinting");
     if (!a_Entity.IsPlayer())
         return;
     UpdatePlayerFocusTarget(a_Entity, a_bAlign, a_bKeep);
@@ -304,7 +307,7 @@ void UpdatePlayerMovementMode(Entity const & a_Entity, bool a_bAlign, bool a_bKe
     Routine.SetAniState(gEAniState_Stand, gEAniState_Dummy0);
     if (Input::IsKeyPressed(gEActionKey_Walk))
         Movement.SetMovementMode(gECharMovementMode_Walk);
-    else if (PSNpc(a_Entity).GetStatusEffectName(8) == bCString("Sprinting"))
+    else if (PSNpc(a_Entity).GetStatusEffectName(8) == *s_pSprinting)
         Movement.SetMovementMode(gECharMovementMode_Sprint);
     else
         Movement.SetMovementMode(gECharMovementMode_Run);
