@@ -12,6 +12,7 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/editor/ts_gizmobase.h"
 #include "engine/components/scene/entity/ts_gizmopickinfo.h"
+#include "engine/components/scene/entity/ts_propertysetchanges.h"
 #include "engine/components/scene/entity/ts_psmap.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 
@@ -65,6 +66,8 @@ namespace
 // Construction and life
 // ---------------------------------------------------------------------------
 
+TSU32 g_u32PropertySetChanges = 0;
+
 eCEntity::eCEntity() : m_pIndexMap(nullptr)
 {
     m_DataChangedTimeStamp.Update();
@@ -92,6 +95,7 @@ eCEntity::~eCEntity()
         m_arrPropertySets[i]->ReleaseReference();
     }
     m_arrPropertySets.RemoveAll();
+    ++g_u32PropertySetChanges;
 }
 
 TSU16 eCEntity::GetVersion() const
@@ -130,6 +134,7 @@ void eCEntity::Invalidate()
 {
     m_Flags.m_u32Bits = (m_Flags.m_u32Bits & ~eSEntityFlags::ms_u32DefinedMask) | eSEntityFlags::ms_u32Default;
     m_pIndexMap       = nullptr;
+    ++g_u32PropertySetChanges;
     m_DataChangedTimeStamp.Update();
 }
 
@@ -364,6 +369,7 @@ TSBool eCEntity::CheckNotAttachedElsewhere(eCEntityPropertySet const & a_Set) co
 void eCEntity::UpdateIndexMap()
 {
     m_pIndexMap = eCPSMap::GetInstance().GetIndexMap(m_arrPropertySets, GetName());
+    ++g_u32PropertySetChanges;
 }
 
 void eCEntity::InsertSorted(eCEntityPropertySet * a_pSet)
@@ -454,6 +460,7 @@ TSBool eCEntity::SetPropertySet(eCEntityPropertySet * a_pSet)
         {
             a_pSet->AddReference();
             m_arrPropertySets[iIndex] = a_pSet;
+            ++g_u32PropertySetChanges;
             pOld->ReleaseReference();
         }
         else
@@ -584,6 +591,7 @@ void eCEntity::RemoveAllPropertySets()
     arrSets.Swap(m_arrPropertySets);
     m_Flags.Set(eSEntityFlags::ms_u32HasListeners, TSFalse);
     m_pIndexMap = nullptr;
+    ++g_u32PropertySetChanges;
     for (TSI32 i = 0; i < arrSets.GetCount(); ++i)
     {
         arrSets[i]->SetEntity(nullptr);
