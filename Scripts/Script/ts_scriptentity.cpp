@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "Scripts/Script/ts_entitycolumn.h"
 #include "Scripts/Script/ts_panelkit.h"
 #include "Scripts/Script/ts_scriptlog.h"
 #include "Scripts/Script/ts_scripttemplate.h"
@@ -24,6 +25,7 @@
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/components/scene/entity/ts_propertysetchanges.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/components/visibility/ts_portaladmin.h"
 #include "engine/components/visibility/ts_portalroom_ps.h"
@@ -652,11 +654,27 @@ namespace
     };
 } // namespace
 
+namespace
+{
+    // Each entity's set of one type, as its GetPropertySet answered, and
+    // what that rests on (see g_GetNPCSetColumn).
+    struct SSetColumn
+    {
+        std::vector<eCEntityPropertySet *> m_arrSets;
+        TSI32                              m_iType         = -1;
+        TSU32                              m_u32Generation = 0;
+        TSU32                              m_u32SetChanges = 0;
+        // Every entity a dynamic one, whose sets a question reads as they are.
+        bool m_bPlain = false;
+    };
+} // namespace
+
 struct EntityList::SBlock
 {
-    std::vector<Entity>        m_arrEntities;
-    unsigned int               m_uViews = 0;
-    std::unique_ptr<CNearGrid> m_pGrid;
+    std::vector<Entity>         m_arrEntities;
+    unsigned int                m_uViews = 0;
+    std::unique_ptr<CNearGrid>  m_pGrid;
+    std::unique_ptr<SSetColumn> m_pColumn;
 };
 
 EntityList::EntityList() = default;
@@ -758,7 +776,7 @@ namespace
     // follows their moves itself), so that a frame's gathering of an
     // unchanged world does not place every entity in a new grid.
     std::vector<Entity> & Refill(EntityList::SBlock *& a_pBlock, std::vector<Entity> & a_arrOld,
-                                 std::unique_ptr<CNearGrid> & a_pOldGrid)
+                                 std::unique_ptr<CNearGrid> & a_pOldGrid, std::unique_ptr<SSetColumn> & a_pOldColumn)
     {
         if (a_pBlock && a_pBlock->m_uViews > 1)
         {
@@ -770,7 +788,8 @@ namespace
             a_pBlock           = new EntityList::SBlock;
             a_pBlock->m_uViews = 1;
         }
-        a_pOldGrid = std::move(a_pBlock->m_pGrid);
+        a_pOldGrid   = std::move(a_pBlock->m_pGrid);
+        a_pOldColumn = std::move(a_pBlock->m_pColumn);
         a_arrOld.swap(a_pBlock->m_arrEntities);
         a_pBlock->m_arrEntities.clear();
         a_pBlock->m_arrEntities.reserve(a_arrOld.size());
@@ -785,12 +804,14 @@ namespace
         if (a_Lists.m_pEntities && a_Lists.ms_u32LastFrame != 0 && a_Lists.ms_u32LastFrame == u32Frame &&
             a_Lists.m_iRegistryCount == iCount)
             return;
-        std::vector<Entity>        arrOldEntities, arrOldNPCs;
-        std::unique_ptr<CNearGrid> pOldEntitiesGrid, pOldNPCsGrid;
-        std::vector<Entity> &      arrEntities = Refill(a_Lists.m_pEntities, arrOldEntities, pOldEntitiesGrid);
-        std::vector<Entity> &      arrNPCs     = Refill(a_Lists.m_pNPCs, arrOldNPCs, pOldNPCsGrid);
-        a_Lists.ms_u32LastFrame                = u32Frame;
-        a_Lists.m_iRegistryCount               = iCount;
+        std::vector<Entity>         arrOldEntities, arrOldNPCs;
+        std::unique_ptr<CNearGrid>  pOldEntitiesGrid, pOldNPCsGrid;
+        std::unique_ptr<SSetColumn> pOldEntitiesColumn, pOldNPCsColumn;
+        std::vector<Entity> &       arrEntities =
+            Refill(a_Lists.m_pEntities, arrOldEntities, pOldEntitiesGrid, pOldEntitiesColumn);
+        std::vector<Entity> & arrNPCs = Refill(a_Lists.m_pNPCs, arrOldNPCs, pOldNPCsGrid, pOldNPCsColumn);
+        a_Lists.ms_u32LastFrame       = u32Frame;
+        a_Lists.m_iRegistryCount      = iCount;
         if (!pScene)
             return;
         bTPtrArray<eCEntity *> arrFound;
@@ -815,8 +836,13 @@ namespace
         }
         if (pOldEntitiesGrid && arrEntities == arrOldEntities)
             a_Lists.m_pEntities->m_pGrid = std::move(pOldEntitiesGrid);
-        if (pOldNPCsGrid && arrNPCs == arrOldNPCs)
-            a_Lists.m_pNPCs->m_pGrid = std::move(pOldNPCsGrid);
+        // The same list keeps its column: the column checks itself against
+        // the entries and the sets.
+        if (arrNPCs == arrOldNPCs)
+        {
+            a_Lists.m_pNPCs->m_pGrid   = std::move(pOldNPCsGrid);
+            a_Lists.m_pNPCs->m_pColumn = std::move(pOldNPCsColumn);
+        }
     }
 } // namespace
 
@@ -834,20 +860,57 @@ EntityList Entity::GetNPCs()
     return EntityList(Lists.m_pNPCs);
 }
 
+SEntitySetColumn g_GetNPCSetColumn(eEPropertySetType a_enuType)
+{
+    SEntitySetColumn Result;
+    Result.List                 = Entity::GetNPCs();
+    EntityList::SBlock * pBlock = EntityLists().m_pNPCs;
+    if (!pBlock)
+        return Result;
+    std::unique_ptr<SSetColumn> & pColumn = pBlock->m_pColumn;
+    if (!pColumn)
+        pColumn = std::make_unique<SSetColumn>();
+    if (pColumn->m_iType != a_enuType || pColumn->m_u32Generation != g_u32EntityEntryGeneration ||
+        pColumn->m_u32SetChanges != g_u32PropertySetChanges)
+    {
+        pColumn->m_arrSets.clear();
+        pColumn->m_bPlain = true;
+        for (Entity const & Npc : pBlock->m_arrEntities)
+        {
+            eCEntity * const pEntity = Npc.GetInstance();
+            if (pEntity && !pEntity->QueryDynamicEntity())
+            {
+                pColumn->m_bPlain = false;
+                break;
+            }
+            pColumn->m_arrSets.push_back(pEntity ? pEntity->GetPropertySet(a_enuType) : nullptr);
+        }
+        pColumn->m_iType         = a_enuType;
+        pColumn->m_u32Generation = g_u32EntityEntryGeneration;
+        pColumn->m_u32SetChanges = g_u32PropertySetChanges;
+    }
+    if (pColumn->m_bPlain && !pColumn->m_arrSets.empty())
+        Result.ppSets = pColumn->m_arrSets.data();
+    return Result;
+}
+
 void Entity::ClearEntityLists()
 {
     DropKeptRecords();
-    SEntityLists &             Lists = EntityLists();
-    std::vector<Entity>        arrOld;
-    std::unique_ptr<CNearGrid> pOldGrid;
+    SEntityLists &              Lists = EntityLists();
+    std::vector<Entity>         arrOld;
+    std::unique_ptr<CNearGrid>  pOldGrid;
+    std::unique_ptr<SSetColumn> pOldColumn;
     if (Lists.m_pEntities)
-        Refill(Lists.m_pEntities, arrOld, pOldGrid);
+        Refill(Lists.m_pEntities, arrOld, pOldGrid, pOldColumn);
     arrOld.clear();
     pOldGrid.reset();
+    pOldColumn.reset();
     if (Lists.m_pNPCs)
-        Refill(Lists.m_pNPCs, arrOld, pOldGrid);
+        Refill(Lists.m_pNPCs, arrOld, pOldGrid, pOldColumn);
     arrOld.clear();
     pOldGrid.reset();
+    pOldColumn.reset();
     Lists.ms_u32LastFrame  = 0;
     Lists.m_iRegistryCount = -1;
 }

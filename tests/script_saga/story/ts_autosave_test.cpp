@@ -137,6 +137,56 @@ TEST_F(Autosave, NoSaveWhileThePlayerIsAttacked)
     EXPECT_FALSE(World::AutoSave(bCString()));
 }
 
+// Within one frame (the NPC list kept), the scan answers what the NPCs are
+// at the call, not what they were at an earlier scan of the frame: the
+// attacker's mode changed, its routine component taken away, replaced by
+// one of another mode or put back in attack.
+TEST_F(Autosave, TheScanSeesChangesWithinTheFrame)
+{
+    struct SCase
+    {
+        char const * pcName;
+        void (*pfnChange)(eCEntity * a_pThug);
+        std::intptr_t iExpected;
+    };
+    SCase const arrCases[] = {
+        {"mode changed", [](eCEntity * a_pThug) { Routine(Entity(a_pThug))->SetAIMode(gEAIMode_Routine); }, 1},
+        {"component removed",
+         [](eCEntity * a_pThug)
+         { a_pThug->RemovePropertySet(a_pThug->GetPropertySet(eEPropertySetType_ScriptRoutine)); },
+         1},
+        {"component replaced, not attacking",
+         [](eCEntity * a_pThug)
+         {
+             a_pThug->RemovePropertySet(a_pThug->GetPropertySet(eEPropertySetType_ScriptRoutine));
+             Add<gCScriptRoutine_PS>(a_pThug)->SetAIMode(gEAIMode_Routine);
+         },
+         1},
+        {"component replaced, attacking",
+         [](eCEntity * a_pThug)
+         {
+             a_pThug->RemovePropertySet(a_pThug->GetPropertySet(eEPropertySetType_ScriptRoutine));
+             Add<gCScriptRoutine_PS>(a_pThug)->SetAIMode(gEAIMode_Attack);
+         },
+         0},
+    };
+    Entity const Player = Hero();
+    Fighter("Bystander");
+    int iCase = 0;
+    for (SCase const & Case : arrCases)
+    {
+        Entity const Thug = Attacker(("Thug_" + std::to_string(iCase++)).c_str(), Player);
+        // A running game's frame: the list is kept from here on.
+        eCTimer::GetInstance().IncreaseMasterFrameCounter();
+        EXPECT_EQ(Call("StartAutosave", None), 0) << Case.pcName << ": attacked before the change";
+        Case.pfnChange(Thug.GetInstance());
+        EXPECT_EQ(Call("StartAutosave", None), Case.iExpected) << Case.pcName;
+        // Out of the way of the next case.
+        if (gCScriptRoutine_PS * pRoutine = Routine(Thug))
+            pRoutine->SetAIMode(gEAIMode_Routine);
+    }
+}
+
 // A zone that saves at once fires when the player enters it, even with the
 // setting off; attacked, it saves nothing and fires again next time; once it
 // saved it never fires again. Others entering do nothing.

@@ -1,6 +1,8 @@
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
+#include "Scripts/Script/ts_entitycolumn.h"
 #include "Scripts/Script/ts_psinventory.h"
 #include "Scripts/Script/ts_psnpc.h"
 #include "Scripts/Script/ts_psroutine.h"
@@ -263,14 +265,34 @@ namespace
         return 1;
     }
 
+    // The AI mode of a routine component, as PSRoutine::GetAIModeOf reads it.
+    gEAIMode AIModeOfSet(eCEntityPropertySet const * a_pSet)
+    {
+        return static_cast<gCScriptRoutine_PS const *>(a_pSet)->GetAIMode().GetValue();
+    }
+
     std::intptr_t StartAutosave(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
     {
         gSScriptCall const Call(a_pUnit, a_pSelf, a_pOther);
         Entity const       Player = Entity::GetPlayer();
-        for (Entity const & Npc : Entity::GetNPCs())
-            if (PSRoutine::GetAIModeOf(Npc) == gEAIMode_Attack && Player != None &&
-                PSNpc(Npc).GetCurrentTarget() == Player)
-                return 0;
+        // The modes from the list's column of routine components where it
+        // has one: the scan reads one array, not each NPC's chain of records.
+        SEntitySetColumn const        NPCs    = g_GetNPCSetColumn(eEPropertySetType_ScriptRoutine);
+        Entity const * const          pNPCs   = NPCs.List.begin();
+        std::size_t const             uCount  = NPCs.List.size();
+        eCEntityPropertySet * const * ppSets  = NPCs.ppSets;
+        auto const                    Attacks = [&](std::size_t a_uIndex)
+        { return Player != None && PSNpc(pNPCs[a_uIndex]).GetCurrentTarget() == Player; };
+        if (ppSets)
+        {
+            for (std::size_t i = 0; i < uCount; ++i)
+                if (ppSets[i] && AIModeOfSet(ppSets[i]) == gEAIMode_Attack && Attacks(i))
+                    return 0;
+        }
+        else
+            for (std::size_t i = 0; i < uCount; ++i)
+                if (PSRoutine::GetAIModeOf(pNPCs[i]) == gEAIMode_Attack && Attacks(i))
+                    return 0;
         Tutorial::StopCurrentEvent(false);
         Tutorial::StartEvent(bCString("autosave"), true);
         InfoSystem::RemoveGameVariable(bCString(g_pcAutosavePending));
