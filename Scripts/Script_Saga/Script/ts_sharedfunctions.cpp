@@ -271,7 +271,9 @@ void gSPlayerActionBuffer::Reset()
 
 void UpdatePlayerFocusTarget(Entity const & a_Entity, bool a_bAlign, bool a_bKeep)
 {
-    Entity Target = Focus::GetFocusEntity();
+    // The focus kept is asked only when it may be kept: a refresh answers
+    // anew.
+    Entity Target = a_bKeep ? Focus::GetFocusEntity() : None;
     if (!a_bKeep || Target == None)
         Target = Focus::RefreshFocusEntity();
     Focus::SetFocusEntity(Target);

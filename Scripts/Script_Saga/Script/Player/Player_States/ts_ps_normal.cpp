@@ -144,23 +144,24 @@ TSBool g_PS_Normal_Loop(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScrip
         UpdatePlayerMovementMode(Self, false, false);
         TSI32 const iAction = gSPlayerActionBuffer::GetAction(Self);
         gSPlayerActionBuffer::RemoveFirst(Self);
-        PSRoutine Routine(Self);
+        // The routine component is found only for an action that changes the
+        // state: the frames without one ask nothing of it.
         switch (iAction)
         {
         case gEPlayerAction_JumpBack:
-            Routine.AISetState(bCString("PS_JumpBack"));
+            PSRoutine(Self).AISetState(bCString("PS_JumpBack"));
             return TSTrue;
         case gEPlayerAction_StrafeLeft:
-            Routine.AISetState(bCString("PS_StrafeLeft"));
+            PSRoutine(Self).AISetState(bCString("PS_StrafeLeft"));
             return TSTrue;
         case gEPlayerAction_StrafeRight:
-            Routine.AISetState(bCString("PS_StrafeRight"));
+            PSRoutine(Self).AISetState(bCString("PS_StrafeRight"));
             return TSTrue;
         case gEPlayerAction_Jump:
-            Routine.AISetState(bCString("PS_Jump"));
+            PSRoutine(Self).AISetState(bCString("PS_Jump"));
             return TSTrue;
         case gEPlayerAction_JumpUp:
-            Routine.AISetState(bCString("PS_JumpUp"));
+            PSRoutine(Self).AISetState(bCString("PS_JumpUp"));
             return TSTrue;
         case gEPlayerAction_Primary:
             if (PSInteraction(Self).BeginInteraction(Focus::GetFocusEntity()))
