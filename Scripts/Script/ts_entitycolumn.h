@@ -7,10 +7,11 @@
 // and made anew only when the list, a registry entry or any entity's sets
 // changed since (ts_propertysetchanges.h), so that a scan of every NPC's set
 // of a type reads one array instead of the chain from each handle to its
-// set. It holds while no entity's sets change: a scan that may change them
-// asks again. No column (null) when an NPC of the list is no dynamic entity,
-// whose sets a question reads as they are (a template's are read on
-// demand): the caller then asks each NPC.
+// set. It holds while no entity's sets change and no other column of the
+// list is asked: a scan that may do either asks again. No column (null)
+// when an NPC of the list is no dynamic entity, whose sets a question reads
+// as they are (a template's are read on demand): the caller then asks each
+// NPC.
 
 #include "Scripts/Script/ts_scriptentity.h"
 #include "script_export.h"
