@@ -326,18 +326,67 @@ namespace d3d9
             {0x00000001u, 0x000F0008u, 0x00E40020u, 0x00000000u, 0x00000000u},
         };
         constexpr TSF32 g_arrOneTapLiterals[] = {2.0f, 1.0f, 0.0001f, 0.0f};
+        // The terrain's variance map alone (its own pass, drawn beside the
+        // splits' or without them): the scene depth (s1) taken into the
+        // variance map (s0) by its matrix, the light that map gives, times
+        // the constant the technique scales it by, alpha 1. The literals of
+        // the form of one tap.
+        constexpr TSU32 g_arrVarianceOnlyCode[][5] = {
+            {0x00010023u, 0x000F0000u, 0x00E40001u, 0x00000000u, 0x00000000u},
+            {0x00000005u, 0x00010010u, 0x00000001u, 0x00E40005u, 0x00000000u},
+            {0x00000004u, 0x00010020u, 0x00E40010u, 0x00E40015u, 0x00000000u},
+            {0x00000005u, 0x00010010u, 0x00550001u, 0x00E40005u, 0x00000000u},
+            {0x00000004u, 0x00010030u, 0x00E40015u, 0x00E40010u, 0x00000000u},
+            {0x00000001u, 0x00020020u, 0x00000030u, 0x00000000u, 0x00000000u},
+            {0x00000001u, 0x00040020u, 0x00000015u, 0x00000000u, 0x00000000u},
+            {0x00000005u, 0x00070010u, 0x00E40020u, 0x00000000u, 0x00000000u},
+            {0x00000001u, 0x00080010u, 0x00000015u, 0x00000000u, 0x00000000u},
+            {0x00000005u, 0x000F0020u, 0x00E40002u, 0x00000010u, 0x00000000u},
+            {0x00000006u, 0x000F0030u, 0x00E40002u, 0x00550010u, 0x00E40020u},
+            {0x00000006u, 0x000F0020u, 0x00E40002u, 0x00AA0010u, 0x00E40030u},
+            {0x00000006u, 0x000F0030u, 0x00E40002u, 0x00FF0010u, 0x00E40020u},
+            {0x00000010u, 0x00010010u, 0x00FF0030u, 0x00E40025u, 0x00000000u},
+            {0x0000000Au, 0x00010020u, 0x00000010u, 0x00000000u, 0x00000000u},
+            {0x00000005u, 0x00070010u, 0x00A40030u, 0x00000020u, 0x00000000u},
+            {0x00000001u, 0x00080010u, 0x00000015u, 0x00000000u, 0x00000000u},
+            {0x00000023u, 0x000F0020u, 0x00540010u, 0x00000000u, 0x00000000u},
+            {0x00000005u, 0x00010030u, 0x00000020u, 0x00000020u, 0x00000000u},
+            {0x00000004u, 0x00010040u, 0x00550020u, 0x00E40030u, 0x00000000u},
+            {0x00000010u, 0x00010030u, 0x00E40040u, 0x00E40025u, 0x00000000u},
+            {0x00000004u, 0x00010040u, 0x00AA0010u, 0x00000020u, 0x00000000u},
+            {0x00000014u, 0x00010050u, 0x00000020u, 0x00AA0010u, 0x00000000u},
+            {0x00000005u, 0x00010020u, 0x00E40040u, 0x00E40040u, 0x00000000u},
+            {0x00000003u, 0x00010040u, 0x00E40030u, 0x00E40020u, 0x00000000u},
+            {0x0000000Au, 0x00010020u, 0x00000040u, 0x00000000u, 0x00000000u},
+            {0x00000005u, 0x00010040u, 0x00E40030u, 0x00E40020u, 0x00000000u},
+            {0x00000017u, 0x00010020u, 0x01E40050u, 0x00E40040u, 0x00E40015u},
+            {0x00000014u, 0x00010030u, 0x00000010u, 0x00E40035u, 0x00000000u},
+            {0x00000014u, 0x00010040u, 0x00E40015u, 0x00000010u, 0x00000000u},
+            {0x00000005u, 0x00010050u, 0x00E40030u, 0x00E40040u, 0x00000000u},
+            {0x00000014u, 0x00010030u, 0x00550010u, 0x00E40035u, 0x00000000u},
+            {0x00000005u, 0x00010040u, 0x00E40050u, 0x00E40030u, 0x00000000u},
+            {0x00000014u, 0x00010030u, 0x00E40015u, 0x00550010u, 0x00000000u},
+            {0x00000005u, 0x00010010u, 0x00E40040u, 0x00E40030u, 0x00000000u},
+            {0x00000018u, 0x00010030u, 0x00E40010u, 0x00E40020u, 0x00E40015u},
+            {0x00000005u, 0x00010010u, 0x00E40030u, 0x00E40002u, 0x00000000u},
+            {0x00000001u, 0x00070020u, 0x00000010u, 0x00000000u, 0x00000000u},
+            {0x00000001u, 0x00080020u, 0x00000015u, 0x00000000u, 0x00000000u},
+            {0x00000001u, 0x000F0008u, 0x00E40020u, 0x00000000u, 0x00000000u},
+        };
 
         // The programs the machine runs by a fixed path: the code, the
         // constants it reads (in the order its instructions name them) and
         // the samplers it reads (0 up to this), its literals, the taps of the
-        // split's map, and where in the constants' order the fade's scale
-        // and the variance matrix's first row lie.
+        // split's map (none: the variance map alone), and where in the
+        // constants' order the fade's scale and the variance matrix's first
+        // row lie.
         enum EKnownProgram : TSU8
         {
             EKnownProgram_None,
             EKnownProgram_ShadowMask,
             EKnownProgram_VarianceMask,
             EKnownProgram_VarianceMaskOneTap,
+            EKnownProgram_VarianceOnly,
         };
         struct SKnownProgram
         {
@@ -359,6 +408,8 @@ namespace d3d9
              g_arrShadowMaskLiterals, static_cast<TSU32>(std::size(g_arrShadowMaskLiterals)), 4, 9, 11},
             {g_arrVarianceMaskOneTapCode, static_cast<TSU32>(std::size(g_arrVarianceMaskOneTapCode)), 11, 3,
              g_arrOneTapLiterals, static_cast<TSU32>(std::size(g_arrOneTapLiterals)), 1, 5, 7},
+            {g_arrVarianceOnlyCode, static_cast<TSU32>(std::size(g_arrVarianceOnlyCode)), 5, 2, g_arrOneTapLiterals,
+             static_cast<TSU32>(std::size(g_arrOneTapLiterals)), 0, 0, 0},
         };
         constexpr TSU32 g_u32KnownConstants = 15;
     } // namespace
@@ -1441,18 +1492,22 @@ namespace d3d9
         // matrix's four rows, the bias, the three taps' offsets, the fourth
         // tap's dither (the taps' constants in the four taps' forms only),
         // the fade's scale and offset; then the split's start (the first
-        // program) or the variance matrix's four rows.
+        // program) or the variance matrix's four rows. The variance map
+        // alone reads its matrix's rows and its light's scale only.
         TSF32 C[g_u32KnownConstants][4];
         for (TSU32 k = 0; k < Known.m_u32Constants; ++k)
             ConstantOf(EShaderFile_Const, m_arrMaskConstants[k], C[k]);
         bool const             bVariance = m_enuKnown != EKnownProgram_ShadowMask;
-        SShaderSampler const & Depth     = m_arrSamplers[bVariance ? 2 : 1];
+        bool const             bSplit    = Known.m_u32Taps != 0;
+        SShaderSampler const & Depth     = m_arrSamplers[!bSplit ? 1 : bVariance ? 2 : 1];
+        SShaderSampler const & Variance  = m_arrSamplers[bSplit ? 1 : 0];
         SRow4 const &          V         = m_arrInputs[0];
         // The scene depth (the later lookup of it reads the same).
         SRow4 & D = m_arrScratch[0];
         LookupLanes(Depth, n, V.m_arr[0], V.m_arr[1], V.m_arr[2], D);
         alignas(16) TSF32 arrLight[W];
-        SplitLight(Known, C, m_arrSamplers[0], D, arrLight);
+        if (bSplit)
+            SplitLight(Known, C, m_arrSamplers[0], D, arrLight);
         SRow4 & O = m_arrOutputs[0];
         if (!bVariance)
         {
@@ -1473,7 +1528,10 @@ namespace d3d9
             ScenePoint(RayX(V.m_arr[0][l]), RayY(V.m_arr[1][l]), D.m_arr[0][l], C + Known.m_u32Variance, arrU[l],
                        arrV[l], arrZ[l]);
         SRow4 & M = m_arrScratch[1];
-        LookupLanes(m_arrSamplers[1], n, arrU, arrV, arrV, M);
+        LookupLanes(Variance, n, arrU, arrV, arrV, M);
+        // The variance map alone scales its light by the constant after
+        // the matrix; the others take the lesser of it and the split's.
+        TSF32 const fScale = bSplit ? 1.0f : C[Known.m_u32Variance + 4][0];
         for (TSU32 l = 0; l < n; ++l)
         {
             TSF32 const fMean   = M.m_arr[0][l];
@@ -1488,8 +1546,8 @@ namespace d3d9
             TSF32 const fRatio  = fVar * fRcp;
             TSF32 const fLit    = -fNear >= 0.0f ? fRatio : 1.0f;
             TSF32 const fOn     = Lerp(Inside(arrU[l], arrV[l]), fLit, 1.0f);
-            TSF32 const fMin    = arrLight[l] < fOn ? arrLight[l] : fOn;
-            O.m_arr[0][l] = O.m_arr[1][l] = O.m_arr[2][l] = fMin;
+            TSF32 const fLight  = !bSplit ? fOn * fScale : arrLight[l] < fOn ? arrLight[l] : fOn;
+            O.m_arr[0][l] = O.m_arr[1][l] = O.m_arr[2][l] = fLight;
             O.m_arr[3][l]                                 = 1.0f;
         }
     }

@@ -151,7 +151,7 @@ namespace d3d9
         // Whether the machine knows the program as one it runs by a fixed
         // path of its own (the screen-space shadow mask's programs: the
         // split's map, and the split's map with the terrain's variance map,
-        // of four taps or one), which gives the general run's bits and is
+        // of four taps or one, and the variance map alone), which gives the general run's bits and is
         // taken for a batch whose samplers read whole 2D textures at a
         // level of detail of 0.
         bool RunsFixedPath() const;

@@ -1,6 +1,6 @@
 // The shader machine's fixed paths for the screen-space shadow mask's pixel
-// programs (one split's map, and one split's map with the terrain's
-// variance map): the programs compiled from the sample's effect file are
+// programs (one split's map, one split's map with the terrain's variance
+// map, and the variance map alone): the programs compiled from the sample's effect file are
 // known, a changed one is not, and on the same inputs the fixed path gives
 // the bits of the general run (the same program with a trailing nop, which
 // the machine does not know) for every sampler set-up, batch size and value.
@@ -29,9 +29,9 @@ namespace
     constexpr TSU32 g_u32G32R32F = 115; // D3DFMT_G32R32F
 
     // A mask program: its entry point, the constants it reads (fewer than
-    // 12: one tap, without the taps' offsets), and the
-    // samplers of the split's map, the scene depth and the variance map
-    // (-1: none).
+    // 12: one tap, without the taps' offsets; 5: no split, the variance
+    // matrix and the light's scale), and the samplers of the split's map,
+    // the scene depth and the variance map (-1: none).
     struct SMaskProgram
     {
         char const * m_pcEntry;
@@ -39,7 +39,7 @@ namespace
         int          m_iShadow, m_iDepth, m_iVariance;
     };
     constexpr SMaskProgram g_arrMaskPrograms[] = {
-        {"DSSMPS", 12, 0, 1, -1}, {"SSMPS", 15, 0, 2, 1}, {"SSMLowPS", 11, 0, 2, 1}};
+        {"DSSMPS", 12, 0, 1, -1}, {"SSMPS", 15, 0, 2, 1}, {"SSMLowPS", 11, 0, 2, 1}, {"VSSMPS", 5, -1, 1, 0}};
 
     bool CompileMask(SShaderProgram & a_Program, char const * a_pcEntry)
     {
@@ -173,9 +173,19 @@ namespace
                                                       {0, -0.011f, 0, 0},
                                                       {0, 0, 0.01f, 0},
                                                       {0.5f, 0.5f, 0.2f, 1}};
-            // The form of one tap reads no taps' offsets.
+            // The form of one tap reads no taps' offsets; the variance map
+            // alone reads its matrix and then a scale of exactly 1, so that
+            // a lit point reads 1 as in the others.
             std::size_t const uSkip = a_Mask.m_u32Constants < 12 ? 4 : 0;
-            for (std::size_t k = 0; k < arrOrder.size() && k + (k < 5 ? 0 : uSkip) < 15; ++k)
+            if (a_Mask.m_iShadow < 0)
+                for (std::size_t k = 0; k < arrOrder.size(); ++k)
+                    for (TSU32 c = 0; c < 4; ++c)
+                    {
+                        TSF32 const fJitter = std::uniform_real_distribution<TSF32>(0.95f, 1.05f)(Random);
+                        arrConstants[4 * arrOrder[k] + c] =
+                            k < 4 ? arrTame[11 + k][c] * fJitter : (c == 0 ? 1.0f : 0.0f);
+                    }
+            for (std::size_t k = 0; k < arrOrder.size() && k + (k < 5 ? 0 : uSkip) < 15 && a_Mask.m_iShadow >= 0; ++k)
                 for (TSU32 c = 0; c < 4; ++c)
                 {
                     TSF32 const fJitter               = std::uniform_real_distribution<TSF32>(0.95f, 1.05f)(Random);
@@ -208,7 +218,8 @@ namespace
             d3d9::CShaderMachine Machine(*arrPrograms[m]);
             EXPECT_EQ(Machine.RunsFixedPath(), m == 0) << a_Case.m_pcName;
             Machine.SetConstantsF(arrConstants.data(), 64);
-            Machine.SetSampler(static_cast<TSU32>(a_Mask.m_iShadow), ShadowSampler);
+            if (a_Mask.m_iShadow >= 0)
+                Machine.SetSampler(static_cast<TSU32>(a_Mask.m_iShadow), ShadowSampler);
             Machine.SetSampler(static_cast<TSU32>(a_Mask.m_iDepth), DepthSampler);
             if (a_Mask.m_iVariance >= 0)
                 Machine.SetSampler(static_cast<TSU32>(a_Mask.m_iVariance), VarianceSampler);
