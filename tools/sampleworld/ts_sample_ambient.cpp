@@ -43,9 +43,10 @@ namespace
 
     // The corner: the thieving yard's zone, a row three metres north of its
     // crate and door and a row three metres south of them, each object two
-    // metres from the next, off every way and picture of the other
-    // stories. Every marker is 1.5 m south of its object; where one stands
-    // to work it, 0.8 m.
+    // metres from the next, off every way of the other stories (the
+    // thieving story's picture "broken" shows the north row behind where
+    // the door stood). Every marker is 1.5 m south of its object; where one
+    // stands to work it, 0.8 m.
     constexpr TSF32 g_fAmbientNorthZ        = -2300.0f;
     constexpr TSF32 g_fAmbientSouthZ        = -2900.0f;
     constexpr TSF32 g_fAmbientStepDistance  = 150.0f;
