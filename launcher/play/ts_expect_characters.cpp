@@ -13,6 +13,7 @@
 #include "game/combat/ts_combatmove.h"
 #include "game/combat/ts_combatsystem_ps.h"
 #include "game/combat/ts_projectile2_ps.h"
+#include "game/interaction/ts_interaction_ps.h"
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/npc/ts_npc_ps.h"
@@ -62,6 +63,20 @@ namespace
             return "no entity of that name with a state graph";
         std::string const strState = pGraph->GetCurrentStateName().GetText();
         return strState == a_Step.m_strValue ? std::string() : strState.empty() ? std::string("no state") : strState;
+    }
+
+    // expect using: the entity whose use the character is in (none: no
+    // use), the seat he sits on until he leaves it, the spit he turns.
+
+    std::string PlayCheckUsing(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
+    {
+        gCInteraction_PS const * pUse =
+            PlayComponentOf<gCInteraction_PS const>(a_Step.m_strName, eEPropertySetType_Interaction);
+        if (!pUse)
+            return "no entity of that name with an interaction component";
+        eCEntity const * const pTarget  = pUse->GetCurrentTarget();
+        std::string const      strFound = pTarget ? pTarget->GetName().GetText() : "none";
+        return strFound == a_Step.m_strValue ? std::string() : strFound;
     }
 
     // expect alpha
@@ -482,6 +497,8 @@ namespace
         {"task", PlayReadNameWord, "a character and the AI state of its task", 0, PlayCheckTask, PlayExpectedNameWord,
          PlayResolveTask},
         {"state", PlayReadNameWord, "an entity and the name of its state graph's state", 0, PlayCheckState,
+         PlayExpectedNameWord},
+        {"using", PlayReadNameWord, "a character and the entity whose use he is in (none: no use)", 0, PlayCheckUsing,
          PlayExpectedNameWord},
         {"alpha", PlayReadAlpha, "an entity and its render alpha", 0, PlayCheckAlpha, PlayExpectedAlpha},
         {"move", PlayReadNameWord, "a fighter and the name of its current combat move (none: no move)", 0,

@@ -1122,6 +1122,8 @@ subject_expectations()
 200 expect party PC_Hero none|line 1: frame 200: expected party PC_Hero none, found PC_Hero
 200 expect party Sample_Villager_A PC_Hero|line 1: frame 200: expected party Sample_Villager_A PC_Hero, found no party component
 200 expect members PC_Hero 1|line 1: frame 200: expected members PC_Hero 1, found 0
+200 expect using PC_Hero Sample_YardBench|line 1: frame 200: expected using PC_Hero Sample_YardBench, found none
+200 expect using Sample_Nobody none|line 1: frame 200: expected using Sample_Nobody none, found no entity of that name with an interaction component
 5 weather Sample_Snow|line 1: no weather state "Sample_Snow"
 0 spawn Sample_Sparring 80|line 1: frame 0: no player to spawn "Sample_Sparring" in front of
 200 expect cheat god on|line 1: frame 200: expected cheat god on, found off
@@ -1263,6 +1265,7 @@ subject_badplay()
 1 expect frozen Sample_Villager_A|line 1: expect frozen takes an entity and yes or no
 1 expect party PC_Hero|line 1: expect party takes a character and the leader of its party (none: in no party)
 1 expect members PC_Hero none|line 1: expect members takes a character and the members of its party besides the leader
+1 expect using PC_Hero|line 1: expect using takes a character and the entity whose use he is in (none: no use)
 1 expect credits many 0|line 1: expect credits takes the least offset of the roll and the tracks still queued
 1 shot ../etc/passwd|line 1: a picture's name is up to 64 letters, digits, '_' and '-'
 1 shot|line 1: shot takes the name of the picture

@@ -131,6 +131,7 @@
 #include "game/world/ts_world.h"
 #include "platform/emfx/ts_emfxfile.h"
 #include "platform/speedtree/ts_speedtree.h"
+#include "tools/sampleworld/ts_sample_ambient.h"
 #include "tools/sampleworld/ts_sample_autosave.h"
 #include "tools/sampleworld/ts_sample_brawl.h"
 #include "tools/sampleworld/ts_sample_chapter.h"
@@ -1667,6 +1668,7 @@ namespace
         g_ReleaseSampleTravelTemplates();
         g_ReleaseSampleTreasureTemplates();
         g_ReleaseSampleThievingTemplates();
+        g_ReleaseSampleAmbientTemplates();
         g_ReleaseSampleShrineTemplates();
         ReleaseSingleTemplate(g_pSampleBowTemplate);
         ReleaseSingleTemplate(g_pSampleArrowTemplate);
@@ -2614,6 +2616,8 @@ namespace
         g_AddSampleReading(a_Layer);
         g_WriteSampleThievingTemplates();
         g_AddSampleThieving(a_Layer);
+        g_WriteSampleAmbientTemplates();
+        g_AddSampleAmbient(a_Layer);
         g_WriteSampleShrineTemplates();
         g_AddSampleShrine(a_Layer);
         g_WriteSampleEquipmentTemplates();
@@ -3794,6 +3798,7 @@ namespace
         bDone      = g_WriteSampleMechanismMeshes() && bDone;
         bDone      = g_WriteSampleReadingMeshes() && bDone;
         bDone      = g_WriteSampleThievingMeshes() && bDone;
+        bDone      = g_WriteSampleAmbientMeshes() && bDone;
         bDone      = g_WriteSampleShrineMeshes() && bDone;
         bDone      = WriteSampleTree() && bDone;
         bDone      = WriteWalker() && bDone;

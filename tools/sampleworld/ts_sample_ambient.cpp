@@ -1,0 +1,186 @@
+// The sample's ambient corner: a bench, a barbecue and a saw log of the
+// player's ambient scripts, a fountain, a tombstone, a barrel with nothing
+// more to give and a heap of dust to sweep up.
+
+#include "tools/sampleworld/ts_sample_ambient.h"
+
+#include "bedrock/kernel/ts_string.h"
+#include "bedrock/math/ts_box.h"
+#include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_motion.h"
+#include "bedrock/math/ts_quaternion.h"
+#include "bedrock/math/ts_vector.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
+#include "engine/core/ts_scriptproxy.h"
+#include "game/interaction/ts_interaction.h"
+#include "game/interaction/ts_interaction_ps.h"
+#include "game/inventory/ts_item_ps.h"
+#include "game/layers/ts_dynamiclayer.h"
+#include "game/navigation/propertysets/ts_navoffset_ps.h"
+#include "tools/sampleworld/ts_sample_itemicons.h"
+#include "tools/sampleworld/ts_sample_loot.h"
+#include "tools/sampleworld/ts_sample_sleep.h"
+#include "tools/sampleworld/ts_sample_talk.h"
+
+char const * const g_pcSampleYardBenchName     = "Sample_YardBench";
+char const * const g_pcSampleYardBarbecueName  = "Sample_YardBarbecue";
+char const * const g_pcSampleYardSawLogName    = "Sample_YardSawLog";
+char const * const g_pcSampleYardFountainName  = "Sample_YardFountain";
+char const * const g_pcSampleYardTombstoneName = "Sample_YardTombstone";
+char const * const g_pcSampleYardDryBarrelName = "Sample_YardDryBarrel";
+char const * const g_pcSampleYardDustHeapName  = "Sample_YardDust";
+char const * const g_pcSampleDustName          = "It_Sample_Dust";
+char const * const g_pcSampleSawName           = "It_Saw";
+char const * const g_pcSampleBroomName         = "It_Broom";
+
+namespace
+{
+    char const * const g_pcAmbientSeatMesh  = "Sample_AmbientSeat._xmsh";
+    char const * const g_pcAmbientBlockMesh = "Sample_AmbientBlock._xmsh";
+    char const * const g_pcAmbientStoneMesh = "Sample_AmbientStone._xmsh";
+    char const * const g_pcAmbientDustMesh  = "Sample_AmbientDust._xmsh";
+
+    // The corner: the thieving yard's zone, a row three metres north of its
+    // crate and door and a row three metres south of them, each object two
+    // metres from the next, off every way of the other stories (the
+    // thieving story's picture "broken" shows the north row behind where
+    // the door stood). Every marker is 1.5 m south of its object; where one
+    // stands to work it, 0.8 m.
+    constexpr TSF32 g_fAmbientNorthZ        = -2300.0f;
+    constexpr TSF32 g_fAmbientSouthZ        = -2900.0f;
+    constexpr TSF32 g_fAmbientStepDistance  = 150.0f;
+    constexpr TSF32 g_fAmbientStandDistance = 80.0f;
+
+    eCTemplateEntity * g_pAmbientDustTemplate  = nullptr;
+    eCTemplateEntity * g_pAmbientSawTemplate   = nullptr;
+    eCTemplateEntity * g_pAmbientBroomTemplate = nullptr;
+
+    struct SAmbientObject
+    {
+        char const *         m_pcName;
+        char const *         m_pcMesh;
+        TSF32                m_fX;
+        TSF32                m_fZ;
+        gEInteractionUseType m_enuUseType;
+        char const *         m_pcCan;
+        char const *         m_pcPre; // none: the use itself walks him there
+        char const *         m_pcInteract;
+    };
+
+    // The bench holds him until the leave key; the barbecue and the saw log
+    // he works until then; the fountain and the tombstone end by
+    // themselves; the barrel is refused; the dust his broom sweeps up.
+    SAmbientObject const g_arrAmbientObjects[] = {
+        {g_pcSampleYardBenchName, g_pcAmbientSeatMesh, 1600.0f, g_fAmbientNorthZ, gEInteractionUseType_Bench,
+         "CanInteract_Player", "PreInteract_Player_Bench", "Interact_Player_WaitForExit"},
+        {g_pcSampleYardBarbecueName, g_pcAmbientBlockMesh, 2000.0f, g_fAmbientNorthZ, gEInteractionUseType_Barbecue,
+         "CanInteract_Player", "PreInteract_Player_Barbecue", "Interact_Player_Barbecue"},
+        {g_pcSampleYardSawLogName, g_pcAmbientBlockMesh, 2200.0f, g_fAmbientNorthZ, gEInteractionUseType_SawLog,
+         "CanInteract_Player_SawLog", "PreInteract_Player_SawLog", "Interact_Player_SawLog"},
+        {g_pcSampleYardFountainName, g_pcAmbientBlockMesh, 2400.0f, g_fAmbientNorthZ, gEInteractionUseType_Fountain,
+         "CanInteract_Player", "PreInteract_Player_Fountain", "Interact_Player_Fountain"},
+        {g_pcSampleYardTombstoneName, g_pcAmbientStoneMesh, 1600.0f, g_fAmbientSouthZ, gEInteractionUseType_LookAt,
+         "CanInteract_Player", "PreInteract_Player_Goto", "Interact_Player_Tombstone"},
+        {g_pcSampleYardDryBarrelName, g_pcAmbientBlockMesh, 1800.0f, g_fAmbientSouthZ, gEInteractionUseType_Fountain,
+         "CanInteract_Player_AlreadyUsed", "PreInteract_Player_Fountain", "Interact_Player_Fountain"},
+        {g_pcSampleYardDustHeapName, g_pcAmbientDustMesh, 2200.0f, g_fAmbientSouthZ, gEInteractionUseType_Item,
+         "CanInteract_Player_TakeDust", nullptr, "Interact_Player_TakeDust"},
+    };
+
+    // The object at its place, its mesh (the box the focus finds it by),
+    // where one stands to work it (facing it), its marker and its use.
+    eCDynamicEntity * AmbientPlace(gCDynamicLayer & a_Layer, SAmbientObject const & a_Object)
+    {
+        eCDynamicEntity * pObject = g_SamplePlaceAt(a_Layer, a_Object.m_pcName, a_Object.m_fX, a_Object.m_fZ);
+        eCDynamicEntity * pStep   = g_SamplePlaceAt(a_Layer, (bCString(a_Object.m_pcName) + "Step").GetText(),
+                                                    a_Object.m_fX, a_Object.m_fZ - g_fAmbientStepDistance);
+        if (!pObject || !pStep)
+            return nullptr;
+        g_SampleAddMesh(*pObject, a_Object.m_pcMesh);
+        auto *             pStand = static_cast<gCNavOffset_PS *>(gCNavOffset_PS::CreateObject());
+        bCQuaternion const quatFacing(0.0f, 1.0f, 0.0f, 0.0f);
+        pStand->AccessOffsetPose().Add(bCMotion(bCVector(0.0f, 0.0f, -g_fAmbientStandDistance), quatFacing));
+        bool const bStand = pObject->AddPropertySet(pStand);
+        pStand->ReleaseReference(); // the entity holds its own reference
+        g_SampleAddInteractionUse(*pObject, a_Object.m_enuUseType, {gEInteractionType_Interact_Player});
+        auto * pUse = static_cast<gCInteraction_PS *>(pObject->GetPropertySet(eEPropertySetType_Interaction));
+        if (!bStand || !pUse || pUse->GetInteractionCount() != 1)
+            return nullptr;
+        gCInteraction * pInteraction = pUse->GetInteractionAt(0);
+        pInteraction->SetCanInteractScript(eCScriptProxyScript(bCString(a_Object.m_pcCan)));
+        if (a_Object.m_pcPre)
+            pInteraction->SetPreInteractScript(gCScriptProxyAIFunction(bCString(a_Object.m_pcPre)));
+        pInteraction->SetInteractScript(gCScriptProxyAIFunction(bCString(a_Object.m_pcInteract)));
+        return pObject;
+    }
+
+    // The dust is an item of the world: swept up, it is the player's (the
+    // item's inventory form is the dust's template).
+    bool AmbientAddDustItem(eCDynamicEntity & a_Dust)
+    {
+        if (!g_pAmbientDustTemplate)
+            return false;
+        auto * pItem                 = static_cast<gCItem_PS *>(gCItem_PS::CreateObject());
+        pItem->AccessAmount()        = 1;
+        pItem->AccessItemInventory() = eCTemplateEntityProxy(g_pAmbientDustTemplate);
+        bool const bItem             = a_Dust.AddPropertySet(pItem);
+        pItem->ReleaseReference(); // the entity holds its own reference
+        return bItem;
+    }
+} // namespace
+
+bool g_WriteSampleAmbientTemplates()
+{
+    g_ReleaseSampleAmbientTemplates(); // those of an earlier layer's writing
+    g_pAmbientDustTemplate  = g_SampleCreateItemTemplate(g_pcSampleDustName, gEItemCategory_Misc, 1, "wood");
+    g_pAmbientSawTemplate   = g_SampleCreateItemTemplate(g_pcSampleSawName, gEItemCategory_Misc, 15, "metal");
+    g_pAmbientBroomTemplate = g_SampleCreateItemTemplate(g_pcSampleBroomName, gEItemCategory_Misc, 6, "wood");
+    if (!g_pAmbientDustTemplate || !g_pAmbientSawTemplate || !g_pAmbientBroomTemplate)
+        return false;
+    // The saw and the broom are held in a hand: each has the item use that
+    // spawns it there.
+    g_SampleAddInteractionUse(*g_pAmbientSawTemplate, gEInteractionUseType_Item, {});
+    g_SampleAddInteractionUse(*g_pAmbientBroomTemplate, gEInteractionUseType_Item, {});
+    bool const bDust = g_SampleSaveItemTemplate(*g_pAmbientDustTemplate, g_pcSampleDustName);
+    bool const bSaw  = g_SampleSaveItemTemplate(*g_pAmbientSawTemplate, g_pcSampleSawName);
+    return g_SampleSaveItemTemplate(*g_pAmbientBroomTemplate, g_pcSampleBroomName) && bDust && bSaw;
+}
+
+void g_ReleaseSampleAmbientTemplates()
+{
+    g_SampleReleaseItemTemplate(g_pAmbientDustTemplate);
+    g_SampleReleaseItemTemplate(g_pAmbientSawTemplate);
+    g_SampleReleaseItemTemplate(g_pAmbientBroomTemplate);
+}
+
+bool g_WriteSampleAmbientMeshes()
+{
+    // The bench: a seat half a metre high; the barbecue, the saw log, the
+    // fountain and the barrel: a block a metre high; the tombstone: a slab;
+    // the dust: a flat heap on the ground.
+    bool bDone =
+        g_SampleWriteBoxMesh(g_pcAmbientSeatMesh, bCBox(bCVector(-40.0f, 0.0f, -25.0f), bCVector(40.0f, 50.0f, 25.0f)));
+    bDone = g_SampleWriteBoxMesh(g_pcAmbientBlockMesh,
+                                 bCBox(bCVector(-40.0f, 0.0f, -30.0f), bCVector(40.0f, 100.0f, 30.0f))) &&
+            bDone;
+    bDone = g_SampleWriteBoxMesh(g_pcAmbientStoneMesh,
+                                 bCBox(bCVector(-30.0f, 0.0f, -8.0f), bCVector(30.0f, 90.0f, 8.0f))) &&
+            bDone;
+    return g_SampleWriteBoxMesh(g_pcAmbientDustMesh,
+                                bCBox(bCVector(-25.0f, 0.0f, -25.0f), bCVector(25.0f, 5.0f, 25.0f))) &&
+           bDone;
+}
+
+bool g_AddSampleAmbient(gCDynamicLayer & a_Layer)
+{
+    bool bDone = true;
+    for (SAmbientObject const & Object : g_arrAmbientObjects)
+    {
+        eCDynamicEntity * pObject = AmbientPlace(a_Layer, Object);
+        if (pObject && Object.m_pcName == g_pcSampleYardDustHeapName)
+            bDone = AmbientAddDustItem(*pObject) && bDone;
+        bDone = pObject && bDone;
+    }
+    return bDone;
+}
