@@ -358,7 +358,10 @@ void gCCharacterMovement_PS::SetMovementMode(gECharMovementMode a_enuMode)
     if (a_enuMode == gECharMovementMode_JumpUp || a_enuMode == gECharMovementMode_EndVelo)
         m_AddVelo = SAddVelo{};
     // A climb starts with mode 7 after a climb test that found a ledge; each
-    // test starts at most one.
+    // test starts at most one. The ledge stays ready while the character
+    // keeps to the ground: between the player's jump key (the test) and his
+    // climbing state his states set his running mode and the movement his
+    // standing one, every frame. Off the ground it is gone.
     m_iClimbStage = 0;
     if (a_enuMode == gECharMovementMode_JumpUp && m_bClimbReady)
         if (eCGeometryEntity * pEntity = GetGeometryEntity())
@@ -366,7 +369,9 @@ void gCCharacterMovement_PS::SetMovementMode(gECharMovementMode a_enuMode)
             m_iClimbStage  = 1;
             m_vecClimbFrom = pEntity->GetWorldPosition();
         }
-    m_bClimbReady = TSFalse;
+    bool const bOnTheGround = a_enuMode >= gECharMovementMode_Stand && a_enuMode <= gECharMovementMode_Sprint;
+    if (!bOnTheGround)
+        m_bClimbReady = TSFalse;
     if (a_enuMode == gECharMovementMode_Levitate)
     {
         m_bLevitationAloft  = TSFalse;

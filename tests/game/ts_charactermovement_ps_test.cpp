@@ -5,6 +5,7 @@
 // character use in its place.
 
 #include <gtest/gtest.h>
+#include <initializer_list>
 
 #include <algorithm>
 #include <cmath>
@@ -508,6 +509,39 @@ TEST_F(NpcMovement, AClimbRisesToTheLedgeOverItsFlightTimeThenMovesOntoIt)
     m_pMovement->SetMovementMode(gECharMovementMode_Stand);
     Steps(5, 0.1f);
     ExpectNear(Position(), bCVector(0.0f, 100.0f, 40.0f), 1e-3f, "stays on the ledge");
+}
+
+TEST_F(NpcMovement, AClimbTestsLedgeStaysReadyOnTheGroundAndIsDroppedInTheAir)
+{
+    // Between the climb test (the jump key's script) and the climbing
+    // script's mode 7 the player's states set his running mode and the
+    // movement his standing one, each frame: the ledge stays ready on the
+    // ground. Off the ground (a jump, a fall) it is gone.
+    struct SCase
+    {
+        std::initializer_list<gECharMovementMode> m_Between;
+        bool                                      m_bClimbs;
+    };
+    SCase const arrCases[] = {
+        {{}, true},
+        {{gECharMovementMode_Run, gECharMovementMode_Stand}, true},
+        {{gECharMovementMode_Walk, gECharMovementMode_Sneak, gECharMovementMode_Sprint}, true},
+        {{gECharMovementMode_Run, gECharMovementMode_Fall, gECharMovementMode_Stand}, false},
+        {{gECharMovementMode_Jump, gECharMovementMode_Stand}, false},
+    };
+    m_pMovement->m_Floor = [](bCVector const & a_vecPoint) { return a_vecPoint.GetZ() >= 30.0f ? 100.0f : 0.0f; };
+    int iCase            = 0;
+    for (SCase const & Case : arrCases)
+    {
+        m_pMovement->SetMovementMode(gECharMovementMode_Stand);
+        ASSERT_EQ(m_pMovement->DetectClimbMode(gEDirection_Forward), gEClimbMode_Standard1) << iCase;
+        for (gECharMovementMode enuMode : Case.m_Between)
+            m_pMovement->SetMovementMode(enuMode);
+        m_pMovement->StopMovement(TSTrue);
+        m_pMovement->SetMovementMode(gECharMovementMode_JumpUp);
+        EXPECT_EQ(m_pMovement->HasReachedClimbFinalTarget(), !Case.m_bClimbs) << iCase;
+        ++iCase;
+    }
 }
 
 TEST_F(NpcMovement, ALiftRisesToItsHeightMovingForwardWhileItIsCalledAndEndsWithoutACall)

@@ -1,7 +1,8 @@
 // The sample's equipment: items whose equip scripts are the script
 // library's own (the requirement test, the modifiers put on and taken
 // off, the shield beside the weapon, the bolts that follow the crossbow,
-// one ring a slot) and whose uses are its inventory and quick-bar uses;
+// one ring a slot) and whose uses are its inventory and quick-bar uses
+// (the bolts fly as the arrows do, faster);
 // the purses of gold, opened by the library's container uses; and food,
 // drink and healing draughts, eaten and drunk by its consumable uses.
 
@@ -12,6 +13,9 @@
 #include "bedrock/kernel/ts_string.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/core/ts_scriptproxy.h"
+#include "game/combat/ts_damage_ps.h"
+#include "game/combat/ts_flightpath.h"
+#include "game/combat/ts_projectile2_ps.h"
 #include "game/interaction/ts_interaction.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/inventory/ts_item_ps.h"
@@ -201,6 +205,28 @@ namespace
         return true;
     }
 
+    // The bolt's flight, as the arrow's (straight, braked by the air, its hit
+    // the arrow's) but faster; the crossbow's shot takes it from the hand.
+    bool EquipAddBoltFlight(eCTemplateEntity & a_Template)
+    {
+        auto * pDamage = static_cast<gCDamage_PS *>(gCDamage_PS::CreateObject());
+        pDamage->PostInitializeProperties();
+        bool bDone = a_Template.AddPropertySet(pDamage) != TSFalse;
+        pDamage->ReleaseReference();
+        auto * pFlight = static_cast<gCProjectile2_PS *>(gCProjectile2_PS::CreateObject());
+        pFlight->PostInitializeProperties();
+        pFlight->SetStartVelocity(40.0f);
+        gCFlightPathBallistic & Path      = pFlight->AccessFlightPathBallistic();
+        Path.AccessGravity()              = 0.0f;
+        Path.AccessVelocityLoss()         = 2.0f;
+        Path.AccessDeactivationVelocity() = 1.0f;
+        pFlight->SetShootScript(eCScriptProxyScript(bCString("OnShoot_Base")));
+        pFlight->SetOnIntersectScript(eCScriptProxyScript(bCString("OnIntersect_Arrow")));
+        bDone = a_Template.AddPropertySet(pFlight) != TSFalse && bDone;
+        pFlight->ReleaseReference();
+        return bDone;
+    }
+
     bool EquipWriteItem(SEquipItem const & a_Item, TSI32 a_iHitPoints = 0)
     {
         eCTemplateEntity * pTemplate =
@@ -225,6 +251,8 @@ namespace
                 pItem->AccessModifySkills().Add(
                     gCModifySkill(gESkill_Atrib_HP, a_iHitPoints, gESkillModifier_AddValue));
         }
+        if (bCString(a_Item.m_pcName) == g_pcSampleBoltName)
+            bDone = EquipAddBoltFlight(*pTemplate) && bDone;
         bDone = EquipAddUses(*pTemplate, a_Item.m_Uses) && bDone;
         bDone = g_SampleSaveItemTemplate(*pTemplate, a_Item.m_pcName) && bDone;
         g_SampleReleaseItemTemplate(pTemplate);

@@ -38,6 +38,8 @@ char const * const g_pcSampleTeleportStoneName  = "It_Sample_TeleportStone";
 char const * const g_pcSampleTeleportTargetName = "Sample_TeleportTarget";
 char const * const g_pcSampleDeepPoolName       = "Sample_DeepPool";
 char const * const g_pcSampleDeepPoolStepName   = "Sample_DeepPoolStep";
+char const * const g_pcSampleBeachCrateName     = "Sample_BeachCrate";
+char const * const g_pcSampleBeachCrateStepName = "Sample_BeachCrateStep";
 
 namespace
 {
@@ -126,6 +128,38 @@ namespace
         return pEntity;
     }
 
+    // A crate on the beach, 12 m west of the landing point before the pool
+    // (out of the pictures taken there), to jump up onto, its marker before
+    // it: the chests' 1 m cube sunk 20 cm into the sand (its top 80 cm up:
+    // more than a step, a climb).
+    constexpr TSF32    g_fBeachCrateX     = 1400.0f;
+    constexpr TSF32    g_fBeachCrateZ     = 4700.0f;
+    constexpr TSF32    g_fBeachCrateY     = 30.0f;
+    constexpr TSF32    g_fBeachCrateStepZ = 4610.0f;
+    constexpr TSF32    g_fCrateHalfSide   = 50.0f;
+    char const * const g_pcCrateMesh      = "Crate._xmsh";
+
+    // The crate stands in the way: the mesh drawn, a static box of its size
+    // for the ground search (the climb's test finds its top) and a walk.
+    bool AddBeachCrate(gCDynamicLayer & a_Layer)
+    {
+        eCDynamicEntity * pCrate = PlaceTurned(a_Layer, g_pcSampleBeachCrateName,
+                                               bCVector(g_fBeachCrateX, g_fBeachCrateY, g_fBeachCrateZ), 0.0f);
+        if (!pCrate)
+            return false;
+        g_SampleAddMesh(*pCrate, g_pcCrateMesh);
+        auto * pShapes         = static_cast<eCCollisionShape_PS *>(eCCollisionShape_PS::CreateObject());
+        pShapes->AccessGroup() = eECollisionGroup_Static;
+        pShapes->AccessRange() = eEPhysicRangeType_World;
+        bool bDone = pShapes->AddShape(eECollisionShapeType_Box, eEShapeGroup_Static, bCVector(0.0f, 0.0f, 0.0f),
+                                       bCVector(g_fCrateHalfSide, g_fCrateHalfSide, g_fCrateHalfSide)) == bEResult_Ok;
+        bDone      = pCrate->AddPropertySet(pShapes) && bDone;
+        pShapes->ReleaseReference(); // the entity holds its own reference
+        return PlaceTurned(a_Layer, g_pcSampleBeachCrateStepName, bCVector(g_fBeachCrateX, 0.0f, g_fBeachCrateStepZ),
+                           0.0f) != nullptr &&
+               bDone;
+    }
+
     bool AddDeepPool(gCDynamicLayer & a_Layer)
     {
         eCDynamicEntity * pFloor = PlaceTurned(a_Layer, "Sample_DeepPoolFloor",
@@ -191,6 +225,7 @@ bool g_AddSampleTravel(gCDynamicLayer & a_Layer)
     bool const        bZone =
         pZone && g_SampleAddNavZone(*pZone, {bCVector(-500.0f, 0.0f, -500.0f), bCVector(500.0f, 0.0f, -500.0f),
                                              bCVector(500.0f, 0.0f, 500.0f), bCVector(-500.0f, 0.0f, 500.0f)});
-    bool const bPool = AddDeepPool(a_Layer);
-    return bDone && bStep && bTarget && bZone && bPool;
+    bool const bPool  = AddDeepPool(a_Layer);
+    bool const bCrate = AddBeachCrate(a_Layer);
+    return bDone && bStep && bTarget && bZone && bPool && bCrate;
 }

@@ -16,6 +16,9 @@
 // the water 3 m beyond the edge and 2.55 m down, and two landing points
 // "SP_EnterBeach" on the beach, one 3 m south of the edge before the pool
 // and one 40 m west of it, where the return to land puts him (the nearer).
+// On the beach 12 m west of that landing point, a low crate
+// "Sample_BeachCrate" (its top 80 cm up) to jump up onto, its marker
+// "Sample_BeachCrateStep" 40 cm south of it, facing it.
 
 class gCDynamicLayer;
 
@@ -24,14 +27,17 @@ extern char const * const g_pcSampleTeleportStoneName;
 extern char const * const g_pcSampleTeleportTargetName;
 extern char const * const g_pcSampleDeepPoolName;
 extern char const * const g_pcSampleDeepPoolStepName;
+extern char const * const g_pcSampleBeachCrateName;
+extern char const * const g_pcSampleBeachCrateStepName;
 
 // The stone's template and the pool floor's mesh; true when both were
 // saved. The template is kept until g_ReleaseSampleTravelTemplates.
 bool g_WriteSampleTravelTemplates();
 void g_ReleaseSampleTravelTemplates();
 // The chest, its marker, the zone round it, the stone's destination and
-// the deep pool with its marker and landing points, new entities of the
-// layer (after the template is written); false when one is missing.
+// the deep pool with its marker and landing points, the beach's crate,
+// new entities of the layer (after the template is written); false when
+// one is missing.
 bool g_AddSampleTravel(gCDynamicLayer & a_Layer);
 
 #endif
