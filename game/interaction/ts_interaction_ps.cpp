@@ -990,3 +990,7 @@ void gCInteraction_PS::OnRenderDebug()
     gCGUIEntityRenderer::GetInstance()->AddScreenMessage(GetEntity(), vecWorld, vecScreen, GetFocusName(), TSFalse,
                                                          0xFFFFFFFFu, 1.0f);
 }
+
+template class bTPropertyContainer<gEFocusNameType>;
+template class bTPropertyContainer<gEFocusPriority>;
+template class bTPropertyContainer<gEInteractionUseType>;

@@ -154,6 +154,12 @@ enum gEInteractionUseType : TSI32
 };
 TS_DECLARE_PROPERTY_ENUM(gEInteractionUseType)
 
+// The component's enum properties are made once, in its own source, so
+// that a source using them needs no template definitions of its own.
+extern template class GAME_EXPORT bTPropertyContainer<gEFocusNameType>;
+extern template class GAME_EXPORT bTPropertyContainer<gEFocusPriority>;
+extern template class GAME_EXPORT bTPropertyContainer<gEInteractionUseType>;
+
 class GAME_EXPORT gCInteraction_PS : public eCEntityPropertySet
 {
     TS_DECLARE_PROPERTYSET(gCInteraction_PS, eCEntityPropertySet, eEPropertySetType_Interaction)
