@@ -445,6 +445,11 @@ namespace
         Entity                   Player = PlayerSetup().Player;
         for (auto _ : a_State)
         {
+            // The unit starts the finished loop state over at its first step
+            // every frame; the direct call must too, or it skips the
+            // movement update after its first frame.
+            if (Unit.GetStack().GetCount() > 0)
+                Unit.GetStack().Top().m_iStep = 0;
             benchmark::DoNotOptimize(g_PS_Normal_Loop(Unit.GetStack(), &Unit));
             benchmark::DoNotOptimize(g_OnNormalHandleInput(&Unit, &Player, nullptr, 0));
         }
