@@ -475,3 +475,89 @@ TEST(LightmapBatcher, ASequenceOfChartsGetsThePlacesOfTheRowByRowSearch)
             EXPECT_EQ(TSI32(Batcher.GetHorizon()[r]), Reference.m_arrHorizon[std::size_t(r)]) << What << ", row " << r;
     }
 }
+
+TEST(LightmapBatcher, PlacesFollowTheRowsAcrossInsertsClearsCopiesAndResizes)
+{
+    // The least waste and the lowest row, found row by row on the page's
+    // horizon as it is before each call: whatever the batcher keeps about
+    // its rows between calls must follow every way they change.
+    auto const Expected = [](eCLightmapBatcher const & a_Page, TSI32 a_iW, TSI32 a_iH, TSI32 & a_iX, TSI32 & a_iY)
+    {
+        std::vector<TSU16> const arrHorizon = HorizonOf(a_Page);
+        TSI64                    iBest      = TSI64(a_Page.GetWidth()) * a_Page.GetHeight();
+        a_iY                                = -1;
+        for (TSI32 y = 0; y <= a_Page.GetHeight() - a_iH; y += a_Page.GetAlignment())
+        {
+            TSI32 x = 0;
+            for (TSI32 i = 0; i < a_iH; ++i)
+                x = std::max<TSI32>(x, arrHorizon[std::size_t(y + i)]);
+            if (x + a_iW > a_Page.GetWidth())
+                continue;
+            TSI64 iWaste = 0;
+            for (TSI32 i = 0; i < a_iH; ++i)
+                iWaste += x - arrHorizon[std::size_t(y + i)];
+            if (iWaste < iBest)
+            {
+                iBest = iWaste;
+                a_iX  = x;
+                a_iY  = y;
+            }
+        }
+        return a_iY >= 0;
+    };
+    // 70 rows: two words of rows, the second partly used; then 140.
+    eCLightmapBatcher Batcher(120, 70, 2);
+    eCLightmapBatcher Saved(1, 1, 1);
+    TSU32             u32State = 7u;
+    auto const        Next     = [&u32State](TSU32 a_u32Range)
+    {
+        u32State = u32State * 1664525u + 1013904223u;
+        return TSI32((u32State >> 12) % a_u32Range);
+    };
+    for (TSI32 n = 0; n < 400; ++n)
+    {
+        std::string const What = "step " + std::to_string(n);
+        if (n == 120)
+            Saved = Batcher;
+        if (n == 160)
+            Batcher.Clear(TSTrue);
+        if (n == 220)
+            Batcher = Saved; // back to the rows of step 120
+        if (n == 300)
+            Batcher.Init(120, 140, 2); // rows 70 to 139 added free
+        if (n % 9 == 4)
+        {
+            // A rectangle marked by hand, partly off the page at times.
+            Batcher.Insert(Next(30) + 1, Next(40) + 1, Next(100), Next(Batcher.GetHeight() + 20) - 10, nullptr);
+            continue;
+        }
+        if (n % 13 == 6)
+        {
+            // A shaped bitmap marked by hand: its empty rows keep theirs.
+            eCLightmapBatcher::eSHorizonRow arrRows[6];
+            for (eCLightmapBatcher::eSHorizonRow & Row : arrRows)
+                Row = Next(3) == 0 ? eCLightmapBatcher::eSHorizonRow{9, 0}
+                                   : eCLightmapBatcher::eSHorizonRow{TSU16(Next(4)), TSU16(Next(8) + 5)};
+            std::vector<TSU16> arrWant = HorizonOf(Batcher);
+            TSI32 const        iX = Next(60), iY = Next(Batcher.GetHeight());
+            for (TSI32 i = 0; i < 6; ++i)
+                if (iY + i < Batcher.GetHeight() && arrRows[i].m_u16Start < arrRows[i].m_u16End)
+                    arrWant[std::size_t(iY + i)] = TSU16((iX + arrRows[i].m_u16End + 1) / 2 * 2);
+            Batcher.Insert(9, 6, iX, iY, arrRows);
+            ASSERT_EQ(HorizonOf(Batcher), arrWant) << What;
+            continue;
+        }
+        TSI32 const iW = Next(30) + 1, iH = Next(24) + 1;
+        TSI32       iWantX = -1, iWantY = -1, iX = -1, iY = -1;
+        bool const  bWant = Expected(Batcher, iW, iH, iWantX, iWantY);
+        ASSERT_EQ(Batcher.FindPlace(iW, iH, iX, iY, nullptr, nullptr) != TSFalse, bWant) << What;
+        if (!bWant)
+        {
+            // A full page starts again, with and without its first pixel.
+            Batcher.Clear(n % 2 == 0);
+            continue;
+        }
+        ASSERT_EQ(iX, iWantX) << What;
+        ASSERT_EQ(iY, iWantY) << What;
+    }
+}

@@ -99,6 +99,7 @@ void eCLightmapBatcher::Init(TSI32 a_iWidth, TSI32 a_iHeight, TSI32 a_iAlignment
     m_arrHorizon.SetCount(m_iHeight);
     for (TSI32 i = iOld; i < m_iHeight; ++i)
         m_arrHorizon[i] = 0;
+    RebuildStarts();
 }
 
 void eCLightmapBatcher::Clear(TSBool a_bReserveFirst)
@@ -107,6 +108,26 @@ void eCLightmapBatcher::Clear(TSBool a_bReserveFirst)
         m_arrHorizon[i] = 0;
     if (a_bReserveFirst && m_arrHorizon.GetCount() > 0)
         m_arrHorizon[0] = 1;
+    RebuildStarts();
+}
+
+void eCLightmapBatcher::RebuildStarts()
+{
+    TSI32 const iRows = m_arrHorizon.GetCount();
+    m_arrStarts.SetCount((iRows + 63) / 64);
+    for (TSI32 iChunk = 0; iChunk < iRows; iChunk += 64)
+        m_arrStarts[iChunk / 64] = BatcherStretchStarts(iRows > 0 ? &m_arrHorizon[0] : nullptr, iRows, iChunk,
+                                                        iRows - iChunk < 64 ? iRows - iChunk : 64);
+}
+
+void eCLightmapBatcher::RefreshStart(TSI32 a_iRow)
+{
+    TSU64 const u64Bit  = TSU64(1) << (a_iRow & 63);
+    TSU64 &     u64Word = m_arrStarts[a_iRow >> 6];
+    if (a_iRow > 0 && m_arrHorizon[a_iRow] != m_arrHorizon[a_iRow - 1])
+        u64Word |= u64Bit;
+    else
+        u64Word &= ~u64Bit;
 }
 
 TSI32 eCLightmapBatcher::GetFreePixelCount() const
@@ -155,10 +176,11 @@ TSBool eCLightmapBatcher::FindPlace(TSI32 a_iWidth, TSI32 a_iHeight, TSI32 & a_i
             // horizon that leaves room for it, beats every other, and the
             // first of them in the candidates' order wins a tie: it is the
             // first aligned row that starts such rows in a stretch of rows
-            // of one horizon. The stretches' starts are found sixty-four
-            // rows at a time as bits (a branch per stretch was a mispredict
-            // each), and only a page without such a place takes the slide
-            // below.
+            // of one horizon. The stretches' starts are kept as bits, sixty-
+            // four rows a word, by Insert as it changes the rows (finding
+            // them again each call was half of the search; a branch per
+            // stretch was a mispredict each), and only a page without such
+            // a place takes the slide below.
             // A stretch [iStretch, iStretchEnd) of one horizon holds such a
             // place when it has room and its first aligned row leaves the
             // chart's height in it.
@@ -177,8 +199,7 @@ TSBool eCLightmapBatcher::FindPlace(TSI32 a_iWidth, TSI32 a_iHeight, TSI32 & a_i
             TSI32 iStretch = 0;
             for (TSI32 iChunk = 0; !bDone && iChunk < m_iHeight; iChunk += 64)
             {
-                TSU64 u64Starts = BatcherStretchStarts(pHorizon, m_iHeight, iChunk,
-                                                       m_iHeight - iChunk < 64 ? m_iHeight - iChunk : 64);
+                TSU64 u64Starts = m_arrStarts[iChunk >> 6];
                 for (; u64Starts && !bDone; u64Starts &= u64Starts - 1)
                 {
                     TSI32 const iStretchEnd = iChunk + __builtin_ctzll(u64Starts);
@@ -307,8 +328,25 @@ TSBool eCLightmapBatcher::Insert(TSI32 a_iWidth, TSI32 a_iHeight, TSI32 a_iX, TS
         TSI64 const iFirst = a_iY < 0 ? 0 : a_iY;
         TSI64 const iEnd   = std::min<TSI64>(TSI64(a_iY) + (a_iHeight < 0 ? 0 : a_iHeight), m_arrHorizon.GetCount());
         if (iFirst < iEnd)
-            std::fill(&m_arrHorizon[TSI32(iFirst)], &m_arrHorizon[TSI32(iFirst)] + (iEnd - iFirst),
-                      Rounded(a_iX + a_iWidth));
+        {
+            TSI32 const iLow  = TSI32(iFirst);
+            TSI32 const iHigh = TSI32(iEnd);
+            std::fill(&m_arrHorizon[iLow], &m_arrHorizon[iLow] + (iHigh - iLow), Rounded(a_iX + a_iWidth));
+            // Rows (iLow, iHigh) now equal the row before them: their bits
+            // go, a word at a time; the first row and the one after the
+            // last are compared again.
+            for (TSI32 iRow = iLow + 1; iRow < iHigh;)
+            {
+                TSI32 const iBit    = iRow & 63;
+                TSI32 const iCount  = std::min(64 - iBit, iHigh - iRow);
+                TSU64 const u64Mask = (iCount == 64 ? ~TSU64(0) : ((TSU64(1) << iCount) - 1)) << iBit;
+                m_arrStarts[iRow >> 6] &= ~u64Mask;
+                iRow += iCount;
+            }
+            RefreshStart(iLow);
+            if (iHigh < m_arrHorizon.GetCount())
+                RefreshStart(iHigh);
+        }
         return TSTrue;
     }
     for (TSI32 i = 0; i < a_iHeight; ++i)
@@ -316,8 +354,12 @@ TSBool eCLightmapBatcher::Insert(TSI32 a_iWidth, TSI32 a_iHeight, TSI32 a_iX, TS
         TSI32 const iRow = a_iY + i;
         if (iRow < 0 || iRow >= m_arrHorizon.GetCount())
             continue;
-        if (!BatcherRowIsEmpty(a_pRows[i]))
-            m_arrHorizon[iRow] = Rounded(a_iX + TSI32(a_pRows[i].m_u16End));
+        if (BatcherRowIsEmpty(a_pRows[i]))
+            continue;
+        m_arrHorizon[iRow] = Rounded(a_iX + TSI32(a_pRows[i].m_u16End));
+        RefreshStart(iRow);
+        if (iRow + 1 < m_arrHorizon.GetCount())
+            RefreshStart(iRow + 1);
     }
     return TSTrue;
 }

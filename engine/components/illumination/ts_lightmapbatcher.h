@@ -60,12 +60,20 @@ public:
 
 private:
     TSI32 AlignUp(TSI32 a_iValue) const;
+    // Recomputes every row's bit in m_arrStarts from the horizon.
+    void RebuildStarts();
+    // Recomputes the bit of row a_iRow (a row of the page).
+    void RefreshStart(TSI32 a_iRow);
 
 private:
     TSI32             m_iWidth     = 0;
     TSI32             m_iHeight    = 0;
     TSI32             m_iAlignment = 1;
     bTValArray<TSU16> m_arrHorizon;
+    // Bit r % 64 of word r / 64 set where row r's horizon differs from row
+    // r − 1's (row 0 never): the starts of the stretches of one horizon,
+    // kept as the rows change so that a search need not find them again.
+    bTValArray<TSU64> m_arrStarts;
 };
 
 #endif
