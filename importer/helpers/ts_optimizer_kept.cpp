@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "importer/helpers/ts_keybytes.h"
+
 namespace
 {
     // Eight meshes: the four fixed ones of a navigation scene and a few of
@@ -34,26 +36,6 @@ namespace
         return s_Welds;
     }
 
-    void PutBytes(std::string & a_strKey, void const * a_pData, std::size_t a_uBytes)
-    {
-        a_strKey.append(static_cast<char const *>(a_pData), a_uBytes);
-    }
-
-    template <typename T> void PutValue(std::string & a_strKey, T const & a_Value)
-    {
-        PutBytes(a_strKey, &a_Value, sizeof(a_Value));
-    }
-
-    // A buffer's count, then its values' bytes (the values are plain
-    // numbers: vectors of floats, indices, colours).
-    template <typename T> void PutArray(std::string & a_strKey, bTValArray<T> const & a_arrValues)
-    {
-        TSI32 const iCount = a_arrValues.GetCount();
-        PutValue(a_strKey, iCount);
-        if (iCount > 0)
-            PutBytes(a_strKey, a_arrValues.GetArray(), sizeof(T) * static_cast<std::size_t>(iCount));
-    }
-
     std::string KeyOf(iSImportMeshBuffers const & a_In)
     {
         std::size_t uBytes = 0;
@@ -68,36 +50,36 @@ namespace
         if (uBytes > g_uKeptKeyBytes)
             return strKey;
         strKey.reserve(2 * uBytes + 256);
-        PutValue(strKey, a_In.m_dwChannels);
-        PutValue(strKey, a_In.m_iCornerCount);
-        PutValue(strKey, a_In.m_iVertexCount);
-        PutValue(strKey, a_In.m_iNormalCount);
-        PutValue(strKey, a_In.m_iAlphaCount);
-        PutValue(strKey, a_In.m_iShadingCount);
-        PutValue(strKey, a_In.m_iColorCount);
-        PutValue(strKey, a_In.m_iColor2Count);
-        PutBytes(strKey, a_In.m_iUVCount, sizeof(a_In.m_iUVCount));
-        PutBytes(strKey, a_In.m_iUVComponents, sizeof(a_In.m_iUVComponents));
-        PutArray(strKey, a_In.m_arrCorners);
-        PutArray(strKey, a_In.m_arrPositionIndices);
-        PutArray(strKey, a_In.m_arrNormalIndices);
-        PutArray(strKey, a_In.m_arrAlphaIndices);
-        PutArray(strKey, a_In.m_arrShadingIndices);
-        PutArray(strKey, a_In.m_arrColorIndices);
-        PutArray(strKey, a_In.m_arrColor2Indices);
+        g_KeyValue(strKey, a_In.m_dwChannels);
+        g_KeyValue(strKey, a_In.m_iCornerCount);
+        g_KeyValue(strKey, a_In.m_iVertexCount);
+        g_KeyValue(strKey, a_In.m_iNormalCount);
+        g_KeyValue(strKey, a_In.m_iAlphaCount);
+        g_KeyValue(strKey, a_In.m_iShadingCount);
+        g_KeyValue(strKey, a_In.m_iColorCount);
+        g_KeyValue(strKey, a_In.m_iColor2Count);
+        g_KeyBytes(strKey, a_In.m_iUVCount, sizeof(a_In.m_iUVCount));
+        g_KeyBytes(strKey, a_In.m_iUVComponents, sizeof(a_In.m_iUVComponents));
+        g_KeyArray(strKey, a_In.m_arrCorners);
+        g_KeyArray(strKey, a_In.m_arrPositionIndices);
+        g_KeyArray(strKey, a_In.m_arrNormalIndices);
+        g_KeyArray(strKey, a_In.m_arrAlphaIndices);
+        g_KeyArray(strKey, a_In.m_arrShadingIndices);
+        g_KeyArray(strKey, a_In.m_arrColorIndices);
+        g_KeyArray(strKey, a_In.m_arrColor2Indices);
         for (TSI32 k = 0; k < g_iImportUVSets; ++k)
-            PutArray(strKey, a_In.m_arrUVIndices[k]);
-        PutArray(strKey, a_In.m_arrMaterialIds);
-        PutValue(strKey, a_In.m_arrPositionSets.GetCount());
+            g_KeyArray(strKey, a_In.m_arrUVIndices[k]);
+        g_KeyArray(strKey, a_In.m_arrMaterialIds);
+        g_KeyValue(strKey, a_In.m_arrPositionSets.GetCount());
         for (TSI32 s = 0; s < a_In.m_arrPositionSets.GetCount(); ++s)
-            PutArray(strKey, a_In.m_arrPositionSets[s]);
-        PutArray(strKey, a_In.m_arrNormals);
-        PutArray(strKey, a_In.m_arrAlphas);
-        PutArray(strKey, a_In.m_arrShadings);
-        PutArray(strKey, a_In.m_arrColors);
-        PutArray(strKey, a_In.m_arrColors2);
+            g_KeyArray(strKey, a_In.m_arrPositionSets[s]);
+        g_KeyArray(strKey, a_In.m_arrNormals);
+        g_KeyArray(strKey, a_In.m_arrAlphas);
+        g_KeyArray(strKey, a_In.m_arrShadings);
+        g_KeyArray(strKey, a_In.m_arrColors);
+        g_KeyArray(strKey, a_In.m_arrColors2);
         for (TSI32 k = 0; k < g_iImportUVSets; ++k)
-            PutArray(strKey, a_In.m_arrUVSets[k]);
+            g_KeyArray(strKey, a_In.m_arrUVSets[k]);
         return strKey.size() > g_uKeptKeyBytes ? std::string() : strKey;
     }
 } // namespace

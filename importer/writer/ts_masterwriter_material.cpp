@@ -15,6 +15,7 @@
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrcvertexcolor.h"
 #include "engine/components/shadermaterial/objects/shader/ts_shaderdefault.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
+#include "importer/helpers/ts_keybytes.h"
 #include "importer/writer/ts_keptfiles.h"
 
 namespace
@@ -121,27 +122,10 @@ namespace
         return s_Files;
     }
 
-    void KeyBytes(std::string & a_strKey, void const * a_pData, std::size_t a_uBytes)
-    {
-        a_strKey.append(static_cast<char const *>(a_pData), a_uBytes);
-    }
-
-    template <typename T> void KeyValue(std::string & a_strKey, T const & a_Value)
-    {
-        KeyBytes(a_strKey, &a_Value, sizeof(a_Value));
-    }
-
-    void KeyText(std::string & a_strKey, bCString const & a_strText)
-    {
-        TSI32 const iLength = a_strText.GetLength();
-        KeyValue(a_strKey, iLength);
-        KeyBytes(a_strKey, a_strText.GetText(), static_cast<std::size_t>(iLength));
-    }
-
     void KeyVector(std::string & a_strKey, bCVector const & a_vec)
     {
         for (TSF32 fValue : {a_vec.GetX(), a_vec.GetY(), a_vec.GetZ()})
-            KeyValue(a_strKey, fValue);
+            g_KeyValue(a_strKey, fValue);
     }
 
     // Every field of the record (and whether each map's image is there),
@@ -154,34 +138,34 @@ namespace
         std::string                   strKey;
         if (!pAdmin)
             return strKey;
-        KeyValue(strKey, pAdmin->GetShaderPoolGeneration());
-        KeyValue(strKey, pAdmin->GetActiveShaderPool());
-        KeyValue(strKey, pAdmin->GetCurrentShaderVersion());
-        KeyValue(strKey, pAdmin->GetQuality());
-        KeyText(strKey, a_strPath);
-        KeyText(strKey, a_Record.m_strName);
+        g_KeyValue(strKey, pAdmin->GetShaderPoolGeneration());
+        g_KeyValue(strKey, pAdmin->GetActiveShaderPool());
+        g_KeyValue(strKey, pAdmin->GetCurrentShaderVersion());
+        g_KeyValue(strKey, pAdmin->GetQuality());
+        g_KeyText(strKey, a_strPath);
+        g_KeyText(strKey, a_Record.m_strName);
         for (TSBool bValue : {a_Record.m_bSpecular, a_Record.m_bOpacityMap, a_Record.m_bSimpleLayers,
                               a_Record.m_bAlphaTest, a_Record.m_bShininessMapPair, a_Record.m_bBumpMapPair,
                               a_Record.m_bReserved, a_Record.m_bSpecularMap, a_Record.m_bUseLightmaps,
                               a_Record.m_bIgnoredByTraceRay, a_Record.m_bDisableCollision, a_Record.m_bDisableResponse})
-            KeyValue(strKey, static_cast<TSU8>(bValue ? 1 : 0));
+            g_KeyValue(strKey, static_cast<TSU8>(bValue ? 1 : 0));
         KeyVector(strKey, a_Record.m_vecDiffuse);
         KeyVector(strKey, a_Record.m_vecAmbient);
         KeyVector(strKey, a_Record.m_vecSpecular);
-        KeyValue(strKey, a_Record.m_fShininess);
-        KeyValue(strKey, a_Record.m_byPhysicMaterial);
+        g_KeyValue(strKey, a_Record.m_fShininess);
+        g_KeyValue(strKey, a_Record.m_byPhysicMaterial);
         for (iSImportMaterialMap const & Map : a_Record.m_arrMaps)
         {
-            KeyValue(strKey, Map.m_iChannel);
-            KeyText(strKey, Map.m_strPath);
+            g_KeyValue(strKey, Map.m_iChannel);
+            g_KeyText(strKey, Map.m_strPath);
             // A sampler whose image is missing shows the error image.
             eCArchiveFile Image;
-            KeyValue(strKey, static_cast<TSU8>(!Map.m_strPath.IsEmpty() &&
-                                               eCArchiveManager::GetInstance().GetFile(Map.m_strPath, Image) &&
-                                               Image.Exists()));
+            g_KeyValue(strKey, static_cast<TSU8>(!Map.m_strPath.IsEmpty() &&
+                                                 eCArchiveManager::GetInstance().GetFile(Map.m_strPath, Image) &&
+                                                 Image.Exists()));
             for (TSI32 r = 0; r < 4; ++r)
                 for (TSI32 c = 0; c < 4; ++c)
-                    KeyValue(strKey, Map.m_matTransform.GetElement(r, c));
+                    g_KeyValue(strKey, Map.m_matTransform.GetElement(r, c));
         }
         return strKey;
     }

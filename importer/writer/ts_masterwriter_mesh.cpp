@@ -17,6 +17,7 @@
 #include "engine/components/resource/ts_meshresource2.h"
 #include "engine/components/resource/ts_submesh.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
+#include "importer/helpers/ts_keybytes.h"
 #include "importer/mender/ts_meshmender.h"
 #include "importer/writer/ts_keptfiles.h"
 
@@ -191,31 +192,6 @@ namespace
     // A mesh whose streams pass this many bytes is built every time.
     constexpr std::size_t g_uKeptMeshKeyBytes = 2u << 20;
 
-    void MeshKeyBytes(std::string & a_strKey, void const * a_pData, std::size_t a_uBytes)
-    {
-        a_strKey.append(static_cast<char const *>(a_pData), a_uBytes);
-    }
-
-    template <typename T> void MeshKeyValue(std::string & a_strKey, T const & a_Value)
-    {
-        MeshKeyBytes(a_strKey, &a_Value, sizeof(a_Value));
-    }
-
-    template <typename T> void MeshKeyArray(std::string & a_strKey, bTValArray<T> const & a_arrValues)
-    {
-        TSI32 const iCount = a_arrValues.GetCount();
-        MeshKeyValue(a_strKey, iCount);
-        if (iCount > 0)
-            MeshKeyBytes(a_strKey, a_arrValues.GetArray(), sizeof(T) * static_cast<std::size_t>(iCount));
-    }
-
-    void MeshKeyText(std::string & a_strKey, bCString const & a_strText)
-    {
-        TSI32 const iLength = a_strText.GetLength();
-        MeshKeyValue(a_strKey, iLength);
-        MeshKeyBytes(a_strKey, a_strText.GetText(), static_cast<std::size_t>(iLength));
-    }
-
     // Everything a visual mesh's file is made from: the save path and the
     // name, every stream and count of the optimized mesh, and per run of
     // one sub-material its material file, bump slots and the compiled
@@ -234,27 +210,27 @@ namespace
         if (uBytes > g_uKeptMeshKeyBytes)
             return strKey;
         strKey.reserve(2 * uBytes + 512);
-        MeshKeyText(strKey, a_strSavePath);
-        MeshKeyText(strKey, a_strName);
-        MeshKeyValue(strKey, a_Mesh.m_dwStreams);
+        g_KeyText(strKey, a_strSavePath);
+        g_KeyText(strKey, a_strName);
+        g_KeyValue(strKey, a_Mesh.m_dwStreams);
         for (TSI32 iCount :
              {a_Mesh.m_iIndexCount, a_Mesh.m_iVertexMaterialIdCount, a_Mesh.m_iPositionCount, a_Mesh.m_iNormalCount,
               a_Mesh.m_iAlphaCount, a_Mesh.m_iShadingCount, a_Mesh.m_iColorCount, a_Mesh.m_iColor2Count})
-            MeshKeyValue(strKey, iCount);
-        MeshKeyBytes(strKey, a_Mesh.m_iUVCount, sizeof(a_Mesh.m_iUVCount));
-        MeshKeyBytes(strKey, a_Mesh.m_iUVComponents, sizeof(a_Mesh.m_iUVComponents));
-        MeshKeyArray(strKey, a_Mesh.m_arrIndices);
-        MeshKeyArray(strKey, a_Mesh.m_arrVertexMaterialIds);
-        MeshKeyValue(strKey, a_Mesh.m_arrPositionSets.GetCount());
+            g_KeyValue(strKey, iCount);
+        g_KeyBytes(strKey, a_Mesh.m_iUVCount, sizeof(a_Mesh.m_iUVCount));
+        g_KeyBytes(strKey, a_Mesh.m_iUVComponents, sizeof(a_Mesh.m_iUVComponents));
+        g_KeyArray(strKey, a_Mesh.m_arrIndices);
+        g_KeyArray(strKey, a_Mesh.m_arrVertexMaterialIds);
+        g_KeyValue(strKey, a_Mesh.m_arrPositionSets.GetCount());
         for (TSI32 s = 0; s < a_Mesh.m_arrPositionSets.GetCount(); ++s)
-            MeshKeyArray(strKey, a_Mesh.m_arrPositionSets[s]);
-        MeshKeyArray(strKey, a_Mesh.m_arrNormals);
-        MeshKeyArray(strKey, a_Mesh.m_arrShadings);
-        MeshKeyArray(strKey, a_Mesh.m_arrAlphas);
-        MeshKeyArray(strKey, a_Mesh.m_arrColors);
-        MeshKeyArray(strKey, a_Mesh.m_arrColors2);
+            g_KeyArray(strKey, a_Mesh.m_arrPositionSets[s]);
+        g_KeyArray(strKey, a_Mesh.m_arrNormals);
+        g_KeyArray(strKey, a_Mesh.m_arrShadings);
+        g_KeyArray(strKey, a_Mesh.m_arrAlphas);
+        g_KeyArray(strKey, a_Mesh.m_arrColors);
+        g_KeyArray(strKey, a_Mesh.m_arrColors2);
         for (TSI32 k = 0; k < g_iImportUVSets; ++k)
-            MeshKeyArray(strKey, a_Mesh.m_arrUVSets[k]);
+            g_KeyArray(strKey, a_Mesh.m_arrUVSets[k]);
         TSI32 const iIds = a_Mesh.m_arrVertexMaterialIds.GetCount();
         for (TSI32 iFirst = 0, iEnd = 0; iFirst < iIds; iFirst = iEnd)
         {
@@ -263,21 +239,21 @@ namespace
             {
             }
             iSImportMaterial const * pSub = MeshSubMaterial(a_Scene, iId);
-            MeshKeyValue(strKey, static_cast<TSU8>(pSub ? 1 : 0));
+            g_KeyValue(strKey, static_cast<TSU8>(pSub ? 1 : 0));
             if (!pSub)
                 continue;
-            MeshKeyText(strKey, pSub->m_strName);
+            g_KeyText(strKey, pSub->m_strName);
             for (TSI32 iSlot : {4, 5})
             {
-                MeshKeyValue(strKey, static_cast<TSU8>(pSub->m_arrMaps[iSlot].m_strPath.IsEmpty() ? 0 : 1));
-                MeshKeyValue(strKey, pSub->m_arrMaps[iSlot].m_iChannel);
+                g_KeyValue(strKey, static_cast<TSU8>(pSub->m_arrMaps[iSlot].m_strPath.IsEmpty() ? 0 : 1));
+                g_KeyValue(strKey, pSub->m_arrMaps[iSlot].m_iChannel);
             }
             eCMaterialResource2 * pMaterial = eCResource2::GetMaterial(pSub->m_strName + "._xmat");
             TSU32                 u32Used   = pMaterial && pMaterial->Exists() ? 0x100u : 0u;
             for (TSI32 k = 0; u32Used && k < g_iImportUVSets; ++k)
                 if (pMaterial->IsMapChannelUsed(k, true))
                     u32Used |= 1u << k;
-            MeshKeyValue(strKey, u32Used);
+            g_KeyValue(strKey, u32Used);
         }
         return strKey.size() > g_uKeptMeshKeyBytes ? std::string() : strKey;
     }
