@@ -287,6 +287,51 @@ namespace
         m_Sprite.End();
     }
 
+    // The rectangle quad's short line holds only for the image size and
+    // source its texture coordinates were last made for: quads that change
+    // either from one to the next, or repeat them, must each get their own.
+    TEST_F(SpriteTest, RectangleQuadsOfChangingSizesAndSourcesEachTakeTheirOwnCoordinates)
+    {
+        ASSERT_TRUE(m_Sprite.Begin(0));
+        eCGfxImageData * pWide  = Image(32, 16);
+        eCGfxImageData * pWide2 = Image(32, 16);
+        eCGfxImageData * pThin  = Image(8, 16);
+        eCGfxImageData * pSmall = Image(8, 8);
+        tagRECT const    Part{2, 1, 6, 7};
+        tagRECT const    Other{0, 0, 4, 7};
+        struct SCase
+        {
+            eCGfxImageData * m_pImage;
+            tagRECT const *  m_pSource;
+        };
+        SCase const arrCases[] = {{pWide, nullptr},  {pWide2, nullptr}, {pThin, nullptr},
+                                  {pSmall, nullptr}, {pSmall, &Part},   {pSmall, &Part},
+                                  {pWide, &Part},    {pWide, &Other},   {pWide, nullptr}};
+        for (TSI32 iRound = 0; iRound < 2; ++iRound)
+            for (SCase const & Case : arrCases)
+            {
+                SCOPED_TRACE(m_Sprite.GetRecordCount());
+                TSF32 fU0, fV0, fU1, fV1;
+                TSI32 iWidth, iHeight;
+                ASSERT_TRUE(eCSprite::CalcUV(Case.m_pImage, Case.m_pSource, fU0, fV0, fU1, fV1, iWidth, iHeight));
+                tagRECT const Destination{5, 9, 200, 200};
+                ASSERT_TRUE(m_Sprite.DrawQuad(Case.m_pImage, Case.m_pSource, Destination, 0xFF00FF00, 0));
+                eCSprite::SRecord const & Record           = m_Sprite.GetRecord(m_Sprite.GetRecordCount() - 1);
+                TSF32 const               arrCorners[4][2] = {{5.0f, 9.0f},
+                                                              {static_cast<TSF32>(5 + iWidth), 9.0f},
+                                                              {5.0f, static_cast<TSF32>(9 + iHeight)},
+                                                              {static_cast<TSF32>(5 + iWidth), static_cast<TSF32>(9 + iHeight)}};
+                EXPECT_EQ(std::memcmp(Record.m_arrCorners, arrCorners, sizeof(arrCorners)), 0);
+                EXPECT_EQ(Record.m_fU0, fU0);
+                EXPECT_EQ(Record.m_fV0, fV0);
+                EXPECT_EQ(Record.m_fU1, fU1);
+                EXPECT_EQ(Record.m_fV1, fV1);
+                EXPECT_EQ(Record.m_pImage, Case.m_pImage);
+            }
+        EXPECT_EQ(m_Sprite.GetRecordCount(), 18);
+        m_Sprite.End();
+    }
+
     TEST_F(SpriteTest, TheTransformTurnsEachQuadAboutItsOwnCentre)
     {
         eCGfxImageData * pImage = Image(8, 8);

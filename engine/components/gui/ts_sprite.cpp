@@ -711,48 +711,53 @@ inline bool eCSprite::RepeatUV(eCGfxImageData * a_pImage, tagRECT const * a_pSou
 bool eCSprite::DrawQuad(eCGfxImageData * a_pImage, tagRECT const * a_pSource, tagRECT a_Destination, TSU32 a_u32Color,
                         TSU32 a_u32Flags)
 {
-    TSF32 fU0, fV0, fU1, fV1;
-    TSI32 iWidth, iHeight;
     // The quad as most calls draw it: at the destination's top left and
     // inside it (nothing to clip), with a transform that neither turns nor
-    // scales, in coordinates a float holds exactly. Its corners are then
-    // the rectangle's own, which is what the placement about its centre
-    // computes for them bit for bit, and are written without that
-    // arithmetic.
-    if ((a_u32Flags & 0x3F) == 0 && RepeatUV(a_pImage, a_pSource, fU0, fV0, fU1, fV1, iWidth, iHeight))
-    {
-        constexpr TSI64 s_iExact = TSI64{1} << 22;
-        TSI64 const     iL = a_Destination.left, iT = a_Destination.top;
-        TSI64 const     iR = iL + iWidth, iB = iT + iHeight;
-        if (iR <= a_Destination.right && iB <= a_Destination.bottom && iL > -s_iExact && iT > -s_iExact &&
-            iR < s_iExact && iB < s_iExact && m_bPlainTransform)
-        {
-            TSF32 const fL = static_cast<TSF32>(iL), fT = static_cast<TSF32>(iT);
-            TSF32 const fR = static_cast<TSF32>(iR), fB = static_cast<TSF32>(iB);
-            // Made here and appended whole: the array's growing path stays
-            // out of the line of the common case.
-            SRecord Record;
-            Record.m_arrCorners[0][0] = fL;
-            Record.m_arrCorners[0][1] = fT;
-            Record.m_arrCorners[1][0] = fR;
-            Record.m_arrCorners[1][1] = fT;
-            Record.m_arrCorners[2][0] = fL;
-            Record.m_arrCorners[2][1] = fB;
-            Record.m_arrCorners[3][0] = fR;
-            Record.m_arrCorners[3][1] = fB;
-            Record.m_fU0              = fU0;
-            Record.m_fV0              = fV0;
-            Record.m_fU1              = fU1;
-            Record.m_fV1              = fV1;
-            Record.m_fDepth           = m_matTransform.GetElement(3, 2);
-            Record.m_pImage           = a_pImage;
-            Record.m_u32Color         = a_u32Color;
-            Record.m_u32Blend         = a_u32Flags & ms_u32BlendMask;
-            m_arrRecords.Add(Record);
-            return true;
-        }
-    }
-    return PlaceQuad(a_pImage, a_pSource, a_Destination, a_u32Color, a_u32Flags);
+    // scales, in coordinates a float holds exactly, of the image size and
+    // source the last call's texture coordinates were made for, and with
+    // room in the records. Its corners are then the rectangle's own, which
+    // is what the placement about its centre computes for them bit for
+    // bit, and are written without that arithmetic. Anything else (a new
+    // size or source, a full array) takes the general placement, which
+    // makes the same record and the coordinates anew: this line then calls
+    // nothing but that.
+    SUVMemo const & Memo = m_UVMemo;
+    if ((a_u32Flags & 0x3F) != 0 || !m_bPlainTransform || !a_pImage || !Memo.m_bValid)
+        return PlaceQuad(a_pImage, a_pSource, a_Destination, a_u32Color, a_u32Flags);
+    G::eSGfxLayersDesc const & Desc    = a_pImage->GetLayersDescription();
+    bool const                 bSource = a_pSource != nullptr;
+    if (Memo.m_u32Width != Desc.m_u32Width || Memo.m_u32Height != Desc.m_u32Height || Memo.m_bSource != bSource ||
+        (bSource && (Memo.m_Source.left != a_pSource->left || Memo.m_Source.top != a_pSource->top ||
+                     Memo.m_Source.right != a_pSource->right || Memo.m_Source.bottom != a_pSource->bottom)) ||
+        m_arrRecords.GetCount() >= m_arrRecords.GetCapacity())
+        return PlaceQuad(a_pImage, a_pSource, a_Destination, a_u32Color, a_u32Flags);
+    constexpr TSI64 s_iExact = TSI64{1} << 22;
+    TSI64 const     iL = a_Destination.left, iT = a_Destination.top;
+    TSI64 const     iR = iL + Memo.m_iWidth, iB = iT + Memo.m_iHeight;
+    if (!(iR <= a_Destination.right && iB <= a_Destination.bottom && iL > -s_iExact && iT > -s_iExact &&
+          iR < s_iExact && iB < s_iExact))
+        return PlaceQuad(a_pImage, a_pSource, a_Destination, a_u32Color, a_u32Flags);
+    TSF32 const fL = static_cast<TSF32>(iL), fT = static_cast<TSF32>(iT);
+    TSF32 const fR = static_cast<TSF32>(iR), fB = static_cast<TSF32>(iB);
+    SRecord     Record;
+    Record.m_arrCorners[0][0] = fL;
+    Record.m_arrCorners[0][1] = fT;
+    Record.m_arrCorners[1][0] = fR;
+    Record.m_arrCorners[1][1] = fT;
+    Record.m_arrCorners[2][0] = fL;
+    Record.m_arrCorners[2][1] = fB;
+    Record.m_arrCorners[3][0] = fR;
+    Record.m_arrCorners[3][1] = fB;
+    Record.m_fU0              = Memo.m_fU0;
+    Record.m_fV0              = Memo.m_fV0;
+    Record.m_fU1              = Memo.m_fU1;
+    Record.m_fV1              = Memo.m_fV1;
+    Record.m_fDepth           = m_matTransform.GetElement(3, 2);
+    Record.m_pImage           = a_pImage;
+    Record.m_u32Color         = a_u32Color;
+    Record.m_u32Blend         = a_u32Flags & ms_u32BlendMask;
+    m_arrRecords.Add(Record);
+    return true;
 }
 
 // Every other placement, tiling and clipping: out of the common case's line,
