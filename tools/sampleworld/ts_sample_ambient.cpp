@@ -7,19 +7,16 @@
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_matrix.h"
-#include "bedrock/math/ts_motion.h"
-#include "bedrock/math/ts_quaternion.h"
 #include "bedrock/math/ts_vector.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
-#include "engine/core/ts_scriptproxy.h"
 #include "game/interaction/ts_interaction.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/inventory/ts_item_ps.h"
 #include "game/layers/ts_dynamiclayer.h"
-#include "game/navigation/propertysets/ts_navoffset_ps.h"
 #include "tools/sampleworld/ts_sample_itemicons.h"
 #include "tools/sampleworld/ts_sample_loot.h"
+#include "tools/sampleworld/ts_sample_mechanisms.h"
 #include "tools/sampleworld/ts_sample_sleep.h"
 #include "tools/sampleworld/ts_sample_talk.h"
 
@@ -47,10 +44,8 @@ namespace
     // thieving story's picture "broken" shows the north row behind where
     // the door stood). Every marker is 1.5 m south of its object; where one
     // stands to work it, 0.8 m.
-    constexpr TSF32 g_fAmbientNorthZ        = -2300.0f;
-    constexpr TSF32 g_fAmbientSouthZ        = -2900.0f;
-    constexpr TSF32 g_fAmbientStepDistance  = 150.0f;
-    constexpr TSF32 g_fAmbientStandDistance = 80.0f;
+    constexpr TSF32 g_fAmbientNorthZ = -2300.0f;
+    constexpr TSF32 g_fAmbientSouthZ = -2900.0f;
 
     eCTemplateEntity * g_pAmbientDustTemplate  = nullptr;
     eCTemplateEntity * g_pAmbientSawTemplate   = nullptr;
@@ -88,30 +83,15 @@ namespace
          "CanInteract_Player_TakeDust", nullptr, "Interact_Player_TakeDust"},
     };
 
-    // The object at its place, its mesh (the box the focus finds it by),
-    // where one stands to work it (facing it), its marker and its use.
+    // The object at its place, where one stands to work it, its marker and
+    // its use.
     eCDynamicEntity * AmbientPlace(gCDynamicLayer & a_Layer, SAmbientObject const & a_Object)
     {
-        eCDynamicEntity * pObject = g_SamplePlaceAt(a_Layer, a_Object.m_pcName, a_Object.m_fX, a_Object.m_fZ);
-        eCDynamicEntity * pStep   = g_SamplePlaceAt(a_Layer, (bCString(a_Object.m_pcName) + "Step").GetText(),
-                                                    a_Object.m_fX, a_Object.m_fZ - g_fAmbientStepDistance);
-        if (!pObject || !pStep)
+        eCDynamicEntity * pObject =
+            g_SamplePlaceWorkedObject(a_Layer, a_Object.m_pcName, a_Object.m_pcMesh, a_Object.m_fX, a_Object.m_fZ);
+        if (!pObject || !g_SampleAddPlayerUses(*pObject, a_Object.m_enuUseType,
+                                               {{a_Object.m_pcCan, a_Object.m_pcPre, a_Object.m_pcInteract}}))
             return nullptr;
-        g_SampleAddMesh(*pObject, a_Object.m_pcMesh);
-        auto *             pStand = static_cast<gCNavOffset_PS *>(gCNavOffset_PS::CreateObject());
-        bCQuaternion const quatFacing(0.0f, 1.0f, 0.0f, 0.0f);
-        pStand->AccessOffsetPose().Add(bCMotion(bCVector(0.0f, 0.0f, -g_fAmbientStandDistance), quatFacing));
-        bool const bStand = pObject->AddPropertySet(pStand);
-        pStand->ReleaseReference(); // the entity holds its own reference
-        g_SampleAddInteractionUse(*pObject, a_Object.m_enuUseType, {gEInteractionType_Interact_Player});
-        auto * pUse = static_cast<gCInteraction_PS *>(pObject->GetPropertySet(eEPropertySetType_Interaction));
-        if (!bStand || !pUse || pUse->GetInteractionCount() != 1)
-            return nullptr;
-        gCInteraction * pInteraction = pUse->GetInteractionAt(0);
-        pInteraction->SetCanInteractScript(eCScriptProxyScript(bCString(a_Object.m_pcCan)));
-        if (a_Object.m_pcPre)
-            pInteraction->SetPreInteractScript(gCScriptProxyAIFunction(bCString(a_Object.m_pcPre)));
-        pInteraction->SetInteractScript(gCScriptProxyAIFunction(bCString(a_Object.m_pcInteract)));
         return pObject;
     }
 

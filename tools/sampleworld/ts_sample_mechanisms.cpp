@@ -77,58 +77,6 @@ namespace
     eCTemplateEntity * g_pYardGateKeyTemplate = nullptr;
     eCTemplateEntity * g_pYardMalletTemplate  = nullptr;
 
-    // The object at (x, z), its mesh (the box the focus finds it by and the
-    // processing range takes it in by), where one stands to work it (that
-    // far before it, facing it) and its marker.
-    eCDynamicEntity * YardPlaceObject(gCDynamicLayer & a_Layer, char const * a_pcName, char const * a_pcMesh,
-                                      TSF32 a_fX, TSF32 a_fZ)
-    {
-        eCDynamicEntity * pObject = g_SamplePlaceAt(a_Layer, a_pcName, a_fX, a_fZ);
-        eCDynamicEntity * pStep =
-            g_SamplePlaceAt(a_Layer, (bCString(a_pcName) + "Step").GetText(), a_fX, a_fZ - g_fYardStepDistance);
-        if (!pObject || !pStep)
-            return nullptr;
-        g_SampleAddMesh(*pObject, a_pcMesh);
-        auto *             pStand = static_cast<gCNavOffset_PS *>(gCNavOffset_PS::CreateObject());
-        bCQuaternion const quatFacing(0.0f, 1.0f, 0.0f, 0.0f);
-        pStand->AccessOffsetPose().Add(bCMotion(bCVector(0.0f, 0.0f, -g_fYardStandDistance), quatFacing));
-        bool const bDone = pObject->AddPropertySet(pStand);
-        pStand->ReleaseReference(); // the entity holds its own reference
-        return bDone ? pObject : nullptr;
-    }
-
-    struct SYardPlayerUse
-    {
-        char const * m_pcCan;
-        char const * m_pcPre; // none: the use begins where he stands
-        char const * m_pcInteract;
-    };
-
-    // The player's interactions of the object, in their order (the first
-    // whose test agrees is the one begun).
-    bool YardAddPlayerUses(eCEntity & a_Object, gEInteractionUseType a_enuUseType,
-                           std::initializer_list<SYardPlayerUse> a_Uses)
-    {
-        if (a_Uses.size() == 1)
-            g_SampleAddInteractionUse(a_Object, a_enuUseType, {gEInteractionType_Interact_Player});
-        else
-            g_SampleAddInteractionUse(a_Object, a_enuUseType,
-                                      {gEInteractionType_Interact_Player, gEInteractionType_Interact_Player});
-        auto * pUse = static_cast<gCInteraction_PS *>(a_Object.GetPropertySet(eEPropertySetType_Interaction));
-        if (!pUse || pUse->GetInteractionCount() != static_cast<TSI32>(a_Uses.size()))
-            return false;
-        TSI32 i = 0;
-        for (SYardPlayerUse const & Use : a_Uses)
-        {
-            gCInteraction * pInteraction = pUse->GetInteractionAt(i++);
-            pInteraction->SetCanInteractScript(eCScriptProxyScript(bCString(Use.m_pcCan)));
-            if (Use.m_pcPre)
-                pInteraction->SetPreInteractScript(gCScriptProxyAIFunction(bCString(Use.m_pcPre)));
-            pInteraction->SetInteractScript(gCScriptProxyAIFunction(bCString(Use.m_pcInteract)));
-        }
-        return true;
-    }
-
     template <typename T> T * YardAddAction(gCStateGraphState * a_pState)
     {
         auto * pAction = static_cast<T *>(T::CreateObject());
@@ -176,11 +124,11 @@ namespace
     // The cupboard has no lock and holds the gate's key.
     bool YardAddCupboard(gCDynamicLayer & a_Layer)
     {
-        eCDynamicEntity * pCupboard =
-            YardPlaceObject(a_Layer, g_pcSampleCupboardName, g_pcYardCupboardMesh, g_fYardCupboardX, g_fYardSouthZ);
+        eCDynamicEntity * pCupboard = g_SamplePlaceWorkedObject(a_Layer, g_pcSampleCupboardName, g_pcYardCupboardMesh,
+                                                                g_fYardCupboardX, g_fYardSouthZ);
         if (!pCupboard || !g_pYardGateKeyTemplate)
             return false;
-        bool bDone = YardAddPlayerUses(
+        bool bDone = g_SampleAddPlayerUses(
             *pCupboard, gEInteractionUseType_Cupboard,
             {{"CanInteract_Player_Cupboard", "PreInteract_Player_Cupboard", "Interact_Player_Cupboard"}});
         auto * pInventory = static_cast<gCInventory_PS *>(gCInventory_PS::CreateObject());
@@ -196,7 +144,7 @@ namespace
     bool YardAddKeyhole(gCDynamicLayer & a_Layer)
     {
         eCDynamicEntity * pKeyhole =
-            YardPlaceObject(a_Layer, g_pcSampleKeyholeName, g_pcYardPostMesh, g_fYardKeyholeX, g_fYardSouthZ);
+            g_SamplePlaceWorkedObject(a_Layer, g_pcSampleKeyholeName, g_pcYardPostMesh, g_fYardKeyholeX, g_fYardSouthZ);
         if (!pKeyhole || !g_pYardGateKeyTemplate)
             return false;
         bool   bDone                       = YardAddStates(*pKeyhole, "Locked", "Unlocked") != nullptr;
@@ -206,7 +154,7 @@ namespace
         pLock->AccessOnLockStatusChanged() = eCScriptProxyScript(bCString("OnLockStatusChanged_Lock"));
         bDone                              = pKeyhole->AddPropertySet(pLock) && bDone;
         pLock->ReleaseReference(); // the entity holds its own reference
-        return YardAddPlayerUses(
+        return g_SampleAddPlayerUses(
                    *pKeyhole, gEInteractionUseType_Keyhole,
                    {{"CanInteract_Player_Keyhole", "PreInteract_Player_Keyhole", "Interact_Player_Keyhole"}}) &&
                bDone;
@@ -217,7 +165,7 @@ namespace
     bool YardAddWinch(gCDynamicLayer & a_Layer)
     {
         eCDynamicEntity * pWinch =
-            YardPlaceObject(a_Layer, g_pcSampleWinchName, g_pcYardPostMesh, g_fYardWinchX, g_fYardNorthZ);
+            g_SamplePlaceWorkedObject(a_Layer, g_pcSampleWinchName, g_pcYardPostMesh, g_fYardWinchX, g_fYardNorthZ);
         gCStateGraph_PS * pGraph = pWinch ? YardAddStates(*pWinch, "Released", "Spun") : nullptr;
         if (!pGraph)
             return false;
@@ -227,7 +175,7 @@ namespace
         if (!pLower)
             return false;
         pLower->AccessTriggerStateName() = "Closed";
-        return YardAddPlayerUses(
+        return g_SampleAddPlayerUses(
                    *pWinch, gEInteractionUseType_Winch,
                    {{"CanInteract_Player_WinchReleased", "PreInteract_Player_Winch", "Interact_Player_WinchReleased"},
                     {"CanInteract_Player_WinchSpun", "PreInteract_Player_Winch", "Interact_Player_WinchSpun"}}) &&
@@ -238,12 +186,12 @@ namespace
     // spin it and gives up.
     bool YardAddJammedWinch(gCDynamicLayer & a_Layer)
     {
-        eCDynamicEntity * pWinch =
-            YardPlaceObject(a_Layer, g_pcSampleJammedWinchName, g_pcYardPostMesh, g_fYardJammedWinchX, g_fYardNorthZ);
-        bool const bStates = pWinch && YardAddStates(*pWinch, "Released", "Spun") != nullptr;
-        return bStates && YardAddPlayerUses(*pWinch, gEInteractionUseType_Winch,
-                                            {{"CanInteract_Player_WinchJammed", "PreInteract_Player_Winch",
-                                              "Interact_Player_WinchJammed"}});
+        eCDynamicEntity * pWinch  = g_SamplePlaceWorkedObject(a_Layer, g_pcSampleJammedWinchName, g_pcYardPostMesh,
+                                                              g_fYardJammedWinchX, g_fYardNorthZ);
+        bool const        bStates = pWinch && YardAddStates(*pWinch, "Released", "Spun") != nullptr;
+        return bStates && g_SampleAddPlayerUses(*pWinch, gEInteractionUseType_Winch,
+                                                {{"CanInteract_Player_WinchJammed", "PreInteract_Player_Winch",
+                                                  "Interact_Player_WinchJammed"}});
     }
 
     // A mechanism the player's push or pull triggers: it stands in its
@@ -274,7 +222,7 @@ namespace
     bool YardAddTriggered(gCDynamicLayer & a_Layer, SYardTriggered const & a_Object)
     {
         eCDynamicEntity * pObject =
-            YardPlaceObject(a_Layer, a_Object.m_pcName, g_pcYardPostMesh, a_Object.m_fX, g_fYardNorthZ);
+            g_SamplePlaceWorkedObject(a_Layer, a_Object.m_pcName, g_pcYardPostMesh, a_Object.m_fX, g_fYardNorthZ);
         gCStateGraph_PS * pGraph = pObject ? YardAddStates(*pObject, a_Object.m_pcFirst, a_Object.m_pcSecond) : nullptr;
         if (!pGraph)
             return false;
@@ -287,8 +235,8 @@ namespace
         pPush->AccessFollowStateName()      = a_Object.m_pcSecond;
         bool const bGate =
             YardAddOpenedGate(a_Layer, *pGraph, a_Object.m_pcSecond, a_Object.m_pcGate, a_Object.m_fX, g_fYardNorthZ);
-        return YardAddPlayerUses(*pObject, a_Object.m_enuUseType,
-                                 {{"CanInteract_Player", a_Object.m_pcPre, a_Object.m_pcInteract}}) &&
+        return g_SampleAddPlayerUses(*pObject, a_Object.m_enuUseType,
+                                     {{"CanInteract_Player", a_Object.m_pcPre, a_Object.m_pcInteract}}) &&
                bGate;
     }
 
@@ -307,11 +255,52 @@ namespace
         pItem->AccessItemInventory() = eCTemplateEntityProxy(g_pYardMalletTemplate);
         bool const bItem             = pMallet->AddPropertySet(pItem);
         pItem->ReleaseReference(); // the entity holds its own reference
-        return YardAddPlayerUses(*pMallet, gEInteractionUseType_Item,
-                                 {{"CanInteract_Player_TakeItem_NotInSlot", nullptr, "Interact_Player_TakeItem"}}) &&
+        return g_SampleAddPlayerUses(
+                   *pMallet, gEInteractionUseType_Item,
+                   {{"CanInteract_Player_TakeItem_NotInSlot", nullptr, "Interact_Player_TakeItem"}}) &&
                bItem;
     }
 } // namespace
+
+eCDynamicEntity * g_SamplePlaceWorkedObject(gCDynamicLayer & a_Layer, char const * a_pcName, char const * a_pcMesh,
+                                            TSF32 a_fX, TSF32 a_fZ)
+{
+    eCDynamicEntity * pObject = g_SamplePlaceAt(a_Layer, a_pcName, a_fX, a_fZ);
+    eCDynamicEntity * pStep =
+        g_SamplePlaceAt(a_Layer, (bCString(a_pcName) + "Step").GetText(), a_fX, a_fZ - g_fYardStepDistance);
+    if (!pObject || !pStep)
+        return nullptr;
+    g_SampleAddMesh(*pObject, a_pcMesh);
+    auto *             pStand = static_cast<gCNavOffset_PS *>(gCNavOffset_PS::CreateObject());
+    bCQuaternion const quatFacing(0.0f, 1.0f, 0.0f, 0.0f);
+    pStand->AccessOffsetPose().Add(bCMotion(bCVector(0.0f, 0.0f, -g_fYardStandDistance), quatFacing));
+    bool const bDone = pObject->AddPropertySet(pStand);
+    pStand->ReleaseReference(); // the entity holds its own reference
+    return bDone ? pObject : nullptr;
+}
+
+bool g_SampleAddPlayerUses(eCEntity & a_Object, gEInteractionUseType a_enuUseType,
+                           std::initializer_list<SSamplePlayerUse> a_Uses)
+{
+    if (a_Uses.size() == 1)
+        g_SampleAddInteractionUse(a_Object, a_enuUseType, {gEInteractionType_Interact_Player});
+    else
+        g_SampleAddInteractionUse(a_Object, a_enuUseType,
+                                  {gEInteractionType_Interact_Player, gEInteractionType_Interact_Player});
+    auto * pUse = static_cast<gCInteraction_PS *>(a_Object.GetPropertySet(eEPropertySetType_Interaction));
+    if (!pUse || pUse->GetInteractionCount() != static_cast<TSI32>(a_Uses.size()))
+        return false;
+    TSI32 i = 0;
+    for (SSamplePlayerUse const & Use : a_Uses)
+    {
+        gCInteraction * pInteraction = pUse->GetInteractionAt(i++);
+        pInteraction->SetCanInteractScript(eCScriptProxyScript(bCString(Use.m_pcCan)));
+        if (Use.m_pcPre)
+            pInteraction->SetPreInteractScript(gCScriptProxyAIFunction(bCString(Use.m_pcPre)));
+        pInteraction->SetInteractScript(gCScriptProxyAIFunction(bCString(Use.m_pcInteract)));
+    }
+    return true;
+}
 
 bool g_WriteSampleMechanismTemplates()
 {

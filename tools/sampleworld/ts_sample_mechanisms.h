@@ -28,7 +28,14 @@
 // player; a use walks him on to where one stands to work it (the mallet
 // he takes from the marker).
 
+#include <initializer_list>
+
+#include "bedrock/kernel/ts_types.h"
+
+class eCDynamicEntity;
+class eCEntity;
 class gCDynamicLayer;
+enum gEInteractionUseType : TSI32;
 
 extern char const * const g_pcSampleCupboardName;
 extern char const * const g_pcSampleKeyholeName;
@@ -53,5 +60,25 @@ bool g_WriteSampleMechanismMeshes();
 // The objects and their markers, new entities of the layer (after the
 // templates are written); false when one is missing.
 bool g_AddSampleMechanisms(gCDynamicLayer & a_Layer);
+
+// An object the player works, new in the layer at (x, z): its mesh (the box
+// the focus finds it by and the processing range takes it in by), where one
+// stands to work it (80 cm before it, facing it) and its marker
+// "<name>Step" 1.5 m south of it; null when one is missing. The ambient
+// corner's objects are placed the same way.
+eCDynamicEntity * g_SamplePlaceWorkedObject(gCDynamicLayer & a_Layer, char const * a_pcName, char const * a_pcMesh,
+                                            TSF32 a_fX, TSF32 a_fZ);
+
+struct SSamplePlayerUse
+{
+    char const * m_pcCan;
+    char const * m_pcPre; // none: the use begins where he stands
+    char const * m_pcInteract;
+};
+
+// The player's interactions of the object, in their order (the first whose
+// test agrees is the one begun); false when they are not all there.
+bool g_SampleAddPlayerUses(eCEntity & a_Object, gEInteractionUseType a_enuUseType,
+                           std::initializer_list<SSamplePlayerUse> a_Uses);
 
 #endif
