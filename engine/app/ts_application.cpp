@@ -70,16 +70,24 @@ namespace
     // The single-instance lock: a lock file under the runtime folder, held
     // with flock while the application lives. -1 when another process (or
     // another application of this one) holds it or it cannot be made.
+    // The runtime folder is the user's own; a shared temporary folder
+    // stands in only without one, and there the lock's name carries the
+    // user's id, so that another user's lock neither stops this user's game
+    // nor is taken for it. A link in the lock's place is never followed.
     TSI32 AcquireInstanceLock(TSBool & a_bOtherInstance)
     {
         a_bOtherInstance      = TSFalse;
+        std::string  strName  = eCApplication::ms_pcInstanceLockName;
         char const * pcFolder = std::getenv("XDG_RUNTIME_DIR");
         if (!pcFolder || !*pcFolder)
+        {
             pcFolder = std::getenv("TMPDIR");
-        if (!pcFolder || !*pcFolder)
-            pcFolder = "/tmp";
-        std::string const strPath = std::string(pcFolder) + "/" + eCApplication::ms_pcInstanceLockName + ".lock";
-        TSI32 const       iFile   = ::open(strPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            if (!pcFolder || !*pcFolder)
+                pcFolder = "/tmp";
+            strName += "-" + std::to_string(::getuid());
+        }
+        std::string const strPath = std::string(pcFolder) + "/" + strName + ".lock";
+        TSI32 const       iFile   = ::open(strPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (iFile < 0)
         {
             std::fprintf(stderr, "Kalder: cannot open the instance lock %s (%s)\n", strPath.c_str(),

@@ -188,6 +188,36 @@ TEST_F(ApplicationStartup, ASecondInstanceIsRefusedUntilTheFirstHasShutDown)
     ::close(iFile);
 }
 
+// Without a runtime folder of the user's own the lock lies in the shared
+// temporary folder under a name that carries the user's id; a link put in
+// the lock's place is not followed (the game starts without the lock, and
+// what the link points at is neither made nor locked).
+TEST_F(ApplicationStartup, TheLockInASharedFolderIsTheUsersOwnAndALinkInItsPlaceIsNotFollowed)
+{
+    m_Sandbox.WriteDefaults();
+    m_Sandbox.Files().MakeFolder("tmp");
+    std::string const strTmp = m_Sandbox.Files().Path("tmp");
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ::setenv("TMPDIR", strTmp.c_str(), 1);
+    ASSERT_EQ(Start(), bEResult_Ok);
+    std::string const strOwn = strTmp + "/TesselMutex-" + std::to_string(::getuid()) + ".lock";
+    int const         iOwn   = ::open(strOwn.c_str(), O_RDWR);
+    ASSERT_GE(iOwn, 0);
+    EXPECT_NE(::flock(iOwn, LOCK_EX | LOCK_NB), 0); // held by the running game
+    EXPECT_NE(::access((strTmp + "/TesselMutex.lock").c_str(), F_OK), 0);
+    m_App.Destroy();
+    ::close(iOwn);
+
+    std::string const strRun    = m_Sandbox.Files().Path("run");
+    std::string const strTarget = m_Sandbox.Files().Path("tmp") + "/elsewhere";
+    ::setenv("XDG_RUNTIME_DIR", strRun.c_str(), 1);
+    ::unsetenv("TMPDIR");
+    ASSERT_EQ(::symlink(strTarget.c_str(), (strRun + "/TesselMutex.lock").c_str()), 0);
+    EXPECT_EQ(Start(), bEResult_Ok);
+    EXPECT_NE(::access(strTarget.c_str(), F_OK), 0);
+    m_App.Destroy();
+}
+
 TEST_F(ApplicationStartup, WithoutAnInstanceHandleOrAWorkspaceTheStartUpFails)
 {
     m_Sandbox.WriteDefaults();
