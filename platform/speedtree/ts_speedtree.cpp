@@ -1,6 +1,7 @@
 #include "platform/speedtree/ts_speedtree.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -815,6 +816,13 @@ namespace TreeKit
         }
     }
 
+    std::uint64_t SpeedWind::NextStamp()
+    {
+        // Winds may be made on a loading thread while others are stepped.
+        static std::atomic<std::uint64_t> s_u64Stamps{0};
+        return s_u64Stamps.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
+
     SpeedWind::SpeedWind()
     {
         SetQuantities(1, 1);
@@ -928,10 +936,43 @@ namespace TreeKit
         TreeSetFour(m_Params.m_afLeafRustling, a_fLowAngle, a_fHighAngle, a_fLowSpeed, a_fHighSpeed);
     }
 
+    bool SpeedWind::BlendsAsLast(SpeedWind const * const * a_ppWinds, float const * a_pWeights, int a_nCount) const
+    {
+        if (m_u64BlendStamp == 0 || m_u64BlendStamp != m_u64Stamp ||
+            m_arrBlendSources.size() != static_cast<std::size_t>(a_nCount))
+            return false;
+        for (int i = 0; i < a_nCount; ++i)
+        {
+            SBlendSource const & Source = m_arrBlendSources[static_cast<std::size_t>(i)];
+            SpeedWind const *    pWind  = a_ppWinds[i];
+            if (Source.m_pWind != pWind || (pWind && Source.m_u64Stamp != pWind->m_u64Stamp) ||
+                Source.m_u32Weight != std::bit_cast<std::uint32_t>(a_pWeights[i]))
+                return false;
+        }
+        return true;
+    }
+
     void SpeedWind::BlendParams(SpeedWind const * const * a_ppWinds, float const * a_pWeights, int a_nCount)
     {
         if (!a_ppWinds || !a_pWeights || a_nCount <= 0)
             return;
+        // The same winds with the same weights, none of them changed since
+        // (their stamps), nor this one: the blend would write the parameters
+        // this one has, bit for bit. A wind's parameters change only through
+        // its setters, which take a new stamp, and a new wind has a stamp no
+        // other had, so a wind made where another was freed is not taken
+        // for it.
+        if (BlendsAsLast(a_ppWinds, a_pWeights, a_nCount))
+            return;
+        m_u64BlendStamp = 0;
+        m_arrBlendSources.resize(static_cast<std::size_t>(a_nCount));
+        for (int i = 0; i < a_nCount; ++i)
+        {
+            SBlendSource & Source = m_arrBlendSources[static_cast<std::size_t>(i)];
+            Source.m_pWind        = a_ppWinds[i];
+            Source.m_u64Stamp     = a_ppWinds[i] ? a_ppWinds[i]->m_u64Stamp : 0;
+            Source.m_u32Weight    = std::bit_cast<std::uint32_t>(a_pWeights[i]);
+        }
         constexpr std::size_t nFloats = sizeof(SParams) / sizeof(float);
         static_assert(sizeof(SParams) == nFloats * sizeof(float), "the parameters are floats only");
         // The sums start at 0 with the first wind's terms (0 + term, as a
@@ -976,6 +1017,7 @@ namespace TreeKit
         std::memcpy(&m_Params, afSum, sizeof(afSum));
         float const * pfDir = m_Params.m_afDirection;
         SetDirection(pfDir[0], pfDir[1], pfDir[2]);
+        m_u64BlendStamp = m_u64Stamp;
     }
 
     void SpeedWind::Advance(float a_fTime, bool a_bUpdateMatrices, bool, float, float, float)
@@ -1001,17 +1043,26 @@ namespace TreeKit
         if (m_bMatricesPending)
         {
             m_bMatricesPending = false;
-            // The axis in the ground plane perpendicular to the wind: up x direction.
-            float ax = d[2], az = -d[0];
-            float fLength = std::sqrt(ax * ax + az * az);
-            if (!(fLength > 1e-6f))
+            // The axis in the ground plane perpendicular to the wind: up x
+            // direction, normalised again only when the direction changed.
+            float const afFrom[2] = {d[2], -d[0]};
+            if (!m_bAxisKept || std::memcmp(afFrom, m_afAxisFrom, sizeof(afFrom)) != 0)
             {
-                ax      = 1.0f;
-                az      = 0.0f;
-                fLength = 1.0f;
+                float ax = afFrom[0], az = afFrom[1];
+                float fLength = std::sqrt(ax * ax + az * az);
+                if (!(fLength > 1e-6f))
+                {
+                    ax      = 1.0f;
+                    az      = 0.0f;
+                    fLength = 1.0f;
+                }
+                m_afAxis[0] = ax / fLength;
+                m_afAxis[1] = az / fLength;
+                std::memcpy(m_afAxisFrom, afFrom, sizeof(afFrom));
+                m_bAxisKept = true;
             }
-            ax /= fLength;
-            az /= fLength;
+            float const ax  = m_afAxis[0];
+            float const az  = m_afAxis[1];
             float const fWx = TreeMix(Advanced.m_afBranchX, 2, fS);
             float const fWy = TreeMix(Advanced.m_afBranchY, 2, fS);
             int const   n   = GetNumWindMatrices();
