@@ -391,6 +391,60 @@ TEST_F(ParticleRender, BlendingCellsTakeTheNextCellAndTheBlendShare)
     EXPECT_EQ((arrQuads[0].m_u32Data >> 24) & 0xFF, 191u); // 1 - 0.25
 }
 
+TEST_F(ParticleRender, AFramesCellsAreItsFloorsAndCeilingsAtEveryKindOfFrame)
+{
+    // A 4 x 2 grid, row-major and blended: the first cell is the frame's
+    // floor, the second its ceiling, the blend the fraction. Frames that
+    // are NaN or not above 0 take cell 0, frames from 1e9 up cell 1e9;
+    // cells beyond the grid go on past its bottom.
+    TSF32 const fNaN      = std::numeric_limits<TSF32>::quiet_NaN();
+    TSF32 const fInfinity = std::numeric_limits<TSF32>::infinity();
+    struct
+    {
+        TSF32 m_fFrame;
+        TSI32 m_iFirst, m_iSecond;
+        TSU32 m_u32Alpha; // 1 - blend
+    } const arrCases[] = {
+        {5.25f, 5, 6, 191},
+        {5.0f, 5, 5, 255},
+        {0.5f, 0, 1, 127},
+        {0.0f, 0, 0, 255},
+        {-0.0f, 0, 0, 255},
+        {-0.5f, 0, 0, 127},
+        {-3.0f, 0, 0, 255},
+        {7.75f, 7, 8, 63},
+        {1e-30f, 0, 1, 255},
+        {8388607.5f, 8388607, 8388608, 127},
+        {16777218.0f, 16777218, 16777218, 255},
+        {999999936.0f, 999999936, 999999936, 255},
+        {1e9f, 1000000000, 1000000000, 255},
+        {3e9f, 1000000000, 1000000000, 255},
+        {fNaN, 0, 0, 0},
+        {fInfinity, 1000000000, 1000000000, 0},
+        {-fInfinity, 0, 0, 0},
+    };
+    auto const Left = [](TSI32 a_iCell) { return static_cast<TSF32>(a_iCell % 4) * 0.25f; };
+    auto const Top  = [](TSI32 a_iCell) { return static_cast<TSF32>(a_iCell / 4) * 0.5f; };
+    for (auto const & Case : arrCases)
+    {
+        eCParticle_PS * pEmitter                   = NewEmitter(1);
+        pEmitter->AccessNumUSubdivisions()         = 3;
+        pEmitter->AccessNumVSubdivisions()         = 1;
+        pEmitter->AccessSubdivisionRowMajor()      = true;
+        pEmitter->AccessBlendBetweenSubdivisions() = true;
+        pEmitter->AccessParticle(0).m_fFrame       = Case.m_fFrame;
+        TSI32                      iQuads          = 0;
+        std::vector<SVertex> const arrQuads        = Quads(*pEmitter, iQuads);
+        ASSERT_EQ(iQuads, 1) << Case.m_fFrame;
+        SVertex const & TopLeft = arrQuads[0];
+        EXPECT_EQ(TopLeft.m_arrTexCoord0[0], Left(Case.m_iFirst)) << Case.m_fFrame;
+        EXPECT_EQ(TopLeft.m_arrTexCoord0[1], Top(Case.m_iFirst)) << Case.m_fFrame;
+        EXPECT_EQ(TopLeft.m_arrTexCoord1[0], Left(Case.m_iSecond)) << Case.m_fFrame;
+        EXPECT_EQ(TopLeft.m_arrTexCoord1[1], Top(Case.m_iSecond)) << Case.m_fFrame;
+        EXPECT_EQ((TopLeft.m_u32Data >> 24) & 0xFF, Case.m_u32Alpha) << Case.m_fFrame;
+    }
+}
+
 TEST_F(ParticleRender, StretchedQuadsReachTheEmitterOnTheirRightEdge)
 {
     m_matWorld.AccessTranslation() = bCVector(3.0f, 4.0f, 5.0f);

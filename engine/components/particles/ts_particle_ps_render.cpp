@@ -568,14 +568,17 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
     std::vector<SParticleCell> arrCells(bCells && iGridCells <= 1024 ? static_cast<size_t>(iGridCells) : 0);
     for (size_t c = 0; c < arrCells.size(); ++c)
         CellOf(static_cast<TSI32>(c), arrCells[c]);
+    auto CellAt = [&](TSI32 a_iCell, SParticleCell & a_Cell)
+    {
+        if (static_cast<size_t>(a_iCell) < arrCells.size())
+            a_Cell = arrCells[static_cast<size_t>(a_iCell)];
+        else
+            CellOf(a_iCell, a_Cell);
+    };
     auto FindCell = [&](TSF32 a_fCell, SParticleCell & a_Cell)
     {
         // NaN, negative and huge frames stay inside the integers.
-        TSI32 const iCell = !(a_fCell > 0.0f) ? 0 : (a_fCell >= 1e9f ? 1000000000 : static_cast<TSI32>(a_fCell));
-        if (static_cast<size_t>(iCell) < arrCells.size())
-            a_Cell = arrCells[static_cast<size_t>(iCell)];
-        else
-            CellOf(iCell, a_Cell);
+        CellAt(!(a_fCell > 0.0f) ? 0 : (a_fCell >= 1e9f ? 1000000000 : static_cast<TSI32>(a_fCell)), a_Cell);
     };
 
     // The particles go in blocks: a first pass finds a block's drawn
@@ -709,13 +712,30 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
             SParticleCell CellA;
             SParticleCell CellB;
             TSF32         fBlend = 0.0f;
-            if (bCells)
+            TSF32 const   fFrame = Particle.m_fFrame;
+            if (bCells && fFrame > 0.0f && fFrame < 1e9f)
             {
-                TSF32 const fFloor = std::floor(Particle.m_fFrame);
-                fBlend             = Particle.m_fFrame - fFloor;
+                // A positive frame's truncation is its floor, and that of
+                // a frame below 1e9 holds in the integers and goes back to
+                // the float exactly; its ceiling is the next cell unless
+                // the frame is whole (a frame with a fraction lies below
+                // 2^23, where the floor plus one is exact). The same cells
+                // and blend as the floor's and the ceiling's below, without
+                // their roundings.
+                TSI32 const iFloor = static_cast<TSI32>(fFrame);
+                TSF32 const fFloor = static_cast<TSF32>(iFloor);
+                fBlend             = fFrame - fFloor;
+                CellAt(iFloor, CellA);
+                if (m_bBlendBetweenSubdivisions)
+                    CellAt(fFrame != fFloor ? iFloor + 1 : iFloor, CellB);
+            }
+            else if (bCells)
+            {
+                TSF32 const fFloor = std::floor(fFrame);
+                fBlend             = fFrame - fFloor;
                 FindCell(fFloor, CellA);
                 if (m_bBlendBetweenSubdivisions)
-                    FindCell(std::ceil(Particle.m_fFrame), CellB);
+                    FindCell(std::ceil(fFrame), CellB);
             }
             CellA.m_fLeft += a_fTexelU;
             CellA.m_fTop += a_fTexelV;
