@@ -1036,13 +1036,45 @@ namespace TreeKit
     {
         if (!m_bMatricesPending && !m_bAnglesPending)
             return;
-        SParams const & Advanced = AdvancedParams();
-        float const     fTime    = m_fTime;
-        float const     fS       = Advanced.m_fStrength;
-        float const *   d        = Advanced.m_afDirection;
-        if (m_bMatricesPending)
+        SParams const & Advanced  = AdvancedParams();
+        float const     fTime     = m_fTime;
+        float const     fS        = Advanced.m_fStrength;
+        float const *   d         = Advanced.m_afDirection;
+        bool const      bMatrices = m_bMatricesPending;
+        bool const      bAngles   = m_bAnglesPending;
+        m_bMatricesPending        = false;
+        m_bAnglesPending          = false;
+        // The sines and cosines that wait on no other come first, then the
+        // bend angles' that wait on the sway's, each call after the one
+        // before: a call whose results were used at once held up the next
+        // until they came, and calls one after another overlap.
+        float fSx = 0.0f, fCx = 1.0f, fSy = 0.0f, fCy = 1.0f;
+        if (bMatrices)
         {
-            m_bMatricesPending = false;
+            float const fWx = TreeMix(Advanced.m_afBranchX, 2, fS);
+            float const fWy = TreeMix(Advanced.m_afBranchY, 2, fS);
+            // sin(w t + phase i) by the sum of angles, the phases' sines and
+            // cosines made when the count was set.
+            fSx = std::sin(fWx * fTime);
+            fCx = std::cos(fWx * fTime);
+            fSy = std::sin(fWy * fTime);
+            fCy = std::cos(fWy * fTime);
+        }
+        float fRockA = 0.0f, fRustA = 0.0f;
+        float fRockSin = 0.0f, fRockCos = 1.0f, fRustSin = 0.0f, fRustCos = 1.0f;
+        if (bAngles)
+        {
+            fRockA             = TreeMix(Advanced.m_afLeafRocking, 0, fS);
+            fRustA             = TreeMix(Advanced.m_afLeafRustling, 0, fS);
+            float const fRockW = TreeMix(Advanced.m_afLeafRocking, 2, fS);
+            float const fRustW = TreeMix(Advanced.m_afLeafRustling, 2, fS);
+            fRockSin           = std::sin(fRockW * fTime);
+            fRockCos           = std::cos(fRockW * fTime);
+            fRustSin           = std::sin(fRustW * fTime);
+            fRustCos           = std::cos(fRustW * fTime);
+        }
+        if (bMatrices)
+        {
             // The axis in the ground plane perpendicular to the wind: up x
             // direction, normalised again only when the direction changed.
             float const afFrom[2] = {d[2], -d[0]};
@@ -1061,15 +1093,12 @@ namespace TreeKit
                 std::memcpy(m_afAxisFrom, afFrom, sizeof(afFrom));
                 m_bAxisKept = true;
             }
-            float const ax  = m_afAxis[0];
-            float const az  = m_afAxis[1];
-            float const fWx = TreeMix(Advanced.m_afBranchX, 2, fS);
-            float const fWy = TreeMix(Advanced.m_afBranchY, 2, fS);
-            int const   n   = GetNumWindMatrices();
-            // sin(w t + phase i) by the sum of angles, the phases' sines and
-            // cosines made when the count was set.
-            float const fSx = std::sin(fWx * fTime), fCx = std::cos(fWx * fTime);
-            float const fSy = std::sin(fWy * fTime), fCy = std::cos(fWy * fTime);
+            float const ax = m_afAxis[0];
+            float const az = m_afAxis[1];
+            // At most 64 matrices (the count's limit).
+            int const n = GetNumWindMatrices();
+            float     afCos[64];
+            float     afSin[64];
             for (int i = 0; i < n; ++i)
             {
                 float const fSinPhase = m_arrPhases[static_cast<std::size_t>(i) * 2];
@@ -1077,7 +1106,12 @@ namespace TreeKit
                 float const fOsc =
                     0.5f + 0.25f * ((fSx * fCosPhase + fCx * fSinPhase) + (fSy * fCosPhase + fCy * fSinPhase));
                 float const fAngle = fS * Advanced.m_fMaxBendAngle * fOsc * g_fTreePi / 180.0f;
-                float const c = std::cos(fAngle), s = std::sin(fAngle), t = 1.0f - c;
+                afCos[i]           = std::cos(fAngle);
+                afSin[i]           = std::sin(fAngle);
+            }
+            for (int i = 0; i < n; ++i)
+            {
+                float const c = afCos[i], s = afSin[i], t = 1.0f - c;
                 // Rotation about (ax, 0, az), row-major for row vectors,
                 // written in place (a copy read back at once would wait on
                 // the stores it was just built from).
@@ -1100,16 +1134,9 @@ namespace TreeKit
                 pM[15]     = 1.0f;
             }
         }
-        if (!m_bAnglesPending)
+        if (!bAngles)
             return;
-        m_bAnglesPending   = false;
-        float const fRockA = TreeMix(Advanced.m_afLeafRocking, 0, fS);
-        float const fRockW = TreeMix(Advanced.m_afLeafRocking, 2, fS);
-        float const fRustA = TreeMix(Advanced.m_afLeafRustling, 0, fS);
-        float const fRustW = TreeMix(Advanced.m_afLeafRustling, 2, fS);
         // Angle k is a quarter turn on from angle k - 1: sin, cos, -sin, -cos.
-        float const fRockSin = std::sin(fRockW * fTime), fRockCos = std::cos(fRockW * fTime);
-        float const fRustSin = std::sin(fRustW * fTime), fRustCos = std::cos(fRustW * fTime);
         float const afRock[4] = {fRockSin, fRockCos, -fRockSin, -fRockCos};
         float const afRust[4] = {fRustSin, fRustCos, -fRustSin, -fRustCos};
         for (std::size_t k = 0; k < m_arrRockAngles.size(); ++k)
