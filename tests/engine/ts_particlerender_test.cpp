@@ -249,6 +249,94 @@ TEST_F(ParticleRender, ASpunQuadTurnsAboutItsRightUpAndNormalAxesInTurnToTheBit)
     }
 }
 
+TEST_F(ParticleRender, AQuadThatDoesNotTurnIsItsVectorSumsToTheBitInEveryLightingStyle)
+{
+    // A turned and moved camera, a pivot off the centre, particles of
+    // several sizes on both sides of the eye: each corner and corner normal
+    // is the vector sums of the quad's axes, as a spun quad's before its
+    // turns, in every lighting style (7 stands for one the data names that
+    // has no rule of its own), stretched or not.
+    bCMatrix3 matTurn;
+    matTurn.SetToRotation(bCAxisAngle(bCVector(0.3f, -0.8f, 0.52f), 0.9f));
+    for (TSI32 r = 0; r < 3; ++r)
+        for (TSI32 c = 0; c < 3; ++c)
+            m_matCamera.AccessElement(r, c) = matTurn(r, c);
+    m_matCamera.AccessTranslation() = bCVector(1.0f, 2.0f, -3.0f);
+    m_matWorld.AccessTranslation()  = bCVector(3.0f, -4.0f, 5.0f);
+    bCVector const vecEye           = m_matCamera.GetTranslation();
+    bCVector const vecOrigin        = m_matWorld.GetTranslation();
+    bCVector const vecPivot(0.3f, -0.6f, 0.0f);
+    TSI32 const    arrStyles[] = {eELightingStyle_Disabled, eELightingStyle_Flat, eELightingStyle_Particle,
+                                  eELightingStyle_System, 7};
+    bCVector const arrPlaces[] = {bCVector(0.0f, 0.0f, 10.0f), bCVector(-7.0f, 3.5f, -12.0f),
+                                  bCVector(4.25f, -9.0f, 1.5f), bCVector(1.0f, 2.0f, 30.0f)};
+    TSI32 const    iCount      = static_cast<TSI32>(std::size(arrPlaces));
+    for (TSI32 const iStyle : arrStyles)
+        for (bool const bStretch : {false, true})
+        {
+            eCParticle_PS * pEmitter            = NewEmitter(iCount);
+            pEmitter->AccessLightingStyle()     = static_cast<eELightingStyle>(iStyle);
+            pEmitter->AccessRelativeSpinPivot() = vecPivot;
+            pEmitter->AccessStretchToEmitter()  = bStretch;
+            for (TSI32 i = 0; i < iCount; ++i)
+            {
+                eCParticle_PS::SParticle & Particle = pEmitter->AccessParticle(i);
+                Particle.m_vecPosition              = arrPlaces[i];
+                Particle.m_vecStartSize             = bCVector(2.0f + static_cast<TSF32>(i), 3.0f, 1.0f);
+                Particle.m_vecSizeFactor            = bCVector(1.0f, 0.5f + 0.3f * static_cast<TSF32>(i), 1.0f);
+            }
+            TSI32                      iQuads   = 0;
+            std::vector<SVertex> const arrQuads = Quads(*pEmitter, iQuads);
+            ASSERT_EQ(iQuads, iCount);
+            bCVector vecRight  = m_matCamera.GetXAxis();
+            bCVector vecUp     = m_matCamera.GetYAxis();
+            bCVector vecNormal = m_matCamera.GetZAxis();
+            vecRight.Normalize();
+            vecUp.Normalize();
+            vecNormal.Normalize();
+            for (TSI32 i = 0; i < iCount; ++i)
+            {
+                eCParticle_PS::SParticle const & Particle = pEmitter->AccessParticle(i);
+                bCVector const                   vecHalf =
+                    Particle.m_vecStartSize * 0.5f * Particle.m_vecSizeFactor * pEmitter->GetGlobalScale();
+                bCVector const vecR          = vecRight * vecHalf.GetX();
+                bCVector const vecU          = vecUp * vecHalf.GetY();
+                bCVector       arrCorners[4] = {vecR * (vecPivot.GetX() - 1.0f) + vecU * (vecPivot.GetY() + 1.0f),
+                                                vecR * (vecPivot.GetX() - 1.0f) + vecU * (vecPivot.GetY() - 1.0f),
+                                                vecR * (vecPivot.GetX() + 1.0f) + vecU * (vecPivot.GetY() - 1.0f),
+                                                vecR * (vecPivot.GetX() + 1.0f) + vecU * (vecPivot.GetY() + 1.0f)};
+                for (bCVector & vecCorner : arrCorners)
+                    vecCorner += Particle.m_vecPosition;
+                if (bStretch)
+                    arrCorners[2] = arrCorners[3] = vecOrigin;
+                bCVector const vecToEye  = vecEye - Particle.m_vecPosition;
+                TSF32 const    fDot      = vecToEye.GetDotProduct(vecNormal) / std::sqrt(vecToEye.GetSquareMagnitude());
+                bCVector const vecFacing = fDot < 0.0f ? -vecNormal : vecNormal;
+                bCVector const arrOwn[4] = {vecUp - vecRight, -vecRight - vecUp, vecRight - vecUp, vecUp + vecRight};
+                for (TSI32 c = 0; c < 4; ++c)
+                {
+                    bCVector vecExpected = arrOwn[c];
+                    if (iStyle == eELightingStyle_Disabled || iStyle == eELightingStyle_Flat)
+                        vecExpected = vecFacing;
+                    else if (iStyle == eELightingStyle_Particle)
+                        vecExpected = arrOwn[c] + vecFacing;
+                    else if (iStyle == eELightingStyle_System)
+                        vecExpected = Particle.m_vecPosition - vecOrigin;
+                    SVertex const & Vertex = arrQuads[static_cast<size_t>(4 * i + c)];
+                    for (TSI32 k = 0; k < 3; ++k)
+                    {
+                        EXPECT_EQ(PositionOf(Vertex)[k], arrCorners[c][k])
+                            << "style " << iStyle << (bStretch ? ", stretched" : "") << ", particle " << i
+                            << ", corner " << c << ", component " << k;
+                        EXPECT_EQ(NormalOf(Vertex)[k], vecExpected[k])
+                            << "style " << iStyle << (bStretch ? ", stretched" : "") << ", particle " << i
+                            << ", corner " << c << ", component " << k;
+                    }
+                }
+            }
+        }
+}
+
 TEST_F(ParticleRender, DeadAndTransparentParticlesLeaveNoQuad)
 {
     eCParticle_PS * pEmitter               = NewEmitter(4);
