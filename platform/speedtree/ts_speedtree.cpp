@@ -1,6 +1,7 @@
 #include "platform/speedtree/ts_speedtree.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -815,6 +816,13 @@ namespace TreeKit
         }
     }
 
+    std::uint64_t SpeedWind::NextStamp()
+    {
+        // Winds may be made on a loading thread while others are stepped.
+        static std::atomic<std::uint64_t> s_u64Stamps{0};
+        return s_u64Stamps.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
+
     SpeedWind::SpeedWind()
     {
         SetQuantities(1, 1);
@@ -928,10 +936,43 @@ namespace TreeKit
         TreeSetFour(m_Params.m_afLeafRustling, a_fLowAngle, a_fHighAngle, a_fLowSpeed, a_fHighSpeed);
     }
 
+    bool SpeedWind::BlendsAsLast(SpeedWind const * const * a_ppWinds, float const * a_pWeights, int a_nCount) const
+    {
+        if (m_u64BlendStamp == 0 || m_u64BlendStamp != m_u64Stamp ||
+            m_arrBlendSources.size() != static_cast<std::size_t>(a_nCount))
+            return false;
+        for (int i = 0; i < a_nCount; ++i)
+        {
+            SBlendSource const & Source = m_arrBlendSources[static_cast<std::size_t>(i)];
+            SpeedWind const *    pWind  = a_ppWinds[i];
+            if (Source.m_pWind != pWind || (pWind && Source.m_u64Stamp != pWind->m_u64Stamp) ||
+                Source.m_u32Weight != std::bit_cast<std::uint32_t>(a_pWeights[i]))
+                return false;
+        }
+        return true;
+    }
+
     void SpeedWind::BlendParams(SpeedWind const * const * a_ppWinds, float const * a_pWeights, int a_nCount)
     {
         if (!a_ppWinds || !a_pWeights || a_nCount <= 0)
             return;
+        // The same winds with the same weights, none of them changed since
+        // (their stamps), nor this one: the blend would write the parameters
+        // this one has, bit for bit. A wind's parameters change only through
+        // its setters, which take a new stamp, and a new wind has a stamp no
+        // other had, so a wind made where another was freed is not taken
+        // for it.
+        if (BlendsAsLast(a_ppWinds, a_pWeights, a_nCount))
+            return;
+        m_u64BlendStamp = 0;
+        m_arrBlendSources.resize(static_cast<std::size_t>(a_nCount));
+        for (int i = 0; i < a_nCount; ++i)
+        {
+            SBlendSource & Source = m_arrBlendSources[static_cast<std::size_t>(i)];
+            Source.m_pWind        = a_ppWinds[i];
+            Source.m_u64Stamp     = a_ppWinds[i] ? a_ppWinds[i]->m_u64Stamp : 0;
+            Source.m_u32Weight    = std::bit_cast<std::uint32_t>(a_pWeights[i]);
+        }
         constexpr std::size_t nFloats = sizeof(SParams) / sizeof(float);
         static_assert(sizeof(SParams) == nFloats * sizeof(float), "the parameters are floats only");
         // The sums start at 0 with the first wind's terms (0 + term, as a
@@ -976,6 +1017,7 @@ namespace TreeKit
         std::memcpy(&m_Params, afSum, sizeof(afSum));
         float const * pfDir = m_Params.m_afDirection;
         SetDirection(pfDir[0], pfDir[1], pfDir[2]);
+        m_u64BlendStamp = m_u64Stamp;
     }
 
     void SpeedWind::Advance(float a_fTime, bool a_bUpdateMatrices, bool, float, float, float)
@@ -994,31 +1036,69 @@ namespace TreeKit
     {
         if (!m_bMatricesPending && !m_bAnglesPending)
             return;
-        SParams const & Advanced = AdvancedParams();
-        float const     fTime    = m_fTime;
-        float const     fS       = Advanced.m_fStrength;
-        float const *   d        = Advanced.m_afDirection;
-        if (m_bMatricesPending)
+        SParams const & Advanced  = AdvancedParams();
+        float const     fTime     = m_fTime;
+        float const     fS        = Advanced.m_fStrength;
+        float const *   d         = Advanced.m_afDirection;
+        bool const      bMatrices = m_bMatricesPending;
+        bool const      bAngles   = m_bAnglesPending;
+        m_bMatricesPending        = false;
+        m_bAnglesPending          = false;
+        // The sines and cosines that wait on no other come first, then the
+        // bend angles' that wait on the sway's, each call after the one
+        // before: a call whose results were used at once held up the next
+        // until they came, and calls one after another overlap.
+        float fSx = 0.0f, fCx = 1.0f, fSy = 0.0f, fCy = 1.0f;
+        if (bMatrices)
         {
-            m_bMatricesPending = false;
-            // The axis in the ground plane perpendicular to the wind: up x direction.
-            float ax = d[2], az = -d[0];
-            float fLength = std::sqrt(ax * ax + az * az);
-            if (!(fLength > 1e-6f))
-            {
-                ax      = 1.0f;
-                az      = 0.0f;
-                fLength = 1.0f;
-            }
-            ax /= fLength;
-            az /= fLength;
             float const fWx = TreeMix(Advanced.m_afBranchX, 2, fS);
             float const fWy = TreeMix(Advanced.m_afBranchY, 2, fS);
-            int const   n   = GetNumWindMatrices();
             // sin(w t + phase i) by the sum of angles, the phases' sines and
             // cosines made when the count was set.
-            float const fSx = std::sin(fWx * fTime), fCx = std::cos(fWx * fTime);
-            float const fSy = std::sin(fWy * fTime), fCy = std::cos(fWy * fTime);
+            fSx = std::sin(fWx * fTime);
+            fCx = std::cos(fWx * fTime);
+            fSy = std::sin(fWy * fTime);
+            fCy = std::cos(fWy * fTime);
+        }
+        float fRockA = 0.0f, fRustA = 0.0f;
+        float fRockSin = 0.0f, fRockCos = 1.0f, fRustSin = 0.0f, fRustCos = 1.0f;
+        if (bAngles)
+        {
+            fRockA             = TreeMix(Advanced.m_afLeafRocking, 0, fS);
+            fRustA             = TreeMix(Advanced.m_afLeafRustling, 0, fS);
+            float const fRockW = TreeMix(Advanced.m_afLeafRocking, 2, fS);
+            float const fRustW = TreeMix(Advanced.m_afLeafRustling, 2, fS);
+            fRockSin           = std::sin(fRockW * fTime);
+            fRockCos           = std::cos(fRockW * fTime);
+            fRustSin           = std::sin(fRustW * fTime);
+            fRustCos           = std::cos(fRustW * fTime);
+        }
+        if (bMatrices)
+        {
+            // The axis in the ground plane perpendicular to the wind: up x
+            // direction, normalised again only when the direction changed.
+            float const afFrom[2] = {d[2], -d[0]};
+            if (!m_bAxisKept || std::memcmp(afFrom, m_afAxisFrom, sizeof(afFrom)) != 0)
+            {
+                float ax = afFrom[0], az = afFrom[1];
+                float fLength = std::sqrt(ax * ax + az * az);
+                if (!(fLength > 1e-6f))
+                {
+                    ax      = 1.0f;
+                    az      = 0.0f;
+                    fLength = 1.0f;
+                }
+                m_afAxis[0] = ax / fLength;
+                m_afAxis[1] = az / fLength;
+                std::memcpy(m_afAxisFrom, afFrom, sizeof(afFrom));
+                m_bAxisKept = true;
+            }
+            float const ax = m_afAxis[0];
+            float const az = m_afAxis[1];
+            // At most 64 matrices (the count's limit).
+            int const n = GetNumWindMatrices();
+            float     afCos[64];
+            float     afSin[64];
             for (int i = 0; i < n; ++i)
             {
                 float const fSinPhase = m_arrPhases[static_cast<std::size_t>(i) * 2];
@@ -1026,7 +1106,12 @@ namespace TreeKit
                 float const fOsc =
                     0.5f + 0.25f * ((fSx * fCosPhase + fCx * fSinPhase) + (fSy * fCosPhase + fCy * fSinPhase));
                 float const fAngle = fS * Advanced.m_fMaxBendAngle * fOsc * g_fTreePi / 180.0f;
-                float const c = std::cos(fAngle), s = std::sin(fAngle), t = 1.0f - c;
+                afCos[i]           = std::cos(fAngle);
+                afSin[i]           = std::sin(fAngle);
+            }
+            for (int i = 0; i < n; ++i)
+            {
+                float const c = afCos[i], s = afSin[i], t = 1.0f - c;
                 // Rotation about (ax, 0, az), row-major for row vectors,
                 // written in place (a copy read back at once would wait on
                 // the stores it was just built from).
@@ -1049,16 +1134,9 @@ namespace TreeKit
                 pM[15]     = 1.0f;
             }
         }
-        if (!m_bAnglesPending)
+        if (!bAngles)
             return;
-        m_bAnglesPending   = false;
-        float const fRockA = TreeMix(Advanced.m_afLeafRocking, 0, fS);
-        float const fRockW = TreeMix(Advanced.m_afLeafRocking, 2, fS);
-        float const fRustA = TreeMix(Advanced.m_afLeafRustling, 0, fS);
-        float const fRustW = TreeMix(Advanced.m_afLeafRustling, 2, fS);
         // Angle k is a quarter turn on from angle k - 1: sin, cos, -sin, -cos.
-        float const fRockSin = std::sin(fRockW * fTime), fRockCos = std::cos(fRockW * fTime);
-        float const fRustSin = std::sin(fRustW * fTime), fRustCos = std::cos(fRustW * fTime);
         float const afRock[4] = {fRockSin, fRockCos, -fRockSin, -fRockCos};
         float const afRust[4] = {fRustSin, fRustCos, -fRustSin, -fRustCos};
         for (std::size_t k = 0; k < m_arrRockAngles.size(); ++k)

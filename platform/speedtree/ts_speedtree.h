@@ -380,6 +380,7 @@ namespace TreeKit
         // kept apart when they are still owed to an evaluation.
         void KeepAdvanced()
         {
+            m_u64Stamp = NextStamp();
             if (m_bAdvancedShared)
             {
                 if (m_bMatricesPending || m_bAnglesPending)
@@ -388,6 +389,18 @@ namespace TreeKit
             }
         }
         SParams const & AdvancedParams() const { return m_bAdvancedShared ? m_Params : m_Advanced; }
+        // A number no wind's parameters had before: a wind's stamp is new at
+        // its making and before each change of its parameters.
+        static std::uint64_t NextStamp();
+        bool BlendsAsLast(SpeedWind const * const * a_ppWinds, float const * a_pWeights, int a_nCount) const;
+
+        // One source of the last blend: the wind, its stamp, the weight's bits.
+        struct SBlendSource
+        {
+            SpeedWind const * m_pWind     = nullptr;
+            std::uint64_t     m_u64Stamp  = 0;
+            std::uint32_t     m_u32Weight = 0;
+        };
 
         SParams m_Params;
         // The parameters of the last Advance: the current ones until they
@@ -401,6 +414,16 @@ namespace TreeKit
         float                      m_fTime            = 0.0f;
         mutable bool               m_bMatricesPending = false;
         mutable bool               m_bAnglesPending   = false;
+        std::uint64_t              m_u64Stamp         = NextStamp();
+        // The last blend's sources and this wind's stamp after it (0: none
+        // kept): the same sources, unchanged, give these parameters again.
+        std::vector<SBlendSource> m_arrBlendSources;
+        std::uint64_t             m_u64BlendStamp = 0;
+        // The bend axis of the last direction evaluated: the direction's z
+        // and -x as given, then normalised.
+        mutable float m_afAxisFrom[2] = {0.0f, 0.0f};
+        mutable float m_afAxis[2]     = {1.0f, 0.0f};
+        mutable bool  m_bAxisKept     = false;
     };
 } // namespace TreeKit
 

@@ -249,6 +249,94 @@ TEST_F(ParticleRender, ASpunQuadTurnsAboutItsRightUpAndNormalAxesInTurnToTheBit)
     }
 }
 
+TEST_F(ParticleRender, AQuadThatDoesNotTurnIsItsVectorSumsToTheBitInEveryLightingStyle)
+{
+    // A turned and moved camera, a pivot off the centre, particles of
+    // several sizes on both sides of the eye: each corner and corner normal
+    // is the vector sums of the quad's axes, as a spun quad's before its
+    // turns, in every lighting style (7 stands for one the data names that
+    // has no rule of its own), stretched or not.
+    bCMatrix3 matTurn;
+    matTurn.SetToRotation(bCAxisAngle(bCVector(0.3f, -0.8f, 0.52f), 0.9f));
+    for (TSI32 r = 0; r < 3; ++r)
+        for (TSI32 c = 0; c < 3; ++c)
+            m_matCamera.AccessElement(r, c) = matTurn(r, c);
+    m_matCamera.AccessTranslation() = bCVector(1.0f, 2.0f, -3.0f);
+    m_matWorld.AccessTranslation()  = bCVector(3.0f, -4.0f, 5.0f);
+    bCVector const vecEye           = m_matCamera.GetTranslation();
+    bCVector const vecOrigin        = m_matWorld.GetTranslation();
+    bCVector const vecPivot(0.3f, -0.6f, 0.0f);
+    TSI32 const    arrStyles[] = {eELightingStyle_Disabled, eELightingStyle_Flat, eELightingStyle_Particle,
+                                  eELightingStyle_System, 7};
+    bCVector const arrPlaces[] = {bCVector(0.0f, 0.0f, 10.0f), bCVector(-7.0f, 3.5f, -12.0f),
+                                  bCVector(4.25f, -9.0f, 1.5f), bCVector(1.0f, 2.0f, 30.0f)};
+    TSI32 const    iCount      = static_cast<TSI32>(std::size(arrPlaces));
+    for (TSI32 const iStyle : arrStyles)
+        for (bool const bStretch : {false, true})
+        {
+            eCParticle_PS * pEmitter            = NewEmitter(iCount);
+            pEmitter->AccessLightingStyle()     = static_cast<eELightingStyle>(iStyle);
+            pEmitter->AccessRelativeSpinPivot() = vecPivot;
+            pEmitter->AccessStretchToEmitter()  = bStretch;
+            for (TSI32 i = 0; i < iCount; ++i)
+            {
+                eCParticle_PS::SParticle & Particle = pEmitter->AccessParticle(i);
+                Particle.m_vecPosition              = arrPlaces[i];
+                Particle.m_vecStartSize             = bCVector(2.0f + static_cast<TSF32>(i), 3.0f, 1.0f);
+                Particle.m_vecSizeFactor            = bCVector(1.0f, 0.5f + 0.3f * static_cast<TSF32>(i), 1.0f);
+            }
+            TSI32                      iQuads   = 0;
+            std::vector<SVertex> const arrQuads = Quads(*pEmitter, iQuads);
+            ASSERT_EQ(iQuads, iCount);
+            bCVector vecRight  = m_matCamera.GetXAxis();
+            bCVector vecUp     = m_matCamera.GetYAxis();
+            bCVector vecNormal = m_matCamera.GetZAxis();
+            vecRight.Normalize();
+            vecUp.Normalize();
+            vecNormal.Normalize();
+            for (TSI32 i = 0; i < iCount; ++i)
+            {
+                eCParticle_PS::SParticle const & Particle = pEmitter->AccessParticle(i);
+                bCVector const                   vecHalf =
+                    Particle.m_vecStartSize * 0.5f * Particle.m_vecSizeFactor * pEmitter->GetGlobalScale();
+                bCVector const vecR          = vecRight * vecHalf.GetX();
+                bCVector const vecU          = vecUp * vecHalf.GetY();
+                bCVector       arrCorners[4] = {vecR * (vecPivot.GetX() - 1.0f) + vecU * (vecPivot.GetY() + 1.0f),
+                                                vecR * (vecPivot.GetX() - 1.0f) + vecU * (vecPivot.GetY() - 1.0f),
+                                                vecR * (vecPivot.GetX() + 1.0f) + vecU * (vecPivot.GetY() - 1.0f),
+                                                vecR * (vecPivot.GetX() + 1.0f) + vecU * (vecPivot.GetY() + 1.0f)};
+                for (bCVector & vecCorner : arrCorners)
+                    vecCorner += Particle.m_vecPosition;
+                if (bStretch)
+                    arrCorners[2] = arrCorners[3] = vecOrigin;
+                bCVector const vecToEye  = vecEye - Particle.m_vecPosition;
+                TSF32 const    fDot      = vecToEye.GetDotProduct(vecNormal) / std::sqrt(vecToEye.GetSquareMagnitude());
+                bCVector const vecFacing = fDot < 0.0f ? -vecNormal : vecNormal;
+                bCVector const arrOwn[4] = {vecUp - vecRight, -vecRight - vecUp, vecRight - vecUp, vecUp + vecRight};
+                for (TSI32 c = 0; c < 4; ++c)
+                {
+                    bCVector vecExpected = arrOwn[c];
+                    if (iStyle == eELightingStyle_Disabled || iStyle == eELightingStyle_Flat)
+                        vecExpected = vecFacing;
+                    else if (iStyle == eELightingStyle_Particle)
+                        vecExpected = arrOwn[c] + vecFacing;
+                    else if (iStyle == eELightingStyle_System)
+                        vecExpected = Particle.m_vecPosition - vecOrigin;
+                    SVertex const & Vertex = arrQuads[static_cast<size_t>(4 * i + c)];
+                    for (TSI32 k = 0; k < 3; ++k)
+                    {
+                        EXPECT_EQ(PositionOf(Vertex)[k], arrCorners[c][k])
+                            << "style " << iStyle << (bStretch ? ", stretched" : "") << ", particle " << i
+                            << ", corner " << c << ", component " << k;
+                        EXPECT_EQ(NormalOf(Vertex)[k], vecExpected[k])
+                            << "style " << iStyle << (bStretch ? ", stretched" : "") << ", particle " << i
+                            << ", corner " << c << ", component " << k;
+                    }
+                }
+            }
+        }
+}
+
 TEST_F(ParticleRender, DeadAndTransparentParticlesLeaveNoQuad)
 {
     eCParticle_PS * pEmitter               = NewEmitter(4);
@@ -389,6 +477,60 @@ TEST_F(ParticleRender, BlendingCellsTakeTheNextCellAndTheBlendShare)
     EXPECT_FLOAT_EQ(arrQuads[0].m_arrTexCoord1[0], 0.5f);
     EXPECT_FLOAT_EQ(arrQuads[2].m_arrTexCoord1[0], 0.75f);
     EXPECT_EQ((arrQuads[0].m_u32Data >> 24) & 0xFF, 191u); // 1 - 0.25
+}
+
+TEST_F(ParticleRender, AFramesCellsAreItsFloorsAndCeilingsAtEveryKindOfFrame)
+{
+    // A 4 x 2 grid, row-major and blended: the first cell is the frame's
+    // floor, the second its ceiling, the blend the fraction. Frames that
+    // are NaN or not above 0 take cell 0, frames from 1e9 up cell 1e9;
+    // cells beyond the grid go on past its bottom.
+    TSF32 const fNaN      = std::numeric_limits<TSF32>::quiet_NaN();
+    TSF32 const fInfinity = std::numeric_limits<TSF32>::infinity();
+    struct
+    {
+        TSF32 m_fFrame;
+        TSI32 m_iFirst, m_iSecond;
+        TSU32 m_u32Alpha; // 1 - blend
+    } const arrCases[] = {
+        {5.25f, 5, 6, 191},
+        {5.0f, 5, 5, 255},
+        {0.5f, 0, 1, 127},
+        {0.0f, 0, 0, 255},
+        {-0.0f, 0, 0, 255},
+        {-0.5f, 0, 0, 127},
+        {-3.0f, 0, 0, 255},
+        {7.75f, 7, 8, 63},
+        {1e-30f, 0, 1, 255},
+        {8388607.5f, 8388607, 8388608, 127},
+        {16777218.0f, 16777218, 16777218, 255},
+        {999999936.0f, 999999936, 999999936, 255},
+        {1e9f, 1000000000, 1000000000, 255},
+        {3e9f, 1000000000, 1000000000, 255},
+        {fNaN, 0, 0, 0},
+        {fInfinity, 1000000000, 1000000000, 0},
+        {-fInfinity, 0, 0, 0},
+    };
+    auto const Left = [](TSI32 a_iCell) { return static_cast<TSF32>(a_iCell % 4) * 0.25f; };
+    auto const Top  = [](TSI32 a_iCell) { return static_cast<TSF32>(a_iCell / 4) * 0.5f; };
+    for (auto const & Case : arrCases)
+    {
+        eCParticle_PS * pEmitter                   = NewEmitter(1);
+        pEmitter->AccessNumUSubdivisions()         = 3;
+        pEmitter->AccessNumVSubdivisions()         = 1;
+        pEmitter->AccessSubdivisionRowMajor()      = true;
+        pEmitter->AccessBlendBetweenSubdivisions() = true;
+        pEmitter->AccessParticle(0).m_fFrame       = Case.m_fFrame;
+        TSI32                      iQuads          = 0;
+        std::vector<SVertex> const arrQuads        = Quads(*pEmitter, iQuads);
+        ASSERT_EQ(iQuads, 1) << Case.m_fFrame;
+        SVertex const & TopLeft = arrQuads[0];
+        EXPECT_EQ(TopLeft.m_arrTexCoord0[0], Left(Case.m_iFirst)) << Case.m_fFrame;
+        EXPECT_EQ(TopLeft.m_arrTexCoord0[1], Top(Case.m_iFirst)) << Case.m_fFrame;
+        EXPECT_EQ(TopLeft.m_arrTexCoord1[0], Left(Case.m_iSecond)) << Case.m_fFrame;
+        EXPECT_EQ(TopLeft.m_arrTexCoord1[1], Top(Case.m_iSecond)) << Case.m_fFrame;
+        EXPECT_EQ((TopLeft.m_u32Data >> 24) & 0xFF, Case.m_u32Alpha) << Case.m_fFrame;
+    }
 }
 
 TEST_F(ParticleRender, StretchedQuadsReachTheEmitterOnTheirRightEdge)

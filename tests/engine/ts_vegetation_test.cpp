@@ -28,6 +28,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -769,6 +770,57 @@ TEST_F(VegetationDrawing, NodesOfOneLightSetShareADrawStaticLightsDrawAloneAndFu
     m_pSet->Render(0, true);
     EXPECT_EQ((std::vector<TSU32>{1000, 1000, 500}), Counts());
     EXPECT_EQ(nullptr, m_pSet->m_arrDraws[0].pIllumination);
+    pSetA->ReleaseReference();
+    pSetB->ReleaseReference();
+}
+
+TEST_F(VegetationDrawing, VisibleNodesSortByLightSetKeepingTheOrderFoundWithinEachSet)
+{
+    eCLightSet * const pSetA = new eCLightSet;
+    eCLightSet * const pSetB = new eCLightSet;
+    eCLightSet * const pLow  = std::less<eCLightSet *>()(pSetA, pSetB) ? pSetA : pSetB;
+    eCLightSet * const pHigh = pLow == pSetA ? pSetB : pSetA;
+    struct SCase
+    {
+        char const *              pcWhat;
+        std::vector<eCLightSet *> arrSets;  // in the order found
+        std::vector<TSI32>        arrOrder; // the places found, in the sorted order
+    };
+    std::vector<SCase> const arrCases = {
+        {"none", {}, {}},
+        {"one node", {pHigh}, {0}},
+        {"in order already", {nullptr, pLow, pLow, pHigh, pHigh}, {0, 1, 2, 3, 4}},
+        {"one set", {pHigh, pHigh, pHigh}, {0, 1, 2}},
+        {"mixed", {pHigh, pLow, nullptr, pHigh, pLow, nullptr, pLow}, {2, 5, 1, 4, 6, 0, 3}},
+        {"the last out of order", {pLow, pLow, pHigh, nullptr}, {3, 0, 1, 2}},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        m_pSet->ClearVisibleGridNodes();
+        std::vector<eCVegetation_GridNode *> arrFound;
+        for (size_t i = 0; i < Case.arrSets.size(); ++i)
+        {
+            arrFound.push_back(NodeWith(1));
+            eCVegetationTestAccess::PushVisible(*m_pSet, arrFound.back(), Case.arrSets[i], i % 2 == 1);
+        }
+        m_pSet->SortVisibleGridNodes();
+        ASSERT_EQ(static_cast<TSI32>(Case.arrOrder.size()), m_pSet->GetVisibleGridNodeCount()) << Case.pcWhat;
+        for (size_t i = 0; i < Case.arrOrder.size(); ++i)
+        {
+            size_t const                        uFound = static_cast<size_t>(Case.arrOrder[i]);
+            eSVegetationVisibleGridNode const & Record = m_pSet->GetVisibleGridNode(static_cast<TSI32>(i));
+            EXPECT_EQ(arrFound[uFound], Record.m_pNode) << Case.pcWhat << ", place " << i;
+            EXPECT_EQ(Case.arrSets[uFound], Record.m_pLightSet) << Case.pcWhat << ", place " << i;
+            // The lighting record moves with its node.
+            EXPECT_EQ(uFound % 2 == 1 ? 1 : 0, Record.m_Illumination.m_u8StaticLightCount)
+                << Case.pcWhat << ", place " << i;
+        }
+    }
+    // Each record still holds its one reference: clearing them leaves the
+    // test's own.
+    m_pSet->ClearVisibleGridNodes();
+    EXPECT_EQ(1u, pSetA->GetReferenceCount());
+    EXPECT_EQ(1u, pSetB->GetReferenceCount());
     pSetA->ReleaseReference();
     pSetB->ReleaseReference();
 }

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace
@@ -457,6 +459,80 @@ TEST_F(KitFixture, ABlendIsEachParametersWeightedSumDividedByTheWeightsToTheBit)
                 << "parameter " << k << " with weights summing to " << fWeights << ": " << afBlended[k] << " against "
                 << fQuotient;
         }
+    }
+}
+
+TEST_F(KitFixture, ABlendAgainFollowsEveryChangeOfItsSourcesItsWeightsAndItself)
+{
+    // A wind blended again from the same winds must show what a fresh
+    // blend of them shows, whatever changed between the two blends: a
+    // source's parameters through any setter, a weight, the blended wind's
+    // own parameters, a source made anew in the place of a freed one.
+    auto const Fill = [](TreeKit::SpeedWind & a_Wind, float a_f)
+    {
+        a_Wind.SetStrength(0.2f + 0.1f * a_f);
+        a_Wind.SetDirection(1.0f, 0.0f, a_f);
+        a_Wind.SetMaxBendAngle(10.0f + 3.0f * a_f);
+        a_Wind.SetLeafRocking(1.0f, 2.0f + a_f, 3.0f, 4.0f);
+    };
+    auto const Same = [](TreeKit::SpeedWind const & a_Left, TreeKit::SpeedWind const & a_Right)
+    { return std::memcmp(&a_Left.GetParams(), &a_Right.GetParams(), sizeof(TreeKit::SpeedWind::SParams)) == 0; };
+    alignas(TreeKit::SpeedWind) unsigned char aPlace[sizeof(TreeKit::SpeedWind)];
+    struct SCase
+    {
+        char const *                                                                                         m_pcWhat;
+        std::function<void(TreeKit::SpeedWind &, TreeKit::SpeedWind *&, TreeKit::SpeedWind &, float (&)[2])> m_Change;
+    };
+    SCase const arrCases[] = {
+        {"nothing", [](TreeKit::SpeedWind &, TreeKit::SpeedWind *&, TreeKit::SpeedWind &, float(&)[2]) {}},
+        {"a source's strength", [](TreeKit::SpeedWind & a_First, TreeKit::SpeedWind *&, TreeKit::SpeedWind &,
+                                   float(&)[2]) { a_First.SetStrength(0.9f); }},
+        {"a source's direction", [](TreeKit::SpeedWind &, TreeKit::SpeedWind *& a_pSecond, TreeKit::SpeedWind &,
+                                    float(&)[2]) { a_pSecond->SetDirection(0.0f, 0.0f, 1.0f); }},
+        {"a source's bend", [](TreeKit::SpeedWind & a_First, TreeKit::SpeedWind *&, TreeKit::SpeedWind &, float(&)[2])
+         { a_First.SetMaxBendAngle(80.0f); }},
+        {"a source's rustling", [](TreeKit::SpeedWind &, TreeKit::SpeedWind *& a_pSecond, TreeKit::SpeedWind &,
+                                   float(&)[2]) { a_pSecond->SetLeafRustling(5.0f, 6.0f, 7.0f, 8.0f); }},
+        {"a source blended from others",
+         [](TreeKit::SpeedWind & a_First, TreeKit::SpeedWind *& a_pSecond, TreeKit::SpeedWind &, float(&)[2])
+         {
+             TreeKit::SpeedWind Other;
+             Other.SetMaxBendAngle(55.0f);
+             TreeKit::SpeedWind const * apFrom[2] = {a_pSecond, &Other};
+             float const                afFrom[2] = {1.0f, 3.0f};
+             a_First.BlendParams(apFrom, afFrom, 2);
+         }},
+        {"a weight", [](TreeKit::SpeedWind &, TreeKit::SpeedWind *&, TreeKit::SpeedWind &, float(&a_afWeights)[2])
+         { a_afWeights[1] = 3.0f; }},
+        {"the blended wind itself", [](TreeKit::SpeedWind &, TreeKit::SpeedWind *&, TreeKit::SpeedWind & a_Blended,
+                                       float(&)[2]) { a_Blended.SetMaxBendAngle(1.0f); }},
+        {"a source made anew in the same place",
+         [&aPlace, &Fill](TreeKit::SpeedWind &, TreeKit::SpeedWind *& a_pSecond, TreeKit::SpeedWind &, float(&)[2])
+         {
+             a_pSecond->~SpeedWind();
+             a_pSecond = new (aPlace) TreeKit::SpeedWind;
+             Fill(*a_pSecond, 7.0f);
+         }},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        TreeKit::SpeedWind   First;
+        TreeKit::SpeedWind * pSecond = new (aPlace) TreeKit::SpeedWind;
+        Fill(First, 1.0f);
+        Fill(*pSecond, 2.0f);
+        float              afWeights[2] = {1.0f, 1.0f};
+        TreeKit::SpeedWind Blended;
+        {
+            TreeKit::SpeedWind const * apWinds[2] = {&First, pSecond};
+            Blended.BlendParams(apWinds, afWeights, 2);
+        }
+        Case.m_Change(First, pSecond, Blended, afWeights);
+        TreeKit::SpeedWind const * apWinds[2] = {&First, pSecond};
+        Blended.BlendParams(apWinds, afWeights, 2);
+        TreeKit::SpeedWind Fresh;
+        Fresh.BlendParams(apWinds, afWeights, 2);
+        EXPECT_TRUE(Same(Blended, Fresh)) << Case.m_pcWhat;
+        pSecond->~SpeedWind();
     }
 }
 

@@ -86,10 +86,13 @@ void eCRenderContextVegetation::RequestRenderOps(eCFrustumDatabase & a_Database,
     bCVector const          vecCamera = pCamera->GetPosition();
     TSF32 const             fRange    = pGrid->GetCacheRange();
     eCFrustumFilter const & Filter    = a_Database.GetFrustumFilter();
+    // The rectangle lies inside the grid: each cell is its row's start and
+    // column, without the look-up's bounds.
+    TSI32 const iWidth = pGrid->GetGridWidth();
     for (TSI32 y = iTop; y < iBottom; ++y)
         for (TSI32 x = iLeft; x < iRight; ++x)
         {
-            eCVegetation_GridNode * pNode = pGrid->GetNodeAt(bCPoint(x, y));
+            eCVegetation_GridNode * pNode = pGrid->GetNodeAt(iWidth * y + x);
             if (!pNode || !pNode->GetBoundingBox().IsValid() ||
                 !NodeInViewRange(pNode->GetBoundingBox(), vecCamera, fRange) ||
                 Filter.CullCamera(pNode->GetBoundingBox()) == eCFrustumFilter::eECullStatus_Outside)

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/kernel/ts_stream.h"
@@ -514,9 +517,34 @@ void eCVegetation_PS::AddVisibleGridNode(eCVegetation_GridNode * a_pNode)
 
 void eCVegetation_PS::SortVisibleGridNodes()
 {
-    std::stable_sort(m_arrVisible.begin(), m_arrVisible.end(),
-                     [](eSVegetationVisibleGridNode const & a_Left, eSVegetationVisibleGridNode const & a_Right)
-                     { return std::less<eCLightSet *>()(a_Left.m_pLightSet, a_Right.m_pLightSet); });
+    // By light set, nodes of one set in the order they were found. Nodes
+    // that are in order already (one light set for all, the common case
+    // outdoors and every node where no lights are set up) stay as they are,
+    // as the stable sort would leave them; else the keys are sorted with
+    // their places and each record of some 250 bytes moves once, where the
+    // sort of the records moved each of them at every merge.
+    std::less<eCLightSet *> const Less;
+    size_t const                  uCount = m_arrVisible.size();
+    size_t                        uFirst = 1;
+    while (uFirst < uCount && !Less(m_arrVisible[uFirst].m_pLightSet, m_arrVisible[uFirst - 1].m_pLightSet))
+        ++uFirst;
+    if (uFirst >= uCount)
+        return;
+    std::vector<std::pair<eCLightSet *, size_t>> arrKeys(uCount);
+    for (size_t i = 0; i < uCount; ++i)
+        arrKeys[i] = {m_arrVisible[i].m_pLightSet, i};
+    std::sort(arrKeys.begin(), arrKeys.end(),
+              [&Less](std::pair<eCLightSet *, size_t> const & a_Left, std::pair<eCLightSet *, size_t> const & a_Right)
+              {
+                  if (Less(a_Left.first, a_Right.first))
+                      return true;
+                  return !Less(a_Right.first, a_Left.first) && a_Left.second < a_Right.second;
+              });
+    std::vector<eSVegetationVisibleGridNode> arrSorted;
+    arrSorted.reserve(m_arrVisible.capacity());
+    for (std::pair<eCLightSet *, size_t> const & Key : arrKeys)
+        arrSorted.push_back(std::move(m_arrVisible[Key.second]));
+    m_arrVisible.swap(arrSorted);
 }
 
 namespace

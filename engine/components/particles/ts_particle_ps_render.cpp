@@ -194,6 +194,41 @@ namespace
         TSF32 m_fRight  = 1.0f;
         TSF32 m_fBottom = 1.0f;
     };
+
+#if defined(__SSE2__)
+    // A quad's four vertices from its corners and corner normals held lane
+    // by lane (lane c the corner c of each axis): each vertex is three
+    // stores of four lanes, position and the normal's x, the normal's y and
+    // z with the two colours, the texture coordinates of its side of the
+    // two cells.
+    inline void StoreParticleQuadWide(eCParticle_PS::SVertex * a_pQuad, __m128 const (&a_avecCorners)[3],
+                                      __m128 const (&a_avecNormals)[3], TSU32 a_u32Data, TSU32 a_u32Color,
+                                      SParticleCell const & a_CellA, SParticleCell const & a_CellB)
+    {
+        __m128 vecFirst0 = a_avecCorners[0], vecFirst1 = a_avecCorners[1], vecFirst2 = a_avecCorners[2],
+               vecFirst3 = a_avecNormals[0];
+        _MM_TRANSPOSE4_PS(vecFirst0, vecFirst1, vecFirst2, vecFirst3);
+        __m128 vecSecond0 = a_avecNormals[1], vecSecond1 = a_avecNormals[2],
+               vecSecond2 = _mm_castsi128_ps(_mm_set1_epi32(static_cast<int>(a_u32Data))),
+               vecSecond3 = _mm_castsi128_ps(_mm_set1_epi32(static_cast<int>(a_u32Color)));
+        _MM_TRANSPOSE4_PS(vecSecond0, vecSecond1, vecSecond2, vecSecond3);
+        __m128 const vecA = _mm_setr_ps(a_CellA.m_fLeft, a_CellA.m_fTop, a_CellA.m_fRight, a_CellA.m_fBottom);
+        __m128 const vecB = _mm_setr_ps(a_CellB.m_fLeft, a_CellB.m_fTop, a_CellB.m_fRight, a_CellB.m_fBottom);
+        // Top left, bottom left, bottom right, top right.
+        __m128 const avecCells[4] = {
+            _mm_shuffle_ps(vecA, vecB, _MM_SHUFFLE(1, 0, 1, 0)), _mm_shuffle_ps(vecA, vecB, _MM_SHUFFLE(3, 0, 3, 0)),
+            _mm_shuffle_ps(vecA, vecB, _MM_SHUFFLE(3, 2, 3, 2)), _mm_shuffle_ps(vecA, vecB, _MM_SHUFFLE(1, 2, 1, 2))};
+        __m128 const avecFirst[4]  = {vecFirst0, vecFirst1, vecFirst2, vecFirst3};
+        __m128 const avecSecond[4] = {vecSecond0, vecSecond1, vecSecond2, vecSecond3};
+        for (TSI32 c = 0; c < 4; ++c)
+        {
+            float * const pOut = reinterpret_cast<float *>(a_pQuad + c);
+            _mm_storeu_ps(pOut, avecFirst[c]);
+            _mm_storeu_ps(pOut + 4, avecSecond[c]);
+            _mm_storeu_ps(pOut + 8, avecCells[c]);
+        }
+    }
+#endif
 } // namespace
 
 // --- context, material, image ---------------------------------------------------------------
@@ -495,8 +530,15 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
     TSF32 const    fCellW   = 1.0f / static_cast<TSF32>(iColumns);
     TSF32 const    fCellH   = 1.0f / static_cast<TSF32>(iRows);
     bCVector const vecPivot = m_vecRelativeSpinPivot;
-    TSI32 const    iFacing  = m_enuFacingDirection;
-    TSI32 const    iLight   = m_enuLightingStyle;
+#if defined(__SSE2__)
+    // The pivot's factors of the right and up halves for the four corners.
+    __m128 const vecPivotX =
+        _mm_setr_ps(vecPivot.GetX() - 1.0f, vecPivot.GetX() - 1.0f, vecPivot.GetX() + 1.0f, vecPivot.GetX() + 1.0f);
+    __m128 const vecPivotY =
+        _mm_setr_ps(vecPivot.GetY() + 1.0f, vecPivot.GetY() - 1.0f, vecPivot.GetY() - 1.0f, vecPivot.GetY() + 1.0f);
+#endif
+    TSI32 const iFacing = m_enuFacingDirection;
+    TSI32 const iLight  = m_enuLightingStyle;
 
     // Camera-facing and specified-normal quads share one frame: made once.
     bool const bMovingAxes = iFacing == eEFacingDirection_AlongMovementFacingCamera ||
@@ -568,14 +610,17 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
     std::vector<SParticleCell> arrCells(bCells && iGridCells <= 1024 ? static_cast<size_t>(iGridCells) : 0);
     for (size_t c = 0; c < arrCells.size(); ++c)
         CellOf(static_cast<TSI32>(c), arrCells[c]);
+    auto CellAt = [&](TSI32 a_iCell, SParticleCell & a_Cell)
+    {
+        if (static_cast<size_t>(a_iCell) < arrCells.size())
+            a_Cell = arrCells[static_cast<size_t>(a_iCell)];
+        else
+            CellOf(a_iCell, a_Cell);
+    };
     auto FindCell = [&](TSF32 a_fCell, SParticleCell & a_Cell)
     {
         // NaN, negative and huge frames stay inside the integers.
-        TSI32 const iCell = !(a_fCell > 0.0f) ? 0 : (a_fCell >= 1e9f ? 1000000000 : static_cast<TSI32>(a_fCell));
-        if (static_cast<size_t>(iCell) < arrCells.size())
-            a_Cell = arrCells[static_cast<size_t>(iCell)];
-        else
-            CellOf(iCell, a_Cell);
+        CellAt(!(a_fCell > 0.0f) ? 0 : (a_fCell >= 1e9f ? 1000000000 : static_cast<TSI32>(a_fCell)), a_Cell);
     };
 
     // The particles go in blocks: a first pass finds a block's drawn
@@ -627,6 +672,127 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
             bCVector const vecHalf = Particle.m_vecStartSize * 0.5f * Particle.m_vecSizeFactor * m_fGlobalScale;
             bCVector const vecR    = vecRight * vecHalf.GetX();
             bCVector const vecU    = vecUp * vecHalf.GetY();
+
+            // The facing dot, and the normal turned to the eye by its sign
+            // bits, without a branch: the side a particle shows falls either
+            // way from one to the next. Read in place unless carried: a copy
+            // of the normal here stalled each particle on a store that its
+            // wide reload could not forward.
+            auto const FaceTheEye = [&]()
+            {
+                bCVector         vecCarried;
+                bCVector const & vecFacing =
+                    bEntity ? (vecCarried = vecNormal.GetTransformedDirection(a_matWorld)) : vecNormal;
+                TSF32 const fFacing =
+                    afSquare[b] > 0.0f ? ToEye(Particle).GetDotProduct(vecFacing) / afLength[b] : 0.0f;
+                TSU32 const u32Flip = fFacing < 0.0f ? 0x80000000u : 0u;
+                vecNormal.SetVector(std::bit_cast<TSF32>(std::bit_cast<TSU32>(vecNormal.GetX()) ^ u32Flip),
+                                    std::bit_cast<TSF32>(std::bit_cast<TSU32>(vecNormal.GetY()) ^ u32Flip),
+                                    std::bit_cast<TSF32>(std::bit_cast<TSU32>(vecNormal.GetZ()) ^ u32Flip));
+                return fFacing;
+            };
+            SParticleCell CellA;
+            SParticleCell CellB;
+            TSU32         u32Data  = 0;
+            TSU32         u32Color = 0;
+            // The cells of the frame, the blend between them and the two
+            // packed colours.
+            auto const CellsAndColours = [&](TSF32 a_fDot)
+            {
+                TSF32       fBlend = 0.0f;
+                TSF32 const fFrame = Particle.m_fFrame;
+                if (bCells && fFrame > 0.0f && fFrame < 1e9f)
+                {
+                    // A positive frame's truncation is its floor, and that
+                    // of a frame below 1e9 holds in the integers and goes
+                    // back to the float exactly; its ceiling is the next
+                    // cell unless the frame is whole (a frame with a
+                    // fraction lies below 2^23, where the floor plus one is
+                    // exact). The same cells and blend as the floor's and
+                    // the ceiling's below, without their roundings.
+                    TSI32 const iFloor = static_cast<TSI32>(fFrame);
+                    TSF32 const fFloor = static_cast<TSF32>(iFloor);
+                    fBlend             = fFrame - fFloor;
+                    CellAt(iFloor, CellA);
+                    if (m_bBlendBetweenSubdivisions)
+                        CellAt(fFrame != fFloor ? iFloor + 1 : iFloor, CellB);
+                }
+                else if (bCells)
+                {
+                    TSF32 const fFloor = std::floor(fFrame);
+                    fBlend             = fFrame - fFloor;
+                    FindCell(fFloor, CellA);
+                    if (m_bBlendBetweenSubdivisions)
+                        FindCell(std::ceil(fFrame), CellB);
+                }
+                CellA.m_fLeft += a_fTexelU;
+                CellA.m_fTop += a_fTexelV;
+                CellB.m_fLeft += a_fTexelU;
+                CellB.m_fTop += a_fTexelV;
+                u32Data =
+                    PackParticleColor(afRelative[b], std::fabs(a_fDot), a_fDot > 0.0f ? a_fDot : 0.0f, 1.0f - fBlend);
+                bCFloatAlphaColor const & Color = Particle.m_Color;
+                bCFloatAlphaColor const & Fade  = Particle.m_FadeFactor;
+                u32Color = PackParticleColor(Color.GetRed() * Fade.GetRed(), Color.GetGreen() * Fade.GetGreen(),
+                                             Color.GetBlue() * Fade.GetBlue(), Color.GetAlpha() * Fade.GetAlpha());
+            };
+            SVertex * const  pQuad   = a_pVertices + 4 * iQuads;
+            bCVector const & vecSpin = Particle.m_vecSpinAngles;
+#if defined(__SSE2__)
+            if (vecSpin.GetX() == 0.0f && vecSpin.GetY() == 0.0f && vecSpin.GetZ() == 0.0f)
+            {
+                // A quad that does not turn is made lane by lane, lane c
+                // its corner c: the same products and sums of each corner
+                // and corner normal as the vector code below, four at once.
+                TSF32 const fDot = FaceTheEye();
+                __m128      avecCorners[3];
+                __m128      avecNormals[3];
+                for (TSI32 k = 0; k < 3; ++k)
+                {
+                    TSF32 const fRight = vecRight[k];
+                    TSF32 const fUp    = vecUp[k];
+                    avecCorners[k]     = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(vecR[k]), vecPivotX),
+                                                               _mm_mul_ps(_mm_set1_ps(vecU[k]), vecPivotY)),
+                                                    _mm_set1_ps(Particle.m_vecPosition[k]));
+                    if (m_bStretchToEmitter)
+                        avecCorners[k] = _mm_movelh_ps(avecCorners[k], _mm_set1_ps(vecStretchTo[k]));
+                    // Up - right, -right - up, right - up, and up + right
+                    // as a sum (a difference with the negated right would
+                    // carry the other sign on a NaN).
+                    __m128 vecNormals = _mm_setzero_ps();
+                    if (bOwnCornerNormals)
+                    {
+                        __m128 const vecLeft  = _mm_setr_ps(fUp, -fRight, fRight, fUp);
+                        __m128 const vecOther = _mm_setr_ps(fRight, fUp, fUp, fRight);
+                        __m128 const vecDiffs = _mm_sub_ps(vecLeft, vecOther);
+                        __m128 const vecSums  = _mm_add_ps(vecLeft, vecOther);
+                        vecNormals =
+                            _mm_shuffle_ps(vecDiffs, _mm_shuffle_ps(vecDiffs, vecSums, _MM_SHUFFLE(3, 3, 2, 2)),
+                                           _MM_SHUFFLE(2, 0, 1, 0));
+                    }
+                    switch (iLight)
+                    {
+                    case eELightingStyle_Disabled:
+                    case eELightingStyle_Flat:
+                        vecNormals = _mm_set1_ps(vecNormal[k]);
+                        break;
+                    case eELightingStyle_Particle:
+                        vecNormals = _mm_add_ps(vecNormals, _mm_set1_ps(vecNormal[k]));
+                        break;
+                    case eELightingStyle_System:
+                        vecNormals = _mm_set1_ps(Particle.m_vecPosition[k] - vecOrigin[k]);
+                        break;
+                    default:
+                        break;
+                    }
+                    avecNormals[k] = vecNormals;
+                }
+                CellsAndColours(fDot);
+                StoreParticleQuadWide(pQuad, avecCorners, avecNormals, u32Data, u32Color, CellA, CellB);
+                ++iQuads;
+                continue;
+            }
+#endif
             // Top left, bottom left, bottom right, top right.
             bCVector arrCorners[4] = {vecR * (vecPivot.GetX() - 1.0f) + vecU * (vecPivot.GetY() + 1.0f),
                                       vecR * (vecPivot.GetX() - 1.0f) + vecU * (vecPivot.GetY() - 1.0f),
@@ -641,8 +807,7 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
                 arrNormals[3] = vecUp + vecRight;
             }
 
-            bCVector const & vecSpin = Particle.m_vecSpinAngles;
-            auto             Turn    = [&](bCVector const & a_vecAxis, TSF32 a_fAngle)
+            auto Turn = [&](bCVector const & a_vecAxis, TSF32 a_fAngle)
             {
                 bCMatrix3 matTurn;
                 ParticleTurnMatrix(a_vecAxis, a_fAngle, TurnAxis, matTurn);
@@ -663,18 +828,7 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
             for (bCVector & vecCorner : arrCorners)
                 vecCorner += Particle.m_vecPosition;
 
-            // Read in place unless carried: a copy of the normal here stalled
-            // each particle on a store that its wide reload could not forward.
-            bCVector         vecCarried;
-            bCVector const & vecFacing =
-                bEntity ? (vecCarried = vecNormal.GetTransformedDirection(a_matWorld)) : vecNormal;
-            TSF32 const fDot = afSquare[b] > 0.0f ? ToEye(Particle).GetDotProduct(vecFacing) / afLength[b] : 0.0f;
-            // Turned to the eye by its sign bits, without a branch: the side a
-            // particle shows falls either way from one to the next.
-            TSU32 const u32Flip = fDot < 0.0f ? 0x80000000u : 0u;
-            vecNormal.SetVector(std::bit_cast<TSF32>(std::bit_cast<TSU32>(vecNormal.GetX()) ^ u32Flip),
-                                std::bit_cast<TSF32>(std::bit_cast<TSU32>(vecNormal.GetY()) ^ u32Flip),
-                                std::bit_cast<TSF32>(std::bit_cast<TSU32>(vecNormal.GetZ()) ^ u32Flip));
+            TSF32 const fDot = FaceTheEye();
             switch (iLight)
             {
             case eELightingStyle_Disabled:
@@ -705,33 +859,8 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
                 arrCorners[2] = vecStretchTo;
                 arrCorners[3] = vecStretchTo;
             }
+            CellsAndColours(fDot);
 
-            SParticleCell CellA;
-            SParticleCell CellB;
-            TSF32         fBlend = 0.0f;
-            if (bCells)
-            {
-                TSF32 const fFloor = std::floor(Particle.m_fFrame);
-                fBlend             = Particle.m_fFrame - fFloor;
-                FindCell(fFloor, CellA);
-                if (m_bBlendBetweenSubdivisions)
-                    FindCell(std::ceil(Particle.m_fFrame), CellB);
-            }
-            CellA.m_fLeft += a_fTexelU;
-            CellA.m_fTop += a_fTexelV;
-            CellB.m_fLeft += a_fTexelU;
-            CellB.m_fTop += a_fTexelV;
-
-            TSF32 const fRelative = afRelative[b];
-            TSU32 const u32Data =
-                PackParticleColor(fRelative, std::fabs(fDot), fDot > 0.0f ? fDot : 0.0f, 1.0f - fBlend);
-            bCFloatAlphaColor const & Color = Particle.m_Color;
-            bCFloatAlphaColor const & Fade  = Particle.m_FadeFactor;
-            TSU32 const               u32Color =
-                PackParticleColor(Color.GetRed() * Fade.GetRed(), Color.GetGreen() * Fade.GetGreen(),
-                                  Color.GetBlue() * Fade.GetBlue(), Color.GetAlpha() * Fade.GetAlpha());
-
-            SVertex * pQuad = a_pVertices + 4 * iQuads;
             StoreParticleVertex(pQuad[0], arrCorners[0], arrNormals[0], u32Data, u32Color, CellA.m_fLeft, CellA.m_fTop,
                                 CellB.m_fLeft, CellB.m_fTop);
             StoreParticleVertex(pQuad[1], arrCorners[1], arrNormals[1], u32Data, u32Color, CellA.m_fLeft,

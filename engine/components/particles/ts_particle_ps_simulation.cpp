@@ -301,10 +301,13 @@ TSI32 eCParticle_PS::TickParticles(TSF32 a_fSeconds)
         SParticle & Particle = m_arrParticles[static_cast<size_t>(i)];
         Particle.m_fAge += fSeconds;
         bool bAlive = !Particle.IsDead();
+        // Age and lifetime stay as they are for the rest of the step: the
+        // one quotient serves the motion and the curves below.
+        TSF32 fRelative = 0.0f;
         if (bAlive)
         {
-            TSF32 const fRelative = Particle.m_fLifetime != 0.0f ? Particle.m_fAge / Particle.m_fLifetime : 0.0f;
-            bCVector    vecMove   = Particle.m_vecVelocity;
+            fRelative        = Particle.m_fLifetime != 0.0f ? Particle.m_fAge / Particle.m_fLifetime : 0.0f;
+            bCVector vecMove = Particle.m_vecVelocity;
             vecMove *= Particle.m_vecVelocityFactor;
             Particle.m_vecPreviousPosition = Particle.m_vecPosition;
             Particle.m_vecPosition += vecMove * fSeconds;
@@ -364,7 +367,6 @@ TSI32 eCParticle_PS::TickParticles(TSF32 a_fSeconds)
             ++i;
             continue;
         }
-        TSF32 const fRelative = Particle.m_fLifetime != 0.0f ? Particle.m_fAge / Particle.m_fLifetime : 0.0f;
         if (m_bSpinParticles)
             Particle.m_vecSpinAngles += Particle.m_vecSpinRate * (fSeconds * 360.0f * g_fDegToRad);
         CalcSizeFactor(fRelative, Particle.m_vecSizeFactor);
