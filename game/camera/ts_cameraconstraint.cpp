@@ -10,21 +10,6 @@
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "game/camera/ts_camerastate.h"
 
-TSBool g_CameraBandValue(TSF32 a_fValue, TSF32 a_fMin, TSF32 a_fMax, TSF32 a_fBestMin, TSF32 a_fBestMax, TSF32 & a_fOut)
-{
-    // Written so that a value that is not a number fails every comparison
-    // and is vetoed.
-    if (!(a_fValue >= a_fMin && a_fValue <= a_fMax))
-        return TSFalse;
-    if (a_fValue < a_fBestMin)
-        a_fOut = (a_fBestMin - a_fValue) / (a_fBestMin - a_fMin);
-    else if (a_fValue > a_fBestMax)
-        a_fOut = (a_fValue - a_fBestMax) / (a_fMax - a_fBestMax);
-    else
-        a_fOut = 0.0f;
-    return TSTrue;
-}
-
 void g_PrepareCameraQuery(eCPhysicsScene & a_Scene, bTObjArray<eCEntityProxy> const & a_arrIgnore)
 {
     bTPtrArray<eCGeometryEntity *> arrEntities;

@@ -31,8 +31,22 @@ template <typename T> class bTObjArray;
 // [Min, Max] vetoes (false); inside [BestMin, BestMax] (bounds included)
 // gives 0; below the band (BestMin - x) / (BestMin - Min), above it
 // (x - BestMax) / (Max - BestMax).
-GAME_EXPORT TSBool g_CameraBandValue(TSF32 a_fValue, TSF32 a_fMin, TSF32 a_fMax, TSF32 a_fBestMin, TSF32 a_fBestMax,
-                                     TSF32 & a_fOut);
+// Inline: every candidate of a search asks it.
+inline TSBool g_CameraBandValue(TSF32 a_fValue, TSF32 a_fMin, TSF32 a_fMax, TSF32 a_fBestMin, TSF32 a_fBestMax,
+                                TSF32 & a_fOut)
+{
+    // Written so that a value that is not a number fails every comparison
+    // and is vetoed.
+    if (!(a_fValue >= a_fMin && a_fValue <= a_fMax))
+        return TSFalse;
+    if (a_fValue < a_fBestMin)
+        a_fOut = (a_fBestMin - a_fValue) / (a_fBestMin - a_fMin);
+    else if (a_fValue > a_fBestMax)
+        a_fOut = (a_fValue - a_fBestMax) / (a_fMax - a_fBestMax);
+    else
+        a_fOut = 0.0f;
+    return TSTrue;
+}
 
 // One nearest-hit ray of a constraint: the scene's ignored entities become
 // the geometry entities of the list and no query filter applies. Without a

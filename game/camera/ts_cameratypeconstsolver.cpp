@@ -76,35 +76,6 @@ TSBool gCCSWeightedAddend::ApplyTargetCorrection(gSCameraState & a_State, gCCSSe
     return TSTrue;
 }
 
-TSBool gCCSWeightedAddend::Evaluate(gSCameraState & a_State, gCCSSearchSpaceBase * a_pSpace,
-                                    bCVector const & a_vecCandidate, TSF32 & a_fValue)
-{
-    a_fValue = 0.0f;
-    if (m_fSolutionWeight == 0.0f)
-        return TSTrue;
-    TSI32 const n = m_arrConstraints.GetCount();
-    if (n == 0)
-        return TSTrue;
-    TSF32 fSum = 0.0f;
-    for (TSI32 i = 0; i < n; ++i)
-    {
-        gCCSConstraintBase * const pConstraint = m_arrConstraints[i];
-        if (!pConstraint)
-            continue;
-        TSF32 fValue = 0.0f;
-        if (!pConstraint->EvaluateCandidate(a_State, a_pSpace, a_vecCandidate, fValue))
-            return TSFalse;
-        fSum += fValue;
-    }
-    // Empty entries count in the divisor.
-    TSF32 x = fSum / static_cast<TSF32>(n);
-    for (TSI32 i = 0; i < m_arrTransformations.GetCount(); ++i)
-        if (gCCSTransformationBase * const pTransformation = m_arrTransformations[i])
-            x = pTransformation->Transform(x);
-    a_fValue = m_fSolutionWeight * x;
-    return TSTrue;
-}
-
 // gCCameraTypeConstSolver
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCameraTypeConstSolver, gCCameraTypeBase)

@@ -12,7 +12,7 @@ namespace
 {
     // The sum of the addends' values for the candidate; false (and -1) as
     // soon as one refuses it. Empty entries are passed over.
-    bool ScoreSearchCandidate(gSCameraState & a_State, gCCSSearchSpaceBase * a_pSpace,
+    inline bool ScoreSearchCandidate(gSCameraState & a_State, gCCSSearchSpaceBase * a_pSpace,
                               bTRefPropertyArray<gCCSWeightedAddend *> & a_arrAddends, bCVector const & a_vecCandidate,
                               TSF32 & a_fCost)
     {
@@ -92,18 +92,53 @@ TSI32 gCCSSearchSpaceSlidingOctree::GetSpaceType() const
     return gECSSearchSpaceType_SlidingOctree;
 }
 
+namespace
+{
+    // The probe directions: the six axes, then the eight corners (plain
+    // numbers, so that the table is there before any constructor runs).
+    TSF32 const s_fCorner                      = 0.57735f;
+    TSF32 const s_arrOctreeDirections[14][3] = {
+        {0.0f, 0.0f, 1.0f},
+        {0.0f, 0.0f, -1.0f},
+        {0.0f, 1.0f, 0.0f},
+        {0.0f, -1.0f, 0.0f},
+        {-1.0f, 0.0f, 0.0f},
+        {1.0f, 0.0f, 0.0f},
+        {-s_fCorner, s_fCorner, s_fCorner},
+        {s_fCorner, s_fCorner, s_fCorner},
+        {-s_fCorner, -s_fCorner, s_fCorner},
+        {s_fCorner, -s_fCorner, s_fCorner},
+        {-s_fCorner, s_fCorner, -s_fCorner},
+        {s_fCorner, s_fCorner, -s_fCorner},
+        {-s_fCorner, -s_fCorner, -s_fCorner},
+        {s_fCorner, -s_fCorner, -s_fCorner}};
+
+    bCVector OctreeDirection(TSI32 a_iDirection)
+    {
+        TSF32 const * const p = s_arrOctreeDirections[a_iDirection];
+        return bCVector(p[0], p[1], p[2]);
+    }
+
+    // The offset turned by the pitch part, then the heading, as the flags
+    // ask; here rather than through the exported member, so that the
+    // search's loop makes no call for it.
+    bCVector OrientOffset(bCVector const & a_vecOffset, bCMatrix const & a_matHeading, bCMatrix const & a_matPitch,
+                          bool a_bOrientY, bool a_bOrientXZ)
+    {
+        bCVector vecResult = a_vecOffset;
+        if (a_bOrientY)
+            vecResult = vecResult.GetTransformed(a_matPitch);
+        if (a_bOrientXZ)
+            vecResult = vecResult.GetTransformed(a_matHeading);
+        return vecResult;
+    }
+} // namespace
+
 bCVector gCCSSearchSpaceSlidingOctree::GetDirection(TSI32 a_iDirection)
 {
-    TSF32 const           d            = 0.57735f;
-    static bCVector const s_arrTable[] = {
-        bCVector(0.0f, 0.0f, 1.0f),  bCVector(0.0f, 0.0f, -1.0f), bCVector(0.0f, 1.0f, 0.0f),
-        bCVector(0.0f, -1.0f, 0.0f), bCVector(-1.0f, 0.0f, 0.0f), bCVector(1.0f, 0.0f, 0.0f),
-        bCVector(-d, d, d),          bCVector(d, d, d),           bCVector(-d, -d, d),
-        bCVector(d, -d, d),          bCVector(-d, d, -d),         bCVector(d, d, -d),
-        bCVector(-d, -d, -d),        bCVector(d, -d, -d)};
     if (a_iDirection < 0 || a_iDirection >= 14)
         return bCVector(0.0f, 0.0f, 0.0f);
-    return s_arrTable[a_iDirection];
+    return OctreeDirection(a_iDirection);
 }
 
 TSF32 gCCSSearchSpaceSlidingOctree::GetStartExtend() const
@@ -147,12 +182,7 @@ void gCCSSearchSpaceSlidingOctree::GetOrientation(gSCameraState const & a_State,
 bCVector gCCSSearchSpaceSlidingOctree::Orient(bCVector const & a_vecOffset, bCMatrix const & a_matHeading,
                                               bCMatrix const & a_matPitch) const
 {
-    bCVector vecResult = a_vecOffset;
-    if (m_bCameraSpaceOrientedY)
-        vecResult = vecResult.GetTransformed(a_matPitch);
-    if (m_bCameraSpaceOrientedXZ)
-        vecResult = vecResult.GetTransformed(a_matHeading);
-    return vecResult;
+    return OrientOffset(a_vecOffset, a_matHeading, a_matPitch, m_bCameraSpaceOrientedY, m_bCameraSpaceOrientedXZ);
 }
 
 bCVector gCCSSearchSpaceSlidingOctree::GetCenter(gSCameraState const & a_State)
@@ -198,14 +228,18 @@ TSBool gCCSSearchSpaceSlidingOctree::FindBestPosition(gSCameraState &           
             KeepSearchCandidate(a_vecCandidate, fCost, vecBest, fBest))
             bFound = true;
     };
+    bool const bOrientY  = m_bCameraSpaceOrientedY;
+    bool const bOrientXZ = m_bCameraSpaceOrientedXZ;
     for (TSI32 iIteration = 0; iIteration < m_iIterationCount; ++iIteration)
     {
         if (m_bUseAxisDirectionTests)
             for (TSI32 i = 0; i < 6; ++i)
-                Probe(vecCenter + Orient(GetDirection(i) * fExtend, matHeading, matPitch));
+                Probe(vecCenter +
+                      OrientOffset(OctreeDirection(i) * fExtend, matHeading, matPitch, bOrientY, bOrientXZ));
         if (m_bUseOctreeDirectionTests)
             for (TSI32 i = 6; i < 14; ++i)
-                Probe(vecCenter + Orient(GetDirection(i) * fExtend, matHeading, matPitch));
+                Probe(vecCenter +
+                      OrientOffset(OctreeDirection(i) * fExtend, matHeading, matPitch, bOrientY, bOrientXZ));
         if (m_bUseCenterTest)
             Probe(vecCenter);
         vecCenter = vecCenter + (vecBest - vecCenter) * m_fIterationOffsetFactor;
