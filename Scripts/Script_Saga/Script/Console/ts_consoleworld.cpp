@@ -117,8 +117,12 @@ namespace
 
     bCString WorldCmdNextItemTemplate(bCString const & a_strText)
     {
-        return WorldCmdCycle(a_strText, [](bCString const & a_strAfter)
-                             { return World::FindNextTemplate(a_strAfter, bCString("It_"), eEPropertySetType_Item); });
+        return WorldCmdCycle(a_strText,
+                             [](bCString const & a_strAfter)
+                             {
+                                 static bCString const s_strPrefix("It_");
+                                 return World::FindNextTemplate(a_strAfter, s_strPrefix, eEPropertySetType_Item);
+                             });
     }
 
     std::intptr_t WorldCmdHelp(eSConsoleCommand & a_Request, std::initializer_list<char const *> a_Texts)
