@@ -13,8 +13,8 @@ namespace
     // The sum of the addends' values for the candidate; false (and -1) as
     // soon as one refuses it. Empty entries are passed over.
     inline bool ScoreSearchCandidate(gSCameraState & a_State, gCCSSearchSpaceBase * a_pSpace,
-                              bTRefPropertyArray<gCCSWeightedAddend *> & a_arrAddends, bCVector const & a_vecCandidate,
-                              TSF32 & a_fCost)
+                                     bTRefPropertyArray<gCCSWeightedAddend *> & a_arrAddends,
+                                     bCVector const & a_vecCandidate, TSF32 & a_fCost)
     {
         a_fCost = 0.0f;
         for (TSI32 i = 0; i < a_arrAddends.GetCount(); ++i)
@@ -96,22 +96,21 @@ namespace
 {
     // The probe directions: the six axes, then the eight corners (plain
     // numbers, so that the table is there before any constructor runs).
-    TSF32 const s_fCorner                      = 0.57735f;
-    TSF32 const s_arrOctreeDirections[14][3] = {
-        {0.0f, 0.0f, 1.0f},
-        {0.0f, 0.0f, -1.0f},
-        {0.0f, 1.0f, 0.0f},
-        {0.0f, -1.0f, 0.0f},
-        {-1.0f, 0.0f, 0.0f},
-        {1.0f, 0.0f, 0.0f},
-        {-s_fCorner, s_fCorner, s_fCorner},
-        {s_fCorner, s_fCorner, s_fCorner},
-        {-s_fCorner, -s_fCorner, s_fCorner},
-        {s_fCorner, -s_fCorner, s_fCorner},
-        {-s_fCorner, s_fCorner, -s_fCorner},
-        {s_fCorner, s_fCorner, -s_fCorner},
-        {-s_fCorner, -s_fCorner, -s_fCorner},
-        {s_fCorner, -s_fCorner, -s_fCorner}};
+    TSF32 const s_fCorner                    = 0.57735f;
+    TSF32 const s_arrOctreeDirections[14][3] = {{0.0f, 0.0f, 1.0f},
+                                                {0.0f, 0.0f, -1.0f},
+                                                {0.0f, 1.0f, 0.0f},
+                                                {0.0f, -1.0f, 0.0f},
+                                                {-1.0f, 0.0f, 0.0f},
+                                                {1.0f, 0.0f, 0.0f},
+                                                {-s_fCorner, s_fCorner, s_fCorner},
+                                                {s_fCorner, s_fCorner, s_fCorner},
+                                                {-s_fCorner, -s_fCorner, s_fCorner},
+                                                {s_fCorner, -s_fCorner, s_fCorner},
+                                                {-s_fCorner, s_fCorner, -s_fCorner},
+                                                {s_fCorner, s_fCorner, -s_fCorner},
+                                                {-s_fCorner, -s_fCorner, -s_fCorner},
+                                                {s_fCorner, -s_fCorner, -s_fCorner}};
 
     bCVector OctreeDirection(TSI32 a_iDirection)
     {

@@ -165,8 +165,8 @@ void gCEffectSystem::Process(TSF32 a_fSeconds)
             if (gCEffect const * const pNext = m_arrRunningEffects[m_iPassIndex + 3])
             {
                 char const * const pRecords = reinterpret_cast<char const *>(pNext->m_arrInstances.GetArray());
-                TSI32 const        iBytes   = pNext->m_arrInstances.GetCount() *
-                                     static_cast<TSI32>(sizeof(gSEffectCommandInstance));
+                TSI32 const        iBytes =
+                    pNext->m_arrInstances.GetCount() * static_cast<TSI32>(sizeof(gSEffectCommandInstance));
                 for (TSI32 iByte = 0; iByte < iBytes; iByte += 64)
                     __builtin_prefetch(pRecords + iByte);
             }

@@ -1090,7 +1090,7 @@ TEST(CameraAdminInGame, AResetFrameEndsWhereEveryIterationWouldHaveTakenIt)
         Prepare(&Start);
         pCamera->Process();
         gSCameraState const & Frame = pCamera->AccessCurrentState();
-        auto const Same = [](auto const & a_Left, auto const & a_Right)
+        auto const            Same  = [](auto const & a_Left, auto const & a_Right)
         { return std::memcmp(&a_Left, &a_Right, sizeof(a_Left)) == 0; };
         std::string const strCase = std::to_string(Case.bHeadBone) + " " + std::to_string(Case.fOffsetSpeed);
         EXPECT_TRUE(Same(Frame.Frame.Pose, Every.Frame.Pose)) << strCase;

@@ -150,9 +150,13 @@ namespace
             Put(T.DistanceSpeed);
             Put(T.DistanceAcceleration);
             Put(T.LastWantedDistance);
-            bool const arrFlags[] = {T.CameraChanged, T.OverlayEffectChanged, T.ResetPending, T.TargetAirborne,
-                                     T.ExternalCamera, T.ExternalCameraFrozen, T.MoveForward, T.MoveBackward,
-                                     T.MoveLeft, T.MoveRight, T.MoveUp, T.MoveDown, T.MoveFast};
+            bool const arrFlags[] = {T.CameraChanged,  T.OverlayEffectChanged,
+                                     T.ResetPending,   T.TargetAirborne,
+                                     T.ExternalCamera, T.ExternalCameraFrozen,
+                                     T.MoveForward,    T.MoveBackward,
+                                     T.MoveLeft,       T.MoveRight,
+                                     T.MoveUp,         T.MoveDown,
+                                     T.MoveFast};
             Put(arrFlags);
             Put(T.FreeAngles);
             Put(a_State.Type);

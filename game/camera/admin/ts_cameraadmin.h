@@ -306,8 +306,8 @@ private:
     // The iteration of the frame moved something of the world (the target's
     // animation, to read its head bone), so that the next one may find it
     // changed even where the camera's own values are the same.
-    bool m_bStepMovedWorld = false;
-    bTObjArray<gSRunningCameraEffect>  m_arrRunningEffects;
+    bool                              m_bStepMovedWorld = false;
+    bTObjArray<gSRunningCameraEffect> m_arrRunningEffects;
 };
 
 #endif
