@@ -211,14 +211,18 @@ TSBool gCCSSearchSpaceSlidingOctree::FindBestPosition(gSCameraState &           
 {
     if (!GetActive())
         return TSFalse;
-    bCVector vecCenter = a_State.Frame.Pose.GetTranslation();
-    TSF32    fExtend   = GetStartExtend();
-    TSF32    fBest     = -1.0f;
-    bool     bFound    = false;
-    bCVector vecBest   = vecCenter;
-    bCMatrix matHeading;
-    bCMatrix matPitch;
-    GetOrientation(a_State, matHeading, matPitch);
+    bCVector   vecCenter = a_State.Frame.Pose.GetTranslation();
+    TSF32      fExtend   = GetStartExtend();
+    TSF32      fBest     = -1.0f;
+    bool       bFound    = false;
+    bCVector   vecBest   = vecCenter;
+    bool const bOrientY  = m_bCameraSpaceOrientedY;
+    bool const bOrientXZ = m_bCameraSpaceOrientedXZ;
+    // The camera's frames only where a probe is turned by one.
+    bCMatrix matHeading = bCMatrix::GetIdentity();
+    bCMatrix matPitch   = bCMatrix::GetIdentity();
+    if (bOrientY || bOrientXZ)
+        GetOrientation(a_State, matHeading, matPitch);
 
     auto const Probe = [&](bCVector const & a_vecCandidate)
     {
@@ -227,8 +231,6 @@ TSBool gCCSSearchSpaceSlidingOctree::FindBestPosition(gSCameraState &           
             KeepSearchCandidate(a_vecCandidate, fCost, vecBest, fBest))
             bFound = true;
     };
-    bool const bOrientY  = m_bCameraSpaceOrientedY;
-    bool const bOrientXZ = m_bCameraSpaceOrientedXZ;
     for (TSI32 iIteration = 0; iIteration < m_iIterationCount; ++iIteration)
     {
         if (m_bUseAxisDirectionTests)
