@@ -77,6 +77,22 @@ TSBool gCCSConstraintBase::EvaluateCandidate(gSCameraState &, gCCSSearchSpaceBas
     return TSFalse;
 }
 
+void gCCSConstraintBase::EvaluateCandidates(gSCameraState & a_State, gCCSSearchSpaceBase * a_pSpace,
+                                            bCVector const * a_pCandidates, TSI32 a_iCount, TSF32 * a_pValues,
+                                            bool * a_pAccepted)
+{
+    for (TSI32 i = 0; i < a_iCount; ++i)
+    {
+        if (!a_pAccepted[i])
+            continue;
+        TSF32 fValue = 0.0f;
+        if (!EvaluateCandidate(a_State, a_pSpace, a_pCandidates[i], fValue))
+            a_pAccepted[i] = false;
+        else
+            a_pValues[i] = fValue;
+    }
+}
+
 TSBool gCCSConstraintBase::ApplyTargetCorrection(gSCameraState &, gCCSSearchSpaceBase *)
 {
     return TSFalse;
@@ -195,6 +211,24 @@ TSBool gCCSConstraintDistanceToTarget::EvaluateCandidate(gSCameraState &, gCCSSe
     TSF32 const fDistance = (a_vecCandidate - m_vecTarget).GetMagnitude();
     return g_CameraBandValue(fDistance, m_fMinTargetDistance, m_fMaxTargetDistance, m_fBestMinTargetDistance,
                              m_fBestMaxTargetDistance, a_fValue);
+}
+
+void gCCSConstraintDistanceToTarget::EvaluateCandidates(gSCameraState &, gCCSSearchSpaceBase *,
+                                                        bCVector const * a_pCandidates, TSI32 a_iCount,
+                                                        TSF32 * a_pValues, bool * a_pAccepted)
+{
+    for (TSI32 i = 0; i < a_iCount; ++i)
+    {
+        if (!a_pAccepted[i])
+            continue;
+        TSF32 const fDistance = (a_pCandidates[i] - m_vecTarget).GetMagnitude();
+        TSF32       fValue    = 0.0f;
+        if (!g_CameraBandValue(fDistance, m_fMinTargetDistance, m_fMaxTargetDistance, m_fBestMinTargetDistance,
+                               m_fBestMaxTargetDistance, fValue))
+            a_pAccepted[i] = false;
+        else
+            a_pValues[i] = fValue;
+    }
 }
 
 // gCCSConstraintDistanceToWantedCam

@@ -101,6 +101,13 @@ public:
     // False vetoes the candidate; otherwise the value is written.
     virtual TSBool EvaluateCandidate(gSCameraState & a_State, gCCSSearchSpaceBase * a_pSpace,
                                      bCVector const & a_vecCandidate, TSF32 & a_fValue);
+    // EvaluateCandidate for each of the candidates in their order, the
+    // candidates not accepted on entry passed over: a veto clears the
+    // candidate's flag, a value is written to its entry. A constraint may
+    // answer a whole search iteration without a call a candidate.
+    virtual void EvaluateCandidates(gSCameraState & a_State, gCCSSearchSpaceBase * a_pSpace,
+                                    bCVector const * a_pCandidates, TSI32 a_iCount, TSF32 * a_pValues,
+                                    bool * a_pAccepted);
     // May shorten the target record's distance limit.
     virtual TSBool ApplyTargetCorrection(gSCameraState & a_State, gCCSSearchSpaceBase * a_pSpace);
 
@@ -170,6 +177,8 @@ public:
     TSBool ResetConstraint() override;
     TSBool EvaluateCandidate(gSCameraState & a_State, gCCSSearchSpaceBase * a_pSpace, bCVector const & a_vecCandidate,
                              TSF32 & a_fValue) override;
+    void   EvaluateCandidates(gSCameraState & a_State, gCCSSearchSpaceBase * a_pSpace, bCVector const * a_pCandidates,
+                              TSI32 a_iCount, TSF32 * a_pValues, bool * a_pAccepted) override;
 
     bCVector const & GetTargetPosition() const { return m_vecTarget; }
 

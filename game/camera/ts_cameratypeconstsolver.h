@@ -40,6 +40,12 @@ public:
     // With TargetCorrectionEnabled, lets every constraint shorten the
     // target's distance limit. Always true.
     TSBool ApplyTargetCorrection(gSCameraState & a_State, gCCSSearchSpaceBase * a_pSpace);
+    // Evaluate for each of the candidates in their order, the candidates
+    // not accepted on entry passed over: a veto clears the candidate's flag,
+    // the weighted value is written to its entry. Each constraint is asked
+    // for all the candidates still accepted before the next constraint.
+    void EvaluateCandidates(gSCameraState & a_State, gCCSSearchSpaceBase * a_pSpace, bCVector const * a_pCandidates,
+                            TSI32 a_iCount, TSF32 * a_pValues, bool * a_pAccepted);
     // The weighted value of one candidate; false when a constraint vetoes it.
     // Inline: a search asks it for every candidate.
     TSBool Evaluate(gSCameraState & a_State, gCCSSearchSpaceBase * a_pSpace, bCVector const & a_vecCandidate,

@@ -224,25 +224,44 @@ TSBool gCCSSearchSpaceSlidingOctree::FindBestPosition(gSCameraState &           
     if (bOrientY || bOrientXZ)
         GetOrientation(a_State, matHeading, matPitch);
 
-    auto const Probe = [&](bCVector const & a_vecCandidate)
-    {
-        TSF32 fCost = 0.0f;
-        if (ScoreSearchCandidate(a_State, this, a_arrAddends, a_vecCandidate, fCost) &&
-            KeepSearchCandidate(a_vecCandidate, fCost, vecBest, fBest))
-            bFound = true;
-    };
     for (TSI32 iIteration = 0; iIteration < m_iIterationCount; ++iIteration)
     {
+        // The iteration's probes are placed first, then scored by each
+        // addend for all of them at once, then kept in their order: each
+        // candidate's sum and veto are those the addends give it one by one.
+        bCVector arrProbes[15];
+        TSI32    iProbes = 0;
         if (m_bUseAxisDirectionTests)
             for (TSI32 i = 0; i < 6; ++i)
-                Probe(vecCenter +
-                      OrientOffset(OctreeDirection(i) * fExtend, matHeading, matPitch, bOrientY, bOrientXZ));
+                arrProbes[iProbes++] =
+                    vecCenter + OrientOffset(OctreeDirection(i) * fExtend, matHeading, matPitch, bOrientY, bOrientXZ);
         if (m_bUseOctreeDirectionTests)
             for (TSI32 i = 6; i < 14; ++i)
-                Probe(vecCenter +
-                      OrientOffset(OctreeDirection(i) * fExtend, matHeading, matPitch, bOrientY, bOrientXZ));
+                arrProbes[iProbes++] =
+                    vecCenter + OrientOffset(OctreeDirection(i) * fExtend, matHeading, matPitch, bOrientY, bOrientXZ);
         if (m_bUseCenterTest)
-            Probe(vecCenter);
+            arrProbes[iProbes++] = vecCenter;
+        bool  arrAccepted[15];
+        TSF32 arrCosts[15];
+        TSF32 arrValues[15];
+        for (TSI32 i = 0; i < iProbes; ++i)
+        {
+            arrAccepted[i] = true;
+            arrCosts[i]    = 0.0f;
+        }
+        for (TSI32 a = 0; a < a_arrAddends.GetCount(); ++a)
+        {
+            gCCSWeightedAddend * const pAddend = a_arrAddends[a];
+            if (!pAddend)
+                continue;
+            pAddend->EvaluateCandidates(a_State, this, arrProbes, iProbes, arrValues, arrAccepted);
+            for (TSI32 i = 0; i < iProbes; ++i)
+                if (arrAccepted[i])
+                    arrCosts[i] += arrValues[i];
+        }
+        for (TSI32 i = 0; i < iProbes; ++i)
+            if (arrAccepted[i] && KeepSearchCandidate(arrProbes[i], arrCosts[i], vecBest, fBest))
+                bFound = true;
         vecCenter = vecCenter + (vecBest - vecCenter) * m_fIterationOffsetFactor;
         fExtend   = fExtend * m_fIterationExtendFactor;
     }
