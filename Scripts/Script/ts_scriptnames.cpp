@@ -1,10 +1,13 @@
 #include <algorithm>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Scripts/Script/ts_scriptentity.h"
 #include "Scripts/Script/ts_scriptgameworld.h"
 #include "Scripts/Script/ts_scripttemplate.h"
 #include "bedrock/container/array/ts_ptrarray.h"
+#include "bedrock/kernel/ts_codec.h"
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
@@ -65,15 +68,65 @@ bCString World::FindNextSector(bCString const & a_strCurrent, bCString const & a
 
 namespace
 {
+    // A name's key: A-Z folded to a-z, up to the first NUL. Keys compare
+    // (the empty string first, then as unsigned bytes, then by length)
+    // exactly as the names compare with CompareNoCase; the first eight
+    // bytes, high byte first and padded with zeros, decide most comparisons
+    // as one number.
+    struct SNameKey
+    {
+        bool          m_bEmpty  = true;
+        std::uint64_t m_u64Head = 0;
+        std::string   m_strFolded;
+    };
+
+    SNameKey NameKey(bCString const & a_strName)
+    {
+        SNameKey Key;
+        Key.m_bEmpty              = a_strName.IsEmpty();
+        char const *      pcText  = a_strName.GetText();
+        std::size_t const iLength = pcText ? static_cast<std::size_t>(a_strName.GetLength()) : 0;
+        for (std::size_t i = 0; i < iLength && pcText[i] != '\0'; ++i)
+            Key.m_strFolded.push_back(g_AsciiToLower(pcText[i]));
+        for (std::size_t i = 0; i < 8; ++i)
+        {
+            unsigned char const c = i < Key.m_strFolded.size() ? static_cast<unsigned char>(Key.m_strFolded[i]) : 0;
+            Key.m_u64Head         = (Key.m_u64Head << 8) | c;
+        }
+        return Key;
+    }
+
+    int CompareKeys(SNameKey const & a_Left, SNameKey const & a_Right)
+    {
+        if (a_Left.m_bEmpty || a_Right.m_bEmpty)
+            return a_Left.m_bEmpty == a_Right.m_bEmpty ? 0 : (a_Left.m_bEmpty ? -1 : 1);
+        if (a_Left.m_u64Head != a_Right.m_u64Head)
+            return a_Left.m_u64Head < a_Right.m_u64Head ? -1 : 1;
+        return a_Left.m_strFolded.compare(a_Right.m_strFolded);
+    }
+
+    // The key's first bytes, as many as the prefix has, are the prefix's.
+    bool KeyBeginsWith(SNameKey const & a_Key, SNameKey const & a_Prefix)
+    {
+        std::string const & strPrefix = a_Prefix.m_strFolded;
+        return a_Key.m_strFolded.size() >= strPrefix.size() &&
+               a_Key.m_strFolded.compare(0, strPrefix.size(), strPrefix) == 0;
+    }
+
     // The templates' names in name order (ignoring case), gathered once a
     // frame (the engine timer's master frame) and again when the scene's
     // registry grew or shrank since, and always while the frame mark is 0,
     // so that a completion costs a search, not a walk of every template.
+    // Each name keeps, for the index's life, whether its template carries
+    // the component type last asked of it.
     struct STemplateNameIndex
     {
         struct SEntry
         {
             bCString m_strName;
+            SNameKey m_Key;
+            int      m_iAskedType = 0;
+            bool     m_bHasType   = false;
         };
         std::vector<SEntry> m_arrEntries;
         TSU32               m_u32Frame = 0;
@@ -98,39 +151,56 @@ namespace
         s_pIndex->m_arrEntries.reserve(static_cast<std::size_t>(arrTemplates.GetCount()));
         for (TSI32 i = 0; i < arrTemplates.GetCount(); ++i)
             if (!arrTemplates[i]->GetName().IsEmpty())
-                s_pIndex->m_arrEntries.push_back({arrTemplates[i]->GetName()});
+                s_pIndex->m_arrEntries.push_back({arrTemplates[i]->GetName(), NameKey(arrTemplates[i]->GetName())});
         std::stable_sort(s_pIndex->m_arrEntries.begin(), s_pIndex->m_arrEntries.end(),
                          [](STemplateNameIndex::SEntry const & a_Left, STemplateNameIndex::SEntry const & a_Right)
-                         { return a_Left.m_strName.CompareNoCase(a_Right.m_strName) < 0; });
+                         { return CompareKeys(a_Left.m_Key, a_Right.m_Key) < 0; });
         return *s_pIndex;
     }
 } // namespace
 
 bCString World::FindNextTemplate(bCString const & a_strCurrent, bCString const & a_strPrefix, int a_iPropertySetType)
 {
-    std::vector<STemplateNameIndex::SEntry> const & arrEntries = TemplateNameIndex().m_arrEntries;
+    std::vector<STemplateNameIndex::SEntry> & arrEntries = TemplateNameIndex().m_arrEntries;
+    // The empty text sorts before every name, and so does its key.
+    SNameKey const Current = NameKey(a_strCurrent);
+    SNameKey const Prefix  = NameKey(a_strPrefix);
     // Past the current text, and not before the names the prefix begins
     // (they stand together in this order).
-    auto It = std::upper_bound(arrEntries.begin(), arrEntries.end(), a_strCurrent,
-                               [](bCString const & a_strText, STemplateNameIndex::SEntry const & a_Entry)
-                               { return a_strText.CompareNoCase(a_Entry.m_strName) < 0; });
+    auto It = std::upper_bound(arrEntries.begin(), arrEntries.end(), Current,
+                               [](SNameKey const & a_Text, STemplateNameIndex::SEntry const & a_Entry)
+                               { return CompareKeys(a_Text, a_Entry.m_Key) < 0; });
     // The names the prefix begins stand from the first not before it: the
     // second search is needed only when the name found lies before it.
-    if (!a_strPrefix.IsEmpty() && It != arrEntries.end() && It->m_strName.CompareNoCase(a_strPrefix) < 0)
+    if (!a_strPrefix.IsEmpty() && It != arrEntries.end() && CompareKeys(It->m_Key, Prefix) < 0)
     {
-        auto const First = std::lower_bound(arrEntries.begin(), arrEntries.end(), a_strPrefix,
-                                            [](STemplateNameIndex::SEntry const & a_Entry, bCString const & a_strText)
-                                            { return a_Entry.m_strName.CompareNoCase(a_strText) < 0; });
+        auto const First = std::lower_bound(arrEntries.begin(), arrEntries.end(), Prefix,
+                                            [](STemplateNameIndex::SEntry const & a_Entry, SNameKey const & a_Text)
+                                            { return CompareKeys(a_Entry.m_Key, a_Text) < 0; });
         It               = std::max(It, First);
     }
-    for (; It != arrEntries.end() && WorldNameBeginsWith(It->m_strName, a_strPrefix); ++It)
+    // A prefix holding a NUL compares as it did, byte by byte.
+    bool const bPlainPrefix = Prefix.m_strFolded.size() == static_cast<std::size_t>(a_strPrefix.GetLength());
+    auto const BeginsWith   = [&](STemplateNameIndex::SEntry const & a_Entry)
+    {
+        if (a_strPrefix.IsEmpty())
+            return true;
+        return bPlainPrefix ? KeyBeginsWith(a_Entry.m_Key, Prefix)
+                            : WorldNameBeginsWith(a_Entry.m_strName, a_strPrefix);
+    };
+    for (; It != arrEntries.end() && BeginsWith(*It); ++It)
     {
         if (a_iPropertySetType == 0)
             return It->m_strName;
-        // Asked by name, so that a template gone since the index was made
-        // is passed over.
-        eCTemplateEntity const * pTemplate = Template(It->m_strName).GetInstance();
-        if (pTemplate && pTemplate->GetPropertySet(static_cast<eEPropertySetType>(a_iPropertySetType)))
+        // Asked by name once for the index's life, so that a template gone
+        // since the index was made is passed over.
+        if (It->m_iAskedType != a_iPropertySetType)
+        {
+            eCTemplateEntity const * pTemplate = Template(It->m_strName).GetInstance();
+            It->m_bHasType = pTemplate && pTemplate->GetPropertySet(static_cast<eEPropertySetType>(a_iPropertySetType));
+            It->m_iAskedType = a_iPropertySetType;
+        }
+        if (It->m_bHasType)
             return It->m_strName;
     }
     return a_strCurrent;

@@ -10,21 +10,6 @@
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "game/camera/ts_camerastate.h"
 
-TSBool g_CameraBandValue(TSF32 a_fValue, TSF32 a_fMin, TSF32 a_fMax, TSF32 a_fBestMin, TSF32 a_fBestMax, TSF32 & a_fOut)
-{
-    // Written so that a value that is not a number fails every comparison
-    // and is vetoed.
-    if (!(a_fValue >= a_fMin && a_fValue <= a_fMax))
-        return TSFalse;
-    if (a_fValue < a_fBestMin)
-        a_fOut = (a_fBestMin - a_fValue) / (a_fBestMin - a_fMin);
-    else if (a_fValue > a_fBestMax)
-        a_fOut = (a_fValue - a_fBestMax) / (a_fMax - a_fBestMax);
-    else
-        a_fOut = 0.0f;
-    return TSTrue;
-}
-
 void g_PrepareCameraQuery(eCPhysicsScene & a_Scene, bTObjArray<eCEntityProxy> const & a_arrIgnore)
 {
     bTPtrArray<eCGeometryEntity *> arrEntities;
@@ -90,6 +75,22 @@ TSBool gCCSConstraintBase::ResetConstraint()
 TSBool gCCSConstraintBase::EvaluateCandidate(gSCameraState &, gCCSSearchSpaceBase *, bCVector const &, TSF32 &)
 {
     return TSFalse;
+}
+
+void gCCSConstraintBase::EvaluateCandidates(gSCameraState & a_State, gCCSSearchSpaceBase * a_pSpace,
+                                            bCVector const * a_pCandidates, TSI32 a_iCount, TSF32 * a_pValues,
+                                            bool * a_pAccepted)
+{
+    for (TSI32 i = 0; i < a_iCount; ++i)
+    {
+        if (!a_pAccepted[i])
+            continue;
+        TSF32 fValue = 0.0f;
+        if (!EvaluateCandidate(a_State, a_pSpace, a_pCandidates[i], fValue))
+            a_pAccepted[i] = false;
+        else
+            a_pValues[i] = fValue;
+    }
 }
 
 TSBool gCCSConstraintBase::ApplyTargetCorrection(gSCameraState &, gCCSSearchSpaceBase *)
@@ -210,6 +211,24 @@ TSBool gCCSConstraintDistanceToTarget::EvaluateCandidate(gSCameraState &, gCCSSe
     TSF32 const fDistance = (a_vecCandidate - m_vecTarget).GetMagnitude();
     return g_CameraBandValue(fDistance, m_fMinTargetDistance, m_fMaxTargetDistance, m_fBestMinTargetDistance,
                              m_fBestMaxTargetDistance, a_fValue);
+}
+
+void gCCSConstraintDistanceToTarget::EvaluateCandidates(gSCameraState &, gCCSSearchSpaceBase *,
+                                                        bCVector const * a_pCandidates, TSI32 a_iCount,
+                                                        TSF32 * a_pValues, bool * a_pAccepted)
+{
+    for (TSI32 i = 0; i < a_iCount; ++i)
+    {
+        if (!a_pAccepted[i])
+            continue;
+        TSF32 const fDistance = (a_pCandidates[i] - m_vecTarget).GetMagnitude();
+        TSF32       fValue    = 0.0f;
+        if (!g_CameraBandValue(fDistance, m_fMinTargetDistance, m_fMaxTargetDistance, m_fBestMinTargetDistance,
+                               m_fBestMaxTargetDistance, fValue))
+            a_pAccepted[i] = false;
+        else
+            a_pValues[i] = fValue;
+    }
 }
 
 // gCCSConstraintDistanceToWantedCam

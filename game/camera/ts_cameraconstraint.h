@@ -31,8 +31,22 @@ template <typename T> class bTObjArray;
 // [Min, Max] vetoes (false); inside [BestMin, BestMax] (bounds included)
 // gives 0; below the band (BestMin - x) / (BestMin - Min), above it
 // (x - BestMax) / (Max - BestMax).
-GAME_EXPORT TSBool g_CameraBandValue(TSF32 a_fValue, TSF32 a_fMin, TSF32 a_fMax, TSF32 a_fBestMin, TSF32 a_fBestMax,
-                                     TSF32 & a_fOut);
+// Inline: every candidate of a search asks it.
+inline TSBool g_CameraBandValue(TSF32 a_fValue, TSF32 a_fMin, TSF32 a_fMax, TSF32 a_fBestMin, TSF32 a_fBestMax,
+                                TSF32 & a_fOut)
+{
+    // Written so that a value that is not a number fails every comparison
+    // and is vetoed.
+    if (!(a_fValue >= a_fMin && a_fValue <= a_fMax))
+        return TSFalse;
+    if (a_fValue < a_fBestMin)
+        a_fOut = (a_fBestMin - a_fValue) / (a_fBestMin - a_fMin);
+    else if (a_fValue > a_fBestMax)
+        a_fOut = (a_fValue - a_fBestMax) / (a_fMax - a_fBestMax);
+    else
+        a_fOut = 0.0f;
+    return TSTrue;
+}
 
 // One nearest-hit ray of a constraint: the scene's ignored entities become
 // the geometry entities of the list and no query filter applies. Without a
@@ -87,6 +101,13 @@ public:
     // False vetoes the candidate; otherwise the value is written.
     virtual TSBool EvaluateCandidate(gSCameraState & a_State, gCCSSearchSpaceBase * a_pSpace,
                                      bCVector const & a_vecCandidate, TSF32 & a_fValue);
+    // EvaluateCandidate for each of the candidates in their order, the
+    // candidates not accepted on entry passed over: a veto clears the
+    // candidate's flag, a value is written to its entry. A constraint may
+    // answer a whole search iteration without a call a candidate.
+    virtual void EvaluateCandidates(gSCameraState & a_State, gCCSSearchSpaceBase * a_pSpace,
+                                    bCVector const * a_pCandidates, TSI32 a_iCount, TSF32 * a_pValues,
+                                    bool * a_pAccepted);
     // May shorten the target record's distance limit.
     virtual TSBool ApplyTargetCorrection(gSCameraState & a_State, gCCSSearchSpaceBase * a_pSpace);
 
@@ -156,6 +177,8 @@ public:
     TSBool ResetConstraint() override;
     TSBool EvaluateCandidate(gSCameraState & a_State, gCCSSearchSpaceBase * a_pSpace, bCVector const & a_vecCandidate,
                              TSF32 & a_fValue) override;
+    void   EvaluateCandidates(gSCameraState & a_State, gCCSSearchSpaceBase * a_pSpace, bCVector const * a_pCandidates,
+                              TSI32 a_iCount, TSF32 * a_pValues, bool * a_pAccepted) override;
 
     bCVector const & GetTargetPosition() const { return m_vecTarget; }
 

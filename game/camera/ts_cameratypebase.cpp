@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCameraObject, eCDocObject) {}
 
@@ -487,6 +488,11 @@ TSBool gCCameraTypeBase::UpdateCamera(gSCameraState & a_State, bool a_bFullStep)
     a_State.Frame.TestNearObstruction(vecPosition, vecLookAt, bCRect(-50, 30, 50, -30), a_State, false);
     g_SetMainCameraNearClip(-1.0f, 0.0f);
     return TSTrue;
+}
+
+TSBool gCCameraTypeBase::IsUpdateSettledByState() const
+{
+    return typeid(*this) == typeid(gCCameraTypeBase);
 }
 
 TSBool gCCameraTypeBase::TestCamera(gSCameraState &, bCVector *, bCVector *)

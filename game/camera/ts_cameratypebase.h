@@ -85,6 +85,14 @@ public:
     // a reset or a switch of a type that jumps on start), the main camera
     // pointed and probed for near obstructions, the near clip restored.
     virtual TSBool UpdateCamera(gSCameraState & a_State, bool a_bFullStep);
+    // Whether an update after the first of a frame reads nothing but the
+    // state record, the type's settings, the main camera, the camera
+    // admin's target values and the world's queries, and writes nothing but
+    // those of them the admin compares: an update that leaves them as it
+    // found them would then leave them so again. True for this type's own
+    // update only; a derived type (whose overrides may keep state of their
+    // own, as the constraints' caches of a solving type do) answers false.
+    TSBool IsUpdateSettledByState() const;
     // Evaluates a camera without showing it; this type cannot (false).
     virtual TSBool TestCamera(gSCameraState & a_State, bCVector * a_pPosition, bCVector * a_pLookAt);
     // After a switch or a change request: starts the type's overlay image

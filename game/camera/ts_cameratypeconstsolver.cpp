@@ -1,5 +1,6 @@
 #include "game/camera/ts_cameratypeconstsolver.h"
 
+#include <algorithm>
 #include <string>
 
 #include "bedrock/math/ts_rect.h"
@@ -76,33 +77,56 @@ TSBool gCCSWeightedAddend::ApplyTargetCorrection(gSCameraState & a_State, gCCSSe
     return TSTrue;
 }
 
-TSBool gCCSWeightedAddend::Evaluate(gSCameraState & a_State, gCCSSearchSpaceBase * a_pSpace,
-                                    bCVector const & a_vecCandidate, TSF32 & a_fValue)
+namespace
 {
-    a_fValue = 0.0f;
-    if (m_fSolutionWeight == 0.0f)
-        return TSTrue;
+    // The candidates an addend sums at once.
+    constexpr TSI32 s_iMaxBatch = 16;
+} // namespace
+
+void gCCSWeightedAddend::EvaluateCandidates(gSCameraState & a_State, gCCSSearchSpaceBase * a_pSpace,
+                                            bCVector const * a_pCandidates, TSI32 a_iCount, TSF32 * a_pValues,
+                                            bool * a_pAccepted)
+{
+    for (TSI32 i = 0; i < a_iCount; ++i)
+        if (a_pAccepted[i])
+            a_pValues[i] = 0.0f;
     TSI32 const n = m_arrConstraints.GetCount();
-    if (n == 0)
-        return TSTrue;
-    TSF32 fSum = 0.0f;
-    for (TSI32 i = 0; i < n; ++i)
+    if (m_fSolutionWeight == 0.0f || n == 0)
+        return;
+    // The sums in each candidate's constraint order, as Evaluate adds them.
+    TSF32 arrSums[s_iMaxBatch];
+    TSF32 arrValues[s_iMaxBatch];
+    for (TSI32 iFirst = 0; iFirst < a_iCount; iFirst += s_iMaxBatch)
     {
-        gCCSConstraintBase * const pConstraint = m_arrConstraints[i];
-        if (!pConstraint)
-            continue;
-        TSF32 fValue = 0.0f;
-        if (!pConstraint->EvaluateCandidate(a_State, a_pSpace, a_vecCandidate, fValue))
-            return TSFalse;
-        fSum += fValue;
+        TSI32 const iCount    = std::min(a_iCount - iFirst, s_iMaxBatch);
+        bool *      pAccepted = a_pAccepted + iFirst;
+        for (TSI32 i = 0; i < iCount; ++i)
+            arrSums[i] = 0.0f;
+        for (TSI32 c = 0; c < n; ++c)
+        {
+            gCCSConstraintBase * const pConstraint = m_arrConstraints[c];
+            if (!pConstraint)
+                continue;
+            for (TSI32 i = 0; i < iCount; ++i)
+                arrValues[i] = 0.0f;
+            pConstraint->EvaluateCandidates(a_State, a_pSpace, a_pCandidates + iFirst, iCount, arrValues, pAccepted);
+            for (TSI32 i = 0; i < iCount; ++i)
+                if (pAccepted[i])
+                    arrSums[i] += arrValues[i];
+        }
+        for (TSI32 i = 0; i < iCount; ++i)
+        {
+            if (!pAccepted[i])
+                continue;
+            // Empty entries count in the divisor (a division by 1 is exact
+            // and left out).
+            TSF32 x = n == 1 ? arrSums[i] : arrSums[i] / static_cast<TSF32>(n);
+            for (TSI32 t = 0; t < m_arrTransformations.GetCount(); ++t)
+                if (gCCSTransformationBase * const pTransformation = m_arrTransformations[t])
+                    x = pTransformation->Transform(x);
+            a_pValues[iFirst + i] = m_fSolutionWeight * x;
+        }
     }
-    // Empty entries count in the divisor.
-    TSF32 x = fSum / static_cast<TSF32>(n);
-    for (TSI32 i = 0; i < m_arrTransformations.GetCount(); ++i)
-        if (gCCSTransformationBase * const pTransformation = m_arrTransformations[i])
-            x = pTransformation->Transform(x);
-    a_fValue = m_fSolutionWeight * x;
-    return TSTrue;
 }
 
 // gCCameraTypeConstSolver

@@ -40,9 +40,43 @@ public:
     // With TargetCorrectionEnabled, lets every constraint shorten the
     // target's distance limit. Always true.
     TSBool ApplyTargetCorrection(gSCameraState & a_State, gCCSSearchSpaceBase * a_pSpace);
+    // Evaluate for each of the candidates in their order, the candidates
+    // not accepted on entry passed over: a veto clears the candidate's flag,
+    // the weighted value is written to its entry. Each constraint is asked
+    // for all the candidates still accepted before the next constraint.
+    void EvaluateCandidates(gSCameraState & a_State, gCCSSearchSpaceBase * a_pSpace, bCVector const * a_pCandidates,
+                            TSI32 a_iCount, TSF32 * a_pValues, bool * a_pAccepted);
     // The weighted value of one candidate; false when a constraint vetoes it.
+    // Inline: a search asks it for every candidate.
     TSBool Evaluate(gSCameraState & a_State, gCCSSearchSpaceBase * a_pSpace, bCVector const & a_vecCandidate,
-                    TSF32 & a_fValue);
+                    TSF32 & a_fValue)
+    {
+        a_fValue = 0.0f;
+        if (m_fSolutionWeight == 0.0f)
+            return TSTrue;
+        TSI32 const n = m_arrConstraints.GetCount();
+        if (n == 0)
+            return TSTrue;
+        TSF32 fSum = 0.0f;
+        for (TSI32 i = 0; i < n; ++i)
+        {
+            gCCSConstraintBase * const pConstraint = m_arrConstraints[i];
+            if (!pConstraint)
+                continue;
+            TSF32 fValue = 0.0f;
+            if (!pConstraint->EvaluateCandidate(a_State, a_pSpace, a_vecCandidate, fValue))
+                return TSFalse;
+            fSum += fValue;
+        }
+        // Empty entries count in the divisor (a division by 1 is exact and
+        // left out).
+        TSF32 x = n == 1 ? fSum : fSum / static_cast<TSF32>(n);
+        for (TSI32 i = 0; i < m_arrTransformations.GetCount(); ++i)
+            if (gCCSTransformationBase * const pTransformation = m_arrTransformations[i])
+                x = pTransformation->Transform(x);
+        a_fValue = m_fSolutionWeight * x;
+        return TSTrue;
+    }
 
 public:
     TS_CAMERACONSTRAINT_PROPERTY(TSF32, SolutionWeight, m_fSolutionWeight)

@@ -12,9 +12,9 @@ namespace
 {
     // The sum of the addends' values for the candidate; false (and -1) as
     // soon as one refuses it. Empty entries are passed over.
-    bool ScoreSearchCandidate(gSCameraState & a_State, gCCSSearchSpaceBase * a_pSpace,
-                              bTRefPropertyArray<gCCSWeightedAddend *> & a_arrAddends, bCVector const & a_vecCandidate,
-                              TSF32 & a_fCost)
+    inline bool ScoreSearchCandidate(gSCameraState & a_State, gCCSSearchSpaceBase * a_pSpace,
+                                     bTRefPropertyArray<gCCSWeightedAddend *> & a_arrAddends,
+                                     bCVector const & a_vecCandidate, TSF32 & a_fCost)
     {
         a_fCost = 0.0f;
         for (TSI32 i = 0; i < a_arrAddends.GetCount(); ++i)
@@ -92,18 +92,52 @@ TSI32 gCCSSearchSpaceSlidingOctree::GetSpaceType() const
     return gECSSearchSpaceType_SlidingOctree;
 }
 
+namespace
+{
+    // The probe directions: the six axes, then the eight corners (plain
+    // numbers, so that the table is there before any constructor runs).
+    TSF32 const s_fCorner                    = 0.57735f;
+    TSF32 const s_arrOctreeDirections[14][3] = {{0.0f, 0.0f, 1.0f},
+                                                {0.0f, 0.0f, -1.0f},
+                                                {0.0f, 1.0f, 0.0f},
+                                                {0.0f, -1.0f, 0.0f},
+                                                {-1.0f, 0.0f, 0.0f},
+                                                {1.0f, 0.0f, 0.0f},
+                                                {-s_fCorner, s_fCorner, s_fCorner},
+                                                {s_fCorner, s_fCorner, s_fCorner},
+                                                {-s_fCorner, -s_fCorner, s_fCorner},
+                                                {s_fCorner, -s_fCorner, s_fCorner},
+                                                {-s_fCorner, s_fCorner, -s_fCorner},
+                                                {s_fCorner, s_fCorner, -s_fCorner},
+                                                {-s_fCorner, -s_fCorner, -s_fCorner},
+                                                {s_fCorner, -s_fCorner, -s_fCorner}};
+
+    bCVector OctreeDirection(TSI32 a_iDirection)
+    {
+        TSF32 const * const p = s_arrOctreeDirections[a_iDirection];
+        return bCVector(p[0], p[1], p[2]);
+    }
+
+    // The offset turned by the pitch part, then the heading, as the flags
+    // ask; here rather than through the exported member, so that the
+    // search's loop makes no call for it.
+    bCVector OrientOffset(bCVector const & a_vecOffset, bCMatrix const & a_matHeading, bCMatrix const & a_matPitch,
+                          bool a_bOrientY, bool a_bOrientXZ)
+    {
+        bCVector vecResult = a_vecOffset;
+        if (a_bOrientY)
+            vecResult = vecResult.GetTransformed(a_matPitch);
+        if (a_bOrientXZ)
+            vecResult = vecResult.GetTransformed(a_matHeading);
+        return vecResult;
+    }
+} // namespace
+
 bCVector gCCSSearchSpaceSlidingOctree::GetDirection(TSI32 a_iDirection)
 {
-    TSF32 const           d            = 0.57735f;
-    static bCVector const s_arrTable[] = {
-        bCVector(0.0f, 0.0f, 1.0f),  bCVector(0.0f, 0.0f, -1.0f), bCVector(0.0f, 1.0f, 0.0f),
-        bCVector(0.0f, -1.0f, 0.0f), bCVector(-1.0f, 0.0f, 0.0f), bCVector(1.0f, 0.0f, 0.0f),
-        bCVector(-d, d, d),          bCVector(d, d, d),           bCVector(-d, -d, d),
-        bCVector(d, -d, d),          bCVector(-d, d, -d),         bCVector(d, d, -d),
-        bCVector(-d, -d, -d),        bCVector(d, -d, -d)};
     if (a_iDirection < 0 || a_iDirection >= 14)
         return bCVector(0.0f, 0.0f, 0.0f);
-    return s_arrTable[a_iDirection];
+    return OctreeDirection(a_iDirection);
 }
 
 TSF32 gCCSSearchSpaceSlidingOctree::GetStartExtend() const
@@ -147,12 +181,7 @@ void gCCSSearchSpaceSlidingOctree::GetOrientation(gSCameraState const & a_State,
 bCVector gCCSSearchSpaceSlidingOctree::Orient(bCVector const & a_vecOffset, bCMatrix const & a_matHeading,
                                               bCMatrix const & a_matPitch) const
 {
-    bCVector vecResult = a_vecOffset;
-    if (m_bCameraSpaceOrientedY)
-        vecResult = vecResult.GetTransformed(a_matPitch);
-    if (m_bCameraSpaceOrientedXZ)
-        vecResult = vecResult.GetTransformed(a_matHeading);
-    return vecResult;
+    return OrientOffset(a_vecOffset, a_matHeading, a_matPitch, m_bCameraSpaceOrientedY, m_bCameraSpaceOrientedXZ);
 }
 
 bCVector gCCSSearchSpaceSlidingOctree::GetCenter(gSCameraState const & a_State)
@@ -182,32 +211,57 @@ TSBool gCCSSearchSpaceSlidingOctree::FindBestPosition(gSCameraState &           
 {
     if (!GetActive())
         return TSFalse;
-    bCVector vecCenter = a_State.Frame.Pose.GetTranslation();
-    TSF32    fExtend   = GetStartExtend();
-    TSF32    fBest     = -1.0f;
-    bool     bFound    = false;
-    bCVector vecBest   = vecCenter;
-    bCMatrix matHeading;
-    bCMatrix matPitch;
-    GetOrientation(a_State, matHeading, matPitch);
+    bCVector   vecCenter = a_State.Frame.Pose.GetTranslation();
+    TSF32      fExtend   = GetStartExtend();
+    TSF32      fBest     = -1.0f;
+    bool       bFound    = false;
+    bCVector   vecBest   = vecCenter;
+    bool const bOrientY  = m_bCameraSpaceOrientedY;
+    bool const bOrientXZ = m_bCameraSpaceOrientedXZ;
+    // The camera's frames only where a probe is turned by one.
+    bCMatrix matHeading = bCMatrix::GetIdentity();
+    bCMatrix matPitch   = bCMatrix::GetIdentity();
+    if (bOrientY || bOrientXZ)
+        GetOrientation(a_State, matHeading, matPitch);
 
-    auto const Probe = [&](bCVector const & a_vecCandidate)
-    {
-        TSF32 fCost = 0.0f;
-        if (ScoreSearchCandidate(a_State, this, a_arrAddends, a_vecCandidate, fCost) &&
-            KeepSearchCandidate(a_vecCandidate, fCost, vecBest, fBest))
-            bFound = true;
-    };
     for (TSI32 iIteration = 0; iIteration < m_iIterationCount; ++iIteration)
     {
+        // The iteration's probes are placed first, then scored by each
+        // addend for all of them at once, then kept in their order: each
+        // candidate's sum and veto are those the addends give it one by one.
+        bCVector arrProbes[15];
+        TSI32    iProbes = 0;
         if (m_bUseAxisDirectionTests)
             for (TSI32 i = 0; i < 6; ++i)
-                Probe(vecCenter + Orient(GetDirection(i) * fExtend, matHeading, matPitch));
+                arrProbes[iProbes++] =
+                    vecCenter + OrientOffset(OctreeDirection(i) * fExtend, matHeading, matPitch, bOrientY, bOrientXZ);
         if (m_bUseOctreeDirectionTests)
             for (TSI32 i = 6; i < 14; ++i)
-                Probe(vecCenter + Orient(GetDirection(i) * fExtend, matHeading, matPitch));
+                arrProbes[iProbes++] =
+                    vecCenter + OrientOffset(OctreeDirection(i) * fExtend, matHeading, matPitch, bOrientY, bOrientXZ);
         if (m_bUseCenterTest)
-            Probe(vecCenter);
+            arrProbes[iProbes++] = vecCenter;
+        bool  arrAccepted[15];
+        TSF32 arrCosts[15];
+        TSF32 arrValues[15];
+        for (TSI32 i = 0; i < iProbes; ++i)
+        {
+            arrAccepted[i] = true;
+            arrCosts[i]    = 0.0f;
+        }
+        for (TSI32 a = 0; a < a_arrAddends.GetCount(); ++a)
+        {
+            gCCSWeightedAddend * const pAddend = a_arrAddends[a];
+            if (!pAddend)
+                continue;
+            pAddend->EvaluateCandidates(a_State, this, arrProbes, iProbes, arrValues, arrAccepted);
+            for (TSI32 i = 0; i < iProbes; ++i)
+                if (arrAccepted[i])
+                    arrCosts[i] += arrValues[i];
+        }
+        for (TSI32 i = 0; i < iProbes; ++i)
+            if (arrAccepted[i] && KeepSearchCandidate(arrProbes[i], arrCosts[i], vecBest, fBest))
+                bFound = true;
         vecCenter = vecCenter + (vecBest - vecCenter) * m_fIterationOffsetFactor;
         fExtend   = fExtend * m_fIterationExtendFactor;
     }

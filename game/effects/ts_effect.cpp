@@ -76,7 +76,7 @@ TSBool gCEffect::Process(TSF32 a_fSeconds)
             bAlive = TSTrue;
             continue;
         }
-        if (Instance.m_pCommand->Process(Instance))
+        if (Instance.m_pCommand->ProcessAt(Instance, Instance.m_pEffect ? Instance.m_pEffect->GetTime() : 0.0f))
             bAlive = TSTrue;
     }
     return bAlive || m_bPermanent;

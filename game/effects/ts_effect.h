@@ -85,25 +85,26 @@ protected:
     void Invalidate();
 
 private:
+    // The frame's pass reads the records' array, the clock, the flags and
+    // the busy count of every effect: they stand together at the front.
     gCEffectCommandSequence2 *          m_pSequence = nullptr;
     bTObjArray<gSEffectCommandInstance> m_arrInstances;
-    eCEntityProxy                       m_Target;
-    eCEntityProxy                       m_Owner;
-    bCMatrix                            m_matTarget;
-    bTObjArray<eCEntityProxy>           m_arrSpawnedEntities;
-    gCEffectSpawneeMap                  m_mapSpawnedEntities;
     TSF32                               m_fTime             = 0.0f;
     TSBool                              m_bPermanent        = TSFalse;
     TSBool                              m_bWaitingForPlayer = TSFalse;
     TSBool                              m_bStopped          = TSFalse; // Stop ran in this start
-    void *                              m_pHandle           = nullptr;
-
     // The effect system's bookkeeping: how many of its calls are inside
     // this effect now, and whether it left the list meanwhile (it is freed
     // when the last call returns).
     friend class gCEffectSystem;
-    TSI32  m_iBusy    = 0;
-    TSBool m_bRetired = TSFalse;
+    TSI32                     m_iBusy    = 0;
+    TSBool                    m_bRetired = TSFalse;
+    eCEntityProxy             m_Target;
+    eCEntityProxy             m_Owner;
+    bCMatrix                  m_matTarget;
+    bTObjArray<eCEntityProxy> m_arrSpawnedEntities;
+    gCEffectSpawneeMap        m_mapSpawnedEntities;
+    void *                    m_pHandle = nullptr;
 };
 
 #endif

@@ -83,24 +83,7 @@ void gCEffectCommand::SetTimeOffset(TSF32 const & a_fTimeOffset)
 
 TSBool gCEffectCommand::Process(gSEffectCommandInstance & a_Instance) const
 {
-    if (a_Instance.m_u32State == gSEffectCommandInstance::ms_u32StateFinished)
-        return TSFalse;
-    TSF32 const fTime = a_Instance.m_pEffect ? a_Instance.m_pEffect->GetTime() : 0.0f;
-    // A comparison with a NaN is false: such a command never starts.
-    if (fTime >= m_fTimeOffset)
-    {
-        if (a_Instance.m_u32State == gSEffectCommandInstance::ms_u32StateNotStarted)
-        {
-            OnStart(a_Instance);
-            a_Instance.m_u32State = gSEffectCommandInstance::ms_u32StateRunning;
-        }
-        if (!OnProcess(a_Instance))
-        {
-            OnStop(a_Instance);
-            a_Instance.m_u32State = gSEffectCommandInstance::ms_u32StateFinished;
-        }
-    }
-    return a_Instance.m_u32State != gSEffectCommandInstance::ms_u32StateFinished;
+    return ProcessAt(a_Instance, a_Instance.m_pEffect ? a_Instance.m_pEffect->GetTime() : 0.0f);
 }
 
 TSBool gCEffectCommand::Stop(gSEffectCommandInstance & a_Instance) const

@@ -91,6 +91,28 @@ public:
 
     // One step of the record; true while the command has not finished.
     TSBool Process(gSEffectCommandInstance & a_Instance) const;
+    // The same step with the record's effect time already read (0 for a
+    // record without an effect); inline, for the running effect's pass.
+    TSBool ProcessAt(gSEffectCommandInstance & a_Instance, TSF32 a_fTime) const
+    {
+        if (a_Instance.m_u32State == gSEffectCommandInstance::ms_u32StateFinished)
+            return TSFalse;
+        // A comparison with a NaN is false: such a command never starts.
+        if (a_fTime >= m_fTimeOffset)
+        {
+            if (a_Instance.m_u32State == gSEffectCommandInstance::ms_u32StateNotStarted)
+            {
+                OnStart(a_Instance);
+                a_Instance.m_u32State = gSEffectCommandInstance::ms_u32StateRunning;
+            }
+            if (!OnProcess(a_Instance))
+            {
+                OnStop(a_Instance);
+                a_Instance.m_u32State = gSEffectCommandInstance::ms_u32StateFinished;
+            }
+        }
+        return a_Instance.m_u32State != gSEffectCommandInstance::ms_u32StateFinished;
+    }
     // Ends a running command early (OnStop); true when it did.
     TSBool Stop(gSEffectCommandInstance & a_Instance) const;
 

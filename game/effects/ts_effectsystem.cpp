@@ -155,7 +155,25 @@ void gCEffectSystem::Process(TSF32 a_fSeconds)
         gCEffect * pEffect = m_arrRunningEffects[m_iPassIndex];
         if (!pEffect)
             continue;
-        BeginBusy(pEffect);
+        // The pass is bound by the memory of the effects and their records,
+        // each its own block: the effect four ahead and the records of the
+        // next one are asked for while this one runs.
+        if (m_iPassIndex + 8 < m_iPassEnd)
+            if (gCEffect const * const pAhead = m_arrRunningEffects[m_iPassIndex + 8])
+                __builtin_prefetch(pAhead);
+        if (m_iPassIndex + 3 < m_iPassEnd)
+            if (gCEffect const * const pNext = m_arrRunningEffects[m_iPassIndex + 3])
+            {
+                char const * const pRecords = reinterpret_cast<char const *>(pNext->m_arrInstances.GetArray());
+                TSI32 const        iBytes =
+                    pNext->m_arrInstances.GetCount() * static_cast<TSI32>(sizeof(gSEffectCommandInstance));
+                for (TSI32 iByte = 0; iByte < iBytes; iByte += 64)
+                    __builtin_prefetch(pRecords + iByte);
+            }
+        // BeginBusy and EndBusy written out: the pass brackets every effect
+        // with them, and a call between exported functions goes through the
+        // procedure table.
+        ++pEffect->m_iBusy;
         TSBool const bAlive = pEffect->Process(a_fSeconds);
         // Where the effect stands now: it may have been stopped meanwhile.
         TSI32 iIndex = -1;
@@ -167,7 +185,8 @@ void gCEffectSystem::Process(TSF32 a_fSeconds)
             Retire(iIndex);
             pEffect->m_bRetired = TSTrue;
         }
-        EndBusy(pEffect);
+        if (--pEffect->m_iBusy == 0 && pEffect->m_bRetired)
+            delete pEffect;
     }
     m_bInPass    = TSFalse;
     m_iPassIndex = -1;

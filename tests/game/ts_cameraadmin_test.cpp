@@ -10,9 +10,11 @@
 #include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_eulerangles.h"
 #include "bedrock/ts_faultcapture.h"
+#include "engine/app/ts_application.h"
 #include "engine/components/physics/admin/ts_physicqueryreport.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/ts_camerabase.h"
 #include "engine/core/ts_timer.h"
 #include "game/camera/admin/ts_cameraadmin.h"
 #include "game/camera/ts_cameradump.h"
@@ -1009,6 +1011,107 @@ TEST(CameraAdminInGame, SettingTheSameTargetsAgainKeepsTheCameraWhereItIs)
         EXPECT_NEAR(Target.Angles.GetPitch(), fPitch, 0.05f) << iCall;
         EXPECT_NEAR(Target.WantedDistance, fDistance, 0.05f) << iCall;
         EXPECT_NEAR(pCamera->GetCameraPose().GetTranslation().GetY(), fHeight, 0.5f) << iCall;
+    }
+    pSession->Stop();
+    eCTimer::GetInstance().SetFixedFrameTime(0.0f);
+}
+
+// A reset frame may stop repeating its iteration once one gives back what
+// it was given; the camera it leaves must be the one all of the frame's
+// iterations make, bit for bit: the frame record, the target record and
+// the main camera, with the target's offset standing or still moving
+// towards the wanted one, and with the head bone asked for or not.
+TEST(CameraAdminInGame, AResetFrameEndsWhereEveryIterationWouldHaveTakenIt)
+{
+    CGameSandbox Game;
+    Game.Sandbox().Files().MakeFolder("data/compiled/library");
+    Game.App().m_bCameraAdmin = TSTrue;
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    ASSERT_TRUE(g_WriteSampleWorld());
+    ASSERT_NE(Game.App().StartWorld(bCString("Projects"), bCString("World")), nullptr);
+    gCCameraAdmin * const pCamera = gCCameraAdmin::GetInstance();
+    ASSERT_NE(pCamera, nullptr);
+    SHeld<gCCameraTypeBase> Type;
+    Type->SetFileTitleA(bCString("cam_normal"));
+    Type->SetCamTargetMinDistance(200.0f);
+    Type->SetCamTargetMaxDistance(500.0f);
+    Type->SetCamMoveSpeedMax(2000.0f);
+    Type->SetCamMoveAcceleration(4000.0f);
+    Type->SetCamMoveDecceleration(4000.0f);
+    pCamera->GetCameraTypes().Add(Type.p);
+    gCCameraAdmin::ResetProcessValues();
+    gCSession * const pSession = gCSession::GetInstance();
+    ASSERT_NE(pSession, nullptr);
+    ASSERT_TRUE(pSession->Start(gESession_StartMode_NewGame));
+    eCDynamicEntity * const pPlayer = pSession->GetPlayer();
+    ASSERT_NE(pPlayer, nullptr);
+    eCCameraBase * const pMain = eCApplication::GetInstance()->GetMainCamera();
+    ASSERT_NE(pMain, nullptr);
+    SetFrameTime(16.0f);
+    for (TSI32 i = 0; i < 5; ++i)
+        pCamera->Process();
+
+    struct SCase
+    {
+        bool  bHeadBone;
+        TSF32 fOffsetSpeed;
+    } const arrCases[] = {{false, -1.0f}, {false, 40.0f}, {true, -1.0f}, {true, 40.0f}};
+    for (SCase const & Case : arrCases)
+    {
+        // The same start for both runs: the targets set again (the offset
+        // moving from 150 towards 180 cm at the case's speed), a reset, and
+        // the records as they were then.
+        auto const Prepare = [&](gSCameraState const * a_pStart)
+        {
+            pCamera->SetCameraTargets(pPlayer, pPlayer, Case.bHeadBone, bCVector(0.0f, 150.0f, 0.0f), false, nullptr,
+                                      -1.0f);
+            pCamera->SetCameraTargets(pPlayer, pPlayer, Case.bHeadBone, bCVector(0.0f, 180.0f, 0.0f), false, nullptr,
+                                      Case.fOffsetSpeed);
+            pCamera->ResetCurrentCamera();
+            if (a_pStart)
+                pCamera->AccessCurrentState() = *a_pStart;
+            gCCameraAdmin::ResetProcessValues();
+        };
+        SetFrameTime(5.0f);
+        Prepare(nullptr);
+        gSCameraState const Start = pCamera->AccessCurrentState();
+        TSI32 const iCount = gCCameraAdmin::GetIterationCount(true, eCTimer::GetInstance().GetFrameTimeInSeconds());
+        ASSERT_EQ(iCount, 50);
+        for (TSI32 i = 0; i < iCount; ++i)
+        {
+            pCamera->UpdateCameraActions();
+            pCamera->AccessCurrentState().Update(i == 0);
+        }
+        gSCameraState const Every   = pCamera->AccessCurrentState();
+        bCMatrix const      matView = pMain->GetViewMatrix();
+        bCVector2 const     vecClip = pMain->GetClipDepth();
+        TSF32 const         fFOV    = pMain->GetFieldOfView();
+
+        Prepare(&Start);
+        pCamera->Process();
+        gSCameraState const & Frame = pCamera->AccessCurrentState();
+        auto const            Same  = [](auto const & a_Left, auto const & a_Right)
+        { return std::memcmp(&a_Left, &a_Right, sizeof(a_Left)) == 0; };
+        std::string const strCase = std::to_string(Case.bHeadBone) + " " + std::to_string(Case.fOffsetSpeed);
+        EXPECT_TRUE(Same(Frame.Frame.Pose, Every.Frame.Pose)) << strCase;
+        EXPECT_TRUE(Same(Frame.Frame.LastPose, Every.Frame.LastPose)) << strCase;
+        EXPECT_TRUE(Same(Frame.Frame.LookAt, Every.Frame.LookAt)) << strCase;
+        EXPECT_TRUE(Same(Frame.Frame.TargetOffset, Every.Frame.TargetOffset)) << strCase;
+        EXPECT_TRUE(Same(Frame.Frame.MoveVelocity, Every.Frame.MoveVelocity)) << strCase;
+        EXPECT_TRUE(Same(Frame.Frame.WantedPosition, Every.Frame.WantedPosition)) << strCase;
+        EXPECT_TRUE(Same(Frame.Frame.RotationSpeed, Every.Frame.RotationSpeed)) << strCase;
+        EXPECT_TRUE(Same(Frame.Frame.CollisionPush, Every.Frame.CollisionPush)) << strCase;
+        EXPECT_TRUE(Same(Frame.Frame.WarmUpClock, Every.Frame.WarmUpClock)) << strCase;
+        EXPECT_TRUE(Same(Frame.Target.TargetSpace, Every.Target.TargetSpace)) << strCase;
+        EXPECT_TRUE(Same(Frame.Target.Distance, Every.Target.Distance)) << strCase;
+        EXPECT_TRUE(Same(Frame.Target.Angles, Every.Target.Angles)) << strCase;
+        EXPECT_TRUE(Same(pMain->GetViewMatrix(), matView)) << strCase;
+        EXPECT_TRUE(Same(pMain->GetClipDepth(), vecClip)) << strCase;
+        EXPECT_TRUE(Same(pMain->GetFieldOfView(), fFOV)) << strCase;
+        // The camera stands behind the player's orbit point, not at it.
+        EXPECT_GT((Frame.Frame.Pose.GetTranslation() - Frame.Target.TargetSpace.GetTranslation()).GetMagnitude(),
+                  100.0f)
+            << strCase;
     }
     pSession->Stop();
     eCTimer::GetInstance().SetFixedFrameTime(0.0f);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -292,6 +293,99 @@ TEST(CameraSearchSpaces, RefusedProbesAreSkippedAndTheOffsetsTurnWithTheCamera)
     vecLevel.Normalize();
     g_ExpectNear(Octree->GetDirectionOffset(State, 0, 0.0f), vecLevel * 100.0f);
     g_ExpectNear(Octree->GetDirectionOffset(State, 2, 0.0f), bCVector(0.0f, 100.0f, 0.0f));
+}
+
+// An addend asked for many candidates at once gives each the veto and the
+// value, bit for bit, that it gives one candidate at a time: over a
+// distance band, a constraint that refuses some candidates, an empty entry
+// (counted in the divisor) and a transformation, past the batch of sixteen;
+// a candidate refused on entry is not asked again.
+TEST(CameraSearchSpaces, AnAddendScoresABatchAsItScoresEachCandidate)
+{
+    gSCameraState State = IdentityState();
+    State.Target.TargetSpace.SetToTranslation(bCVector(10.0f, 170.0f, -20.0f));
+    SSpaceHeld<gCCSSearchSpaceSlidingOctree> Octree;
+    bTRefPropertyArray<gCCSWeightedAddend *> arrAddends;
+    auto * pAddend = g_AddHeld(arrAddends, static_cast<gCCSWeightedAddend *>(gCCSWeightedAddend::CreateObject()));
+    pAddend->SetSolutionWeight(2.5f);
+    auto * pDistance =
+        g_AddHeld(pAddend->AccessCSConstraints(),
+                  static_cast<gCCSConstraintDistanceToTarget *>(gCCSConstraintDistanceToTarget::CreateObject()));
+    pDistance->SetMinTargetDistance(50.0f);
+    pDistance->SetBestMinTargetDistance(200.0f);
+    pDistance->SetBestMaxTargetDistance(300.0f);
+    pDistance->SetMaxTargetDistance(700.0f);
+    auto * pCost    = g_AddHeld(pAddend->AccessCSConstraints(), new CCostConstraint);
+    pCost->m_fnCost = [](bCVector const & a_vecPoint)
+    { return a_vecPoint.GetX() > 400.0f ? -1.0f : 0.1f * a_vecPoint.GetY() / 7.0f; };
+    g_AddHeld(pAddend->AccessCSConstraints(), static_cast<gCCSConstraintBase *>(nullptr));
+    g_AddHeld(pAddend->AccessCSTransformations(), new CScaledTransformation(0.3f, 0.7f));
+    // The cost constraint's update refuses (the base's answer); the band
+    // takes the target all the same.
+    pAddend->CheckConstraints(State, Octree.p, false);
+    g_ExpectNear(pDistance->GetTargetPosition(), bCVector(10.0f, 170.0f, -20.0f), 0.0f);
+
+    std::vector<bCVector> arrCandidates;
+    for (TSI32 i = 0; i < 21; ++i)
+        arrCandidates.push_back(bCVector(-60.0f + 37.3f * i, 170.0f + 11.1f * (i % 5), -20.0f - 19.7f * i));
+    TSI32 const iCount = static_cast<TSI32>(arrCandidates.size());
+    // One at a time.
+    std::vector<TSF32> arrOne(arrCandidates.size(), 0.0f);
+    std::vector<bool>  arrOneAccepted(arrCandidates.size(), false);
+    for (TSI32 i = 0; i < iCount; ++i)
+        arrOneAccepted[i] = pAddend->Evaluate(State, Octree.p, arrCandidates[i], arrOne[i]) != TSFalse;
+    // At once, the fourth refused on entry.
+    pCost->m_arrCandidates.clear();
+    TSF32 arrValues[21] = {};
+    bool  arrAccepted[21];
+    for (bool & bAccepted : arrAccepted)
+        bAccepted = true;
+    arrAccepted[3] = false;
+    pAddend->EvaluateCandidates(State, Octree.p, arrCandidates.data(), iCount, arrValues, arrAccepted);
+    TSI32 iVetoed = 0;
+    for (TSI32 i = 0; i < iCount; ++i)
+    {
+        bool const bExpected = i != 3 && arrOneAccepted[i];
+        EXPECT_EQ(arrAccepted[i], bExpected) << i;
+        if (bExpected)
+            EXPECT_EQ(std::memcmp(&arrValues[i], &arrOne[i], sizeof(TSF32)), 0)
+                << i << ": " << arrValues[i] << " against " << arrOne[i];
+        iVetoed += arrOneAccepted[i] ? 0 : 1;
+    }
+    // Both constraints refuse some and accept some.
+    EXPECT_GT(iVetoed, 2);
+    EXPECT_LT(iVetoed, iCount - 5);
+    // The refusing constraint was asked only for what the band let through,
+    // never for the candidate refused on entry.
+    for (bCVector const & vecAsked : pCost->m_arrCandidates)
+        EXPECT_FALSE(vecAsked.GetX() == arrCandidates[3].GetX() && vecAsked.GetZ() == arrCandidates[3].GetZ());
+
+    // The octree with the band constraint finds the very point and score the
+    // same band gives through a constraint asked one candidate at a time.
+    SetFullOctree(*Octree.p, 3, 80.0f);
+    Octree->SetIterationOffsetFactor(1.0f);
+    Octree->SetIterationExtendFactor(0.5f);
+    State.Frame.Pose.SetToTranslation(bCVector(30.0f, 140.0f, -260.0f));
+    bTRefPropertyArray<gCCSWeightedAddend *> arrBand;
+    auto * pBand = g_AddHeld(arrBand, static_cast<gCCSWeightedAddend *>(gCCSWeightedAddend::CreateObject()));
+    pBand->SetSolutionWeight(1.0f);
+    pBand->AccessCSConstraints().Add(pDistance);
+    SCostAddends   OneByOne;
+    bCVector const vecTarget       = State.Target.TargetSpace.GetTranslation();
+    OneByOne.pConstraint->m_fnCost = [vecTarget](bCVector const & a_vecPoint)
+    {
+        TSF32 fValue = 0.0f;
+        return g_CameraBandValue((a_vecPoint - vecTarget).GetMagnitude(), 50.0f, 700.0f, 200.0f, 300.0f, fValue)
+                   ? fValue
+                   : -1.0f;
+    };
+    gSCSCandidate Batch;
+    gSCSCandidate Single;
+    ASSERT_TRUE(Octree->FindBestPosition(State, arrBand, Batch));
+    ASSERT_TRUE(Octree->FindBestPosition(State, OneByOne.arrAddends, Single));
+    EXPECT_EQ(std::memcmp(&Batch.Position, &Single.Position, sizeof(bCVector)), 0);
+    EXPECT_EQ(std::memcmp(&Batch.Score, &Single.Score, sizeof(TSF32)), 0);
+    EXPECT_EQ(OneByOne.pConstraint->m_arrCandidates.size(), 45u);
 }
 
 TEST(CameraSearchSpaces, TheTargetLineHalvesItsSegment)

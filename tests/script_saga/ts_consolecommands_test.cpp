@@ -430,6 +430,35 @@ TEST_F(ConsoleCommands, TheNameWalksAnswerTheNextNameIgnoringCase)
     EXPECT_STREQ(World::FindNextSector(bCString(""), bCString("Dungeon")).GetText(), "");
 }
 
+// Names that share their first eight letters, differ in case only past
+// them, or hold a letter above ASCII (ordered as an unsigned byte, after
+// every ASCII letter) walk in the same order as with every comparison made
+// on the names themselves.
+TEST_F(ConsoleCommands, TheTemplateWalkOrdersLongNamesAndBytesAboveAscii)
+{
+    for (char const * pcName : {"It_Apple_Pie", "It_Apple", "It_cherry", "It_Banana", "It_\xe4pfel", "It_APPLE_pit"})
+        MakeItemTemplate(pcName);
+    MakeTemplate("It_Apple_Plain");
+    struct SCase
+    {
+        char const * m_pcCurrent;
+        char const * m_pcPrefix;
+        int          m_iType;
+        char const * m_pcNext;
+    };
+    for (SCase const & Case :
+         {SCase{"", "It_", 39, "It_Apple"}, SCase{"It_Apple", "It_", 39, "It_Apple_Pie"},
+          SCase{"it_apple_pie", "IT_", 39, "It_APPLE_pit"}, SCase{"It_Apple_pit", "it_", 0, "It_Apple_Plain"},
+          SCase{"It_Apple_pit", "it_", 39, "It_Banana"}, SCase{"It_Apple_pit", "It_Apple_P", 39, "It_Apple_pit"},
+          SCase{"It_Apple_P", "It_apple_p", 0, "It_Apple_Pie"}, SCase{"It_Banana", "", 0, "It_cherry"},
+          SCase{"It_cherry", "", 39, "It_\xe4pfel"}, SCase{"It_\xe4pfel", "", 0, "It_\xe4pfel"},
+          SCase{"", "It_Apple_Pie_", 0, ""}, SCase{"It_Apple_Pie", "It_Apple_Pie", 0, "It_Apple_Pie"}})
+        EXPECT_STREQ(
+            World::FindNextTemplate(bCString(Case.m_pcCurrent), bCString(Case.m_pcPrefix), Case.m_iType).GetText(),
+            Case.m_pcNext)
+            << Case.m_pcCurrent << " / " << Case.m_pcPrefix << " / " << Case.m_iType;
+}
+
 TEST_F(ConsoleCommands, TeachSetsEverySkillTheTagBeginsAndRefillsHitPoints)
 {
     Entity Hero = Player();

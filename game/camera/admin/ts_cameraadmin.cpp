@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "archivist/ts_node.h"
 #include "bedrock/container/array/ts_ptrarray.h"
@@ -102,6 +104,108 @@ namespace
         eCApplication * const pApplication = eCApplication::GetInstance();
         return pApplication && pApplication->IsEditorRunning();
     }
+
+    // Every value one camera iteration after the first of a frame reads
+    // from the iteration before it and writes for the next, as bytes, so
+    // that two iterations compare bit for bit. The ignore lists are not in
+    // it: each iteration clears and rebuilds them from the admin's entities
+    // before anything reads them. Nor is the active overlay effect, which
+    // only the first iteration (the full step) starts or stops.
+    class CIterationValues
+    {
+    public:
+        void Take(gSCameraState const & a_State, SProcessValues const & a_Process, bCVector const & a_vecHeadOffset,
+                  bCVector const & a_vecTargetOffset, eCCameraBase const * a_pMainCamera)
+        {
+            m_iSize                      = 0;
+            m_bOverflow                  = false;
+            gSCameraFrameData const &  F = a_State.Frame;
+            gSCameraTargetData const & T = a_State.Target;
+            Put(F.Pose);
+            Put(F.LastPose);
+            Put(F.MoveVelocity);
+            Put(F.MoveAcceleration);
+            Put(F.RotationSpeed);
+            Put(F.RotationAcceleration);
+            Put(F.FieldOfView);
+            Put(F.FieldOfViewSpeed);
+            Put(F.WantedPosition);
+            Put(F.WantedLookAt);
+            Put(F.WarmUpClock);
+            Put(F.JumpClock);
+            Put(F.JumpLookClock);
+            Put(F.LookAt);
+            Put(F.TargetOffset);
+            Put(F.CollisionPush);
+            Put(F.CurrentFocalRange);
+            Put(F.FocalRangeSpeed);
+            Put(T.TargetSpace);
+            Put(T.WantedDistance);
+            Put(T.DistanceLimit);
+            Put(T.DistanceLimitImmediate);
+            Put(T.Angles);
+            Put(T.Mirrored);
+            Put(T.FixRotationDistance);
+            Put(T.Distance);
+            Put(T.DistanceSpeed);
+            Put(T.DistanceAcceleration);
+            Put(T.LastWantedDistance);
+            bool const arrFlags[] = {T.CameraChanged,  T.OverlayEffectChanged,
+                                     T.ResetPending,   T.TargetAirborne,
+                                     T.ExternalCamera, T.ExternalCameraFrozen,
+                                     T.MoveForward,    T.MoveBackward,
+                                     T.MoveLeft,       T.MoveRight,
+                                     T.MoveUp,         T.MoveDown,
+                                     T.MoveFast};
+            Put(arrFlags);
+            Put(T.FreeAngles);
+            Put(a_State.Type);
+            // The iso step raises the type's maximum distance.
+            TSF32 const fMaxDistance = a_State.Type ? a_State.Type->GetCamTargetMaxDistance() : 0.0f;
+            Put(fMaxDistance);
+            Put(a_Process.fLastTargetY);
+            Put(a_Process.bSlideLatch);
+            Put(a_Process.bLongFall);
+            Put(gSCameraState::AccessJumpLatch());
+            Put(a_vecHeadOffset);
+            Put(a_vecTargetOffset);
+            bool const bCamera = a_pMainCamera != nullptr;
+            Put(bCamera);
+            if (a_pMainCamera)
+            {
+                Put(a_pMainCamera->GetViewMatrix());
+                Put(a_pMainCamera->GetProjectionMatrix());
+                Put(a_pMainCamera->GetPosition());
+                Put(a_pMainCamera->GetRotation());
+                Put(a_pMainCamera->GetClipDepth());
+                Put(a_pMainCamera->GetFieldOfView());
+                Put(a_pMainCamera->GetFocalRange());
+            }
+        }
+        // Values that did not all fit never compare equal.
+        bool operator==(CIterationValues const & a_Other) const
+        {
+            return !m_bOverflow && !a_Other.m_bOverflow && m_iSize == a_Other.m_iSize &&
+                   std::memcmp(m_arrBytes, a_Other.m_arrBytes, m_iSize) == 0;
+        }
+
+    private:
+        template <typename T> void Put(T const & a_Value)
+        {
+            static_assert(std::is_trivially_copyable<T>::value, "values are compared as bytes");
+            if (m_iSize + sizeof(T) > sizeof(m_arrBytes))
+            {
+                m_bOverflow = true;
+                return;
+            }
+            std::memcpy(m_arrBytes + m_iSize, &a_Value, sizeof(T));
+            m_iSize += sizeof(T);
+        }
+
+        std::size_t   m_iSize     = 0;
+        bool          m_bOverflow = false;
+        unsigned char m_arrBytes[1024];
+    };
 
     eCGeometryEntity * Geometry(eCEntity const * a_pEntity)
     {
@@ -632,6 +736,7 @@ bCVector gCCameraAdmin::CalculateTargetPositionOffset(bCMatrix const & a_matTarg
     if (pAnimation && m_bUseHeadBone && bHeadZero)
     {
         pAnimation->GetActorWrapper().UpdateTransformations(0.0001f, TSTrue);
+        m_bStepMovedWorld = true;
         bCMatrix matBone;
         if (pAnimation->GetBoneMatrix(bCString("Bone_Head_Head_1"), matBone) &&
             matBone.GetTranslation().GetSquareMagnitude() != 0.0f)
@@ -712,11 +817,28 @@ void gCCameraAdmin::Process()
     }
 
     TSI32 const iCount = GetIterationCount(m_Current.Target.ResetPending, FrameTime());
+    // A reset frame repeats the iteration towards a target that stands
+    // still; once an iteration after the first (the full step) gives back
+    // every value it was given, each further one would too, and the frame
+    // goes on with them. Only a type whose update depends on those values
+    // alone may stop early.
+    bool const       bMaySettle = iCount > 2 && m_Current.Type && m_Current.Type->IsUpdateSettledByState();
+    CIterationValues arrValues[2];
+    bool             bHaveLast = false;
     for (TSI32 i = 0; i < iCount; ++i)
     {
+        m_bStepMovedWorld = false;
         UpdateCameraActions();
         if (m_Current.Update(i == 0))
             m_bCameraHasRun = true;
+        if (!bMaySettle)
+            continue;
+        CIterationValues & Now  = arrValues[i & 1];
+        CIterationValues & Last = arrValues[(i + 1) & 1];
+        Now.Take(m_Current, ProcessValues(), m_vecHeadOffset, m_vecCurrentTargetOffset, MainCamera());
+        if (i > 0 && bHaveLast && !m_bStepMovedWorld && Now == Last)
+            break;
+        bHaveLast = true;
     }
     RunCameraEffects();
     UpdateCameraHelper();

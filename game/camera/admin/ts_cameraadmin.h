@@ -303,7 +303,11 @@ private:
     bool                               m_bFixCameraActive  = false;
     bool                               m_bIsoCameraEnabled = false;
     bool                               m_bCameraHasRun     = false;
-    bTObjArray<gSRunningCameraEffect>  m_arrRunningEffects;
+    // The iteration of the frame moved something of the world (the target's
+    // animation, to read its head bone), so that the next one may find it
+    // changed even where the camera's own values are the same.
+    bool                              m_bStepMovedWorld = false;
+    bTObjArray<gSRunningCameraEffect> m_arrRunningEffects;
 };
 
 #endif

@@ -1,7 +1,7 @@
 #include "game/hud/controls/ts_inventorylist.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <string>
 #include <utility>
 
@@ -40,10 +40,12 @@ namespace
     constexpr TSU32 s_u32InvListOverlayMask = 0x0F00;
     constexpr TSI32 s_iInvListOverlayPlaces = 4;
 
+    // The amount in decimal, as "%d" writes it, without the formatted print.
     bCUnicodeString InvListNumberText(TSI32 a_iValue)
     {
-        char acText[16];
-        std::snprintf(acText, sizeof(acText), "%d", a_iValue);
+        char       acText[16];
+        auto const Result = std::to_chars(acText, acText + sizeof(acText) - 1, a_iValue);
+        *Result.ptr       = '\0';
         return bCUnicodeString(acText);
     }
 

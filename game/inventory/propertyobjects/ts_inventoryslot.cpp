@@ -646,12 +646,21 @@ TSI32 gCInventoryStack::GetUseTypeSortKey(gEItemUseType a_enuUseType)
 
 gCInventoryStack::SSortTail gCInventoryStack::GetSortTail() const
 {
-    SSortTail      Tail;
-    bCString const strName = InventoryTemplateName(*this);
-    Tail.m_iDamage         = InventoryDamageAmount(*this);
-    Tail.m_strFocus        = eCLocString("FO_" + strName).GetText();
-    Tail.m_strDescription  = eCLocString("ITEMDESC_" + strName).GetText();
+    SSortTail Tail;
+    Tail.m_strName  = InventoryTemplateName(*this);
+    Tail.m_iDamage  = InventoryDamageAmount(*this);
+    Tail.m_strFocus = eCLocString("FO_" + Tail.m_strName).GetText();
     return Tail;
+}
+
+bCUnicodeString const & gCInventoryStack::SSortTail::GetDescription() const
+{
+    if (!m_bHasDescription)
+    {
+        m_strDescription  = eCLocString("ITEMDESC_" + m_strName).GetText();
+        m_bHasDescription = true;
+    }
+    return m_strDescription;
 }
 
 TSI32 gCInventoryStack::CompareSortTails(SSortTail const & a_Left, SSortTail const & a_Right)
@@ -661,7 +670,7 @@ TSI32 gCInventoryStack::CompareSortTails(SSortTail const & a_Left, SSortTail con
     TSI32 const iFocus = a_Left.m_strFocus.Compare(a_Right.m_strFocus);
     if (iFocus != 0)
         return InventorySign(iFocus);
-    return InventorySign(a_Left.m_strDescription.Compare(a_Right.m_strDescription));
+    return InventorySign(a_Left.GetDescription().Compare(a_Right.GetDescription()));
 }
 
 TSI32 gCInventoryStack::CompareFocusName(gCInventoryStack const & a_Other) const

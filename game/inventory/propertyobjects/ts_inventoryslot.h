@@ -247,11 +247,19 @@ public:
     // The keys of that order after the use type's, read once for a sort
     // that compares one stack many times: CompareSortTails orders two of
     // them as Compare orders their stacks when the leading keys tie.
-    struct SSortTail
+    // The description is looked up only when two focus names tie, which
+    // few do: the tail keeps the template's name for it.
+    struct GAME_EXPORT SSortTail
     {
         TSI32           m_iDamage = 0;
         bCUnicodeString m_strFocus;
-        bCUnicodeString m_strDescription;
+        bCString        m_strName;
+
+        bCUnicodeString const & GetDescription() const;
+
+    private:
+        mutable bool            m_bHasDescription = false;
+        mutable bCUnicodeString m_strDescription;
     };
     SSortTail    GetSortTail() const;
     static TSI32 CompareSortTails(SSortTail const & a_Left, SSortTail const & a_Right);

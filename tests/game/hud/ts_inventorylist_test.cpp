@@ -16,6 +16,8 @@
 #include "engine/components/gui/resources/ts_guibitmaplist2.h"
 #include "engine/components/gui/resources/ts_guiimage2.h"
 #include "engine/components/gui/resources/ts_guiimagelist2.h"
+#include "engine/core/ts_locstring.h"
+#include "engine/io/physical/ts_locadmin2.h"
 #include "game/combat/ts_damage_ps.h"
 #include "game/hud/controls/ts_guifilter.h"
 #include "game/hud/controls/ts_inventorylist.h"
@@ -247,6 +249,56 @@ TEST_F(InventoryList, TheRowsFollowEveryKeyOfTheStacksOrder)
     EXPECT_EQ(arrOrder,
               (std::vector<std::string>{"It_Order_Sword", "It_Order_Arrow", "It_Order_Alpha", "It_Order_Bravo",
                                         "It_Order_Charlie", "It_Order_Weak", "It_Order_Sorted", "It_Order_Misc"}));
+}
+
+namespace
+{
+    // The same list with a string table where three items share one focus
+    // name and differ in their descriptions.
+    class InventoryListWithTexts : public InventoryList
+    {
+    protected:
+        void BeforeGameStart(CGameSandbox & a_Game) override
+        {
+            std::string strTable = "ID|English_Text|English_StageDir\r\n";
+            for (char const * pcLine :
+                 {"FO_It_Twin_A|Twin|", "FO_It_Twin_B|Twin|", "FO_It_Twin_C|Twin|", "FO_It_Twin_D|Apple|",
+                  "ITEMDESC_It_Twin_A|The later one.|", "ITEMDESC_It_Twin_B|An early one.|",
+                  "ITEMDESC_It_Twin_C|Zebra.|", "ITEMDESC_It_Twin_D|Zzz.|"})
+                strTable += std::string(pcLine) + "\r\n";
+            a_Game.Files().Write(
+                "data/compiled/loc.ini",
+                "[strings]\r\nprefix=info\r\ncsv=#K4:/data/compiled/doc.csv\r\nbin=#K4:/data/compiled/doc.bin\r\n");
+            a_Game.Files().Write("data/compiled/doc.csv", strTable);
+        }
+        void SetUp() override
+        {
+            InventoryList::SetUp();
+            eCLocAdmin2::Shutdown();
+            eCLocAdmin2::GetInstance().SetTextLanguage(bCString("English"), TSFalse, TSTrue);
+            ASSERT_EQ(std::string(bCString(eCLocString(bCString("FO_It_Twin_A")).GetPlainText()).GetText()), "Twin");
+        }
+        void TearDown() override
+        {
+            eCLocAdmin2::Shutdown();
+            InventoryList::TearDown();
+        }
+    };
+} // namespace
+
+// Rows whose category, sort value, use type and damage tie go by the focus
+// name, and rows whose focus names tie too by their descriptions.
+TEST_F(InventoryListWithTexts, TiedFocusNamesGoByTheirDescriptions)
+{
+    std::map<TSI32, std::string> mapNames;
+    for (char const * pcName : {"It_Twin_C", "It_Twin_A", "It_Twin_D", "It_Twin_B"})
+        mapNames[AddStack(MakeItem(pcName, gEItemUseType_None), 1, -1)] = pcName;
+    gCInventoryList * pList = ShownList();
+    Paint(pList);
+    std::vector<std::string> arrOrder;
+    for (TSI32 r = 0; r < pList->GetItemCount(); ++r)
+        arrOrder.push_back(mapNames[pList->GetRowStackIndex(r)]);
+    EXPECT_EQ(arrOrder, (std::vector<std::string>{"It_Twin_D", "It_Twin_B", "It_Twin_A", "It_Twin_C"}));
 }
 
 TEST_F(InventoryList, TheFilterScriptDecidesButHiddenStacksNeverShow)

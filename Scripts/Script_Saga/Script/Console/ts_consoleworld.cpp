@@ -45,16 +45,12 @@ namespace
         return a_Request.m_arrArguments.GetCount();
     }
 
-    bCUnicodeString WorldCmdParam(eSConsoleCommand const & a_Request, TSI32 a_iNumber)
-    {
-        if (a_iNumber < 1 || a_iNumber > WorldCmdCount(a_Request))
-            return bCUnicodeString();
-        return a_Request.m_arrArguments[a_iNumber - 1];
-    }
-
+    // The parameter converted straight from the request's own text.
     bCString WorldCmdText(eSConsoleCommand const & a_Request, TSI32 a_iNumber)
     {
-        return bCString(WorldCmdParam(a_Request, a_iNumber));
+        if (a_iNumber < 1 || a_iNumber > WorldCmdCount(a_Request))
+            return bCString(bCUnicodeString());
+        return bCString(a_Request.m_arrArguments[a_iNumber - 1]);
     }
 
     void WorldCmdSet(eSConsoleCommand & a_Request, TSI32 a_iNumber, bCString const & a_strText)
@@ -105,8 +101,10 @@ namespace
     // list when none follows (so that repeated TAB presses cycle).
     template <class F> bCString WorldCmdCycle(bCString const & a_strText, F && a_fnNext)
     {
-        bCString const strNext = a_fnNext(a_strText);
-        return strNext == a_strText ? a_fnNext(bCString()) : strNext;
+        bCString strNext = a_fnNext(a_strText);
+        if (strNext == a_strText)
+            return a_fnNext(bCString());
+        return strNext;
     }
 
     bCString WorldCmdNextNPC(bCString const & a_strText)
@@ -117,8 +115,12 @@ namespace
 
     bCString WorldCmdNextItemTemplate(bCString const & a_strText)
     {
-        return WorldCmdCycle(a_strText, [](bCString const & a_strAfter)
-                             { return World::FindNextTemplate(a_strAfter, bCString("It_"), eEPropertySetType_Item); });
+        return WorldCmdCycle(a_strText,
+                             [](bCString const & a_strAfter)
+                             {
+                                 static bCString const s_strPrefix("It_");
+                                 return World::FindNextTemplate(a_strAfter, s_strPrefix, eEPropertySetType_Item);
+                             });
     }
 
     std::intptr_t WorldCmdHelp(eSConsoleCommand & a_Request, std::initializer_list<char const *> a_Texts)
