@@ -19,6 +19,7 @@
 #include "bedrock/kernel/ts_unicodestring.h"
 #include "panelkit/ts_element.h"
 #include "panelkit/ts_guiwnd.h"
+#include "panelkit/ts_wndtreestamp.h"
 
 class CRKGuiModule2;
 class CRKWndClass;
@@ -76,7 +77,7 @@ public:
     TSU32            SetExStyle(TSU32 a_u32ExStyle) override { return m_u32ExStyle = a_u32ExStyle; }
     bool             ModifyStyle(TSU32 a_u32Remove, TSU32 a_u32Add, TSU32 a_u32PositionFlags) override;
     std::uintptr_t   GetUserData() override { return m_UserData; }
-    std::uintptr_t   SetUserData(std::uintptr_t a_Data) override { return m_UserData = a_Data; }
+    std::uintptr_t   SetUserData(std::uintptr_t a_Data) override;
     bool             IsWindowVisible() override;
     bool             ShowWindow(bool a_bShow) override;
     void             GetClientRect(tagRECT & a_Rect) override;
