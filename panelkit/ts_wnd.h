@@ -292,6 +292,24 @@ protected:
     std::vector<CRKElement> m_arrElements;
 
 private:
+    friend class CRKWndHold;
+
+    // The holds of the calls on the stack share one reference, taken by the
+    // first and given back by the last: a message passes the window on
+    // through a dozen calls that each hold it, and a reference is an atomic
+    // step where the count of holds (the module is used by one thread) is a
+    // plain one.
+    void TakeHold()
+    {
+        if (m_u32Holds++ == 0)
+            AddRef();
+    }
+    void GiveHold()
+    {
+        if (--m_u32Holds == 0)
+            Release();
+    }
+
     CRKGuiModule2 *     m_pModule;
     TSU64               m_u64Serial;
     TSU32               m_u32ID;
@@ -323,6 +341,7 @@ private:
     bool                m_bChild;
     bool                m_bDestroying;
     bool                m_bCreatorReleased;
+    TSU32               m_u32Holds = 0;
 };
 
 // Holds one reference of a window for a while (none for a window nobody
@@ -339,13 +358,13 @@ public:
     void     Reset(CRKWnd * a_pWnd)
     {
         if (a_pWnd && a_pWnd->GetRefCount() > 0)
-            a_pWnd->AddRef();
+            a_pWnd->TakeHold();
         else
             a_pWnd = nullptr;
         CRKWnd * pOld = m_pWnd;
         m_pWnd        = a_pWnd;
         if (pOld)
-            pOld->Release();
+            pOld->GiveHold();
     }
 
 private:
