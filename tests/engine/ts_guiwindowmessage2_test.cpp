@@ -228,6 +228,8 @@ TEST_F(GuiGameMessage, ChildrenAreAskedDepthFirstAndOneMovedAwayIsNotAsked)
 // wrapper's window) shows in the next walk.
 TEST_F(GuiGameMessage, TheNextMessageFollowsEveryChangeOfTheTreeSinceTheLast)
 {
+    // What a change made, released after its case.
+    std::vector<CGamePanel *> arrMade;
     struct SCase
     {
         char const *                                                                m_pcWhat;
@@ -247,6 +249,10 @@ TEST_F(GuiGameMessage, TheNextMessageFollowsEveryChangeOfTheTreeSinceTheLast)
         {"one moved under another window",
          [](CGamePanel *, CGamePanel * a_pA, CGamePanel * a_pB, CGamePanel *) { a_pB->SetParent(a_pA); },
          {"B 2", "A1 2", "A 2", "C 2", "R 2"}},
+        {"a child made under a window that had none",
+         [&arrMade](CGamePanel *, CGamePanel *, CGamePanel *, CGamePanel * a_pC)
+         { arrMade.push_back(Make("C1", a_pC)); },
+         {"A1 2", "A 2", "B 2", "C1 2", "C 2", "R 2"}},
         {"one's window ended",
          [](CGamePanel *, CGamePanel *, CGamePanel * a_pB, CGamePanel *) { a_pB->Destroy(); },
          {"A1 2", "A 2", "C 2", "R 2"}},
@@ -291,6 +297,9 @@ TEST_F(GuiGameMessage, TheNextMessageFollowsEveryChangeOfTheTreeSinceTheLast)
             pHandle->SetUserData(reinterpret_cast<std::uintptr_t>(static_cast<eCGuiWindow2 *>(pB)));
         if (!pRoot->GetHandle())
             pRoot->GetWnd()->Attach(pRootHandle);
+        for (CGamePanel * pWindow : arrMade)
+            pWindow->ReleaseReference();
+        arrMade.clear();
         for (CGamePanel * pWindow : {pC, pB, pA1, pA, pRoot})
             pWindow->ReleaseReference();
     }

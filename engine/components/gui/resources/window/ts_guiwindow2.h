@@ -551,6 +551,10 @@ private:
     // The walk's list of the children's windows, made again when the tree's
     // stamp has moved on since it was made.
     void MakeChildWalk();
+    // The window's own answer once no child handled the message, and its
+    // group's when it handles it; the group's out of line.
+    TSBool AnswerGameMessage(TSI32 a_iID, std::intptr_t a_iParamA, std::intptr_t a_iParamB);
+    void   TellGameMessageGroup(TSI32 a_iID, std::intptr_t a_iParamA, std::intptr_t a_iParamB);
     // The document readers, with the depth of the window being read.
     TSBool DeserializeAt(bCXMLParserNode * a_pNode, eCGuiWindow2 * a_pParent, TSI32 a_iDepth);
     TSBool OnReadAt(bCIStream & a_Stream, TSI32 a_iDepth);

@@ -143,6 +143,15 @@ void eCGuiWindow2::MakeChildWalk()
     m_u64ChildWalkStamp = RKWnd_GetTreeStamp();
 }
 
+inline TSBool eCGuiWindow2::AnswerGameMessage(TSI32 a_iID, std::intptr_t a_iParamA, std::intptr_t a_iParamB)
+{
+    if (!OnGameMessage(a_iID, a_iParamA, a_iParamB))
+        return TSFalse;
+    if (m_pDispatchEntry)
+        TellGameMessageGroup(a_iID, a_iParamA, a_iParamB);
+    return TSTrue;
+}
+
 TSBool eCGuiWindow2::SendGameMessageHeld(TSI32 a_iID, std::intptr_t a_iParamA, std::intptr_t a_iParamB)
 {
     // The children's windows come from the list the walk made at the tree's
@@ -177,19 +186,30 @@ TSBool eCGuiWindow2::SendGameMessageHeld(TSI32 a_iID, std::intptr_t a_iParamA, s
                 if (!pHandle || !pNow || CRKWnd::ParentOf(pHandle) != pNow)
                     continue;
             }
-            // Held by the list above for the whole of its call.
-            if (pChild->SendGameMessageHeld(a_iID, a_iParamA, a_iParamB))
+            // Held by the list above for the whole of its call. A child
+            // whose list is known to be empty answers here, as its own walk
+            // would, without the walk's call and frame (most windows are
+            // leaves).
+            bool const bLeaf = pChild->m_u64ChildWalkStamp == RKWnd_GetTreeStamp() && pChild->m_arrChildWalk.IsEmpty();
+            if (bLeaf ? pChild->AnswerGameMessage(a_iID, a_iParamA, a_iParamB)
+                      : pChild->SendGameMessageHeld(a_iID, a_iParamA, a_iParamB))
             {
                 bHandled = TSTrue;
                 break;
             }
         }
     }
-    if (!bHandled && !OnGameMessage(a_iID, a_iParamA, a_iParamB))
-        return TSFalse;
-    if (!m_pDispatchEntry)
+    if (bHandled)
+    {
+        if (m_pDispatchEntry)
+            TellGameMessageGroup(a_iID, a_iParamA, a_iParamB);
         return TSTrue;
+    }
+    return AnswerGameMessage(a_iID, a_iParamA, a_iParamB);
+}
 
+void eCGuiWindow2::TellGameMessageGroup(TSI32 a_iID, std::intptr_t a_iParamA, std::intptr_t a_iParamB)
+{
     TSU32 const  u32Group = m_pDispatchEntry->m_u32DispatchID;
     CHeldWindows Group;
     for (eSGuiDispatchEntry * pEntry : DispatchList())
@@ -202,5 +222,4 @@ TSBool eCGuiWindow2::SendGameMessageHeld(TSI32 a_iID, std::intptr_t a_iParamA, s
         if (pWindow->GetDispatchID() == u32Group)
             pWindow->OnGameMessage(a_iID, a_iParamA, a_iParamB);
     }
-    return TSTrue;
 }
