@@ -21,8 +21,11 @@ CRKWnd::CRKWnd()
         m_pModule->RegisterWindow(this);
 }
 
+TSU64 g_u64RKWndTreeStamp = 1;
+
 CRKWnd::~CRKWnd()
 {
+    RKWnd_NoteTreeChange();
     // Normally given up on WM_DESTROY; a procedure that kept WM_DESTROY from
     // the default handling leaves them here.
     if (IRKGuiDropTarget2 * pTarget = std::exchange(m_pDropTarget, nullptr))
@@ -166,6 +169,13 @@ IRKGuiWnd2 * CRKWnd::Duplicate(TSI32)
 // Tree
 // ---------------------------------------------------------------------------
 
+std::uintptr_t CRKWnd::SetUserData(std::uintptr_t a_Data)
+{
+    if (m_UserData != a_Data)
+        RKWnd_NoteTreeChange();
+    return m_UserData = a_Data;
+}
+
 bool CRKWnd::LinkChild(CRKWnd * a_pChild)
 {
     if (!a_pChild || a_pChild == this || a_pChild->m_pParent || a_pChild->m_pPrev || a_pChild->m_pNext)
@@ -177,6 +187,7 @@ bool CRKWnd::LinkChild(CRKWnd * a_pChild)
     else
         m_pLastChild = a_pChild;
     m_pFirstChild = a_pChild;
+    RKWnd_NoteTreeChange();
     a_pChild->OnAttach();
     return true;
 }
@@ -200,6 +211,7 @@ bool CRKWnd::UnlinkChild(CRKWnd * a_pChild)
     a_pChild->m_pParent = nullptr;
     a_pChild->m_pPrev   = nullptr;
     a_pChild->m_pNext   = nullptr;
+    RKWnd_NoteTreeChange();
     return true;
 }
 
@@ -219,6 +231,7 @@ bool CRKWnd::BringToFront()
     m_pNext                         = pParent->m_pFirstChild;
     pParent->m_pFirstChild->m_pPrev = this;
     pParent->m_pFirstChild          = this;
+    RKWnd_NoteTreeChange();
     return true;
 }
 
@@ -239,6 +252,7 @@ bool CRKWnd::SendToBack()
     m_pPrev               = pLast;
     m_pNext               = nullptr;
     pParent->m_pLastChild = this;
+    RKWnd_NoteTreeChange();
     return true;
 }
 
@@ -265,6 +279,7 @@ bool CRKWnd::PlaceBehind(CRKWnd * a_pAfter)
     else
         m_pParent->m_pLastChild = this;
     a_pAfter->m_pNext = this;
+    RKWnd_NoteTreeChange();
     return true;
 }
 

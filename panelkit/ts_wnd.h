@@ -19,6 +19,7 @@
 #include "bedrock/kernel/ts_unicodestring.h"
 #include "panelkit/ts_element.h"
 #include "panelkit/ts_guiwnd.h"
+#include "panelkit/ts_wndtreestamp.h"
 
 class CRKGuiModule2;
 class CRKWndClass;
@@ -76,7 +77,7 @@ public:
     TSU32            SetExStyle(TSU32 a_u32ExStyle) override { return m_u32ExStyle = a_u32ExStyle; }
     bool             ModifyStyle(TSU32 a_u32Remove, TSU32 a_u32Add, TSU32 a_u32PositionFlags) override;
     std::uintptr_t   GetUserData() override { return m_UserData; }
-    std::uintptr_t   SetUserData(std::uintptr_t a_Data) override { return m_UserData = a_Data; }
+    std::uintptr_t   SetUserData(std::uintptr_t a_Data) override;
     bool             IsWindowVisible() override;
     bool             ShowWindow(bool a_bShow) override;
     void             GetClientRect(tagRECT & a_Rect) override;
@@ -291,6 +292,24 @@ protected:
     std::vector<CRKElement> m_arrElements;
 
 private:
+    friend class CRKWndHold;
+
+    // The holds of the calls on the stack share one reference, taken by the
+    // first and given back by the last: a message passes the window on
+    // through a dozen calls that each hold it, and a reference is an atomic
+    // step where the count of holds (the module is used by one thread) is a
+    // plain one.
+    void TakeHold()
+    {
+        if (m_u32Holds++ == 0)
+            AddRef();
+    }
+    void GiveHold()
+    {
+        if (--m_u32Holds == 0)
+            Release();
+    }
+
     CRKGuiModule2 *     m_pModule;
     TSU64               m_u64Serial;
     TSU32               m_u32ID;
@@ -322,6 +341,7 @@ private:
     bool                m_bChild;
     bool                m_bDestroying;
     bool                m_bCreatorReleased;
+    TSU32               m_u32Holds = 0;
 };
 
 // Holds one reference of a window for a while (none for a window nobody
@@ -338,13 +358,13 @@ public:
     void     Reset(CRKWnd * a_pWnd)
     {
         if (a_pWnd && a_pWnd->GetRefCount() > 0)
-            a_pWnd->AddRef();
+            a_pWnd->TakeHold();
         else
             a_pWnd = nullptr;
         CRKWnd * pOld = m_pWnd;
         m_pWnd        = a_pWnd;
         if (pOld)
-            pOld->Release();
+            pOld->GiveHold();
     }
 
 private:

@@ -201,7 +201,7 @@ CFXWndMap::~CFXWndMap()
     DeleteTemporary(
         [](IRKGuiWnd2 *, CFXWnd * a_pWrapper)
         {
-            a_pWrapper->m_pWnd = nullptr;
+            a_pWrapper->SetHandle(nullptr);
             g_RKDeleteObject(a_pWrapper);
         });
     DeleteRetired();
@@ -216,7 +216,7 @@ CFXWndMap::~CFXWndMap()
             if (!pRegistry || pRegistry->IsWindow(a_pWnd))
                 if (a_pWnd->GetMsgProc() == static_cast<IRKGuiMsgProc2 *>(a_pWrapper))
                     a_pWnd->SetMsgProc(nullptr);
-            a_pWrapper->m_pWnd = nullptr;
+            a_pWrapper->SetHandle(nullptr);
         });
 }
 
@@ -229,7 +229,7 @@ CFXWnd * CFXWndMap::FromHandle(IRKGuiWnd2 * a_pWnd)
     if (CFXWnd * pWrapper = LookupTemporary(a_pWnd))
     {
         // A caller may have detached it: it serves its window again.
-        pWrapper->m_pWnd = a_pWnd;
+        pWrapper->SetHandle(a_pWnd);
         return pWrapper;
     }
     // Only live windows get wrappers: a stale or made-up pointer from a
@@ -237,7 +237,7 @@ CFXWnd * CFXWndMap::FromHandle(IRKGuiWnd2 * a_pWnd)
     if (m_pRegistry && !m_pRegistry->IsWindow(a_pWnd))
         return nullptr;
     CFXWnd * pWrapper = NewTemporaryWrapper(a_pWnd);
-    pWrapper->m_pWnd  = a_pWnd;
+    pWrapper->SetHandle(a_pWnd);
     SetTemporary(a_pWnd, pWrapper);
     return pWrapper;
 }
@@ -261,12 +261,12 @@ void CFXWndMap::OnWndDestroyed(IRKGuiWnd2 * a_pWnd)
         // Attached without being the window's procedure, it heard no
         // WM_NCDESTROY: it must not destroy whatever comes next at the address.
         if (pWrapper->m_pWnd == a_pWnd)
-            pWrapper->m_pWnd = nullptr;
+            pWrapper->SetHandle(nullptr);
         RemoveHandle(a_pWnd);
     }
     if (CFXWnd * pWrapper = LookupTemporary(a_pWnd))
     {
-        pWrapper->m_pWnd = nullptr;
+        pWrapper->SetHandle(nullptr);
         RemoveTemporary(a_pWnd);
         m_arrRetired.Add(pWrapper);
     }

@@ -167,7 +167,7 @@ IRKGuiWnd2 * CFXWnd::CutLoose()
     if (CFXGui * pGui = CFXGui::GetExistingInstance())
         if (CFXWndMap * pMap = pGui->GetWndMap(); pMap && pMap->LookupPermanent(pWnd) == this)
             pMap->RemoveHandle(pWnd);
-    m_pWnd = nullptr;
+    SetHandle(nullptr);
     return pWnd;
 }
 
@@ -238,7 +238,7 @@ bool CFXWnd::Attach(IRKGuiWnd2 * a_pWnd)
     CFXWndMap * pMap = pGui->GetWndMap();
     if (!pMap || !pGui->IsWindow(a_pWnd))
         return false;
-    m_pWnd = a_pWnd;
+    SetHandle(a_pWnd);
     pMap->SetPermanent(a_pWnd, this);
     return true;
 }
@@ -251,7 +251,7 @@ IRKGuiWnd2 * CFXWnd::Detach()
     if (CFXGui * pGui = CFXGui::GetExistingInstance())
         if (CFXWndMap * pMap = pGui->GetWndMap(); pMap && pMap->LookupPermanent(pWnd) == this)
             pMap->RemoveHandle(pWnd);
-    m_pWnd = nullptr;
+    SetHandle(nullptr);
     return pWnd;
 }
 
@@ -265,13 +265,13 @@ bool CFXWnd::SubclassWindow(IRKGuiWnd2 * a_pWnd)
     PreSubclassWindow();
     if (!a_pWnd)
         return true;
-    m_pWnd = a_pWnd;
+    SetHandle(a_pWnd);
     a_pWnd->SetMsgProc(this);
     CFXWndMap * pMap = pGui->GetWndMap();
     if (!pMap)
     {
         a_pWnd->SetMsgProc(nullptr);
-        m_pWnd = nullptr;
+        SetHandle(nullptr);
         return false;
     }
     pMap->SetPermanent(a_pWnd, this);

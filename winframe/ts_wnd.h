@@ -26,6 +26,7 @@
 
 #include "bedrock/math/ts_point.h"
 #include "bedrock/math/ts_rect.h"
+#include "panelkit/ts_wndtreestamp.h"
 #include "winframe/ts_msgmap.h"
 
 class CFXDataExchange;
@@ -294,6 +295,17 @@ protected:
 
 private:
     friend class CFXWndMap;
+
+    // The window the wrapper stands for; a change moves the tree's stamp
+    // on, since the walks that keep what they read from the tree read it
+    // through the wrappers.
+    void SetHandle(IRKGuiWnd2 * a_pWnd)
+    {
+        if (m_pWnd == a_pWnd)
+            return;
+        m_pWnd = a_pWnd;
+        RKWnd_NoteTreeChange();
+    }
 
     // Marks on the stack of the calls that must learn whether the wrapper
     // went (or lost its window to WM_NCDESTROY) while they ran.

@@ -323,7 +323,7 @@ TEST_F(FontTest, TextIsDrawnAsOneQuadPerVisibleGlyphOfTheSheets)
     EXPECT_FLOAT_EQ(m_Sprite.GetRecord(0).m_arrCorners[0][1], 20.0f);
     EXPECT_FLOAT_EQ(m_Sprite.GetRecord(1).m_arrCorners[0][0], static_cast<TSF32>(10 + iAdvance));
     EXPECT_FLOAT_EQ(m_Sprite.GetRecord(2).m_arrCorners[0][0], static_cast<TSF32>(10 + 3 * iAdvance));
-    EXPECT_EQ(m_Sprite.GetRecord(0).m_pImage, m_Font.GetSheets().GetImage(0));
+    EXPECT_EQ(m_Sprite.GetRecord(0).GetImage(), m_Font.GetSheets().GetImage(0));
     // A glyph cell is drawn at its size, from its place in the sheet.
     eSGlyph H;
     ASSERT_TRUE(m_Font.CharToGlyphDescW(u'H', H));

@@ -491,7 +491,7 @@ TEST_F(GuiBitmap, TheDeviceLoadsBitmapsByFileNameAndDrawsTheFallbackForNothing)
         Device.DrawImage(c.pBitmap, Rect, 0xFFFFFFFF, 0);
         ASSERT_EQ(m_Sprite.GetRecordCount() - iBefore, c.iRecords);
         if (c.iRecords == 1 && c.pBitmap != pMade)
-            EXPECT_EQ(m_Sprite.GetRecord(iBefore).m_pImage, pFallbackImage);
+            EXPECT_EQ(m_Sprite.GetRecord(iBefore).GetImage(), pFallbackImage);
     }
     // What the fallback draws is its own translucent dark red.
     G::eSGfxLockedRect Locked;
@@ -587,8 +587,8 @@ TEST_F(GuiBitmap, ImagesDrawTheirPartOfTheListsTextureWithTheirBlend)
     TSI32 const iBefore = m_Sprite.GetRecordCount();
     EXPECT_TRUE(pList->Draw(&m_Sprite, 0, g_Target, 0xFFFFFFFF, 0, 0.0f));
     ASSERT_EQ(m_Sprite.GetRecordCount(), iBefore + 1);
-    EXPECT_EQ(m_Sprite.GetRecord(iBefore).m_u32Blend, 0x3000u);
-    EXPECT_EQ(m_Sprite.GetRecord(iBefore).m_pImage, pList->QueryImageData(false));
+    EXPECT_EQ(m_Sprite.GetRecord(iBefore).GetBlend(), 0x3000u);
+    EXPECT_EQ(m_Sprite.GetRecord(iBefore).GetImage(), pList->QueryImageData(false));
     EXPECT_FLOAT_EQ(m_Sprite.GetRecord(iBefore).m_fU0, (32.0f + 0.5f) / 64.0f);
     for (TSI32 iIndex : {-1, 1})
         EXPECT_FALSE(pList->Draw(&m_Sprite, iIndex, g_Target, 0, 0, 0.0f)) << iIndex;

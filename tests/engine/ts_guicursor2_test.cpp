@@ -159,8 +159,8 @@ TEST_F(GuiCursor, TheSizeRuleAndTheHotSpotPlaceTheImageThenTheOverlay)
         EXPECT_EQ(Record.m_arrCorners[3][0], 128.0f) << i;
         EXPECT_EQ(Record.m_arrCorners[3][1], 130.0f) << i;
     }
-    EXPECT_EQ(Sprite.GetRecord(0).m_pImage, static_cast<eCGuiTexture2 *>(pArrow)->QueryImageData(true));
-    EXPECT_EQ(Sprite.GetRecord(1).m_pImage, static_cast<eCGuiTexture2 *>(pDot)->QueryImageData(true));
+    EXPECT_EQ(Sprite.GetRecord(0).GetImage(), static_cast<eCGuiTexture2 *>(pArrow)->QueryImageData(true));
+    EXPECT_EQ(Sprite.GetRecord(1).GetImage(), static_cast<eCGuiTexture2 *>(pDot)->QueryImageData(true));
 
     // From the image with only an overlay: no size.
     Cursor.SetImgImage(bCString());

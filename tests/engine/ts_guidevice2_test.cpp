@@ -538,7 +538,7 @@ TEST_F(GuiDevice, ImagesDrawIntoTheDevicesOwnSpriteDuringAFrame)
         TSI32 const iBefore = pSprite->GetRecordCount();
         Case.m_fnDraw();
         ASSERT_EQ(pSprite->GetRecordCount(), iBefore + 1) << Case.m_pcWhat;
-        EXPECT_EQ(pSprite->GetRecord(iBefore).m_pImage, Case.m_pImage) << Case.m_pcWhat;
+        EXPECT_EQ(pSprite->GetRecord(iBefore).GetImage(), Case.m_pImage) << Case.m_pcWhat;
     }
     m_pDevice->EndFrame();
     pMade->Release();

@@ -153,7 +153,7 @@ TEST_F(GuiImageCollection, IndicesRunThroughTheLayersAndPassOverEmptyOnes)
     ASSERT_TRUE(m_Sprite.Begin(0));
     EXPECT_TRUE(pCollection->Draw(&m_Sprite, 3, g_CollectionTarget, 0xFFFFFFFF, 0, 0.0f));
     ASSERT_EQ(m_Sprite.GetRecordCount(), 1);
-    EXPECT_EQ(m_Sprite.GetRecord(0).m_pImage, pCollection->GetLayer(2)->QueryImageData(true));
+    EXPECT_EQ(m_Sprite.GetRecord(0).GetImage(), pCollection->GetLayer(2)->QueryImageData(true));
     EXPECT_FALSE(pCollection->Draw(&m_Sprite, 5, g_CollectionTarget, 0xFFFFFFFF, 0, 0.0f));
     EXPECT_FALSE(pCollection->Draw(&m_Sprite, -1, g_CollectionTarget, 0xFFFFFFFF, 0, 0.0f));
     EXPECT_EQ(m_Sprite.GetRecordCount(), 1);

@@ -363,10 +363,10 @@ TEST_F(GuiImageKinds, LayeredImagesDrawTheBackgroundThenTheOverlayWithTheirBlend
         EXPECT_TRUE(pBitmap->Draw(&m_Sprite, nullptr, g_KindsTarget, 0xFFFFFFFF, 0, 0.0f));
         ASSERT_EQ(m_Sprite.GetRecordCount(), iBefore + 2);
         eCSprite::SRecord const & First = m_Sprite.GetRecord(iBefore);
-        EXPECT_EQ(First.m_pImage, pBack->QueryImageData(false)) << "the background first";
-        EXPECT_EQ(First.m_u32Blend, c.u32Blend) << c.enuLayer;
-        EXPECT_EQ(m_Sprite.GetRecord(iBefore + 1).m_pImage, pOver->QueryImageData(false));
-        EXPECT_EQ(m_Sprite.GetRecord(iBefore + 1).m_u32Blend, 0u);
+        EXPECT_EQ(First.GetImage(), pBack->QueryImageData(false)) << "the background first";
+        EXPECT_EQ(First.GetBlend(), c.u32Blend) << c.enuLayer;
+        EXPECT_EQ(m_Sprite.GetRecord(iBefore + 1).GetImage(), pOver->QueryImageData(false));
+        EXPECT_EQ(m_Sprite.GetRecord(iBefore + 1).GetBlend(), 0u);
     }
 
     // Written with both names and both blends by name.

@@ -222,6 +222,89 @@ TEST_F(GuiGameMessage, ChildrenAreAskedDepthFirstAndOneMovedAwayIsNotAsked)
         pWindow->ReleaseReference();
 }
 
+// The walk keeps what it read of a window's children from one message to
+// the next: every change of the tree between two messages (the children's
+// order, a child moved, ended or added, a child window's user data, a
+// wrapper's window) shows in the next walk.
+TEST_F(GuiGameMessage, TheNextMessageFollowsEveryChangeOfTheTreeSinceTheLast)
+{
+    // What a change made, released after its case.
+    std::vector<CGamePanel *> arrMade;
+    struct SCase
+    {
+        char const *                                                                m_pcWhat;
+        std::function<void(CGamePanel *, CGamePanel *, CGamePanel *, CGamePanel *)> m_fnChange; // R, A, B, C
+        std::vector<std::string>                                                    m_arrCalls;
+    };
+    SCase const arrCases[] = {
+        {"nothing",
+         [](CGamePanel *, CGamePanel *, CGamePanel *, CGamePanel *) {},
+         {"A1 2", "A 2", "B 2", "C 2", "R 2"}},
+        {"the first sent to the back",
+         [](CGamePanel *, CGamePanel * a_pA, CGamePanel *, CGamePanel *) { a_pA->GetWnd()->SendToBack(); },
+         {"B 2", "C 2", "A1 2", "A 2", "R 2"}},
+        {"the last brought to the front",
+         [](CGamePanel *, CGamePanel *, CGamePanel *, CGamePanel * a_pC) { a_pC->GetWnd()->BringToFront(); },
+         {"C 2", "A1 2", "A 2", "B 2", "R 2"}},
+        {"one moved under another window",
+         [](CGamePanel *, CGamePanel * a_pA, CGamePanel * a_pB, CGamePanel *) { a_pB->SetParent(a_pA); },
+         {"B 2", "A1 2", "A 2", "C 2", "R 2"}},
+        {"a child made under a window that had none",
+         [&arrMade](CGamePanel *, CGamePanel *, CGamePanel *, CGamePanel * a_pC)
+         { arrMade.push_back(Make("C1", a_pC)); },
+         {"A1 2", "A 2", "B 2", "C1 2", "C 2", "R 2"}},
+        {"one's window ended",
+         [](CGamePanel *, CGamePanel *, CGamePanel * a_pB, CGamePanel *) { a_pB->Destroy(); },
+         {"A1 2", "A 2", "C 2", "R 2"}},
+        {"one's user data cleared",
+         [](CGamePanel *, CGamePanel *, CGamePanel * a_pB, CGamePanel *) { a_pB->GetHandle()->SetUserData(0); },
+         {"A1 2", "A 2", "C 2", "R 2"}},
+        {"one's user data naming another",
+         [](CGamePanel *, CGamePanel *, CGamePanel * a_pB, CGamePanel * a_pC)
+         {
+             // B's window now answers for C, which is asked there as well
+             // (its own window is still the root's child).
+             a_pB->GetHandle()->SetUserData(reinterpret_cast<std::uintptr_t>(static_cast<eCGuiWindow2 *>(a_pC)));
+         },
+         {"A1 2", "A 2", "C 2", "C 2", "R 2"}},
+        {"one's wrapper detached from its window",
+         [](CGamePanel *, CGamePanel *, CGamePanel * a_pB, CGamePanel *) { a_pB->GetWnd()->Detach(); },
+         {"A1 2", "A 2", "C 2", "R 2"}},
+        {"the parent's wrapper detached",
+         [](CGamePanel * a_pR, CGamePanel *, CGamePanel *, CGamePanel *) { a_pR->GetWnd()->Detach(); },
+         {"R 2"}},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        CGamePanel * pRoot       = Make("R");
+        CGamePanel * pA          = Make("A", pRoot);
+        CGamePanel * pA1         = Make("A1", pA);
+        CGamePanel * pB          = Make("B", pRoot);
+        CGamePanel * pC          = Make("C", pRoot);
+        IRKGuiWnd2 * pRootHandle = pRoot->GetHandle();
+        IRKGuiWnd2 * pBHandle    = pB->GetHandle();
+        g_arrGameCalls.clear();
+        EXPECT_FALSE(pRoot->SendGameMessage(1, 0, 0)) << Case.m_pcWhat;
+        EXPECT_EQ(g_arrGameCalls, (std::vector<std::string>{"A1 1", "A 1", "B 1", "C 1", "R 1"})) << Case.m_pcWhat;
+        Case.m_fnChange(pRoot, pA, pB, pC);
+        g_arrGameCalls.clear();
+        EXPECT_FALSE(pRoot->SendGameMessage(2, 0, 0)) << Case.m_pcWhat;
+        EXPECT_EQ(g_arrGameCalls, Case.m_arrCalls) << Case.m_pcWhat;
+        // What was taken apart goes back, so that every window ends.
+        if (!pB->GetHandle() && pBHandle)
+            pB->GetWnd()->Attach(pBHandle);
+        if (IRKGuiWnd2 * pHandle = pB->GetHandle())
+            pHandle->SetUserData(reinterpret_cast<std::uintptr_t>(static_cast<eCGuiWindow2 *>(pB)));
+        if (!pRoot->GetHandle())
+            pRoot->GetWnd()->Attach(pRootHandle);
+        for (CGamePanel * pWindow : arrMade)
+            pWindow->ReleaseReference();
+        arrMade.clear();
+        for (CGamePanel * pWindow : {pC, pB, pA1, pA, pRoot})
+            pWindow->ReleaseReference();
+    }
+}
+
 TEST_F(GuiGameMessage, ANewWindowBelongsToNoGroup)
 {
     bCObjectBase * pObject = eCGuiPanel2::GetThisType().GetFactory()();

@@ -137,7 +137,7 @@ namespace
                 EXPECT_FLOAT_EQ(Record.m_arrCorners[0][1], Quad.m_fTop);
                 EXPECT_FLOAT_EQ(Record.m_arrCorners[3][0], Quad.m_fRight);
                 EXPECT_FLOAT_EQ(Record.m_arrCorners[3][1], Quad.m_fBottom);
-                EXPECT_EQ(Record.m_pImage, Case.m_pImage);
+                EXPECT_EQ(Record.GetImage(), Case.m_pImage);
             }
             m_Sprite.Destroy();
         }
@@ -254,9 +254,9 @@ namespace
             eCSprite::SRecord const & Corner = m_Sprite.GetRecord(iLast);
             EXPECT_EQ(std::memcmp(Rect.m_arrCorners, Corner.m_arrCorners, sizeof(Rect.m_arrCorners)), 0);
             EXPECT_EQ(std::memcmp(&Rect.m_fU0, &Corner.m_fU0, 5 * sizeof(TSF32)), 0); // u, v and the depth
-            EXPECT_EQ(Rect.m_pImage, pImage);
+            EXPECT_EQ(Rect.GetImage(), pImage);
             EXPECT_EQ(Rect.m_u32Color, 0xFF102030u);
-            EXPECT_EQ(Rect.m_u32Blend, Case.m_u32Flags & eCSprite::ms_u32BlendMask);
+            EXPECT_EQ(Rect.GetBlend(), Case.m_u32Flags & eCSprite::ms_u32BlendMask);
             EXPECT_EQ(Rect.m_fDepth, Case.m_pTransform ? 7.0f : 0.0f);
         }
         std::vector<eCSprite::SRecord> arrRecords;
@@ -326,7 +326,7 @@ namespace
                 EXPECT_EQ(Record.m_fV0, fV0);
                 EXPECT_EQ(Record.m_fU1, fU1);
                 EXPECT_EQ(Record.m_fV1, fV1);
-                EXPECT_EQ(Record.m_pImage, Case.m_pImage);
+                EXPECT_EQ(Record.GetImage(), Case.m_pImage);
             }
         EXPECT_EQ(m_Sprite.GetRecordCount(), 18);
         m_Sprite.End();

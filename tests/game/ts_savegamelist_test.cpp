@@ -353,9 +353,9 @@ TEST_F(ThumbnailDraw, AFilledSlotDrawsOneQuadAndLeavesNoTransform)
         if (!Case.m_bDrawn)
             continue;
         eCSprite::SRecord const & Record = m_Sprite.GetRecord(iBefore);
-        EXPECT_EQ(Record.m_pImage, pImage);
+        EXPECT_EQ(Record.GetImage(), pImage);
         EXPECT_EQ(Record.m_u32Color, 0x80FF0000u);
-        EXPECT_EQ(Record.m_u32Blend, 0u);
+        EXPECT_EQ(Record.GetBlend(), 0u);
         if (Case.m_fAngle == 0.0f)
         {
             EXPECT_FLOAT_EQ(Record.m_arrCorners[0][0], 10.0f);

@@ -2,6 +2,7 @@
 // styles, text, fonts, looks, notifications and border painting.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -328,6 +329,34 @@ TEST_F(WndTest, WindowMayGiveUpItsLastReferenceInsideItsOwnHandler)
     EXPECT_EQ(m_pModule->SendMessageW(pClosed, WM_CLOSE, 0, 0), 0);
     EXPECT_FALSE(m_pModule->DestroyWnd(pClosed));
     EXPECT_TRUE(m_pModule->Draw(nullptr));
+}
+
+// The holds of one window share one reference: taken by the first, given
+// back by the last, in whatever order they go; a window whose other
+// references went meanwhile ends with the last hold.
+TEST_F(WndTest, HoldsShareOneReferenceAndTheLastGivesItBack)
+{
+    CRKWnd *    pWnd      = Impl(Make("w", nullptr, 0, 0, 10, 10));
+    TSU32 const u32Before = pWnd->GetRefCount();
+    {
+        auto pFirst  = std::make_unique<CRKWndHold>(pWnd);
+        auto pSecond = std::make_unique<CRKWndHold>(pWnd);
+        EXPECT_EQ(pWnd->GetRefCount(), u32Before + 1);
+        pFirst.reset();
+        EXPECT_EQ(pWnd->GetRefCount(), u32Before + 1);
+        pSecond->Reset(pWnd); // held again by the same hold
+        EXPECT_EQ(pWnd->GetRefCount(), u32Before + 1);
+        pSecond.reset();
+        EXPECT_EQ(pWnd->GetRefCount(), u32Before);
+    }
+    // Destroyed while two holds keep it: still readable after the first
+    // hold went (the sanitizers see a read of a freed window).
+    auto pOuter = std::make_unique<CRKWndHold>(pWnd);
+    auto pInner = std::make_unique<CRKWndHold>(pWnd);
+    EXPECT_TRUE(m_pModule->DestroyWnd(pWnd));
+    pOuter.reset();
+    EXPECT_EQ(pWnd->GetRefCount(), 1u);
+    pInner.reset();
 }
 
 TEST_F(WndTest, ChildDestroyedByItsParentWhileNotifyingIt)

@@ -9,6 +9,7 @@
 
 #include <emmintrin.h>
 
+#include "bedrock/container/ts_containermemory.h"
 #include "bedrock/math/ts_vector.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/components/gfx/ts_gfxcamera.h"
@@ -539,9 +540,8 @@ inline bool eCSprite::AppendCentred(eCGfxImageData * a_pImage, TSF32 a_fCenterX,
     Record.m_fU1      = a_fU1;
     Record.m_fV1      = a_fV1;
     Record.m_fDepth   = m_matTransform.GetElement(3, 2);
-    Record.m_pImage   = a_pImage;
     Record.m_u32Color = a_u32Color;
-    Record.m_u32Blend = a_u32Flags & ms_u32BlendMask;
+    Record.SetImageBlend(a_pImage, a_u32Flags);
     return true;
 }
 
@@ -739,7 +739,8 @@ bool eCSprite::DrawQuad(eCGfxImageData * a_pImage, tagRECT const * a_pSource, ta
         return PlaceQuad(a_pImage, a_pSource, a_Destination, a_u32Color, a_u32Flags);
     TSF32 const fL = static_cast<TSF32>(iL), fT = static_cast<TSF32>(iT);
     TSF32 const fR = static_cast<TSF32>(iR), fB = static_cast<TSF32>(iB);
-    SRecord     Record;
+    // Written in its slot, which the check above found free.
+    SRecord & Record          = m_arrRecords.AddNew();
     Record.m_arrCorners[0][0] = fL;
     Record.m_arrCorners[0][1] = fT;
     Record.m_arrCorners[1][0] = fR;
@@ -753,10 +754,8 @@ bool eCSprite::DrawQuad(eCGfxImageData * a_pImage, tagRECT const * a_pSource, ta
     Record.m_fU1              = Memo.m_fU1;
     Record.m_fV1              = Memo.m_fV1;
     Record.m_fDepth           = m_matTransform.GetElement(3, 2);
-    Record.m_pImage           = a_pImage;
     Record.m_u32Color         = a_u32Color;
-    Record.m_u32Blend         = a_u32Flags & ms_u32BlendMask;
-    m_arrRecords.Add(Record);
+    Record.SetImageBlend(a_pImage, a_u32Flags);
     return true;
 }
 
@@ -850,6 +849,39 @@ bool eCSprite::DrawQuad(eCGfxImageData * a_pImage, tagRECT const * a_pSource, ta
     return true;
 }
 
+// The blend mode goes into the image address's low bits.
+static_assert(alignof(eCGfxImageData) > eCSprite::SRecord::ms_uBlendBits, "an image's address leaves three bits clear");
+
+void eCSprite::CRecords::Grow()
+{
+    // Doubled, with a line's room to start the records on a boundary; the
+    // records move as bytes.
+    TSI32 const iCapacity = m_iCapacity < 64 ? 64 : m_iCapacity <= 0x3FFFFFFF ? m_iCapacity * 2 : 0x7FFFFFFE;
+    if (iCapacity <= m_iCapacity)
+        bSContainerMemory::ThrowOutOfMemory();
+    void * const pBlock = bSContainerMemory::Alloc(sizeof(SRecord), iCapacity + 1);
+    if (!pBlock)
+        bSContainerMemory::ThrowOutOfMemory();
+    std::uintptr_t const uStart =
+        (reinterpret_cast<std::uintptr_t>(pBlock) + alignof(SRecord) - 1) & ~std::uintptr_t{alignof(SRecord) - 1};
+    SRecord * const pRecords = reinterpret_cast<SRecord *>(uStart);
+    if (m_iCount)
+        std::memcpy(static_cast<void *>(pRecords), m_pRecords, sizeof(SRecord) * static_cast<std::size_t>(m_iCount));
+    bSContainerMemory::Free(m_pBlock);
+    m_pBlock    = pBlock;
+    m_pRecords  = pRecords;
+    m_iCapacity = iCapacity;
+}
+
+void eCSprite::CRecords::RemoveAll()
+{
+    bSContainerMemory::Free(m_pBlock);
+    m_pBlock    = nullptr;
+    m_pRecords  = nullptr;
+    m_iCount    = 0;
+    m_iCapacity = 0;
+}
+
 bool eCSprite::CompareSpritesDepth(SRecord const & a_Left, SRecord const & a_Right)
 {
     return std::trunc(a_Left.m_fDepth) < std::trunc(a_Right.m_fDepth);
@@ -857,8 +889,10 @@ bool eCSprite::CompareSpritesDepth(SRecord const & a_Left, SRecord const & a_Rig
 
 bool eCSprite::CompareSpritesTexture(SRecord const & a_Left, SRecord const & a_Right)
 {
-    TSU64 const u64Left  = a_Left.m_pImage ? a_Left.m_pImage->GetCreationSerial() : 0;
-    TSU64 const u64Right = a_Right.m_pImage ? a_Right.m_pImage->GetCreationSerial() : 0;
+    eCGfxImageData const * const pLeft    = a_Left.GetImage();
+    eCGfxImageData const * const pRight   = a_Right.GetImage();
+    TSU64 const                  u64Left  = pLeft ? pLeft->GetCreationSerial() : 0;
+    TSU64 const                  u64Right = pRight ? pRight->GetCreationSerial() : 0;
     return u64Left < u64Right;
 }
 
@@ -886,9 +920,10 @@ bool eCSprite::SortSprites()
     };
     auto const MakeKey = [&](SRecord const & a_Record, TSU32 a_u32Index)
     {
-        SSortKey Key;
-        Key.m_u64Texture = bTexture && a_Record.m_pImage ? a_Record.m_pImage->GetCreationSerial() : 0;
-        TSF64 dDepth     = std::isnan(a_Record.m_fDepth) ? 0.0 : std::trunc(static_cast<TSF64>(a_Record.m_fDepth));
+        SSortKey                     Key;
+        eCGfxImageData const * const pImage = a_Record.GetImage();
+        Key.m_u64Texture                    = bTexture && pImage ? pImage->GetCreationSerial() : 0;
+        TSF64 dDepth = std::isnan(a_Record.m_fDepth) ? 0.0 : std::trunc(static_cast<TSF64>(a_Record.m_fDepth));
         if (!bDepth)
             dDepth = 0.0;
         else if (!(m_u32Flags & eEBeginFlag_FrontToBack))
@@ -929,16 +964,17 @@ bool eCSprite::SortSprites()
     SRecord const * const pRecords = m_arrRecords.begin();
     for (TSI32 i = 0; i < iCount && bBuckets; ++i)
     {
-        SRecord const & Record  = pRecords[i];
-        TSU32 const     u32Slot = TableSlot(Record.m_pImage);
-        TSU32           b       = arrTableBucket[u32Slot];
-        if (arrTableImage[u32Slot] == Record.m_pImage && arrTableDepth[u32Slot] == Record.m_fDepth)
+        SRecord const &        Record  = pRecords[i];
+        eCGfxImageData * const pImage  = Record.GetImage();
+        TSU32 const            u32Slot = TableSlot(pImage);
+        TSU32                  b       = arrTableBucket[u32Slot];
+        if (arrTableImage[u32Slot] == pImage && arrTableDepth[u32Slot] == Record.m_fDepth)
         {
             m_arrBucketOf[i] = (arrCounts[b]++ << ms_u32BucketBits) | b;
             continue;
         }
         b = 0;
-        while (b < u32Buckets && (arrSeenImage[b] != Record.m_pImage || !(arrSeenDepth[b] == Record.m_fDepth)))
+        while (b < u32Buckets && (arrSeenImage[b] != pImage || !(arrSeenDepth[b] == Record.m_fDepth)))
             ++b;
         if (b == u32Buckets)
         {
@@ -956,10 +992,10 @@ bool eCSprite::SortSprites()
                 }
                 arrBuckets[u32Buckets++] = Key;
             }
-            arrSeenImage[b] = Record.m_pImage;
+            arrSeenImage[b] = pImage;
             arrSeenDepth[b] = Record.m_fDepth;
         }
-        arrTableImage[u32Slot]  = Record.m_pImage;
+        arrTableImage[u32Slot]  = pImage;
         arrTableDepth[u32Slot]  = Record.m_fDepth;
         arrTableBucket[u32Slot] = b;
         // The bucket in the low bits, the record's place among the
@@ -1024,7 +1060,7 @@ void eCSprite::Flush()
     m_Effect.SetTransform(matWorldViewProj);
     RenderBatches(bSorted ? m_arrOrder.begin() : nullptr);
     m_Effect.End();
-    m_arrRecords.SetCount(0);
+    m_arrRecords.Clear();
 }
 
 void eCSprite::RenderBatches(TSU32 const * a_pOrder)
@@ -1096,16 +1132,14 @@ template <class FRecord> void eCSprite::RenderFills(FRecord const & a_Record)
             continue;
         }
         m_arrRunStarts.SetCount(0);
-        eCGfxImageData * pRunImage   = nullptr;
-        TSU32            u32RunBlend = 0;
+        std::uintptr_t uRun = 0;
         for (TSI32 r = 0; r < iFill; ++r, pVertices += 4)
         {
             SRecord const & Quad = a_Record(i + r);
-            if (r == 0 || Quad.m_pImage != pRunImage || Quad.m_u32Blend != u32RunBlend)
+            if (r == 0 || Quad.m_uImageBlend != uRun)
             {
                 m_arrRunStarts.Add(i + r);
-                pRunImage   = Quad.m_pImage;
-                u32RunBlend = Quad.m_u32Blend;
+                uRun = Quad.m_uImageBlend;
             }
             WriteQuadVertices(Quad, pVertices);
         }
@@ -1117,8 +1151,8 @@ template <class FRecord> void eCSprite::RenderFills(FRecord const & a_Record)
             TSI32 const     iStart = m_arrRunStarts[k];
             TSI32 const     iStop  = k + 1 < iRuns ? m_arrRunStarts[k + 1] : iEnd;
             SRecord const & First  = a_Record(iStart);
-            m_u32BatchBlend        = First.m_u32Blend;
-            m_pBatchTexture        = First.m_pImage;
+            m_u32BatchBlend        = First.GetBlend();
+            m_pBatchTexture        = First.GetImage();
             DrawBatch(static_cast<TSU32>(iStop - iStart));
         }
         i = iEnd;

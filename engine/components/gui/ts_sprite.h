@@ -30,6 +30,8 @@
 // The vertex buffer holds 4096 sprites; a flush of more draws and rewinds
 // it on the way and loses no sprite. Main thread only.
 
+#include <cstdint>
+
 #include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/kernel/ts_types.h"
 #include "bedrock/math/ts_matrix.h"
@@ -152,19 +154,32 @@ private:
 class ENGINE_EXPORT eCSprite
 {
 public:
-    // One quad: corners top-left, top-right, bottom-left, bottom-right.
-    struct SRecord
+    // One quad: corners top-left, top-right, bottom-left, bottom-right. A
+    // record is one cache line and the records lie on line boundaries: a
+    // sorted flush reads them out of their order, a line each.
+    struct alignas(64) SRecord
     {
-        TSF32            m_arrCorners[4][2];
-        TSF32            m_fU0;
-        TSF32            m_fV0;
-        TSF32            m_fU1;
-        TSF32            m_fV1;
-        TSF32            m_fDepth;
-        eCGfxImageData * m_pImage;
-        TSU32            m_u32Color;
-        TSU32            m_u32Blend; // the flags & 0x7000
+        TSF32 m_arrCorners[4][2];
+        TSF32 m_fU0;
+        TSF32 m_fV0;
+        TSF32 m_fU1;
+        TSF32 m_fV1;
+        TSF32 m_fDepth;
+        TSU32 m_u32Color;
+        // The image's address with the blend mode (the flags & 0x7000,
+        // shifted down) in its three low bits, which an object's alignment
+        // leaves clear: one compare tells a record of another batch.
+        std::uintptr_t m_uImageBlend;
+
+        eCGfxImageData * GetImage() const { return reinterpret_cast<eCGfxImageData *>(m_uImageBlend & ~ms_uBlendBits); }
+        TSU32            GetBlend() const { return static_cast<TSU32>(m_uImageBlend & ms_uBlendBits) << 12; }
+        void             SetImageBlend(eCGfxImageData * a_pImage, TSU32 a_u32Flags)
+        {
+            m_uImageBlend = reinterpret_cast<std::uintptr_t>(a_pImage) | ((a_u32Flags >> 12) & ms_uBlendBits);
+        }
+        static constexpr std::uintptr_t ms_uBlendBits = 7;
     };
+    static_assert(sizeof(SRecord) == 64, "a record is one cache line");
 
     enum eEBeginFlag : TSU32
     {
@@ -266,12 +281,50 @@ private:
     bCMatrix m_matProjection;
     // The transform's upper rows are the identity's: a quad keeps its
     // rectangle (the depth may be anything).
-    bool                m_bPlainTransform = true;
-    eCGfxImageData *    m_pAppliedTexture = nullptr;
-    eCGfxImageData *    m_pBatchTexture   = nullptr;
-    TSU32               m_u32AppliedBlend = 0;
-    TSU32               m_u32BatchBlend   = 0;
-    bTValArray<SRecord> m_arrRecords;
+    bool             m_bPlainTransform = true;
+    eCGfxImageData * m_pAppliedTexture = nullptr;
+    eCGfxImageData * m_pBatchTexture   = nullptr;
+    TSU32            m_u32AppliedBlend = 0;
+    TSU32            m_u32BatchBlend   = 0;
+    // The frame's records, on cache-line boundaries (a value array's block
+    // starts wherever the heap puts it, which splits every record over two
+    // lines), kept between frames.
+    class CRecords
+    {
+    public:
+        CRecords() = default;
+        ~CRecords() { RemoveAll(); }
+        CRecords(CRecords const &)             = delete;
+        CRecords & operator=(CRecords const &) = delete;
+
+        TSI32           GetCount() const { return m_iCount; }
+        TSI32           GetCapacity() const { return m_iCapacity; }
+        bool            IsEmpty() const { return m_iCount == 0; }
+        SRecord *       begin() { return m_pRecords; }
+        SRecord const * begin() const { return m_pRecords; }
+        SRecord &       operator[](TSI32 a_iIndex) { return m_pRecords[a_iIndex]; }
+        SRecord const & operator[](TSI32 a_iIndex) const { return m_pRecords[a_iIndex]; }
+        // A slot at the end, not written: the caller fills it.
+        SRecord & AddNew()
+        {
+            if (m_iCount == m_iCapacity)
+                Grow();
+            return m_pRecords[m_iCount++];
+        }
+        void Add(SRecord const & a_Record) { AddNew() = a_Record; }
+        // Empty, the block kept.
+        void Clear() { m_iCount = 0; }
+        void RemoveAll();
+
+    private:
+        void Grow();
+
+        void *    m_pBlock    = nullptr;
+        SRecord * m_pRecords  = nullptr;
+        TSI32     m_iCount    = 0;
+        TSI32     m_iCapacity = 0;
+    };
+    CRecords m_arrRecords;
     // The sort's keys, each record's bucket and the records' indices in
     // sorted order, kept between frames.
     static constexpr TSU32 ms_u32BucketLimit = 32;

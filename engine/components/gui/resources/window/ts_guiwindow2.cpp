@@ -402,6 +402,8 @@ eCGuiWindow2::~eCGuiWindow2()
         pHandle->SetMsgProc(m_pWnd);
     DeleteWindow();
     delete m_pWnd;
+    // No game message walk may keep this window in its list.
+    RKWnd_NoteTreeChange();
 }
 
 bCString eCGuiWindow2::GetClassRawExt()

@@ -29,6 +29,7 @@
 #include <cstdint>
 
 #include "bedrock/container/array/ts_ptrarray.h"
+#include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/math/ts_color.h"
 #include "bedrock/math/ts_point.h"
 #include "bedrock/math/ts_rect.h"
@@ -547,6 +548,13 @@ private:
 
     // SendGameMessage of a window its caller holds.
     TSBool SendGameMessageHeld(TSI32 a_iID, std::intptr_t a_iParamA, std::intptr_t a_iParamB);
+    // The walk's list of the children's windows, made again when the tree's
+    // stamp has moved on since it was made.
+    void MakeChildWalk();
+    // The window's own answer once no child handled the message, and its
+    // group's when it handles it; the group's out of line.
+    TSBool AnswerGameMessage(TSI32 a_iID, std::intptr_t a_iParamA, std::intptr_t a_iParamB);
+    void   TellGameMessageGroup(TSI32 a_iID, std::intptr_t a_iParamA, std::intptr_t a_iParamB);
     // The document readers, with the depth of the window being read.
     TSBool DeserializeAt(bCXMLParserNode * a_pNode, eCGuiWindow2 * a_pParent, TSI32 a_iDepth);
     TSBool OnReadAt(bCIStream & a_Stream, TSI32 a_iDepth);
@@ -580,8 +588,14 @@ private:
     static CFXWnd * MakeHost(eEGuiWindowHost a_enuHost, eCGuiWindow2 * a_pOwner, CHostLink *& a_pLink);
 
 private:
-    eSGuiDispatchEntry *              m_pDispatchEntry = nullptr;
-    CHostLink *                       m_pHostLink      = nullptr;
+    eSGuiDispatchEntry * m_pDispatchEntry = nullptr;
+    // The game message walk's copy of what it reads from the tree: the
+    // window of each module child in order (those with one), its address's
+    // low bit set where the child is not asked (its window is no longer that
+    // child of this one), and the tree's stamp it was read at (0: never).
+    bTValArray<std::uintptr_t>        m_arrChildWalk;
+    TSU64                             m_u64ChildWalkStamp = 0;
+    CHostLink *                       m_pHostLink         = nullptr;
     CFXWnd *                          m_pWnd;
     bTPropertyContainer<eEAnchorMode> m_enuAnchorMode;
     TSF32                             m_fAnchorLeft    = 0.0f;

@@ -5,6 +5,7 @@
 #include "engine/components/gui/resources/window/ts_guiwindow2.h"
 #include "panelkit/ts_guiwnd.h"
 #include "panelkit/ts_wnd.h"
+#include "panelkit/ts_wndtreestamp.h"
 #include "winframe/ts_wnd.h"
 
 namespace
@@ -125,42 +126,90 @@ TSBool eCGuiWindow2::SendGameMessage(TSI32 a_iID, std::intptr_t a_iParamA, std::
     return SendGameMessageHeld(a_iID, a_iParamA, a_iParamB);
 }
 
+void eCGuiWindow2::MakeChildWalk()
+{
+    m_arrChildWalk.SetCount(0);
+    CRKWnd * const pSelf  = ModuleWindowOf(CFXWnd::GetSafeHandle(m_pWnd));
+    CRKWnd *       pChild = pSelf ? CRKWnd::FirstChildOf(pSelf) : nullptr;
+    for (; pChild; pChild = CRKWnd::NextSiblingOf(pChild))
+    {
+        std::uintptr_t const uWindow = CRKWnd::UserDataOf(pChild);
+        if (!uWindow)
+            continue;
+        auto * const   pWindow = reinterpret_cast<eCGuiWindow2 *>(uWindow);
+        CRKWnd * const pHandle = ModuleWindowOf(CFXWnd::GetSafeHandle(pWindow->m_pWnd));
+        m_arrChildWalk.Add(uWindow | (pHandle && CRKWnd::ParentOf(pHandle) == pSelf ? 0 : 1));
+    }
+    m_u64ChildWalkStamp = RKWnd_GetTreeStamp();
+}
+
+inline TSBool eCGuiWindow2::AnswerGameMessage(TSI32 a_iID, std::intptr_t a_iParamA, std::intptr_t a_iParamB)
+{
+    if (!OnGameMessage(a_iID, a_iParamA, a_iParamB))
+        return TSFalse;
+    if (m_pDispatchEntry)
+        TellGameMessageGroup(a_iID, a_iParamA, a_iParamB);
+    return TSTrue;
+}
+
 TSBool eCGuiWindow2::SendGameMessageHeld(TSI32 a_iID, std::intptr_t a_iParamA, std::intptr_t a_iParamB)
 {
-    // The walk reads the handles straight from the wrappers and the links
-    // and user data straight from the module's windows (every handle is
-    // one: the interface's calls out of line, each through its adjusting
-    // thunk, cost as much as the rest of a leaf's visit), and a window
-    // without children makes no list of them.
-    TSBool         bHandled = TSFalse;
-    CRKWnd * const pSelf    = ModuleWindowOf(CFXWnd::GetSafeHandle(m_pWnd));
-    if (CRKWnd * const pFirst = pSelf ? CRKWnd::FirstChildOf(pSelf) : nullptr)
+    // The children's windows come from the list the walk made at the tree's
+    // stamp; while the stamp stays, the tree, the user data and the wrappers'
+    // windows are what the list was made from, and neither the module's
+    // windows nor the wrappers are read: each child costs the touch of its
+    // own window alone. A window without children makes no list of them.
+    TSBool bHandled = TSFalse;
+    if (m_u64ChildWalkStamp != RKWnd_GetTreeStamp())
+        MakeChildWalk();
+    if (TSI32 const iChildren = m_arrChildWalk.GetCount())
     {
+        TSU64 const  u64Stamp = m_u64ChildWalkStamp;
         CHeldWindows Children;
-        for (CRKWnd * pChild = pFirst; pChild; pChild = CRKWnd::NextSiblingOf(pChild))
-            if (auto * pWindow = reinterpret_cast<eCGuiWindow2 *>(CRKWnd::UserDataOf(pChild)))
-                Children.Hold(pWindow);
+        for (TSI32 i = 0; i < iChildren; ++i)
+            Children.Hold(reinterpret_cast<eCGuiWindow2 *>(m_arrChildWalk[i] & ~std::uintptr_t{1}));
         for (TSI32 i = 0; i < Children.GetCount(); ++i)
         {
             eCGuiWindow2 * pChild = Children.At(i);
-            // A child that an earlier handler took away is not asked.
-            CRKWnd * const pHandle = ModuleWindowOf(CFXWnd::GetSafeHandle(pChild->m_pWnd));
-            CRKWnd * const pNow    = ModuleWindowOf(CFXWnd::GetSafeHandle(m_pWnd));
-            if (!pHandle || !pNow || CRKWnd::ParentOf(pHandle) != pNow)
-                continue;
-            // Held by the list above for the whole of its call.
-            if (pChild->SendGameMessageHeld(a_iID, a_iParamA, a_iParamB))
+            // A child that an earlier handler took away is not asked. The
+            // list's note answers that while the stamp stays (the list is
+            // not made again before the stamp moves: it still is this one).
+            if (RKWnd_GetTreeStamp() == u64Stamp)
+            {
+                if (m_arrChildWalk[i] & 1)
+                    continue;
+            }
+            else
+            {
+                CRKWnd * const pHandle = ModuleWindowOf(CFXWnd::GetSafeHandle(pChild->m_pWnd));
+                CRKWnd * const pNow    = ModuleWindowOf(CFXWnd::GetSafeHandle(m_pWnd));
+                if (!pHandle || !pNow || CRKWnd::ParentOf(pHandle) != pNow)
+                    continue;
+            }
+            // Held by the list above for the whole of its call. A child
+            // whose list is known to be empty answers here, as its own walk
+            // would, without the walk's call and frame (most windows are
+            // leaves).
+            bool const bLeaf = pChild->m_u64ChildWalkStamp == RKWnd_GetTreeStamp() && pChild->m_arrChildWalk.IsEmpty();
+            if (bLeaf ? pChild->AnswerGameMessage(a_iID, a_iParamA, a_iParamB)
+                      : pChild->SendGameMessageHeld(a_iID, a_iParamA, a_iParamB))
             {
                 bHandled = TSTrue;
                 break;
             }
         }
     }
-    if (!bHandled && !OnGameMessage(a_iID, a_iParamA, a_iParamB))
-        return TSFalse;
-    if (!m_pDispatchEntry)
+    if (bHandled)
+    {
+        if (m_pDispatchEntry)
+            TellGameMessageGroup(a_iID, a_iParamA, a_iParamB);
         return TSTrue;
+    }
+    return AnswerGameMessage(a_iID, a_iParamA, a_iParamB);
+}
 
+void eCGuiWindow2::TellGameMessageGroup(TSI32 a_iID, std::intptr_t a_iParamA, std::intptr_t a_iParamB)
+{
     TSU32 const  u32Group = m_pDispatchEntry->m_u32DispatchID;
     CHeldWindows Group;
     for (eSGuiDispatchEntry * pEntry : DispatchList())
@@ -173,5 +222,4 @@ TSBool eCGuiWindow2::SendGameMessageHeld(TSI32 a_iID, std::intptr_t a_iParamA, s
         if (pWindow->GetDispatchID() == u32Group)
             pWindow->OnGameMessage(a_iID, a_iParamA, a_iParamB);
     }
-    return TSTrue;
 }
