@@ -190,8 +190,10 @@ TSBool iCImporterAdmin::ImportFileGuarded(bCString const & a_strPath)
     Settings.m_strMaterialPath  = m_strMaterialPath;
     if (eCApplication * pApplication = eCApplication::GetInstance())
     {
+        // The file's mesh folder and its "lod" folder: a folder is made
+        // with every folder above it, so one call makes both (each folder
+        // made walks the volume's path).
         bCString const strFolder = pApplication->GetCompiledMeshPath() + strTitle;
-        eCVirtualFileSystem::GetInstance().MakeDir(strFolder);
         eCVirtualFileSystem::GetInstance().MakeDir(strFolder + "/lod");
     }
     Settings.m_strImagePath                   = m_strImagePath;
