@@ -163,8 +163,14 @@ IRKFileStream2 * CRKPhysicalFolder::CreateFile(const bCString & a_strPath, ERKFi
     bCString strFull;
     if (a_strPath.IsEmpty() || !g_RKJoinPhysicalPath(GetPhysicalPath(), a_strPath, strFull))
         return nullptr;
-    TSU32 Attributes = g_RKGetFileAttributes(strFull.GetText());
-    bool  bExisted   = Attributes != RK_ATTRIBUTES_UNKNOWN && !(Attributes & FILE_ATTRIBUTE_DIRECTORY);
+    // A file opened as it is, only to read, is neither made nor written:
+    // its attributes (a read-only file's version control, a new file's
+    // change note) play no part, and asking for them walked the path and
+    // asked the disk once more on every read.
+    bool const  bOnlyReads = a_Create == ERKFileCreate_OpenExisting && !(a_Access & ERKFileAccess_Write);
+    TSU32 const Attributes = bOnlyReads ? 0 : g_RKGetFileAttributes(strFull.GetText());
+    bool const  bExisted =
+        bOnlyReads || (Attributes != RK_ATTRIBUTES_UNKNOWN && !(Attributes & FILE_ATTRIBUTE_DIRECTORY));
     if ((a_Access & ERKFileAccess_Write) && bExisted && (Attributes & FILE_ATTRIBUTE_READONLY))
         RequestVersionControl(RK_VERSION_CONTROL_OPEN_READ_ONLY_FOR_WRITING, a_strPath);
 

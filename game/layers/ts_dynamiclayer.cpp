@@ -216,6 +216,11 @@ TSBool gCDynamicLayer::WriteData()
 
 TSBool gCDynamicLayer::WriteData(bCString const & a_strPath)
 {
+    return WriteDataFile(a_strPath, TSFalse);
+}
+
+TSBool gCDynamicLayer::WriteDataFile(bCString const & a_strPath, TSBool a_bUnlessSame)
+{
     if (!m_pContext || a_strPath.IsEmpty())
         return TSFalse;
     m_pContext->SetFilePath(a_strPath);
@@ -225,12 +230,21 @@ TSBool gCDynamicLayer::WriteData(bCString const & a_strPath)
     eCArchiveFile   File(a_strPath);
     if (!File.OpenFromStream(Content, bEArchiveFileAccessMode_Write))
         return TSFalse;
-    TSBool const bBody = WriteBody(File);
-    return File.Close() && bBody &&
-           eCArchiveManager::GetInstance().SaveFile(a_strPath, Content.GetData(), Content.GetSize());
+    TSBool const       bBody   = WriteBody(File);
+    eCArchiveManager & Manager = eCArchiveManager::GetInstance();
+    if (!File.Close() || !bBody)
+        return TSFalse;
+    return a_bUnlessSame ? Manager.SaveChangedFile(a_strPath, Content.GetData(), Content.GetSize())
+                         : Manager.SaveFile(a_strPath, Content.GetData(), Content.GetSize());
 }
 
 TSBool gCDynamicLayer::Save()
 {
     return gCLayerBase::Save() && WriteData();
+}
+
+TSBool gCDynamicLayer::SaveChanged()
+{
+    bCString const strData = GetDataFilePath();
+    return SaveElementFile(TSTrue) && !strData.IsEmpty() && WriteDataFile(strData, TSTrue);
 }

@@ -66,6 +66,10 @@ public:
 
     // The element file, then the data file.
     TSBool Save() override;
+    // The same, writing only a file whose bytes differ from the ones it
+    // holds: for a second save soon after the first (an import saves the
+    // layer after its entities and again at its end, most often unchanged).
+    TSBool SaveChanged();
 
     void   Enable(TSBool a_bEnable);
     TSBool IsEnabled() const;
@@ -87,6 +91,8 @@ public:
 private:
     // The root "DRE" when the context has no tree.
     void EnsureRoot();
+    // WriteData's work; see SaveChanged for a_bUnlessSame.
+    TSBool WriteDataFile(bCString const & a_strPath, TSBool a_bUnlessSame);
 
     eCEntityDynamicContext * m_pContext = nullptr;
 };

@@ -151,6 +151,7 @@ TSBool iCImporterAdmin::ImportFileGuarded(bCString const & a_strPath)
     ResetImportBuffers();
     ResetOptimizedMesh();
     ClearEmptyEntityList();
+    m_bLayerSavedAfterEntities = TSFalse;
 
     TSI32  iKind    = 0; // 1 ASE or BSE, 2 SCE
     TSBool bBinary  = TSFalse;
@@ -189,8 +190,10 @@ TSBool iCImporterAdmin::ImportFileGuarded(bCString const & a_strPath)
     Settings.m_strMaterialPath  = m_strMaterialPath;
     if (eCApplication * pApplication = eCApplication::GetInstance())
     {
+        // The file's mesh folder and its "lod" folder: a folder is made
+        // with every folder above it, so one call makes both (each folder
+        // made walks the volume's path).
         bCString const strFolder = pApplication->GetCompiledMeshPath() + strTitle;
-        eCVirtualFileSystem::GetInstance().MakeDir(strFolder);
         eCVirtualFileSystem::GetInstance().MakeDir(strFolder + "/lod");
     }
     Settings.m_strImagePath                   = m_strImagePath;
@@ -255,8 +258,15 @@ TSBool iCImporterAdmin::ImportFileGuarded(bCString const & a_strPath)
         DeleteEntities();
     m_arrLayerNodes.RemoveAll();
     iSImportSettings::GetInstance().m_arrLayerNodes.RemoveAll();
+    // Saved again for what the later groups and the delete changed; a file
+    // still as the save after the entities wrote it is not written twice.
     if ((m_bGeomEntityWrite || m_bPureMatrixCorrectPass) && m_pDynamicLayer)
-        m_pDynamicLayer->Save();
+    {
+        if (m_bLayerSavedAfterEntities)
+            m_pDynamicLayer->SaveChanged();
+        else
+            m_pDynamicLayer->Save();
+    }
     bTObjArray<bCString> const & arrEmpty = g_GetEmptyEntityList();
     for (TSI32 i = 0; i < arrEmpty.GetCount(); ++i)
         g_ImportTrace("   --- Skipped mesh resource -> " + arrEmpty[i]);
@@ -390,7 +400,7 @@ TSBool iCImporterAdmin::RunAllGeomEntityPasses(bCString, TSBool a_bReplace)
     if (!m_pWriter->FinishGeomEntityPasses(a_bReplace) && m_bStopOnCrash)
         return TSFalse;
     if (m_pDynamicLayer)
-        m_pDynamicLayer->Save();
+        m_bLayerSavedAfterEntities = m_pDynamicLayer->Save();
     return TSTrue;
 }
 

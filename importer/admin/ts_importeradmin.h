@@ -138,6 +138,8 @@ private:
     gCDynamicLayer *      m_pDynamicLayer = nullptr;
     bTPtrArray<eCNode *>  m_arrLayerNodes;
     TSF32                 m_fScaleFactor = 1.0f;
+    // The layer was saved after this import's geometry entities.
+    TSBool m_bLayerSavedAfterEntities = TSFalse;
 };
 
 #endif

@@ -1,7 +1,9 @@
 #include "importer/helpers/ts_importhelper.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
+#include <type_traits>
 
 #include "bedrock/math/ts_quaternion.h"
 
@@ -133,11 +135,18 @@ TSBool iCBaseFileReader::BeginMesh(TSU32 a_u32FaceCount)
 
 namespace
 {
-    template <typename T> void Fresh(bTValArray<T> & a_arrBuffer, TSU32 a_u32Count, T const & a_Zero)
+    // A buffer of that many zero values (integers, floats and vectors of
+    // floats: all bits clear). Set with one memset: an element loop was
+    // traced comparison by comparison under the fuzzer, over every buffer of
+    // every mesh an import reads.
+    template <typename T> void Fresh(bTValArray<T> & a_arrBuffer, TSU32 a_u32Count)
     {
+        static_assert(std::is_trivially_copyable<T>::value, "a buffer of plain values");
         a_arrBuffer.RemoveAll();
         a_arrBuffer.SetCountExact(static_cast<TSI32>(a_u32Count));
-        std::fill_n(a_arrBuffer.GetArray(), a_arrBuffer.GetCount(), a_Zero);
+        if (a_arrBuffer.GetCount() > 0)
+            std::memset(static_cast<void *>(a_arrBuffer.GetArray()), 0,
+                        static_cast<std::size_t>(a_arrBuffer.GetCount()) * sizeof(T));
     }
 } // namespace
 
@@ -145,64 +154,63 @@ TSBool iCBaseFileReader::AllocImportBuffer(iEImportBuffer a_enuBuffer, TSU32 a_u
 {
     iSImportMeshBuffers & B = iSImportMeshBuffers::GetInstance();
     TSU32 const           u = static_cast<TSU32>(a_enuBuffer);
-    bCVector const        vecZero(0.0f, 0.0f, 0.0f);
     for (TSI32 k = 0; k < g_iImportUVSets; ++k)
     {
         if (u == (static_cast<TSU32>(iEImportBuffer_UVIndices0) << k))
         {
-            Fresh(B.m_arrUVIndices[k], a_u32Count, 0);
+            Fresh(B.m_arrUVIndices[k], a_u32Count);
             return TSTrue;
         }
         if (u == (static_cast<TSU32>(iEImportBuffer_UV0) << k))
         {
-            Fresh(B.m_arrUVSets[k], a_u32Count, bCVector2(0.0f, 0.0f));
+            Fresh(B.m_arrUVSets[k], a_u32Count);
             return TSTrue;
         }
     }
     switch (u)
     {
     case iEImportBuffer_Corners:
-        Fresh(B.m_arrCorners, a_u32Count, 0);
+        Fresh(B.m_arrCorners, a_u32Count);
         break;
     case iEImportBuffer_PositionIndices:
-        Fresh(B.m_arrPositionIndices, a_u32Count, 0);
+        Fresh(B.m_arrPositionIndices, a_u32Count);
         break;
     case iEImportBuffer_NormalIndices:
-        Fresh(B.m_arrNormalIndices, a_u32Count, 0);
+        Fresh(B.m_arrNormalIndices, a_u32Count);
         break;
     case iEImportBuffer_AlphaIndices:
-        Fresh(B.m_arrAlphaIndices, a_u32Count, 0);
+        Fresh(B.m_arrAlphaIndices, a_u32Count);
         break;
     case iEImportBuffer_ShadingIndices:
-        Fresh(B.m_arrShadingIndices, a_u32Count, 0);
+        Fresh(B.m_arrShadingIndices, a_u32Count);
         break;
     case iEImportBuffer_ColorIndices:
-        Fresh(B.m_arrColorIndices, a_u32Count, 0);
+        Fresh(B.m_arrColorIndices, a_u32Count);
         break;
     case iEImportBuffer_Color2Indices:
-        Fresh(B.m_arrColor2Indices, a_u32Count, 0);
+        Fresh(B.m_arrColor2Indices, a_u32Count);
         break;
     case iEImportBuffer_MaterialIds:
-        Fresh(B.m_arrMaterialIds, a_u32Count, 0);
+        Fresh(B.m_arrMaterialIds, a_u32Count);
         break;
     case iEImportBuffer_Positions:
         B.m_arrPositionSets.RemoveAll();
-        Fresh(B.m_arrPositionSets.AddNew(), a_u32Count, vecZero);
+        Fresh(B.m_arrPositionSets.AddNew(), a_u32Count);
         break;
     case iEImportBuffer_Normals:
-        Fresh(B.m_arrNormals, a_u32Count, vecZero);
+        Fresh(B.m_arrNormals, a_u32Count);
         break;
     case iEImportBuffer_Alphas:
-        Fresh(B.m_arrAlphas, a_u32Count, 0.0f);
+        Fresh(B.m_arrAlphas, a_u32Count);
         break;
     case iEImportBuffer_Shadings:
-        Fresh(B.m_arrShadings, a_u32Count, vecZero);
+        Fresh(B.m_arrShadings, a_u32Count);
         break;
     case iEImportBuffer_Colors:
-        Fresh(B.m_arrColors, a_u32Count, 0u);
+        Fresh(B.m_arrColors, a_u32Count);
         break;
     case iEImportBuffer_Colors2:
-        Fresh(B.m_arrColors2, a_u32Count, 0u);
+        Fresh(B.m_arrColors2, a_u32Count);
         break;
     default:
         break;

@@ -50,24 +50,6 @@ namespace
         std::vector<TSU32>        m_arrStream;
     };
 
-    // A float's key: one key per value, so that equal keys are equal values
-    // (0.0 and -0.0 are one value), ordered as the value descending, NaNs
-    // after every number by their bits; a NaN, which equals nothing, is the
-    // only key with bit 32 set.
-    // A number's key fits the lower 32 bits (its bits made to order as
-    // unsigned values, then reversed), a NaN's sets bit 32.
-    TSU64 DescendingKey(TSF32 a_fValue)
-    {
-        TSU32 u32Bits;
-        std::memcpy(&u32Bits, &a_fValue, sizeof(u32Bits));
-        if (std::isnan(a_fValue))
-            return (TSU64{1} << 32) | static_cast<TSU32>(~u32Bits);
-        if (a_fValue == 0.0f)
-            u32Bits = 0;
-        TSU32 const u32Ascending = (u32Bits & 0x80000000u) ? ~u32Bits : (u32Bits | 0x80000000u);
-        return static_cast<TSU32>(~u32Ascending);
-    }
-
     class CWeld
     {
     public:
@@ -93,22 +75,13 @@ namespace
             // a channel whose index buffer is shorter than the records).
             auto const AddFloats = [&](SWeldChannel const & a_Channel, TSI32 a_iFloats)
             {
-                for (TSI32 r = 0; r < a_iRecords; ++r)
-                    for (TSI32 f = 0; f < a_iFloats; ++f)
-                        arrKeys[static_cast<std::size_t>(r) * uWidth + uColumn + static_cast<std::size_t>(f)] =
-                            DescendingKey(a_Channel.m_arrStream[static_cast<std::size_t>(r) * a_iFloats + f]);
+                g_PutWeldFloatKeys(arrKeys, uWidth, uColumn, a_Channel.m_arrStream.data(), a_iRecords, a_iFloats);
                 uColumn += static_cast<std::size_t>(a_iFloats);
             };
             for (SWeldChannel const & Channel : m_arrFloatChannels)
                 AddFloats(Channel, Channel.m_iFloats);
             for (SColorChannel const & Channel : m_arrColorChannels)
-            {
-                // The larger colour first.
-                for (TSI32 r = 0; r < a_iRecords; ++r)
-                    arrKeys[static_cast<std::size_t>(r) * uWidth + uColumn] =
-                        static_cast<TSU32>(~Channel.m_arrStream[static_cast<std::size_t>(r)]);
-                ++uColumn;
-            }
+                g_PutWeldColorKeys(arrKeys, uWidth, uColumn++, Channel.m_arrStream.data(), a_iRecords);
             for (SWeldChannel const & Channel : m_arrUVChannels)
                 AddFloats(Channel, 2);
             return arrKeys;

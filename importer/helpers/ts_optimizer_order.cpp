@@ -5,10 +5,30 @@
 #include "importer/helpers/ts_optimizer_order.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace
 {
+    // A float's key: one key per value, so that equal keys are equal values
+    // (0.0 and -0.0 are one value), ordered as the value descending, NaNs
+    // after every number by their bits; a NaN, which equals nothing, is the
+    // only key with bit 32 set.
+    // A number's key fits the lower 32 bits (its bits made to order as
+    // unsigned values, then reversed), a NaN's sets bit 32.
+    TSU64 DescendingKey(TSF32 a_fValue)
+    {
+        TSU32 u32Bits;
+        std::memcpy(&u32Bits, &a_fValue, sizeof(u32Bits));
+        if (std::isnan(a_fValue))
+            return (TSU64{1} << 32) | static_cast<TSU32>(~u32Bits);
+        if (a_fValue == 0.0f)
+            u32Bits = 0;
+        TSU32 const u32Ascending = (u32Bits & 0x80000000u) ? ~u32Bits : (u32Bits | 0x80000000u);
+        return static_cast<TSU32>(~u32Ascending);
+    }
+
     // A row's hash: every value mixed in (the rows are a weld's keys, so
     // neighbouring rows differ in few bits).
     TSU64 RowHash(TSU64 const * a_pRow, std::size_t a_uWidth)
@@ -140,4 +160,24 @@ void g_OrderMaterialCorners(std::vector<iSMaterialCorner> & a_arrCorners)
                       return a_Left.m_iVertex < a_Right.m_iVertex;
                   return a_Left.m_iCorner < a_Right.m_iCorner;
               });
+}
+
+void g_PutWeldFloatKeys(std::vector<TSU64> & a_arrKeys, std::size_t a_uWidth, std::size_t a_uColumn,
+                        TSF32 const * a_pStream, TSI32 a_iRecords, TSI32 a_iFloats)
+{
+    for (TSI32 r = 0; r < a_iRecords; ++r)
+    {
+        TSU64 * const       pKey   = a_arrKeys.data() + static_cast<std::size_t>(r) * a_uWidth + a_uColumn;
+        TSF32 const * const pValue = a_pStream + static_cast<std::size_t>(r) * static_cast<std::size_t>(a_iFloats);
+        for (TSI32 f = 0; f < a_iFloats; ++f)
+            pKey[f] = DescendingKey(pValue[f]);
+    }
+}
+
+void g_PutWeldColorKeys(std::vector<TSU64> & a_arrKeys, std::size_t a_uWidth, std::size_t a_uColumn,
+                        TSU32 const * a_pStream, TSI32 a_iRecords)
+{
+    // The larger colour first.
+    for (TSI32 r = 0; r < a_iRecords; ++r)
+        a_arrKeys[static_cast<std::size_t>(r) * a_uWidth + a_uColumn] = static_cast<TSU32>(~a_pStream[r]);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include <unistd.h>
@@ -152,4 +153,38 @@ TEST_F(ArchiveManager, SaveSharedFileWritesThroughATemporaryOfItsOwnProcess)
     EXPECT_EQ(m_Sandbox.Read("data/a/a.xml"), "shared content");
     EXPECT_TRUE(Manager().SaveSharedFile(bCString("#K4:/data/made/there/s.txt"), acText, 6));
     EXPECT_EQ(m_Sandbox.Read("data/made/there/s.txt"), "shared");
+}
+
+TEST_F(ArchiveManager, SaveChangedFileWritesOnlyBytesThatDiffer)
+{
+    // The shared temporary blocked by a folder: any write fails, so a true
+    // answer shows that nothing was written.
+    m_Sandbox.MakeFolder("data/a/a.xml.new");
+    EXPECT_TRUE(Manager().SaveChangedFile(bCString("#K4:/data/a/a.xml"), "a", 1));
+    EXPECT_TRUE(Manager().SaveChangedFile(m_Sandbox.PathText("data/a/a.xml"), "a", 1)) << "a physical path";
+    // A byte changed, more bytes after the same ones, fewer bytes: each is
+    // written (and fails here), the old file staying as it was.
+    struct SCase
+    {
+        char const * pcBytes;
+        TSU32        u32Size;
+    };
+    for (SCase const & Case : {SCase{"b", 1}, SCase{"ab", 2}, SCase{"", 0}})
+    {
+        EXPECT_FALSE(Manager().SaveChangedFile(bCString("#K4:/data/a/a.xml"), Case.pcBytes, Case.u32Size))
+            << Case.u32Size;
+        EXPECT_EQ(m_Sandbox.Read("data/a/a.xml"), "a");
+    }
+
+    // Unblocked: a different file is replaced; a file not there is made
+    // with its folders, and an empty file once it is there is left alone.
+    std::filesystem::remove(m_Sandbox.Path("data/a/a.xml.new"));
+    EXPECT_TRUE(Manager().SaveChangedFile(bCString("#K4:/data/a/a.xml"), "ab", 2));
+    EXPECT_EQ(m_Sandbox.Read("data/a/a.xml"), "ab");
+    EXPECT_TRUE(Manager().SaveChangedFile(bCString("#K4:/data/made/here/e.txt"), "", 0));
+    EXPECT_TRUE(m_Sandbox.Exists("data/made/here/e.txt"));
+    m_Sandbox.MakeFolder("data/made/here/e.txt.new");
+    EXPECT_TRUE(Manager().SaveChangedFile(bCString("#K4:/data/made/here/e.txt"), "", 0));
+    EXPECT_FALSE(Manager().SaveChangedFile(bCString("#K4:/data/made/here/e.txt"), "e", 1));
+    EXPECT_EQ(m_Sandbox.Read("data/made/here/e.txt"), "");
 }

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -582,11 +585,51 @@ TEST_F(ShaderPoolTest, SavedPoolIsLoadedOnReloadAndFoundWithoutCompiling)
     ASSERT_NE(pFound, nullptr);
     EXPECT_EQ(Compiles(), u64Compiles);
     EXPECT_EQ(Preprocesses(), u64Preprocesses) << "found by its source key";
-    // Saving with nothing new still writes the whole pool.
+    // Saving with nothing new leaves the whole pool in its file.
     ASSERT_EQ(m_pAdmin->SaveShaderPool(), bEResult_Ok);
     m_pAdmin->SetQuality(1);
     m_pAdmin->SetQuality(2);
     EXPECT_EQ(User().GetCount(), 1);
+}
+
+TEST_F(ShaderPoolTest, APoolFileThatHoldsThePoolsBytesIsNotWrittenAgain)
+{
+    ASSERT_NE(Compile(SSource(), 0x404), nullptr);
+    ASSERT_EQ(m_pAdmin->SaveShaderPool(), bEResult_Ok);
+    eCArchiveFile File;
+    ASSERT_TRUE(eCArchiveManager::GetInstance().GetFile(bCString("ShaderMaterialPool_User.smp"), File));
+    std::string const strPath  = File.GetPhysicalFilePath().GetText();
+    auto const        ReadFile = [&]()
+    {
+        std::ifstream In(strPath, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+    };
+    std::string const strFirst = ReadFile();
+    ASSERT_EQ(strFirst, WrittenPool());
+
+    // The temporary beside the file blocked by a folder: a save that writes
+    // fails, so a save that succeeds wrote nothing.
+    std::filesystem::create_directory(strPath + ".new");
+    EXPECT_EQ(m_pAdmin->SaveShaderPool(), bEResult_Ok) << "nothing new";
+    // A dependency added to the kept variant changes its entry: written.
+    ASSERT_NE(Compile(SSource(), 0x808), nullptr);
+    EXPECT_NE(WrittenPool(), strFirst);
+    EXPECT_NE(m_pAdmin->SaveShaderPool(), bEResult_Ok);
+    EXPECT_EQ(ReadFile(), strFirst);
+    std::filesystem::remove(strPath + ".new");
+    ASSERT_EQ(m_pAdmin->SaveShaderPool(), bEResult_Ok);
+    EXPECT_EQ(ReadFile(), WrittenPool());
+
+    // A file changed or removed behind the admin's back is written again.
+    for (bool bRemove : {false, true})
+    {
+        if (bRemove)
+            std::filesystem::remove(strPath);
+        else
+            std::ofstream(strPath, std::ios::binary | std::ios::trunc) << "x";
+        ASSERT_EQ(m_pAdmin->SaveShaderPool(), bEResult_Ok) << bRemove;
+        EXPECT_EQ(ReadFile(), WrittenPool()) << bRemove;
+    }
 }
 
 TEST_F(ShaderPoolTest, MasterIsSearchedFirstAndHandlesKeepElementsAcrossAReload)

@@ -4,6 +4,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,9 +37,11 @@
 #include "game/interaction/ts_lock_ps.h"
 #include "game/inventory/ts_book_ps.h"
 #include "game/inventory/ts_inventory_ps.h"
+#include "game/layers/ts_dynamiclayer.h"
 #include "game/navigation/propertysets/ts_navoffset_ps.h"
 #include "game/npc/ts_skills_ps.h"
 #include "game/session/ts_session.h"
+#include "game/world/ts_sector.h"
 #include "game/world/ts_sectorpersistence_ps.h"
 #include "game/world/ts_worldeventsource.h"
 #include "platform/emfx/ts_emfx.h"
@@ -687,6 +692,56 @@ TEST_F(SampleWorld, ChildrenFromTemplatesAreSavedWithTheirLayerAndComeBack)
     ASSERT_NE(pBucket->GetParent(), nullptr);
     EXPECT_STREQ(pBucket->GetParent()->QueryEntity()->GetName().GetText(), "Sample_Well");
     EXPECT_EQ(pBucket->GetCreator(), pTemplate);
+    pTemplate->ReleaseReference();
+}
+
+TEST_F(SampleWorld, ALayerSavedAgainWritesOnlyTheFilesThatChanged)
+{
+    gCWorld * pWorld = m_Game.App().StartWorld(bCString("Projects"), bCString("K4_Startup"));
+    ASSERT_NE(pWorld, nullptr);
+    gCDynamicLayer * pLayer = pWorld->GetSector(bCString("K4_Startup_Village"))->GetDynamicLayerAt(0);
+    ASSERT_NE(pLayer, nullptr);
+    ASSERT_TRUE(pLayer->Save());
+    std::string const strElement = pLayer->GetFilePath().GetText();
+    std::string const strData    = pLayer->GetDataFilePath().GetText();
+    auto const        Read       = [](std::string const & a_strPath)
+    {
+        std::ifstream In(a_strPath, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+    };
+    std::string const strElementBytes = Read(strElement);
+    std::string const strDataBytes    = Read(strData);
+    ASSERT_FALSE(strElementBytes.empty());
+    ASSERT_FALSE(strDataBytes.empty());
+
+    // Both temporaries blocked by folders: a file written fails the save.
+    std::filesystem::create_directory(strElement + ".new");
+    std::filesystem::create_directory(strData + ".new");
+    EXPECT_FALSE(pLayer->Save()) << "a plain save writes every file";
+    EXPECT_TRUE(pLayer->SaveChanged()) << "nothing changed, nothing written";
+
+    // A new child changes the data file alone: its write is tried (and
+    // fails here), the files stay as they were.
+    eCTemplateEntity * pTemplate = eCTemplateEntity::CreateNewEntity();
+    ASSERT_NE(pTemplate, nullptr);
+    eCEntity * pWell = eCSceneAdmin::GetInstance()->GetEntityByName(bCString("Sample_Well"));
+    ASSERT_NE(pWell, nullptr);
+    eCDynamicEntity * pChild = pWorld->CreateChildEntityFromTemplate(pWell, pTemplate);
+    ASSERT_NE(pChild, nullptr);
+    pChild->SetName(bCString("Well_Bucket"));
+    EXPECT_FALSE(pLayer->SaveChanged());
+    EXPECT_EQ(Read(strElement), strElementBytes);
+    EXPECT_EQ(Read(strData), strDataBytes);
+
+    // Only the data file's temporary free: the unchanged element file is
+    // not touched, the data file is written, and the child comes back.
+    std::filesystem::remove(strData + ".new");
+    EXPECT_TRUE(pLayer->SaveChanged());
+    EXPECT_EQ(Read(strElement), strElementBytes);
+    EXPECT_NE(Read(strData), strDataBytes);
+    std::filesystem::remove(strElement + ".new");
+    ASSERT_TRUE(pWorld->Restart());
+    EXPECT_NE(eCSceneAdmin::GetInstance()->GetEntityByName(bCString("Well_Bucket")), nullptr);
     pTemplate->ReleaseReference();
 }
 

@@ -239,6 +239,8 @@ TEST_F(ImporterAdmin, AnAseImportWritesMaterialsMeshesAndEntitiesAndTracesItsSta
     EXPECT_TRUE(Trace.Has("iCImporterAdmin::ImportFile - Succeeded import process for: " + strFile));
     EXPECT_TRUE(Exists("#K4:/Data/common/meshes/Crate/Crate._xmsh"));
     EXPECT_TRUE(Exists("#K4:/Data/common/materials/Crate_Side._xmat"));
+    // The file's mesh folder comes with its folder for the levels of detail.
+    EXPECT_TRUE(std::filesystem::is_directory(Physical("data/common/meshes/Crate/lod")));
     EXPECT_TRUE(Exists("#K4:/Data/common/materials/Crate_Lid._xmat"));
     eCDynamicEntity * pCrate = AdminEntity(pLayer, "Crate");
     ASSERT_NE(pCrate, nullptr);

@@ -195,6 +195,11 @@ TSBool eCProcessibleElement::Load(eCArchiveFile & a_File)
 
 TSBool eCProcessibleElement::Save()
 {
+    return SaveElementFile(TSFalse);
+}
+
+TSBool eCProcessibleElement::SaveElementFile(TSBool a_bUnlessSame)
+{
     bCString const      strPath = GetFilePath();
     eCArchiveFile const Target(strPath);
     if (!Target.IsValid() || Target.IsReadOnly() || !IsActive())
@@ -208,8 +213,10 @@ TSBool eCProcessibleElement::Save()
     SendElementMessage(eEEngineMessageType_FileElementSaving);
     File.Write(&ms_u32FileMagic, 4);
     bCAccessorPropertyObject(static_cast<bCObjectBase *>(this)).Write(File);
-    TSBool const bWritten =
-        File.Close() && eCArchiveManager::GetInstance().SaveFile(strPath, Content.GetData(), Content.GetSize());
+    eCArchiveManager & Manager = eCArchiveManager::GetInstance();
+    TSBool const       bWritten =
+        File.Close() && (a_bUnlessSame ? Manager.SaveChangedFile(strPath, Content.GetData(), Content.GetSize())
+                                       : Manager.SaveFile(strPath, Content.GetData(), Content.GetSize()));
     m_enuState = eEState_DataPresent;
     SendElementMessage(eEEngineMessageType_FileElementSaved);
     return bWritten;

@@ -100,6 +100,9 @@ public:
 protected:
     // Announces one step of the element to every module.
     void SendElementMessage(TSU32 a_u32Type);
+    // Save's work; with a_bUnlessSame a file that already holds the bytes
+    // composed is left as it is (the messages and the state as for a write).
+    TSBool SaveElementFile(TSBool a_bUnlessSame);
 
 public:
     TSBool m_bIsPersistable = TSFalse;

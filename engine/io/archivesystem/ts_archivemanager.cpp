@@ -1,11 +1,14 @@
 #include "engine/io/archivesystem/ts_archivemanager.h"
 
+#include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "bedrock/kernel/ts_wrappers.h"
 #include "corekit/ts_rkfile.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
+#include "winframe/ts_fileopen.h"
 #include "winframe/ts_filewrite.h"
 #include "winframe/ts_virtualfilesystem.h"
 
@@ -25,6 +28,24 @@ namespace
         if (iLength == 0 || a_strFolder[iLength - 1] == '/' || a_strFolder[iLength - 1] == '\\')
             return a_strFolder + a_strName;
         return a_strFolder + "/" + a_strName;
+    }
+
+    // True when the file at the path (physical or of the volume) is there
+    // and holds exactly the bytes given.
+    bool HoldsBytes(bCString const & a_strPath, void const * a_pData, TSU32 a_u32Size)
+    {
+        CFXAnyFile File(a_strPath);
+        if (!File.Open(ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0x80))
+            return false;
+        bool bSame = File.GetFileSize() == a_u32Size;
+        if (bSame && a_u32Size)
+        {
+            std::vector<unsigned char> arrBytes(a_u32Size);
+            bSame = File.Stream().Read(arrBytes.data(), a_u32Size) == a_u32Size &&
+                    std::memcmp(arrBytes.data(), a_pData, a_u32Size) == 0;
+        }
+        File.Close();
+        return bSame;
     }
 } // namespace
 
@@ -110,6 +131,16 @@ eCArchiveFile eCArchiveManager::CreateFileA(bCString const & a_strPath)
 
 TSBool eCArchiveManager::SaveFile(bCString const & a_strPath, void const * a_pData, TSU32 a_u32Size)
 {
+    return SaveReplacing(a_strPath, a_pData, a_u32Size, "new");
+}
+
+TSBool eCArchiveManager::SaveChangedFile(bCString const & a_strPath, void const * a_pData, TSU32 a_u32Size)
+{
+    bCString const strPath = GetCreatePath(a_strPath);
+    if (strPath.IsEmpty())
+        return TSFalse;
+    if (HoldsBytes(strPath, a_pData, a_u32Size))
+        return TSTrue;
     return SaveReplacing(a_strPath, a_pData, a_u32Size, "new");
 }
 

@@ -15,7 +15,9 @@
 //
 // SaveFile writes a whole file that a user would not want to lose (settings,
 // documents): beside the old one first, then renamed over it, so a failed
-// write leaves the old file as it was.
+// write leaves the old file as it was. SaveChangedFile writes only a file
+// whose bytes differ from the ones there: a document saved again unchanged
+// is read and compared, which costs a fraction of the write and its rename.
 //
 // A process-wide singleton without state of its own, used on the main thread.
 
@@ -67,6 +69,10 @@ public:
     // ("<path>.<process id>.new"), so that each renames a whole file over it
     // and a reader sees the old file or a new one, never a part.
     TSBool SaveSharedFile(bCString const & a_strPath, void const * a_pData, TSU32 a_u32Size);
+    // SaveFile, unless the file at that path already holds exactly these
+    // bytes: then it is left untouched (its time too) and the answer is
+    // true. A file that cannot be read is written as SaveFile writes it.
+    TSBool SaveChangedFile(bCString const & a_strPath, void const * a_pData, TSU32 a_u32Size);
 
 private:
     eCArchiveManager() = default;

@@ -298,7 +298,9 @@ public:
     bEResult ReadShaderPool(bCIStream & a_Stream, eCEllementMap & a_Ellements, eCKeyMap & a_Sources, bool a_bFilter);
     bEResult WriteShaderPool(bCOStream & a_Stream, eCEllementMap & a_Ellements, eCKeyMap & a_Sources);
     // Writes the active pool beside its file, then renames it over the old
-    // one; failure when any step fails.
+    // one; failure when any step fails. A file that already holds the
+    // pool's bytes is left as it is (the importer saves the pool after
+    // every file it imports, most often unchanged).
     bEResult SaveShaderPool();
     void     ResetShaderPool(eEShaderPool a_enuPool);
     void     RestoreShaderPool(eEShaderPool a_enuPool);

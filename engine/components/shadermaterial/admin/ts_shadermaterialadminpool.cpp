@@ -518,7 +518,7 @@ bEResult eCShaderMaterialAdmin::SaveShaderPool()
     TSU32 const u32Size = static_cast<TSU32>(Stream.GetSize());
     Stream.Seek(0, bEStreamSeekMode_Begin);
     TSU8 const * pBytes = Stream.GetBuffer(u32Size);
-    if (!pBytes || !eCArchiveManager::GetInstance().SaveFile(strPath, pBytes, u32Size))
+    if (!pBytes || !eCArchiveManager::GetInstance().SaveChangedFile(strPath, pBytes, u32Size))
         return bEResult_False;
     P.m_bChanged = false;
     return bEResult_Ok;
