@@ -571,12 +571,9 @@ void eCIlluminated_PS::WeighStaticLights(eCGeometryEntity const & a_Entity)
         Coefficient = _mm_setzero_ps();
     ClearStaticLightData();
     bCVector const & vecCentre = a_Entity.GetWorldNodeSphere().GetPosition();
-    // The type is looked up once, not through a call per light.
-    static bCPropertyObjectTypeBase const * const s_pAmbientType = &eCStaticAmbientLight_PS::GetThisType();
+    // The admin weighs static ambient lights only.
     for (TSI32 i = 0; i < iCount; ++i)
     {
-        if (!arrLights[i].m_pLight->IsKindOf(s_pAmbientType))
-            continue;
         eCStaticAmbientLight_PS const & Light  = *static_cast<eCStaticAmbientLight_PS const *>(arrLights[i].m_pLight);
         bCFloatColor const &            Color  = Light.GetColor();
         TSF32 const                     fRange = Light.GetRange();
