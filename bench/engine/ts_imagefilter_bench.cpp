@@ -51,6 +51,14 @@ public:
         a_Input = m_arrInputs[a_iIndex];
         return TSTrue;
     }
+    // As the engine's filters that keep their inputs answer it.
+    eCImageFilterBase * GetInputSource(TSI32 a_iIndex, TSI32 & a_iOutputIndex) const override
+    {
+        if (static_cast<TSU32>(a_iIndex) >= 2 || !m_arrInputs[a_iIndex].GetSource())
+            return nullptr;
+        a_iOutputIndex = m_arrInputs[a_iIndex].m_iOutputIndex;
+        return m_arrInputs[a_iIndex].GetSource();
+    }
     TSBool SetInputAt(TSI32 a_iIndex, eCImageFilterBase * a_pSource, TSI32 a_iOutputIndex) override
     {
         if (static_cast<TSU32>(a_iIndex) >= 2)

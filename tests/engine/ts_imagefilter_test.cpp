@@ -23,6 +23,7 @@
 #include "bedrock/ts_faultcapture.h"
 #include "engine/components/imagefilter/ts_imageeffect.h"
 #include "engine/components/imagefilter/ts_imagefilteradmin.h"
+#include "engine/components/imagefilter/ts_imagefiltercopy.h"
 #include "engine/components/imagefilter/ts_imagefiltereffect.h"
 #include "engine/components/imagefilter/ts_imagefilterscene.h"
 #include "engine/core/ts_configadmin.h"
@@ -201,6 +202,52 @@ TEST_F(ImageFilterGraph, TwoReadersOfOneSourceScheduleItOnceAndCountBothUses)
     for (TSI32 i = 0; i < m_pAdmin->GetRenderTargetPool().GetCount(); ++i)
         EXPECT_FALSE(m_pAdmin->GetRenderTargetPool()[i].m_bInUse) << i;
     EXPECT_EQ(pSource->GetOutput().GetImage(), nullptr);
+}
+
+TEST_F(ImageFilterGraph, EveryFiltersInputSourceIsTheOneItsInputRecordHands)
+{
+    // The scheduling reads the links through GetInputSource: for the
+    // engine's filters that keep their inputs and for a filter that only
+    // answers GetInputAt (the default), it must name the record's source
+    // and output index, and nothing where the record names none.
+    eCTestImageFilterClear * pSource = MakeSized("S", 16, 16);
+    eCImageFilterCopy *      pCopy   = Make<eCImageFilterCopy>("C");
+    eCTestImageFilterClear * pPlain  = Make("P");
+    struct SCase
+    {
+        char const *        m_pcWhat;
+        eCImageFilterBase * m_pFilter;
+        TSI32               m_iIndex;
+        eCImageFilterBase * m_pSource;
+        TSI32               m_iOutput;
+    };
+    SCase const arrCases[] = {
+        {"the copy, unlinked", pCopy, 0, nullptr, 0},
+        {"the copy, linked", pCopy, 0, pSource, 0},
+        {"the record's own, unlinked", pPlain, 1, nullptr, 0},
+        {"the record's own, linked", pPlain, 1, pSource, 2},
+        {"the record's own, its other input linked", pPlain, 0, pSource, 5},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        Case.m_pFilter->SetInputAt(Case.m_iIndex, Case.m_pSource, Case.m_iOutput);
+        for (TSI32 iIndex = -1; iIndex <= Case.m_pFilter->GetInputCount(); ++iIndex)
+        {
+            eCImageFilterBase::eSInput Record;
+            TSBool const               bRecord = Case.m_pFilter->GetInputAt(iIndex, Record);
+            TSI32                      iOutput = -7;
+            eCImageFilterBase * const  pFound  = Case.m_pFilter->GetInputSource(iIndex, iOutput);
+            EXPECT_EQ(pFound, bRecord ? Record.GetSource() : nullptr) << Case.m_pcWhat << ", input " << iIndex;
+            EXPECT_EQ(iOutput, pFound ? Record.m_iOutputIndex : -7) << Case.m_pcWhat << ", input " << iIndex;
+        }
+    }
+    // The copy's linked source is scheduled through it.
+    eCImageFilterBase::eCJobArray arrJobs;
+    ASSERT_TRUE(pCopy->AddJobs(0, arrJobs));
+    ASSERT_EQ(arrJobs.GetCount(), 2);
+    EXPECT_EQ(arrJobs[0].m_pFilter, pSource);
+    EXPECT_EQ(arrJobs[0].m_iIndex, 0);
+    eCImageFilterBase::ExecuteJobs(arrJobs);
 }
 
 TEST_F(ImageFilterGraph, ACycleIsWalkedOnceAndEnds)

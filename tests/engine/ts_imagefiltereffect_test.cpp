@@ -796,6 +796,12 @@ TEST_F(ImageFilterEffectTest, EvaluatingDrawsEveryPassAndReleasesExactlyTheAttac
     pSource->SetTexture(pFirst);
     ASSERT_TRUE(pFilter->SetInputAt(0, pSource, 0));
     EXPECT_FALSE(pFilter->SetInputAt(1, pSource, 0));
+    // The scheduling's view of the link is the record's.
+    TSI32 iOutput = -1;
+    EXPECT_EQ(pFilter->GetInputSource(0, iOutput), pSource);
+    EXPECT_EQ(iOutput, 0);
+    EXPECT_EQ(pFilter->GetInputSource(1, iOutput), nullptr);
+    EXPECT_EQ(pFilter->GetInputSource(-1, iOutput), nullptr);
 
     // The image size comes from the connected input.
     ASSERT_TRUE(pFilter->GetParameter(bCString("InputSize"))->SetParam());

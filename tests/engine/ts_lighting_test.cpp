@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -285,6 +286,95 @@ TEST_F(LightingTest, AnObjectTakenOutOfASetLeavesTheOthersInTheirOrderAndOnlyIts
     pSet->RemoveAllEffectedObjects();
     pSet->ReleaseReference();
     pLight->ReleaseReference();
+}
+
+TEST_F(LightingTest, ObjectsMovingBetweenSetsLeaveEveryListInTheOrderTheyJoinedWhateverTheMovesAndReads)
+{
+    // Three sets and forty objects moved about in a fixed pseudo-random
+    // order: the lists must read as if each leaving object's entry were cut
+    // out at once, however many left before a read, whether they left from
+    // the front, the middle or the end, and whether a read came between.
+    std::vector<eCDynamicLight_PS *> arrLights;
+    std::vector<eCLightSet *>        arrSets;
+    for (TSI32 i = 0; i < 3; ++i)
+    {
+        arrLights.push_back(NewLight());
+        bTValArray<eCDynamicLight_PS *> arrOne;
+        arrOne.Add(arrLights.back());
+        arrSets.push_back(m_pAdmin->QueryLightSet(arrOne));
+        ASSERT_NE(arrSets.back(), nullptr);
+    }
+    std::vector<eCIlluminated_PS *> arrObjects;
+    for (TSI32 i = 0; i < 40; ++i)
+        arrObjects.push_back(static_cast<eCIlluminated_PS *>(eCIlluminated_PS::CreateObject()));
+    std::vector<std::vector<eCIlluminated_PS *>> arrExpected(arrSets.size());
+    std::vector<TSI32>                           arrSetOf(arrObjects.size(), -1);
+    auto const                                   Expect = [&](TSI32 a_iSet, std::string const & a_strWhen)
+    {
+        // The copy the lights walk first: it leaves the holes in the list.
+        bTValArray<eCIlluminated_PS *> arrCopy;
+        arrSets[static_cast<size_t>(a_iSet)]->CopyEffectedObjects(arrCopy);
+        std::vector<eCIlluminated_PS *> arrCopied(arrCopy.GetArray(), arrCopy.GetArray() + arrCopy.GetCount());
+        EXPECT_EQ(arrCopied, arrExpected[static_cast<size_t>(a_iSet)]) << "the copy of set " << a_iSet << a_strWhen;
+        bTValArray<eCIlluminated_PS *> const & arrRead = arrSets[static_cast<size_t>(a_iSet)]->GetEffectedObjects();
+        std::vector<eCIlluminated_PS *>        arrListed(arrRead.GetArray(), arrRead.GetArray() + arrRead.GetCount());
+        EXPECT_EQ(arrListed, arrExpected[static_cast<size_t>(a_iSet)]) << "set " << a_iSet << a_strWhen;
+    };
+    auto const Move = [&](TSI32 a_iObject, TSI32 a_iSet)
+    {
+        TSI32 & iFrom = arrSetOf[static_cast<size_t>(a_iObject)];
+        if (iFrom == a_iSet)
+            return;
+        eCIlluminated_PS * const pObject = arrObjects[static_cast<size_t>(a_iObject)];
+        if (iFrom >= 0)
+        {
+            auto & arrFrom = arrExpected[static_cast<size_t>(iFrom)];
+            arrFrom.erase(std::find(arrFrom.begin(), arrFrom.end(), pObject));
+        }
+        if (a_iSet >= 0)
+            arrExpected[static_cast<size_t>(a_iSet)].push_back(pObject);
+        pObject->SetLightSet(a_iSet >= 0 ? arrSets[static_cast<size_t>(a_iSet)] : nullptr);
+        iFrom = a_iSet;
+    };
+    // Everyone joins set 0; the first, last and middle thirds leave in
+    // turn, with and without reads between.
+    for (TSI32 i = 0; i < 40; ++i)
+        Move(i, 0);
+    Expect(0, ", all joined");
+    for (TSI32 i = 0; i < 12; ++i)
+        Move(i, 1);
+    Expect(0, ", the front gone");
+    for (TSI32 i = 39; i >= 28; --i)
+        Move(i, 1);
+    for (TSI32 i = 14; i < 26; i += 2)
+        Move(i, 2);
+    Expect(0, ", the back and every other of the middle gone without a read");
+    Expect(1, ", the front and the back joined");
+    TSU32 u32State = 2027;
+    for (TSI32 iStep = 0; iStep < 600; ++iStep)
+    {
+        u32State            = u32State * 1664525u + 1013904223u;
+        TSI32 const iObject = static_cast<TSI32>((u32State >> 8) % 40);
+        TSI32 const iSet    = static_cast<TSI32>((u32State >> 16) % 4) - 1; // -1: no set
+        Move(iObject, iSet);
+        if ((u32State >> 24) % 16 == 0)
+            Expect(static_cast<TSI32>((u32State >> 4) % 3), ", step " + std::to_string(iStep));
+    }
+    for (TSI32 iSet = 0; iSet < 3; ++iSet)
+        Expect(iSet, ", at the end");
+    ExpectConsistent(*m_pAdmin, arrLights, "after the moves");
+    for (eCIlluminated_PS * pObject : arrObjects)
+    {
+        pObject->SetLightSet(nullptr);
+        pObject->ReleaseReference();
+    }
+    for (eCLightSet * pSet : arrSets)
+    {
+        EXPECT_TRUE(pSet->GetEffectedObjects().IsEmpty());
+        pSet->ReleaseReference();
+    }
+    for (eCDynamicLight_PS * pLight : arrLights)
+        pLight->ReleaseReference();
 }
 
 TEST_F(LightingTest, CombinationsWhoseChecksumsCollideGetSetsOfTheirOwn)
@@ -896,6 +986,67 @@ TEST_F(LightingTest, APointLightOffersTheFacesItsFrustumSeesAtTheClampedLevel)
     EXPECT_FLOAT_EQ(vecAhead.GetZ(), 500.0f);
     Packed.ClearCells();
     pEntity->ReleaseReference();
+}
+
+TEST_F(LightingTest, APointLightsFaceMatricesAreTheTransposedFramesAndTheGeneralProductBitForBit)
+{
+    // Places whose products round, a negative zero, and a range whose
+    // projection terms are not short: the view of each face is its frame's
+    // transposed rotation with the place carried back, and the combined
+    // matrix the general product of the view and the projection.
+    struct SCase
+    {
+        bCVector m_vecPlace;
+        TSF32    m_fRange;
+    };
+    SCase const arrCases[] = {
+        {bCVector(123.456f, -0.0f, -789.012f), 1000.0f},
+        {bCVector(-0.1f, 1e6f, 3.3333f), 777.7f},
+        {bCVector(0.0f, 0.0f, 0.0f), 10.5f},
+    };
+    bCFrustum const     Around(g_Box(-2e7f, -2e7f, -2e7f, 2e7f, 2e7f, 2e7f));
+    eCPackedShadowMap & Packed   = m_pAdmin->GetPackedShadowMap();
+    auto const          SameBits = [](bCMatrix const & a_matA, bCMatrix const & a_matB)
+    { return std::memcmp(&a_matA, &a_matB, sizeof(bCMatrix)) == 0; };
+    for (SCase const & Case : arrCases)
+    {
+        eCDynamicEntity * const pEntity = NewPlaced(Case.m_vecPlace);
+        auto *                  pLight  = static_cast<eCPointLight_PS *>(eCPointLight_PS::CreateObject());
+        ASSERT_TRUE(pEntity->AddPropertySet(pLight));
+        pLight->ReleaseReference();
+        pLight->SetCastShadows(TSTrue);
+        pLight->SetRange(Case.m_fRange);
+        Packed.SetSize(1024);
+        Packed.ClearCells();
+        ASSERT_TRUE(pLight->AddShadowCells(2, Around));
+        ASSERT_EQ(Packed.GetCells().GetCount(), 6);
+        bCVector const vecPlace = pLight->GetShadowCellPosition();
+        bCMatrix       matProjection;
+        matProjection.SetIdentity();
+        matProjection(2, 3) = 1.0f;
+        matProjection(3, 3) = 0.0f;
+        matProjection(2, 2) = Case.m_fRange / (Case.m_fRange - 10.0f);
+        matProjection(3, 2) = -10.0f * Case.m_fRange / (Case.m_fRange - 10.0f);
+        for (TSI32 iFace = 0; iFace < 6; ++iFace)
+        {
+            bCMatrix const matFace = eCPointLight_PS::GetShadowFaceMatrix(iFace, vecPlace);
+            bCMatrix       matView;
+            matView.SetIdentity();
+            for (TSI32 iRow = 0; iRow < 3; ++iRow)
+                for (TSI32 iColumn = 0; iColumn < 3; ++iColumn)
+                    matView(iRow, iColumn) = matFace(iColumn, iRow);
+            for (TSI32 iColumn = 0; iColumn < 3; ++iColumn)
+                matView(3, iColumn) = -vecPlace.GetDotProduct(matFace(iColumn));
+            bCMatrix matCombined = matProjection;
+            matCombined *= matView;
+            eCPackedShadowMap::eSShadowMapCell const & Cell = Packed.GetCells()[iFace];
+            EXPECT_TRUE(SameBits(Cell.m_matView, matView)) << "face " << iFace << ", range " << Case.m_fRange;
+            EXPECT_TRUE(SameBits(Cell.m_matViewProjection, matCombined))
+                << "face " << iFace << ", range " << Case.m_fRange;
+        }
+        Packed.ClearCells();
+        pEntity->ReleaseReference();
+    }
 }
 
 TEST_F(LightingTest, PointLightContextsRequestThePackedPassOncePerStampOnlyWhenCellsWereTaken)

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -633,6 +634,130 @@ TEST(PackedShadowMap, ACellsProjectionKeepsABorderAndItsMatrixLandsInsideItsRect
                 EXPECT_FLOAT_EQ(vecTexture.GetZ(), 0.5f - 0.003f) << "the depth less the bias";
             }
         EXPECT_EQ(Cell.m_u32ChannelMask, 0xFF00u);
+    }
+}
+
+namespace
+{
+    // A cell's matrices as the general products make them: the border
+    // squeezed onto the projection, the texture matrix carried through it
+    // and the view.
+    struct SExpectedCell
+    {
+        bCMatrix m_matProjection;
+        bCMatrix m_matShadowMap;
+    };
+
+    SExpectedCell ExpectedCell(eCPackedShadowMap::eSShadowMapCell const & a_Cell, TSI32 a_iMapSize,
+                               bCMatrix const & a_matView, bCMatrix const & a_matProjection, TSF32 a_fBias)
+    {
+        TSF32 const fWidth  = static_cast<TSF32>(a_Cell.m_Size.GetX());
+        TSF32 const fHeight = static_cast<TSF32>(a_Cell.m_Size.GetY());
+        bCMatrix    matBorder;
+        matBorder.SetIdentity();
+        matBorder.AccessElement(0, 0) = (fWidth - 6.0f) / fWidth;
+        matBorder.AccessElement(1, 1) = (fHeight - 6.0f) / fHeight;
+        matBorder.AccessElement(3, 0) = 3.0f / fWidth;
+        matBorder.AccessElement(3, 1) = 3.0f / fHeight;
+        matBorder *= a_matProjection;
+        TSF32 const fMap    = static_cast<TSF32>(a_iMapSize);
+        TSF32 const fScaleX = fWidth / fMap;
+        TSF32 const fScaleY = fHeight / fMap;
+        bCMatrix    matTexture;
+        matTexture.SetIdentity();
+        matTexture.AccessElement(0, 0) = 0.5f * fScaleX;
+        matTexture.AccessElement(1, 1) = -0.5f * fScaleY;
+        matTexture.AccessElement(3, 0) =
+            static_cast<TSF32>(a_Cell.m_Offset.GetX()) / fMap + 0.5f * fScaleX + 0.5f / fMap;
+        matTexture.AccessElement(3, 1) =
+            static_cast<TSF32>(a_Cell.m_Offset.GetY()) / fMap + 0.5f * fScaleY + 0.5f / fMap;
+        matTexture.AccessElement(3, 2) = -a_fBias;
+        matTexture *= matBorder;
+        matTexture *= a_matView;
+        return {matBorder, matTexture};
+    }
+
+    // Every element the same bits (the sign of a zero included), or both
+    // no number (which one of them a sum hands on is the processor's).
+    bool SameBits(bCMatrix const & a_matA, bCMatrix const & a_matB)
+    {
+        for (TSI32 i = 0; i < 16; ++i)
+        {
+            TSF32 const fA = a_matA.GetElement(i), fB = a_matB.GetElement(i);
+            if (std::isnan(fA) ? !std::isnan(fB) : std::memcmp(&fA, &fB, sizeof(TSF32)) != 0)
+                return false;
+        }
+        return true;
+    }
+
+    bCMatrix MatrixOf(std::initializer_list<TSF32> a_Elements)
+    {
+        bCMatrix matOut;
+        TSI32    i = 0;
+        for (TSF32 fElement : a_Elements)
+            matOut.AccessElement(i++) = fElement;
+        return matOut;
+    }
+} // namespace
+
+TEST(PackedShadowMap, ACellsMatricesAreTheGeneralProductsBitForBitWhateverItsProjectionAndSize)
+{
+    // Negative zeros, elements whose products round, and numbers that are
+    // no numbers: a product that skipped a term or summed in another order
+    // would differ in some bit.
+    TSF32 const fNaN = std::nanf(""), fInf = INFINITY;
+    bCMatrix    matPerspective;
+    matPerspective.SetIdentity();
+    matPerspective(2, 2)  = 1000.0f / 990.0f;
+    matPerspective(2, 3)  = 1.0f;
+    matPerspective(3, 2)  = -10.0f * 1000.0f / 990.0f;
+    matPerspective(3, 3)  = 0.0f;
+    bCMatrix const matOdd = MatrixOf({0.1f, -0.0f, 3.7f, -1e-3f, 1e7f, 0.3f, -0.0f, 2.5f, -0.0f, -0.0f, 1.0f / 3.0f,
+                                      1.0f, 7.25f, -9e-8f, 0.7f, 0.0f});
+    bCMatrix const matUnruly =
+        MatrixOf({fInf, 0.0f, 0.0f, 0.0f, 0.0f, -0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, fNaN, 1.0f, 2.0f, 3.0f, 1.0f});
+    bCMatrix const matView = MatrixOf(
+        {0.0f, -0.0f, 1.0f, 0.0f, -0.0f, 1.0f, 0.0f, 0.0f, -1.0f, 0.0f, 0.0f, 0.0f, -0.0f, -123.456f, 789.01f, 1.0f});
+    struct SCell
+    {
+        TSU8             m_u8Level;
+        bCMatrix const * m_pProjection;
+        bCMatrix const * m_pView;
+        TSF32            m_fBias;
+    };
+    // Runs of one projection and size, and changes of each alone.
+    SCell const arrCells[] = {
+        {3, &matPerspective, &matView, 0.003f}, {3, &matPerspective, &matOdd, 0.003f},
+        {3, &matPerspective, &matView, 0.5f},   {4, &matPerspective, &matView, 0.003f},
+        {4, &matOdd, &matView, 0.003f},         {4, &matOdd, &matUnruly, -0.0f},
+        {2, &matUnruly, &matOdd, 0.003f},       {2, &matPerspective, &matView, 0.003f},
+        {4, &matPerspective, &matView, 0.003f}, {1, &matOdd, &matOdd, 1e-9f},
+    };
+    for (TSI32 iMapSize : {1024, 512})
+    {
+        eCPackedShadowMap Map;
+        Map.SetSize(iMapSize);
+        for (SCell const & Cell : arrCells)
+            ASSERT_TRUE(Map.AddCell(Cell.m_u8Level, *Cell.m_pView, *Cell.m_pProjection, matOdd, bCVector2(10.0f, 50.0f),
+                                    Cell.m_fBias, 0xFF00));
+        ASSERT_EQ(Map.GetCells().GetCount(), static_cast<TSI32>(sizeof(arrCells) / sizeof(arrCells[0])));
+        for (TSI32 i = 0; i < Map.GetCells().GetCount(); ++i)
+        {
+            eCPackedShadowMap::eSShadowMapCell const & Cell = Map.GetCells()[i];
+            SExpectedCell const                        Expected =
+                ExpectedCell(Cell, iMapSize, *arrCells[i].m_pView, *arrCells[i].m_pProjection, arrCells[i].m_fBias);
+            EXPECT_TRUE(SameBits(Cell.m_matProjection, Expected.m_matProjection)) << "cell " << i << " of " << iMapSize;
+            EXPECT_TRUE(SameBits(Cell.m_matShadowMap, Expected.m_matShadowMap)) << "cell " << i << " of " << iMapSize;
+            EXPECT_TRUE(SameBits(Cell.m_matView, *arrCells[i].m_pView)) << "cell " << i;
+            EXPECT_TRUE(SameBits(Cell.m_matViewProjection, matOdd)) << "cell " << i;
+        }
+        // A map of another size after clearing: the sizes it keeps follow.
+        Map.ClearCells();
+        Map.SetSize(iMapSize * 2);
+        ASSERT_TRUE(Map.AddCell(3, matView, matPerspective, matOdd, bCVector2(10.0f, 50.0f), 0.003f, 0xFF00));
+        SExpectedCell const Expected = ExpectedCell(Map.GetCells()[0], iMapSize * 2, matView, matPerspective, 0.003f);
+        EXPECT_TRUE(SameBits(Map.GetCells()[0].m_matProjection, Expected.m_matProjection));
+        EXPECT_TRUE(SameBits(Map.GetCells()[0].m_matShadowMap, Expected.m_matShadowMap));
     }
 }
 

@@ -342,11 +342,13 @@ void eCDynamicLight_PS::UpdateEffectedObjects()
     // Objects that may have left. A set may lose its last object (and die)
     // while it is walked: the lists are copies, and a dead set is skipped.
     bTValArray<eCLightSet *> const arrSets = m_arrLightSets;
+    bTValArray<eCIlluminated_PS *> arrObjects;
     for (TSI32 i = arrSets.GetCount() - 1; i >= 0; --i)
     {
         if (!m_arrLightSets.Contains(arrSets[i]))
             continue;
-        bTValArray<eCIlluminated_PS *> const arrObjects = arrSets[i]->GetEffectedObjects();
+        arrObjects.SetCount(0);
+        arrSets[i]->CopyEffectedObjects(arrObjects);
         for (TSI32 j = arrObjects.GetCount() - 1; j >= 0; --j)
         {
             eCIlluminated_PS * const pObject = arrObjects[j];

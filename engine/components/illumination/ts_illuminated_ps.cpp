@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <xmmintrin.h>
 
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_stream.h"
@@ -127,6 +128,32 @@ namespace
         if (Illuminated.IsStaticShadowCaster())
             u32Flags |= eCPrefetchAdmin::eESceneFlag_StaticShadowCaster;
         return u32Flags;
+    }
+
+    // bTSphericalHarmonics3<bCVector4>::AddDirectionalLight on four lanes a
+    // coefficient: every lane is the same product and sum, term for term.
+    void AddToHarmonics(__m128 (&a_arrSH)[bTSphericalHarmonics3<bCVector4>::ms_iCoefficientCount],
+                        bCVector const & a_vecDirection, __m128 a_Colour)
+    {
+        using bNSphericalHarmonics::g_fFactor0;
+        using bNSphericalHarmonics::g_fFactor1;
+        using bNSphericalHarmonics::g_fFactor2;
+        using bNSphericalHarmonics::g_fFactor7;
+        using bNSphericalHarmonics::g_fFactor8;
+        TSF32 const x = a_vecDirection.GetX(), y = a_vecDirection.GetY(), z = a_vecDirection.GetZ();
+        TSF32 const arrTerms[bTSphericalHarmonics3<bCVector4>::ms_iCoefficientCount] = {
+            g_fFactor0,
+            g_fFactor1 * x,
+            g_fFactor1 * y,
+            g_fFactor1 * z,
+            g_fFactor2 * (x * z),
+            g_fFactor2 * (y * z),
+            g_fFactor2 * (x * y),
+            g_fFactor7 * (3.0f * (z * z) - 1.0f),
+            g_fFactor8 * (x * x - y * y),
+        };
+        for (TSI32 i = 0; i < bTSphericalHarmonics3<bCVector4>::ms_iCoefficientCount; ++i)
+            a_arrSH[i] = _mm_add_ps(a_arrSH[i], _mm_mul_ps(a_Colour, _mm_set1_ps(arrTerms[i])));
     }
 
     void UpdateIlluminationOf(eCIlluminated_PS & a_Illuminated)
@@ -359,12 +386,12 @@ void eCIlluminated_PS::SetLightSet(eCLightSet * a_pSet)
         if (arrAdded[k])
             arrAdded[k]->OnEffectedObjectAdded(this);
     if (pOld)
-        pOld->RemoveEffectedObject(this);
+        pOld->LeaveEffectedObject(*this);
     if (a_pSet)
         a_pSet->AddReference();
     m_pLightSet = a_pSet;
     if (a_pSet)
-        a_pSet->AddEffectedObject(this);
+        a_pSet->JoinEffectedObject(*this);
     m_Illumination.m_pLightList = a_pSet ? &a_pSet->GetShaderMaterialLightList() : nullptr;
     // Last: the release may destroy the old set.
     if (pOld)
@@ -538,15 +565,15 @@ void eCIlluminated_PS::WeighStaticLights(eCGeometryEntity const & a_Entity)
                                                                                              a_Entity.GetWorldNodeBoundary(),
                                                                                              a_Entity.GetFrustumElementItem().GetPortalRoom())
                                                            : 0;
-    bTSphericalHarmonics3<bCVector4>          SH;
+    // The harmonics' nine coefficients, each colour on four lanes.
+    __m128 arrSH[bTSphericalHarmonics3<bCVector4>::ms_iCoefficientCount];
+    for (__m128 & Coefficient : arrSH)
+        Coefficient = _mm_setzero_ps();
     ClearStaticLightData();
     bCVector const & vecCentre = a_Entity.GetWorldNodeSphere().GetPosition();
-    // The type is looked up once, not through a call per light.
-    static bCPropertyObjectTypeBase const * const s_pAmbientType = &eCStaticAmbientLight_PS::GetThisType();
+    // The admin weighs static ambient lights only.
     for (TSI32 i = 0; i < iCount; ++i)
     {
-        if (!arrLights[i].m_pLight->IsKindOf(s_pAmbientType))
-            continue;
         eCStaticAmbientLight_PS const & Light  = *static_cast<eCStaticAmbientLight_PS const *>(arrLights[i].m_pLight);
         bCFloatColor const &            Color  = Light.GetColor();
         TSF32 const                     fRange = Light.GetRange();
@@ -582,10 +609,15 @@ void eCIlluminated_PS::WeighStaticLights(eCGeometryEntity const & a_Entity)
             continue;
         vecToLight.Normalize();
         TSF32 const fScale = Light.GetIntensity() * 2.5f * fShare * fFalloff;
-        SH.AddDirectionalLight(
-            vecToLight, bCVector4(Color.GetRed() * fScale, Color.GetGreen() * fScale, Color.GetBlue() * fScale, 0.0f));
+        AddToHarmonics(arrSH, vecToLight,
+                       _mm_setr_ps(Color.GetRed() * fScale, Color.GetGreen() * fScale, Color.GetBlue() * fScale, 0.0f));
         m_Illumination.m_bHasStaticSH = TSTrue;
     }
     if (m_Illumination.m_bHasStaticSH)
+    {
+        bTSphericalHarmonics3<bCVector4> SH;
+        for (TSI32 i = 0; i < bTSphericalHarmonics3<bCVector4>::ms_iCoefficientCount; ++i)
+            _mm_storeu_ps(&SH[i][0], arrSH[i]);
         bTSphericalHarmonics3<bCVector4>::ToShaderConstants(SH, m_Illumination.m_arrStaticSH);
+    }
 }

@@ -233,7 +233,13 @@ private:
 
     eSShaderMaterialIllumination m_Illumination;
     eCLightSet *                 m_pLightSet = nullptr;
-    TSBool                       m_bUpdatePending;
+    // Where its set's list holds the component's entry (-1: not known);
+    // the set keeps it, so that the component leaves the list without a
+    // search.
+    TSI32  m_iLightSetPlace = -1;
+    TSBool m_bUpdatePending;
+
+    friend class eCLightSet;
 };
 
 #endif

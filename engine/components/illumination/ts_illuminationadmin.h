@@ -17,7 +17,8 @@
 // nearest the end), and the objects of a later-met duplicate move to it.
 //
 // Static lights: FindStaticLights appends the lights whose range reaches a
-// box; FindWightedStaticLights weighs them (luminance of the colour ×
+// box; FindWightedStaticLights weighs the static ambient lights among them,
+// the others having no colour to weigh (luminance of the colour ×
 // (1 − d² / range²) above 0.01, d from the light to the box's centre, at
 // most 32 candidates, strongest first); GetIlluminationAt fills an
 // illumination record from them (the two strongest static ambient lights

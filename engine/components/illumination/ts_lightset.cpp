@@ -1,12 +1,7 @@
 #include "engine/components/illumination/ts_lightset.h"
 
-#include <cstdint>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "engine/components/illumination/ts_dynamiclight_ps.h"
+#include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/illumination/ts_illuminationadmin.h"
 
 eCLightSet::eCLightSet()
@@ -133,48 +128,97 @@ void eCLightSet::ClearEffectedDynamicLights()
         arrLights[i]->RemoveLightSet(this);
 }
 
+namespace
+{
+    // The mark of an entry whose object left: an address no object has.
+    char const               g_cHoleMark = 0;
+    eCIlluminated_PS * const g_pHole     = reinterpret_cast<eCIlluminated_PS *>(const_cast<char *>(&g_cHoleMark));
+} // namespace
+
+bTValArray<eCIlluminated_PS *> const & eCLightSet::GetEffectedObjects() const
+{
+    if (m_iHoles > 0)
+        Compact();
+    return m_arrObjects;
+}
+
+void eCLightSet::CopyEffectedObjects(bTValArray<eCIlluminated_PS *> & a_arrOut) const
+{
+    TSI32 const iCount = m_arrObjects.GetCount();
+    a_arrOut.Reserve(a_arrOut.GetCount() + iCount - m_iHoles);
+    for (TSI32 i = 0; i < iCount; ++i)
+        if (m_arrObjects[i] != g_pHole)
+            a_arrOut.Add(m_arrObjects[i]);
+}
+
+void eCLightSet::Compact() const
+{
+    // The places are the objects' own only while no loose entry is listed.
+    bool const  bPlaces = m_iLooseEntries == 0;
+    TSI32 const iCount  = m_arrObjects.GetCount();
+    TSI32       iKept   = 0;
+    for (TSI32 i = 0; i < iCount; ++i)
+    {
+        eCIlluminated_PS * const pObject = m_arrObjects[i];
+        if (pObject == g_pHole)
+            continue;
+        if (iKept != i)
+        {
+            m_arrObjects[iKept] = pObject;
+            if (bPlaces && pObject->m_iLightSetPlace == i)
+                pObject->m_iLightSetPlace = iKept;
+        }
+        ++iKept;
+    }
+    m_arrObjects.SetCount(iKept);
+    m_iHoles = 0;
+}
+
+void eCLightSet::MakeHole(TSI32 a_iPlace)
+{
+    m_arrObjects[a_iPlace] = g_pHole;
+    ++m_iHoles;
+    TSI32 iCount = m_arrObjects.GetCount();
+    while (iCount > 0 && m_arrObjects[iCount - 1] == g_pHole)
+    {
+        --iCount;
+        --m_iHoles;
+    }
+    m_arrObjects.SetCount(iCount);
+    if (2 * m_iHoles > iCount)
+        Compact();
+}
+
+void eCLightSet::JoinEffectedObject(eCIlluminated_PS & a_Object)
+{
+    a_Object.m_iLightSetPlace = m_arrObjects.GetCount();
+    m_arrObjects.Add(&a_Object);
+}
+
+void eCLightSet::LeaveEffectedObject(eCIlluminated_PS & a_Object)
+{
+    TSI32 const iPlace        = a_Object.m_iLightSetPlace;
+    a_Object.m_iLightSetPlace = -1;
+    if (m_iLooseEntries == 0 && iPlace >= 0 && iPlace < m_arrObjects.GetCount() && m_arrObjects[iPlace] == &a_Object)
+        MakeHole(iPlace);
+    else
+        RemoveEffectedObject(&a_Object);
+}
+
 TSBool eCLightSet::AddEffectedObject(eCIlluminated_PS * a_pObject)
 {
     m_arrObjects.Add(a_pObject);
+    ++m_iLooseEntries;
     return TSTrue;
 }
 
 TSBool eCLightSet::RemoveEffectedObject(eCIlluminated_PS * a_pObject)
 {
-    // The last entry of the object goes, the others keep their order. A
-    // light that moves takes objects out of sets of hundreds: the search
-    // compares four entries at a time from the back (SSE2 has no 64-bit
-    // compare: both halves of an entry must match).
-    TSI32 i = m_arrObjects.GetCount() - 1;
-#if defined(__SSE2__)
-    if (sizeof(eCIlluminated_PS *) == 8 && i >= 3)
-    {
-        eCIlluminated_PS * const * const pObjects = &m_arrObjects[0];
-        std::uint64_t const              u64Key   = reinterpret_cast<std::uintptr_t>(a_pObject);
-        __m128i const                    Key      = _mm_set1_epi64x(static_cast<std::int64_t>(u64Key));
-        for (; i >= 3; i -= 4)
-        {
-            __m128i const Low   = _mm_loadu_si128(reinterpret_cast<__m128i const *>(pObjects + i - 3));
-            __m128i const High  = _mm_loadu_si128(reinterpret_cast<__m128i const *>(pObjects + i - 1));
-            __m128i const EqLow = _mm_cmpeq_epi32(Low, Key), EqHigh = _mm_cmpeq_epi32(High, Key);
-            int const     iLow = _mm_movemask_pd(
-                    _mm_castsi128_pd(_mm_and_si128(EqLow, _mm_shuffle_epi32(EqLow, _MM_SHUFFLE(2, 3, 0, 1)))));
-            int const iHigh = _mm_movemask_pd(
-                _mm_castsi128_pd(_mm_and_si128(EqHigh, _mm_shuffle_epi32(EqHigh, _MM_SHUFFLE(2, 3, 0, 1)))));
-            if (iLow | iHigh)
-            {
-                // Entries i - 3 .. i are bits 0, 1 of the low and of the high pair.
-                TSI32 const iFound = (iHigh & 2) ? i : (iHigh & 1) ? i - 1 : (iLow & 2) ? i - 2 : i - 3;
-                m_arrObjects.RemoveAt(iFound);
-                return TSTrue;
-            }
-        }
-    }
-#endif
-    for (; i >= 0; --i)
+    // The last entry of the object goes, the others keep their order.
+    for (TSI32 i = m_arrObjects.GetCount() - 1; i >= 0; --i)
         if (m_arrObjects[i] == a_pObject)
         {
-            m_arrObjects.RemoveAt(i);
+            MakeHole(i);
             break;
         }
     return TSTrue;
@@ -183,5 +227,7 @@ TSBool eCLightSet::RemoveEffectedObject(eCIlluminated_PS * a_pObject)
 TSBool eCLightSet::RemoveAllEffectedObjects()
 {
     m_arrObjects.RemoveAll();
+    m_iHoles        = 0;
+    m_iLooseEntries = 0;
     return TSTrue;
 }

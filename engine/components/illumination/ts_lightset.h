@@ -18,6 +18,12 @@
 //
 // Sums of identities can collide, so the admin's searches compare the
 // combination itself (HasSameLights) as well as the checksum.
+//
+// An object that leaves marks its entry as a hole instead of shifting the
+// entries behind it (each object knows where its latest entry stands); the
+// holes are closed, the order kept, when the list is read, or when they
+// outnumber the objects. A moving light takes dozens of objects a frame
+// out of sets of hundreds.
 
 #include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/kernel/ts_objectbase.h"
@@ -47,10 +53,13 @@ public:
 
     eSShaderMaterialLightList const &       GetShaderMaterialLightList() const { return m_LightList; }
     bTValArray<eCDynamicLight_PS *> const & GetEffectedDynamicLights() const { return m_arrLights; }
-    bTValArray<eCIlluminated_PS *> const &  GetEffectedObjects() const { return m_arrObjects; }
-    TSU32                                   GetCheckSum() const { return m_u32CheckSum; }
-    static TSU32                            BuildCheckSum(bTValArray<eCDynamicLight_PS *> const & a_arrLights);
-    TSBool                                  IsEffectedByDynamicLight(eCDynamicLight_PS * a_pLight) const;
+    // The objects in the order they joined (the holes closed first).
+    bTValArray<eCIlluminated_PS *> const & GetEffectedObjects() const;
+    // The same objects appended to the array, the holes left as they are.
+    void         CopyEffectedObjects(bTValArray<eCIlluminated_PS *> & a_arrOut) const;
+    TSU32        GetCheckSum() const { return m_u32CheckSum; }
+    static TSU32 BuildCheckSum(bTValArray<eCDynamicLight_PS *> const & a_arrLights);
+    TSBool       IsEffectedByDynamicLight(eCDynamicLight_PS * a_pLight) const;
     // The same lights as the array's (each once), in any order.
     TSBool HasSameLights(bTValArray<eCDynamicLight_PS *> const & a_arrLights) const;
 
@@ -66,9 +75,11 @@ public:
     // resets the checksum; the list is not rebuilt.
     void ClearEffectedDynamicLights();
 
-    // Appended without a duplicate check (the object adds itself once).
+    // Appended without a duplicate check; the object is not read (an
+    // object joins and leaves its set through SetLightSet, which keeps its
+    // place).
     TSBool AddEffectedObject(eCIlluminated_PS * a_pObject);
-    // The last occurrence.
+    // The last occurrence, found by its address.
     TSBool RemoveEffectedObject(eCIlluminated_PS * a_pObject);
     TSBool RemoveAllEffectedObjects();
 
@@ -76,7 +87,24 @@ private:
     eSShaderMaterialLightList       m_LightList;
     bTValArray<eCDynamicLight_PS *> m_arrLights;
     TSU32                           m_u32CheckSum = 0;
-    bTValArray<eCIlluminated_PS *>  m_arrObjects;
+
+    friend class eCIlluminated_PS;
+    // The object's own entry, appended, and its place noted in it.
+    void JoinEffectedObject(eCIlluminated_PS & a_Object);
+    // The object's last entry goes: at the place it knows while every entry
+    // is an object's own, else found by its address.
+    void LeaveEffectedObject(eCIlluminated_PS & a_Object);
+    // Closes the holes, keeping the order, and moves the places the
+    // objects know with their entries.
+    void Compact() const;
+    // Marks the entry a hole; trailing holes go at once.
+    void MakeHole(TSI32 a_iPlace);
+
+    mutable bTValArray<eCIlluminated_PS *> m_arrObjects;
+    mutable TSI32                          m_iHoles = 0;
+    // Entries added by AddEffectedObject since the list was last empty:
+    // while there are any, no entry is taken for an object to read.
+    TSI32 m_iLooseEntries = 0;
 };
 
 #endif

@@ -1,10 +1,19 @@
 #include "engine/components/illumination/ts_packedshadowmap.h"
 
+#include <cstddef>
+#include <cstring>
+
 #include "bedrock/math/ts_rect.h"
 #include "bedrock/math/ts_vector.h"
+#include "engine/components/illumination/ts_matrixrows.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/visibility/ts_frustumdatabase.h"
 #include "engine/components/visibility/ts_rendersystemadmin.h"
+
+static_assert(offsetof(eCPackedShadowMap::eSQuadTreeNode, m_Size) ==
+                      offsetof(eCPackedShadowMap::eSQuadTreeNode, m_Offset) + sizeof(bCPoint) &&
+                  sizeof(bCPoint) == 2 * sizeof(TSI32),
+              "a node's offset and size are four integers in a row");
 
 eCPackedShadowMap::eCPackedShadowMap()
 {
@@ -82,9 +91,13 @@ eCPackedShadowMap::eSQuadTreeNode * eCPackedShadowMap::InsertChild(eSQuadTreeNod
             return nullptr;
         eSQuadTreeNode * const pChild = NewNode();
         pChild->m_u8Level             = static_cast<TSU8>(a_pNode->m_u8Level + 1);
-        pChild->m_Size                = bCPoint(a_pNode->m_Size.GetX() / 2, a_pNode->m_Size.GetY() / 2);
-        pChild->m_Offset              = bCPoint(a_pNode->m_Offset.GetX() + pChild->m_Size.GetX() * s_arrSlots[iSlot][0],
-                                                a_pNode->m_Offset.GetY() + pChild->m_Size.GetY() * s_arrSlots[iSlot][1]);
+        // The place in one store: the cell's record reads it back whole,
+        // which two narrower stores would make wait.
+        TSI32 const iWidth  = a_pNode->m_Size.GetX() / 2;
+        TSI32 const iHeight = a_pNode->m_Size.GetY() / 2;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(&pChild->m_Offset),
+                         _mm_setr_epi32(a_pNode->m_Offset.GetX() + iWidth * s_arrSlots[iSlot][0],
+                                        a_pNode->m_Offset.GetY() + iHeight * s_arrSlots[iSlot][1], iWidth, iHeight));
         a_pNode->m_arrChildren[iSlot] = pChild;
         // The node's last slot taken: its level has no free node left.
         if (iSlot == 3 && m_arrFreeNodes[a_pNode->m_u8Level] == a_pNode)
@@ -116,41 +129,84 @@ TSBool eCPackedShadowMap::AddCell(TSU8 a_u8Level, bCMatrix const & a_matView, bC
     pNode = InsertChild(pNode, a_u8Level);
     if (!pNode)
         return TSFalse;
-    pNode->m_iCellIndex      = m_arrCells.GetCount();
-    eSShadowMapCell & Cell   = m_arrCells.AddNew();
-    Cell.m_Offset            = pNode->m_Offset;
-    Cell.m_Size              = pNode->m_Size;
+    pNode->m_iCellIndex        = m_arrCells.GetCount();
+    eSShadowMapCell & Cell     = m_arrCells.AddNew();
+    TSI32 const       iOffsetX = pNode->m_Offset.GetX(), iOffsetY = pNode->m_Offset.GetY();
+    TSI32 const       iWidth = pNode->m_Size.GetX(), iHeight = pNode->m_Size.GetY();
+    Cell.m_Offset            = bCPoint(iOffsetX, iOffsetY);
+    Cell.m_Size              = bCPoint(iWidth, iHeight);
     Cell.m_matView           = a_matView;
     Cell.m_matViewProjection = a_matViewProjection;
     Cell.m_vecClipDepth      = a_vecClipDepth;
     Cell.m_fDepthBias        = a_fDepthBias;
     Cell.m_u32ChannelMask    = a_u32ChannelMask;
 
-    TSF32 const fWidth  = static_cast<TSF32>(Cell.m_Size.GetX());
-    TSF32 const fHeight = static_cast<TSF32>(Cell.m_Size.GetY());
-    bCMatrix    matBorder;
-    matBorder.SetIdentity();
-    matBorder.AccessElement(0, 0) = (fWidth - 2.0f * ms_iBorder) / fWidth;
-    matBorder.AccessElement(1, 1) = (fHeight - 2.0f * ms_iBorder) / fHeight;
-    matBorder.AccessElement(3, 0) = static_cast<TSF32>(ms_iBorder) / fWidth;
-    matBorder.AccessElement(3, 1) = static_cast<TSF32>(ms_iBorder) / fHeight;
-    matBorder *= a_matProjection;
-    Cell.m_matProjection = matBorder;
-
-    TSF32 const fMap    = static_cast<TSF32>(iSize);
-    TSF32 const fScaleX = fWidth / fMap;
-    TSF32 const fScaleY = fHeight / fMap;
-    TSF32 const fHalf   = 0.5f / fMap;
-    bCMatrix    matTexture;
-    matTexture.SetIdentity();
-    matTexture.AccessElement(0, 0) = 0.5f * fScaleX;
-    matTexture.AccessElement(1, 1) = -0.5f * fScaleY;
-    matTexture.AccessElement(3, 0) = static_cast<TSF32>(Cell.m_Offset.GetX()) / fMap + 0.5f * fScaleX + fHalf;
-    matTexture.AccessElement(3, 1) = static_cast<TSF32>(Cell.m_Offset.GetY()) / fMap + 0.5f * fScaleY + fHalf;
-    matTexture.AccessElement(3, 2) = -a_fDepthBias;
-    matTexture *= Cell.m_matProjection;
-    matTexture *= Cell.m_matView;
-    Cell.m_matShadowMap = matTexture;
+    // The projection squeezed inside the border, then the matrix to the
+    // cell's rectangle of the texture: T = identity but for the scales
+    // (0, 0) and (1, 1) and the last row (x, y, -bias, 1), taken as
+    // (P' T) V. The border's product and the first three rows' share of
+    // each row of P' T depend on the projection and the cell's size alone,
+    // which the six faces of a light share: they are kept for the next
+    // cell. Every sum is the general product's, term for term.
+    using namespace eNMatrixRows;
+    if (!m_bBorderKept || m_KeptSize.GetX() != iWidth || m_KeptSize.GetY() != iHeight || m_iKeptMapSize != iSize ||
+        std::memcmp(&m_matKeptProjection, &a_matProjection, sizeof(bCMatrix)) != 0)
+    {
+        TSF32 const fWidth  = static_cast<TSF32>(iWidth);
+        TSF32 const fHeight = static_cast<TSF32>(iHeight);
+        TSF32 const fMap    = static_cast<TSF32>(iSize);
+        TSF32 const fScaleX = fWidth / fMap;
+        TSF32 const fScaleY = fHeight / fMap;
+        SRows const Border{{_mm_setr_ps((fWidth - 2.0f * ms_iBorder) / fWidth, 0.0f, 0.0f, 0.0f),
+                            _mm_setr_ps(0.0f, (fHeight - 2.0f * ms_iBorder) / fHeight, 0.0f, 0.0f),
+                            _mm_setr_ps(0.0f, 0.0f, 1.0f, 0.0f),
+                            _mm_setr_ps(static_cast<TSF32>(ms_iBorder) / fWidth,
+                                        static_cast<TSF32>(ms_iBorder) / fHeight, 0.0f, 1.0f)}};
+        SRows const Projection = Product(Border, Load(a_matProjection));
+        Store(Projection, m_matKeptBorderProjection);
+        __m128 const Scale0 = _mm_setr_ps(0.5f * fScaleX, 0.0f, 0.0f, 0.0f);
+        __m128 const Scale1 = _mm_setr_ps(0.0f, -0.5f * fScaleY, 0.0f, 0.0f);
+        __m128 const Depth  = _mm_setr_ps(0.0f, 0.0f, 1.0f, 0.0f);
+        SRows        Partial;
+        for (TSI32 r = 0; r < 4; ++r)
+        {
+            __m128 const Row = Projection.m_arrRow[r];
+            __m128       Sum = _mm_setzero_ps();
+            Sum              = _mm_add_ps(Sum, _mm_mul_ps(_mm_shuffle_ps(Row, Row, _MM_SHUFFLE(0, 0, 0, 0)), Scale0));
+            Sum              = _mm_add_ps(Sum, _mm_mul_ps(_mm_shuffle_ps(Row, Row, _MM_SHUFFLE(1, 1, 1, 1)), Scale1));
+            Sum              = _mm_add_ps(Sum, _mm_mul_ps(_mm_shuffle_ps(Row, Row, _MM_SHUFFLE(2, 2, 2, 2)), Depth));
+            Partial.m_arrRow[r] = Sum;
+        }
+        Store(Partial, m_matKeptTexturePartial);
+        m_arrKeptPlace[0]   = 0.5f * fScaleX;
+        m_arrKeptPlace[1]   = 0.5f * fScaleY;
+        m_arrKeptPlace[2]   = 0.5f / fMap;
+        m_arrKeptPlace[3]   = fMap;
+        m_matKeptProjection = a_matProjection;
+        m_KeptSize          = bCPoint(iWidth, iHeight);
+        m_iKeptMapSize      = iSize;
+        m_bBorderKept       = TSTrue;
+    }
+    Cell.m_matProjection   = m_matKeptBorderProjection;
+    SRows const Projection = Load(m_matKeptBorderProjection);
+    SRows const Partial    = Load(m_matKeptTexturePartial);
+    // The place of the cell's middle: offset / map + half the scale + half
+    // a texel, x and y in one division.
+    __m128 const Quotients =
+        _mm_div_ps(_mm_setr_ps(static_cast<TSF32>(iOffsetX), static_cast<TSF32>(iOffsetY), 0.0f, 0.0f),
+                   _mm_set1_ps(m_arrKeptPlace[3]));
+    __m128 const Middle =
+        _mm_add_ps(_mm_add_ps(Quotients, _mm_setr_ps(m_arrKeptPlace[0], m_arrKeptPlace[1], 0.0f, 0.0f)),
+                   _mm_set1_ps(m_arrKeptPlace[2]));
+    __m128 const Place = _mm_movelh_ps(Middle, _mm_setr_ps(-a_fDepthBias, 1.0f, 0.0f, 0.0f));
+    SRows        TextureOfCell;
+    for (TSI32 r = 0; r < 4; ++r)
+    {
+        __m128 const Row = Projection.m_arrRow[r];
+        TextureOfCell.m_arrRow[r] =
+            _mm_add_ps(Partial.m_arrRow[r], _mm_mul_ps(_mm_shuffle_ps(Row, Row, _MM_SHUFFLE(3, 3, 3, 3)), Place));
+    }
+    Store(Product(TextureOfCell, Load(a_matView)), Cell.m_matShadowMap);
     return TSTrue;
 }
 

@@ -88,9 +88,10 @@ public:
 private:
     static constexpr TSI32 ms_iLevels = 31;
 
-    eSQuadTreeNode * InsertChild(eSQuadTreeNode * a_pNode, TSU8 a_u8Level);
-    eSQuadTreeNode * NewNode();
-    void             ResetTree();
+    // Hidden: AddCell's calls of them are direct.
+    ENGINE_NO_EXPORT eSQuadTreeNode * InsertChild(eSQuadTreeNode * a_pNode, TSU8 a_u8Level);
+    ENGINE_NO_EXPORT eSQuadTreeNode * NewNode();
+    void                              ResetTree();
 
     bTValArray<eSShadowMapCell> m_arrCells;
     eSQuadTreeNode              m_Root;
@@ -98,6 +99,16 @@ private:
     eSQuadTreeNode *              m_arrFreeNodes[ms_iLevels] = {};
     std::vector<eSQuadTreeNode *> m_arrNodePool;
     size_t                        m_uUsedNodes = 0;
+    // What the last cell's projection and size made of the border and of
+    // the texture matrix, for the next cell of the same projection and size.
+    bCMatrix m_matKeptProjection;
+    bCMatrix m_matKeptBorderProjection;
+    bCMatrix m_matKeptTexturePartial;
+    // Half the cell's scale in x and y, half a texel, the map's size.
+    TSF32   m_arrKeptPlace[4] = {};
+    bCPoint m_KeptSize{0, 0};
+    TSI32   m_iKeptMapSize = 0;
+    TSBool  m_bBorderKept  = TSFalse;
 };
 
 #endif

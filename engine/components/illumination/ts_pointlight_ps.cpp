@@ -21,6 +21,7 @@
 #include "engine/components/illumination/ts_illuminationadmin.h"
 #include "engine/components/illumination/ts_lightrangegizmo.h"
 #include "engine/components/illumination/ts_lightset.h"
+#include "engine/components/illumination/ts_matrixrows.h"
 #include "engine/components/illumination/ts_rendercontextpointlight.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrctext.h"
@@ -206,19 +207,28 @@ bCVector eCPointLight_PS::GetShadowCellPosition() const
     return vecPosition + m_vecWorldOffset;
 }
 
+namespace
+{
+    // The light's own face order: +X, +Y, +Z, -X, -Y, -Z; per face its x, y
+    // and z axis.
+    constexpr bCVector s_arrFaceAxes[6][3] = {
+        {bCVector(0.0f, 0.0f, -1.0f), bCVector(0.0f, 1.0f, 0.0f), bCVector(1.0f, 0.0f, 0.0f)},
+        {bCVector(1.0f, 0.0f, 0.0f), bCVector(0.0f, 0.0f, -1.0f), bCVector(0.0f, 1.0f, 0.0f)},
+        {bCVector(1.0f, 0.0f, 0.0f), bCVector(0.0f, 1.0f, 0.0f), bCVector(0.0f, 0.0f, 1.0f)},
+        {bCVector(0.0f, 0.0f, 1.0f), bCVector(0.0f, 1.0f, 0.0f), bCVector(-1.0f, 0.0f, 0.0f)},
+        {bCVector(1.0f, 0.0f, 0.0f), bCVector(0.0f, 0.0f, 1.0f), bCVector(0.0f, -1.0f, 0.0f)},
+        {bCVector(-1.0f, 0.0f, 0.0f), bCVector(0.0f, 1.0f, 0.0f), bCVector(0.0f, 0.0f, -1.0f)},
+    };
+} // namespace
+
 bCMatrix eCPointLight_PS::GetShadowFaceMatrix(TSI32 a_iFace, bCVector const & a_vecPosition)
 {
-    // The light's own face order: +X, +Y, +Z, -X, -Y, -Z.
-    static TSF32 const s_arrAxes[6][3][3] = {
-        {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}, {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
-        {{0, 0, 1}, {0, 1, 0}, {-1, 0, 0}}, {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}, {{-1, 0, 0}, {0, 1, 0}, {0, 0, -1}},
-    };
     bCMatrix matFace;
     matFace.SetIdentity();
     TSI32 const iFace = a_iFace < 0 ? 0 : (a_iFace > 5 ? 5 : a_iFace);
     for (TSI32 iAxis = 0; iAxis < 3; ++iAxis)
         for (TSI32 iCoord = 0; iCoord < 3; ++iCoord)
-            matFace.AccessElement(iAxis, iCoord) = s_arrAxes[iFace][iAxis][iCoord];
+            matFace.AccessElement(iAxis, iCoord) = s_arrFaceAxes[iFace][iAxis][iCoord];
     matFace.AccessTranslation() = a_vecPosition;
     return matFace;
 }
@@ -231,21 +241,14 @@ TSBool eCPointLight_PS::AddShadowCells(TSU8 a_u8Level, bCFrustum const & a_Frust
     eCIlluminationAdmin * const pAdmin = eCIlluminationAdmin::GetLiveInstance();
     if (!pAdmin)
         return TSFalse;
-    bCMatrix matProjection;
-    matProjection.SetIdentity();
-    matProjection(2, 3) = 1.0f;
-    matProjection(3, 3) = 0.0f;
-    matProjection(2, 2) = m_fRange / (m_fRange - g_fShadowCellNear);
-    matProjection(3, 2) = -g_fShadowCellNear * m_fRange / (m_fRange - g_fShadowCellNear);
-    // The projection's inverse in closed form: z' = a z + b w, w' = z.
-    TSF32 const fA = matProjection(2, 2);
-    TSF32 const fB = matProjection(3, 2);
-    bCMatrix    matInverseProjection;
-    matInverseProjection.SetIdentity();
-    matInverseProjection(2, 2) = 0.0f;
-    matInverseProjection(2, 3) = 1.0f / fB;
-    matInverseProjection(3, 2) = 1.0f;
-    matInverseProjection(3, 3) = -fA / fB;
+    using namespace eNMatrixRows;
+    TSF32 const fA = m_fRange / (m_fRange - g_fShadowCellNear);
+    TSF32 const fB = -g_fShadowCellNear * m_fRange / (m_fRange - g_fShadowCellNear);
+    // The projection: the identity but z' = a z + b w, w' = z.
+    SRows const Projection{{_mm_setr_ps(1.0f, 0.0f, 0.0f, 0.0f), _mm_setr_ps(0.0f, 1.0f, 0.0f, 0.0f),
+                            _mm_setr_ps(0.0f, 0.0f, fA, 1.0f), _mm_setr_ps(0.0f, 0.0f, fB, 0.0f)}};
+    bCMatrix    matProjection;
+    Store(Projection, matProjection);
     TSU8 const     u8Level     = a_u8Level == 0 ? 1 : (a_u8Level > 5 ? 5 : a_u8Level);
     bCVector const vecPosition = GetShadowCellPosition();
     TSBool         bAccepted   = TSFalse;
@@ -270,23 +273,31 @@ TSBool eCPointLight_PS::AddShadowCells(TSU8 a_u8Level, bCFrustum const & a_Frust
     {
         // The face's frame is orthonormal: its inverse is the transposed
         // rotation with the position carried back.
-        bCMatrix const matFace = GetShadowFaceMatrix(iFace, vecPosition);
-        bCMatrix       matView;
-        matView.SetIdentity();
-        for (TSI32 iRow = 0; iRow < 3; ++iRow)
-            for (TSI32 iColumn = 0; iColumn < 3; ++iColumn)
-                matView(iRow, iColumn) = matFace(iColumn, iRow);
-        for (TSI32 iColumn = 0; iColumn < 3; ++iColumn)
-            matView(3, iColumn) = -vecPosition.GetDotProduct(matFace(iColumn));
+        bCVector const & vecX = s_arrFaceAxes[iFace][0];
+        bCVector const & vecY = s_arrFaceAxes[iFace][1];
+        bCVector const & vecZ = s_arrFaceAxes[iFace][2];
+        SRows const      View{{_mm_setr_ps(vecX.GetX(), vecY.GetX(), vecZ.GetX(), 0.0f),
+                               _mm_setr_ps(vecX.GetY(), vecY.GetY(), vecZ.GetY(), 0.0f),
+                               _mm_setr_ps(vecX.GetZ(), vecY.GetZ(), vecZ.GetZ(), 0.0f),
+                               _mm_setr_ps(-vecPosition.GetDotProduct(vecX), -vecPosition.GetDotProduct(vecY),
+                                           -vecPosition.GetDotProduct(vecZ), 1.0f)}};
         if (!bAllFacesSeen)
         {
-            bCMatrix matBack = matFace;
+            // The projection's inverse in closed form: z = w', w = (z' - a w') / b.
+            bCMatrix matInverseProjection;
+            matInverseProjection.SetIdentity();
+            matInverseProjection(2, 2) = 0.0f;
+            matInverseProjection(2, 3) = 1.0f / fB;
+            matInverseProjection(3, 2) = 1.0f;
+            matInverseProjection(3, 3) = -fA / fB;
+            bCMatrix matBack           = GetShadowFaceMatrix(iFace, vecPosition);
             matBack *= matInverseProjection;
             if (!eCIlluminationAdmin::CullShadowCellInverse(matBack, a_Frustum))
                 continue;
         }
-        bCMatrix matCombined = matProjection;
-        matCombined *= matView;
+        bCMatrix matView, matCombined;
+        Store(View, matView);
+        Store(Product(Projection, View), matCombined);
         if (pAdmin->AddPackedShadowCell(u8Level, matView, matProjection, matCombined,
                                         bCVector2(g_fShadowCellNear, m_fRange), g_fShadowCellBias, g_u32ShadowCellLane))
             bAccepted = TSTrue;

@@ -180,6 +180,15 @@ TSBool eCImageFilterBase::GetInputAt(TSI32, eSInput &) const
     return TSFalse;
 }
 
+eCImageFilterBase * eCImageFilterBase::GetInputSource(TSI32 a_iIndex, TSI32 & a_iOutputIndex) const
+{
+    eSInput Input;
+    if (!GetInputAt(a_iIndex, Input) || !Input.GetSource())
+        return nullptr;
+    a_iOutputIndex = Input.m_iOutputIndex;
+    return Input.GetSource();
+}
+
 TSBool eCImageFilterBase::SetInputAt(TSI32, eCImageFilterBase *, TSI32)
 {
     return TSFalse;
@@ -217,11 +226,12 @@ TSBool eCImageFilterBase::AddJobs(TSI32 a_iIndex, eCJobArray & a_arrJobs)
     a_arrJobs.Add(eSImageFilterJob{this, a_iIndex});
     for (TSI32 i = 0; i < GetInputCount(); ++i)
     {
-        eSInput Input;
-        if (!GetInputAt(i, Input) || !Input.GetSource())
+        TSI32                     iOutput = 0;
+        eCImageFilterBase * const pSource = GetInputSource(i, iOutput);
+        if (!pSource)
             continue;
-        Input.GetSource()->AddRefOutputAt(Input.m_iOutputIndex);
-        Input.GetSource()->AddJobs(Input.m_iOutputIndex, a_arrJobs);
+        pSource->AddRefOutputAt(iOutput);
+        pSource->AddJobs(iOutput, a_arrJobs);
     }
     if (a_arrJobs.GetCount() > iEarly)
         a_arrJobs.RemoveAt(iEarly);
@@ -238,9 +248,9 @@ TSBool eCImageFilterBase::ExecuteJobs(eCJobArray & a_arrJobs)
         pFilter->OnUpdateOutput(a_arrJobs[i].m_iIndex);
         for (TSI32 j = 0; j < pFilter->GetInputCount(); ++j)
         {
-            eSInput Input;
-            if (pFilter->GetInputAt(j, Input) && Input.GetSource())
-                Input.GetSource()->ReleaseOutputAt(Input.m_iOutputIndex);
+            TSI32 iOutput = 0;
+            if (eCImageFilterBase * const pSource = pFilter->GetInputSource(j, iOutput))
+                pSource->ReleaseOutputAt(iOutput);
         }
     }
     return TSTrue;

@@ -124,8 +124,14 @@ public:
     virtual TSBool ReleaseOutputAt(TSI32 a_iIndex);
     virtual TSI32  GetInputCount() const;
     virtual TSBool GetInputAt(TSI32 a_iIndex, eSInput & a_Input) const;
-    virtual TSBool SetInputAt(TSI32 a_iIndex, eCImageFilterBase * a_pSource, TSI32 a_iOutputIndex);
-    virtual TSBool IsInputUsed(TSI32 a_iIndex) const;
+    // The input's source and its output index as GetInputAt would hand
+    // them, without a copy of the record: the link itself keeps the
+    // source. Null where GetInputAt answers false or has no source. The
+    // scheduling asks it of every link twice an evaluation; a filter that
+    // keeps its inputs answers it from them, the default asks GetInputAt.
+    virtual eCImageFilterBase * GetInputSource(TSI32 a_iIndex, TSI32 & a_iOutputIndex) const;
+    virtual TSBool              SetInputAt(TSI32 a_iIndex, eCImageFilterBase * a_pSource, TSI32 a_iOutputIndex);
+    virtual TSBool              IsInputUsed(TSI32 a_iIndex) const;
     // Device lost: release device resources; device restored.
     virtual TSBool OnResetResources(TSBool a_bFlag);
     virtual TSBool OnRestoreResources(TSBool a_bFlag);

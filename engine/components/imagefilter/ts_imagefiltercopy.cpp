@@ -36,6 +36,15 @@ TSBool eCImageFilterCopy::GetInputAt(TSI32 a_iIndex, eSInput & a_Input) const
     return TSTrue;
 }
 
+eCImageFilterBase * eCImageFilterCopy::GetInputSource(TSI32 a_iIndex, TSI32 & a_iOutputIndex) const
+{
+    if (a_iIndex != 0)
+        return nullptr;
+    if (m_Input.GetSource())
+        a_iOutputIndex = m_Input.m_iOutputIndex;
+    return m_Input.GetSource();
+}
+
 TSBool eCImageFilterCopy::SetInputAt(TSI32 a_iIndex, eCImageFilterBase * a_pSource, TSI32 a_iOutputIndex)
 {
     if (a_iIndex != 0)

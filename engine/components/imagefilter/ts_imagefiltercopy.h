@@ -18,9 +18,10 @@ public:
     ~eCImageFilterCopy() override;
 
 public:
-    TSI32  GetInputCount() const override; // 1
-    TSBool GetInputAt(TSI32 a_iIndex, eSInput & a_Input) const override;
-    TSBool SetInputAt(TSI32 a_iIndex, eCImageFilterBase * a_pSource, TSI32 a_iOutputIndex) override;
+    TSI32               GetInputCount() const override; // 1
+    TSBool              GetInputAt(TSI32 a_iIndex, eSInput & a_Input) const override;
+    eCImageFilterBase * GetInputSource(TSI32 a_iIndex, TSI32 & a_iOutputIndex) const override;
+    TSBool              SetInputAt(TSI32 a_iIndex, eCImageFilterBase * a_pSource, TSI32 a_iOutputIndex) override;
 
     // The source image of the last evaluation (null without one).
     eCGfxImageData * GetLastCopiedImage() const { return m_pLastSource; }

@@ -367,6 +367,16 @@ TSBool eCImageFilterEffect::GetInputAt(TSI32 a_iIndex, eSInput & a_Input) const
     return TSTrue;
 }
 
+eCImageFilterBase * eCImageFilterEffect::GetInputSource(TSI32 a_iIndex, TSI32 & a_iOutputIndex) const
+{
+    if (a_iIndex < 0 || a_iIndex >= GetInputCount())
+        return nullptr;
+    eSInput const & Input = m_arrInputs[static_cast<size_t>(a_iIndex)].m_Input;
+    if (Input.GetSource())
+        a_iOutputIndex = Input.m_iOutputIndex;
+    return Input.GetSource();
+}
+
 TSBool eCImageFilterEffect::SetInputAt(TSI32 a_iIndex, eCImageFilterBase * a_pSource, TSI32 a_iOutputIndex)
 {
     if (a_iIndex < 0 || a_iIndex >= GetInputCount())

@@ -95,6 +95,7 @@ public:
 
     TSI32                 GetInputCount() const override;
     TSBool                GetInputAt(TSI32 a_iIndex, eSInput & a_Input) const override;
+    eCImageFilterBase *   GetInputSource(TSI32 a_iIndex, TSI32 & a_iOutputIndex) const override;
     TSBool                SetInputAt(TSI32 a_iIndex, eCImageFilterBase * a_pSource, TSI32 a_iOutputIndex) override;
     TSBool                IsInputUsed(TSI32 a_iIndex) const override;
     eSEffectInput const * GetEffectInputAt(TSI32 a_iIndex) const;
