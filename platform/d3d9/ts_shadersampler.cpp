@@ -148,6 +148,42 @@ namespace d3d9
                 a_arrIn[h] = AddressCommon(iAt + h, a_u32Size, a_u32Mode, a_arrTexel[h]);
         }
 
+#if defined(__x86_64__)
+        bool HasAvx2()
+        {
+            __builtin_cpu_init();
+            return __builtin_cpu_supports("avx2");
+        }
+        bool const        g_bHasAvx2 = HasAvx2();
+        std::atomic<bool> g_bWideSampling{g_bHasAvx2};
+
+        // FloorsOfScaled below for eight coordinates at a time, the first
+        // `a_u32Count` rounded down to eight: the same clamps, conversions
+        // and compare in the same order. Returns the coordinates it did.
+        __attribute__((target("avx2"))) TSU32 FloorsOfScaledAvx2(TSF32 const * a_pfCoord, TSU32 a_u32Count,
+                                                                 TSF32 a_fSize, TSF32 a_fLess, TSI32 * a_piFloor,
+                                                                 TSF32 * a_pfFrac)
+        {
+            __m256 const vSize = _mm256_set1_ps(a_fSize), vLess = _mm256_set1_ps(a_fLess);
+            __m256 const vLow = _mm256_set1_ps(-1.0e9f), vHigh = _mm256_set1_ps(1.0e9f);
+            TSU32 const  u32End = a_u32Count & ~7u;
+            for (TSU32 i = 0; i < u32End; i += 8)
+            {
+                __m256 f        = _mm256_mul_ps(_mm256_loadu_ps(a_pfCoord + i), vSize);
+                f               = _mm256_blendv_ps(vLow, f, _mm256_cmp_ps(f, vLow, _CMP_GT_OQ)); // NaN too
+                f               = _mm256_blendv_ps(vHigh, f, _mm256_cmp_ps(f, vHigh, _CMP_LT_OQ));
+                f               = _mm256_sub_ps(f, vLess);
+                __m256i      t  = _mm256_cvttps_epi32(f);
+                __m256 const fT = _mm256_cvtepi32_ps(t);
+                // The compare's all-ones lanes are -1.
+                t = _mm256_add_epi32(t, _mm256_castps_si256(_mm256_cmp_ps(fT, f, _CMP_GT_OQ)));
+                _mm256_storeu_si256(reinterpret_cast<__m256i *>(a_piFloor + i), t);
+                _mm256_storeu_ps(a_pfFrac + i, _mm256_sub_ps(f, _mm256_cvtepi32_ps(t)));
+            }
+            return u32End;
+        }
+#endif
+
         // FloorOfScaled of Scaled less `a_fLess` (0, or the half of a
         // bilinear lookup) for each of `a_u32Count` (at most 64)
         // coordinates, and the fraction above the floor where `a_pfFrac` is
@@ -157,7 +193,12 @@ namespace d3d9
         inline void FloorsOfScaled(TSF32 const * a_pfCoord, TSU32 a_u32Count, TSF32 a_fSize, TSF32 a_fLess,
                                    TSI32 * a_piFloor, TSF32 * a_pfFrac)
         {
-            for (TSU32 i = 0; i < a_u32Count; ++i)
+            TSU32 u32First = 0;
+#if defined(__x86_64__)
+            if (g_bWideSampling.load(std::memory_order_relaxed))
+                u32First = FloorsOfScaledAvx2(a_pfCoord, a_u32Count, a_fSize, a_fLess, a_piFloor, a_pfFrac);
+#endif
+            for (TSU32 i = u32First; i < a_u32Count; ++i)
             {
                 TSF32 f = a_pfCoord[i] * a_fSize;
                 f       = f > -1.0e9f ? f : -1.0e9f; // NaN too
@@ -634,14 +675,6 @@ namespace d3d9
             Linear();
         }
 #if defined(__x86_64__)
-        bool HasAvx2()
-        {
-            __builtin_cpu_init();
-            return __builtin_cpu_supports("avx2");
-        }
-        bool const        g_bHasAvx2 = HasAvx2();
-        std::atomic<bool> g_bWideSampling{g_bHasAvx2};
-
         // Whether the codec's 8-bit values (the table, a quotient in double
         // rounded to float) are the byte's float divided by 255 in single
         // precision, which the wide loop computes eight at a time in place
