@@ -793,6 +793,52 @@ namespace d3d9
             }
         }
 
+#if defined(__x86_64__)
+        // The corners of BilinearFloatLanes for eight lanes at a time, the
+        // first `a_u32Count` rounded down to eight: each corner's eight
+        // texels' channels read into rows, and the weights, products and
+        // sums of the lane loop in the same order (the missing channels 1),
+        // so every lane's colour is its bits. Returns the lanes it did.
+        template <TSU32 t_u32Channels>
+        __attribute__((target("avx2"))) TSU32
+        BilinearFloatCornersAvx2(TSU8 const * a_pBits, size_t a_uPitch, TSU32 const (*a_arrX)[64],
+                                 TSU32 const (*a_arrY)[64], TSF32 const (*a_arrWX)[64], TSF32 const (*a_arrWY)[64],
+                                 TSU32 a_u32Count, TSF32 * const a_arrOut[4])
+        {
+            __m256 const vOne   = _mm256_set1_ps(1.0f);
+            TSU32 const  u32End = a_u32Count & ~7u;
+            for (TSU32 i = 0; i < u32End; i += 8)
+            {
+                __m256 arrSum[4] = {_mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps()};
+                for (TSU32 k = 0; k < 4; ++k)
+                {
+                    TSU32 const  hx = k & 1, hy = (k >> 1) & 1;
+                    __m256 const vWeight = _mm256_mul_ps(_mm256_mul_ps(vOne, _mm256_loadu_ps(a_arrWX[hx] + i)),
+                                                         _mm256_loadu_ps(a_arrWY[hy] + i));
+                    TSF32        arrRows[t_u32Channels][8];
+                    for (TSU32 j = 0; j < 8; ++j)
+                    {
+                        TSF32 arrTexel[t_u32Channels];
+                        std::memcpy(arrTexel,
+                                    a_pBits + static_cast<size_t>(a_arrY[hy][i + j]) * a_uPitch +
+                                        4 * t_u32Channels * static_cast<size_t>(a_arrX[hx][i + j]),
+                                    4 * t_u32Channels);
+                        for (TSU32 c = 0; c < t_u32Channels; ++c)
+                            arrRows[c][j] = arrTexel[c];
+                    }
+                    for (TSU32 c = 0; c < 4; ++c)
+                    {
+                        __m256 const vColour = c < t_u32Channels ? _mm256_loadu_ps(arrRows[c % t_u32Channels]) : vOne;
+                        arrSum[c]            = _mm256_add_ps(arrSum[c], _mm256_mul_ps(vColour, vWeight));
+                    }
+                }
+                for (TSU32 c = 0; c < 4; ++c)
+                    _mm256_storeu_ps(a_arrOut[c] + i, arrSum[c]);
+            }
+            return u32End;
+        }
+#endif
+
         // Bilinear over a level of 32-bit floats (one, two or four
         // channels, the missing ones 1) whose addressing is clamp or a wrap
         // over a power of two on both axes: the corners, weights and sums of
@@ -812,7 +858,17 @@ namespace d3d9
                 TSF32       arrWX[2][u32Group], arrWY[2][u32Group];
                 BilinearTexels(a_arrCoord[0] + l0, u32Count, a_Level.m_u32Width, a_u32ModeU, arrX, arrWX);
                 BilinearTexels(a_arrCoord[1] + l0, u32Count, a_Level.m_u32Height, a_u32ModeV, arrY, arrWY);
-                for (TSU32 i = 0; i < u32Count; ++i)
+                TSU32 u32Wide = 0;
+#if defined(__x86_64__)
+                if (g_bWideSampling.load(std::memory_order_relaxed))
+                {
+                    TSF32 * const arrOut[4] = {a_arrColor[0] + l0, a_arrColor[1] + l0, a_arrColor[2] + l0,
+                                               a_arrColor[3] + l0};
+                    u32Wide = BilinearFloatCornersAvx2<t_u32Channels>(pBits, uPitch, arrX, arrY, arrWX, arrWY, u32Count,
+                                                                      arrOut);
+                }
+#endif
+                for (TSU32 i = u32Wide; i < u32Count; ++i)
                 {
                     TSF32 arrSum[4] = {0, 0, 0, 0};
                     for (TSU32 k = 0; k < 4; ++k)

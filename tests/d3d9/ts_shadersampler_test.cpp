@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -878,18 +879,23 @@ namespace
         }
     }
 
-    TEST(ShaderSamplerLanes, TheWideAndTheScalarBilinearColourCornersGiveTheSameBits)
+    TEST(ShaderSamplerLanes, TheWideAndTheScalarBilinearCornersGiveTheSameBits)
     {
-        // The 8-bit bilinear lookups of many lanes, eight lanes' corners at
-        // a time and one lane at a time: a 128 x 128 texture with alpha and
-        // one without, wrapped and clamped, plain and sRGB (which the wide
-        // loop leaves to the lane loop), over random coordinates inside and
+        // The bilinear lookups of many lanes, eight lanes' corners at a time
+        // and one lane at a time: 8-bit textures with alpha and without
+        // (128 x 128 among them) and float ones of one, two and four
+        // channels, wrapped and clamped, plain and sRGB (which the wide
+        // loops leave to the lane loop), over random coordinates inside and
         // beyond the texture and a few that are huge or not a number; calls
         // of a full group, of a group and a short rest, and of fewer lanes
         // than the wide loop takes. Each lane's colour is the same bits
         // both ways and the one lookup's.
-        SLanesTextureCase const arrTextures[] = {{D3DFMT_A8R8G8B8, 4, 128, 128}, {D3DFMT_X8R8G8B8, 4, 32, 16}};
-        std::mt19937            Random(11);
+        SLanesTextureCase const               arrTextures[] = {{D3DFMT_A8R8G8B8, 4, 128, 128},
+                                                               {D3DFMT_X8R8G8B8, 4, 32, 16},
+                                                               {D3DFMT_R32F, 4, 64, 32},
+                                                               {D3DFMT_G32R32F, 8, 32, 32},
+                                                               {D3DFMT_A32B32G32R32F, 16, 16, 8}};
+        std::mt19937                          Random(11);
         std::uniform_real_distribution<TSF32> Coord(-0.5f, 1.5f);
         std::vector<TSF32>                    arrU, arrV, arrW;
         for (TSU32 l = 0; l < 192; ++l)
@@ -948,7 +954,19 @@ namespace
                     Sampler.m_arrStates[11]                         = bSrgb ? 1 : 0;
                     std::vector<std::vector<TSF32>> const arrWide   = Read(Sampler, true);
                     std::vector<std::vector<TSF32>> const arrScalar = Read(Sampler, false);
-                    TSU32                                 u32Differ = 0, u32Alone = 0, u32Blended = 0;
+                    // The reds of the texels themselves, read by point.
+                    d3d9::SShaderSampler Point = Sampler;
+                    Point.m_arrStates[5] = Point.m_arrStates[6] = 1;
+                    std::set<TSF32> setTexels;
+                    for (TSU32 y = 0; y < Case.m_u32H; ++y)
+                        for (TSU32 x = 0; x < Case.m_u32W; ++x)
+                        {
+                            TSF32 const arrAt[3] = {(x + 0.5f) / Case.m_u32W, (y + 0.5f) / Case.m_u32H, 0.0f};
+                            TSF32       arrTexel[4];
+                            d3d9::SampleWholeShaderTexture(Point, arrAt, 0.0f, arrTexel);
+                            setTexels.insert(arrTexel[0]);
+                        }
+                    TSU32 u32Differ = 0, u32Alone = 0, u32Blended = 0;
                     for (TSU32 l = 0; l < u32Lanes; ++l)
                     {
                         TSF32 const arrAt[3] = {arrU[l], arrV[l], arrW[l]};
@@ -959,10 +977,9 @@ namespace
                             u32Differ += std::memcmp(&arrWide[c][l], &arrScalar[c][l], 4) != 0;
                             u32Alone += std::memcmp(&arrOne[c], &arrWide[c][l], 4) != 0;
                         }
-                        // A colour between the bytes' values: the corners
-                        // were weighed, not one texel read.
-                        TSF32 const fRed = arrWide[0][l] * 255.0f;
-                        u32Blended += std::fabs(fRed - std::round(fRed)) > 1.0e-3f;
+                        // A red no texel has: the corners were weighed,
+                        // not one texel read.
+                        u32Blended += setTexels.count(arrWide[0][l]) == 0;
                     }
                     EXPECT_EQ(u32Differ, 0u);
                     EXPECT_EQ(u32Alone, 0u);
