@@ -292,6 +292,11 @@ namespace d3d9
     // same bytes either way, the switch for tests that check it.
     D3D9_EXPORT void SetRasterWideInterpolation(bool a_bOn);
     D3D9_EXPORT bool IsRasterWideInterpolation();
+    // Whether the scan visits, on each row of quads, only the run of quads
+    // where every edge can have a lane inside (on by default): the same
+    // bytes either way, the switch for tests that check it.
+    D3D9_EXPORT void SetRasterRowRuns(bool a_bOn);
+    D3D9_EXPORT bool IsRasterRowRuns();
 
     // Event queries answer S_FALSE this many times after each end marker
     // before they answer S_OK; occlusion queries likewise. An occlusion

@@ -1004,6 +1004,14 @@ namespace d3d9
         std::atomic<bool> g_bInterpolateAvx{g_bHasAvx};
 #endif
 
+        std::atomic<bool> g_bScanRowRuns{true};
+
+        // The floor of a_iA / a_iB for a divisor above zero.
+        inline TSI64 FloorDivide(TSI64 a_iA, TSI64 a_iB)
+        {
+            return a_iA >= 0 ? a_iA / a_iB : -((-a_iA + a_iB - 1) / a_iB);
+        }
+
         void CTileDrawer::Scan(STriangle const & a_Tri, TSF32 const * a_pData)
         {
             TSI64 const iMinX = std::max<TSI64>(a_Tri.m_iMinX, m_iClipLeft);
@@ -1039,10 +1047,48 @@ namespace d3d9
             TSI64 const   iStepX = 2 * g_u32Subpixel, iStepY = 2 * g_u32Subpixel;
             TSF64         arrCorner[3][2 + 4 * g_u32ShaderMaxIO];
             bool          bCorners = false;
+            // Along a row of quads an edge's value falls by the same step a
+            // quad; its largest over a quad's four lanes is the first lane's
+            // plus what the lane offsets can add. Quads where that largest
+            // value is below the edge's bias have no lane inside, so each
+            // row visits only the run of quads where every edge's largest
+            // value reaches its bias: the quads left out are ones whose mask
+            // would be empty.
+            bool const  bRowRuns = g_bScanRowRuns.load(std::memory_order_relaxed);
+            TSI64 const iFirstX  = iMinX & ~TSI64(1);
+            TSI64 const iLastK   = (iMaxX - iFirstX) / 2;
+            TSI64       arrReach[3], arrFall[3];
+            for (TSU32 e = 0; e < 3; ++e)
+            {
+                TSI64 const iSub = g_u32Subpixel;
+                arrReach[e] = std::max<TSI64>(0, -arrDy[e] * iSub) + std::max<TSI64>(0, arrDx[e] * iSub) - arrBias[e];
+                arrFall[e]  = arrDy[e] * iStepX;
+            }
             for (TSI64 qy = iMinY & ~TSI64(1); qy <= iMaxY; qy += 2)
             {
-                TSI64 arrE[3] = {arrRow[0], arrRow[1], arrRow[2]};
-                for (TSI64 qx = iMinX & ~TSI64(1); qx <= iMaxX; qx += 2)
+                TSI64 iLoK = 0, iHiK = iLastK;
+                for (TSU32 e = 0; e < 3 && iLoK <= iHiK && bRowRuns; ++e)
+                {
+                    // The quads k where arrRow + reach - k * fall >= 0.
+                    TSI64 const iValue = arrRow[e] + arrReach[e];
+                    TSI64 const iFall  = arrFall[e];
+                    if (iFall > 0)
+                        iHiK = std::min(iHiK, FloorDivide(iValue, iFall));
+                    else if (iFall < 0)
+                        iLoK = std::max(iLoK, -FloorDivide(iValue, -iFall));
+                    else if (iValue < 0)
+                        iHiK = -1;
+                }
+                if (iLoK > iHiK)
+                {
+                    for (TSU32 e = 0; e < 3; ++e)
+                        arrRow[e] += arrDx[e] * iStepY;
+                    continue;
+                }
+                TSI64       arrE[3] = {arrRow[0] - iLoK * arrFall[0], arrRow[1] - iLoK * arrFall[1],
+                                       arrRow[2] - iLoK * arrFall[2]};
+                TSI64 const iEndX   = iFirstX + 2 * iHiK;
+                for (TSI64 qx = iFirstX + 2 * iLoK; qx <= iEndX; qx += 2)
                 {
                     // The four lanes' edge values.
                     TSI64 arrLane[4][3];
@@ -3010,6 +3056,16 @@ namespace d3d9
     TSU32 GetRasterThreads()
     {
         return raster::RasterThreadCount();
+    }
+
+    void SetRasterRowRuns(bool a_bOn)
+    {
+        raster::g_bScanRowRuns = a_bOn;
+    }
+
+    bool IsRasterRowRuns()
+    {
+        return raster::g_bScanRowRuns;
     }
 
     void SetRasterWideInterpolation(bool a_bOn)

@@ -104,6 +104,12 @@ namespace d3d9
     // filters are both point or both linear reads the same texels at any
     // level of detail, so the machine need not find it.
     D3D9_EXPORT bool ShaderSampleReadsLod(SShaderSampler const & a_Sampler);
+    // Whether the lanes' lookups find their texel positions, and the
+    // bilinear 8-bit and float ones weigh their corners, eight lanes at a
+    // time (where the processor has AVX2; on by default there): the same
+    // bits either way, the switch for tests that check it.
+    D3D9_EXPORT void SetShaderWideSampling(bool a_bOn);
+    D3D9_EXPORT bool IsShaderWideSampling();
     // The colour of one texel (RGBA, before sRGB), (0, 0, 0, 0) outside.
     D3D9_EXPORT void FetchShaderTexel(SShaderTexture const & a_Texture, TSU32 a_u32Face, TSU32 a_u32Level, TSU32 a_u32X,
                                       TSU32 a_u32Y, TSU32 a_u32Z, TSF32 * a_pfColor);

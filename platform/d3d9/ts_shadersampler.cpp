@@ -8,9 +8,14 @@
 #include "ts_shaderprogram.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace d3d9
 {
@@ -143,6 +148,42 @@ namespace d3d9
                 a_arrIn[h] = AddressCommon(iAt + h, a_u32Size, a_u32Mode, a_arrTexel[h]);
         }
 
+#if defined(__x86_64__)
+        bool HasAvx2()
+        {
+            __builtin_cpu_init();
+            return __builtin_cpu_supports("avx2");
+        }
+        bool const        g_bHasAvx2 = HasAvx2();
+        std::atomic<bool> g_bWideSampling{g_bHasAvx2};
+
+        // FloorsOfScaled below for eight coordinates at a time, the first
+        // `a_u32Count` rounded down to eight: the same clamps, conversions
+        // and compare in the same order. Returns the coordinates it did.
+        __attribute__((target("avx2"))) TSU32 FloorsOfScaledAvx2(TSF32 const * a_pfCoord, TSU32 a_u32Count,
+                                                                 TSF32 a_fSize, TSF32 a_fLess, TSI32 * a_piFloor,
+                                                                 TSF32 * a_pfFrac)
+        {
+            __m256 const vSize = _mm256_set1_ps(a_fSize), vLess = _mm256_set1_ps(a_fLess);
+            __m256 const vLow = _mm256_set1_ps(-1.0e9f), vHigh = _mm256_set1_ps(1.0e9f);
+            TSU32 const  u32End = a_u32Count & ~7u;
+            for (TSU32 i = 0; i < u32End; i += 8)
+            {
+                __m256 f        = _mm256_mul_ps(_mm256_loadu_ps(a_pfCoord + i), vSize);
+                f               = _mm256_blendv_ps(vLow, f, _mm256_cmp_ps(f, vLow, _CMP_GT_OQ)); // NaN too
+                f               = _mm256_blendv_ps(vHigh, f, _mm256_cmp_ps(f, vHigh, _CMP_LT_OQ));
+                f               = _mm256_sub_ps(f, vLess);
+                __m256i      t  = _mm256_cvttps_epi32(f);
+                __m256 const fT = _mm256_cvtepi32_ps(t);
+                // The compare's all-ones lanes are -1.
+                t = _mm256_add_epi32(t, _mm256_castps_si256(_mm256_cmp_ps(fT, f, _CMP_GT_OQ)));
+                _mm256_storeu_si256(reinterpret_cast<__m256i *>(a_piFloor + i), t);
+                _mm256_storeu_ps(a_pfFrac + i, _mm256_sub_ps(f, _mm256_cvtepi32_ps(t)));
+            }
+            return u32End;
+        }
+#endif
+
         // FloorOfScaled of Scaled less `a_fLess` (0, or the half of a
         // bilinear lookup) for each of `a_u32Count` (at most 64)
         // coordinates, and the fraction above the floor where `a_pfFrac` is
@@ -152,7 +193,12 @@ namespace d3d9
         inline void FloorsOfScaled(TSF32 const * a_pfCoord, TSU32 a_u32Count, TSF32 a_fSize, TSF32 a_fLess,
                                    TSI32 * a_piFloor, TSF32 * a_pfFrac)
         {
-            for (TSU32 i = 0; i < a_u32Count; ++i)
+            TSU32 u32First = 0;
+#if defined(__x86_64__)
+            if (g_bWideSampling.load(std::memory_order_relaxed))
+                u32First = FloorsOfScaledAvx2(a_pfCoord, a_u32Count, a_fSize, a_fLess, a_piFloor, a_pfFrac);
+#endif
+            for (TSU32 i = u32First; i < a_u32Count; ++i)
             {
                 TSF32 f = a_pfCoord[i] * a_fSize;
                 f       = f > -1.0e9f ? f : -1.0e9f; // NaN too
@@ -628,6 +674,69 @@ namespace d3d9
                               Level.m_u32RowPitch, 1, 1, a_pfColor);
             Linear();
         }
+#if defined(__x86_64__)
+        // Whether the codec's 8-bit values (the table, a quotient in double
+        // rounded to float) are the byte's float divided by 255 in single
+        // precision, which the wide loop computes eight at a time in place
+        // of eight table reads. (They are: the quotient's bits repeat the
+        // byte's, so it never lies half way between two floats.)
+        bool Unit8IsSingleQuotient()
+        {
+            for (TSU32 i = 0; i < 256; ++i)
+                if (g_SamplerUnit8[i] != static_cast<TSF32>(i) / 255.0f)
+                    return false;
+            return true;
+        }
+        bool const g_bUnit8IsSingleQuotient = Unit8IsSingleQuotient();
+
+        // The corners of BilinearColourLanes for eight lanes at a time (the
+        // codec's 8-bit values, not sRGB), the first `a_u32Count` rounded
+        // down to eight: each corner's eight texels read into a row, their
+        // channels made floats together, and the weights, products and sums
+        // of the scalar loop in the same order (no fused operations), so
+        // every lane's colour is its bits. Returns the lanes it did.
+        __attribute__((target("avx2"))) TSU32
+        BilinearColourCornersAvx2(TSU8 const * a_pBits, size_t a_uPitch, bool a_bAlpha, TSU32 const (*a_arrX)[64],
+                                  TSU32 const (*a_arrY)[64], TSF32 const (*a_arrWX)[64], TSF32 const (*a_arrWY)[64],
+                                  TSU32 a_u32Count, TSF32 * const a_arrOut[4])
+        {
+            __m256i const vByte  = _mm256_set1_epi32(0xFF);
+            __m256 const  vOne   = _mm256_set1_ps(1.0f);
+            __m256 const  v255   = _mm256_set1_ps(255.0f);
+            TSU32 const   u32End = a_u32Count & ~7u;
+            for (TSU32 i = 0; i < u32End; i += 8)
+            {
+                __m256 arrSum[4] = {_mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps()};
+                for (TSU32 k = 0; k < 4; ++k)
+                {
+                    TSU32 const  hx = k & 1, hy = (k >> 1) & 1;
+                    __m256 const vWeight = _mm256_mul_ps(_mm256_mul_ps(vOne, _mm256_loadu_ps(a_arrWX[hx] + i)),
+                                                         _mm256_loadu_ps(a_arrWY[hy] + i));
+                    // Eight loads into a row (a gather measured slower).
+                    TSU32 arrWord[8];
+                    for (TSU32 j = 0; j < 8; ++j)
+                        std::memcpy(arrWord + j,
+                                    a_pBits + static_cast<size_t>(a_arrY[hy][i + j]) * a_uPitch +
+                                        4 * static_cast<size_t>(a_arrX[hx][i + j]),
+                                    4);
+                    __m256i const vWord        = _mm256_loadu_si256(reinterpret_cast<__m256i const *>(arrWord));
+                    __m256i const vRed         = _mm256_and_si256(_mm256_srli_epi32(vWord, 16), vByte);
+                    __m256i const vGreen       = _mm256_and_si256(_mm256_srli_epi32(vWord, 8), vByte);
+                    __m256i const vBlue        = _mm256_and_si256(vWord, vByte);
+                    __m256 const  arrColour[4] = {
+                         _mm256_div_ps(_mm256_cvtepi32_ps(vRed), v255), _mm256_div_ps(_mm256_cvtepi32_ps(vGreen), v255),
+                         _mm256_div_ps(_mm256_cvtepi32_ps(vBlue), v255),
+                        a_bAlpha ? _mm256_div_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(vWord, 24)), v255) : vOne};
+                    for (TSU32 c = 0; c < 4; ++c)
+                        arrSum[c] = _mm256_add_ps(arrSum[c], _mm256_mul_ps(arrColour[c], vWeight));
+                }
+                for (TSU32 c = 0; c < 4; ++c)
+                    _mm256_storeu_ps(a_arrOut[c] + i, arrSum[c]);
+            }
+            return u32End;
+        }
+#endif
+
         // Bilinear over a level of 8-bit colour whose addressing is clamp or
         // a wrap over a power of two on both axes (no border texel): the
         // corners, weights and sums of Filter's bilinear path, the format
@@ -640,6 +749,9 @@ namespace d3d9
             bool const          bAlpha = a_u32Format == D3DFMT_A8R8G8B8;
             TSU8 const * const  pBits  = a_Level.m_pBits;
             size_t const        uPitch = a_Level.m_u32RowPitch;
+#if defined(__x86_64__)
+            bool const bWide = !a_bSrgb && g_bUnit8IsSingleQuotient && g_bWideSampling.load(std::memory_order_relaxed);
+#endif
             // Each axis's texels and weights for a group of lanes first, a
             // loop of one mode and size (the ones BilinearAxis finds), then
             // the group's corners.
@@ -651,7 +763,17 @@ namespace d3d9
                 TSF32       arrWX[2][u32Group], arrWY[2][u32Group];
                 BilinearTexels(a_arrCoord[0] + l0, u32Count, a_Level.m_u32Width, a_u32ModeU, arrX, arrWX);
                 BilinearTexels(a_arrCoord[1] + l0, u32Count, a_Level.m_u32Height, a_u32ModeV, arrY, arrWY);
-                for (TSU32 i = 0; i < u32Count; ++i)
+                TSU32 u32Wide = 0;
+#if defined(__x86_64__)
+                if (bWide)
+                {
+                    TSF32 * const arrOut[4] = {a_arrColor[0] + l0, a_arrColor[1] + l0, a_arrColor[2] + l0,
+                                               a_arrColor[3] + l0};
+                    u32Wide =
+                        BilinearColourCornersAvx2(pBits, uPitch, bAlpha, arrX, arrY, arrWX, arrWY, u32Count, arrOut);
+                }
+#endif
+                for (TSU32 i = u32Wide; i < u32Count; ++i)
                 {
                     TSF32 arrSum[4] = {0, 0, 0, 0};
                     for (TSU32 k = 0; k < 4; ++k)
@@ -670,6 +792,52 @@ namespace d3d9
                 }
             }
         }
+
+#if defined(__x86_64__)
+        // The corners of BilinearFloatLanes for eight lanes at a time, the
+        // first `a_u32Count` rounded down to eight: each corner's eight
+        // texels' channels read into rows, and the weights, products and
+        // sums of the lane loop in the same order (the missing channels 1),
+        // so every lane's colour is its bits. Returns the lanes it did.
+        template <TSU32 t_u32Channels>
+        __attribute__((target("avx2"))) TSU32
+        BilinearFloatCornersAvx2(TSU8 const * a_pBits, size_t a_uPitch, TSU32 const (*a_arrX)[64],
+                                 TSU32 const (*a_arrY)[64], TSF32 const (*a_arrWX)[64], TSF32 const (*a_arrWY)[64],
+                                 TSU32 a_u32Count, TSF32 * const a_arrOut[4])
+        {
+            __m256 const vOne   = _mm256_set1_ps(1.0f);
+            TSU32 const  u32End = a_u32Count & ~7u;
+            for (TSU32 i = 0; i < u32End; i += 8)
+            {
+                __m256 arrSum[4] = {_mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps()};
+                for (TSU32 k = 0; k < 4; ++k)
+                {
+                    TSU32 const  hx = k & 1, hy = (k >> 1) & 1;
+                    __m256 const vWeight = _mm256_mul_ps(_mm256_mul_ps(vOne, _mm256_loadu_ps(a_arrWX[hx] + i)),
+                                                         _mm256_loadu_ps(a_arrWY[hy] + i));
+                    TSF32        arrRows[t_u32Channels][8];
+                    for (TSU32 j = 0; j < 8; ++j)
+                    {
+                        TSF32 arrTexel[t_u32Channels];
+                        std::memcpy(arrTexel,
+                                    a_pBits + static_cast<size_t>(a_arrY[hy][i + j]) * a_uPitch +
+                                        4 * t_u32Channels * static_cast<size_t>(a_arrX[hx][i + j]),
+                                    4 * t_u32Channels);
+                        for (TSU32 c = 0; c < t_u32Channels; ++c)
+                            arrRows[c][j] = arrTexel[c];
+                    }
+                    for (TSU32 c = 0; c < 4; ++c)
+                    {
+                        __m256 const vColour = c < t_u32Channels ? _mm256_loadu_ps(arrRows[c % t_u32Channels]) : vOne;
+                        arrSum[c]            = _mm256_add_ps(arrSum[c], _mm256_mul_ps(vColour, vWeight));
+                    }
+                }
+                for (TSU32 c = 0; c < 4; ++c)
+                    _mm256_storeu_ps(a_arrOut[c] + i, arrSum[c]);
+            }
+            return u32End;
+        }
+#endif
 
         // Bilinear over a level of 32-bit floats (one, two or four
         // channels, the missing ones 1) whose addressing is clamp or a wrap
@@ -690,7 +858,17 @@ namespace d3d9
                 TSF32       arrWX[2][u32Group], arrWY[2][u32Group];
                 BilinearTexels(a_arrCoord[0] + l0, u32Count, a_Level.m_u32Width, a_u32ModeU, arrX, arrWX);
                 BilinearTexels(a_arrCoord[1] + l0, u32Count, a_Level.m_u32Height, a_u32ModeV, arrY, arrWY);
-                for (TSU32 i = 0; i < u32Count; ++i)
+                TSU32 u32Wide = 0;
+#if defined(__x86_64__)
+                if (g_bWideSampling.load(std::memory_order_relaxed))
+                {
+                    TSF32 * const arrOut[4] = {a_arrColor[0] + l0, a_arrColor[1] + l0, a_arrColor[2] + l0,
+                                               a_arrColor[3] + l0};
+                    u32Wide = BilinearFloatCornersAvx2<t_u32Channels>(pBits, uPitch, arrX, arrY, arrWX, arrWY, u32Count,
+                                                                      arrOut);
+                }
+#endif
+                for (TSU32 i = u32Wide; i < u32Count; ++i)
                 {
                     TSF32 arrSum[4] = {0, 0, 0, 0};
                     for (TSU32 k = 0; k < 4; ++k)
@@ -1127,5 +1305,23 @@ namespace d3d9
             TSF32 const d = arrHigh[c] - arrLow[c];
             a_pfColor[c]  = arrLow[c] + d * fBlend;
         }
+    }
+
+    void SetShaderWideSampling(bool a_bOn)
+    {
+#if defined(__x86_64__)
+        g_bWideSampling = a_bOn && g_bHasAvx2;
+#else
+        (void)a_bOn;
+#endif
+    }
+
+    bool IsShaderWideSampling()
+    {
+#if defined(__x86_64__)
+        return g_bWideSampling;
+#else
+        return false;
+#endif
     }
 } // namespace d3d9

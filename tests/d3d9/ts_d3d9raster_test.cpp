@@ -15,6 +15,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -956,6 +957,76 @@ namespace
         for (IDirect3DPixelShader9 * pShader : arrShaders)
             pShader->Release();
         pTarget->Release();
+    }
+
+    TEST_F(D3D9RasterTest, TheScanOfEachRowsRunAndOfTheWholeRowCoverTheSamePixels)
+    {
+        // Triangles of every shape the rows' runs must not cut short: slivers
+        // along and across the rows, triangles larger than the target, ones
+        // below a pixel, both windings, corners on pixel centres and on
+        // edges (the top-left rule decides), rows and columns of one pixel;
+        // each adds its colour onto the target, so a pixel covered once too
+        // often or too seldom shows. The scan visiting each row's run of
+        // quads and the whole row give the same bytes.
+        ResetTo(200, 150);
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ZENABLE, 0), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, 1), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE), D3D_OK);
+        std::vector<SScreenVertex> arrVertices;
+        auto const Add = [&](TSF32 x0, TSF32 y0, TSF32 x1, TSF32 y1, TSF32 x2, TSF32 y2, TSU32 u32Colour)
+        {
+            for (auto const & P : {std::pair{x0, y0}, std::pair{x1, y1}, std::pair{x2, y2}})
+                arrVertices.push_back({P.first, P.second, 0.5f, 1.0f, u32Colour, 0.0f, 0.0f});
+        };
+        std::mt19937                          Random(23);
+        std::uniform_real_distribution<TSF32> X(-40.0f, 240.0f), Y(-40.0f, 190.0f), Near(-3.0f, 3.0f);
+        std::uniform_int_distribution<TSI32>  Spot(-5, 205);
+        for (TSU32 t = 0; t < 60; ++t)
+        {
+            TSU32 const u32Colour = 0x01000000u | ((t * 37u) & 0x1Fu) << 16 | ((t * 11u) & 0x1Fu) << 8 | 0x04u;
+            TSF32 const x = X(Random), y = Y(Random);
+            // A random one, a sliver along its long side, and a tiny one.
+            Add(x, y, X(Random), Y(Random), X(Random), Y(Random), u32Colour);
+            Add(x, y, x + 150.0f, y + Near(Random), x + 75.0f + Near(Random), y + 0.4f * Near(Random), u32Colour);
+            Add(x, y, x + Near(Random), y + 120.0f, x + 0.3f * Near(Random), y + 60.0f, u32Colour);
+            Add(x, y, x + 0.7f, y + 0.2f, x + 0.1f, y + 0.9f, u32Colour);
+            // Corners on pixel centres and on pixel edges, either winding.
+            TSF32 const cx = static_cast<TSF32>(Spot(Random)), cy = static_cast<TSF32>(Spot(Random));
+            TSF32 const fHalf = (t & 1) ? 0.5f : 0.0f;
+            if (t & 2)
+                Add(cx + fHalf, cy + fHalf, cx + 17.0f + fHalf, cy + fHalf, cx + fHalf, cy + 9.0f + fHalf, u32Colour);
+            else
+                Add(cx + fHalf, cy + fHalf, cx + fHalf, cy + 9.0f + fHalf, cx + 17.0f + fHalf, cy + fHalf, u32Colour);
+        }
+        // Larger than the target on every side, and a row and a column of one pixel.
+        Add(-500.0f, -300.0f, 900.0f, -200.0f, 100.0f, 700.0f, 0x01020202u);
+        Add(3.0f, 70.0f, 197.0f, 70.0f, 3.0f, 71.0f, 0x01101010u);
+        Add(120.0f, 2.0f, 121.0f, 2.0f, 120.0f, 148.0f, 0x01101010u);
+        auto const Frame = [&](bool a_bRuns)
+        {
+            d3d9::SetRasterRowRuns(a_bRuns);
+            EXPECT_EQ(d3d9::IsRasterRowRuns(), a_bRuns);
+            EXPECT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0), D3D_OK);
+            EXPECT_EQ(m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<TSU32>(arrVertices.size() / 3),
+                                                 arrVertices.data(), sizeof(SScreenVertex)),
+                      D3D_OK);
+            return Bytes(m_pBack);
+        };
+        bool const              bRunsBefore = d3d9::IsRasterRowRuns();
+        std::vector<TSU8> const arrRuns     = Frame(true);
+        std::vector<TSU8> const arrWhole    = Frame(false);
+        d3d9::SetRasterRowRuns(bRunsBefore);
+        ASSERT_EQ(arrRuns.size(), 200u * 150u * 4u);
+        EXPECT_TRUE(arrRuns == arrWhole);
+        // Pixels covered by few and by many triangles, and every one by
+        // the triangle larger than the target (its blue of 2).
+        std::set<TSU8> setBlue;
+        for (std::size_t i = 0; i < arrRuns.size(); i += 4)
+            setBlue.insert(arrRuns[i]);
+        EXPECT_GT(setBlue.size(), 8u);
+        EXPECT_GE(*setBlue.begin(), 2u);
     }
 
     TEST_F(D3D9RasterTest, StencilTestsAndOperationsOnBothFaces)

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -875,5 +877,115 @@ namespace
                         EXPECT_EQ(u32Differ, 0u);
                     }
         }
+    }
+
+    TEST(ShaderSamplerLanes, TheWideAndTheScalarBilinearCornersGiveTheSameBits)
+    {
+        // The bilinear lookups of many lanes, eight lanes' corners at a time
+        // and one lane at a time: 8-bit textures with alpha and without
+        // (128 x 128 among them) and float ones of one, two and four
+        // channels, wrapped and clamped, plain and sRGB (which the wide
+        // loops leave to the lane loop), over random coordinates inside and
+        // beyond the texture and a few that are huge or not a number; calls
+        // of a full group, of a group and a short rest, and of fewer lanes
+        // than the wide loop takes. Each lane's colour is the same bits
+        // both ways and the one lookup's.
+        SLanesTextureCase const               arrTextures[] = {{D3DFMT_A8R8G8B8, 4, 128, 128},
+                                                               {D3DFMT_X8R8G8B8, 4, 32, 16},
+                                                               {D3DFMT_R32F, 4, 64, 32},
+                                                               {D3DFMT_G32R32F, 8, 32, 32},
+                                                               {D3DFMT_A32B32G32R32F, 16, 16, 8}};
+        std::mt19937                          Random(11);
+        std::uniform_real_distribution<TSF32> Coord(-0.5f, 1.5f);
+        std::vector<TSF32>                    arrU, arrV, arrW;
+        for (TSU32 l = 0; l < 192; ++l)
+        {
+            arrU.push_back(Coord(Random));
+            arrV.push_back(Coord(Random));
+            arrW.push_back(0.0f);
+        }
+        for (TSF32 const f : {NAN, 3.0e9f, -3.0e9f, 0.0f, 1.0f, 0.5f / 128.0f})
+        {
+            arrU.push_back(f);
+            arrV.push_back(0.25f);
+            arrW.push_back(0.0f);
+        }
+        TSU32 const u32Lanes    = static_cast<TSU32>(arrU.size());
+        bool const  bWideBefore = d3d9::IsShaderWideSampling();
+        auto const  Read        = [&](d3d9::SShaderSampler const & a_Sampler, bool a_bWide)
+        {
+            d3d9::SetShaderWideSampling(a_bWide);
+            if (!a_bWide)
+                EXPECT_FALSE(d3d9::IsShaderWideSampling());
+            std::vector<TSF32> arrColour[4];
+            for (TSU32 c = 0; c < 4; ++c)
+                arrColour[c].assign(u32Lanes, -7.0f);
+            // 198 lanes in calls of 64, 61, 7, 57 and 9.
+            TSU32 u32First = 0;
+            for (TSU32 const u32Count : {64u, 61u, 7u, 57u, 9u})
+            {
+                TSF32 * const       arrRows[4]  = {arrColour[0].data() + u32First, arrColour[1].data() + u32First,
+                                                   arrColour[2].data() + u32First, arrColour[3].data() + u32First};
+                TSF32 const * const arrCoord[3] = {arrU.data() + u32First, arrV.data() + u32First,
+                                                   arrW.data() + u32First};
+                d3d9::SampleWholeShaderTextureLanes(a_Sampler, arrCoord, u32Count, arrRows);
+                u32First += u32Count;
+            }
+            EXPECT_EQ(u32First, u32Lanes);
+            return std::vector<std::vector<TSF32>>(arrColour, arrColour + 4);
+        };
+        for (SLanesTextureCase const & Case : arrTextures)
+        {
+            std::vector<TSU8>    arrBits[1];
+            d3d9::SShaderTexture Texture;
+            FillVariedLevels(Case, 1, arrBits, Texture);
+            for (TSU32 const u32Mode : {1u, 3u})
+                for (bool const bSrgb : {false, true})
+                {
+                    SCOPED_TRACE(testing::Message()
+                                 << "format " << Case.m_enuFormat << " mode " << u32Mode << (bSrgb ? " sRGB" : ""));
+                    d3d9::SShaderSampler Sampler;
+                    Sampler.m_pTexture                              = &Texture;
+                    Sampler.m_arrStates[1]                          = u32Mode;
+                    Sampler.m_arrStates[2]                          = u32Mode;
+                    Sampler.m_arrStates[5]                          = 2;
+                    Sampler.m_arrStates[6]                          = 2;
+                    Sampler.m_arrStates[7]                          = 2; // mipmapped states over one level
+                    Sampler.m_arrStates[11]                         = bSrgb ? 1 : 0;
+                    std::vector<std::vector<TSF32>> const arrWide   = Read(Sampler, true);
+                    std::vector<std::vector<TSF32>> const arrScalar = Read(Sampler, false);
+                    // The reds of the texels themselves, read by point.
+                    d3d9::SShaderSampler Point = Sampler;
+                    Point.m_arrStates[5] = Point.m_arrStates[6] = 1;
+                    std::set<TSF32> setTexels;
+                    for (TSU32 y = 0; y < Case.m_u32H; ++y)
+                        for (TSU32 x = 0; x < Case.m_u32W; ++x)
+                        {
+                            TSF32 const arrAt[3] = {(x + 0.5f) / Case.m_u32W, (y + 0.5f) / Case.m_u32H, 0.0f};
+                            TSF32       arrTexel[4];
+                            d3d9::SampleWholeShaderTexture(Point, arrAt, 0.0f, arrTexel);
+                            setTexels.insert(arrTexel[0]);
+                        }
+                    TSU32 u32Differ = 0, u32Alone = 0, u32Blended = 0;
+                    for (TSU32 l = 0; l < u32Lanes; ++l)
+                    {
+                        TSF32 const arrAt[3] = {arrU[l], arrV[l], arrW[l]};
+                        TSF32       arrOne[4];
+                        d3d9::SampleWholeShaderTexture(Sampler, arrAt, 0.0f, arrOne);
+                        for (TSU32 c = 0; c < 4; ++c)
+                        {
+                            u32Differ += std::memcmp(&arrWide[c][l], &arrScalar[c][l], 4) != 0;
+                            u32Alone += std::memcmp(&arrOne[c], &arrWide[c][l], 4) != 0;
+                        }
+                        // A red no texel has: the corners were weighed,
+                        // not one texel read.
+                        u32Blended += setTexels.count(arrWide[0][l]) == 0;
+                    }
+                    EXPECT_EQ(u32Differ, 0u);
+                    EXPECT_EQ(u32Alone, 0u);
+                    EXPECT_GT(u32Blended, u32Lanes / 2);
+                }
+        }
+        d3d9::SetShaderWideSampling(bWideBefore);
     }
 } // namespace
