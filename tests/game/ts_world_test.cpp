@@ -1009,6 +1009,8 @@ TEST(WorldEventSource, ClientsAreCalledOnceInOrderAndMayLeaveDuringTheWalk)
     A.m_cName = 'a', B.m_cName = 'b', C.m_cName = 'c';
     A.m_pDrops                  = &B;
     gCWorldEventSource & Source = gCWorldEventSource::GetInstance();
+    // A game an earlier test of the process left standing may still listen.
+    auto const iBefore = Source.GetClientCount();
     EXPECT_FALSE(Source.RegisterClient(nullptr));
     for (CClient * pClient : {&A, &B, &A, &C})
         EXPECT_TRUE(Source.RegisterClient(pClient));
@@ -1017,7 +1019,7 @@ TEST(WorldEventSource, ClientsAreCalledOnceInOrderAndMayLeaveDuringTheWalk)
     EXPECT_TRUE(Source.UnregisterClient(&A));
     EXPECT_FALSE(Source.UnregisterClient(&B));
     EXPECT_TRUE(Source.UnregisterClient(&C));
-    EXPECT_EQ(Source.GetClientCount(), 0);
+    EXPECT_EQ(Source.GetClientCount(), iBefore);
 }
 
 // --- the world entity's least components ---------------------------------------------------------
