@@ -128,8 +128,9 @@ namespace
     // the script library's consumable uses: each food restores the hit
     // points its modifier names (the pipe of herbs gives experience
     // instead, the draughts heal the party); the held-only items are what
-    // the player holds while he eats the herb, the stew and the fowl, under
-    // the names the eating scripts ask for.
+    // the player holds while he eats the herb, the stew and the fowl, and a
+    // talker while he drinks, eats and reads in a dialogue, under the names
+    // the eating and the dialogue's scripts ask for.
     struct SConsumableItem
     {
         char const * m_pcName;
@@ -152,6 +153,10 @@ namespace
         {"It_Plant_Eat", 0, "food", "", 0},
         {"It_Stew", 0, "food", "", 0},
         {"It_Chicken", 0, "food", "", 0},
+        {"It_Rum", 0, "glass", "", 0},
+        {"It_Beer", 0, "glass", "", 0},
+        {"It_Meat_Fried", 0, "food", "", 0},
+        {"It_FakeLetter", 0, "paper", "", 0},
         {g_arrSampleHealNames[0], 20, "glass", "InventoryUse_Player_HealMinor", 0},
         {g_arrSampleHealNames[1], 40, "glass", "InventoryUse_Player_HealMedium", 0},
         {g_arrSampleHealNames[2], 60, "glass", "InventoryUse_Player_HealEnhanced", 0},
