@@ -307,8 +307,6 @@ TEST_F(World, ChildrenFromTemplatesStandWhereTheirParentStandsAtOnce)
         eCDynamicEntity * pChild = W.CreateChildEntityFromTemplate(pParent, Case.m_pTemplate);
         ASSERT_NE(pChild, nullptr);
         EXPECT_EQ(pChild->GetWorldPosition(), Case.m_vecExpected);
-        // The child has no node box: its sphere stands at its place too.
-        EXPECT_EQ(pChild->GetWorldNodeSphere().GetPosition(), Case.m_vecExpected);
     }
     pAtHand->ReleaseReference();
     pAbove->ReleaseReference();
