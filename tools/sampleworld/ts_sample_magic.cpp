@@ -40,6 +40,7 @@
 char const * const g_pcSampleMageName             = "Sample_Mage";
 char const * const g_pcSampleFireballName         = "It_Sample_Fireball";
 char const * const g_pcSampleFrostballName        = "It_Sample_Frostball";
+char const * const g_pcSampleMagicMissileName     = "It_Sample_MagicMissile";
 char const * const g_pcSampleApprenticeName       = "Sample_Apprentice";
 char const * const g_pcSampleLightScrollName      = "It_Sample_LightScroll";
 char const * const g_pcSampleMagicLightName       = "Sample_MagicLight";
@@ -99,6 +100,15 @@ namespace
         {g_pcSampleFrostballName, "It_Sample_FrostballAmmo", gEItemUseType_MagicFrost, gEDamageType_Ice, 20,
          "OnHitFrost_S0", "DoMagicFrostDamage"},
     };
+    // The magic missile is not the mage's lesson: the console hands it
+    // over. Its shots alternate from the caster's left and right.
+    SMagicBall const g_MagicMissile = {g_pcSampleMagicMissileName,
+                                       "It_Sample_MagicMissileAmmo",
+                                       gEItemUseType_MagicMissile,
+                                       gEDamageType_Magic,
+                                       10,
+                                       "OnHit_Missile",
+                                       "DoMagicMissileDamage"};
 
     eCTemplateEntity * MagicNewItem(char const * a_pcName, gEItemUseType a_enuUse, TSI32 a_iGold, bool & a_bDone)
     {
@@ -147,7 +157,8 @@ namespace
 
     // The spell: used from the inventory it goes into the magic slot and
     // starts the magic ball state with its ball; a cast costs its mana.
-    eCTemplateEntity * MagicWriteSpell(SMagicBall const & a_Ball, eCTemplateEntity * a_pBall, bool & a_bDone)
+    eCTemplateEntity * MagicWriteSpell(SMagicBall const & a_Ball, eCTemplateEntity * a_pBall, bool & a_bDone,
+                                       char const * a_pcStartTask = "PS_MagicBall")
     {
         eCTemplateEntity * pTemplate = MagicNewItem(a_Ball.m_pcSpell, a_Ball.m_enuSpellUse, 60, a_bDone);
         if (!pTemplate)
@@ -157,7 +168,7 @@ namespace
         if (a_pBall)
             pCast->AccessCastAmmo() = eCTemplateEntityProxy(a_pBall);
         pCast->AccessManaCost()  = g_iMagicSpellMana;
-        pCast->AccessStartTask() = bCString("PS_MagicBall");
+        pCast->AccessStartTask() = bCString(a_pcStartTask);
         pCast->AccessFocusMode() = bCString("default");
         a_bDone                  = pTemplate->AddPropertySet(pCast) && a_bDone;
         pCast->ReleaseReference();
@@ -600,6 +611,12 @@ bool g_WriteSampleMagicDocuments()
         pInfo->SetPermanent(true);
         g_SampleAddSay(*pInfo, "player", g_SampleInfoLineKey("INFO_Sample_Mage_Farewell"));
         bDone = g_SampleSaveInfo(pInfo, "Sample_Mage_Farewell") && bDone;
+    }
+    {
+        eCTemplateEntity * pMissile = MagicWriteBall(g_MagicMissile, bDone);
+        eCTemplateEntity * pSpell   = MagicWriteSpell(g_MagicMissile, pMissile, bDone, "PS_MagicMissile");
+        bDone                       = g_SampleSaveAndReleaseTemplate(pSpell, g_MagicMissile.m_pcSpell) && bDone;
+        bDone                       = g_SampleSaveAndReleaseTemplate(pMissile, g_MagicMissile.m_pcBall) && bDone;
     }
     // Saved once the infos that name them are written.
     for (size_t i = 0; i < std::size(g_arrMagicBalls); ++i)

@@ -44,6 +44,7 @@ class gCSkills_PS;
 extern char const * const g_pcSampleMageName;
 extern char const * const g_pcSampleFireballName;
 extern char const * const g_pcSampleFrostballName;
+extern char const * const g_pcSampleMagicMissileName;
 extern char const * const g_pcSampleApprenticeName;
 extern char const * const g_pcSampleLightScrollName;
 extern char const * const g_pcSampleMagicLightName;

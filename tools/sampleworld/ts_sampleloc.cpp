@@ -146,6 +146,7 @@ namespace
         {"FO_Sample_Mage", "Mage"},
         {"FO_It_Sample_Fireball", "Fire ball"},
         {"FO_It_Sample_Frostball", "Frost ball"},
+        {"FO_It_Sample_MagicMissile", "Magic missile"},
         {"FO_It_Sample_SilverCup", "Silver cup"},
         {"FO_Sample_StorageCrate", "Storage crate"},
         {"FO_Sample_BoardedDoor", "Boarded door"},
