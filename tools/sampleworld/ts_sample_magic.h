@@ -37,7 +37,10 @@
 // The scroll of levitation "It_Sample_LevitationScroll", read, puts the
 // levitation on the player for the spell's time (the up key lifts him);
 // the secondary key ends it. The play script brings the stone, the chest
-// and the lever in.
+// and the lever in. The magic missile "It_Sample_MagicMissile" (not the
+// mage's lesson: the console hands it over) shoots its missiles from the
+// caster's left and right in turn while the key is held, each paid at its
+// shot.
 
 class gCSkills_PS;
 
