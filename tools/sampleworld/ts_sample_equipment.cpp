@@ -129,8 +129,9 @@ namespace
     // points its modifier names (the pipe of herbs gives experience
     // instead, the draughts heal the party); the held-only items are what
     // the player holds while he eats the herb, the stew and the fowl, and a
-    // talker while he drinks, eats and reads in a dialogue, under the names
-    // the eating and the dialogue's scripts ask for.
+    // talker while he drinks, eats and reads in a dialogue, and the loads a
+    // porter carries, under the names the eating, the dialogue's and the
+    // porter's scripts ask for.
     struct SConsumableItem
     {
         char const * m_pcName;
@@ -157,6 +158,8 @@ namespace
         {"It_Beer", 0, "glass", "", 0},
         {"It_Meat_Fried", 0, "food", "", 0},
         {"It_FakeLetter", 0, "paper", "", 0},
+        {"Carry_SmallBarrel", 0, "wood", "", 0},
+        {"Carry_Crate", 0, "wood", "", 0},
         {g_arrSampleHealNames[0], 20, "glass", "InventoryUse_Player_HealMinor", 0},
         {g_arrSampleHealNames[1], 40, "glass", "InventoryUse_Player_HealMedium", 0},
         {g_arrSampleHealNames[2], 60, "glass", "InventoryUse_Player_HealEnhanced", 0},

@@ -135,6 +135,11 @@ namespace
         {"Spectator", gEInteractionUseType_Spectator, "Interact_NPC_Spectator"},
         {"Guard", gEInteractionUseType_Guard, "Interact_NPC_Guard", "PreInteract_NPC_Guard"},
         {"Attack", gEInteractionUseType_Attack, "Interact_NPC_Attack", "PreInteract_NPC_Attack"},
+        {"TakeCrate", gEInteractionUseType_TakeCarryable, "Interact_NPC_TakeCarryCrate",
+         "PreInteract_NPC_TakeCarryCrate"},
+        {"DropCrate", gEInteractionUseType_DropCarryable, "Interact_NPC_DropCarryCrate",
+         "PreInteract_NPC_DropCarryCrate"},
+        {"Unconscious", gEInteractionUseType_None, "Interact_NPC_Unconscious"},
     };
 
     // Five rows running east, 1.5 m between the places, 3 m between the
