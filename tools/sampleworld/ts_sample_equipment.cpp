@@ -22,6 +22,7 @@
 #include "game/npc/ts_skills_ps.h"
 #include "game/npc/ts_skillvalue.h"
 #include "tools/sampleworld/ts_sample_itemicons.h"
+#include "tools/sampleworld/ts_sample_magic.h"
 #include "tools/sampleworld/ts_sample_talk.h"
 
 char const * const g_pcSampleMaceName         = "It_Sample_Mace";
@@ -262,6 +263,8 @@ namespace
         if (bCString(a_Item.m_pcName) == g_pcSampleBoltName)
             bDone = EquipAddBoltFlight(*pTemplate) && bDone;
         bDone = EquipAddUses(*pTemplate, a_Item.m_Uses) && bDone;
+        if (bCString(a_Item.m_pcName) == g_pcSampleBurningTorchName)
+            bDone = g_SampleAddWorldTorchUses(*pTemplate) && bDone;
         bDone = g_SampleSaveItemTemplate(*pTemplate, a_Item.m_pcName) && bDone;
         g_SampleReleaseItemTemplate(pTemplate);
         return bDone;

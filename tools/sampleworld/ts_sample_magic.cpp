@@ -70,6 +70,7 @@ namespace
     // difficulty of 4 at most).
     TSI32 const        g_iMagicSealedDifficulty = 3;
     char const * const g_pcMagicStoneMesh       = "Sample_LooseStone._xmsh";
+    char const * const g_pcMagicTorchMesh       = "Sample_Torch._xmsh";
     char const * const g_pcMagicChestMesh       = "Sample_SealedChest._xmsh";
     char const * const g_pcMagicLeverMesh       = "Sample_SpellLever._xmsh";
 
@@ -577,6 +578,9 @@ bool g_WriteSampleMagicDocuments()
     bDone = MagicWriteSpellLever() && bDone;
     // The stone a hand's width high, the chest knee-high, the lever a post
     // two metres tall.
+    bDone =
+        g_SampleWriteBoxMesh(g_pcMagicTorchMesh, bCBox(bCVector(-5.0f, 0.0f, -25.0f), bCVector(5.0f, 10.0f, 25.0f))) &&
+        bDone;
     bDone = g_SampleWriteBoxMesh(g_pcMagicStoneMesh,
                                  bCBox(bCVector(-15.0f, 0.0f, -15.0f), bCVector(15.0f, 30.0f, 15.0f))) &&
             bDone;
@@ -625,4 +629,22 @@ bool g_WriteSampleMagicDocuments()
         bDone = g_SampleSaveAndReleaseTemplate(arrBalls[i], g_arrMagicBalls[i].m_pcBall) && bDone;
     }
     return bDone;
+}
+
+bool g_SampleAddWorldTorchUses(eCTemplateEntity & a_Torch)
+{
+    // Put down in the world, it is found by its mesh, a stick half a metre
+    // long, and taken up again by hand where he stands. (No body: lying where the player
+    // put it down, it stays out of every other character's way.)
+    bool const bMesh = MagicAddMesh(a_Torch, g_pcMagicTorchMesh);
+    auto *     pUse  = static_cast<gCInteraction_PS *>(a_Torch.GetPropertySet(eEPropertySetType_Interaction));
+    if (!pUse)
+        return false;
+    auto * pInteraction        = static_cast<gCInteraction *>(gCInteraction::CreateObject());
+    pInteraction->AccessType() = gEInteractionType_Interact_Player;
+    pInteraction->SetCanInteractScript(eCScriptProxyScript(bCString("CanInteract_Player_TakeItem_TorchBurning")));
+    pInteraction->SetInteractScript(gCScriptProxyAIFunction(bCString("Interact_Player_TakeItem_TorchBurning")));
+    pUse->AddInteraction(pInteraction);
+    pInteraction->ReleaseReference(); // the component holds its own reference
+    return bMesh;
 }

@@ -42,6 +42,7 @@
 // caster's left and right in turn while the key is held, each paid at its
 // shot.
 
+class eCTemplateEntity;
 class gCSkills_PS;
 
 extern char const * const g_pcSampleMageName;
@@ -68,6 +69,11 @@ extern char const * const g_pcSampleSpellLeverName;
 // documents) and the voice sounds of their lines; true when every file was
 // written.
 bool g_WriteSampleMagicDocuments();
+// Gives the burning torch's template what it needs once put down in the
+// world: a mesh the focus finds and the player's use of a burning torch
+// lying there, taken up by hand (after the template's item use). True when
+// both were added.
+bool g_SampleAddWorldTorchUses(eCTemplateEntity & a_Torch);
 // The hero's mana.
 void g_SetSampleMagicSkills(gCSkills_PS & a_Skills);
 
