@@ -627,6 +627,12 @@ eCDynamicEntity * gCWorld::CreateChildEntityFromTemplate(eCEntity * a_pParent, e
     }
     pChild->CreateFromTemplate(*a_pTemplate);
     pChild->SetCreator(const_cast<eCTemplateEntity *>(a_pTemplate));
+    // The template's matrix is the child's place under its parent. A local
+    // matrix equal to the new entity's own (the identity, an item in a hand)
+    // changes nothing, so the world matrix would stay at the origin until
+    // the parent next moved: a bolt shot from a crossbow taken up by a
+    // player standing still flew from there.
+    pChild->UpdateChildDependencies();
     return pChild;
 }
 

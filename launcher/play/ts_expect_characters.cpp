@@ -28,7 +28,8 @@
 
 // The expectations of the characters and what they do: tasks, state
 // graphs, render alpha, combat moves and motions, parties, health, fights won,
-// skills, the equipped item and the projectiles shot.
+// skills, the equipped item, the projectiles shot, and the locks and the
+// routine a story's commands set.
 
 namespace
 {
@@ -491,6 +492,58 @@ namespace
             a_Frame.m_arrFlightsNext.push_back(Seen);
     }
 
+    // expect attitudelock, damagetype, ailock, routine: what a story's
+    // commands set on a character for a while.
+
+    std::string PlayWordOf(TSI32 a_iValue, std::initializer_list<char const *> a_Words)
+    {
+        return a_iValue >= 0 && static_cast<std::size_t>(a_iValue) < a_Words.size()
+                   ? std::string(a_Words.begin()[a_iValue])
+                   : "the value " + std::to_string(a_iValue);
+    }
+
+    std::string PlayFoundUnless(std::string const & a_strFound, aCPlayScript::SStep const & a_Step)
+    {
+        return a_strFound == a_Step.m_strValue ? std::string() : a_strFound;
+    }
+
+    std::string PlayCheckAttitudeLock(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
+    {
+        auto const * pNpc = PlayComponentOf<gCNPC_PS const>(a_Step.m_strName, eEPropertySetType_NPC);
+        if (!pNpc)
+            return "no character of that name";
+        return PlayFoundUnless(PlayWordOf(static_cast<TSI32>(pNpc->GetAttitudeLock().GetValue()),
+                                          {"none", "friendly", "neutral", "angry", "hostile"}),
+                               a_Step);
+    }
+
+    std::string PlayCheckDamageType(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
+    {
+        auto const * pNpc = PlayComponentOf<gCNPC_PS const>(a_Step.m_strName, eEPropertySetType_NPC);
+        if (!pNpc)
+            return "no character of that name";
+        return PlayFoundUnless(PlayWordOf(static_cast<TSI32>(pNpc->GetDamageCalculationType().GetValue()),
+                                          {"normal", "monster", "immortal"}),
+                               a_Step);
+    }
+
+    std::string PlayCheckAILock(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
+    {
+        gCScriptRoutine_PS const * pRoutine = PlayRoutineOf(a_Step.m_strName);
+        if (!pRoutine)
+            return "no character of that name with a routine";
+        return PlayFoundUnless(pRoutine->GetLockAIResult() ? "yes" : "no", a_Step);
+    }
+
+    std::string PlayCheckRoutine(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
+    {
+        gCScriptRoutine_PS const * pRoutine = PlayRoutineOf(a_Step.m_strName);
+        if (!pRoutine)
+            return "no character of that name with a routine";
+        std::string const strRoutine = pRoutine->GetRoutine().GetScriptName().GetText();
+        return PlayFoundUnless(strRoutine.empty() ? std::string("none") : strRoutine, a_Step);
+    }
+
     // The kinds of this subject: a new kind is its functions above and one
     // line here (ts_playexpect.h).
     aSPlayExpectKind const g_arrKinds[] = {
@@ -505,6 +558,14 @@ namespace
          PlayCheckMove, PlayExpectedNameWord},
         {"motion", PlayReadNameWord, "an entity and the name of the motion its body plays (none: no motion)", 0,
          PlayCheckMotion, PlayExpectedNameWord},
+        {"attitudelock", PlayReadNameWord, "a character and the attitude it is held at (none: not held)", 0,
+         PlayCheckAttitudeLock, PlayExpectedNameWord},
+        {"damagetype", PlayReadNameWord, "a character and how the hits on it count: normal, monster or immortal", 0,
+         PlayCheckDamageType, PlayExpectedNameWord},
+        {"ailock", PlayReadNameWord, "a character and yes or no: its AI's result held", 0, PlayCheckAILock,
+         PlayExpectedNameWord},
+        {"routine", PlayReadNameWord, "a character and the name of its routine (none: no routine)", 0, PlayCheckRoutine,
+         PlayExpectedNameWord},
         {"frozen", PlayReadFrozen, "an entity and yes or no", 0, PlayCheckFrozen, PlayExpectedNameWord},
         {"party", PlayReadNameWord, "a character and the leader of its party (none: in no party)", 0, PlayCheckParty,
          PlayExpectedNameWord},

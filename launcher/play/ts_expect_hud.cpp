@@ -1,8 +1,11 @@
 #include "launcher/play/ts_playexpect.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
+#include "engine/components/audio/objects/ts_audiochannelgroup.h"
+#include "engine/components/audio/objects/ts_audiomodule.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/core/ts_configadmin.h"
@@ -528,6 +531,25 @@ namespace
         return "playing " + a_Step.m_strName;
     }
 
+    // expect musicvolume
+
+    std::string PlayCheckMusicVolume(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
+    {
+        eCAudioModule * const       pAudio = eCAudioModule::GetInstance();
+        eCAudioChannelGroup * const pGroup = pAudio ? pAudio->GetChannelGroup(eEAudioChannelGroup_Music) : nullptr;
+        if (!pGroup)
+            return "no music channel group";
+        TSF32 fVolume = 0.0f;
+        pGroup->GetVolume(fVolume);
+        auto const iPercent = static_cast<TSI32>(std::lround(static_cast<double>(fVolume) * 100.0));
+        return iPercent == a_Step.m_iValue ? std::string() : std::to_string(iPercent) + " %";
+    }
+
+    std::string PlayExpectedMusicVolume(aCPlayScript::SStep const & a_Step)
+    {
+        return std::to_string(a_Step.m_iValue) + " %";
+    }
+
     // The kinds of this subject: a new kind is its functions above and one
     // line here (ts_playexpect.h).
     aSPlayExpectKind const g_arrKinds[] = {
@@ -557,7 +579,9 @@ namespace
         {"listrows", PlayReadNameCount, "a HUD page and the rows of its inventory list", 1 << 30, PlayCheckListRows,
          PlayExpectedListRows},
         {"music", PlayReadName, "the sound of the track that plays (none: no music)", 0, PlayCheckMusic,
-         PlayExpectedMusic}};
+         PlayExpectedMusic},
+        {"musicvolume", PlayReadCount, "the music's volume in per cent", 1000, PlayCheckMusicVolume,
+         PlayExpectedMusicVolume}};
 } // namespace
 
 aSPlayExpectTable PlayExpectHudKinds()

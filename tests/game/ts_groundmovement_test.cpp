@@ -15,6 +15,7 @@
 #include "engine/components/mover/ts_mover_ps.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/physics/collision/ts_collisionshape_ps.h"
+#include "engine/components/resource/ts_resourcemodule2.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/ts_prefetchadmin.h"
@@ -58,6 +59,12 @@ namespace
             eCTimer::GetInstance().SetClock(&GroundClock, nullptr);
             eCTimer::GetInstance().SetSleep(&NoSleep, nullptr);
             eCTimer::GetInstance().SetFixedFrameTime(static_cast<TSF32>(g_u32GroundStepMs));
+            // Every resource loads the moment it is asked for, as in the
+            // program's fixed-step runs: a read on the file system's thread
+            // would end at whatever frame the machine's load lets it, and
+            // the frames counted below would run out first on a busy one.
+            if (eCResourceModule2 * pResources = eCResourceModule2::GetInstance())
+                pResources->SetImmediateMode(true);
             ASSERT_TRUE(g_WriteSampleWorld());
             ASSERT_NE(m_Game.App().StartWorld(bCString("Projects"), bCString("K4_Startup")), nullptr);
             m_pSession = gCSession::GetInstance();
@@ -88,6 +95,8 @@ namespace
         {
             if (m_pSession)
                 m_pSession->Stop();
+            if (eCResourceModule2 * pResources = eCResourceModule2::GetInstance())
+                pResources->SetImmediateMode(false);
             m_Game.Stop();
             eCTimer::GetInstance().SetFixedFrameTime(0.0f);
             eCTimer::GetInstance().SetSleep(nullptr, nullptr);

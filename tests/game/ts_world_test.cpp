@@ -286,6 +286,37 @@ TEST_F(World, ChildrenFromTemplatesJoinTheParentsContextAndNameTheTemplate)
     pTemplate->ReleaseReference();
 }
 
+TEST_F(World, ChildrenFromTemplatesStandWhereTheirParentStandsAtOnce)
+{
+    // A parent that stands still after its child is made: the child's
+    // world is the parent's at once, with the template's place under it.
+    CTestWorld         Test;
+    gCWorld &          W       = Test.World();
+    eCDynamicEntity *  pParent = Test.Layer("Sector_A")->CreateDynamicEntity();
+    eCTemplateEntity * pAtHand = eCTemplateEntity::CreateNewEntity();
+    eCTemplateEntity * pAbove  = eCTemplateEntity::CreateNewEntity();
+    ASSERT_NE(pParent, nullptr);
+    ASSERT_NE(pAtHand, nullptr);
+    ASSERT_NE(pAbove, nullptr);
+    pAbove->SetPosition(bCVector(0.0f, 50.0f, 10.0f));
+    bCMatrix matParent;
+    matParent.SetToTranslation(bCVector(300.0f, 20.0f, -150.0f));
+    pParent->SetToWorldMatrix(matParent);
+    struct SCase
+    {
+        eCTemplateEntity * m_pTemplate;
+        bCVector           m_vecExpected;
+    } const arrCases[] = {{pAtHand, bCVector(300.0f, 20.0f, -150.0f)}, {pAbove, bCVector(300.0f, 70.0f, -140.0f)}};
+    for (SCase const & Case : arrCases)
+    {
+        eCDynamicEntity * pChild = W.CreateChildEntityFromTemplate(pParent, Case.m_pTemplate);
+        ASSERT_NE(pChild, nullptr);
+        EXPECT_EQ(pChild->GetWorldPosition(), Case.m_vecExpected);
+    }
+    pAtHand->ReleaseReference();
+    pAbove->ReleaseReference();
+}
+
 TEST_F(World, SpawnNamesAndPlacesTheNewEntity)
 {
     CTestWorld         Test;

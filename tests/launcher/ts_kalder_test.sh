@@ -688,11 +688,11 @@ subject_bow()
   # The hero's bow: his ranged quick slot puts him in his bow state, which
   # takes the bow into his left hand and reloads (the reload move puts an
   # arrow on the string). The primary key held aims (the aim move); its
-  # release looses the shot: the arrow flies, frame by frame by the velocity
-  # the shot gave it (above 20 m/s, braked a little by the air), comes to
-  # rest on its own and stays there, the hero carries one arrow less and
-  # reloads the next.
-  printf '432 tap QuickUse2\n434 expect task PC_Hero PS_Bow\n440 expect move PC_Hero Human_Reload\n470 expect move PC_Hero none\n480 press PrimaryAction\n483 expect move PC_Hero Human_Aim\n519 expect move PC_Hero Human_Aim\n519 expect projectiles PC_Hero 0 0\n519 expect item It_Arrow 10\n520 release PrimaryAction\n523 expect move PC_Hero Human_Shoot\n535 expect projectiles PC_Hero 1 0\n536 expect flight PC_Hero 20\n537 expect flight PC_Hero 20\n538 expect flight PC_Hero 20\n545 expect move PC_Hero Human_Reload\n560 expect projectiles PC_Hero 0 1\n560 expect item It_Arrow 9\n580 expect move PC_Hero none\n640 expect projectiles PC_Hero 0 1\n640 expect task PC_Hero PS_Bow\n640 expect item It_Bow 1\n' >"$work/bow.play"
+  # release looses the shot: the arrow flies from where he stands, frame by
+  # frame by the velocity the shot gave it (above 20 m/s, braked a little by
+  # the air), comes to rest a few metres on and stays there, the hero carries
+  # one arrow less and reloads the next.
+  printf '432 tap QuickUse2\n434 expect task PC_Hero PS_Bow\n440 expect move PC_Hero Human_Reload\n470 expect move PC_Hero none\n480 press PrimaryAction\n483 expect move PC_Hero Human_Aim\n519 expect move PC_Hero Human_Aim\n519 expect projectiles PC_Hero 0 0\n519 expect item It_Arrow 10\n520 release PrimaryAction\n523 expect move PC_Hero Human_Shoot\n535 expect projectiles PC_Hero 1 0\n536 expect flight PC_Hero 20\n537 expect flight PC_Hero 20\n545 expect move PC_Hero Human_Reload\n560 expect projectiles PC_Hero 0 1\n560 expect item It_Arrow 9\n580 expect move PC_Hero none\n640 expect projectiles PC_Hero 0 1\n640 expect task PC_Hero PS_Bow\n640 expect item It_Bow 1\n' >"$work/bow.play"
   XDG_DATA_HOME=$work/bow KALDER_FRAMES=645 KALDER_FIXED_STEP_MS=25 KALDER_PLAY=$work/bow.play "$program" -nomenu >/dev/null 2>"$work/err"; rc=$?
   [ $rc -eq 0 ] || fail "the bow shot: exit code $rc: $(grep 'kalder:' "$work/err")"
 }
@@ -1149,7 +1149,7 @@ subject_expectations()
 200 expect held It_Sword right|line 1: frame 200: expected held It_Sword right, found no
 200 expect status PC_Hero Sprinting|line 1: frame 200: expected status PC_Hero Sprinting, found none
 200 expect status Sample_Nobody Frozen|line 1: frame 200: expected status Sample_Nobody Frozen, found no character of that name
-200 expect tutorial quicksave|line 1: frame 200: expected tutorial quicksave running, found none of its 4 events
+200 expect tutorial quicksave|line 1: frame 200: expected tutorial quicksave running, found none of its 5 events
 200 expect achievement Hidden done|line 1: frame 200: expected achievement Hidden done, found not achieved
 200 expect achievement PROPERTY_WOLVES_KILLED 1|line 1: frame 200: expected achievement PROPERTY_WOLVES_KILLED 1, found 0
 200 expect achievement PROPERTY_DISTANCE_WALKED 0|line 1: frame 200: expected achievement PROPERTY_DISTANCE_WALKED 0, found no such counter of whole numbers
@@ -1264,6 +1264,10 @@ subject_badplay()
 1 expect frozen Sample_Villager_A maybe|line 1: expect frozen takes an entity and yes or no
 1 expect frozen Sample_Villager_A|line 1: expect frozen takes an entity and yes or no
 1 expect party PC_Hero|line 1: expect party takes a character and the leader of its party (none: in no party)
+1 expect attitudelock Sample_Steward|line 1: expect attitudelock takes a character and the attitude it is held at (none: not held)
+1 expect damagetype Sample_Steward normal x|line 1: expect damagetype takes a character and how the hits on it count: normal, monster or immortal
+1 expect ailock Sample_Steward|line 1: expect ailock takes a character and yes or no: its AI's result held
+1 expect routine|line 1: expect routine takes a character and the name of its routine (none: no routine)
 1 expect members PC_Hero none|line 1: expect members takes a character and the members of its party besides the leader
 1 expect using PC_Hero|line 1: expect using takes a character and the entity whose use he is in (none: no use)
 1 expect credits many 0|line 1: expect credits takes the least offset of the roll and the tracks still queued
@@ -1333,6 +1337,8 @@ x wait|line 1: "x" is no frame number
 1 expect questlog NoSuchQuest 1|line 1: no quest "NoSuchQuest"
 1 expect dialog some|line 1: expect dialog takes the rows of the dialogue's choice list, or none
 1 expect music|line 1: expect music takes the sound of the track that plays (none: no music)
+1 expect musicvolume 1001|line 1: expect musicvolume takes the music's volume in per cent
+1 expect musicvolume loud|line 1: expect musicvolume takes the music's volume in per cent
 1 expect health PC_Hero lots|line 1: expect health takes a character and its hit points
 1 expect fights -1|line 1: expect fights takes the fights the player has won
 1 expect chapter two|line 1: expect chapter takes the story's chapter

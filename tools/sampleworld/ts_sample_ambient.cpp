@@ -1,6 +1,7 @@
 // The sample's ambient corner: a bench, a barbecue and a saw log of the
 // player's ambient scripts, a fountain, a tombstone, a barrel with nothing
-// more to give and a heap of dust to sweep up.
+// more to give, a heap of dust to sweep up, a throne, a stool, a water
+// pipe, a bathtub and a loo.
 
 #include "tools/sampleworld/ts_sample_ambient.h"
 
@@ -27,6 +28,11 @@ char const * const g_pcSampleYardFountainName  = "Sample_YardFountain";
 char const * const g_pcSampleYardTombstoneName = "Sample_YardTombstone";
 char const * const g_pcSampleYardDryBarrelName = "Sample_YardDryBarrel";
 char const * const g_pcSampleYardDustHeapName  = "Sample_YardDust";
+char const * const g_pcSampleYardThroneName    = "Sample_YardThrone";
+char const * const g_pcSampleYardStoolName     = "Sample_YardStool";
+char const * const g_pcSampleYardWaterpipeName = "Sample_YardWaterpipe";
+char const * const g_pcSampleYardBathtubName   = "Sample_YardBathtub";
+char const * const g_pcSampleYardLooName       = "Sample_YardLoo";
 char const * const g_pcSampleDustName          = "It_Sample_Dust";
 char const * const g_pcSampleSawName           = "It_Saw";
 char const * const g_pcSampleBroomName         = "It_Broom";
@@ -81,6 +87,19 @@ namespace
          "CanInteract_Player_AlreadyUsed", "PreInteract_Player_Fountain", "Interact_Player_Fountain"},
         {g_pcSampleYardDustHeapName, g_pcAmbientDustMesh, 2200.0f, g_fAmbientSouthZ, gEInteractionUseType_Item,
          "CanInteract_Player_TakeDust", nullptr, "Interact_Player_TakeDust"},
+        // The south row fills its gaps and goes on west of the tombstone:
+        // the throne and the stool seat him until the leave key, the water
+        // pipe and the bathtub he enjoys until then, the loo ends by itself.
+        {g_pcSampleYardThroneName, g_pcAmbientSeatMesh, 2000.0f, g_fAmbientSouthZ, gEInteractionUseType_Throne,
+         "CanInteract_Player", "PreInteract_Player_Throne", "Interact_Player_WaitForExit"},
+        {g_pcSampleYardStoolName, g_pcAmbientSeatMesh, 2400.0f, g_fAmbientSouthZ, gEInteractionUseType_Stool,
+         "CanInteract_Player", "PreInteract_Player_Stool", "Interact_Player_WaitForExit"},
+        {g_pcSampleYardWaterpipeName, g_pcAmbientDustMesh, 1400.0f, g_fAmbientSouthZ, gEInteractionUseType_Waterpipe,
+         "CanInteract_Player", "PreInteract_Player_Waterpipe", "Interact_Player_Waterpipe"},
+        {g_pcSampleYardBathtubName, g_pcAmbientBlockMesh, 1200.0f, g_fAmbientSouthZ, gEInteractionUseType_Bathtub,
+         "CanInteract_Player", "PreInteract_Player_Bathtub", "Interact_Player_Bathtub"},
+        {g_pcSampleYardLooName, g_pcAmbientSeatMesh, 1000.0f, g_fAmbientSouthZ, gEInteractionUseType_Loo,
+         "CanInteract_Player", "PreInteract_Player_Loo", "Interact_Player_Loo"},
     };
 
     // The object at its place, where one stands to work it, its marker and

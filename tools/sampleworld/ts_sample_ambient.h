@@ -13,7 +13,11 @@
 // - a dry rain barrel "Sample_YardDryBarrel" with nothing more to give: his
 //   test refuses it at once;
 // - a heap of dust "Sample_YardDust" (the item "It_Sample_Dust") he sweeps
-//   up with a broom ("It_Broom"), which its test asks for.
+//   up with a broom ("It_Broom"), which its test asks for;
+// - a throne "Sample_YardThrone" and a stool "Sample_YardStool" he sits on
+//   until the leave key, a water pipe "Sample_YardWaterpipe" and a bathtub
+//   "Sample_YardBathtub" he enjoys until then, and a loo "Sample_YardLoo"
+//   whose use ends by itself.
 // Each has a marker before it ("<name>Step", facing north, towards it)
 // where a console "goto" puts the player; a use walks him on to where one
 // stands to work it.
@@ -27,6 +31,11 @@ extern char const * const g_pcSampleYardFountainName;
 extern char const * const g_pcSampleYardTombstoneName;
 extern char const * const g_pcSampleYardDryBarrelName;
 extern char const * const g_pcSampleYardDustHeapName;
+extern char const * const g_pcSampleYardThroneName;
+extern char const * const g_pcSampleYardStoolName;
+extern char const * const g_pcSampleYardWaterpipeName;
+extern char const * const g_pcSampleYardBathtubName;
+extern char const * const g_pcSampleYardLooName;
 extern char const * const g_pcSampleDustName;
 extern char const * const g_pcSampleSawName;
 extern char const * const g_pcSampleBroomName;

@@ -111,11 +111,12 @@ bool g_WriteSampleTutorialEvents()
     if (Error)
         return false;
     // The hints a save starts, the automatic one and the player's quick
-    // save (the event's name is its file's): started by the scripts, not by
-    // a condition of their own, shown whether or not the player keeps the
-    // tutorials on, for ten seconds, and again after a later save.
+    // save, and the one a talk's tutorial command starts, to open the
+    // inventory (the event's name is its file's): started by the scripts,
+    // not by a condition of their own, shown whether or not the player keeps
+    // the tutorials on, for ten seconds, and again after a later start.
     bool bSaved = true;
-    for (char const * pcEvent : {g_pcSampleAutoSaveHint, g_pcSampleQuickSaveHint})
+    for (char const * pcEvent : {g_pcSampleAutoSaveHint, g_pcSampleQuickSaveHint, "openinventory"})
     {
         auto * pEvent = static_cast<gCTutorialEvent *>(gCTutorialEvent::CreateObject());
         if (!pEvent)

@@ -33,11 +33,14 @@
 #include "tools/sampleworld/ts_sample_sleep.h"
 #include "tools/sampleworld/ts_sample_talk.h"
 
-char const * const g_pcSampleIronVeinName  = "Sample_IronVein";
-char const * const g_pcSampleHandLeverName = "Sample_HandLever";
-char const * const g_pcSampleMinerName     = "Sample_Miner";
-char const * const g_pcSamplePickaxeName   = "It_Pickaxe";
-char const * const g_pcSampleIronOreName   = "It_IronOre";
+char const * const g_pcSampleIronVeinName     = "Sample_IronVein";
+char const * const g_pcSampleHandLeverName    = "Sample_HandLever";
+char const * const g_pcSampleMinerName        = "Sample_Miner";
+char const * const g_pcSamplePickaxeName      = "It_Pickaxe";
+char const * const g_pcSampleIronOreName      = "It_IronOre";
+char const * const g_pcSampleGoldVeinName     = "Sample_GoldVein";
+char const * const g_pcSampleObsidianVeinName = "Sample_ObsidianVein";
+char const * const g_pcSampleCrystalName      = "Sample_Crystal";
 
 namespace
 {
@@ -55,8 +58,10 @@ namespace
     // One works either this far before it.
     constexpr TSF32 g_fCraftsStandDistance = 80.0f;
 
-    eCTemplateEntity * g_pPickaxeTemplate = nullptr;
-    eCTemplateEntity * g_pIronOreTemplate = nullptr;
+    eCTemplateEntity * g_pPickaxeTemplate  = nullptr;
+    eCTemplateEntity * g_pIronOreTemplate  = nullptr;
+    eCTemplateEntity * g_pGoldOreTemplate  = nullptr;
+    eCTemplateEntity * g_pObsidianTemplate = nullptr;
 
     // The miner's lines and the player's, each with its sound.
     SSampleVoiceLine const g_arrCraftLines[] = {
@@ -105,11 +110,25 @@ namespace
         return CraftsAddStandPlace(*pObject) ? pObject : nullptr;
     }
 
-    bool CraftsAddVein(gCDynamicLayer & a_Layer)
+    bool CraftsAddVein(gCDynamicLayer & a_Layer, char const * a_pcName, TSF32 a_fX, char const * a_pcInteract)
     {
-        eCDynamicEntity * pVein = PlaceCraftObject(a_Layer, g_pcSampleIronVeinName, g_pcVeinMesh, g_fCraftsX);
+        eCDynamicEntity * pVein = PlaceCraftObject(a_Layer, a_pcName, g_pcVeinMesh, a_fX);
         return pVein && CraftsAddPlayerUse(*pVein, gEInteractionUseType_PickOre, "CanInteract_Player_PickOre",
-                                           "PreInteract_Player_PickOre", "Interact_Player_PickOre");
+                                           "PreInteract_Player_PickOre", a_pcInteract);
+    }
+
+    // The iron vein, and further along the row a gold vein and an obsidian
+    // vein; west of the cupboard a crystal, worked as a vein is but with
+    // nothing to take.
+    bool CraftsAddVeins(gCDynamicLayer & a_Layer)
+    {
+        bool bDone = CraftsAddVein(a_Layer, g_pcSampleIronVeinName, g_fCraftsX, "Interact_Player_PickOre");
+        bDone =
+            CraftsAddVein(a_Layer, g_pcSampleGoldVeinName, g_fCraftsX + 400.0f, "Interact_Player_PickGold") && bDone;
+        bDone =
+            CraftsAddVein(a_Layer, g_pcSampleObsidianVeinName, g_fCraftsX + 600.0f, "Interact_Player_PickObsidian") &&
+            bDone;
+        return CraftsAddVein(a_Layer, g_pcSampleCrystalName, g_fCraftsX - 600.0f, "Interact_Player_Crystal") && bDone;
     }
 
     // The lever stands up; each throw by hand moves it to the other state.
@@ -150,21 +169,27 @@ namespace
 bool g_WriteSampleCraftTemplates()
 {
     g_ReleaseSampleCraftTemplates(); // those of an earlier layer's writing
-    g_pPickaxeTemplate = g_SampleCreateItemTemplate(g_pcSamplePickaxeName, gEItemCategory_Misc, 20, "metal");
-    g_pIronOreTemplate = g_SampleCreateItemTemplate(g_pcSampleIronOreName, gEItemCategory_Misc, 4, "stone");
-    if (!g_pPickaxeTemplate || !g_pIronOreTemplate)
+    g_pPickaxeTemplate  = g_SampleCreateItemTemplate(g_pcSamplePickaxeName, gEItemCategory_Misc, 20, "metal");
+    g_pIronOreTemplate  = g_SampleCreateItemTemplate(g_pcSampleIronOreName, gEItemCategory_Misc, 4, "stone");
+    g_pGoldOreTemplate  = g_SampleCreateItemTemplate("It_GoldOre", gEItemCategory_Misc, 12, "stone");
+    g_pObsidianTemplate = g_SampleCreateItemTemplate("It_Obsidian", gEItemCategory_Misc, 8, "stone");
+    if (!g_pPickaxeTemplate || !g_pIronOreTemplate || !g_pGoldOreTemplate || !g_pObsidianTemplate)
         return false;
+    bool const bOres = g_SampleSaveItemTemplate(*g_pGoldOreTemplate, "It_GoldOre") &&
+                       g_SampleSaveItemTemplate(*g_pObsidianTemplate, "It_Obsidian");
     // The pickaxe is held in the hand while the player mines: an item
     // spawned there needs the item use.
     g_SampleAddInteractionUse(*g_pPickaxeTemplate, gEInteractionUseType_Item, {});
     bool const bPickaxe = g_SampleSaveItemTemplate(*g_pPickaxeTemplate, g_pcSamplePickaxeName);
-    return g_SampleSaveItemTemplate(*g_pIronOreTemplate, g_pcSampleIronOreName) && bPickaxe;
+    return g_SampleSaveItemTemplate(*g_pIronOreTemplate, g_pcSampleIronOreName) && bPickaxe && bOres;
 }
 
 void g_ReleaseSampleCraftTemplates()
 {
     g_SampleReleaseItemTemplate(g_pPickaxeTemplate);
     g_SampleReleaseItemTemplate(g_pIronOreTemplate);
+    g_SampleReleaseItemTemplate(g_pGoldOreTemplate);
+    g_SampleReleaseItemTemplate(g_pObsidianTemplate);
 }
 
 bool g_WriteSampleCraftMeshes()
@@ -178,13 +203,13 @@ bool g_WriteSampleCraftMeshes()
 
 bool g_AddSampleCrafts(gCDynamicLayer & a_Layer)
 {
-    bool const bVein  = CraftsAddVein(a_Layer);
+    bool const bVein  = CraftsAddVeins(a_Layer);
     bool const bLever = CraftsAddHandLever(a_Layer);
     // The walks to the vein and the lever are navigated ones.
     eCDynamicEntity * pZone = g_SamplePlaceAt(a_Layer, "Sample_CraftsZone", g_fCraftsX, g_fCraftsZ);
     bool const        bZone =
-        pZone && g_SampleAddNavZone(*pZone, {bCVector(-500.0f, 0.0f, -500.0f), bCVector(700.0f, 0.0f, -500.0f),
-                                             bCVector(700.0f, 0.0f, 500.0f), bCVector(-500.0f, 0.0f, 500.0f)});
+        pZone && g_SampleAddNavZone(*pZone, {bCVector(-700.0f, 0.0f, -500.0f), bCVector(700.0f, 0.0f, -500.0f),
+                                             bCVector(700.0f, 0.0f, 500.0f), bCVector(-700.0f, 0.0f, 500.0f)});
     return bVein && bLever && bZone;
 }
 

@@ -25,6 +25,12 @@ extern char const * const g_pcSampleHandLeverName;
 extern char const * const g_pcSampleMinerName;
 extern char const * const g_pcSamplePickaxeName;
 extern char const * const g_pcSampleIronOreName;
+// Beside the iron vein, for a miner: a gold vein and an obsidian vein
+// (five "It_GoldOre", five "It_Obsidian"), and a crystal with nothing to
+// take; each worked once.
+extern char const * const g_pcSampleGoldVeinName;
+extern char const * const g_pcSampleObsidianVeinName;
+extern char const * const g_pcSampleCrystalName;
 
 // The pickaxe's and the ore's templates; true when each was saved. They
 // are kept until g_ReleaseSampleCraftTemplates.

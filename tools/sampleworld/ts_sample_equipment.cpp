@@ -22,6 +22,7 @@
 #include "game/npc/ts_skills_ps.h"
 #include "game/npc/ts_skillvalue.h"
 #include "tools/sampleworld/ts_sample_itemicons.h"
+#include "tools/sampleworld/ts_sample_magic.h"
 #include "tools/sampleworld/ts_sample_talk.h"
 
 char const * const g_pcSampleMaceName         = "It_Sample_Mace";
@@ -128,8 +129,10 @@ namespace
     // the script library's consumable uses: each food restores the hit
     // points its modifier names (the pipe of herbs gives experience
     // instead, the draughts heal the party); the held-only items are what
-    // the player holds while he eats the herb, the stew and the fowl, under
-    // the names the eating scripts ask for.
+    // the player holds while he eats the herb, the stew and the fowl, and a
+    // talker while he drinks, eats and reads in a dialogue, and the loads a
+    // porter carries, under the names the eating, the dialogue's and the
+    // porter's scripts ask for.
     struct SConsumableItem
     {
         char const * m_pcName;
@@ -152,6 +155,12 @@ namespace
         {"It_Plant_Eat", 0, "food", "", 0},
         {"It_Stew", 0, "food", "", 0},
         {"It_Chicken", 0, "food", "", 0},
+        {"It_Rum", 0, "glass", "", 0},
+        {"It_Beer", 0, "glass", "", 0},
+        {"It_Meat_Fried", 0, "food", "", 0},
+        {"It_FakeLetter", 0, "paper", "", 0},
+        {"Carry_SmallBarrel", 0, "wood", "", 0},
+        {"Carry_Crate", 0, "wood", "", 0},
         {g_arrSampleHealNames[0], 20, "glass", "InventoryUse_Player_HealMinor", 0},
         {g_arrSampleHealNames[1], 40, "glass", "InventoryUse_Player_HealMedium", 0},
         {g_arrSampleHealNames[2], 60, "glass", "InventoryUse_Player_HealEnhanced", 0},
@@ -254,6 +263,8 @@ namespace
         if (bCString(a_Item.m_pcName) == g_pcSampleBoltName)
             bDone = EquipAddBoltFlight(*pTemplate) && bDone;
         bDone = EquipAddUses(*pTemplate, a_Item.m_Uses) && bDone;
+        if (bCString(a_Item.m_pcName) == g_pcSampleBurningTorchName)
+            bDone = g_SampleAddWorldTorchUses(*pTemplate) && bDone;
         bDone = g_SampleSaveItemTemplate(*pTemplate, a_Item.m_pcName) && bDone;
         g_SampleReleaseItemTemplate(pTemplate);
         return bDone;

@@ -40,6 +40,7 @@
 char const * const g_pcSampleMageName             = "Sample_Mage";
 char const * const g_pcSampleFireballName         = "It_Sample_Fireball";
 char const * const g_pcSampleFrostballName        = "It_Sample_Frostball";
+char const * const g_pcSampleMagicMissileName     = "It_Sample_MagicMissile";
 char const * const g_pcSampleApprenticeName       = "Sample_Apprentice";
 char const * const g_pcSampleLightScrollName      = "It_Sample_LightScroll";
 char const * const g_pcSampleMagicLightName       = "Sample_MagicLight";
@@ -69,6 +70,7 @@ namespace
     // difficulty of 4 at most).
     TSI32 const        g_iMagicSealedDifficulty = 3;
     char const * const g_pcMagicStoneMesh       = "Sample_LooseStone._xmsh";
+    char const * const g_pcMagicTorchMesh       = "Sample_Torch._xmsh";
     char const * const g_pcMagicChestMesh       = "Sample_SealedChest._xmsh";
     char const * const g_pcMagicLeverMesh       = "Sample_SpellLever._xmsh";
 
@@ -99,6 +101,15 @@ namespace
         {g_pcSampleFrostballName, "It_Sample_FrostballAmmo", gEItemUseType_MagicFrost, gEDamageType_Ice, 20,
          "OnHitFrost_S0", "DoMagicFrostDamage"},
     };
+    // The magic missile is not the mage's lesson: the console hands it
+    // over. Its shots alternate from the caster's left and right.
+    SMagicBall const g_MagicMissile = {g_pcSampleMagicMissileName,
+                                       "It_Sample_MagicMissileAmmo",
+                                       gEItemUseType_MagicMissile,
+                                       gEDamageType_Magic,
+                                       10,
+                                       "OnHit_Missile",
+                                       "DoMagicMissileDamage"};
 
     eCTemplateEntity * MagicNewItem(char const * a_pcName, gEItemUseType a_enuUse, TSI32 a_iGold, bool & a_bDone)
     {
@@ -147,7 +158,8 @@ namespace
 
     // The spell: used from the inventory it goes into the magic slot and
     // starts the magic ball state with its ball; a cast costs its mana.
-    eCTemplateEntity * MagicWriteSpell(SMagicBall const & a_Ball, eCTemplateEntity * a_pBall, bool & a_bDone)
+    eCTemplateEntity * MagicWriteSpell(SMagicBall const & a_Ball, eCTemplateEntity * a_pBall, bool & a_bDone,
+                                       char const * a_pcStartTask = "PS_MagicBall")
     {
         eCTemplateEntity * pTemplate = MagicNewItem(a_Ball.m_pcSpell, a_Ball.m_enuSpellUse, 60, a_bDone);
         if (!pTemplate)
@@ -157,7 +169,7 @@ namespace
         if (a_pBall)
             pCast->AccessCastAmmo() = eCTemplateEntityProxy(a_pBall);
         pCast->AccessManaCost()  = g_iMagicSpellMana;
-        pCast->AccessStartTask() = bCString("PS_MagicBall");
+        pCast->AccessStartTask() = bCString(a_pcStartTask);
         pCast->AccessFocusMode() = bCString("default");
         a_bDone                  = pTemplate->AddPropertySet(pCast) && a_bDone;
         pCast->ReleaseReference();
@@ -566,6 +578,9 @@ bool g_WriteSampleMagicDocuments()
     bDone = MagicWriteSpellLever() && bDone;
     // The stone a hand's width high, the chest knee-high, the lever a post
     // two metres tall.
+    bDone =
+        g_SampleWriteBoxMesh(g_pcMagicTorchMesh, bCBox(bCVector(-5.0f, 0.0f, -25.0f), bCVector(5.0f, 10.0f, 25.0f))) &&
+        bDone;
     bDone = g_SampleWriteBoxMesh(g_pcMagicStoneMesh,
                                  bCBox(bCVector(-15.0f, 0.0f, -15.0f), bCVector(15.0f, 30.0f, 15.0f))) &&
             bDone;
@@ -601,6 +616,12 @@ bool g_WriteSampleMagicDocuments()
         g_SampleAddSay(*pInfo, "player", g_SampleInfoLineKey("INFO_Sample_Mage_Farewell"));
         bDone = g_SampleSaveInfo(pInfo, "Sample_Mage_Farewell") && bDone;
     }
+    {
+        eCTemplateEntity * pMissile = MagicWriteBall(g_MagicMissile, bDone);
+        eCTemplateEntity * pSpell   = MagicWriteSpell(g_MagicMissile, pMissile, bDone, "PS_MagicMissile");
+        bDone                       = g_SampleSaveAndReleaseTemplate(pSpell, g_MagicMissile.m_pcSpell) && bDone;
+        bDone                       = g_SampleSaveAndReleaseTemplate(pMissile, g_MagicMissile.m_pcBall) && bDone;
+    }
     // Saved once the infos that name them are written.
     for (size_t i = 0; i < std::size(g_arrMagicBalls); ++i)
     {
@@ -608,4 +629,22 @@ bool g_WriteSampleMagicDocuments()
         bDone = g_SampleSaveAndReleaseTemplate(arrBalls[i], g_arrMagicBalls[i].m_pcBall) && bDone;
     }
     return bDone;
+}
+
+bool g_SampleAddWorldTorchUses(eCTemplateEntity & a_Torch)
+{
+    // Put down in the world, it is found by its mesh, a stick half a metre
+    // long, and taken up again by hand where he stands. (No body: lying where the player
+    // put it down, it stays out of every other character's way.)
+    bool const bMesh = MagicAddMesh(a_Torch, g_pcMagicTorchMesh);
+    auto *     pUse  = static_cast<gCInteraction_PS *>(a_Torch.GetPropertySet(eEPropertySetType_Interaction));
+    if (!pUse)
+        return false;
+    auto * pInteraction        = static_cast<gCInteraction *>(gCInteraction::CreateObject());
+    pInteraction->AccessType() = gEInteractionType_Interact_Player;
+    pInteraction->SetCanInteractScript(eCScriptProxyScript(bCString("CanInteract_Player_TakeItem_TorchBurning")));
+    pInteraction->SetInteractScript(gCScriptProxyAIFunction(bCString("Interact_Player_TakeItem_TorchBurning")));
+    pUse->AddInteraction(pInteraction);
+    pInteraction->ReleaseReference(); // the component holds its own reference
+    return bMesh;
 }

@@ -37,13 +37,18 @@
 // The scroll of levitation "It_Sample_LevitationScroll", read, puts the
 // levitation on the player for the spell's time (the up key lifts him);
 // the secondary key ends it. The play script brings the stone, the chest
-// and the lever in.
+// and the lever in. The magic missile "It_Sample_MagicMissile" (not the
+// mage's lesson: the console hands it over) shoots its missiles from the
+// caster's left and right in turn while the key is held, each paid at its
+// shot.
 
+class eCTemplateEntity;
 class gCSkills_PS;
 
 extern char const * const g_pcSampleMageName;
 extern char const * const g_pcSampleFireballName;
 extern char const * const g_pcSampleFrostballName;
+extern char const * const g_pcSampleMagicMissileName;
 extern char const * const g_pcSampleApprenticeName;
 extern char const * const g_pcSampleLightScrollName;
 extern char const * const g_pcSampleMagicLightName;
@@ -64,6 +69,11 @@ extern char const * const g_pcSampleSpellLeverName;
 // documents) and the voice sounds of their lines; true when every file was
 // written.
 bool g_WriteSampleMagicDocuments();
+// Gives the burning torch's template what it needs once put down in the
+// world: a mesh the focus finds and the player's use of a burning torch
+// lying there, taken up by hand (after the template's item use). True when
+// both were added.
+bool g_SampleAddWorldTorchUses(eCTemplateEntity & a_Torch);
 // The hero's mana.
 void g_SetSampleMagicSkills(gCSkills_PS & a_Skills);
 

@@ -160,8 +160,27 @@ namespace
                bDone;
     }
 
+    // A use of the telekinesis spell beside the player's own, after them:
+    // the spell's focus finds the object by its test.
+    bool YardAddTelekinesis(eCEntity & a_Object, char const * a_pcCan, char const * a_pcInteract)
+    {
+        auto * pUse = static_cast<gCInteraction_PS *>(a_Object.GetPropertySet(eEPropertySetType_Interaction));
+        if (!pUse)
+            return false;
+        auto * pInteraction        = static_cast<gCInteraction *>(gCInteraction::CreateObject());
+        pInteraction->AccessType() = gEInteractionType_Magic;
+        pInteraction->SetCanInteractScript(eCScriptProxyScript(bCString(a_pcCan)));
+        pInteraction->SetPreInteractScript(gCScriptProxyAIFunction(bCString("PreInteract_Magic_Object")));
+        pInteraction->SetInteractScript(gCScriptProxyAIFunction(bCString(a_pcInteract)));
+        pUse->AddInteraction(pInteraction);
+        pInteraction->ReleaseReference(); // the component holds its own reference
+        return true;
+    }
+
     // The winch stands "Released"; spun, it is "Spun" and raises the
-    // portcullis; let go, it is "Released" again and lets it down.
+    // portcullis; let go, by hand or by the telekinesis spell, it is
+    // "Released" again and lets it down (the spell finds a released winch
+    // jammed).
     bool YardAddWinch(gCDynamicLayer & a_Layer)
     {
         eCDynamicEntity * pWinch =
@@ -179,7 +198,8 @@ namespace
                    *pWinch, gEInteractionUseType_Winch,
                    {{"CanInteract_Player_WinchReleased", "PreInteract_Player_Winch", "Interact_Player_WinchReleased"},
                     {"CanInteract_Player_WinchSpun", "PreInteract_Player_Winch", "Interact_Player_WinchSpun"}}) &&
-               bGate;
+               YardAddTelekinesis(*pWinch, "CanInteract_Magic_WinchSpun", "Telekinesis_WinchSpun") &&
+               YardAddTelekinesis(*pWinch, "CanInteract_Magic_WinchReleased", "Telekinesis_WinchReleased") && bGate;
     }
 
     // The jammed winch stands "Released" and stays so: the player tries to
@@ -207,16 +227,20 @@ namespace
         char const *         m_pcFirst;
         char const *         m_pcSecond;
         char const *         m_pcGate;
+        char const *         m_pcCanSpell; // the telekinesis spell's use
+        char const *         m_pcSpell;
     };
 
     // The button stands "Out"; a push triggers it "In", which opens the
     // hatch. The secret ring hangs "Up"; a pull triggers it "Pulled", which
-    // opens the panel beside it.
+    // opens the panel beside it. The telekinesis spell pushes and pulls them
+    // as well.
     SYardTriggered const g_arrYardTriggered[] = {
         {g_pcSampleButtonName, g_fYardButtonX, gEInteractionUseType_Button, "PreInteract_Player_Button",
-         "Interact_Player_Button", "Out", "In", g_pcSampleHatchName},
+         "Interact_Player_Button", "Out", "In", g_pcSampleHatchName, "CanInteract_Magic_Button", "Telekinesis_Button"},
         {g_pcSampleSecretRingName, g_fYardSecretRingX, gEInteractionUseType_SecretRing, "PreInteract_Player_SecretRing",
-         "Interact_Player_SecretRing", "Up", "Pulled", g_pcSampleSecretPanelName},
+         "Interact_Player_SecretRing", "Up", "Pulled", g_pcSampleSecretPanelName, "CanInteract_Magic_SecretRing",
+         "Telekinesis_SecretRing"},
     };
 
     bool YardAddTriggered(gCDynamicLayer & a_Layer, SYardTriggered const & a_Object)
@@ -237,7 +261,7 @@ namespace
             YardAddOpenedGate(a_Layer, *pGraph, a_Object.m_pcSecond, a_Object.m_pcGate, a_Object.m_fX, g_fYardNorthZ);
         return g_SampleAddPlayerUses(*pObject, a_Object.m_enuUseType,
                                      {{"CanInteract_Player", a_Object.m_pcPre, a_Object.m_pcInteract}}) &&
-               bGate;
+               YardAddTelekinesis(*pObject, a_Object.m_pcCanSpell, a_Object.m_pcSpell) && bGate;
     }
 
     // The mallet lies on the ground, an item of the world: taken, it is the

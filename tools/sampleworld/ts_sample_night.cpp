@@ -92,5 +92,5 @@ bool g_AddSampleNight(gCDynamicLayer & a_Layer)
     g_SampleAddMesh(*pBed, g_pcSampleBedMesh);
     bool const bAdded = g_SampleMakeDailySleeper(*pSleeper, *pBookstand, *pBed);
     // Beside him, the sleepers of the interaction frame's bed and ground.
-    return g_AddSampleSlumber(a_Layer) && bAdded;
+    return g_AddSampleSlumber(a_Layer) && g_AddSampleWorkers(a_Layer) && bAdded;
 }

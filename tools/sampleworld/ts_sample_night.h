@@ -14,8 +14,9 @@ class gCDynamicLayer;
 extern char const * const g_pcSampleSleeperName;
 extern char const * const g_pcSampleSleeperBedName;
 
-// The sleeper, his bookstand and his bed, new entities of the layer; false
-// when one is missing.
+// The sleeper, his bookstand and his bed, the two sleepers of the
+// interaction frame and the day's workers (ts_sample_slumber.h), new
+// entities of the layer; false when one is missing.
 bool g_AddSampleNight(gCDynamicLayer & a_Layer);
 
 // Makes the entity a human villager of the plain daily routine (his sets,

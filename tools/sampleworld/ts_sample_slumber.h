@@ -17,5 +17,11 @@ extern char const * const g_pcSampleGroundSleeperName;
 // The two sleepers and their places, new entities of the layer; false
 // when one is missing.
 bool g_AddSampleSlumber(gCDynamicLayer & a_Layer);
+// The evening's workers south-east of the thieving yard, each at a place
+// of the interaction frame whose NPC script names his work
+// ("Sample_Worker<name>" at "Sample_Work<name>": Fountain, Alchemy,
+// Bookstand ...), in a navigation zone of their own; false when one is
+// missing.
+bool g_AddSampleWorkers(gCDynamicLayer & a_Layer);
 
 #endif

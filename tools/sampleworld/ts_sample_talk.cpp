@@ -102,22 +102,18 @@ void g_SampleAddTalkUse(eCEntity & a_Entity)
 
 // A human of the sample's walker, whom the player talks to; not placed in
 // the world (the play script brings him in).
-bool g_SampleWriteTalkerTemplate(char const * a_pcName)
+bool g_SampleWriteTalkerTemplate(char const * a_pcName, char const * a_pcRoutine)
 {
     eCTemplateEntity * pTemplate = g_SampleCreateTemplate(a_pcName);
     if (!pTemplate)
         return false;
     auto *                      pAnimation = static_cast<eCAnimation_PS *>(eCAnimation_PS::CreateObject());
     auto *                      pNpc       = new gCNPC_PS;
-    eCEntityPropertySet * const arrSets[]  = {new gCCharacterMovement_PS,
-                                              pNpc,
-                                              new gCSkills_PS,
-                                              new gCScriptRoutine_PS,
-                                              new gCNavigation_PS,
-                                              new gCDialog_PS,
-                                              pAnimation,
-                                              new gCInventory_PS};
-    bool                        bAdded     = true;
+    auto *                      pRoutine   = new gCScriptRoutine_PS;
+    eCEntityPropertySet * const arrSets[]  = {
+         new gCCharacterMovement_PS, pNpc, new gCSkills_PS, pRoutine, new gCNavigation_PS, new gCDialog_PS, pAnimation,
+         new gCInventory_PS};
+    bool bAdded = true;
     for (eCEntityPropertySet * pSet : arrSets)
     {
         pSet->PostInitializeProperties();
@@ -125,6 +121,8 @@ bool g_SampleWriteTalkerTemplate(char const * a_pcName)
             pAnimation->SetResourceFilePath(bCString(g_SampleWalkerActor()));
         if (pSet == pNpc)
             pNpc->AccessSpecies() = gESpecies_Human;
+        if (pSet == pRoutine && a_pcRoutine)
+            pRoutine->SetRoutine(eCScriptProxyScript(bCString(a_pcRoutine)));
         bAdded = bAdded && pTemplate->AddPropertySet(pSet);
         pSet->ReleaseReference();
     }

@@ -38,8 +38,9 @@ void g_SampleAddTalkUse(eCEntity & a_Entity);
 // was written.
 bool g_WriteSampleTalkDocuments();
 // A talker's template of that name (a human of the sample's walker with the
-// talk use, placed by the play script), saved; true when it was written.
-bool g_SampleWriteTalkerTemplate(char const * a_pcName);
+// talk use, placed by the play script; his routine the default one unless
+// named), saved; true when it was written.
+bool g_SampleWriteTalkerTemplate(char const * a_pcName, char const * a_pcRoutine = nullptr);
 
 void g_SampleAddInteractionUse(eCEntity & a_Entity, gEInteractionUseType a_enuUseType,
                                std::initializer_list<gEInteractionType> a_Types);

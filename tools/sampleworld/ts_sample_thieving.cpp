@@ -149,7 +149,7 @@ bool g_AddSampleThieving(gCDynamicLayer & a_Layer)
     // The walks to the crate and the door are navigated ones.
     eCDynamicEntity * pZone = g_SamplePlaceAt(a_Layer, "Sample_ThievingZone", g_fThievingX, g_fThievingZ);
     bool const        bZone =
-        pZone && g_SampleAddNavZone(*pZone, {bCVector(-500.0f, 0.0f, -500.0f), bCVector(600.0f, 0.0f, -500.0f),
-                                             bCVector(600.0f, 0.0f, 500.0f), bCVector(-500.0f, 0.0f, 500.0f)});
+        pZone && g_SampleAddNavZone(*pZone, {bCVector(-1100.0f, 0.0f, -500.0f), bCVector(600.0f, 0.0f, -500.0f),
+                                             bCVector(600.0f, 0.0f, 500.0f), bCVector(-1100.0f, 0.0f, 500.0f)});
     return bCrate && bDoor && bZone;
 }

@@ -52,6 +52,15 @@ namespace
         {"INFO_Sample_Herald_News_Ask", "What news do you bring?"},
         {"INFO_Sample_Herald_News", "The old mine is open again. Everyone who can swing a pick is called there."},
         {"INFO_Sample_Herald_Farewell", "Farewell."},
+        // The steward's orders, his meal and his release.
+        {"INFO_Sample_Steward_Orders_Ask", "Take charge of the hall."},
+        {"INFO_Sample_Steward_Orders", "As you wish. No one passes."},
+        {"INFO_Sample_Steward_Meal_Ask", "Eat something first."},
+        {"INFO_Sample_Steward_Release_Ask", "You may go."},
+        {"INFO_Sample_Steward_Release", "Then I go back to my rounds."},
+        {"INFO_Sample_Steward_Road_Ask", "Is the village far?"},
+        {"INFO_Sample_Steward_Duel_Ask", "About our duel."},
+        {"INFO_Sample_Steward_Farewell", "Farewell."},
     };
 
     // The quests' log topics.
@@ -137,6 +146,7 @@ namespace
         {"FO_Sample_Mage", "Mage"},
         {"FO_It_Sample_Fireball", "Fire ball"},
         {"FO_It_Sample_Frostball", "Frost ball"},
+        {"FO_It_Sample_MagicMissile", "Magic missile"},
         {"FO_It_Sample_SilverCup", "Silver cup"},
         {"FO_Sample_StorageCrate", "Storage crate"},
         {"FO_Sample_BoardedDoor", "Boarded door"},
