@@ -51,37 +51,6 @@ void gCEffect::Start(eCEntity * a_pTarget, eCEntity * a_pOwner, bCMatrix const &
     Process(0.0f);
 }
 
-TSBool gCEffect::Process(TSF32 a_fSeconds)
-{
-    if (m_bWaitingForPlayer)
-    {
-        if (!IsPlayerInRange())
-            return TSTrue;
-        m_bWaitingForPlayer = TSFalse;
-    }
-    m_fTime += a_fSeconds;
-    TSBool bAlive = TSFalse;
-    // A command that stops the effect (through the system, a script or a
-    // trigger) ends the pass: no later command starts after the stop.
-    for (TSI32 i = 0; i < m_arrInstances.GetCount() && !m_bStopped; ++i)
-    {
-        gSEffectCommandInstance & Instance = m_arrInstances.GetAt(i);
-        if (!Instance.m_pCommand || Instance.m_u32State == gSEffectCommandInstance::ms_u32StateFinished)
-            continue; // the command's step would answer false and call nothing
-        // A command whose offset the clock has not reached (or a NaN) waits:
-        // its step would do nothing and answer true.
-        if (Instance.m_u32State == gSEffectCommandInstance::ms_u32StateNotStarted &&
-            !(m_fTime >= Instance.m_pCommand->GetTimeOffset()))
-        {
-            bAlive = TSTrue;
-            continue;
-        }
-        if (Instance.m_pCommand->ProcessAt(Instance, Instance.m_pEffect ? Instance.m_pEffect->GetTime() : 0.0f))
-            bAlive = TSTrue;
-    }
-    return bAlive || m_bPermanent;
-}
-
 void gCEffect::Stop(TSBool a_bDecay)
 {
     m_bStopped = TSTrue;

@@ -107,4 +107,53 @@ private:
     void *                    m_pHandle = nullptr;
 };
 
+// The system's pass runs this for every effect every frame: it is inline
+// so that the pass makes no call an effect but the commands' own steps.
+inline TSBool gCEffect::Process(TSF32 a_fSeconds)
+{
+    if (m_bWaitingForPlayer)
+    {
+        if (!IsPlayerInRange())
+            return TSTrue;
+        m_bWaitingForPlayer = TSFalse;
+    }
+    m_fTime += a_fSeconds;
+    if (m_bStopped)
+        return m_bPermanent;
+    // The clock and the records are held in registers between two steps:
+    // only a command's step can change them (it may stop the effect or
+    // start it again), so they are read again after each step and nowhere
+    // else.
+    TSBool                    bAlive   = TSFalse;
+    TSF32                     fTime    = m_fTime;
+    gSEffectCommandInstance * pRecords = m_arrInstances.GetArray();
+    TSI32                     iCount   = m_arrInstances.GetCount();
+    for (TSI32 i = 0; i < iCount; ++i)
+    {
+        gSEffectCommandInstance & Instance = pRecords[i];
+        gCEffectCommand const *   pCommand = Instance.m_pCommand;
+        TSU32 const               u32State = Instance.m_u32State;
+        if (!pCommand || u32State == gSEffectCommandInstance::ms_u32StateFinished)
+            continue; // the command's step would answer false and call nothing
+        // A command whose offset the clock has not reached (or a NaN) waits:
+        // its step would do nothing and answer true.
+        if (u32State == gSEffectCommandInstance::ms_u32StateNotStarted && !(fTime >= pCommand->GetTimeOffset()))
+        {
+            bAlive = TSTrue;
+            continue;
+        }
+        gCEffect const * const pOwner = Instance.m_pEffect;
+        if (pCommand->ProcessAt(Instance, pOwner == this ? fTime : pOwner ? pOwner->GetTime() : 0.0f))
+            bAlive = TSTrue;
+        // A command that stops the effect (through the system, a script or
+        // a trigger) ends the pass: no later command starts after the stop.
+        if (m_bStopped)
+            break;
+        fTime    = m_fTime;
+        pRecords = m_arrInstances.GetArray();
+        iCount   = m_arrInstances.GetCount();
+    }
+    return bAlive || m_bPermanent;
+}
+
 #endif

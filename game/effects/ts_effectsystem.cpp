@@ -156,8 +156,8 @@ void gCEffectSystem::Process(TSF32 a_fSeconds)
         if (!pEffect)
             continue;
         // The pass is bound by the memory of the effects and their records,
-        // each its own block: the effect four ahead and the records of the
-        // next one are asked for while this one runs.
+        // each its own block: the effect eight ahead and the records of the
+        // one three ahead are asked for while this one runs.
         if (m_iPassIndex + 8 < m_iPassEnd)
             if (gCEffect const * const pAhead = m_arrRunningEffects[m_iPassIndex + 8])
                 __builtin_prefetch(pAhead);
