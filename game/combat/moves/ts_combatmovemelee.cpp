@@ -165,7 +165,18 @@ TSBool gCCombatMoveMeleePhase::OnSerialize(bCXMLParserNode * a_pNode)
 
 void gCCombatMoveMeleePhase::GetPhaseDirection(bCVector const & a_vecFacing, bCVector & a_vecResult) const
 {
-    a_vecResult = TurnAboutUp(a_vecFacing, (m_fMinAngle + m_fMaxAngle) / 2.0f);
+    // As TurnAboutUp, with the centre's cosine and sine kept.
+    TSF32 const fAngle = (m_fMinAngle + m_fMaxAngle) / 2.0f;
+    TSU32       u32Bits;
+    std::memcpy(&u32Bits, &fAngle, sizeof u32Bits);
+    if (u32Bits != m_u32TurnBits)
+    {
+        m_u32TurnBits = u32Bits;
+        m_fTurnCos    = std::cos(fAngle);
+        m_fTurnSin    = std::sin(fAngle);
+    }
+    a_vecResult = bCVector(a_vecFacing.GetX() * m_fTurnCos - a_vecFacing.GetZ() * m_fTurnSin, 0.0f,
+                           a_vecFacing.GetX() * m_fTurnSin + a_vecFacing.GetZ() * m_fTurnCos);
     a_vecResult.Normalize();
 }
 
@@ -1745,9 +1756,12 @@ gCCombatMoveMelee::gEHitTargetResult gCCombatMoveMelee::IsHitTargetFrom(gCCombat
     }
     if (pOther)
     {
-        auto const * pMove = static_cast<gCCombatMoveMelee const *>(pOther->m_pMove);
-        TSF32 const  fMoved =
-            pMove->GetMovementDistance(pOther->m_fAniTime, pMove->GetAniByMoveTime(pOther->m_fTime + fToHit));
+        // Without a stretch of movement its time line need not be walked.
+        auto const * pMove  = static_cast<gCCombatMoveMelee const *>(pOther->m_pMove);
+        TSF32 const  fMoved = pMove->HasNoMovementStretch()
+                                  ? 0.0f
+                                  : pMove->GetMovementDistance(pOther->m_fAniTime,
+                                                               pMove->GetAniByMoveTime(pOther->m_fTime + fToHit));
         vecOffset =
             (pKnown ? pKnown->m_vecTargetMoveDir : pMove->CalcMoveDir(pTargetCombat)) * (fMoved * a_fPrediction);
     }
