@@ -624,7 +624,7 @@ TEST(CombatMoveMelee, MovementDistanceDirectionAndPhaseSectors)
 
     // A move whose movement stretch is empty (end at or before begin) moves
     // nothing between any two times, endless and undefined ones too.
-    TSF32 const fEndless = std::numeric_limits<TSF32>::infinity();
+    TSF32 const fEndless   = std::numeric_limits<TSF32>::infinity();
     TSF32 const fUndefined = std::numeric_limits<TSF32>::quiet_NaN();
     for (TSF32 const fEnd : {0.2f, 0.1f})
     {

@@ -1757,11 +1757,11 @@ gCCombatMoveMelee::gEHitTargetResult gCCombatMoveMelee::IsHitTargetFrom(gCCombat
     if (pOther)
     {
         // Without a stretch of movement its time line need not be walked.
-        auto const * pMove  = static_cast<gCCombatMoveMelee const *>(pOther->m_pMove);
-        TSF32 const  fMoved = pMove->HasNoMovementStretch()
-                                  ? 0.0f
-                                  : pMove->GetMovementDistance(pOther->m_fAniTime,
-                                                               pMove->GetAniByMoveTime(pOther->m_fTime + fToHit));
+        auto const * pMove = static_cast<gCCombatMoveMelee const *>(pOther->m_pMove);
+        TSF32 const  fMoved =
+            pMove->HasNoMovementStretch()
+                 ? 0.0f
+                 : pMove->GetMovementDistance(pOther->m_fAniTime, pMove->GetAniByMoveTime(pOther->m_fTime + fToHit));
         vecOffset =
             (pKnown ? pKnown->m_vecTargetMoveDir : pMove->CalcMoveDir(pTargetCombat)) * (fMoved * a_fPrediction);
     }

@@ -371,10 +371,10 @@ public:
         // The pair as every candidate's weight reads it: the fighter's
         // current move, the opponent's body and current move, and whether
         // that move is a parade move.
-        TSBool             m_bPairRead          = TSFalse;
-        gCCombatMove *     m_pSelfMove          = nullptr;
-        eCGeometryEntity * m_pOpponentBody      = nullptr;
-        gCCombatMove *     m_pOpponentMove      = nullptr;
+        TSBool             m_bPairRead           = TSFalse;
+        gCCombatMove *     m_pSelfMove           = nullptr;
+        eCGeometryEntity * m_pOpponentBody       = nullptr;
+        gCCombatMove *     m_pOpponentMove       = nullptr;
         TSBool             m_bOpponentParadeMove = TSFalse;
     };
 

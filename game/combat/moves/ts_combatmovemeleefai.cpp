@@ -104,10 +104,10 @@ void gCCombatMoveMelee::ReadFAIPair(CFAIQuestion & a_Question)
 {
     if (a_Question.m_bPairRead)
         return;
-    a_Question.m_bPairRead     = TSTrue;
-    a_Question.m_pSelfMove     = a_Question.m_pSelf->GetCurrentMove();
-    a_Question.m_pOpponentBody = a_Question.m_pOpponent ? a_Question.m_pOpponent->GetGeometryEntity() : nullptr;
-    a_Question.m_pOpponentMove = a_Question.m_pOpponent ? a_Question.m_pOpponent->GetCurrentMove() : nullptr;
+    a_Question.m_bPairRead           = TSTrue;
+    a_Question.m_pSelfMove           = a_Question.m_pSelf->GetCurrentMove();
+    a_Question.m_pOpponentBody       = a_Question.m_pOpponent ? a_Question.m_pOpponent->GetGeometryEntity() : nullptr;
+    a_Question.m_pOpponentMove       = a_Question.m_pOpponent ? a_Question.m_pOpponent->GetCurrentMove() : nullptr;
     a_Question.m_bOpponentParadeMove = FAIIsParadeMove(a_Question.m_pOpponentMove);
 }
 
