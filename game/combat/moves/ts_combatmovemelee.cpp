@@ -1590,8 +1590,10 @@ gCCombatMoveMelee::gEHitTargetResult gCCombatMoveMelee::IsHitTargetBy(SHitAttack
     return IsHitTargetWith<false>(a_Attacker, a_iPhase, a_pTarget, a_fAdvance, a_vecTargetOffset, nullptr);
 }
 
+// Inlined into IsHitTargetBy, its only caller: a blow's walk over its
+// targets calls that once per target.
 template <bool KNOWN>
-gCCombatMoveMelee::gEHitTargetResult
+[[gnu::always_inline]] inline gCCombatMoveMelee::gEHitTargetResult
 gCCombatMoveMelee::IsHitTargetWith(SHitAttacker const & a_Attacker, TSI32 a_iPhase, eCGeometryEntity * a_pTarget,
                                    TSF32 a_fAdvance, bCVector const & a_vecTargetOffset, CFAIQuestion * a_pKnown)
 {
