@@ -5,12 +5,15 @@ add_library(kalder_options INTERFACE)
 # Tests assign objects to themselves on purpose (KALDER_SELF_ASSIGN, set by
 # kalder_target): clang's warning of it is left out after -Wall, which would
 # turn it back on. With KALDER_WERROR (on in every CI tree) a warning fails
-# the build.
+# the build. -fno-semantic-interposition: a library's calls to its own
+# functions bind to them (no PLT hop, and GCC may inline them), since none
+# of our symbols is meant to be replaced by another object's of the same
+# name; a call across libraries still goes through the PLT.
 target_compile_options(kalder_options INTERFACE
   -Wall -Wextra -Wformat=2 -Werror=format-security
   $<$<AND:$<CXX_COMPILER_ID:Clang>,$<BOOL:$<TARGET_PROPERTY:KALDER_SELF_ASSIGN>>>:-Wno-self-assign-overloaded>
   $<$<BOOL:${KALDER_WERROR}>:-Werror>
-  -ffp-contract=off -fno-strict-aliasing)
+  -ffp-contract=off -fno-strict-aliasing -fno-semantic-interposition)
 # A target with the property KALDER_ADDRESS_SANITIZER_ONLY (the test and
 # benchmark executables, see kalder_target) compiles its own code with
 # AddressSanitizer alone: the undefined-behaviour checks are a quarter of a

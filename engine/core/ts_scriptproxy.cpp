@@ -43,9 +43,11 @@ namespace
 
 // --- eCScriptFunctionMap ---------------------------------------------------------------------------
 
+eCScriptFunctionMap * eCScriptFunctionMap::ms_pInstance = nullptr;
+
 eCScriptFunctionMap & eCScriptFunctionMap::GetInstance()
 {
-    static eCScriptFunctionMap * const s_pInstance = new eCScriptFunctionMap;
+    static eCScriptFunctionMap * const s_pInstance = ms_pInstance = new eCScriptFunctionMap;
     return *s_pInstance;
 }
 

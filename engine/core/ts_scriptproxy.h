@@ -80,6 +80,18 @@ public:
     TSBool UnRegisterScriptAIFunction(eSScriptBase * a_pEntry);
     TSBool UnRegisterScriptAICallback(eSScriptBase * a_pEntry);
     TSBool UnRegisterScript(eSScriptBase * a_pEntry);
+    // UnRegisterScriptAIFunction of a reference that is not the entry's
+    // last, answered inline (true); false, with nothing done, for any other
+    // entry. An AI stack element gives one back with every AI command.
+    static TSBool DropAIFunctionShare(eSScriptBase * a_pEntry)
+    {
+        eCScriptFunctionMap const * const pMap = ms_pInstance;
+        if (!pMap || !a_pEntry || !a_pEntry->m_pName || a_pEntry->m_pMap != &pMap->m_mapAIFunctions ||
+            a_pEntry->m_iRefCount <= 1)
+            return TSFalse;
+        --a_pEntry->m_iRefCount;
+        return TSTrue;
+    }
     // Lookup only: null when the name is not in that map.
     eSScriptBase const * GetScriptAIState(bCString const & a_strName) const;
     eSScriptBase const * GetScriptAIFunction(bCString const & a_strName) const;
@@ -109,6 +121,9 @@ private:
 
     mutable bTPtrArray<bCString const *> m_arrScriptOrder;
     mutable TSBool                       m_bScriptOrderStale = TSTrue;
+
+    // The instance GetInstance made (null before), for the inline answers.
+    static eCScriptFunctionMap * ms_pInstance;
 };
 
 // A script function named by string: holds (a reference on) one entry of the
@@ -138,6 +153,18 @@ public:
     eCScriptProxy & operator=(bCString const & a_strName);
     eCScriptProxy & operator=(eCScriptProxy const & a_Source);
     bEResult        CopyFrom(eCScriptProxy const & a_Source);
+    // CopyFrom for a proxy that holds nothing yet (as a fresh AI stack
+    // element's): the reference is taken here, without a call.
+    void ShareFrom(eCScriptProxy const & a_Source)
+    {
+        if (m_pScript || !a_Source.m_pScript)
+        {
+            CopyFrom(a_Source);
+            return;
+        }
+        ++a_Source.m_pScript->m_iRefCount;
+        m_pScript = a_Source.m_pScript;
+    }
     // An empty proxy (the most common, as in every fresh AI stack element)
     // has nothing to give back: no call.
     void Clear()

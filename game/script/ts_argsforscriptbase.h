@@ -23,6 +23,25 @@
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "game_export.h"
 
+// Under AddressSanitizer a record used after its deletion is still
+// reported: a kept block's record part is poisoned until it is handed out
+// again.
+#if defined(__SANITIZE_ADDRESS__)
+#define TS_ARGS_POOL_POISON 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TS_ARGS_POOL_POISON 1
+#endif
+#endif
+#if defined(TS_ARGS_POOL_POISON)
+#include <sanitizer/asan_interface.h>
+#define TS_ARGS_POISON(ADDRESS, SIZE) ASAN_POISON_MEMORY_REGION(ADDRESS, SIZE)
+#define TS_ARGS_UNPOISON(ADDRESS, SIZE) ASAN_UNPOISON_MEMORY_REGION(ADDRESS, SIZE)
+#else
+#define TS_ARGS_POISON(ADDRESS, SIZE) static_cast<void>(0)
+#define TS_ARGS_UNPOISON(ADDRESS, SIZE) static_cast<void>(0)
+#endif
+
 struct GAME_EXPORT gSArgsForScriptBase
 {
     static constexpr std::size_t ms_uPooledSize = 512;
@@ -30,13 +49,100 @@ struct GAME_EXPORT gSArgsForScriptBase
 
     virtual ~gSArgsForScriptBase();
 
-    static void * operator new(std::size_t a_uSize);
-    static void * operator new(std::size_t a_uSize, std::nothrow_t const &) noexcept;
-    static void   operator delete(void * a_pBlock) noexcept;
-    static void   operator delete(void * a_pBlock, std::nothrow_t const &) noexcept;
+    // A kept block of the size is handed out inline; the library makes the
+    // others.
+    static void * operator new(std::size_t a_uSize)
+    {
+        if (void * pRecord = TakeKept(a_uSize))
+            return pRecord;
+        return NewBlock(a_uSize);
+    }
+    static void * operator new(std::size_t a_uSize, std::nothrow_t const &) noexcept
+    {
+        if (void * pRecord = TakeKept(a_uSize))
+            return pRecord;
+        return NewBlockNoThrow(a_uSize);
+    }
+    static void operator delete(void * a_pBlock) noexcept
+    {
+        if (!Keep(a_pBlock))
+            FreeBlock(a_pBlock);
+    }
+    static void operator delete(void * a_pBlock, std::nothrow_t const &) noexcept
+    {
+        if (!Keep(a_pBlock))
+            FreeBlock(a_pBlock);
+    }
 
     // The blocks the free lists hold now (all sizes); for tests.
     static std::size_t GetPooledBlockCount();
+
+    // Every block carries its size class in front of the record (the
+    // maximum alignment of new), so that the unsized delete knows its list;
+    // the classes are ms_uPoolGrain apart, and the class past the last
+    // marks a record too large for the lists.
+    static constexpr std::size_t ms_uPoolHeader  = alignof(std::max_align_t);
+    static constexpr std::size_t ms_uPoolGrain   = 32;
+    static constexpr std::size_t ms_uPoolClasses = ms_uPooledSize / ms_uPoolGrain;
+
+    struct SKeptBlock
+    {
+        SKeptBlock * m_pNext;
+    };
+    struct SPool
+    {
+        SKeptBlock * m_arrHeads[ms_uPoolClasses];
+        std::size_t  m_arrCounts[ms_uPoolClasses];
+    };
+
+private:
+    static void * NewBlock(std::size_t a_uSize);
+    static void * NewBlockNoThrow(std::size_t a_uSize) noexcept;
+    static void   FreeBlock(void * a_pRecord) noexcept;
+
+    // The block of a class, header included.
+    static constexpr std::size_t GetBlockSize(std::size_t a_uClass)
+    {
+        return ms_uPoolHeader + (a_uClass + 1) * ms_uPoolGrain;
+    }
+    // A kept block of the size's class, or null.
+    static void * TakeKept(std::size_t a_uSize) noexcept
+    {
+        std::size_t const uClass = a_uSize == 0 ? 0 : (a_uSize - 1) / ms_uPoolGrain;
+        if (uClass >= ms_uPoolClasses)
+            return nullptr;
+        SKeptBlock * const pKept = ms_Pool.m_arrHeads[uClass];
+        if (!pKept)
+            return nullptr;
+        ms_Pool.m_arrHeads[uClass] = pKept->m_pNext;
+        --ms_Pool.m_arrCounts[uClass];
+        auto * const pBlock = reinterpret_cast<unsigned char *>(pKept);
+        TS_ARGS_UNPOISON(pBlock + ms_uPoolHeader, GetBlockSize(uClass) - ms_uPoolHeader);
+        *reinterpret_cast<std::size_t *>(pBlock) = uClass;
+        return pBlock + ms_uPoolHeader;
+    }
+    // Puts the block on its list: false for one the library frees (a
+    // record too large, a full list).
+    static bool Keep(void * a_pRecord) noexcept
+    {
+        if (!a_pRecord)
+            return true;
+        unsigned char * const pBlock = static_cast<unsigned char *>(a_pRecord) - ms_uPoolHeader;
+        std::size_t const     uClass = *reinterpret_cast<std::size_t *>(pBlock);
+        if (uClass >= ms_uPoolClasses || ms_Pool.m_arrCounts[uClass] >= ms_uPoolDepth)
+            return false;
+        auto * const pKept         = reinterpret_cast<SKeptBlock *>(pBlock);
+        pKept->m_pNext             = ms_Pool.m_arrHeads[uClass];
+        ms_Pool.m_arrHeads[uClass] = pKept;
+        ++ms_Pool.m_arrCounts[uClass];
+        TS_ARGS_POISON(pBlock + ms_uPoolHeader, GetBlockSize(uClass) - ms_uPoolHeader);
+        return true;
+    }
+
+    // Zero before any record is made, and never destroyed (it owns no
+    // block through a destructor): records may go at any time until the
+    // process ends.
+    static SPool ms_Pool;
 };
 
 struct GAME_EXPORT gSAIScriptArgs : gSArgsForScriptBase

@@ -508,7 +508,7 @@ TSBool gCScriptProcessingUnit::CallAIFunction(gCScriptProxyAIFunction const &   
 {
     TSI32 const                 iBelow  = a_Stack.GetCount();
     gScriptRunTimeSingleState & Element = a_Stack.PushNew();
-    Element.m_AIFunction.CopyFrom(a_Function);
+    Element.m_AIFunction.ShareFrom(a_Function);
     Element.SetArguments(a_pArguments);
     // A fresh element's callback is empty: only one to take is copied.
     if (a_Stack.GetCount() > 1)

@@ -19,8 +19,15 @@ public:
     explicit gCScriptProxyAIFunction(bCString const & a_strName);
     explicit gCScriptProxyAIFunction(eSScriptBase * a_pEntry);
     gCScriptProxyAIFunction(gCScriptProxyAIFunction const & a_Source);
-    // Gives the reference back.
-    ~gCScriptProxyAIFunction() { Destroy(); }
+    // Gives the reference back: one that is not the entry's last (as an
+    // AI stack element's, beside its command's) without a call.
+    ~gCScriptProxyAIFunction()
+    {
+        if (eCScriptFunctionMap::DropAIFunctionShare(GetScript()))
+            Invalidate();
+        else
+            Destroy();
+    }
 
 public:
     // Null for an empty name; else the name, trimmed of white space, is

@@ -6,137 +6,42 @@
 
 #include "game/script/ts_argsforscriptbase.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TS_ARGS_POOL_POISON 1
-#endif
-#endif
-#if !defined(TS_ARGS_POOL_POISON) && defined(__SANITIZE_ADDRESS__)
-#define TS_ARGS_POOL_POISON 1
-#endif
-#if defined(TS_ARGS_POOL_POISON)
-#include <sanitizer/asan_interface.h>
-// A record used after its deletion is still reported: a kept block's
-// record part is poisoned until it is handed out again.
-#define TS_ARGS_POISON(ADDRESS, SIZE) ASAN_POISON_MEMORY_REGION(ADDRESS, SIZE)
-#define TS_ARGS_UNPOISON(ADDRESS, SIZE) ASAN_UNPOISON_MEMORY_REGION(ADDRESS, SIZE)
-#else
-#define TS_ARGS_POISON(ADDRESS, SIZE) static_cast<void>(0)
-#define TS_ARGS_UNPOISON(ADDRESS, SIZE) static_cast<void>(0)
-#endif
-
 gSArgsForScriptBase::~gSArgsForScriptBase() = default;
 
-namespace
+gSArgsForScriptBase::SPool gSArgsForScriptBase::ms_Pool = {};
+
+void * gSArgsForScriptBase::NewBlockNoThrow(std::size_t a_uSize) noexcept
 {
-    // Every block carries its size class in front of the record (the
-    // maximum alignment of new), so that the unsized delete knows its list.
-    constexpr std::size_t g_uArgsHeader  = alignof(std::max_align_t);
-    constexpr std::size_t g_uArgsGrain   = 32;
-    constexpr std::size_t g_uArgsClasses = gSArgsForScriptBase::ms_uPooledSize / g_uArgsGrain;
-    constexpr std::size_t g_uArgsHeapUse = g_uArgsClasses; // the class of a record too large for the lists
+    if (void * pRecord = TakeKept(a_uSize))
+        return pRecord;
+    std::size_t const uClass = a_uSize == 0 ? 0 : (a_uSize - 1) / ms_uPoolGrain;
+    // A record too large for the lists carries the class past the last.
+    std::size_t const uBlock = uClass >= ms_uPoolClasses ? ms_uPoolHeader + a_uSize : GetBlockSize(uClass);
+    auto * const      pBlock = static_cast<unsigned char *>(::operator new(uBlock, std::nothrow));
+    if (!pBlock)
+        return nullptr;
+    *reinterpret_cast<std::size_t *>(pBlock) = uClass >= ms_uPoolClasses ? ms_uPoolClasses : uClass;
+    return pBlock + ms_uPoolHeader;
+}
 
-    struct SArgsFreeBlock
-    {
-        SArgsFreeBlock * m_pNext;
-    };
-
-    struct SArgsPool
-    {
-        SArgsFreeBlock * m_arrHeads[g_uArgsClasses]  = {};
-        std::size_t      m_arrCounts[g_uArgsClasses] = {};
-    };
-
-    // Made on first use and never destroyed: records may go at any time
-    // until the process ends.
-    SArgsPool & ArgsPool()
-    {
-        static SArgsPool * const s_pPool = new SArgsPool;
-        return *s_pPool;
-    }
-
-    std::size_t ArgsBlockSize(std::size_t a_uClass)
-    {
-        return g_uArgsHeader + (a_uClass + 1) * g_uArgsGrain;
-    }
-
-    void * ArgsAllocate(std::size_t a_uSize) noexcept
-    {
-        std::size_t const uClass = a_uSize == 0 ? 0 : (a_uSize - 1) / g_uArgsGrain;
-        unsigned char *   pBlock = nullptr;
-        if (uClass >= g_uArgsClasses)
-        {
-            pBlock = static_cast<unsigned char *>(::operator new(g_uArgsHeader + a_uSize, std::nothrow));
-            if (!pBlock)
-                return nullptr;
-            *reinterpret_cast<std::size_t *>(pBlock) = g_uArgsHeapUse;
-            return pBlock + g_uArgsHeader;
-        }
-        SArgsPool & Pool = ArgsPool();
-        if (SArgsFreeBlock * pFree = Pool.m_arrHeads[uClass])
-        {
-            Pool.m_arrHeads[uClass] = pFree->m_pNext;
-            --Pool.m_arrCounts[uClass];
-            pBlock = reinterpret_cast<unsigned char *>(pFree);
-            TS_ARGS_UNPOISON(pBlock + g_uArgsHeader, ArgsBlockSize(uClass) - g_uArgsHeader);
-        }
-        else
-        {
-            pBlock = static_cast<unsigned char *>(::operator new(ArgsBlockSize(uClass), std::nothrow));
-            if (!pBlock)
-                return nullptr;
-        }
-        *reinterpret_cast<std::size_t *>(pBlock) = uClass;
-        return pBlock + g_uArgsHeader;
-    }
-
-    void ArgsFree(void * a_pRecord) noexcept
-    {
-        if (!a_pRecord)
-            return;
-        unsigned char * const pBlock = static_cast<unsigned char *>(a_pRecord) - g_uArgsHeader;
-        std::size_t const     uClass = *reinterpret_cast<std::size_t *>(pBlock);
-        SArgsPool &           Pool   = ArgsPool();
-        if (uClass >= g_uArgsClasses || Pool.m_arrCounts[uClass] >= gSArgsForScriptBase::ms_uPoolDepth)
-        {
-            ::operator delete(pBlock);
-            return;
-        }
-        auto * const pFree      = reinterpret_cast<SArgsFreeBlock *>(pBlock);
-        pFree->m_pNext          = Pool.m_arrHeads[uClass];
-        Pool.m_arrHeads[uClass] = pFree;
-        ++Pool.m_arrCounts[uClass];
-        TS_ARGS_POISON(pBlock + g_uArgsHeader, ArgsBlockSize(uClass) - g_uArgsHeader);
-    }
-} // namespace
-
-void * gSArgsForScriptBase::operator new(std::size_t a_uSize)
+void * gSArgsForScriptBase::NewBlock(std::size_t a_uSize)
 {
-    void * const pRecord = ArgsAllocate(a_uSize);
+    void * const pRecord = NewBlockNoThrow(a_uSize);
     if (!pRecord)
         throw std::bad_alloc();
     return pRecord;
 }
 
-void * gSArgsForScriptBase::operator new(std::size_t a_uSize, std::nothrow_t const &) noexcept
+void gSArgsForScriptBase::FreeBlock(void * a_pRecord) noexcept
 {
-    return ArgsAllocate(a_uSize);
-}
-
-void gSArgsForScriptBase::operator delete(void * a_pBlock) noexcept
-{
-    ArgsFree(a_pBlock);
-}
-
-void gSArgsForScriptBase::operator delete(void * a_pBlock, std::nothrow_t const &) noexcept
-{
-    ArgsFree(a_pBlock);
+    if (!Keep(a_pRecord))
+        ::operator delete(static_cast<unsigned char *>(a_pRecord) - ms_uPoolHeader);
 }
 
 std::size_t gSArgsForScriptBase::GetPooledBlockCount()
 {
     std::size_t uCount = 0;
-    for (std::size_t const uClassCount : ArgsPool().m_arrCounts)
+    for (std::size_t const uClassCount : ms_Pool.m_arrCounts)
         uCount += uClassCount;
     return uCount;
 }
@@ -179,7 +84,7 @@ void gScriptRunTimeSingleState::ReplaceArguments(gSArgsForScriptBase * a_pArgume
     m_pArguments = a_pArguments;
 }
 
-gScriptRunTimeSingleState & bTObjStack<gScriptRunTimeSingleState>::PushNew()
+gScriptRunTimeSingleState & bTObjStack<gScriptRunTimeSingleState>::PushNewGrowing()
 {
     // The slot first, so that a failing allocation leaks no element; the
     // room for the kept storage too, so that a pop never allocates.
@@ -199,19 +104,7 @@ gScriptRunTimeSingleState & bTObjStack<gScriptRunTimeSingleState>::PushNew()
     return *pElement;
 }
 
-void bTObjStack<gScriptRunTimeSingleState>::Pop()
+void bTObjStack<gScriptRunTimeSingleState>::DeleteElement(T * a_pElement)
 {
-    TSI32 const iCount = m_arrElements.GetCount();
-    if (iCount == 0)
-        return;
-    T * pElement = m_arrElements[iCount - 1];
-    m_arrElements.RemoveAt(iCount - 1);
-    if (m_arrSpare.GetCount() >= ms_iSpareDepth)
-    {
-        delete pElement;
-        return;
-    }
-    pElement->~T();
-    // Never allocates: the room was reserved when the element was pushed.
-    m_arrSpare.Add(pElement);
+    delete a_pElement;
 }

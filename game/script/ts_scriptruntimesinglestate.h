@@ -50,12 +50,18 @@ struct GAME_EXPORT gScriptRunTimeSingleState
     gScriptRunTimeSingleState & operator=(gScriptRunTimeSingleState && a_Source) noexcept;
     gScriptRunTimeSingleState(gScriptRunTimeSingleState const &)             = delete;
     gScriptRunTimeSingleState & operator=(gScriptRunTimeSingleState const &) = delete;
-    ~gScriptRunTimeSingleState() { SetArguments(nullptr); }
+    ~gScriptRunTimeSingleState()
+    {
+        if (m_pArguments)
+            ReplaceArguments(nullptr);
+    }
 
     // Gives the element a new argument record, deleting the old one.
     void SetArguments(gSArgsForScriptBase * a_pArguments)
     {
-        if (m_pArguments != a_pArguments)
+        if (!m_pArguments)
+            m_pArguments = a_pArguments;
+        else if (m_pArguments != a_pArguments)
             ReplaceArguments(a_pArguments);
     }
 
@@ -87,10 +93,21 @@ public:
     T const & GetLast() const { return Top(); }
 
     // Pushes a fresh element and returns it. PushNew and Pop are the AI
-    // steps' hottest calls: they live in the library, compiled once, rather
-    // than in every caller.
-    GAME_EXPORT T & PushNew();
-    T &             Push(T && a_Value)
+    // steps' hottest calls (every AI command pushes and pops one): the
+    // steady state, a kept block and a slot already there, is answered
+    // here; making room or a block is the library's.
+    T & PushNew()
+    {
+        TSI32 const iSpare = m_arrSpare.GetCount();
+        if (iSpare == 0 || m_arrElements.GetCount() >= m_arrElements.GetCapacity())
+            return PushNewGrowing();
+        void * pStorage = m_arrSpare[iSpare - 1];
+        m_arrSpare.RemoveAt(iSpare - 1);
+        T * pElement = ::new (pStorage) T;
+        m_arrElements.Add(pElement);
+        return *pElement;
+    }
+    T & Push(T && a_Value)
     {
         T & Element = PushNew();
         Element     = std::move(a_Value);
@@ -98,8 +115,23 @@ public:
     }
 
     // Destroys the top element (after it has left the stack); nothing on an
-    // empty stack.
-    GAME_EXPORT void Pop();
+    // empty stack. Its block is kept while fewer than ms_iSpareDepth are:
+    // the room for it was reserved when an element was pushed.
+    void Pop()
+    {
+        TSI32 const iCount = m_arrElements.GetCount();
+        if (iCount == 0)
+            return;
+        T * pElement = m_arrElements[iCount - 1];
+        m_arrElements.RemoveAt(iCount - 1);
+        if (m_arrSpare.GetCount() >= ms_iSpareDepth)
+        {
+            DeleteElement(pElement);
+            return;
+        }
+        pElement->~T();
+        m_arrSpare.Add(pElement);
+    }
     // Moves the top element out and removes it; false on an empty stack.
     TSBool Pop(T & a_Out)
     {
@@ -133,6 +165,10 @@ public:
     static constexpr TSI32 ms_iSpareDepth = 8;
 
 private:
+    // PushNew with room or a block to make.
+    GAME_EXPORT T &         PushNewGrowing();
+    GAME_EXPORT static void DeleteElement(T * a_pElement);
+
     bTPtrArray<T *>    m_arrElements;
     bTPtrArray<void *> m_arrSpare;
 };

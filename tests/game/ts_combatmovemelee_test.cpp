@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -599,6 +600,45 @@ TEST(CombatMoveMelee, MovementDistanceDirectionAndPhaseSectors)
     bCVector vecZero;
     Sector.GetPhaseDirection(bCVector(0.0f), vecZero);
     EXPECT_EQ(vecZero, bCVector(0.0f));
+
+    // The centre follows the angles as they change, and comes back the same
+    // for the angles it had; a copy turns by its own angles.
+    Sector.SetMinAngle(-90.0f * g_fDegToRad);
+    Sector.SetMaxAngle(-30.0f * g_fDegToRad);
+    bCVector vecMoved;
+    Sector.GetPhaseDirection(vecFacing, vecMoved);
+    EXPECT_NEAR(vecMoved.GetX(), std::sin(60.0f * g_fDegToRad), g_fNear);
+    EXPECT_NEAR(vecMoved.GetZ(), std::cos(60.0f * g_fDegToRad), g_fNear);
+    EXPECT_FALSE(Sector.IsDirectionInPhase(vecFacing, DirectionAt(0.0f)));
+    gCCombatMoveMeleePhase Copy(Sector);
+    Copy.SetMinAngle(0.0f);
+    Copy.SetMaxAngle(0.0f);
+    bCVector vecAhead;
+    Copy.GetPhaseDirection(vecFacing, vecAhead);
+    EXPECT_EQ(vecAhead, vecFacing);
+    Sector.SetMinAngle(-30.0f * g_fDegToRad);
+    Sector.SetMaxAngle(90.0f * g_fDegToRad);
+    bCVector vecAgain;
+    Sector.GetPhaseDirection(vecFacing, vecAgain);
+    EXPECT_EQ(vecAgain, vecCentre);
+
+    // A move whose movement stretch is empty (end at or before begin) moves
+    // nothing between any two times, endless and undefined ones too.
+    TSF32 const fEndless   = std::numeric_limits<TSF32>::infinity();
+    TSF32 const fUndefined = std::numeric_limits<TSF32>::quiet_NaN();
+    for (TSF32 const fEnd : {0.2f, 0.1f})
+    {
+        Move->SetMovementBegin(0.2f);
+        Move->SetMovementEnd(fEnd);
+        EXPECT_TRUE(Move->HasNoMovementStretch());
+        for (TSF32 const fFrom : {-fEndless, -1.0f, 0.0f, 0.15f, 0.3f, fEndless, fUndefined})
+            for (TSF32 const fTo : {-fEndless, 0.0f, 0.25f, 1.0f, fEndless, fUndefined})
+                EXPECT_EQ(Move->GetMovementDistance(fFrom, fTo), 0.0f) << fEnd << ": " << fFrom << ".." << fTo;
+    }
+    Move->SetMovementEnd(0.3f);
+    EXPECT_FALSE(Move->HasNoMovementStretch());
+    Move->SetMovementEnd(fUndefined);
+    EXPECT_FALSE(Move->HasNoMovementStretch()) << "an undefined end is no empty stretch";
 }
 
 TEST(CombatMoveMelee, StreamsAndCopiesEveryPropertyWithItsPhases)

@@ -93,6 +93,37 @@ TEST(ScriptProxyAI, RecordLivesWithItsHolders)
     EXPECT_EQ(Map().GetScriptAIFunction(strName), nullptr);
 }
 
+// A proxy that holds nothing shares the record another holds, as a copy
+// does; one that held another record lets it go. Each holder gives its
+// reference back when it goes, and the record leaves the map with the last.
+TEST(ScriptProxyAI, SharingTakesAReferenceAsACopyDoes)
+{
+    bCString const                         strName("ZS_ProxyShareSource");
+    bCString const                         strOther("ZS_ProxyShareOther");
+    std::optional<gCScriptProxyAIFunction> pSource(std::in_place, strName);
+    eSScriptBase const * const             pEntry = pSource->GetScript();
+    ASSERT_NE(pEntry, nullptr);
+    {
+        gCScriptProxyAIFunction Fresh;
+        Fresh.ShareFrom(*pSource);
+        EXPECT_EQ(Fresh.GetScript(), pEntry);
+        EXPECT_EQ(pEntry->m_iRefCount, 2);
+        gCScriptProxyAIFunction Holding(strOther);
+        Holding.ShareFrom(*pSource);
+        EXPECT_EQ(Holding.GetScript(), pEntry);
+        EXPECT_EQ(pEntry->m_iRefCount, 3);
+        EXPECT_EQ(Map().GetScriptAIFunction(strOther), nullptr) << "the other record went with its only holder";
+        gCScriptProxyAIFunction Empty;
+        Fresh.ShareFrom(Empty);
+        EXPECT_FALSE(Fresh.IsValid()) << "sharing nothing lets the record go";
+        EXPECT_EQ(pEntry->m_iRefCount, 2);
+    }
+    EXPECT_EQ(pEntry->m_iRefCount, 1);
+    EXPECT_EQ(Map().GetScriptAIFunction(strName), pEntry);
+    pSource.reset();
+    EXPECT_EQ(Map().GetScriptAIFunction(strName), nullptr);
+}
+
 // A proxy made before any library provides its name is valid but not
 // script-valid; once a library fills the record it is script-valid without
 // being bound again, and not any more when the library goes.

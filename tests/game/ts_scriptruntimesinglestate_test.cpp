@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <new>
+#include <set>
+#include <vector>
 
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptruntimesinglestate.h"
@@ -61,6 +63,37 @@ TEST(ScriptArgsPool, RecordsOfOneSizeReuseTheirBlocks)
     delete pLarge;
     EXPECT_EQ(gSArgsForScriptBase::GetPooledBlockCount(), uKept) << "a large record is not kept";
     delete pSecond;
+}
+
+// A size's list keeps at most the pool's depth of blocks: the records let
+// go beyond it give their blocks back to the heap, and the kept blocks are
+// taken again, the last kept first, before a new one is made.
+TEST(ScriptArgsPool, AListKeepsNoMoreThanTheDepth)
+{
+    constexpr std::size_t uDepth = gSArgsForScriptBase::ms_uPoolDepth;
+    // More records than the list can hold: every block it kept is taken.
+    std::vector<SCountedArgs *> arrRecords;
+    for (std::size_t i = 0; i < uDepth + 6; ++i)
+        arrRecords.push_back(new SCountedArgs);
+    std::size_t const uBefore = gSArgsForScriptBase::GetPooledBlockCount();
+    for (SCountedArgs * pRecord : arrRecords)
+        delete pRecord;
+    EXPECT_EQ(g_iLiveRecords, 0);
+    EXPECT_EQ(gSArgsForScriptBase::GetPooledBlockCount() - uBefore, uDepth);
+
+    std::set<void *> const      setKept(arrRecords.begin(), arrRecords.begin() + uDepth);
+    std::vector<SCountedArgs *> arrAgain;
+    for (std::size_t i = 0; i < uDepth; ++i)
+        arrAgain.push_back(new SCountedArgs);
+    EXPECT_EQ(arrAgain.front(), arrRecords[uDepth - 1]);
+    std::size_t uReused = 0;
+    for (SCountedArgs * pRecord : arrAgain)
+        uReused += setKept.count(pRecord);
+    EXPECT_EQ(uReused, uDepth);
+    EXPECT_EQ(gSArgsForScriptBase::GetPooledBlockCount(), uBefore);
+    for (SCountedArgs * pRecord : arrAgain)
+        delete pRecord;
+    EXPECT_EQ(g_iLiveRecords, 0);
 }
 
 // A popped element's storage serves the next push; the element made there

@@ -165,7 +165,18 @@ TSBool gCCombatMoveMeleePhase::OnSerialize(bCXMLParserNode * a_pNode)
 
 void gCCombatMoveMeleePhase::GetPhaseDirection(bCVector const & a_vecFacing, bCVector & a_vecResult) const
 {
-    a_vecResult = TurnAboutUp(a_vecFacing, (m_fMinAngle + m_fMaxAngle) / 2.0f);
+    // As TurnAboutUp, with the centre's cosine and sine kept.
+    TSF32 const fAngle = (m_fMinAngle + m_fMaxAngle) / 2.0f;
+    TSU32       u32Bits;
+    std::memcpy(&u32Bits, &fAngle, sizeof u32Bits);
+    if (u32Bits != m_u32TurnBits)
+    {
+        m_u32TurnBits = u32Bits;
+        m_fTurnCos    = std::cos(fAngle);
+        m_fTurnSin    = std::sin(fAngle);
+    }
+    a_vecResult = bCVector(a_vecFacing.GetX() * m_fTurnCos - a_vecFacing.GetZ() * m_fTurnSin, 0.0f,
+                           a_vecFacing.GetX() * m_fTurnSin + a_vecFacing.GetZ() * m_fTurnCos);
     a_vecResult.Normalize();
 }
 
@@ -1579,8 +1590,10 @@ gCCombatMoveMelee::gEHitTargetResult gCCombatMoveMelee::IsHitTargetBy(SHitAttack
     return IsHitTargetWith<false>(a_Attacker, a_iPhase, a_pTarget, a_fAdvance, a_vecTargetOffset, nullptr);
 }
 
+// Inlined into IsHitTargetBy, its only caller: a blow's walk over its
+// targets calls that once per target.
 template <bool KNOWN>
-gCCombatMoveMelee::gEHitTargetResult
+[[gnu::always_inline]] inline gCCombatMoveMelee::gEHitTargetResult
 gCCombatMoveMelee::IsHitTargetWith(SHitAttacker const & a_Attacker, TSI32 a_iPhase, eCGeometryEntity * a_pTarget,
                                    TSF32 a_fAdvance, bCVector const & a_vecTargetOffset, CFAIQuestion * a_pKnown)
 {
@@ -1745,9 +1758,12 @@ gCCombatMoveMelee::gEHitTargetResult gCCombatMoveMelee::IsHitTargetFrom(gCCombat
     }
     if (pOther)
     {
+        // Without a stretch of movement its time line need not be walked.
         auto const * pMove = static_cast<gCCombatMoveMelee const *>(pOther->m_pMove);
         TSF32 const  fMoved =
-            pMove->GetMovementDistance(pOther->m_fAniTime, pMove->GetAniByMoveTime(pOther->m_fTime + fToHit));
+            pMove->HasNoMovementStretch()
+                 ? 0.0f
+                 : pMove->GetMovementDistance(pOther->m_fAniTime, pMove->GetAniByMoveTime(pOther->m_fTime + fToHit));
         vecOffset =
             (pKnown ? pKnown->m_vecTargetMoveDir : pMove->CalcMoveDir(pTargetCombat)) * (fMoved * a_fPrediction);
     }

@@ -134,6 +134,13 @@ private:
     // array makes without the factory.
     TSF32 m_fMinAngle = -0.785398163f;
     TSF32 m_fMaxAngle = 0.785398163f;
+    // The cosine and sine of the sector's centre angle as last worked out,
+    // with the bits of the angle they belong to (at first those of +0, whose
+    // cosine is 1 and sine 0): every test of the sector turns the facing by
+    // it, and the angles seldom change.
+    mutable TSU32 m_u32TurnBits = 0;
+    mutable TSF32 m_fTurnCos    = 1.0f;
+    mutable TSF32 m_fTurnSin    = 0.0f;
 };
 
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(gCCombatMoveMeleePhase)
@@ -361,6 +368,14 @@ public:
         gECombatParadeType m_enuParadeAttack = static_cast<gECombatParadeType>(0);
         bCVector           m_vecParadeToward = bCVector(0.0f);
         TSBool             m_bParadeIn       = TSFalse;
+        // The pair as every candidate's weight reads it: the fighter's
+        // current move, the opponent's body and current move, and whether
+        // that move is a parade move.
+        TSBool             m_bPairRead           = TSFalse;
+        gCCombatMove *     m_pSelfMove           = nullptr;
+        eCGeometryEntity * m_pOpponentBody       = nullptr;
+        gCCombatMove *     m_pOpponentMove       = nullptr;
+        TSBool             m_bOpponentParadeMove = TSFalse;
     };
 
     // The four motions, then the effect dependencies of SpecialEffect and
@@ -468,6 +483,9 @@ public:
 
     // The forward distance covered between two animation times.
     TSF32 GetMovementDistance(TSF32 a_fFrom, TSF32 a_fTo) const;
+    // The movement's stretch is empty (its end not after its begin, as a
+    // move without movement has it): the distance is 0 between any times.
+    TSBool HasNoMovementStretch() const { return m_fMovementEnd <= m_fMovementBegin; }
     // The owner's facing turned by MovementDirection about the up axis.
     bCVector CalcMoveDir(gCCombatSystem_PS * a_pOwner) const;
     // The same for a given facing.
@@ -561,6 +579,8 @@ private:
     static gCCombatStyle * GetFAICurrentStyle(CFAIQuestion * a_pQuestion, gCCombatSystem_PS * a_pFighter);
     // Reads the fighter's side of the decision once.
     static void ReadFAISelf(CFAIQuestion & a_Question);
+    // Reads the pair's moves and the opponent's body once.
+    static void ReadFAIPair(CFAIQuestion & a_Question);
     // The predictive test from the attacker's move time and animation
     // time, its next hit phase and the move time to that hit point.
     gEHitTargetResult IsHitTargetFrom(gCCombatSystem_PS * a_pAttacker, eCGeometryEntity * a_pTarget,

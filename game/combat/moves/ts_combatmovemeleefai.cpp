@@ -22,6 +22,11 @@ namespace
         auto const * pMeleeAI = dynamic_cast<gCCombatAIMelee const *>(a_Desc.m_pFightAI);
         return pMeleeAI && pMeleeAI->GetAggressiveness() > 0.0f && a_fComboWeight > pMeleeAI->GetAggressiveness();
     }
+
+    TSBool FAIIsParadeMove(gCCombatMove * a_pMove)
+    {
+        return a_pMove && a_pMove->IsKindOf(&gCCombatMoveParade::GetThisType()) ? TSTrue : TSFalse;
+    }
 } // namespace
 
 gCCombatMoveMelee::CFAIQuestion::CFAIQuestion(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent)
@@ -93,6 +98,17 @@ void gCCombatMoveMelee::ReadFAISelf(CFAIQuestion & a_Question)
     }
     if (gCCombatSpecies * pSpecies = pSelf->GetSpecies())
         a_Question.m_fSelfMeleeDistance = pSpecies->GetMeleeDistanceRadius();
+}
+
+void gCCombatMoveMelee::ReadFAIPair(CFAIQuestion & a_Question)
+{
+    if (a_Question.m_bPairRead)
+        return;
+    a_Question.m_bPairRead           = TSTrue;
+    a_Question.m_pSelfMove           = a_Question.m_pSelf->GetCurrentMove();
+    a_Question.m_pOpponentBody       = a_Question.m_pOpponent ? a_Question.m_pOpponent->GetGeometryEntity() : nullptr;
+    a_Question.m_pOpponentMove       = a_Question.m_pOpponent ? a_Question.m_pOpponent->GetCurrentMove() : nullptr;
+    a_Question.m_bOpponentParadeMove = FAIIsParadeMove(a_Question.m_pOpponentMove);
 }
 
 gCCombatMoveMelee::CFAIQuestion * gCCombatMoveMelee::ReadFAITarget(CFAIQuestion *     a_pQuestion,
@@ -177,8 +193,21 @@ TSF32 gCCombatMoveMelee::GetFAIParadeWeight(gCCombatSystem_PS * a_pSelf, gCComba
     TSI32 const iBlow  = Run.m_iBlow;
     if (iBlow < 0)
         return 0.0f;
-    // A blow that will miss leaves every defensive candidate its base weight.
-    if (FAITheirHit(Run.m_pMove, a_pOpponent, a_pSelf->GetGeometryEntity(), a_iTheirHit) != gEHitTargetResult_Hit)
+    // A blow that will miss leaves every defensive candidate its base weight
+    // (the fighter's body is the decision's, and needed only for the first
+    // test).
+    eCGeometryEntity * pSelfBody = nullptr;
+    if (a_iTheirHit < 0)
+    {
+        if (pQuestion)
+        {
+            ReadFAISelf(*pQuestion);
+            pSelfBody = pQuestion->m_pSelfBody;
+        }
+        else
+            pSelfBody = a_pSelf->GetGeometryEntity();
+    }
+    if (FAITheirHit(Run.m_pMove, a_pOpponent, pSelfBody, a_iTheirHit) != gEHitTargetResult_Hit)
         return a_Desc.m_fMistakeWeight;
 
     // The first parade phase, else strafe, else counter phase.
@@ -226,10 +255,33 @@ TSF32 gCCombatMoveMelee::GetFAIParadeWeight(gCCombatSystem_PS * a_pSelf, gCComba
 TSF32 gCCombatMoveMelee::GetFAIAttackWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent,
                                             gSFAIMoveDesc & a_Desc, TSI32 & a_iTheirHit)
 {
-    if (!a_pSelf || !a_pOpponent || a_pSelf->GetCurrentMove() == this)
+    if (!a_pSelf || !a_pOpponent)
         return 0.0f;
-    eCGeometryEntity * pSelfEntity     = a_pSelf->GetGeometryEntity();
-    eCGeometryEntity * pOpponentEntity = a_pOpponent->GetGeometryEntity();
+    // The pair's moves and bodies: the decision's when one is open.
+    CFAIQuestion * const pQuestion       = FindFAIQuestion(a_pSelf, a_pOpponent);
+    gCCombatMove *       pSelfMove       = nullptr;
+    eCGeometryEntity *   pSelfEntity     = nullptr;
+    eCGeometryEntity *   pOpponentEntity = nullptr;
+    if (pQuestion)
+    {
+        ReadFAIPair(*pQuestion);
+        pSelfMove = pQuestion->m_pSelfMove;
+    }
+    else
+        pSelfMove = a_pSelf->GetCurrentMove();
+    if (pSelfMove == this)
+        return 0.0f;
+    if (pQuestion)
+    {
+        ReadFAISelf(*pQuestion);
+        pSelfEntity     = pQuestion->m_pSelfBody;
+        pOpponentEntity = pQuestion->m_pOpponentBody;
+    }
+    else
+    {
+        pSelfEntity     = a_pSelf->GetGeometryEntity();
+        pOpponentEntity = a_pOpponent->GetGeometryEntity();
+    }
     if (!pSelfEntity || !pOpponentEntity)
         return 0.0f;
     TSF32       fToHit = 0.0f;
@@ -239,13 +291,13 @@ TSF32 gCCombatMoveMelee::GetFAIAttackWeight(gCCombatSystem_PS * a_pSelf, gCComba
     // An idle fighter's test predicts the opponent's movement until the hit.
     // This move is not the fighter's current one, so the test starts at the
     // move's beginning: from the hit phase just found.
-    TSF32 const             fPrediction = a_pSelf->GetCurrentMove() ? 0.0f : 1.0f;
+    TSF32 const             fPrediction = pSelfMove ? 0.0f : 1.0f;
     gEHitTargetResult const enuResult   = IsHitTargetFrom(a_pSelf, pOpponentEntity, fPrediction, 0.0f, iHit, fToHit);
     if (enuResult != gEHitTargetResult_Hit && enuResult != gEHitTargetResult_Parade)
         return 0.0f;
 
     TSF32         fWeight = 1.0f;
-    SFAIRun const Run     = GetFAIRun(FindFAIQuestion(a_pSelf, a_pOpponent), a_pOpponent);
+    SFAIRun const Run     = GetFAIRun(pQuestion, a_pOpponent);
     if (Run.m_pMove && Run.m_pMove->GetAction() == gECombatAction_Attack)
     {
         if (FAIAggressivenessVetoes(a_Desc, Run.m_pRecord->m_fComboWeight))
@@ -265,9 +317,8 @@ TSF32 gCCombatMoveMelee::GetFAIAttackWeight(gCCombatSystem_PS * a_pSelf, gCComba
             fToHit >= fBegin && fToHit >= fEnd)
             fWeight = a_Desc.m_fMistakeWeight; // strikes only after the counter window closed
     }
-    gCCombatMove * pTheirMove = a_pOpponent->GetCurrentMove();
-    if (pTheirMove && pTheirMove->IsKindOf(&gCCombatMoveParade::GetThisType()) &&
-        a_Desc.m_enuMove != gECombatMove_AttackAlt && enuResult == gEHitTargetResult_Parade)
+    if (enuResult == gEHitTargetResult_Parade && a_Desc.m_enuMove != gECombatMove_AttackAlt &&
+        (pQuestion ? pQuestion->m_bOpponentParadeMove : FAIIsParadeMove(a_pOpponent->GetCurrentMove())))
         fWeight *= ms_fParadedAttackFactor;
     return fWeight;
 }

@@ -117,7 +117,10 @@ namespace
 eCEntityProxy::eCEntityProxy() = default;
 
 // A fresh reference has nothing to release: the entry is only registered.
-eCEntityProxy::eCEntityProxy(eCEntity * a_pEntity) : m_pEntityID(RegisterNode(a_pEntity)) {}
+eSEntityID * eCEntityProxy::HoldEntry(eCEntity * a_pEntity)
+{
+    return RegisterNode(a_pEntity);
+}
 
 eCEntityProxy::eCEntityProxy(eCEntityProxy const & a_Source) : m_pEntityID(Share(a_Source.m_pEntityID)) {}
 
@@ -146,7 +149,7 @@ eCEntityProxy & eCEntityProxy::operator=(eCEntityProxy && a_Source) noexcept
     return *this;
 }
 
-eCEntityProxy::~eCEntityProxy()
+void eCEntityProxy::LetGoEntry()
 {
     Release(m_pEntityID);
 }

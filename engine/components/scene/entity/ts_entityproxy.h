@@ -51,7 +51,8 @@ class ENGINE_EXPORT eCEntityProxy
 {
 public:
     eCEntityProxy();
-    explicit eCEntityProxy(eCEntity * a_pEntity);
+    // A null entity (the common empty reference) registers nothing: no call.
+    explicit eCEntityProxy(eCEntity * a_pEntity) : m_pEntityID(a_pEntity ? HoldEntry(a_pEntity) : nullptr) {}
     eCEntityProxy(eCEntityProxy const & a_Source);
     eCEntityProxy & operator=(eCEntityProxy const & a_Source);
     // A move takes the other's registry entry over (no look-up, no count
@@ -60,7 +61,12 @@ public:
     // references declare their own copies, which their moves use.
     eCEntityProxy(eCEntityProxy && a_Source) noexcept;
     eCEntityProxy & operator=(eCEntityProxy && a_Source) noexcept;
-    virtual ~eCEntityProxy();
+    // Without an entry (an empty reference, one moved from) no call.
+    virtual ~eCEntityProxy()
+    {
+        if (m_pEntityID)
+            LetGoEntry();
+    }
 
 public:
     // The entity's name followed by "..", or "..." when none resolves.
@@ -126,6 +132,10 @@ protected:
 private:
     // Forgets the resolved entity (after the entry changed).
     void Forget() const { m_pResolved = nullptr; }
+    // The entity's entry with one more holder (null when it has none).
+    static eSEntityID * HoldEntry(eCEntity * a_pEntity);
+    // Gives the held entry back (the destructor's call).
+    void LetGoEntry();
 
     eSEntityID * m_pEntityID = nullptr;
     // The entity the entry resolved to, while neither the entry generation
