@@ -23,25 +23,6 @@
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "game_export.h"
 
-// Under AddressSanitizer a record used after its deletion is still
-// reported: a kept block's record part is poisoned until it is handed out
-// again.
-#if defined(__SANITIZE_ADDRESS__)
-#define TS_ARGS_POOL_POISON 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TS_ARGS_POOL_POISON 1
-#endif
-#endif
-#if defined(TS_ARGS_POOL_POISON)
-#include <sanitizer/asan_interface.h>
-#define TS_ARGS_POISON(ADDRESS, SIZE) ASAN_POISON_MEMORY_REGION(ADDRESS, SIZE)
-#define TS_ARGS_UNPOISON(ADDRESS, SIZE) ASAN_UNPOISON_MEMORY_REGION(ADDRESS, SIZE)
-#else
-#define TS_ARGS_POISON(ADDRESS, SIZE) static_cast<void>(0)
-#define TS_ARGS_UNPOISON(ADDRESS, SIZE) static_cast<void>(0)
-#endif
-
 struct GAME_EXPORT gSArgsForScriptBase
 {
     static constexpr std::size_t ms_uPooledSize = 512;
@@ -53,24 +34,24 @@ struct GAME_EXPORT gSArgsForScriptBase
     // others.
     static void * operator new(std::size_t a_uSize)
     {
-        if (void * pRecord = TakeKept(a_uSize))
+        if (void * pRecord = ms_Pool.m_bPoisons ? nullptr : TakeKept(a_uSize))
             return pRecord;
         return NewBlock(a_uSize);
     }
     static void * operator new(std::size_t a_uSize, std::nothrow_t const &) noexcept
     {
-        if (void * pRecord = TakeKept(a_uSize))
+        if (void * pRecord = ms_Pool.m_bPoisons ? nullptr : TakeKept(a_uSize))
             return pRecord;
         return NewBlockNoThrow(a_uSize);
     }
     static void operator delete(void * a_pBlock) noexcept
     {
-        if (!Keep(a_pBlock))
+        if (ms_Pool.m_bPoisons || !Keep(a_pBlock))
             FreeBlock(a_pBlock);
     }
     static void operator delete(void * a_pBlock, std::nothrow_t const &) noexcept
     {
-        if (!Keep(a_pBlock))
+        if (ms_Pool.m_bPoisons || !Keep(a_pBlock))
             FreeBlock(a_pBlock);
     }
 
@@ -93,6 +74,11 @@ struct GAME_EXPORT gSArgsForScriptBase
     {
         SKeptBlock * m_arrHeads[ms_uPoolClasses];
         std::size_t  m_arrCounts[ms_uPoolClasses];
+        // Set where the library poisons its kept blocks (under
+        // AddressSanitizer): then every block goes through the library,
+        // whatever the caller was compiled with, so that a kept block is
+        // never handed out poisoned nor kept unpoisoned.
+        bool m_bPoisons;
     };
 
 private:
@@ -116,8 +102,7 @@ private:
             return nullptr;
         ms_Pool.m_arrHeads[uClass] = pKept->m_pNext;
         --ms_Pool.m_arrCounts[uClass];
-        auto * const pBlock = reinterpret_cast<unsigned char *>(pKept);
-        TS_ARGS_UNPOISON(pBlock + ms_uPoolHeader, GetBlockSize(uClass) - ms_uPoolHeader);
+        auto * const pBlock                      = reinterpret_cast<unsigned char *>(pKept);
         *reinterpret_cast<std::size_t *>(pBlock) = uClass;
         return pBlock + ms_uPoolHeader;
     }
@@ -135,7 +120,6 @@ private:
         pKept->m_pNext             = ms_Pool.m_arrHeads[uClass];
         ms_Pool.m_arrHeads[uClass] = pKept;
         ++ms_Pool.m_arrCounts[uClass];
-        TS_ARGS_POISON(pBlock + ms_uPoolHeader, GetBlockSize(uClass) - ms_uPoolHeader);
         return true;
     }
 

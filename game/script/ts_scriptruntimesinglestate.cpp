@@ -6,14 +6,44 @@
 
 #include "game/script/ts_argsforscriptbase.h"
 
+// Under AddressSanitizer a record used after its deletion is still
+// reported: a kept block's record part is poisoned until it is handed out
+// again.
+#if defined(__SANITIZE_ADDRESS__)
+#define TS_ARGS_POOL_POISON 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TS_ARGS_POOL_POISON 1
+#endif
+#endif
+#if defined(TS_ARGS_POOL_POISON)
+#include <sanitizer/asan_interface.h>
+#define TS_ARGS_POISON(ADDRESS, SIZE) ASAN_POISON_MEMORY_REGION(ADDRESS, SIZE)
+#define TS_ARGS_UNPOISON(ADDRESS, SIZE) ASAN_UNPOISON_MEMORY_REGION(ADDRESS, SIZE)
+#else
+#define TS_ARGS_POISON(ADDRESS, SIZE) static_cast<void>(0)
+#define TS_ARGS_UNPOISON(ADDRESS, SIZE) static_cast<void>(0)
+#endif
+
 gSArgsForScriptBase::~gSArgsForScriptBase() = default;
 
-gSArgsForScriptBase::SPool gSArgsForScriptBase::ms_Pool = {};
+#if defined(TS_ARGS_POOL_POISON)
+gSArgsForScriptBase::SPool gSArgsForScriptBase::ms_Pool = {{}, {}, true};
+#else
+gSArgsForScriptBase::SPool gSArgsForScriptBase::ms_Pool = {{}, {}, false};
+#endif
 
 void * gSArgsForScriptBase::NewBlockNoThrow(std::size_t a_uSize) noexcept
 {
     if (void * pRecord = TakeKept(a_uSize))
+    {
+        // The class word is written again on taking, before the record.
+        std::size_t const uClass =
+            *reinterpret_cast<std::size_t *>(static_cast<unsigned char *>(pRecord) - ms_uPoolHeader);
+        TS_ARGS_UNPOISON(pRecord, GetBlockSize(uClass) - ms_uPoolHeader);
+        static_cast<void>(uClass);
         return pRecord;
+    }
     std::size_t const uClass = a_uSize == 0 ? 0 : (a_uSize - 1) / ms_uPoolGrain;
     // A record too large for the lists carries the class past the last.
     std::size_t const uBlock = uClass >= ms_uPoolClasses ? ms_uPoolHeader + a_uSize : GetBlockSize(uClass);
@@ -34,8 +64,17 @@ void * gSArgsForScriptBase::NewBlock(std::size_t a_uSize)
 
 void gSArgsForScriptBase::FreeBlock(void * a_pRecord) noexcept
 {
+    if (!a_pRecord)
+        return;
+    unsigned char * const pBlock = static_cast<unsigned char *>(a_pRecord) - ms_uPoolHeader;
+    std::size_t const     uClass = *reinterpret_cast<std::size_t *>(pBlock);
     if (!Keep(a_pRecord))
-        ::operator delete(static_cast<unsigned char *>(a_pRecord) - ms_uPoolHeader);
+    {
+        ::operator delete(pBlock);
+        return;
+    }
+    TS_ARGS_POISON(a_pRecord, GetBlockSize(uClass) - ms_uPoolHeader);
+    static_cast<void>(uClass);
 }
 
 std::size_t gSArgsForScriptBase::GetPooledBlockCount()
