@@ -7,8 +7,10 @@
 
 void bCMatrix2::SetMatrix(TSF32 const * a_pElements)
 {
+    // By row and column: an index past the first row's two elements is
+    // beyond that row's array, which an optimiser may take at its word.
     for (TSI32 i = 0; i < 4; ++i)
-        AccessElement(i) = a_pElements[i];
+        m_fElements[i >> 1][i & 1] = a_pElements[i];
 }
 
 void bCMatrix2::SetMatrix(bCVector2 const * a_pRows)
@@ -20,7 +22,7 @@ void bCMatrix2::SetMatrix(bCVector2 const * a_pRows)
 void bCMatrix2::SetMatrix(TSF32 a_fValue)
 {
     for (TSI32 i = 0; i < 4; ++i)
-        AccessElement(i) = a_fValue;
+        m_fElements[i >> 1][i & 1] = a_fValue;
 }
 
 void bCMatrix2::SetIdentity()

@@ -190,12 +190,16 @@ namespace
         std::vector<std::string> const Parts = SplitAtSlashes(a_strPath);
         if (Parts.empty() || Parts.back() == "." || Parts.back() == "..")
             return false;
-        a_strName   = Parts.back();
-        a_strFolder = !a_strPath.empty() && a_strPath[0] == '/' ? "/" : "";
+        a_strName = Parts.back();
+        // Single characters, not literals: GCC's overlap warning misreads a
+        // literal assigned to a string once the call is inlined.
+        a_strFolder.clear();
+        if (!a_strPath.empty() && a_strPath[0] == '/')
+            a_strFolder.push_back('/');
         for (std::size_t i = 0; i + 1 < Parts.size(); ++i)
             a_strFolder = Join(a_strFolder, Parts[i]);
         if (a_strFolder.empty())
-            a_strFolder = ".";
+            a_strFolder.push_back('.');
         return true;
     }
 } // namespace

@@ -84,7 +84,8 @@ namespace
             pcFolder = std::getenv("TMPDIR");
             if (!pcFolder || !*pcFolder)
                 pcFolder = "/tmp";
-            strName += "-" + std::to_string(::getuid());
+            strName.push_back('-');
+            strName.append(std::to_string(::getuid()));
         }
         std::string const strPath = std::string(pcFolder) + "/" + strName + ".lock";
         TSI32 const       iFile   = ::open(strPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
