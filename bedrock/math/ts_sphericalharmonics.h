@@ -37,6 +37,22 @@ namespace bNSphericalHarmonics
     inline constexpr int   g_iCount    = 9;
     inline constexpr int   g_iConstant = 7;
 
+    // The nine basis terms of a unit direction, in coefficient order, each
+    // scaled by its projection factor.
+    inline void DirectionTerms(bCVector const & a_vecDirection, TSF32 (&a_arrTerms)[g_iCount])
+    {
+        TSF32 const x = a_vecDirection.GetX(), y = a_vecDirection.GetY(), z = a_vecDirection.GetZ();
+        a_arrTerms[0] = g_fFactor0;
+        a_arrTerms[1] = g_fFactor1 * x;
+        a_arrTerms[2] = g_fFactor1 * y;
+        a_arrTerms[3] = g_fFactor1 * z;
+        a_arrTerms[4] = g_fFactor2 * (x * z);
+        a_arrTerms[5] = g_fFactor2 * (y * z);
+        a_arrTerms[6] = g_fFactor2 * (x * y);
+        a_arrTerms[7] = g_fFactor7 * (3.0f * (z * z) - 1.0f);
+        a_arrTerms[8] = g_fFactor8 * (x * x - y * y);
+    }
+
     inline TSF32 Zero(TSF32 *)
     {
         return 0.0f;
@@ -87,23 +103,8 @@ public:
     // colour a_Colour (every component scaled alike).
     void AddDirectionalLight(bCVector const & a_vecDirection, T const & a_Colour)
     {
-        using bNSphericalHarmonics::g_fFactor0;
-        using bNSphericalHarmonics::g_fFactor1;
-        using bNSphericalHarmonics::g_fFactor2;
-        using bNSphericalHarmonics::g_fFactor7;
-        using bNSphericalHarmonics::g_fFactor8;
-        TSF32 const x = a_vecDirection.GetX(), y = a_vecDirection.GetY(), z = a_vecDirection.GetZ();
-        TSF32 const arrTerms[ms_iCoefficientCount] = {
-            g_fFactor0,
-            g_fFactor1 * x,
-            g_fFactor1 * y,
-            g_fFactor1 * z,
-            g_fFactor2 * (x * z),
-            g_fFactor2 * (y * z),
-            g_fFactor2 * (x * y),
-            g_fFactor7 * (3.0f * (z * z) - 1.0f),
-            g_fFactor8 * (x * x - y * y),
-        };
+        TSF32 arrTerms[ms_iCoefficientCount];
+        bNSphericalHarmonics::DirectionTerms(a_vecDirection, arrTerms);
         for (int i = 0; i < ms_iCoefficientCount; ++i)
             bNSphericalHarmonics::Add(m_arrCoefficients[i], bNSphericalHarmonics::Scaled(a_Colour, arrTerms[i]));
     }

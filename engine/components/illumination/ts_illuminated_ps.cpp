@@ -135,23 +135,8 @@ namespace
     void AddToHarmonics(__m128 (&a_arrSH)[bTSphericalHarmonics3<bCVector4>::ms_iCoefficientCount],
                         bCVector const & a_vecDirection, __m128 a_Colour)
     {
-        using bNSphericalHarmonics::g_fFactor0;
-        using bNSphericalHarmonics::g_fFactor1;
-        using bNSphericalHarmonics::g_fFactor2;
-        using bNSphericalHarmonics::g_fFactor7;
-        using bNSphericalHarmonics::g_fFactor8;
-        TSF32 const x = a_vecDirection.GetX(), y = a_vecDirection.GetY(), z = a_vecDirection.GetZ();
-        TSF32 const arrTerms[bTSphericalHarmonics3<bCVector4>::ms_iCoefficientCount] = {
-            g_fFactor0,
-            g_fFactor1 * x,
-            g_fFactor1 * y,
-            g_fFactor1 * z,
-            g_fFactor2 * (x * z),
-            g_fFactor2 * (y * z),
-            g_fFactor2 * (x * y),
-            g_fFactor7 * (3.0f * (z * z) - 1.0f),
-            g_fFactor8 * (x * x - y * y),
-        };
+        TSF32 arrTerms[bTSphericalHarmonics3<bCVector4>::ms_iCoefficientCount];
+        bNSphericalHarmonics::DirectionTerms(a_vecDirection, arrTerms);
         for (TSI32 i = 0; i < bTSphericalHarmonics3<bCVector4>::ms_iCoefficientCount; ++i)
             a_arrSH[i] = _mm_add_ps(a_arrSH[i], _mm_mul_ps(a_Colour, _mm_set1_ps(arrTerms[i])));
     }
