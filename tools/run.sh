@@ -24,14 +24,14 @@
 # exit code 4. Only a fixed step after the sample story is checked: on the
 # wall clock the loaded run's frames may end before its loading screen has
 # gone.
-# The Direct3D stand-in draws in software. With the sun's shadow mask and
-# the bloom a frame costs about a second there even in a Release tree (every
-# frame drawn on four raster threads: 1,291 ms a frame over 400 frames on a
-# loaded machine, 2027-01-01; a moving picture needs 80 ms at most), so
-# 2,000 frames would take half an hour: KALDER_RASTER defaults to 0, which
-# draws only the frames a picture is taken of (the last one, the frame
-# before each scripted save) and records the others, every draw call issued
-# as before; KALDER_RASTER=1 draws every frame.
+# The Direct3D stand-in draws every frame in software, on up to eight
+# raster threads (KALDER_RASTER_THREADS): with the sun's shadow mask and
+# the bloom a frame costs about 65 ms in a Release tree on four free cores
+# (the whole story, every frame drawn: 68 ms a frame on a loaded machine,
+# 2027-01-02), so the two runs take several minutes. KALDER_RASTER=0 draws
+# only the frames a picture is taken of (the last one, the frame before
+# each scripted save) and records the others, every draw call issued as
+# before: the same pictures in a fraction of the time.
 # The game starts at once ("-nomenu"), not at the HUD's main menu.
 # Further arguments reach the program's command line.
 set -euo pipefail
@@ -47,7 +47,6 @@ fi
 # The script library too: a tree that places it (a plain one) puts it into
 # data/scripts, where the program finds it.
 cmake --build "$build" -j"$jobs" --target Kalder Script_Saga kalder_shotcheck
-export KALDER_RASTER=${KALDER_RASTER-0}
 cd "$root/data"
 # A tree that does not place its library there (the sanitizer trees: their
 # library would not load into a plain program) runs in a run folder of its

@@ -45,10 +45,12 @@ ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 300 \
 # A report ends the program with ThreadSanitizer's exit code (66), and
 # tools/run.sh with it, whose saves go to a folder of the tree's own. Its
 # single-instance lock goes to a runtime folder of the tree's own too, so a
-# player's game running beside it is not taken for this one.
+# player's game running beside it is not taken for this one. It draws only
+# the frames it pictures, as before run.sh drew every frame: the raster
+# threads have tests of their own in this tree.
 echo "tsan: the program, ${KALDER_TSAN_FRAMES:-300} frames walking, saved, then loaded"
 mkdir -p "$build/run-runtime"
 chmod 700 "$build/run-runtime"
-env -u KALDER_SAVE -u KALDER_LOAD KALDER_RELEASE_DIR="$build" XDG_RUNTIME_DIR="$build/run-runtime" \
+env -u KALDER_SAVE -u KALDER_LOAD KALDER_RASTER="${KALDER_RASTER-0}" KALDER_RELEASE_DIR="$build" XDG_RUNTIME_DIR="$build/run-runtime" \
   KALDER_FRAMES="${KALDER_TSAN_FRAMES:-300}" KALDER_FIXED_STEP_MS=20 KALDER_WALK=250 KALDER_JOBS="$jobs" \
   bash "$root/tools/run.sh"
