@@ -34,7 +34,48 @@ namespace
         }
         return fDistance <= a_fRadius * a_fRadius;
     }
+
+    // bCBox::IsValid with the empty box's sentinels read once a request.
+    bool BoxIsValid(bCBox const & a_Box, TSF32 a_fPosSentinel, TSF32 a_fNegSentinel)
+    {
+        bCVector const & vecMin = a_Box.GetMin();
+        bCVector const & vecMax = a_Box.GetMax();
+        return vecMax.GetX() != a_fNegSentinel && vecMin.GetX() != a_fPosSentinel && vecMax.GetY() != a_fNegSentinel &&
+               vecMin.GetY() != a_fPosSentinel && vecMax.GetZ() != a_fNegSentinel && vecMin.GetZ() != a_fPosSentinel;
+    }
 } // namespace
+
+struct eCRenderContextVegetation::SCullBlock
+{
+    void Enclose(bCBox const & a_Box)
+    {
+        bCVector const & vecMin = a_Box.GetMin();
+        bCVector const & vecMax = a_Box.GetMax();
+        // A box with a Min above its Max (or not a number) is not enclosed in
+        // the sense the block's answer needs: the block tests its nodes one by
+        // one.
+        if (!(vecMin.GetX() <= vecMax.GetX() && vecMin.GetY() <= vecMax.GetY() && vecMin.GetZ() <= vecMax.GetZ()))
+            m_bOrdered = TSFalse;
+        if (m_u32Nodes++ == 0)
+        {
+            m_Box = a_Box;
+            return;
+        }
+        bCVector & vecBoxMin = m_Box.AccessMin();
+        bCVector & vecBoxMax = m_Box.AccessMax();
+        vecBoxMin.SetVector(std::min(vecBoxMin.GetX(), vecMin.GetX()), std::min(vecBoxMin.GetY(), vecMin.GetY()),
+                            std::min(vecBoxMin.GetZ(), vecMin.GetZ()));
+        vecBoxMax.SetVector(std::max(vecBoxMax.GetX(), vecMax.GetX()), std::max(vecBoxMax.GetY(), vecMax.GetY()),
+                            std::max(vecBoxMax.GetZ(), vecMax.GetZ()));
+    }
+
+    bCBox                         m_Box;
+    TSU32                         m_u32Nodes      = 0;
+    TSBool                        m_bOrdered      = TSTrue;
+    TSBool                        m_bDecided      = TSFalse;
+    TSBool                        m_bSphereCulled = TSFalse;
+    eCFrustumFilter::eECullStatus m_enuStatus     = eCFrustumFilter::eECullStatus_Partial;
+};
 
 eCRenderContextVegetation::eCRenderContextVegetation()
 {
@@ -87,21 +128,64 @@ void eCRenderContextVegetation::RequestRenderOps(eCFrustumDatabase & a_Database,
     TSF32 const             fRange    = pGrid->GetCacheRange();
     eCFrustumFilter const & Filter    = a_Database.GetFrustumFilter();
     // The rectangle lies inside the grid: each cell is its row's start and
-    // column, without the look-up's bounds.
-    TSI32 const iWidth = pGrid->GetGridWidth();
-    for (TSI32 y = iTop; y < iBottom; ++y)
-        for (TSI32 x = iLeft; x < iRight; ++x)
-        {
-            eCVegetation_GridNode * pNode = pGrid->GetNodeAt(iWidth * y + x);
-            if (!pNode || !pNode->GetBoundingBox().IsValid() ||
-                !NodeInViewRange(pNode->GetBoundingBox(), vecCamera, fRange) ||
-                Filter.CullCamera(pNode->GetBoundingBox()) == eCFrustumFilter::eECullStatus_Outside)
-                continue;
-            pVegetation->AddVisibleGridNode(pNode);
-            for (TSI32 i = 0; i < iSlots; ++i)
-                if (pNode->GetEntryCountFromMeshID(i) > 0)
-                    arrFlagged[static_cast<size_t>(i)] = true;
-        }
+    // column, without the look-up's bounds. The rectangle is taken in
+    // blocks of cells: a block whose nodes in range all lie in a box that
+    // the frustum answers for as a whole gives each of them that answer,
+    // and only the nodes of the other blocks take the frustum test one by
+    // one. The nodes are still found row by row, in the order the test of
+    // every cell found them.
+    TSI32 const iWidth       = pGrid->GetGridWidth();
+    TSF32 const fPosSentinel = g_fPosInfinity;
+    TSF32 const fNegSentinel = g_fNegInfinity;
+    TSI32 const iColumns     = std::max(0, iRight - iLeft);
+    TSI32 const iBlocks      = (iColumns + ms_iCullBlock - 1) / ms_iCullBlock;
+    m_arrCullNodes.resize(static_cast<size_t>(iColumns) * ms_iCullBlock);
+    m_arrCullBlocks.resize(static_cast<size_t>(iBlocks));
+    for (TSI32 y0 = iTop; y0 < iBottom; y0 += ms_iCullBlock)
+    {
+        TSI32 const y1 = std::min(y0 + ms_iCullBlock, iBottom);
+        for (SCullBlock & Block : m_arrCullBlocks)
+            Block = SCullBlock();
+        for (TSI32 y = y0; y < y1; ++y)
+            for (TSI32 x = iLeft; x < iRight; ++x)
+            {
+                // Each node is an object of its own: its box is asked for a
+                // few cells ahead, where the misses overlap.
+                if (x + ms_iCullAhead < iRight)
+                    if (eCVegetation_GridNode const * pAhead = pGrid->GetNodeAt(iWidth * y + x + ms_iCullAhead))
+                        __builtin_prefetch(&pAhead->GetBoundingBox());
+                eCVegetation_GridNode * pNode = pGrid->GetNodeAt(iWidth * y + x);
+                if (pNode && (!BoxIsValid(pNode->GetBoundingBox(), fPosSentinel, fNegSentinel) ||
+                              !NodeInViewRange(pNode->GetBoundingBox(), vecCamera, fRange)))
+                    pNode = nullptr;
+                m_arrCullNodes[static_cast<size_t>((y - y0) * iColumns + (x - iLeft))] = pNode;
+                if (pNode)
+                    m_arrCullBlocks[static_cast<size_t>((x - iLeft) / ms_iCullBlock)].Enclose(pNode->GetBoundingBox());
+            }
+        for (SCullBlock & Block : m_arrCullBlocks)
+            if (Block.m_u32Nodes > 0 && Block.m_bOrdered &&
+                Filter.CullCameraEnclosing(Block.m_Box, Block.m_enuStatus, Block.m_bSphereCulled))
+            {
+                Block.m_bDecided = TSTrue;
+                eCFrustumFilter::CountEnclosed(Block.m_enuStatus, Block.m_bSphereCulled, Block.m_u32Nodes);
+            }
+        for (TSI32 y = y0; y < y1; ++y)
+            for (TSI32 x = iLeft; x < iRight; ++x)
+            {
+                eCVegetation_GridNode * pNode = m_arrCullNodes[static_cast<size_t>((y - y0) * iColumns + (x - iLeft))];
+                if (!pNode)
+                    continue;
+                SCullBlock const & Block = m_arrCullBlocks[static_cast<size_t>((x - iLeft) / ms_iCullBlock)];
+                eCFrustumFilter::eECullStatus const enuStatus =
+                    Block.m_bDecided ? Block.m_enuStatus : Filter.CullCamera(pNode->GetBoundingBox());
+                if (enuStatus == eCFrustumFilter::eECullStatus_Outside)
+                    continue;
+                pVegetation->AddVisibleGridNode(pNode);
+                for (TSI32 i = 0; i < iSlots; ++i)
+                    if (pNode->GetEntryCountFromMeshID(i) > 0)
+                        arrFlagged[static_cast<size_t>(i)] = true;
+            }
+    }
     pVegetation->SortVisibleGridNodes();
     for (TSI32 i = 0; i < iSlots; ++i)
     {

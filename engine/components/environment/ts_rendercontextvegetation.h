@@ -8,8 +8,11 @@
 // occurs in them, the slot as the operation's value. Nothing while the
 // render option or the vegetation module switches vegetation off.
 
+#include <vector>
+
 #include "engine/components/visibility/ts_rendercontext.h"
 
+class eCVegetation_GridNode;
 class eCVegetation_PS;
 
 class ENGINE_EXPORT eCRenderContextVegetation : public eCRenderContext
@@ -29,7 +32,21 @@ public:
     bool IsPrefetching() const { return false; }
 
 private:
+    // Cells a side of the blocks the frustum test answers for as a whole.
+    static constexpr TSI32 ms_iCullBlock = 4;
+    // Cells ahead whose node boxes are fetched while one is tested.
+    static constexpr TSI32 ms_iCullAhead = 6;
+
+    // The nodes in range of one block of a row of blocks, the box around
+    // them and the answer it gives for all of them, when it does.
+    struct SCullBlock;
+
     eCVegetation_PS * GetVegetation() const;
+
+    // Kept from one request to the next: the nodes in range of the row of
+    // blocks being culled, and its blocks.
+    std::vector<eCVegetation_GridNode *> m_arrCullNodes;
+    std::vector<SCullBlock>              m_arrCullBlocks;
 };
 
 #endif
