@@ -11,6 +11,7 @@
 #include "engine/components/environment/ts_vegetation_mesh.h"
 #include "engine/components/environment/ts_vegetation_ps.h"
 #include "engine/components/environment/ts_vegetationadmin.h"
+#include "engine/components/illumination/ts_illuminationadmin.h"
 #include "engine/components/resource/ts_materialresource2.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/visibility/ts_frustumdatabase.h"
@@ -139,28 +140,25 @@ void eCRenderContextVegetation::RequestRenderOps(eCFrustumDatabase & a_Database,
     TSF32 const fNegSentinel = g_fNegInfinity;
     TSI32 const iColumns     = std::max(0, iRight - iLeft);
     TSI32 const iBlocks      = (iColumns + ms_iCullBlock - 1) / ms_iCullBlock;
-    m_arrCullNodes.resize(static_cast<size_t>(iColumns) * ms_iCullBlock);
     m_arrCullBlocks.resize(static_cast<size_t>(iBlocks));
+    eCIlluminationAdmin * const pIllumination = eCIlluminationAdmin::GetInstance();
     for (TSI32 y0 = iTop; y0 < iBottom; y0 += ms_iCullBlock)
     {
         TSI32 const y1 = std::min(y0 + ms_iCullBlock, iBottom);
         for (SCullBlock & Block : m_arrCullBlocks)
             Block = SCullBlock();
+        // The nodes in range of these rows, in the order of the cells.
+        m_arrCullNodes.clear();
         for (TSI32 y = y0; y < y1; ++y)
             for (TSI32 x = iLeft; x < iRight; ++x)
             {
-                // Each node is an object of its own: its box is asked for a
-                // few cells ahead, where the misses overlap.
-                if (x + ms_iCullAhead < iRight)
-                    if (eCVegetation_GridNode const * pAhead = pGrid->GetNodeAt(iWidth * y + x + ms_iCullAhead))
-                        __builtin_prefetch(&pAhead->GetBoundingBox());
                 eCVegetation_GridNode * pNode = pGrid->GetNodeAt(iWidth * y + x);
-                if (pNode && (!BoxIsValid(pNode->GetBoundingBox(), fPosSentinel, fNegSentinel) ||
-                              !NodeInViewRange(pNode->GetBoundingBox(), vecCamera, fRange)))
-                    pNode = nullptr;
-                m_arrCullNodes[static_cast<size_t>((y - y0) * iColumns + (x - iLeft))] = pNode;
-                if (pNode)
-                    m_arrCullBlocks[static_cast<size_t>((x - iLeft) / ms_iCullBlock)].Enclose(pNode->GetBoundingBox());
+                if (!pNode || !BoxIsValid(pNode->GetBoundingBox(), fPosSentinel, fNegSentinel) ||
+                    !NodeInViewRange(pNode->GetBoundingBox(), vecCamera, fRange))
+                    continue;
+                TSI32 const iBlock = (x - iLeft) / ms_iCullBlock;
+                m_arrCullNodes.push_back({pNode, iBlock});
+                m_arrCullBlocks[static_cast<size_t>(iBlock)].Enclose(pNode->GetBoundingBox());
             }
         for (SCullBlock & Block : m_arrCullBlocks)
             if (Block.m_u32Nodes > 0 && Block.m_bOrdered &&
@@ -169,22 +167,19 @@ void eCRenderContextVegetation::RequestRenderOps(eCFrustumDatabase & a_Database,
                 Block.m_bDecided = TSTrue;
                 eCFrustumFilter::CountEnclosed(Block.m_enuStatus, Block.m_bSphereCulled, Block.m_u32Nodes);
             }
-        for (TSI32 y = y0; y < y1; ++y)
-            for (TSI32 x = iLeft; x < iRight; ++x)
-            {
-                eCVegetation_GridNode * pNode = m_arrCullNodes[static_cast<size_t>((y - y0) * iColumns + (x - iLeft))];
-                if (!pNode)
-                    continue;
-                SCullBlock const & Block = m_arrCullBlocks[static_cast<size_t>((x - iLeft) / ms_iCullBlock)];
-                eCFrustumFilter::eECullStatus const enuStatus =
-                    Block.m_bDecided ? Block.m_enuStatus : Filter.CullCamera(pNode->GetBoundingBox());
-                if (enuStatus == eCFrustumFilter::eECullStatus_Outside)
-                    continue;
-                pVegetation->AddVisibleGridNode(pNode);
-                for (TSI32 i = 0; i < iSlots; ++i)
-                    if (pNode->GetEntryCountFromMeshID(i) > 0)
-                        arrFlagged[static_cast<size_t>(i)] = true;
-            }
+        for (SCullNode const & Cull : m_arrCullNodes)
+        {
+            eCVegetation_GridNode * const       pNode = Cull.m_pNode;
+            SCullBlock const &                  Block = m_arrCullBlocks[static_cast<size_t>(Cull.m_iBlock)];
+            eCFrustumFilter::eECullStatus const enuStatus =
+                Block.m_bDecided ? Block.m_enuStatus : Filter.CullCamera(pNode->GetBoundingBox());
+            if (enuStatus == eCFrustumFilter::eECullStatus_Outside)
+                continue;
+            pVegetation->AddVisibleGridNode(pNode, pIllumination);
+            for (TSI32 i = 0; i < iSlots; ++i)
+                if (pNode->GetEntryCountFromMeshID(i) > 0)
+                    arrFlagged[static_cast<size_t>(i)] = true;
+        }
     }
     pVegetation->SortVisibleGridNodes();
     for (TSI32 i = 0; i < iSlots; ++i)

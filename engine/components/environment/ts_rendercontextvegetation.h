@@ -34,8 +34,6 @@ public:
 private:
     // Cells a side of the blocks the frustum test answers for as a whole.
     static constexpr TSI32 ms_iCullBlock = 4;
-    // Cells ahead whose node boxes are fetched while one is tested.
-    static constexpr TSI32 ms_iCullAhead = 6;
 
     // The nodes in range of one block of a row of blocks, the box around
     // them and the answer it gives for all of them, when it does.
@@ -43,10 +41,17 @@ private:
 
     eCVegetation_PS * GetVegetation() const;
 
+    // A node in range and the block of its cell.
+    struct SCullNode
+    {
+        eCVegetation_GridNode * m_pNode;
+        TSI32                   m_iBlock;
+    };
+
     // Kept from one request to the next: the nodes in range of the row of
     // blocks being culled, and its blocks.
-    std::vector<eCVegetation_GridNode *> m_arrCullNodes;
-    std::vector<SCullBlock>              m_arrCullBlocks;
+    std::vector<SCullNode>  m_arrCullNodes;
+    std::vector<SCullBlock> m_arrCullBlocks;
 };
 
 #endif
