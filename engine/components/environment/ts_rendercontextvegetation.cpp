@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_rect.h"
@@ -19,58 +22,154 @@
 
 namespace
 {
-    // The true sphere against the box: the box's nearest point lies within
-    // the radius (a node beyond the view range is not drawn, even in the
-    // corners of the cache rectangle).
-    bool NodeInViewRange(bCBox const & a_Box, bCVector const & a_vecCenter, TSF32 a_fRadius)
+    // A node's box as three lanes, x, y and z (the fourth a copy of z).
+    struct SBoxLanes
     {
-        TSF32 fDistance = 0.0f;
-        for (TSI32 i = 0; i < 3; ++i)
-        {
-            TSF32 const fValue = a_vecCenter[i];
-            TSF32 const fBelow = a_Box.GetMin()[i] - fValue;
-            TSF32 const fAbove = fValue - a_Box.GetMax()[i];
-            TSF32 const fOut   = fBelow > 0.0f ? fBelow : (fAbove > 0.0f ? fAbove : 0.0f);
-            fDistance += fOut * fOut;
-        }
-        return fDistance <= a_fRadius * a_fRadius;
-    }
+#if defined(__SSE2__)
+        __m128 m_Min;
+        __m128 m_Max;
+#else
+        TSF32 m_afMin[4];
+        TSF32 m_afMax[4];
+#endif
+    };
 
-    // bCBox::IsValid with the empty box's sentinels read once a request.
-    bool BoxIsValid(bCBox const & a_Box, TSF32 a_fPosSentinel, TSF32 a_fNegSentinel)
+    // The tests of a cell's node before the frustum's: a valid box (no
+    // corner at the empty box's sentinels, read once a request) whose
+    // nearest point lies within the view range (a node beyond it is not
+    // drawn, even in the corners of the cache rectangle). With SSE2 the
+    // axes go in lanes: each lane makes the operation of the axis's test on
+    // its operands, and the squares are summed in the axes' order, so the
+    // answer is the one axis after axis gives.
+    class CNodeTest
     {
-        bCVector const & vecMin = a_Box.GetMin();
-        bCVector const & vecMax = a_Box.GetMax();
-        return vecMax.GetX() != a_fNegSentinel && vecMin.GetX() != a_fPosSentinel && vecMax.GetY() != a_fNegSentinel &&
-               vecMin.GetY() != a_fPosSentinel && vecMax.GetZ() != a_fNegSentinel && vecMin.GetZ() != a_fPosSentinel;
-    }
+    public:
+        CNodeTest(bCVector const & a_vecCenter, TSF32 a_fRadius) : m_fSquareRadius(a_fRadius * a_fRadius)
+        {
+            TSF32 const afCenter[4] = {a_vecCenter.GetX(), a_vecCenter.GetY(), a_vecCenter.GetZ(), a_vecCenter.GetZ()};
+#if defined(__SSE2__)
+            m_Center      = _mm_loadu_ps(afCenter);
+            m_PosSentinel = _mm_set1_ps(g_fPosInfinity);
+            m_NegSentinel = _mm_set1_ps(g_fNegInfinity);
+#else
+            std::copy(afCenter, afCenter + 4, m_afCenter);
+            m_fPosSentinel       = g_fPosInfinity;
+            m_fNegSentinel       = g_fNegInfinity;
+#endif
+        }
+
+        bool Passes(bCBox const & a_Box, SBoxLanes & a_Lanes) const
+        {
+            bCVector const & vecMin = a_Box.GetMin();
+            bCVector const & vecMax = a_Box.GetMax();
+#if defined(__SSE2__)
+            a_Lanes.m_Min = _mm_setr_ps(vecMin.GetX(), vecMin.GetY(), vecMin.GetZ(), vecMin.GetZ());
+            a_Lanes.m_Max = _mm_setr_ps(vecMax.GetX(), vecMax.GetY(), vecMax.GetZ(), vecMax.GetZ());
+            if (_mm_movemask_ps(_mm_or_ps(_mm_cmpeq_ps(a_Lanes.m_Max, m_NegSentinel),
+                                          _mm_cmpeq_ps(a_Lanes.m_Min, m_PosSentinel))) != 0)
+                return false;
+            __m128 const vecBelow = _mm_sub_ps(a_Lanes.m_Min, m_Center);
+            __m128 const vecAbove = _mm_sub_ps(m_Center, a_Lanes.m_Max);
+            __m128 const vecZero  = _mm_setzero_ps();
+            __m128 const mskBelow = _mm_cmpgt_ps(vecBelow, vecZero);
+            __m128 const mskAbove = _mm_cmpgt_ps(vecAbove, vecZero);
+            // Below where it is above 0, else above where that is, else 0.
+            __m128 const vecOut =
+                _mm_or_ps(_mm_and_ps(mskBelow, vecBelow), _mm_andnot_ps(mskBelow, _mm_and_ps(mskAbove, vecAbove)));
+            __m128 const vecSquare = _mm_mul_ps(vecOut, vecOut);
+            TSF32        fDistance = 0.0f;
+            fDistance += _mm_cvtss_f32(vecSquare);
+            fDistance += _mm_cvtss_f32(_mm_shuffle_ps(vecSquare, vecSquare, _MM_SHUFFLE(1, 1, 1, 1)));
+            fDistance += _mm_cvtss_f32(_mm_movehl_ps(vecSquare, vecSquare));
+            return fDistance <= m_fSquareRadius;
+#else
+            TSF32 const afMin[4] = {vecMin.GetX(), vecMin.GetY(), vecMin.GetZ(), vecMin.GetZ()};
+            TSF32 const afMax[4] = {vecMax.GetX(), vecMax.GetY(), vecMax.GetZ(), vecMax.GetZ()};
+            std::copy(afMin, afMin + 4, a_Lanes.m_afMin);
+            std::copy(afMax, afMax + 4, a_Lanes.m_afMax);
+            TSF32 fDistance = 0.0f;
+            for (TSI32 i = 0; i < 3; ++i)
+            {
+                if (afMax[i] == m_fNegSentinel || afMin[i] == m_fPosSentinel)
+                    return false;
+                TSF32 const fBelow = afMin[i] - m_afCenter[i];
+                TSF32 const fAbove = m_afCenter[i] - afMax[i];
+                TSF32 const fOut   = fBelow > 0.0f ? fBelow : (fAbove > 0.0f ? fAbove : 0.0f);
+                fDistance += fOut * fOut;
+            }
+            return fDistance <= m_fSquareRadius;
+#endif
+        }
+
+    private:
+        TSF32 m_fSquareRadius;
+#if defined(__SSE2__)
+        __m128 m_Center;
+        __m128 m_PosSentinel;
+        __m128 m_NegSentinel;
+#else
+        TSF32         m_afCenter[4];
+        TSF32         m_fPosSentinel;
+        TSF32         m_fNegSentinel;
+#endif
+    };
 } // namespace
 
 struct eCRenderContextVegetation::SCullBlock
 {
-    void Enclose(bCBox const & a_Box)
+    // A box with a Min above its Max (or not a number) is not enclosed in
+    // the sense the block's answer needs: the block then tests its nodes
+    // one by one. The box around the nodes takes the lesser Min and the
+    // greater Max as std::min and std::max pick them.
+    void Enclose(SBoxLanes const & a_Lanes)
     {
-        bCVector const & vecMin = a_Box.GetMin();
-        bCVector const & vecMax = a_Box.GetMax();
-        // A box with a Min above its Max (or not a number) is not enclosed in
-        // the sense the block's answer needs: the block tests its nodes one by
-        // one.
-        if (!(vecMin.GetX() <= vecMax.GetX() && vecMin.GetY() <= vecMax.GetY() && vecMin.GetZ() <= vecMax.GetZ()))
+#if defined(__SSE2__)
+        if ((_mm_movemask_ps(_mm_cmple_ps(a_Lanes.m_Min, a_Lanes.m_Max)) & 7) != 7)
             m_bOrdered = TSFalse;
         if (m_u32Nodes++ == 0)
         {
-            m_Box = a_Box;
+            m_Min = a_Lanes.m_Min;
+            m_Max = a_Lanes.m_Max;
             return;
         }
-        bCVector & vecBoxMin = m_Box.AccessMin();
-        bCVector & vecBoxMax = m_Box.AccessMax();
-        vecBoxMin.SetVector(std::min(vecBoxMin.GetX(), vecMin.GetX()), std::min(vecBoxMin.GetY(), vecMin.GetY()),
-                            std::min(vecBoxMin.GetZ(), vecMin.GetZ()));
-        vecBoxMax.SetVector(std::max(vecBoxMax.GetX(), vecMax.GetX()), std::max(vecBoxMax.GetY(), vecMax.GetY()),
-                            std::max(vecBoxMax.GetZ(), vecMax.GetZ()));
+        // std::min(box, node) is node < box ? node : box, which minps(node,
+        // box) is; the same for the greater.
+        m_Min = _mm_min_ps(a_Lanes.m_Min, m_Min);
+        m_Max = _mm_max_ps(a_Lanes.m_Max, m_Max);
+#else
+        TSF32 const * pfMin = a_Lanes.m_afMin;
+        TSF32 const * pfMax = a_Lanes.m_afMax;
+        if (!(pfMin[0] <= pfMax[0] && pfMin[1] <= pfMax[1] && pfMin[2] <= pfMax[2]))
+            m_bOrdered = TSFalse;
+        bool const bFirst = m_u32Nodes++ == 0;
+        for (TSI32 i = 0; i < 4; ++i)
+        {
+            m_afMin[i] = bFirst ? pfMin[i] : std::min(m_afMin[i], pfMin[i]);
+            m_afMax[i] = bFirst ? pfMax[i] : std::max(m_afMax[i], pfMax[i]);
+        }
+#endif
     }
 
-    bCBox                         m_Box;
+    bCBox GetBox() const
+    {
+        TSF32 afMin[4], afMax[4];
+#if defined(__SSE2__)
+        _mm_storeu_ps(afMin, m_Min);
+        _mm_storeu_ps(afMax, m_Max);
+#else
+        std::copy(m_afMin, m_afMin + 4, afMin);
+        std::copy(m_afMax, m_afMax + 4, afMax);
+#endif
+        return bCBox(bCVector(afMin[0], afMin[1], afMin[2]), bCVector(afMax[0], afMax[1], afMax[2]));
+    }
+
+#if defined(__SSE2__)
+    __m128 m_Min;
+    __m128 m_Max;
+#else
+    TSF32 m_afMin[4];
+    TSF32 m_afMax[4];
+#endif
     TSU32                         m_u32Nodes      = 0;
     TSBool                        m_bOrdered      = TSTrue;
     TSBool                        m_bDecided      = TSFalse;
@@ -135,11 +234,10 @@ void eCRenderContextVegetation::RequestRenderOps(eCFrustumDatabase & a_Database,
     // and only the nodes of the other blocks take the frustum test one by
     // one. The nodes are still found row by row, in the order the test of
     // every cell found them.
-    TSI32 const iWidth       = pGrid->GetGridWidth();
-    TSF32 const fPosSentinel = g_fPosInfinity;
-    TSF32 const fNegSentinel = g_fNegInfinity;
-    TSI32 const iColumns     = std::max(0, iRight - iLeft);
-    TSI32 const iBlocks      = (iColumns + ms_iCullBlock - 1) / ms_iCullBlock;
+    TSI32 const     iWidth = pGrid->GetGridWidth();
+    CNodeTest const NodeTest(vecCamera, fRange);
+    TSI32 const     iColumns = std::max(0, iRight - iLeft);
+    TSI32 const     iBlocks  = (iColumns + ms_iCullBlock - 1) / ms_iCullBlock;
     m_arrCullBlocks.resize(static_cast<size_t>(iBlocks));
     eCIlluminationAdmin * const pIllumination = eCIlluminationAdmin::GetInstance();
     for (TSI32 y0 = iTop; y0 < iBottom; y0 += ms_iCullBlock)
@@ -153,16 +251,16 @@ void eCRenderContextVegetation::RequestRenderOps(eCFrustumDatabase & a_Database,
             for (TSI32 x = iLeft; x < iRight; ++x)
             {
                 eCVegetation_GridNode * pNode = pGrid->GetNodeAt(iWidth * y + x);
-                if (!pNode || !BoxIsValid(pNode->GetBoundingBox(), fPosSentinel, fNegSentinel) ||
-                    !NodeInViewRange(pNode->GetBoundingBox(), vecCamera, fRange))
+                SBoxLanes               Lanes;
+                if (!pNode || !NodeTest.Passes(pNode->GetBoundingBox(), Lanes))
                     continue;
                 TSI32 const iBlock = (x - iLeft) / ms_iCullBlock;
                 m_arrCullNodes.push_back({pNode, iBlock});
-                m_arrCullBlocks[static_cast<size_t>(iBlock)].Enclose(pNode->GetBoundingBox());
+                m_arrCullBlocks[static_cast<size_t>(iBlock)].Enclose(Lanes);
             }
         for (SCullBlock & Block : m_arrCullBlocks)
             if (Block.m_u32Nodes > 0 && Block.m_bOrdered &&
-                Filter.CullCameraEnclosing(Block.m_Box, Block.m_enuStatus, Block.m_bSphereCulled))
+                Filter.CullCameraEnclosing(Block.GetBox(), Block.m_enuStatus, Block.m_bSphereCulled))
             {
                 Block.m_bDecided = TSTrue;
                 eCFrustumFilter::CountEnclosed(Block.m_enuStatus, Block.m_bSphereCulled, Block.m_u32Nodes);
