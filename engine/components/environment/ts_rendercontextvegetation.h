@@ -32,8 +32,11 @@ public:
     bool IsPrefetching() const { return false; }
 
 private:
-    // Cells a side of the blocks the frustum test answers for as a whole.
-    static constexpr TSI32 ms_iCullBlock = 4;
+    // Cells a side of the blocks the frustum test answers for as a whole:
+    // larger blocks take fewer tests, smaller ones leave fewer cells to be
+    // tested one by one where a block meets a plane; 3 took the least time
+    // of 2, 3, 4 and 6 for a 41-cell rectangle.
+    static constexpr TSI32 ms_iCullBlock = 3;
 
     // The nodes in range of one block of a row of blocks, the box around
     // them and the answer it gives for all of them, when it does.
