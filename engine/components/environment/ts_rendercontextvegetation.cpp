@@ -150,6 +150,43 @@ struct eCRenderContextVegetation::SCullBlock
 #endif
     }
 
+    // The box around this block's nodes and the other's.
+    void Merge(SCullBlock const & a_Other)
+    {
+        if (a_Other.m_u32Nodes == 0)
+            return;
+        m_bOrdered        = m_bOrdered && a_Other.m_bOrdered;
+        bool const bFirst = m_u32Nodes == 0;
+        m_u32Nodes += a_Other.m_u32Nodes;
+#if defined(__SSE2__)
+        m_Min = bFirst ? a_Other.m_Min : _mm_min_ps(a_Other.m_Min, m_Min);
+        m_Max = bFirst ? a_Other.m_Max : _mm_max_ps(a_Other.m_Max, m_Max);
+#else
+        for (TSI32 i = 0; i < 4; ++i)
+        {
+            m_afMin[i] = bFirst ? a_Other.m_afMin[i] : std::min(m_afMin[i], a_Other.m_afMin[i]);
+            m_afMax[i] = bFirst ? a_Other.m_afMax[i] : std::max(m_afMax[i], a_Other.m_afMax[i]);
+        }
+#endif
+    }
+
+    // The frustum's answer for every node of the block, when its box gives
+    // one.
+    void Decide(eCFrustumFilter const & a_Filter)
+    {
+        if (m_u32Nodes > 0 && m_bOrdered && a_Filter.CullCameraEnclosing(GetBox(), m_enuStatus, m_bSphereCulled))
+            m_bDecided = TSTrue;
+    }
+
+    // No nodes yet (the box is made from the first).
+    void Reset()
+    {
+        m_u32Nodes      = 0;
+        m_bOrdered      = TSTrue;
+        m_bDecided      = TSFalse;
+        m_bSphereCulled = TSFalse;
+    }
+
     bCBox GetBox() const
     {
         TSF32 afMin[4], afMax[4];
@@ -238,33 +275,62 @@ void eCRenderContextVegetation::RequestRenderOps(eCFrustumDatabase & a_Database,
     CNodeTest const NodeTest(vecCamera, fRange);
     TSI32 const     iColumns = std::max(0, iRight - iLeft);
     TSI32 const     iBlocks  = (iColumns + ms_iCullBlock - 1) / ms_iCullBlock;
-    m_arrCullBlocks.resize(static_cast<size_t>(iBlocks));
+    // Two rows of blocks at a time: the box of two by two blocks is asked
+    // first, and only where it gives no answer are its blocks asked.
+    m_arrCullBlocks.resize(static_cast<size_t>(iBlocks) * 2);
     eCIlluminationAdmin * const pIllumination = eCIlluminationAdmin::GetInstance();
-    for (TSI32 y0 = iTop; y0 < iBottom; y0 += ms_iCullBlock)
+    for (TSI32 y0 = iTop; y0 < iBottom; y0 += 2 * ms_iCullBlock)
     {
-        TSI32 const y1 = std::min(y0 + ms_iCullBlock, iBottom);
+        TSI32 const y1 = std::min(y0 + 2 * ms_iCullBlock, iBottom);
         for (SCullBlock & Block : m_arrCullBlocks)
-            Block = SCullBlock();
+            Block.Reset();
         // The nodes in range of these rows, in the order of the cells.
         m_arrCullNodes.clear();
         for (TSI32 y = y0; y < y1; ++y)
+        {
+            TSI32 const iRowBlocks = (y - y0) / ms_iCullBlock * iBlocks;
             for (TSI32 x = iLeft; x < iRight; ++x)
             {
                 eCVegetation_GridNode * pNode = pGrid->GetNodeAt(iWidth * y + x);
                 SBoxLanes               Lanes;
                 if (!pNode || !NodeTest.Passes(pNode->GetBoundingBox(), Lanes))
                     continue;
-                TSI32 const iBlock = (x - iLeft) / ms_iCullBlock;
+                TSI32 const iBlock = iRowBlocks + (x - iLeft) / ms_iCullBlock;
                 m_arrCullNodes.push_back({pNode, iBlock});
                 m_arrCullBlocks[static_cast<size_t>(iBlock)].Enclose(Lanes);
             }
-        for (SCullBlock & Block : m_arrCullBlocks)
-            if (Block.m_u32Nodes > 0 && Block.m_bOrdered &&
-                Filter.CullCameraEnclosing(Block.GetBox(), Block.m_enuStatus, Block.m_bSphereCulled))
+        }
+        for (TSI32 c = 0; c < iBlocks; c += 2)
+        {
+            SCullBlock * apBlocks[4] = {&m_arrCullBlocks[static_cast<size_t>(c)], nullptr,
+                                        &m_arrCullBlocks[static_cast<size_t>(iBlocks + c)], nullptr};
+            if (c + 1 < iBlocks)
             {
-                Block.m_bDecided = TSTrue;
-                eCFrustumFilter::CountEnclosed(Block.m_enuStatus, Block.m_bSphereCulled, Block.m_u32Nodes);
+                apBlocks[1] = &m_arrCullBlocks[static_cast<size_t>(c + 1)];
+                apBlocks[3] = &m_arrCullBlocks[static_cast<size_t>(iBlocks + c + 1)];
             }
+            SCullBlock Around;
+            Around.Reset();
+            for (SCullBlock const * pBlock : apBlocks)
+                if (pBlock)
+                    Around.Merge(*pBlock);
+            Around.Decide(Filter);
+            for (SCullBlock * pBlock : apBlocks)
+            {
+                if (!pBlock || pBlock->m_u32Nodes == 0)
+                    continue;
+                if (Around.m_bDecided)
+                {
+                    pBlock->m_bDecided      = TSTrue;
+                    pBlock->m_enuStatus     = Around.m_enuStatus;
+                    pBlock->m_bSphereCulled = Around.m_bSphereCulled;
+                }
+                else
+                    pBlock->Decide(Filter);
+                if (pBlock->m_bDecided)
+                    eCFrustumFilter::CountEnclosed(pBlock->m_enuStatus, pBlock->m_bSphereCulled, pBlock->m_u32Nodes);
+            }
+        }
         for (SCullNode const & Cull : m_arrCullNodes)
         {
             eCVegetation_GridNode * const       pNode = Cull.m_pNode;
