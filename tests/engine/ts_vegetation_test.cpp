@@ -1269,6 +1269,20 @@ TEST(VegetationGridCull, BlocksAnswerAsEveryCellsOwnTestInItsOrderAndCounts)
         pCamera->ReleaseReference();
         Database.Destroy();
     }
+    // A camera beside the grid, its cache rectangle beside the grid's
+    // columns and across its rows: no cell, and nothing found.
+    {
+        eCCameraBase *    pCamera = TurnedCamera(bCVector(40000.0f, 150.0f, 0.0f), -1.5707964f, 6000.0f);
+        eCFrustumDatabase Database;
+        Database.SetCamera(pCamera);
+        Database.GetFrustumFilter().UpdateFrameDependencies(*pCamera, TSFalse);
+        pContext->RequestRenderOps(Database, 1.0f, eERenderRequest_Solid);
+        EXPECT_EQ(0, pSet->GetVisibleGridNodeCount());
+        EXPECT_EQ(0, Database.GetRenderElementsSolid().GetCount());
+        Database.SetCamera(nullptr);
+        pCamera->ReleaseReference();
+        Database.Destroy();
+    }
     delete pContext;
     pSet->ReleaseReference();
     eCVegetationAdmin::SetInstance(nullptr);

@@ -278,26 +278,27 @@ void eCRenderContextVegetation::RequestRenderOps(eCFrustumDatabase & a_Database,
     // Two rows of blocks at a time: the box of two by two blocks is asked
     // first, and only where it gives no answer are its blocks asked.
     m_arrCullBlocks.resize(static_cast<size_t>(iBlocks) * 2);
+    m_arrCullNodes.resize(static_cast<size_t>(iColumns) * 2 * ms_iCullBlock);
     eCIlluminationAdmin * const pIllumination = eCIlluminationAdmin::GetInstance();
     for (TSI32 y0 = iTop; y0 < iBottom; y0 += 2 * ms_iCullBlock)
     {
         TSI32 const y1 = std::min(y0 + 2 * ms_iCullBlock, iBottom);
         for (SCullBlock & Block : m_arrCullBlocks)
             Block.Reset();
-        // The nodes in range of these rows, in the order of the cells.
-        m_arrCullNodes.clear();
+        // The nodes in range of these rows by cell (none: out of range).
         for (TSI32 y = y0; y < y1; ++y)
         {
-            TSI32 const iRowBlocks = (y - y0) / ms_iCullBlock * iBlocks;
+            TSI32 const              iRowBlocks = (y - y0) / ms_iCullBlock * iBlocks;
+            eCVegetation_GridNode ** ppRow      = m_arrCullNodes.data() + static_cast<size_t>((y - y0) * iColumns);
             for (TSI32 x = iLeft; x < iRight; ++x)
             {
                 eCVegetation_GridNode * pNode = pGrid->GetNodeAt(iWidth * y + x);
                 SBoxLanes               Lanes;
-                if (!pNode || !NodeTest.Passes(pNode->GetBoundingBox(), Lanes))
-                    continue;
-                TSI32 const iBlock = iRowBlocks + (x - iLeft) / ms_iCullBlock;
-                m_arrCullNodes.push_back({pNode, iBlock});
-                m_arrCullBlocks[static_cast<size_t>(iBlock)].Enclose(Lanes);
+                if (pNode && !NodeTest.Passes(pNode->GetBoundingBox(), Lanes))
+                    pNode = nullptr;
+                ppRow[x - iLeft] = pNode;
+                if (pNode)
+                    m_arrCullBlocks[static_cast<size_t>(iRowBlocks + (x - iLeft) / ms_iCullBlock)].Enclose(Lanes);
             }
         }
         for (TSI32 c = 0; c < iBlocks; c += 2)
@@ -331,18 +332,31 @@ void eCRenderContextVegetation::RequestRenderOps(eCFrustumDatabase & a_Database,
                     eCFrustumFilter::CountEnclosed(pBlock->m_enuStatus, pBlock->m_bSphereCulled, pBlock->m_u32Nodes);
             }
         }
-        for (SCullNode const & Cull : m_arrCullNodes)
+        // Row by row, the cells of a block that the frustum answered
+        // outside for are passed over together.
+        for (TSI32 y = y0; y < y1; ++y)
         {
-            eCVegetation_GridNode * const       pNode = Cull.m_pNode;
-            SCullBlock const &                  Block = m_arrCullBlocks[static_cast<size_t>(Cull.m_iBlock)];
-            eCFrustumFilter::eECullStatus const enuStatus =
-                Block.m_bDecided ? Block.m_enuStatus : Filter.CullCamera(pNode->GetBoundingBox());
-            if (enuStatus == eCFrustumFilter::eECullStatus_Outside)
-                continue;
-            pVegetation->AddVisibleGridNode(pNode, pIllumination);
-            for (TSI32 i = 0; i < iSlots; ++i)
-                if (pNode->GetEntryCountFromMeshID(i) > 0)
-                    arrFlagged[static_cast<size_t>(i)] = true;
+            TSI32 const                     iRowBlocks = (y - y0) / ms_iCullBlock * iBlocks;
+            eCVegetation_GridNode * const * ppRow = m_arrCullNodes.data() + static_cast<size_t>((y - y0) * iColumns);
+            for (TSI32 b = 0; b < iBlocks; ++b)
+            {
+                SCullBlock const & Block = m_arrCullBlocks[static_cast<size_t>(iRowBlocks + b)];
+                if (Block.m_u32Nodes == 0 ||
+                    (Block.m_bDecided && Block.m_enuStatus == eCFrustumFilter::eECullStatus_Outside))
+                    continue;
+                TSI32 const iEnd = std::min(iColumns, (b + 1) * ms_iCullBlock);
+                for (TSI32 i = b * ms_iCullBlock; i < iEnd; ++i)
+                {
+                    eCVegetation_GridNode * const pNode = ppRow[i];
+                    if (!pNode || (!Block.m_bDecided &&
+                                   Filter.CullCamera(pNode->GetBoundingBox()) == eCFrustumFilter::eECullStatus_Outside))
+                        continue;
+                    pVegetation->AddVisibleGridNode(pNode, pIllumination);
+                    for (TSI32 k = 0; k < iSlots; ++k)
+                        if (pNode->GetEntryCountFromMeshID(k) > 0)
+                            arrFlagged[static_cast<size_t>(k)] = true;
+                }
+            }
         }
     }
     pVegetation->SortVisibleGridNodes();

@@ -44,17 +44,10 @@ private:
 
     eCVegetation_PS * GetVegetation() const;
 
-    // A node in range and the block of its cell.
-    struct SCullNode
-    {
-        eCVegetation_GridNode * m_pNode;
-        TSI32                   m_iBlock;
-    };
-
-    // Kept from one request to the next: the nodes in range of the row of
-    // blocks being culled, and its blocks.
-    std::vector<SCullNode>  m_arrCullNodes;
-    std::vector<SCullBlock> m_arrCullBlocks;
+    // Kept from one request to the next: the nodes in range of the rows of
+    // blocks being culled, by cell (none: out of range), and their blocks.
+    std::vector<eCVegetation_GridNode *> m_arrCullNodes;
+    std::vector<SCullBlock>              m_arrCullBlocks;
 };
 
 #endif
