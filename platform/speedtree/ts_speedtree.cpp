@@ -852,7 +852,7 @@ namespace TreeKit
         m_bAnglesPending   = false;
     }
 
-    void SpeedWind::SetStrength(float a_fStrength)
+    void SpeedWind::StoreStrength(float a_fStrength)
     {
         float const fStrength = std::isnan(a_fStrength) ? 0.0f : std::clamp(a_fStrength, 0.0f, 1.0f);
         // The same value (a wind stepped each frame at a steady strength)
@@ -863,7 +863,7 @@ namespace TreeKit
         m_Params.m_fStrength = fStrength;
     }
 
-    void SpeedWind::SetDirection(float a_fX, float a_fY, float a_fZ)
+    void SpeedWind::StoreDirection(float a_fX, float a_fY, float a_fZ)
     {
         float const fSquare = a_fX * a_fX + a_fY * a_fY + a_fZ * a_fZ;
         float       afDirection[3];
@@ -1020,22 +1020,8 @@ namespace TreeKit
         m_u64BlendStamp = m_u64Stamp;
     }
 
-    void SpeedWind::Advance(float a_fTime, bool a_bUpdateMatrices, bool, float, float, float)
+    void SpeedWind::EvaluatePending() const
     {
-        // A matrix update still owed keeps the time and the parameters it
-        // was asked at, since this one leaves the matrices as they are.
-        if (m_bMatricesPending && !a_bUpdateMatrices)
-            Evaluate();
-        m_fTime            = a_fTime;
-        m_bAdvancedShared  = true;
-        m_bMatricesPending = a_bUpdateMatrices;
-        m_bAnglesPending   = true;
-    }
-
-    void SpeedWind::Evaluate() const
-    {
-        if (!m_bMatricesPending && !m_bAnglesPending)
-            return;
         SParams const & Advanced  = AdvancedParams();
         float const     fTime     = m_fTime;
         float const     fS        = Advanced.m_fStrength;
@@ -1144,13 +1130,5 @@ namespace TreeKit
             m_arrRockAngles[k]   = fRockA * afRock[k % 4];
             m_arrRustleAngles[k] = fRustA * afRust[k % 4];
         }
-    }
-
-    float const * SpeedWind::GetWindMatrix(int a_nIndex) const
-    {
-        if (a_nIndex < 0 || a_nIndex >= GetNumWindMatrices())
-            return nullptr;
-        Evaluate();
-        return &m_arrMatrices[static_cast<std::size_t>(a_nIndex) * 16];
     }
 } // namespace TreeKit

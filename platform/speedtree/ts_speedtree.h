@@ -65,6 +65,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -335,8 +336,24 @@ namespace TreeKit
         void SetQuantities(int a_nMatrices, int a_nLeafAngles);
         int  GetNumWindMatrices() const { return static_cast<int>(m_arrMatrices.size() / 16); }
         int  GetNumLeafAngles() const { return static_cast<int>(m_arrRockAngles.size()); }
-        void SetStrength(float a_fStrength);
-        void SetDirection(float a_fX, float a_fY, float a_fZ);
+        // A strength within 0 and 1 that the wind has already, or a unit
+        // direction it has already, leaves everything as it is; the check
+        // is made here, where a wind stepped each frame at a steady
+        // strength and direction asks it of every component wind.
+        void SetStrength(float a_fStrength)
+        {
+            if (a_fStrength >= 0.0f && a_fStrength <= 1.0f && SameBits(a_fStrength, m_Params.m_fStrength))
+                return;
+            StoreStrength(a_fStrength);
+        }
+        void SetDirection(float a_fX, float a_fY, float a_fZ)
+        {
+            float const * pfOwn = m_Params.m_afDirection;
+            if (SameBits(a_fX, pfOwn[0]) && SameBits(a_fY, pfOwn[1]) && SameBits(a_fZ, pfOwn[2]) &&
+                a_fX * a_fX + a_fY * a_fY + a_fZ * a_fZ == 1.0f)
+                return;
+            StoreDirection(a_fX, a_fY, a_fZ);
+        }
         void SetMaxBendAngle(float a_fDegrees)
         {
             KeepAdvanced();
@@ -353,16 +370,32 @@ namespace TreeKit
 
         // This wind's parameters become the weighted mean of the winds'
         // (weights summing to 0 or no winds: unchanged). Direction renormalised.
-        void  BlendParams(SpeedWind const * const * a_ppWinds, float const * a_pWeights, int a_nCount);
-        void  Advance(float a_fTime, bool a_bUpdateMatrices, bool a_bUpdateLeafAngleMatrices, float a_fCameraX,
-                      float a_fCameraY, float a_fCameraZ);
+        void BlendParams(SpeedWind const * const * a_ppWinds, float const * a_pWeights, int a_nCount);
+        void Advance(float a_fTime, bool a_bUpdateMatrices, bool, float, float, float)
+        {
+            // A matrix update still owed keeps the time and the parameters
+            // it was asked at, since this one leaves the matrices as they
+            // are.
+            if (m_bMatricesPending && !a_bUpdateMatrices)
+                EvaluatePending();
+            m_fTime            = a_fTime;
+            m_bAdvancedShared  = true;
+            m_bMatricesPending = a_bUpdateMatrices;
+            m_bAnglesPending   = true;
+        }
         float GetTime() const { return m_fTime; }
 
         // 16 floats, row-major; null beyond the count. The matrices and the
         // angles of the last Advance are computed when they are first read
         // after it, from the parameters Advance was given: a wind only
         // blended from is never computed.
-        float const * GetWindMatrix(int a_nIndex) const;
+        float const * GetWindMatrix(int a_nIndex) const
+        {
+            if (a_nIndex < 0 || a_nIndex >= GetNumWindMatrices())
+                return nullptr;
+            Evaluate();
+            return &m_arrMatrices[static_cast<std::size_t>(a_nIndex) * 16];
+        }
         float const * GetRockAngles() const
         {
             Evaluate();
@@ -375,7 +408,21 @@ namespace TreeKit
         }
 
     private:
-        void Evaluate() const;
+        void Evaluate() const
+        {
+            if (m_bMatricesPending || m_bAnglesPending)
+                EvaluatePending();
+        }
+        void        EvaluatePending() const;
+        void        StoreStrength(float a_fStrength);
+        void        StoreDirection(float a_fX, float a_fY, float a_fZ);
+        static bool SameBits(float a_fA, float a_fB)
+        {
+            std::uint32_t u32A = 0, u32B = 0;
+            std::memcpy(&u32A, &a_fA, sizeof(u32A));
+            std::memcpy(&u32B, &a_fB, sizeof(u32B));
+            return u32A == u32B;
+        }
         // Before the parameters change: the last Advance's parameters are
         // kept apart when they are still owed to an evaluation.
         void KeepAdvanced()

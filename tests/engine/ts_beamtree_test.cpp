@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_frustum.h"
@@ -93,6 +94,84 @@ TEST(BeamTree, TheFrustumTreeAnswersInsideOutsideAndPartlyWithTouchingRules)
     EXPECT_EQ(Tree.GetPlaneCount(), 5);
     EXPECT_NEAR(Tree.GetPlane(0).m_Plane.GetNormal().GetZ(), -1.0f, 1e-5f);
     EXPECT_EQ(Tree.Cull(Box(-1, -1, -300, 1, 1, -200)), eCBeamTree::eECull_Inside);
+}
+
+namespace
+{
+    // Boxes inside a_Box from the lattice of its Min, middle and Max on
+    // each axis: every pair of low and high coordinate, boxes without
+    // extent and points among them.
+    std::vector<bCBox> BoxesInside(bCBox const & a_Box)
+    {
+        std::vector<bCBox> arrOut;
+        TSF32              aafAt[3][3];
+        for (TSI32 i = 0; i < 3; ++i)
+        {
+            aafAt[i][0] = a_Box.GetMin()[i];
+            aafAt[i][1] = 0.5f * (a_Box.GetMin()[i] + a_Box.GetMax()[i]);
+            aafAt[i][2] = a_Box.GetMax()[i];
+        }
+        TSI32 const aaiPairs[6][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 1}, {1, 2}, {2, 2}};
+        for (auto const & X : aaiPairs)
+            for (auto const & Y : aaiPairs)
+                for (auto const & Z : aaiPairs)
+                    arrOut.push_back(Box(aafAt[0][X[0]], aafAt[1][Y[0]], aafAt[2][Z[0]], aafAt[0][X[1]], aafAt[1][Y[1]],
+                                         aafAt[2][Z[1]]));
+        return arrOut;
+    }
+} // namespace
+
+// A box wholly on one side of every plane its walk reaches answers for
+// every box inside it; a box that crosses a plane, or touches one with a
+// face, does not: a box inside it that lies flat in the plane walks
+// otherwise.
+TEST(BeamTree, ABoxOnOneSideOfEveryPlaneAnswersForEveryBoxInsideIt)
+{
+    eCBeamTree Frustum;
+    Frustum.Init(BoxViewProjection(), TSFalse);
+    eCBeamTree Shadowed;
+    Shadowed.Init(BoxViewProjection(), TSFalse);
+    bCVector aQuad[4];
+    Quad(-2, -2, 2, 2, TSFalse, aQuad);
+    Shadowed.AddPoly(aQuad, 4, bCVector(0, 0, -1), g_vecEye, g_vecZProjection, TSFalse, nullptr, TSFalse);
+    struct SCase
+    {
+        char const *       m_pcName;
+        eCBeamTree const * m_pTree;
+        bCBox              m_Box;
+        bool               m_bAnswers;
+        eCBeamTree::eECull m_enuCull; // when it answers
+    };
+    SCase const aCases[] = {
+        {"inside", &Frustum, Box(-1, -1, -1, 1, 1, 1), true, eCBeamTree::eECull_Inside},
+        {"beyond a side", &Frustum, Box(20, -1, -1, 30, 1, 1), true, eCBeamTree::eECull_Outside},
+        {"behind the near plane", &Frustum, Box(-1, -1, -300, 1, 1, -200), true, eCBeamTree::eECull_Outside},
+        {"straddling", &Frustum, Box(5, -1, -1, 15, 1, 1), false, eCBeamTree::eECull_Partial},
+        {"touching from inside", &Frustum, Box(0, -1, -1, 10, 1, 1), false, eCBeamTree::eECull_Inside},
+        {"touching from outside", &Frustum, Box(10, -1, -1, 15, 1, 1), false, eCBeamTree::eECull_Outside},
+        {"in the shadow", &Shadowed, Box(-1, -1, 10, 1, 1, 11), true, eCBeamTree::eECull_Outside},
+        {"across the shadow's edge", &Shadowed, Box(1, -1, 10, 4, 1, 11), false, eCBeamTree::eECull_Partial},
+        {"between eye and occluder", &Shadowed, Box(-1, -1, -10, 1, 1, -9), true, eCBeamTree::eECull_Partial},
+    };
+    for (SCase const & Case : aCases)
+    {
+        eCBeamTree::eECull enuCull = eCBeamTree::eECull_Partial;
+        ASSERT_EQ(Case.m_pTree->CullOneSided(Case.m_Box, enuCull), Case.m_bAnswers) << Case.m_pcName;
+        EXPECT_EQ(Case.m_pTree->Cull(Case.m_Box), Case.m_enuCull) << Case.m_pcName;
+        if (!Case.m_bAnswers)
+            continue;
+        EXPECT_EQ(enuCull, Case.m_enuCull) << Case.m_pcName;
+        for (bCBox const & Inside : BoxesInside(Case.m_Box))
+            EXPECT_EQ(Case.m_pTree->Cull(Inside), enuCull) << Case.m_pcName;
+    }
+    // Why a touching box cannot answer: the face in the plane x = 10, a box
+    // inside the one touching from outside, is not outside.
+    EXPECT_NE(Frustum.Cull(Box(10, -1, -1, 10, 1, 1)), eCBeamTree::eECull_Outside);
+    // The empty tree culls every box, and says so for all inside.
+    eCBeamTree         Empty;
+    eCBeamTree::eECull enuEmpty = eCBeamTree::eECull_Inside;
+    EXPECT_TRUE(Empty.CullOneSided(Box(-1, -1, -1, 1, 1, 1), enuEmpty));
+    EXPECT_EQ(enuEmpty, eCBeamTree::eECull_Outside);
 }
 
 TEST(BeamTree, AnOccluderRemovesItsShadowOnlyBehindIt)

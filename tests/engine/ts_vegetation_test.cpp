@@ -8,6 +8,8 @@
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/math/ts_matrix.h"
+#include "bedrock/math/ts_rect.h"
 #include "bedrock/math/ts_vector2.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/gfx/ts_gfxdrawrecords.h"
@@ -17,6 +19,7 @@
 #include "engine/components/resource/ts_meshresource2.h"
 #include "engine/components/resource/ts_submesh.h"
 #include "engine/components/visibility/ts_frustumdatabase.h"
+#include "engine/components/visibility/ts_frustumfilter.h"
 #include "engine/components/visibility/ts_renderop2.h"
 #include "engine/core/ts_configadmin.h"
 #include "tests/engine/ts_frustumdatabasetesting.h"
@@ -26,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -1104,4 +1108,182 @@ TEST_F(VegetationRequests, OneOperationPerMeshInViewAndNoneWhileVegetationIsOff)
     m_pContext->RequestRenderOps(m_Database, 1.0f, eERenderRequest_Solid);
     EXPECT_TRUE(Solid().empty());
     pAway->ReleaseReference();
+}
+
+namespace
+{
+    // The camera of g_MakeTestCamera turned about the up axis by the angle
+    // (row vectors: view = (p - position) R).
+    eCCameraBase * TurnedCamera(bCVector const & a_vecPosition, TSF32 a_fYaw, TSF32 a_fFar)
+    {
+        eCCameraBase * pCamera = g_MakeTestCamera(a_vecPosition, 1.5f, 1.0f, a_fFar);
+        TSF32 const    c       = std::cos(a_fYaw);
+        TSF32 const    s       = std::sin(a_fYaw);
+        bCMatrix       matView;
+        matView.SetIdentity();
+        matView.AccessElement(0, 0) = c;
+        matView.AccessElement(0, 2) = -s;
+        matView.AccessElement(2, 0) = s;
+        matView.AccessElement(2, 2) = c;
+        bCVector const & p          = a_vecPosition;
+        matView.AccessElement(3, 0) = -(p.GetX() * c + p.GetZ() * s);
+        matView.AccessElement(3, 1) = -p.GetY();
+        matView.AccessElement(3, 2) = -(-p.GetX() * s + p.GetZ() * c);
+        pCamera->SetViewMatrix(matView);
+        return pCamera;
+    }
+
+    bool StatisticsEqual(eSCullStatistics const & a_Left, eSCullStatistics const & a_Right)
+    {
+        return a_Left.m_u32Tested == a_Right.m_u32Tested &&
+               a_Left.m_u32CameraSphereCulled == a_Right.m_u32CameraSphereCulled &&
+               a_Left.m_u32DistanceCulled == a_Right.m_u32DistanceCulled &&
+               a_Left.m_u32FrustumSphereCulled == a_Right.m_u32FrustumSphereCulled &&
+               a_Left.m_u32FrustumBoxCulled == a_Right.m_u32FrustumBoxCulled;
+    }
+} // namespace
+
+// The request answers whole blocks of cells by one box where it can; what
+// it finds must be what the frustum test of every cell in range finds, in
+// the same order, with the same cull counts: cameras turned every way, a
+// view range beyond the far plane (cells culled by the view sphere's box),
+// a node box flat on a plane of the frustum, boxes of one plant and of
+// several, an occluder's shadow in the beam tree, and a camera that culls
+// nothing.
+TEST(VegetationGridCull, BlocksAnswerAsEveryCellsOwnTestInItsOrderAndCounts)
+{
+    eCVegetationAdmin Admin;
+    eCVegetationAdmin::SetInstance(&Admin);
+    auto * pSet = static_cast<eCVegetation_PS *>(eCVegetation_PS::CreateObject());
+    pSet->CreateMesh();
+    pSet->CreateMesh();
+    pSet->SetUseDefaultViewRange(false);
+    pSet->SetViewRange(9000.0f);
+    eCVegetation_Grid & Grid = *pSet->GetGrid();
+    for (TSI32 z = -12; z < 12; ++z)
+        for (TSI32 x = -12; x < 12; ++x)
+        {
+            TSF32 const fX = 1000.0f * static_cast<TSF32>(x);
+            TSF32 const fZ = 1000.0f * static_cast<TSF32>(z);
+            switch ((x * 7 + z * 3 + 100) % 5)
+            {
+            case 0: // empty
+                break;
+            case 1: // one plant: a box without extent
+                Grid.InsertEntry(Entry(0x00010000u, fX + 500.0f, 0.0f, fZ + 500.0f));
+                break;
+            default: // several plants of both meshes, a box of some height
+                Grid.InsertEntry(Entry(0x00010000u, fX + 100.0f, -50.0f, fZ + 200.0f));
+                Grid.InsertEntry(Entry(0x00020000u, fX + 900.0f, 400.0f, fZ + 700.0f));
+                break;
+            }
+        }
+    // A node whose box has no width: two plants at x = 0.
+    Grid.InsertEntry(Entry(0x00010000u, 0.0f, 0.0f, 3000.0f));
+    Grid.InsertEntry(Entry(0x00010000u, 0.0f, 100.0f, 3600.0f));
+    eCRenderContextVegetation * pContext = static_cast<eCRenderContextVegetation *>(pSet->CreateRenderContext());
+
+    struct SCase
+    {
+        char const * m_pcWhat;
+        bCVector     m_vecEye;
+        TSF32        m_fYaw;
+        TSF32        m_fFar;
+        bool         m_bOccluder;
+    };
+    SCase const aCases[] = {
+        {"along +z", bCVector(0.0f, 150.0f, 0.0f), 0.0f, 6000.0f, false},
+        {"turned a little", bCVector(250.0f, 150.0f, -300.0f), 0.7f, 6000.0f, false},
+        {"along -x", bCVector(-1200.0f, 150.0f, 800.0f), -1.5707964f, 6000.0f, false},
+        {"backwards", bCVector(3000.0f, 900.0f, 2000.0f), 3.4f, 4000.0f, false},
+        {"towards a corner", bCVector(-4000.0f, 0.0f, -4000.0f), 0.785f, 12000.0f, false},
+        {"an occluder ahead", bCVector(0.0f, 150.0f, 0.0f), 0.0f, 6000.0f, true},
+        {"no far plane: nothing culled", bCVector(500.0f, 150.0f, 500.0f), 2.0f, 0.0f, false},
+    };
+    eSCullStatistics * const pOldStatistics = eCFrustumFilter::GetCullStatistics();
+    for (SCase const & Case : aCases)
+    {
+        eCCameraBase *    pCamera = TurnedCamera(Case.m_vecEye, Case.m_fYaw, Case.m_fFar);
+        eCFrustumDatabase Database;
+        Database.SetCamera(pCamera);
+        eCFrustumFilter & Filter = Database.GetFrustumFilter();
+        Filter.UpdateFrameDependencies(*pCamera, TSFalse);
+        if (Case.m_bOccluder)
+        {
+            bCVector const aQuad[4] = {bCVector(-1500.0f, -500.0f, 2500.0f), bCVector(-1500.0f, 800.0f, 2500.0f),
+                                       bCVector(1500.0f, 800.0f, 2500.0f), bCVector(1500.0f, -500.0f, 2500.0f)};
+            Filter.GetBeamTree().AddPoly(aQuad, 4, bCVector(0.0f, 0.0f, -1.0f), Case.m_vecEye, Filter.GetCameraZProj(),
+                                         TSFalse, nullptr, TSFalse);
+            ASSERT_GT(Filter.GetBeamTree().GetPlaneCount(), 6) << Case.m_pcWhat;
+        }
+
+        // Every cell of the cache rectangle, one by one.
+        eSCullStatistics Expected;
+        eCFrustumFilter::SetCullStatistics(&Expected);
+        std::vector<eCVegetation_GridNode *> arrExpected;
+        bCRect                               rectCache;
+        Grid.CalculateCacheRect(*pCamera, rectCache);
+        bCRect const & rectGrid = Grid.GetGridRect();
+        TSF32 const    fRange   = Grid.GetCacheRange();
+        TSI32 const    iTop     = std::max(rectCache.GetTop(), rectGrid.GetTop());
+        TSI32 const    iBottom  = std::min(rectCache.GetBottom(), rectGrid.GetBottom());
+        for (TSI32 y = iTop; y < iBottom; ++y)
+            for (TSI32 x = std::max(rectCache.GetLeft(), rectGrid.GetLeft());
+                 x < std::min(rectCache.GetRight(), rectGrid.GetRight()); ++x)
+            {
+                eCVegetation_GridNode * pNode =
+                    Grid.GetNodeAt((y - rectGrid.GetTop()) * Grid.GetGridWidth() + (x - rectGrid.GetLeft()));
+                if (!pNode || !pNode->GetBoundingBox().IsValid())
+                    continue;
+                bCBox const & Box       = pNode->GetBoundingBox();
+                TSF32         fDistance = 0.0f;
+                for (TSI32 i = 0; i < 3; ++i)
+                {
+                    TSF32 const fBelow = Box.GetMin()[i] - Case.m_vecEye[i];
+                    TSF32 const fAbove = Case.m_vecEye[i] - Box.GetMax()[i];
+                    TSF32 const fOut   = fBelow > 0.0f ? fBelow : (fAbove > 0.0f ? fAbove : 0.0f);
+                    fDistance += fOut * fOut;
+                }
+                if (fDistance <= fRange * fRange && Filter.CullCamera(Box) != eCFrustumFilter::eECullStatus_Outside)
+                    arrExpected.push_back(pNode);
+            }
+
+        eSCullStatistics Counted;
+        eCFrustumFilter::SetCullStatistics(&Counted);
+        pContext->RequestRenderOps(Database, 1.0f, eERenderRequest_Solid);
+        eCFrustumFilter::SetCullStatistics(pOldStatistics);
+        std::vector<eCVegetation_GridNode *> arrFound;
+        for (TSI32 i = 0; i < pSet->GetVisibleGridNodeCount(); ++i)
+            arrFound.push_back(pSet->GetVisibleGridNode(i).m_pNode);
+        EXPECT_EQ(arrExpected, arrFound) << Case.m_pcWhat;
+        EXPECT_TRUE(StatisticsEqual(Expected, Counted))
+            << Case.m_pcWhat << ": tested " << Expected.m_u32Tested << " / " << Counted.m_u32Tested << ", sphere "
+            << Expected.m_u32CameraSphereCulled << " / " << Counted.m_u32CameraSphereCulled << ", frustum "
+            << Expected.m_u32FrustumBoxCulled << " / " << Counted.m_u32FrustumBoxCulled;
+        // Neither all nor nothing, except where nothing is culled.
+        EXPECT_FALSE(arrExpected.empty()) << Case.m_pcWhat;
+        if (Case.m_fFar > 0.0f)
+            EXPECT_LT(arrExpected.size(), static_cast<size_t>(Expected.m_u32Tested)) << Case.m_pcWhat;
+        pSet->ClearVisibleGridNodes();
+        Database.SetCamera(nullptr);
+        pCamera->ReleaseReference();
+        Database.Destroy();
+    }
+    // A camera beside the grid, its cache rectangle beside the grid's
+    // columns and across its rows: no cell, and nothing found.
+    {
+        eCCameraBase *    pCamera = TurnedCamera(bCVector(40000.0f, 150.0f, 0.0f), -1.5707964f, 6000.0f);
+        eCFrustumDatabase Database;
+        Database.SetCamera(pCamera);
+        Database.GetFrustumFilter().UpdateFrameDependencies(*pCamera, TSFalse);
+        pContext->RequestRenderOps(Database, 1.0f, eERenderRequest_Solid);
+        EXPECT_EQ(0, pSet->GetVisibleGridNodeCount());
+        EXPECT_EQ(0, Database.GetRenderElementsSolid().GetCount());
+        Database.SetCamera(nullptr);
+        pCamera->ReleaseReference();
+        Database.Destroy();
+    }
+    delete pContext;
+    pSet->ReleaseReference();
+    eCVegetationAdmin::SetInstance(nullptr);
 }

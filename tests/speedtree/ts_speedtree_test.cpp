@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -533,6 +534,57 @@ TEST_F(KitFixture, ABlendAgainFollowsEveryChangeOfItsSourcesItsWeightsAndItself)
         Fresh.BlendParams(apWinds, afWeights, 2);
         EXPECT_TRUE(Same(Blended, Fresh)) << Case.m_pcWhat;
         pSecond->~SpeedWind();
+    }
+}
+
+TEST_F(KitFixture, AStrengthOrDirectionTheWindHasAlreadyLeavesItAndAnyOtherIsTakenToTheBit)
+{
+    auto const Bits = [](float a_f)
+    {
+        std::uint32_t u32 = 0;
+        std::memcpy(&u32, &a_f, sizeof(u32));
+        return u32;
+    };
+    struct SStrength
+    {
+        float m_fHas;
+        float m_fSet;
+        float m_fThen;
+    };
+    float const     fNaN           = std::numeric_limits<float>::quiet_NaN();
+    SStrength const arrStrengths[] = {
+        {0.5f, 0.5f, 0.5f},  {1.0f, 2.0f, 1.0f}, {0.0f, -1.0f, 0.0f}, {0.0f, -0.0f, -0.0f},
+        {-0.0f, 0.0f, 0.0f}, {0.0f, fNaN, 0.0f}, {0.3f, 0.7f, 0.7f},  {0.7f, fNaN, 0.0f},
+    };
+    for (SStrength const & Case : arrStrengths)
+    {
+        TreeKit::SpeedWind Wind;
+        Wind.SetStrength(Case.m_fHas);
+        Wind.SetStrength(Case.m_fSet);
+        EXPECT_EQ(Bits(Wind.GetParams().m_fStrength), Bits(Case.m_fThen)) << Case.m_fHas << " set to " << Case.m_fSet;
+    }
+    struct SDirection
+    {
+        float m_afHas[3];
+        float m_afSet[3];
+        float m_afThen[3];
+    };
+    SDirection const arrDirections[] = {
+        {{1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}},
+        {{1.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}},
+        {{1.0f, 0.0f, 0.0f}, {1.0f, -0.0f, 0.0f}, {1.0f, -0.0f, 0.0f}},
+        {{0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},
+        {{0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -3.0f}, {0.0f, 0.0f, -1.0f}},
+    };
+    for (SDirection const & Case : arrDirections)
+    {
+        TreeKit::SpeedWind Wind;
+        Wind.SetDirection(Case.m_afHas[0], Case.m_afHas[1], Case.m_afHas[2]);
+        Wind.SetDirection(Case.m_afSet[0], Case.m_afSet[1], Case.m_afSet[2]);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(Bits(Wind.GetParams().m_afDirection[i]), Bits(Case.m_afThen[i]))
+                << "axis " << i << " of (" << Case.m_afSet[0] << ", " << Case.m_afSet[1] << ", " << Case.m_afSet[2]
+                << ")";
     }
 }
 

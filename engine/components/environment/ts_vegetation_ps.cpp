@@ -502,10 +502,15 @@ void eCVegetation_PS::ClearVisibleGridNodes()
 
 void eCVegetation_PS::AddVisibleGridNode(eCVegetation_GridNode * a_pNode)
 {
+    AddVisibleGridNode(a_pNode, eCIlluminationAdmin::GetInstance());
+}
+
+void eCVegetation_PS::AddVisibleGridNode(eCVegetation_GridNode * a_pNode, eCIlluminationAdmin * a_pIllumination)
+{
     m_arrVisible.emplace_back();
     eSVegetationVisibleGridNode & Record = m_arrVisible.back();
     Record.m_pNode                       = a_pNode;
-    eCIlluminationAdmin * pIllumination  = eCIlluminationAdmin::GetInstance();
+    eCIlluminationAdmin * pIllumination  = a_pIllumination;
     if (!pIllumination || !a_pNode)
         return;
     Record.m_Illumination.m_pLightList = nullptr;

@@ -36,6 +36,7 @@
 #include "engine/components/shadermaterial/ts_shadermaterialillumination.h"
 #include "engine_export.h"
 
+class eCIlluminationAdmin;
 class eCLightSet;
 class eCVegetation_Grid;
 class eCVegetation_GridNode;
@@ -45,6 +46,11 @@ class eCVegetation_Mesh;
 // its lighting record.
 struct eSVegetationVisibleGridNode
 {
+    // Every member has its start value from its own initialiser: a record
+    // made for each visible node each frame is not first cleared whole, as
+    // a record made without a constructor of its own would be.
+    eSVegetationVisibleGridNode() {}
+
     eCLightSet *                 m_pLightSet = nullptr;
     eCVegetation_GridNode *      m_pNode     = nullptr;
     eSShaderMaterialIllumination m_Illumination;
@@ -117,8 +123,11 @@ public:
     void UpdateDefaultViewRange();
 
     // Drawing, each frame the entity is visible (see the render context).
-    void  ClearVisibleGridNodes();
-    void  AddVisibleGridNode(eCVegetation_GridNode * a_pNode);
+    void ClearVisibleGridNodes();
+    void AddVisibleGridNode(eCVegetation_GridNode * a_pNode);
+    // The same with the illumination module looked up once for many nodes
+    // (none: the node is not lit).
+    void  AddVisibleGridNode(eCVegetation_GridNode * a_pNode, eCIlluminationAdmin * a_pIllumination);
     void  SortVisibleGridNodes();
     TSI32 GetVisibleGridNodeCount() const { return static_cast<TSI32>(m_arrVisible.size()); }
     eSVegetationVisibleGridNode const & GetVisibleGridNode(TSI32 a_iIndex) const

@@ -8,25 +8,6 @@
 
 namespace
 {
-    TSF32 Axis(bCVector const & a_vec, TSI32 a_iAxis)
-    {
-        return a_iAxis == 0 ? a_vec.GetX() : (a_iAxis == 1 ? a_vec.GetY() : a_vec.GetZ());
-    }
-
-    // The box corner least (a_bFarthest false) or most along the normal of
-    // the sign code.
-    bCVector Corner(bCBox const & a_Box, TSU8 a_u8Sign, TSBool a_bFarthest)
-    {
-        TSF32 afCoordinates[3];
-        for (TSI32 i = 0; i < 3; ++i)
-        {
-            TSBool const bNegative = (a_u8Sign >> i) & 1;
-            TSBool const bMax      = a_bFarthest ? !bNegative : bNegative;
-            afCoordinates[i]       = Axis(bMax ? a_Box.GetMax() : a_Box.GetMin(), i);
-        }
-        return bCVector(afCoordinates[0], afCoordinates[1], afCoordinates[2]);
-    }
-
     bCPlane PlaneOfColumns(bCMatrix const & a_matM, TSI32 a_iColumn, TSF32 a_fSign)
     {
         bCPlane Plane(a_matM(0, 3) + a_fSign * a_matM(0, a_iColumn), a_matM(1, 3) + a_fSign * a_matM(1, a_iColumn),
@@ -141,14 +122,46 @@ eSBeamPlane eSBeamPlane::Make(bCPlane const & a_Plane)
     return Record;
 }
 
+namespace
+{
+    // n·p + D in the order of bCPlane::ClassifyPoint (the same bits), here
+    // where the box test runs it for every plane a walk reaches.
+    TSF32 PlaneDistance(bCPlane const & a_Plane, TSF32 a_fX, TSF32 a_fY, TSF32 a_fZ)
+    {
+        bCVector const & vecN = a_Plane.GetNormal();
+        return vecN.GetX() * a_fX + vecN.GetY() * a_fY + vecN.GetZ() * a_fZ + a_Plane.GetDistance();
+    }
+
+    // The distances of the box corners least and most along the normal of
+    // the sign code.
+    void CornerDistances(eSBeamPlane const & a_Plane, bCBox const & a_Box, TSF32 & a_fNearest, TSF32 & a_fFarthest)
+    {
+        bCVector const & vecMin = a_Box.GetMin();
+        bCVector const & vecMax = a_Box.GetMax();
+        TSU8 const       u8Sign = a_Plane.m_u8Sign;
+        TSF32 const      fNearX = (u8Sign & 1) ? vecMax.GetX() : vecMin.GetX();
+        TSF32 const      fFarX  = (u8Sign & 1) ? vecMin.GetX() : vecMax.GetX();
+        TSF32 const      fNearY = (u8Sign & 2) ? vecMax.GetY() : vecMin.GetY();
+        TSF32 const      fFarY  = (u8Sign & 2) ? vecMin.GetY() : vecMax.GetY();
+        TSF32 const      fNearZ = (u8Sign & 4) ? vecMax.GetZ() : vecMin.GetZ();
+        TSF32 const      fFarZ  = (u8Sign & 4) ? vecMin.GetZ() : vecMax.GetZ();
+        a_fNearest              = PlaneDistance(a_Plane.m_Plane, fNearX, fNearY, fNearZ);
+        a_fFarthest             = PlaneDistance(a_Plane.m_Plane, fFarX, fFarY, fFarZ);
+    }
+} // namespace
+
 TSF32 eSBeamPlane::GetNearestDistance(bCBox const & a_Box) const
 {
-    return m_Plane.ClassifyPoint(Corner(a_Box, m_u8Sign, TSFalse));
+    TSF32 fNearest = 0.0f, fFarthest = 0.0f;
+    CornerDistances(*this, a_Box, fNearest, fFarthest);
+    return fNearest;
 }
 
 TSF32 eSBeamPlane::GetFarthestDistance(bCBox const & a_Box) const
 {
-    return m_Plane.ClassifyPoint(Corner(a_Box, m_u8Sign, TSTrue));
+    TSF32 fNearest = 0.0f, fFarthest = 0.0f;
+    CornerDistances(*this, a_Box, fNearest, fFarthest);
+    return fFarthest;
 }
 
 // --- beam tree ---------------------------------------------------------------------------------
@@ -343,10 +356,51 @@ eCBeamTree::eECull eCBeamTree::Cull(bCBox const & a_Box) const
     return CullWalk(m_pRoot,
                     [this, &a_Box](TSU16 a_u16Plane, TSBool & a_bBehind, TSBool & a_bFront)
                     {
-                        eSBeamPlane const & Plane = m_arrPlanes[a_u16Plane];
-                        a_bBehind                 = Plane.GetNearestDistance(a_Box) < 0.0f;
-                        a_bFront                  = Plane.GetFarthestDistance(a_Box) > 0.0f;
+                        TSF32 fNearest = 0.0f, fFarthest = 0.0f;
+                        CornerDistances(m_arrPlanes[a_u16Plane], a_Box, fNearest, fFarthest);
+                        a_bBehind = fNearest < 0.0f;
+                        a_bFront  = fFarthest > 0.0f;
                     });
+}
+
+TSBool eCBeamTree::CullOneSided(bCBox const & a_Box, eECull & a_enuResult) const
+{
+    // The walk of Cull(box) where every node sends the box one way: wholly
+    // behind a plane it goes on behind it (an OUT leaf there answers
+    // outside at once, the stack being empty), wholly in front in front of
+    // it (an IN leaf ends the walk).
+    TSBool                 bPartial = TSFalse;
+    eSBeamTreeNode const * pNode    = m_pRoot;
+    if (!pNode)
+    {
+        a_enuResult = eECull_Outside;
+        return TSTrue;
+    }
+    while (pNode)
+    {
+        TSF32 fNearest = 0.0f, fFarthest = 0.0f;
+        CornerDistances(m_arrPlanes[pNode->m_u16Plane], a_Box, fNearest, fFarthest);
+        if (fFarthest < 0.0f)
+        {
+            bPartial = TSTrue;
+            if (!pNode->m_pNegative)
+            {
+                a_enuResult = eECull_Outside;
+                return TSTrue;
+            }
+            pNode = pNode->m_pNegative;
+        }
+        else if (fNearest > 0.0f)
+        {
+            if (!pNode->m_pPositive)
+                break;
+            pNode = pNode->m_pPositive;
+        }
+        else
+            return TSFalse;
+    }
+    a_enuResult = bPartial ? eECull_Partial : eECull_Inside;
+    return TSTrue;
 }
 
 eCBeamTree::eECull eCBeamTree::Cull(bCSphere const & a_Sphere) const

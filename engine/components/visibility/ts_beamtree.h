@@ -118,6 +118,12 @@ public:
     TSBool Cull(bCVector const & a_vecPoint) const;
     eECull Cull(bCSphere const & a_Sphere) const;
     eECull Cull(bCBox const & a_Box) const;
+    // The answer Cull(box) gives every box that lies inside a_Box (each Min
+    // no more than its Max) when a_Box lies wholly on one side of every
+    // plane the walk reaches (its corners' distances all below 0 or all
+    // above): each such box then walks the same single path. False, and
+    // a_enuResult untouched, when a_Box reaches or crosses a plane.
+    TSBool CullOneSided(bCBox const & a_Box, eECull & a_enuResult) const;
 
     // The fragments of the polygon that reach IN leaves (or, with
     // a_bOccludedParts, OUT leaves); at most a_iMaxOut; their number.

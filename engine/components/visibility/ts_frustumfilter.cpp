@@ -198,6 +198,50 @@ eCFrustumFilter::eECullStatus eCFrustumFilter::CullCamera(bCBox const & a_Box) c
     return enuBox;
 }
 
+TSBool eCFrustumFilter::CullCameraEnclosing(bCBox const & a_Box, eECullStatus & a_enuStatus,
+                                            TSBool & a_bSphereCulled) const
+{
+    a_bSphereCulled = TSFalse;
+    if (m_bNoCulling)
+    {
+        a_enuStatus = eECullStatus_Inside;
+        return TSTrue;
+    }
+    // A box inside a_Box has its Min no lower and its Max no higher: beyond
+    // the sphere's box on an axis where a_Box is, within it where a_Box is.
+    TSBool bWithin = TSTrue;
+    for (TSI32 i = 0; i < 3; ++i)
+    {
+        TSF32 const fMin = Axis(a_Box.GetMin(), i), fMax = Axis(a_Box.GetMax(), i);
+        if (fMin > Axis(m_FrustumSphereBox.GetMax(), i) || fMax < Axis(m_FrustumSphereBox.GetMin(), i))
+        {
+            a_bSphereCulled = TSTrue;
+            a_enuStatus     = eECullStatus_Outside;
+            return TSTrue;
+        }
+        if (!(fMin >= Axis(m_FrustumSphereBox.GetMin(), i) && fMax <= Axis(m_FrustumSphereBox.GetMax(), i)))
+            bWithin = TSFalse;
+    }
+    eCBeamTree::eECull enuBeam = eCBeamTree::eECull_Outside;
+    if (!bWithin || !m_BeamTree.CullOneSided(a_Box, enuBeam))
+        return TSFalse;
+    a_enuStatus = static_cast<eECullStatus>(enuBeam);
+    return TSTrue;
+}
+
+void eCFrustumFilter::CountEnclosed(eECullStatus a_enuStatus, TSBool a_bSphereCulled, TSU32 a_u32Boxes)
+{
+    if (!s_pCullStatistics)
+        return;
+    s_pCullStatistics->m_u32Tested += a_u32Boxes;
+    if (a_enuStatus != eECullStatus_Outside)
+        return;
+    if (a_bSphereCulled)
+        s_pCullStatistics->m_u32CameraSphereCulled += a_u32Boxes;
+    else
+        s_pCullStatistics->m_u32FrustumBoxCulled += a_u32Boxes;
+}
+
 eCFrustumFilter::eECullStatus eCFrustumFilter::CullCamera(bCSphere const & a_Sphere) const
 {
     Count(&eSCullStatistics::m_u32Tested);

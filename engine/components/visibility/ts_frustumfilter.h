@@ -93,6 +93,17 @@ public:
     eECullStatus CullCamera(bCBox const & a_Box, bCSphere const & a_Sphere, TSF32 a_fViewRange) const;
     // The box against the sphere's box, then the beam tree.
     eECullStatus CullCamera(bCBox const & a_Box) const;
+    // The answer CullCamera(box) gives every box inside a_Box (each Min no
+    // more than its Max on every axis), when one answer holds for them all:
+    // a_Box lies wholly inside or wholly outside the view volume sphere's
+    // box and wholly on one side of every plane the beam tree's walk
+    // reaches (eCBeamTree::CullOneSided). a_bSphereCulled tells an outside
+    // answer of the sphere's box from one of the beam tree. False when a
+    // box inside could answer otherwise. Counts nothing.
+    TSBool CullCameraEnclosing(bCBox const & a_Box, eECullStatus & a_enuStatus, TSBool & a_bSphereCulled) const;
+    // Counts a_u32Boxes box tests answered by their enclosing box as
+    // CullCamera(box) would have counted each.
+    static void CountEnclosed(eECullStatus a_enuStatus, TSBool a_bSphereCulled, TSU32 a_u32Boxes);
     // The sphere against the view volume's sphere, then the beam tree.
     eECullStatus CullCamera(bCSphere const & a_Sphere) const;
     // The point must lie in the view volume's sphere and the beam tree.
