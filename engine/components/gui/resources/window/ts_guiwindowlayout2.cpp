@@ -28,15 +28,10 @@ namespace
 
 bCRect eCGuiWindow2::GetRectInParent() const
 {
-    // Straight through the module windows: the framework's wrapper of the
-    // parent is not needed to convert a rectangle.
-    bCRect       Rect(0, 0, 0, 0);
-    IRKGuiWnd2 * pHandle = GetHandle();
-    if (!pHandle)
-        return Rect;
-    pHandle->GetWindowRect(Rect);
-    if (IRKGuiWnd2 * pParent = pHandle->GetParent())
-        pParent->ScreenToClient(static_cast<tagRECT &>(Rect));
+    // Straight from the module window: neither the framework's wrapper of
+    // the parent nor the walks up to the screen and back are needed.
+    bCRect Rect(0, 0, 0, 0);
+    RKPanelkit_GetRectInParent(GetHandle(), Rect);
     return Rect;
 }
 
