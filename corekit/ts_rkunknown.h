@@ -64,6 +64,13 @@ public:
 
 protected:
     virtual void OnFinalRelease();
+    // A step of the count by a plain load and store, for an object that one
+    // thread alone reaches while it holds a reference of it already, so that
+    // the count stays above 0: an atomic step costs several times more.
+    void StepRefCountUnshared(TSI32 a_iStep)
+    {
+        m_RefCount.Store(m_RefCount.Load(bEAtomicOrder_Relaxed) + static_cast<TSU32>(a_iStep), bEAtomicOrder_Relaxed);
+    }
 
 public:
     virtual ~CRKUnknown();

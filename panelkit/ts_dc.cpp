@@ -318,6 +318,20 @@ TSU32 CRKCachedDC::Release()
     return u32Count;
 }
 
+void CRKCachedDC::ReleaseTakenRef()
+{
+    // Only the pool's reference left after this one: the count falls from 2
+    // to 1 without an atomic step. Otherwise a kept reference may be given
+    // back on another path, and the count takes its ordinary step.
+    if (GetRefCount() != 2)
+    {
+        Release();
+        return;
+    }
+    StepRefCountUnshared(-1);
+    ReleaseToPool();
+}
+
 void CRKCachedDC::ReleaseToPool()
 {
     if (m_pModule)
@@ -349,7 +363,7 @@ CRKCachedDC * CRKDCPool::Take(CRKWnd * a_pWnd, CRKGuiModule2 * a_pModule, TSU32 
         return nullptr;
     }
     m_arrInUse.push_back(pDC);
-    pDC->AddRef();
+    pDC->AddTakenRef();
     return pDC;
 }
 

@@ -123,6 +123,12 @@ public:
     // A count falling from 2 to 1 hands the context back to its pool.
     TSU32        Release() override;
     virtual void ReleaseToPool();
+    // The pool's and the module's own steps of the count (the module and its
+    // contexts are used by one thread): the reference a context taken from
+    // the pool comes with, and the release of it after a paint, which hands
+    // the context back just as Release does.
+    void AddTakenRef() { StepRefCountUnshared(1); }
+    void ReleaseTakenRef();
 };
 
 // The context behind a context interface, or null for another kind: the

@@ -24,6 +24,7 @@
 #include <cstdint>
 
 #include "corekit/ts_rkunknown.h"
+#include "panelkit_export.h"
 #include "platform/wintypes/ts_wintypes.h"
 
 class bCString;
@@ -166,5 +167,10 @@ public:
 protected:
     ~IRKGuiWnd2() = default;
 };
+
+// A window's rectangle in its parent's client coordinates (a top-level
+// window's on the screen): what GetWindowRect followed by the parent's
+// ScreenToClient gives, in one call. An empty rectangle for null.
+extern "C" PANELKIT_EXPORT void RKPanelkit_GetRectInParent(IRKGuiWnd2 * a_pWnd, tagRECT & a_Rect);
 
 #endif

@@ -719,7 +719,12 @@ void CRKWnd::PaintThroughContext(TSU32 a_u32Flags, void (*a_pfnPaint)(CRKWnd *, 
     if (CRKDC * pDC = m_pModule->MakeDC(this, a_u32Flags))
     {
         a_pfnPaint(this, pDC);
-        pDC->Release();
+        // A context of the pool (the cache flag) goes back without the
+        // atomic step; a plain one is released.
+        if (a_u32Flags & DCX_CACHE)
+            static_cast<CRKCachedDC *>(pDC)->ReleaseTakenRef();
+        else
+            pDC->Release();
     }
 }
 

@@ -177,6 +177,10 @@ public:
     // of HWND_TOP, HWND_BOTTOM, HWND_TOPMOST, HWND_NOTOPMOST.
     bool SetWindowPosition(TSU32 a_u32Flags, IRKGuiWnd2 * a_pInsertAfter, TSI32 a_iX, TSI32 a_iY, TSI32 a_iWidth,
                            TSI32 a_iHeight);
+    // True for a call of it that would change nothing and send nothing.
+    bool IsQuietStay(TSU32 a_u32Flags, TSI32 a_iX, TSI32 a_iY, TSI32 a_iWidth, TSI32 a_iHeight);
+    // GetWindowRect followed by the parent's ScreenToClient, in one step.
+    void GetRectInParent(tagRECT & a_Rect) const;
     // The deepest window under a point given relative to this window's
     // origin; null outside it. Flags CWP_SKIPINVISIBLE, CWP_SKIPDISABLED,
     // CWP_SKIPTRANSPARENT.
@@ -298,16 +302,23 @@ private:
     // first and given back by the last: a message passes the window on
     // through a dozen calls that each hold it, and a reference is an atomic
     // step where the count of holds (the module is used by one thread) is a
-    // plain one.
+    // plain one. The shared reference itself is a plain step of the count
+    // too, for the same reason, since a hold is only taken of a counted
+    // window; only the last reference's release, which destroys the window,
+    // takes the ordinary path.
     void TakeHold()
     {
         if (m_u32Holds++ == 0)
-            AddRef();
+            StepRefCountUnshared(1);
     }
     void GiveHold()
     {
-        if (--m_u32Holds == 0)
+        if (--m_u32Holds != 0)
+            return;
+        if (GetRefCount() == 1)
             Release();
+        else
+            StepRefCountUnshared(-1);
     }
 
     CRKGuiModule2 *     m_pModule;

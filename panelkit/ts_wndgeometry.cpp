@@ -41,6 +41,8 @@ namespace
 bool CRKWnd::SetWindowPosition(TSU32 a_u32Flags, IRKGuiWnd2 * a_pInsertAfter, TSI32 a_iX, TSI32 a_iY, TSI32 a_iWidth,
                                TSI32 a_iHeight)
 {
+    if (IsQuietStay(a_u32Flags, a_iX, a_iY, a_iWidth, a_iHeight))
+        return true;
     CRKWndHold   Self(this);
     tagWINDOWPOS Pos = {reinterpret_cast<HWND>(static_cast<IRKGuiWnd2 *>(this)),
                         reinterpret_cast<HWND>(a_pInsertAfter),
@@ -117,6 +119,40 @@ bool CRKWnd::SetWindowPosition(TSU32 a_u32Flags, IRKGuiWnd2 * a_pInsertAfter, TS
         Send(WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&Pos));
     }
     return true;
+}
+
+bool CRKWnd::IsQuietStay(TSU32 a_u32Flags, TSI32 a_iX, TSI32 a_iY, TSI32 a_iWidth, TSI32 a_iHeight)
+{
+    // A call that asks nothing first, keeps the order, the frame and the
+    // visibility, and names the rectangle the window has, changes nothing and
+    // sends nothing, unless it activates the window: it is answered without
+    // the routine (a layout makes many such calls).
+    constexpr TSU32 s_u32Quiet = SWP_NOSENDCHANGING | SWP_NOZORDER;
+    if ((a_u32Flags & (s_u32Quiet | SWP_FRAMECHANGED | SWP_SHOWWINDOW | SWP_HIDEWINDOW)) != s_u32Quiet)
+        return false;
+    if (!(a_u32Flags & SWP_NOMOVE) && (a_iX != m_iX || a_iY != m_iY))
+        return false;
+    if (!(a_u32Flags & SWP_NOSIZE) && (a_iWidth != m_iWidth || a_iHeight != m_iHeight))
+        return false;
+    return (a_u32Flags & SWP_NOACTIVATE) || !m_pModule || m_pModule->GetActive() == this || !CanActivate();
+}
+
+void CRKWnd::GetRectInParent(tagRECT & a_Rect) const
+{
+    // The screen origin's sum over the ancestors is the parent's client
+    // origin plus this window's place: what GetWindowRect adds, the
+    // parent's ScreenToClient takes away again, also where the sums wrap.
+    a_Rect = {m_iX, m_iY, Add(m_iX, m_iWidth), Add(m_iY, m_iHeight)};
+}
+
+extern "C" void RKPanelkit_GetRectInParent(IRKGuiWnd2 * a_pWnd, tagRECT & a_Rect)
+{
+    if (!a_pWnd)
+    {
+        a_Rect = {0, 0, 0, 0};
+        return;
+    }
+    static_cast<CRKWnd *>(a_pWnd)->GetRectInParent(a_Rect);
 }
 
 bool CRKWnd::MoveWindow(TSI32 a_iX, TSI32 a_iY, TSI32 a_iWidth, TSI32 a_iHeight)

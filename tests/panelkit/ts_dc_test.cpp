@@ -272,6 +272,52 @@ TEST_F(DCTest, ElementDrawingFallsBackToStateZeroAndUsesTheElementsFontAndColour
     pWndFont->Release();
 }
 
+TEST_F(DCTest, PaintGivesItsContextBackUnlessTheHandlerKeepsIt)
+{
+    CRKDCPool & Pool = Module()->GetDCPool();
+    ASSERT_TRUE(m_pModule->Draw(nullptr));
+    TSI32 const iFree = Pool.GetFreeCount();
+    ASSERT_EQ(Pool.GetInUseCount(), 0);
+    // The background handler holds the context it is handed for a while,
+    // or keeps it.
+    bool        bKeep = false;
+    IRKGuiDC2 * pKept = nullptr;
+    TSI32       iSeen = 0;
+    m_pLog->m_fnHook  = [&](IRKGuiWnd2 * a_pWnd, TSU32 a_u32Msg, WPARAM a_wParam, LPARAM) -> std::optional<LRESULT>
+    {
+        if (a_u32Msg != WM_ERASEBKGND || a_pWnd != m_pWnd)
+            return std::nullopt;
+        ++iSeen;
+        IRKGuiDC2 * pDC = reinterpret_cast<IRKGuiDC2 *>(a_wParam);
+        pDC->AddRef();
+        if (bKeep && !pKept)
+            pKept = pDC;
+        else
+            pDC->Release();
+        return std::nullopt;
+    };
+    EXPECT_TRUE(m_pModule->Draw(nullptr));
+    EXPECT_EQ(iSeen, 1);
+    EXPECT_EQ(Pool.GetInUseCount(), 0);
+    EXPECT_EQ(Pool.GetFreeCount(), iFree);
+
+    bKeep = true;
+    EXPECT_TRUE(m_pModule->Draw(nullptr));
+    ASSERT_NE(pKept, nullptr);
+    CRKDC * pKeptDC = g_RKAsDC(pKept);
+    ASSERT_NE(pKeptDC, nullptr);
+    // The pool's reference and the handler's: in use until the handler lets
+    // it go, then back in the pool.
+    EXPECT_EQ(pKeptDC->GetRefCount(), 2u);
+    EXPECT_EQ(Pool.GetInUseCount(), 1);
+    EXPECT_EQ(Pool.GetFreeCount(), iFree - 1);
+    pKept->Release();
+    EXPECT_EQ(pKeptDC->GetRefCount(), 1u);
+    EXPECT_EQ(Pool.GetInUseCount(), 0);
+    EXPECT_EQ(Pool.GetFreeCount(), iFree);
+    EXPECT_EQ(pKeptDC->GetModule(), nullptr);
+}
+
 TEST_F(DCTest, ContextOfADestroyedWindowIsDetachedButStillReturnsToThePool)
 {
     CRKDCPool & Pool    = Module()->GetDCPool();

@@ -153,6 +153,91 @@ TEST_F(GeometryTest, NestedWindowsAddTheirAncestorsClientOrigins)
     EXPECT_FALSE(CRKWnd::MapWindowRect(Impl(pInner), Impl(pOuter), nullptr));
 }
 
+TEST_F(GeometryTest, RectangleInParentIsTheWindowRectangleSeenFromTheParentsClient)
+{
+    // A bordered parent inside a bordered grandparent, both away from the
+    // origin, and a child at the integer limits, whose sums wrap.
+    IRKGuiWnd2 * pOuter = Make("outer", nullptr, 100, 90, 300, 300, WS_VISIBLE | WS_BORDER);
+    IRKGuiWnd2 * pInner = Make("inner", pOuter, 7, 11, 200, 200, WS_VISIBLE | WS_CHILD | WS_BORDER);
+    for (IRKGuiWnd2 * pFramed : {pOuter, pInner})
+    {
+        for (TSI32 i = 0; i < 8; ++i)
+            Impl(pFramed)->GetElementAt(i)->SetSize(3 + i, 2 + i);
+        pFramed->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    }
+    IRKGuiWnd2 * pLeaf   = Make("leaf", pInner, 13, 17, 40, 30, WS_VISIBLE | WS_CHILD);
+    IRKGuiWnd2 * pEdge   = Make("edge", pInner, INT_MAX - 5, INT_MIN + 3, 20, 20, WS_VISIBLE | WS_CHILD);
+    auto         TwoStep = [](IRKGuiWnd2 * a_pWnd)
+    {
+        tagRECT Rect;
+        a_pWnd->GetWindowRect(Rect);
+        if (IRKGuiWnd2 * pParent = a_pWnd->GetParent())
+            pParent->ScreenToClient(Rect);
+        return Rect;
+    };
+    for (IRKGuiWnd2 * pWnd : {pOuter, pInner, pLeaf, pEdge})
+    {
+        tagRECT const Expected = TwoStep(pWnd);
+        tagRECT       Rect     = {-1, -1, -1, -1};
+        RKPanelkit_GetRectInParent(pWnd, Rect);
+        EXPECT_EQ(Rect.left, Expected.left) << m_pLog->Name(pWnd);
+        EXPECT_EQ(Rect.top, Expected.top) << m_pLog->Name(pWnd);
+        EXPECT_EQ(Rect.right, Expected.right) << m_pLog->Name(pWnd);
+        EXPECT_EQ(Rect.bottom, Expected.bottom) << m_pLog->Name(pWnd);
+    }
+    tagRECT Leaf;
+    RKPanelkit_GetRectInParent(pLeaf, Leaf);
+    EXPECT_EQ(Leaf.left, 13);
+    EXPECT_EQ(Leaf.bottom, 47);
+    tagRECT None = {1, 2, 3, 4};
+    RKPanelkit_GetRectInParent(nullptr, None);
+    EXPECT_EQ(None.left, 0);
+    EXPECT_EQ(None.right, 0);
+}
+
+TEST_F(GeometryTest, MoveToTheSameRectangleStillActivatesAndReportsWhatWasAsked)
+{
+    // Moves that name the rectangle a window has, with and without what
+    // makes them more than a stay.
+    IRKGuiWnd2 *             pTop       = Make("t", nullptr, 10, 10, 100, 100);
+    IRKGuiWnd2 *             pOther     = Make("o", nullptr, 0, 0, 10, 10);
+    IRKGuiWnd2 *             pChild     = Make("c", pTop, 5, 6, 20, 30, WS_CHILD | WS_VISIBLE);
+    TSU32 const              u32Stay    = SWP_NOSENDCHANGING | SWP_NOZORDER;
+    std::vector<TSU32> const arrWatched = {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_NCCALCSIZE, WM_MOVE, WM_SIZE,
+                                           WM_ACTIVATE};
+    struct SCase
+    {
+        char const *             m_pcWhat;
+        IRKGuiWnd2 *             m_pWnd;
+        TSI32                    m_iX, m_iY, m_iW, m_iH;
+        TSU32                    m_u32Flags;
+        std::vector<std::string> m_arrTrace;
+    };
+    std::vector<SCase> const arrCases = {
+        {"a child stays silently", pChild, 5, 6, 20, 30, u32Stay, {}},
+        {"a child's stay that asks first", pChild, 5, 6, 20, 30, SWP_NOZORDER, {"c:0x46"}},
+        {"a child's stay with a new frame", pChild, 5, 6, 20, 30, u32Stay | SWP_FRAMECHANGED, {"c:0x83"}},
+        {"a child's move", pChild, 6, 6, 20, 30, u32Stay, {"c:0x47", "c:0x3"}},
+        {"a child's size ignored", pChild, 6, 6, 99, 99, u32Stay | SWP_NOSIZE, {}},
+        {"a top-level window's stay activates it", pTop, 10, 10, 100, 100, u32Stay, {"o:0x6", "t:0x6"}},
+        {"the active window stays silently", pTop, 10, 10, 100, 100, u32Stay, {}},
+        {"no activation asked", pOther, 0, 0, 10, 10, u32Stay | SWP_NOACTIVATE, {}},
+    };
+    ASSERT_EQ(m_pModule->GetActiveWindow(), pOther);
+    for (SCase const & Case : arrCases)
+    {
+        m_pLog->Clear();
+        EXPECT_TRUE(Case.m_pWnd->SetWindowPos(nullptr, Case.m_iX, Case.m_iY, Case.m_iW, Case.m_iH, Case.m_u32Flags))
+            << Case.m_pcWhat;
+        EXPECT_EQ(m_pLog->Trace(arrWatched), Case.m_arrTrace) << Case.m_pcWhat;
+    }
+    EXPECT_EQ(m_pModule->GetActiveWindow(), pTop);
+    tagRECT Rect;
+    RKPanelkit_GetRectInParent(pChild, Rect);
+    EXPECT_EQ(Rect.left, 6);
+    EXPECT_EQ(Rect.right, 26);
+}
+
 TEST_F(GeometryTest, ChildFromPointAndItsSkipFlags)
 {
     IRKGuiWnd2 * pParent = Make("p", nullptr, 0, 0, 100, 100);

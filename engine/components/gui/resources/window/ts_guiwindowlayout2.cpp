@@ -1,23 +1,40 @@
 // The layout of a window's children: auto size, anchors and docking.
 
+#include <cstdint>
 #include <string_view>
 
 #include "bedrock/kernel/ts_types.h"
 #include "engine/components/gui/resources/window/ts_guiwindow2.h"
 #include "panelkit/ts_guiwnd.h"
+#include "panelkit/ts_wnd.h"
 #include "winframe/ts_wnd.h"
 
 namespace
 {
+    // The module's window behind a handle: the module makes every window.
+    RK_WND_OUTSIDE_READ CRKWnd * LayoutModuleWindow(IRKGuiWnd2 * a_pHandle)
+    {
+        return static_cast<CRKWnd *>(a_pHandle);
+    }
+
+    // The engine windows of a window's children in the module's order (the
+    // windows of others have no user data and are passed over), read from
+    // the module's links where the interface would cost three calls through
+    // thunks a child; each step reads the tree as it is after the call
+    // before, as a walk over the interface does.
+    template <class F> void ForEachLayoutChild(IRKGuiWnd2 * a_pParent, F const & a_Func)
+    {
+        CRKWnd * const pParent = LayoutModuleWindow(a_pParent);
+        for (CRKWnd * pChild = pParent ? CRKWnd::FirstChildOf(pParent) : nullptr; pChild;
+             pChild          = CRKWnd::NextSiblingOf(pChild))
+            if (std::uintptr_t const uWindow = CRKWnd::UserDataOf(pChild))
+                a_Func(reinterpret_cast<eCGuiWindow2 *>(uWindow));
+    }
+
     // The engine window of a framework child; null for windows of others.
     eCGuiWindow2 * LayoutChildWindow(CFXWnd * a_pChild)
     {
         return a_pChild ? eCGuiWindow2::FromHandle(a_pChild->GetSafeHandle()) : nullptr;
-    }
-
-    eCGuiWindow2 * LayoutChildWindow(IRKGuiWnd2 * a_pChild)
-    {
-        return eCGuiWindow2::FromHandle(a_pChild);
     }
 
     TSI32 LayoutTrunc(TSF32 a_fValue)
@@ -28,15 +45,10 @@ namespace
 
 bCRect eCGuiWindow2::GetRectInParent() const
 {
-    // Straight through the module windows: the framework's wrapper of the
-    // parent is not needed to convert a rectangle.
-    bCRect       Rect(0, 0, 0, 0);
-    IRKGuiWnd2 * pHandle = GetHandle();
-    if (!pHandle)
-        return Rect;
-    pHandle->GetWindowRect(Rect);
-    if (IRKGuiWnd2 * pParent = pHandle->GetParent())
-        pParent->ScreenToClient(static_cast<tagRECT &>(Rect));
+    // Straight from the module window: neither the framework's wrapper of
+    // the parent nor the walks up to the screen and back are needed.
+    bCRect Rect(0, 0, 0, 0);
+    RKPanelkit_GetRectInParent(GetHandle(), Rect);
     return Rect;
 }
 
@@ -189,16 +201,14 @@ void eCGuiWindow2::AnchorChildren()
     if (!IsWindow())
         return;
     bCRect const Client = GetClientRect();
-    for (IRKGuiWnd2 * pChild = GetHandle()->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
-    {
-        eCGuiWindow2 * pWindow = LayoutChildWindow(pChild);
-        if (!pWindow)
-            continue;
-        if (pWindow->GetAnchorMode() == eEAnchorMode_Default)
-            pWindow->AnchorDefault(this, Client);
-        else if (pWindow->GetAnchorMode() == eEAnchorMode_Relative)
-            pWindow->AnchorRelative(this, Client);
-    }
+    ForEachLayoutChild(GetHandle(),
+                       [&](eCGuiWindow2 * a_pWindow)
+                       {
+                           if (a_pWindow->GetAnchorMode() == eEAnchorMode_Default)
+                               a_pWindow->AnchorDefault(this, Client);
+                           else if (a_pWindow->GetAnchorMode() == eEAnchorMode_Relative)
+                               a_pWindow->AnchorRelative(this, Client);
+                       });
 }
 
 void eCGuiWindow2::AnchorDefault(eCGuiWindow2 *, bCRect const & a_ParentClient)
@@ -289,16 +299,16 @@ void eCGuiWindow2::DockChildren()
     // The sides first, then the fillers, which share what is left.
     for (TSBool bFill : {TSFalse, TSTrue})
     {
-        for (IRKGuiWnd2 * pChild = GetHandle()->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
-        {
-            // The dock, a member, before the visibility, which asks the
-            // module window.
-            eCGuiWindow2 * pWindow = LayoutChildWindow(pChild);
-            if (!pWindow || pWindow->GetDock() == eEDock_None || (pWindow->GetDock() == eEDock_Fill) != bFill ||
-                !pWindow->IsShown())
-                continue;
-            pWindow->Dock(Remaining);
-        }
+        ForEachLayoutChild(GetHandle(),
+                           [&](eCGuiWindow2 * a_pWindow)
+                           {
+                               // The dock, a member, before the visibility,
+                               // which asks the module window.
+                               if (a_pWindow->GetDock() == eEDock_None ||
+                                   (a_pWindow->GetDock() == eEDock_Fill) != bFill || !a_pWindow->IsShown())
+                                   return;
+                               a_pWindow->Dock(Remaining);
+                           });
     }
 }
 
@@ -366,12 +376,12 @@ void eCGuiWindow2::SizeToChildren()
     // Docked children first, then the undocked ones.
     for (TSBool bDocked : {TSTrue, TSFalse})
     {
-        for (IRKGuiWnd2 * pChild = GetHandle()->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
-        {
-            eCGuiWindow2 * pWindow = LayoutChildWindow(pChild);
-            if (pWindow && (pWindow->GetDock() != eEDock_None) == bDocked && pWindow->IsShown())
-                pWindow->UpdateAutoSize(Extent);
-        }
+        ForEachLayoutChild(GetHandle(),
+                           [&](eCGuiWindow2 * a_pWindow)
+                           {
+                               if ((a_pWindow->GetDock() != eEDock_None) == bDocked && a_pWindow->IsShown())
+                                   a_pWindow->UpdateAutoSize(Extent);
+                           });
     }
     bCRect Window;
     m_pWnd->GetWindowRect(Window);
