@@ -132,13 +132,16 @@ namespace
 
     // bTSphericalHarmonics3<bCVector4>::AddDirectionalLight on four lanes a
     // coefficient: every lane is the same product and sum, term for term.
-    void AddToHarmonics(__m128 (&a_arrSH)[bTSphericalHarmonics3<bCVector4>::ms_iCoefficientCount],
+    // The first light's sums start from zero here, so the coefficients are
+    // never cleared (a block clear of 144 bytes cost more than a light).
+    void AddToHarmonics(__m128 (&a_arrSH)[bTSphericalHarmonics3<bCVector4>::ms_iCoefficientCount], TSBool a_bFirst,
                         bCVector const & a_vecDirection, __m128 a_Colour)
     {
         TSF32 arrTerms[bTSphericalHarmonics3<bCVector4>::ms_iCoefficientCount];
         bNSphericalHarmonics::DirectionTerms(a_vecDirection, arrTerms);
         for (TSI32 i = 0; i < bTSphericalHarmonics3<bCVector4>::ms_iCoefficientCount; ++i)
-            a_arrSH[i] = _mm_add_ps(a_arrSH[i], _mm_mul_ps(a_Colour, _mm_set1_ps(arrTerms[i])));
+            a_arrSH[i] =
+                _mm_add_ps(a_bFirst ? _mm_setzero_ps() : a_arrSH[i], _mm_mul_ps(a_Colour, _mm_set1_ps(arrTerms[i])));
     }
 
     void UpdateIlluminationOf(eCIlluminated_PS & a_Illuminated)
@@ -552,8 +555,6 @@ void eCIlluminated_PS::WeighStaticLights(eCGeometryEntity const & a_Entity)
                                                            : 0;
     // The harmonics' nine coefficients, each colour on four lanes.
     __m128 arrSH[bTSphericalHarmonics3<bCVector4>::ms_iCoefficientCount];
-    for (__m128 & Coefficient : arrSH)
-        Coefficient = _mm_setzero_ps();
     ClearStaticLightData();
     bCVector const & vecCentre = a_Entity.GetWorldNodeSphere().GetPosition();
     // The admin weighs static ambient lights only.
@@ -594,7 +595,7 @@ void eCIlluminated_PS::WeighStaticLights(eCGeometryEntity const & a_Entity)
             continue;
         vecToLight.Normalize();
         TSF32 const fScale = Light.GetIntensity() * 2.5f * fShare * fFalloff;
-        AddToHarmonics(arrSH, vecToLight,
+        AddToHarmonics(arrSH, !m_Illumination.m_bHasStaticSH, vecToLight,
                        _mm_setr_ps(Color.GetRed() * fScale, Color.GetGreen() * fScale, Color.GetBlue() * fScale, 0.0f));
         m_Illumination.m_bHasStaticSH = TSTrue;
     }
