@@ -210,6 +210,20 @@ namespace
         eCGeometryEntity const * const pEntity = a_Light.GetGeometryEntity();
         return pEntity ? pEntity->GetFrustumElementItem().GetPortalRoom() : nullptr;
     }
+
+    // RoomOf for a search that has asked once whether the portal admin
+    // holds a room.
+    eCPortalRoom_PS * RoomOf(eCStaticLight_PS const & a_Light, TSBool a_bAnyRoom)
+    {
+        eCGeometryEntity const * const pEntity = a_Light.GetGeometryEntity();
+        return pEntity ? pEntity->GetFrustumElementItem().GetPortalRoom(a_bAnyRoom) : nullptr;
+    }
+
+    TSBool IsAnyPortalRoom()
+    {
+        eCPortalAdmin const * const pPortals = eCPortalAdmin::GetInstance();
+        return pPortals && pPortals->GetPortalRooms().GetCount() > 0;
+    }
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -1016,8 +1030,12 @@ TSI32 eCIlluminationAdmin::FindWightedStaticLights(eSWightedStaticLight * a_pOut
     SStaticSearch        Search{&m_StaticLightTree, &a_Box, a_Box.GetCenter(), nullptr, arrFound, 0};
     m_StaticLightTree.Visit(&VisitStaticLight, &Search);
     TSI32 iCount = Search.m_iWeighted;
+    // A light in the object's room reaches it; the rooms are looked up
+    // with the portal admin asked once.
+    TSBool const bAnyRoom = iCount > 0 && IsAnyPortalRoom();
     for (TSI32 i = iCount - 1; i >= 0; --i)
-        if (!IsLightReachingRoom(*arrFound[i].m_pLight, a_Box, a_pRoom))
+        if (RoomOf(*arrFound[i].m_pLight, bAnyRoom) != a_pRoom &&
+            !IsLightReachingRoom(*arrFound[i].m_pLight, a_Box, a_pRoom))
             arrFound[i] = arrFound[--iCount];
     std::sort(arrFound, arrFound + iCount,
               [](eSWightedStaticLight const & a_Left, eSWightedStaticLight const & a_Right)
