@@ -85,6 +85,7 @@ namespace
         std::vector<TSI32>                                m_arrEarlier;
         bTValArray<eCLightSet *>                          m_arrSets;
         bTValArray<eCIlluminated_PS *>                    m_arrObjects;
+        bTValArray<eCDynamicLight_PS *>                   m_arrLights; // GiveChangedSet's
         bool                                              m_bInUse = false;
     };
 
@@ -118,13 +119,21 @@ namespace
 
     // The set for the object's lights with a_pLight taken out or added: one
     // the admin holds, else a new one (whose creator's reference the object
-    // takes over).
-    void GiveChangedSet(eCIlluminated_PS & a_Object, eCDynamicLight_PS * a_pLight, bool a_bAdd)
+    // takes over). a_arrLights is the working array (the lights are
+    // read from it before the object changes set).
+    void GiveChangedSet(eCIlluminated_PS & a_Object, eCDynamicLight_PS * a_pLight, bool a_bAdd,
+                        bTValArray<eCDynamicLight_PS *> & a_arrLights)
     {
-        eCLightSet const * const        pOld = a_Object.GetLightSet();
-        bTValArray<eCDynamicLight_PS *> arrLights;
+        eCLightSet const * const          pOld      = a_Object.GetLightSet();
+        bTValArray<eCDynamicLight_PS *> & arrLights = a_arrLights;
+        arrLights.SetCount(0);
         if (pOld)
-            arrLights = pOld->GetEffectedDynamicLights();
+        {
+            bTValArray<eCDynamicLight_PS *> const & arrOld = pOld->GetEffectedDynamicLights();
+            arrLights.Reserve(arrOld.GetCount() + 1);
+            for (TSI32 i = 0; i < arrOld.GetCount(); ++i)
+                arrLights.Add(arrOld[i]);
+        }
         if (a_bAdd)
             arrLights.Add(a_pLight);
         else
@@ -411,7 +420,7 @@ void eCDynamicLight_PS::UpdateEffectedObjects()
             if (iFound >= 0)
                 arrInReach[iFound] = nullptr;
             else if (pObject->GetLightSet() && pObject->GetLightSet()->IsEffectedByDynamicLight(this))
-                GiveChangedSet(*pObject, this, false);
+                GiveChangedSet(*pObject, this, false, Scratch.m_arrLights);
         }
     }
     // Objects that have entered.
@@ -423,7 +432,7 @@ void eCDynamicLight_PS::UpdateEffectedObjects()
         eCLightSet const * const pOld = pObject->GetLightSet();
         if (pOld && pOld->IsEffectedByDynamicLight(this))
             continue;
-        GiveChangedSet(*pObject, this, true);
+        GiveChangedSet(*pObject, this, true, Scratch.m_arrLights);
     }
     UpdateIllumination();
 }
