@@ -723,7 +723,7 @@ TEST_F(LightingTest, ADynamicComponentSharesItsSecondSlotWithTheHarmonicsByTheWe
 
 namespace
 {
-    struct SAmbientSpec
+    struct SAmbientSettings
     {
         bCVector     m_vecPlace;
         bCFloatColor m_Color;
@@ -743,14 +743,14 @@ namespace
     // centre, the strongest two in the slots (the second sharing with the
     // harmonics), every light's share summed into the harmonics from the
     // entity's centre by AddDirectionalLight.
-    eSShaderMaterialIllumination ExpectedStaticPart(std::vector<SAmbientSpec> const & a_arrLights,
-                                                    eCDynamicEntity const &           a_Entity)
+    eSShaderMaterialIllumination ExpectedStaticPart(std::vector<SAmbientSettings> const & a_arrLights,
+                                                    eCDynamicEntity const &               a_Entity)
     {
-        bCBox const &                               Box       = a_Entity.GetWorldNodeBoundary();
-        bCVector const                              vecBox    = Box.GetCenter();
-        bCVector const &                            vecCentre = a_Entity.GetWorldNodeSphere().GetPosition();
-        std::vector<std::pair<TSF32, SAmbientSpec>> arrWeighed;
-        for (SAmbientSpec const & Light : a_arrLights)
+        bCBox const &                                   Box       = a_Entity.GetWorldNodeBoundary();
+        bCVector const                                  vecBox    = Box.GetCenter();
+        bCVector const &                                vecCentre = a_Entity.GetWorldNodeSphere().GetPosition();
+        std::vector<std::pair<TSF32, SAmbientSettings>> arrWeighed;
+        for (SAmbientSettings const & Light : a_arrLights)
         {
             if (!bCSphere(Light.m_vecPlace, Light.m_fRange).Intersects(Box))
                 continue;
@@ -770,8 +770,8 @@ namespace
         TSI32 const iCount          = static_cast<TSI32>(arrWeighed.size());
         for (TSI32 i = 0; i < iCount; ++i)
         {
-            SAmbientSpec const & Light  = arrWeighed[static_cast<size_t>(i)].second;
-            TSF32                fShare = 1.0f;
+            SAmbientSettings const & Light  = arrWeighed[static_cast<size_t>(i)].second;
+            TSF32                    fShare = 1.0f;
             if (i < eSShaderMaterialIllumination::ms_iStaticLightSlotCount)
             {
                 TSF32 fSlotShare = 1.0f;
@@ -819,9 +819,9 @@ TEST_F(LightingTest, ADynamicComponentsStaticPartIsTheSumOfItsLightsOneFloatAtAT
 {
     struct SCase
     {
-        char const *              m_pcWhat;
-        bCVector                  m_vecObject;
-        std::vector<SAmbientSpec> m_arrLights;
+        char const *                  m_pcWhat;
+        bCVector                      m_vecObject;
+        std::vector<SAmbientSettings> m_arrLights;
     };
     SCase const arrCases[] = {
         {"six lights around, one reaching the box but not its centre",
@@ -850,12 +850,12 @@ TEST_F(LightingTest, ADynamicComponentsStaticPartIsTheSumOfItsLightsOneFloatAtAT
         // The world keeps the entities of the cases before: each case
         // stands far from the others' reach.
         fApart += 10000.0f;
-        bCVector const            vecApart(fApart, 0.0f, 0.0f);
-        std::vector<SAmbientSpec> arrLights = Case.m_arrLights;
-        for (SAmbientSpec & Light : arrLights)
+        bCVector const                vecApart(fApart, 0.0f, 0.0f);
+        std::vector<SAmbientSettings> arrLights = Case.m_arrLights;
+        for (SAmbientSettings & Light : arrLights)
             Light.m_vecPlace += vecApart;
         std::vector<eCDynamicEntity *> arrLamps;
-        for (SAmbientSpec const & Light : arrLights)
+        for (SAmbientSettings const & Light : arrLights)
         {
             eCDynamicEntity * pLamp                                                               = nullptr;
             NewAmbient(Light.m_vecPlace, Light.m_Color, Light.m_fRange, pLamp)->AccessIntensity() = Light.m_fIntensity;
