@@ -721,6 +721,173 @@ TEST_F(LightingTest, ADynamicComponentSharesItsSecondSlotWithTheHarmonicsByTheWe
     pSecond->ReleaseReference();
 }
 
+namespace
+{
+    struct SAmbientSettings
+    {
+        bCVector     m_vecPlace;
+        bCFloatColor m_Color;
+        TSF32        m_fRange;
+        TSF32        m_fIntensity;
+    };
+
+    TSU32 Bits(TSF32 a_fValue)
+    {
+        TSU32 u32Bits = 0;
+        std::memcpy(&u32Bits, &a_fValue, sizeof(u32Bits));
+        return u32Bits;
+    }
+
+    // The record a Dynamic component at the entity should hold, computed
+    // one light and one float at a time: the lights weighed from the box's
+    // centre, the strongest two in the slots (the second sharing with the
+    // harmonics), every light's share summed into the harmonics from the
+    // entity's centre by AddDirectionalLight.
+    eSShaderMaterialIllumination ExpectedStaticPart(std::vector<SAmbientSettings> const & a_arrLights,
+                                                    eCDynamicEntity const &               a_Entity)
+    {
+        bCBox const &                                   Box       = a_Entity.GetWorldNodeBoundary();
+        bCVector const                                  vecBox    = Box.GetCenter();
+        bCVector const &                                vecCentre = a_Entity.GetWorldNodeSphere().GetPosition();
+        std::vector<std::pair<TSF32, SAmbientSettings>> arrWeighed;
+        for (SAmbientSettings const & Light : a_arrLights)
+        {
+            if (!bCSphere(Light.m_vecPlace, Light.m_fRange).Intersects(Box))
+                continue;
+            TSF32 const fLuminance =
+                0.3f * Light.m_Color.GetRed() + 0.59f * Light.m_Color.GetGreen() + 0.11f * Light.m_Color.GetBlue();
+            TSF32 const fWeight = fLuminance * (1.0f - (Light.m_vecPlace - vecBox).GetSquareMagnitude() /
+                                                           (Light.m_fRange * Light.m_fRange));
+            if (fWeight > 0.01f)
+                arrWeighed.emplace_back(fWeight, Light);
+        }
+        std::sort(arrWeighed.begin(), arrWeighed.end(),
+                  [](auto const & a_Left, auto const & a_Right) { return a_Left.first > a_Right.first; });
+        eSShaderMaterialIllumination     Record;
+        bTSphericalHarmonics3<bCVector4> SH;
+        Record.m_u8StaticLightCount = 0;
+        Record.m_bHasStaticSH       = TSFalse;
+        TSI32 const iCount          = static_cast<TSI32>(arrWeighed.size());
+        for (TSI32 i = 0; i < iCount; ++i)
+        {
+            SAmbientSettings const & Light  = arrWeighed[static_cast<size_t>(i)].second;
+            TSF32                    fShare = 1.0f;
+            if (i < eSShaderMaterialIllumination::ms_iStaticLightSlotCount)
+            {
+                TSF32 fSlotShare = 1.0f;
+                if (i == 0)
+                    fShare = 0.0f;
+                else
+                {
+                    TSF32 const fThird = iCount > 2 ? arrWeighed[2].first : 0.0f;
+                    fSlotShare         = (arrWeighed[1].first - fThird) / arrWeighed[0].first;
+                    fShare             = 1.0f - fSlotShare;
+                }
+                TSF32 const       fScale = Light.m_fIntensity * 4.0f * fSlotShare;
+                bCVector4 * const pSlot =
+                    &Record.m_arrStaticLights[i * eSShaderMaterialIllumination::ms_iVectorsPerStaticLight];
+                pSlot[0] = bCVector4(Light.m_vecPlace.GetX(), Light.m_vecPlace.GetY(), Light.m_vecPlace.GetZ(),
+                                     1.0f / (Light.m_fRange * Light.m_fRange));
+                pSlot[1] = bCVector4(Light.m_Color.GetRed() * fScale, Light.m_Color.GetGreen() * fScale,
+                                     Light.m_Color.GetBlue() * fScale, 0.0f);
+                pSlot[2] =
+                    bCVector4(pSlot[1][0] * fSlotShare, pSlot[1][1] * fSlotShare, pSlot[1][2] * fSlotShare, 0.0f);
+                pSlot[3]                    = bCVector4(0.0f);
+                Record.m_u8StaticLightCount = static_cast<TSU8>(i + 1);
+            }
+            if (!(fShare > g_fEpsilon))
+                continue;
+            bCVector vecToLight = Light.m_vecPlace - vecCentre;
+            TSF32    fFalloff   = 1.0f - vecToLight.GetSquareMagnitude() / (Light.m_fRange * Light.m_fRange);
+            fFalloff            = std::min(std::max(fFalloff, 0.0f), 1.0f);
+            if (!(fFalloff > 0.0f))
+                continue;
+            vecToLight.Normalize();
+            TSF32 const fScale = Light.m_fIntensity * 2.5f * fShare * fFalloff;
+            SH.AddDirectionalLight(vecToLight,
+                                   bCVector4(Light.m_Color.GetRed() * fScale, Light.m_Color.GetGreen() * fScale,
+                                             Light.m_Color.GetBlue() * fScale, 0.0f));
+            Record.m_bHasStaticSH = TSTrue;
+        }
+        if (Record.m_bHasStaticSH)
+            bTSphericalHarmonics3<bCVector4>::ToShaderConstants(SH, Record.m_arrStaticSH);
+        return Record;
+    }
+} // namespace
+
+TEST_F(LightingTest, ADynamicComponentsStaticPartIsTheSumOfItsLightsOneFloatAtATimeBitForBit)
+{
+    struct SCase
+    {
+        char const *                  m_pcWhat;
+        bCVector                      m_vecObject;
+        std::vector<SAmbientSettings> m_arrLights;
+    };
+    SCase const arrCases[] = {
+        {"six lights around, one reaching the box but not its centre",
+         bCVector(3.0f, -2.0f, 7.0f),
+         {{bCVector(40, 10, -30), bCFloatColor(1.0f, 0.9f, 0.8f), 300.0f, 1.3f},
+          {bCVector(-55, 4, 12), bCFloatColor(0.2f, 0.7f, 0.3f), 250.0f, 1.7f},
+          {bCVector(3, 120, 7), bCFloatColor(0.9f, 0.1f, 0.6f), 400.0f, 0.77f},
+          {bCVector(90, -70, 33), bCFloatColor(0.3f, 0.3f, 1.0f), 500.0f, 2.2f},
+          {bCVector(-20, -15, -60), bCFloatColor(0.6f, 0.5f, 0.4f), 180.0f, 1.1f},
+          {bCVector(4.5f, -2.0f, 7.0f), bCFloatColor(0.8f, 0.8f, 0.1f), 1.2f, 1.0f}}},
+        {"a light at the centre and one straight above",
+         bCVector(-11.0f, 5.0f, 2.0f),
+         {{bCVector(-11.0f, 5.0f, 2.0f), bCFloatColor(0.5f, 0.4f, 0.3f), 100.0f, 1.0f},
+          {bCVector(-11.0f, 5.0f, 62.0f), bCFloatColor(0.25f, 0.5f, 1.0f), 90.0f, 3.1f},
+          {bCVector(-41.0f, 25.0f, 2.0f), bCFloatColor(1.0f, 1.0f, 1.0f), 200.0f, 0.6f},
+          {bCVector(19.0f, -15.0f, 12.0f), bCFloatColor(0.7f, 0.2f, 0.2f), 150.0f, 0.9f}}},
+        {"three lights, the third shares the second's slot",
+         bCVector(0.0f, 0.0f, 0.0f),
+         {{bCVector(10, 0, 0), bCFloatColor(1.0f, 0.5f, 0.25f), 80.0f, 1.3f},
+          {bCVector(0, 25, 0), bCFloatColor(0.5f, 1.0f, 0.25f), 70.0f, 0.7f},
+          {bCVector(0, 0, -30), bCFloatColor(0.25f, 0.5f, 1.0f), 60.0f, 1.9f}}},
+    };
+    TSF32 fApart = 0.0f;
+    for (SCase const & Case : arrCases)
+    {
+        // The world keeps the entities of the cases before: each case
+        // stands far from the others' reach.
+        fApart += 10000.0f;
+        bCVector const                vecApart(fApart, 0.0f, 0.0f);
+        std::vector<SAmbientSettings> arrLights = Case.m_arrLights;
+        for (SAmbientSettings & Light : arrLights)
+            Light.m_vecPlace += vecApart;
+        std::vector<eCDynamicEntity *> arrLamps;
+        for (SAmbientSettings const & Light : arrLights)
+        {
+            eCDynamicEntity * pLamp                                                               = nullptr;
+            NewAmbient(Light.m_vecPlace, Light.m_Color, Light.m_fRange, pLamp)->AccessIntensity() = Light.m_fIntensity;
+            arrLamps.push_back(pLamp);
+        }
+        eCDynamicEntity * pEntity = NewPlaced(Case.m_vecObject + vecApart);
+        auto *            pLit    = static_cast<eCIlluminated_PS *>(eCIlluminated_PS::CreateObject());
+        pLit->SetStaticIlluminated(eEStaticIlluminated_Dynamic);
+        EXPECT_TRUE(pEntity->AddPropertySet(pLit));
+        pLit->ReleaseReference();
+        pLit->OnCacheIn();
+        pLit->UpdateIllumination();
+        eSShaderMaterialIllumination const & Actual   = pLit->GetShaderMaterialIllumination();
+        eSShaderMaterialIllumination const   Expected = ExpectedStaticPart(arrLights, *pEntity);
+        ASSERT_EQ(Actual.m_u8StaticLightCount, Expected.m_u8StaticLightCount) << Case.m_pcWhat;
+        ASSERT_EQ(Actual.m_bHasStaticSH != TSFalse, Expected.m_bHasStaticSH != TSFalse) << Case.m_pcWhat;
+        EXPECT_TRUE(Expected.m_bHasStaticSH) << Case.m_pcWhat << ": the case reaches the harmonics";
+        for (TSI32 i = 0; i < Expected.m_u8StaticLightCount * eSShaderMaterialIllumination::ms_iVectorsPerStaticLight;
+             ++i)
+            for (TSI32 j = 0; j < 4; ++j)
+                EXPECT_EQ(Bits(Actual.m_arrStaticLights[i][j]), Bits(Expected.m_arrStaticLights[i][j]))
+                    << Case.m_pcWhat << ": slot vector " << i << "." << j;
+        for (TSI32 i = 0; i < eSShaderMaterialIllumination::ms_iStaticSHVectorCount; ++i)
+            for (TSI32 j = 0; j < (i == 6 ? 3 : 4); ++j)
+                EXPECT_EQ(Bits(Actual.m_arrStaticSH[i][j]), Bits(Expected.m_arrStaticSH[i][j]))
+                    << Case.m_pcWhat << ": harmonics constant " << i << "." << j;
+        pEntity->ReleaseReference();
+        for (eCDynamicEntity * pLamp : arrLamps)
+            pLamp->ReleaseReference();
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The dynamic lights' render context
 // ---------------------------------------------------------------------------

@@ -72,15 +72,68 @@ namespace
         }
     }
 
+    // The working arrays of UpdateEffectedObjects, kept from one call to
+    // the next so that a light's update allocates none once they have
+    // grown (a moving light updates every frame). A call made while
+    // another runs (a light told of an object may update) takes arrays of
+    // its own. Main thread only, as the lights are.
+    struct SReachScratch
+    {
+        bTValArray<eCNode *>                              m_arrRoots;
+        bTValArray<eCIlluminated_PS *>                    m_arrInReach;
+        std::vector<std::pair<eCIlluminated_PS *, TSI32>> m_arrSlots;
+        std::vector<TSI32>                                m_arrEarlier;
+        bTValArray<eCLightSet *>                          m_arrSets;
+        bTValArray<eCIlluminated_PS *>                    m_arrObjects;
+        bTValArray<eCDynamicLight_PS *>                   m_arrLights; // GiveChangedSet's
+        bool                                              m_bInUse = false;
+    };
+
+    // The kept arrays for one call (never freed: they outlive every
+    // light), or none while another call has them.
+    class CReachScratchLease
+    {
+    public:
+        CReachScratchLease()
+        {
+            static SReachScratch * const s_pKept = new SReachScratch;
+            if (!s_pKept->m_bInUse)
+            {
+                m_pKept           = s_pKept;
+                m_pKept->m_bInUse = true;
+            }
+        }
+        ~CReachScratchLease()
+        {
+            if (m_pKept)
+                m_pKept->m_bInUse = false;
+        }
+        CReachScratchLease(CReachScratchLease const &)             = delete;
+        CReachScratchLease & operator=(CReachScratchLease const &) = delete;
+
+        SReachScratch * Get() const { return m_pKept; }
+
+    private:
+        SReachScratch * m_pKept = nullptr;
+    };
+
     // The set for the object's lights with a_pLight taken out or added: one
     // the admin holds, else a new one (whose creator's reference the object
-    // takes over).
-    void GiveChangedSet(eCIlluminated_PS & a_Object, eCDynamicLight_PS * a_pLight, bool a_bAdd)
+    // takes over). a_arrLights is the working array (the lights are
+    // read from it before the object changes set).
+    void GiveChangedSet(eCIlluminated_PS & a_Object, eCDynamicLight_PS * a_pLight, bool a_bAdd,
+                        bTValArray<eCDynamicLight_PS *> & a_arrLights)
     {
-        eCLightSet const * const        pOld = a_Object.GetLightSet();
-        bTValArray<eCDynamicLight_PS *> arrLights;
+        eCLightSet const * const          pOld      = a_Object.GetLightSet();
+        bTValArray<eCDynamicLight_PS *> & arrLights = a_arrLights;
+        arrLights.SetCount(0);
         if (pOld)
-            arrLights = pOld->GetEffectedDynamicLights();
+        {
+            bTValArray<eCDynamicLight_PS *> const & arrOld = pOld->GetEffectedDynamicLights();
+            arrLights.Reserve(arrOld.GetCount() + 1);
+            for (TSI32 i = 0; i < arrOld.GetCount(); ++i)
+                arrLights.Add(arrOld[i]);
+        }
         if (a_bAdd)
             arrLights.Add(a_pLight);
         else
@@ -288,9 +341,13 @@ void eCDynamicLight_PS::UpdateEffectedObjects()
     eCEntity * const pEntity = GetEntity();
     if (!m_bEnabled || (pEntity && pEntity->QueryTemplateEntity()))
         return;
+    CReachScratchLease const Lease;
+    SReachScratch            Own;
+    SReachScratch &          Scratch = Lease.Get() ? *Lease.Get() : Own;
     // The scene's trees: the one the light stands in and every dynamic
     // context's (each layer of the world has its own).
-    bTValArray<eCNode *> arrRoots;
+    bTValArray<eCNode *> & arrRoots = Scratch.m_arrRoots;
+    arrRoots.SetCount(0);
     if (pEntity)
         arrRoots.Add(pEntity->GetRoot());
     if (eCSceneAdmin * const pScene = eCSceneAdmin::GetInstance())
@@ -298,7 +355,8 @@ void eCDynamicLight_PS::UpdateEffectedObjects()
             if (eCNode * const pGraph = pScene->GetDynamicEntityContext(i)->GetGraph())
                 if (!arrRoots.Contains(pGraph->GetRoot()))
                     arrRoots.Add(pGraph->GetRoot());
-    bTValArray<eCIlluminated_PS *> arrInReach;
+    bTValArray<eCIlluminated_PS *> & arrInReach = Scratch.m_arrInReach;
+    arrInReach.SetCount(0);
     for (TSI32 i = 0; i < arrRoots.GetCount(); ++i)
         CollectInReach(*this, arrRoots[i], arrInReach);
 
@@ -310,10 +368,12 @@ void eCDynamicLight_PS::UpdateEffectedObjects()
     TSI32       iBits    = 4;
     while ((std::size_t(1) << iBits) < 2 * static_cast<std::size_t>(iInReach))
         ++iBits;
-    std::size_t const                                 uMask = (std::size_t(1) << iBits) - 1;
-    std::vector<std::pair<eCIlluminated_PS *, TSI32>> arrSlots(uMask + 1, {nullptr, -1});
-    std::vector<TSI32>                                arrEarlier(static_cast<std::size_t>(iInReach));
-    auto const                                        FindSlot = [&](eCIlluminated_PS * a_pObject)
+    std::size_t const                                   uMask      = (std::size_t(1) << iBits) - 1;
+    std::vector<std::pair<eCIlluminated_PS *, TSI32>> & arrSlots   = Scratch.m_arrSlots;
+    std::vector<TSI32> &                                arrEarlier = Scratch.m_arrEarlier;
+    arrSlots.assign(uMask + 1, {nullptr, -1});
+    arrEarlier.resize(static_cast<std::size_t>(iInReach));
+    auto const FindSlot = [&](eCIlluminated_PS * a_pObject)
     {
         std::size_t uSlot = static_cast<std::size_t>(
             (reinterpret_cast<std::uintptr_t>(a_pObject) * 0x9E3779B97F4A7C15ull) >> (64 - iBits));
@@ -341,8 +401,12 @@ void eCDynamicLight_PS::UpdateEffectedObjects()
 
     // Objects that may have left. A set may lose its last object (and die)
     // while it is walked: the lists are copies, and a dead set is skipped.
-    bTValArray<eCLightSet *> const arrSets = m_arrLightSets;
-    bTValArray<eCIlluminated_PS *> arrObjects;
+    bTValArray<eCLightSet *> & arrSets = Scratch.m_arrSets;
+    arrSets.SetCount(0);
+    arrSets.Reserve(m_arrLightSets.GetCount());
+    for (TSI32 i = 0; i < m_arrLightSets.GetCount(); ++i)
+        arrSets.Add(m_arrLightSets[i]);
+    bTValArray<eCIlluminated_PS *> & arrObjects = Scratch.m_arrObjects;
     for (TSI32 i = arrSets.GetCount() - 1; i >= 0; --i)
     {
         if (!m_arrLightSets.Contains(arrSets[i]))
@@ -356,7 +420,7 @@ void eCDynamicLight_PS::UpdateEffectedObjects()
             if (iFound >= 0)
                 arrInReach[iFound] = nullptr;
             else if (pObject->GetLightSet() && pObject->GetLightSet()->IsEffectedByDynamicLight(this))
-                GiveChangedSet(*pObject, this, false);
+                GiveChangedSet(*pObject, this, false, Scratch.m_arrLights);
         }
     }
     // Objects that have entered.
@@ -368,7 +432,7 @@ void eCDynamicLight_PS::UpdateEffectedObjects()
         eCLightSet const * const pOld = pObject->GetLightSet();
         if (pOld && pOld->IsEffectedByDynamicLight(this))
             continue;
-        GiveChangedSet(*pObject, this, true);
+        GiveChangedSet(*pObject, this, true, Scratch.m_arrLights);
     }
     UpdateIllumination();
 }

@@ -130,15 +130,88 @@ namespace
         return u32Flags;
     }
 
-    // bTSphericalHarmonics3<bCVector4>::AddDirectionalLight on four lanes a
-    // coefficient: every lane is the same product and sum, term for term.
-    void AddToHarmonics(__m128 (&a_arrSH)[bTSphericalHarmonics3<bCVector4>::ms_iCoefficientCount],
-                        bCVector const & a_vecDirection, __m128 a_Colour)
+    constexpr TSI32 g_iCoefficients = bTSphericalHarmonics3<bCVector4>::ms_iCoefficientCount;
+
+    // The lights of one object whose share goes to the harmonics, one lane
+    // each, four at a time: what each needs of its light.
+    struct SHarmonicLights
     {
-        TSF32 arrTerms[bTSphericalHarmonics3<bCVector4>::ms_iCoefficientCount];
-        bNSphericalHarmonics::DirectionTerms(a_vecDirection, arrTerms);
-        for (TSI32 i = 0; i < bTSphericalHarmonics3<bCVector4>::ms_iCoefficientCount; ++i)
-            a_arrSH[i] = _mm_add_ps(a_arrSH[i], _mm_mul_ps(a_Colour, _mm_set1_ps(arrTerms[i])));
+        alignas(16) TSF32 m_arrX[eCIlluminationAdmin::ms_iIlluminationLights];
+        alignas(16) TSF32 m_arrY[eCIlluminationAdmin::ms_iIlluminationLights];
+        alignas(16) TSF32 m_arrZ[eCIlluminationAdmin::ms_iIlluminationLights];
+        alignas(16) TSF32 m_arrRange[eCIlluminationAdmin::ms_iIlluminationLights];
+        alignas(16) TSF32 m_arrIntensity[eCIlluminationAdmin::ms_iIlluminationLights];
+        alignas(16) TSF32 m_arrShare[eCIlluminationAdmin::ms_iIlluminationLights];
+        alignas(16) TSF32 m_arrRed[eCIlluminationAdmin::ms_iIlluminationLights];
+        alignas(16) TSF32 m_arrGreen[eCIlluminationAdmin::ms_iIlluminationLights];
+        alignas(16) TSF32 m_arrBlue[eCIlluminationAdmin::ms_iIlluminationLights];
+    };
+
+    __m128 Select(__m128 a_Mask, __m128 a_IfSet, __m128 a_IfClear)
+    {
+        return _mm_or_ps(_mm_and_ps(a_Mask, a_IfSet), _mm_andnot_ps(a_Mask, a_IfClear));
+    }
+
+    // Four lights of a_Lights from a_iFirst, each on its lane, summed into
+    // the harmonics' nine coefficients (each colour on four lanes) in their
+    // order. Every lane computes what one light computed alone, operation
+    // for operation: the falloff 1 - d²/r² clamped to [0, 1] (a light with
+    // none adds nothing), the direction normalised by 1 / |d| (left as it
+    // is without a length), the scale intensity × 2.5 × share × falloff,
+    // the direction's terms; then each light adds colour × scale × term to
+    // each coefficient as bTSphericalHarmonics3::AddDirectionalLight does.
+    // The first light's sums start from zero (a_bAny false).
+    void AddToHarmonics(__m128 (&a_arrSH)[g_iCoefficients], TSBool & a_bAny, SHarmonicLights const & a_Lights,
+                        TSI32 a_iFirst, TSI32 a_iCount, bCVector const & a_vecCentre)
+    {
+        using namespace bNSphericalHarmonics;
+        __m128 const Zero    = _mm_setzero_ps();
+        __m128 const One     = _mm_set1_ps(1.0f);
+        __m128       X       = _mm_sub_ps(_mm_load_ps(a_Lights.m_arrX + a_iFirst), _mm_set1_ps(a_vecCentre.GetX()));
+        __m128       Y       = _mm_sub_ps(_mm_load_ps(a_Lights.m_arrY + a_iFirst), _mm_set1_ps(a_vecCentre.GetY()));
+        __m128       Z       = _mm_sub_ps(_mm_load_ps(a_Lights.m_arrZ + a_iFirst), _mm_set1_ps(a_vecCentre.GetZ()));
+        __m128 const Range   = _mm_load_ps(a_Lights.m_arrRange + a_iFirst);
+        __m128 const Square  = _mm_add_ps(_mm_add_ps(_mm_mul_ps(X, X), _mm_mul_ps(Y, Y)), _mm_mul_ps(Z, Z));
+        __m128       Falloff = _mm_sub_ps(One, _mm_div_ps(Square, _mm_mul_ps(Range, Range)));
+        // f < 0 ? 0 : (f > 1 ? 1 : f): a falloff that is no number stays so.
+        Falloff           = Select(_mm_cmplt_ps(Falloff, Zero), Zero, Select(_mm_cmpgt_ps(Falloff, One), One, Falloff));
+        int const iAdding = _mm_movemask_ps(_mm_cmpgt_ps(Falloff, Zero)) & ((1 << a_iCount) - 1);
+        if (iAdding == 0)
+            return;
+        __m128 const Length  = _mm_sqrt_ps(Square);
+        __m128 const Long    = _mm_cmpgt_ps(Length, Zero);
+        __m128 const Inverse = _mm_div_ps(One, Length);
+        X                    = Select(Long, _mm_mul_ps(X, Inverse), X);
+        Y                    = Select(Long, _mm_mul_ps(Y, Inverse), Y);
+        Z                    = Select(Long, _mm_mul_ps(Z, Inverse), Z);
+        __m128 const Scale =
+            _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_load_ps(a_Lights.m_arrIntensity + a_iFirst), _mm_set1_ps(2.5f)),
+                                  _mm_load_ps(a_Lights.m_arrShare + a_iFirst)),
+                       Falloff);
+        alignas(16) TSF32 arrRed[4], arrGreen[4], arrBlue[4], arrTerms[g_iCoefficients][4];
+        _mm_store_ps(arrRed, _mm_mul_ps(_mm_load_ps(a_Lights.m_arrRed + a_iFirst), Scale));
+        _mm_store_ps(arrGreen, _mm_mul_ps(_mm_load_ps(a_Lights.m_arrGreen + a_iFirst), Scale));
+        _mm_store_ps(arrBlue, _mm_mul_ps(_mm_load_ps(a_Lights.m_arrBlue + a_iFirst), Scale));
+        // DirectionTerms on four lanes.
+        _mm_store_ps(arrTerms[0], _mm_set1_ps(g_fFactor0));
+        _mm_store_ps(arrTerms[1], _mm_mul_ps(_mm_set1_ps(g_fFactor1), X));
+        _mm_store_ps(arrTerms[2], _mm_mul_ps(_mm_set1_ps(g_fFactor1), Y));
+        _mm_store_ps(arrTerms[3], _mm_mul_ps(_mm_set1_ps(g_fFactor1), Z));
+        _mm_store_ps(arrTerms[4], _mm_mul_ps(_mm_set1_ps(g_fFactor2), _mm_mul_ps(X, Z)));
+        _mm_store_ps(arrTerms[5], _mm_mul_ps(_mm_set1_ps(g_fFactor2), _mm_mul_ps(Y, Z)));
+        _mm_store_ps(arrTerms[6], _mm_mul_ps(_mm_set1_ps(g_fFactor2), _mm_mul_ps(X, Y)));
+        _mm_store_ps(arrTerms[7], _mm_mul_ps(_mm_set1_ps(g_fFactor7),
+                                             _mm_sub_ps(_mm_mul_ps(_mm_set1_ps(3.0f), _mm_mul_ps(Z, Z)), One)));
+        _mm_store_ps(arrTerms[8], _mm_mul_ps(_mm_set1_ps(g_fFactor8), _mm_sub_ps(_mm_mul_ps(X, X), _mm_mul_ps(Y, Y))));
+        for (TSI32 j = 0; j < a_iCount; ++j)
+        {
+            if (!(iAdding & (1 << j)))
+                continue;
+            __m128 const Colour = _mm_setr_ps(arrRed[j], arrGreen[j], arrBlue[j], 0.0f);
+            for (TSI32 i = 0; i < g_iCoefficients; ++i)
+                a_arrSH[i] = _mm_add_ps(a_bAny ? a_arrSH[i] : Zero, _mm_mul_ps(Colour, _mm_set1_ps(arrTerms[i][j])));
+            a_bAny = TSTrue;
+        }
     }
 
     void UpdateIlluminationOf(eCIlluminated_PS & a_Illuminated)
@@ -550,13 +623,12 @@ void eCIlluminated_PS::WeighStaticLights(eCGeometryEntity const & a_Entity)
                                                                                              a_Entity.GetWorldNodeBoundary(),
                                                                                              a_Entity.GetFrustumElementItem().GetPortalRoom())
                                                            : 0;
-    // The harmonics' nine coefficients, each colour on four lanes.
-    __m128 arrSH[bTSphericalHarmonics3<bCVector4>::ms_iCoefficientCount];
-    for (__m128 & Coefficient : arrSH)
-        Coefficient = _mm_setzero_ps();
     ClearStaticLightData();
-    bCVector const & vecCentre = a_Entity.GetWorldNodeSphere().GetPosition();
-    // The admin weighs static ambient lights only.
+    // The admin weighs static ambient lights only. The slots first, one
+    // light at a time; the lights whose share goes to the harmonics are
+    // gathered for their lanes.
+    SHarmonicLights Harmonic;
+    TSI32           iHarmonic = 0;
     for (TSI32 i = 0; i < iCount; ++i)
     {
         eCStaticAmbientLight_PS const & Light  = *static_cast<eCStaticAmbientLight_PS const *>(arrLights[i].m_pLight);
@@ -587,17 +659,30 @@ void eCIlluminated_PS::WeighStaticLights(eCGeometryEntity const & a_Entity)
         }
         if (!(fShare > g_fEpsilon))
             continue;
-        bCVector vecToLight = vecPosition - vecCentre;
-        TSF32    fFalloff   = 1.0f - vecToLight.GetSquareMagnitude() / (fRange * fRange);
-        fFalloff            = fFalloff < 0.0f ? 0.0f : (fFalloff > 1.0f ? 1.0f : fFalloff);
-        if (!(fFalloff > 0.0f))
-            continue;
-        vecToLight.Normalize();
-        TSF32 const fScale = Light.GetIntensity() * 2.5f * fShare * fFalloff;
-        AddToHarmonics(arrSH, vecToLight,
-                       _mm_setr_ps(Color.GetRed() * fScale, Color.GetGreen() * fScale, Color.GetBlue() * fScale, 0.0f));
-        m_Illumination.m_bHasStaticSH = TSTrue;
+        Harmonic.m_arrX[iHarmonic]         = vecPosition.GetX();
+        Harmonic.m_arrY[iHarmonic]         = vecPosition.GetY();
+        Harmonic.m_arrZ[iHarmonic]         = vecPosition.GetZ();
+        Harmonic.m_arrRange[iHarmonic]     = fRange;
+        Harmonic.m_arrIntensity[iHarmonic] = Light.GetIntensity();
+        Harmonic.m_arrShare[iHarmonic]     = fShare;
+        Harmonic.m_arrRed[iHarmonic]       = Color.GetRed();
+        Harmonic.m_arrGreen[iHarmonic]     = Color.GetGreen();
+        Harmonic.m_arrBlue[iHarmonic]      = Color.GetBlue();
+        ++iHarmonic;
     }
+    // The unused lanes of the last four hold a light that adds nothing.
+    for (TSI32 i = iHarmonic; i % 4 != 0; ++i)
+    {
+        Harmonic.m_arrX[i] = Harmonic.m_arrY[i] = Harmonic.m_arrZ[i] = 0.0f;
+        Harmonic.m_arrRange[i] = Harmonic.m_arrIntensity[i] = Harmonic.m_arrShare[i] = 1.0f;
+        Harmonic.m_arrRed[i] = Harmonic.m_arrGreen[i] = Harmonic.m_arrBlue[i] = 0.0f;
+    }
+    __m128           arrSH[g_iCoefficients];
+    TSBool           bAny      = TSFalse;
+    bCVector const & vecCentre = a_Entity.GetWorldNodeSphere().GetPosition();
+    for (TSI32 iFirst = 0; iFirst < iHarmonic; iFirst += 4)
+        AddToHarmonics(arrSH, bAny, Harmonic, iFirst, iHarmonic - iFirst < 4 ? iHarmonic - iFirst : 4, vecCentre);
+    m_Illumination.m_bHasStaticSH = bAny;
     if (m_Illumination.m_bHasStaticSH)
     {
         bTSphericalHarmonics3<bCVector4> SH;

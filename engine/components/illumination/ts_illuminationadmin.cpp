@@ -130,20 +130,6 @@ namespace
 
     TSF32 const g_fMinimumLightWeight = 0.01f;
 
-    // The colour and range a static light is weighed by; false for a light
-    // that has none.
-    TSBool GetWeighingValues(eCStaticLight_PS const & a_Light, bCFloatColor & a_Color, TSF32 & a_fRange)
-    {
-        // The type is looked up once, not through a call per light.
-        static bCPropertyObjectTypeBase const * const s_pAmbientType = &eCStaticAmbientLight_PS::GetThisType();
-        if (!a_Light.IsKindOf(s_pAmbientType))
-            return TSFalse;
-        eCStaticAmbientLight_PS const & Ambient = static_cast<eCStaticAmbientLight_PS const &>(a_Light);
-        a_Color                                 = Ambient.GetColor();
-        a_fRange                                = Ambient.GetRange();
-        return TSTrue;
-    }
-
     // A range that reaches something: a positive number.
     TSBool IsReachingRange(TSF32 a_fRange)
     {
@@ -160,28 +146,53 @@ namespace
         TSI32                                       m_iWeighted;
     };
 
+    // bCSphere::Intersects(bCBox), comparison for comparison, inline: the
+    // search asks it of every node it reaches.
+    TSBool SphereMeetsBox(bCVector const & a_vecCentre, TSF32 a_fRadius, bCBox const & a_Box)
+    {
+        for (TSI32 i = 0; i < 3; ++i)
+            if (!(a_Box.GetMin()[i] <= a_vecCentre[i] + a_fRadius && a_vecCentre[i] - a_fRadius <= a_Box.GetMax()[i]))
+                return TSFalse;
+        return TSTrue;
+    }
+
     TSI32 VisitStaticLight(TSI32 a_iNode, void * a_pUserData)
     {
         SStaticSearch & Search = *static_cast<SStaticSearch *>(a_pUserData);
         auto const &    Tree   = *Search.m_pTree;
         if (!(Tree.GetFlags(a_iNode) & eCSphereTreeBase::eENodeFlag_Leaf))
-            return Tree.GetSphere(a_iNode).Intersects(*Search.m_pBox) ? eCSphereTreeBase::eEVisitResult_Enter
-                                                                      : eCSphereTreeBase::eEVisitResult_Skip;
+        {
+            bCSphere const & Sphere = Tree.GetSphere(a_iNode);
+            return SphereMeetsBox(Sphere.GetPosition(), Sphere.GetRadius(), *Search.m_pBox)
+                       ? eCSphereTreeBase::eEVisitResult_Enter
+                       : eCSphereTreeBase::eEVisitResult_Skip;
+        }
         eCStaticLight_PS * const pLight = Tree.GetObject(a_iNode);
-        if (!pLight || !pLight->IsBoxInRange(*Search.m_pBox))
+        if (!pLight)
+            return eCSphereTreeBase::eEVisitResult_Skip;
+        if (!pLight->IsAmbient())
+        {
+            // Found, but only ambient lights are weighed.
+            if (Search.m_pLights && pLight->IsBoxInRange(*Search.m_pBox))
+                Search.m_pLights->Add(pLight);
+            return eCSphereTreeBase::eEVisitResult_Skip;
+        }
+        // The ambient light's range test (IsBoxInRange) and weighing values
+        // read from its fields: its class is final, so no call is virtual.
+        auto const &     Ambient  = static_cast<eCStaticAmbientLight_PS const &>(*pLight);
+        TSF32 const      fRange   = Ambient.GetRange();
+        bCVector const & vecLight = Ambient.GetPosition();
+        if (!IsReachingRange(fRange) || !SphereMeetsBox(vecLight, fRange, *Search.m_pBox))
             return eCSphereTreeBase::eEVisitResult_Skip;
         if (Search.m_pLights)
         {
             Search.m_pLights->Add(pLight);
             return eCSphereTreeBase::eEVisitResult_Skip;
         }
-        bCFloatColor Color;
-        TSF32        fRange = 0.0f;
-        if (!GetWeighingValues(*pLight, Color, fRange) || !IsReachingRange(fRange))
-            return eCSphereTreeBase::eEVisitResult_Skip;
-        TSF32 const fDistance2 = (pLight->GetPosition() - Search.m_vecCentre).GetSquareMagnitude();
-        TSF32 const fLuminance = 0.3f * Color.GetRed() + 0.59f * Color.GetGreen() + 0.11f * Color.GetBlue();
-        TSF32 const fWeight    = fLuminance * (1.0f - fDistance2 / (fRange * fRange));
+        bCFloatColor const & Color      = Ambient.GetColor();
+        TSF32 const          fDistance2 = (vecLight - Search.m_vecCentre).GetSquareMagnitude();
+        TSF32 const          fLuminance = 0.3f * Color.GetRed() + 0.59f * Color.GetGreen() + 0.11f * Color.GetBlue();
+        TSF32 const          fWeight    = fLuminance * (1.0f - fDistance2 / (fRange * fRange));
         if (fWeight > g_fMinimumLightWeight)
         {
             Search.m_pWeighted[Search.m_iWeighted].m_pLight  = pLight;
@@ -198,6 +209,20 @@ namespace
     {
         eCGeometryEntity const * const pEntity = a_Light.GetGeometryEntity();
         return pEntity ? pEntity->GetFrustumElementItem().GetPortalRoom() : nullptr;
+    }
+
+    // RoomOf for a search that has asked once whether the portal admin
+    // holds a room.
+    eCPortalRoom_PS * RoomOf(eCStaticLight_PS const & a_Light, TSBool a_bAnyRoom)
+    {
+        eCGeometryEntity const * const pEntity = a_Light.GetGeometryEntity();
+        return pEntity ? pEntity->GetFrustumElementItem().GetPortalRoom(a_bAnyRoom) : nullptr;
+    }
+
+    TSBool IsAnyPortalRoom()
+    {
+        eCPortalAdmin const * const pPortals = eCPortalAdmin::GetInstance();
+        return pPortals && pPortals->GetPortalRooms().GetCount() > 0;
     }
 } // namespace
 
@@ -1005,8 +1030,12 @@ TSI32 eCIlluminationAdmin::FindWightedStaticLights(eSWightedStaticLight * a_pOut
     SStaticSearch        Search{&m_StaticLightTree, &a_Box, a_Box.GetCenter(), nullptr, arrFound, 0};
     m_StaticLightTree.Visit(&VisitStaticLight, &Search);
     TSI32 iCount = Search.m_iWeighted;
+    // A light in the object's room reaches it; the rooms are looked up
+    // with the portal admin asked once.
+    TSBool const bAnyRoom = iCount > 0 && IsAnyPortalRoom();
     for (TSI32 i = iCount - 1; i >= 0; --i)
-        if (!IsLightReachingRoom(*arrFound[i].m_pLight, a_Box, a_pRoom))
+        if (RoomOf(*arrFound[i].m_pLight, bAnyRoom) != a_pRoom &&
+            !IsLightReachingRoom(*arrFound[i].m_pLight, a_Box, a_pRoom))
             arrFound[i] = arrFound[--iCount];
     std::sort(arrFound, arrFound + iCount,
               [](eSWightedStaticLight const & a_Left, eSWightedStaticLight const & a_Right)

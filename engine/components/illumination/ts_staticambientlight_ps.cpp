@@ -47,6 +47,7 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCStaticAmbientLight_PS, eCStaticLight_PS
 
 eCStaticAmbientLight_PS::eCStaticAmbientLight_PS() : m_Color(0.0f, 0.0f, 0.0f), m_vecWorldPosition(UnknownPosition())
 {
+    MarkAmbient();
     // As the class registry's binding leaves a new object.
     eCStaticAmbientLight_PS::PostInitializeProperties();
 }

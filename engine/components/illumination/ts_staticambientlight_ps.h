@@ -30,7 +30,7 @@ class eCIteratorPrimitiveBillboard;
 class eCPrimitivePointLightCenter;
 class eCPrimitivePointLightRadius;
 
-class ENGINE_EXPORT eCStaticAmbientLight_PS : public eCStaticLight_PS
+class ENGINE_EXPORT eCStaticAmbientLight_PS final : public eCStaticLight_PS
 {
     TS_DECLARE_PROPERTYSET(eCStaticAmbientLight_PS, eCStaticLight_PS, eEPropertySetType_StaticAmbientLight)
 

@@ -74,8 +74,14 @@ public:
 public:
     TSU32 GetSphereTreeID() const { return m_u32SphereTreeID; }
     void  SetSphereTreeID(TSU32 a_u32ID) { m_u32SphereTreeID = a_u32ID; }
+    // A static ambient light (the class is final): the lights the
+    // illumination admin weighs, read there without a type test or a
+    // virtual call per light.
+    TSBool IsAmbient() const { return m_bAmbient; }
 
 protected:
+    // Only the static ambient light's constructor.
+    void MarkAmbient() { m_bAmbient = TSTrue; }
     // The id to "not in the tree", the tree untouched.
     void Invalidate();
 
@@ -99,7 +105,8 @@ protected:
                                       eSRayIntersectionDesc & a_Desc, eCCollisionDesc ** a_ppCollision);
 
 private:
-    TSU32 m_u32SphereTreeID = ms_u32NotInTree;
+    TSU32  m_u32SphereTreeID = ms_u32NotInTree;
+    TSBool m_bAmbient        = TSFalse;
 };
 
 #endif

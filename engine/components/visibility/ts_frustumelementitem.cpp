@@ -169,6 +169,13 @@ eCPortalRoom_PS * eCFrustumElementItem::GetPortalRoom() const
     return FindPortalRoom();
 }
 
+eCPortalRoom_PS * eCFrustumElementItem::GetPortalRoom(TSBool a_bAnyRoom) const
+{
+    if (HasFlag(m_pEntity, eSEntityFlags::ms_u32CachedIn) || HasFlag(m_pEntity, eSEntityFlags::ms_u32ForceOutdoor))
+        return m_pPortalRoom;
+    return a_bAnyRoom ? FindPortalRoom() : nullptr;
+}
+
 void eCFrustumElementItem::SetPortalRoom(eCPortalRoom_PS * a_pRoom)
 {
     eCPortalRoom_PS * const pPrevious = m_pPortalRoom;

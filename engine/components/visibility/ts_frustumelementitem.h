@@ -112,6 +112,10 @@ public:
     // The stored room while the entity is cached in or forced outdoors,
     // else a fresh look-up.
     eCPortalRoom_PS * GetPortalRoom() const;
+    // The same for a search that asks it of many entities and has asked
+    // the portal admin once whether it holds a room: without one the
+    // look-up finds none.
+    eCPortalRoom_PS * GetPortalRoom(TSBool a_bAnyRoom) const;
     void              SetPortalRoom(eCPortalRoom_PS * a_pRoom);
     // UpdatePortalRoom(cached in and not killed).
     void UpdatePortalRoom();
