@@ -15,6 +15,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 namespace d3d9
@@ -1174,8 +1175,7 @@ namespace d3d9
             State.Run();
             a_ScatterOutputs(u32First, n);
             if (a_pbKilled)
-                for (TSU32 l = 0; l < n; ++l)
-                    a_pbKilled[u32First + l] = State.m_arrKilled[l];
+                std::memcpy(a_pbKilled + u32First, State.m_arrKilled, n * sizeof(bool));
         }
     }
 
@@ -1262,7 +1262,22 @@ namespace d3d9
                     continue;
                 }
                 SRow4 const & Row = State.m_arrOutputs[u32Register];
-                for (TSU32 l = 0; l < a_u32Lanes; ++l, pLane += a_Outputs.m_u32Stride)
+                TSU32         l   = 0;
+#if defined(__SSE2__)
+                // Four lanes' rows turned into their four records at a time.
+                for (; l + 4 <= a_u32Lanes; l += 4)
+                {
+                    __m128 r0 = _mm_loadu_ps(Row.m_arr[0] + l), r1 = _mm_loadu_ps(Row.m_arr[1] + l);
+                    __m128 r2 = _mm_loadu_ps(Row.m_arr[2] + l), r3 = _mm_loadu_ps(Row.m_arr[3] + l);
+                    _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+                    for (__m128 const Record : {r0, r1, r2, r3})
+                    {
+                        _mm_storeu_ps(pLane, Record);
+                        pLane += a_Outputs.m_u32Stride;
+                    }
+                }
+#endif
+                for (; l < a_u32Lanes; ++l, pLane += a_Outputs.m_u32Stride)
                 {
                     pLane[0] = Row.m_arr[0][l];
                     pLane[1] = Row.m_arr[1][l];
