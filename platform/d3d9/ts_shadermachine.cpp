@@ -445,6 +445,49 @@ namespace d3d9
             {0x00000001u, 0x00080010u, 0x00C00011u, 0x00000000u, 0x00000000u}, // mov r1.w, v1.xxxw
             {0x00000001u, 0x000F0008u, 0x00E40010u, 0x00000000u, 0x00000000u}, // mov o0.xyzw, r1.xyzw
         };
+        // The same material lit by the harmonics and the sun alone, its
+        // colour from the map by the mesh's first coordinates, without
+        // self-illumination (the literal zero added): the same literals.
+        constexpr TSU32 g_arrSunLitMaterialCode[][5] = {
+            {0x00000019u, 0x00070000u, 0x00E40001u, 0x00000000u, 0x00000000u}, // nrm r0.xyz, v0.xyzw
+            {0x00090023u, 0x000F0010u, 0x00E40011u, 0x00000000u, 0x00000000u}, // texld r1.xyzw, v1.xyzw, s9
+            {0x00000001u, 0x00070020u, 0x00240000u, 0x00000000u, 0x00000000u}, // mov r2.xyz, r0.xyzx
+            {0x00000001u, 0x00080020u, 0x00000005u, 0x00000000u, 0x00000000u}, // mov r2.w, l0.xxxx
+            {0x00000005u, 0x000F0030u, 0x00A40000u, 0x00290000u, 0x00000000u}, // mul r3.xyzw, r0.xyzz, r0.yzzx
+            {0x00000001u, 0x000F0040u, 0x00E40015u, 0x00000000u, 0x00000000u}, // mov r4.xyzw, l1.xyzw
+            {0x00000009u, 0x00010050u, 0x00E40002u, 0x00E40020u, 0x00000000u}, // dp4 r5.x, c15.xyzw, r2.xyzw
+            {0x00000009u, 0x00010060u, 0x00E40002u, 0x00E40030u, 0x00000000u}, // dp4 r6.x, c18.xyzw, r3.xyzw
+            {0x00000003u, 0x00010040u, 0x00E40050u, 0x00E40060u, 0x00000000u}, // add r4.x, r5.xyzw, r6.xyzw
+            {0x00000009u, 0x00010050u, 0x00E40002u, 0x00E40020u, 0x00000000u}, // dp4 r5.x, c16.xyzw, r2.xyzw
+            {0x00000009u, 0x00010060u, 0x00E40002u, 0x00E40030u, 0x00000000u}, // dp4 r6.x, c19.xyzw, r3.xyzw
+            {0x00000003u, 0x00010070u, 0x00E40050u, 0x00E40060u, 0x00000000u}, // add r7.x, r5.xyzw, r6.xyzw
+            {0x00000001u, 0x00020040u, 0x00000070u, 0x00000000u, 0x00000000u}, // mov r4.y, r7.xxxx
+            {0x00000009u, 0x00010050u, 0x00E40002u, 0x00E40020u, 0x00000000u}, // dp4 r5.x, c17.xyzw, r2.xyzw
+            {0x00000009u, 0x00010020u, 0x00E40002u, 0x00E40030u, 0x00000000u}, // dp4 r2.x, c20.xyzw, r3.xyzw
+            {0x00000003u, 0x00010030u, 0x00E40050u, 0x00E40020u, 0x00000000u}, // add r3.x, r5.xyzw, r2.xyzw
+            {0x00000001u, 0x00040040u, 0x00000030u, 0x00000000u, 0x00000000u}, // mov r4.z, r3.xxxx
+            {0x00000005u, 0x00010020u, 0x00000000u, 0x00000000u, 0x00000000u}, // mul r2.x, r0.xxxx, r0.xxxx
+            {0x00000005u, 0x00010030u, 0x00550000u, 0x00550000u, 0x00000000u}, // mul r3.x, r0.yyyy, r0.yyyy
+            {0x00000004u, 0x00010050u, 0x00E40020u, 0x00E40030u, 0x00000000u}, // sub r5.x, r2.xyzw, r3.xyzw
+            {0x00000005u, 0x00070020u, 0x00A40002u, 0x00000050u, 0x00000000u}, // mul r2.xyz, c21.xyzz, r5.xxxx
+            {0x00000003u, 0x00070030u, 0x00E40040u, 0x00E40020u, 0x00000000u}, // add r3.xyz, r4.xyzw, r2.xyzw
+            {0x00000010u, 0x00070020u, 0x00E40030u, 0x00E40015u, 0x00000000u}, // max r2.xyz, r3.xyzw, l1.xyzw
+            {0x00000108u, 0x00010030u, 0x00E40000u, 0x00A40002u, 0x00000000u}, // dp3_sat r3.x, r0.xyzw, c24.xyzz
+            {0x0000000Au, 0x00010040u, 0x00FF0031u, 0x00000000u, 0x00000000u}, // rcp r4.x, v3.wwww
+            {0x00000005u, 0x00030050u, 0x00540031u, 0x00000040u, 0x00000000u}, // mul r5.xy, v3.xyyy, r4.xxxx
+            {0x00000005u, 0x00030040u, 0x00E40050u, 0x00540002u, 0x00000000u}, // mul r4.xy, r5.xyzw, c1.xyyy
+            {0x00000003u, 0x00030050u, 0x00E40040u, 0x00FE0002u, 0x00000000u}, // add r5.xy, r4.xyzw, c1.zwww
+            {0x00000023u, 0x000F0040u, 0x00E40050u, 0x00000000u, 0x00000000u}, // texld r4.xyzw, r5.xyzw, s0
+            {0x00000010u, 0x00010050u, 0x00000040u, 0x00550040u, 0x00000000u}, // max r5.x, r4.xxxx, r4.yyyy
+            {0x00000010u, 0x00010060u, 0x00E40050u, 0x00AA0040u, 0x00000000u}, // max r6.x, r5.xyzw, r4.zzzz
+            {0x00000005u, 0x00010040u, 0x00E40030u, 0x00E40060u, 0x00000000u}, // mul r4.x, r3.xyzw, r6.xyzw
+            {0x00000005u, 0x00070030u, 0x00A40002u, 0x00000040u, 0x00000000u}, // mul r3.xyz, c22.xyzz, r4.xxxx
+            {0x00000003u, 0x00070040u, 0x00E40020u, 0x00E40030u, 0x00000000u}, // add r4.xyz, r2.xyzw, r3.xyzw
+            {0x00000005u, 0x00070020u, 0x00A40010u, 0x00E40040u, 0x00000000u}, // mul r2.xyz, r1.xyzz, r4.xyzw
+            {0x00000003u, 0x00070010u, 0x00E40020u, 0x00E40015u, 0x00000000u}, // add r1.xyz, r2.xyzw, l1.xyzw
+            {0x00000001u, 0x00080010u, 0x00C00021u, 0x00000000u, 0x00000000u}, // mov r1.w, v2.xxxw
+            {0x00000001u, 0x000F0008u, 0x00E40010u, 0x00000000u, 0x00000000u}, // mov o0.xyzw, r1.xyzw
+        };
         constexpr TSF32 g_arrLitMaterialLiterals[] = {1.0f, 0.0f};
 
         // The programs the machine runs by a fixed path: the code, the
@@ -461,6 +504,7 @@ namespace d3d9
             EKnownProgram_VarianceMaskOneTap,
             EKnownProgram_VarianceOnly,
             EKnownProgram_LitMaterial,
+            EKnownProgram_SunLitMaterial,
         };
         struct SKnownProgram
         {
@@ -486,6 +530,8 @@ namespace d3d9
              static_cast<TSU32>(std::size(g_arrOneTapLiterals)), 0, 0, 0},
             {g_arrLitMaterialCode, static_cast<TSU32>(std::size(g_arrLitMaterialCode)), 18, 0, g_arrLitMaterialLiterals,
              static_cast<TSU32>(std::size(g_arrLitMaterialLiterals)), 0, 0, 0},
+            {g_arrSunLitMaterialCode, static_cast<TSU32>(std::size(g_arrSunLitMaterialCode)), 11, 0,
+             g_arrLitMaterialLiterals, static_cast<TSU32>(std::size(g_arrLitMaterialLiterals)), 0, 0, 0},
         };
         constexpr TSU32 g_u32KnownConstants = 18;
     } // namespace
@@ -585,7 +631,7 @@ namespace d3d9
         // same operations in the same order as the general run's
         // instructions, so that its outputs are the same bits.
         void RunShadowMask();
-        // The lit material on the batch: its two lookups as the general run
+        // A lit material on the batch: its two lookups as the general run
         // makes them, every other value four lanes at a time by the same
         // operations in the same order as the program's instructions, so
         // that its outputs are the same bits.
@@ -1440,7 +1486,7 @@ namespace d3d9
         if (!m_Program.m_bPixel || !g_bFixedPaths.load(std::memory_order_relaxed))
             return;
         for (TSU32 k = 1; k < std::size(g_arrKnownPrograms); ++k)
-            if ((k != EKnownProgram_LitMaterial || g_bLitMaterialPath) && IsKnownProgram(g_arrKnownPrograms[k]))
+            if ((k < EKnownProgram_LitMaterial || g_bLitMaterialPath) && IsKnownProgram(g_arrKnownPrograms[k]))
             {
                 m_enuKnown = static_cast<EKnownProgram>(k);
                 return;
@@ -1670,9 +1716,22 @@ namespace d3d9
 #if defined(__SSE2__)
     namespace
     {
-        // The lit material's two lookups by their place in its code.
+        // The lit materials' two lookups by their place in their code (the
+        // same in both).
         constexpr TSU32 g_u32LitColourLookup = 1;
         constexpr TSU32 g_u32LitMaskLookup   = 28;
+        // The input registers of a lit material's normal, object data,
+        // world position (the point lights' only), clip position and map
+        // coordinates, its point lights, and whether it adds a constant's
+        // self-illumination (else the literal zero).
+        struct SLitForm
+        {
+            TSU32 m_u32Normal, m_u32Data, m_u32World, m_u32Clip, m_u32Tex;
+            TSU32 m_u32Lights;
+            bool  m_bSelf;
+        };
+        constexpr SLitForm g_LitTwoPoints{0, 1, 2, 3, 4, 2, true};
+        constexpr SLitForm g_LitSunOnly{0, 2, 0, 3, 1, 0, false};
 
         // The machine's operations on four lanes, each the same IEEE single
         // operation as the general run's (the vector type's +, - and * are
@@ -1728,7 +1787,8 @@ namespace d3d9
 
     void CShaderMachine::SState::RunLitMaterial()
     {
-        TSU32 const n = (m_u32Lanes + 3) & ~3u; // whole quads; the rows hold W lanes
+        SLitForm const & Form = m_enuKnown == EKnownProgram_LitMaterial ? g_LitTwoPoints : g_LitSunOnly;
+        TSU32 const      n    = (m_u32Lanes + 3) & ~3u; // whole quads; the rows hold W lanes
         std::memset(m_arrKilled, 0, sizeof(m_arrKilled));
         for (std::size_t r = 1; r < m_arrOutputs.size(); ++r)
             std::memset(&m_arrOutputs[r], 0, sizeof(SRow4));
@@ -1738,15 +1798,16 @@ namespace d3d9
         // scale and offset (twice the same register), the sun's colour, then
         // per point light its position, its range (the same register) and its
         // colour, and the self-illumination.
-        TSF32 C[18][4];
-        for (TSU32 k = 0; k < 18; ++k)
+        TSF32       C[g_u32KnownConstants][4];
+        TSU32 const u32Constants = g_arrKnownPrograms[m_enuKnown].m_u32Constants;
+        for (TSU32 k = 0; k < u32Constants; ++k)
             ConstantOf(EShaderFile_Const, m_arrMaskConstants[k], C[k]);
-        SRow4 const & Normal = m_arrInputs[0];
-        SRow4 const & Data   = m_arrInputs[1];
-        SRow4 const & World  = m_arrInputs[2];
-        SRow4 const & Clip   = m_arrInputs[3];
-        SRow4 const & Tex    = m_arrInputs[4];
-        // Before the mask: the ambient light, the sun's cosine, the two point
+        SRow4 const & Normal = m_arrInputs[Form.m_u32Normal];
+        SRow4 const & Data   = m_arrInputs[Form.m_u32Data];
+        SRow4 const & World  = m_arrInputs[Form.m_u32World];
+        SRow4 const & Clip   = m_arrInputs[Form.m_u32Clip];
+        SRow4 const & Tex    = m_arrInputs[Form.m_u32Tex];
+        // Before the mask: the ambient light, the sun's cosine, the point
         // lights' light and the mask's coordinates.
         alignas(16) TSF32 arrAmbient[3][W], arrSun[W], arrPoints[2][3][W], arrU[W], arrV[W];
         F4 const          One = Splat(1.0f), Zero = _mm_setzero_ps();
@@ -1778,8 +1839,10 @@ namespace d3d9
             _mm_storeu_ps(arrV + l, ty + Splat(C[9][3]));
             // A point light: its falloff over the range, its colour, the
             // cosine to the unit vector towards it.
+            if (Form.m_u32Lights == 0)
+                continue;
             F4 const wx = Load4(World.m_arr[0] + l), wy = Load4(World.m_arr[1] + l), wz = Load4(World.m_arr[2] + l);
-            for (TSU32 k = 0; k < 2; ++k)
+            for (TSU32 k = 0; k < Form.m_u32Lights; ++k)
             {
                 TSF32 const * pPosition = C[11 + 3 * k];
                 TSF32 const * pColour   = C[13 + 3 * k];
@@ -1813,21 +1876,24 @@ namespace d3d9
             for (TSU32 i = 0; i < 3; ++i)
             {
                 F4 L = Load4(arrAmbient[i] + l) + Splat(C[10][i]) * fSun;
-                L    = L + Load4(arrPoints[0][i] + l);
-                L    = L + Load4(arrPoints[1][i] + l);
+                for (TSU32 k = 0; k < Form.m_u32Lights; ++k)
+                    L = L + Load4(arrPoints[k][i] + l);
                 _mm_storeu_ps(arrLight[i] + l, L);
             }
         }
-        // The map's colour in the light, plus the self-illumination; alpha
-        // the object's.
+        // The map's colour in the light, plus the self-illumination (or
+        // zero); alpha the object's.
         TSF32 const * const arrTexAt[4] = {Tex.m_arr[0], Tex.m_arr[1], Tex.m_arr[2], Tex.m_arr[3]};
         Sample(m_Program.m_arrCode[g_u32LitColourLookup], arrTexAt, nullptr, nullptr);
-        SRow4 & O = m_arrOutputs[0];
+        SRow4 &     O          = m_Result;
+        TSF32 const arrSelf[3] = {Form.m_bSelf ? C[17][0] : 0.0f, Form.m_bSelf ? C[17][1] : 0.0f,
+                                  Form.m_bSelf ? C[17][2] : 0.0f};
+        SRow4 & Out = m_arrOutputs[0];
         for (TSU32 l = 0; l < n; l += 4)
         {
             for (TSU32 i = 0; i < 3; ++i)
-                _mm_storeu_ps(O.m_arr[i] + l, Load4(m_Result.m_arr[i] + l) * Load4(arrLight[i] + l) + Splat(C[17][i]));
-            _mm_storeu_ps(O.m_arr[3] + l, Load4(Data.m_arr[3] + l));
+                _mm_storeu_ps(Out.m_arr[i] + l, Load4(O.m_arr[i] + l) * Load4(arrLight[i] + l) + Splat(arrSelf[i]));
+            _mm_storeu_ps(Out.m_arr[3] + l, Load4(Data.m_arr[3] + l));
         }
     }
 #else
@@ -1943,9 +2009,9 @@ namespace d3d9
 
     void CShaderMachine::SState::Run()
     {
-        if (m_enuKnown == EKnownProgram_LitMaterial)
+        if (m_enuKnown >= EKnownProgram_LitMaterial)
         {
-            if (m_u64StepLimit >= std::size(g_arrLitMaterialCode))
+            if (m_u64StepLimit >= g_arrKnownPrograms[m_enuKnown].m_u32Code)
             {
                 RunLitMaterial();
                 return;

@@ -165,10 +165,10 @@ namespace d3d9
         // split's map with the terrain's variance map, of four taps or one,
         // and the variance map alone), taken for a batch whose samplers read
         // whole 2D textures at a level of detail of 0; and the default
-        // material lit by the ambient harmonics, the sun through the shadow
-        // mask and two point lights with a colour map and a constant
-        // self-illumination, taken for every batch the step limit lets run
-        // whole.
+        // material lit by the ambient harmonics and the sun through the
+        // shadow mask with a colour map, with two point lights and a
+        // constant self-illumination or with neither, taken for every batch
+        // the step limit lets run whole.
         bool RunsFixedPath() const;
 
         // A vertex program on `a_u32Count` vertices: inputs by the program's

@@ -1,11 +1,12 @@
-// The shader machine's fixed path for the default material lit by the
+// The shader machine's fixed paths for the default material lit by the
 // ambient harmonics, the sun through the frame's shadow mask and two point
 // lights, its colour from a map and a constant self-illumination (the
-// ground and most walls of the sample world): the program compiled from the
-// sample's effect file with those inputs is known, a changed one or another
-// material of the same file is not, and on the same inputs the fixed path
-// gives the bits of the general run for every sampler set-up, batch size
-// and value.
+// ground and most walls of the sample world), and for the same material lit
+// by the harmonics and the sun alone without self-illumination: the
+// programs compiled from the sample's effect file with those inputs are
+// known, a changed one or another material of the same file is not, and on
+// the same inputs a fixed path gives the bits of the general run for every
+// sampler set-up, batch size and value.
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,13 @@ namespace
                                       {"XFX_VS_TEX0", "XFX_VS_INPUT_TEX0"},
                                       {"XFX_PS_DIFFUSE", "(tex2D( g_SamplerData[0], XFX_PS_TEX0 )).rgb"},
                                       {"XFX_PS_SELFILLUMINATION", "(g_ShaderData[0]).rgb"}};
+
+    // The same material lit by the ambient harmonics and the sun alone,
+    // its colour from the map by the mesh's own first coordinates, without
+    // self-illumination.
+    TDefines const g_arrSunLitDefines = {{"XFX_DIRLIGHT", "1"},
+                                         {"XFX_AMBIENTLIGHT", "1"},
+                                         {"XFX_PS_DIFFUSE", "tex2D(g_SamplerData[0], In.vTexCoord).xyz"}};
 
     bool CompileMaterial(SShaderProgram & a_Program, TDefines const & a_arrDefines)
     {
@@ -167,17 +175,18 @@ namespace
         MaskSampler.m_pTexture                                = a_Case.m_bMask ? &Mask.m_Texture : nullptr;
         MaskSampler.m_arrStates[1] = MaskSampler.m_arrStates[2] = 3; // clamped, by point
 
-        // Inputs: the normal, the object's data (alpha in w), the world
-        // position, the clip position, the map's coordinates.
-        TSU32 const        u32Lanes = a_Case.m_u32Quads * 4;
-        std::vector<TSF32> arrInputs(static_cast<std::size_t>(u32Lanes) * 5 * 4);
+        // Inputs: the normal, the map's coordinates, the object's data
+        // (alpha in w), the world position, the clip position (v3 in both
+        // forms, its w above zero but at the edges).
+        TSU32 const        u32Lanes     = a_Case.m_u32Quads * 4;
+        TSU32 const        u32Registers = a_Program.InputRegisters();
+        std::vector<TSF32> arrInputs(static_cast<std::size_t>(u32Lanes) * u32Registers * 4);
         for (std::size_t i = 0; i < arrInputs.size(); ++i)
         {
-            TSU32 const u32Register = static_cast<TSU32>(i / 4 % 5), c = static_cast<TSU32>(i % 4);
+            TSU32 const u32Register = static_cast<TSU32>(i / 4 % u32Registers), c = static_cast<TSU32>(i % 4);
             bool const  bClipW = u32Register == 3 && c == 3;
-            arrInputs[i]       = bClipW ? Value(Random, 0.5f, 2.0f, a_Case.m_bEdges)
-                                        : Value(Random, u32Register == 4 ? -1.5f : -3.0f, u32Register == 4 ? 1.5f : 3.0f,
-                                                a_Case.m_bEdges);
+            arrInputs[i] =
+                bClipW ? Value(Random, 0.5f, 2.0f, a_Case.m_bEdges) : Value(Random, -3.0f, 3.0f, a_Case.m_bEdges);
         }
         SRun       arrRuns[2];
         bool const bBefore = d3d9::AreShaderFixedPathsOn();
@@ -228,8 +237,11 @@ namespace
     }
 } // namespace
 
-TEST(ShaderMaterialPath, TheLitMaterialIsKnownAndAChangedOneIsNot)
+TEST(ShaderMaterialPath, TheLitMaterialsAreKnownAndAChangedOneIsNot)
 {
+    SShaderProgram SunLit;
+    ASSERT_TRUE(CompileMaterial(SunLit, g_arrSunLitDefines));
+    EXPECT_TRUE(RunsFixedPath(SunLit));
     SShaderProgram Lit;
     ASSERT_TRUE(CompileMaterial(Lit, g_arrLitDefines));
     EXPECT_TRUE(RunsFixedPath(Lit));
@@ -259,8 +271,8 @@ TEST(ShaderMaterialPath, TheLitMaterialIsKnownAndAChangedOneIsNot)
     for (std::size_t i = 0; i < arrChanged.size(); ++i)
         EXPECT_FALSE(RunsFixedPath(arrChanged[i])) << i;
 
-    // Other materials of the same file: one point light, none, the sun
-    // without the mask, a colour without a map.
+    // Other materials of the same file: one point light, none but with the
+    // self-illumination, the sun without the mask, a colour without a map.
     std::vector<TDefines> arrOthers(4, g_arrLitDefines);
     arrOthers[0][2].second = "1";
     arrOthers[1][2].second = "0";
@@ -298,10 +310,14 @@ TEST(ShaderMaterialPath, TheFixedPathGivesTheGeneralRunsBits)
         {"no mask", 2, 1, 1, true, false, false, 20, 1u << 22},
         {"step limit", 2, 1, 1, true, true, false, 20, 30},
     };
-    SShaderProgram Lit;
-    ASSERT_TRUE(CompileMaterial(Lit, g_arrLitDefines));
     TSU32 u32Seed = 5;
-    for (SLitCase const & Case : arrCases)
-        for (TSU32 t = 0; t < 4; ++t)
-            ExpectSameBits(Case, Lit, ++u32Seed);
+    for (TDefines const * pDefines : {&g_arrLitDefines, &g_arrSunLitDefines})
+    {
+        SShaderProgram Lit;
+        ASSERT_TRUE(CompileMaterial(Lit, *pDefines));
+        SCOPED_TRACE(Lit.m_arrCode.size());
+        for (SLitCase const & Case : arrCases)
+            for (TSU32 t = 0; t < 4; ++t)
+                ExpectSameBits(Case, Lit, ++u32Seed);
+    }
 }
