@@ -485,8 +485,13 @@ namespace d3d9
         // --- the threads ---
 
         // Threads that draw tiles: the caller is worker 0, the pool's threads
-        // the others; a job returns when every worker has finished it. Jobs
-        // run one at a time.
+        // the others; jobs run one at a time. A job is open until the caller
+        // has done its own part (a job shares its work out by what is left,
+        // so the caller's part ends when nothing is left to take); a worker
+        // that wakes after that leaves it, and the job returns when every
+        // worker that took part has finished. On a loaded machine a worker
+        // the system has not run yet then costs the frame nothing, where
+        // the caller would have waited for it to wake.
         class CRasterPool
         {
         public:
@@ -532,12 +537,14 @@ namespace d3d9
                 }
                 m_pJob       = &a_Job;
                 m_u32Workers = a_u32Workers;
-                m_u32Busy    = static_cast<TSU32>(m_arrThreads.size());
+                m_u32Busy    = 0;
+                m_bOpen      = true;
                 ++m_u64Job;
                 Lock.unlock();
                 m_Wake.notify_all();
                 a_Job(0);
                 Lock.lock();
+                m_bOpen = false;
                 m_Done.wait(Lock, [this] { return m_u32Busy == 0; });
                 m_pJob = nullptr;
             }
@@ -551,14 +558,15 @@ namespace d3d9
                     m_Wake.wait(Lock, [&] { return m_bStop || m_u64Job != a_u64Seen; });
                     if (m_bStop)
                         return;
-                    a_u64Seen                                = m_u64Job;
-                    std::function<void(TSU32)> const * pJob  = m_pJob;
-                    bool const                         bPart = a_u32Index < m_u32Workers;
+                    a_u64Seen = m_u64Job;
+                    if (!m_bOpen || a_u32Index >= m_u32Workers)
+                        continue;
+                    std::function<void(TSU32)> const * pJob = m_pJob;
+                    ++m_u32Busy;
                     Lock.unlock();
-                    if (bPart)
-                        (*pJob)(a_u32Index);
+                    (*pJob)(a_u32Index);
                     Lock.lock();
-                    if (--m_u32Busy == 0)
+                    if (--m_u32Busy == 0 && !m_bOpen)
                         m_Done.notify_all();
                 }
             }
@@ -570,7 +578,8 @@ namespace d3d9
             std::vector<std::thread>           m_arrThreads;
             std::function<void(TSU32)> const * m_pJob       = nullptr;
             TSU32                              m_u32Workers = 0;
-            TSU32                              m_u32Busy    = 0;
+            TSU32                              m_u32Busy    = 0; // workers in the job
+            bool                               m_bOpen      = false;
             TSU64                              m_u64Job     = 0;
             bool                               m_bStop      = false;
             pid_t                              m_iProcess   = getpid();
