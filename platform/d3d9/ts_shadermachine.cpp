@@ -489,6 +489,16 @@ namespace d3d9
             {0x00000001u, 0x000F0008u, 0x00E40010u, 0x00000000u, 0x00000000u}, // mov o0.xyzw, r1.xyzw
         };
         constexpr TSF32 g_arrLitMaterialLiterals[] = {1.0f, 0.0f};
+        // The default material's depth pass as the shadow maps draw it: the
+        // projected depth (z over w) in red, green and blue, alpha 1.
+        constexpr TSU32 g_arrDepthPassCode[][5] = {
+            {0x0000000Au, 0x00010000u, 0x00FF0001u, 0x00000000u, 0x00000000u}, // rcp r0.x, v0.wwww
+            {0x00000005u, 0x00010010u, 0x00AA0001u, 0x00E40000u, 0x00000000u}, // mul r1.x, v0.zzzz, r0.xyzw
+            {0x00000001u, 0x00070020u, 0x00000010u, 0x00000000u, 0x00000000u}, // mov r2.xyz, r1.xxxx
+            {0x00000001u, 0x00080020u, 0x00000005u, 0x00000000u, 0x00000000u}, // mov r2.w, l0.xxxx
+            {0x00000001u, 0x000F0008u, 0x00E40020u, 0x00000000u, 0x00000000u}, // mov o0.xyzw, r2.xyzw
+        };
+        constexpr TSF32 g_arrDepthPassLiterals[] = {1.0f};
 
         // The programs the machine runs by a fixed path: the code, the
         // constants it reads (in the order its instructions name them) and
@@ -505,6 +515,7 @@ namespace d3d9
             EKnownProgram_VarianceOnly,
             EKnownProgram_LitMaterial,
             EKnownProgram_SunLitMaterial,
+            EKnownProgram_DepthPass,
         };
         struct SKnownProgram
         {
@@ -532,6 +543,8 @@ namespace d3d9
              static_cast<TSU32>(std::size(g_arrLitMaterialLiterals)), 0, 0, 0},
             {g_arrSunLitMaterialCode, static_cast<TSU32>(std::size(g_arrSunLitMaterialCode)), 11, 0,
              g_arrLitMaterialLiterals, static_cast<TSU32>(std::size(g_arrLitMaterialLiterals)), 0, 0, 0},
+            {g_arrDepthPassCode, static_cast<TSU32>(std::size(g_arrDepthPassCode)), 0, 0, g_arrDepthPassLiterals,
+             static_cast<TSU32>(std::size(g_arrDepthPassLiterals)), 0, 0, 0},
         };
         constexpr TSU32 g_u32KnownConstants = 18;
     } // namespace
@@ -636,6 +649,9 @@ namespace d3d9
         // operations in the same order as the program's instructions, so
         // that its outputs are the same bits.
         void RunLitMaterial();
+        // The depth pass on the batch, four lanes at a time by the program's
+        // two operations.
+        void RunDepthPass();
         // The split's light of every lane into `a_pfLight` (the program's
         // value before the output), from the scene depth `a_Depth` and the
         // constants in the order the instructions read them.
@@ -1463,11 +1479,12 @@ namespace d3d9
     namespace
     {
         std::atomic<bool> g_bFixedPaths{true};
-        // The lit material's path is written for SSE2's four lanes.
+        // The lit materials' and the depth pass's paths are written for
+        // SSE2's four lanes.
 #if defined(__SSE2__)
-        constexpr bool g_bLitMaterialPath = true;
+        constexpr bool g_bFourLanePaths = true;
 #else
-        constexpr bool g_bLitMaterialPath = false;
+        constexpr bool g_bFourLanePaths = false;
 #endif
     } // namespace
 
@@ -1486,7 +1503,7 @@ namespace d3d9
         if (!m_Program.m_bPixel || !g_bFixedPaths.load(std::memory_order_relaxed))
             return;
         for (TSU32 k = 1; k < std::size(g_arrKnownPrograms); ++k)
-            if ((k < EKnownProgram_LitMaterial || g_bLitMaterialPath) && IsKnownProgram(g_arrKnownPrograms[k]))
+            if ((k < EKnownProgram_LitMaterial || g_bFourLanePaths) && IsKnownProgram(g_arrKnownPrograms[k]))
             {
                 m_enuKnown = static_cast<EKnownProgram>(k);
                 return;
@@ -1896,8 +1913,27 @@ namespace d3d9
             _mm_storeu_ps(Out.m_arr[3] + l, Load4(Data.m_arr[3] + l));
         }
     }
+
+    void CShaderMachine::SState::RunDepthPass()
+    {
+        TSU32 const n = (m_u32Lanes + 3) & ~3u;
+        std::memset(m_arrKilled, 0, sizeof(m_arrKilled));
+        for (std::size_t r = 1; r < m_arrOutputs.size(); ++r)
+            std::memset(&m_arrOutputs[r], 0, sizeof(SRow4));
+        SRow4 const & V = m_arrInputs[0];
+        SRow4 &       O = m_arrOutputs[0];
+        for (TSU32 l = 0; l < n; l += 4)
+        {
+            F4 const r = _mm_div_ps(Splat(1.0f), Load4(V.m_arr[3] + l));
+            F4 const d = Load4(V.m_arr[2] + l) * r;
+            for (TSU32 c = 0; c < 3; ++c)
+                _mm_storeu_ps(O.m_arr[c] + l, d);
+            _mm_storeu_ps(O.m_arr[3] + l, Splat(1.0f));
+        }
+    }
 #else
     void CShaderMachine::SState::RunLitMaterial() {}
+    void CShaderMachine::SState::RunDepthPass() {}
 #endif
 
     void CShaderMachine::SState::FindSharedLookups()
@@ -2013,7 +2049,10 @@ namespace d3d9
         {
             if (m_u64StepLimit >= g_arrKnownPrograms[m_enuKnown].m_u32Code)
             {
-                RunLitMaterial();
+                if (m_enuKnown == EKnownProgram_DepthPass)
+                    RunDepthPass();
+                else
+                    RunLitMaterial();
                 return;
             }
         }

@@ -167,8 +167,9 @@ namespace d3d9
         // whole 2D textures at a level of detail of 0; and the default
         // material lit by the ambient harmonics and the sun through the
         // shadow mask with a colour map, with two point lights and a
-        // constant self-illumination or with neither, taken for every batch
-        // the step limit lets run whole.
+        // constant self-illumination or with neither, and its depth pass
+        // for the shadow maps, taken for every batch the step limit lets run
+        // whole.
         bool RunsFixedPath() const;
 
         // A vertex program on `a_u32Count` vertices: inputs by the program's

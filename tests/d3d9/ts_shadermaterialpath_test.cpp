@@ -6,7 +6,8 @@
 // programs compiled from the sample's effect file with those inputs are
 // known, a changed one or another material of the same file is not, and on
 // the same inputs a fixed path gives the bits of the general run for every
-// sampler set-up, batch size and value.
+// sampler set-up, batch size and value. The same for the material's depth
+// pass as the shadow maps draw it.
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,8 @@ namespace
                                          {"XFX_AMBIENTLIGHT", "1"},
                                          {"XFX_PS_DIFFUSE", "tex2D(g_SamplerData[0], In.vTexCoord).xyz"}};
 
-    bool CompileMaterial(SShaderProgram & a_Program, TDefines const & a_arrDefines)
+    bool CompileMaterial(SShaderProgram & a_Program, TDefines const & a_arrDefines,
+                         char const * a_pcEntry = "PS_Default")
     {
         std::ifstream File(std::string(KALDER_SAMPLE_DATA) + "/common/effects/ts_default_phong.fx", std::ios::binary);
         std::ostringstream Text;
@@ -63,7 +65,7 @@ namespace
         ID3DXBuffer * pCode = nullptr;
         if (strText.empty() ||
             FAILED(D3DXCompileShader(strText.data(), static_cast<TSU32>(strText.size()), arrMacros.data(), nullptr,
-                                     "PS_Default", "ps_3_0", 0, &pCode, nullptr, nullptr)))
+                                     a_pcEntry, "ps_3_0", 0, &pCode, nullptr, nullptr)))
             return false;
         std::string strError;
         bool const  bRead =
@@ -224,10 +226,10 @@ namespace
             if (Differ(i))
                 iFirst = static_cast<long>(i);
         EXPECT_EQ(iFirst, -1) << a_Case.m_pcName << ": the first output that differs";
-        // The plain inputs through a map give varied colours, or the
-        // comparison proves little (some lanes lie in no light and show the
-        // self-illumination alone).
-        if (!a_Case.m_bEdges && a_Case.m_bMap && a_Case.m_u64StepLimit > 100)
+        // The plain inputs through a map and the mask give varied colours,
+        // or the comparison proves little (some lanes lie in no light and
+        // show the self-illumination alone).
+        if (!a_Case.m_bEdges && a_Case.m_bMap && a_Case.m_bMask && a_Case.m_u64StepLimit > 100)
         {
             std::set<TSF32> setReds;
             for (std::size_t l = 0; l < u32Lanes; ++l)
@@ -245,6 +247,18 @@ TEST(ShaderMaterialPath, TheLitMaterialsAreKnownAndAChangedOneIsNot)
     SShaderProgram Lit;
     ASSERT_TRUE(CompileMaterial(Lit, g_arrLitDefines));
     EXPECT_TRUE(RunsFixedPath(Lit));
+    // The depth pass of the shadow maps is known; the scene's (its depth
+    // over the far clip where the camera gives one) and the variance
+    // map's are not.
+    SShaderProgram Depth;
+    ASSERT_TRUE(CompileMaterial(Depth, {}, "PS_DefaultZPass"));
+    EXPECT_TRUE(RunsFixedPath(Depth));
+    for (char const * pcDefine : {"XFX_ZPASS", "XFX_VARIANCESHADOWMAP"})
+    {
+        SShaderProgram Other;
+        ASSERT_TRUE(CompileMaterial(Other, {{pcDefine, "1"}}, "PS_DefaultZPass")) << pcDefine;
+        EXPECT_FALSE(RunsFixedPath(Other)) << pcDefine;
+    }
 
     // Another register for the same constant is still the program.
     SShaderProgram Moved = Lit;
@@ -298,8 +312,9 @@ TEST(ShaderMaterialPath, TheFixedPathGivesTheGeneralRunsBits)
     // A map wrapped and clamped, by point and bilinear, of one level and
     // mipmapped (each quad's level of detail then chooses); no map, no
     // mask; a full batch, batches cut short and one quad; inputs and
-    // constants at infinities, NaN and zeros; a step limit the program
-    // does not fit in.
+    // constants at infinities, NaN and zeros; step limits the materials
+    // and then the depth pass do not fit in. The depth pass reads none of
+    // the samplers.
     SLitCase const arrCases[] = {
         {"linear, wrap", 2, 1, 1, true, true, false, 16, 1u << 22},
         {"point, clamp, partial batch", 1, 3, 1, true, true, false, 37, 1u << 22},
@@ -309,12 +324,15 @@ TEST(ShaderMaterialPath, TheFixedPathGivesTheGeneralRunsBits)
         {"no map", 2, 1, 1, false, true, false, 20, 1u << 22},
         {"no mask", 2, 1, 1, true, false, false, 20, 1u << 22},
         {"step limit", 2, 1, 1, true, true, false, 20, 30},
+        {"step limit of three", 2, 1, 1, true, true, false, 20, 3},
     };
-    TSU32 u32Seed = 5;
-    for (TDefines const * pDefines : {&g_arrLitDefines, &g_arrSunLitDefines})
+    TSU32                                           u32Seed       = 5;
+    std::pair<TDefines const *, char const *> const arrPrograms[] = {
+        {&g_arrLitDefines, "PS_Default"}, {&g_arrSunLitDefines, "PS_Default"}, {nullptr, "PS_DefaultZPass"}};
+    for (auto const & [pDefines, pcEntry] : arrPrograms)
     {
         SShaderProgram Lit;
-        ASSERT_TRUE(CompileMaterial(Lit, *pDefines));
+        ASSERT_TRUE(CompileMaterial(Lit, pDefines ? *pDefines : TDefines{}, pcEntry));
         SCOPED_TRACE(Lit.m_arrCode.size());
         for (SLitCase const & Case : arrCases)
             for (TSU32 t = 0; t < 4; ++t)
