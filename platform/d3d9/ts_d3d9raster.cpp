@@ -1073,6 +1073,14 @@ namespace d3d9
             TSI64 const   iStepX = 2 * g_u32Subpixel, iStepY = 2 * g_u32Subpixel;
             TSF64         arrCorner[3][2 + 4 * g_u32ShaderMaxIO];
             bool          bCorners = false;
+            // What every quad's interpolation takes, the corners' rows once
+            // the first quad has filled them.
+            SQuadCorners const Corners{arrCorner[0],
+                                       arrCorner[1],
+                                       arrCorner[2],
+                                       fInvArea,
+                                       m_D.m_arrVaryRows.data(),
+                                       static_cast<TSU32>(m_D.m_arrVaryRows.size())};
             // Along a row of quads an edge's value falls by the same step a
             // quad; its largest over a quad's four lanes is the first lane's
             // plus what the lane offsets can add. Quads where that largest
@@ -1149,12 +1157,6 @@ namespace d3d9
                         }
                         bCorners = true;
                     }
-                    SQuadCorners const Corners{arrCorner[0],
-                                               arrCorner[1],
-                                               arrCorner[2],
-                                               fInvArea,
-                                               m_D.m_arrVaryRows.data(),
-                                               static_cast<TSU32>(m_D.m_arrVaryRows.size())};
 #if defined(__x86_64__)
                     if (g_bInterpolateAvx.load(std::memory_order_relaxed))
                         InterpolateQuadAvx(Corners, arrLane, m_arrLaneZ + 4 * q, m_arrLaneW + 4 * q,
