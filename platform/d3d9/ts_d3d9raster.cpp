@@ -485,8 +485,13 @@ namespace d3d9
         // --- the threads ---
 
         // Threads that draw tiles: the caller is worker 0, the pool's threads
-        // the others; a job returns when every worker has finished it. Jobs
-        // run one at a time.
+        // the others; jobs run one at a time. A job is open until the caller
+        // has done its own part (a job shares its work out by what is left,
+        // so the caller's part ends when nothing is left to take); a worker
+        // that wakes after that leaves it, and the job returns when every
+        // worker that took part has finished. On a loaded machine a worker
+        // the system has not run yet then costs the frame nothing, where
+        // the caller would have waited for it to wake.
         class CRasterPool
         {
         public:
@@ -532,12 +537,14 @@ namespace d3d9
                 }
                 m_pJob       = &a_Job;
                 m_u32Workers = a_u32Workers;
-                m_u32Busy    = static_cast<TSU32>(m_arrThreads.size());
+                m_u32Busy    = 0;
+                m_bOpen      = true;
                 ++m_u64Job;
                 Lock.unlock();
                 m_Wake.notify_all();
                 a_Job(0);
                 Lock.lock();
+                m_bOpen = false;
                 m_Done.wait(Lock, [this] { return m_u32Busy == 0; });
                 m_pJob = nullptr;
             }
@@ -551,14 +558,15 @@ namespace d3d9
                     m_Wake.wait(Lock, [&] { return m_bStop || m_u64Job != a_u64Seen; });
                     if (m_bStop)
                         return;
-                    a_u64Seen                                = m_u64Job;
-                    std::function<void(TSU32)> const * pJob  = m_pJob;
-                    bool const                         bPart = a_u32Index < m_u32Workers;
+                    a_u64Seen = m_u64Job;
+                    if (!m_bOpen || a_u32Index >= m_u32Workers)
+                        continue;
+                    std::function<void(TSU32)> const * pJob = m_pJob;
+                    ++m_u32Busy;
                     Lock.unlock();
-                    if (bPart)
-                        (*pJob)(a_u32Index);
+                    (*pJob)(a_u32Index);
                     Lock.lock();
-                    if (--m_u32Busy == 0)
+                    if (--m_u32Busy == 0 && !m_bOpen)
                         m_Done.notify_all();
                 }
             }
@@ -570,7 +578,8 @@ namespace d3d9
             std::vector<std::thread>           m_arrThreads;
             std::function<void(TSU32)> const * m_pJob       = nullptr;
             TSU32                              m_u32Workers = 0;
-            TSU32                              m_u32Busy    = 0;
+            TSU32                              m_u32Busy    = 0; // workers in the job
+            bool                               m_bOpen      = false;
             TSU64                              m_u64Job     = 0;
             bool                               m_bStop      = false;
             pid_t                              m_iProcess   = getpid();
@@ -676,9 +685,13 @@ namespace d3d9
             TSU32                    m_u32Stride = 0; // floats of a vertex row
             // The pixel program's inputs (register, key) and outputs.
             std::vector<std::pair<TSU32, TSU32>> m_arrPixelInputs;
-            TSI32                                m_arrColourOutput[g_u32RenderTargets] = {-1, -1, -1, -1};
-            TSU32                                m_u32Colours                          = 1;
-            TSI32                                m_iDepthOutput                        = -1;
+            // The varyings' components (4 * key + component) a quad's lanes
+            // take: those the pixel program reads, and the fog's; every one
+            // without a program.
+            std::vector<TSU32> m_arrVaryRows;
+            TSI32              m_arrColourOutput[g_u32RenderTargets] = {-1, -1, -1, -1};
+            TSU32              m_u32Colours                          = 1;
+            TSI32              m_iDepthOutput                        = -1;
             // Nothing the pixel program gives is seen: no colour is written,
             // no alpha tested, no depth given, no pixel killed (a pass that
             // only counts into the stencil buffer). The program is not run.
@@ -849,6 +862,14 @@ namespace d3d9
 
         CTileDrawer::CTileDrawer(CRasteriser const & a_Draw) : m_D(a_Draw)
         {
+            // The components no quad interpolates (the program reads none of
+            // them) hold zero.
+            std::size_t uTaken = 0;
+            for (TSU32 i = 0; i < 4 * m_D.m_u32Vary; ++i)
+                if (uTaken < m_D.m_arrVaryRows.size() && m_D.m_arrVaryRows[uTaken] == i)
+                    ++uTaken;
+                else
+                    std::fill(VaryRow(i), VaryRow(i) + CShaderMachine::s_u32Lanes, 0.0f);
             if (!m_D.m_pPixelProgram)
                 return;
             SShaderProgram const & Program = *m_D.m_pPixelProgram;
@@ -920,7 +941,8 @@ namespace d3d9
             TSF64 const * m_pB;
             TSF64 const * m_pC;
             TSF64         m_fInvArea;
-            TSU32         m_u32Vary;
+            TSU32 const * m_pRows; // the components interpolated
+            TSU32         m_u32Rows;
         };
 
         void InterpolateQuadScalar(SQuadCorners const & a_C, TSI64 const (*a_pLane)[3], TSF32 * a_pfZ, TSF32 * a_pfW,
@@ -944,10 +966,13 @@ namespace d3d9
             }
             // Each varying's four lanes side by side in its row.
             TSF64 const *va = dA + 2, *vb = dB + 2, *vc = dC + 2;
-            for (TSU32 i = 0; i < a_C.m_u32Vary; ++i, a_pfOut += a_u32RowStride)
+            for (TSU32 j = 0; j < a_C.m_u32Rows; ++j)
+            {
+                TSU32 const i    = a_C.m_pRows[j];
+                TSF32 *     pOut = a_pfOut + static_cast<std::size_t>(i) * a_u32RowStride;
                 for (TSU32 l = 0; l < 4; ++l)
-                    a_pfOut[l] =
-                        static_cast<TSF32>((arrWa[l] * va[i] + arrWb[l] * vb[i] + arrWc[l] * vc[i]) * arrNorm[l]);
+                    pOut[l] = static_cast<TSF32>((arrWa[l] * va[i] + arrWb[l] * vb[i] + arrWc[l] * vc[i]) * arrNorm[l]);
+            }
         }
 
 #if defined(__x86_64__)
@@ -986,12 +1011,14 @@ namespace d3d9
             TSF64 const * va       = dA + 2;
             TSF64 const * vb       = dB + 2;
             TSF64 const * vc       = dC + 2;
-            for (TSU32 i = 0; i < a_C.m_u32Vary; ++i, a_pfOut += a_u32RowStride)
+            for (TSU32 j = 0; j < a_C.m_u32Rows; ++j)
             {
+                TSU32 const   i = a_C.m_pRows[j];
                 __m256d const r = _mm256_add_pd(
                     _mm256_add_pd(_mm256_mul_pd(wa, _mm256_set1_pd(va[i])), _mm256_mul_pd(wb, _mm256_set1_pd(vb[i]))),
                     _mm256_mul_pd(wc, _mm256_set1_pd(vc[i])));
-                _mm_storeu_ps(a_pfOut, _mm256_cvtpd_ps(_mm256_mul_pd(r, vNorm)));
+                _mm_storeu_ps(a_pfOut + static_cast<std::size_t>(i) * a_u32RowStride,
+                              _mm256_cvtpd_ps(_mm256_mul_pd(r, vNorm)));
             }
         }
 
@@ -1042,11 +1069,18 @@ namespace d3d9
             TSF32 const * pA       = a_pData;
             TSF32 const * pB       = a_pData + u32Row;
             TSF32 const * pC       = a_pData + 2 * u32Row;
-            TSU32 const   u32Vary  = 4 * m_D.m_u32Vary;
             TSF64 const   fInvArea = 1.0 / static_cast<TSF64>(a_Tri.m_iArea);
             TSI64 const   iStepX = 2 * g_u32Subpixel, iStepY = 2 * g_u32Subpixel;
             TSF64         arrCorner[3][2 + 4 * g_u32ShaderMaxIO];
             bool          bCorners = false;
+            // What every quad's interpolation takes, the corners' rows once
+            // the first quad has filled them.
+            SQuadCorners const Corners{arrCorner[0],
+                                       arrCorner[1],
+                                       arrCorner[2],
+                                       fInvArea,
+                                       m_D.m_arrVaryRows.data(),
+                                       static_cast<TSU32>(m_D.m_arrVaryRows.size())};
             // Along a row of quads an edge's value falls by the same step a
             // quad; its largest over a quad's four lanes is the first lane's
             // plus what the lane offsets can add. Quads where that largest
@@ -1123,7 +1157,6 @@ namespace d3d9
                         }
                         bCorners = true;
                     }
-                    SQuadCorners const Corners{arrCorner[0], arrCorner[1], arrCorner[2], fInvArea, u32Vary};
 #if defined(__x86_64__)
                     if (g_bInterpolateAvx.load(std::memory_order_relaxed))
                         InterpolateQuadAvx(Corners, arrLane, m_arrLaneZ + 4 * q, m_arrLaneW + 4 * q,
@@ -1957,6 +1990,31 @@ namespace d3d9
             };
             m_iFog = Slot(EShaderUsage_Fog, 0);
             UnpackColour(m_pRS[D3DRS_BLENDFACTOR], m_arrBlendConst);
+            // Each key's components the pixels take: the ones the program
+            // reads of the inputs it feeds, the fog's, every one for the
+            // fixed stages.
+            TSU8 arrKeyRead[g_u32ShaderMaxIO];
+            std::fill(std::begin(arrKeyRead), std::end(arrKeyRead), TSU8{m_pPixelProgram ? TSU8{0} : TSU8{0xF}});
+            if (m_iFog >= 0)
+                arrKeyRead[m_iFog] = 0xF;
+            if (m_pPixelProgram)
+            {
+                TSU8 arrRead[g_u32ShaderMaxIO];
+                ShaderInputsRead(*m_pPixelProgram, arrRead);
+                for (SShaderDeclaration const & Input : m_pPixelProgram->m_arrInputs)
+                {
+                    TSI32 const iKey = Slot(Input.m_u8Usage, Input.m_u8UsageIndex);
+                    if (iKey >= 0)
+                        arrKeyRead[iKey] = static_cast<TSU8>(
+                            arrKeyRead[iKey] |
+                            (Input.m_u8Register < g_u32ShaderMaxIO ? arrRead[Input.m_u8Register] : 0xF));
+                }
+            }
+            m_arrVaryRows.clear();
+            for (TSU32 k = 0; k < m_u32Vary; ++k)
+                for (TSU32 c = 0; c < 4; ++c)
+                    if (arrKeyRead[k] & (1u << c))
+                        m_arrVaryRows.push_back(4 * k + c);
             if (m_pPixelProgram)
             {
                 for (SShaderDeclaration const & Input : m_pPixelProgram->m_arrInputs)

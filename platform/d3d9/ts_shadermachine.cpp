@@ -8,9 +8,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <iterator>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
 
 namespace d3d9
 {
@@ -374,6 +380,126 @@ namespace d3d9
             {0x00000001u, 0x000F0008u, 0x00E40020u, 0x00000000u, 0x00000000u},
         };
 
+        // The default material's pixel program as the compiler writes it
+        // for a surface lit by the ambient harmonics, the sun through the
+        // frame's shadow mask (s0, at the pixel's place on the screen) and
+        // two point lights, its colour from a map (s9) and a constant
+        // self-illumination: the ground and most walls of the sample world.
+        // The machine runs it by RunLitMaterial. The constants' registers
+        // are again the compiler's choice.
+        constexpr TSU32 g_arrLitMaterialCode[][5] = {
+            {0x00000019u, 0x00070000u, 0x00E40001u, 0x00000000u, 0x00000000u}, // nrm r0.xyz, v0.xyzw
+            {0x00090023u, 0x000F0010u, 0x00E40041u, 0x00000000u, 0x00000000u}, // texld r1.xyzw, v4.xyzw, s9
+            {0x00000001u, 0x00070020u, 0x00240000u, 0x00000000u, 0x00000000u}, // mov r2.xyz, r0.xyzx
+            {0x00000001u, 0x00080020u, 0x00000005u, 0x00000000u, 0x00000000u}, // mov r2.w, l0.xxxx
+            {0x00000005u, 0x000F0030u, 0x00A40000u, 0x00290000u, 0x00000000u}, // mul r3.xyzw, r0.xyzz, r0.yzzx
+            {0x00000001u, 0x000F0040u, 0x00E40015u, 0x00000000u, 0x00000000u}, // mov r4.xyzw, l1.xyzw
+            {0x00000009u, 0x00010050u, 0x00E40002u, 0x00E40020u, 0x00000000u}, // dp4 r5.x, c15.xyzw, r2.xyzw
+            {0x00000009u, 0x00010060u, 0x00E40002u, 0x00E40030u, 0x00000000u}, // dp4 r6.x, c18.xyzw, r3.xyzw
+            {0x00000003u, 0x00010040u, 0x00E40050u, 0x00E40060u, 0x00000000u}, // add r4.x, r5.xyzw, r6.xyzw
+            {0x00000009u, 0x00010050u, 0x00E40002u, 0x00E40020u, 0x00000000u}, // dp4 r5.x, c16.xyzw, r2.xyzw
+            {0x00000009u, 0x00010060u, 0x00E40002u, 0x00E40030u, 0x00000000u}, // dp4 r6.x, c19.xyzw, r3.xyzw
+            {0x00000003u, 0x00010070u, 0x00E40050u, 0x00E40060u, 0x00000000u}, // add r7.x, r5.xyzw, r6.xyzw
+            {0x00000001u, 0x00020040u, 0x00000070u, 0x00000000u, 0x00000000u}, // mov r4.y, r7.xxxx
+            {0x00000009u, 0x00010050u, 0x00E40002u, 0x00E40020u, 0x00000000u}, // dp4 r5.x, c17.xyzw, r2.xyzw
+            {0x00000009u, 0x00010020u, 0x00E40002u, 0x00E40030u, 0x00000000u}, // dp4 r2.x, c20.xyzw, r3.xyzw
+            {0x00000003u, 0x00010030u, 0x00E40050u, 0x00E40020u, 0x00000000u}, // add r3.x, r5.xyzw, r2.xyzw
+            {0x00000001u, 0x00040040u, 0x00000030u, 0x00000000u, 0x00000000u}, // mov r4.z, r3.xxxx
+            {0x00000005u, 0x00010020u, 0x00000000u, 0x00000000u, 0x00000000u}, // mul r2.x, r0.xxxx, r0.xxxx
+            {0x00000005u, 0x00010030u, 0x00550000u, 0x00550000u, 0x00000000u}, // mul r3.x, r0.yyyy, r0.yyyy
+            {0x00000004u, 0x00010050u, 0x00E40020u, 0x00E40030u, 0x00000000u}, // sub r5.x, r2.xyzw, r3.xyzw
+            {0x00000005u, 0x00070020u, 0x00A40002u, 0x00000050u, 0x00000000u}, // mul r2.xyz, c21.xyzz, r5.xxxx
+            {0x00000003u, 0x00070030u, 0x00E40040u, 0x00E40020u, 0x00000000u}, // add r3.xyz, r4.xyzw, r2.xyzw
+            {0x00000010u, 0x00070020u, 0x00E40030u, 0x00E40015u, 0x00000000u}, // max r2.xyz, r3.xyzw, l1.xyzw
+            {0x00000108u, 0x00010030u, 0x00E40000u, 0x00A40002u, 0x00000000u}, // dp3_sat r3.x, r0.xyzw, c24.xyzz
+            {0x0000000Au, 0x00010040u, 0x00FF0031u, 0x00000000u, 0x00000000u}, // rcp r4.x, v3.wwww
+            {0x00000005u, 0x00030050u, 0x00540031u, 0x00000040u, 0x00000000u}, // mul r5.xy, v3.xyyy, r4.xxxx
+            {0x00000005u, 0x00030040u, 0x00E40050u, 0x00540002u, 0x00000000u}, // mul r4.xy, r5.xyzw, c1.xyyy
+            {0x00000003u, 0x00030050u, 0x00E40040u, 0x00FE0002u, 0x00000000u}, // add r5.xy, r4.xyzw, c1.zwww
+            {0x00000023u, 0x000F0040u, 0x00E40050u, 0x00000000u, 0x00000000u}, // texld r4.xyzw, r5.xyzw, s0
+            {0x00000010u, 0x00010050u, 0x00000040u, 0x00550040u, 0x00000000u}, // max r5.x, r4.xxxx, r4.yyyy
+            {0x00000010u, 0x00010060u, 0x00E40050u, 0x00AA0040u, 0x00000000u}, // max r6.x, r5.xyzw, r4.zzzz
+            {0x00000005u, 0x00010040u, 0x00E40030u, 0x00E40060u, 0x00000000u}, // mul r4.x, r3.xyzw, r6.xyzw
+            {0x00000005u, 0x00070030u, 0x00A40002u, 0x00000040u, 0x00000000u}, // mul r3.xyz, c22.xyzz, r4.xxxx
+            {0x00000003u, 0x00070040u, 0x00E40020u, 0x00E40030u, 0x00000000u}, // add r4.xyz, r2.xyzw, r3.xyzw
+            {0x00000004u, 0x00070020u, 0x00A40002u, 0x00E40021u, 0x00000000u}, // sub r2.xyz, c25.xyzz, v2.xyzw
+            {0x00000008u, 0x00010030u, 0x00E40020u, 0x00E40020u, 0x00000000u}, // dp3 r3.x, r2.xyzw, r2.xyzw
+            {0x00000005u, 0x00010050u, 0x00E40030u, 0x00FF0002u, 0x00000000u}, // mul r5.x, r3.xyzw, c25.wwww
+            {0x00000104u, 0x00010030u, 0x00E40005u, 0x00E40050u, 0x00000000u}, // sub_sat r3.x, l0.xyzw, r5.xyzw
+            {0x00000005u, 0x00070050u, 0x00A40002u, 0x00000030u, 0x00000000u}, // mul r5.xyz, c26.xyzz, r3.xxxx
+            {0x00000019u, 0x00070030u, 0x00E40020u, 0x00000000u, 0x00000000u}, // nrm r3.xyz, r2.xyzw
+            {0x00000108u, 0x00010020u, 0x00E40000u, 0x00E40030u, 0x00000000u}, // dp3_sat r2.x, r0.xyzw, r3.xyzw
+            {0x00000005u, 0x00070030u, 0x00E40050u, 0x00000020u, 0x00000000u}, // mul r3.xyz, r5.xyzw, r2.xxxx
+            {0x00000003u, 0x00070020u, 0x00E40040u, 0x00E40030u, 0x00000000u}, // add r2.xyz, r4.xyzw, r3.xyzw
+            {0x00000004u, 0x00070030u, 0x00A40002u, 0x00E40021u, 0x00000000u}, // sub r3.xyz, c29.xyzz, v2.xyzw
+            {0x00000008u, 0x00010040u, 0x00E40030u, 0x00E40030u, 0x00000000u}, // dp3 r4.x, r3.xyzw, r3.xyzw
+            {0x00000005u, 0x00010050u, 0x00E40040u, 0x00FF0002u, 0x00000000u}, // mul r5.x, r4.xyzw, c29.wwww
+            {0x00000104u, 0x00010040u, 0x00E40005u, 0x00E40050u, 0x00000000u}, // sub_sat r4.x, l0.xyzw, r5.xyzw
+            {0x00000005u, 0x00070050u, 0x00A40002u, 0x00000040u, 0x00000000u}, // mul r5.xyz, c30.xyzz, r4.xxxx
+            {0x00000019u, 0x00070040u, 0x00E40030u, 0x00000000u, 0x00000000u}, // nrm r4.xyz, r3.xyzw
+            {0x00000108u, 0x00010030u, 0x00E40000u, 0x00E40040u, 0x00000000u}, // dp3_sat r3.x, r0.xyzw, r4.xyzw
+            {0x00000005u, 0x00070040u, 0x00E40050u, 0x00000030u, 0x00000000u}, // mul r4.xyz, r5.xyzw, r3.xxxx
+            {0x00000003u, 0x00070030u, 0x00E40020u, 0x00E40040u, 0x00000000u}, // add r3.xyz, r2.xyzw, r4.xyzw
+            {0x00000005u, 0x00070020u, 0x00A40010u, 0x00E40030u, 0x00000000u}, // mul r2.xyz, r1.xyzz, r3.xyzw
+            {0x00000003u, 0x00070010u, 0x00E40020u, 0x00A40002u, 0x00000000u}, // add r1.xyz, r2.xyzw, c6.xyzz
+            {0x00000001u, 0x00080010u, 0x00C00011u, 0x00000000u, 0x00000000u}, // mov r1.w, v1.xxxw
+            {0x00000001u, 0x000F0008u, 0x00E40010u, 0x00000000u, 0x00000000u}, // mov o0.xyzw, r1.xyzw
+        };
+        // The same material lit by the harmonics and the sun alone, its
+        // colour from the map by the mesh's first coordinates, without
+        // self-illumination (the literal zero added): the same literals.
+        constexpr TSU32 g_arrSunLitMaterialCode[][5] = {
+            {0x00000019u, 0x00070000u, 0x00E40001u, 0x00000000u, 0x00000000u}, // nrm r0.xyz, v0.xyzw
+            {0x00090023u, 0x000F0010u, 0x00E40011u, 0x00000000u, 0x00000000u}, // texld r1.xyzw, v1.xyzw, s9
+            {0x00000001u, 0x00070020u, 0x00240000u, 0x00000000u, 0x00000000u}, // mov r2.xyz, r0.xyzx
+            {0x00000001u, 0x00080020u, 0x00000005u, 0x00000000u, 0x00000000u}, // mov r2.w, l0.xxxx
+            {0x00000005u, 0x000F0030u, 0x00A40000u, 0x00290000u, 0x00000000u}, // mul r3.xyzw, r0.xyzz, r0.yzzx
+            {0x00000001u, 0x000F0040u, 0x00E40015u, 0x00000000u, 0x00000000u}, // mov r4.xyzw, l1.xyzw
+            {0x00000009u, 0x00010050u, 0x00E40002u, 0x00E40020u, 0x00000000u}, // dp4 r5.x, c15.xyzw, r2.xyzw
+            {0x00000009u, 0x00010060u, 0x00E40002u, 0x00E40030u, 0x00000000u}, // dp4 r6.x, c18.xyzw, r3.xyzw
+            {0x00000003u, 0x00010040u, 0x00E40050u, 0x00E40060u, 0x00000000u}, // add r4.x, r5.xyzw, r6.xyzw
+            {0x00000009u, 0x00010050u, 0x00E40002u, 0x00E40020u, 0x00000000u}, // dp4 r5.x, c16.xyzw, r2.xyzw
+            {0x00000009u, 0x00010060u, 0x00E40002u, 0x00E40030u, 0x00000000u}, // dp4 r6.x, c19.xyzw, r3.xyzw
+            {0x00000003u, 0x00010070u, 0x00E40050u, 0x00E40060u, 0x00000000u}, // add r7.x, r5.xyzw, r6.xyzw
+            {0x00000001u, 0x00020040u, 0x00000070u, 0x00000000u, 0x00000000u}, // mov r4.y, r7.xxxx
+            {0x00000009u, 0x00010050u, 0x00E40002u, 0x00E40020u, 0x00000000u}, // dp4 r5.x, c17.xyzw, r2.xyzw
+            {0x00000009u, 0x00010020u, 0x00E40002u, 0x00E40030u, 0x00000000u}, // dp4 r2.x, c20.xyzw, r3.xyzw
+            {0x00000003u, 0x00010030u, 0x00E40050u, 0x00E40020u, 0x00000000u}, // add r3.x, r5.xyzw, r2.xyzw
+            {0x00000001u, 0x00040040u, 0x00000030u, 0x00000000u, 0x00000000u}, // mov r4.z, r3.xxxx
+            {0x00000005u, 0x00010020u, 0x00000000u, 0x00000000u, 0x00000000u}, // mul r2.x, r0.xxxx, r0.xxxx
+            {0x00000005u, 0x00010030u, 0x00550000u, 0x00550000u, 0x00000000u}, // mul r3.x, r0.yyyy, r0.yyyy
+            {0x00000004u, 0x00010050u, 0x00E40020u, 0x00E40030u, 0x00000000u}, // sub r5.x, r2.xyzw, r3.xyzw
+            {0x00000005u, 0x00070020u, 0x00A40002u, 0x00000050u, 0x00000000u}, // mul r2.xyz, c21.xyzz, r5.xxxx
+            {0x00000003u, 0x00070030u, 0x00E40040u, 0x00E40020u, 0x00000000u}, // add r3.xyz, r4.xyzw, r2.xyzw
+            {0x00000010u, 0x00070020u, 0x00E40030u, 0x00E40015u, 0x00000000u}, // max r2.xyz, r3.xyzw, l1.xyzw
+            {0x00000108u, 0x00010030u, 0x00E40000u, 0x00A40002u, 0x00000000u}, // dp3_sat r3.x, r0.xyzw, c24.xyzz
+            {0x0000000Au, 0x00010040u, 0x00FF0031u, 0x00000000u, 0x00000000u}, // rcp r4.x, v3.wwww
+            {0x00000005u, 0x00030050u, 0x00540031u, 0x00000040u, 0x00000000u}, // mul r5.xy, v3.xyyy, r4.xxxx
+            {0x00000005u, 0x00030040u, 0x00E40050u, 0x00540002u, 0x00000000u}, // mul r4.xy, r5.xyzw, c1.xyyy
+            {0x00000003u, 0x00030050u, 0x00E40040u, 0x00FE0002u, 0x00000000u}, // add r5.xy, r4.xyzw, c1.zwww
+            {0x00000023u, 0x000F0040u, 0x00E40050u, 0x00000000u, 0x00000000u}, // texld r4.xyzw, r5.xyzw, s0
+            {0x00000010u, 0x00010050u, 0x00000040u, 0x00550040u, 0x00000000u}, // max r5.x, r4.xxxx, r4.yyyy
+            {0x00000010u, 0x00010060u, 0x00E40050u, 0x00AA0040u, 0x00000000u}, // max r6.x, r5.xyzw, r4.zzzz
+            {0x00000005u, 0x00010040u, 0x00E40030u, 0x00E40060u, 0x00000000u}, // mul r4.x, r3.xyzw, r6.xyzw
+            {0x00000005u, 0x00070030u, 0x00A40002u, 0x00000040u, 0x00000000u}, // mul r3.xyz, c22.xyzz, r4.xxxx
+            {0x00000003u, 0x00070040u, 0x00E40020u, 0x00E40030u, 0x00000000u}, // add r4.xyz, r2.xyzw, r3.xyzw
+            {0x00000005u, 0x00070020u, 0x00A40010u, 0x00E40040u, 0x00000000u}, // mul r2.xyz, r1.xyzz, r4.xyzw
+            {0x00000003u, 0x00070010u, 0x00E40020u, 0x00E40015u, 0x00000000u}, // add r1.xyz, r2.xyzw, l1.xyzw
+            {0x00000001u, 0x00080010u, 0x00C00021u, 0x00000000u, 0x00000000u}, // mov r1.w, v2.xxxw
+            {0x00000001u, 0x000F0008u, 0x00E40010u, 0x00000000u, 0x00000000u}, // mov o0.xyzw, r1.xyzw
+        };
+        constexpr TSF32 g_arrLitMaterialLiterals[] = {1.0f, 0.0f};
+        // The default material's depth pass as the shadow maps draw it: the
+        // projected depth (z over w) in red, green and blue, alpha 1.
+        constexpr TSU32 g_arrDepthPassCode[][5] = {
+            {0x0000000Au, 0x00010000u, 0x00FF0001u, 0x00000000u, 0x00000000u}, // rcp r0.x, v0.wwww
+            {0x00000005u, 0x00010010u, 0x00AA0001u, 0x00E40000u, 0x00000000u}, // mul r1.x, v0.zzzz, r0.xyzw
+            {0x00000001u, 0x00070020u, 0x00000010u, 0x00000000u, 0x00000000u}, // mov r2.xyz, r1.xxxx
+            {0x00000001u, 0x00080020u, 0x00000005u, 0x00000000u, 0x00000000u}, // mov r2.w, l0.xxxx
+            {0x00000001u, 0x000F0008u, 0x00E40020u, 0x00000000u, 0x00000000u}, // mov o0.xyzw, r2.xyzw
+        };
+        constexpr TSF32 g_arrDepthPassLiterals[] = {1.0f};
+
         // The programs the machine runs by a fixed path: the code, the
         // constants it reads (in the order its instructions name them) and
         // the samplers it reads (0 up to this), its literals, the taps of the
@@ -387,6 +513,9 @@ namespace d3d9
             EKnownProgram_VarianceMask,
             EKnownProgram_VarianceMaskOneTap,
             EKnownProgram_VarianceOnly,
+            EKnownProgram_LitMaterial,
+            EKnownProgram_SunLitMaterial,
+            EKnownProgram_DepthPass,
         };
         struct SKnownProgram
         {
@@ -410,8 +539,14 @@ namespace d3d9
              g_arrOneTapLiterals, static_cast<TSU32>(std::size(g_arrOneTapLiterals)), 1, 5, 7},
             {g_arrVarianceOnlyCode, static_cast<TSU32>(std::size(g_arrVarianceOnlyCode)), 5, 2, g_arrOneTapLiterals,
              static_cast<TSU32>(std::size(g_arrOneTapLiterals)), 0, 0, 0},
+            {g_arrLitMaterialCode, static_cast<TSU32>(std::size(g_arrLitMaterialCode)), 18, 0, g_arrLitMaterialLiterals,
+             static_cast<TSU32>(std::size(g_arrLitMaterialLiterals)), 0, 0, 0},
+            {g_arrSunLitMaterialCode, static_cast<TSU32>(std::size(g_arrSunLitMaterialCode)), 11, 0,
+             g_arrLitMaterialLiterals, static_cast<TSU32>(std::size(g_arrLitMaterialLiterals)), 0, 0, 0},
+            {g_arrDepthPassCode, static_cast<TSU32>(std::size(g_arrDepthPassCode)), 0, 0, g_arrDepthPassLiterals,
+             static_cast<TSU32>(std::size(g_arrDepthPassLiterals)), 0, 0, 0},
         };
-        constexpr TSU32 g_u32KnownConstants = 15;
+        constexpr TSU32 g_u32KnownConstants = 18;
     } // namespace
 
     struct CShaderMachine::SState
@@ -509,6 +644,14 @@ namespace d3d9
         // same operations in the same order as the general run's
         // instructions, so that its outputs are the same bits.
         void RunShadowMask();
+        // A lit material on the batch: its two lookups as the general run
+        // makes them, every other value four lanes at a time by the same
+        // operations in the same order as the program's instructions, so
+        // that its outputs are the same bits.
+        void RunLitMaterial();
+        // The depth pass on the batch, four lanes at a time by the program's
+        // two operations.
+        void RunDepthPass();
         // The split's light of every lane into `a_pfLight` (the program's
         // value before the output), from the scene depth `a_Depth` and the
         // constants in the order the instructions read them.
@@ -1094,8 +1237,7 @@ namespace d3d9
             State.Run();
             a_ScatterOutputs(u32First, n);
             if (a_pbKilled)
-                for (TSU32 l = 0; l < n; ++l)
-                    a_pbKilled[u32First + l] = State.m_arrKilled[l];
+                std::memcpy(a_pbKilled + u32First, State.m_arrKilled, n * sizeof(bool));
         }
     }
 
@@ -1182,7 +1324,22 @@ namespace d3d9
                     continue;
                 }
                 SRow4 const & Row = State.m_arrOutputs[u32Register];
-                for (TSU32 l = 0; l < a_u32Lanes; ++l, pLane += a_Outputs.m_u32Stride)
+                TSU32         l   = 0;
+#if defined(__SSE2__)
+                // Four lanes' rows turned into their four records at a time.
+                for (; l + 4 <= a_u32Lanes; l += 4)
+                {
+                    __m128 r0 = _mm_loadu_ps(Row.m_arr[0] + l), r1 = _mm_loadu_ps(Row.m_arr[1] + l);
+                    __m128 r2 = _mm_loadu_ps(Row.m_arr[2] + l), r3 = _mm_loadu_ps(Row.m_arr[3] + l);
+                    _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+                    for (__m128 const Record : {r0, r1, r2, r3})
+                    {
+                        _mm_storeu_ps(pLane, Record);
+                        pLane += a_Outputs.m_u32Stride;
+                    }
+                }
+#endif
+                for (; l < a_u32Lanes; ++l, pLane += a_Outputs.m_u32Stride)
                 {
                     pLane[0] = Row.m_arr[0][l];
                     pLane[1] = Row.m_arr[1][l];
@@ -1319,12 +1476,34 @@ namespace d3d9
         return u32Constants == a_Known.m_u32Constants;
     }
 
+    namespace
+    {
+        std::atomic<bool> g_bFixedPaths{true};
+        // The lit materials' and the depth pass's paths are written for
+        // SSE2's four lanes.
+#if defined(__SSE2__)
+        constexpr bool g_bFourLanePaths = true;
+#else
+        constexpr bool g_bFourLanePaths = false;
+#endif
+    } // namespace
+
+    void SetShaderFixedPaths(bool a_bOn)
+    {
+        g_bFixedPaths = a_bOn;
+    }
+
+    bool AreShaderFixedPathsOn()
+    {
+        return g_bFixedPaths;
+    }
+
     void CShaderMachine::SState::FindKnownProgram()
     {
-        if (!m_Program.m_bPixel)
+        if (!m_Program.m_bPixel || !g_bFixedPaths.load(std::memory_order_relaxed))
             return;
         for (TSU32 k = 1; k < std::size(g_arrKnownPrograms); ++k)
-            if (IsKnownProgram(g_arrKnownPrograms[k]))
+            if ((k < EKnownProgram_LitMaterial || g_bFourLanePaths) && IsKnownProgram(g_arrKnownPrograms[k]))
             {
                 m_enuKnown = static_cast<EKnownProgram>(k);
                 return;
@@ -1551,6 +1730,212 @@ namespace d3d9
             O.m_arr[3][l]                                 = 1.0f;
         }
     }
+#if defined(__SSE2__)
+    namespace
+    {
+        // The lit materials' two lookups by their place in their code (the
+        // same in both).
+        constexpr TSU32 g_u32LitColourLookup = 1;
+        constexpr TSU32 g_u32LitMaskLookup   = 28;
+        // The input registers of a lit material's normal, object data,
+        // world position (the point lights' only), clip position and map
+        // coordinates, its point lights, and whether it adds a constant's
+        // self-illumination (else the literal zero).
+        struct SLitForm
+        {
+            TSU32 m_u32Normal, m_u32Data, m_u32World, m_u32Clip, m_u32Tex;
+            TSU32 m_u32Lights;
+            bool  m_bSelf;
+        };
+        constexpr SLitForm g_LitTwoPoints{0, 1, 2, 3, 4, 2, true};
+        constexpr SLitForm g_LitSunOnly{0, 2, 0, 3, 1, 0, false};
+
+        // The machine's operations on four lanes, each the same IEEE single
+        // operation as the general run's (the vector type's +, - and * are
+        // those of single floats, never contracted), so each lane's bits
+        // are the same.
+        using F4 = __m128;
+        inline F4 Load4(TSF32 const * a_pf)
+        {
+            return _mm_loadu_ps(a_pf);
+        }
+        inline F4 Splat(TSF32 a_f)
+        {
+            return _mm_set1_ps(a_f);
+        }
+        // max: x where x >= y, else y (y for a NaN).
+        inline F4 Max4(F4 x, F4 y)
+        {
+            F4 const m = _mm_cmpge_ps(x, y);
+            return _mm_or_ps(_mm_and_ps(m, x), _mm_andnot_ps(m, y));
+        }
+        // Saturation: NaN and what is not above 0 to 0, then at most 1.
+        inline F4 Saturate4(F4 x)
+        {
+            return _mm_min_ps(_mm_max_ps(x, _mm_setzero_ps()), Splat(1.0f));
+        }
+        // 1 / sqrt(|x|).
+        inline F4 Rsq4(F4 x)
+        {
+            F4 const fAbs = _mm_andnot_ps(Splat(-0.0f), x);
+            return _mm_div_ps(Splat(1.0f), _mm_sqrt_ps(fAbs));
+        }
+        // dp3 of (x, y, z) and a constant register, in the machine's order.
+        inline F4 Dot3(F4 x, F4 y, F4 z, TSF32 const * a_pC)
+        {
+            F4 s = x * Splat(a_pC[0]);
+            F4 p = y * Splat(a_pC[1]);
+            s    = s + p;
+            p    = z * Splat(a_pC[2]);
+            return s + p;
+        }
+        // dp4 of a constant register and (x, y, z, w).
+        inline F4 Dot4(TSF32 const * a_pC, F4 x, F4 y, F4 z, F4 w)
+        {
+            F4 s = Splat(a_pC[0]) * x;
+            F4 p = Splat(a_pC[1]) * y;
+            s    = s + p;
+            p    = Splat(a_pC[2]) * z;
+            s    = s + p;
+            p    = Splat(a_pC[3]) * w;
+            return s + p;
+        }
+    } // namespace
+
+    void CShaderMachine::SState::RunLitMaterial()
+    {
+        SLitForm const & Form = m_enuKnown == EKnownProgram_LitMaterial ? g_LitTwoPoints : g_LitSunOnly;
+        TSU32 const      n    = (m_u32Lanes + 3) & ~3u; // whole quads; the rows hold W lanes
+        std::memset(m_arrKilled, 0, sizeof(m_arrKilled));
+        for (std::size_t r = 1; r < m_arrOutputs.size(); ++r)
+            std::memset(&m_arrOutputs[r], 0, sizeof(SRow4));
+        // The constants in the order the instructions read them: the
+        // harmonics' six rows (linear red, quadratic red, then green and
+        // blue alike) and the seventh, the sun's direction, the screen's
+        // scale and offset (twice the same register), the sun's colour, then
+        // per point light its position, its range (the same register) and its
+        // colour, and the self-illumination.
+        TSF32       C[g_u32KnownConstants][4];
+        TSU32 const u32Constants = g_arrKnownPrograms[m_enuKnown].m_u32Constants;
+        for (TSU32 k = 0; k < u32Constants; ++k)
+            ConstantOf(EShaderFile_Const, m_arrMaskConstants[k], C[k]);
+        SRow4 const & Normal = m_arrInputs[Form.m_u32Normal];
+        SRow4 const & Data   = m_arrInputs[Form.m_u32Data];
+        SRow4 const & World  = m_arrInputs[Form.m_u32World];
+        SRow4 const & Clip   = m_arrInputs[Form.m_u32Clip];
+        SRow4 const & Tex    = m_arrInputs[Form.m_u32Tex];
+        // Before the mask: the ambient light, the sun's cosine, the point
+        // lights' light and the mask's coordinates.
+        alignas(16) TSF32 arrAmbient[3][W], arrSun[W], arrPoints[2][3][W], arrU[W], arrV[W];
+        F4 const          One = Splat(1.0f), Zero = _mm_setzero_ps();
+        for (TSU32 l = 0; l < n; l += 4)
+        {
+            F4 const vx = Load4(Normal.m_arr[0] + l), vy = Load4(Normal.m_arr[1] + l), vz = Load4(Normal.m_arr[2] + l);
+            F4       s = vx * vx, p = vy * vy;
+            s           = s + p;
+            p           = vz * vz;
+            s           = s + p;
+            F4 const f  = Rsq4(s);
+            F4 const nx = vx * f, ny = vy * f, nz = vz * f;
+            // The harmonics: (n, 1) and n.xyzz * n.yzzx through their rows.
+            F4 const q0 = nx * ny, q1 = ny * nz, q2 = nz * nz, q3 = nz * nx;
+            F4 const ax = Dot4(C[0], nx, ny, nz, One) + Dot4(C[1], q0, q1, q2, q3);
+            F4 const ay = Dot4(C[2], nx, ny, nz, One) + Dot4(C[3], q0, q1, q2, q3);
+            F4 const az = Dot4(C[4], nx, ny, nz, One) + Dot4(C[5], q0, q1, q2, q3);
+            F4 const xx = nx * nx, yy = ny * ny;
+            F4 const d = xx - yy;
+            _mm_storeu_ps(arrAmbient[0] + l, Max4(ax + Splat(C[6][0]) * d, Zero));
+            _mm_storeu_ps(arrAmbient[1] + l, Max4(ay + Splat(C[6][1]) * d, Zero));
+            _mm_storeu_ps(arrAmbient[2] + l, Max4(az + Splat(C[6][2]) * d, Zero));
+            _mm_storeu_ps(arrSun + l, Saturate4(Dot3(nx, ny, nz, C[7])));
+            // The screen's place of the pixel.
+            F4 const r  = _mm_div_ps(One, Load4(Clip.m_arr[3] + l));
+            F4 const sx = Load4(Clip.m_arr[0] + l) * r, sy = Load4(Clip.m_arr[1] + l) * r;
+            F4 const tx = sx * Splat(C[8][0]), ty = sy * Splat(C[8][1]);
+            _mm_storeu_ps(arrU + l, tx + Splat(C[9][2]));
+            _mm_storeu_ps(arrV + l, ty + Splat(C[9][3]));
+            // A point light: its falloff over the range, its colour, the
+            // cosine to the unit vector towards it.
+            if (Form.m_u32Lights == 0)
+                continue;
+            F4 const wx = Load4(World.m_arr[0] + l), wy = Load4(World.m_arr[1] + l), wz = Load4(World.m_arr[2] + l);
+            for (TSU32 k = 0; k < Form.m_u32Lights; ++k)
+            {
+                TSF32 const * pPosition = C[11 + 3 * k];
+                TSF32 const * pColour   = C[13 + 3 * k];
+                F4 const Dx = Splat(pPosition[0]) - wx, Dy = Splat(pPosition[1]) - wy, Dz = Splat(pPosition[2]) - wz;
+                F4       d2 = Dx * Dx, e = Dy * Dy;
+                d2             = d2 + e;
+                e              = Dz * Dz;
+                d2             = d2 + e;
+                F4 const fFall = Saturate4(One - d2 * Splat(C[12 + 3 * k][3]));
+                F4 const g     = Rsq4(d2);
+                F4 const Lx = Dx * g, Ly = Dy * g, Lz = Dz * g;
+                F4       c = nx * Lx, t = ny * Ly;
+                c = c + t;
+                t = nz * Lz;
+                c = Saturate4(c + t);
+                for (TSU32 i = 0; i < 3; ++i)
+                    _mm_storeu_ps(arrPoints[k][i] + l, (Splat(pColour[i]) * fFall) * c);
+            }
+        }
+        // The mask at the pixel's place (z and w of the coordinate are zero,
+        // as the general run's register holds them), its brightest channel
+        // on the sun, then the lights summed.
+        TSF32 const * const arrMaskAt[4] = {arrU, arrV, m_Zero.m_arr[0], m_Zero.m_arr[1]};
+        Sample(m_Program.m_arrCode[g_u32LitMaskLookup], arrMaskAt, nullptr, nullptr);
+        alignas(16) TSF32 arrLight[3][W];
+        for (TSU32 l = 0; l < n; l += 4)
+        {
+            F4 const mx = Load4(m_Result.m_arr[0] + l), my = Load4(m_Result.m_arr[1] + l),
+                     mz   = Load4(m_Result.m_arr[2] + l);
+            F4 const fSun = Load4(arrSun + l) * Max4(Max4(mx, my), mz);
+            for (TSU32 i = 0; i < 3; ++i)
+            {
+                F4 L = Load4(arrAmbient[i] + l) + Splat(C[10][i]) * fSun;
+                for (TSU32 k = 0; k < Form.m_u32Lights; ++k)
+                    L = L + Load4(arrPoints[k][i] + l);
+                _mm_storeu_ps(arrLight[i] + l, L);
+            }
+        }
+        // The map's colour in the light, plus the self-illumination (or
+        // zero); alpha the object's.
+        TSF32 const * const arrTexAt[4] = {Tex.m_arr[0], Tex.m_arr[1], Tex.m_arr[2], Tex.m_arr[3]};
+        Sample(m_Program.m_arrCode[g_u32LitColourLookup], arrTexAt, nullptr, nullptr);
+        SRow4 &     O          = m_Result;
+        TSF32 const arrSelf[3] = {Form.m_bSelf ? C[17][0] : 0.0f, Form.m_bSelf ? C[17][1] : 0.0f,
+                                  Form.m_bSelf ? C[17][2] : 0.0f};
+        SRow4 & Out = m_arrOutputs[0];
+        for (TSU32 l = 0; l < n; l += 4)
+        {
+            for (TSU32 i = 0; i < 3; ++i)
+                _mm_storeu_ps(Out.m_arr[i] + l, Load4(O.m_arr[i] + l) * Load4(arrLight[i] + l) + Splat(arrSelf[i]));
+            _mm_storeu_ps(Out.m_arr[3] + l, Load4(Data.m_arr[3] + l));
+        }
+    }
+
+    void CShaderMachine::SState::RunDepthPass()
+    {
+        TSU32 const n = (m_u32Lanes + 3) & ~3u;
+        std::memset(m_arrKilled, 0, sizeof(m_arrKilled));
+        for (std::size_t r = 1; r < m_arrOutputs.size(); ++r)
+            std::memset(&m_arrOutputs[r], 0, sizeof(SRow4));
+        SRow4 const & V = m_arrInputs[0];
+        SRow4 &       O = m_arrOutputs[0];
+        for (TSU32 l = 0; l < n; l += 4)
+        {
+            F4 const r = _mm_div_ps(Splat(1.0f), Load4(V.m_arr[3] + l));
+            F4 const d = Load4(V.m_arr[2] + l) * r;
+            for (TSU32 c = 0; c < 3; ++c)
+                _mm_storeu_ps(O.m_arr[c] + l, d);
+            _mm_storeu_ps(O.m_arr[3] + l, Splat(1.0f));
+        }
+    }
+#else
+    void CShaderMachine::SState::RunLitMaterial() {}
+    void CShaderMachine::SState::RunDepthPass() {}
+#endif
+
     void CShaderMachine::SState::FindSharedLookups()
     {
         // A lookup reads the same colours as an earlier one when both name
@@ -1660,7 +2045,18 @@ namespace d3d9
 
     void CShaderMachine::SState::Run()
     {
-        if (m_enuKnown != EKnownProgram_None && ShadowMaskRuns())
+        if (m_enuKnown >= EKnownProgram_LitMaterial)
+        {
+            if (m_u64StepLimit >= g_arrKnownPrograms[m_enuKnown].m_u32Code)
+            {
+                if (m_enuKnown == EKnownProgram_DepthPass)
+                    RunDepthPass();
+                else
+                    RunLitMaterial();
+                return;
+            }
+        }
+        else if (m_enuKnown != EKnownProgram_None && ShadowMaskRuns())
         {
             RunShadowMask();
             return;

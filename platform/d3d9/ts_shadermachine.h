@@ -110,6 +110,11 @@ namespace d3d9
     // bits either way, the switch for tests that check it.
     D3D9_EXPORT void SetShaderWideSampling(bool a_bOn);
     D3D9_EXPORT bool IsShaderWideSampling();
+    // Whether the machines made from now on run the programs they know by
+    // their fixed paths (on by default): the same bits either way, the
+    // switch for tests that compare the two ways.
+    D3D9_EXPORT void SetShaderFixedPaths(bool a_bOn);
+    D3D9_EXPORT bool AreShaderFixedPathsOn();
     // The colour of one texel (RGBA, before sRGB), (0, 0, 0, 0) outside.
     D3D9_EXPORT void FetchShaderTexel(SShaderTexture const & a_Texture, TSU32 a_u32Face, TSU32 a_u32Level, TSU32 a_u32X,
                                       TSU32 a_u32Y, TSU32 a_u32Z, TSF32 * a_pfColor);
@@ -155,11 +160,16 @@ namespace d3d9
         bool ReadsPosition() const;
         bool ReadsFace() const;
         // Whether the machine knows the program as one it runs by a fixed
-        // path of its own (the screen-space shadow mask's programs: the
-        // split's map, and the split's map with the terrain's variance map,
-        // of four taps or one, and the variance map alone), which gives the general run's bits and is
-        // taken for a batch whose samplers read whole 2D textures at a
-        // level of detail of 0.
+        // path of its own, which gives the general run's bits: the
+        // screen-space shadow mask's programs (the split's map, and the
+        // split's map with the terrain's variance map, of four taps or one,
+        // and the variance map alone), taken for a batch whose samplers read
+        // whole 2D textures at a level of detail of 0; and the default
+        // material lit by the ambient harmonics and the sun through the
+        // shadow mask with a colour map, with two point lights and a
+        // constant self-illumination or with neither, and its depth pass
+        // for the shadow maps, taken for every batch the step limit lets run
+        // whole.
         bool RunsFixedPath() const;
 
         // A vertex program on `a_u32Count` vertices: inputs by the program's

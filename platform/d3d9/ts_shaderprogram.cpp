@@ -5,8 +5,10 @@
 
 #include "ts_d3dxshadercode.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace d3d9
@@ -131,6 +133,85 @@ namespace d3d9
             return a_u8File == EShaderFile_Temp || a_u8File == EShaderFile_Output || a_u8File == EShaderFile_Address;
         }
     } // namespace
+
+    void ShaderInputsRead(SShaderProgram const & a_Program, TSU8 (&a_arrRead)[g_u32ShaderMaxIO])
+    {
+        std::fill(std::begin(a_arrRead), std::end(a_arrRead), TSU8{0});
+        for (SShaderInstruction const & I : a_Program.m_arrCode)
+        {
+            TSU8 const u8Mask = ShaderHasDestination(I.m_enuOp) ? I.m_Dst.m_u8Swizzle & 0xF : 0xF;
+            for (TSU32 k = 0; k < ShaderSourceCount(I.m_enuOp) && k < 3; ++k)
+            {
+                SShaderOperand const & Source = I.m_arrSrc[k];
+                if (Source.m_u8File != EShaderFile_Input)
+                    continue;
+                if (Source.m_bRelative)
+                {
+                    std::fill(std::begin(a_arrRead), std::end(a_arrRead), TSU8{0xF});
+                    return;
+                }
+                // The source's positions the operation takes.
+                TSU8 u8Positions = 0xF;
+                switch (I.m_enuOp)
+                {
+                case EShaderOp::Mov:
+                case EShaderOp::Mova:
+                case EShaderOp::Add:
+                case EShaderOp::Sub:
+                case EShaderOp::Mul:
+                case EShaderOp::Mad:
+                case EShaderOp::Min:
+                case EShaderOp::Max:
+                case EShaderOp::Frc:
+                case EShaderOp::Slt:
+                case EShaderOp::Sge:
+                case EShaderOp::Seq:
+                case EShaderOp::Sne:
+                case EShaderOp::Cmp:
+                case EShaderOp::Lrp:
+                case EShaderOp::Abs:
+                case EShaderOp::Sgn:
+                case EShaderOp::Floor:
+                    u8Positions = u8Mask;
+                    break;
+                case EShaderOp::Rcp:
+                case EShaderOp::Rsq:
+                case EShaderOp::Exp:
+                case EShaderOp::Log:
+                case EShaderOp::Pow:
+                case EShaderOp::SinCos:
+                    u8Positions = 0x1;
+                    break;
+                case EShaderOp::Dp2Add:
+                    u8Positions = k == 2 ? 0x1 : 0x3;
+                    break;
+                case EShaderOp::Dp3:
+                case EShaderOp::Crs:
+                    u8Positions = 0x7;
+                    break;
+                case EShaderOp::Nrm:
+                    u8Positions = static_cast<TSU8>(0x7 | (u8Mask & 0x8));
+                    break;
+                default:
+                    break;
+                }
+                // A matrix's second source names its first row: the rows
+                // after it are read whole.
+                bool const  bMatrix = k == 1 && I.m_enuOp >= EShaderOp::M4x4 && I.m_enuOp <= EShaderOp::M3x2;
+                TSU32 const u32Rows = I.m_enuOp == EShaderOp::M4x4 || I.m_enuOp == EShaderOp::M3x4 ? 4
+                                      : I.m_enuOp == EShaderOp::M3x2                               ? 2
+                                                                                                   : 3;
+                for (TSU32 r = 1; bMatrix && r < u32Rows && Source.m_u16Index + r < g_u32ShaderMaxIO; ++r)
+                    a_arrRead[Source.m_u16Index + r] = 0xF;
+                if (Source.m_u16Index >= g_u32ShaderMaxIO)
+                    continue;
+                for (TSU32 c = 0; c < 4; ++c)
+                    if (u8Positions & (1u << c))
+                        a_arrRead[Source.m_u16Index] = static_cast<TSU8>(a_arrRead[Source.m_u16Index] |
+                                                                         (1u << ((Source.m_u8Swizzle >> (2 * c)) & 3)));
+            }
+        }
+    }
 
     TSU32 ShaderSourceCount(EShaderOp a_enuOp)
     {

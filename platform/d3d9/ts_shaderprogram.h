@@ -211,6 +211,14 @@ namespace d3d9
     D3D9_EXPORT TSU32 ShaderSourceCount(EShaderOp a_enuOp);
     D3D9_EXPORT bool  ShaderHasDestination(EShaderOp a_enuOp);
 
+    // Which components of each input register the program can read (bit c
+    // for component c of register r in a_arrRead[r]): a component it never
+    // reads changes none of its results. Counted by what each operation
+    // takes of its sources (a per-component one only the components its
+    // write mask keeps, a dot product its own, a lookup, a matrix or a
+    // relative read every one it names).
+    D3D9_EXPORT void ShaderInputsRead(SShaderProgram const & a_Program, TSU8 (&a_arrRead)[g_u32ShaderMaxIO]);
+
     // The block's body for a program.
     D3D9_EXPORT std::vector<TSU32> EncodeShaderProgram(SShaderProgram const & a_Program);
     // A program from a block's body; false with the reason for malformed code.
