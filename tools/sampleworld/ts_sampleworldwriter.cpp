@@ -147,6 +147,7 @@
 #include "tools/sampleworld/ts_sample_shrine.h"
 #include "tools/sampleworld/ts_sample_sleep.h"
 #include "tools/sampleworld/ts_sample_thieving.h"
+#include "tools/sampleworld/ts_sample_tomb.h"
 #include "tools/sampleworld/ts_sample_travel.h"
 #include "tools/sampleworld/ts_sample_treasure.h"
 #include "ts_sample_treebillboards.h"
@@ -1670,6 +1671,7 @@ namespace
         g_ReleaseSampleThievingTemplates();
         g_ReleaseSampleAmbientTemplates();
         g_ReleaseSampleShrineTemplates();
+        g_ReleaseSampleTombTemplates();
         ReleaseSingleTemplate(g_pSampleBowTemplate);
         ReleaseSingleTemplate(g_pSampleArrowTemplate);
         g_pSampleBowTemplate   = nullptr;
@@ -2620,6 +2622,8 @@ namespace
         g_AddSampleAmbient(a_Layer);
         g_WriteSampleShrineTemplates();
         g_AddSampleShrine(a_Layer);
+        g_WriteSampleTombTemplates();
+        g_AddSampleTomb(a_Layer);
         g_WriteSampleEquipmentTemplates();
     }
 
@@ -3800,6 +3804,7 @@ namespace
         bDone      = g_WriteSampleThievingMeshes() && bDone;
         bDone      = g_WriteSampleAmbientMeshes() && bDone;
         bDone      = g_WriteSampleShrineMeshes() && bDone;
+        bDone      = g_WriteSampleTombMeshes() && bDone;
         bDone      = WriteSampleTree() && bDone;
         bDone      = WriteWalker() && bDone;
         bDone      = CreateElement(*pProject, bCString(g_pcProjects), bCString("Projects")) && bDone;
