@@ -251,3 +251,8 @@ bool g_WriteSampleCraftDocuments()
     }
     return bDone;
 }
+
+eCTemplateEntity * g_SampleCraftIronOreTemplate()
+{
+    return g_pIronOreTemplate;
+}

@@ -1,0 +1,270 @@
+// The sample's smithy: the forge, the anvil, the cooling trough and the
+// grind stone of the player's production scripts (their test asks for the
+// smithing skill, a recipe of the station's kind he carries and, at the
+// anvil, the smith's hammer; their use walks him to the station, takes the
+// recipe chosen on the craft-select page or the piece he holds, plays the
+// work and crafts the result, which he holds in his left hand for the next
+// station), and the blacksmith who teaches the skill.
+
+#include "tools/sampleworld/ts_sample_smithy.h"
+
+#include <iterator>
+
+#include "bedrock/kernel/ts_string.h"
+#include "bedrock/math/ts_box.h"
+#include "bedrock/math/ts_vector.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
+#include "game/infos/ts_info.h"
+#include "game/infos/ts_infocommandcreateitem.h"
+#include "game/infos/ts_infocommandteach.h"
+#include "game/interaction/ts_interaction_ps.h"
+#include "game/inventory/ts_item_ps.h"
+#include "game/inventory/ts_recipe_ps.h"
+#include "game/layers/ts_dynamiclayer.h"
+#include "game/npc/ts_skillvalue.h"
+#include "tools/sampleworld/ts_sample_crafts.h"
+#include "tools/sampleworld/ts_sample_itemicons.h"
+#include "tools/sampleworld/ts_sample_loot.h"
+#include "tools/sampleworld/ts_sample_mechanisms.h"
+#include "tools/sampleworld/ts_sample_sleep.h"
+#include "tools/sampleworld/ts_sample_talk.h"
+
+char const * const g_pcSampleBlacksmithName   = "Sample_Blacksmith";
+char const * const g_pcSampleBladePlanName    = "It_Sample_BladePlan";
+char const * const g_pcSampleSmithedSwordName = "It_Sample_SmithedSword";
+
+namespace
+{
+    char const * const g_pcSmithyForgeMesh  = "Sample_SmithForge._xmsh";
+    char const * const g_pcSmithyAnvilMesh  = "Sample_SmithAnvil._xmsh";
+    char const * const g_pcSmithyTroughMesh = "Sample_SmithTrough._xmsh";
+    char const * const g_pcSmithyStoneMesh  = "Sample_SmithGrindStone._xmsh";
+
+    // The smithy: 34 m south and 10 m west of the start, south of the
+    // shrine, off every way and picture of the other stories and within the
+    // focus's reach of the start (see the thieving yard). The four stations
+    // stand three metres apart on a row running east.
+    constexpr TSF32 g_fSmithyX       = -1400.0f;
+    constexpr TSF32 g_fSmithyZ       = -3300.0f;
+    constexpr TSF32 g_fSmithySpacing = 300.0f;
+    // Each step of the chain takes this much iron ore.
+    constexpr TSU32 g_u32SmithyOre = 3;
+
+    // The chain's pieces in their order: the plan, what each station makes,
+    // and the hammer.
+    enum ESmithyItem
+    {
+        ESmithyItem_Plan,
+        ESmithyItem_Blank,
+        ESmithyItem_Blade,
+        ESmithyItem_DullBlade,
+        ESmithyItem_Sword,
+        ESmithyItem_Hammer,
+        ESmithyItem_Count
+    };
+
+    struct SSmithyItem
+    {
+        char const *   m_pcName;
+        gEItemCategory m_enuCategory;
+        TSI32          m_iGoldValue;
+    };
+
+    SSmithyItem const g_arrSmithyItems[ESmithyItem_Count] = {
+        {g_pcSampleBladePlanName, gEItemCategory_Written, 40},
+        {"It_Sample_GlowingBlank", gEItemCategory_Misc, 10},
+        {"It_Sample_GlowingBlade", gEItemCategory_Misc, 20},
+        {"It_Sample_DullBlade", gEItemCategory_Misc, 30},
+        {g_pcSampleSmithedSwordName, gEItemCategory_Misc, 80},
+        {"It_SmithHammer", gEItemCategory_Misc, 15},
+    };
+
+    eCTemplateEntity * g_arrSmithyTemplates[ESmithyItem_Count] = {};
+
+    // The stations in their order, each with the category of the recipes it
+    // works and its player scripts.
+    struct SSmithyStation
+    {
+        char const *         m_pcName;
+        char const *         m_pcMesh;
+        gEInteractionUseType m_enuUseType;
+        SSamplePlayerUse     m_Use;
+    };
+
+    SSmithyStation const g_arrSmithyStations[] = {
+        {"Sample_SmithForge",
+         g_pcSmithyForgeMesh,
+         gEInteractionUseType_Forge,
+         {"CanInteract_Player_Forge", "PreInteract_Player_Forge", "Interact_Player_Forge"}},
+        {"Sample_SmithAnvil",
+         g_pcSmithyAnvilMesh,
+         gEInteractionUseType_Anvil,
+         {"CanInteract_Player_Anvil", "PreInteract_Player_Anvil", "Interact_Player_Anvil"}},
+        {"Sample_SmithTrough",
+         g_pcSmithyTroughMesh,
+         gEInteractionUseType_CoolWeapon,
+         {"CanInteract_Player_CoolWeapon", "PreInteract_Player_CoolWeapon", "Interact_Player_CoolWeapon"}},
+        {"Sample_SmithGrindStone",
+         g_pcSmithyStoneMesh,
+         gEInteractionUseType_GrindStone,
+         {"CanInteract_Player_GrindStone", "PreInteract_Player_GrindStone", "Interact_Player_GrindStone"}},
+    };
+
+    // The blacksmith's lines and the player's, each with its sound.
+    SSampleVoiceLine const g_arrSmithyLines[] = {
+        {"INFO_Sample_Blacksmith_Lesson", {140.0, 130.0, 150.0}, 5},
+        {"INFO_Sample_Blacksmith_Lesson_Ask", {180.0, 190.0}, 3},
+        {"INFO_Sample_Blacksmith_Farewell", {185.0}, 2},
+    };
+
+    // The recipe of a station's kind that turns the ingredient (that many)
+    // into one of the result.
+    void SmithyAddRecipe(eCTemplateEntity & a_Recipe, gERecipeCategory a_enuCraft, eCTemplateEntity & a_Ingredient,
+                         TSU32 a_u32Amount, eCTemplateEntity & a_Result)
+    {
+        auto * pRecipe = static_cast<gCRecipe_PS *>(gCRecipe_PS::CreateObject());
+        pRecipe->SetCraft(bTPropertyContainer<gERecipeCategory>(a_enuCraft));
+        gCCraftIngredient Ingredient;
+        Ingredient.AccessItemTemplate().SetEntity(&a_Ingredient);
+        Ingredient.SetItemAmount(a_u32Amount);
+        pRecipe->AccessCraftIngredients().Add(Ingredient);
+        pRecipe->AccessResultItem().SetEntity(&a_Result);
+        pRecipe->SetResultAmount(1);
+        a_Recipe.AddPropertySet(pRecipe);
+        pRecipe->ReleaseReference(); // the template holds its own reference
+    }
+
+    gCInfo * NewBlacksmithChoice(gEInfoCondType a_enuCondition, TSU32 a_u32SortID)
+    {
+        auto * pInfo = static_cast<gCInfo *>(gCInfo::CreateObject());
+        pInfo->SetOwner(bCString(g_pcSampleBlacksmithName));
+        pInfo->SetType(gEInfoType_Info);
+        pInfo->SetConditionType(a_enuCondition);
+        pInfo->SetSortID(a_u32SortID);
+        return pInfo;
+    }
+
+    void SmithyAddGive(gCInfo & a_Info, eCTemplateEntity * a_pItem)
+    {
+        auto * pGive = static_cast<gCInfoCommandCreateItem *>(gCInfoCommandCreateItem::CreateObject());
+        pGive->SetEntity1(bCString("player"));
+        pGive->SetItem(eCTemplateEntityProxy(a_pItem));
+        pGive->SetAmount(1);
+        a_Info.InsertComSeqItem(pGive);
+        pGive->ReleaseReference();
+    }
+} // namespace
+
+bool g_WriteSampleSmithyTemplates()
+{
+    g_ReleaseSampleSmithyTemplates(); // those of an earlier layer's writing
+    if (!g_SampleCraftIronOreTemplate())
+        g_WriteSampleCraftTemplates();
+    eCTemplateEntity * pOre = g_SampleCraftIronOreTemplate();
+    if (!pOre)
+        return false;
+    for (size_t i = 0; i < std::size(g_arrSmithyItems); ++i)
+    {
+        SSmithyItem const & Item = g_arrSmithyItems[i];
+        g_arrSmithyTemplates[i] = g_SampleCreateItemTemplate(Item.m_pcName, Item.m_enuCategory, Item.m_iGoldValue,
+                                                             i == ESmithyItem_Plan ? "wood" : "metal");
+        if (!g_arrSmithyTemplates[i])
+            return false;
+        // Each is held in the hand at a station: an item spawned there
+        // needs the item use.
+        g_SampleAddInteractionUse(*g_arrSmithyTemplates[i], gEInteractionUseType_Item, {});
+    }
+    eCTemplateEntity ** arrItems = g_arrSmithyTemplates;
+    SmithyAddRecipe(*arrItems[ESmithyItem_Plan], gERecipeCategory_Smith_Forge, *pOre, g_u32SmithyOre,
+                    *arrItems[ESmithyItem_Blank]);
+    SmithyAddRecipe(*arrItems[ESmithyItem_Blank], gERecipeCategory_Smith_Anvil, *arrItems[ESmithyItem_Blank], 1,
+                    *arrItems[ESmithyItem_Blade]);
+    SmithyAddRecipe(*arrItems[ESmithyItem_Blade], gERecipeCategory_Smith_CoolWeapon, *arrItems[ESmithyItem_Blade], 1,
+                    *arrItems[ESmithyItem_DullBlade]);
+    SmithyAddRecipe(*arrItems[ESmithyItem_DullBlade], gERecipeCategory_Smith_GrindStone,
+                    *arrItems[ESmithyItem_DullBlade], 1, *arrItems[ESmithyItem_Sword]);
+    bool bDone = true;
+    for (size_t i = 0; i < std::size(g_arrSmithyItems); ++i)
+        bDone = g_SampleSaveItemTemplate(*g_arrSmithyTemplates[i], g_arrSmithyItems[i].m_pcName) && bDone;
+    return bDone;
+}
+
+void g_ReleaseSampleSmithyTemplates()
+{
+    for (eCTemplateEntity *& pTemplate : g_arrSmithyTemplates)
+        g_SampleReleaseItemTemplate(pTemplate);
+}
+
+bool g_WriteSampleSmithyMeshes()
+{
+    // The forge: a brick hearth waist high; the anvil: a low iron block;
+    // the trough: a long tub; the grind stone: a wheel on its frame.
+    bool bDone =
+        g_SampleWriteBoxMesh(g_pcSmithyForgeMesh, bCBox(bCVector(-60.0f, 0.0f, 0.0f), bCVector(60.0f, 100.0f, 80.0f)));
+    bDone =
+        g_SampleWriteBoxMesh(g_pcSmithyAnvilMesh, bCBox(bCVector(-35.0f, 0.0f, 0.0f), bCVector(35.0f, 70.0f, 25.0f))) &&
+        bDone;
+    bDone = g_SampleWriteBoxMesh(g_pcSmithyTroughMesh,
+                                 bCBox(bCVector(-70.0f, 0.0f, 0.0f), bCVector(70.0f, 60.0f, 40.0f))) &&
+            bDone;
+    return g_SampleWriteBoxMesh(g_pcSmithyStoneMesh,
+                                bCBox(bCVector(-40.0f, 0.0f, 0.0f), bCVector(40.0f, 110.0f, 30.0f))) &&
+           bDone;
+}
+
+bool g_AddSampleSmithy(gCDynamicLayer & a_Layer)
+{
+    bool  bDone = true;
+    TSF32 fX    = g_fSmithyX;
+    for (SSmithyStation const & Station : g_arrSmithyStations)
+    {
+        eCDynamicEntity * pStation = g_SamplePlaceWorkedObject(a_Layer, Station.m_pcName, Station.m_pcMesh, fX,
+                                                               g_fSmithyZ);
+        bDone = pStation && g_SampleAddPlayerUses(*pStation, Station.m_enuUseType, {Station.m_Use}) && bDone;
+        fX += g_fSmithySpacing;
+    }
+    // The walks to the stations are navigated ones.
+    eCDynamicEntity * pZone = g_SamplePlaceAt(a_Layer, "Sample_SmithyZone", g_fSmithyX, g_fSmithyZ);
+    return pZone &&
+           g_SampleAddNavZone(*pZone, {bCVector(-400.0f, 0.0f, -400.0f), bCVector(1300.0f, 0.0f, -400.0f),
+                                       bCVector(1300.0f, 0.0f, 300.0f), bCVector(-400.0f, 0.0f, 300.0f)}) &&
+           bDone;
+}
+
+bool g_WriteSampleSmithyDocuments()
+{
+    bool bDone = g_SampleWriteVoiceLines(g_arrSmithyLines);
+    bDone      = g_SampleWriteTalkerTemplate(g_pcSampleBlacksmithName) && bDone;
+    // The lesson's plan and hammer: the templates the world's writing
+    // made, else those made here.
+    if (!g_arrSmithyTemplates[ESmithyItem_Plan])
+        bDone = g_WriteSampleSmithyTemplates() && bDone;
+    if (!g_SampleMakeRawFolder(gCInfo::GetClassRawPath()) || !g_arrSmithyTemplates[ESmithyItem_Plan] ||
+        !g_arrSmithyTemplates[ESmithyItem_Hammer])
+        return false;
+    // The lesson: the player asks, the blacksmith answers, raises his
+    // smithing skill by one and hands him the plan and the hammer. Told
+    // once.
+    {
+        gCInfo * pInfo = NewBlacksmithChoice(gEInfoCondType_General, 40);
+        g_SampleAddSay(*pInfo, "player", g_SampleInfoLineKey(g_arrSmithyLines[1].m_pcKey));
+        g_SampleAddSay(*pInfo, "npc", g_SampleInfoLineKey(g_arrSmithyLines[0].m_pcKey));
+        auto * pTeach = static_cast<gCInfoCommandTeach *>(gCInfoCommandTeach::CreateObject());
+        pTeach->SetEntity1(bCString("player"));
+        pTeach->SetTeachSkill(gCSkillValue(gESkill_Misc_Smith, 1));
+        pInfo->InsertComSeqItem(pTeach);
+        pTeach->ReleaseReference();
+        SmithyAddGive(*pInfo, g_arrSmithyTemplates[ESmithyItem_Plan]);
+        SmithyAddGive(*pInfo, g_arrSmithyTemplates[ESmithyItem_Hammer]);
+        bDone = g_SampleSaveInfo(pInfo, "Sample_Blacksmith_Lesson") && bDone;
+    }
+    // The farewell ends the talk, as often as it is chosen.
+    {
+        gCInfo * pInfo = NewBlacksmithChoice(gEInfoCondType_End, 41);
+        pInfo->SetPermanent(true);
+        g_SampleAddSay(*pInfo, "player", g_SampleInfoLineKey(g_arrSmithyLines[2].m_pcKey));
+        bDone = g_SampleSaveInfo(pInfo, "Sample_Blacksmith_Farewell") && bDone;
+    }
+    return bDone;
+}

@@ -1,0 +1,43 @@
+#ifndef TS_SAMPLE_SMITHY_H_INCLUDED
+#define TS_SAMPLE_SMITHY_H_INCLUDED
+
+// The sample's smithy, on open ground south of the shrine, in a navigation
+// zone of its own: the smithing chain's four stations of the player's
+// production scripts on a row running east, the forge "Sample_SmithForge",
+// the anvil "Sample_SmithAnvil", the cooling trough "Sample_SmithTrough" and
+// the grind stone "Sample_SmithGrindStone", each with a marker before it
+// ("<name>Step", facing north, towards it) where a console "goto" puts the
+// player. The blacksmith "Sample_Blacksmith" (a talker the play scripts
+// spawn) teaches the smithing skill and hands over the blade's plan
+// "It_Sample_BladePlan" and the smith's hammer "It_SmithHammer".
+//
+// The chain, each piece a recipe of the next station: the plan (forge)
+// turns three pieces of iron ore into a glowing blank
+// "It_Sample_GlowingBlank"; the blank (anvil, with the hammer) into a
+// glowing blade "It_Sample_GlowingBlade"; the blade (cooling trough) into a
+// dull blade "It_Sample_DullBlade"; the dull blade (grind stone) into the
+// finished sword "It_Sample_SmithedSword". The forge's use opens the HUD's
+// craft-select page ("CraftSelect", the forge's recipes the player
+// carries); the other stations take the piece he holds in his left hand.
+
+class gCDynamicLayer;
+
+extern char const * const g_pcSampleBlacksmithName;
+extern char const * const g_pcSampleBladePlanName;
+extern char const * const g_pcSampleSmithedSwordName;
+
+// The chain's item templates; true when they were saved. They are kept
+// until g_ReleaseSampleSmithyTemplates.
+bool g_WriteSampleSmithyTemplates();
+void g_ReleaseSampleSmithyTemplates();
+// The stations' meshes in the meshes' folder; false when one is not
+// written.
+bool g_WriteSampleSmithyMeshes();
+// The stations, their markers and the zone round them, new entities of the
+// layer (after the templates are written); false when one is missing.
+bool g_AddSampleSmithy(gCDynamicLayer & a_Layer);
+// The blacksmith's template, his infos (raw documents) and the voice sounds
+// of their lines; false when one is not written.
+bool g_WriteSampleSmithyDocuments();
+
+#endif
