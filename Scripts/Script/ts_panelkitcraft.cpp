@@ -18,7 +18,8 @@ namespace
     void PanelkitFilterCraftSelect(gCHudSystem2 & a_Hud, char const * a_pcStation)
     {
         gCHudPage2 * pPage = a_Hud.FindPage(static_cast<gEHudPage>(g_iPanelkitCraftSelectPage));
-        for (eCGuiWindow2 * pChild = pPage ? pPage->GetFirstChild() : nullptr; pChild; pChild = pChild->GetNextSibling())
+        for (eCGuiWindow2 * pChild = pPage ? pPage->GetFirstChild() : nullptr; pChild;
+             pChild                = pChild->GetNextSibling())
             if (auto * pList = dynamic_cast<gCInventoryList *>(pChild))
                 pList->AccessCategoryFilter() = eCScriptProxyScript(bCString("InvFilter_Craft_") + a_pcStation);
     }

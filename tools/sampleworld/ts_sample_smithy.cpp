@@ -72,12 +72,9 @@ namespace
     };
 
     SSmithyItem const g_arrSmithyItems[ESmithyItem_Count] = {
-        {g_pcSampleBladePlanName, gEItemCategory_Written, 40},
-        {"It_Sample_GlowingBlank", gEItemCategory_Misc, 10},
-        {"It_Sample_GlowingBlade", gEItemCategory_Misc, 20},
-        {"It_Sample_DullBlade", gEItemCategory_Misc, 30},
-        {g_pcSampleSmithedSwordName, gEItemCategory_Misc, 80},
-        {"It_SmithHammer", gEItemCategory_Misc, 15},
+        {g_pcSampleBladePlanName, gEItemCategory_Written, 40}, {"It_Sample_GlowingBlank", gEItemCategory_Misc, 10},
+        {"It_Sample_GlowingBlade", gEItemCategory_Misc, 20},   {"It_Sample_DullBlade", gEItemCategory_Misc, 30},
+        {g_pcSampleSmithedSwordName, gEItemCategory_Misc, 80}, {"It_SmithHammer", gEItemCategory_Misc, 15},
     };
 
     eCTemplateEntity * g_arrSmithyTemplates[ESmithyItem_Count] = {};
@@ -167,7 +164,7 @@ bool g_WriteSampleSmithyTemplates()
     for (size_t i = 0; i < std::size(g_arrSmithyItems); ++i)
     {
         SSmithyItem const & Item = g_arrSmithyItems[i];
-        g_arrSmithyTemplates[i] = g_SampleCreateItemTemplate(Item.m_pcName, Item.m_enuCategory, Item.m_iGoldValue,
+        g_arrSmithyTemplates[i]  = g_SampleCreateItemTemplate(Item.m_pcName, Item.m_enuCategory, Item.m_iGoldValue,
                                                              i == ESmithyItem_Plan ? "wood" : "metal");
         if (!g_arrSmithyTemplates[i])
             return false;
@@ -219,8 +216,8 @@ bool g_AddSampleSmithy(gCDynamicLayer & a_Layer)
     TSF32 fX    = g_fSmithyX;
     for (SSmithyStation const & Station : g_arrSmithyStations)
     {
-        eCDynamicEntity * pStation = g_SamplePlaceWorkedObject(a_Layer, Station.m_pcName, Station.m_pcMesh, fX,
-                                                               g_fSmithyZ);
+        eCDynamicEntity * pStation =
+            g_SamplePlaceWorkedObject(a_Layer, Station.m_pcName, Station.m_pcMesh, fX, g_fSmithyZ);
         bDone = pStation && g_SampleAddPlayerUses(*pStation, Station.m_enuUseType, {Station.m_Use}) && bDone;
         fX += g_fSmithySpacing;
     }

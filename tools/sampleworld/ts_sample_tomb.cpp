@@ -45,8 +45,8 @@ namespace
     // The sarcophagus holds one grave coin.
     bool TombAddSarcophagus(gCDynamicLayer & a_Layer)
     {
-        eCDynamicEntity * pSarcophagus = g_SamplePlaceWorkedObject(a_Layer, g_pcSampleSarcophagusName,
-                                                                   g_pcTombSarcophagusMesh, g_fTombX, g_fTombZ);
+        eCDynamicEntity * pSarcophagus =
+            g_SamplePlaceWorkedObject(a_Layer, g_pcSampleSarcophagusName, g_pcTombSarcophagusMesh, g_fTombX, g_fTombZ);
         if (!pSarcophagus || !g_pGraveCoinTemplate)
             return false;
         bool bDone = g_SampleAddPlayerUses(
@@ -63,9 +63,9 @@ namespace
     {
         eCDynamicEntity * pBook = g_SamplePlaceWorkedObject(a_Layer, g_pcSampleLizardBookName, g_pcTombLizardBookMesh,
                                                             g_fTombX + g_fTombBookOffset, g_fTombZ);
-        return pBook && g_SampleAddPlayerUses(*pBook, gEInteractionUseType_LizardBook,
-                                              {{"CanInteract_Player", "PreInteract_Player_LizardBook",
-                                                "Interact_Player_LizardBook"}});
+        return pBook && g_SampleAddPlayerUses(
+                            *pBook, gEInteractionUseType_LizardBook,
+                            {{"CanInteract_Player", "PreInteract_Player_LizardBook", "Interact_Player_LizardBook"}});
     }
 } // namespace
 
