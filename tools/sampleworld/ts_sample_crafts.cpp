@@ -256,3 +256,8 @@ eCTemplateEntity * g_SampleCraftIronOreTemplate()
 {
     return g_pIronOreTemplate;
 }
+
+eCTemplateEntity * g_SampleCraftGoldOreTemplate()
+{
+    return g_pGoldOreTemplate;
+}

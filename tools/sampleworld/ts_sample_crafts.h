@@ -37,9 +37,11 @@ extern char const * const g_pcSampleCrystalName;
 // are kept until g_ReleaseSampleCraftTemplates.
 bool g_WriteSampleCraftTemplates();
 void g_ReleaseSampleCraftTemplates();
-// The iron ore's template while g_WriteSampleCraftTemplates keeps it, else
-// null (other sites' recipes take the ore).
+// The iron ore's and the gold ore's templates while
+// g_WriteSampleCraftTemplates keeps them, else null (other sites' recipes
+// take the ore).
 eCTemplateEntity * g_SampleCraftIronOreTemplate();
+eCTemplateEntity * g_SampleCraftGoldOreTemplate();
 // The vein's and the lever's meshes in the meshes' folder; false when one
 // is not written.
 bool g_WriteSampleCraftMeshes();

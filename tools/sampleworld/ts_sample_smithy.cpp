@@ -4,7 +4,10 @@
 // anvil, the smith's hammer; their use walks him to the station, takes the
 // recipe chosen on the craft-select page or the piece he holds, plays the
 // work and crafts the result, which he holds in his left hand for the next
-// station), and the blacksmith who teaches the skill.
+// station), the blacksmith who teaches the skill, and the goldsmith's
+// bench, the cauldron, the campfire and the stove of the same scripts
+// (their tools in the hands and the work's phases their own; no skill for
+// the kitchen's three).
 
 #include "tools/sampleworld/ts_sample_smithy.h"
 
@@ -40,14 +43,20 @@ namespace
     char const * const g_pcSmithyAnvilMesh  = "Sample_SmithAnvil._xmsh";
     char const * const g_pcSmithyTroughMesh = "Sample_SmithTrough._xmsh";
     char const * const g_pcSmithyStoneMesh  = "Sample_SmithGrindStone._xmsh";
+    char const * const g_pcSmithyBenchMesh  = "Sample_SmithBench._xmsh";
+    char const * const g_pcSmithyPotMesh    = "Sample_SmithCauldron._xmsh";
+    char const * const g_pcSmithyFireMesh   = "Sample_SmithCampfire._xmsh";
+    char const * const g_pcSmithyStoveMesh  = "Sample_SmithStove._xmsh";
 
     // The smithy: 34 m south and 10 m west of the start, south of the
     // shrine, off every way and picture of the other stories and within the
-    // focus's reach of the start (see the thieving yard). The four stations
-    // stand three metres apart on a row running east.
+    // focus's reach of the start (see the thieving yard). The smithing
+    // chain's four stations, then the goldsmith's bench and the kitchen's
+    // cauldron, campfire and stove stand two and a half metres apart on a
+    // row running east.
     constexpr TSF32 g_fSmithyX       = -1400.0f;
     constexpr TSF32 g_fSmithyZ       = -3300.0f;
-    constexpr TSF32 g_fSmithySpacing = 300.0f;
+    constexpr TSF32 g_fSmithySpacing = 250.0f;
     // Each step of the chain takes this much iron ore.
     constexpr TSU32 g_u32SmithyOre = 3;
 
@@ -61,6 +70,17 @@ namespace
         ESmithyItem_DullBlade,
         ESmithyItem_Sword,
         ESmithyItem_Hammer,
+        ESmithyItem_RingPlan,
+        ESmithyItem_Ring,
+        ESmithyItem_GoldHammer,
+        ESmithyItem_Tong,
+        ESmithyItem_StewRecipe,
+        ESmithyItem_Turnip,
+        ESmithyItem_Stew,
+        ESmithyItem_Scoop,
+        ESmithyItem_RawMeat,
+        ESmithyItem_FriedMeat,
+        ESmithyItem_Pan,
         ESmithyItem_Count
     };
 
@@ -72,9 +92,23 @@ namespace
     };
 
     SSmithyItem const g_arrSmithyItems[ESmithyItem_Count] = {
-        {g_pcSampleBladePlanName, gEItemCategory_Written, 40}, {"It_Sample_GlowingBlank", gEItemCategory_Misc, 10},
-        {"It_Sample_GlowingBlade", gEItemCategory_Misc, 20},   {"It_Sample_DullBlade", gEItemCategory_Misc, 30},
-        {g_pcSampleSmithedSwordName, gEItemCategory_Misc, 80}, {"It_SmithHammer", gEItemCategory_Misc, 15},
+        {g_pcSampleBladePlanName, gEItemCategory_Written, 40},
+        {"It_Sample_GlowingBlank", gEItemCategory_Misc, 10},
+        {"It_Sample_GlowingBlade", gEItemCategory_Misc, 20},
+        {"It_Sample_DullBlade", gEItemCategory_Misc, 30},
+        {g_pcSampleSmithedSwordName, gEItemCategory_Misc, 80},
+        {"It_SmithHammer", gEItemCategory_Misc, 15},
+        {"It_Sample_RingPlan", gEItemCategory_Written, 40},
+        {"It_Sample_GoldRing", gEItemCategory_Misc, 90},
+        {"It_Goldsmith_Hammer", gEItemCategory_Misc, 15},
+        {"It_Goldsmith_Tong", gEItemCategory_Misc, 10},
+        {"It_Sample_StewRecipe", gEItemCategory_Written, 20},
+        {"It_Sample_Turnip", gEItemCategory_Misc, 2},
+        {"It_Sample_TurnipStew", gEItemCategory_Misc, 8},
+        {"It_Scoop", gEItemCategory_Misc, 5},
+        {"It_Sample_RawMeat", gEItemCategory_Misc, 3},
+        {"It_Sample_FriedMeat", gEItemCategory_Misc, 6},
+        {"It_Pan", gEItemCategory_Misc, 10},
     };
 
     eCTemplateEntity * g_arrSmithyTemplates[ESmithyItem_Count] = {};
@@ -106,6 +140,22 @@ namespace
          g_pcSmithyStoneMesh,
          gEInteractionUseType_GrindStone,
          {"CanInteract_Player_GrindStone", "PreInteract_Player_GrindStone", "Interact_Player_GrindStone"}},
+        {"Sample_SmithGoldsmith",
+         g_pcSmithyBenchMesh,
+         gEInteractionUseType_Goldsmith,
+         {"CanInteract_Player_Goldsmith", "PreInteract_Player_Goldsmith", "Interact_Player_Goldsmith"}},
+        {"Sample_SmithCauldron",
+         g_pcSmithyPotMesh,
+         gEInteractionUseType_Cauldron,
+         {"CanInteract_Player_Cauldron", "PreInteract_Player_Cauldron", "Interact_Player_Cauldron"}},
+        {"Sample_SmithCampfire",
+         g_pcSmithyFireMesh,
+         gEInteractionUseType_Campfire,
+         {"CanInteract_Player_Campfire", "PreInteract_Player_Campfire", "Interact_Player_Campfire"}},
+        {"Sample_SmithStove",
+         g_pcSmithyStoveMesh,
+         gEInteractionUseType_Stove,
+         {"CanInteract_Player_Stove", "PreInteract_Player_Stove", "Interact_Player_Stove"}},
     };
 
     // The blacksmith's lines and the player's, each with its sound.
@@ -181,6 +231,17 @@ bool g_WriteSampleSmithyTemplates()
                     *arrItems[ESmithyItem_DullBlade]);
     SmithyAddRecipe(*arrItems[ESmithyItem_DullBlade], gERecipeCategory_Smith_GrindStone,
                     *arrItems[ESmithyItem_DullBlade], 1, *arrItems[ESmithyItem_Sword]);
+    // The goldsmith's plan makes a ring of three pieces of gold ore, the
+    // stew recipe a stew of a turnip; a piece of raw meat is its own recipe
+    // at the campfire and the stove. (One of each is made at a time: the
+    // player carries no more than that, and the page asks no amount.)
+    if (eCTemplateEntity * pGold = g_SampleCraftGoldOreTemplate())
+        SmithyAddRecipe(*arrItems[ESmithyItem_RingPlan], gERecipeCategory_Goldsmith, *pGold, g_u32SmithyOre,
+                        *arrItems[ESmithyItem_Ring]);
+    SmithyAddRecipe(*arrItems[ESmithyItem_StewRecipe], gERecipeCategory_Cooking, *arrItems[ESmithyItem_Turnip], 1,
+                    *arrItems[ESmithyItem_Stew]);
+    SmithyAddRecipe(*arrItems[ESmithyItem_RawMeat], gERecipeCategory_Frying, *arrItems[ESmithyItem_RawMeat], 1,
+                    *arrItems[ESmithyItem_FriedMeat]);
     bool bDone = true;
     for (size_t i = 0; i < std::size(g_arrSmithyItems); ++i)
         bDone = g_SampleSaveItemTemplate(*g_arrSmithyTemplates[i], g_arrSmithyItems[i].m_pcName) && bDone;
@@ -205,8 +266,22 @@ bool g_WriteSampleSmithyMeshes()
     bDone = g_SampleWriteBoxMesh(g_pcSmithyTroughMesh,
                                  bCBox(bCVector(-70.0f, 0.0f, 0.0f), bCVector(70.0f, 60.0f, 40.0f))) &&
             bDone;
-    return g_SampleWriteBoxMesh(g_pcSmithyStoneMesh,
-                                bCBox(bCVector(-40.0f, 0.0f, 0.0f), bCVector(40.0f, 110.0f, 30.0f))) &&
+    bDone = g_SampleWriteBoxMesh(g_pcSmithyStoneMesh,
+                                 bCBox(bCVector(-40.0f, 0.0f, 0.0f), bCVector(40.0f, 110.0f, 30.0f))) &&
+            bDone;
+    // The goldsmith's bench: a work table; the cauldron: a pot on its
+    // tripod; the campfire: a low ring of stones; the stove: an iron box.
+    bDone =
+        g_SampleWriteBoxMesh(g_pcSmithyBenchMesh, bCBox(bCVector(-60.0f, 0.0f, 0.0f), bCVector(60.0f, 90.0f, 50.0f))) &&
+        bDone;
+    bDone =
+        g_SampleWriteBoxMesh(g_pcSmithyPotMesh, bCBox(bCVector(-40.0f, 0.0f, 0.0f), bCVector(40.0f, 80.0f, 60.0f))) &&
+        bDone;
+    bDone =
+        g_SampleWriteBoxMesh(g_pcSmithyFireMesh, bCBox(bCVector(-40.0f, 0.0f, 0.0f), bCVector(40.0f, 25.0f, 60.0f))) &&
+        bDone;
+    return g_SampleWriteBoxMesh(g_pcSmithyStoveMesh,
+                                bCBox(bCVector(-45.0f, 0.0f, 0.0f), bCVector(45.0f, 100.0f, 60.0f))) &&
            bDone;
 }
 
@@ -224,8 +299,8 @@ bool g_AddSampleSmithy(gCDynamicLayer & a_Layer)
     // The walks to the stations are navigated ones.
     eCDynamicEntity * pZone = g_SamplePlaceAt(a_Layer, "Sample_SmithyZone", g_fSmithyX, g_fSmithyZ);
     return pZone &&
-           g_SampleAddNavZone(*pZone, {bCVector(-400.0f, 0.0f, -400.0f), bCVector(1300.0f, 0.0f, -400.0f),
-                                       bCVector(1300.0f, 0.0f, 300.0f), bCVector(-400.0f, 0.0f, 300.0f)}) &&
+           g_SampleAddNavZone(*pZone, {bCVector(-400.0f, 0.0f, -400.0f), bCVector(1950.0f, 0.0f, -400.0f),
+                                       bCVector(1950.0f, 0.0f, 300.0f), bCVector(-400.0f, 0.0f, 300.0f)}) &&
            bDone;
 }
 

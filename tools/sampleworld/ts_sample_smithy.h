@@ -5,7 +5,10 @@
 // zone of its own: the smithing chain's four stations of the player's
 // production scripts on a row running east, the forge "Sample_SmithForge",
 // the anvil "Sample_SmithAnvil", the cooling trough "Sample_SmithTrough" and
-// the grind stone "Sample_SmithGrindStone", each with a marker before it
+// the grind stone "Sample_SmithGrindStone", then the goldsmith's bench
+// "Sample_SmithGoldsmith" and the cauldron "Sample_SmithCauldron", the
+// campfire "Sample_SmithCampfire" and the stove "Sample_SmithStove" of the
+// same scripts, each with a marker before it
 // ("<name>Step", facing north, towards it) where a console "goto" puts the
 // player. The blacksmith "Sample_Blacksmith" (a talker the play scripts
 // spawn) teaches the smithing skill and hands over the blade's plan
@@ -16,9 +19,14 @@
 // "It_Sample_GlowingBlank"; the blank (anvil, with the hammer) into a
 // glowing blade "It_Sample_GlowingBlade"; the blade (cooling trough) into a
 // dull blade "It_Sample_DullBlade"; the dull blade (grind stone) into the
-// finished sword "It_Sample_SmithedSword". The forge's use opens the HUD's
-// craft-select page ("CraftSelect", the forge's recipes the player
-// carries); the other stations take the piece he holds in his left hand.
+// finished sword "It_Sample_SmithedSword". Each station's use opens the
+// HUD's craft-select page ("CraftSelect", the recipes of its kind the
+// player carries) unless he holds a piece of its kind in his left hand.
+// The goldsmith's plan "It_Sample_RingPlan" makes a gold ring of three
+// pieces of gold ore (with the goldsmith's hammer and tongs), the stew
+// recipe "It_Sample_StewRecipe" a turnip stew of a turnip (with the scoop),
+// and a piece of raw meat "It_Sample_RawMeat" is fried at the campfire or
+// the stove (with the pan); the play scripts' console hands these over.
 
 class gCDynamicLayer;
 
