@@ -7,7 +7,12 @@
 // use walks him to it, lifts the lid and opens the "Loot" page), and a
 // lizard book "Sample_LizardBook" of his lizard-book scripts, which raises
 // his intelligence by three the first time he reads it (a later reading
-// teaches him nothing new). Each has a marker before it ("<name>Step",
+// teaches him nothing new), and east of the book three magic orbs of his
+// orb scripts, which cast their spell when touched: "Sample_LevitationOrb"
+// levitates him, "Sample_OpenLockOrb" and "Sample_TelekinesisOrb" put the
+// open-lock and the telekinesis spell in his cast slot (through hidden
+// items "It_Orb_Levitate", "It_Orb_OpenLock" and "It_Orb_Telekinesis").
+// Each has a marker before it ("<name>Step",
 // facing north, towards it) where a console "goto" puts the player; the use
 // walks him on to where one stands to work it.
 
@@ -17,8 +22,8 @@ extern char const * const g_pcSampleSarcophagusName;
 extern char const * const g_pcSampleLizardBookName;
 extern char const * const g_pcSampleGraveCoinName;
 
-// The grave coin's template; true when it was saved. It is kept until
-// g_ReleaseSampleTombTemplates.
+// The grave coin's template (kept until g_ReleaseSampleTombTemplates) and
+// the orbs' items; true when they were saved.
 bool g_WriteSampleTombTemplates();
 void g_ReleaseSampleTombTemplates();
 // The sarcophagus's and the book's meshes in the meshes' folder; false when
