@@ -7,7 +7,10 @@
 // and three magic orbs of his orb scripts (the use walks him to the orb,
 // empties his hands and touches it, and the orb's spell is cast through a
 // hidden orb item of its own: the plain orb levitates him, the others put
-// the open-lock and the telekinesis spell in his cast slot, free of mana).
+// the open-lock and the telekinesis spell in his cast slot, free of mana),
+// and a trap sarcophagus of his trap scripts (its test asks that it still
+// waits; his touch breaks it where he stands and releases the skeleton
+// lying in it, which rises and attacks him).
 
 #include "tools/sampleworld/ts_sample_tomb.h"
 
@@ -21,16 +24,20 @@
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/inventory/ts_item_ps.h"
 #include "game/layers/ts_dynamiclayer.h"
+#include "game/stategraph/ts_stategraph_ps.h"
+#include "game/stategraph/ts_stategraphstate.h"
 #include "tools/sampleworld/ts_sample_crafts.h"
+#include "tools/sampleworld/ts_sample_fight.h"
 #include "tools/sampleworld/ts_sample_itemicons.h"
 #include "tools/sampleworld/ts_sample_loot.h"
 #include "tools/sampleworld/ts_sample_mechanisms.h"
 #include "tools/sampleworld/ts_sample_sleep.h"
 #include "tools/sampleworld/ts_sample_talk.h"
 
-char const * const g_pcSampleSarcophagusName = "Sample_Sarcophagus";
-char const * const g_pcSampleLizardBookName  = "Sample_LizardBook";
-char const * const g_pcSampleGraveCoinName   = "It_Sample_GraveCoin";
+char const * const g_pcSampleSarcophagusName     = "Sample_Sarcophagus";
+char const * const g_pcSampleLizardBookName      = "Sample_LizardBook";
+char const * const g_pcSampleGraveCoinName       = "It_Sample_GraveCoin";
+char const * const g_pcSampleTrapSarcophagusName = "Sample_TrapSarcophagus";
 
 namespace
 {
@@ -47,6 +54,10 @@ namespace
     constexpr TSF32 g_fTombZ          = -3300.0f;
     constexpr TSF32 g_fTombBookOffset = 300.0f;
     constexpr TSF32 g_fTombOrbSpacing = 300.0f;
+    // The trap sarcophagus lies three metres west of the other.
+    constexpr TSF32 g_fTombTrapOffset = -300.0f;
+    // The name of the template the trap spawns.
+    char const * const g_pcTombTrapSkeleton = "Skeleton";
 
     // The orbs east of the book, each with the interaction that casts its
     // spell (the plain one's is levitation).
@@ -103,6 +114,28 @@ namespace
                             {{"CanInteract_Player", "PreInteract_Player_LizardBook", "Interact_Player_LizardBook"}});
     }
 
+    // The trap sarcophagus waits ("Wait") until touched; broken, it is
+    // "Destroyed".
+    bool TombAddTrapSarcophagus(gCDynamicLayer & a_Layer)
+    {
+        eCDynamicEntity * pTrap = g_SamplePlaceWorkedObject(
+            a_Layer, g_pcSampleTrapSarcophagusName, g_pcTombSarcophagusMesh, g_fTombX + g_fTombTrapOffset, g_fTombZ);
+        if (!pTrap)
+            return false;
+        auto *              pGraph     = static_cast<gCStateGraph_PS *>(gCStateGraph_PS::CreateObject());
+        gCStateGraphState * pWait      = pGraph->InsertNewState(bCString("Wait"));
+        gCStateGraphState * pDestroyed = pGraph->InsertNewState(bCString("Destroyed"));
+        if (pWait && pDestroyed)
+            pWait->AddTransition(pDestroyed);
+        pGraph->SetDefaultState(bCString("Wait"));
+        bool const bGraph = pWait && pDestroyed && pTrap->AddPropertySet(pGraph);
+        pGraph->ReleaseReference(); // the entity holds its own reference
+        return g_SampleAddPlayerUses(
+                   *pTrap, gEInteractionUseType_Sarcophagus,
+                   {{"CanInteract_Player_Sarcophagus_Trap", nullptr, "Interact_Player_Sarcophagus_Trap"}}) &&
+               bGraph;
+    }
+
     bool TombAddOrbs(gCDynamicLayer & a_Layer)
     {
         bool  bDone = true;
@@ -156,7 +189,7 @@ bool g_WriteSampleTombTemplates()
     bool bDone = g_pGraveCoinTemplate && g_SampleSaveItemTemplate(*g_pGraveCoinTemplate, g_pcSampleGraveCoinName);
     for (STombOrbItem const & Orb : g_arrTombOrbItems)
         bDone = TombWriteOrbItem(Orb) && bDone;
-    return bDone;
+    return g_WriteSampleSkeletonTemplate(g_pcTombTrapSkeleton) && bDone;
 }
 
 void g_ReleaseSampleTombTemplates()
@@ -182,10 +215,11 @@ bool g_AddSampleTomb(gCDynamicLayer & a_Layer)
     bool const bSarcophagus = TombAddSarcophagus(a_Layer);
     bool const bBook        = TombAddLizardBook(a_Layer);
     bool const bOrbs        = TombAddOrbs(a_Layer);
+    bool const bTrap        = TombAddTrapSarcophagus(a_Layer);
     // The walks to them are navigated ones.
     eCDynamicEntity * pZone = g_SamplePlaceAt(a_Layer, "Sample_TombZone", g_fTombX, g_fTombZ);
     bool const        bZone =
-        pZone && g_SampleAddNavZone(*pZone, {bCVector(-400.0f, 0.0f, -400.0f), bCVector(1600.0f, 0.0f, -400.0f),
-                                             bCVector(1600.0f, 0.0f, 150.0f), bCVector(-400.0f, 0.0f, 150.0f)});
-    return bSarcophagus && bBook && bOrbs && bZone;
+        pZone && g_SampleAddNavZone(*pZone, {bCVector(-450.0f, 0.0f, -400.0f), bCVector(1600.0f, 0.0f, -400.0f),
+                                             bCVector(1600.0f, 0.0f, 150.0f), bCVector(-450.0f, 0.0f, 150.0f)});
+    return bSarcophagus && bBook && bOrbs && bTrap && bZone;
 }

@@ -12,18 +12,23 @@
 // levitates him, "Sample_OpenLockOrb" and "Sample_TelekinesisOrb" put the
 // open-lock and the telekinesis spell in his cast slot (through hidden
 // items "It_Orb_Levitate", "It_Orb_OpenLock" and "It_Orb_Telekinesis").
-// Each has a marker before it ("<name>Step",
-// facing north, towards it) where a console "goto" puts the player; the use
-// walks him on to where one stands to work it.
+// West of the sarcophagus a trap sarcophagus "Sample_TrapSarcophagus"
+// stands "Wait"; his touch breaks it ("Destroyed") and releases a skeleton
+// (the template "Skeleton", the arena's skeleton by the name the trap
+// spawns), which rises and attacks him. Each has a marker before it
+// ("<name>Step", facing north, towards it) where a console "goto" puts the
+// player; the use walks him on to where one stands to work it (the trap's
+// begins where he stands).
 
 class gCDynamicLayer;
 
 extern char const * const g_pcSampleSarcophagusName;
 extern char const * const g_pcSampleLizardBookName;
 extern char const * const g_pcSampleGraveCoinName;
+extern char const * const g_pcSampleTrapSarcophagusName;
 
-// The grave coin's template (kept until g_ReleaseSampleTombTemplates) and
-// the orbs' items; true when they were saved.
+// The grave coin's template (kept until g_ReleaseSampleTombTemplates), the
+// orbs' items and the trap's skeleton; true when they were saved.
 bool g_WriteSampleTombTemplates();
 void g_ReleaseSampleTombTemplates();
 // The sarcophagus's and the book's meshes in the meshes' folder; false when

@@ -161,6 +161,7 @@ namespace
         {"FO_Sample_Sarcophagus", "Sarcophagus"},
         {"FO_Sample_LizardBook", "Scaled book"},
         {"FO_Sample_LevitationOrb", "Orb of levitation"},
+        {"FO_Sample_TrapSarcophagus", "Cracked sarcophagus"},
         {"FO_Sample_OpenLockOrb", "Orb of opening"},
         {"FO_Sample_TelekinesisOrb", "Orb of telekinesis"},
         {"FO_It_Sample_GraveCoin", "Grave coin"},
