@@ -7,10 +7,12 @@
 // station), the blacksmith who teaches the skill, and the goldsmith's
 // bench, the cauldron, the campfire and the stove of the same scripts
 // (their tools in the hands and the work's phases their own; no skill for
-// the kitchen's three).
+// the kitchen's three), and west of the forge the alchemy bench and the
+// scroll desk with the alchemist who teaches their skills.
 
 #include "tools/sampleworld/ts_sample_smithy.h"
 
+#include <initializer_list>
 #include <iterator>
 
 #include "bedrock/kernel/ts_string.h"
@@ -36,6 +38,7 @@
 char const * const g_pcSampleBlacksmithName   = "Sample_Blacksmith";
 char const * const g_pcSampleBladePlanName    = "It_Sample_BladePlan";
 char const * const g_pcSampleSmithedSwordName = "It_Sample_SmithedSword";
+char const * const g_pcSampleAlchemistName    = "Sample_Alchemist";
 
 namespace
 {
@@ -47,6 +50,7 @@ namespace
     char const * const g_pcSmithyPotMesh    = "Sample_SmithCauldron._xmsh";
     char const * const g_pcSmithyFireMesh   = "Sample_SmithCampfire._xmsh";
     char const * const g_pcSmithyStoveMesh  = "Sample_SmithStove._xmsh";
+    char const * const g_pcSmithyDeskMesh   = "Sample_SmithDesk._xmsh";
 
     // The smithy: 34 m south and 10 m west of the start, south of the
     // shrine, off every way and picture of the other stories and within the
@@ -81,6 +85,13 @@ namespace
         ESmithyItem_RawMeat,
         ESmithyItem_FriedMeat,
         ESmithyItem_Pan,
+        ESmithyItem_PotionRecipe,
+        ESmithyItem_Mushroom,
+        ESmithyItem_Potion,
+        ESmithyItem_Rune,
+        ESmithyItem_BlankScroll,
+        ESmithyItem_WrittenScroll,
+        ESmithyItem_Quill,
         ESmithyItem_Count
     };
 
@@ -109,6 +120,13 @@ namespace
         {"It_Sample_RawMeat", gEItemCategory_Misc, 3},
         {"It_Sample_FriedMeat", gEItemCategory_Misc, 6},
         {"It_Pan", gEItemCategory_Misc, 10},
+        {"It_Sample_PotionRecipe", gEItemCategory_Written, 30},
+        {"It_Sample_Mushroom", gEItemCategory_Misc, 3},
+        {"It_Sample_MushroomPotion", gEItemCategory_Misc, 25},
+        {"It_Sample_Rune", gEItemCategory_Written, 50},
+        {"It_Sample_BlankScroll", gEItemCategory_Misc, 5},
+        {"It_Sample_WrittenScroll", gEItemCategory_Misc, 40},
+        {"It_Quill", gEItemCategory_Misc, 5},
     };
 
     eCTemplateEntity * g_arrSmithyTemplates[ESmithyItem_Count] = {};
@@ -158,6 +176,26 @@ namespace
          {"CanInteract_Player_Stove", "PreInteract_Player_Stove", "Interact_Player_Stove"}},
     };
 
+    // West of the forge the alchemy bench and the scroll desk, which ask
+    // the alchemist's skills.
+    SSmithyStation const g_arrSmithyWestStations[] = {
+        {"Sample_SmithAlchemy",
+         g_pcSmithyBenchMesh,
+         gEInteractionUseType_Alchemy,
+         {"CanInteract_Player_Alchemy", "PreInteract_Player_Alchemy", "Interact_Player_Alchemy"}},
+        {"Sample_SmithScrollDesk",
+         g_pcSmithyDeskMesh,
+         gEInteractionUseType_WriteScroll,
+         {"CanInteract_Player_WriteScroll", "PreInteract_Player_WriteScroll", "Interact_Player_WriteScroll"}},
+    };
+
+    // The alchemist's lines and the player's, each with its sound.
+    SSampleVoiceLine const g_arrAlchemistLines[] = {
+        {"INFO_Sample_Alchemist_Lesson", {210.0, 200.0, 220.0}, 5},
+        {"INFO_Sample_Alchemist_Lesson_Ask", {175.0, 185.0}, 3},
+        {"INFO_Sample_Alchemist_Farewell", {180.0}, 2},
+    };
+
     // The blacksmith's lines and the player's, each with its sound.
     SSampleVoiceLine const g_arrSmithyLines[] = {
         {"INFO_Sample_Blacksmith_Lesson", {140.0, 130.0, 150.0}, 5},
@@ -182,14 +220,23 @@ namespace
         pRecipe->ReleaseReference(); // the template holds its own reference
     }
 
-    gCInfo * NewBlacksmithChoice(gEInfoCondType a_enuCondition, TSU32 a_u32SortID)
+    gCInfo * NewTeacherChoice(char const * a_pcTeacher, gEInfoCondType a_enuCondition, TSU32 a_u32SortID)
     {
         auto * pInfo = static_cast<gCInfo *>(gCInfo::CreateObject());
-        pInfo->SetOwner(bCString(g_pcSampleBlacksmithName));
+        pInfo->SetOwner(bCString(a_pcTeacher));
         pInfo->SetType(gEInfoType_Info);
         pInfo->SetConditionType(a_enuCondition);
         pInfo->SetSortID(a_u32SortID);
         return pInfo;
+    }
+
+    void SmithyAddTeach(gCInfo & a_Info, gESkill a_enuSkill)
+    {
+        auto * pTeach = static_cast<gCInfoCommandTeach *>(gCInfoCommandTeach::CreateObject());
+        pTeach->SetEntity1(bCString("player"));
+        pTeach->SetTeachSkill(gCSkillValue(a_enuSkill, 1));
+        a_Info.InsertComSeqItem(pTeach);
+        pTeach->ReleaseReference();
     }
 
     void SmithyAddGive(gCInfo & a_Info, eCTemplateEntity * a_pItem)
@@ -242,6 +289,12 @@ bool g_WriteSampleSmithyTemplates()
                     *arrItems[ESmithyItem_Stew]);
     SmithyAddRecipe(*arrItems[ESmithyItem_RawMeat], gERecipeCategory_Frying, *arrItems[ESmithyItem_RawMeat], 1,
                     *arrItems[ESmithyItem_FriedMeat]);
+    // The alchemist's recipe brews a potion of a mushroom; the rune writes
+    // a scroll on a blank one.
+    SmithyAddRecipe(*arrItems[ESmithyItem_PotionRecipe], gERecipeCategory_Alchemy, *arrItems[ESmithyItem_Mushroom], 1,
+                    *arrItems[ESmithyItem_Potion]);
+    SmithyAddRecipe(*arrItems[ESmithyItem_Rune], gERecipeCategory_WriteScroll, *arrItems[ESmithyItem_BlankScroll], 1,
+                    *arrItems[ESmithyItem_WrittenScroll]);
     bool bDone = true;
     for (size_t i = 0; i < std::size(g_arrSmithyItems); ++i)
         bDone = g_SampleSaveItemTemplate(*g_arrSmithyTemplates[i], g_arrSmithyItems[i].m_pcName) && bDone;
@@ -280,6 +333,10 @@ bool g_WriteSampleSmithyMeshes()
     bDone =
         g_SampleWriteBoxMesh(g_pcSmithyFireMesh, bCBox(bCVector(-40.0f, 0.0f, 0.0f), bCVector(40.0f, 25.0f, 60.0f))) &&
         bDone;
+    // The scroll desk: a slanted writing desk.
+    bDone =
+        g_SampleWriteBoxMesh(g_pcSmithyDeskMesh, bCBox(bCVector(-45.0f, 0.0f, 0.0f), bCVector(45.0f, 110.0f, 45.0f))) &&
+        bDone;
     return g_SampleWriteBoxMesh(g_pcSmithyStoveMesh,
                                 bCBox(bCVector(-45.0f, 0.0f, 0.0f), bCVector(45.0f, 100.0f, 60.0f))) &&
            bDone;
@@ -296,18 +353,28 @@ bool g_AddSampleSmithy(gCDynamicLayer & a_Layer)
         bDone = pStation && g_SampleAddPlayerUses(*pStation, Station.m_enuUseType, {Station.m_Use}) && bDone;
         fX += g_fSmithySpacing;
     }
+    fX = g_fSmithyX;
+    for (SSmithyStation const & Station : g_arrSmithyWestStations)
+    {
+        fX -= g_fSmithySpacing;
+        eCDynamicEntity * pStation =
+            g_SamplePlaceWorkedObject(a_Layer, Station.m_pcName, Station.m_pcMesh, fX, g_fSmithyZ);
+        bDone = pStation && g_SampleAddPlayerUses(*pStation, Station.m_enuUseType, {Station.m_Use}) && bDone;
+    }
     // The walks to the stations are navigated ones.
     eCDynamicEntity * pZone = g_SamplePlaceAt(a_Layer, "Sample_SmithyZone", g_fSmithyX, g_fSmithyZ);
     return pZone &&
-           g_SampleAddNavZone(*pZone, {bCVector(-400.0f, 0.0f, -400.0f), bCVector(1950.0f, 0.0f, -400.0f),
-                                       bCVector(1950.0f, 0.0f, 300.0f), bCVector(-400.0f, 0.0f, 300.0f)}) &&
+           g_SampleAddNavZone(*pZone, {bCVector(-900.0f, 0.0f, -400.0f), bCVector(1950.0f, 0.0f, -400.0f),
+                                       bCVector(1950.0f, 0.0f, 300.0f), bCVector(-900.0f, 0.0f, 300.0f)}) &&
            bDone;
 }
 
 bool g_WriteSampleSmithyDocuments()
 {
     bool bDone = g_SampleWriteVoiceLines(g_arrSmithyLines);
+    bDone      = g_SampleWriteVoiceLines(g_arrAlchemistLines) && bDone;
     bDone      = g_SampleWriteTalkerTemplate(g_pcSampleBlacksmithName) && bDone;
+    bDone      = g_SampleWriteTalkerTemplate(g_pcSampleAlchemistName) && bDone;
     // The lesson's plan and hammer: the templates the world's writing
     // made, else those made here.
     if (!g_arrSmithyTemplates[ESmithyItem_Plan])
@@ -319,24 +386,39 @@ bool g_WriteSampleSmithyDocuments()
     // smithing skill by one and hands him the plan and the hammer. Told
     // once.
     {
-        gCInfo * pInfo = NewBlacksmithChoice(gEInfoCondType_General, 40);
+        gCInfo * pInfo = NewTeacherChoice(g_pcSampleBlacksmithName, gEInfoCondType_General, 40);
         g_SampleAddSay(*pInfo, "player", g_SampleInfoLineKey(g_arrSmithyLines[1].m_pcKey));
         g_SampleAddSay(*pInfo, "npc", g_SampleInfoLineKey(g_arrSmithyLines[0].m_pcKey));
-        auto * pTeach = static_cast<gCInfoCommandTeach *>(gCInfoCommandTeach::CreateObject());
-        pTeach->SetEntity1(bCString("player"));
-        pTeach->SetTeachSkill(gCSkillValue(gESkill_Misc_Smith, 1));
-        pInfo->InsertComSeqItem(pTeach);
-        pTeach->ReleaseReference();
+        SmithyAddTeach(*pInfo, gESkill_Misc_Smith);
         SmithyAddGive(*pInfo, g_arrSmithyTemplates[ESmithyItem_Plan]);
         SmithyAddGive(*pInfo, g_arrSmithyTemplates[ESmithyItem_Hammer]);
         bDone = g_SampleSaveInfo(pInfo, "Sample_Blacksmith_Lesson") && bDone;
     }
     // The farewell ends the talk, as often as it is chosen.
     {
-        gCInfo * pInfo = NewBlacksmithChoice(gEInfoCondType_End, 41);
+        gCInfo * pInfo = NewTeacherChoice(g_pcSampleBlacksmithName, gEInfoCondType_End, 41);
         pInfo->SetPermanent(true);
         g_SampleAddSay(*pInfo, "player", g_SampleInfoLineKey(g_arrSmithyLines[2].m_pcKey));
         bDone = g_SampleSaveInfo(pInfo, "Sample_Blacksmith_Farewell") && bDone;
+    }
+    // The alchemist's lesson: the alchemy and the scribe's skills, his
+    // potion recipe, a rune and a quill. Told once; the farewell as often
+    // as chosen.
+    {
+        gCInfo * pInfo = NewTeacherChoice(g_pcSampleAlchemistName, gEInfoCondType_General, 40);
+        g_SampleAddSay(*pInfo, "player", g_SampleInfoLineKey(g_arrAlchemistLines[1].m_pcKey));
+        g_SampleAddSay(*pInfo, "npc", g_SampleInfoLineKey(g_arrAlchemistLines[0].m_pcKey));
+        SmithyAddTeach(*pInfo, gESkill_Misc_Alchemy);
+        SmithyAddTeach(*pInfo, gESkill_Misc_Scribe);
+        for (ESmithyItem enuItem : {ESmithyItem_PotionRecipe, ESmithyItem_Rune, ESmithyItem_Quill})
+            SmithyAddGive(*pInfo, g_arrSmithyTemplates[enuItem]);
+        bDone = g_SampleSaveInfo(pInfo, "Sample_Alchemist_Lesson") && bDone;
+    }
+    {
+        gCInfo * pInfo = NewTeacherChoice(g_pcSampleAlchemistName, gEInfoCondType_End, 41);
+        pInfo->SetPermanent(true);
+        g_SampleAddSay(*pInfo, "player", g_SampleInfoLineKey(g_arrAlchemistLines[2].m_pcKey));
+        bDone = g_SampleSaveInfo(pInfo, "Sample_Alchemist_Farewell") && bDone;
     }
     return bDone;
 }

@@ -27,12 +27,19 @@
 // recipe "It_Sample_StewRecipe" a turnip stew of a turnip (with the scoop),
 // and a piece of raw meat "It_Sample_RawMeat" is fried at the campfire or
 // the stove (with the pan); the play scripts' console hands these over.
+// West of the forge the alchemy bench "Sample_SmithAlchemy" and the scroll
+// desk "Sample_SmithScrollDesk" ask the skills the alchemist
+// "Sample_Alchemist" (a talker the play scripts spawn) teaches; his lesson
+// hands over the potion recipe "It_Sample_PotionRecipe" (a mushroom
+// "It_Sample_Mushroom" brewed to a potion), the rune "It_Sample_Rune" (a
+// blank scroll "It_Sample_BlankScroll" written) and the quill "It_Quill".
 
 class gCDynamicLayer;
 
 extern char const * const g_pcSampleBlacksmithName;
 extern char const * const g_pcSampleBladePlanName;
 extern char const * const g_pcSampleSmithedSwordName;
+extern char const * const g_pcSampleAlchemistName;
 
 // The chain's item templates; true when they were saved. They are kept
 // until g_ReleaseSampleSmithyTemplates.
@@ -44,8 +51,9 @@ bool g_WriteSampleSmithyMeshes();
 // The stations, their markers and the zone round them, new entities of the
 // layer (after the templates are written); false when one is missing.
 bool g_AddSampleSmithy(gCDynamicLayer & a_Layer);
-// The blacksmith's template, his infos (raw documents) and the voice sounds
-// of their lines; false when one is not written.
+// The blacksmith's and the alchemist's templates, their infos (raw
+// documents) and the voice sounds of their lines; false when one is not
+// written.
 bool g_WriteSampleSmithyDocuments();
 
 #endif
