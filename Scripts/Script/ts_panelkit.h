@@ -129,7 +129,9 @@ public:
 
     // --- the craft-select page (ts_panelkitcraft.cpp) ---
     // Each opener opens the page (gEHudPage CraftSelect, 6) with the recipes
-    // of its station's category; logged ("OpenForge:None", ...). The page is
+    // of its station's category: every inventory list on the page is given
+    // that station's filter ("InvFilter_Craft_Anvil", ...) first; logged
+    // ("OpenForge:None", ...). The page is
     // open for choosing while IsBrowsingCraftSelect answers true; false
     // without a HUD.
     static bool OpenForge();

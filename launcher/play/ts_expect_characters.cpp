@@ -338,10 +338,19 @@ namespace
         std::string            strFound;
         if (!PlayPlayerStackOf(a_Step, pInventory, iStack, strFound))
             return strFound;
+        // Any stack of the template counts, not only the first: a second
+        // stack of it (a torch taken up again beside the one kept) may be
+        // the one in the hand.
+        gCInventoryStack const * pFirst   = pInventory->GetStack(iStack);
+        auto const               HoldsOne = [&](gESlot a_enuSlot)
+        {
+            gCInventoryStack const * pHeld = pInventory->GetStack(pInventory->FindStackIndex(a_enuSlot));
+            return pFirst && pHeld && pHeld->GetTemplate().GetEntity() == pFirst->GetTemplate().GetEntity();
+        };
         strFound = "no";
-        if (pInventory->FindStackIndex(gESlot_LeftHand) == iStack)
+        if (HoldsOne(gESlot_LeftHand))
             strFound = "left";
-        else if (pInventory->FindStackIndex(gESlot_RightHand) == iStack)
+        else if (HoldsOne(gESlot_RightHand))
             strFound = "right";
         return strFound == a_Step.m_strValue ? std::string() : strFound;
     }

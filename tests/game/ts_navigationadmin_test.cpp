@@ -191,10 +191,10 @@ TEST(NavigationAdmin, TheWorldANewGamePlaysBringsItsZoneTheHoleRoundTheFountainA
     ASSERT_NE(pZone, nullptr);
     ASSERT_NE(pHole, nullptr);
     // The village's zone and those of the crafts', the travel's, the
-    // thieving's and the sleepers' sites, the reading room, the shrine and
-    // the workers' places, each round its own place (their stakes in their
-    // entity's space).
-    ASSERT_EQ(pAdmin->GetNavZonePSList().GetCount(), 8);
+    // thieving's and the sleepers' sites, the reading room, the shrine, the
+    // tomb, the smithy and the workers' places, each round its own place
+    // (their stakes in their entity's space).
+    ASSERT_EQ(pAdmin->GetNavZonePSList().GetCount(), 10);
     EXPECT_EQ(pAdmin->GetNavZonePSList()[0], pZone);
     for (auto const & Site :
          {std::pair<char const *, bCVector>{"Sample_CraftsZone", bCVector(3000.0f, 0.0f, -1580.0f)},
@@ -203,6 +203,8 @@ TEST(NavigationAdmin, TheWorldANewGamePlaysBringsItsZoneTheHoleRoundTheFountainA
           std::pair<char const *, bCVector>{"Sample_SlumberZone", bCVector(4450.0f, 0.0f, -1500.0f)},
           std::pair<char const *, bCVector>{"Sample_ReadingZone", bCVector(3250.0f, 0.0f, -2770.0f)},
           std::pair<char const *, bCVector>{"Sample_ShrineZone", bCVector(-500.0f, 0.0f, -2600.0f)},
+          std::pair<char const *, bCVector>{"Sample_TombZone", bCVector(1150.0f, 0.0f, -3380.0f)},
+          std::pair<char const *, bCVector>{"Sample_SmithyZone", bCVector(-500.0f, 0.0f, -3380.0f)},
           std::pair<char const *, bCVector>{"Sample_WorkZone", bCVector(3975.0f, 0.0f, -3600.0f)}})
     {
         eCEntity * const pSite = eCSceneAdmin::GetInstance()->GetEntityByName(bCString(Site.first));

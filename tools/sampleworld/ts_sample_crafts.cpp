@@ -251,3 +251,13 @@ bool g_WriteSampleCraftDocuments()
     }
     return bDone;
 }
+
+eCTemplateEntity * g_SampleCraftIronOreTemplate()
+{
+    return g_pIronOreTemplate;
+}
+
+eCTemplateEntity * g_SampleCraftGoldOreTemplate()
+{
+    return g_pGoldOreTemplate;
+}

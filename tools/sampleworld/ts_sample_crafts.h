@@ -18,6 +18,7 @@
 #include "bedrock/math/ts_vector.h"
 
 class eCDynamicEntity;
+class eCTemplateEntity;
 class gCDynamicLayer;
 
 extern char const * const g_pcSampleIronVeinName;
@@ -36,6 +37,11 @@ extern char const * const g_pcSampleCrystalName;
 // are kept until g_ReleaseSampleCraftTemplates.
 bool g_WriteSampleCraftTemplates();
 void g_ReleaseSampleCraftTemplates();
+// The iron ore's and the gold ore's templates while
+// g_WriteSampleCraftTemplates keeps them, else null (other sites' recipes
+// take the ore).
+eCTemplateEntity * g_SampleCraftIronOreTemplate();
+eCTemplateEntity * g_SampleCraftGoldOreTemplate();
 // The vein's and the lever's meshes in the meshes' folder; false when one
 // is not written.
 bool g_WriteSampleCraftMeshes();

@@ -304,3 +304,8 @@ bool g_AddSampleArena(gCDynamicLayer & a_Layer)
     bool const bSummoned     = ArenaWriteMonsterTemplate(g_pcSampleSummonedSkeletonName, true);
     return ArenaWriteMonsterTemplate(g_pcSampleArenaMonsterName, false) && bSummoned && bAchievements && bPlaced;
 }
+
+bool g_WriteSampleSkeletonTemplate(char const * a_pcName)
+{
+    return ArenaWriteMonsterTemplate(a_pcName, false);
+}

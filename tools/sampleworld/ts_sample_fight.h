@@ -31,5 +31,8 @@ extern char const * const g_pcSampleArenaMonsterName;
 extern char const * const g_pcSampleSummonedSkeletonName;
 
 bool g_AddSampleArena(gCDynamicLayer & a_Layer);
+// The arena's skeleton, with its plunder, saved as a template of another
+// name (the tomb's trap spawns one by the name it knows); true when saved.
+bool g_WriteSampleSkeletonTemplate(char const * a_pcName);
 
 #endif

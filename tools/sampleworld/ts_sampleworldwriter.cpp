@@ -146,7 +146,9 @@
 #include "tools/sampleworld/ts_sample_reading.h"
 #include "tools/sampleworld/ts_sample_shrine.h"
 #include "tools/sampleworld/ts_sample_sleep.h"
+#include "tools/sampleworld/ts_sample_smithy.h"
 #include "tools/sampleworld/ts_sample_thieving.h"
+#include "tools/sampleworld/ts_sample_tomb.h"
 #include "tools/sampleworld/ts_sample_travel.h"
 #include "tools/sampleworld/ts_sample_treasure.h"
 #include "ts_sample_treebillboards.h"
@@ -1670,6 +1672,8 @@ namespace
         g_ReleaseSampleThievingTemplates();
         g_ReleaseSampleAmbientTemplates();
         g_ReleaseSampleShrineTemplates();
+        g_ReleaseSampleTombTemplates();
+        g_ReleaseSampleSmithyTemplates();
         ReleaseSingleTemplate(g_pSampleBowTemplate);
         ReleaseSingleTemplate(g_pSampleArrowTemplate);
         g_pSampleBowTemplate   = nullptr;
@@ -2620,6 +2624,10 @@ namespace
         g_AddSampleAmbient(a_Layer);
         g_WriteSampleShrineTemplates();
         g_AddSampleShrine(a_Layer);
+        g_WriteSampleTombTemplates();
+        g_AddSampleTomb(a_Layer);
+        g_WriteSampleSmithyTemplates();
+        g_AddSampleSmithy(a_Layer);
         g_WriteSampleEquipmentTemplates();
     }
 
@@ -3800,6 +3808,8 @@ namespace
         bDone      = g_WriteSampleThievingMeshes() && bDone;
         bDone      = g_WriteSampleAmbientMeshes() && bDone;
         bDone      = g_WriteSampleShrineMeshes() && bDone;
+        bDone      = g_WriteSampleTombMeshes() && bDone;
+        bDone      = g_WriteSampleSmithyMeshes() && bDone;
         bDone      = WriteSampleTree() && bDone;
         bDone      = WriteWalker() && bDone;
         bDone      = CreateElement(*pProject, bCString(g_pcProjects), bCString("Projects")) && bDone;
@@ -3831,6 +3841,7 @@ namespace
             bDone = g_WriteSampleItemIconList() && bDone;
             bDone = g_WriteSampleLockpickMarkList() && bDone;
             bDone = g_WriteSampleCraftDocuments() && bDone;
+            bDone = g_WriteSampleSmithyDocuments() && bDone;
             bDone = g_WriteSampleReadingDocuments() && bDone;
             bDone = g_WriteSampleChapterDocuments() && bDone;
             bDone = g_WriteSampleBrawlTemplates() && bDone;

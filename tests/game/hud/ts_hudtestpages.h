@@ -4,7 +4,8 @@
 // Real pages for the tests of the HUD's callers: one page document for
 // every page value ("Game" … "Loading", none with a page script, so no page
 // refuses, follows or hides another), the "Game" page carrying a game log
-// control, the "Talk" page a subtitle view and the "Trade" page the
+// control, the "Talk" page a subtitle view, the "CraftSelect" page the
+// player's inventory list (CraftList) and the "Trade" page the
 // trader's and the player's inventory lists (TradeList), handed to a HUD
 // system as its window library. The system then
 // answers IsPageOpen from these pages, and the game-log lines printed are
@@ -64,6 +65,14 @@ public:
                 EXPECT_TRUE(pView->Create(bCString(""), bCPoint(0, 0), pPage->GetHandle()));
                 pView->ReleaseReference();
             }
+            if (iPage == gEHudPage_CraftSelect)
+            {
+                auto * pList = new gCInventoryList;
+                pList->PostInitializeProperties();
+                EXPECT_TRUE(pList->Create(bCString(""), bCPoint(0, 0), pPage->GetHandle()));
+                pList->SetCharacter(gESpecialEntity_Player);
+                pList->ReleaseReference();
+            }
             if (iPage == gEHudPage_Trade)
                 for (gESpecialEntity enuWhose : {gESpecialEntity_Trader, gESpecialEntity_Player})
                 {
@@ -97,6 +106,17 @@ public:
                 static_cast<gCInventoryList *>(pChild)->GetCharacter() == a_enuWhose)
                 return static_cast<gCInventoryList *>(pChild);
         ADD_FAILURE() << "no trade list of " << a_enuWhose;
+        return nullptr;
+    }
+    // The "CraftSelect" page's list of the player's recipes.
+    static gCInventoryList * CraftList(gCHudSystem2 & a_Hud)
+    {
+        gCHudPage2 * pPage = a_Hud.FindPage(gEHudPage_CraftSelect);
+        for (eCGuiWindow2 * pChild = pPage ? pPage->GetFirstChild() : nullptr; pChild;
+             pChild                = pChild->GetNextSibling())
+            if (pChild->IsKindOf(&gCInventoryList::GetThisType()))
+                return static_cast<gCInventoryList *>(pChild);
+        ADD_FAILURE() << "no craft-select list";
         return nullptr;
     }
     CHudTestPages(CHudTestPages const &)             = delete;

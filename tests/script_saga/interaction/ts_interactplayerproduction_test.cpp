@@ -211,6 +211,39 @@ TEST_F(SmithingChain, PreInteractionsSetCameraAndPage)
     }
 }
 
+// One craft-select page serves every station: each opener gives the page's
+// list the filter of its own station's recipes before it opens the page,
+// so a station opened after another lists its own kind, not the other's.
+TEST_F(SmithingChain, CraftSelectListsTheOpeningStationsRecipes)
+{
+    struct SCase
+    {
+        bool (*pfnOpen)();
+        char const * pcFilter;
+    };
+    SCase const arrCases[] = {
+        {&Panelkit::OpenForge, "InvFilter_Craft_Forge"},
+        {&Panelkit::OpenAnvil, "InvFilter_Craft_Anvil"},
+        {&Panelkit::OpenCoolWeapon, "InvFilter_Craft_CoolWeapon"},
+        {&Panelkit::OpenGrindStone, "InvFilter_Craft_GrindStone"},
+        {&Panelkit::OpenGoldsmith, "InvFilter_Craft_Goldsmith"},
+        {&Panelkit::OpenCooking, "InvFilter_Craft_Cooking"},
+        {&Panelkit::OpenAlchemy, "InvFilter_Craft_Alchemy"},
+        {&Panelkit::OpenFrying, "InvFilter_Craft_Frying"},
+        {&Panelkit::OpenWriteScroll, "InvFilter_Craft_WriteScroll"},
+    };
+    gCInventoryList * pList = CHudTestPages::CraftList(m_Hud);
+    ASSERT_NE(pList, nullptr);
+    for (SCase const & Case : arrCases)
+    {
+        EXPECT_TRUE(Case.pfnOpen()) << Case.pcFilter;
+        EXPECT_TRUE(Panelkit::IsBrowsingCraftSelect()) << Case.pcFilter;
+        EXPECT_STREQ(pList->AccessCategoryFilter().GetScriptName().GetText(), Case.pcFilter);
+        Panelkit::CloseCraftSelect();
+        EXPECT_FALSE(Panelkit::IsBrowsingCraftSelect()) << Case.pcFilter;
+    }
+}
+
 // The forge crafts the first picked recipe as often as picked (a later
 // pick is ignored), after Begin, Loop and End with the result in the left
 // hand (a hidden item); the ingredients go, the routine goes on.
