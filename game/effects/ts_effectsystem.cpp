@@ -174,12 +174,15 @@ void gCEffectSystem::Process(TSF32 a_fSeconds)
         // with them, and a call between exported functions goes through the
         // procedure table.
         ++pEffect->m_iBusy;
-        // An effect that ends leaves the list where it stands now: it may
-        // have been stopped meanwhile (and left it already).
-        if (!pEffect->Process(a_fSeconds) && m_iPassIndex >= 0 && m_iPassIndex < m_arrRunningEffects.GetCount() &&
+        TSBool const bAlive = pEffect->Process(a_fSeconds);
+        // Where the effect stands now: it may have been stopped meanwhile.
+        TSI32 iIndex = -1;
+        if (m_iPassIndex >= 0 && m_iPassIndex < m_arrRunningEffects.GetCount() &&
             m_arrRunningEffects[m_iPassIndex] == pEffect)
+            iIndex = m_iPassIndex;
+        if (iIndex >= 0 && !bAlive)
         {
-            Retire(m_iPassIndex);
+            Retire(iIndex);
             pEffect->m_bRetired = TSTrue;
         }
         if (--pEffect->m_iBusy == 0 && pEffect->m_bRetired)
