@@ -180,6 +180,46 @@ TEST_F(EntityProxyTest, ReferencesHeldPastTheRegistryAreForgottenSafely)
     pWolf->ReleaseReference();
 }
 
+// A reference made from an entity knows it at once; whatever happened to
+// the registry before it goes (nothing, another entity's coming, its own
+// entity's going, the registry's emptying), it gives back exactly its own
+// holding, takes the last entry with it, and never reads an entry that went
+// with the registry (the sanitizer tree would report the read).
+TEST_F(EntityProxyTest, AReferenceMadeFromAnEntityGivesItsHoldingBackWhateverChangedMeanwhile)
+{
+    TSI32 const       iEntries = Entries();
+    eCDynamicEntity * pWolf    = NewEntity("wolf");
+    {
+        eCEntityProxy const First(pWolf);
+        eCEntityProxy const Second(pWolf);
+        EXPECT_EQ(References(*pWolf), 3);
+        EXPECT_EQ(First.GetEntity(), pWolf);
+    }
+    EXPECT_EQ(References(*pWolf), 1) << "nothing changed between";
+    {
+        eCEntityProxy const Held(pWolf);
+        eCDynamicEntity *   pBear = NewEntity("bear");
+        EXPECT_EQ(Held.GetEntity(), pWolf);
+        pBear->ReleaseReference();
+    }
+    EXPECT_EQ(References(*pWolf), 1) << "another entity came and went between";
+    EXPECT_EQ(Entries(), iEntries + 1);
+
+    auto * pHeld = new eCEntityProxy(pWolf);
+    pWolf->ReleaseReference();
+    EXPECT_EQ(Entries(), iEntries + 1) << "the reference keeps the entry of the entity that went";
+    EXPECT_EQ(pHeld->GetEntity(), nullptr);
+    delete pHeld;
+    EXPECT_EQ(Entries(), iEntries) << "the last holder took the entry with it";
+
+    eCDynamicEntity * pBear     = NewEntity("bear");
+    auto *            pPastLast = new eCEntityProxy(pBear);
+    m_pSceneAdmin->Destroy();
+    delete pPastLast;
+    m_pSceneAdmin->Create();
+    pBear->ReleaseReference();
+}
+
 // ---------------------------------------------------------------------------
 // Stream forms
 // ---------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -639,6 +640,59 @@ TEST(CombatMoveMelee, MovementDistanceDirectionAndPhaseSectors)
     EXPECT_FALSE(Move->HasNoMovementStretch());
     Move->SetMovementEnd(fUndefined);
     EXPECT_FALSE(Move->HasNoMovementStretch()) << "an undefined end is no empty stretch";
+}
+
+// The sector test answers as the arc cosine of the clamped dot product
+// against half the width, also for directions a hair inside or outside the
+// edge, for widths near zero and near a full turn, and for widths with no
+// edge (negative, beyond a turn, NaN); the same phase asked again after its
+// angles changed answers for the new ones.
+TEST(CombatMoveMelee, ASectorsEdgeAnswersAsTheArcCosineOfTheDirection)
+{
+    gCCombatMoveMeleePhase Sector;
+    bCVector const         vecFacing(0.6f, 0.0f, 0.8f);
+    auto const             Expected = [&](bCVector const & a_vecDirection)
+    {
+        bCVector vecDirection = a_vecDirection;
+        vecDirection.SetY(0.0f);
+        vecDirection.Normalize();
+        bCVector vecCentre;
+        Sector.GetPhaseDirection(vecFacing, vecCentre);
+        TSF32 const fDot = std::clamp(vecCentre.GetDotProduct(vecDirection), -1.0f, 1.0f);
+        return std::acos(fDot) <= (Sector.GetMaxAngle() - Sector.GetMinAngle()) / 2.0f;
+    };
+    TSF32 const fNaN = std::numeric_limits<TSF32>::quiet_NaN();
+    struct SSector
+    {
+        TSF32 fCentre;
+        TSF32 fHalf;
+    };
+    int iInside  = 0;
+    int iOutside = 0;
+    for (SSector const & Case :
+         {SSector{0.0f, 0.0f}, SSector{0.0f, 1.0e-3f}, SSector{0.4f, 0.3f}, SSector{-0.5f, g_fPI / 4.0f},
+          SSector{1.0f, 1.5f}, SSector{0.0f, 2.9f}, SSector{0.2f, 3.0f}, SSector{0.0f, 3.1f}, SSector{0.0f, g_fPI},
+          SSector{0.0f, 4.0f}, SSector{0.3f, -0.2f}, SSector{0.0f, fNaN}})
+    {
+        Sector.SetMinAngle(Case.fCentre - Case.fHalf);
+        Sector.SetMaxAngle(Case.fCentre + Case.fHalf);
+        TSF32 const fFacing = std::atan2(-vecFacing.GetX(), vecFacing.GetZ());
+        for (TSF32 const fStep : {1.0e-6f, 1.0e-5f, 1.0e-4f, 1.0e-3f, 0.05f})
+            for (TSF32 const fSide : {-1.0f, 1.0f})
+                for (int k = -40; k <= 40; ++k)
+                {
+                    TSF32 const fAngle = fFacing + Case.fCentre + fSide * (Case.fHalf + static_cast<TSF32>(k) * fStep);
+                    bCVector const vecDirection(-std::sin(fAngle) * 3.0f, 0.25f, std::cos(fAngle) * 3.0f);
+                    bool const     bExpected = Expected(vecDirection);
+                    (bExpected ? iInside : iOutside) += 1;
+                    EXPECT_EQ(Sector.IsDirectionInPhase(vecFacing, vecDirection) != 0, bExpected)
+                        << "centre " << Case.fCentre << " half " << Case.fHalf << " step " << fStep << " x " << k
+                        << " side " << fSide;
+                }
+    }
+    // Both answers were asked near every edge.
+    EXPECT_GT(iInside, 1000);
+    EXPECT_GT(iOutside, 1000);
 }
 
 TEST(CombatMoveMelee, StreamsAndCopiesEveryPropertyWithItsPhases)

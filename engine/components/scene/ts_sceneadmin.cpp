@@ -161,11 +161,16 @@ eCSceneAdmin::eFTraceLine eCSceneAdmin::SetTraceSink(eFTraceLine a_pfnSink)
 
 // Asked on every use of a reference, so an open-addressing set (linear
 // probing, deletion by backward shift, at most half full) keyed by the
-// mixed address: no division and no node per entry.
+// mixed address: no division and no node per entry. The entry last found
+// is answered without a probe while the entry generation stands (every
+// removal raises it): a script's references are mostly to one entity in a
+// row, its self.
 struct eCSceneAdmin::SLiveEntries
 {
     std::vector<eSEntityID const *> m_arrSlots;
-    std::size_t                     m_uCount = 0;
+    std::size_t                     m_uCount                 = 0;
+    mutable eSEntityID const *      m_pLastFound             = nullptr;
+    mutable TSU32                   m_u32LastFoundGeneration = 0;
 
     static std::size_t Home(eSEntityID const * a_pEntry, std::size_t a_uMask)
     {
@@ -188,7 +193,13 @@ struct eCSceneAdmin::SLiveEntries
 
     bool Contains(eSEntityID const * a_pEntry) const
     {
-        return a_pEntry && !m_arrSlots.empty() && m_arrSlots[Find(a_pEntry)] == a_pEntry;
+        if (a_pEntry == m_pLastFound && m_u32LastFoundGeneration == g_u32EntityEntryGeneration && a_pEntry)
+            return true;
+        if (!a_pEntry || m_arrSlots.empty() || m_arrSlots[Find(a_pEntry)] != a_pEntry)
+            return false;
+        m_pLastFound             = a_pEntry;
+        m_u32LastFoundGeneration = g_u32EntityEntryGeneration;
+        return true;
     }
 
     void Insert(eSEntityID const * a_pEntry)
@@ -213,6 +224,7 @@ struct eCSceneAdmin::SLiveEntries
     {
         if (!Contains(a_pEntry))
             return;
+        m_pLastFound            = nullptr;
         std::size_t const uMask = m_arrSlots.size() - 1;
         std::size_t       uHole = Find(a_pEntry);
         m_arrSlots[uHole]       = nullptr;
@@ -234,7 +246,8 @@ struct eCSceneAdmin::SLiveEntries
     void Clear()
     {
         m_arrSlots.clear();
-        m_uCount = 0;
+        m_uCount     = 0;
+        m_pLastFound = nullptr;
     }
 };
 

@@ -37,6 +37,15 @@
 
 namespace
 {
+
+    // The same three numbers to the bit (a zero's sign and NaN alike), so
+    // that an answer kept for one way stands for the other.
+    bool IsSameBits(bCVector const & a_vecA, bCVector const & a_vecB)
+    {
+        TSF32 const arrA[3] = {a_vecA.GetX(), a_vecA.GetY(), a_vecA.GetZ()};
+        TSF32 const arrB[3] = {a_vecB.GetX(), a_vecB.GetY(), a_vecB.GetZ()};
+        return std::memcmp(arrA, arrB, sizeof arrA) == 0;
+    }
     template <typename PROPERTY> void AddCombatActionNames(PROPERTY && a_Property)
     {
         a_Property.AddEnumValue("gECombatAction_Attack", gECombatAction_Attack)
@@ -175,21 +184,64 @@ void gCCombatMoveMeleePhase::GetPhaseDirection(bCVector const & a_vecFacing, bCV
         m_fTurnCos    = std::cos(fAngle);
         m_fTurnSin    = std::sin(fAngle);
     }
-    a_vecResult = bCVector(a_vecFacing.GetX() * m_fTurnCos - a_vecFacing.GetZ() * m_fTurnSin, 0.0f,
-                           a_vecFacing.GetX() * m_fTurnSin + a_vecFacing.GetZ() * m_fTurnCos);
+    if (m_bCentreKnown && m_u32CentreBits == u32Bits && IsSameBits(m_vecCentreFacing, a_vecFacing))
+    {
+        a_vecResult = m_vecCentre;
+        return;
+    }
+    bCVector const vecFacing = a_vecFacing;
+    a_vecResult              = bCVector(vecFacing.GetX() * m_fTurnCos - vecFacing.GetZ() * m_fTurnSin, 0.0f,
+                                        vecFacing.GetX() * m_fTurnSin + vecFacing.GetZ() * m_fTurnCos);
     a_vecResult.Normalize();
+    m_bCentreKnown    = true;
+    m_u32CentreBits   = u32Bits;
+    m_vecCentreFacing = vecFacing;
+    m_vecCentre       = a_vecResult;
+}
+
+void gCCombatMoveMeleePhase::GetFlatDirection(bCVector const & a_vecDirection, bCVector & a_vecFlat)
+{
+    a_vecFlat = a_vecDirection;
+    a_vecFlat.SetY(0.0f);
+    a_vecFlat.Normalize();
 }
 
 TSBool gCCombatMoveMeleePhase::IsDirectionInPhase(bCVector const & a_vecFacing, bCVector const & a_vecDirection) const
 {
-    bCVector vecDirection = a_vecDirection;
-    vecDirection.SetY(0.0f);
-    vecDirection.Normalize();
-    bCVector vecCentre;
+    bCVector vecDirection;
+    GetFlatDirection(a_vecDirection, vecDirection);
+    return IsFlatDirectionInPhase(a_vecFacing, vecDirection);
+}
+
+TSBool gCCombatMoveMeleePhase::IsFlatDirectionInPhase(bCVector const & a_vecFacing, bCVector const & a_vecFlat) const
+{
+    bCVector const & vecDirection = a_vecFlat;
+    bCVector         vecCentre;
     GetPhaseDirection(a_vecFacing, vecCentre);
-    TSF32 const fDot   = std::clamp(vecCentre.GetDotProduct(vecDirection), -1.0f, 1.0f);
-    TSF32 const fAngle = std::acos(fDot);
-    return fAngle <= (m_fMaxAngle - m_fMinAngle) / 2.0f;
+    TSF32 const fDot  = std::clamp(vecCentre.GetDotProduct(vecDirection), -1.0f, 1.0f);
+    TSF32 const fHalf = (m_fMaxAngle - m_fMinAngle) / 2.0f;
+    // acos(dot) <= half is dot >= cos(half) while the half lies where the
+    // cosine falls ([0, 3] here). A dot that clears the cosine by far more
+    // than the two functions' rounding (a ten-thousandth; an angle moves at
+    // least as much as its cosine) answers without the arc cosine; one near
+    // the edge, a half outside that range and a NaN take it, so the answer
+    // is the arc cosine's in every case.
+    if (fHalf >= 0.0f && fHalf <= 3.0f)
+    {
+        TSU32 u32Bits;
+        std::memcpy(&u32Bits, &fHalf, sizeof u32Bits);
+        if (u32Bits != m_u32HalfBits)
+        {
+            m_u32HalfBits = u32Bits;
+            m_fHalfCos    = std::cos(fHalf);
+        }
+        constexpr TSF32 fMargin = 1.0e-4f;
+        if (fDot >= m_fHalfCos + fMargin)
+            return TSTrue;
+        if (fDot <= m_fHalfCos - fMargin)
+            return TSFalse;
+    }
+    return std::acos(fDot) <= fHalf;
 }
 
 // --- the move -----------------------------------------------------------------------------
@@ -1640,15 +1692,50 @@ gCCombatMoveMelee::IsHitTargetWith(SHitAttacker const & a_Attacker, TSI32 a_iPha
         if (fSquare > fReach * fReach * 1.0001f && fSquare <= std::numeric_limits<TSF32>::max())
             return gEHitTargetResult_OutOfRange;
     }
-    TSF32 const fDistance = vecToward.GetMagnitude();
-    if (fDistance > g_fEpsilon)
-        vecToward = vecToward * (1.0f / fDistance);
+    // Within a decision the same way has the same length and direction:
+    // measured once for it.
+    TSF32 fDistance = 0.0f;
+    // The flattened direction of a kept way is kept with it (made on its
+    // first sector test).
+    bool const bKeptWay = pKnown && pKnown->m_bTowardKnown && IsSameBits(pKnown->m_vecTowardWay, vecToward);
+    if (bKeptWay)
+    {
+        fDistance = pKnown->m_fTowardDistance;
+        vecToward = pKnown->m_vecTowardUnit;
+    }
+    else
+    {
+        bCVector const vecWay = vecToward;
+        fDistance             = vecToward.GetMagnitude();
+        if (fDistance > g_fEpsilon)
+            vecToward = vecToward * (1.0f / fDistance);
+        if (pKnown)
+        {
+            pKnown->m_bTowardKnown    = TSTrue;
+            pKnown->m_bTowardFlat     = TSFalse;
+            pKnown->m_vecTowardWay    = vecWay;
+            pKnown->m_fTowardDistance = fDistance;
+            pKnown->m_vecTowardUnit   = vecToward;
+        }
+    }
     TSF32 const fAlong     = std::max(vecToward.GetDotProduct(vecStep), 0.0f);
     TSF32 const fMinimum   = a_Attacker.m_fMeleeDistance + fRadius;
     TSF32 const fEffective = std::max(fDistance - fAlong, fMinimum);
     if (fEffective > fReach)
         return gEHitTargetResult_OutOfRange;
-    if (!Phase.IsDirectionInPhase(a_Attacker.m_vecFacing, vecToward))
+    bCVector vecFlat;
+    if (bKeptWay && pKnown->m_bTowardFlat)
+        vecFlat = pKnown->m_vecTowardFlat;
+    else
+    {
+        gCCombatMoveMeleePhase::GetFlatDirection(vecToward, vecFlat);
+        if (pKnown)
+        {
+            pKnown->m_bTowardFlat   = TSTrue;
+            pKnown->m_vecTowardFlat = vecFlat;
+        }
+    }
+    if (!Phase.IsFlatDirectionInPhase(a_Attacker.m_vecFacing, vecFlat))
         return gEHitTargetResult_OutOfAngle;
     gCCombatMove *         pTargetMove   = pKnown ? pKnown->m_pTargetMove : pTargetCombat->GetCurrentMove();
     gSCombatMoveInstance * pTargetRecord = pKnown ? pKnown->m_pTargetRecord : pTargetCombat->GetCurrentMoveInstance();

@@ -116,6 +116,10 @@ public:
     // The direction (flattened) lies within half the sector's width of its
     // centre.
     TSBool IsDirectionInPhase(bCVector const & a_vecFacing, bCVector const & a_vecDirection) const;
+    // The same for a direction already flattened and normalised (as
+    // GetFlatDirection makes it).
+    TSBool      IsFlatDirectionInPhase(bCVector const & a_vecFacing, bCVector const & a_vecFlat) const;
+    static void GetFlatDirection(bCVector const & a_vecDirection, bCVector & a_vecFlat);
 
 public:
     TS_COMPONENT_PROPERTY(bTPropertyContainer<gECombatPhaseType>, PhaseType, m_enuPhaseType)
@@ -141,6 +145,18 @@ private:
     mutable TSU32 m_u32TurnBits = 0;
     mutable TSF32 m_fTurnCos    = 1.0f;
     mutable TSF32 m_fTurnSin    = 0.0f;
+    // Likewise the cosine of half the sector's width with the bits of that
+    // half (at first +0, cosine 1): a direction clearly inside or outside
+    // by its dot product needs no arc cosine.
+    mutable TSU32 m_u32HalfBits = 0;
+    mutable TSF32 m_fHalfCos    = 1.0f;
+    // The centre direction last worked out, with the facing and the centre
+    // angle's bits it belongs to (while m_bCentreKnown): the fighter's
+    // candidates turn one facing by the same sector.
+    mutable bool     m_bCentreKnown    = false;
+    mutable TSU32    m_u32CentreBits   = 0;
+    mutable bCVector m_vecCentreFacing = bCVector(0.0f);
+    mutable bCVector m_vecCentre       = bCVector(0.0f);
 };
 
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(gCCombatMoveMeleePhase)
@@ -362,6 +378,17 @@ public:
         TSBool   m_bCounterKnown    = TSFalse;
         bCVector m_vecCounterToward = bCVector(0.0f);
         TSBool   m_bCounterInPhase  = TSFalse;
+        // The last way from the fighter to the opponent that a blow's test
+        // measured: the way, its length and its direction, while
+        // m_bTowardKnown (every candidate of an idle fighter measures the
+        // same way).
+        TSBool   m_bTowardKnown    = TSFalse;
+        bCVector m_vecTowardWay    = bCVector(0.0f);
+        TSF32    m_fTowardDistance = 0.0f;
+        bCVector m_vecTowardUnit   = bCVector(0.0f);
+        // Its flattened direction, while m_bTowardFlat.
+        TSBool   m_bTowardFlat   = TSFalse;
+        bCVector m_vecTowardFlat = bCVector(0.0f);
         // Likewise the last parade test of the opponent's current move: the
         // attack type, the direction and the answer, while m_bParadeKnown.
         TSBool             m_bParadeKnown    = TSFalse;

@@ -117,9 +117,17 @@ namespace
 eCEntityProxy::eCEntityProxy() = default;
 
 // A fresh reference has nothing to release: the entry is only registered.
-eSEntityID * eCEntityProxy::HoldEntry(eCEntity * a_pEntity)
+void eCEntityProxy::HoldFresh(eCEntity * a_pEntity)
 {
-    return RegisterNode(a_pEntity);
+    m_pEntityID = RegisterNode(a_pEntity);
+    // Its own entry naming it resolves to it, as ResolveEntity would answer
+    // now; an entry found by identifier is resolved on first use.
+    if (m_pEntityID && m_pEntityID->m_pEntity == a_pEntity)
+    {
+        m_pResolved             = a_pEntity;
+        m_u32ResolvedGeneration = g_u32EntityEntryGeneration;
+        m_u32ResolvedDepartures = __atomic_load_n(&g_u32ModuleDepartures, __ATOMIC_ACQUIRE);
+    }
 }
 
 eCEntityProxy::eCEntityProxy(eCEntityProxy const & a_Source) : m_pEntityID(Share(a_Source.m_pEntityID)) {}
@@ -151,6 +159,20 @@ eCEntityProxy & eCEntityProxy::operator=(eCEntityProxy && a_Source) noexcept
 
 void eCEntityProxy::LetGoEntry()
 {
+    // Resolved at the generation still current, the entry is registered:
+    // every removal of an entry, and the registry's emptying, raises the
+    // generation. Held by another as well, it only loses this holder (a
+    // saturated count stays, as the scene admin keeps it), with no look-up
+    // of the registry; the last holder goes through the admin, which
+    // removes the entry.
+    eSEntityID * const pEntry = m_pEntityID;
+    if (m_pResolved && m_u32ResolvedGeneration == g_u32EntityEntryGeneration && pEntry->m_u16ReferenceCount > 1)
+    {
+        if (pEntry->m_u16ReferenceCount != 0xFFFF)
+            --pEntry->m_u16ReferenceCount;
+        m_pEntityID = nullptr;
+        return;
+    }
     Release(m_pEntityID);
 }
 

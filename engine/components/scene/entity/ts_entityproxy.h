@@ -52,7 +52,11 @@ class ENGINE_EXPORT eCEntityProxy
 public:
     eCEntityProxy();
     // A null entity (the common empty reference) registers nothing: no call.
-    explicit eCEntityProxy(eCEntity * a_pEntity) : m_pEntityID(a_pEntity ? HoldEntry(a_pEntity) : nullptr) {}
+    explicit eCEntityProxy(eCEntity * a_pEntity)
+    {
+        if (a_pEntity)
+            HoldFresh(a_pEntity);
+    }
     eCEntityProxy(eCEntityProxy const & a_Source);
     eCEntityProxy & operator=(eCEntityProxy const & a_Source);
     // A move takes the other's registry entry over (no look-up, no count
@@ -132,8 +136,11 @@ protected:
 private:
     // Forgets the resolved entity (after the entry changed).
     void Forget() const { m_pResolved = nullptr; }
-    // The entity's entry with one more holder (null when it has none).
-    static eSEntityID * HoldEntry(eCEntity * a_pEntity);
+    // Takes the entity's entry with one more holder (none when it has
+    // none). The entity found through its own entry is kept as resolved,
+    // which also tells the release that the entry was live at that
+    // generation.
+    void HoldFresh(eCEntity * a_pEntity);
     // Gives the held entry back (the destructor's call).
     void LetGoEntry();
 
