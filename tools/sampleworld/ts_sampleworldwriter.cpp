@@ -1273,6 +1273,13 @@ namespace
         Sub.m_u32NumIndices  = static_cast<std::uint32_t>(pMesh->m_arrIndices.size());
         Sub.m_arrBones       = {0, 1, 2};
         pMesh->m_arrSubMeshes.push_back(Sub);
+        // The same box as the body's collision mesh: outside the editor a
+        // projectile's trace tests that mesh, so an arrow or a spell's ball
+        // hits a character of this actor, the player too.
+        AnimKit::CollisionMesh & Collision = Actor.AccessCollisionMesh(0);
+        Collision.m_iNode                  = 0;
+        Collision.m_arrPositions           = pMesh->m_arrPositions;
+        Collision.m_arrIndices             = pMesh->m_arrIndices;
         if (!Actor.SetMesh(0, 0, pMesh))
         {
             AnimKit::Delete(pMesh);
@@ -3629,6 +3636,9 @@ namespace
         Path.AccessDeactivationVelocity() = 1.0f;
         pFlight->SetShootScript(eCScriptProxyScript(bCString("OnShoot_Base")));
         pFlight->SetOnIntersectScript(eCScriptProxyScript(bCString("OnIntersect_Arrow")));
+        // A hit hurts the one it strikes (unless he parries it) and ends
+        // the flight.
+        pFlight->SetOnHitScript(eCScriptProxyScript(bCString("OnHit_Base")));
         g_pSampleArrowTemplate = WriteRangedItem("It_Arrow", gEItemUseType_Arrow, 0, pFlight, bDone);
         pFlight->ReleaseReference();
         return bDone;
