@@ -148,6 +148,7 @@
 #include "tools/sampleworld/ts_sample_sleep.h"
 #include "tools/sampleworld/ts_sample_thieving.h"
 #include "tools/sampleworld/ts_sample_travel.h"
+#include "tools/sampleworld/ts_sample_traphatch.h"
 #include "tools/sampleworld/ts_sample_treasure.h"
 #include "ts_sample_treebillboards.h"
 #include "winframe/ts_inifile.h"
@@ -2619,6 +2620,7 @@ namespace
         g_WriteSampleTravelTemplates();
         g_AddSampleTravel(a_Layer);
         g_AddSampleTreasure(a_Layer);
+        g_AddSampleTrapHatch(a_Layer);
         g_AddSampleNight(a_Layer);
         g_AddSampleReading(a_Layer);
         g_WriteSampleThievingTemplates();
