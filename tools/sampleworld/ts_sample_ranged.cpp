@@ -4,8 +4,8 @@
 #include "bedrock/kernel/ts_string.h"
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/mesh/ts_mesh_ps.h"
-#include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
 #include "game/combat/ts_combatsystem_ps.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
@@ -31,9 +31,9 @@ namespace
     struct SRangedFoeGear
     {
         eCTemplateEntity * m_pWeapon; // the item put in the slot below
-        gEEquipSlot  m_enuWeaponSlot;
-        char const * m_pcAmmo; // none for a spell
-        TSI32        m_iAmmo;
+        gEEquipSlot        m_enuWeaponSlot;
+        char const *       m_pcAmmo; // none for a spell
+        TSI32              m_iAmmo;
     };
 
     // The item templates the writer holds, found by name.
@@ -70,10 +70,16 @@ namespace
         auto *                      pSkills    = new gCSkills_PS;
         auto *                      pInventory = new gCInventory_PS;
         auto *                      pMesh      = new eCMesh_PS;
-        eCEntityPropertySet * const arrSets[]  = {
-             new gCCharacterMovement_PS, pNpc,       pSkills,   new gCScriptRoutine_PS, new gCNavigation_PS,
-             pCombat,                    pAnimation, pInventory, pMesh};
-        bool bDone = true;
+        eCEntityPropertySet * const arrSets[]  = {new gCCharacterMovement_PS,
+                                                  pNpc,
+                                                  pSkills,
+                                                  new gCScriptRoutine_PS,
+                                                  new gCNavigation_PS,
+                                                  pCombat,
+                                                  pAnimation,
+                                                  pInventory,
+                                                  pMesh};
+        bool                        bDone      = true;
         for (eCEntityPropertySet * pSet : arrSets)
         {
             pSet->PostInitializeProperties();
@@ -118,9 +124,9 @@ namespace
 
 bool g_WriteSampleRangedFoeTemplates(eCTemplateEntity * a_pFireball)
 {
-    SRangedFoeGear const Bow      = {RangedFoeItem("It_Bow"), gEEquipSlot_RangedWeapon, "It_Arrow", g_iArcherArrows};
-    SRangedFoeGear const Fire     = {a_pFireball, gEEquipSlot_Magic, nullptr, 0};
-    bool bDone = WriteRangedFoeTemplate(g_pcSampleSkeletonArcherName, Bow, false);
-    bDone      = WriteRangedFoeTemplate(g_pcSampleSkeletonCasterName, Fire, true) && bDone;
+    SRangedFoeGear const Bow   = {RangedFoeItem("It_Bow"), gEEquipSlot_RangedWeapon, "It_Arrow", g_iArcherArrows};
+    SRangedFoeGear const Fire  = {a_pFireball, gEEquipSlot_Magic, nullptr, 0};
+    bool                 bDone = WriteRangedFoeTemplate(g_pcSampleSkeletonArcherName, Bow, false);
+    bDone                      = WriteRangedFoeTemplate(g_pcSampleSkeletonCasterName, Fire, true) && bDone;
     return bDone;
 }

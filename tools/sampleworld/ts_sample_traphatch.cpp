@@ -78,8 +78,9 @@ namespace
         // The trigger knee-high (the walker's body is found in it), the lid
         // a hand's width.
         TSF32 const fHalfY = a_bTrigger ? 25.0f : 5.0f;
-        bool bDone = pShapes->AddShape(eECollisionShapeType_Box, a_bTrigger ? eEShapeGroup_Trigger : eEShapeGroup_Static,
-                                       bCVector(0.0f, fHalfY, 0.0f), bCVector(a_fHalfX, fHalfY, a_fHalfZ)) == bEResult_Ok;
+        bool        bDone =
+            pShapes->AddShape(eECollisionShapeType_Box, a_bTrigger ? eEShapeGroup_Trigger : eEShapeGroup_Static,
+                              bCVector(0.0f, fHalfY, 0.0f), bCVector(a_fHalfX, fHalfY, a_fHalfZ)) == bEResult_Ok;
         if (eCCollisionShape * pBox = a_bTrigger ? pShapes->GetShapeAtIndex(0) : nullptr)
         {
             pBox->AccessTriggersOnTouch()   = true;
