@@ -3638,9 +3638,6 @@ namespace
         Path.AccessDeactivationVelocity() = 1.0f;
         pFlight->SetShootScript(eCScriptProxyScript(bCString("OnShoot_Base")));
         pFlight->SetOnIntersectScript(eCScriptProxyScript(bCString("OnIntersect_Arrow")));
-        // A hit hurts the one it strikes (unless he parries it) and ends
-        // the flight.
-        pFlight->SetOnHitScript(eCScriptProxyScript(bCString("OnHit_Base")));
         g_pSampleArrowTemplate = WriteRangedItem("It_Arrow", gEItemUseType_Arrow, 0, pFlight, bDone);
         pFlight->ReleaseReference();
         return bDone;
