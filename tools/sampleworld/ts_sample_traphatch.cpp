@@ -11,6 +11,7 @@
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/core/ts_scriptproxy.h"
+#include "game/interaction/ts_door_ps.h"
 #include "game/layers/ts_dynamiclayer.h"
 #include "game/stategraph/ts_stategraph_ps.h"
 #include "game/stategraph/ts_stategraphactionfollowstate.h"
@@ -94,8 +95,20 @@ namespace
         return bDone;
     }
 
-    // Shut, it opens on a trigger and shuts on the untrigger; the open
-    // state's entry and exit switch its collision.
+    // A state's scripts at its entry and its exit (none: no script).
+    void HatchAddScripts(gCStateGraphState & a_State, char const * a_pcEnter, char const * a_pcExit)
+    {
+        auto * pCall = static_cast<gCStateGraphActionCallScript *>(gCStateGraphActionCallScript::CreateObject());
+        pCall->SetEnterScript(eCScriptProxyScript(bCString(a_pcEnter)));
+        if (a_pcExit)
+            pCall->SetExitScript(eCScriptProxyScript(bCString(a_pcExit)));
+        a_State.AddAction(pCall);
+        pCall->ReleaseReference(); // the state holds its own reference
+    }
+
+    // Shut, it opens on a trigger and shuts on the untrigger; each state's
+    // entry records the door's status, the open state's entry and exit
+    // switch its collision and its rendering.
     bool HatchAddHatch(eCDynamicEntity & a_Hatch)
     {
         gCStateGraph_PS *   pGraph = HatchAddGraph(a_Hatch, "On", "Open");
@@ -105,12 +118,16 @@ namespace
             return false;
         HatchAddFollow(*pShut, gEStateGraphEventType_Trigger, "Open");
         HatchAddFollow(*pOpen, gEStateGraphEventType_Untrigger, "On");
-        auto * pSwitch = static_cast<gCStateGraphActionCallScript *>(gCStateGraphActionCallScript::CreateObject());
-        pSwitch->SetEnterScript(eCScriptProxyScript(bCString("EventDisableTrapDoorCollision")));
-        pSwitch->SetExitScript(eCScriptProxyScript(bCString("EventEnableTrapDoorCollision")));
-        pOpen->AddAction(pSwitch);
-        pSwitch->ReleaseReference(); // the state holds its own reference
-        return HatchAddBox(a_Hatch, false, 60.0f, 60.0f);
+        HatchAddScripts(*pShut, "OnDoorClose", nullptr);
+        HatchAddScripts(*pOpen, "OnDoorOpen", nullptr);
+        HatchAddScripts(*pOpen, "EventDisableTrapDoorCollision", "EventEnableTrapDoorCollision");
+        HatchAddScripts(*pOpen, "EventDisableRendering", "EventEnableRendering");
+        // Its door component records the status its states' scripts write.
+        auto * pDoor          = static_cast<gCDoor_PS *>(gCDoor_PS::CreateObject());
+        pDoor->AccessStatus() = gEDoorStatus_Closed;
+        bool const bDoor      = a_Hatch.AddPropertySet(pDoor);
+        pDoor->ReleaseReference(); // the entity holds its own reference
+        return HatchAddBox(a_Hatch, false, 60.0f, 60.0f) && bDoor;
     }
 
     // Up, it is pressed by a touch its filters let through and released

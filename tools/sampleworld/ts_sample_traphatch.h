@@ -6,9 +6,9 @@
 // the step "Sample_TrapHatchStep", up ("Up") until a human walks onto it
 // (its touch's filters ask the walker's kind and whether he is down or
 // dead), then pressed ("Pressed") while he stands on it, which triggers
-// the hatch "Sample_TrapHatch": shut ("On"), it opens ("Open") and its
-// collision goes; the step's release untriggers it, and it shuts again
-// with its collision back.
+// the hatch "Sample_TrapHatch": shut ("On", its door's status closed), it
+// opens ("Open", the status open) and its collision and its drawing go;
+// the step's release untriggers it, and it shuts again with both back.
 
 class gCDynamicLayer;
 
