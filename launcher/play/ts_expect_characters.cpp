@@ -261,27 +261,43 @@ namespace
     {
         std::size_t const uArgs    = a_arrWords.size() - 2;
         TSI64             i64Value = 0;
-        if (uArgs != 3 || PlaySkillOfName(a_arrWords[3]) < 0 ||
+        if ((uArgs != 3 && uArgs != 4) || PlaySkillOfName(a_arrWords[3]) < 0 ||
             !PlayParseInteger(a_arrWords[4], -(1 << 30), 1 << 30, i64Value))
         {
             a_strError = PlayTakes(a_Kind);
             return TSFalse;
         }
-        a_Step.m_strName = a_arrWords[3];
-        a_Step.m_iValue  = static_cast<TSI32>(i64Value);
+        a_Step.m_strName  = a_arrWords[3];
+        a_Step.m_iValue   = static_cast<TSI32>(i64Value);
+        a_Step.m_strValue = uArgs == 4 ? a_arrWords[5] : std::string();
         return TSTrue;
     }
 
+    // The player's skill, or that of the character the step names after
+    // the value (a caster's mana).
     std::string PlayCheckSkill(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
     {
-        gCSession *       pSession = gCSession::GetInstance();
-        eCDynamicEntity * pPlayer  = pSession ? pSession->GetPlayer() : nullptr;
-        auto const *      pSkills =
-            pPlayer ? static_cast<gCSkills_PS const *>(pPlayer->GetPropertySet(eEPropertySetType_Skills)) : nullptr;
-        if (!pSkills)
-            return "no player with skills";
+        eCEntity const * pCharacter = nullptr;
+        if (a_Step.m_strValue.empty())
+        {
+            gCSession * pSession = gCSession::GetInstance();
+            pCharacter           = pSession ? pSession->GetPlayer() : nullptr;
+        }
+        else if (eCSceneAdmin * const pScene = eCSceneAdmin::GetInstance())
+            pCharacter = pScene->GetEntityByName(bCString(a_Step.m_strValue.c_str()));
+        auto const * pSkills =
+            pCharacter ? static_cast<gCSkills_PS const *>(pCharacter->GetPropertySet(eEPropertySetType_Skills))
+                       : nullptr;
+        if (!pSkills || pCharacter->IsKilled())
+            return a_Step.m_strValue.empty() ? "no player with skills" : "no character of that name with skills";
         TSI32 const iValue = pSkills->GetSkillValue(static_cast<gESkill>(PlaySkillOfName(a_Step.m_strName)));
         return iValue == a_Step.m_iValue ? std::string() : std::to_string(iValue);
+    }
+
+    std::string PlayExpectedSkill(aCPlayScript::SStep const & a_Step)
+    {
+        std::string const strValue = a_Step.m_strName + " " + std::to_string(a_Step.m_iValue);
+        return a_Step.m_strValue.empty() ? strValue : strValue + " of " + a_Step.m_strValue;
     }
 
     // The player's inventory and his first stack of the step's item
@@ -583,8 +599,9 @@ namespace
         {"health", PlayReadNameCount, "a character and its hit points", 0x7FFFFFFF, PlayCheckHealth,
          PlayExpectedNameCount},
         {"fights", PlayReadCount, "the fights the player has won", 1 << 30, PlayCheckFights, PlayExpectedFights},
-        {"skill", PlayReadSkill, "a skill's name (Combat_Sword, Stat_STR ...) and its value", 0, PlayCheckSkill,
-         PlayExpectedNameCount},
+        {"skill", PlayReadSkill,
+         "a skill's name (Combat_Sword, Stat_STR ...), its value and, for another character than the player, his name",
+         0, PlayCheckSkill, PlayExpectedSkill},
         {"equipped", PlayReadNameWord, "an item template and yes or no", 0, PlayCheckEquipped, PlayExpectedNameWord,
          PlayResolveItemTemplate},
         {"status", PlayReadNameWord,

@@ -21,6 +21,7 @@
 #include "game/infos/ts_info.h"
 #include "game/infos/ts_infosystem.h"
 #include "game/interaction/ts_clock_ps.h"
+#include "game/interaction/ts_door_ps.h"
 #include "game/interaction/ts_lock_ps.h"
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "game/inventory/ts_inventory_ps.h"
@@ -588,6 +589,32 @@ namespace
         return strStatus == a_Step.m_strValue ? std::string() : strStatus;
     }
 
+    // expect door: the status a door's component records (its state
+    // graph's scripts write it).
+
+    TSBool PlayReadDoor(aSPlayExpectKind const & a_Kind, std::vector<std::string> const & a_arrWords,
+                        aCPlayScript::SStep & a_Step, std::string & a_strError)
+    {
+        std::size_t const uArgs = a_arrWords.size() - 2;
+        if (uArgs != 3 || (a_arrWords[4] != "open" && a_arrWords[4] != "closed"))
+        {
+            a_strError = PlayTakes(a_Kind);
+            return TSFalse;
+        }
+        a_Step.m_strName  = a_arrWords[3];
+        a_Step.m_strValue = a_arrWords[4];
+        return TSTrue;
+    }
+
+    std::string PlayCheckDoor(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
+    {
+        gCDoor_PS const * pDoor = PlayComponentOf<gCDoor_PS const>(a_Step.m_strName, eEPropertySetType_Door);
+        if (!pDoor)
+            return "no entity of that name with a door";
+        std::string const strStatus = pDoor->GetStatus() == gEDoorStatus_Open ? "open" : "closed";
+        return strStatus == a_Step.m_strValue ? std::string() : strStatus;
+    }
+
     // expect timescale
 
     TSBool PlayReadTimeScale(aSPlayExpectKind const & a_Kind, std::vector<std::string> const & a_arrWords,
@@ -644,6 +671,7 @@ namespace
          PlayExpectedQuestLog, PlayResolveQuest},
         {"cheat", PlayReadCheat, "god or invisible and on or off", 0, PlayCheckCheat, PlayExpectedCheat},
         {"lock", PlayReadLock, "an entity and locked or unlocked", 0, PlayCheckLock, PlayExpectedNameWord},
+        {"door", PlayReadDoor, "an entity and open or closed", 0, PlayCheckDoor, PlayExpectedNameWord},
         {"timescale", PlayReadTimeScale, "the engine clock's time scaling", 0, PlayCheckTimeScale,
          PlayExpectedTimeScale}};
 } // namespace

@@ -1133,6 +1133,10 @@ subject_expectations()
 200 expect listrows Game 0|line 1: frame 200: expected listrows Game showing 0 rows in its inventory list, found no inventory list on the page
 170 page Inventory\n172 expect listrows Inventory 3|line 2: frame 172: expected listrows Inventory showing 3 rows in its inventory list, found 5 rows
 200 expect skill Combat_Sword 5|line 1: frame 200: expected skill Combat_Sword 5, found 1
+150 spawn Sample_SkeletonCaster 2500\n200 expect skill Atrib_MP 20 Sample_SkeletonCaster|line 2: frame 200: expected skill Atrib_MP 20 of Sample_SkeletonCaster, found 40
+200 expect door Sample_TrapHatch open|line 1: frame 200: expected door Sample_TrapHatch open, found closed
+200 expect door Sample_Stone closed|line 1: frame 200: expected door Sample_Stone closed, found no entity of that name with a door
+200 expect skill Atrib_MP 20 Sample_Nobody|line 1: frame 200: expected skill Atrib_MP 20 of Sample_Nobody, found no character of that name with skills
 200 expect questlog Sample_BringTheLetter 1|line 1: frame 200: expected questlog Sample_BringTheLetter of 1 lines, found 0 lines
 200 expect dialog 2|line 1: frame 200: expected dialog page open with 2 rows, found the dialogue page closed
 200 choose 1|line 1: frame 200: no open dialogue page
@@ -1333,7 +1337,9 @@ x wait|line 1: "x" is no frame number
 1 click Menu_Main|line 1: click takes a page (or a dialog) and its control's text or number
 1 choose 0|line 1: choose takes the number of a row of the dialogue's choice list, from 1
 1 choose 1 2|line 1: choose takes the number of a row of the dialogue's choice list, from 1
-1 expect skill Swimming 1|line 1: expect skill takes a skill's name (Combat_Sword, Stat_STR ...) and its value
+1 expect skill Swimming 1|line 1: expect skill takes a skill's name (Combat_Sword, Stat_STR ...), its value and, for another character than the player, his name
+1 expect door Sample_TrapHatch ajar|line 1: expect door takes an entity and open or closed
+1 expect skill Atrib_MP 20 Sample_Mage extra|line 1: expect skill takes a skill's name (Combat_Sword, Stat_STR ...), its value and, for another character than the player, his name
 1 expect questlog NoSuchQuest 1|line 1: no quest "NoSuchQuest"
 1 expect dialog some|line 1: expect dialog takes the rows of the dialogue's choice list, or none
 1 expect music|line 1: expect music takes the sound of the track that plays (none: no music)

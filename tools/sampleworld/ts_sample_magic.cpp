@@ -34,6 +34,7 @@
 #include "game/npc/ts_skills_ps.h"
 #include "game/stategraph/ts_stategraph_ps.h"
 #include "ts_sample_itemicons.h"
+#include "ts_sample_ranged.h"
 #include "ts_sample_sleep.h"
 #include "ts_sample_talk.h"
 
@@ -568,6 +569,7 @@ bool g_WriteSampleMagicDocuments()
     }
     bDone = MagicWriteMageTemplate() && bDone;
     bDone = MagicWriteApprenticeTemplate() && bDone;
+    bDone = g_WriteSampleRangedFoeTemplates(arrSpells[0]) && bDone;
     bDone = MagicWriteLightScroll() && bDone;
     bDone = MagicWriteSummonSpell() && bDone;
     bDone = MagicWriteObjectSpell(g_pcSampleTelekinesisName, "telekinesis", g_iMagicTelekinesisMana) && bDone;

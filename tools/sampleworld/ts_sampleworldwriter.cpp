@@ -149,6 +149,7 @@
 #include "tools/sampleworld/ts_sample_smithy.h"
 #include "tools/sampleworld/ts_sample_thieving.h"
 #include "tools/sampleworld/ts_sample_tomb.h"
+#include "tools/sampleworld/ts_sample_traphatch.h"
 #include "tools/sampleworld/ts_sample_travel.h"
 #include "tools/sampleworld/ts_sample_treasure.h"
 #include "ts_sample_treebillboards.h"
@@ -1275,6 +1276,13 @@ namespace
         Sub.m_u32NumIndices  = static_cast<std::uint32_t>(pMesh->m_arrIndices.size());
         Sub.m_arrBones       = {0, 1, 2};
         pMesh->m_arrSubMeshes.push_back(Sub);
+        // The same box as the body's collision mesh: outside the editor a
+        // projectile's trace tests that mesh, so an arrow or a spell's ball
+        // hits a character of this actor, the player too.
+        AnimKit::CollisionMesh & Collision = Actor.AccessCollisionMesh(0);
+        Collision.m_iNode                  = 0;
+        Collision.m_arrPositions           = pMesh->m_arrPositions;
+        Collision.m_arrIndices             = pMesh->m_arrIndices;
         if (!Actor.SetMesh(0, 0, pMesh))
         {
             AnimKit::Delete(pMesh);
@@ -2616,6 +2624,7 @@ namespace
         g_WriteSampleTravelTemplates();
         g_AddSampleTravel(a_Layer);
         g_AddSampleTreasure(a_Layer);
+        g_AddSampleTrapHatch(a_Layer);
         g_AddSampleNight(a_Layer);
         g_AddSampleReading(a_Layer);
         g_WriteSampleThievingTemplates();
