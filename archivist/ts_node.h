@@ -214,7 +214,9 @@ protected:
 
 private:
     bool      CanLink(CRKNode * a_pNode) const;
-    CRKNode * FindPrefixImpl(const bCString & a_strPath, bCString & a_strRest, TSU32 a_Mask, bool a_bUseMask);
+    // The walk below this node for the part of a_strPath from a_iFrom on.
+    CRKNode * FindPrefixImpl(const bCString & a_strPath, TSI32 a_iFrom, bCString & a_strRest, TSU32 a_Mask,
+                             bool a_bUseMask);
     // The first child in child order whose name equals the name without
     // regard to case, a_pExcept left out.
     CRKNode * LookupChild(const bCString & a_strName, const CRKNode * a_pExcept) const;

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "corekit/posix/ts_posix.h"
 
@@ -179,13 +180,15 @@ namespace
 
     // Copies a part into a caller's buffer of the given size; false when it
     // does not fit.
-    bool CopyPart(char * a_pcOut, std::size_t a_Size, const std::string & a_strPart)
+    bool CopyPart(char * a_pcOut, std::size_t a_Size, std::string_view a_Part)
     {
         if (!a_pcOut)
             return true;
-        if (a_strPart.size() + 1 > a_Size)
+        if (a_Part.size() + 1 > a_Size)
             return false;
-        std::memcpy(a_pcOut, a_strPart.c_str(), a_strPart.size() + 1);
+        if (!a_Part.empty()) // an empty view may have no data at all
+            std::memcpy(a_pcOut, a_Part.data(), a_Part.size());
+        a_pcOut[a_Part.size()] = '\0';
         return true;
     }
 } // namespace
@@ -194,16 +197,17 @@ namespace
 {
     // The parts of a path as the C runtime's splitter gives them: drive
     // ("X:"), directory through the last separator, name, extension from
-    // the last '.' on.
+    // the last '.' on. The parts are views of the path given: every look-up
+    // of a file splits its path, and copies of the parts were most of that.
     struct SPathParts
     {
-        std::string Drive, Dir, Name, Ext;
+        std::string_view Drive, Dir, Name, Ext;
     };
 
     SPathParts SplitParts(const char * a_pcPath)
     {
-        SPathParts        Parts;
-        const std::string strPath(a_pcPath);
+        SPathParts             Parts;
+        const std::string_view strPath(a_pcPath);
         std::size_t       uStart = 0;
         if (strPath.size() >= 2 && strPath[1] == ':')
         {
@@ -220,8 +224,8 @@ namespace
             Parts.Dir  = strPath.substr(uStart, uLastSep + 1 - uStart);
             uNameStart = uLastSep + 1;
         }
-        std::string strFile = strPath.substr(uNameStart);
-        std::size_t uDot    = strFile.rfind('.');
+        std::string_view const strFile = strPath.substr(uNameStart);
+        std::size_t const      uDot    = strFile.rfind('.');
         if (uDot != std::string::npos)
         {
             Parts.Name = strFile.substr(0, uDot);
@@ -298,13 +302,13 @@ void g_RKSplitPathString(const bCString & a_strPath, bCString * a_pDrive, bCStri
 {
     const SPathParts Parts = SplitParts(a_strPath.GetText());
     if (a_pDrive)
-        *a_pDrive = Parts.Drive.c_str();
+        *a_pDrive = std::string(Parts.Drive).c_str();
     if (a_pDir)
-        *a_pDir = Parts.Dir.c_str();
+        *a_pDir = std::string(Parts.Dir).c_str();
     if (a_pName)
-        *a_pName = Parts.Name.c_str();
+        *a_pName = std::string(Parts.Name).c_str();
     if (a_pExt)
-        *a_pExt = Parts.Ext.c_str();
+        *a_pExt = std::string(Parts.Ext).c_str();
 }
 
 bCString g_RKMakePathString(const char * a_pcDrive, const char * a_pcDir, const char * a_pcName, const char * a_pcExt)

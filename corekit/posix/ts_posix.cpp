@@ -44,6 +44,20 @@ namespace
         return a_strDir + "/" + a_strName;
     }
 
+    // A folder as the kept listings know it: without closing slashes, so
+    // that a look-up made through "Dir/" and a change noted in "Dir" find
+    // the same listing (a find's folder keeps its slash, a changed file's
+    // folder has none).
+    std::string FolderKey(const std::string & a_strDir)
+    {
+        if (a_strDir.empty())
+            return std::string(".");
+        std::string::size_type uEnd = a_strDir.size();
+        while (uEnd > 1 && a_strDir[uEnd - 1] == '/')
+            --uEnd;
+        return a_strDir.substr(0, uEnd);
+    }
+
     std::string FoldedName(const std::string & a_strName)
     {
         std::string strFolded = a_strName;
@@ -142,10 +156,11 @@ namespace
     // The look-up in a folder whose stat was taken before anything is
     // listed: a change during the listing then shows as a newer time at the
     // next look-up.
-    bool FindSpellingsIn(const std::string & strFolder, const struct stat & Stat, const std::string & a_strName,
+    bool FindSpellingsIn(const std::string & a_strFolder, const struct stat & Stat, const std::string & a_strName,
                          std::vector<std::string> & a_Names, bool & a_bFromCache)
     {
-        const std::string strKey = FoldedName(a_strName);
+        const std::string strFolder = FolderKey(a_strFolder);
+        const std::string strKey    = FoldedName(a_strName);
         SListingCache &   Cache  = Listings();
         {
             std::lock_guard<std::mutex> Guard(Cache.Lock);
@@ -251,7 +266,7 @@ bool g_RKFindSpellings(const std::string & a_strDir, const std::string & a_strNa
 {
     a_Names.clear();
     a_bFromCache                = false;
-    const std::string strFolder = a_strDir.empty() ? std::string(".") : a_strDir;
+    const std::string strFolder = FolderKey(a_strDir);
     SListingCache &   Cache     = Listings();
     if (!a_bList)
     {
@@ -279,7 +294,7 @@ bool g_RKFindSpellings(const std::string & a_strDir, const struct stat & a_DirSt
 {
     a_Names.clear();
     a_bFromCache = false;
-    return FindSpellingsIn(a_strDir.empty() ? std::string(".") : a_strDir, a_DirStat, a_strName, a_Names, a_bFromCache);
+    return FindSpellingsIn(a_strDir, a_DirStat, a_strName, a_Names, a_bFromCache);
 }
 
 std::string g_RKResolvePath(const char * a_pcPath)
