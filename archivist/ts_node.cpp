@@ -51,25 +51,6 @@ namespace
         return HashFoldedName(a_strName.GetText(), a_strName.GetLength());
     }
 
-    // g_RKIsEqualName of the a_iLength characters at a_pcPart (a part of a
-    // longer path) and a name, without copying the part out: the lengths
-    // agree, then the characters with A-Z folded up to the first NUL.
-    bool IsEqualNamePart(const char * a_pcPart, TSI32 a_iLength, const bCString & a_strName)
-    {
-        if (a_iLength != a_strName.GetLength())
-            return false;
-        const char * pcName = a_strName.GetText();
-        for (TSI32 i = 0; i < a_iLength; ++i)
-        {
-            char const cLeft = g_AsciiToLower(a_pcPart[i]);
-            if (cLeft != g_AsciiToLower(pcName[i]))
-                return false;
-            if (cLeft == '\0')
-                break;
-        }
-        return true;
-    }
-
     // Where the next '/' of a path stands from a_iFrom on, -1 for none; as
     // bCString::Find, the search ends at a NUL.
     TSI32 FindSlashFrom(const bCString & a_strPath, TSI32 a_iFrom)
@@ -187,20 +168,20 @@ bCString CRKNode::GetName()
 
 bCString CRKNode::GetPath()
 {
-    // The prefixes are gathered first and joined once: strings of this
-    // library grow by exact allocations.
-    bCString Prefixes[64];
-    TSI32    iCount  = 0;
-    TSI32    iLength = m_strName.GetLength();
+    // The ancestors' names are gathered first and joined once, each with
+    // its '/' (the path prefix of a named node): strings of this library
+    // grow by exact allocations, and a prefix made on its own is one more.
+    CRKNode const * apNamed[64];
+    TSI32           iCount  = 0;
+    TSI32           iLength = m_strName.GetLength();
     for (CRKNode * pNode = m_pParent; pNode; pNode = pNode->m_pParent)
     {
-        bCString strPrefix = pNode->GetPathPrefix();
-        if (strPrefix.IsEmpty())
+        if (pNode->m_strName.IsEmpty())
             continue;
         if (iCount == 64) // deeper than any real tree: the slow way
             return pNode->GetPath() + '/' + GetPathTail(pNode);
-        iLength += strPrefix.GetLength();
-        Prefixes[iCount++] = strPrefix;
+        iLength += pNode->m_strName.GetLength() + 1;
+        apNamed[iCount++] = pNode;
     }
     bCString strPath;
     if (iLength == 0)
@@ -208,8 +189,10 @@ bCString CRKNode::GetPath()
     char * pOut = strPath.GetBufferSetLength(iLength);
     for (TSI32 i = iCount - 1; i >= 0; --i)
     {
-        std::memcpy(pOut, Prefixes[i].GetText(), static_cast<std::size_t>(Prefixes[i].GetLength()));
-        pOut += Prefixes[i].GetLength();
+        bCString const & strName = apNamed[i]->m_strName;
+        std::memcpy(pOut, strName.GetText(), static_cast<std::size_t>(strName.GetLength()));
+        pOut += strName.GetLength();
+        *pOut++ = '/';
     }
     std::memcpy(pOut, m_strName.GetText(), static_cast<std::size_t>(m_strName.GetLength()));
     strPath.ReleaseBuffer(iLength);
@@ -515,7 +498,7 @@ CRKNode * CRKNode::FindPrefixImpl(const bCString & a_strPath, TSI32 a_iFrom, bCS
     if (!m_strName.IsEmpty())
     {
         TSI32 iSlash = FindSlashFrom(a_strPath, a_iFrom);
-        if (iSlash < 0 || !IsEqualNamePart(pcPath + a_iFrom, iSlash - a_iFrom, m_strName))
+        if (iSlash < 0 || !g_RKIsEqualNamePart(pcPath + a_iFrom, iSlash - a_iFrom, m_strName))
             return nullptr;
         iRest = iSlash + 1;
     }
@@ -538,7 +521,7 @@ CRKNode * CRKNode::FindPrefixImpl(const bCString & a_strPath, TSI32 a_iFrom, bCS
                 TSI32        iFirst  = iSlash - iRest;
                 auto         Range   = m_pChildIndex->m_Nodes.equal_range(HashFoldedName(pcFirst, iFirst));
                 for (auto it = Range.first; it != Range.second; ++it)
-                    if (IsEqualNamePart(pcFirst, iFirst, it->second->m_strName))
+                    if (g_RKIsEqualNamePart(pcFirst, iFirst, it->second->m_strName))
                     {
                         if (CandidateCount == 8)
                         {

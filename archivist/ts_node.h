@@ -152,7 +152,9 @@ public:
     virtual CRKSystem * AsSystem();
     virtual void        OnAttach();
     virtual void        OnDetach();
-    virtual bCString    GetPathPrefix();
+    // The node's part of a path: its name and '/', nothing for a nameless
+    // node (GetPath joins the names in the same way).
+    bCString            GetPathPrefix();
     virtual bool        SetAttributes(TSU32 a_Attributes)             = 0;
     virtual bool        SetCreationTime(const SRKFileTime & a_Time)   = 0;
     virtual bool        SetLastWriteTime(const SRKFileTime & a_Time)  = 0;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "bedrock/kernel/ts_codec.h"
 #include "corekit/posix/ts_posix.h"
 
 const char         g_cVolumeNamePrefix             = '#';
@@ -165,6 +166,24 @@ int g_RKCompareNamesNoCase(const bCString & a_strLeft, const bCString & a_strRig
 bool g_RKIsEqualName(const bCString & a_strLeft, const bCString & a_strRight)
 {
     return a_strLeft.GetLength() == a_strRight.GetLength() && a_strLeft.CompareNoCase(a_strRight) == 0;
+}
+
+bool g_RKIsEqualNamePart(const char * a_pcPart, TSI32 a_iLength, const bCString & a_strName)
+{
+    // As the comparison of two strings: the lengths agree, then the
+    // characters with A-Z folded, up to the first NUL.
+    if (a_iLength != a_strName.GetLength())
+        return false;
+    const char * pcName = a_strName.GetText();
+    for (TSI32 i = 0; i < a_iLength; ++i)
+    {
+        char const cLeft = g_AsciiToLower(a_pcPart[i]);
+        if (cLeft != g_AsciiToLower(pcName[i]))
+            return false;
+        if (cLeft == '\0')
+            break;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -199,20 +199,38 @@ namespace
         return true;
     }
 
-    // The folder (as the look-ups spell it) and the last part of a path.
+    // The folder (as the look-ups spell it: the parts before the last one
+    // joined by single slashes, "/" first for an absolute path, "." for
+    // none) and the last part of a path. Read in place: every creation,
+    // rename and removal asks this.
     bool SplitFolderAndName(const std::string & a_strPath, std::string & a_strFolder, std::string & a_strName)
     {
-        std::vector<std::string> const Parts = SplitAtSlashes(a_strPath);
-        if (Parts.empty() || Parts.back() == "." || Parts.back() == "..")
+        std::size_t uEnd = a_strPath.size();
+        while (uEnd > 0 && a_strPath[uEnd - 1] == '/')
+            --uEnd;
+        std::size_t uStart = a_strPath.rfind('/', uEnd == 0 ? 0 : uEnd - 1);
+        uStart             = uStart == std::string::npos || uEnd == 0 ? 0 : uStart + 1;
+        if (uEnd == uStart)
             return false;
-        a_strName = Parts.back();
+        a_strName.assign(a_strPath, uStart, uEnd - uStart);
+        if (a_strName == "." || a_strName == "..")
+            return false;
         // Single characters, not literals: GCC's overlap warning misreads a
         // literal assigned to a string once the call is inlined.
         a_strFolder.clear();
+        a_strFolder.reserve(uStart + 1);
         if (!a_strPath.empty() && a_strPath[0] == '/')
             a_strFolder.push_back('/');
-        for (std::size_t i = 0; i + 1 < Parts.size(); ++i)
-            a_strFolder = Join(a_strFolder, Parts[i]);
+        for (std::size_t i = 0; i < uStart; ++i)
+        {
+            if (a_strPath[i] != '/')
+            {
+                // A part after another gets its slash first.
+                if (!a_strFolder.empty() && a_strFolder.back() != '/' && i > 0 && a_strPath[i - 1] == '/')
+                    a_strFolder.push_back('/');
+                a_strFolder.push_back(a_strPath[i]);
+            }
+        }
         if (a_strFolder.empty())
             a_strFolder.push_back('.');
         return true;
