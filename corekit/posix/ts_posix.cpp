@@ -322,6 +322,79 @@ std::string g_RKResolvePath(const char * a_pcPath)
     return g_RKResolvePath(a_pcPath, Stat, bExact);
 }
 
+namespace
+{
+    // The parent (its parts joined by single slashes, "/" first for an
+    // absolute path) and the last part of a path of two parts or more whose
+    // last part is a name ("." and ".." are not): false for any other path.
+    bool SplitParentAndName(const std::string & a_strPath, std::string & a_strParent, std::string & a_strName)
+    {
+        std::size_t uFirst = 0;
+        while (uFirst < a_strPath.size() && a_strPath[uFirst] == '/')
+            ++uFirst;
+        std::size_t uEnd = a_strPath.size();
+        while (uEnd > uFirst && a_strPath[uEnd - 1] == '/')
+            --uEnd;
+        std::size_t const uSlash = uEnd > uFirst ? a_strPath.rfind('/', uEnd - 1) : std::string::npos;
+        if (uSlash == std::string::npos || uSlash < uFirst)
+            return false; // one part or none
+        return SplitFolderAndName(a_strPath, a_strParent, a_strName);
+    }
+
+    // One part of a path resolved in the folder a_strCurrent (as the disk
+    // spells it), appended to it; a part not found is kept as given and
+    // marks the rest of the path lost.
+    void ResolvePart(std::string & a_strCurrent, const std::string & a_strComponent, bool & a_bLost,
+                     std::vector<std::string> & a_Spellings, struct stat & Stat)
+    {
+        if (a_bLost || a_strComponent == "." || a_strComponent == "..")
+        {
+            a_strCurrent = Join(a_strCurrent, a_strComponent);
+            return;
+        }
+        std::string strExact = Join(a_strCurrent, a_strComponent);
+        // The folder's names: a kept listing of an unchanged folder answers
+        // whether the exact spelling is there as the disk would; otherwise
+        // the disk is asked first and listed only when it says no.
+        bool bFromCache = false;
+        bool bListed    = g_RKFindSpellings(a_strCurrent, a_strComponent, a_Spellings, bFromCache, false);
+        if (bFromCache ? std::find(a_Spellings.begin(), a_Spellings.end(), a_strComponent) != a_Spellings.end()
+                       : ::lstat(strExact.c_str(), &Stat) == 0)
+        {
+            a_strCurrent = std::move(strExact);
+            return;
+        }
+        if (!bFromCache)
+            bListed = g_RKFindSpellings(a_strCurrent, a_strComponent, a_Spellings, bFromCache, true);
+        std::string strBest;
+        if (bListed)
+        {
+            for (const std::string & strName : a_Spellings)
+            {
+                if (std::strchr(strName.c_str(), '\\'))
+                {
+                    // Such a name cannot be reached through a Windows-shaped
+                    // path, whose backslashes are separators.
+                    g_RKTraceF("Corekit: skipping \"%s\" in \"%s\": the name holds a backslash\n", strName.c_str(),
+                               a_strCurrent.c_str());
+                    continue;
+                }
+                if (strBest.empty() || std::strcmp(strName.c_str(), strBest.c_str()) < 0)
+                    strBest = strName;
+            }
+        }
+        if (strBest.empty())
+        {
+            a_bLost      = true;
+            a_strCurrent = std::move(strExact);
+        }
+        else
+        {
+            a_strCurrent = Join(a_strCurrent, strBest);
+        }
+    }
+} // namespace
+
 std::string g_RKResolvePath(const char * a_pcPath, struct stat & Stat, bool & a_bExact)
 {
     std::string strPath = g_RKNativePath(a_pcPath);
@@ -334,74 +407,37 @@ std::string g_RKResolvePath(const char * a_pcPath, struct stat & Stat, bool & a_
         return strPath;
     }
 
-    std::vector<std::string> const Components = SplitAtSlashes(strPath);
-    bool                           bTrailing  = strPath.size() > 1 && strPath.back() == '/';
-
-    std::string              strCurrent = strPath[0] == '/' ? "/" : "";
-    bool                     bLost      = false; // a component was not found: the rest is kept as given
+    bool const               bTrailing = strPath.size() > 1 && strPath.back() == '/';
+    bool                     bLost     = false; // a part was not found: the rest is kept as given
     std::vector<std::string> Spellings;
-    std::size_t              uFirst = 0;
+    std::string              strCurrent;
     // When the folder exists as spelled, every part of it resolves to
-    // itself: only the last part is looked for.
-    if (Components.size() > 1)
+    // itself: only the last part is looked for (a file about to be made,
+    // most often), and the path is not taken apart further.
+    std::string strParent, strName;
+    if (SplitParentAndName(strPath, strParent, strName) && ::lstat(strParent.c_str(), &Stat) == 0)
     {
-        std::string strParent = strCurrent;
-        for (std::size_t i = 0; i + 1 < Components.size(); ++i)
-            strParent = Join(strParent, Components[i]);
-        if (::lstat(strParent.c_str(), &Stat) == 0)
-        {
-            strCurrent = strParent;
-            uFirst     = Components.size() - 1;
-        }
+        strCurrent = std::move(strParent);
+        ResolvePart(strCurrent, strName, bLost, Spellings, Stat);
     }
-    for (std::size_t uComponent = uFirst; uComponent < Components.size(); ++uComponent)
+    else
     {
-        const std::string & strComponent = Components[uComponent];
-        if (bLost || strComponent == "." || strComponent == "..")
+        std::vector<std::string> const Components = SplitAtSlashes(strPath);
+        strCurrent                                = strPath[0] == '/' ? "/" : "";
+        std::size_t uFirst                        = 0;
+        if (Components.size() > 1)
         {
-            strCurrent = Join(strCurrent, strComponent);
-            continue;
-        }
-        std::string strExact = Join(strCurrent, strComponent);
-        // The folder's names: a kept listing of an unchanged folder answers
-        // whether the exact spelling is there as the disk would; otherwise
-        // the disk is asked first and listed only when it says no.
-        bool bFromCache = false;
-        bool bListed    = g_RKFindSpellings(strCurrent, strComponent, Spellings, bFromCache, false);
-        if (bFromCache ? std::find(Spellings.begin(), Spellings.end(), strComponent) != Spellings.end()
-                       : ::lstat(strExact.c_str(), &Stat) == 0)
-        {
-            strCurrent = strExact;
-            continue;
-        }
-        if (!bFromCache)
-            bListed = g_RKFindSpellings(strCurrent, strComponent, Spellings, bFromCache, true);
-        std::string strBest;
-        if (bListed)
-        {
-            for (const std::string & strName : Spellings)
+            std::string strJoined = strCurrent;
+            for (std::size_t i = 0; i + 1 < Components.size(); ++i)
+                strJoined = Join(strJoined, Components[i]);
+            if (::lstat(strJoined.c_str(), &Stat) == 0)
             {
-                if (std::strchr(strName.c_str(), '\\'))
-                {
-                    // Such a name cannot be reached through a Windows-shaped
-                    // path, whose backslashes are separators.
-                    g_RKTraceF("Corekit: skipping \"%s\" in \"%s\": the name holds a backslash\n", strName.c_str(),
-                               strCurrent.c_str());
-                    continue;
-                }
-                if (strBest.empty() || std::strcmp(strName.c_str(), strBest.c_str()) < 0)
-                    strBest = strName;
+                strCurrent = strJoined;
+                uFirst     = Components.size() - 1;
             }
         }
-        if (strBest.empty())
-        {
-            bLost      = true;
-            strCurrent = strExact;
-        }
-        else
-        {
-            strCurrent = Join(strCurrent, strBest);
-        }
+        for (std::size_t uComponent = uFirst; uComponent < Components.size(); ++uComponent)
+            ResolvePart(strCurrent, Components[uComponent], bLost, Spellings, Stat);
     }
     if (bTrailing && (strCurrent.empty() || strCurrent.back() != '/'))
         strCurrent += '/';
