@@ -152,9 +152,6 @@ public:
     virtual CRKSystem * AsSystem();
     virtual void        OnAttach();
     virtual void        OnDetach();
-    // The node's part of a path: its name and '/', nothing for a nameless
-    // node (GetPath joins the names in the same way).
-    bCString            GetPathPrefix();
     virtual bool        SetAttributes(TSU32 a_Attributes)             = 0;
     virtual bool        SetCreationTime(const SRKFileTime & a_Time)   = 0;
     virtual bool        SetLastWriteTime(const SRKFileTime & a_Time)  = 0;
@@ -207,6 +204,9 @@ public:
     CRKNode *        GetFirstChildNode() const { return m_pFirstChild; }
     CRKNode *        GetLastChildNode() const;
     const bCString & GetNameRef() const { return m_strName; }
+    // The node's part of a path: its name and '/', nothing for a nameless
+    // node (GetPath joins the names in the same way).
+    bCString GetPathPrefix();
 
 protected:
     // The path below an ancestor (without the ancestor's own part).
@@ -215,7 +215,7 @@ protected:
     void SetNameDirect(const bCString & a_strName);
 
 private:
-    bool      CanLink(CRKNode * a_pNode) const;
+    bool CanLink(CRKNode * a_pNode) const;
     // The walk below this node for the part of a_strPath from a_iFrom on.
     CRKNode * FindPrefixImpl(const bCString & a_strPath, TSI32 a_iFrom, bCString & a_strRest, TSU32 a_Mask,
                              bool a_bUseMask);

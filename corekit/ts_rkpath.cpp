@@ -227,7 +227,7 @@ namespace
     {
         SPathParts             Parts;
         const std::string_view strPath(a_pcPath);
-        std::size_t       uStart = 0;
+        std::size_t            uStart = 0;
         if (strPath.size() >= 2 && strPath[1] == ':')
         {
             Parts.Drive = strPath.substr(0, 2);

@@ -161,7 +161,7 @@ namespace
     {
         const std::string strFolder = FolderKey(a_strFolder);
         const std::string strKey    = FoldedName(a_strName);
-        SListingCache &   Cache  = Listings();
+        SListingCache &   Cache     = Listings();
         {
             std::lock_guard<std::mutex> Guard(Cache.Lock);
             auto                        it = Cache.Listings.find(strFolder);

@@ -91,9 +91,10 @@ TEST(RKPath, NameComparisons)
         const char * Name;
     };
     const SPartCase PartCases[] = {
-        {"Data/rest", 4, "dATA"}, {"Data/rest", 4, "Dat"},   {"Data/rest", 3, "Data"}, {"Data", 4, "Datb"},
-        {"/x", 0, ""},            {"x/", 1, "X"},            {"[@Z]/", 3, "{`z}"},    {"a\\b/", 3, "A\\B"},
-        {"\xC4x/", 2, "\xE4x"},   {"ab/", 2, "ab\xff"},
+        {"Data/rest", 4, "dATA"}, {"Data/rest", 4, "Dat"}, {"Data/rest", 3, "Data"},
+        {"Data", 4, "Datb"},      {"/x", 0, ""},           {"x/", 1, "X"},
+        {"[@Z]/", 3, "{`z}"},     {"a\\b/", 3, "A\\B"},    {"\xC4x/", 2, "\xE4x"},
+        {"ab/", 2, "ab\xff"},
     };
     for (const SPartCase & Case : PartCases)
     {
@@ -103,7 +104,7 @@ TEST(RKPath, NameComparisons)
             << Case.Path << " " << Case.Length << " " << Case.Name;
     }
     // A part with a NUL inside compares up to it, as the strings' compare.
-    const char      acNul[] = {'a', '\0', 'b', '/'};
+    const char     acNul[] = {'a', '\0', 'b', '/'};
     const bCString strNul(acNul, 3);
     EXPECT_EQ(g_RKIsEqualNamePart(acNul, 3, strNul), g_RKIsEqualName(bCString(acNul, 3), strNul));
     EXPECT_TRUE(g_RKIsEqualNamePart("Data/rest", 4, bCString("dATA")));
