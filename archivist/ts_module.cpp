@@ -1,6 +1,7 @@
 #include "archivist/ts_module.h"
 
 #include <chrono>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -675,19 +676,25 @@ void CRKFileSystemModule2::SplitVirtualPath(const bCString & a_strPath, bCString
     CRKModuleLockGuard Guard;
     if (a_strPath.IsEmpty())
         return;
-    bCString strPath = a_strPath;
-    g_RKPathMakeWindows(strPath);
-    TSI32 iColon = strPath.Find(g_cVolumeTerminator);
-    if (iColon >= 0)
+    // The path is split where it stands, up to its first NUL: the splitter
+    // takes either separator, and the folder it gives is made Unix-style
+    // below, so only the volume's part is copied (and made Windows-style).
+    char const * const pcPath  = a_strPath.GetText();
+    char const * const pcColon = std::strchr(pcPath, g_cVolumeTerminator);
+    char const *       pcRest  = pcPath;
+    if (pcColon)
     {
         if (a_pVolume)
-            *a_pVolume = strPath.Left(iColon + 1);
-        strPath = strPath.Mid(iColon + 1);
+        {
+            *a_pVolume = bCString(pcPath, static_cast<TSI32>(pcColon + 1 - pcPath));
+            g_RKPathMakeWindows(*a_pVolume);
+        }
+        pcRest = pcColon + 1;
     }
     char acDir[RK_MAX_PATH];
     char acName[RK_SPLIT_PART_SIZE];
     char acExt[RK_SPLIT_PART_SIZE];
-    g_RKSplitPath(strPath.GetText(), nullptr, acDir, acName, acExt);
+    g_RKSplitPath(pcRest, nullptr, acDir, acName, acExt);
     if (a_pDir)
     {
         *a_pDir = acDir;

@@ -33,18 +33,33 @@ namespace
 
     // Names hash as g_RKIsEqualName compares them: A-Z folded, up to the
     // first NUL.
-    TSU32 HashFoldedName(const bCString & a_strName)
+    TSU32 HashFoldedName(const char * a_pcName, TSI32 a_iLength)
     {
-        TSU32        u32Hash = 2166136261u;
-        const char * pc      = a_strName.GetText();
-        for (TSI32 i = 0, iLength = a_strName.GetLength(); i < iLength && pc[i]; ++i)
+        TSU32 u32Hash = 2166136261u;
+        for (TSI32 i = 0; i < a_iLength && a_pcName[i]; ++i)
         {
-            unsigned char c = static_cast<unsigned char>(pc[i]);
+            unsigned char c = static_cast<unsigned char>(a_pcName[i]);
             if (c >= 'A' && c <= 'Z')
                 c = static_cast<unsigned char>(c + ('a' - 'A'));
             u32Hash = (u32Hash ^ c) * 16777619u;
         }
         return u32Hash;
+    }
+
+    TSU32 HashFoldedName(const bCString & a_strName)
+    {
+        return HashFoldedName(a_strName.GetText(), a_strName.GetLength());
+    }
+
+    // Where the next '/' of a path stands from a_iFrom on, -1 for none; as
+    // bCString::Find, the search ends at a NUL.
+    TSI32 FindSlashFrom(const bCString & a_strPath, TSI32 a_iFrom)
+    {
+        const char * pcText = a_strPath.GetText();
+        for (TSI32 i = a_iFrom, iLength = a_strPath.GetLength(); i < iLength && pcText[i]; ++i)
+            if (pcText[i] == g_cUnixDirTerminator)
+                return i;
+        return -1;
     }
 } // namespace
 
@@ -153,20 +168,20 @@ bCString CRKNode::GetName()
 
 bCString CRKNode::GetPath()
 {
-    // The prefixes are gathered first and joined once: strings of this
-    // library grow by exact allocations.
-    bCString Prefixes[64];
-    TSI32    iCount  = 0;
-    TSI32    iLength = m_strName.GetLength();
+    // The ancestors' names are gathered first and joined once, each with
+    // its '/' (the path prefix of a named node): strings of this library
+    // grow by exact allocations, and a prefix made on its own is one more.
+    CRKNode const * apNamed[64];
+    TSI32           iCount  = 0;
+    TSI32           iLength = m_strName.GetLength();
     for (CRKNode * pNode = m_pParent; pNode; pNode = pNode->m_pParent)
     {
-        bCString strPrefix = pNode->GetPathPrefix();
-        if (strPrefix.IsEmpty())
+        if (pNode->m_strName.IsEmpty())
             continue;
         if (iCount == 64) // deeper than any real tree: the slow way
             return pNode->GetPath() + '/' + GetPathTail(pNode);
-        iLength += strPrefix.GetLength();
-        Prefixes[iCount++] = strPrefix;
+        iLength += pNode->m_strName.GetLength() + 1;
+        apNamed[iCount++] = pNode;
     }
     bCString strPath;
     if (iLength == 0)
@@ -174,8 +189,10 @@ bCString CRKNode::GetPath()
     char * pOut = strPath.GetBufferSetLength(iLength);
     for (TSI32 i = iCount - 1; i >= 0; --i)
     {
-        std::memcpy(pOut, Prefixes[i].GetText(), static_cast<std::size_t>(Prefixes[i].GetLength()));
-        pOut += Prefixes[i].GetLength();
+        bCString const & strName = apNamed[i]->m_strName;
+        std::memcpy(pOut, strName.GetText(), static_cast<std::size_t>(strName.GetLength()));
+        pOut += strName.GetLength();
+        *pOut++ = '/';
     }
     std::memcpy(pOut, m_strName.GetText(), static_cast<std::size_t>(m_strName.GetLength()));
     strPath.ReleaseBuffer(iLength);
@@ -470,19 +487,20 @@ CRKNode * CRKNode::FindSibling(const bCString & a_strName) const
     return m_pParent ? m_pParent->LookupChild(a_strName, this) : nullptr;
 }
 
-CRKNode * CRKNode::FindPrefixImpl(const bCString & a_strPath, bCString & a_strRest, TSU32 a_Mask, bool a_bUseMask)
+CRKNode * CRKNode::FindPrefixImpl(const bCString & a_strPath, TSI32 a_iFrom, bCString & a_strRest, TSU32 a_Mask,
+                                  bool a_bUseMask)
 {
-    bCString strRest;
-    if (m_strName.IsEmpty())
+    // The path's parts are compared where they stand: every child tried on
+    // the way down would otherwise copy out its part, and only the rest at
+    // the node found is made a string of its own.
+    const char * const pcPath = a_strPath.GetText();
+    TSI32              iRest  = a_iFrom;
+    if (!m_strName.IsEmpty())
     {
-        strRest = a_strPath;
-    }
-    else
-    {
-        TSI32 iSlash = a_strPath.Find(g_cUnixDirTerminator);
-        if (iSlash < 0 || !g_RKIsEqualName(a_strPath.Left(iSlash), m_strName))
+        TSI32 iSlash = FindSlashFrom(a_strPath, a_iFrom);
+        if (iSlash < 0 || !g_RKIsEqualNamePart(pcPath + a_iFrom, iSlash - a_iFrom, m_strName))
             return nullptr;
-        strRest = a_strPath.Mid(iSlash + 1);
+        iRest = iSlash + 1;
     }
     // In a large folder only the children named like the path's first part
     // can take it further (a named child needs a '/' behind its name); a
@@ -496,13 +514,14 @@ CRKNode * CRKNode::FindPrefixImpl(const bCString & a_strPath, bCString & a_strRe
         if (!LookupChild(strEmpty, nullptr))
         {
             bIndexed     = true;
-            TSI32 iSlash = strRest.Find(g_cUnixDirTerminator);
+            TSI32 iSlash = FindSlashFrom(a_strPath, iRest);
             if (iSlash >= 0)
             {
-                bCString strFirst = strRest.Left(iSlash);
-                auto     Range    = m_pChildIndex->m_Nodes.equal_range(HashFoldedName(strFirst));
+                const char * pcFirst = pcPath + iRest;
+                TSI32        iFirst  = iSlash - iRest;
+                auto         Range   = m_pChildIndex->m_Nodes.equal_range(HashFoldedName(pcFirst, iFirst));
                 for (auto it = Range.first; it != Range.second; ++it)
-                    if (g_RKIsEqualName(it->second->m_strName, strFirst))
+                    if (g_RKIsEqualNamePart(pcFirst, iFirst, it->second->m_strName))
                     {
                         if (CandidateCount == 8)
                         {
@@ -543,21 +562,21 @@ CRKNode * CRKNode::FindPrefixImpl(const bCString & a_strPath, bCString & a_strRe
             if (!g_RKAttrIsKnown(Attributes) || (Attributes & a_Mask) != a_Mask)
                 continue;
         }
-        if (CRKNode * pFound = pChild->FindPrefixImpl(strRest, a_strRest, a_Mask, a_bUseMask))
+        if (CRKNode * pFound = pChild->FindPrefixImpl(a_strPath, iRest, a_strRest, a_Mask, a_bUseMask))
             return pFound;
     }
-    a_strRest = strRest;
+    a_strRest = iRest == 0 ? a_strPath : a_strPath.Mid(iRest);
     return this;
 }
 
 CRKNode * CRKNode::FindPrefix(const bCString & a_strPath, bCString & a_strRest)
 {
-    return FindPrefixImpl(a_strPath, a_strRest, 0, false);
+    return FindPrefixImpl(a_strPath, 0, a_strRest, 0, false);
 }
 
 CRKNode * CRKNode::FindPrefixWithAttributes(const bCString & a_strPath, bCString & a_strRest, TSU32 a_Mask)
 {
-    return FindPrefixImpl(a_strPath, a_strRest, a_Mask, true);
+    return FindPrefixImpl(a_strPath, 0, a_strRest, a_Mask, true);
 }
 
 CRKNode * CRKNode::GetTop()

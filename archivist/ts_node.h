@@ -152,7 +152,6 @@ public:
     virtual CRKSystem * AsSystem();
     virtual void        OnAttach();
     virtual void        OnDetach();
-    virtual bCString    GetPathPrefix();
     virtual bool        SetAttributes(TSU32 a_Attributes)             = 0;
     virtual bool        SetCreationTime(const SRKFileTime & a_Time)   = 0;
     virtual bool        SetLastWriteTime(const SRKFileTime & a_Time)  = 0;
@@ -205,6 +204,9 @@ public:
     CRKNode *        GetFirstChildNode() const { return m_pFirstChild; }
     CRKNode *        GetLastChildNode() const;
     const bCString & GetNameRef() const { return m_strName; }
+    // The node's part of a path: its name and '/', nothing for a nameless
+    // node (GetPath joins the names in the same way).
+    bCString GetPathPrefix();
 
 protected:
     // The path below an ancestor (without the ancestor's own part).
@@ -213,8 +215,10 @@ protected:
     void SetNameDirect(const bCString & a_strName);
 
 private:
-    bool      CanLink(CRKNode * a_pNode) const;
-    CRKNode * FindPrefixImpl(const bCString & a_strPath, bCString & a_strRest, TSU32 a_Mask, bool a_bUseMask);
+    bool CanLink(CRKNode * a_pNode) const;
+    // The walk below this node for the part of a_strPath from a_iFrom on.
+    CRKNode * FindPrefixImpl(const bCString & a_strPath, TSI32 a_iFrom, bCString & a_strRest, TSU32 a_Mask,
+                             bool a_bUseMask);
     // The first child in child order whose name equals the name without
     // regard to case, a_pExcept left out.
     CRKNode * LookupChild(const bCString & a_strName, const CRKNode * a_pExcept) const;

@@ -200,14 +200,14 @@ CRKVolume * CRKSystem::FindVolume(const bCString & a_strPath)
     TSI32 iColon = a_strPath.Find(g_cVolumeTerminator);
     if (iColon < 0)
         return nullptr;
-    bCString strVolume = a_strPath.Left(iColon + 1);
+    // The volume's part ("name:") is compared where it stands in the path.
     for (CRKFolder * pFolder = GetFirstChildFolder(); pFolder; pFolder = pFolder->GetNextSiblingFolder())
     {
         CRKVolume * pVolume = pFolder->AsVolume();
         if (!pVolume)
             continue;
         CRKFolder * pRoot = pVolume->GetFirstChildFolder();
-        if (pRoot && g_RKIsEqualName(pRoot->GetNameRef(), strVolume))
+        if (pRoot && g_RKIsEqualNamePart(a_strPath.GetText(), iColon + 1, pRoot->GetNameRef()))
             return pVolume;
     }
     return nullptr;

@@ -118,6 +118,9 @@ COREKIT_EXPORT bool g_RKPathIsRelative(const bCString & a_strPath);
 COREKIT_EXPORT int  g_RKCompareNamesMatchCase(const bCString & a_strLeft, const bCString & a_strRight);
 COREKIT_EXPORT int  g_RKCompareNamesNoCase(const bCString & a_strLeft, const bCString & a_strRight);
 COREKIT_EXPORT bool g_RKIsEqualName(const bCString & a_strLeft, const bCString & a_strRight);
+// g_RKIsEqualName of the a_iLength characters at a_pcPart (a part of a
+// longer path, read in place) and a name.
+COREKIT_EXPORT bool g_RKIsEqualNamePart(const char * a_pcPart, TSI32 a_iLength, const bCString & a_strName);
 
 // Path strings on character buffers. The sizes of the output buffers are
 // those the callers pass (drive 3, the others 256 characters, canonical 260);

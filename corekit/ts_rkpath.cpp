@@ -6,7 +6,9 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
+#include "bedrock/kernel/ts_codec.h"
 #include "corekit/posix/ts_posix.h"
 
 const char         g_cVolumeNamePrefix             = '#';
@@ -166,6 +168,24 @@ bool g_RKIsEqualName(const bCString & a_strLeft, const bCString & a_strRight)
     return a_strLeft.GetLength() == a_strRight.GetLength() && a_strLeft.CompareNoCase(a_strRight) == 0;
 }
 
+bool g_RKIsEqualNamePart(const char * a_pcPart, TSI32 a_iLength, const bCString & a_strName)
+{
+    // As the comparison of two strings: the lengths agree, then the
+    // characters with A-Z folded, up to the first NUL.
+    if (a_iLength != a_strName.GetLength())
+        return false;
+    const char * pcName = a_strName.GetText();
+    for (TSI32 i = 0; i < a_iLength; ++i)
+    {
+        char const cLeft = g_AsciiToLower(a_pcPart[i]);
+        if (cLeft != g_AsciiToLower(pcName[i]))
+            return false;
+        if (cLeft == '\0')
+            break;
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Character buffers
 // ---------------------------------------------------------------------------
@@ -179,13 +199,15 @@ namespace
 
     // Copies a part into a caller's buffer of the given size; false when it
     // does not fit.
-    bool CopyPart(char * a_pcOut, std::size_t a_Size, const std::string & a_strPart)
+    bool CopyPart(char * a_pcOut, std::size_t a_Size, std::string_view a_Part)
     {
         if (!a_pcOut)
             return true;
-        if (a_strPart.size() + 1 > a_Size)
+        if (a_Part.size() + 1 > a_Size)
             return false;
-        std::memcpy(a_pcOut, a_strPart.c_str(), a_strPart.size() + 1);
+        if (!a_Part.empty()) // an empty view may have no data at all
+            std::memcpy(a_pcOut, a_Part.data(), a_Part.size());
+        a_pcOut[a_Part.size()] = '\0';
         return true;
     }
 } // namespace
@@ -194,17 +216,18 @@ namespace
 {
     // The parts of a path as the C runtime's splitter gives them: drive
     // ("X:"), directory through the last separator, name, extension from
-    // the last '.' on.
+    // the last '.' on. The parts are views of the path given: every look-up
+    // of a file splits its path, and copies of the parts were most of that.
     struct SPathParts
     {
-        std::string Drive, Dir, Name, Ext;
+        std::string_view Drive, Dir, Name, Ext;
     };
 
     SPathParts SplitParts(const char * a_pcPath)
     {
-        SPathParts        Parts;
-        const std::string strPath(a_pcPath);
-        std::size_t       uStart = 0;
+        SPathParts             Parts;
+        const std::string_view strPath(a_pcPath);
+        std::size_t            uStart = 0;
         if (strPath.size() >= 2 && strPath[1] == ':')
         {
             Parts.Drive = strPath.substr(0, 2);
@@ -220,8 +243,8 @@ namespace
             Parts.Dir  = strPath.substr(uStart, uLastSep + 1 - uStart);
             uNameStart = uLastSep + 1;
         }
-        std::string strFile = strPath.substr(uNameStart);
-        std::size_t uDot    = strFile.rfind('.');
+        std::string_view const strFile = strPath.substr(uNameStart);
+        std::size_t const      uDot    = strFile.rfind('.');
         if (uDot != std::string::npos)
         {
             Parts.Name = strFile.substr(0, uDot);
@@ -298,13 +321,13 @@ void g_RKSplitPathString(const bCString & a_strPath, bCString * a_pDrive, bCStri
 {
     const SPathParts Parts = SplitParts(a_strPath.GetText());
     if (a_pDrive)
-        *a_pDrive = Parts.Drive.c_str();
+        *a_pDrive = std::string(Parts.Drive).c_str();
     if (a_pDir)
-        *a_pDir = Parts.Dir.c_str();
+        *a_pDir = std::string(Parts.Dir).c_str();
     if (a_pName)
-        *a_pName = Parts.Name.c_str();
+        *a_pName = std::string(Parts.Name).c_str();
     if (a_pExt)
-        *a_pExt = Parts.Ext.c_str();
+        *a_pExt = std::string(Parts.Ext).c_str();
 }
 
 bCString g_RKMakePathString(const char * a_pcDrive, const char * a_pcDir, const char * a_pcName, const char * a_pcExt)

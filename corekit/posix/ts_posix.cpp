@@ -44,6 +44,20 @@ namespace
         return a_strDir + "/" + a_strName;
     }
 
+    // A folder as the kept listings know it: without closing slashes, so
+    // that a look-up made through "Dir/" and a change noted in "Dir" find
+    // the same listing (a find's folder keeps its slash, a changed file's
+    // folder has none).
+    std::string FolderKey(const std::string & a_strDir)
+    {
+        if (a_strDir.empty())
+            return std::string(".");
+        std::string::size_type uEnd = a_strDir.size();
+        while (uEnd > 1 && a_strDir[uEnd - 1] == '/')
+            --uEnd;
+        return a_strDir.substr(0, uEnd);
+    }
+
     std::string FoldedName(const std::string & a_strName)
     {
         std::string strFolded = a_strName;
@@ -142,11 +156,12 @@ namespace
     // The look-up in a folder whose stat was taken before anything is
     // listed: a change during the listing then shows as a newer time at the
     // next look-up.
-    bool FindSpellingsIn(const std::string & strFolder, const struct stat & Stat, const std::string & a_strName,
+    bool FindSpellingsIn(const std::string & a_strFolder, const struct stat & Stat, const std::string & a_strName,
                          std::vector<std::string> & a_Names, bool & a_bFromCache)
     {
-        const std::string strKey = FoldedName(a_strName);
-        SListingCache &   Cache  = Listings();
+        const std::string strFolder = FolderKey(a_strFolder);
+        const std::string strKey    = FoldedName(a_strName);
+        SListingCache &   Cache     = Listings();
         {
             std::lock_guard<std::mutex> Guard(Cache.Lock);
             auto                        it = Cache.Listings.find(strFolder);
@@ -184,20 +199,38 @@ namespace
         return true;
     }
 
-    // The folder (as the look-ups spell it) and the last part of a path.
+    // The folder (as the look-ups spell it: the parts before the last one
+    // joined by single slashes, "/" first for an absolute path, "." for
+    // none) and the last part of a path. Read in place: every creation,
+    // rename and removal asks this.
     bool SplitFolderAndName(const std::string & a_strPath, std::string & a_strFolder, std::string & a_strName)
     {
-        std::vector<std::string> const Parts = SplitAtSlashes(a_strPath);
-        if (Parts.empty() || Parts.back() == "." || Parts.back() == "..")
+        std::size_t uEnd = a_strPath.size();
+        while (uEnd > 0 && a_strPath[uEnd - 1] == '/')
+            --uEnd;
+        std::size_t uStart = a_strPath.rfind('/', uEnd == 0 ? 0 : uEnd - 1);
+        uStart             = uStart == std::string::npos || uEnd == 0 ? 0 : uStart + 1;
+        if (uEnd == uStart)
             return false;
-        a_strName = Parts.back();
+        a_strName.assign(a_strPath, uStart, uEnd - uStart);
+        if (a_strName == "." || a_strName == "..")
+            return false;
         // Single characters, not literals: GCC's overlap warning misreads a
         // literal assigned to a string once the call is inlined.
         a_strFolder.clear();
+        a_strFolder.reserve(uStart + 1);
         if (!a_strPath.empty() && a_strPath[0] == '/')
             a_strFolder.push_back('/');
-        for (std::size_t i = 0; i + 1 < Parts.size(); ++i)
-            a_strFolder = Join(a_strFolder, Parts[i]);
+        for (std::size_t i = 0; i < uStart; ++i)
+        {
+            if (a_strPath[i] != '/')
+            {
+                // A part after another gets its slash first.
+                if (!a_strFolder.empty() && a_strFolder.back() != '/' && i > 0 && a_strPath[i - 1] == '/')
+                    a_strFolder.push_back('/');
+                a_strFolder.push_back(a_strPath[i]);
+            }
+        }
         if (a_strFolder.empty())
             a_strFolder.push_back('.');
         return true;
@@ -251,7 +284,7 @@ bool g_RKFindSpellings(const std::string & a_strDir, const std::string & a_strNa
 {
     a_Names.clear();
     a_bFromCache                = false;
-    const std::string strFolder = a_strDir.empty() ? std::string(".") : a_strDir;
+    const std::string strFolder = FolderKey(a_strDir);
     SListingCache &   Cache     = Listings();
     if (!a_bList)
     {
@@ -279,7 +312,7 @@ bool g_RKFindSpellings(const std::string & a_strDir, const struct stat & a_DirSt
 {
     a_Names.clear();
     a_bFromCache = false;
-    return FindSpellingsIn(a_strDir.empty() ? std::string(".") : a_strDir, a_DirStat, a_strName, a_Names, a_bFromCache);
+    return FindSpellingsIn(a_strDir, a_DirStat, a_strName, a_Names, a_bFromCache);
 }
 
 std::string g_RKResolvePath(const char * a_pcPath)
@@ -288,6 +321,79 @@ std::string g_RKResolvePath(const char * a_pcPath)
     bool        bExact = false;
     return g_RKResolvePath(a_pcPath, Stat, bExact);
 }
+
+namespace
+{
+    // The parent (its parts joined by single slashes, "/" first for an
+    // absolute path) and the last part of a path of two parts or more whose
+    // last part is a name ("." and ".." are not): false for any other path.
+    bool SplitParentAndName(const std::string & a_strPath, std::string & a_strParent, std::string & a_strName)
+    {
+        std::size_t uFirst = 0;
+        while (uFirst < a_strPath.size() && a_strPath[uFirst] == '/')
+            ++uFirst;
+        std::size_t uEnd = a_strPath.size();
+        while (uEnd > uFirst && a_strPath[uEnd - 1] == '/')
+            --uEnd;
+        std::size_t const uSlash = uEnd > uFirst ? a_strPath.rfind('/', uEnd - 1) : std::string::npos;
+        if (uSlash == std::string::npos || uSlash < uFirst)
+            return false; // one part or none
+        return SplitFolderAndName(a_strPath, a_strParent, a_strName);
+    }
+
+    // One part of a path resolved in the folder a_strCurrent (as the disk
+    // spells it), appended to it; a part not found is kept as given and
+    // marks the rest of the path lost.
+    void ResolvePart(std::string & a_strCurrent, const std::string & a_strComponent, bool & a_bLost,
+                     std::vector<std::string> & a_Spellings, struct stat & Stat)
+    {
+        if (a_bLost || a_strComponent == "." || a_strComponent == "..")
+        {
+            a_strCurrent = Join(a_strCurrent, a_strComponent);
+            return;
+        }
+        std::string strExact = Join(a_strCurrent, a_strComponent);
+        // The folder's names: a kept listing of an unchanged folder answers
+        // whether the exact spelling is there as the disk would; otherwise
+        // the disk is asked first and listed only when it says no.
+        bool bFromCache = false;
+        bool bListed    = g_RKFindSpellings(a_strCurrent, a_strComponent, a_Spellings, bFromCache, false);
+        if (bFromCache ? std::find(a_Spellings.begin(), a_Spellings.end(), a_strComponent) != a_Spellings.end()
+                       : ::lstat(strExact.c_str(), &Stat) == 0)
+        {
+            a_strCurrent = std::move(strExact);
+            return;
+        }
+        if (!bFromCache)
+            bListed = g_RKFindSpellings(a_strCurrent, a_strComponent, a_Spellings, bFromCache, true);
+        std::string strBest;
+        if (bListed)
+        {
+            for (const std::string & strName : a_Spellings)
+            {
+                if (std::strchr(strName.c_str(), '\\'))
+                {
+                    // Such a name cannot be reached through a Windows-shaped
+                    // path, whose backslashes are separators.
+                    g_RKTraceF("Corekit: skipping \"%s\" in \"%s\": the name holds a backslash\n", strName.c_str(),
+                               a_strCurrent.c_str());
+                    continue;
+                }
+                if (strBest.empty() || std::strcmp(strName.c_str(), strBest.c_str()) < 0)
+                    strBest = strName;
+            }
+        }
+        if (strBest.empty())
+        {
+            a_bLost      = true;
+            a_strCurrent = std::move(strExact);
+        }
+        else
+        {
+            a_strCurrent = Join(a_strCurrent, strBest);
+        }
+    }
+} // namespace
 
 std::string g_RKResolvePath(const char * a_pcPath, struct stat & Stat, bool & a_bExact)
 {
@@ -301,74 +407,37 @@ std::string g_RKResolvePath(const char * a_pcPath, struct stat & Stat, bool & a_
         return strPath;
     }
 
-    std::vector<std::string> const Components = SplitAtSlashes(strPath);
-    bool                           bTrailing  = strPath.size() > 1 && strPath.back() == '/';
-
-    std::string              strCurrent = strPath[0] == '/' ? "/" : "";
-    bool                     bLost      = false; // a component was not found: the rest is kept as given
+    bool const               bTrailing = strPath.size() > 1 && strPath.back() == '/';
+    bool                     bLost     = false; // a part was not found: the rest is kept as given
     std::vector<std::string> Spellings;
-    std::size_t              uFirst = 0;
+    std::string              strCurrent;
     // When the folder exists as spelled, every part of it resolves to
-    // itself: only the last part is looked for.
-    if (Components.size() > 1)
+    // itself: only the last part is looked for (a file about to be made,
+    // most often), and the path is not taken apart further.
+    std::string strParent, strName;
+    if (SplitParentAndName(strPath, strParent, strName) && ::lstat(strParent.c_str(), &Stat) == 0)
     {
-        std::string strParent = strCurrent;
-        for (std::size_t i = 0; i + 1 < Components.size(); ++i)
-            strParent = Join(strParent, Components[i]);
-        if (::lstat(strParent.c_str(), &Stat) == 0)
-        {
-            strCurrent = strParent;
-            uFirst     = Components.size() - 1;
-        }
+        strCurrent = std::move(strParent);
+        ResolvePart(strCurrent, strName, bLost, Spellings, Stat);
     }
-    for (std::size_t uComponent = uFirst; uComponent < Components.size(); ++uComponent)
+    else
     {
-        const std::string & strComponent = Components[uComponent];
-        if (bLost || strComponent == "." || strComponent == "..")
+        std::vector<std::string> const Components = SplitAtSlashes(strPath);
+        strCurrent                                = strPath[0] == '/' ? "/" : "";
+        std::size_t uFirst                        = 0;
+        if (Components.size() > 1)
         {
-            strCurrent = Join(strCurrent, strComponent);
-            continue;
-        }
-        std::string strExact = Join(strCurrent, strComponent);
-        // The folder's names: a kept listing of an unchanged folder answers
-        // whether the exact spelling is there as the disk would; otherwise
-        // the disk is asked first and listed only when it says no.
-        bool bFromCache = false;
-        bool bListed    = g_RKFindSpellings(strCurrent, strComponent, Spellings, bFromCache, false);
-        if (bFromCache ? std::find(Spellings.begin(), Spellings.end(), strComponent) != Spellings.end()
-                       : ::lstat(strExact.c_str(), &Stat) == 0)
-        {
-            strCurrent = strExact;
-            continue;
-        }
-        if (!bFromCache)
-            bListed = g_RKFindSpellings(strCurrent, strComponent, Spellings, bFromCache, true);
-        std::string strBest;
-        if (bListed)
-        {
-            for (const std::string & strName : Spellings)
+            std::string strJoined = strCurrent;
+            for (std::size_t i = 0; i + 1 < Components.size(); ++i)
+                strJoined = Join(strJoined, Components[i]);
+            if (::lstat(strJoined.c_str(), &Stat) == 0)
             {
-                if (std::strchr(strName.c_str(), '\\'))
-                {
-                    // Such a name cannot be reached through a Windows-shaped
-                    // path, whose backslashes are separators.
-                    g_RKTraceF("Corekit: skipping \"%s\" in \"%s\": the name holds a backslash\n", strName.c_str(),
-                               strCurrent.c_str());
-                    continue;
-                }
-                if (strBest.empty() || std::strcmp(strName.c_str(), strBest.c_str()) < 0)
-                    strBest = strName;
+                strCurrent = strJoined;
+                uFirst     = Components.size() - 1;
             }
         }
-        if (strBest.empty())
-        {
-            bLost      = true;
-            strCurrent = strExact;
-        }
-        else
-        {
-            strCurrent = Join(strCurrent, strBest);
-        }
+        for (std::size_t uComponent = uFirst; uComponent < Components.size(); ++uComponent)
+            ResolvePart(strCurrent, Components[uComponent], bLost, Spellings, Stat);
     }
     if (bTrailing && (strCurrent.empty() || strCurrent.back() != '/'))
         strCurrent += '/';

@@ -659,7 +659,18 @@ TEST_F(RKFileTest, OwnChangesAreFoundInAnotherCaseWithoutListingTheFolderAgain)
         std::string const strOldName = ContentAt("Out/SECOND" + strRound + ".dat");
         bool const        bDeleted   = g_RKDeleteFile(("Out/file" + strRound + ".dat").c_str());
         std::string const strDeleted = ContentAt("Out/File" + strRound + ".DAT");
-        TSU64 const       u64After   = g_RKFolderListingCount();
+        // A find names its folder with the closing slash ("Out/"), the
+        // changes without it: both are the one listing.
+        std::vector<std::string> arrFound;
+        for (std::string const & strPattern : {"Out/moved" + strRound + ".DAT", "Out/FILE" + strRound + ".dat"})
+        {
+            SRKFileFind  Find;
+            void * const hFind = g_RKFindFirstFile(strPattern.c_str(), Find);
+            arrFound.push_back(g_RKIsValidFindHandle(hFind) ? Find.FileName.GetText() : "<missing>");
+            if (g_RKIsValidFindHandle(hFind))
+                g_RKFindClose(hFind);
+        }
+        TSU64 const u64After = g_RKFolderListingCount();
 
         // What was found is what the disk holds, however fast the round.
         EXPECT_EQ(strFound, "Out/File" + strRound + ".Dat");
@@ -669,6 +680,7 @@ TEST_F(RKFileTest, OwnChangesAreFoundInAnotherCaseWithoutListingTheFolderAgain)
         EXPECT_EQ(strOldName, "<missing>");
         EXPECT_TRUE(bDeleted);
         EXPECT_EQ(strDeleted, "<missing>");
+        EXPECT_EQ(arrFound, (std::vector<std::string>{"Moved" + strRound + ".dat", "<missing>"}));
         struct stat Stat;
         EXPECT_EQ(::stat(("Out/Moved" + strRound + ".dat").c_str(), &Stat), 0);
         EXPECT_NE(::stat(("Out/File" + strRound + ".Dat").c_str(), &Stat), 0);

@@ -81,6 +81,34 @@ TEST(RKPath, NameComparisons)
     EXPECT_EQ(g_RKCompareNamesNoCase(bCString("ABC"), bCString("abc")), 0);
     EXPECT_NE(g_RKCompareNamesMatchCase(bCString("ABC"), bCString("abc")), 0);
     EXPECT_LT(g_RKCompareNamesMatchCase(bCString("a"), bCString("b")), 0);
+
+    // A part read where it stands in a longer path answers as the part
+    // copied out would: the length decides first, a NUL ends the compare.
+    struct SPartCase
+    {
+        const char * Path;
+        TSI32        Length;
+        const char * Name;
+    };
+    const SPartCase PartCases[] = {
+        {"Data/rest", 4, "dATA"}, {"Data/rest", 4, "Dat"}, {"Data/rest", 3, "Data"},
+        {"Data", 4, "Datb"},      {"/x", 0, ""},           {"x/", 1, "X"},
+        {"[@Z]/", 3, "{`z}"},     {"a\\b/", 3, "A\\B"},    {"\xC4x/", 2, "\xE4x"},
+        {"ab/", 2, "ab\xff"},
+    };
+    for (const SPartCase & Case : PartCases)
+    {
+        const bCString strName(Case.Name);
+        EXPECT_EQ(g_RKIsEqualNamePart(Case.Path, Case.Length, strName),
+                  g_RKIsEqualName(bCString(Case.Path, Case.Length), strName))
+            << Case.Path << " " << Case.Length << " " << Case.Name;
+    }
+    // A part with a NUL inside compares up to it, as the strings' compare.
+    const char     acNul[] = {'a', '\0', 'b', '/'};
+    const bCString strNul(acNul, 3);
+    EXPECT_EQ(g_RKIsEqualNamePart(acNul, 3, strNul), g_RKIsEqualName(bCString(acNul, 3), strNul));
+    EXPECT_TRUE(g_RKIsEqualNamePart("Data/rest", 4, bCString("dATA")));
+    EXPECT_FALSE(g_RKIsEqualNamePart("Data/rest", 3, bCString("Data")));
 }
 
 TEST(RKPath, PathCharacterSets)

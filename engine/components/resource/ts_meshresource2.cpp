@@ -1,5 +1,7 @@
 #include "engine/components/resource/ts_meshresource2.h"
 
+#include <cstring>
+
 #include "bedrock/propertysystem/converters/ts_propertytypeconverter.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "corekit/ts_rkthread.h"
@@ -359,7 +361,7 @@ void eCMeshResource2::SetBoundary(bCBox const & a_boxBoundary)
 
 TSBool eCMeshResource2::OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream)
 {
-    if (a_pcName && bCString(a_pcName) == "LightmapName")
+    if (a_pcName && std::strcmp(a_pcName, "LightmapName") == 0)
     {
         ClearLightmaps();
         if (!m_strLightmapName.IsEmpty())

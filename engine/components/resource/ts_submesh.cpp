@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -113,7 +114,7 @@ bEResult eCSubMesh::PostInitializeProperties()
 
 TSBool eCSubMesh::OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream)
 {
-    if (a_pcName && bCString(a_pcName) == "MaterialName")
+    if (a_pcName && std::strcmp(a_pcName, "MaterialName") == 0)
     {
         bCString const strName = m_strMaterialName;
         SetMaterial(strName.IsEmpty() ? nullptr : eCResource2::GetMaterial(strName));
