@@ -739,60 +739,87 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
             SVertex * const  pQuad   = a_pVertices + 4 * iQuads;
             bCVector const & vecSpin = Particle.m_vecSpinAngles;
 #if defined(__SSE2__)
-            if (vecSpin.GetX() == 0.0f && vecSpin.GetY() == 0.0f && vecSpin.GetZ() == 0.0f)
             {
-                // A quad that does not turn is made lane by lane, lane c
-                // its corner c: the same products and sums of each corner
-                // and corner normal as the vector code below, four at once.
-                TSF32 const fDot = FaceTheEye();
-                __m128      avecCorners[3];
-                __m128      avecNormals[3];
+                // The quad is made lane by lane, lane c its corner c: the
+                // same products and sums of each corner and corner normal
+                // as the vector code below, four at once, its turns too.
+                __m128 avecCorners[3];
+                __m128 avecNormals[3];
                 for (TSI32 k = 0; k < 3; ++k)
                 {
                     TSF32 const fRight = vecRight[k];
                     TSF32 const fUp    = vecUp[k];
-                    avecCorners[k]     = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(vecR[k]), vecPivotX),
-                                                               _mm_mul_ps(_mm_set1_ps(vecU[k]), vecPivotY)),
-                                                    _mm_set1_ps(Particle.m_vecPosition[k]));
-                    if (m_bStretchToEmitter)
-                        avecCorners[k] = _mm_movelh_ps(avecCorners[k], _mm_set1_ps(vecStretchTo[k]));
+                    avecCorners[k]     = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(vecR[k]), vecPivotX),
+                                                    _mm_mul_ps(_mm_set1_ps(vecU[k]), vecPivotY));
                     // Up - right, -right - up, right - up, and up + right
                     // as a sum (a difference with the negated right would
                     // carry the other sign on a NaN).
-                    __m128 vecNormals = _mm_setzero_ps();
+                    avecNormals[k] = _mm_setzero_ps();
                     if (bOwnCornerNormals)
                     {
                         __m128 const vecLeft  = _mm_setr_ps(fUp, -fRight, fRight, fUp);
                         __m128 const vecOther = _mm_setr_ps(fRight, fUp, fUp, fRight);
                         __m128 const vecDiffs = _mm_sub_ps(vecLeft, vecOther);
                         __m128 const vecSums  = _mm_add_ps(vecLeft, vecOther);
-                        vecNormals =
+                        avecNormals[k] =
                             _mm_shuffle_ps(vecDiffs, _mm_shuffle_ps(vecDiffs, vecSums, _MM_SHUFFLE(3, 3, 2, 2)),
                                            _MM_SHUFFLE(2, 0, 1, 0));
                     }
+                }
+                // Each axis of the turned lanes as TurnedParticleVector
+                // makes it: x by the row 0, plus y by the row 1, plus z by
+                // the row 2.
+                auto const TurnLanes = [](__m128(&a_avecLanes)[3], bCMatrix3 const & M)
+                {
+                    __m128 avecTurned[3];
+                    for (TSI32 k = 0; k < 3; ++k)
+                        avecTurned[k] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(a_avecLanes[0], _mm_set1_ps(M(0, k))),
+                                                              _mm_mul_ps(a_avecLanes[1], _mm_set1_ps(M(1, k)))),
+                                                   _mm_mul_ps(a_avecLanes[2], _mm_set1_ps(M(2, k))));
+                    for (TSI32 k = 0; k < 3; ++k)
+                        a_avecLanes[k] = avecTurned[k];
+                };
+                auto const TurnWide = [&](bCVector const & a_vecAxis, TSF32 a_fAngle)
+                {
+                    bCMatrix3 matTurn;
+                    ParticleTurnMatrix(a_vecAxis, a_fAngle, TurnAxis, matTurn);
+                    TurnLanes(avecCorners, matTurn);
+                    if (bOwnCornerNormals)
+                        TurnLanes(avecNormals, matTurn);
+                    vecNormal = TurnedParticleVector(vecNormal, matTurn);
+                };
+                if (vecSpin.GetX() != 0.0f)
+                    TurnWide(vecRight, vecSpin.GetX());
+                if (vecSpin.GetY() != 0.0f)
+                    TurnWide(vecUp, vecSpin.GetY());
+                if (vecSpin.GetZ() != 0.0f)
+                    TurnWide(vecNormal, vecSpin.GetZ());
+                TSF32 const fDot = FaceTheEye();
+                for (TSI32 k = 0; k < 3; ++k)
+                {
+                    avecCorners[k] = _mm_add_ps(avecCorners[k], _mm_set1_ps(Particle.m_vecPosition[k]));
+                    if (m_bStretchToEmitter)
+                        avecCorners[k] = _mm_movelh_ps(avecCorners[k], _mm_set1_ps(vecStretchTo[k]));
                     switch (iLight)
                     {
                     case eELightingStyle_Disabled:
                     case eELightingStyle_Flat:
-                        vecNormals = _mm_set1_ps(vecNormal[k]);
+                        avecNormals[k] = _mm_set1_ps(vecNormal[k]);
                         break;
                     case eELightingStyle_Particle:
-                        vecNormals = _mm_add_ps(vecNormals, _mm_set1_ps(vecNormal[k]));
+                        avecNormals[k] = _mm_add_ps(avecNormals[k], _mm_set1_ps(vecNormal[k]));
                         break;
                     case eELightingStyle_System:
-                        vecNormals = _mm_set1_ps(Particle.m_vecPosition[k] - vecOrigin[k]);
+                        avecNormals[k] = _mm_set1_ps(Particle.m_vecPosition[k] - vecOrigin[k]);
                         break;
                     default:
                         break;
                     }
-                    avecNormals[k] = vecNormals;
                 }
                 CellsAndColours(fDot);
                 StoreParticleQuadWide(pQuad, avecCorners, avecNormals, u32Data, u32Color, CellA, CellB);
-                ++iQuads;
-                continue;
             }
-#endif
+#else
             // Top left, bottom left, bottom right, top right.
             bCVector arrCorners[4] = {vecR * (vecPivot.GetX() - 1.0f) + vecU * (vecPivot.GetY() + 1.0f),
                                       vecR * (vecPivot.GetX() - 1.0f) + vecU * (vecPivot.GetY() - 1.0f),
@@ -869,6 +896,7 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
                                 CellA.m_fBottom, CellB.m_fRight, CellB.m_fBottom);
             StoreParticleVertex(pQuad[3], arrCorners[3], arrNormals[3], u32Data, u32Color, CellA.m_fRight, CellA.m_fTop,
                                 CellB.m_fRight, CellB.m_fTop);
+#endif
             ++iQuads;
         }
     }
