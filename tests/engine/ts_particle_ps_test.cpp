@@ -1098,3 +1098,61 @@ TEST_F(Particle, RevolutionTurnsAboutTheCentreByTheEulerRotation)
     EXPECT_NEAR((vecPosition - bCVector(0.0f, 0.0f, 10.0f)).GetMagnitude(), 100.0f, 1e-3f)
         << "the distance to the centre stays";
 }
+
+TEST_F(Particle, ARevolutionAboutOneAxisIsThePlaneTurnAboutItToTheBit)
+{
+    // Rates on one axis only (negative ones too): the two other angles are
+    // zeros, so the arm turns in the plane about that axis by the library's
+    // sine and cosine of the one angle, and its own coordinate on the axis
+    // stays to the bit.
+    struct
+    {
+        bCVector m_vecRate; // pitch about x, yaw about y, roll about z
+    } const arrCases[] = {{bCVector(0.0f, 1.0f, 0.0f)},  {bCVector(0.0f, -0.7f, 0.0f)}, {bCVector(0.45f, 0.0f, 0.0f)},
+                          {bCVector(-1.3f, 0.0f, 0.0f)}, {bCVector(0.0f, 0.0f, 0.8f)},  {bCVector(0.0f, 0.0f, -2.1f)}};
+    bCVector const vecCentre(0.0f, 0.0f, 10.0f);
+    bCVector const vecStart(100.0f, 5.0f, 13.0f);
+    TSF32 const    fSeconds = 0.5f;
+    for (auto const & Case : arrCases)
+    {
+        eCParticle_PS * pEmitter            = NewEmitter();
+        pEmitter->AccessAutomaticSpawning() = true;
+        pEmitter->SetMaxNumParticles(1);
+        pEmitter->AccessUseRevolution()          = true;
+        pEmitter->AccessRevolutionsPerSecond()   = EmitterRange3(Case.m_vecRate, Case.m_vecRate);
+        pEmitter->AccessRevolutionCenterOffset() = EmitterRange3(vecCentre, vecCentre);
+        pEmitter->AccessStartBoxLocation()       = EmitterRange3(vecStart, vecStart);
+        pEmitter->AccessStartVelocity()          = EmitterRange3(bCVector(0.0f), bCVector(0.0f));
+        Ticks(*pEmitter, 1);
+        ASSERT_EQ(pEmitter->GetParticleCount(), 1);
+        pEmitter->AccessAutomaticSpawning() = false;
+        bCVector const vecArm               = pEmitter->GetParticle(0).m_vecPosition - vecCentre;
+        pEmitter->TickParticles(fSeconds);
+        TSF32 const fX = vecArm.GetX(), fY = vecArm.GetY(), fZ = vecArm.GetZ();
+        bCVector    vecTurned;
+        if (Case.m_vecRate.GetY() != 0.0f)
+        {
+            TSF32 const fSin = std::sin(Case.m_vecRate.GetY() * fSeconds);
+            TSF32 const fCos = std::cos(Case.m_vecRate.GetY() * fSeconds);
+            vecTurned.SetVector(fX * fCos + fZ * fSin, fY, fX * -fSin + fZ * fCos);
+        }
+        else if (Case.m_vecRate.GetX() != 0.0f)
+        {
+            TSF32 const fSin = std::sin(Case.m_vecRate.GetX() * fSeconds);
+            TSF32 const fCos = std::cos(Case.m_vecRate.GetX() * fSeconds);
+            vecTurned.SetVector(fX, fY * fCos + fZ * -fSin, fY * fSin + fZ * fCos);
+        }
+        else
+        {
+            TSF32 const fSin = std::sin(Case.m_vecRate.GetZ() * fSeconds);
+            TSF32 const fCos = std::cos(Case.m_vecRate.GetZ() * fSeconds);
+            vecTurned.SetVector(fX * fCos + fY * -fSin, fX * fSin + fY * fCos, fZ);
+        }
+        bCVector const   vecExpected = vecCentre + vecTurned;
+        bCVector const & vecPosition = pEmitter->GetParticle(0).m_vecPosition;
+        for (TSI32 k = 0; k < 3; ++k)
+            EXPECT_EQ(vecPosition[k], vecExpected[k])
+                << "rate " << Case.m_vecRate.GetX() << ", " << Case.m_vecRate.GetY() << ", " << Case.m_vecRate.GetZ()
+                << ", component " << k;
+    }
+}

@@ -337,6 +337,117 @@ TEST_F(ParticleRender, AQuadThatDoesNotTurnIsItsVectorSumsToTheBitInEveryLightin
         }
 }
 
+TEST_F(ParticleRender, ASpunQuadsCornerNormalsTurnWithItInEveryLightingStyleToTheBit)
+{
+    // A turned camera, a pivot off the centre and spins about one, two and
+    // three axes: the corners and each style's corner normals (the quad's
+    // own turned with its corners, 7 standing for a style with no rule of
+    // its own) are the turned vector sums, stretched or not.
+    bCMatrix3 matCameraTurn;
+    matCameraTurn.SetToRotation(bCAxisAngle(bCVector(-0.4f, 0.7f, 0.2f), 1.3f));
+    for (TSI32 r = 0; r < 3; ++r)
+        for (TSI32 c = 0; c < 3; ++c)
+            m_matCamera.AccessElement(r, c) = matCameraTurn(r, c);
+    m_matCamera.AccessTranslation() = bCVector(-2.0f, 1.0f, 4.0f);
+    m_matWorld.AccessTranslation()  = bCVector(1.5f, 2.0f, -6.0f);
+    bCVector const vecEye           = m_matCamera.GetTranslation();
+    bCVector const vecOrigin        = m_matWorld.GetTranslation();
+    bCVector const vecPivot(-0.25f, 0.4f, 0.0f);
+    TSI32 const    arrStyles[] = {eELightingStyle_Disabled, eELightingStyle_Flat, eELightingStyle_Particle,
+                                  eELightingStyle_System, 7};
+    bCVector const arrSpins[]  = {bCVector(0.0f, 0.0f, 0.8f), bCVector(1.1f, 0.0f, 0.0f), bCVector(0.0f, -0.6f, 2.2f),
+                                  bCVector(0.3f, 1.7f, -0.9f), bCVector(0.0f, 0.0f, -3.0f)};
+    bCVector const arrPlaces[] = {bCVector(0.0f, 0.0f, 10.0f), bCVector(-7.0f, 3.5f, -12.0f),
+                                  bCVector(4.25f, -9.0f, 1.5f), bCVector(1.0f, 2.0f, 30.0f),
+                                  bCVector(-2.0f, 1.0f, 9.0f)};
+    TSI32 const    iCount      = static_cast<TSI32>(std::size(arrSpins));
+    auto const     Turned      = [](bCVector const & a_vecSource, bCMatrix3 const & M)
+    {
+        TSF32 const fX = a_vecSource[0], fY = a_vecSource[1], fZ = a_vecSource[2];
+        return bCVector(fX * M(0, 0) + fY * M(1, 0) + fZ * M(2, 0), fX * M(0, 1) + fY * M(1, 1) + fZ * M(2, 1),
+                        fX * M(0, 2) + fY * M(1, 2) + fZ * M(2, 2));
+    };
+    for (TSI32 const iStyle : arrStyles)
+        for (bool const bStretch : {false, true})
+        {
+            eCParticle_PS * pEmitter            = NewEmitter(iCount);
+            pEmitter->AccessLightingStyle()     = static_cast<eELightingStyle>(iStyle);
+            pEmitter->AccessRelativeSpinPivot() = vecPivot;
+            pEmitter->AccessStretchToEmitter()  = bStretch;
+            for (TSI32 i = 0; i < iCount; ++i)
+            {
+                eCParticle_PS::SParticle & Particle = pEmitter->AccessParticle(i);
+                Particle.m_vecPosition              = arrPlaces[i];
+                Particle.m_vecSpinAngles            = arrSpins[i];
+                Particle.m_vecStartSize             = bCVector(1.5f + static_cast<TSF32>(i), 2.5f, 1.0f);
+            }
+            TSI32                      iQuads   = 0;
+            std::vector<SVertex> const arrQuads = Quads(*pEmitter, iQuads);
+            ASSERT_EQ(iQuads, iCount);
+            bCVector vecRight = m_matCamera.GetXAxis();
+            bCVector vecUp    = m_matCamera.GetYAxis();
+            vecRight.Normalize();
+            vecUp.Normalize();
+            for (TSI32 i = 0; i < iCount; ++i)
+            {
+                eCParticle_PS::SParticle const & Particle  = pEmitter->AccessParticle(i);
+                bCVector                         vecNormal = m_matCamera.GetZAxis();
+                vecNormal.Normalize();
+                bCVector const vecHalf =
+                    Particle.m_vecStartSize * 0.5f * Particle.m_vecSizeFactor * pEmitter->GetGlobalScale();
+                bCVector const vecR          = vecRight * vecHalf.GetX();
+                bCVector const vecU          = vecUp * vecHalf.GetY();
+                bCVector       arrCorners[4] = {vecR * (vecPivot.GetX() - 1.0f) + vecU * (vecPivot.GetY() + 1.0f),
+                                                vecR * (vecPivot.GetX() - 1.0f) + vecU * (vecPivot.GetY() - 1.0f),
+                                                vecR * (vecPivot.GetX() + 1.0f) + vecU * (vecPivot.GetY() - 1.0f),
+                                                vecR * (vecPivot.GetX() + 1.0f) + vecU * (vecPivot.GetY() + 1.0f)};
+                bCVector       arrOwn[4] = {vecUp - vecRight, -vecRight - vecUp, vecRight - vecUp, vecUp + vecRight};
+                auto const     Turn      = [&](bCVector const & a_vecAxis, TSF32 a_fAngle)
+                {
+                    if (a_fAngle == 0.0f)
+                        return;
+                    bCMatrix3 matTurn;
+                    matTurn.SetToRotation(bCAxisAngle(a_vecAxis, a_fAngle));
+                    for (TSI32 c = 0; c < 4; ++c)
+                    {
+                        arrCorners[c] = Turned(arrCorners[c], matTurn);
+                        arrOwn[c]     = Turned(arrOwn[c], matTurn);
+                    }
+                    vecNormal = Turned(vecNormal, matTurn);
+                };
+                Turn(vecRight, Particle.m_vecSpinAngles.GetX());
+                Turn(vecUp, Particle.m_vecSpinAngles.GetY());
+                Turn(vecNormal, Particle.m_vecSpinAngles.GetZ());
+                for (bCVector & vecCorner : arrCorners)
+                    vecCorner += Particle.m_vecPosition;
+                if (bStretch)
+                    arrCorners[2] = arrCorners[3] = vecOrigin;
+                bCVector const vecToEye  = vecEye - Particle.m_vecPosition;
+                bCVector const vecFacing = vecToEye.GetDotProduct(vecNormal) < 0.0f ? -vecNormal : vecNormal;
+                for (TSI32 c = 0; c < 4; ++c)
+                {
+                    bCVector vecExpected = arrOwn[c];
+                    if (iStyle == eELightingStyle_Disabled || iStyle == eELightingStyle_Flat)
+                        vecExpected = vecFacing;
+                    else if (iStyle == eELightingStyle_Particle)
+                        vecExpected = arrOwn[c] + vecFacing;
+                    else if (iStyle == eELightingStyle_System)
+                        vecExpected = Particle.m_vecPosition - vecOrigin;
+                    SVertex const & Vertex = arrQuads[static_cast<size_t>(4 * i + c)];
+                    for (TSI32 k = 0; k < 3; ++k)
+                    {
+                        EXPECT_EQ(PositionOf(Vertex)[k], arrCorners[c][k])
+                            << "style " << iStyle << (bStretch ? ", stretched" : "") << ", particle " << i
+                            << ", corner " << c << ", component " << k;
+                        EXPECT_EQ(NormalOf(Vertex)[k], vecExpected[k])
+                            << "style " << iStyle << (bStretch ? ", stretched" : "") << ", particle " << i
+                            << ", corner " << c << ", component " << k;
+                    }
+                }
+            }
+        }
+}
+
 TEST_F(ParticleRender, DeadAndTransparentParticlesLeaveNoQuad)
 {
     eCParticle_PS * pEmitter               = NewEmitter(4);

@@ -154,11 +154,12 @@ namespace
         TSF32 m_arrNormal[3] = {};
     };
 
-    // bCMatrix3::SetToRotation of an axis and a non-zero angle, inline, the
-    // same operations in the same order; the axis is normalised only when
-    // it is not the last one (the camera-facing quads of an emitter turn
-    // about one normal), which `a_Kept` holds.
-    inline void ParticleTurnMatrix(bCVector const & a_vecAxis, TSF32 a_fAngle, SParticleTurnAxis & a_Kept,
+    // bCMatrix3::SetToRotation of an axis and a non-zero angle, given by
+    // its sine and cosine, inline, the same operations in the same order;
+    // the axis is normalised only when it is not the last one (the
+    // camera-facing quads of an emitter turn about one normal), which
+    // `a_Kept` holds.
+    inline void ParticleTurnMatrix(bCVector const & a_vecAxis, TSF32 a_fSin, TSF32 a_fCos, SParticleTurnAxis & a_Kept,
                                    bCMatrix3 & a_matTurn)
     {
         if (!a_Kept.m_bKept || std::memcmp(a_Kept.m_arrAxis, a_vecAxis.GetCoordinates(), sizeof(a_Kept.m_arrAxis)) != 0)
@@ -172,8 +173,8 @@ namespace
         TSF32 const fNX = a_Kept.m_arrNormal[0];
         TSF32 const fNY = a_Kept.m_arrNormal[1];
         TSF32 const fNZ = a_Kept.m_arrNormal[2];
-        TSF32 const fC  = std::cos(a_fAngle);
-        TSF32 const fS  = std::sin(a_fAngle);
+        TSF32 const fC  = a_fCos;
+        TSF32 const fS  = a_fSin;
         TSF32 const fT  = 1.0f - fC;
         a_matTurn(0, 0) = fC + fT * fNX * fNX;
         a_matTurn(0, 1) = fT * fNX * fNY - fNZ * fS;
@@ -624,16 +625,19 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
     };
 
     // The particles go in blocks: a first pass finds a block's drawn
-    // particles with their distances to the eye and relative ages, whose
-    // square roots and divisions then overlap from one particle to the
-    // next (in one pass each particle waited on its own); the second
-    // makes their quads. Each value is the same operation on the same
-    // operands as in one pass.
+    // particles with their distances to the eye, relative ages and the
+    // sine and cosine of their spin about the normal, whose square roots,
+    // divisions and calls then overlap from one particle to the next (in
+    // one pass each particle waited on its own); the second makes their
+    // quads. Each value is the same operation on the same operands as in
+    // one pass.
     constexpr TSI32   iBlock = 64;
     TSI32             aiBlock[iBlock];
     TSF32             afSquare[iBlock];
     TSF32             afLength[iBlock];
     TSF32             afRelative[iBlock];
+    TSF32             afSpinSin[iBlock];
+    TSF32             afSpinCos[iBlock];
     SParticleTurnAxis TurnAxis;
     TSI32             iQuads  = 0;
     TSI32 const       iStored = static_cast<TSI32>(m_arrParticles.size());
@@ -658,6 +662,12 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
             afSquare[iFound]    = fSquare;
             afLength[iFound]    = fSquare > 0.0f ? std::sqrt(fSquare) : 0.0f;
             afRelative[iFound]  = Particle.m_fLifetime != 0.0f ? Particle.m_fAge / Particle.m_fLifetime : 0.0f;
+            TSF32 const fSpin   = Particle.m_vecSpinAngles.GetZ();
+            if (fSpin != 0.0f)
+            {
+                afSpinSin[iFound] = std::sin(fSpin);
+                afSpinCos[iFound] = std::cos(fSpin);
+            }
             ++iFound;
         }
         for (TSI32 b = 0; b < iFound; ++b)
@@ -739,60 +749,87 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
             SVertex * const  pQuad   = a_pVertices + 4 * iQuads;
             bCVector const & vecSpin = Particle.m_vecSpinAngles;
 #if defined(__SSE2__)
-            if (vecSpin.GetX() == 0.0f && vecSpin.GetY() == 0.0f && vecSpin.GetZ() == 0.0f)
             {
-                // A quad that does not turn is made lane by lane, lane c
-                // its corner c: the same products and sums of each corner
-                // and corner normal as the vector code below, four at once.
-                TSF32 const fDot = FaceTheEye();
-                __m128      avecCorners[3];
-                __m128      avecNormals[3];
+                // The quad is made lane by lane, lane c its corner c: the
+                // same products and sums of each corner and corner normal
+                // as the vector code below, four at once, its turns too.
+                __m128 avecCorners[3];
+                __m128 avecNormals[3];
                 for (TSI32 k = 0; k < 3; ++k)
                 {
                     TSF32 const fRight = vecRight[k];
                     TSF32 const fUp    = vecUp[k];
-                    avecCorners[k]     = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(vecR[k]), vecPivotX),
-                                                               _mm_mul_ps(_mm_set1_ps(vecU[k]), vecPivotY)),
-                                                    _mm_set1_ps(Particle.m_vecPosition[k]));
-                    if (m_bStretchToEmitter)
-                        avecCorners[k] = _mm_movelh_ps(avecCorners[k], _mm_set1_ps(vecStretchTo[k]));
+                    avecCorners[k]     = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(vecR[k]), vecPivotX),
+                                                    _mm_mul_ps(_mm_set1_ps(vecU[k]), vecPivotY));
                     // Up - right, -right - up, right - up, and up + right
                     // as a sum (a difference with the negated right would
                     // carry the other sign on a NaN).
-                    __m128 vecNormals = _mm_setzero_ps();
+                    avecNormals[k] = _mm_setzero_ps();
                     if (bOwnCornerNormals)
                     {
                         __m128 const vecLeft  = _mm_setr_ps(fUp, -fRight, fRight, fUp);
                         __m128 const vecOther = _mm_setr_ps(fRight, fUp, fUp, fRight);
                         __m128 const vecDiffs = _mm_sub_ps(vecLeft, vecOther);
                         __m128 const vecSums  = _mm_add_ps(vecLeft, vecOther);
-                        vecNormals =
+                        avecNormals[k] =
                             _mm_shuffle_ps(vecDiffs, _mm_shuffle_ps(vecDiffs, vecSums, _MM_SHUFFLE(3, 3, 2, 2)),
                                            _MM_SHUFFLE(2, 0, 1, 0));
                     }
+                }
+                // Each axis of the turned lanes as TurnedParticleVector
+                // makes it: x by the row 0, plus y by the row 1, plus z by
+                // the row 2.
+                auto const TurnLanes = [](__m128(&a_avecLanes)[3], bCMatrix3 const & M)
+                {
+                    __m128 avecTurned[3];
+                    for (TSI32 k = 0; k < 3; ++k)
+                        avecTurned[k] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(a_avecLanes[0], _mm_set1_ps(M(0, k))),
+                                                              _mm_mul_ps(a_avecLanes[1], _mm_set1_ps(M(1, k)))),
+                                                   _mm_mul_ps(a_avecLanes[2], _mm_set1_ps(M(2, k))));
+                    for (TSI32 k = 0; k < 3; ++k)
+                        a_avecLanes[k] = avecTurned[k];
+                };
+                auto const TurnWide = [&](bCVector const & a_vecAxis, TSF32 a_fSin, TSF32 a_fCos)
+                {
+                    bCMatrix3 matTurn;
+                    ParticleTurnMatrix(a_vecAxis, a_fSin, a_fCos, TurnAxis, matTurn);
+                    TurnLanes(avecCorners, matTurn);
+                    if (bOwnCornerNormals)
+                        TurnLanes(avecNormals, matTurn);
+                    vecNormal = TurnedParticleVector(vecNormal, matTurn);
+                };
+                if (vecSpin.GetX() != 0.0f)
+                    TurnWide(vecRight, std::sin(vecSpin.GetX()), std::cos(vecSpin.GetX()));
+                if (vecSpin.GetY() != 0.0f)
+                    TurnWide(vecUp, std::sin(vecSpin.GetY()), std::cos(vecSpin.GetY()));
+                if (vecSpin.GetZ() != 0.0f)
+                    TurnWide(vecNormal, afSpinSin[b], afSpinCos[b]);
+                TSF32 const fDot = FaceTheEye();
+                for (TSI32 k = 0; k < 3; ++k)
+                {
+                    avecCorners[k] = _mm_add_ps(avecCorners[k], _mm_set1_ps(Particle.m_vecPosition[k]));
+                    if (m_bStretchToEmitter)
+                        avecCorners[k] = _mm_movelh_ps(avecCorners[k], _mm_set1_ps(vecStretchTo[k]));
                     switch (iLight)
                     {
                     case eELightingStyle_Disabled:
                     case eELightingStyle_Flat:
-                        vecNormals = _mm_set1_ps(vecNormal[k]);
+                        avecNormals[k] = _mm_set1_ps(vecNormal[k]);
                         break;
                     case eELightingStyle_Particle:
-                        vecNormals = _mm_add_ps(vecNormals, _mm_set1_ps(vecNormal[k]));
+                        avecNormals[k] = _mm_add_ps(avecNormals[k], _mm_set1_ps(vecNormal[k]));
                         break;
                     case eELightingStyle_System:
-                        vecNormals = _mm_set1_ps(Particle.m_vecPosition[k] - vecOrigin[k]);
+                        avecNormals[k] = _mm_set1_ps(Particle.m_vecPosition[k] - vecOrigin[k]);
                         break;
                     default:
                         break;
                     }
-                    avecNormals[k] = vecNormals;
                 }
                 CellsAndColours(fDot);
                 StoreParticleQuadWide(pQuad, avecCorners, avecNormals, u32Data, u32Color, CellA, CellB);
-                ++iQuads;
-                continue;
             }
-#endif
+#else
             // Top left, bottom left, bottom right, top right.
             bCVector arrCorners[4] = {vecR * (vecPivot.GetX() - 1.0f) + vecU * (vecPivot.GetY() + 1.0f),
                                       vecR * (vecPivot.GetX() - 1.0f) + vecU * (vecPivot.GetY() - 1.0f),
@@ -807,10 +844,10 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
                 arrNormals[3] = vecUp + vecRight;
             }
 
-            auto Turn = [&](bCVector const & a_vecAxis, TSF32 a_fAngle)
+            auto Turn = [&](bCVector const & a_vecAxis, TSF32 a_fSin, TSF32 a_fCos)
             {
                 bCMatrix3 matTurn;
-                ParticleTurnMatrix(a_vecAxis, a_fAngle, TurnAxis, matTurn);
+                ParticleTurnMatrix(a_vecAxis, a_fSin, a_fCos, TurnAxis, matTurn);
                 for (TSI32 c = 0; c < 4; ++c)
                 {
                     arrCorners[c] = TurnedParticleVector(arrCorners[c], matTurn);
@@ -820,11 +857,11 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
                 vecNormal = TurnedParticleVector(vecNormal, matTurn);
             };
             if (vecSpin.GetX() != 0.0f)
-                Turn(vecRight, vecSpin.GetX());
+                Turn(vecRight, std::sin(vecSpin.GetX()), std::cos(vecSpin.GetX()));
             if (vecSpin.GetY() != 0.0f)
-                Turn(vecUp, vecSpin.GetY());
+                Turn(vecUp, std::sin(vecSpin.GetY()), std::cos(vecSpin.GetY()));
             if (vecSpin.GetZ() != 0.0f)
-                Turn(vecNormal, vecSpin.GetZ());
+                Turn(vecNormal, afSpinSin[b], afSpinCos[b]);
             for (bCVector & vecCorner : arrCorners)
                 vecCorner += Particle.m_vecPosition;
 
@@ -869,6 +906,7 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
                                 CellA.m_fBottom, CellB.m_fRight, CellB.m_fBottom);
             StoreParticleVertex(pQuad[3], arrCorners[3], arrNormals[3], u32Data, u32Color, CellA.m_fRight, CellA.m_fTop,
                                 CellB.m_fRight, CellB.m_fTop);
+#endif
             ++iQuads;
         }
     }

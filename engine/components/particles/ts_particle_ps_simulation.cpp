@@ -46,14 +46,27 @@ namespace
     // The vector turned by the rotation of the Euler angles, as
     // bCMatrix3::SetToRotation builds it and bCVector::operator*= applies it
     // (row vector), without the matrix in between.
+    // The sine and cosine of an angle; a zero's (of either sign) are the
+    // zero itself and 1, exactly the library's, without its call: a
+    // revolution most often turns about one axis alone.
+    inline void ParticleSinCos(TSF32 a_fAngle, TSF32 & a_fSin, TSF32 & a_fCos)
+    {
+        if (a_fAngle == 0.0f)
+        {
+            a_fSin = a_fAngle;
+            a_fCos = 1.0f;
+            return;
+        }
+        a_fSin = std::sin(a_fAngle);
+        a_fCos = std::cos(a_fAngle);
+    }
+
     void ParticleRevolve(bCVector & a_vecArm, TSF32 a_fYaw, TSF32 a_fPitch, TSF32 a_fRoll)
     {
-        TSF32 const fSY = std::sin(a_fYaw);
-        TSF32 const fCY = std::cos(a_fYaw);
-        TSF32 const fSP = std::sin(a_fPitch);
-        TSF32 const fCP = std::cos(a_fPitch);
-        TSF32 const fSR = std::sin(a_fRoll);
-        TSF32 const fCR = std::cos(a_fRoll);
+        TSF32 fSY, fCY, fSP, fCP, fSR, fCR;
+        ParticleSinCos(a_fYaw, fSY, fCY);
+        ParticleSinCos(a_fPitch, fSP, fCP);
+        ParticleSinCos(a_fRoll, fSR, fCR);
         TSF32 const m00 = fCR * fCY + fSY * fSP * fSR;
         TSF32 const m01 = fSR * fCP;
         TSF32 const m02 = fSR * fSP * fCY - fSY * fCR;
