@@ -5,6 +5,7 @@
 #include "engine/components/particles/ts_particle_ps.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -1154,5 +1155,147 @@ TEST_F(Particle, ARevolutionAboutOneAxisIsThePlaneTurnAboutItToTheBit)
             EXPECT_EQ(vecPosition[k], vecExpected[k])
                 << "rate " << Case.m_vecRate.GetX() << ", " << Case.m_vecRate.GetY() << ", " << Case.m_vecRate.GetZ()
                 << ", component " << k;
+    }
+}
+
+TEST_F(Particle, AStoreTicksEachParticleAsThatParticleAloneToTheBit)
+{
+    // A store of many particles against each of them ticked alone: the same
+    // state to the bit, and with respawning the survivors in the order the
+    // refills give (the last record fills a dead one's slot and is looked at
+    // next). Deaths are scattered through the store, from its end too; the
+    // ranges the step draws from are single values, so each draw gives the
+    // same number whatever was drawn before it.
+    struct
+    {
+        bool     m_bRespawn;
+        bool     m_bCollide;
+        bool     m_bRevolve;
+        bCVector m_vecRate; // revolutions per second about x, y, z
+    } const arrCases[] = {
+        {true, false, true, bCVector(0.0f, 0.8f, 0.0f)},   {false, false, true, bCVector(0.3f, 0.8f, 0.0f)},
+        {true, true, true, bCVector(0.3f, -0.8f, 0.5f)},   {false, true, true, bCVector(0.0f, 0.0f, -0.6f)},
+        {true, true, true, bCVector(-0.4f, 0.0f, 0.7f)},   {true, true, false, bCVector(0.0f)},
+        {false, true, true, bCVector(0.25f, 0.5f, 0.75f)},
+    };
+    TSI32 const iCount = 150;
+    TSI32 const iSteps = 8;
+    TSF32 const fStep  = 0.04f;
+    for (auto const & Case : arrCases)
+    {
+        SCOPED_TRACE(testing::Message() << "respawn " << Case.m_bRespawn << ", collide " << Case.m_bCollide
+                                        << ", revolve " << Case.m_bRevolve << " at " << Case.m_vecRate.GetX() << ", "
+                                        << Case.m_vecRate.GetY() << ", " << Case.m_vecRate.GetZ());
+        auto const Configure = [&Case](eCParticle_PS & a_Emitter, TSI32 a_iCapacity)
+        {
+            a_Emitter.AccessAutomaticSpawning() = true;
+            a_Emitter.SetMaxNumParticles(a_iCapacity);
+            a_Emitter.AccessRespawnDeadParticles() = Case.m_bRespawn;
+            a_Emitter.AccessStartBoxLocation() =
+                EmitterRange3(bCVector(-20.0f, -20.0f, 0.5f), bCVector(20.0f, 20.0f, 12.0f));
+            a_Emitter.AccessStartVelocity() =
+                EmitterRange3(bCVector(-30.0f, -30.0f, -250.0f), bCVector(30.0f, 30.0f, 40.0f));
+            a_Emitter.AccessAcceleration()     = bCVector(0.0f, 0.0f, -10.0f);
+            a_Emitter.AccessVelocityLoss()     = EmitterRange3(bCVector(0.1f), bCVector(0.1f));
+            a_Emitter.AccessSpinParticles()    = true;
+            a_Emitter.AccessUseSizeScale()     = true;
+            a_Emitter.AccessUseColorScale()    = true;
+            a_Emitter.AccessUseVelocityScale() = true;
+            a_Emitter.AccessSizeScale().InsertItem(1.0f, bCVector(3.0f));
+            a_Emitter.AccessVelocityScale().InsertItem(1.0f, bCVector(0.5f));
+            a_Emitter.AccessUseRevolution()          = Case.m_bRevolve;
+            a_Emitter.AccessUseRevolutionScale()     = Case.m_bRevolve;
+            a_Emitter.AccessRevolutionCenterOffset() = EmitterRange3(bCVector(-5.0f), bCVector(5.0f));
+            a_Emitter.AccessRevolutionScale().InsertItem(1.0f, bCVector(0.25f));
+            a_Emitter.AccessUseCollision()          = Case.m_bCollide;
+            a_Emitter.AccessUseMaxCollisions()      = true;
+            a_Emitter.AccessMaxCollisions()         = EmitterRange1(2.0f, 2.0f);
+            a_Emitter.AccessDampingFactor()         = EmitterRange3(bCVector(0.2f), bCVector(0.2f));
+            a_Emitter.AccessUseRotationDamping()    = true;
+            a_Emitter.AccessRotationDampingFactor() = EmitterRange3(bCVector(0.5f), bCVector(0.5f));
+        };
+        eCParticle_PS * pStore = NewEmitter();
+        Configure(*pStore, iCount);
+        Ticks(*pStore, 1);
+        ASSERT_EQ(pStore->GetParticleCount(), iCount);
+        pStore->AccessAutomaticSpawning() = false;
+        // Distinct lifetimes in a scattered order: deaths fall all through
+        // the store, and a lifetime names its particle.
+        std::vector<eCParticle_PS *> arrAlone;
+        for (TSI32 k = 0; k < iCount; ++k)
+        {
+            eCParticle_PS::SParticle & Particle = pStore->AccessParticle(k);
+            Particle.m_fLifetime                = 0.05f + 0.002f * static_cast<TSF32>((k * 37) % iCount);
+            Particle.m_fAge                     = 0.0f;
+            Particle.m_vecRevolutionRate        = Case.m_vecRate * (1.0f + 0.01f * static_cast<TSF32>(k));
+            eCParticle_PS * pAlone              = NewEmitter();
+            Configure(*pAlone, 1);
+            Ticks(*pAlone, 1);
+            ASSERT_EQ(pAlone->GetParticleCount(), 1);
+            pAlone->AccessAutomaticSpawning() = false;
+            pAlone->AccessParticle(0)         = Particle;
+            arrAlone.push_back(pAlone);
+        }
+
+        // The slots' particles by the refill rule, from the step each one
+        // died in alone.
+        std::vector<TSI32> arrOrder;
+        for (TSI32 k = 0; k < iCount; ++k)
+            arrOrder.push_back(k);
+        for (TSI32 iStep = 0; iStep < iSteps; ++iStep)
+        {
+            pStore->TickParticles(fStep);
+            std::vector<bool> arrDied(static_cast<size_t>(iCount), false);
+            for (TSI32 k = 0; k < iCount; ++k)
+            {
+                TSI32 const iBefore = arrAlone[static_cast<size_t>(k)]->GetParticleCount();
+                arrAlone[static_cast<size_t>(k)]->TickParticles(fStep);
+                arrDied[static_cast<size_t>(k)] =
+                    iBefore == 1 && arrAlone[static_cast<size_t>(k)]->GetParticleCount() == 0;
+            }
+            if (!Case.m_bRespawn)
+                continue;
+            for (size_t i = 0; i < arrOrder.size();)
+                if (arrDied[static_cast<size_t>(arrOrder[i])])
+                {
+                    arrOrder[i] = arrOrder.back();
+                    arrOrder.pop_back();
+                }
+                else
+                    ++i;
+        }
+        if (Case.m_bRespawn)
+        {
+            EXPECT_GT(arrOrder.size(), 0u) << "some live on";
+            EXPECT_LT(arrOrder.size(), static_cast<size_t>(iCount) - 20) << "many died";
+        }
+        ASSERT_EQ(pStore->GetParticleCount(), static_cast<TSI32>(arrOrder.size()));
+        auto const Same = [](auto const & a_A, auto const & a_B) { return std::memcmp(&a_A, &a_B, sizeof a_A) == 0; };
+        TSI32      iBounced = 0;
+        for (size_t i = 0; i < arrOrder.size(); ++i)
+        {
+            eCParticle_PS const & Alone = *arrAlone[static_cast<size_t>(arrOrder[i])];
+            ASSERT_EQ(Alone.GetParticleCount(), 1) << "slot " << i;
+            eCParticle_PS::SParticle const & A = pStore->GetParticle(static_cast<TSI32>(i));
+            eCParticle_PS::SParticle const & B = Alone.GetParticle(0);
+            EXPECT_TRUE(Same(A.m_fLifetime, B.m_fLifetime)) << "slot " << i << ": another particle";
+            EXPECT_TRUE(Same(A.m_vecPosition, B.m_vecPosition)) << "slot " << i;
+            EXPECT_TRUE(Same(A.m_vecPreviousPosition, B.m_vecPreviousPosition)) << "slot " << i;
+            EXPECT_TRUE(Same(A.m_vecVelocity, B.m_vecVelocity)) << "slot " << i;
+            EXPECT_TRUE(Same(A.m_vecVelocityFactor, B.m_vecVelocityFactor)) << "slot " << i;
+            EXPECT_TRUE(Same(A.m_vecRevolutionRate, B.m_vecRevolutionRate)) << "slot " << i;
+            EXPECT_TRUE(Same(A.m_vecSpinAngles, B.m_vecSpinAngles)) << "slot " << i;
+            EXPECT_TRUE(Same(A.m_vecSpinRate, B.m_vecSpinRate)) << "slot " << i;
+            EXPECT_TRUE(Same(A.m_vecSizeFactor, B.m_vecSizeFactor)) << "slot " << i;
+            EXPECT_TRUE(Same(A.m_Color, B.m_Color)) << "slot " << i;
+            EXPECT_TRUE(Same(A.m_FadeFactor, B.m_FadeFactor)) << "slot " << i;
+            EXPECT_TRUE(Same(A.m_fAge, B.m_fAge)) << "slot " << i;
+            EXPECT_TRUE(Same(A.m_fFrame, B.m_fFrame)) << "slot " << i;
+            EXPECT_EQ(A.m_u32CollisionCount, B.m_u32CollisionCount) << "slot " << i;
+            EXPECT_EQ(A.m_u32Flags, B.m_u32Flags) << "slot " << i;
+            iBounced += A.m_u32CollisionCount > 0 ? 1 : 0;
+        }
+        if (Case.m_bCollide)
+            EXPECT_GT(iBounced, 0) << "some bounced off the floor";
     }
 }
