@@ -1172,11 +1172,15 @@ TEST_F(Particle, AStoreTicksEachParticleAsThatParticleAloneToTheBit)
         bool     m_bCollide;
         bool     m_bRevolve;
         bCVector m_vecRate; // revolutions per second about x, y, z
+        bool     m_bLooks;  // fades and a range of cells, no colour curve
     } const arrCases[] = {
-        {true, false, true, bCVector(0.0f, 0.8f, 0.0f)},   {false, false, true, bCVector(0.3f, 0.8f, 0.0f)},
-        {true, true, true, bCVector(0.3f, -0.8f, 0.5f)},   {false, true, true, bCVector(0.0f, 0.0f, -0.6f)},
-        {true, true, true, bCVector(-0.4f, 0.0f, 0.7f)},   {true, true, false, bCVector(0.0f)},
-        {false, true, true, bCVector(0.25f, 0.5f, 0.75f)},
+        {true, false, true, bCVector(0.0f, 0.8f, 0.0f), false},
+        {false, false, true, bCVector(0.3f, 0.8f, 0.0f), true},
+        {true, true, true, bCVector(0.3f, -0.8f, 0.5f), true},
+        {false, true, true, bCVector(0.0f, 0.0f, -0.6f), false},
+        {true, true, true, bCVector(-0.4f, 0.0f, 0.7f), false},
+        {true, true, false, bCVector(0.0f), true},
+        {false, true, true, bCVector(0.25f, 0.5f, 0.75f), true},
     };
     TSI32 const iCount = 150;
     TSI32 const iSteps = 8;
@@ -1184,8 +1188,9 @@ TEST_F(Particle, AStoreTicksEachParticleAsThatParticleAloneToTheBit)
     for (auto const & Case : arrCases)
     {
         SCOPED_TRACE(testing::Message() << "respawn " << Case.m_bRespawn << ", collide " << Case.m_bCollide
-                                        << ", revolve " << Case.m_bRevolve << " at " << Case.m_vecRate.GetX() << ", "
-                                        << Case.m_vecRate.GetY() << ", " << Case.m_vecRate.GetZ());
+                                        << ", looks " << Case.m_bLooks << ", revolve " << Case.m_bRevolve << " at "
+                                        << Case.m_vecRate.GetX() << ", " << Case.m_vecRate.GetY() << ", "
+                                        << Case.m_vecRate.GetZ());
         auto const Configure = [&Case](eCParticle_PS & a_Emitter, TSI32 a_iCapacity)
         {
             a_Emitter.AccessAutomaticSpawning() = true;
@@ -1199,7 +1204,19 @@ TEST_F(Particle, AStoreTicksEachParticleAsThatParticleAloneToTheBit)
             a_Emitter.AccessVelocityLoss()     = EmitterRange3(bCVector(0.1f), bCVector(0.1f));
             a_Emitter.AccessSpinParticles()    = true;
             a_Emitter.AccessUseSizeScale()     = true;
-            a_Emitter.AccessUseColorScale()    = true;
+            a_Emitter.AccessUseColorScale()    = !Case.m_bLooks;
+            a_Emitter.AccessFadeIn()           = Case.m_bLooks;
+            a_Emitter.AccessFadeOut()          = Case.m_bLooks;
+            a_Emitter.AccessFadeInEndTime()    = 0.05f;
+            a_Emitter.AccessFadeOutStartTime() = 0.1f;
+            if (Case.m_bLooks)
+            {
+                a_Emitter.AccessNumUSubdivisions()         = 3;
+                a_Emitter.AccessNumVSubdivisions()         = 2;
+                a_Emitter.AccessSubdivisionStart()         = 1;
+                a_Emitter.AccessSubdivisionEnd()           = 9;
+                a_Emitter.AccessBlendBetweenSubdivisions() = Case.m_bRespawn;
+            }
             a_Emitter.AccessUseVelocityScale() = true;
             a_Emitter.AccessSizeScale().InsertItem(1.0f, bCVector(3.0f));
             a_Emitter.AccessVelocityScale().InsertItem(1.0f, bCVector(0.5f));
@@ -1294,6 +1311,18 @@ TEST_F(Particle, AStoreTicksEachParticleAsThatParticleAloneToTheBit)
             EXPECT_EQ(A.m_u32CollisionCount, B.m_u32CollisionCount) << "slot " << i;
             EXPECT_EQ(A.m_u32Flags, B.m_u32Flags) << "slot " << i;
             iBounced += A.m_u32CollisionCount > 0 ? 1 : 0;
+            // A living particle's looks are the emitter's values at its age.
+            if (A.IsDead())
+                continue;
+            TSF32 const       fRelative = A.m_fAge / A.m_fLifetime;
+            TSF32             fFrame    = -1.0f;
+            bCFloatAlphaColor Color, Fade;
+            pStore->CalcFrame(fRelative, fFrame);
+            pStore->CalcColor(fRelative, Color);
+            pStore->CalcColorFactor(A.m_fAge, A.m_fLifetime, Fade);
+            EXPECT_TRUE(Same(A.m_fFrame, fFrame)) << "slot " << i;
+            EXPECT_TRUE(Same(A.m_Color, Color)) << "slot " << i;
+            EXPECT_TRUE(Same(A.m_FadeFactor, Fade)) << "slot " << i;
         }
         if (Case.m_bCollide)
             EXPECT_GT(iBounced, 0) << "some bounced off the floor";

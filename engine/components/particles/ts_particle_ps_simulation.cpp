@@ -94,6 +94,38 @@ namespace
         TSI64 const iCells = Side(a_iU) * Side(a_iV);
         return static_cast<TSI32>(std::min<TSI64>(iCells, std::numeric_limits<TSI32>::max()));
     }
+
+    // The cells a frame runs over when no scale sets it, and whether it
+    // blends between them: fixed for the emitter, so a tick takes them once.
+    struct SParticleFrames
+    {
+        TSI32 m_iFirst;
+        TSI32 m_iLast;
+        bool  m_bBlend;
+    };
+
+    SParticleFrames ParticleFramesOf(TSI32 a_iU, TSI32 a_iV, TSI32 a_iStart, TSI32 a_iEnd, bool a_bBlend)
+    {
+        TSI32 const iCells = ParticleCells(a_iU, a_iV);
+        TSI32 const iFirst = a_iStart > 0 ? a_iStart : 0;
+        TSI32 const iLast  = a_iEnd >= iCells ? iCells - 1 : a_iEnd;
+        return SParticleFrames{iFirst, iLast, a_bBlend};
+    }
+
+    // The frame at a relative age: the first cell's at the start, on to
+    // the last one's (half a cell on when the cells do not blend).
+    inline TSF32 ParticleFrameAt(SParticleFrames const & a_Frames, TSF32 a_fRelative)
+    {
+        if (a_Frames.m_iFirst == a_Frames.m_iLast)
+            return static_cast<TSF32>(a_Frames.m_iFirst);
+        TSF32 fFrame = static_cast<TSF32>(a_Frames.m_iFirst) +
+                       a_fRelative * static_cast<TSF32>(a_Frames.m_iLast - a_Frames.m_iFirst);
+        if (!a_Frames.m_bBlend)
+            fFrame += 0.5f;
+        if (fFrame > static_cast<TSF32>(a_Frames.m_iLast))
+            fFrame = static_cast<TSF32>(a_Frames.m_iLast);
+        return fFrame;
+    }
 } // namespace
 
 void eCParticle_PS::SetAnimationPointsHook(FMeshPoints a_pfnPoints)
@@ -304,11 +336,16 @@ TSI32 eCParticle_PS::TickParticles(TSF32 a_fSeconds)
 {
     TSF32 const fSeconds = a_fSeconds;
     // A loss range of zeros draws nothing and takes nothing.
-    bCVector const & vecLossMin = m_VelocityLoss.GetMin();
-    bCVector const & vecLossMax = m_VelocityLoss.GetMax();
-    bool const       bLoss      = !(vecLossMin == bCVector(0.0f, 0.0f, 0.0f) && vecLossMax == vecLossMin);
-    TSI32            iDead      = 0;
-    TSI32            i          = 0;
+    bCVector const &      vecLossMin = m_VelocityLoss.GetMin();
+    bCVector const &      vecLossMax = m_VelocityLoss.GetMax();
+    bool const            bLoss      = !(vecLossMin == bCVector(0.0f, 0.0f, 0.0f) && vecLossMax == vecLossMin);
+    TSI32                 iDead      = 0;
+    TSI32                 i          = 0;
+    SParticleFrames const Frames     = ParticleFramesOf(m_iNumUSubdivisions, m_iNumVSubdivisions, m_iSubdivisionStart,
+                                                        m_iSubdivisionEnd, m_bBlendBetweenSubdivisions);
+    // Without fades every factor is white, as the fade's own look-up gives.
+    bool const              bFade  = m_bFadeIn || m_bFadeOut;
+    bCFloatAlphaColor const NoFade = bCFloatAlphaColor(1.0f, 1.0f, 1.0f, 1.0f);
     while (i < GetParticleCount())
     {
         SParticle & Particle = m_arrParticles[static_cast<size_t>(i)];
@@ -384,9 +421,22 @@ TSI32 eCParticle_PS::TickParticles(TSF32 a_fSeconds)
             Particle.m_vecSpinAngles += Particle.m_vecSpinRate * (fSeconds * 360.0f * g_fDegToRad);
         CalcSizeFactor(fRelative, Particle.m_vecSizeFactor);
         if (!m_bRandomSubdivision)
-            CalcFrame(fRelative, Particle.m_fFrame);
-        CalcColor(fRelative, Particle.m_Color);
-        CalcColorFactor(Particle.m_fAge, Particle.m_fLifetime, Particle.m_FadeFactor);
+        {
+            if (m_bUseSubdivisionScale)
+                CalcFrame(fRelative, Particle.m_fFrame);
+            else
+                Particle.m_fFrame = ParticleFrameAt(Frames, fRelative);
+        }
+        // The colour curve's look-up in the loop (a call of its own
+        // spilled every value the loop holds).
+        if (m_bUseColorScale)
+            m_ColorScale.CalcValue(ParticleScaleTime(m_fColorScaleRepeats, fRelative), Particle.m_Color);
+        else
+            CalcColor(fRelative, Particle.m_Color);
+        if (bFade)
+            CalcColorFactor(Particle.m_fAge, Particle.m_fLifetime, Particle.m_FadeFactor);
+        else
+            Particle.m_FadeFactor = NoFade;
         ++i;
     }
     return iDead;
@@ -659,22 +709,9 @@ void eCParticle_PS::CalcFrame(TSF32 a_fRelative, TSF32 & a_fFrame) const
             a_fFrame += 0.5f;
         return;
     }
-    TSI32 const iCells = ParticleCells(m_iNumUSubdivisions, m_iNumVSubdivisions);
-    TSI32 const iFirst = m_iSubdivisionStart > 0 ? static_cast<TSI32>(m_iSubdivisionStart) : 0;
-    TSI32       iLast  = m_iSubdivisionEnd;
-    if (iLast >= iCells)
-        iLast = iCells - 1;
-    if (iFirst == iLast)
-    {
-        a_fFrame = static_cast<TSF32>(iFirst);
-        return;
-    }
-    TSF32 fFrame = static_cast<TSF32>(iFirst) + a_fRelative * static_cast<TSF32>(iLast - iFirst);
-    if (!m_bBlendBetweenSubdivisions)
-        fFrame += 0.5f;
-    if (fFrame > static_cast<TSF32>(iLast))
-        fFrame = static_cast<TSF32>(iLast);
-    a_fFrame = fFrame;
+    a_fFrame = ParticleFrameAt(ParticleFramesOf(m_iNumUSubdivisions, m_iNumVSubdivisions, m_iSubdivisionStart,
+                                                m_iSubdivisionEnd, m_bBlendBetweenSubdivisions),
+                               a_fRelative);
 }
 
 void eCParticle_PS::CalcColor(TSF32 a_fRelative, bCFloatAlphaColor & a_Color) const
