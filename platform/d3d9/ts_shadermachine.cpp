@@ -499,6 +499,33 @@ namespace d3d9
             {0x00000001u, 0x000F0008u, 0x00E40020u, 0x00000000u, 0x00000000u}, // mov o0.xyzw, r2.xyzw
         };
         constexpr TSF32 g_arrDepthPassLiterals[] = {1.0f};
+        // The sky dome's clouds without the sun behind them: two cloud
+        // layers (s9 at v3, s10 at v2) summed, their density the lesser of
+        // red and green times the dome's fade (v1.z); two absorption layers
+        // (s11 at v3, s12 at v2) summed, darkening the clouds' colour (c6)
+        // by half the least of their four channels; the sky's colour (v0)
+        // blended towards the clouds by the density times c6.w, alpha 1.
+        constexpr TSU32 g_arrCloudLayersCode[][5] = {
+            {0x00090023u, 0x000F0000u, 0x00E40031u, 0x00000000u, 0x00000000u}, // texld r0.xyzw, v3.xyzw, s9
+            {0x000A0023u, 0x000F0010u, 0x00E40021u, 0x00000000u, 0x00000000u}, // texld r1.xyzw, v2.xyzw, s10
+            {0x00000103u, 0x000F0020u, 0x00E40000u, 0x00E40010u, 0x00000000u}, // add_sat r2.xyzw, r0.xyzw, r1.xyzw
+            {0x0000000Fu, 0x00010010u, 0x00000020u, 0x00550020u, 0x00000000u}, // min r1.x, r2.xxxx, r2.yyyy
+            {0x00000005u, 0x00010020u, 0x00E40010u, 0x00AA0011u, 0x00000000u}, // mul r2.x, r1.xyzw, v1.zzzz
+            {0x000B0023u, 0x000F0010u, 0x00E40031u, 0x00000000u, 0x00000000u}, // texld r1.xyzw, v3.xyzw, s11
+            {0x000C0023u, 0x000F0030u, 0x00E40021u, 0x00000000u, 0x00000000u}, // texld r3.xyzw, v2.xyzw, s12
+            {0x00000103u, 0x000F0040u, 0x00E40010u, 0x00E40030u, 0x00000000u}, // add_sat r4.xyzw, r1.xyzw, r3.xyzw
+            {0x0000000Fu, 0x00010010u, 0x00000040u, 0x00550040u, 0x00000000u}, // min r1.x, r4.xxxx, r4.yyyy
+            {0x0000000Fu, 0x00010030u, 0x00AA0040u, 0x00FF0040u, 0x00000000u}, // min r3.x, r4.zzzz, r4.wwww
+            {0x0000000Fu, 0x00010040u, 0x00E40010u, 0x00E40030u, 0x00000000u}, // min r4.x, r1.xyzw, r3.xyzw
+            {0x00000005u, 0x00010010u, 0x00E40005u, 0x00E40040u, 0x00000000u}, // mul r1.x, l0.xyzw, r4.xyzw
+            {0x00000004u, 0x00010030u, 0x00E40015u, 0x00E40010u, 0x00000000u}, // sub r3.x, l1.xyzw, r1.xyzw
+            {0x00000005u, 0x00070010u, 0x00A40002u, 0x00000030u, 0x00000000u}, // mul r1.xyz, c6.xyzz, r3.xxxx
+            {0x00000005u, 0x00010030u, 0x00E40020u, 0x00FF0002u, 0x00000000u}, // mul r3.x, r2.xyzw, c6.wwww
+            {0x00000018u, 0x00070020u, 0x00000030u, 0x00E40010u, 0x00A40001u}, // lrp r2.xyz, r3.xxxx, r1.xyzw, v0.xyzz
+            {0x00000001u, 0x00080020u, 0x00000015u, 0x00000000u, 0x00000000u}, // mov r2.w, l1.xxxx
+            {0x00000001u, 0x000F0008u, 0x00E40020u, 0x00000000u, 0x00000000u}, // mov o0.xyzw, r2.xyzw
+        };
+        constexpr TSF32 g_arrCloudLayersLiterals[] = {0.5f, 1.0f};
 
         // The programs the machine runs by a fixed path: the code, the
         // constants it reads (in the order its instructions name them) and
@@ -516,6 +543,7 @@ namespace d3d9
             EKnownProgram_LitMaterial,
             EKnownProgram_SunLitMaterial,
             EKnownProgram_DepthPass,
+            EKnownProgram_CloudLayers,
         };
         struct SKnownProgram
         {
@@ -545,6 +573,8 @@ namespace d3d9
              g_arrLitMaterialLiterals, static_cast<TSU32>(std::size(g_arrLitMaterialLiterals)), 0, 0, 0},
             {g_arrDepthPassCode, static_cast<TSU32>(std::size(g_arrDepthPassCode)), 0, 0, g_arrDepthPassLiterals,
              static_cast<TSU32>(std::size(g_arrDepthPassLiterals)), 0, 0, 0},
+            {g_arrCloudLayersCode, static_cast<TSU32>(std::size(g_arrCloudLayersCode)), 2, 0, g_arrCloudLayersLiterals,
+             static_cast<TSU32>(std::size(g_arrCloudLayersLiterals)), 0, 0, 0},
         };
         constexpr TSU32 g_u32KnownConstants = 18;
     } // namespace
@@ -652,6 +682,10 @@ namespace d3d9
         // The depth pass on the batch, four lanes at a time by the program's
         // two operations.
         void RunDepthPass();
+        // The sky dome's cloud layers on the batch: the four lookups as the
+        // general run makes them, the rest four lanes at a time by the
+        // program's operations in its order.
+        void RunCloudLayers();
         // The split's light of every lane into `a_pfLight` (the program's
         // value before the output), from the scene depth `a_Depth` and the
         // constants in the order the instructions read them.
@@ -1931,9 +1965,65 @@ namespace d3d9
             _mm_storeu_ps(O.m_arr[3] + l, Splat(1.0f));
         }
     }
+
+    void CShaderMachine::SState::RunCloudLayers()
+    {
+        TSU32 const n = (m_u32Lanes + 3) & ~3u;
+        std::memset(m_arrKilled, 0, sizeof(m_arrKilled));
+        for (std::size_t r = 1; r < m_arrOutputs.size(); ++r)
+            std::memset(&m_arrOutputs[r], 0, sizeof(SRow4));
+        // The clouds' colour twice (its xyz, then its w).
+        TSF32 C[2][4];
+        for (TSU32 k = 0; k < 2; ++k)
+            ConstantOf(EShaderFile_Const, m_arrMaskConstants[k], C[k]);
+        SRow4 const &       Sky        = m_arrInputs[0];
+        SRow4 const &       Fade       = m_arrInputs[1];
+        SRow4 const &       Near       = m_arrInputs[2];
+        SRow4 const &       Far        = m_arrInputs[3];
+        TSF32 const * const arrFar[4]  = {Far.m_arr[0], Far.m_arr[1], Far.m_arr[2], Far.m_arr[3]};
+        TSF32 const * const arrNear[4] = {Near.m_arr[0], Near.m_arr[1], Near.m_arr[2], Near.m_arr[3]};
+        SRow4 const &       R          = m_Result;
+        SRow4 &             First      = m_arrScratch[0];
+        // The cloud layers' density.
+        alignas(16) TSF32 arrDensity[W];
+        Sample(m_Program.m_arrCode[0], arrFar, nullptr, nullptr);
+        for (TSU32 c = 0; c < 2; ++c)
+            CopyLanes(First.m_arr[c], R.m_arr[c], n);
+        Sample(m_Program.m_arrCode[1], arrNear, nullptr, nullptr);
+        for (TSU32 l = 0; l < n; l += 4)
+        {
+            F4 const x = Saturate4(Load4(First.m_arr[0] + l) + Load4(R.m_arr[0] + l));
+            F4 const y = Saturate4(Load4(First.m_arr[1] + l) + Load4(R.m_arr[1] + l));
+            _mm_storeu_ps(arrDensity + l, _mm_min_ps(x, y) * Load4(Fade.m_arr[2] + l));
+        }
+        // The absorption layers, then the blend.
+        Sample(m_Program.m_arrCode[5], arrFar, nullptr, nullptr);
+        for (TSU32 c = 0; c < 4; ++c)
+            CopyLanes(First.m_arr[c], R.m_arr[c], n);
+        Sample(m_Program.m_arrCode[6], arrNear, nullptr, nullptr);
+        SRow4 &  Out = m_arrOutputs[0];
+        F4 const One = Splat(1.0f);
+        for (TSU32 l = 0; l < n; l += 4)
+        {
+            F4 a[4];
+            for (TSU32 c = 0; c < 4; ++c)
+                a[c] = Saturate4(Load4(First.m_arr[c] + l) + Load4(R.m_arr[c] + l));
+            F4 const fLeast = _mm_min_ps(_mm_min_ps(a[0], a[1]), _mm_min_ps(a[2], a[3]));
+            F4 const fDark  = One - Splat(0.5f) * fLeast;
+            F4 const fBlend = Load4(arrDensity + l) * Splat(C[1][3]);
+            for (TSU32 c = 0; c < 3; ++c)
+            {
+                F4 const fSky = Load4(Sky.m_arr[c] + l);
+                F4 const d    = Splat(C[0][c]) * fDark - fSky;
+                _mm_storeu_ps(Out.m_arr[c] + l, fBlend * d + fSky);
+            }
+            _mm_storeu_ps(Out.m_arr[3] + l, One);
+        }
+    }
 #else
     void CShaderMachine::SState::RunLitMaterial() {}
     void CShaderMachine::SState::RunDepthPass() {}
+    void CShaderMachine::SState::RunCloudLayers() {}
 #endif
 
     void CShaderMachine::SState::FindSharedLookups()
@@ -2051,6 +2141,8 @@ namespace d3d9
             {
                 if (m_enuKnown == EKnownProgram_DepthPass)
                     RunDepthPass();
+                else if (m_enuKnown == EKnownProgram_CloudLayers)
+                    RunCloudLayers();
                 else
                     RunLitMaterial();
                 return;

@@ -7,7 +7,8 @@
 // known, a changed one or another material of the same file is not, and on
 // the same inputs a fixed path gives the bits of the general run for every
 // sampler set-up, batch size and value. The same for the material's depth
-// pass as the shadow maps draw it.
+// pass as the shadow maps draw it, and for the sky dome's four cloud and
+// absorption layers without the sun behind them.
 
 #include <gtest/gtest.h>
 
@@ -51,10 +52,21 @@ namespace
                                          {"XFX_AMBIENTLIGHT", "1"},
                                          {"XFX_PS_DIFFUSE", "tex2D(g_SamplerData[0], In.vTexCoord).xyz"}};
 
+    // The sky dome's clouds as the engine declares them for a sky of two
+    // cloud layers and two absorption layers, each pair one image at two
+    // scales and offsets of the dome's coordinates.
+    TDefines const g_arrCloudDefines = {
+        {"XFX_PS_ABSORBATION", "((tex2D( g_SamplerData[2], XFX_PS_TEX1 )) + (tex2D( g_SamplerData[3], XFX_PS_TEX0 )))"},
+        {"XFX_PS_CLOUDS", "((tex2D( g_SamplerData[0], XFX_PS_TEX1 )) + (tex2D( g_SamplerData[1], XFX_PS_TEX0 )))"},
+        {"XFX_QUALITY", "2"},
+        {"XFX_VS_TEX0", "( XFX_VS_INPUT_TEX0 * g_vShaderData[9].xy )"},
+        {"XFX_VS_TEX1", "( ( XFX_VS_INPUT_TEX0 * g_vShaderData[8].xy ) + g_vShaderData[7].xy )"}};
+
     bool CompileMaterial(SShaderProgram & a_Program, TDefines const & a_arrDefines,
-                         char const * a_pcEntry = "PS_Default")
+                         char const * a_pcEntry = "PS_Default", char const * a_pcFile = "ts_default_phong.fx",
+                         char const * a_pcProfile = "ps_3_0")
     {
-        std::ifstream File(std::string(KALDER_SAMPLE_DATA) + "/common/effects/ts_default_phong.fx", std::ios::binary);
+        std::ifstream      File(std::string(KALDER_SAMPLE_DATA) + "/common/effects/" + a_pcFile, std::ios::binary);
         std::ostringstream Text;
         Text << File.rdbuf();
         std::string const      strText = Text.str();
@@ -65,7 +77,7 @@ namespace
         ID3DXBuffer * pCode = nullptr;
         if (strText.empty() ||
             FAILED(D3DXCompileShader(strText.data(), static_cast<TSU32>(strText.size()), arrMacros.data(), nullptr,
-                                     a_pcEntry, "ps_3_0", 0, &pCode, nullptr, nullptr)))
+                                     a_pcEntry, a_pcProfile, 0, &pCode, nullptr, nullptr)))
             return false;
         std::string strError;
         bool const  bRead =
@@ -149,6 +161,56 @@ namespace
         bool               m_bRanOut = false;
     };
 
+    // The outputs of two runs on one machine (the second shows anything
+    // the first left) with the fixed paths on and off, expected the same
+    // bits with the same kills and the same end of the step budget; the
+    // general run's outputs.
+    template <std::size_t N>
+    std::vector<TSF32> ExpectSameRuns(char const * a_pcName, SShaderProgram const & a_Program,
+                                      std::vector<TSF32> const & a_arrConstants,
+                                      std::pair<TSU32, d3d9::SShaderSampler> const (&a_arrSamplers)[N],
+                                      std::vector<TSF32> const & a_arrInputs, TSU32 a_u32Quads, TSU64 a_u64StepLimit)
+    {
+        TSU32 const u32Lanes = a_u32Quads * 4;
+        SRun        arrRuns[2];
+        bool const  bBefore = d3d9::AreShaderFixedPathsOn();
+        for (TSU32 m = 0; m < 2; ++m)
+        {
+            d3d9::SetShaderFixedPaths(m == 0);
+            d3d9::CShaderMachine Machine(a_Program);
+            EXPECT_EQ(Machine.RunsFixedPath(), m == 0) << a_pcName;
+            Machine.SetConstantsF(a_arrConstants.data(), static_cast<TSU32>(a_arrConstants.size() / 4));
+            for (auto const & [u32Index, Sampler] : a_arrSamplers)
+                Machine.SetSampler(u32Index, Sampler);
+            Machine.SetStepLimit(a_u64StepLimit);
+            SRun & Run = arrRuns[m];
+            Run.m_arrOutputs.assign(static_cast<std::size_t>(u32Lanes) * 4, 7.0f);
+            Run.m_arrKilled.assign(u32Lanes, 1);
+            for (TSU32 r = 0; r < 2; ++r)
+                Machine.RunQuads(a_u32Quads, a_arrInputs.data(), Run.m_arrOutputs.data(), nullptr, nullptr,
+                                 reinterpret_cast<bool *>(Run.m_arrKilled.data()));
+            Run.m_bRanOut = Machine.RanOutOfSteps();
+        }
+        d3d9::SetShaderFixedPaths(bBefore);
+        SRun const & Known   = arrRuns[0];
+        SRun const & General = arrRuns[1];
+        EXPECT_EQ(Known.m_bRanOut, General.m_bRanOut) << a_pcName;
+        EXPECT_EQ(Known.m_arrKilled, General.m_arrKilled) << a_pcName;
+        // Every number the same bits; a NaN matches a NaN (which of two an
+        // operation returns follows the compiler's order of its operands).
+        auto const Differ = [&](std::size_t i)
+        {
+            TSF32 const a = Known.m_arrOutputs[i], b = General.m_arrOutputs[i];
+            return !(std::isnan(a) && std::isnan(b)) && std::memcmp(&a, &b, sizeof(TSF32)) != 0;
+        };
+        long iFirst = -1;
+        for (std::size_t i = 0; i < Known.m_arrOutputs.size() && iFirst < 0; ++i)
+            if (Differ(i))
+                iFirst = static_cast<long>(i);
+        EXPECT_EQ(iFirst, -1) << a_pcName << ": the first output that differs";
+        return General.m_arrOutputs;
+    }
+
     void ExpectSameBits(SLitCase const & a_Case, SShaderProgram const & a_Program, TSU32 a_u32Seed)
     {
         std::mt19937         Random(a_u32Seed);
@@ -190,42 +252,9 @@ namespace
             arrInputs[i] =
                 bClipW ? Value(Random, 0.5f, 2.0f, a_Case.m_bEdges) : Value(Random, -3.0f, 3.0f, a_Case.m_bEdges);
         }
-        SRun       arrRuns[2];
-        bool const bBefore = d3d9::AreShaderFixedPathsOn();
-        for (TSU32 m = 0; m < 2; ++m)
-        {
-            d3d9::SetShaderFixedPaths(m == 0);
-            d3d9::CShaderMachine Machine(a_Program);
-            EXPECT_EQ(Machine.RunsFixedPath(), m == 0) << a_Case.m_pcName;
-            Machine.SetConstantsF(arrConstants.data(), 64);
-            Machine.SetSampler(0, MaskSampler);
-            Machine.SetSampler(9, MapSampler);
-            Machine.SetStepLimit(a_Case.m_u64StepLimit);
-            SRun & Run = arrRuns[m];
-            Run.m_arrOutputs.assign(static_cast<std::size_t>(u32Lanes) * 4, 7.0f);
-            Run.m_arrKilled.assign(u32Lanes, 1);
-            for (TSU32 r = 0; r < 2; ++r)
-                Machine.RunQuads(a_Case.m_u32Quads, arrInputs.data(), Run.m_arrOutputs.data(), nullptr, nullptr,
-                                 reinterpret_cast<bool *>(Run.m_arrKilled.data()));
-            Run.m_bRanOut = Machine.RanOutOfSteps();
-        }
-        d3d9::SetShaderFixedPaths(bBefore);
-        SRun const & Known   = arrRuns[0];
-        SRun const & General = arrRuns[1];
-        EXPECT_EQ(Known.m_bRanOut, General.m_bRanOut) << a_Case.m_pcName;
-        EXPECT_EQ(Known.m_arrKilled, General.m_arrKilled) << a_Case.m_pcName;
-        // Every number the same bits; a NaN matches a NaN (which of two an
-        // operation returns follows the compiler's order of its operands).
-        auto const Differ = [&](std::size_t i)
-        {
-            TSF32 const a = Known.m_arrOutputs[i], b = General.m_arrOutputs[i];
-            return !(std::isnan(a) && std::isnan(b)) && std::memcmp(&a, &b, sizeof(TSF32)) != 0;
-        };
-        long iFirst = -1;
-        for (std::size_t i = 0; i < Known.m_arrOutputs.size() && iFirst < 0; ++i)
-            if (Differ(i))
-                iFirst = static_cast<long>(i);
-        EXPECT_EQ(iFirst, -1) << a_Case.m_pcName << ": the first output that differs";
+        std::pair<TSU32, d3d9::SShaderSampler> const arrSamplers[] = {{0, MaskSampler}, {9, MapSampler}};
+        std::vector<TSF32> const arrGeneral = ExpectSameRuns(a_Case.m_pcName, a_Program, arrConstants, arrSamplers,
+                                                             arrInputs, a_Case.m_u32Quads, a_Case.m_u64StepLimit);
         // The plain inputs through a map and the mask give varied colours,
         // or the comparison proves little (some lanes lie in no light and
         // show the self-illumination alone).
@@ -233,7 +262,7 @@ namespace
         {
             std::set<TSF32> setReds;
             for (std::size_t l = 0; l < u32Lanes; ++l)
-                setReds.insert(General.m_arrOutputs[4 * l]);
+                setReds.insert(arrGeneral[4 * l]);
             EXPECT_GT(setReds.size(), u32Lanes / 4) << a_Case.m_pcName;
         }
     }
@@ -338,4 +367,113 @@ TEST(ShaderMaterialPath, TheFixedPathGivesTheGeneralRunsBits)
             for (TSU32 t = 0; t < 4; ++t)
                 ExpectSameBits(Case, Lit, ++u32Seed);
     }
+}
+
+namespace
+{
+    struct SCloudCase
+    {
+        char const * m_pcName;
+        TSU32        m_u32Filter;  // of every layer: D3DTEXF_POINT 1, D3DTEXF_LINEAR 2
+        TSU32        m_u32Address; // D3DTADDRESS_WRAP 1, CLAMP 3
+        TSU32        m_u32Levels;  // more than one: the quads' levels of detail choose
+        TSU32        m_u32Missing; // a layer (0-3) without an image, which reads zero; 4: none missing
+        bool         m_bEdges;     // the inputs and constants meet infinities, NaN and zeros
+        TSU32        m_u32Quads;
+        TSU64        m_u64StepLimit;
+    };
+
+    void ExpectSameCloudBits(SCloudCase const & a_Case, SShaderProgram const & a_Program, TSU32 a_u32Seed)
+    {
+        std::mt19937 Random(a_u32Seed);
+        // The four layers of different sizes, so that a lookup through the
+        // wrong sampler shows.
+        SColourTexture const arrLayers[4] = {{16, 16, a_Case.m_u32Levels, Random},
+                                             {8, 16, a_Case.m_u32Levels, Random},
+                                             {16, 8, a_Case.m_u32Levels, Random},
+                                             {12, 12, a_Case.m_u32Levels, Random}};
+        std::vector<TSF32>   arrConstants(4 * 64);
+        for (TSF32 & f : arrConstants)
+            f = Value(Random, 0.0f, 1.0f, a_Case.m_bEdges);
+        std::pair<TSU32, d3d9::SShaderSampler> arrSamplers[4];
+        for (TSU32 s = 0; s < 4; ++s)
+        {
+            d3d9::SShaderSampler & Sampler = arrSamplers[s].second;
+            arrSamplers[s].first           = 9 + s;
+            Sampler.m_pTexture             = s == a_Case.m_u32Missing ? nullptr : &arrLayers[s].m_Texture;
+            Sampler.m_arrStates[1] = Sampler.m_arrStates[2] = a_Case.m_u32Address;
+            Sampler.m_arrStates[5] = Sampler.m_arrStates[6] = a_Case.m_u32Filter;
+            Sampler.m_arrStates[7]                          = a_Case.m_u32Levels > 1 ? 2 : 0;
+        }
+        // Inputs: the sky's colour, the dome's fade (in z), the layers' two
+        // coordinate sets, every component random (the lookups read all).
+        TSU32 const        u32Lanes = a_Case.m_u32Quads * 4;
+        std::vector<TSF32> arrInputs(static_cast<std::size_t>(u32Lanes) * a_Program.InputRegisters() * 4);
+        for (TSF32 & f : arrInputs)
+            f = Value(Random, -2.0f, 2.0f, a_Case.m_bEdges);
+        std::vector<TSF32> const arrGeneral = ExpectSameRuns(a_Case.m_pcName, a_Program, arrConstants, arrSamplers,
+                                                             arrInputs, a_Case.m_u32Quads, a_Case.m_u64StepLimit);
+        // The plain inputs give varied colours, or the comparison proves
+        // little.
+        if (!a_Case.m_bEdges && a_Case.m_u64StepLimit > 100)
+        {
+            std::set<TSF32> setReds;
+            for (std::size_t l = 0; l < u32Lanes; ++l)
+                setReds.insert(arrGeneral[4 * l]);
+            EXPECT_GT(setReds.size(), u32Lanes / 2) << a_Case.m_pcName;
+        }
+    }
+} // namespace
+
+TEST(ShaderMaterialPath, TheCloudLayersAreKnownAndOtherSkiesAreNot)
+{
+    SShaderProgram Clouds;
+    ASSERT_TRUE(CompileMaterial(Clouds, g_arrCloudDefines, "PS", "ts_skydome_2_0.fx", "ps_2_0"));
+    EXPECT_TRUE(RunsFixedPath(Clouds));
+    // Not the sky with the sun behind the clouds, with one cloud layer,
+    // without the absorption, nor the program with one operation or one
+    // sampler changed.
+    std::vector<TDefines> arrOthers(3, g_arrCloudDefines);
+    arrOthers[0].push_back({"XFX_SUN_OCCLUSION_BILLBOARD", "1"});
+    arrOthers[1][1].second = "tex2D( g_SamplerData[0], XFX_PS_TEX1 )";
+    arrOthers[2].erase(arrOthers[2].begin());
+    for (std::size_t i = 0; i < arrOthers.size(); ++i)
+    {
+        SShaderProgram Other;
+        ASSERT_TRUE(CompileMaterial(Other, arrOthers[i], "PS", "ts_skydome_2_0.fx", "ps_2_0")) << i;
+        EXPECT_FALSE(RunsFixedPath(Other)) << i;
+    }
+    std::vector<SShaderProgram> arrChanged(3, Clouds);
+    arrChanged[0].m_arrCode[9].m_enuOp     = d3d9::EShaderOp::Max;
+    arrChanged[1].m_arrCode[6].m_u8Sampler = 11;
+    arrChanged[2].m_arrCode[2].m_bSaturate = false;
+    for (std::size_t i = 0; i < arrChanged.size(); ++i)
+        EXPECT_FALSE(RunsFixedPath(arrChanged[i])) << i;
+}
+
+TEST(ShaderMaterialPath, TheCloudLayersGiveTheGeneralRunsBits)
+{
+    // Layers bilinear and by point, wrapped and clamped, of one level and
+    // mipmapped; each layer in turn without an image; a full batch,
+    // batches cut short and one quad; inputs and constants at infinities,
+    // NaN and zeros; step limits the program does not fit in.
+    SCloudCase const arrCases[] = {
+        {"linear, wrap", 2, 1, 1, 4, false, 16, 1u << 22},
+        {"point, clamp, partial batch", 1, 3, 1, 4, false, 37, 1u << 22},
+        {"linear, mipmapped, one quad", 2, 1, 4, 4, false, 1, 1u << 22},
+        {"linear, mipmapped, two batches", 2, 3, 4, 4, false, 29, 1u << 22},
+        {"no first cloud layer", 2, 1, 1, 0, false, 16, 1u << 22},
+        {"no second cloud layer", 2, 1, 1, 1, false, 16, 1u << 22},
+        {"no first absorption layer", 2, 1, 1, 2, false, 16, 1u << 22},
+        {"no second absorption layer", 2, 1, 1, 3, false, 16, 1u << 22},
+        {"edges", 2, 1, 1, 4, true, 40, 1u << 22},
+        {"step limit", 2, 1, 1, 4, false, 20, 10},
+        {"step limit of one", 2, 1, 1, 4, false, 20, 1},
+    };
+    SShaderProgram Clouds;
+    ASSERT_TRUE(CompileMaterial(Clouds, g_arrCloudDefines, "PS", "ts_skydome_2_0.fx", "ps_2_0"));
+    TSU32 u32Seed = 101;
+    for (SCloudCase const & Case : arrCases)
+        for (TSU32 t = 0; t < 4; ++t)
+            ExpectSameCloudBits(Case, Clouds, ++u32Seed);
 }
