@@ -1073,17 +1073,20 @@ namespace d3d9
                 if (!a_Left.m_bConstant || !a_Right.m_bConstant)
                     return SValue();
                 TSI64 const l = a_Left.m_i64Value, r = a_Right.m_i64Value;
-                // Values are kept within 32 bits so that no operation here
-                // overflows.
+                // Results wrap to 32 bits. An operand may be a literal the
+                // lexer saturated at 2^32 - 1, whose square overflows 64
+                // signed bits: sums, differences and products are taken
+                // modulo 2^64, which leaves the same low 32 bits.
                 auto const Make = [](TSI64 a_i64Value) {
                     return SValue{true, static_cast<TSI64>(static_cast<TSI32>(static_cast<TSU32>(a_i64Value)))};
                 };
+                TSU64 const ul = static_cast<TSU64>(l), ur = static_cast<TSU64>(r);
                 if (a_strOperator == "+")
-                    return Make(l + r);
+                    return Make(static_cast<TSI64>(ul + ur));
                 if (a_strOperator == "-")
-                    return Make(l - r);
+                    return Make(static_cast<TSI64>(ul - ur));
                 if (a_strOperator == "*")
-                    return Make(l * r);
+                    return Make(static_cast<TSI64>(ul * ur));
                 if (a_strOperator == "/" || a_strOperator == "%")
                 {
                     if (r == 0)

@@ -456,6 +456,31 @@ TEST(D3DXCompileShader, TheFunctionDependsOnlyOnTheCodeTheEntryReaches)
     EXPECT_NE(OtherEntry.m_arrCode, Base.m_arrCode);
 }
 
+// A constant expression wraps to 32 bits, also where its operands are the
+// largest literal the lexer keeps (2^32 - 1, whose square overflowed the
+// fold's 64-bit arithmetic): the array sizes below are the wrapped values.
+TEST(D3DXCompileShader, ConstantExpressionsOfTheLargestLiteralsWrapTo32Bits)
+{
+    struct SCase
+    {
+        char const * m_pcSize;
+        char const * m_pcRegisters;
+    };
+    SCase const arrCases[] = {
+        {"0xFFFFFFFF * 0xFFFFFFFF", "a c0 1"},
+        {"99999999999 * 99999999999 + 2", "a c0 3"},
+        {"4294967295 + 4294967295 + 4", "a c0 2"},
+        {"2 - 4294967295", "a c0 3"},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCompiled const Compiled =
+            Compile(UseAll(std::string("float4 a[") + Case.m_pcSize + "];", " + a[0]"), "main", "vs_2_0");
+        ASSERT_EQ(Compiled.m_Result, D3D_OK) << Case.m_pcSize << ": " << Compiled.m_strErrors;
+        EXPECT_EQ(Registers(Compiled.m_arrCode), std::vector<std::string>{Case.m_pcRegisters}) << Case.m_pcSize;
+    }
+}
+
 TEST(D3DXCompileShader, HandsOutTheConstantTableOnRequest)
 {
     std::string const    strSource = "float4 a; float4 main() : POSITION { return a; }";
