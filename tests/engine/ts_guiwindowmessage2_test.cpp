@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -552,4 +553,126 @@ TEST_F(GuiGameMessage, TheWindowsOwnProcedureTakesItsMessagesAndRefusesOthers)
     EXPECT_EQ(pChild->SendMessageW(WM_CHAR, 'D', 0), 77);
     pChild->ReleaseReference();
     pParent->ReleaseReference();
+}
+
+namespace
+{
+    // A panel that writes down every message its own procedure gets; its
+    // kind says which of the messages nothing else hears it handles.
+    class CCreationLogPanel : public eCGuiPanel2
+    {
+    public:
+        CCreationLogPanel(TSBool a_bParentNotify, TSBool a_bPosition)
+            : m_bParentNotify(a_bParentNotify), m_bPosition(a_bPosition)
+        {
+        }
+        TSBool HandlesParentNotify() const override { return m_bParentNotify; }
+        TSBool HandlesPositionChanging() const override { return m_bPosition; }
+        TSBool OnWndMsg(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult) override
+        {
+            m_arrMessages.push_back(a_u32Message);
+            if (a_u32Message == WM_PARENTNOTIFY)
+            {
+                m_arrNoticeWords.push_back(a_wParam);
+                m_arrNoticeWindows.push_back(reinterpret_cast<IRKGuiWnd2 *>(a_lParam));
+            }
+            return eCGuiPanel2::OnWndMsg(a_u32Message, a_wParam, a_lParam, a_pResult);
+        }
+        std::vector<TSU32>        m_arrMessages;
+        std::vector<WPARAM>       m_arrNoticeWords;
+        std::vector<IRKGuiWnd2 *> m_arrNoticeWindows;
+
+    private:
+        TSBool const m_bParentNotify;
+        TSBool const m_bPosition;
+    };
+
+    // A procedure put in front of a window's own: it hears everything and
+    // hands it on.
+    class CMessageSpy : public IRKGuiMsgProc2
+    {
+    public:
+        explicit CMessageSpy(IRKGuiMsgProc2 * a_pNext) : m_pNext(a_pNext) {}
+        LRESULT MsgProcW(IRKGuiWnd2 * a_pWnd, TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam) override
+        {
+            m_arrMessages.push_back(a_u32Message);
+            return m_pNext->MsgProcW(a_pWnd, a_u32Message, a_wParam, a_lParam);
+        }
+        std::vector<TSU32> m_arrMessages;
+
+    private:
+        IRKGuiMsgProc2 * m_pNext;
+    };
+
+    std::vector<TSU32> Without(std::vector<TSU32> a_arrMessages, std::vector<TSU32> const & a_arrLeftOut)
+    {
+        std::erase_if(
+            a_arrMessages, [&](TSU32 a_u32Message)
+            { return std::find(a_arrLeftOut.begin(), a_arrLeftOut.end(), a_u32Message) != a_arrLeftOut.end(); });
+        return a_arrMessages;
+    }
+} // namespace
+
+TEST_F(GuiGameMessage, ACreationLeavesOutOnlyTheMessagesNothingButTheDefaultHears)
+{
+    // The creation of a child as a kind that handles everything sees it:
+    // the questions before its first placement come between its creation
+    // and the placement's report.
+    std::vector<TSU32> const arrWhole = {
+        WM_NCCREATE, WM_CREATE, WM_WINDOWPOSCHANGING, WM_GETMINMAXINFO, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE};
+    struct SCase
+    {
+        char const * m_pcWhat;
+        TSBool       m_bParentHandlesNotice;
+        TSBool       m_bChildHandlesQuestion;
+        TSBool       m_bSpyOnParent;
+        TSBool       m_bNoticeArrives;
+        TSBool       m_bQuestionArrives;
+    };
+    SCase const aCases[] = {
+        {"kinds that handle neither", TSFalse, TSFalse, TSFalse, TSFalse, TSFalse},
+        {"a parent that handles a child's notice", TSTrue, TSFalse, TSFalse, TSTrue, TSFalse},
+        {"a child that answers the question before a move", TSFalse, TSTrue, TSFalse, TSFalse, TSTrue},
+        {"both", TSTrue, TSTrue, TSFalse, TSTrue, TSTrue},
+        {"another procedure in front of the parent", TSFalse, TSFalse, TSTrue, TSTrue, TSFalse},
+    };
+    for (SCase const & Case : aCases)
+    {
+        CCreationLogPanel * pParent = new CCreationLogPanel(Case.m_bParentHandlesNotice, TSFalse);
+        ASSERT_TRUE(pParent->Create(static_cast<IRKGuiWnd2 *>(nullptr), bCPoint(0, 0), "Parent"));
+        IRKGuiWnd2 * const pParentHandle = pParent->GetHandle();
+        CMessageSpy        Spy(pParent);
+        if (Case.m_bSpyOnParent)
+            pParentHandle->SetMsgProc(&Spy);
+        pParent->m_arrMessages.clear();
+
+        CCreationLogPanel * pChild = new CCreationLogPanel(TSFalse, Case.m_bChildHandlesQuestion);
+        ASSERT_TRUE(pChild->Create(pParent, bCPoint(3, 4), "Child"));
+
+        std::vector<TSU32> arrChild = arrWhole;
+        if (!Case.m_bQuestionArrives)
+            arrChild = Without(arrChild, {WM_WINDOWPOSCHANGING, WM_GETMINMAXINFO});
+        EXPECT_EQ(pChild->m_arrMessages, arrChild) << Case.m_pcWhat;
+
+        std::vector<TSU32> const arrNotice =
+            Case.m_bNoticeArrives ? std::vector<TSU32>{WM_PARENTNOTIFY} : std::vector<TSU32>{};
+        EXPECT_EQ(Case.m_bSpyOnParent ? Spy.m_arrMessages : pParent->m_arrMessages, arrNotice) << Case.m_pcWhat;
+        if (Case.m_bNoticeArrives && !Case.m_bSpyOnParent)
+        {
+            EXPECT_EQ(pParent->m_arrNoticeWords, (std::vector<WPARAM>{WM_CREATE})) << Case.m_pcWhat;
+            EXPECT_EQ(pParent->m_arrNoticeWindows, (std::vector<IRKGuiWnd2 *>{pChild->GetHandle()})) << Case.m_pcWhat;
+        }
+        // The spy hands everything on: the parent's own procedure hears the
+        // notice through it.
+        if (Case.m_bSpyOnParent)
+            EXPECT_EQ(pParent->m_arrMessages, arrNotice) << Case.m_pcWhat;
+
+        // Whatever was left out, the child stands where it was made.
+        EXPECT_EQ(pChild->GetPosition(), bCPoint(3, 4)) << Case.m_pcWhat;
+
+        if (Case.m_bSpyOnParent)
+            pParentHandle->SetMsgProc(pParent);
+        pChild->ReleaseReference();
+        pParent->ReleaseReference();
+    }
 }
