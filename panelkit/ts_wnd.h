@@ -169,8 +169,9 @@ public:
     virtual void  OnGetMinMaxInfo(tagMINMAXINFO *) {}
     // True for a kind whose own procedure does more with a_u32Message than
     // this base's. Asked only of the messages the module may leave out
-    // (WM_PARENTNOTIFY, WM_WINDOWPOSCHANGING, WM_GETMINMAXINFO), which
-    // this base's procedure answers without any effect; false here.
+    // (WM_WINDOWPOSCHANGING and WM_GETMINMAXINFO before a new window's first
+    // placement), which this base's procedure answers without any effect;
+    // false here.
     virtual bool HandlesOwnMessage(TSU32) const { return false; }
     virtual void ApplyCreateStyle(TSU32 a_u32Style, TSU32 a_u32ExStyle);
     virtual bool ApplyStyleChange(TSU32 a_u32Style, TSU32 & a_u32PositionFlags);

@@ -55,9 +55,7 @@ bool CRKWnd::WindowProc(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LR
     {
     case WM_CREATE:
     case WM_DESTROY:
-        // Left out where nothing but the parent's default procedure, which
-        // does nothing with it, would hear it.
-        if (m_pParent && !m_pParent->ReachesOnlyDefault(WM_PARENTNOTIFY))
+        if (m_pParent)
             m_pParent->Send(WM_PARENTNOTIFY, a_u32Message, AsParam(this));
         if (a_u32Message == WM_CREATE)
             OnCreate();

@@ -7,6 +7,9 @@
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
+#include "engine/components/gui/resources/window/ts_guibutton2.h"
+#include "engine/components/gui/resources/window/ts_guiframe2.h"
+#include "engine/components/gui/resources/window/ts_guilistctrl2.h"
 #include "engine/components/gui/resources/window/ts_guistatic2.h"
 #include "engine/components/gui/resources/window/ts_guiwindow2.h"
 #include "tests/winframe/ts_guitesting.h"
@@ -557,122 +560,72 @@ TEST_F(GuiGameMessage, TheWindowsOwnProcedureTakesItsMessagesAndRefusesOthers)
 
 namespace
 {
-    // A panel that writes down every message its own procedure gets; its
-    // kind says which of the messages nothing else hears it handles.
-    class CCreationLogPanel : public eCGuiPanel2
+    // A window of a kind that writes down every message its own procedure
+    // gets and says whether it answers the question before a move itself.
+    template <class TKind> class CCreationLog : public TKind
     {
     public:
-        CCreationLogPanel(TSBool a_bParentNotify, TSBool a_bPosition)
-            : m_bParentNotify(a_bParentNotify), m_bPosition(a_bPosition)
-        {
-        }
-        TSBool HandlesParentNotify() const override { return m_bParentNotify; }
-        TSBool HandlesPositionChanging() const override { return m_bPosition; }
+        explicit CCreationLog(TSBool a_bHandles) : m_bHandles(a_bHandles) {}
+        TSBool HandlesPositionChanging() const override { return m_bHandles; }
         TSBool OnWndMsg(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult) override
         {
             m_arrMessages.push_back(a_u32Message);
-            if (a_u32Message == WM_PARENTNOTIFY)
-            {
-                m_arrNoticeWords.push_back(a_wParam);
-                m_arrNoticeWindows.push_back(reinterpret_cast<IRKGuiWnd2 *>(a_lParam));
-            }
-            return eCGuiPanel2::OnWndMsg(a_u32Message, a_wParam, a_lParam, a_pResult);
-        }
-        std::vector<TSU32>        m_arrMessages;
-        std::vector<WPARAM>       m_arrNoticeWords;
-        std::vector<IRKGuiWnd2 *> m_arrNoticeWindows;
-
-    private:
-        TSBool const m_bParentNotify;
-        TSBool const m_bPosition;
-    };
-
-    // A procedure put in front of a window's own: it hears everything and
-    // hands it on.
-    class CMessageSpy : public IRKGuiMsgProc2
-    {
-    public:
-        explicit CMessageSpy(IRKGuiMsgProc2 * a_pNext) : m_pNext(a_pNext) {}
-        LRESULT MsgProcW(IRKGuiWnd2 * a_pWnd, TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam) override
-        {
-            m_arrMessages.push_back(a_u32Message);
-            return m_pNext->MsgProcW(a_pWnd, a_u32Message, a_wParam, a_lParam);
+            return TKind::OnWndMsg(a_u32Message, a_wParam, a_lParam, a_pResult);
         }
         std::vector<TSU32> m_arrMessages;
 
     private:
-        IRKGuiMsgProc2 * m_pNext;
+        TSBool const m_bHandles;
     };
 
-    std::vector<TSU32> Without(std::vector<TSU32> a_arrMessages, std::vector<TSU32> const & a_arrLeftOut)
+    // The messages of a child of each kind made at (3, 4).
+    template <class TKind> std::vector<TSU32> CreationMessages(eCGuiWindow2 * a_pParent, TSBool a_bHandles)
     {
-        std::erase_if(
-            a_arrMessages, [&](TSU32 a_u32Message)
-            { return std::find(a_arrLeftOut.begin(), a_arrLeftOut.end(), a_u32Message) != a_arrLeftOut.end(); });
-        return a_arrMessages;
+        auto * pChild = new CCreationLog<TKind>(a_bHandles);
+        EXPECT_TRUE(pChild->Create(a_pParent, bCPoint(3, 4), "Child"));
+        EXPECT_EQ(pChild->GetPosition(), bCPoint(3, 4));
+        std::vector<TSU32> arrOut = pChild->m_arrMessages;
+        pChild->ReleaseReference();
+        return arrOut;
     }
 } // namespace
 
-TEST_F(GuiGameMessage, ACreationLeavesOutOnlyTheMessagesNothingButTheDefaultHears)
+TEST_F(GuiGameMessage, ANewWindowIsAskedBeforeItsFirstPlacementOnlyWhereItsKindAnswersTheQuestion)
 {
-    // The creation of a child as a kind that handles everything sees it:
-    // the questions before its first placement come between its creation
-    // and the placement's report.
-    std::vector<TSU32> const arrWhole = {
-        WM_NCCREATE, WM_CREATE, WM_WINDOWPOSCHANGING, WM_GETMINMAXINFO, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE};
+    // A kind that answers the question hears it (and the size limits it
+    // asks in turn) between its creation and the placement's report; for
+    // every other kind nothing but the default would hear them.
+    std::vector<TSU32> const arrQuestion = {WM_WINDOWPOSCHANGING, WM_GETMINMAXINFO};
     struct SCase
     {
-        char const * m_pcWhat;
-        TSBool       m_bParentHandlesNotice;
-        TSBool       m_bChildHandlesQuestion;
-        TSBool       m_bSpyOnParent;
-        TSBool       m_bNoticeArrives;
-        TSBool       m_bQuestionArrives;
+        char const * m_pcKind;
+        std::vector<TSU32> (*m_pfnMake)(eCGuiWindow2 *, TSBool);
     };
     SCase const aCases[] = {
-        {"kinds that handle neither", TSFalse, TSFalse, TSFalse, TSFalse, TSFalse},
-        {"a parent that handles a child's notice", TSTrue, TSFalse, TSFalse, TSTrue, TSFalse},
-        {"a child that answers the question before a move", TSFalse, TSTrue, TSFalse, TSFalse, TSTrue},
-        {"both", TSTrue, TSTrue, TSFalse, TSTrue, TSTrue},
-        {"another procedure in front of the parent", TSFalse, TSFalse, TSTrue, TSTrue, TSFalse},
+        {"panel", &CreationMessages<eCGuiPanel2>},
+        {"static", &CreationMessages<eCGuiStatic2>},
+        {"push button", &CreationMessages<eCGuiPushButton2>},
+        {"frame", &CreationMessages<eCGuiFrame2>},
+        {"list control", &CreationMessages<eCGuiListCtrl2>},
     };
+    eCGuiPanel2 * pParent = new eCGuiPanel2;
+    ASSERT_TRUE(pParent->Create(static_cast<IRKGuiWnd2 *>(nullptr), bCPoint(0, 0), "Parent"));
     for (SCase const & Case : aCases)
     {
-        CCreationLogPanel * pParent = new CCreationLogPanel(Case.m_bParentHandlesNotice, TSFalse);
-        ASSERT_TRUE(pParent->Create(static_cast<IRKGuiWnd2 *>(nullptr), bCPoint(0, 0), "Parent"));
-        IRKGuiWnd2 * const pParentHandle = pParent->GetHandle();
-        CMessageSpy        Spy(pParent);
-        if (Case.m_bSpyOnParent)
-            pParentHandle->SetMsgProc(&Spy);
-        pParent->m_arrMessages.clear();
-
-        CCreationLogPanel * pChild = new CCreationLogPanel(TSFalse, Case.m_bChildHandlesQuestion);
-        ASSERT_TRUE(pChild->Create(pParent, bCPoint(3, 4), "Child"));
-
-        std::vector<TSU32> arrChild = arrWhole;
-        if (!Case.m_bQuestionArrives)
-            arrChild = Without(arrChild, {WM_WINDOWPOSCHANGING, WM_GETMINMAXINFO});
-        EXPECT_EQ(pChild->m_arrMessages, arrChild) << Case.m_pcWhat;
-
-        std::vector<TSU32> const arrNotice =
-            Case.m_bNoticeArrives ? std::vector<TSU32>{WM_PARENTNOTIFY} : std::vector<TSU32>{};
-        EXPECT_EQ(Case.m_bSpyOnParent ? Spy.m_arrMessages : pParent->m_arrMessages, arrNotice) << Case.m_pcWhat;
-        if (Case.m_bNoticeArrives && !Case.m_bSpyOnParent)
-        {
-            EXPECT_EQ(pParent->m_arrNoticeWords, (std::vector<WPARAM>{WM_CREATE})) << Case.m_pcWhat;
-            EXPECT_EQ(pParent->m_arrNoticeWindows, (std::vector<IRKGuiWnd2 *>{pChild->GetHandle()})) << Case.m_pcWhat;
-        }
-        // The spy hands everything on: the parent's own procedure hears the
-        // notice through it.
-        if (Case.m_bSpyOnParent)
-            EXPECT_EQ(pParent->m_arrMessages, arrNotice) << Case.m_pcWhat;
-
-        // Whatever was left out, the child stands where it was made.
-        EXPECT_EQ(pChild->GetPosition(), bCPoint(3, 4)) << Case.m_pcWhat;
-
-        if (Case.m_bSpyOnParent)
-            pParentHandle->SetMsgProc(pParent);
-        pChild->ReleaseReference();
-        pParent->ReleaseReference();
+        std::vector<TSU32> const arrWhole = Case.m_pfnMake(pParent, TSTrue);
+        std::vector<TSU32> const arrLeft  = Case.m_pfnMake(pParent, TSFalse);
+        // The kind that answers gets both questions after its creation's
+        // messages and before the placement's report, once each.
+        auto const itAsked = std::search(arrWhole.begin(), arrWhole.end(), arrQuestion.begin(), arrQuestion.end());
+        ASSERT_NE(itAsked, arrWhole.end()) << Case.m_pcKind;
+        EXPECT_LT(std::find(arrWhole.begin(), arrWhole.end(), WM_CREATE), itAsked) << Case.m_pcKind;
+        EXPECT_GT(std::find(arrWhole.begin(), arrWhole.end(), WM_WINDOWPOSCHANGED), itAsked) << Case.m_pcKind;
+        EXPECT_EQ(std::count(arrWhole.begin(), arrWhole.end(), WM_WINDOWPOSCHANGING), 1) << Case.m_pcKind;
+        // The other gets every other message in the same order.
+        std::vector<TSU32> arrExpected = arrWhole;
+        auto const         itAt        = arrExpected.begin() + (itAsked - arrWhole.begin());
+        arrExpected.erase(itAt, itAt + 2);
+        EXPECT_EQ(arrLeft, arrExpected) << Case.m_pcKind;
     }
+    pParent->ReleaseReference();
 }

@@ -248,54 +248,28 @@ namespace
     };
 } // namespace
 
-TEST_F(WndProcTest, ACreationSendsTheNoticeAndTheFirstQuestionToEveryProcedureThatMayHearThem)
+TEST_F(WndProcTest, TheQuestionBeforeANewWindowsFirstPlacementGoesToEveryProcedureThatMayHearIt)
 {
-    struct SCase
+    std::vector<TSU32> const arrWatched = {
+        WM_NCCREATE, WM_CREATE, WM_WINDOWPOSCHANGING, WM_GETMINMAXINFO, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE};
+    std::vector<std::string> const arrWhole = {"?:0x81", "?:0x1", "?:0x46", "?:0x24", "?:0x47", "?:0x3", "?:0x5"};
+    std::vector<std::string> const arrAsked = {"?:0x81", "?:0x1", "?:0x47", "?:0x3", "?:0x5"};
+    IRKGuiWnd2 *                   pParent  = Make("parent", nullptr, 0, 0, 100, 100);
+    for (bool bDeaf : {false, true})
     {
-        char const * m_pcWhat;
-        bool         m_bParentDeaf;
-        bool         m_bChildDeaf;
-    };
-    SCase const aCases[] = {
-        {"procedures that say nothing", false, false},
-        {"a parent deaf to the notice", true, false},
-        {"a child deaf to the question", false, true},
-    };
-    std::vector<TSU32> const arrWatched = {WM_NCCREATE,      WM_CREATE,           WM_PARENTNOTIFY, WM_WINDOWPOSCHANGING,
-                                           WM_GETMINMAXINFO, WM_WINDOWPOSCHANGED, WM_SIZE};
-    for (SCase const & Case : aCases)
-    {
-        CDeafLog     Deaf(m_pModule);
-        IRKGuiWnd2 * pParent = Make("parent", nullptr, 0, 0, 100, 100);
-        if (Case.m_bParentDeaf)
-            pParent->SetMsgProc(&Deaf);
+        CDeafLog         Deaf(m_pModule);
+        CMessageLog &    Log   = bDeaf ? Deaf : *m_pLog;
+        IRKGuiMsgProc2 * pProc = &Log;
         m_pLog->Clear();
-        IRKGuiMsgProc2 * pChildProc = Case.m_bChildDeaf ? static_cast<IRKGuiMsgProc2 *>(&Deaf) : m_pLog.get();
-        IRKGuiWnd2 *     pChild = MakeTestWindow(pChildProc, 0, u"child", WS_CHILD | WS_VISIBLE, 2, 3, 10, 10, pParent);
-        ASSERT_NE(pChild, nullptr) << Case.m_pcWhat;
-        m_pLog->SetName(pChild, "child");
-        Deaf.SetName(pChild, "child");
-        Deaf.SetName(pParent, "parent");
-        std::vector<std::string> arrChild = {"child:0x81", "child:0x1"};
-        if (!Case.m_bChildDeaf)
-            arrChild.insert(arrChild.end(), {"child:0x46", "child:0x24"});
-        arrChild.insert(arrChild.end(), {"child:0x47", "child:0x5"});
-        std::vector<std::string> arrParent;
-        if (!Case.m_bParentDeaf)
-            arrParent.push_back("parent:0x210");
-        CMessageLog const &      ChildLog  = Case.m_bChildDeaf ? Deaf : *m_pLog;
-        CMessageLog const &      ParentLog = Case.m_bParentDeaf ? Deaf : *m_pLog;
-        std::vector<std::string> arrSeen   = ChildLog.Trace(arrWatched);
-        std::erase_if(arrSeen, [](std::string const & a_strEntry) { return a_strEntry.rfind("child", 0) != 0; });
-        EXPECT_EQ(arrSeen, arrChild) << Case.m_pcWhat;
-        arrSeen = ParentLog.Trace(arrWatched);
-        std::erase_if(arrSeen, [](std::string const & a_strEntry) { return a_strEntry.rfind("parent", 0) != 0; });
-        EXPECT_EQ(arrSeen, arrParent) << Case.m_pcWhat;
-        // Whatever was left out, the child stands where it was made.
-        EXPECT_EQ(WindowRect(pChild).left, 2) << Case.m_pcWhat;
-        EXPECT_EQ(WindowRect(pChild).top, 3) << Case.m_pcWhat;
+        IRKGuiWnd2 * pChild = MakeTestWindow(pProc, 0, u"child", WS_CHILD | WS_VISIBLE, 2, 3, 10, 10, pParent);
+        ASSERT_NE(pChild, nullptr);
+        // A procedure that says nothing hears every message of the creation
+        // in its order; one that says it leaves them to the default is not
+        // asked, and the rest come as before.
+        EXPECT_EQ(Log.Trace(arrWatched), bDeaf ? arrAsked : arrWhole) << bDeaf;
+        // Either way the child stands where it was made.
+        EXPECT_EQ(WindowRect(pChild).left, 2) << bDeaf;
+        EXPECT_EQ(WindowRect(pChild).top, 3) << bDeaf;
         m_pModule->DestroyWnd(pChild);
-        pParent->SetMsgProc(m_pLog.get());
-        m_pModule->DestroyWnd(pParent);
     }
 }

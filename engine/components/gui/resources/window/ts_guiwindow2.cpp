@@ -594,21 +594,9 @@ bool eCGuiWindow2::HearsMessage(IRKGuiWnd2 * a_pWnd, TSU32 a_u32Message)
 
 TSBool eCGuiWindow2::KindHears(TSU32 a_u32Message) const
 {
-    switch (a_u32Message)
-    {
-    case WM_PARENTNOTIFY:
-        return HandlesParentNotify();
-    case WM_WINDOWPOSCHANGING:
-    case WM_GETMINMAXINFO:
+    if (a_u32Message == WM_WINDOWPOSCHANGING || a_u32Message == WM_GETMINMAXINFO)
         return HandlesPositionChanging();
-    default:
-        return TSTrue;
-    }
-}
-
-TSBool eCGuiWindow2::HandlesParentNotify() const
-{
-    return TSFalse;
+    return TSTrue;
 }
 
 eCGuiWindow2 * eCGuiWindow2::FromHandle(IRKGuiWnd2 * a_pWnd)
