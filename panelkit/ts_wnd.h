@@ -170,8 +170,8 @@ public:
     // True for a kind whose own procedure does more with a_u32Message than
     // this base's. Asked only of the messages the module may leave out
     // (WM_WINDOWPOSCHANGING and WM_GETMINMAXINFO before a new window's first
-    // placement), which this base's procedure answers without any effect;
-    // false here.
+    // placement, which this base's procedure answers without any effect) or
+    // may hand to it alone (WM_WINDOWPOSCHANGED); false here.
     virtual bool HandlesOwnMessage(TSU32) const { return false; }
     virtual void ApplyCreateStyle(TSU32 a_u32Style, TSU32 a_u32ExStyle);
     virtual bool ApplyStyleChange(TSU32 a_u32Style, TSU32 & a_u32PositionFlags);

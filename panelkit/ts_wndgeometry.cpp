@@ -122,7 +122,13 @@ bool CRKWnd::PlaceWindow(TSU32 a_u32Flags, IRKGuiWnd2 * a_pInsertAfter, TSI32 a_
         Pos.cx    = iWidth;
         Pos.cy    = iHeight;
         Pos.flags = u32Flags;
-        Send(WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&Pos));
+        // Where nothing but the default procedure would hear the report, it
+        // goes there directly; the moved and sized messages it sends on go
+        // through the window's procedure as ever.
+        if (ReachesOnlyDefault(WM_WINDOWPOSCHANGED))
+            WindowProc(WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&Pos), nullptr);
+        else
+            Send(WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&Pos));
     }
     return true;
 }

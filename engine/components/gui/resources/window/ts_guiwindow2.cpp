@@ -596,7 +596,14 @@ TSBool eCGuiWindow2::KindHears(TSU32 a_u32Message) const
 {
     if (a_u32Message == WM_WINDOWPOSCHANGING || a_u32Message == WM_GETMINMAXINFO)
         return HandlesPositionChanging();
+    if (a_u32Message == WM_WINDOWPOSCHANGED)
+        return HandlesPositionChanged();
     return TSTrue;
+}
+
+TSBool eCGuiWindow2::HandlesPositionChanged() const
+{
+    return TSFalse;
 }
 
 eCGuiWindow2 * eCGuiWindow2::FromHandle(IRKGuiWnd2 * a_pWnd)

@@ -520,6 +520,11 @@ public:
     // move as it is, so for every other kind the question is not sent.
     // False here.
     virtual TSBool HandlesPositionChanging() const;
+    // True for a kind that handles WM_WINDOWPOSCHANGED itself (in OnWndMsg,
+    // MsgProcW or its framework wrapper); for every other kind the module
+    // hands the report to its default procedure alone, which sends the
+    // moved and sized messages on through this window. False here.
+    virtual TSBool HandlesPositionChanged() const;
     // The module's question whether a message of this window would reach
     // anything but its default procedure: the kind's answer above for the
     // messages those name, the framework wrapper's message map, else true.
@@ -585,7 +590,7 @@ private:
     // would hear it.
     TSBool AsksNothingToStay(bCRect const & a_Now, bCRect const & a_Place) const;
     // False for a message the kind declares it does not handle (see
-    // HandlesPositionChanging); true for every other.
+    // HandlesPositionChanging, HandlesPositionChanged); true for every other.
     TSBool                            KindHears(TSU32 a_u32Message) const;
     void                              SetNotified(char const * a_pcName, TSBool & a_bMember, TSBool a_bValue);
     bTPropertyContainer<eEAnchorMode> GetAnchorModeProperty() const { return m_enuAnchorMode; }
