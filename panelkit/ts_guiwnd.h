@@ -88,6 +88,13 @@ class IRKGuiMsgProc2
 {
 public:
     virtual LRESULT MsgProcW(IRKGuiWnd2 * a_pWnd, TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam) = 0;
+    // False only where the procedure knows that it would hand a_u32Message
+    // of a_pWnd to the module's default procedure untouched: no handler of
+    // its own and no other procedure behind it. The module may then leave
+    // out a message whose default handling does nothing, or hand one to the
+    // default procedure directly. A procedure that does not say hears every
+    // message.
+    virtual bool HearsMessage(IRKGuiWnd2 *, TSU32) { return true; }
 
 protected:
     ~IRKGuiMsgProc2() = default;

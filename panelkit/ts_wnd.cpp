@@ -85,7 +85,11 @@ bool CRKWnd::Create(IRKGuiMsgProc2 * a_pProc, TSU32 a_u32ExStyle, TSWChar const 
     SetTitle(bCUnicodeString(a_pText));
     ApplyCreateStyle(a_u32Style, a_u32ExStyle);
     TSU32 u32Flags = SWP_FRAMECHANGED | ((a_u32Style & WS_VISIBLE) ? SWP_SHOWWINDOW : 0);
-    SetWindowPosition(u32Flags, a_pParent, a_iX, a_iY, a_iWidth, a_iHeight);
+    // The question before the first placement is left out where nothing but
+    // the default procedure would hear it or the size limits it asks in
+    // turn: that answer leaves the placement as it is.
+    bool const bAsk = !ReachesOnlyDefault(WM_WINDOWPOSCHANGING) || !ReachesOnlyDefault(WM_GETMINMAXINFO);
+    PlaceWindow(u32Flags, a_pParent, a_iX, a_iY, a_iWidth, a_iHeight, bAsk);
     return true;
 }
 
@@ -665,6 +669,14 @@ LRESULT CRKWnd::Dispatch(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam)
     LRESULT lResult = -1;
     WindowProc(a_u32Message, a_wParam, a_lParam, &lResult);
     return lResult;
+}
+
+bool CRKWnd::ReachesOnlyDefault(TSU32 a_u32Message)
+{
+    if (HandlesOwnMessage(a_u32Message))
+        return false;
+    IRKGuiMsgProc2 * pProc = m_pMsgProc;
+    return !pProc || !pProc->HearsMessage(this, a_u32Message);
 }
 
 LRESULT CRKWnd::DefaultProc(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam)

@@ -167,8 +167,14 @@ public:
     virtual void  OnPaintBackground(IRKGuiDC2 *) {}
     virtual bool  IsTransparent() { return (m_u32ExStyle & WS_EX_TRANSPARENT) != 0; }
     virtual void  OnGetMinMaxInfo(tagMINMAXINFO *) {}
-    virtual void  ApplyCreateStyle(TSU32 a_u32Style, TSU32 a_u32ExStyle);
-    virtual bool  ApplyStyleChange(TSU32 a_u32Style, TSU32 & a_u32PositionFlags);
+    // True for a kind whose own procedure does more with a_u32Message than
+    // this base's. Asked only of the messages the module may leave out
+    // (WM_WINDOWPOSCHANGING and WM_GETMINMAXINFO before a new window's first
+    // placement, which this base's procedure answers without any effect) or
+    // may hand to it alone (WM_WINDOWPOSCHANGED); false here.
+    virtual bool HandlesOwnMessage(TSU32) const { return false; }
+    virtual void ApplyCreateStyle(TSU32 a_u32Style, TSU32 a_u32ExStyle);
+    virtual bool ApplyStyleChange(TSU32 a_u32Style, TSU32 & a_u32PositionFlags);
 
     // --- services ------------------------------------------------------------------
 
@@ -177,6 +183,10 @@ public:
     // of HWND_TOP, HWND_BOTTOM, HWND_TOPMOST, HWND_NOTOPMOST.
     bool SetWindowPosition(TSU32 a_u32Flags, IRKGuiWnd2 * a_pInsertAfter, TSI32 a_iX, TSI32 a_iY, TSI32 a_iWidth,
                            TSI32 a_iHeight);
+    // The routine after the quiet case; a_bAskFirst sends WM_WINDOWPOSCHANGING
+    // before the move (the flags go into the records as given).
+    bool PlaceWindow(TSU32 a_u32Flags, IRKGuiWnd2 * a_pInsertAfter, TSI32 a_iX, TSI32 a_iY, TSI32 a_iWidth,
+                     TSI32 a_iHeight, bool a_bAskFirst);
     // True for a call of it that would change nothing and send nothing.
     bool IsQuietStay(TSU32 a_u32Flags, TSI32 a_iX, TSI32 a_iY, TSI32 a_iWidth, TSI32 a_iHeight);
     // GetWindowRect followed by the parent's ScreenToClient, in one step.
@@ -197,6 +207,10 @@ public:
     // Send for a caller that holds the window already (a walk over the
     // children, the window's own procedure), without a hold of its own.
     LRESULT Dispatch(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam);
+    // True when a_u32Message sent to this window would reach nothing but
+    // this base's default procedure: the procedure installed (if any) does
+    // not hear it and the kind does not handle it.
+    bool ReachesOnlyDefault(TSU32 a_u32Message);
     // The default procedure with the result preset to -1.
     LRESULT DefaultProc(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam);
     // WM_COMMAND with the code to the parent (or the window itself).

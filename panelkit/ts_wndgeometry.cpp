@@ -43,6 +43,12 @@ bool CRKWnd::SetWindowPosition(TSU32 a_u32Flags, IRKGuiWnd2 * a_pInsertAfter, TS
 {
     if (IsQuietStay(a_u32Flags, a_iX, a_iY, a_iWidth, a_iHeight))
         return true;
+    return PlaceWindow(a_u32Flags, a_pInsertAfter, a_iX, a_iY, a_iWidth, a_iHeight, !(a_u32Flags & SWP_NOSENDCHANGING));
+}
+
+bool CRKWnd::PlaceWindow(TSU32 a_u32Flags, IRKGuiWnd2 * a_pInsertAfter, TSI32 a_iX, TSI32 a_iY, TSI32 a_iWidth,
+                         TSI32 a_iHeight, bool a_bAskFirst)
+{
     CRKWndHold   Self(this);
     tagWINDOWPOS Pos = {reinterpret_cast<HWND>(static_cast<IRKGuiWnd2 *>(this)),
                         reinterpret_cast<HWND>(a_pInsertAfter),
@@ -51,7 +57,7 @@ bool CRKWnd::SetWindowPosition(TSU32 a_u32Flags, IRKGuiWnd2 * a_pInsertAfter, TS
                         a_iWidth,
                         a_iHeight,
                         a_u32Flags};
-    if (!(a_u32Flags & SWP_NOSENDCHANGING))
+    if (a_bAskFirst)
         Send(WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&Pos));
     TSU32 u32Flags = Pos.flags;
 
@@ -116,7 +122,13 @@ bool CRKWnd::SetWindowPosition(TSU32 a_u32Flags, IRKGuiWnd2 * a_pInsertAfter, TS
         Pos.cx    = iWidth;
         Pos.cy    = iHeight;
         Pos.flags = u32Flags;
-        Send(WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&Pos));
+        // Where nothing but the default procedure would hear the report, it
+        // goes there directly; the moved and sized messages it sends on go
+        // through the window's procedure as ever.
+        if (ReachesOnlyDefault(WM_WINDOWPOSCHANGED))
+            WindowProc(WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&Pos), nullptr);
+        else
+            Send(WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&Pos));
     }
     return true;
 }

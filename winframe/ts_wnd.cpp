@@ -365,6 +365,19 @@ LRESULT CFXWnd::MsgProcW(IRKGuiWnd2 * a_pWnd, TSU32 a_u32Message, WPARAM a_wPara
     return lResult;
 }
 
+bool CFXWnd::MapHandlesMessage(TSU32 a_u32Message) const
+{
+    if (a_u32Message == WM_COMMAND || a_u32Message == WM_NOTIFY)
+        return true;
+    SFXGuiMsgMap const * const pOwn = CFXWnd::GetThisMessageMap();
+    for (SFXGuiMsgMap const * pChain = GetMessageMap(); pChain && pChain != pOwn && pChain->m_pfnGetBaseMap;
+         pChain                      = pChain->m_pfnGetBaseMap())
+        for (SFXGuiMsgMapEntry const * pEntry = pChain->m_pEntries; pEntry->m_u32Sig != EFXGuiSig_End; ++pEntry)
+            if (pEntry->m_u32Message == a_u32Message && pEntry->m_u32Code == 0 && pEntry->m_u32FirstID == 0)
+                return true;
+    return false;
+}
+
 void CFXWnd::WindowCreateHook(IRKGuiWnd2 * a_pWnd, TSU32 a_u32Message, WPARAM, LPARAM)
 {
     if (a_u32Message == WM_NCCREATE)

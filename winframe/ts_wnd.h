@@ -109,6 +109,13 @@ public:
 
     // The module calls it for every message of the window.
     LRESULT MsgProcW(IRKGuiWnd2 * a_pWnd, TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam) override;
+    // True when an entry of the class's message map below this base's
+    // handles the message (this base's own handlers hand every message to
+    // the default procedure). Together with WM_COMMAND and WM_NOTIFY, which
+    // go by the command routing, it is all the wrapper hears of a message
+    // unless its class overrides WindowProcW, OnWndMsg or DefWindowProcW: a
+    // class that knows it does not may answer HearsMessage with it.
+    bool MapHandlesMessage(TSU32 a_u32Message) const;
     // OnWndMsg, else DefWindowProcW.
     virtual LRESULT WindowProcW(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam);
     // The module's default procedure for the window.

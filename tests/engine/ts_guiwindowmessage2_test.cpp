@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
+#include "engine/components/gui/resources/window/ts_guibutton2.h"
+#include "engine/components/gui/resources/window/ts_guiframe2.h"
+#include "engine/components/gui/resources/window/ts_guilistctrl2.h"
 #include "engine/components/gui/resources/window/ts_guistatic2.h"
 #include "engine/components/gui/resources/window/ts_guiwindow2.h"
 #include "tests/winframe/ts_guitesting.h"
@@ -551,5 +555,98 @@ TEST_F(GuiGameMessage, TheWindowsOwnProcedureTakesItsMessagesAndRefusesOthers)
     EXPECT_EQ(pChild->GetHandle()->GetMsgProc(), static_cast<IRKGuiMsgProc2 *>(pChild));
     EXPECT_EQ(pChild->SendMessageW(WM_CHAR, 'D', 0), 77);
     pChild->ReleaseReference();
+    pParent->ReleaseReference();
+}
+
+namespace
+{
+    // A window of a kind that writes down every message its own procedure
+    // gets and says whether it answers the question before a move and
+    // handles the report after it itself.
+    template <class TKind> class CCreationLog : public TKind
+    {
+    public:
+        CCreationLog(TSBool a_bQuestion, TSBool a_bReport) : m_bQuestion(a_bQuestion), m_bReport(a_bReport) {}
+        TSBool HandlesPositionChanging() const override { return m_bQuestion; }
+        TSBool HandlesPositionChanged() const override { return m_bReport; }
+        TSBool OnWndMsg(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult) override
+        {
+            m_arrMessages.push_back(a_u32Message);
+            return TKind::OnWndMsg(a_u32Message, a_wParam, a_lParam, a_pResult);
+        }
+        std::vector<TSU32> m_arrMessages;
+
+    private:
+        TSBool const m_bQuestion;
+        TSBool const m_bReport;
+    };
+
+    // The messages of a child of the kind made at (3, 4) and then moved to
+    // (5, 6).
+    template <class TKind>
+    std::vector<TSU32> PlacementMessages(eCGuiWindow2 * a_pParent, TSBool a_bQuestion, TSBool a_bReport)
+    {
+        auto * pChild = new CCreationLog<TKind>(a_bQuestion, a_bReport);
+        EXPECT_TRUE(pChild->Create(a_pParent, bCPoint(3, 4), "Child"));
+        EXPECT_EQ(pChild->GetPosition(), bCPoint(3, 4));
+        pChild->SetPosition(bCPoint(5, 6));
+        EXPECT_EQ(pChild->GetPosition(), bCPoint(5, 6));
+        std::vector<TSU32> arrOut = pChild->m_arrMessages;
+        pChild->ReleaseReference();
+        return arrOut;
+    }
+
+    std::vector<TSU32> Without(std::vector<TSU32> a_arrMessages, std::vector<TSU32> const & a_arrLeftOut)
+    {
+        std::erase_if(
+            a_arrMessages, [&](TSU32 a_u32Message)
+            { return std::find(a_arrLeftOut.begin(), a_arrLeftOut.end(), a_u32Message) != a_arrLeftOut.end(); });
+        return a_arrMessages;
+    }
+} // namespace
+
+TEST_F(GuiGameMessage, APlacementSendsTheQuestionAndTheReportOnlyToAKindThatHandlesThem)
+{
+    struct SCase
+    {
+        char const * m_pcKind;
+        std::vector<TSU32> (*m_pfnMake)(eCGuiWindow2 *, TSBool, TSBool);
+    };
+    SCase const aCases[] = {
+        {"panel", &PlacementMessages<eCGuiPanel2>},
+        {"static", &PlacementMessages<eCGuiStatic2>},
+        {"push button", &PlacementMessages<eCGuiPushButton2>},
+        {"frame", &PlacementMessages<eCGuiFrame2>},
+        {"list control", &PlacementMessages<eCGuiListCtrl2>},
+    };
+    std::vector<TSU32> const arrQuestion = {WM_WINDOWPOSCHANGING, WM_GETMINMAXINFO};
+    eCGuiPanel2 *            pParent     = new eCGuiPanel2;
+    ASSERT_TRUE(pParent->Create(static_cast<IRKGuiWnd2 *>(nullptr), bCPoint(0, 0), "Parent"));
+    for (SCase const & Case : aCases)
+    {
+        std::vector<TSU32> const arrWhole = Case.m_pfnMake(pParent, TSTrue, TSTrue);
+        // A kind that handles both hears the question after its creation's
+        // messages, then the report, then the moved message the report
+        // sends on: at the creation and at the move.
+        auto const itAsked = std::search(arrWhole.begin(), arrWhole.end(), arrQuestion.begin(), arrQuestion.end());
+        ASSERT_NE(itAsked, arrWhole.end()) << Case.m_pcKind;
+        EXPECT_LT(std::find(arrWhole.begin(), arrWhole.end(), WM_CREATE), itAsked) << Case.m_pcKind;
+        auto const itReport = std::find(itAsked, arrWhole.end(), WM_WINDOWPOSCHANGED);
+        ASSERT_NE(itReport, arrWhole.end()) << Case.m_pcKind;
+        EXPECT_LT(itReport, std::find(itReport, arrWhole.end(), WM_MOVE)) << Case.m_pcKind;
+        EXPECT_EQ(std::count(arrWhole.begin(), arrWhole.end(), WM_WINDOWPOSCHANGING), 2) << Case.m_pcKind;
+        EXPECT_EQ(std::count(arrWhole.begin(), arrWhole.end(), WM_WINDOWPOSCHANGED), 2) << Case.m_pcKind;
+        EXPECT_EQ(std::count(arrWhole.begin(), arrWhole.end(), WM_MOVE), 2) << Case.m_pcKind;
+        // A kind that leaves one out gets every other message in the same
+        // order; the moved and sized messages come either way. The question
+        // is left out at the creation only: a move asks it as ever.
+        std::vector<TSU32> arrUnasked = arrWhole;
+        arrUnasked.erase(arrUnasked.begin() + (itAsked - arrWhole.begin()),
+                         arrUnasked.begin() + (itAsked - arrWhole.begin()) + 2);
+        EXPECT_EQ(Case.m_pfnMake(pParent, TSFalse, TSTrue), arrUnasked) << Case.m_pcKind;
+        EXPECT_EQ(Case.m_pfnMake(pParent, TSTrue, TSFalse), Without(arrWhole, {WM_WINDOWPOSCHANGED})) << Case.m_pcKind;
+        EXPECT_EQ(Case.m_pfnMake(pParent, TSFalse, TSFalse), Without(arrUnasked, {WM_WINDOWPOSCHANGED}))
+            << Case.m_pcKind;
+    }
     pParent->ReleaseReference();
 }

@@ -235,3 +235,43 @@ TEST_F(WndProcTest, ContextsInMessageWordsAreCheckedBeforeUse)
     pDC->Release();
     pWnd->ReleaseCreatorReference();
 }
+
+namespace
+{
+    // A logging procedure that says it leaves every message to the default
+    // procedure untouched.
+    class CDeafLog : public CMessageLog
+    {
+    public:
+        using CMessageLog::CMessageLog;
+        bool HearsMessage(IRKGuiWnd2 *, TSU32) override { return false; }
+    };
+} // namespace
+
+TEST_F(WndProcTest, ANewWindowsPlacementMessagesGoToEveryProcedureThatMayHearThem)
+{
+    std::vector<TSU32> const arrWatched = {
+        WM_NCCREATE, WM_CREATE, WM_WINDOWPOSCHANGING, WM_GETMINMAXINFO, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE};
+    std::vector<std::string> const arrWhole = {"?:0x81", "?:0x1", "?:0x46", "?:0x24", "?:0x47", "?:0x3", "?:0x5"};
+    // The question before the placement and its report go to the default
+    // alone; the moved and sized messages the report sends on still come.
+    std::vector<std::string> const arrAsked = {"?:0x81", "?:0x1", "?:0x3", "?:0x5"};
+    IRKGuiWnd2 *                   pParent  = Make("parent", nullptr, 0, 0, 100, 100);
+    for (bool bDeaf : {false, true})
+    {
+        CDeafLog         Deaf(m_pModule);
+        CMessageLog &    Log   = bDeaf ? Deaf : *m_pLog;
+        IRKGuiMsgProc2 * pProc = &Log;
+        m_pLog->Clear();
+        IRKGuiWnd2 * pChild = MakeTestWindow(pProc, 0, u"child", WS_CHILD | WS_VISIBLE, 2, 3, 10, 10, pParent);
+        ASSERT_NE(pChild, nullptr);
+        // A procedure that says nothing hears every message of the creation
+        // in its order; one that says it leaves them to the default gets the
+        // rest in the same order.
+        EXPECT_EQ(Log.Trace(arrWatched), bDeaf ? arrAsked : arrWhole) << bDeaf;
+        // Either way the child stands where it was made.
+        EXPECT_EQ(WindowRect(pChild).left, 2) << bDeaf;
+        EXPECT_EQ(WindowRect(pChild).top, 3) << bDeaf;
+        m_pModule->DestroyWnd(pChild);
+    }
+}

@@ -297,6 +297,29 @@ TEST_F(WndTest, MessagesFindTheirHandlersThroughThreeMapsAndOthersReachTheDefaul
     EXPECT_EQ(Wnd.m_arrCalls.size(), 6u);
 }
 
+TEST_F(WndTest, TheMapsBelowTheBaseTellWhichMessagesTheWrapperHandles)
+{
+    // The base's own handlers hand a message to the default procedure, so
+    // only an entry of a map below it, or the command routing, handles one.
+    CLeafWnd Wnd;
+    struct SCase
+    {
+        TSU32 m_u32Message;
+        bool  m_bHandled;
+    };
+    SCase const aCases[] = {
+        {WM_SIZE, true},           {WM_TEST_PING, true},      {WM_COMMAND, true},       {WM_NOTIFY, true},
+        {WM_TEST_PING + 1, false}, {WM_GETMINMAXINFO, false}, {WM_PARENTNOTIFY, false}, {WM_WINDOWPOSCHANGING, false},
+    };
+    for (SCase const & Case : aCases)
+        EXPECT_EQ(Wnd.MapHandlesMessage(Case.m_u32Message), Case.m_bHandled) << std::hex << Case.m_u32Message;
+    // A wrapper without a map of its own handles nothing itself but the
+    // commands.
+    CCountingWnd Plain;
+    EXPECT_FALSE(Plain.MapHandlesMessage(WM_SIZE));
+    EXPECT_TRUE(Plain.MapHandlesMessage(WM_COMMAND));
+}
+
 TEST_F(WndTest, CFXWndsOwnHandlersHandTheSameMessageToTheDefaultProcedure)
 {
     CCountingWnd Wnd;

@@ -214,6 +214,17 @@ public:
             pOwner->ReleaseReference();
         return Answer;
     }
+
+    // The framework's control classes hand a message on by their message
+    // maps alone; the engine object, asked first, answers for its kind.
+    bool HearsMessage(IRKGuiWnd2 * a_pWnd, TSU32 a_u32Message) override
+    {
+        if (!a_pWnd || a_pWnd != CFXWnd::GetSafeHandle(this))
+            return true;
+        if (m_pOwner && m_pOwner->KindHears(a_u32Message))
+            return true;
+        return TWrapper::MapHandlesMessage(a_u32Message);
+    }
 };
 
 CFXWnd * eCGuiWindow2::MakeHost(eEGuiWindowHost a_enuHost, eCGuiWindow2 * a_pOwner, CHostLink *& a_pLink)
@@ -573,6 +584,26 @@ LRESULT eCGuiWindow2::MsgProcW(IRKGuiWnd2 * a_pWnd, TSU32 a_u32Message, WPARAM a
     --m_iRouting;
     ReleaseReference();
     return lResult;
+}
+
+bool eCGuiWindow2::HearsMessage(IRKGuiWnd2 * a_pWnd, TSU32 a_u32Message)
+{
+    IRKGuiWnd2 * pHandle = GetHandle();
+    return !pHandle || a_pWnd != pHandle || m_pWnd->HearsMessage(a_pWnd, a_u32Message);
+}
+
+TSBool eCGuiWindow2::KindHears(TSU32 a_u32Message) const
+{
+    if (a_u32Message == WM_WINDOWPOSCHANGING || a_u32Message == WM_GETMINMAXINFO)
+        return HandlesPositionChanging();
+    if (a_u32Message == WM_WINDOWPOSCHANGED)
+        return HandlesPositionChanged();
+    return TSTrue;
+}
+
+TSBool eCGuiWindow2::HandlesPositionChanged() const
+{
+    return TSFalse;
 }
 
 eCGuiWindow2 * eCGuiWindow2::FromHandle(IRKGuiWnd2 * a_pWnd)

@@ -515,9 +515,20 @@ public:
     // True for a kind that handles WM_WINDOWPOSCHANGING or WM_GETMINMAXINFO
     // itself (in OnWndMsg, MsgProcW or its framework wrapper). Docking asks
     // those only of such a kind when it moves a window to the rectangle the
-    // window already has: the default answer leaves that move as it is, so
-    // for every other kind the question is not sent. False here.
+    // window already has, and the module asks them before a new window's
+    // first placement only of such a kind: the default answer leaves that
+    // move as it is, so for every other kind the question is not sent.
+    // False here.
     virtual TSBool HandlesPositionChanging() const;
+    // True for a kind that handles WM_WINDOWPOSCHANGED itself (in OnWndMsg,
+    // MsgProcW or its framework wrapper); for every other kind the module
+    // hands the report to its default procedure alone, which sends the
+    // moved and sized messages on through this window. False here.
+    virtual TSBool HandlesPositionChanged() const;
+    // The module's question whether a message of this window would reach
+    // anything but its default procedure: the kind's answer above for the
+    // messages those name, the framework wrapper's message map, else true.
+    bool HearsMessage(IRKGuiWnd2 * a_pWnd, TSU32 a_u32Message) override;
     // A notification this window sent to its parent comes back here; true
     // when handled.
     virtual TSBool OnWndNotify(tagUI_NMHDR * a_pHeader, LRESULT * a_pResult);
@@ -577,7 +588,10 @@ private:
     // True when a move from a_Now to a_Place may go without the question
     // before it: the same rectangle, and nothing but the default procedure
     // would hear it.
-    TSBool                            AsksNothingToStay(bCRect const & a_Now, bCRect const & a_Place) const;
+    TSBool AsksNothingToStay(bCRect const & a_Now, bCRect const & a_Place) const;
+    // False for a message the kind declares it does not handle (see
+    // HandlesPositionChanging, HandlesPositionChanged); true for every other.
+    TSBool                            KindHears(TSU32 a_u32Message) const;
     void                              SetNotified(char const * a_pcName, TSBool & a_bMember, TSBool a_bValue);
     bTPropertyContainer<eEAnchorMode> GetAnchorModeProperty() const { return m_enuAnchorMode; }
     void SetAnchorModeProperty(bTPropertyContainer<eEAnchorMode> const & a_enuMode) { SetAnchorMode(a_enuMode); }
