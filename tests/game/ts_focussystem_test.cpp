@@ -842,10 +842,10 @@ TEST_F(FocusSystem, EveryModeThePlayerStatesNameIsInTheSampleLibraryAndACastGive
 {
     ASSERT_TRUE(g_WriteSampleWorldWithStory());
     m_pSystem->LoadLibrary();
-    // The game's start, the ordinary state, a summoning and the two object
-    // spells each name a mode; a name the library lacks would leave the
-    // mode before it current.
-    for (char const * pcMode : {"Default", "interact", "Summon", "Telekinesis", "MagicOpen"})
+    // The game's start, the ordinary state, the states without a focus, a
+    // summoning and the two object spells each name a mode; a name the
+    // library lacks would leave the mode before it current.
+    for (char const * pcMode : {"Default", "interact", "none", "Summon", "Telekinesis", "MagicOpen"})
     {
         EXPECT_TRUE(m_pModule->SetFocusMode(bCString(pcMode))) << pcMode;
         bCString strKey(pcMode);
@@ -856,6 +856,10 @@ TEST_F(FocusSystem, EveryModeThePlayerStatesNameIsInTheSampleLibraryAndACastGive
     ASSERT_TRUE(m_pModule->SetFocusMode(bCString("Telekinesis")));
     ASSERT_TRUE(m_pModule->SetFocusMode(bCString("interact")));
     EXPECT_EQ(std::string(m_pModule->GetFocusMode().GetText()), "interact");
+    gCFocusMode2 const * pNone = m_pSystem->GetModeMap().FindDoc(bCString("none"));
+    ASSERT_NE(pNone, nullptr);
+    EXPECT_EQ(pNone->GetCollectors().GetCount(), 0);
+    EXPECT_EQ(pNone->GetIndicators().GetCount(), 0);
 
     // The ordinary mode rates by its state's priority script (characters
     // and dropped items first, nothing in another's use), within the

@@ -3238,6 +3238,12 @@ namespace
         bDone = pMode->SaveRawAs(bCString("Default"), strFolder) && bDone;
         pMode->ReleaseReference();
         bDone = WriteInteractFocusMode(strFolder) && bDone;
+        // The mode of the states where nothing is to be focused (the
+        // inventory page, a levitation, the end of a summoning, death):
+        // no collector, no indicator.
+        auto * pNone = static_cast<gCFocusMode2 *>(gCFocusMode2::CreateObject());
+        bDone        = pNone->SaveRawAs(bCString("None"), strFolder) && bDone;
+        pNone->ReleaseReference();
         // The summoning's mode (a summoning spell names it): the ground
         // collector finds the walkable ground the camera aims at, with room
         // above it, where the creature appears.
