@@ -20,11 +20,13 @@
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/io/archivesystem/ts_docarchive.h"
+#include "game/focus/ts_focusdistancefilter2.h"
 #include "game/focus/ts_focusfilter2.h"
 #include "game/focus/ts_focusgroundcollector2.h"
 #include "game/focus/ts_focusinteractcollector2.h"
 #include "game/focus/ts_focuslookatcollector2.h"
 #include "game/focus/ts_focusmodule2.h"
+#include "game/focus/ts_focuspriorityfilter2.h"
 #include "game/focus/ts_focussystem2.h"
 #include "game/interaction/ts_interactionadmin.h"
 #include "game/inventory/ts_item_ps.h"
@@ -834,6 +836,48 @@ TEST_F(FocusSystem, TheSampleLibrarysDefaultModeFollowsTheCameraEveryFrame)
     }
     EXPECT_EQ(iFollowed, 60);
     EXPECT_EQ(std::string(m_pModule->GetFocusMode().GetText()), "default");
+}
+
+TEST_F(FocusSystem, EveryModeThePlayerStatesNameIsInTheSampleLibraryAndACastGivesTheOrdinaryModeBack)
+{
+    ASSERT_TRUE(g_WriteSampleWorldWithStory());
+    m_pSystem->LoadLibrary();
+    // The game's start, the ordinary state, the states without a focus, a
+    // summoning and the two object spells each name a mode; a name the
+    // library lacks would leave the mode before it current.
+    for (char const * pcMode : {"Default", "interact", "none", "Summon", "Telekinesis", "MagicOpen"})
+    {
+        EXPECT_TRUE(m_pModule->SetFocusMode(bCString(pcMode))) << pcMode;
+        bCString strKey(pcMode);
+        EXPECT_EQ(std::string(m_pModule->GetFocusMode().GetText()), strKey.MakeLower().GetText());
+    }
+    // A cast at an object, then the secondary key: the ordinary state's
+    // mode is current again.
+    ASSERT_TRUE(m_pModule->SetFocusMode(bCString("Telekinesis")));
+    ASSERT_TRUE(m_pModule->SetFocusMode(bCString("interact")));
+    EXPECT_EQ(std::string(m_pModule->GetFocusMode().GetText()), "interact");
+    gCFocusMode2 const * pNone = m_pSystem->GetModeMap().FindDoc(bCString("none"));
+    ASSERT_NE(pNone, nullptr);
+    EXPECT_EQ(pNone->GetCollectors().GetCount(), 0);
+    EXPECT_EQ(pNone->GetIndicators().GetCount(), 0);
+
+    // The ordinary mode rates by its state's priority script (characters
+    // and dropped items first, nothing in another's use), within the
+    // default mode's reach, and finds the point the camera aims at.
+    gCFocusMode2 * pInteract = m_pSystem->GetModeMap().FindDoc(bCString("interact"));
+    ASSERT_NE(pInteract, nullptr);
+    ASSERT_EQ(pInteract->GetCollectors().GetCount(), 2);
+    auto * pCollector = dynamic_cast<gCFocusInteractCollector2 *>(pInteract->GetCollectors()[0].GetCollector());
+    ASSERT_NE(pCollector, nullptr);
+    EXPECT_NE(dynamic_cast<gCFocusLookAtCollector2 *>(pInteract->GetCollectors()[1].GetCollector()), nullptr);
+    ASSERT_EQ(pCollector->GetFilters().GetCount(), 3);
+    auto const * pDistance = dynamic_cast<gCFocusInteractDistanceFilter2 const *>(pCollector->GetFilters()[0]);
+    ASSERT_NE(pDistance, nullptr);
+    EXPECT_EQ(pDistance->GetDistance().GetMax(), 300.0f);
+    auto const * pPriority =
+        dynamic_cast<gCFocusInteractGlobalScriptPriorityFilter2 const *>(pCollector->GetFilters()[2]);
+    ASSERT_NE(pPriority, nullptr);
+    EXPECT_STREQ(pPriority->GetPriorityScript().GetScriptName().GetText(), "OnGetNormalFocusPriority");
 }
 
 namespace

@@ -3135,6 +3135,51 @@ namespace
         return bDone;
     }
 
+    // The ordinary state's mode, "interact" (the player's state names it
+    // each time he comes back to it, after a talk, a fight or a cast): the
+    // default mode's reach (3 m in front of him) and the point the camera
+    // aims at, with the candidates rated by the ordinary state's priority
+    // script (characters and dropped items first; nothing in another's use,
+    // no open door, no dead body without loot).
+    bool WriteInteractFocusMode(bCString const & a_strFolder)
+    {
+        auto * pCollector = static_cast<gCFocusInteractCollector2 *>(gCFocusInteractCollector2::CreateObject());
+        auto * pDistance =
+            static_cast<gCFocusInteractDistanceFilter2 *>(gCFocusInteractDistanceFilter2::CreateObject());
+        auto * pAngle    = static_cast<gCFocusInteractAngleFilter2 *>(gCFocusInteractAngleFilter2::CreateObject());
+        auto * pPriority = static_cast<gCFocusInteractGlobalScriptPriorityFilter2 *>(
+            gCFocusInteractGlobalScriptPriorityFilter2::CreateObject());
+        pDistance->SetDistance(0.0f, 300.0f);
+        pPriority->AccessPriorityScript()     = eCScriptProxyScript(bCString("OnGetNormalFocusPriority"));
+        gCFocusInteractFilter2 * arrFilters[] = {pDistance, pAngle, pPriority};
+        for (gCFocusInteractFilter2 * pFilter : arrFilters)
+        {
+            pCollector->AccessFilters().Add(pFilter);
+            pFilter->ReleaseReference();
+        }
+        bool bDone = pCollector->SaveRawAs(bCString("interact_normal"), a_strFolder);
+        pCollector->ReleaseReference();
+        bCMemoryStream Names;
+        Names.Write(static_cast<TSU8>(1));
+        Names.Write(static_cast<TSU32>(2));
+        Names.Write(bCString("interact_normal"));
+        Names.Write(bCString("lookat"));
+        Names.Seek(0, bEStreamSeekMode_Begin);
+        auto * pMode = static_cast<gCFocusMode2 *>(gCFocusMode2::CreateObject());
+        bDone        = pMode->GetCollectors().Read(Names) && pMode->GetCollectors().GetCount() == 2 &&
+                !pMode->GetCollectors()[0].GetName().IsEmpty() && bDone;
+        bCMemoryStream IndicatorNames;
+        IndicatorNames.Write(static_cast<TSU8>(1));
+        IndicatorNames.Write(static_cast<TSU32>(2));
+        IndicatorNames.Write(bCString("name"));
+        IndicatorNames.Write(bCString("highlight"));
+        IndicatorNames.Seek(0, bEStreamSeekMode_Begin);
+        bDone = pMode->GetIndicators().Read(IndicatorNames) && pMode->GetIndicators().GetCount() == 2 && bDone;
+        bDone = pMode->SaveRawAs(bCString("Interact"), a_strFolder) && bDone;
+        pMode->ReleaseReference();
+        return bDone;
+    }
+
     // The focus library's raw documents: the default mode (the scripts make
     // it current at the game's start) with the interact collector, which
     // finds the player's focus (the nearest interactive object within 3 m in
@@ -3192,6 +3237,13 @@ namespace
                 !pMode->GetIndicators()[1].GetName().IsEmpty() && bDone;
         bDone = pMode->SaveRawAs(bCString("Default"), strFolder) && bDone;
         pMode->ReleaseReference();
+        bDone = WriteInteractFocusMode(strFolder) && bDone;
+        // The mode of the states where nothing is to be focused (the
+        // inventory page, a levitation, the end of a summoning, death):
+        // no collector, no indicator.
+        auto * pNone = static_cast<gCFocusMode2 *>(gCFocusMode2::CreateObject());
+        bDone        = pNone->SaveRawAs(bCString("None"), strFolder) && bDone;
+        pNone->ReleaseReference();
         // The summoning's mode (a summoning spell names it): the ground
         // collector finds the walkable ground the camera aims at, with room
         // above it, where the creature appears.
