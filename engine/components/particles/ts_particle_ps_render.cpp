@@ -108,6 +108,8 @@ namespace
 #endif
     }
 
+#if !defined(__SSE2__)
+    // The vertex of a quad built corner by corner (without the vector lanes).
     inline void StoreParticleVertex(eCParticle_PS::SVertex & a_Vertex, bCVector const & a_vecPosition,
                                     bCVector const & a_vecNormal, TSU32 a_u32Data, TSU32 a_u32Color, TSF32 a_fU0,
                                     TSF32 a_fV0, TSF32 a_fU1, TSF32 a_fV1)
@@ -124,6 +126,7 @@ namespace
         a_Vertex.m_arrTexCoord1[0] = a_fU1;
         a_Vertex.m_arrTexCoord1[1] = a_fV1;
     }
+#endif
 
     // A right axis perpendicular to a normal (and an up axis from both).
     void AxesAroundNormal(bCVector const & a_vecNormal, bCVector & a_vecRight, bCVector & a_vecUp)
