@@ -3073,6 +3073,35 @@ namespace
                bDone;
     }
 
+    // Saves a focus mode of the named collectors and, with a_bIndicators,
+    // the name and highlight indicators. The names are read as the mode
+    // stores them and resolve once the library loads; without a focus module
+    // they would not resolve (and be lost), so a name left empty fails it.
+    bool SaveFocusMode(char const * a_pcMode, std::initializer_list<char const *> a_Collectors, bool a_bIndicators,
+                       bCString const & a_strFolder)
+    {
+        auto const ReadNames = [](auto & a_Names, std::initializer_list<char const *> a_List)
+        {
+            bCMemoryStream Names;
+            Names.Write(static_cast<TSU8>(1));
+            Names.Write(static_cast<TSU32>(a_List.size()));
+            for (char const * pcName : a_List)
+                Names.Write(bCString(pcName));
+            Names.Seek(0, bEStreamSeekMode_Begin);
+            bool bRead = a_Names.Read(Names) && a_Names.GetCount() == static_cast<TSI32>(a_List.size());
+            for (TSI32 i = 0; bRead && i < a_Names.GetCount(); ++i)
+                bRead = !a_Names[i].GetName().IsEmpty();
+            return bRead;
+        };
+        auto * pMode = static_cast<gCFocusMode2 *>(gCFocusMode2::CreateObject());
+        bool   bDone = ReadNames(pMode->GetCollectors(), a_Collectors);
+        if (a_bIndicators)
+            bDone = ReadNames(pMode->GetIndicators(), {"name", "highlight"}) && bDone;
+        bDone = pMode->SaveRawAs(bCString(a_pcMode), a_strFolder) && bDone;
+        pMode->ReleaseReference();
+        return bDone;
+    }
+
     // The modes of the spells cast at an object (a spell names its mode):
     // each with a collector of its own, which finds within 10 m ahead of
     // the player only what the spell works on, as the mode's priority
@@ -3114,23 +3143,7 @@ namespace
             }
             bDone = pCollector->SaveRawAs(bCString(Mode.m_pcCollector), a_strFolder) && bDone;
             pCollector->ReleaseReference();
-            bCMemoryStream Names;
-            Names.Write(static_cast<TSU8>(1));
-            Names.Write(static_cast<TSU32>(1));
-            Names.Write(bCString(Mode.m_pcCollector));
-            Names.Seek(0, bEStreamSeekMode_Begin);
-            auto * pMode = static_cast<gCFocusMode2 *>(gCFocusMode2::CreateObject());
-            bDone        = pMode->GetCollectors().Read(Names) && pMode->GetCollectors().GetCount() == 1 &&
-                    !pMode->GetCollectors()[0].GetName().IsEmpty() && bDone;
-            bCMemoryStream IndicatorNames;
-            IndicatorNames.Write(static_cast<TSU8>(1));
-            IndicatorNames.Write(static_cast<TSU32>(2));
-            IndicatorNames.Write(bCString("name"));
-            IndicatorNames.Write(bCString("highlight"));
-            IndicatorNames.Seek(0, bEStreamSeekMode_Begin);
-            bDone = pMode->GetIndicators().Read(IndicatorNames) && pMode->GetIndicators().GetCount() == 2 && bDone;
-            bDone = pMode->SaveRawAs(bCString(Mode.m_pcMode), a_strFolder) && bDone;
-            pMode->ReleaseReference();
+            bDone = SaveFocusMode(Mode.m_pcMode, {Mode.m_pcCollector}, true, a_strFolder) && bDone;
         }
         return bDone;
     }
@@ -3159,25 +3172,7 @@ namespace
         }
         bool bDone = pCollector->SaveRawAs(bCString("interact_normal"), a_strFolder);
         pCollector->ReleaseReference();
-        bCMemoryStream Names;
-        Names.Write(static_cast<TSU8>(1));
-        Names.Write(static_cast<TSU32>(2));
-        Names.Write(bCString("interact_normal"));
-        Names.Write(bCString("lookat"));
-        Names.Seek(0, bEStreamSeekMode_Begin);
-        auto * pMode = static_cast<gCFocusMode2 *>(gCFocusMode2::CreateObject());
-        bDone        = pMode->GetCollectors().Read(Names) && pMode->GetCollectors().GetCount() == 2 &&
-                !pMode->GetCollectors()[0].GetName().IsEmpty() && bDone;
-        bCMemoryStream IndicatorNames;
-        IndicatorNames.Write(static_cast<TSU8>(1));
-        IndicatorNames.Write(static_cast<TSU32>(2));
-        IndicatorNames.Write(bCString("name"));
-        IndicatorNames.Write(bCString("highlight"));
-        IndicatorNames.Seek(0, bEStreamSeekMode_Begin);
-        bDone = pMode->GetIndicators().Read(IndicatorNames) && pMode->GetIndicators().GetCount() == 2 && bDone;
-        bDone = pMode->SaveRawAs(bCString("Interact"), a_strFolder) && bDone;
-        pMode->ReleaseReference();
-        return bDone;
+        return SaveFocusMode("Interact", {"interact_normal", "lookat"}, true, a_strFolder) && bDone;
     }
 
     // The focus library's raw documents: the default mode (the scripts make
@@ -3216,27 +3211,7 @@ namespace
         auto * pLookAt = static_cast<gCFocusLookAtCollector2 *>(gCFocusLookAtCollector2::CreateObject());
         bDone          = pLookAt->SaveRawAs(bCString("LookAt"), strFolder) && bDone;
         pLookAt->ReleaseReference();
-        // Names as the mode stores them; they resolve once the library loads.
-        bCMemoryStream Names;
-        Names.Write(static_cast<TSU8>(1));
-        Names.Write(static_cast<TSU32>(2));
-        Names.Write(bCString("interact"));
-        Names.Write(bCString("lookat"));
-        Names.Seek(0, bEStreamSeekMode_Begin);
-        auto * pMode = static_cast<gCFocusMode2 *>(gCFocusMode2::CreateObject());
-        // Without a focus module the names would not resolve (and be lost).
-        bDone = pMode->GetCollectors().Read(Names) && pMode->GetCollectors().GetCount() == 2 &&
-                !pMode->GetCollectors()[1].GetName().IsEmpty() && bDone;
-        bCMemoryStream IndicatorNames;
-        IndicatorNames.Write(static_cast<TSU8>(1));
-        IndicatorNames.Write(static_cast<TSU32>(2));
-        IndicatorNames.Write(bCString("name"));
-        IndicatorNames.Write(bCString("highlight"));
-        IndicatorNames.Seek(0, bEStreamSeekMode_Begin);
-        bDone = pMode->GetIndicators().Read(IndicatorNames) && pMode->GetIndicators().GetCount() == 2 &&
-                !pMode->GetIndicators()[1].GetName().IsEmpty() && bDone;
-        bDone = pMode->SaveRawAs(bCString("Default"), strFolder) && bDone;
-        pMode->ReleaseReference();
+        bDone = SaveFocusMode("Default", {"interact", "lookat"}, true, strFolder) && bDone;
         bDone = WriteInteractFocusMode(strFolder) && bDone;
         // The mode of the states where nothing is to be focused (the
         // inventory page, a levitation, the end of a summoning, death):
@@ -3250,16 +3225,7 @@ namespace
         auto * pGround = static_cast<gCFocusGroundCollector2 *>(gCFocusGroundCollector2::CreateObject());
         bDone          = pGround->SaveRawAs(bCString("Ground"), strFolder) && bDone;
         pGround->ReleaseReference();
-        bCMemoryStream GroundNames;
-        GroundNames.Write(static_cast<TSU8>(1));
-        GroundNames.Write(static_cast<TSU32>(1));
-        GroundNames.Write(bCString("ground"));
-        GroundNames.Seek(0, bEStreamSeekMode_Begin);
-        auto * pSummon = static_cast<gCFocusMode2 *>(gCFocusMode2::CreateObject());
-        bDone          = pSummon->GetCollectors().Read(GroundNames) && pSummon->GetCollectors().GetCount() == 1 &&
-                !pSummon->GetCollectors()[0].GetName().IsEmpty() && bDone;
-        bDone = pSummon->SaveRawAs(bCString("Summon"), strFolder) && bDone;
-        pSummon->ReleaseReference();
+        bDone = SaveFocusMode("Summon", {"ground"}, false, strFolder) && bDone;
         bDone = WriteObjectSpellFocusModes(strFolder) && bDone;
         return bDone;
     }
