@@ -1,6 +1,7 @@
 #include "game/effects/ts_effectcommandsequence2.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "bedrock/kernel/ts_stream.h"
@@ -272,9 +273,16 @@ TSI32 gCEffectCommandSequence2::CompareItems(void const * a_pFirst, void const *
 {
     gCEffectCommand const * pFirst  = *static_cast<gCEffectCommand * const *>(a_pFirst);
     gCEffectCommand const * pSecond = *static_cast<gCEffectCommand * const *>(a_pSecond);
-    if (pFirst->GetTimeOffset() < pSecond->GetTimeOffset())
+    TSF32 const             fFirst = pFirst->GetTimeOffset(), fSecond = pSecond->GetTimeOffset();
+    // An offset that is no number (a damaged document) comes after every
+    // number: compared as neither less nor more it would make the order no
+    // strict one, and a sequence sorted again would change its order.
+    bool const bFirstNaN = std::isnan(fFirst), bSecondNaN = std::isnan(fSecond);
+    if (bFirstNaN != bSecondNaN)
+        return bFirstNaN ? 1 : -1;
+    if (fFirst < fSecond)
         return -1;
-    if (pFirst->GetTimeOffset() > pSecond->GetTimeOffset())
+    if (fFirst > fSecond)
         return 1;
     return pSecond->GetCommandPriority() - pFirst->GetCommandPriority();
 }

@@ -188,6 +188,47 @@ TEST(EffectCommand, ARunningCommandStopsOnceAndANaNOffsetNeverStarts)
     pSequence->ReleaseReference();
 }
 
+// A time offset that is no number comes after every number, so that a
+// sorted sequence sorted again (as a read, written and read again one is)
+// keeps its order wherever the NaN stood.
+TEST(EffectSequence, AnOffsetThatIsNoNumberSortsLastAndASortedSequenceKeepsItsOrder)
+{
+    TSF32 const                           fNaN     = std::numeric_limits<TSF32>::quiet_NaN();
+    std::vector<std::vector<TSF32>> const arrCases = {
+        {fNaN, 1.0f, 0.5f},
+        {1.0f, fNaN, 0.5f, 2.0f},
+        {0.5f, 2.0f, fNaN},
+        {fNaN, fNaN, 1.0f},
+    };
+    for (std::vector<TSF32> const & arrOffsets : arrCases)
+    {
+        auto * pSequence = static_cast<gCEffectCommandSequence2 *>(gCEffectCommandSequence2::CreateObject());
+        for (TSF32 fOffset : arrOffsets)
+        {
+            gCEffectCommand * pCommand = NewEffectCommand("gCEffectCommandPlaySound", fOffset);
+            pSequence->InsertItem(pCommand);
+            pCommand->ReleaseReference();
+        }
+        pSequence->SortItems();
+        std::vector<gCEffectCommand *> arrFirst;
+        for (TSI32 i = 0; i < pSequence->GetItemCount(); ++i)
+            arrFirst.push_back(pSequence->GetItem(i));
+        TSI32 iNumbers = 0;
+        for (TSF32 fOffset : arrOffsets)
+            iNumbers += std::isnan(fOffset) ? 0 : 1;
+        for (TSI32 i = 0; i < pSequence->GetItemCount(); ++i)
+        {
+            EXPECT_EQ(std::isnan(pSequence->GetItem(i)->GetTimeOffset()), i >= iNumbers) << i;
+            if (i > 0 && i < iNumbers)
+                EXPECT_LE(pSequence->GetItem(i - 1)->GetTimeOffset(), pSequence->GetItem(i)->GetTimeOffset()) << i;
+        }
+        pSequence->SortItems();
+        for (TSI32 i = 0; i < pSequence->GetItemCount(); ++i)
+            EXPECT_EQ(pSequence->GetItem(i), arrFirst[static_cast<std::size_t>(i)]) << "sorted again, place " << i;
+        pSequence->ReleaseReference();
+    }
+}
+
 TEST(EffectSequence, ANewSequenceHasItsDefaultsAndTheListOperationsAnswerAsDocumented)
 {
     auto * pSequence = static_cast<gCEffectCommandSequence2 *>(gCEffectCommandSequence2::CreateObject());
