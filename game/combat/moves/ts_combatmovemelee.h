@@ -676,8 +676,9 @@ public:
     // move duration and the fixed durations by type): every decision asks
     // it of every candidate, and the data seldom changes. Reused only for
     // the same bits, like the quotients above; a move of more phases than
-    // the memo holds is walked every time. Not stored, not copied as such
-    // (a copy has the same bits); main thread only.
+    // the memo holds is walked every time. Not stored, not copied (a move
+    // given another's data checks it against its own memo); main thread
+    // only.
     static constexpr TSI32 ms_iFAIStartPhases = 8;
     struct SFAIStart
     {
