@@ -2886,6 +2886,93 @@ TEST_F(CombatMoveRuns, TheOffensiveWeightAsksWhetherTheBlowLandsAndWhoseLandsFir
     EXPECT_EQ(pGuarding->GetFAIAttackWeight(m_pCombat, m_pTargetCombat, Desc), 0.0f);
 }
 
+TEST_F(CombatMoveRuns, TheWeightsReadACandidateEditedInPlaceAnew)
+{
+    // Edits written straight into a candidate (as the property system and
+    // the Access functions write them) after it was weighed: the next
+    // weight is the one a fresh move with the same data gets, alone and in
+    // a decision among unedited candidates.
+    m_pStyle->SetHitRange(200.0f);
+    GiveMoveRunBody(*m_pTarget);
+    auto * pTargetMovement = new CRecordingMovement;
+    ASSERT_TRUE(m_pTarget->AddPropertySet(pTargetMovement));
+    pTargetMovement->ReleaseReference();
+    auto * pBlow = AddMove<gCCombatMoveMelee>("Blow"); // the opponent's: lands at 0.6
+    pBlow->SetAnimationFile(bCString("aniguy_wave_n_x"));
+    SetMoveRunPhases(pBlow, {MoveRunPhase(gECombatPhaseType_Hit, 0.0f, 0.6f)}, 1.0f);
+    // A parade over [0.2, 0.7) meets the blow; its own blow lands at 0.75,
+    // after the opponent's: 1 + 0.25.
+    int        iMoves = 0;
+    auto const Make   = [&]
+    {
+        auto * pMove = AddMove<gCCombatMoveMelee>(bCString::GetFormattedString("Candidate%d", iMoves++).GetText());
+        SetMoveRunPhases(pMove,
+                         {MoveRunPhase(gECombatPhaseType_Raise, 0.0f), MoveRunPhase(gECombatPhaseType_Parade, 0.2f),
+                          MoveRunPhase(gECombatPhaseType_Hit, 0.7f, 0.75f),
+                          MoveRunPhase(gECombatPhaseType_Recover, 0.8f)},
+                         1.0f);
+        return pMove;
+    };
+    Place(m_pFighter, bCVector(0.0f, 0.0f, 0.0f));
+    Place(m_pTarget, bCVector(0.0f, 0.0f, 150.0f), bCVector(0.0f, 0.0f, -1.0f));
+    ASSERT_TRUE(m_pTargetCombat->StartMove(pBlow, m_pStyle, gECombatMove_Attack));
+    gSFAIMoveDesc Desc;
+    Desc.m_fMistakeWeight            = 0.25f;
+    Desc.m_enuMove                   = gECombatMove_Attack;
+    gCCombatMoveMelee * const pPlain = Make();
+    TSF32 const               fPlain = pPlain->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr);
+    EXPECT_NEAR(fPlain, 1.25f, 1e-6f);
+
+    struct SEdit
+    {
+        char const *                             pcWhat;
+        std::function<void(gCCombatMoveMelee &)> Edit;
+        TSF32                                    fWeight;
+    };
+    for (SEdit const & Case :
+         {
+             SEdit{"the parade begins after the blow",
+                   [](gCCombatMoveMelee & a_Move) { a_Move.AccessPhases()[1].AccessPhaseBegin() = 0.65f; }, 0.25f},
+             SEdit{"the hit phase begins before it",
+                   [](gCCombatMoveMelee & a_Move) { a_Move.AccessPhases()[2].AccessPhaseBegin() = 0.4f; }, 0.25f},
+             SEdit{"the raise lasts a hundredth",
+                   [](gCCombatMoveMelee & a_Move) { a_Move.AccessPhaseDurationRaise() = 0.01f; }, 1.0f},
+             SEdit{"the parade becomes a recovery",
+                   [](gCCombatMoveMelee & a_Move)
+                   { a_Move.AccessPhases()[1].AccessPhaseType() = gECombatPhaseType_Recover; },
+                   0.25f},
+             SEdit{"the reach falls short",
+                   [](gCCombatMoveMelee & a_Move) { a_Move.AccessHitDistanceOffset() = -150.0f; }, 1.0f},
+             SEdit{"the sector turns away",
+                   [](gCCombatMoveMelee & a_Move)
+                   {
+                       a_Move.AccessPhases()[2].AccessMinAngle() = 2.0f;
+                       a_Move.AccessPhases()[2].AccessMaxAngle() = 3.0f;
+                   },
+                   1.0f},
+         })
+    {
+        gCCombatMoveMelee * const pEdited = Make();
+        EXPECT_EQ(pEdited->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr), fPlain) << Case.pcWhat;
+        {
+            gCCombatMoveMelee::CFAIQuestion const Question(m_pCombat, m_pTargetCombat);
+            EXPECT_EQ(pEdited->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr), fPlain) << Case.pcWhat;
+        }
+        Case.Edit(*pEdited);
+        gCCombatMoveMelee * const pFresh = Make();
+        Case.Edit(*pFresh);
+        TSF32 const fFresh = pFresh->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr);
+        EXPECT_NEAR(fFresh, Case.fWeight, 1e-6f) << Case.pcWhat;
+        EXPECT_EQ(pEdited->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr), fFresh) << Case.pcWhat;
+        gCCombatMoveMelee::CFAIQuestion const Question(m_pCombat, m_pTargetCombat);
+        for (gCCombatMoveMelee * pCandidate : {pPlain, pEdited, pPlain, pFresh, pEdited})
+            EXPECT_EQ(pCandidate->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr),
+                      pCandidate == pPlain ? fPlain : fFresh)
+                << Case.pcWhat << ", in a decision";
+    }
+    m_pTargetCombat->FinishCurrentMove();
+}
+
 // --- stored ------------------------------------------------------------------------------
 
 TEST(CombatMoveStored, ASpeciesDocumentCarriesTheSwitchesFinishingReloadOverlayAndScriptState)

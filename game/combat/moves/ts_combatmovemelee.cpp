@@ -1677,9 +1677,60 @@ gCCombatMoveMelee::IsHitTargetWith(SHitAttacker const & a_Attacker, TSI32 a_iPha
     }
     if (!pTargetSpecies)
         return IsHitObject(a_Attacker, Phase, a_pTarget, vecOwn + vecStep);
-    TSF32 const fRadius   = pTargetSpecies->GetHitSufferRadius();
-    bCVector    vecToward = vecTarget - vecOwn;
-    TSF32 const fReach    = a_Attacker.m_fHitRange + fRadius;
+    // Within a decision everything else the test reads is the decision's:
+    // the same key has the same answer.
+    gECombatParadeType const enuAttack = GetAttackType(pStyle);
+    // (Compared value by value from registers and stored only on a miss: a
+    // key stored and read back in wider pieces would wait on its stores.)
+    TSU32 const u32StepX   = MeleeBits(vecStep.GetX());
+    TSU32 const u32StepY   = MeleeBits(vecStep.GetY());
+    TSU32 const u32StepZ   = MeleeBits(vecStep.GetZ());
+    TSU32 const u32OffX    = MeleeBits(a_vecTargetOffset.GetX());
+    TSU32 const u32OffY    = MeleeBits(a_vecTargetOffset.GetY());
+    TSU32 const u32OffZ    = MeleeBits(a_vecTargetOffset.GetZ());
+    TSU32 const u32Range   = MeleeBits(a_Attacker.m_fHitRange);
+    TSU32 const u32Min     = MeleeBits(Phase.GetMinAngle());
+    TSU32 const u32Max     = MeleeBits(Phase.GetMaxAngle());
+    TSU32 const u32Attack  = static_cast<TSU32>(enuAttack);
+    TSU32 const u32Counter = m_enuAttackStumbleType == gECombatAttackStumble_ParadeType ? 1u : 0u;
+    if (pKnown && pKnown->m_bHitKnown)
+    {
+        TSU32 const * pKey = pKnown->m_arrHitKey;
+        if (((u32StepX ^ pKey[0]) | (u32StepY ^ pKey[1]) | (u32StepZ ^ pKey[2]) | (u32OffX ^ pKey[3]) |
+             (u32OffY ^ pKey[4]) | (u32OffZ ^ pKey[5]) | (u32Range ^ pKey[6]) | (u32Min ^ pKey[7]) |
+             (u32Max ^ pKey[8]) | (u32Attack ^ pKey[9]) | (u32Counter ^ pKey[10])) == 0)
+            return static_cast<gEHitTargetResult>(pKnown->m_iHitResult);
+    }
+    gEHitTargetResult const enuResult = TestHitTargetSpecies<KNOWN>(a_Attacker, Phase, a_pTarget, vecTarget, vecStep,
+                                                                    pTargetCombat, pTargetSpecies, enuAttack, pKnown);
+    if (pKnown)
+    {
+        TSU32 const arrKey[11] = {u32StepX, u32StepY, u32StepZ, u32OffX,   u32OffY,   u32OffZ,
+                                  u32Range, u32Min,   u32Max,   u32Attack, u32Counter};
+        std::memcpy(pKnown->m_arrHitKey, arrKey, sizeof arrKey);
+        pKnown->m_bHitKnown  = TSTrue;
+        pKnown->m_iHitResult = enuResult;
+    }
+    return enuResult;
+}
+
+template <bool KNOWN>
+[[gnu::always_inline]] inline gCCombatMoveMelee::gEHitTargetResult gCCombatMoveMelee::TestHitTargetSpecies(
+    SHitAttacker const & a_Attacker, gCCombatMoveMeleePhase const & a_Phase, eCGeometryEntity * a_pTarget,
+    bCVector const & a_vecTarget, bCVector const & a_vecStep, gCCombatSystem_PS * a_pTargetCombat,
+    gCCombatSpecies * a_pTargetSpecies, gECombatParadeType a_enuAttack, CFAIQuestion * a_pKnown)
+{
+    gCCombatMoveMeleePhase const & Phase          = a_Phase;
+    bCVector const &               vecTarget      = a_vecTarget;
+    bCVector const &               vecStep        = a_vecStep;
+    gCCombatSystem_PS * const      pTargetCombat  = a_pTargetCombat;
+    gCCombatSpecies * const        pTargetSpecies = a_pTargetSpecies;
+    gECombatParadeType const       enuAttack      = a_enuAttack;
+    CFAIQuestion * const           pKnown         = KNOWN ? a_pKnown : nullptr;
+    bCVector const                 vecOwn         = a_Attacker.m_vecPosition;
+    TSF32 const                    fRadius        = pTargetSpecies->GetHitSufferRadius();
+    bCVector                       vecToward      = vecTarget - vecOwn;
+    TSF32 const                    fReach         = a_Attacker.m_fHitRange + fRadius;
     // A blow that does not carry the attacker forward cannot reach a
     // target whose squared distance is well beyond the reach's square: the
     // test below would find it out of range after its root and division.
@@ -1743,8 +1794,7 @@ gCCombatMoveMelee::IsHitTargetWith(SHitAttacker const & a_Attacker, TSI32 a_iPha
     {
         // Within a decision the opponent's parade answers the same for the
         // same attack type and direction: asked once for them.
-        gECombatParadeType const enuAttack = GetAttackType(pStyle);
-        TSBool                   bParade   = TSFalse;
+        TSBool bParade = TSFalse;
         if (pKnown && pKnown->m_bParadeKnown && pKnown->m_enuParadeAttack == enuAttack &&
             pKnown->m_vecParadeToward == vecToward)
             bParade = pKnown->m_bParadeIn;

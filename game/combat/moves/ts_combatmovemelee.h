@@ -304,12 +304,6 @@ public:
     // Whether this move's blow would hit the entity; for the attacker's
     // current move the time gets the move time until its next hit point.
     TSBool IsInAttack(gCCombatSystem_PS * a_pAttacker, eCGeometryEntity * a_pEntity, TSF32 & a_fTime) override;
-    // The two weights with the opponent's predicted blow shared: its hit
-    // test against this fighter (-1 until made) is made at most once.
-    TSF32 GetFAIParadeWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent, gSFAIMoveDesc & a_Desc,
-                             TSI32 & a_iTheirHit);
-    TSF32 GetFAIAttackWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent, gSFAIMoveDesc & a_Desc,
-                             TSI32 & a_iTheirHit);
     // The move time of an attack within which it may still be countered.
     static constexpr TSF32 ms_fCounterWindow = 0.2f;
     // The offensive weight against an opponent in a parade move.
@@ -403,6 +397,15 @@ public:
         eCGeometryEntity * m_pOpponentBody       = nullptr;
         gCCombatMove *     m_pOpponentMove       = nullptr;
         TSBool             m_bOpponentParadeMove = TSFalse;
+        // The last test of a blow against the opponent: the bits of what
+        // it depends on beyond the decision (the step the blow carries the
+        // fighter, the opponent's predicted offset, the reach, the sector's
+        // angles, the attack type and whether the blow may be countered)
+        // and its answer, while m_bHitKnown. Candidates of one style mostly
+        // share all of them.
+        TSBool m_bHitKnown     = TSFalse;
+        TSU32  m_arrHitKey[11] = {};
+        TSI32  m_iHitResult    = 0;
     };
 
     // The four motions, then the effect dependencies of SpecialEffect and
@@ -621,6 +624,14 @@ private:
     template <bool KNOWN>
     gEHitTargetResult IsHitTargetWith(SHitAttacker const & a_Attacker, TSI32 a_iPhase, eCGeometryEntity * a_pTarget,
                                       TSF32 a_fAdvance, bCVector const & a_vecTargetOffset, CFAIQuestion * a_pKnown);
+    // The rest of it against a fighter with a combat species: reach,
+    // sector, parade and counter.
+    template <bool KNOWN>
+    gEHitTargetResult TestHitTargetSpecies(SHitAttacker const & a_Attacker, gCCombatMoveMeleePhase const & a_Phase,
+                                           eCGeometryEntity * a_pTarget, bCVector const & a_vecTarget,
+                                           bCVector const & a_vecStep, gCCombatSystem_PS * a_pTargetCombat,
+                                           gCCombatSpecies * a_pTargetSpecies, gECombatParadeType a_enuAttack,
+                                           CFAIQuestion * a_pKnown);
     // The test against an object without combat species: a sphere of the
     // reach around the centre against the object's local box.
     gEHitTargetResult IsHitObject(SHitAttacker const & a_Attacker, gCCombatMoveMeleePhase const & a_Phase,
@@ -658,6 +669,52 @@ public:
         TSF32 m_fHit         = 0.0f;
     };
     static constexpr TSI32 ms_iTimeLineMemos = 16; // the phases remembered; those after are worked out
+
+    // What the fight AI asks of a candidate's own time line from its
+    // beginning, as last worked out, with the bits of everything the walks
+    // read (the phase count, each phase's type, begin and hit point, the
+    // move duration and the fixed durations by type): every decision asks
+    // it of every candidate, and the data seldom changes. Reused only for
+    // the same bits, like the quotients above; a move of more phases than
+    // the memo holds is walked every time. Not stored, not copied (a move
+    // given another's data checks it against its own memo); main thread
+    // only.
+    static constexpr TSI32 ms_iFAIStartPhases = 8;
+    struct SFAIStart
+    {
+        // The first hit point ahead (-1 none) and the move time until it.
+        TSI32 m_iHit   = -1;
+        TSF32 m_fToHit = 0.0f;
+        // The first parade, else strafe, else counter phase (-1 none), its
+        // place in that order, the move times until it begins and ends,
+        // and for a strafe the move time of its hit point.
+        TSI32 m_iDefence      = -1;
+        TSI32 m_iDefenceFound = -1;
+        TSF32 m_fDefenceBegin = 0.0f;
+        TSF32 m_fDefenceEnd   = 0.0f;
+        TSF32 m_fStrafeHit    = 0.0f;
+    };
+    struct SFAIStartMemo
+    {
+        bool      m_bKnown = false;
+        TSI32     m_iCount = 0;
+        TSU32     m_arrDurations[10]{};
+        TSU32     m_arrPhases[ms_iFAIStartPhases * 3]{};
+        SFAIStart m_Start;
+    };
+    // The answers above, from the memo while its bits are the same.
+    SFAIStart GetFAIStart() const;
+    // The defensive phase types in the order the fight AI looks for them.
+    static gECombatPhaseType const ms_arrFAIDefences[4];
+
+private:
+    // The two weights with the opponent's predicted blow shared (its hit
+    // test against this fighter, -1 until made, is made at most once) and
+    // this move's own time line read once for both.
+    TSF32 GetFAIParadeWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent, gSFAIMoveDesc & a_Desc,
+                             TSI32 & a_iTheirHit, SFAIStart const & a_Start);
+    TSF32 GetFAIAttackWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent, gSFAIMoveDesc & a_Desc,
+                             TSI32 & a_iTheirHit, SFAIStart const & a_Start);
 
 private:
     bTPropertyContainer<gECombatAction>        m_enuAction;
@@ -713,6 +770,7 @@ private:
     TSF32                                      m_fPhaseDurationCounterAttack = 0.0f;
     TSF32                                      m_fPhaseDurationCounterParade = 0.0f;
     mutable STimeLineMemo                      m_arrTimeLineMemo[ms_iTimeLineMemos];
+    mutable SFAIStartMemo                      m_FAIStartMemo;
 };
 
 #endif

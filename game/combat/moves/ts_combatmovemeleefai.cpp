@@ -3,6 +3,8 @@
 // check. They compare the time the opponent's blow still needs with the
 // windows of the candidate's own phases on the move-time line.
 
+#include <cstring>
+
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "game/combat/moves/ts_combatmovemelee.h"
 #include "game/combat/moves/ts_combatmoveparade.h"
@@ -154,14 +156,85 @@ namespace
     }
 } // namespace
 
+gECombatPhaseType const gCCombatMoveMelee::ms_arrFAIDefences[4] = {gECombatPhaseType_Parade, gECombatPhaseType_Strafe,
+                                                                   gECombatPhaseType_CounterParade,
+                                                                   gECombatPhaseType_CounterAttack};
+
+namespace
+{
+    TSU32 FAIBits(TSF32 a_fValue)
+    {
+        TSU32 u32Bits = 0;
+        std::memcpy(&u32Bits, &a_fValue, sizeof(u32Bits));
+        return u32Bits;
+    }
+} // namespace
+
+gCCombatMoveMelee::SFAIStart gCCombatMoveMelee::GetFAIStart() const
+{
+    TSI32 const                    iCount  = m_arrPhases.GetCount();
+    gCCombatMoveMeleePhase const * pPhases = m_arrPhases.GetArray();
+    // The durations in the memo's order: the move's, then the fixed ones
+    // by phase type.
+    TSF32 const     arrDurations[10] = {m_fMoveDuration,
+                                        m_fPhaseDurationRaise,
+                                        m_fPhaseDurationPowerRaise,
+                                        m_fPhaseDurationHit,
+                                        m_fPhaseDurationHoover,
+                                        m_fPhaseDurationRecover,
+                                        m_fPhaseDurationParade,
+                                        m_fPhaseDurationStrafe,
+                                        m_fPhaseDurationCounterParade,
+                                        m_fPhaseDurationCounterAttack};
+    SFAIStartMemo & Memo             = m_FAIStartMemo;
+    bool const      bFits            = iCount <= ms_iFAIStartPhases;
+    if (bFits && Memo.m_bKnown && Memo.m_iCount == iCount)
+    {
+        TSU32 u32Differs = 0;
+        for (TSI32 i = 0; i < 10; ++i)
+            u32Differs |= FAIBits(arrDurations[i]) ^ Memo.m_arrDurations[i];
+        for (TSI32 i = 0; i < iCount; ++i)
+        {
+            gCCombatMoveMeleePhase const & Phase = pPhases[i];
+            u32Differs |= static_cast<TSU32>(Phase.GetPhaseType().GetValue()) ^ Memo.m_arrPhases[3 * i];
+            u32Differs |= FAIBits(Phase.GetPhaseBegin()) ^ Memo.m_arrPhases[3 * i + 1];
+            u32Differs |= FAIBits(Phase.GetHitPoint()) ^ Memo.m_arrPhases[3 * i + 2];
+        }
+        if (u32Differs == 0)
+            return Memo.m_Start;
+    }
+    SFAIStart Start;
+    Start.m_iHit = GetNextHitPointPhase(Start.m_fToHit, 0.0f);
+    Start.m_iDefence =
+        GetNextPhaseOf(ms_arrFAIDefences, 4, Start.m_iDefenceFound, Start.m_fDefenceBegin, Start.m_fDefenceEnd, 0.0f);
+    if (Start.m_iDefence >= 0 && ms_arrFAIDefences[Start.m_iDefenceFound] == gECombatPhaseType_Strafe)
+        Start.m_fStrafeHit = GetMoveByAniTime(pPhases[Start.m_iDefence].GetHitPoint());
+    if (bFits)
+    {
+        Memo.m_bKnown = true;
+        Memo.m_iCount = iCount;
+        for (TSI32 i = 0; i < 10; ++i)
+            Memo.m_arrDurations[i] = FAIBits(arrDurations[i]);
+        for (TSI32 i = 0; i < iCount; ++i)
+        {
+            Memo.m_arrPhases[3 * i]     = static_cast<TSU32>(pPhases[i].GetPhaseType().GetValue());
+            Memo.m_arrPhases[3 * i + 1] = FAIBits(pPhases[i].GetPhaseBegin());
+            Memo.m_arrPhases[3 * i + 2] = FAIBits(pPhases[i].GetHitPoint());
+        }
+        Memo.m_Start = Start;
+    }
+    return Start;
+}
+
 TSF32 gCCombatMoveMelee::GetFAIWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent,
                                       gSFAIMoveDesc & a_Desc, gSComboData *)
 {
-    CFAIQuestion * pQuestion = FindFAIQuestion(a_pSelf, a_pOpponent);
-    TSI32          iTheirHit = -1;
-    TSI32 &        iShared   = pQuestion ? pQuestion->m_iTheirHit : iTheirHit;
-    return GetFAIParadeWeight(a_pSelf, a_pOpponent, a_Desc, iShared) +
-           GetFAIAttackWeight(a_pSelf, a_pOpponent, a_Desc, iShared);
+    CFAIQuestion *  pQuestion = FindFAIQuestion(a_pSelf, a_pOpponent);
+    TSI32           iTheirHit = -1;
+    TSI32 &         iShared   = pQuestion ? pQuestion->m_iTheirHit : iTheirHit;
+    SFAIStart const Start     = GetFAIStart();
+    return GetFAIParadeWeight(a_pSelf, a_pOpponent, a_Desc, iShared, Start) +
+           GetFAIAttackWeight(a_pSelf, a_pOpponent, a_Desc, iShared, Start);
 }
 
 TSF32 gCCombatMoveMelee::GetFAIParadeWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent,
@@ -169,7 +242,8 @@ TSF32 gCCombatMoveMelee::GetFAIParadeWeight(gCCombatSystem_PS * a_pSelf, gCComba
 {
     CFAIQuestion * pQuestion = FindFAIQuestion(a_pSelf, a_pOpponent);
     TSI32          iTheirHit = -1;
-    return GetFAIParadeWeight(a_pSelf, a_pOpponent, a_Desc, pQuestion ? pQuestion->m_iTheirHit : iTheirHit);
+    return GetFAIParadeWeight(a_pSelf, a_pOpponent, a_Desc, pQuestion ? pQuestion->m_iTheirHit : iTheirHit,
+                              GetFAIStart());
 }
 
 TSF32 gCCombatMoveMelee::GetFAIAttackWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent,
@@ -177,11 +251,12 @@ TSF32 gCCombatMoveMelee::GetFAIAttackWeight(gCCombatSystem_PS * a_pSelf, gCComba
 {
     CFAIQuestion * pQuestion = FindFAIQuestion(a_pSelf, a_pOpponent);
     TSI32          iTheirHit = -1;
-    return GetFAIAttackWeight(a_pSelf, a_pOpponent, a_Desc, pQuestion ? pQuestion->m_iTheirHit : iTheirHit);
+    return GetFAIAttackWeight(a_pSelf, a_pOpponent, a_Desc, pQuestion ? pQuestion->m_iTheirHit : iTheirHit,
+                              GetFAIStart());
 }
 
 TSF32 gCCombatMoveMelee::GetFAIParadeWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent,
-                                            gSFAIMoveDesc & a_Desc, TSI32 & a_iTheirHit)
+                                            gSFAIMoveDesc & a_Desc, TSI32 & a_iTheirHit, SFAIStart const & a_Start)
 {
     if (!a_pSelf)
         return 0.0f;
@@ -211,16 +286,13 @@ TSF32 gCCombatMoveMelee::GetFAIParadeWeight(gCCombatSystem_PS * a_pSelf, gCComba
         return a_Desc.m_fMistakeWeight;
 
     // The first parade phase, else strafe, else counter phase.
-    static gECombatPhaseType const s_arrDefences[4] = {gECombatPhaseType_Parade, gECombatPhaseType_Strafe,
-                                                       gECombatPhaseType_CounterParade,
-                                                       gECombatPhaseType_CounterAttack};
-    TSF32                          fBegin           = 0.0f;
-    TSF32                          fEnd             = 0.0f;
-    TSI32                          iFound           = -1;
-    TSI32 const                    iPhase           = GetNextPhaseOf(s_arrDefences, 4, iFound, fBegin, fEnd, 0.0f);
+    SFAIStart const & Start  = a_Start;
+    TSI32 const       iPhase = Start.m_iDefence;
     if (iPhase < 0)
         return 0.0f;
-    gECombatPhaseType const enuType   = s_arrDefences[iFound];
+    TSF32 const             fBegin    = Start.m_fDefenceBegin;
+    TSF32 const             fEnd      = Start.m_fDefenceEnd;
+    gECombatPhaseType const enuType   = ms_arrFAIDefences[Start.m_iDefenceFound];
     bool const              bInWindow = fBegin < fToHit && fToHit < fEnd;
     switch (enuType)
     {
@@ -236,7 +308,7 @@ TSF32 gCCombatMoveMelee::GetFAIParadeWeight(gCCombatSystem_PS * a_pSelf, gCComba
     {
         // The strafe must reach its own hit point before the blow lands.
         gCCombatMoveMeleePhase const & Strafe = m_arrPhases[iPhase];
-        if (!(fToHit > GetMoveByAniTime(Strafe.GetHitPoint())))
+        if (!(fToHit > Start.m_fStrafeHit))
             return 0.0f;
         if (m_fMovementDirection == 0.0f)
             return 1.0f;
@@ -253,7 +325,7 @@ TSF32 gCCombatMoveMelee::GetFAIParadeWeight(gCCombatSystem_PS * a_pSelf, gCComba
 }
 
 TSF32 gCCombatMoveMelee::GetFAIAttackWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent,
-                                            gSFAIMoveDesc & a_Desc, TSI32 & a_iTheirHit)
+                                            gSFAIMoveDesc & a_Desc, TSI32 & a_iTheirHit, SFAIStart const & a_Start)
 {
     if (!a_pSelf || !a_pOpponent)
         return 0.0f;
@@ -284,8 +356,8 @@ TSF32 gCCombatMoveMelee::GetFAIAttackWeight(gCCombatSystem_PS * a_pSelf, gCComba
     }
     if (!pSelfEntity || !pOpponentEntity)
         return 0.0f;
-    TSF32       fToHit = 0.0f;
-    TSI32 const iHit   = GetNextHitPointPhase(fToHit, 0.0f);
+    TSF32 const fToHit = a_Start.m_fToHit;
+    TSI32 const iHit   = a_Start.m_iHit;
     if (iHit < 0)
         return 0.0f;
     // An idle fighter's test predicts the opponent's movement until the hit.
