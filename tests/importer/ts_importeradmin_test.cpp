@@ -14,6 +14,7 @@
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
+#include "engine/io/physical/ts_virtualfilesystem.h"
 #include "game/layers/ts_dynamiclayer.h"
 #include "game/world/ts_sector.h"
 #include "importer/admin/ts_importeradmin.h"
@@ -793,7 +794,18 @@ TEST_F(ImporterAdmin, AKeptMeshFileStaysUntilItsMeshOrTheFileOnDiskChanges)
     EXPECT_EQ(strMoved.size(), strCold.size());
     EXPECT_NE(Body(strMoved), Body(strCold));
     WriteScene("Crate.ase", Scene);
-    EXPECT_EQ(Body(Import()), Body(strCold));
+    std::string const strAgain = Import();
+    EXPECT_EQ(Body(strAgain), Body(strCold));
+
+    // The check reads the kept path's own file: a file of the same name
+    // and bytes in another folder does not stand in for it once it is
+    // removed, and the mesh is written again.
+    eCVirtualFileSystem & Files = eCVirtualFileSystem::GetInstance();
+    ASSERT_TRUE(Files.MakeDir("#K4:/Data/common/meshes/Other"));
+    ASSERT_TRUE(
+        Files.CopyFileA("#K4:/Data/common/meshes/Crate/Crate._xmsh", "#K4:/Data/common/meshes/Other/Crate._xmsh"));
+    ASSERT_TRUE(Files.DeleteFileA("#K4:/Data/common/meshes/Crate/Crate._xmsh"));
+    EXPECT_EQ(Body(Import()), Body(strCold)) << "written again";
     EXPECT_EQ(g_ForgetKeptMeshFiles(), 1);
 }
 
