@@ -137,6 +137,14 @@ TSBool iCImporterAdmin::ImportFile(bCString a_strPath)
     }
     AdminImportRunning() = TSTrue;
     TSBool const bResult = ImportFileGuarded(a_strPath);
+    // What the shared records hold belongs to this import alone (the last
+    // mesh's buffers, the scene's lists, the layer's pointers): it goes
+    // now, not with the start of the next import, so that a finished import
+    // leaves none of it in memory. The list of skipped entities stays for
+    // the caller, the reader (and the file's text) with the admin.
+    ResetImportSettings();
+    ResetImportBuffers();
+    ResetOptimizedMesh();
     AdminImportRunning() = TSFalse;
     return bResult;
 }

@@ -32,6 +32,8 @@ public:
     // The reader, optimizer, strippifier and writer go, in that order.
     virtual void Destroy();
 
+    // Imports the file; when it ends, true or false, the shared records are
+    // empty again (the skipped entities' list and the reader stay).
     TSBool ImportFile(bCString a_strPath);
 
     void   EnableStopOnCrash(TSBool a_bOn) { m_bStopOnCrash = a_bOn; }

@@ -3,20 +3,17 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/io/archivesystem/ts_archivemanager.h"
 #include "winframe/ts_virtualfile.h"
 
 bool iCKeptFiles::ReadFile(bCString const & a_strPath, TSU64 a_u64MaxBytes, std::string & a_strBytes)
 {
     a_strBytes.clear();
-    // No separate look for the file first: opening an existing file fails
-    // for one that is not there, and each look walks the volume's path and
-    // asks the disk again (the check runs for every kept file an import
-    // asks for, most of a repeated import's time).
-    eCArchiveFile Found;
-    if (!eCArchiveManager::GetInstance().GetFile(a_strPath, Found))
-        return false;
-    CFXVirtualFile File(Found.GetFilePath());
+    // The path's own file, opened at once: no separate look for it first
+    // (the open fails for a file that is not there, and each look walks
+    // the volume's path and asks the disk again), and no look-up of its
+    // bare name in the file cache, which may name a file of that name in
+    // another folder, one that may even hold the same bytes.
+    CFXVirtualFile File(a_strPath);
     if (!File.Open(ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0x80))
         return false;
     TSU64 const u64Size = File.GetFileSize();

@@ -14,6 +14,7 @@
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/shadermaterial/admin/ts_shadermaterialadmin.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
+#include "engine/io/physical/ts_virtualfilesystem.h"
 #include "game/layers/ts_dynamiclayer.h"
 #include "game/world/ts_sector.h"
 #include "importer/admin/ts_importeradmin.h"
@@ -255,6 +256,52 @@ TEST_F(ImporterAdmin, AnAseImportWritesMaterialsMeshesAndEntitiesAndTracesItsSta
     for (eCDynamicEntity * pEntity : AdminEntities(pLayer))
         iCrates += pEntity->GetName() == bCString("Crate") ? 1 : 0;
     EXPECT_EQ(iCrates, 1);
+}
+
+TEST_F(ImporterAdmin, AFinishedImportLeavesNothingInTheSharedRecords)
+{
+    // What the readers, the optimizer and the writer share holds one import:
+    // once ImportFile returns, true or false, none of it is left (no mesh
+    // buffers or scene lists kept in memory, no pointer to the layer), and
+    // only the list of skipped entities stays for the caller.
+    CTestWorld World({"Sector_A"});
+    ASSERT_TRUE(World.IsActivated());
+    std::string const strAse = WriteScene("Crate.ase", asewriter::MakeCrateScene());
+    std::string const strSce = Physical("data/raw/import/NavTest.sce");
+    std::ofstream(strSce, std::ios::binary) << scewriter::Write(scewriter::MakeNavTestScene());
+    // Two imports that succeed, and a missing file, refused after the
+    // settings were filled.
+    struct SCase
+    {
+        std::string strFile;
+        bool        bResult;
+    } const arrCases[] = {{strAse, true}, {strSce, true}, {strAse + ".missing.ase", false}};
+    for (SCase const & Case : arrCases)
+    {
+        iCImporterAdmin Admin;
+        ASSERT_TRUE(Admin.Create());
+        Admin.SetWorld(&World.World());
+        Admin.SetDynamicLayer(World.Layer("Sector_A"));
+        EXPECT_EQ(Admin.ImportFile(bCString(Case.strFile.c_str())) != 0, Case.bResult) << Case.strFile;
+        iSImportSettings const &    Settings  = iSImportSettings::GetInstance();
+        iSImportMeshBuffers const & Buffers   = iSImportMeshBuffers::GetInstance();
+        iSImportSceneData const &   Scene     = iSImportSceneData::GetInstance();
+        iSOptimizedMesh const &     Optimized = iSOptimizedMesh::GetInstance();
+        EXPECT_EQ(Settings.m_pWorld, nullptr) << Case.strFile;
+        EXPECT_EQ(Settings.m_pDynamicLayer, nullptr) << Case.strFile;
+        EXPECT_TRUE(Settings.m_strFileName.IsEmpty()) << Case.strFile;
+        EXPECT_EQ(Settings.m_arrImportedEntityNames.GetCount(), 0) << Case.strFile;
+        EXPECT_EQ(Buffers.m_dwChannels, 0u) << Case.strFile;
+        EXPECT_EQ(Buffers.m_arrCorners.GetCount(), 0) << Case.strFile;
+        EXPECT_EQ(Buffers.m_arrPositionSets.GetCount(), 0) << Case.strFile;
+        EXPECT_EQ(Scene.m_arrMaterialLists.GetCount(), 0) << Case.strFile;
+        EXPECT_EQ(Scene.m_arrZones.GetCount(), 0) << Case.strFile;
+        EXPECT_TRUE(Scene.m_strMeshName.IsEmpty()) << Case.strFile;
+        EXPECT_EQ(Optimized.m_arrIndices.GetCount(), 0) << Case.strFile;
+        EXPECT_EQ(Optimized.m_arrPositionSets.GetCount(), 0) << Case.strFile;
+        // The reader stays with its admin until the next import or Destroy.
+        EXPECT_NE(Admin.GetReader(), nullptr) << Case.strFile;
+    }
 }
 
 TEST_F(ImporterAdmin, TheProgressNamesEachGroupWithItsItemsAndEachMeshAsItIsRead)
@@ -747,7 +794,18 @@ TEST_F(ImporterAdmin, AKeptMeshFileStaysUntilItsMeshOrTheFileOnDiskChanges)
     EXPECT_EQ(strMoved.size(), strCold.size());
     EXPECT_NE(Body(strMoved), Body(strCold));
     WriteScene("Crate.ase", Scene);
-    EXPECT_EQ(Body(Import()), Body(strCold));
+    std::string const strAgain = Import();
+    EXPECT_EQ(Body(strAgain), Body(strCold));
+
+    // The check reads the kept path's own file: a file of the same name
+    // and bytes in another folder does not stand in for it once it is
+    // removed, and the mesh is written again.
+    eCVirtualFileSystem & Files = eCVirtualFileSystem::GetInstance();
+    ASSERT_TRUE(Files.MakeDir("#K4:/Data/common/meshes/Other"));
+    ASSERT_TRUE(
+        Files.CopyFileA("#K4:/Data/common/meshes/Crate/Crate._xmsh", "#K4:/Data/common/meshes/Other/Crate._xmsh"));
+    ASSERT_TRUE(Files.DeleteFileA("#K4:/Data/common/meshes/Crate/Crate._xmsh"));
+    EXPECT_EQ(Body(Import()), Body(strCold)) << "written again";
     EXPECT_EQ(g_ForgetKeptMeshFiles(), 1);
 }
 
