@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -1421,4 +1422,31 @@ TEST_F(Particle, ScalesThatShareTheVelocityScalesKeyTimesGiveTheirOwnValuesToThe
             EXPECT_EQ(std::memcmp(&Colour, &Particle.m_Color, sizeof(bCFloatAlphaColor)), 0) << "particle " << k;
         }
     }
+}
+
+TEST_F(Particle, AScaleIsReadAtTheFractionOfItsPassesThroughTheLife)
+{
+    // The time a scale is read at is (repeats + 1) x relative age less its
+    // truncation, at the ends, between them and outside, with and without
+    // repeats (-0 repeats are none), to the bit.
+    eCParticle_PS * pEmitter           = NewEmitter();
+    pEmitter->AccessUseVelocityScale() = true;
+    eCVectorScale & Scale              = pEmitter->AccessVelocityScale();
+    Scale.RemoveAllItems();
+    for (TSI32 k = 0; k < 5; ++k)
+        Scale.InsertItem(0.25f * static_cast<TSF32>(k), bCVector(static_cast<TSF32>(k * k), 1.0f / (k + 1.0f), -0.5f));
+    TSF32 const fNaN      = std::numeric_limits<float>::quiet_NaN();
+    TSF32 const arrAges[] = {-0.0f, 0.0f, 1e-40f, 1e-7f, 0.25f, 0.3f, 0.999999f, 1.0f, 1.0000001f, 1.75f, -0.25f, fNaN};
+    TSF32 const arrTurns[] = {0.0f, -0.0f, 1.0f, 2.5f};
+    for (TSF32 fRepeats : arrTurns)
+        for (TSF32 fRelative : arrAges)
+        {
+            pEmitter->AccessVelocityScaleRepeats() = fRepeats;
+            TSF32 const fPasses                    = (fRepeats + 1.0f) * fRelative;
+            bCVector    vecExpected, vecFactor;
+            Scale.CalcValue(fPasses - std::trunc(fPasses), vecExpected);
+            pEmitter->CalcVelocityFactor(fRelative, vecFactor);
+            EXPECT_EQ(std::memcmp(&vecFactor, &vecExpected, sizeof(bCVector)), 0)
+                << "repeats " << fRepeats << ", relative age " << fRelative;
+        }
 }
