@@ -39,14 +39,15 @@ namespace
     // The fraction of (repeats + 1) passes over the relative time.
     TSF32 ParticleScaleTime(TSF32 a_fRepeats, TSF32 a_fRelative)
     {
-        TSF32 const fPasses = (a_fRepeats + 1.0f) * a_fRelative;
         // One pass (no repeats, the usual scale) between its ends: the
-        // truncation is +0 and the time less +0 the time itself, without
-        // the rounding's conversions on the way of every look-up. With
-        // repeats the test would fall either way from one particle to the
-        // next, so they take the rounding.
-        if (a_fRepeats == 0.0f && fPasses > 0.0f && fPasses < 1.0f)
-            return fPasses;
+        // passes are 1 x the age, the age itself, their truncation +0 and
+        // the time less +0 the time, without the product and the rounding's
+        // conversions on the way of every look-up. With repeats the test
+        // would fall either way from one particle to the next, so they take
+        // the rounding.
+        if (a_fRepeats == 0.0f && a_fRelative > 0.0f && a_fRelative < 1.0f)
+            return a_fRelative;
+        TSF32 const fPasses = (a_fRepeats + 1.0f) * a_fRelative;
         return fPasses - std::trunc(fPasses);
     }
 
