@@ -666,11 +666,10 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
             afLength[iFound]    = fSquare > 0.0f ? std::sqrt(fSquare) : 0.0f;
             afRelative[iFound]  = Particle.m_fLifetime != 0.0f ? Particle.m_fAge / Particle.m_fLifetime : 0.0f;
             TSF32 const fSpin   = Particle.m_vecSpinAngles.GetZ();
+            // The library's sine and cosine in one call, straight into the
+            // block's slots.
             if (fSpin != 0.0f)
-            {
-                afSpinSin[iFound] = std::sin(fSpin);
-                afSpinCos[iFound] = std::cos(fSpin);
-            }
+                sincosf(fSpin, &afSpinSin[iFound], &afSpinCos[iFound]);
             ++iFound;
         }
         for (TSI32 b = 0; b < iFound; ++b)
