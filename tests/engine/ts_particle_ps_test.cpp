@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -1327,4 +1328,125 @@ TEST_F(Particle, AStoreTicksEachParticleAsThatParticleAloneToTheBit)
         if (Case.m_bCollide)
             EXPECT_GT(iBounced, 0) << "some bounced off the floor";
     }
+}
+
+TEST_F(Particle, ScalesThatShareTheVelocityScalesKeyTimesGiveTheirOwnValuesToTheBit)
+{
+    // Scales whose key times and repeats are the velocity scale's take the
+    // look-up it made; the same emitter whose other scales start at -0 (the
+    // same values everywhere, but not the same times) looks each scale up on
+    // its own, and every record must come out the same to the bit. Ages
+    // land on keys, between them and past the last, walked (four keys) and
+    // bisected (nine).
+    struct
+    {
+        TSI32 m_iKeys;
+        TSF32 m_fSizeRepeats;
+        TSF32 m_fColourRepeats;
+    } const arrCases[] = {{4, 0.0f, 0.0f}, {9, 0.0f, 0.0f}, {4, 1.0f, 2.0f}, {9, 0.0f, 1.0f}};
+    TSI32 const iCount = 64;
+    for (auto const & Case : arrCases)
+    {
+        SCOPED_TRACE(testing::Message() << Case.m_iKeys << " keys, size repeats " << Case.m_fSizeRepeats
+                                        << ", colour repeats " << Case.m_fColourRepeats);
+        auto const Configure = [&Case](eCParticle_PS & a_Emitter, TSF32 a_fFirst)
+        {
+            a_Emitter.AccessAutomaticSpawning() = true;
+            a_Emitter.SetMaxNumParticles(iCount);
+            a_Emitter.AccessStartVelocity() = EmitterRange3(bCVector(-3.0f, -2.0f, -1.0f), bCVector(3.0f, 2.0f, 4.0f));
+            a_Emitter.AccessUseRevolution() = true;
+            a_Emitter.AccessRevolutionsPerSecond() =
+                EmitterRange3(bCVector(0.1f, 0.5f, -0.2f), bCVector(0.3f, 0.9f, 0.2f));
+            a_Emitter.AccessRevolutionCenterOffset() = EmitterRange3(bCVector(-5.0f), bCVector(5.0f));
+            a_Emitter.AccessUseVelocityScale()       = true;
+            a_Emitter.AccessUseRevolutionScale()     = true;
+            a_Emitter.AccessUseSizeScale()           = true;
+            a_Emitter.AccessUseColorScale()          = true;
+            a_Emitter.AccessSizeScaleRepeats()       = Case.m_fSizeRepeats;
+            a_Emitter.AccessColorScaleRepeats()      = Case.m_fColourRepeats;
+            eCVectorScale * apScales[3] = {&a_Emitter.AccessVelocityScale(), &a_Emitter.AccessRevolutionScale(),
+                                           &a_Emitter.AccessSizeScale()};
+            a_Emitter.AccessColorScale().RemoveAllItems();
+            for (eCVectorScale * pScale : apScales)
+                pScale->RemoveAllItems();
+            for (TSI32 k = 0; k < Case.m_iKeys; ++k)
+            {
+                TSF32 const fKey = static_cast<TSF32>(k) / static_cast<TSF32>(Case.m_iKeys - 1);
+                TSF32 const fAt  = k == 0 ? a_fFirst : fKey;
+                TSF32 const f    = static_cast<TSF32>(k);
+                a_Emitter.AccessVelocityScale().InsertItem(fKey, bCVector(1.0f + 0.1f * f, 0.5f, 2.0f - 0.3f * f));
+                a_Emitter.AccessRevolutionScale().InsertItem(fAt, bCVector(0.7f * f, 1.0f, -0.2f * f));
+                a_Emitter.AccessSizeScale().InsertItem(fAt, bCVector(1.0f / (f + 1.0f), f, 3.0f));
+                a_Emitter.AccessColorScale().InsertItem(
+                    fAt, bCFloatAlphaColor(0.1f * f, 1.0f - 0.1f * f, 0.5f, 1.0f / (f + 2.0f)));
+            }
+            Ticks(a_Emitter, 1);
+            a_Emitter.AccessAutomaticSpawning() = false;
+        };
+        eCParticle_PS * pShared = NewEmitter();
+        eCParticle_PS * pOwn    = NewEmitter();
+        Configure(*pShared, 0.0f);
+        Configure(*pOwn, -0.0f);
+        ASSERT_EQ(pShared->GetParticleCount(), iCount);
+        ASSERT_EQ(pOwn->GetParticleCount(), iCount);
+        for (TSI32 k = 0; k < iCount; ++k)
+        {
+            eCParticle_PS::SParticle & Particle = pShared->AccessParticle(k);
+            Particle.m_fLifetime                = 1.0f;
+            // Every eighth on a key of the four or the nine.
+            Particle.m_fAge         = k % 8 == 0 ? static_cast<TSF32>(k % 3) / 3.0f : static_cast<TSF32>(k) / 60.0f;
+            pOwn->AccessParticle(k) = Particle;
+        }
+        for (TSF32 fStep : {0.0f, 0.004f, 0.25f})
+        {
+            pShared->TickParticles(fStep);
+            pOwn->TickParticles(fStep);
+            ASSERT_EQ(pShared->GetParticleCount(), pOwn->GetParticleCount());
+            for (TSI32 k = 0; k < pShared->GetParticleCount(); ++k)
+                EXPECT_EQ(
+                    std::memcmp(&pShared->GetParticle(k), &pOwn->GetParticle(k), sizeof(eCParticle_PS::SParticle)), 0)
+                    << "particle " << k << " at age " << pShared->GetParticle(k).m_fAge << " after a step of " << fStep;
+        }
+        // The look-ups themselves: the shared ones are each scale's own.
+        for (TSI32 k = 0; k < pShared->GetParticleCount(); ++k)
+        {
+            eCParticle_PS::SParticle const & Particle = pShared->GetParticle(k);
+            if (Particle.IsDead())
+                continue;
+            TSF32 const       fRelative = Particle.m_fAge / Particle.m_fLifetime;
+            bCVector          vecSize;
+            bCFloatAlphaColor Colour;
+            pShared->CalcSizeFactor(fRelative, vecSize);
+            pShared->CalcColor(fRelative, Colour);
+            EXPECT_EQ(std::memcmp(&vecSize, &Particle.m_vecSizeFactor, sizeof(bCVector)), 0) << "particle " << k;
+            EXPECT_EQ(std::memcmp(&Colour, &Particle.m_Color, sizeof(bCFloatAlphaColor)), 0) << "particle " << k;
+        }
+    }
+}
+
+TEST_F(Particle, AScaleIsReadAtTheFractionOfItsPassesThroughTheLife)
+{
+    // The time a scale is read at is (repeats + 1) x relative age less its
+    // truncation, at the ends, between them and outside, with and without
+    // repeats (-0 repeats are none), to the bit.
+    eCParticle_PS * pEmitter           = NewEmitter();
+    pEmitter->AccessUseVelocityScale() = true;
+    eCVectorScale & Scale              = pEmitter->AccessVelocityScale();
+    Scale.RemoveAllItems();
+    for (TSI32 k = 0; k < 5; ++k)
+        Scale.InsertItem(0.25f * static_cast<TSF32>(k), bCVector(static_cast<TSF32>(k * k), 1.0f / (k + 1.0f), -0.5f));
+    TSF32 const fNaN      = std::numeric_limits<float>::quiet_NaN();
+    TSF32 const arrAges[] = {-0.0f, 0.0f, 1e-40f, 1e-7f, 0.25f, 0.3f, 0.999999f, 1.0f, 1.0000001f, 1.75f, -0.25f, fNaN};
+    TSF32 const arrTurns[] = {0.0f, -0.0f, 1.0f, 2.5f};
+    for (TSF32 fRepeats : arrTurns)
+        for (TSF32 fRelative : arrAges)
+        {
+            pEmitter->AccessVelocityScaleRepeats() = fRepeats;
+            TSF32 const fPasses                    = (fRepeats + 1.0f) * fRelative;
+            bCVector    vecExpected, vecFactor;
+            Scale.CalcValue(fPasses - std::trunc(fPasses), vecExpected);
+            pEmitter->CalcVelocityFactor(fRelative, vecFactor);
+            EXPECT_EQ(std::memcmp(&vecFactor, &vecExpected, sizeof(bCVector)), 0)
+                << "repeats " << fRepeats << ", relative age " << fRelative;
+        }
 }

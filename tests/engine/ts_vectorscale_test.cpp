@@ -20,14 +20,18 @@ namespace
     public:
         bCVector Linear(TSF32 a_fTime) const
         {
+            SSpot Spot;
+            FindSpotLinear(a_fTime, Spot);
             bCVector vecValue;
-            CalcValueLinear(a_fTime, vecValue);
+            CalcValueAt(Spot, vecValue);
             return vecValue;
         }
         bCVector Binary(TSF32 a_fTime) const
         {
+            SSpot Spot;
+            FindSpotBinary(a_fTime, Spot);
             bCVector vecValue;
-            CalcValueBinary(a_fTime, vecValue);
+            CalcValueAt(Spot, vecValue);
             return vecValue;
         }
     };
@@ -143,6 +147,55 @@ TEST(VectorScale, BisectionEqualsTheWalkAndClampsAtTheEnds)
         EXPECT_GE(vecValue.GetX(), 0.0f) << fTime;
         EXPECT_LE(vecValue.GetX(), 7.0f) << fTime;
     }
+}
+
+// A spot found in one scale gives another with the same key times its own
+// value to the bit, walked (four keys) or bisected (nine); key times that
+// differ in a bit (0 and -0 included) or in count are not the same.
+TEST(VectorScale, ASpotFoundInOneScaleGivesAnotherWithTheSameKeyTimesItsOwnValue)
+{
+    auto const Bits = [](bCVector const & a_vec)
+    {
+        std::vector<TSU32> arrBits(3);
+        TSF32 const        arrValues[3] = {a_vec.GetX(), a_vec.GetY(), a_vec.GetZ()};
+        std::memcpy(arrBits.data(), arrValues, sizeof(arrValues));
+        return arrBits;
+    };
+    TSF32 const fNaN = std::numeric_limits<float>::quiet_NaN();
+    for (TSI32 iKeys : {0, 1, 4, 9})
+    {
+        eCVectorScale Shape, Other;
+        for (TSI32 i = 0; i < iKeys; ++i)
+        {
+            TSF32 const fTime = static_cast<TSF32>(i) / static_cast<TSF32>(iKeys > 1 ? iKeys - 1 : 1) * 0.9f + 0.05f;
+            TSF32 const f     = static_cast<TSF32>(i);
+            Shape.InsertItem(fTime, bCVector(f * f, -f, 0.3f * f));
+            Other.InsertItem(fTime, bCVector(1.0f / (f + 3.0f), f + 0.7f, -2.0f * f));
+        }
+        ASSERT_TRUE(Other.HasKeyTimesOf(Shape)) << iKeys;
+        for (TSF32 fTime : {-1.0f, 0.0f, 0.05f, 0.1f, 0.333f, 0.5f, 0.77f, 0.95f, 1.0f, 3.0f, fNaN})
+        {
+            eCVectorScale::SSpot Spot;
+            Shape.FindSpot(fTime, Spot);
+            bCVector vecShared, vecOwn;
+            Other.CalcValueAt(Spot, vecShared);
+            Other.CalcValue(fTime, vecOwn);
+            EXPECT_EQ(Bits(vecShared), Bits(vecOwn)) << iKeys << " keys at " << fTime;
+        }
+    }
+    eCVectorScale A, B, C, D;
+    for (TSF32 fTime : {0.0f, 0.5f})
+    {
+        A.InsertItem(fTime, bCVector(1.0f));
+        B.InsertItem(fTime, bCVector(2.0f));
+        D.InsertItem(fTime, bCVector(1.0f));
+    }
+    C.InsertItem(-0.0f, bCVector(1.0f));
+    C.InsertItem(0.5f, bCVector(1.0f));
+    D.InsertItem(0.75f, bCVector(1.0f));
+    EXPECT_TRUE(A.HasKeyTimesOf(B));
+    EXPECT_FALSE(A.HasKeyTimesOf(C)) << "-0 is not 0";
+    EXPECT_FALSE(A.HasKeyTimesOf(D)) << "another count";
 }
 
 TEST(VectorScale, StreamFormsAndDamagedStreams)

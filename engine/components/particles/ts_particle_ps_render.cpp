@@ -666,11 +666,10 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
             afLength[iFound]    = fSquare > 0.0f ? std::sqrt(fSquare) : 0.0f;
             afRelative[iFound]  = Particle.m_fLifetime != 0.0f ? Particle.m_fAge / Particle.m_fLifetime : 0.0f;
             TSF32 const fSpin   = Particle.m_vecSpinAngles.GetZ();
+            // The library's sine and cosine in one call, straight into the
+            // block's slots.
             if (fSpin != 0.0f)
-            {
-                afSpinSin[iFound] = std::sin(fSpin);
-                afSpinCos[iFound] = std::cos(fSpin);
-            }
+                sincosf(fSpin, &afSpinSin[iFound], &afSpinCos[iFound]);
             ++iFound;
         }
         for (TSI32 b = 0; b < iFound; ++b)
@@ -805,9 +804,45 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
                     TurnWide(vecRight, std::sin(vecSpin.GetX()), std::cos(vecSpin.GetX()));
                 if (vecSpin.GetY() != 0.0f)
                     TurnWide(vecUp, std::sin(vecSpin.GetY()), std::cos(vecSpin.GetY()));
+                // From the turn about the normal on, the normal is held in
+                // three values of its own through its turn, the facing dot
+                // and the flip, the same operations as TurnWide's and
+                // FaceTheEye's: written back and read again, the flip's
+                // wide read of two of its stores waited for them to leave.
+                TSF32 fNX = vecNormal.GetX(), fNY = vecNormal.GetY(), fNZ = vecNormal.GetZ();
                 if (vecSpin.GetZ() != 0.0f)
-                    TurnWide(vecNormal, afSpinSin[b], afSpinCos[b]);
-                TSF32 const fDot = FaceTheEye();
+                {
+                    bCMatrix3 matTurn;
+                    ParticleTurnMatrix(vecNormal, afSpinSin[b], afSpinCos[b], TurnAxis, matTurn);
+                    TurnLanes(avecCorners, matTurn);
+                    if (bOwnCornerNormals)
+                        TurnLanes(avecNormals, matTurn);
+                    TSF32 const fX = fNX, fY = fNY, fZ = fNZ;
+                    fNX = fX * matTurn(0, 0) + fY * matTurn(1, 0) + fZ * matTurn(2, 0);
+                    fNY = fX * matTurn(0, 1) + fY * matTurn(1, 1) + fZ * matTurn(2, 1);
+                    fNZ = fX * matTurn(0, 2) + fY * matTurn(1, 2) + fZ * matTurn(2, 2);
+                }
+                TSF32 fDot = 0.0f;
+                if (bEntity)
+                {
+                    vecNormal.SetVector(fNX, fNY, fNZ);
+                    fDot = FaceTheEye();
+                    fNX  = vecNormal.GetX();
+                    fNY  = vecNormal.GetY();
+                    fNZ  = vecNormal.GetZ();
+                }
+                else
+                {
+                    bCVector const vecToEye = ToEye(Particle);
+                    fDot                    = afSquare[b] > 0.0f
+                                                  ? (vecToEye.GetX() * fNX + vecToEye.GetY() * fNY + vecToEye.GetZ() * fNZ) / afLength[b]
+                                                  : 0.0f;
+                    TSU32 const u32Flip     = fDot < 0.0f ? 0x80000000u : 0u;
+                    fNX                     = std::bit_cast<TSF32>(std::bit_cast<TSU32>(fNX) ^ u32Flip);
+                    fNY                     = std::bit_cast<TSF32>(std::bit_cast<TSU32>(fNY) ^ u32Flip);
+                    fNZ                     = std::bit_cast<TSF32>(std::bit_cast<TSU32>(fNZ) ^ u32Flip);
+                }
+                auto const NormalAxis = [&](TSI32 a_iAxis) { return a_iAxis == 0 ? fNX : (a_iAxis == 1 ? fNY : fNZ); };
                 for (TSI32 k = 0; k < 3; ++k)
                 {
                     avecCorners[k] = _mm_add_ps(avecCorners[k], _mm_set1_ps(Particle.m_vecPosition[k]));
@@ -817,10 +852,10 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
                     {
                     case eELightingStyle_Disabled:
                     case eELightingStyle_Flat:
-                        avecNormals[k] = _mm_set1_ps(vecNormal[k]);
+                        avecNormals[k] = _mm_set1_ps(NormalAxis(k));
                         break;
                     case eELightingStyle_Particle:
-                        avecNormals[k] = _mm_add_ps(avecNormals[k], _mm_set1_ps(vecNormal[k]));
+                        avecNormals[k] = _mm_add_ps(avecNormals[k], _mm_set1_ps(NormalAxis(k)));
                         break;
                     case eELightingStyle_System:
                         avecNormals[k] = _mm_set1_ps(Particle.m_vecPosition[k] - vecOrigin[k]);

@@ -39,6 +39,14 @@ namespace
     // The fraction of (repeats + 1) passes over the relative time.
     TSF32 ParticleScaleTime(TSF32 a_fRepeats, TSF32 a_fRelative)
     {
+        // One pass (no repeats, the usual scale) between its ends: the
+        // passes are 1 x the age, the age itself, their truncation +0 and
+        // the time less +0 the time, without the product and the rounding's
+        // conversions on the way of every look-up. With repeats the test
+        // would fall either way from one particle to the next, so they take
+        // the rounding.
+        if (a_fRepeats == 0.0f && a_fRelative > 0.0f && a_fRelative < 1.0f)
+            return a_fRelative;
         TSF32 const fPasses = (a_fRepeats + 1.0f) * a_fRelative;
         return fPasses - std::trunc(fPasses);
     }
@@ -346,6 +354,40 @@ TSI32 eCParticle_PS::TickParticles(TSF32 a_fSeconds)
     // Without fades every factor is white, as the fade's own look-up gives.
     bool const              bFade  = m_bFadeIn || m_bFadeOut;
     bCFloatAlphaColor const NoFade = bCFloatAlphaColor(1.0f, 1.0f, 1.0f, 1.0f);
+    // A scale whose key times and repeats are the velocity scale's, bit for
+    // bit, finds its keys where the velocity scale found its own: one walk
+    // and one division serve them all.
+    auto const SharesVelocitySpot = [this](bool a_bUsed, eCVectorScale const & a_Scale, TSF32 a_fRepeats)
+    {
+        return a_bUsed && m_bUseVelocityScale &&
+               std::bit_cast<TSU32>(a_fRepeats) == std::bit_cast<TSU32>(m_fVelocityScaleRepeats) &&
+               a_Scale.HasKeyTimesOf(m_VelocityScale);
+    };
+    bool const bRevolutionShares =
+        SharesVelocitySpot(m_bUseRevolutionScale, m_RevolutionScale, m_fRevolutionScaleRepeats);
+    bool const bSizeShares = SharesVelocitySpot(m_bUseSizeScale, m_SizeScale, m_fSizeScaleRepeats);
+    // So does the colour scale where its key times are the velocity
+    // scale's and rise strictly: a time the velocity scale finds between
+    // two keys lies between the same two of the colour scale, by the same
+    // factor (its own walk and wrap answer every other time).
+    auto const ColourSharesVelocitySpot = [this]()
+    {
+        if (!m_bUseColorScale || !m_bUseVelocityScale ||
+            std::bit_cast<TSU32>(m_fColorScaleRepeats) != std::bit_cast<TSU32>(m_fVelocityScaleRepeats))
+            return false;
+        TSI32 const iCount = m_ColorScale.GetItemCount();
+        if (iCount != m_VelocityScale.GetItemCount())
+            return false;
+        for (TSI32 k = 0; k < iCount; ++k)
+        {
+            TSF32 const fTime = m_ColorScale.GetItem(k).m_fTime;
+            if (std::bit_cast<TSU32>(fTime) != std::bit_cast<TSU32>(m_VelocityScale.GetItem(k).m_fTime) ||
+                (k > 0 && !(m_ColorScale.GetItem(k - 1).m_fTime < fTime)))
+                return false;
+        }
+        return true;
+    };
+    bool const bColourShares = ColourSharesVelocitySpot();
     while (i < GetParticleCount())
     {
         SParticle & Particle = m_arrParticles[static_cast<size_t>(i)];
@@ -353,7 +395,8 @@ TSI32 eCParticle_PS::TickParticles(TSF32 a_fSeconds)
         bool bAlive = !Particle.IsDead();
         // Age and lifetime stay as they are for the rest of the step: the
         // one quotient serves the motion and the curves below.
-        TSF32 fRelative = 0.0f;
+        TSF32                fRelative = 0.0f;
+        eCVectorScale::SSpot VelocitySpot;
         if (bAlive)
         {
             fRelative        = Particle.m_fLifetime != 0.0f ? Particle.m_fAge / Particle.m_fLifetime : 0.0f;
@@ -384,11 +427,20 @@ TSI32 eCParticle_PS::TickParticles(TSF32 a_fSeconds)
                 vecLoss *= Particle.m_vecVelocity;
                 Particle.m_vecVelocity -= vecLoss * fSeconds;
             }
-            CalcVelocityFactor(fRelative, Particle.m_vecVelocityFactor);
+            if (m_bUseVelocityScale)
+            {
+                m_VelocityScale.FindSpot(ParticleScaleTime(m_fVelocityScaleRepeats, fRelative), VelocitySpot);
+                m_VelocityScale.CalcValueAt(VelocitySpot, Particle.m_vecVelocityFactor);
+            }
+            else
+                Particle.m_vecVelocityFactor.SetVector(1.0f, 1.0f, 1.0f);
             if (m_bUseRevolution)
             {
                 bCVector vecFactor;
-                CalcRevolutionFactor(fRelative, vecFactor);
+                if (bRevolutionShares)
+                    m_RevolutionScale.CalcValueAt(VelocitySpot, vecFactor);
+                else
+                    CalcRevolutionFactor(fRelative, vecFactor);
                 bCVector const & vecRate = Particle.m_vecRevolutionRate;
                 bCVector         vecArm  = Particle.m_vecPosition - Particle.m_vecRevolutionCenter;
                 ParticleRevolve(vecArm, vecRate.GetY() * vecFactor.GetY() * fSeconds,
@@ -419,7 +471,10 @@ TSI32 eCParticle_PS::TickParticles(TSF32 a_fSeconds)
         }
         if (m_bSpinParticles)
             Particle.m_vecSpinAngles += Particle.m_vecSpinRate * (fSeconds * 360.0f * g_fDegToRad);
-        CalcSizeFactor(fRelative, Particle.m_vecSizeFactor);
+        if (bSizeShares)
+            m_SizeScale.CalcValueAt(VelocitySpot, Particle.m_vecSizeFactor);
+        else
+            CalcSizeFactor(fRelative, Particle.m_vecSizeFactor);
         if (!m_bRandomSubdivision)
         {
             if (m_bUseSubdivisionScale)
@@ -429,7 +484,9 @@ TSI32 eCParticle_PS::TickParticles(TSF32 a_fSeconds)
         }
         // The colour curve's look-up in the loop (a call of its own
         // spilled every value the loop holds).
-        if (m_bUseColorScale)
+        if (bColourShares && VelocitySpot.m_bMix)
+            m_ColorScale.CalcValueBetween(VelocitySpot.m_iKey, VelocitySpot.m_fFactor, Particle.m_Color);
+        else if (m_bUseColorScale)
             m_ColorScale.CalcValue(ParticleScaleTime(m_fColorScaleRepeats, fRelative), Particle.m_Color);
         else
             CalcColor(fRelative, Particle.m_Color);

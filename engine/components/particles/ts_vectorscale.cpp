@@ -82,7 +82,7 @@ bool eCVectorScale::RemoveItem(TSI32 a_iIndex)
     return true;
 }
 
-void eCVectorScale::CalcValueBinary(TSF32 a_fTime, bCVector & a_vecValue) const
+void eCVectorScale::FindSpotBinary(TSF32 a_fTime, SSpot & a_Spot) const
 {
     TSI32 const iCount = GetItemCount();
     TSI32       iLow   = 0;
@@ -95,7 +95,7 @@ void eCVectorScale::CalcValueBinary(TSF32 a_fTime, bCVector & a_vecValue) const
         TSF32 const fKeyTime = m_arrKeys[iMid].m_fTime;
         if (fKeyTime == a_fTime)
         {
-            a_vecValue = m_arrKeys[iMid].m_vecVector;
+            a_Spot = SSpot{iMid, 0.0f, false};
             return;
         }
         if (fKeyTime > a_fTime)
@@ -114,15 +114,25 @@ void eCVectorScale::CalcValueBinary(TSF32 a_fTime, bCVector & a_vecValue) const
     }
     if (iFrom < 0)
     {
-        a_vecValue = m_arrKeys[0].m_vecVector;
+        a_Spot = SSpot{0, 0.0f, false};
         return;
     }
     if (iTo >= iCount)
     {
-        a_vecValue = m_arrKeys[iCount - 1].m_vecVector;
+        a_Spot = SSpot{iCount - 1, 0.0f, false};
         return;
     }
-    Mix(m_arrKeys[iFrom], m_arrKeys[iTo], a_fTime, a_vecValue);
+    Between(m_arrKeys[iFrom], m_arrKeys[iTo], iFrom, a_fTime, a_Spot);
+}
+
+bool eCVectorScale::HasKeyTimesOf(eCVectorScale const & a_Other) const
+{
+    if (GetItemCount() != a_Other.GetItemCount())
+        return false;
+    for (TSI32 i = 0; i < GetItemCount(); ++i)
+        if (std::memcmp(&m_arrKeys[i].m_fTime, &a_Other.m_arrKeys[i].m_fTime, sizeof(TSF32)) != 0)
+            return false;
+    return true;
 }
 
 void eCVectorScale::Write(bCOStream & a_Stream) const

@@ -64,19 +64,61 @@ public:
     bool RemoveItem(TSI32 a_iIndex);
     void RemoveAllItems() { m_arrKeys.clear(); }
 
+    // Where a time falls among the keys: without keys nowhere (the value
+    // (1, 1, 1)), else at one key (its vector) or between a key and the
+    // next by a factor. The spot depends on the key times alone, so scales
+    // whose key times are the same bits find the same spot for a time, and
+    // a spot found in one gives each of them its value.
+    struct SSpot
+    {
+        TSI32 m_iKey    = -1;
+        TSF32 m_fFactor = 0.0f;
+        bool  m_bMix    = false;
+    };
+
     // Inline: the particles evaluate it several times per particle and tick.
     void CalcValue(TSF32 a_fTime, bCVector & a_vecValue) const
     {
+        SSpot Spot;
+        FindSpot(a_fTime, Spot);
+        CalcValueAt(Spot, a_vecValue);
+    }
+    void FindSpot(TSF32 a_fTime, SSpot & a_Spot) const
+    {
         TSI32 const iCount = GetItemCount();
         if (iCount == 0)
-            a_vecValue.SetVector(1.0f, 1.0f, 1.0f);
+            a_Spot = SSpot();
         else if (iCount == 1)
-            a_vecValue = m_arrKeys[0].m_vecVector;
+            a_Spot = SSpot{0, 0.0f, false};
         else if (iCount < ms_iBinarySearchKeys)
-            CalcValueLinear(a_fTime, a_vecValue);
+            FindSpotLinear(a_fTime, a_Spot);
         else
-            CalcValueBinary(a_fTime, a_vecValue);
+            FindSpotBinary(a_fTime, a_Spot);
     }
+    // The value at a spot this scale or one with the same key times found:
+    // from + (to - from) f per component between two keys.
+    void CalcValueAt(SSpot const & a_Spot, bCVector & a_vecValue) const
+    {
+        if (a_Spot.m_iKey < 0)
+        {
+            a_vecValue.SetVector(1.0f, 1.0f, 1.0f);
+            return;
+        }
+        SItem const * const pKeys   = m_arrKeys.data();
+        bCVector const &    vecFrom = pKeys[a_Spot.m_iKey].m_vecVector;
+        if (!a_Spot.m_bMix)
+        {
+            a_vecValue = vecFrom;
+            return;
+        }
+        bCVector const & vecTo   = pKeys[a_Spot.m_iKey + 1].m_vecVector;
+        TSF32 const      fFactor = a_Spot.m_fFactor;
+        a_vecValue.SetVector(vecFrom.GetX() + (vecTo.GetX() - vecFrom.GetX()) * fFactor,
+                             vecFrom.GetY() + (vecTo.GetY() - vecFrom.GetY()) * fFactor,
+                             vecFrom.GetZ() + (vecTo.GetZ() - vecFrom.GetZ()) * fFactor);
+    }
+    // The same count of keys at the same times, bit for bit.
+    bool HasKeyTimesOf(eCVectorScale const & a_Other) const;
 
     void Write(bCOStream & a_Stream) const;
     // False, the keys untouched and the stream marked failed, when the
@@ -85,7 +127,7 @@ public:
     bool Read(bCIStream & a_Stream);
 
 protected:
-    void CalcValueLinear(TSF32 a_fTime, bCVector & a_vecValue) const
+    void FindSpotLinear(TSF32 a_fTime, SSpot & a_Spot) const
     {
         TSI32 const         iCount = GetItemCount();
         SItem const * const pKeys  = m_arrKeys.data();
@@ -96,36 +138,29 @@ protected:
         {
             if (pKeys[iTo].m_fTime == a_fTime)
             {
-                a_vecValue = pKeys[iTo].m_vecVector;
+                a_Spot = SSpot{iTo, 0.0f, false};
                 return;
             }
             ++iTo;
         }
         if (iTo == 0 || iTo == iCount)
         {
-            a_vecValue = pKeys[iTo == 0 ? 0 : iCount - 1].m_vecVector;
+            a_Spot = SSpot{iTo == 0 ? 0 : iCount - 1, 0.0f, false};
             return;
         }
-        Mix(pKeys[iTo - 1], pKeys[iTo], a_fTime, a_vecValue);
+        Between(pKeys[iTo - 1], pKeys[iTo], iTo - 1, a_fTime, a_Spot);
     }
-    void CalcValueBinary(TSF32 a_fTime, bCVector & a_vecValue) const;
+    void FindSpotBinary(TSF32 a_fTime, SSpot & a_Spot) const;
 
 private:
-    // From + (to - from) f per component.
-    static void Mix(SItem const & a_From, SItem const & a_To, TSF32 a_fTime, bCVector & a_vecValue)
+    // Between key a_iFrom and the next; keys at one time give the first.
+    static void Between(SItem const & a_From, SItem const & a_To, TSI32 a_iFrom, TSF32 a_fTime, SSpot & a_Spot)
     {
         TSF32 const fSpan = a_To.m_fTime - a_From.m_fTime;
         if (fSpan == 0.0f)
-        {
-            a_vecValue = a_From.m_vecVector;
-            return;
-        }
-        TSF32 const      fFactor = (a_fTime - a_From.m_fTime) / fSpan;
-        bCVector const & vecFrom = a_From.m_vecVector;
-        bCVector const & vecTo   = a_To.m_vecVector;
-        a_vecValue.SetVector(vecFrom.GetX() + (vecTo.GetX() - vecFrom.GetX()) * fFactor,
-                             vecFrom.GetY() + (vecTo.GetY() - vecFrom.GetY()) * fFactor,
-                             vecFrom.GetZ() + (vecTo.GetZ() - vecFrom.GetZ()) * fFactor);
+            a_Spot = SSpot{a_iFrom, 0.0f, false};
+        else
+            a_Spot = SSpot{a_iFrom, (a_fTime - a_From.m_fTime) / fSpan, true};
     }
 
 private:

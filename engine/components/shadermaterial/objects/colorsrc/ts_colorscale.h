@@ -104,6 +104,18 @@ public:
         a_Color.AccessGreen() = arrChannels[1];
         a_Color.AccessBlue()  = arrChannels[2];
     }
+    // The colour between key a_iKey and the next by a factor, as a position
+    // between those two keys mixes it: for a position whose keys and factor
+    // were found among the same key times elsewhere.
+    void CalcValueBetween(TSI32 a_iKey, TSF32 a_fFactor, bCFloatAlphaColor & a_Color) const
+    {
+        TSF32 arrChannels[4];
+        MixChannels(m_arrKeys[a_iKey], m_arrKeys[a_iKey + 1], a_fFactor, arrChannels);
+        a_Color.AccessRed()   = arrChannels[0];
+        a_Color.AccessGreen() = arrChannels[1];
+        a_Color.AccessBlue()  = arrChannels[2];
+        a_Color.AccessAlpha() = arrChannels[3];
+    }
 
     void Write(bCOStream & a_Stream) const;
     // False, the keys untouched and the stream marked failed, when the
