@@ -128,14 +128,13 @@ struct eCRenderContextVegetation::SCullBlock
             m_bOrdered = TSFalse;
         if (m_u32Nodes++ == 0)
         {
-            m_Min = a_Lanes.m_Min;
-            m_Max = a_Lanes.m_Max;
+            m_Box = a_Lanes;
             return;
         }
         // std::min(box, node) is node < box ? node : box, which minps(node,
         // box) is; the same for the greater.
-        m_Min = _mm_min_ps(a_Lanes.m_Min, m_Min);
-        m_Max = _mm_max_ps(a_Lanes.m_Max, m_Max);
+        m_Box.m_Min = _mm_min_ps(a_Lanes.m_Min, m_Box.m_Min);
+        m_Box.m_Max = _mm_max_ps(a_Lanes.m_Max, m_Box.m_Max);
 #else
         TSF32 const * pfMin = a_Lanes.m_afMin;
         TSF32 const * pfMax = a_Lanes.m_afMax;
@@ -144,8 +143,8 @@ struct eCRenderContextVegetation::SCullBlock
         bool const bFirst = m_u32Nodes++ == 0;
         for (TSI32 i = 0; i < 4; ++i)
         {
-            m_afMin[i] = bFirst ? pfMin[i] : std::min(m_afMin[i], pfMin[i]);
-            m_afMax[i] = bFirst ? pfMax[i] : std::max(m_afMax[i], pfMax[i]);
+            m_Box.m_afMin[i] = bFirst ? pfMin[i] : std::min(m_Box.m_afMin[i], pfMin[i]);
+            m_Box.m_afMax[i] = bFirst ? pfMax[i] : std::max(m_Box.m_afMax[i], pfMax[i]);
         }
 #endif
     }
@@ -159,13 +158,13 @@ struct eCRenderContextVegetation::SCullBlock
         bool const bFirst = m_u32Nodes == 0;
         m_u32Nodes += a_Other.m_u32Nodes;
 #if defined(__SSE2__)
-        m_Min = bFirst ? a_Other.m_Min : _mm_min_ps(a_Other.m_Min, m_Min);
-        m_Max = bFirst ? a_Other.m_Max : _mm_max_ps(a_Other.m_Max, m_Max);
+        m_Box.m_Min = bFirst ? a_Other.m_Box.m_Min : _mm_min_ps(a_Other.m_Box.m_Min, m_Box.m_Min);
+        m_Box.m_Max = bFirst ? a_Other.m_Box.m_Max : _mm_max_ps(a_Other.m_Box.m_Max, m_Box.m_Max);
 #else
         for (TSI32 i = 0; i < 4; ++i)
         {
-            m_afMin[i] = bFirst ? a_Other.m_afMin[i] : std::min(m_afMin[i], a_Other.m_afMin[i]);
-            m_afMax[i] = bFirst ? a_Other.m_afMax[i] : std::max(m_afMax[i], a_Other.m_afMax[i]);
+            m_Box.m_afMin[i] = bFirst ? a_Other.m_Box.m_afMin[i] : std::min(m_Box.m_afMin[i], a_Other.m_Box.m_afMin[i]);
+            m_Box.m_afMax[i] = bFirst ? a_Other.m_Box.m_afMax[i] : std::max(m_Box.m_afMax[i], a_Other.m_Box.m_afMax[i]);
         }
 #endif
     }
@@ -191,22 +190,16 @@ struct eCRenderContextVegetation::SCullBlock
     {
         TSF32 afMin[4], afMax[4];
 #if defined(__SSE2__)
-        _mm_storeu_ps(afMin, m_Min);
-        _mm_storeu_ps(afMax, m_Max);
+        _mm_storeu_ps(afMin, m_Box.m_Min);
+        _mm_storeu_ps(afMax, m_Box.m_Max);
 #else
-        std::copy(m_afMin, m_afMin + 4, afMin);
-        std::copy(m_afMax, m_afMax + 4, afMax);
+        std::copy(m_Box.m_afMin, m_Box.m_afMin + 4, afMin);
+        std::copy(m_Box.m_afMax, m_Box.m_afMax + 4, afMax);
 #endif
         return bCBox(bCVector(afMin[0], afMin[1], afMin[2]), bCVector(afMax[0], afMax[1], afMax[2]));
     }
 
-#if defined(__SSE2__)
-    __m128 m_Min;
-    __m128 m_Max;
-#else
-    TSF32 m_afMin[4];
-    TSF32 m_afMax[4];
-#endif
+    SBoxLanes                     m_Box;
     TSU32                         m_u32Nodes      = 0;
     TSBool                        m_bOrdered      = TSTrue;
     TSBool                        m_bDecided      = TSFalse;
