@@ -216,22 +216,45 @@ namespace
         _MM_TRANSPOSE4_PS(arrFirst[0], arrFirst[1], arrFirst[2], arrFirst[3]);
         _MM_TRANSPOSE4_PS(arrSecond[0], arrSecond[1], arrSecond[2], arrSecond[3]);
         _MM_TRANSPOSE4_PS(arrColour[0], arrColour[1], arrColour[2], arrColour[3]);
+        // The lights' vectors wait in memory and the seven sums stay in
+        // registers over the lights (sixteen registers hold no more).
+        alignas(16) TSF32 arrLightFirst[4][4], arrLightSecond[4][4], arrLightColour[4][4];
+        for (TSI32 j = 0; j < 4; ++j)
+        {
+            _mm_store_ps(arrLightFirst[j], arrFirst[j]);
+            _mm_store_ps(arrLightSecond[j], arrSecond[j]);
+            _mm_store_ps(arrLightColour[j], arrColour[j]);
+        }
+        __m128 FirstRed = a_Sums.m_arrFirst[0], FirstGreen = a_Sums.m_arrFirst[1], FirstBlue = a_Sums.m_arrFirst[2];
+        __m128 SecondRed = a_Sums.m_arrSecond[0], SecondGreen = a_Sums.m_arrSecond[1],
+               SecondBlue = a_Sums.m_arrSecond[2];
+        __m128 Last       = a_Sums.m_Last;
         for (TSI32 j = 0; j < a_iCount; ++j)
         {
             if (!(iAdding & (1 << j)))
                 continue;
-            __m128 const Colour        = arrColour[j];
-            __m128 const arrChannel[3] = {_mm_shuffle_ps(Colour, Colour, _MM_SHUFFLE(0, 0, 0, 0)),
-                                          _mm_shuffle_ps(Colour, Colour, _MM_SHUFFLE(1, 1, 1, 1)),
-                                          _mm_shuffle_ps(Colour, Colour, _MM_SHUFFLE(2, 2, 2, 2))};
-            for (TSI32 k = 0; k < 3; ++k)
-            {
-                a_Sums.m_arrFirst[k]  = _mm_add_ps(a_Sums.m_arrFirst[k], _mm_mul_ps(arrChannel[k], arrFirst[j]));
-                a_Sums.m_arrSecond[k] = _mm_add_ps(a_Sums.m_arrSecond[k], _mm_mul_ps(arrChannel[k], arrSecond[j]));
-            }
-            a_Sums.m_Last = _mm_add_ps(a_Sums.m_Last, _mm_mul_ps(Colour, _mm_set1_ps(arrLast[j])));
-            a_bAny        = TSTrue;
+            __m128 const Colour = _mm_load_ps(arrLightColour[j]);
+            __m128 const First  = _mm_load_ps(arrLightFirst[j]);
+            __m128 const Second = _mm_load_ps(arrLightSecond[j]);
+            __m128 const Red    = _mm_shuffle_ps(Colour, Colour, _MM_SHUFFLE(0, 0, 0, 0));
+            __m128 const Green  = _mm_shuffle_ps(Colour, Colour, _MM_SHUFFLE(1, 1, 1, 1));
+            __m128 const Blue   = _mm_shuffle_ps(Colour, Colour, _MM_SHUFFLE(2, 2, 2, 2));
+            FirstRed            = _mm_add_ps(FirstRed, _mm_mul_ps(Red, First));
+            SecondRed           = _mm_add_ps(SecondRed, _mm_mul_ps(Red, Second));
+            FirstGreen          = _mm_add_ps(FirstGreen, _mm_mul_ps(Green, First));
+            SecondGreen         = _mm_add_ps(SecondGreen, _mm_mul_ps(Green, Second));
+            FirstBlue           = _mm_add_ps(FirstBlue, _mm_mul_ps(Blue, First));
+            SecondBlue          = _mm_add_ps(SecondBlue, _mm_mul_ps(Blue, Second));
+            Last                = _mm_add_ps(Last, _mm_mul_ps(Colour, _mm_set1_ps(arrLast[j])));
+            a_bAny              = TSTrue;
         }
+        a_Sums.m_arrFirst[0]  = FirstRed;
+        a_Sums.m_arrFirst[1]  = FirstGreen;
+        a_Sums.m_arrFirst[2]  = FirstBlue;
+        a_Sums.m_arrSecond[0] = SecondRed;
+        a_Sums.m_arrSecond[1] = SecondGreen;
+        a_Sums.m_arrSecond[2] = SecondBlue;
+        a_Sums.m_Last         = Last;
     }
 
     void UpdateIlluminationOf(eCIlluminated_PS & a_Illuminated)

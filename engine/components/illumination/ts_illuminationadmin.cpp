@@ -892,10 +892,10 @@ void eCIlluminationAdmin::UpdateLightSets()
     m_bMerging     = TSTrue;
     for (TSI32 iPlace = iCount - 1; iPlace >= 0; --iPlace)
     {
-        // A set's checksum is a miss once a frame: fetched ahead, its own
-        // line (beside the set's lights, but not always on their line).
-        if (iPlace >= 16)
-            m_arrLightSets[iPlace - 16]->PrefetchCheckSum();
+        // A set's checksum is a miss once a frame: fetched ahead (it lies
+        // beside the set's lights).
+        if (iPlace >= 8)
+            __builtin_prefetch(&m_arrLightSets[iPlace - 8]->GetEffectedDynamicLights());
         eCLightSet * const pSet   = m_arrLightSets[iPlace];
         TSU32 const        u32Sum = pSet->GetCheckSum();
         // The checksums are sums of spread identities; the mix keeps sums

@@ -56,10 +56,8 @@ public:
     // The objects in the order they joined (the holes closed first).
     bTValArray<eCIlluminated_PS *> const & GetEffectedObjects() const;
     // The same objects appended to the array, the holes left as they are.
-    void  CopyEffectedObjects(bTValArray<eCIlluminated_PS *> & a_arrOut) const;
-    TSU32 GetCheckSum() const { return m_u32CheckSum; }
-    // Fetches the checksum's line ahead of a walk over many sets.
-    void         PrefetchCheckSum() const { __builtin_prefetch(&m_u32CheckSum); }
+    void         CopyEffectedObjects(bTValArray<eCIlluminated_PS *> & a_arrOut) const;
+    TSU32        GetCheckSum() const { return m_u32CheckSum; }
     static TSU32 BuildCheckSum(bTValArray<eCDynamicLight_PS *> const & a_arrLights);
     TSBool       IsEffectedByDynamicLight(eCDynamicLight_PS * a_pLight) const;
     // The same lights as the array's (each once), in any order.
