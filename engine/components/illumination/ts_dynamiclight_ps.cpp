@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <strings.h>
+#include <typeinfo>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -59,7 +60,7 @@ namespace
         bool IsBoxInRange(bCBox const & a_Box) const { return m_Light.IsBoxInRange(a_Box); }
     };
 
-    // A point light's (its class is final), the same comparisons inline.
+    // A point light's, the same comparisons inline.
     struct SPointLightReach
     {
         eCPointLight_PS const & m_Light;
@@ -382,8 +383,10 @@ void eCDynamicLight_PS::UpdateEffectedObjects()
                     arrRoots.Add(pGraph->GetRoot());
     bTValArray<eCIlluminated_PS *> & arrInReach = Scratch.m_arrInReach;
     arrInReach.SetCount(0);
+    // A light of exactly the point light's class has its tests inline; a
+    // class derived from it may have tests of its own.
     eCPointLight_PS const * const pPoint =
-        IsKindOf(&eCPointLight_PS::GetThisType()) ? static_cast<eCPointLight_PS const *>(this) : nullptr;
+        typeid(*this) == typeid(eCPointLight_PS) ? static_cast<eCPointLight_PS const *>(this) : nullptr;
     for (TSI32 i = 0; i < arrRoots.GetCount(); ++i)
         if (pPoint)
             CollectInReach(SPointLightReach{*pPoint}, arrRoots[i], arrInReach);

@@ -62,7 +62,7 @@ class eCIteratorPrimitiveBillboard;
 class eCPrimitivePointLightCenter;
 class eCPrimitivePointLightRadius;
 
-class ENGINE_EXPORT eCPointLight_PS final : public eCDynamicLight_PS, public eIShadowCellSource
+class ENGINE_EXPORT eCPointLight_PS : public eCDynamicLight_PS, public eIShadowCellSource
 {
     TS_DECLARE_PROPERTYSET(eCPointLight_PS, eCDynamicLight_PS, eEPropertySetType_PointLight)
 
