@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <strings.h>
+#include <typeinfo>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "engine/components/illumination/ts_illuminated_ps.h"
 #include "engine/components/illumination/ts_illuminationadmin.h"
 #include "engine/components/illumination/ts_lightset.h"
+#include "engine/components/illumination/ts_pointlight_ps.h"
+#include "engine/components/illumination/ts_pointreach.h"
 #include "engine/components/illumination/ts_rendercontextdynamiclight.h"
 #include "engine/components/scene/core/ts_entitydynamiccontext.h"
 #include "engine/components/scene/entity/ts_entity.h"
@@ -49,26 +52,49 @@ namespace
     // The process-wide Strobe toggle: the first call answers 0.
     bool g_bStrobeOn = true;
 
+    // The light's range tests through its table.
+    struct SAnyLightReach
+    {
+        eCDynamicLight_PS & m_Light;
+        bool IsSphereInRange(bCSphere const & a_Sphere) const { return m_Light.IsSphereInRange(a_Sphere); }
+        bool IsBoxInRange(bCBox const & a_Box) const { return m_Light.IsBoxInRange(a_Box); }
+    };
+
+    // A point light's, the same comparisons inline.
+    struct SPointLightReach
+    {
+        eCPointLight_PS const & m_Light;
+        bool                    IsSphereInRange(bCSphere const & a_Sphere) const
+        {
+            return eNPointReach::IsSphereInReach(m_Light.GetPosition(), m_Light.GetRange(), a_Sphere);
+        }
+        bool IsBoxInRange(bCBox const & a_Box) const
+        {
+            return eNPointReach::IsBoxInReach(m_Light.GetRangeMin(), m_Light.GetRangeMax(), m_Light.GetRange(), a_Box);
+        }
+    };
+
     // The objects whose illuminated components the light's range tests
     // accept, from the children of the scene's root down (the root itself is
     // never tested; a node whose sphere is in range is entered).
-    void CollectInReach(eCDynamicLight_PS & a_Light, eCNode * a_pParent, bTValArray<eCIlluminated_PS *> & a_arrOut)
+    template <typename REACH>
+    void CollectInReach(REACH const & a_Reach, eCNode * a_pParent, bTValArray<eCIlluminated_PS *> & a_arrOut)
     {
         for (eCNode * pNode = a_pParent->GetFirstChild(); pNode; pNode = pNode->GetNextNeighbour())
         {
             eCGeometryEntity * const pEntity = pNode->QueryGeometryEntity();
             if (!pEntity)
             {
-                CollectInReach(a_Light, pNode, a_arrOut);
+                CollectInReach(a_Reach, pNode, a_arrOut);
                 continue;
             }
-            if (!a_Light.IsSphereInRange(pEntity->GetWorldNodeSphere()))
+            if (!a_Reach.IsSphereInRange(pEntity->GetWorldNodeSphere()))
                 continue;
             eCIlluminated_PS * const pIlluminated = pEntity->GetFrustumElementItem().GetIlluminationPS();
-            if (pIlluminated && a_Light.IsBoxInRange(pEntity->GetWorldNodeBoundary()))
+            if (pIlluminated && a_Reach.IsBoxInRange(pEntity->GetWorldNodeBoundary()))
                 a_arrOut.Add(pIlluminated);
             if (pNode->GetFirstChild())
-                CollectInReach(a_Light, pNode, a_arrOut);
+                CollectInReach(a_Reach, pNode, a_arrOut);
         }
     }
 
@@ -357,8 +383,15 @@ void eCDynamicLight_PS::UpdateEffectedObjects()
                     arrRoots.Add(pGraph->GetRoot());
     bTValArray<eCIlluminated_PS *> & arrInReach = Scratch.m_arrInReach;
     arrInReach.SetCount(0);
+    // A light of exactly the point light's class has its tests inline; a
+    // class derived from it may have tests of its own.
+    eCPointLight_PS const * const pPoint =
+        typeid(*this) == typeid(eCPointLight_PS) ? static_cast<eCPointLight_PS const *>(this) : nullptr;
     for (TSI32 i = 0; i < arrRoots.GetCount(); ++i)
-        CollectInReach(*this, arrRoots[i], arrInReach);
+        if (pPoint)
+            CollectInReach(SPointLightReach{*pPoint}, arrRoots[i], arrInReach);
+        else
+            CollectInReach(SAnyLightReach{*this}, arrRoots[i], arrInReach);
 
     // The objects in reach by address in a table (open addressing, at most
     // half full), so that each object of the light's sets is looked up in

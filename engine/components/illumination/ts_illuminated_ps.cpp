@@ -130,8 +130,6 @@ namespace
         return u32Flags;
     }
 
-    constexpr TSI32 g_iCoefficients = bTSphericalHarmonics3<bCVector4>::ms_iCoefficientCount;
-
     // The lights of one object whose share goes to the harmonics, one lane
     // each, four at a time: what each needs of its light.
     struct SHarmonicLights
@@ -152,17 +150,30 @@ namespace
         return _mm_or_ps(_mm_and_ps(a_Mask, a_IfSet), _mm_andnot_ps(a_Mask, a_IfClear));
     }
 
+    // The harmonics' sums in the layout of the shader constants they end
+    // in, one vector per channel and row: m_arrFirst[k] holds channel k's
+    // coefficients (1, 2, 3, 0), m_arrSecond[k] its (6, 5, 7, 4), and
+    // m_Last coefficient 8 of the three channels. Every sum starts from +0
+    // and adds its lights in their order.
+    struct SHarmonicSums
+    {
+        __m128 m_arrFirst[3];
+        __m128 m_arrSecond[3];
+        __m128 m_Last;
+    };
+
     // Four lights of a_Lights from a_iFirst, each on its lane, summed into
-    // the harmonics' nine coefficients (each colour on four lanes) in their
-    // order. Every lane computes what one light computed alone, operation
+    // a_Sums. Every lane computes what one light computed alone, operation
     // for operation: the falloff 1 - d²/r² clamped to [0, 1] (a light with
     // none adds nothing), the direction normalised by 1 / |d| (left as it
     // is without a length), the scale intensity × 2.5 × share × falloff,
     // the direction's terms; then each light adds colour × scale × term to
-    // each coefficient as bTSphericalHarmonics3::AddDirectionalLight does.
-    // The first light's sums start from zero (a_bAny false).
-    void AddToHarmonics(__m128 (&a_arrSH)[g_iCoefficients], TSBool & a_bAny, SHarmonicLights const & a_Lights,
-                        TSI32 a_iFirst, TSI32 a_iCount, bCVector const & a_vecCentre)
+    // each coefficient of each channel as
+    // bTSphericalHarmonics3::AddDirectionalLight does. The terms are turned
+    // from one vector per term into one per light, so that a light's
+    // channel multiplies four of its terms at once.
+    void AddToHarmonics(SHarmonicSums & a_Sums, TSBool & a_bAny, SHarmonicLights const & a_Lights, TSI32 a_iFirst,
+                        TSI32 a_iCount, bCVector const & a_vecCentre)
     {
         using namespace bNSphericalHarmonics;
         __m128 const Zero    = _mm_setzero_ps();
@@ -188,30 +199,62 @@ namespace
             _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_load_ps(a_Lights.m_arrIntensity + a_iFirst), _mm_set1_ps(2.5f)),
                                   _mm_load_ps(a_Lights.m_arrShare + a_iFirst)),
                        Falloff);
-        alignas(16) TSF32 arrRed[4], arrGreen[4], arrBlue[4], arrTerms[g_iCoefficients][4];
-        _mm_store_ps(arrRed, _mm_mul_ps(_mm_load_ps(a_Lights.m_arrRed + a_iFirst), Scale));
-        _mm_store_ps(arrGreen, _mm_mul_ps(_mm_load_ps(a_Lights.m_arrGreen + a_iFirst), Scale));
-        _mm_store_ps(arrBlue, _mm_mul_ps(_mm_load_ps(a_Lights.m_arrBlue + a_iFirst), Scale));
-        // DirectionTerms on four lanes.
-        _mm_store_ps(arrTerms[0], _mm_set1_ps(g_fFactor0));
-        _mm_store_ps(arrTerms[1], _mm_mul_ps(_mm_set1_ps(g_fFactor1), X));
-        _mm_store_ps(arrTerms[2], _mm_mul_ps(_mm_set1_ps(g_fFactor1), Y));
-        _mm_store_ps(arrTerms[3], _mm_mul_ps(_mm_set1_ps(g_fFactor1), Z));
-        _mm_store_ps(arrTerms[4], _mm_mul_ps(_mm_set1_ps(g_fFactor2), _mm_mul_ps(X, Z)));
-        _mm_store_ps(arrTerms[5], _mm_mul_ps(_mm_set1_ps(g_fFactor2), _mm_mul_ps(Y, Z)));
-        _mm_store_ps(arrTerms[6], _mm_mul_ps(_mm_set1_ps(g_fFactor2), _mm_mul_ps(X, Y)));
-        _mm_store_ps(arrTerms[7], _mm_mul_ps(_mm_set1_ps(g_fFactor7),
-                                             _mm_sub_ps(_mm_mul_ps(_mm_set1_ps(3.0f), _mm_mul_ps(Z, Z)), One)));
-        _mm_store_ps(arrTerms[8], _mm_mul_ps(_mm_set1_ps(g_fFactor8), _mm_sub_ps(_mm_mul_ps(X, X), _mm_mul_ps(Y, Y))));
+        // DirectionTerms on four lanes, then one vector per light of the
+        // terms (1, 2, 3, 0), one of (6, 5, 7, 4) and one of its colour.
+        __m128 arrFirst[4]  = {_mm_mul_ps(_mm_set1_ps(g_fFactor1), X), _mm_mul_ps(_mm_set1_ps(g_fFactor1), Y),
+                               _mm_mul_ps(_mm_set1_ps(g_fFactor1), Z), _mm_set1_ps(g_fFactor0)};
+        __m128 arrSecond[4] = {
+            _mm_mul_ps(_mm_set1_ps(g_fFactor2), _mm_mul_ps(X, Y)),
+            _mm_mul_ps(_mm_set1_ps(g_fFactor2), _mm_mul_ps(Y, Z)),
+            _mm_mul_ps(_mm_set1_ps(g_fFactor7), _mm_sub_ps(_mm_mul_ps(_mm_set1_ps(3.0f), _mm_mul_ps(Z, Z)), One)),
+            _mm_mul_ps(_mm_set1_ps(g_fFactor2), _mm_mul_ps(X, Z))};
+        __m128            arrColour[4] = {_mm_mul_ps(_mm_load_ps(a_Lights.m_arrRed + a_iFirst), Scale),
+                                          _mm_mul_ps(_mm_load_ps(a_Lights.m_arrGreen + a_iFirst), Scale),
+                                          _mm_mul_ps(_mm_load_ps(a_Lights.m_arrBlue + a_iFirst), Scale), Zero};
+        alignas(16) TSF32 arrLast[4];
+        _mm_store_ps(arrLast, _mm_mul_ps(_mm_set1_ps(g_fFactor8), _mm_sub_ps(_mm_mul_ps(X, X), _mm_mul_ps(Y, Y))));
+        _MM_TRANSPOSE4_PS(arrFirst[0], arrFirst[1], arrFirst[2], arrFirst[3]);
+        _MM_TRANSPOSE4_PS(arrSecond[0], arrSecond[1], arrSecond[2], arrSecond[3]);
+        _MM_TRANSPOSE4_PS(arrColour[0], arrColour[1], arrColour[2], arrColour[3]);
+        // The lights' vectors wait in memory and the seven sums stay in
+        // registers over the lights (sixteen registers hold no more).
+        alignas(16) TSF32 arrLightFirst[4][4], arrLightSecond[4][4], arrLightColour[4][4];
+        for (TSI32 j = 0; j < 4; ++j)
+        {
+            _mm_store_ps(arrLightFirst[j], arrFirst[j]);
+            _mm_store_ps(arrLightSecond[j], arrSecond[j]);
+            _mm_store_ps(arrLightColour[j], arrColour[j]);
+        }
+        __m128 FirstRed = a_Sums.m_arrFirst[0], FirstGreen = a_Sums.m_arrFirst[1], FirstBlue = a_Sums.m_arrFirst[2];
+        __m128 SecondRed = a_Sums.m_arrSecond[0], SecondGreen = a_Sums.m_arrSecond[1],
+               SecondBlue = a_Sums.m_arrSecond[2];
+        __m128 Last       = a_Sums.m_Last;
         for (TSI32 j = 0; j < a_iCount; ++j)
         {
             if (!(iAdding & (1 << j)))
                 continue;
-            __m128 const Colour = _mm_setr_ps(arrRed[j], arrGreen[j], arrBlue[j], 0.0f);
-            for (TSI32 i = 0; i < g_iCoefficients; ++i)
-                a_arrSH[i] = _mm_add_ps(a_bAny ? a_arrSH[i] : Zero, _mm_mul_ps(Colour, _mm_set1_ps(arrTerms[i][j])));
-            a_bAny = TSTrue;
+            __m128 const Colour = _mm_load_ps(arrLightColour[j]);
+            __m128 const First  = _mm_load_ps(arrLightFirst[j]);
+            __m128 const Second = _mm_load_ps(arrLightSecond[j]);
+            __m128 const Red    = _mm_shuffle_ps(Colour, Colour, _MM_SHUFFLE(0, 0, 0, 0));
+            __m128 const Green  = _mm_shuffle_ps(Colour, Colour, _MM_SHUFFLE(1, 1, 1, 1));
+            __m128 const Blue   = _mm_shuffle_ps(Colour, Colour, _MM_SHUFFLE(2, 2, 2, 2));
+            FirstRed            = _mm_add_ps(FirstRed, _mm_mul_ps(Red, First));
+            SecondRed           = _mm_add_ps(SecondRed, _mm_mul_ps(Red, Second));
+            FirstGreen          = _mm_add_ps(FirstGreen, _mm_mul_ps(Green, First));
+            SecondGreen         = _mm_add_ps(SecondGreen, _mm_mul_ps(Green, Second));
+            FirstBlue           = _mm_add_ps(FirstBlue, _mm_mul_ps(Blue, First));
+            SecondBlue          = _mm_add_ps(SecondBlue, _mm_mul_ps(Blue, Second));
+            Last                = _mm_add_ps(Last, _mm_mul_ps(Colour, _mm_set1_ps(arrLast[j])));
+            a_bAny              = TSTrue;
         }
+        a_Sums.m_arrFirst[0]  = FirstRed;
+        a_Sums.m_arrFirst[1]  = FirstGreen;
+        a_Sums.m_arrFirst[2]  = FirstBlue;
+        a_Sums.m_arrSecond[0] = SecondRed;
+        a_Sums.m_arrSecond[1] = SecondGreen;
+        a_Sums.m_arrSecond[2] = SecondBlue;
+        a_Sums.m_Last         = Last;
     }
 
     void UpdateIlluminationOf(eCIlluminated_PS & a_Illuminated)
@@ -677,17 +720,32 @@ void eCIlluminated_PS::WeighStaticLights(eCGeometryEntity const & a_Entity)
         Harmonic.m_arrRange[i] = Harmonic.m_arrIntensity[i] = Harmonic.m_arrShare[i] = 1.0f;
         Harmonic.m_arrRed[i] = Harmonic.m_arrGreen[i] = Harmonic.m_arrBlue[i] = 0.0f;
     }
-    __m128           arrSH[g_iCoefficients];
+    SHarmonicSums Sums;
+    for (TSI32 k = 0; k < 3; ++k)
+        Sums.m_arrFirst[k] = Sums.m_arrSecond[k] = _mm_setzero_ps();
+    Sums.m_Last                = _mm_setzero_ps();
     TSBool           bAny      = TSFalse;
     bCVector const & vecCentre = a_Entity.GetWorldNodeSphere().GetPosition();
     for (TSI32 iFirst = 0; iFirst < iHarmonic; iFirst += 4)
-        AddToHarmonics(arrSH, bAny, Harmonic, iFirst, iHarmonic - iFirst < 4 ? iHarmonic - iFirst : 4, vecCentre);
+        AddToHarmonics(Sums, bAny, Harmonic, iFirst, iHarmonic - iFirst < 4 ? iHarmonic - iFirst : 4, vecCentre);
     m_Illumination.m_bHasStaticSH = bAny;
     if (m_Illumination.m_bHasStaticSH)
     {
-        bTSphericalHarmonics3<bCVector4> SH;
-        for (TSI32 i = 0; i < bTSphericalHarmonics3<bCVector4>::ms_iCoefficientCount; ++i)
-            _mm_storeu_ps(&SH[i][0], arrSH[i]);
-        bTSphericalHarmonics3<bCVector4>::ToShaderConstants(SH, m_Illumination.m_arrStaticSH);
+        // bTSphericalHarmonics3::ToShaderConstants of the sums: channel k's
+        // (c1, c2, c3, c0 - c7) and (c6, c5, 3 c7, c4), then c8 of the
+        // three channels beside the last constant's w.
+        bCVector4 * const pOut = m_Illumination.m_arrStaticSH;
+        for (TSI32 k = 0; k < 3; ++k)
+        {
+            alignas(16) TSF32 arrFirst[4], arrSecond[4];
+            _mm_store_ps(arrFirst, Sums.m_arrFirst[k]);
+            _mm_store_ps(arrSecond, Sums.m_arrSecond[k]);
+            pOut[k]     = bCVector4(arrFirst[0], arrFirst[1], arrFirst[2], arrFirst[3] - arrSecond[2]);
+            pOut[k + 3] = bCVector4(arrSecond[0], arrSecond[1], 3.0f * arrSecond[2], arrSecond[3]);
+        }
+        alignas(16) TSF32 arrLast[4];
+        _mm_store_ps(arrLast, Sums.m_Last);
+        for (TSI32 k = 0; k < 3; ++k)
+            pOut[6][k] = arrLast[k];
     }
 }

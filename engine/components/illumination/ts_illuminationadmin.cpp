@@ -1037,9 +1037,23 @@ TSI32 eCIlluminationAdmin::FindWightedStaticLights(eSWightedStaticLight * a_pOut
         if (RoomOf(*arrFound[i].m_pLight, bAnyRoom) != a_pRoom &&
             !IsLightReachingRoom(*arrFound[i].m_pLight, a_Box, a_pRoom))
             arrFound[i] = arrFound[--iCount];
-    std::sort(arrFound, arrFound + iCount,
-              [](eSWightedStaticLight const & a_Left, eSWightedStaticLight const & a_Right)
-              { return a_Left.m_fWeight > a_Right.m_fWeight; });
+    auto const Heavier = [](eSWightedStaticLight const & a_Left, eSWightedStaticLight const & a_Right)
+    { return a_Left.m_fWeight > a_Right.m_fWeight; };
+    // What std::sort does with up to 16: a plain insertion sort (equal
+    // weights keep their order), here without the call.
+    if (iCount <= 16)
+    {
+        for (TSI32 i = 1; i < iCount; ++i)
+        {
+            eSWightedStaticLight const Light = arrFound[i];
+            TSI32                      j     = i;
+            for (; j > 0 && Heavier(Light, arrFound[j - 1]); --j)
+                arrFound[j] = arrFound[j - 1];
+            arrFound[j] = Light;
+        }
+    }
+    else
+        std::sort(arrFound, arrFound + iCount, Heavier);
     TSI32 const iOut = std::min<TSI32>(iCount, static_cast<TSI32>(std::min<TSU32>(a_u32Max, ms_iWeightedCandidates)));
     for (TSI32 i = 0; a_pOut && i < iOut; ++i)
         a_pOut[i] = arrFound[i];

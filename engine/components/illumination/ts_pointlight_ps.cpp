@@ -22,6 +22,7 @@
 #include "engine/components/illumination/ts_lightrangegizmo.h"
 #include "engine/components/illumination/ts_lightset.h"
 #include "engine/components/illumination/ts_matrixrows.h"
+#include "engine/components/illumination/ts_pointreach.h"
 #include "engine/components/illumination/ts_rendercontextpointlight.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/shadermaterial/objects/colorsrc/ts_colorsrctext.h"
@@ -499,31 +500,14 @@ TSBool eCPointLight_PS::OnNotifyPropertyValueChangedExitEx(char const * a_pcName
     return eCDynamicLight_PS::OnNotifyPropertyValueChangedExitEx(a_pcName, a_bFromStream);
 }
 
-namespace
-{
-    // A range that reaches something: a positive number.
-    bool PointLightReaches(TSF32 a_fRange)
-    {
-        return a_fRange > 0.0f && std::isfinite(a_fRange);
-    }
-} // namespace
-
 TSBool eCPointLight_PS::IsSphereInRange(bCSphere const & a_Sphere)
 {
-    if (!PointLightReaches(m_fRange))
-        return TSFalse;
-    TSF32 const fReach = a_Sphere.GetRadius() + m_fRange;
-    return (a_Sphere.GetPosition() - m_vecPosition).GetSquareMagnitude() < fReach * fReach;
+    return eNPointReach::IsSphereInReach(m_vecPosition, m_fRange, a_Sphere);
 }
 
 TSBool eCPointLight_PS::IsBoxInRange(bCBox const & a_Box)
 {
-    if (!PointLightReaches(m_fRange))
-        return TSFalse;
-    for (TSI32 i = 0; i < 3; ++i)
-        if (a_Box.GetMin()[i] > m_vecRangeMax[i] || a_Box.GetMax()[i] < m_vecRangeMin[i])
-            return TSFalse;
-    return TSTrue;
+    return eNPointReach::IsBoxInReach(m_vecRangeMin, m_vecRangeMax, m_fRange, a_Box);
 }
 
 void eCPointLight_PS::GetBoundary(bCBox & a_Box, TSBool)
@@ -536,7 +520,7 @@ void eCPointLight_PS::GetAttenuations(TSF32 & a_fConstant, TSF32 & a_fLinear, TS
 {
     a_fConstant  = 0.0f;
     a_fLinear    = 0.0f;
-    a_fQuadratic = PointLightReaches(m_fRange) ? 1.0f / (m_fRange * m_fRange) : 0.0f;
+    a_fQuadratic = eNPointReach::IsReaching(m_fRange) ? 1.0f / (m_fRange * m_fRange) : 0.0f;
 }
 
 void eCPointLight_PS::AddToLightList(eSShaderMaterialLightList & a_List)

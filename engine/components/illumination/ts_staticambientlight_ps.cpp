@@ -143,11 +143,6 @@ void eCStaticAmbientLight_PS::GetBoundingSphere(bCSphere & a_Sphere) const
     a_Sphere = bCSphere(m_vecWorldPosition, m_fRange);
 }
 
-bCVector const & eCStaticAmbientLight_PS::GetPosition() const
-{
-    return m_vecWorldPosition;
-}
-
 TS_PROPERTYSET_SETTER(eCStaticAmbientLight_PS, bCFloatColor, Color, m_Color)
 TS_PROPERTYSET_SETTER(eCStaticAmbientLight_PS, TSF32, Intensity, m_fIntensity)
 TS_PROPERTYSET_SETTER(eCStaticAmbientLight_PS, TSF32, Range, m_fRange)

@@ -85,7 +85,7 @@ public:
     void OnBoundingSphereChanged() override;
     // (world position, "Range").
     void             GetBoundingSphere(bCSphere & a_Sphere) const override;
-    bCVector const & GetPosition() const override;
+    bCVector const & GetPosition() const override { return m_vecWorldPosition; }
 
     // Appends every entity whose mesh or tree the light's sphere (world
     // position, "Range") reaches, as the scene's sphere tree has them: one
