@@ -5,12 +5,13 @@
 #include "engine/components/scene/entity/ts_entity.h"
 #include "game/npc/ts_npc_ps.h"
 
-PSNpc::PSNpc(Entity const & a_Entity)
-    : m_pComponent(a_Entity.GetInstance()
-                       ? static_cast<gCNPC_PS *>(a_Entity.GetInstance()->GetPropertySet(eEPropertySetType_NPC))
-                       : nullptr)
+gCNPC_PS * PSNpc::ComponentOf(Entity const & a_Entity)
 {
+    eCEntity * const pEntity = a_Entity.GetInstance();
+    return pEntity ? static_cast<gCNPC_PS *>(pEntity->GetPropertySet(eEPropertySetType_NPC)) : nullptr;
 }
+
+PSNpc::PSNpc(Entity const & a_Entity) : m_pComponent(ComponentOf(a_Entity)) {}
 
 bool PSNpc::IsDead() const
 {

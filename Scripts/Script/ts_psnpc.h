@@ -20,6 +20,11 @@ public:
     PSNpc & operator=(PSNpc const &) = delete;
 
 public:
+    // The entity's character component, or null. A caller that reads one
+    // property asks this: the wrapper writes a reference for each of its
+    // properties when it is made.
+    static gCNPC_PS * ComponentOf(Entity const & a_Entity);
+
     bool       IsValid() const { return m_pComponent != nullptr; }
     gCNPC_PS * GetComponent() const { return m_pComponent; }
     bool       IsDead() const;

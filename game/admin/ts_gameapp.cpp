@@ -33,11 +33,6 @@ namespace
         return pWorkspace ? pWorkspace->GetCurrentDatabase() : nullptr;
     }
 
-    // The game application made last and not yet destroyed: the one the
-    // per-call checks of the script layer find without asking the type of
-    // the application again.
-    gCGameApp * g_pLiveGameApp = nullptr;
-
     // An empty folder option gets its name in the override layer, which is
     // consulted first (an empty value of any layer would hide it elsewhere)
     // and never written to a file.
@@ -48,26 +43,28 @@ namespace
     }
 } // namespace
 
-gCGameApp * gCGameApp::GetInstance()
+// The game application made last and not yet destroyed: the one the
+// per-call checks of the script layer find without asking the type of the
+// application again.
+gCGameApp * gCGameApp::ms_pLive = nullptr;
+
+gCGameApp * gCGameApp::FindInstance(eCApplication * a_pApplication)
 {
-    eCApplication * pApplication = eCApplication::GetInstance();
-    if (pApplication && pApplication == static_cast<eCApplication *>(g_pLiveGameApp))
-        return g_pLiveGameApp;
-    if (!pApplication || !pApplication->IsKindOf(&gCGameApp::GetThisType()))
+    if (!a_pApplication || !a_pApplication->IsKindOf(&gCGameApp::GetThisType()))
         return nullptr;
-    return static_cast<gCGameApp *>(pApplication);
+    return static_cast<gCGameApp *>(a_pApplication);
 }
 
 gCGameApp::gCGameApp()
 {
     g_AddGameComponentRows();
-    g_pLiveGameApp = this;
+    ms_pLive = this;
 }
 
 gCGameApp::~gCGameApp()
 {
-    if (g_pLiveGameApp == this)
-        g_pLiveGameApp = nullptr;
+    if (ms_pLive == this)
+        ms_pLive = nullptr;
 }
 
 bEResult gCGameApp::Create()

@@ -32,11 +32,24 @@ class GAME_EXPORT gCGameApp : public eCApplication
     TS_DECLARE_PROPERTYOBJECT(gCGameApp, eCApplication)
 
 public:
-    // The application when it is a game application; null otherwise.
-    static gCGameApp * GetInstance();
+    // The application when it is a game application; null otherwise. The
+    // live game application (the one made last and not yet destroyed) is
+    // answered inline: every script call asks it.
+    static gCGameApp * GetInstance()
+    {
+        eCApplication * const pApplication = eCApplication::GetInstance();
+        if (pApplication && pApplication == static_cast<eCApplication *>(ms_pLive))
+            return ms_pLive;
+        return FindInstance(pApplication);
+    }
     // The preset files of the hardware check.
     static char const * const ms_pcPresetNormal; // "ConfigPerformanceVideoMemoryNormal.xml"
     static char const * const ms_pcPresetLow;    // "ConfigPerformanceVideoMemoryLow.xml"
+
+private:
+    // GetInstance for an application that is not the live game one.
+    static gCGameApp * FindInstance(eCApplication * a_pApplication);
+    static gCGameApp * ms_pLive;
 
 public:
     // The game's component rows are added to the engine's table.

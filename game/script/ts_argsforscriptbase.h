@@ -135,7 +135,11 @@ struct GAME_EXPORT gSAIScriptArgs : gSArgsForScriptBase
     TSI32         Param = 0;
     eCEntityProxy SelfProxy;
 
-    gSAIScriptArgs(eCEntity * a_pSelf, eCEntity * a_pOther, TSI32 a_iParam = 0);
+    // Inline: an AI command's record, made with every command.
+    gSAIScriptArgs(eCEntity * a_pSelf, eCEntity * a_pOther, TSI32 a_iParam = 0)
+        : OtherProxy(a_pOther), Param(a_iParam), SelfProxy(a_pSelf)
+    {
+    }
     ~gSAIScriptArgs() override;
 };
 

@@ -481,26 +481,66 @@ TSBool gCScriptAdmin::RunScriptState(bCString const & a_strName, bTObjStack<gScr
     return TSTrue;
 }
 
+namespace
+{
+    // The run of a function record that has its function: inlined into the
+    // admin's call and into the unit's command call below, which every AI
+    // command takes.
+    inline TSBool RunAIFunctionFound(gSScriptAIFunction * a_pFunction, bTObjStack<gScriptRunTimeSingleState> & a_Stack,
+                                     gCScriptProcessingUnit * a_pUnit)
+    {
+        if (!EntityProcessingEnabled())
+            return TSFalse;
+        ++a_pFunction->m_u64Calls;
+        if (!reinterpret_cast<gFScriptAIFunction>(a_pFunction->m_pfnFunction)(a_Stack, a_pUnit))
+            return TSFalse;
+        if (a_pUnit)
+            a_pUnit->ProcessExitScript();
+        if (a_Stack.GetCount() > 1)
+            a_Stack.Pop();
+        return TSTrue;
+    }
+} // namespace
+
 TSBool gCScriptAdmin::RunScriptFunction(gSScriptAIFunction *                    a_pFunction,
                                         bTObjStack<gScriptRunTimeSingleState> & a_Stack,
                                         gCScriptProcessingUnit *                a_pUnit)
 {
+    if (a_pFunction && a_pFunction->m_pfnFunction)
+        return RunAIFunctionFound(a_pFunction, a_Stack, a_pUnit);
     if (!EntityProcessingEnabled())
         return TSFalse;
-    if (!a_pFunction)
-        return TSTrue;
-    if (!a_pFunction->m_pfnFunction)
-    {
+    if (a_pFunction)
         PromptNotRegistered("gCScriptAdmin::RunScriptFunction - Scripted ai function is not registered: ",
                             NameOf(a_pFunction), "gCScriptAdmin::RunScript(..)");
-        return TSTrue;
-    }
-    ++a_pFunction->m_u64Calls;
-    if (!reinterpret_cast<gFScriptAIFunction>(a_pFunction->m_pfnFunction)(a_Stack, a_pUnit))
-        return TSFalse;
-    if (a_pUnit)
-        a_pUnit->ProcessExitScript();
+    return TSTrue;
+}
+
+// The unit's command call is defined here, beside the function's run, so
+// that the run is inlined into it: every AI command takes it.
+TSBool gCScriptProcessingUnit::CallAIFunction(gCScriptProxyAIFunction const &         a_Function,
+                                              bTObjStack<gScriptRunTimeSingleState> & a_Stack,
+                                              gCScriptProcessingUnit * a_pUnit, gSArgsForScriptBase * a_pArguments)
+{
+    TSI32 const                 iBelow  = a_Stack.GetCount();
+    gScriptRunTimeSingleState & Element = a_Stack.PushNew();
+    Element.m_AIFunction.ShareFrom(a_Function);
+    Element.SetArguments(a_pArguments);
+    // A fresh element's callback is empty: only one to take is copied.
     if (a_Stack.GetCount() > 1)
+        if (gCScriptProxyAICallback const & Below = a_Stack[a_Stack.GetCount() - 2].m_LocalCallback; Below.IsValid())
+            Element.m_LocalCallback.CopyFrom(Below);
+    gCScriptAdmin * const pAdmin = gCScriptAdmin::GetInstance();
+    if (!pAdmin)
+        return TSFalse;
+    auto * const pFunction = const_cast<eSScriptBase *>(Element.m_AIFunction.GetScript());
+    if (!(pFunction && pFunction->m_pfnFunction ? RunAIFunctionFound(pFunction, a_Stack, a_pUnit)
+                                                : pAdmin->RunScriptFunction(pFunction, a_Stack, a_pUnit)))
+        return TSFalse;
+    // An unbound function answers finished but leaves its element: the call
+    // takes it back, so a caller that calls again every frame does not grow
+    // the stack (the record goes with it).
+    if (iBelow > 0 && a_Stack.GetCount() == iBelow + 1 && &a_Stack.Top() == &Element)
         a_Stack.Pop();
     return TSTrue;
 }

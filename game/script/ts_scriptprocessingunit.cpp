@@ -502,30 +502,8 @@ void gCScriptProcessingUnit::RunExitScript()
 
 // --- the stack -------------------------------------------------------------------------------------------
 
-TSBool gCScriptProcessingUnit::CallAIFunction(gCScriptProxyAIFunction const &         a_Function,
-                                              bTObjStack<gScriptRunTimeSingleState> & a_Stack,
-                                              gCScriptProcessingUnit * a_pUnit, gSArgsForScriptBase * a_pArguments)
-{
-    TSI32 const                 iBelow  = a_Stack.GetCount();
-    gScriptRunTimeSingleState & Element = a_Stack.PushNew();
-    Element.m_AIFunction.ShareFrom(a_Function);
-    Element.SetArguments(a_pArguments);
-    // A fresh element's callback is empty: only one to take is copied.
-    if (a_Stack.GetCount() > 1)
-        if (gCScriptProxyAICallback const & Below = a_Stack[a_Stack.GetCount() - 2].m_LocalCallback; Below.IsValid())
-            Element.m_LocalCallback.CopyFrom(Below);
-    gCScriptAdmin * pAdmin = gCScriptAdmin::GetInstance();
-    if (!pAdmin)
-        return TSFalse;
-    if (!pAdmin->RunScriptFunction(const_cast<eSScriptBase *>(Element.m_AIFunction.GetScript()), a_Stack, a_pUnit))
-        return TSFalse;
-    // An unbound function answers finished but leaves its element: the call
-    // takes it back, so a caller that calls again every frame does not grow
-    // the stack (the record goes with it).
-    if (iBelow > 0 && a_Stack.GetCount() == iBelow + 1 && &a_Stack.Top() == &Element)
-        a_Stack.Pop();
-    return TSTrue;
-}
+// The command call with the stack and unit (CallAIFunction of four
+// arguments) is defined beside the function's run, in the script admin.
 
 TSBool gCScriptProcessingUnit::CallAIFunction(gCScriptProxyAIFunction const & a_Function,
                                               gSArgsForScriptBase *           a_pArguments)

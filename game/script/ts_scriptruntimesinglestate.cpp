@@ -85,11 +85,6 @@ std::size_t gSArgsForScriptBase::GetPooledBlockCount()
     return uCount;
 }
 
-gSAIScriptArgs::gSAIScriptArgs(eCEntity * a_pSelf, eCEntity * a_pOther, TSI32 a_iParam)
-    : OtherProxy(a_pOther), Param(a_iParam), SelfProxy(a_pSelf)
-{
-}
-
 gSAIScriptArgs::~gSAIScriptArgs() = default;
 
 gScriptRunTimeSingleState::gScriptRunTimeSingleState(gScriptRunTimeSingleState && a_Source) noexcept

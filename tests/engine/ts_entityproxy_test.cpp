@@ -220,6 +220,65 @@ TEST_F(EntityProxyTest, AReferenceMadeFromAnEntityGivesItsHoldingBackWhateverCha
     pBear->ReleaseReference();
 }
 
+// References made one after another from the same entity skip the
+// registry while nothing changed; whatever changed between two of them (the
+// entity's identifier, the registry's emptying and making, the entity's
+// going and another's coming), the next one holds the entity's entry of
+// now: it resolves to the entity, counts on that entry and gives exactly
+// its holding back.
+TEST_F(EntityProxyTest, AReferenceMadeAgainFromAnEntityHoldsItsEntryOfNow)
+{
+    struct SCase
+    {
+        char const *                                        m_pcChange;
+        std::function<eCDynamicEntity *(eCDynamicEntity *)> m_fnChange;
+    };
+    SCase const arrCases[] = {
+        {"nothing", [](eCDynamicEntity * a_pEntity) { return a_pEntity; }},
+        {"a new identifier",
+         [](eCDynamicEntity * a_pEntity)
+         {
+             a_pEntity->SetID(RandomID());
+             return a_pEntity;
+         }},
+        {"the registry emptied and made again",
+         [this](eCDynamicEntity * a_pEntity)
+         {
+             m_pSceneAdmin->Destroy();
+             m_pSceneAdmin->Create();
+             a_pEntity->SetID(RandomID());
+             return a_pEntity;
+         }},
+        {"the entity gone and another come",
+         [](eCDynamicEntity * a_pEntity)
+         {
+             a_pEntity->ReleaseReference();
+             return NewEntity("bear");
+         }},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.m_pcChange);
+        eCDynamicEntity * pEntity = NewEntity("wolf");
+        {
+            eCEntityProxy const First(pEntity);
+            EXPECT_EQ(References(*pEntity), 2);
+        }
+        pEntity = Case.m_fnChange(pEntity);
+        ASSERT_NE(pEntity->GetEntityID(), nullptr);
+        {
+            eCEntityProxy const Again(pEntity);
+            EXPECT_EQ(Again.GetEntity(), pEntity);
+            EXPECT_EQ(Again.GetEntityID(), pEntity->GetID()) << "the entity's entry of now";
+            EXPECT_EQ(References(*pEntity), 2) << "counted on that entry";
+            eCEntityProxy const Third(pEntity);
+            EXPECT_EQ(References(*pEntity), 3);
+        }
+        EXPECT_EQ(References(*pEntity), 1) << "each gave exactly its holding back";
+        pEntity->ReleaseReference();
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Stream forms
 // ---------------------------------------------------------------------------

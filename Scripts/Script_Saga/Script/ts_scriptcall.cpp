@@ -40,16 +40,6 @@ eCScriptProxyScript const & g_ScriptOf(char const * a_pcName)
     return pEntry->m_Proxy;
 }
 
-TSI32 gCScriptByName::operator()(Entity const & a_Self, Entity const & a_Other, std::intptr_t a_iArgument) const
-{
-    return g_CallScriptProxy(m_Proxy, a_Self, &a_Other, a_iArgument);
-}
-
-TSI32 gCScriptByName::CallWithoutOther(Entity const & a_Self, std::intptr_t a_iArgument) const
-{
-    return g_CallScriptProxy(m_Proxy, a_Self, nullptr, a_iArgument);
-}
-
 TSI32 g_CallScriptProxy(eCScriptProxyScript const & a_Proxy, Entity const & a_Self, Entity const * a_pOther,
                         std::intptr_t a_iArgument)
 {

@@ -23,6 +23,7 @@ public:
     gCScriptByName(gCScriptByName const &)             = delete;
     gCScriptByName & operator=(gCScriptByName const &) = delete;
 
+    // Inline: a perception asks a score of scripts by name per character.
     TSI32 operator()(Entity const & a_Self, Entity const & a_Other, std::intptr_t a_iArgument = 0) const;
     // With no other entity (null): the script takes the unit's.
     TSI32 CallWithoutOther(Entity const & a_Self, std::intptr_t a_iArgument = 0) const;
@@ -44,5 +45,15 @@ eCScriptProxyScript const & g_ScriptOf(char const * a_pcName);
 // A null other hands the script none, so that it takes the unit's.
 TSI32 g_CallScriptProxy(eCScriptProxyScript const & a_Proxy, Entity const & a_Self, Entity const * a_pOther,
                         std::intptr_t a_iArgument = 0);
+
+inline TSI32 gCScriptByName::operator()(Entity const & a_Self, Entity const & a_Other, std::intptr_t a_iArgument) const
+{
+    return g_CallScriptProxy(m_Proxy, a_Self, &a_Other, a_iArgument);
+}
+
+inline TSI32 gCScriptByName::CallWithoutOther(Entity const & a_Self, std::intptr_t a_iArgument) const
+{
+    return g_CallScriptProxy(m_Proxy, a_Self, nullptr, a_iArgument);
+}
 
 #endif

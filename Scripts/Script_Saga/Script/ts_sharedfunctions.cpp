@@ -450,15 +450,22 @@ gESecurityLevel EvaluateStoryLocation(Entity const & a_Entity)
             pNames[i] = s_arrMarkers[i];
         return pNames;
     }();
+    // The markers' scripts, resolved on the first call (each a kept proxy of
+    // the name): every perception of a room asks them.
+    static eCScriptProxyScript const * const * const s_pMarkerScripts = []()
+    {
+        auto * const pScripts = new eCScriptProxyScript const *[std::size(s_arrMarkers)];
+        for (std::size_t i = 0; i < std::size(s_arrMarkers); ++i)
+            pScripts[i] = &g_ScriptOf(s_arrMarkers[i]);
+        return pScripts;
+    }();
     if (a_Entity == None)
         return gESecurityLevel_None;
     for (std::size_t i = 0; i < std::size(s_arrMarkers); ++i)
     {
-        char const * const pcMarker = s_arrMarkers[i];
         if (!a_Entity.HasPropertyName(s_pMarkerNames[i]))
             continue;
-        eCScriptProxyScript const & Script = g_ScriptOf(pcMarker);
-        if (TSI32 const iLevel = g_CallScriptProxy(Script, None, nullptr, 0); iLevel != 0)
+        if (TSI32 const iLevel = g_CallScriptProxy(*s_pMarkerScripts[i], None, nullptr, 0); iLevel != 0)
             return static_cast<gESecurityLevel>(iLevel);
         break;
     }

@@ -56,20 +56,8 @@ enum eEEntityType : TSI32
     eEEntityType_Dynamic  = 3
 };
 
-// One entry of the identifier registry; entities and proxies keep a pointer
-// to theirs, which stays valid until the entry is removed.
-struct ENGINE_EXPORT eSEntityID
-{
-    eCNode *             m_pEntity;           // null while only proxies hold the entry
-    TSU16                m_u16ReferenceCount; // the entity plus every proxy registration
-    TSU8                 m_u8Kind;            // eEEntityType of the entity; 0 for a proxy's entry
-    bCPropertyID const * m_pID;               // the key inside the registry
-
-    bCPropertyID const & GetID() const { return *m_pID; }
-    // The entity when it is of that kind, else null.
-    eCDynamicEntity *  GetDynamicEntity() const;
-    eCTemplateEntity * GetTemplateEntity() const;
-};
+// The registry's entry, eSEntityID, is declared with the entity references
+// (ts_entityproxy.h), whose inline release reads its count.
 
 // One name of a name registry: the name and the entities that carry it, in
 // registration order. An entity keeps a pointer to its name's record while

@@ -121,9 +121,15 @@ public:
     bCPropertyConverterPtr GetNativePropertyAt(TSI32 a_iIndex) override;
     eCDynamicEntity *      QueryDynamicEntity() override;
     eSEntityID *           GetEntityID() const override;
-    void                   UpdateParentBoundaries() override;
-    void                   UpdateChildDependencies() override;
-    eCNode *               DoClone() const override; // a new dynamic entity
+    // A dynamic entity reads no content lazily: its hook does nothing, and
+    // its property-set look-up (asked many times a frame by the scripts)
+    // goes without it.
+    void                  OnReadContent() final {}
+    eCEntityPropertySet * GetPropertySet(eEPropertySetType a_enuType) final { return FindPropertySet(a_enuType); }
+    using eCEntity::GetPropertySet;
+    void     UpdateParentBoundaries() override;
+    void     UpdateChildDependencies() override;
+    eCNode * DoClone() const override; // a new dynamic entity
     // The registered identifier; without a registry entry a fault report
     // and one shared empty identifier.
     bCPropertyID const &     GetID() const override;

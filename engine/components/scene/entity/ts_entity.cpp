@@ -264,6 +264,11 @@ TSBool eCEntity::IsValidPropertySetIndex(TSI32 a_iIndex) const
 eCEntityPropertySet * eCEntity::GetPropertySet(eEPropertySetType a_enuType)
 {
     OnReadContent();
+    return FindPropertySet(a_enuType);
+}
+
+eCEntityPropertySet * eCEntity::FindPropertySet(eEPropertySetType a_enuType)
+{
     if (!m_pIndexMap || !g_IsValidPropertySetType(a_enuType))
         return nullptr;
     TSU8 const u8Index = m_pIndexMap->GetIndex(a_enuType);

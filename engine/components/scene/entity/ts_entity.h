@@ -309,6 +309,8 @@ public:
                                             TSBool a_bRemapIdentifiers, TSBool a_bClearOutside);
 
 protected:
+    // GetPropertySet's look-up once the content is read.
+    eCEntityPropertySet * FindPropertySet(eEPropertySetType a_enuType);
     // Clears cached-in and copies the listener, picking, collision,
     // ignore-range, insert-type, force-outdoor, save-game, frozen, burned and
     // highlighted bits from the source; with a_bAll also the locked,

@@ -116,18 +116,62 @@ namespace
 
 eCEntityProxy::eCEntityProxy() = default;
 
+namespace
+{
+    // The entity whose own entry a fresh reference took last, with that
+    // entry, while the entry generation stands: an entity's entry, and
+    // whether the registry holds it, change only with the generation (its
+    // registration, its release, the registry's making, emptying and end
+    // all raise it), so the next reference made from the same entity (an
+    // AI command's record of its self, made and ended with every command)
+    // takes the entry without the scene admin. Main thread only, as the
+    // registry.
+    struct SLastHeldEntry
+    {
+        eCEntity *   m_pEntity       = nullptr;
+        eSEntityID * m_pEntry        = nullptr;
+        TSU32        m_u32Generation = 0;
+    } s_LastHeld;
+
+    // The entity's entry through the scene admin, kept as the last held
+    // when it is the entity's own. Out of line, so that the common case
+    // above it saves no registers.
+    [[gnu::noinline]] eSEntityID * HoldThroughRegistry(eCEntity * a_pEntity)
+    {
+        eSEntityID * const pEntry = RegisterNode(a_pEntity);
+        if (pEntry && pEntry->m_pEntity == a_pEntity)
+            s_LastHeld = {a_pEntity, pEntry, g_u32EntityEntryGeneration};
+        return pEntry;
+    }
+} // namespace
+
 // A fresh reference has nothing to release: the entry is only registered.
 void eCEntityProxy::HoldFresh(eCEntity * a_pEntity)
 {
-    m_pEntityID = RegisterNode(a_pEntity);
-    // Its own entry naming it resolves to it, as ResolveEntity would answer
-    // now; an entry found by identifier is resolved on first use.
-    if (m_pEntityID && m_pEntityID->m_pEntity == a_pEntity)
+    eSEntityID * pEntry = s_LastHeld.m_pEntry;
+    if (a_pEntity == s_LastHeld.m_pEntity && s_LastHeld.m_u32Generation == g_u32EntityEntryGeneration)
     {
-        m_pResolved             = a_pEntity;
-        m_u32ResolvedGeneration = g_u32EntityEntryGeneration;
-        m_u32ResolvedDepartures = __atomic_load_n(&g_u32ModuleDepartures, __ATOMIC_ACQUIRE);
+        // One more holder, as the scene admin counts it (a saturated count
+        // stays).
+        if (pEntry->m_u16ReferenceCount != 0xFFFF)
+            ++pEntry->m_u16ReferenceCount;
     }
+    else
+    {
+        pEntry = HoldThroughRegistry(a_pEntity);
+        // An entry found by identifier is resolved on first use.
+        if (!pEntry || pEntry->m_pEntity != a_pEntity)
+        {
+            m_pEntityID = pEntry;
+            return;
+        }
+    }
+    // Its own entry naming it resolves to it, as ResolveEntity would answer
+    // now.
+    m_pEntityID             = pEntry;
+    m_pResolved             = a_pEntity;
+    m_u32ResolvedGeneration = g_u32EntityEntryGeneration;
+    m_u32ResolvedDepartures = __atomic_load_n(&g_u32ModuleDepartures, __ATOMIC_ACQUIRE);
 }
 
 eCEntityProxy::eCEntityProxy(eCEntityProxy const & a_Source) : m_pEntityID(Share(a_Source.m_pEntityID)) {}
@@ -157,22 +201,11 @@ eCEntityProxy & eCEntityProxy::operator=(eCEntityProxy && a_Source) noexcept
     return *this;
 }
 
+// The last holder, or an entry not known to be registered, goes through the
+// admin, which removes the entry (or leaves alone one gone with the
+// registry).
 void eCEntityProxy::LetGoEntry()
 {
-    // Resolved at the generation still current, the entry is registered:
-    // every removal of an entry, and the registry's emptying, raises the
-    // generation. Held by another as well, it only loses this holder (a
-    // saturated count stays, as the scene admin keeps it), with no look-up
-    // of the registry; the last holder goes through the admin, which
-    // removes the entry.
-    eSEntityID * const pEntry = m_pEntityID;
-    if (m_pResolved && m_u32ResolvedGeneration == g_u32EntityEntryGeneration && pEntry->m_u16ReferenceCount > 1)
-    {
-        if (pEntry->m_u16ReferenceCount != 0xFFFF)
-            --pEntry->m_u16ReferenceCount;
-        m_pEntityID = nullptr;
-        return;
-    }
     Release(m_pEntityID);
 }
 

@@ -36,11 +36,27 @@
 
 class bCIStream;
 class bCOStream;
+class eCNode;
 class eCEntity;
 class eCGeometryEntity;
 class eCDynamicEntity;
 class eCTemplateEntity;
-struct eSEntityID;
+
+// One entry of the identifier registry; entities and proxies keep a pointer
+// to theirs, which stays valid until the entry is removed. The scene admin
+// keeps the registry.
+struct ENGINE_EXPORT eSEntityID
+{
+    eCNode *             m_pEntity;           // null while only proxies hold the entry
+    TSU16                m_u16ReferenceCount; // the entity plus every proxy registration
+    TSU8                 m_u8Kind;            // eEEntityType of the entity; 0 for a proxy's entry
+    bCPropertyID const * m_pID;               // the key inside the registry
+
+    bCPropertyID const & GetID() const { return *m_pID; }
+    // The entity when it is of that kind, else null.
+    eCDynamicEntity *  GetDynamicEntity() const;
+    eCTemplateEntity * GetTemplateEntity() const;
+};
 
 // The scene admin's entry generation (eCSceneAdmin::GetEntryGeneration):
 // raised by every change of what a registry entry resolves to. Main thread
@@ -65,11 +81,24 @@ public:
     // references declare their own copies, which their moves use.
     eCEntityProxy(eCEntityProxy && a_Source) noexcept;
     eCEntityProxy & operator=(eCEntityProxy && a_Source) noexcept;
-    // Without an entry (an empty reference, one moved from) no call.
+    // Without an entry (an empty reference, one moved from) no call. Nor
+    // for one resolved at the generation still current, whose entry is
+    // registered (every removal of an entry, and the registry's emptying,
+    // raises the generation), when another holds the entry too: it only
+    // loses this holder (a saturated count stays, as the scene admin keeps
+    // it), with no look-up of the registry.
     virtual ~eCEntityProxy()
     {
-        if (m_pEntityID)
-            LetGoEntry();
+        if (!m_pEntityID)
+            return;
+        if (m_pResolved && m_u32ResolvedGeneration == g_u32EntityEntryGeneration &&
+            m_pEntityID->m_u16ReferenceCount > 1)
+        {
+            if (m_pEntityID->m_u16ReferenceCount != 0xFFFF)
+                --m_pEntityID->m_u16ReferenceCount;
+            return;
+        }
+        LetGoEntry();
     }
 
 public:
@@ -141,7 +170,8 @@ private:
     // which also tells the release that the entry was live at that
     // generation.
     void HoldFresh(eCEntity * a_pEntity);
-    // Gives the held entry back (the destructor's call).
+    // Gives the held entry back through the scene admin (the destructor's
+    // call for the last holder).
     void LetGoEntry();
 
     eSEntityID * m_pEntityID = nullptr;

@@ -29,8 +29,7 @@ namespace
 
 gCAICommand::gCAICommand(char const * a_pcName) : m_Proxy(bCString(a_pcName)), m_strName(a_pcName) {}
 
-TSBool gCAICommand::operator()(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit,
-                               gSArgsForScriptBase * a_pRecord) const
+TSBool gCAICommand::PassOver(gSArgsForScriptBase * a_pRecord) const
 {
     if (!a_pRecord)
     {
@@ -42,12 +41,8 @@ TSBool gCAICommand::operator()(bTObjStack<gScriptRunTimeSingleState> & a_Stack, 
             "Scripts/Script_Saga/Script/AI/AI_Commands/ts_aicommand", __LINE__);
         return TSTrue;
     }
-    if (!a_pUnit)
-    {
-        delete a_pRecord;
-        return TSTrue;
-    }
-    return a_pUnit->CallAIFunction(m_Proxy, a_Stack, a_pUnit, a_pRecord);
+    delete a_pRecord;
+    return TSTrue;
 }
 
 bool g_AIPlay(gCScriptProcessingUnit * a_pUnit, Entity const & a_Self, Entity const & a_Target,

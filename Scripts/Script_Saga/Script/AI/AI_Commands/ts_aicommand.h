@@ -34,10 +34,10 @@
 
 #include "Scripts/Script/ts_scriptentity.h"
 #include "bedrock/container/ts_objstack.h"
+#include "game/script/ts_scriptprocessingunit.h"
 #include "game/script/ts_scriptproxyaifunction.h"
 #include "game/script/ts_scriptruntimesinglestate.h"
 
-class gCScriptProcessingUnit;
 struct gSArgsForScriptBase;
 
 class gCAICommand
@@ -47,10 +47,20 @@ public:
     gCAICommand(gCAICommand const &)             = delete;
     gCAICommand & operator=(gCAICommand const &) = delete;
 
+    // Inline: every command a script runs takes it.
     TSBool operator()(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit * a_pUnit,
-                      gSArgsForScriptBase * a_pRecord) const;
+                      gSArgsForScriptBase * a_pRecord) const
+    {
+        if (!a_pRecord || !a_pUnit)
+            return PassOver(a_pRecord);
+        return a_pUnit->CallAIFunction(m_Proxy, a_Stack, a_pUnit, a_pRecord);
+    }
 
 private:
+    // A command without its record (the fault line) or without a unit (the
+    // record is deleted): it counts as finished.
+    TSBool PassOver(gSArgsForScriptBase * a_pRecord) const;
+
     gCScriptProxyAIFunction m_Proxy;
     bCString                m_strName;
 };

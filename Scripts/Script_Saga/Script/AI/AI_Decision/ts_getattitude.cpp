@@ -186,7 +186,8 @@ namespace
         PSAIZone const Zone(Room);
         if (Room == None || !Zone.IsValid())
             return gEAttitude_None;
-        bCString const strGroup = PSNpc(Call.Self).PropertyGroup;
+        gCNPC_PS const * const pNpc     = PSNpc::ComponentOf(Call.Self);
+        bCString const         strGroup = pNpc ? pNpc->GetGroup() : bCString();
         if (!strGroup.IsEmpty() && strGroup == static_cast<bCString>(Zone.PropertyGroup))
             return gEAttitude_Friendly;
         return AttitudeOfGuilds(enuGuild, Zone.PropertyGuild);

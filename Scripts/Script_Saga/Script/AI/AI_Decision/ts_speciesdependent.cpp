@@ -14,9 +14,12 @@
 
 namespace
 {
+    // Asked by every species test: the component is read without the
+    // wrapper.
     gESpecies SpeciesOf(Entity const & a_Entity)
     {
-        return PSNpc(a_Entity).PropertySpecies;
+        gCNPC_PS const * const pNpc = PSNpc::ComponentOf(a_Entity);
+        return pNpc ? pNpc->GetSpecies().GetValue() : gESpecies();
     }
 
     bool SpeciesIsOneOf(gESpecies a_enuSpecies, std::initializer_list<gESpecies> a_arrList)

@@ -71,14 +71,29 @@ namespace
 
     bool PlayerIsHuman(Entity const & a_Entity)
     {
-        return PSNpc(a_Entity).PropertySpecies.Get() == gESpecies_Human;
+        gCNPC_PS const * const pNpc = PSNpc::ComponentOf(a_Entity);
+        return pNpc && pNpc->GetSpecies().GetValue() == gESpecies_Human;
+    }
+
+    // One property of the character component, read without the wrapper
+    // (the candidates ask them of every perceiving NPC).
+    gEAttitude NpcAttitudeLock(Entity const & a_Entity)
+    {
+        gCNPC_PS const * const pNpc = PSNpc::ComponentOf(a_Entity);
+        return pNpc ? pNpc->GetAttitudeLock().GetValue() : gEAttitude();
+    }
+
+    bCString NpcGroup(Entity const & a_Entity)
+    {
+        gCNPC_PS const * const pNpc = PSNpc::ComponentOf(a_Entity);
+        return pNpc ? pNpc->GetGroup() : bCString();
     }
 
     // Not a guide of the player, nor one whose attitude is locked Friendly.
     bool PlayerMayJudge(Entity const & a_Self)
     {
         return PSParty(a_Self).PropertyPartyMemberType.Get() != gEPartyMemberType_PlayerGuide &&
-               PSNpc(a_Self).PropertyAttitudeLock.Get() != gEAttitude_Friendly;
+               NpcAttitudeLock(a_Self) != gEAttitude_Friendly;
     }
 
     // --- security levels -----------------------------------------------------------------------------------
@@ -297,7 +312,7 @@ namespace
             return 0;
         Entity const Player = Entity::GetPlayer();
         if (AIAttitudeToRoomOf(a_Self, a_Other) != gEAttitude_Friendly ||
-            PSNpc(a_Self).PropertyAttitudeLock.Get() == gEAttitude_Friendly)
+            NpcAttitudeLock(a_Self) == gEAttitude_Friendly)
         {
             PlayerSet("PerceiveTheft", a_Self, Player, gEAIMode_Observe, gEReason_Theft);
             if (!AIIs(g_AIIsCriminal, a_Self))
@@ -378,10 +393,10 @@ namespace
     {
         if (!PlayerIsUp(a_Other) || AIIs(s_PlayerIsGateGuard, a_Self))
             return 0;
-        PSNpc const Npc(a_Self);
-        bool const  bMayTell = Npc.PropertyLastPlayerCrime.Get() == gECrime_None ||
+        gCNPC_PS const * const pNpc     = PSNpc::ComponentOf(a_Self);
+        bool const             bMayTell = (pNpc ? pNpc->GetLastPlayerCrime().GetValue() : gECrime()) == gECrime_None ||
                               PSRoutine(a_Self).PropertyLockAIResult.Get() ||
-                              Npc.PropertySpecies.Get() == gESpecies_Ghost;
+                              (pNpc && pNpc->GetSpecies().GetValue() == gESpecies_Ghost);
         if (!bMayTell || !PlayerIsHuman(a_Other) || !PlayerSeeNear(a_Self, a_Other) ||
             !a_Self.HasImportantInfo(a_Other))
             return 0;
@@ -421,7 +436,7 @@ namespace
         // Made once and kept to the end, as the library's other fixed names.
         static bCString const * const s_pPeasant = new bCString("Peasant");
         if (!PlayerIsUp(a_Other) || !PlayerIsHuman(a_Other) || !AIIs(g_AIIsHumanoid, a_Self) ||
-            PSNpc(a_Self).PropertyGroup.Get() != *s_pPeasant)
+            NpcGroup(a_Self) != *s_pPeasant)
             return 0;
         Entity const Skull = Entity::GetEntity(bCString("It_Skull_Berta"));
         if (Skull == None || !PerceptionCanSee(a_Self, a_Other) ||

@@ -21,15 +21,18 @@ namespace
 
     bool DecisionHumanOrGnome(Entity const & a_Entity)
     {
-        gESpecies const enuSpecies = PSNpc(a_Entity).PropertySpecies;
+        gCNPC_PS const * const pNpc       = PSNpc::ComponentOf(a_Entity);
+        gESpecies const        enuSpecies = pNpc ? pNpc->GetSpecies().GetValue() : gESpecies();
         return enuSpecies == gESpecies_Human || enuSpecies == gESpecies_Gnome;
     }
 
     bool DecisionIsGateGuard(Entity const & a_Self)
     {
-        PSNpc const Npc(a_Self);
-        return Npc.PropertyGuardStatus != gEGuardStatus_Inactive &&
-               static_cast<eCEntityProxy>(Npc.PropertyGuardPoint).GetEntity() != nullptr;
+        // Asked of every perceiving NPC: the component is read in place,
+        // without the wrapper and without a copy of the point's reference.
+        gCNPC_PS const * const pNpc = PSNpc::ComponentOf(a_Self);
+        return pNpc && pNpc->GetGuardStatus().GetValue() != gEGuardStatus_Inactive &&
+               pNpc->GetGuardPoint().GetEntity() != nullptr;
     }
 
 #define TS_DECISION_TEST(NAME, EXPRESSION)                                                                             \
