@@ -146,3 +146,13 @@ if ($bad)
     exit 1;
 }
 '
+
+# Every header's include guard is its own: two headers with one guard make
+# the second included one vanish without a word wherever both are read
+# (tests, benchmarks and fuzz targets too, which read product headers).
+git ls-files -z '*.h' '*.hpp' |
+  xargs -0 awk 'FNR == 1 && $1 == "#ifndef" { print $2 "\t" FILENAME } { nextfile }' |
+  sort | awk -F'\t' '
+    $1 == last { print "check-layers: " $2 " and " lastfile " share the include guard " $1; bad = 1 }
+    { last = $1; lastfile = $2 }
+    END { exit bad }'

@@ -1,5 +1,5 @@
-#ifndef TS_PSMAP_H_INCLUDED
-#define TS_PSMAP_H_INCLUDED
+#ifndef TS_SCRIPTPSMAP_H_INCLUDED
+#define TS_SCRIPTPSMAP_H_INCLUDED
 
 // PSMap: the scripting library's wrapper of a map item's map component
 // (gCMap_PS), of an item entity or of its template. Without the component

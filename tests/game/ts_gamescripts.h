@@ -1,5 +1,5 @@
-#ifndef TS_GAMESCRIPTS_H_INCLUDED
-#define TS_GAMESCRIPTS_H_INCLUDED
+#ifndef TS_GAMESCRIPTSFIXTURE_H_INCLUDED
+#define TS_GAMESCRIPTSFIXTURE_H_INCLUDED
 
 // A script admin for the game's tests: the game's own, registered while it
 // lives, that records every script call through a proxy with its entities

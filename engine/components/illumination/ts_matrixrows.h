@@ -1,5 +1,5 @@
-#ifndef TS_MATRIXROWS_H_INCLUDED
-#define TS_MATRIXROWS_H_INCLUDED
+#ifndef TS_SHADOWMATRIXROWS_H_INCLUDED
+#define TS_SHADOWMATRIXROWS_H_INCLUDED
 
 // Matrix products of the shadow cells, computed inline on four lanes a row
 // with the rounding of bCMatrix::SetToProduct: every element of a product
