@@ -1032,6 +1032,9 @@ namespace d3d9
 #endif
 
         std::atomic<bool> g_bScanRowRuns{true};
+        // Whether a batch's depth test takes a quad's four lanes at once
+        // where it can (SetRasterQuadDepth).
+        std::atomic<bool> g_bQuadDepth{true};
 
         // The floor of a_iA / a_iB for a divisor above zero.
         inline TSI64 FloorDivide(TSI64 a_iA, TSI64 a_iB)
@@ -1404,11 +1407,23 @@ namespace d3d9
                         TSF32 const fD = m_D.m_bFogByW ? (fW != 0.0f ? 1.0f / fW : 0.0f) : m_arrLaneZ[uLane];
                         fFactor        = FogFactor(u32Mode, fD, fStart, fEnd, fDensity);
                     }
+#if defined(__x86_64__)
+                    // The three colours at once, the same products and sum
+                    // a channel; the alpha kept.
+                    TSF32 * const pColour = m_arrLaneColour[uLane][0];
+                    __m128 const  vColour = _mm_loadu_ps(pColour);
+                    __m128 const  vFogged =
+                        _mm_add_ps(_mm_mul_ps(_mm_set1_ps(fFactor), vColour),
+                                   _mm_mul_ps(_mm_set1_ps(1.0f - fFactor), _mm_loadu_ps(m_D.m_arrFogColour)));
+                    __m128 const vAlpha = _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, -1));
+                    _mm_storeu_ps(pColour, _mm_or_ps(_mm_and_ps(vAlpha, vColour), _mm_andnot_ps(vAlpha, vFogged)));
+#else
                     for (TSU32 c = 0; c < 3; ++c)
                     {
                         TSF32 & f = m_arrLaneColour[uLane][0][c];
                         f         = fFactor * f + (1.0f - fFactor) * m_D.m_arrFogColour[c];
                     }
+#endif
                 }
             }
             if (m_D.m_bBatchWrite)
@@ -1508,7 +1523,198 @@ namespace d3d9
             for (TSU32 c = 0; c < 4; ++c)
                 if (u32Mask & (1u << c))
                     u32ByteMask |= 0xFFu << arrShift[c];
+            // A passed lane's colour into the target.
+            auto const WriteLaneColour =
+                [&]([[maybe_unused]] TSU32 a_uLane, [[maybe_unused]] TSU32 a_u32X, [[maybe_unused]] TSU32 a_u32Y)
+            {
+                if constexpr (bColour)
+                {
+                    TSF32 const * pColour = m_arrLaneColour[a_uLane][W.m_u32Target];
+                    if constexpr (bFloat)
+                    {
+                        // Written whole, unblended: the red as it is.
+                        std::memcpy(pBits + static_cast<std::size_t>(a_u32Y) * uPitch +
+                                        static_cast<std::size_t>(a_u32X) * 4,
+                                    &pColour[0], 4);
+                        return;
+                    }
+                    TSU8 * pPixel =
+                        pBits + static_cast<std::size_t>(a_u32Y) * uPitch + static_cast<std::size_t>(a_u32X) * 4;
+#if defined(__x86_64__)
+                    TSU32 u32New = 0;
+                    if (t_u32Colour == EBatchColour_Whole)
+                        u32New = PackUnit8Sse(SaturateSse(_mm_loadu_ps(pColour)));
+                    else
+                    {
+                        TSU32 u32Old = 0;
+                        std::memcpy(&u32Old, pPixel, 4);
+                        __m128 vOut = SaturateSse(_mm_loadu_ps(pColour));
+                        if (u32Kind != 0)
+                        {
+                            // As WritePixel's two blends give it.
+                            __m128 vDst =
+                                _mm_setr_ps(g_Unit8.m_arr[(u32Old >> 16) & 0xFF], g_Unit8.m_arr[(u32Old >> 8) & 0xFF],
+                                            g_Unit8.m_arr[u32Old & 0xFF], bX8 ? 1.0f : g_Unit8.m_arr[u32Old >> 24]);
+                            __m128 const vS = _mm_mul_ps(vOut, _mm_set1_ps(u32Kind == 1 ? 0.0f : 1.0f));
+                            __m128 const vD =
+                                u32Kind == 1 ? _mm_mul_ps(vDst, vOut) : _mm_mul_ps(vDst, _mm_set1_ps(1.0f));
+                            vOut = _mm_add_ps(vS, vD);
+                        }
+                        u32New = (u32Old & ~u32ByteMask) | (PackUnit8Sse(SaturateSse(vOut)) & u32ByteMask);
+                    }
+#else
+                    TSF32 arrOut[4];
+                    for (TSU32 c = 0; c < 4; ++c)
+                        arrOut[c] = Saturate(pColour[c]);
+                    TSU32 u32New = 0;
+                    if (t_u32Colour == EBatchColour_Whole)
+                        u32New = ToUnit8(arrOut[2]) | (ToUnit8(arrOut[1]) << 8) | (ToUnit8(arrOut[0]) << 16) |
+                                 (ToUnit8(arrOut[3]) << 24);
+                    else
+                    {
+                        TSU32 u32Old = 0;
+                        std::memcpy(&u32Old, pPixel, 4);
+                        if (u32Kind != 0)
+                        {
+                            TSF32 arrDst[4];
+                            UnpackColour(u32Old, arrDst);
+                            if (bX8)
+                                arrDst[3] = 1.0f;
+                            for (TSU32 c = 0; c < 4; ++c)
+                            {
+                                // As WritePixel's two blends give it.
+                                TSF32 const fS = u32Kind == 1 ? arrOut[c] * 0.0f : arrOut[c] * 1.0f;
+                                TSF32 const fD = u32Kind == 1 ? arrDst[c] * arrOut[c] : arrDst[c] * 1.0f;
+                                arrOut[c]      = fS + fD;
+                            }
+                        }
+                        u32New = u32Old;
+                        for (TSU32 c = 0; c < 4; ++c)
+                            if (u32Mask & (1u << c))
+                                u32New = (u32New & ~(0xFFu << arrShift[c])) | (ToUnit8(arrOut[c]) << arrShift[c]);
+                    }
+#endif
+                    if (bX8)
+                        u32New |= 0xFF000000u;
+                    std::memcpy(pPixel, &u32New, 4);
+                }
+            };
+#if defined(__x86_64__)
+            // A quad whose four pixels lie in the drawer's clip (so in no
+            // other drawer's) and in the depth surface takes its depth test
+            // four lanes at a time for a four-byte layout whose depths are
+            // below 2^31 (the 24-bit ones): the lanes' alpha tests first,
+            // then the same clamp, the same rounding in double, the same
+            // comparison, the depth written where a lane passes; then its
+            // passed lanes' colours in turn.
+            bool const bQuadDepth =
+                bDepth && bZ4 && L.m_u32Max <= 0x7FFFFFFFu && g_bQuadDepth.load(std::memory_order_relaxed);
+            TSI64 const   iQuadRight  = std::min<TSI64>(m_iClipRight, bDepth ? pDepth->Desc().Width : 0);
+            TSI64 const   iQuadBottom = std::min<TSI64>(m_iClipBottom, bDepth ? pDepth->Desc().Height : 0);
+            __m128i const vZMask      = _mm_set1_epi32(static_cast<TSI32>(u32ZMask));
+            __m128i const vShift      = _mm_cvtsi32_si128(static_cast<TSI32>(L.m_u32Shift));
+            __m128 const  vMinZ = _mm_set1_ps(fMinZ), vMaxZ = _mm_set1_ps(fMaxZ);
+            __m128d const vMax = _mm_set1_pd(static_cast<TSF64>(L.m_u32Max));
+#endif
             for (TSU32 q = 0; q < a_u32Quads; ++q)
+            {
+#if defined(__x86_64__)
+                if constexpr (bDepth)
+                    if (bQuadDepth && static_cast<TSI64>(m_arrQuadX[q]) >= m_iClipLeft &&
+                        static_cast<TSI64>(m_arrQuadX[q]) + 1 < iQuadRight &&
+                        static_cast<TSI64>(m_arrQuadY[q]) >= m_iClipTop &&
+                        static_cast<TSI64>(m_arrQuadY[q]) + 1 < iQuadBottom)
+                    {
+                        TSU32 u32Live = m_arrQuadMask[q] & 0xFu;
+                        // The lanes killed or failing the alpha test drop out first.
+                        for (TSU32 l = 0; l < 4; ++l)
+                            if ((u32Live & (1u << l)) &&
+                                (m_arrLaneKilled[4 * q + l] ||
+                                 (bAlphaTest &&
+                                  !Compare(u32AlphaFunc, ToUnit8(m_arrLaneColour[4 * q + l][0][3]), u32AlphaRef))))
+                                u32Live &= ~(1u << l);
+                        if (u32Live == 0)
+                            continue;
+                        TSU32 const u32X = m_arrQuadX[q], u32Y = m_arrQuadY[q];
+                        TSU8 *      pZ =
+                            pZBits + static_cast<std::size_t>(u32Y) * uZPitch + static_cast<std::size_t>(u32X) * 4;
+                        __m128 vZ = _mm_loadu_ps(m_arrLaneZ + 4 * q);
+                        if (m_D.m_iDepthOutput < 0)
+                            vZ = _mm_add_ps(vZ, _mm_set1_ps(m_arrQuadBias[q]));
+                        // std::clamp: below the least the least, else above
+                        // the most the most, else itself (NaN stays).
+                        __m128 const vBelow = _mm_cmplt_ps(vZ, vMinZ);
+                        __m128 const vAbove = _mm_andnot_ps(vBelow, _mm_cmplt_ps(vMaxZ, vZ));
+                        vZ                  = _mm_or_ps(_mm_and_ps(vBelow, vMinZ), _mm_andnot_ps(vBelow, vZ));
+                        vZ                  = _mm_or_ps(_mm_and_ps(vAbove, vMaxZ), _mm_andnot_ps(vAbove, vZ));
+                        // QuantiseDepth: 0 unless above 0, the most from 1 on.
+                        __m128i const vPositive = _mm_castps_si128(_mm_cmpgt_ps(vZ, _mm_setzero_ps()));
+                        __m128i const vWhole    = _mm_castps_si128(_mm_cmpge_ps(vZ, _mm_set1_ps(1.0f)));
+                        __m128d const vHalf     = _mm_set1_pd(0.5);
+                        __m128i const vLow = _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(_mm_cvtps_pd(vZ), vMax), vHalf));
+                        __m128i const vHigh =
+                            _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(vZ, vZ)), vMax), vHalf));
+                        __m128i vNew = _mm_unpacklo_epi64(vLow, vHigh);
+                        vNew = _mm_or_si128(_mm_and_si128(vWhole, _mm_set1_epi32(static_cast<TSI32>(L.m_u32Max))),
+                                            _mm_andnot_si128(vWhole, vNew));
+                        vNew = _mm_and_si128(vPositive, vNew);
+                        __m128i const vStored =
+                            _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<__m128i const *>(pZ)),
+                                               _mm_loadl_epi64(reinterpret_cast<__m128i const *>(pZ + uZPitch)));
+                        __m128i const vRef = _mm_srl_epi32(_mm_and_si128(vStored, vZMask), vShift);
+                        __m128i const vAll = _mm_set1_epi32(-1);
+                        __m128i       vPass;
+                        switch (u32ZFunc)
+                        {
+                        case 1:
+                            vPass = _mm_setzero_si128();
+                            break;
+                        case 2:
+                            vPass = _mm_cmpgt_epi32(vRef, vNew);
+                            break;
+                        case 3:
+                            vPass = _mm_cmpeq_epi32(vNew, vRef);
+                            break;
+                        case 4:
+                            vPass = _mm_xor_si128(_mm_cmpgt_epi32(vNew, vRef), vAll);
+                            break;
+                        case 5:
+                            vPass = _mm_cmpgt_epi32(vNew, vRef);
+                            break;
+                        case 6:
+                            vPass = _mm_xor_si128(_mm_cmpeq_epi32(vNew, vRef), vAll);
+                            break;
+                        case 7:
+                            vPass = _mm_xor_si128(_mm_cmpgt_epi32(vRef, vNew), vAll);
+                            break;
+                        default:
+                            vPass = vAll;
+                            break;
+                        }
+                        TSU32 const u32Pass = static_cast<TSU32>(_mm_movemask_ps(_mm_castsi128_ps(vPass))) & u32Live;
+                        if (u32Pass == 0)
+                            continue;
+                        if (bZWrite)
+                        {
+                            __m128i const vLanes = _mm_setr_epi32((u32Pass & 1u) ? -1 : 0, (u32Pass & 2u) ? -1 : 0,
+                                                                  (u32Pass & 4u) ? -1 : 0, (u32Pass & 8u) ? -1 : 0);
+                            __m128i const vWritten =
+                                _mm_or_si128(_mm_andnot_si128(vZMask, vStored), _mm_sll_epi32(vNew, vShift));
+                            __m128i const vOut =
+                                _mm_or_si128(_mm_and_si128(vLanes, vWritten), _mm_andnot_si128(vLanes, vStored));
+                            _mm_storel_epi64(reinterpret_cast<__m128i *>(pZ), vOut);
+                            _mm_storel_epi64(reinterpret_cast<__m128i *>(pZ + uZPitch), _mm_unpackhi_epi64(vOut, vOut));
+                        }
+                        constexpr TSU8 arrBits[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+                        m_u64Passed += arrBits[u32Pass];
+                        if constexpr (!bColour)
+                            continue;
+                        for (TSU32 l = 0; l < 4; ++l)
+                            if (u32Pass & (1u << l))
+                                WriteLaneColour(4 * q + l, u32X + (l & 1), u32Y + (l >> 1));
+                        continue;
+                    }
+#endif
                 for (TSU32 l = 0; l < 4; ++l)
                 {
                     TSU32 const uLane = 4 * q + l;
@@ -1547,79 +1753,9 @@ namespace d3d9
                         }
                     }
                     ++m_u64Passed;
-                    if constexpr (!bColour)
-                        continue;
-                    TSF32 const * pColour = m_arrLaneColour[uLane][W.m_u32Target];
-                    if constexpr (bFloat)
-                    {
-                        // Written whole, unblended: the red as it is.
-                        std::memcpy(pBits + static_cast<std::size_t>(u32Y) * uPitch +
-                                        static_cast<std::size_t>(u32X) * 4,
-                                    &pColour[0], 4);
-                        continue;
-                    }
-                    TSU8 * pPixel =
-                        pBits + static_cast<std::size_t>(u32Y) * uPitch + static_cast<std::size_t>(u32X) * 4;
-#if defined(__x86_64__)
-                    TSU32 u32New = 0;
-                    if (t_u32Colour == EBatchColour_Whole)
-                        u32New = PackUnit8Sse(SaturateSse(_mm_loadu_ps(pColour)));
-                    else
-                    {
-                        TSU32 u32Old = 0;
-                        std::memcpy(&u32Old, pPixel, 4);
-                        __m128 vOut = SaturateSse(_mm_loadu_ps(pColour));
-                        if (u32Kind != 0)
-                        {
-                            // As WritePixel's two blends give it.
-                            __m128 vDst =
-                                _mm_setr_ps(g_Unit8.m_arr[(u32Old >> 16) & 0xFF], g_Unit8.m_arr[(u32Old >> 8) & 0xFF],
-                                            g_Unit8.m_arr[u32Old & 0xFF], bX8 ? 1.0f : g_Unit8.m_arr[u32Old >> 24]);
-                            __m128 const vS = _mm_mul_ps(vOut, _mm_set1_ps(u32Kind == 1 ? 0.0f : 1.0f));
-                            __m128 const vD =
-                                u32Kind == 1 ? _mm_mul_ps(vDst, vOut) : _mm_mul_ps(vDst, _mm_set1_ps(1.0f));
-                            vOut = _mm_add_ps(vS, vD);
-                        }
-                        u32New = (u32Old & ~u32ByteMask) | (PackUnit8Sse(SaturateSse(vOut)) & u32ByteMask);
-                    }
-#else
-                    TSU8 * pPixel =
-                        pBits + static_cast<std::size_t>(u32Y) * uPitch + static_cast<std::size_t>(u32X) * 4;
-                    TSF32 arrOut[4];
-                    for (TSU32 c = 0; c < 4; ++c)
-                        arrOut[c] = Saturate(pColour[c]);
-                    TSU32 u32New = 0;
-                    if (t_u32Colour == EBatchColour_Whole)
-                        u32New = ToUnit8(arrOut[2]) | (ToUnit8(arrOut[1]) << 8) | (ToUnit8(arrOut[0]) << 16) |
-                                 (ToUnit8(arrOut[3]) << 24);
-                    else
-                    {
-                        TSU32 u32Old = 0;
-                        std::memcpy(&u32Old, pPixel, 4);
-                        if (u32Kind != 0)
-                        {
-                            TSF32 arrDst[4];
-                            UnpackColour(u32Old, arrDst);
-                            if (bX8)
-                                arrDst[3] = 1.0f;
-                            for (TSU32 c = 0; c < 4; ++c)
-                            {
-                                // As WritePixel's two blends give it.
-                                TSF32 const fS = u32Kind == 1 ? arrOut[c] * 0.0f : arrOut[c] * 1.0f;
-                                TSF32 const fD = u32Kind == 1 ? arrDst[c] * arrOut[c] : arrDst[c] * 1.0f;
-                                arrOut[c]      = fS + fD;
-                            }
-                        }
-                        u32New = u32Old;
-                        for (TSU32 c = 0; c < 4; ++c)
-                            if (u32Mask & (1u << c))
-                                u32New = (u32New & ~(0xFFu << arrShift[c])) | (ToUnit8(arrOut[c]) << arrShift[c]);
-                    }
-#endif
-                    if (bX8)
-                        u32New |= 0xFF000000u;
-                    std::memcpy(pPixel, &u32New, 4);
+                    WriteLaneColour(uLane, u32X, u32Y);
                 }
+            }
         }
 
         bool CTileDrawer::BatchFailsDepth(TSU32 a_u32Quads) const
@@ -3124,6 +3260,16 @@ namespace d3d9
     bool IsRasterRowRuns()
     {
         return raster::g_bScanRowRuns;
+    }
+
+    void SetRasterQuadDepth(bool a_bOn)
+    {
+        raster::g_bQuadDepth = a_bOn;
+    }
+
+    bool IsRasterQuadDepth()
+    {
+        return raster::g_bQuadDepth;
     }
 
     void SetRasterWideInterpolation(bool a_bOn)
