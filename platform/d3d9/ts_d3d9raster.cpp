@@ -736,12 +736,15 @@ namespace d3d9
             bool  m_bDepthWork = false;
             bool  m_bStencil   = false;
             TSU32 m_arrBlendSrc[4]{}, m_arrBlendDst[4]{}, m_arrBlendOp[4]{};
-            // The two blends a frame's filters use, the same on every
-            // channel: 1 the target multiplied by the source (zero, source
-            // colour, add), 2 the source added (one, one, add); 0 any other.
+            // The blends a frame's filters and its overlays use, the same on
+            // every channel: 1 the target multiplied by the source (zero,
+            // source colour, add), 2 the source added (one, one, add), 3 the
+            // source over the target by its alpha, premultiplied (one,
+            // inverse source alpha, add), 4 the same not premultiplied
+            // (source alpha, inverse source alpha, add); 0 any other.
             TSU32 m_u32BlendKind = 0;
             // No stencil or sRGB; one 8-bit target unblended or with one of
-            // the two blends above, one float target written whole, or only
+            // the blends above, one float target written whole, or only
             // the depth test (an alpha test before any of them): the batch's
             // pixels are written in one loop.
             bool m_bBatchWrite = false;
@@ -1444,8 +1447,9 @@ namespace d3d9
         }
 
         // The colour write of a batch: none, one float target, one 8-bit
-        // target written whole without a blend, multiplied, added, or
-        // written in part.
+        // target written whole without a blend, multiplied, added, written
+        // in part, or blended over by the source's alpha (premultiplied or
+        // not).
         enum EBatchColour : TSU32
         {
             EBatchColour_None,
@@ -1454,6 +1458,8 @@ namespace d3d9
             EBatchColour_Multiply,
             EBatchColour_Add,
             EBatchColour_Part,
+            EBatchColour_Over,
+            EBatchColour_Alpha,
         };
 
         void CTileDrawer::WriteBatch(TSU32 a_u32Quads)
@@ -1464,6 +1470,8 @@ namespace d3d9
                                                           : W.m_bFloat         ? EBatchColour_Float
                                                           : u32Kind == 1       ? EBatchColour_Multiply
                                                           : u32Kind == 2       ? EBatchColour_Add
+                                                          : u32Kind == 3       ? EBatchColour_Over
+                                                          : u32Kind == 4       ? EBatchColour_Alpha
                                                           : W.m_u32Mask == 0xF ? EBatchColour_Whole
                                                                                : EBatchColour_Part;
             bool const                        bDepth    = m_D.m_bDepthWork;
@@ -1480,6 +1488,8 @@ namespace d3d9
                 TS_WRITE_BATCH(EBatchColour_Multiply)
                 TS_WRITE_BATCH(EBatchColour_Add)
                 TS_WRITE_BATCH(EBatchColour_Part)
+                TS_WRITE_BATCH(EBatchColour_Over)
+                TS_WRITE_BATCH(EBatchColour_Alpha)
 #undef TS_WRITE_BATCH
             default:
                 break;
@@ -1513,6 +1523,8 @@ namespace d3d9
             TSU32 const                       u32Mask      = W.m_u32Mask;
             constexpr TSU32                   u32Kind      = t_u32Colour == EBatchColour_Multiply ? 1
                                                              : t_u32Colour == EBatchColour_Add    ? 2
+                                                             : t_u32Colour == EBatchColour_Over   ? 3
+                                                             : t_u32Colour == EBatchColour_Alpha  ? 4
                                                                                                   : 0;
             TSU32 const                       arrShift[4]  = {16, 8, 0, 24};
             bool const                        bAlphaTest   = m_D.m_bAlphaTest;
@@ -1551,14 +1563,18 @@ namespace d3d9
                         __m128 vOut = SaturateSse(_mm_loadu_ps(pColour));
                         if (u32Kind != 0)
                         {
-                            // As WritePixel's two blends give it.
+                            // As WritePixel's blends give it.
                             __m128 vDst =
                                 _mm_setr_ps(g_Unit8.m_arr[(u32Old >> 16) & 0xFF], g_Unit8.m_arr[(u32Old >> 8) & 0xFF],
                                             g_Unit8.m_arr[u32Old & 0xFF], bX8 ? 1.0f : g_Unit8.m_arr[u32Old >> 24]);
-                            __m128 const vS = _mm_mul_ps(vOut, _mm_set1_ps(u32Kind == 1 ? 0.0f : 1.0f));
-                            __m128 const vD =
-                                u32Kind == 1 ? _mm_mul_ps(vDst, vOut) : _mm_mul_ps(vDst, _mm_set1_ps(1.0f));
-                            vOut = _mm_add_ps(vS, vD);
+                            TSF32 const  fAlpha = _mm_cvtss_f32(_mm_shuffle_ps(vOut, vOut, _MM_SHUFFLE(3, 3, 3, 3)));
+                            __m128 const vS     = _mm_mul_ps(vOut, _mm_set1_ps(u32Kind == 1   ? 0.0f
+                                                                               : u32Kind == 4 ? fAlpha
+                                                                                              : 1.0f));
+                            __m128 const vD     = u32Kind == 1   ? _mm_mul_ps(vDst, vOut)
+                                                  : u32Kind == 2 ? _mm_mul_ps(vDst, _mm_set1_ps(1.0f))
+                                                                 : _mm_mul_ps(vDst, _mm_set1_ps(1.0f - fAlpha));
+                            vOut                = _mm_add_ps(vS, vD);
                         }
                         u32New = (u32Old & ~u32ByteMask) | (PackUnit8Sse(SaturateSse(vOut)) & u32ByteMask);
                     }
@@ -1580,11 +1596,14 @@ namespace d3d9
                             UnpackColour(u32Old, arrDst);
                             if (bX8)
                                 arrDst[3] = 1.0f;
+                            TSF32 const fAlpha = arrOut[3];
                             for (TSU32 c = 0; c < 4; ++c)
                             {
-                                // As WritePixel's two blends give it.
-                                TSF32 const fS = u32Kind == 1 ? arrOut[c] * 0.0f : arrOut[c] * 1.0f;
-                                TSF32 const fD = u32Kind == 1 ? arrDst[c] * arrOut[c] : arrDst[c] * 1.0f;
+                                // As WritePixel's blends give it.
+                                TSF32 const fS = arrOut[c] * (u32Kind == 1 ? 0.0f : u32Kind == 4 ? fAlpha : 1.0f);
+                                TSF32 const fD = u32Kind == 1   ? arrDst[c] * arrOut[c]
+                                                 : u32Kind == 2 ? arrDst[c] * 1.0f
+                                                                : arrDst[c] * (1.0f - fAlpha);
                                 arrOut[c]      = fS + fD;
                             }
                         }
@@ -2250,7 +2269,11 @@ namespace d3d9
                         return false;
                 return true;
             };
-            m_u32BlendKind = AllChannels(1, 3) ? 1 : AllChannels(2, 2) ? 2 : 0;
+            m_u32BlendKind = AllChannels(1, 3)   ? 1
+                             : AllChannels(2, 2) ? 2
+                             : AllChannels(2, 6) ? 3
+                             : AllChannels(5, 6) ? 4
+                                                 : 0;
             // The float target only written whole without a blend; no
             // colour target at all only behind a depth test.
             bool const bFastWrite = m_u32Writes == 1 && m_arrWrites[0].m_bFast && (!m_bBlend || m_u32BlendKind != 0);

@@ -407,11 +407,14 @@ namespace
     TEST_F(D3D9RasterTest, TheFiltersBlendsMultiplyAndAddEachChannelAndSeparateAlphaStaysItsOwn)
     {
         // Over a target of known colours: zero and source colour multiply
-        // the target by the source, one and one add them (saturated), and
-        // the same factors with another alpha blend (separate) or operation
-        // give that one's result; a plain write replaces the pixel, or only
-        // the channels its write mask lets through.
+        // the target by the source, one and one add them (saturated), one
+        // and inverse source alpha lay a premultiplied source over it,
+        // source alpha and its inverse a plain one, and the same factors
+        // with another alpha blend (separate) or operation give that one's
+        // result; a plain write replaces the pixel, or only the channels its
+        // write mask lets through.
         constexpr TSU32 g_u32SrcColour = 3, g_u32Subtract = 2; // the blend factor and operation
+        constexpr TSU32 g_u32SrcAlpha = 5, g_u32InvSrcAlpha = 6;
         struct SCase
         {
             char const * m_pcName;
@@ -423,25 +426,52 @@ namespace
             f = f > 0.0f ? (f < 1.0f ? f : 1.0f) : 0.0f;
             return static_cast<TSU32>(f * 255.0f + 0.5f);
         };
-        SCase const arrCases[] = {
-            {"multiply", 1, D3DBLEND_ZERO, g_u32SrcColour, D3DBLENDOP_ADD, 0, 0xF,
-             [](TSU32 s, TSU32 d, TSU32)
-             { return s_pToByte((static_cast<TSF32>(d) / 255.0f) * (static_cast<TSF32>(s) / 255.0f)); }},
-            {"add", 1, D3DBLEND_ONE, D3DBLEND_ONE, D3DBLENDOP_ADD, 0, 0xF,
-             [](TSU32 s, TSU32 d, TSU32)
-             { return s_pToByte(static_cast<TSF32>(s) / 255.0f + static_cast<TSF32>(d) / 255.0f); }},
-            {"add, subtracted", 1, D3DBLEND_ONE, D3DBLEND_ONE, g_u32Subtract, 0, 0xF,
-             [](TSU32 s, TSU32 d, TSU32)
-             { return s_pToByte(static_cast<TSF32>(s) / 255.0f - static_cast<TSF32>(d) / 255.0f); }},
-            {"multiply, alpha kept", 1, D3DBLEND_ZERO, g_u32SrcColour, D3DBLENDOP_ADD, 1, 0xF,
-             [](TSU32 s, TSU32 d, TSU32 c)
-             {
+        // The source's alpha (0xC0 below) as the blends read it.
+        static TSF32 const s_fAlpha   = 192.0f / 255.0f;
+        SCase const        arrCases[] = {
+                   {"multiply", 1, D3DBLEND_ZERO, g_u32SrcColour, D3DBLENDOP_ADD, 0, 0xF,
+                    [](TSU32 s, TSU32 d, TSU32)
+                    { return s_pToByte((static_cast<TSF32>(d) / 255.0f) * (static_cast<TSF32>(s) / 255.0f)); }},
+                   {"add", 1, D3DBLEND_ONE, D3DBLEND_ONE, D3DBLENDOP_ADD, 0, 0xF,
+                    [](TSU32 s, TSU32 d, TSU32)
+                    { return s_pToByte(static_cast<TSF32>(s) / 255.0f + static_cast<TSF32>(d) / 255.0f); }},
+                   {"add, subtracted", 1, D3DBLEND_ONE, D3DBLEND_ONE, g_u32Subtract, 0, 0xF,
+                    [](TSU32 s, TSU32 d, TSU32)
+                    { return s_pToByte(static_cast<TSF32>(s) / 255.0f - static_cast<TSF32>(d) / 255.0f); }},
+                   {"multiply, alpha kept", 1, D3DBLEND_ZERO, g_u32SrcColour, D3DBLENDOP_ADD, 1, 0xF,
+                    [](TSU32 s, TSU32 d, TSU32 c)
+                    {
                  // The separate alpha blend: zero and one keep the target's.
                  return c == 3 ? d : s_pToByte((static_cast<TSF32>(d) / 255.0f) * (static_cast<TSF32>(s) / 255.0f));
              }},
-            {"plain", 0, D3DBLEND_ONE, D3DBLEND_ZERO, D3DBLENDOP_ADD, 0, 0xF, [](TSU32 s, TSU32, TSU32) { return s; }},
-            {"plain, red and alpha", 0, D3DBLEND_ONE, D3DBLEND_ZERO, D3DBLENDOP_ADD, 0, 0x9,
-             [](TSU32 s, TSU32 d, TSU32 c) { return c == 0 || c == 3 ? s : d; }},
+                   {"over, premultiplied", 1, D3DBLEND_ONE, g_u32InvSrcAlpha, D3DBLENDOP_ADD, 0, 0xF,
+                    [](TSU32 s, TSU32 d, TSU32) {
+                 return s_pToByte(static_cast<TSF32>(s) / 255.0f +
+                                         (static_cast<TSF32>(d) / 255.0f) * (1.0f - s_fAlpha));
+             }},
+                   {"over by the alpha", 1, g_u32SrcAlpha, g_u32InvSrcAlpha, D3DBLENDOP_ADD, 0, 0xF,
+                    [](TSU32 s, TSU32 d, TSU32)
+                    {
+                 return s_pToByte((static_cast<TSF32>(s) / 255.0f) * s_fAlpha +
+                                         (static_cast<TSF32>(d) / 255.0f) * (1.0f - s_fAlpha));
+             }},
+                   {"over by the alpha, green and blue", 1, g_u32SrcAlpha, g_u32InvSrcAlpha, D3DBLENDOP_ADD, 0, 0x6,
+                    [](TSU32 s, TSU32 d, TSU32 c)
+                    {
+                 return c == 0 || c == 3 ? d
+                                                : s_pToByte((static_cast<TSF32>(s) / 255.0f) * s_fAlpha +
+                                                            (static_cast<TSF32>(d) / 255.0f) * (1.0f - s_fAlpha));
+             }},
+                   {"over, premultiplied, alpha kept", 1, D3DBLEND_ONE, g_u32InvSrcAlpha, D3DBLENDOP_ADD, 1, 0xF,
+                    [](TSU32 s, TSU32 d, TSU32 c)
+                    {
+                 return c == 3 ? d
+                                      : s_pToByte(static_cast<TSF32>(s) / 255.0f +
+                                                  (static_cast<TSF32>(d) / 255.0f) * (1.0f - s_fAlpha));
+             }},
+                   {"plain", 0, D3DBLEND_ONE, D3DBLEND_ZERO, D3DBLENDOP_ADD, 0, 0xF, [](TSU32 s, TSU32, TSU32) { return s; }},
+                   {"plain, red and alpha", 0, D3DBLEND_ONE, D3DBLEND_ZERO, D3DBLENDOP_ADD, 0, 0x9,
+                    [](TSU32 s, TSU32 d, TSU32 c) { return c == 0 || c == 3 ? s : d; }},
         };
         TSU32 const         arrTarget[2] = {0x80FF6020u, 0x10204080u}, u32Source = 0xC0A04010u;
         IDirect3DSurface9 * pTarget = nullptr; // with an alpha of its own
