@@ -1347,7 +1347,14 @@ namespace d3d9
                     __builtin_prefetch(pPixel + m_D.m_pDepth->Pitch());
                 }
             }
-            if (m_pPixelMachine && (m_D.m_bProgramUnseen || (m_D.m_bEarlyDepth && BatchFailsDepth(u32Quads))))
+            bool const bBehind =
+                m_pPixelMachine && !m_D.m_bProgramUnseen && m_D.m_bEarlyDepth && BatchFailsDepth(u32Quads);
+            // Behind what the depth buffer holds and no stencil to count the
+            // failed tests into: no pixel of the batch writes or counts
+            // anything, so neither the program nor the writes run.
+            if (bBehind && !m_D.m_bStencil)
+                return;
+            if (m_pPixelMachine && (m_D.m_bProgramUnseen || bBehind))
             {
                 // Nobody sees the program's colours, or every pixel fails its
                 // depth test below: only the tests and the stencil operations act.
