@@ -1537,6 +1537,10 @@ namespace d3d9
             bool const                        bAlphaTest   = m_D.m_bAlphaTest;
             TSU32 const                       u32AlphaFunc = m_D.m_pRS[D3DRS_ALPHAFUNC];
             TSU32 const                       u32AlphaRef  = m_D.m_pRS[D3DRS_ALPHAREF] & 0xFF;
+            // Read once: a pixel's store through its bytes could be any
+            // object's to the compiler, the draw's included.
+            TSU32 const u32Target   = W.m_u32Target;
+            bool const  bDepthGiven = m_D.m_iDepthOutput >= 0;
             // The bytes of the channels the write mask lets through.
             TSU32 u32ByteMask = 0;
             for (TSU32 c = 0; c < 4; ++c)
@@ -1548,7 +1552,7 @@ namespace d3d9
             {
                 if constexpr (bColour)
                 {
-                    TSF32 const * pColour = m_arrLaneColour[a_uLane][W.m_u32Target];
+                    TSF32 const * pColour = m_arrLaneColour[a_uLane][u32Target];
                     if constexpr (bFloat)
                     {
                         // Written whole, unblended: the red as it is.
@@ -1665,7 +1669,7 @@ namespace d3d9
                         TSU8 *      pZ =
                             pZBits + static_cast<std::size_t>(u32Y) * uZPitch + static_cast<std::size_t>(u32X) * 4;
                         __m128 vZ = _mm_loadu_ps(m_arrLaneZ + 4 * q);
-                        if (m_D.m_iDepthOutput < 0)
+                        if (!bDepthGiven)
                             vZ = _mm_add_ps(vZ, _mm_set1_ps(m_arrQuadBias[q]));
                         // std::clamp: below the least the least, else above
                         // the most the most, else itself (NaN stays).
@@ -1761,8 +1765,7 @@ namespace d3d9
                             std::memcpy(&u32Stored, pZ, 4);
                         else
                             std::memcpy(&u32Stored, pZ, L.m_u32Bytes);
-                        TSF32 const fLaneZ =
-                            m_D.m_iDepthOutput >= 0 ? m_arrLaneZ[uLane] : m_arrLaneZ[uLane] + m_arrQuadBias[q];
+                        TSF32 const fLaneZ = bDepthGiven ? m_arrLaneZ[uLane] : m_arrLaneZ[uLane] + m_arrQuadBias[q];
                         TSU32 const u32New = QuantiseDepth(std::clamp(fLaneZ, fMinZ, fMaxZ), L.m_u32Max);
                         if (!Compare(u32ZFunc, u32New, (u32Stored & u32ZMask) >> L.m_u32Shift))
                             continue;
