@@ -34,7 +34,7 @@ namespace
     constexpr TSU8  g_u8Position = 0, g_u8Normal = 3, g_u8TexCoord = 5, g_u8Color = 10;
     constexpr TSU32 g_u32Diffuse = 0;
     // The blend factor of the source colour and the clamping address mode.
-    constexpr TSU32 g_u32BlendSrcColour = 3, g_u32AddressClamp = 3;
+    constexpr TSU32 g_u32BlendSrcColour = 3, g_u32AddressWrap = 1, g_u32AddressClamp = 3;
 
     // One device with a lockable back buffer and a depth-stencil surface,
     // drawing in software on a given count of threads.
@@ -111,6 +111,31 @@ namespace
                         std::memcpy(static_cast<TSU8 *>(Locked.pBits) + y * Locked.Pitch + 4 * x, &u32, 4);
                     }
                 pTexture->UnlockRect(l);
+            }
+            return Keep(pTexture);
+        }
+
+        // A grey image of one level as the sample's cloud layers are (128 x
+        // 128): soft blobs of density in red and green alike.
+        IDirect3DTexture9 * CloudLayer(TSU32 a_u32Seed)
+        {
+            TSU32 const         u32Side  = 128;
+            IDirect3DTexture9 * pTexture = nullptr;
+            D3DLOCKED_RECT      Locked{};
+            if (FAILED(m_pDevice->CreateTexture(u32Side, u32Side, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pTexture,
+                                                nullptr)))
+                return nullptr;
+            if (SUCCEEDED(pTexture->LockRect(0, &Locked, nullptr, 0)))
+            {
+                for (TSU32 y = 0; y < u32Side; ++y)
+                    for (TSU32 x = 0; x < u32Side; ++x)
+                    {
+                        TSU32 const u32Hash = (x * 73856093u) ^ (y * 19349663u) ^ (a_u32Seed * 83492791u);
+                        TSU32 const u32Grey = ((x + a_u32Seed * 17) % 32 < 16 ? 96u : 32u) + (u32Hash >> 26);
+                        TSU32 const u32     = 0xFF000000u | u32Grey * 0x010101u;
+                        std::memcpy(static_cast<TSU8 *>(Locked.pBits) + y * Locked.Pitch + 4 * x, &u32, 4);
+                    }
+                pTexture->UnlockRect(0);
             }
             return Keep(pTexture);
         }
@@ -517,7 +542,8 @@ namespace
     // shadows and the bloom, at 1024 x 768: two cascade splits of the sun's
     // depth (1024 x 1024, R32F, the village from the sun), the Z pass (the
     // scene depth into an R32F target), the sky dome first over the empty
-    // screen, the village through the default material, the shadow mask
+    // screen (two cloud and two absorption layers, as the sample's sky
+    // draws them), the village through the default material, the shadow mask
     // (one DSSM pass a split into a mask cleared white, the mask then
     // multiplied onto the frame), the bloom (the frame copied to a quarter
     // size, the bright pass, two blurs, the combine added onto the frame)
@@ -547,6 +573,17 @@ namespace
             "  Out.vPosition = mul(float4(vPosition, 1.0), g_matTransform);\n"
             "  Out.fDepth = Out.vPosition.z; return Out; }\n"
             "float4 DepthPS(float fDepth : TEXCOORD0) : COLOR { return float4(fDepth, 0, 0, 1); }\n";
+        // The sky as the engine declares it for the sample's dome: two
+        // cloud layers and two absorption layers, each pair one image at two
+        // scales of the dome's coordinates (the first also scrolled), the
+        // sun not hidden behind the clouds.
+        std::vector<D3DXMACRO> const arrSkyDefines = {
+            {"XFX_PS_ABSORBATION",
+             "((tex2D( g_SamplerData[2], XFX_PS_TEX1 )) + (tex2D( g_SamplerData[3], XFX_PS_TEX0 )))"},
+            {"XFX_PS_CLOUDS", "((tex2D( g_SamplerData[0], XFX_PS_TEX1 )) + (tex2D( g_SamplerData[1], XFX_PS_TEX0 )))"},
+            {"XFX_QUALITY", "2"},
+            {"XFX_VS_TEX0", "( XFX_VS_INPUT_TEX0 * g_vShaderData[9].xy )"},
+            {"XFX_VS_TEX1", "( ( XFX_VS_INPUT_TEX0 * g_vShaderData[8].xy ) + g_vShaderData[7].xy )"}};
         CEffectProgram DepthVS, SunVS, DepthPS, ScreenVS, MaskPS, UpscalePS, BrightPS, BlurPS, CombinePS, SkyVS, SkyPS;
         bool const     bCompiled = DepthVS.Compile(Device, strDepth, "DepthVS", "vs_2_0") &&
                                SunVS.Compile(Device, strDepth, "SunVS", "vs_2_0") &&
@@ -557,10 +594,8 @@ namespace
                                BrightPS.Compile(Device, strBloom, "BrightPassPS", "ps_2_0") &&
                                BlurPS.Compile(Device, strBloom, "BlurPS", "ps_2_0") &&
                                CombinePS.Compile(Device, strBloom, "CombinePS", "ps_2_0") &&
-                               SkyVS.Compile(Device, strSky, "VS", "vs_2_0", {{"XFX_SUN_OCCLUSION_BILLBOARD", "1"}}) &&
-                               SkyPS.Compile(Device, strSky, "PS", "ps_2_0",
-                                             {{"XFX_SUN_OCCLUSION_BILLBOARD", "1"},
-                                              {"XFX_PS_CLOUDS", "tex2D(g_SamplerData[0], In.vTexCoord.xy)"}});
+                               SkyVS.Compile(Device, strSky, "VS", "vs_2_0", arrSkyDefines) &&
+                               SkyPS.Compile(Device, strSky, "PS", "ps_2_0", arrSkyDefines);
         SRenderTexture const arrSplits[2] = {MakeTarget(Device, u32Map, u32Map, D3DFMT_R32F),
                                              MakeTarget(Device, u32Map, u32Map, D3DFMT_R32F)};
         SRenderTexture const SceneDepth   = MakeTarget(Device, u32W, u32H, D3DFMT_R32F);
@@ -585,11 +620,13 @@ namespace
             a_State.SkipWithError("the lit frame's programs or targets could not be made");
             return;
         }
-        IDirect3DTexture9 *              pGround = Device.Checker(0xFF6A8F3Au, 0xFF5C7F30u);
-        IDirect3DTexture9 *              pAtlas  = Device.Checker(0xFFFFFFFFu, 0x00000000u);
-        IDirect3DTexture9 *              pClouds = Device.Checker(0xFF202020u, 0xFF909090u);
-        std::vector<SMeshVertex> const   arrMesh = VillageMesh();
-        std::vector<SScreenVertex> const arrText = TextQuads(120, u32W);
+        IDirect3DTexture9 * pGround = Device.Checker(0xFF6A8F3Au, 0xFF5C7F30u);
+        IDirect3DTexture9 * pAtlas  = Device.Checker(0xFFFFFFFFu, 0x00000000u);
+        // The cloud layers and their absorption images.
+        IDirect3DTexture9 * const      arrLayers[4] = {Device.CloudLayer(1), Device.CloudLayer(2), Device.CloudLayer(3),
+                                                       Device.CloudLayer(4)};
+        std::vector<SMeshVertex> const arrMesh      = VillageMesh();
+        std::vector<SScreenVertex> const arrText    = TextQuads(120, u32W);
         // The screen grid of the filters and of the sky: 16 x 12 cells.
         std::vector<SGridVertex> arrScreen;
         for (TSU32 j = 0; j < 12; ++j)
@@ -695,21 +732,48 @@ namespace
             SkyPS.Bind(Device);
             SkyVS.Matrix(Device, "g_matViewProj", Camera);
             SkyVS.Matrix(Device, "g_matInvProj", InvProj);
-            TSF32 const arrSkyData[5][4] = {
-                {0.3f, -0.8f, 0.5f, 0}, {1.0f, 0.9f, 0.7f, 0}, {0.35f, 0.55f, 0.9f, 0}, {0.8f, 0.85f, 0.9f, 0}};
-            TSF32 const arrInvView[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+            // The sun's direction, its colour, the sky's, the haze's, the
+            // world matrix, then the first layer's scroll and the two scales
+            // (the sample's cloud sizes 0.3 and 3).
+            TSF32 const arrSkyData[10][4] = {{0.3f, -0.8f, 0.5f, 0},
+                                             {1.0f, 0.9f, 0.7f, 0},
+                                             {0.35f, 0.55f, 0.9f, 0},
+                                             {0.8f, 0.85f, 0.9f, 0},
+                                             {1, 0, 0, 0},
+                                             {0, 1, 0, 0},
+                                             {0, 0, 1, 0},
+                                             {0.02f, 0.0f, 0, 0},
+                                             {1.0f / 0.3f, 1.0f / 0.3f, 0, 0},
+                                             {1.0f / 3.0f, 1.0f / 3.0f, 0, 0}};
+            TSF32 const arrInvView[3][4]  = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
             Device->SetVertexShaderConstantF(8, &arrInvView[0][0], 3);
-            Device->SetVertexShaderConstantF(31, &arrSkyData[0][0], 4);
+            Device->SetVertexShaderConstantF(31, &arrSkyData[0][0], 10);
             TSF32 const arrCloudData[2][4] = {{0.9f, 0.9f, 0.95f, 0.6f}, {1.0f, 0.9f, 0.7f, 0}};
             Device->SetPixelShaderConstantF(6, &arrCloudData[0][0], 2);
-            SkyPS.Texture(Device, "g_SamplerData", pClouds, true);
+            // Each layer wrapped and filtered as the engine's samplers are
+            // (bilinear, the mipmap filter on an image of one level).
+            for (TSU32 l = 0; l < 4; ++l)
+            {
+                Device->SetTexture(9 + l, arrLayers[l]);
+                Device->SetSamplerState(9 + l, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+                Device->SetSamplerState(9 + l, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+                Device->SetSamplerState(9 + l, D3DSAMP_MIPFILTER, D3DTEXF_LINEAR);
+                Device->SetSamplerState(9 + l, D3DSAMP_ADDRESSU, g_u32AddressWrap);
+                Device->SetSamplerState(9 + l, D3DSAMP_ADDRESSV, g_u32AddressWrap);
+            }
             Device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<TSU32>(arrScreen.size() / 3), arrScreen.data(),
                                     sizeof(SGridVertex));
+            // The village's map samples stage 9 bilinear and clamped, one level.
+            for (TSU32 l = 1; l < 4; ++l)
+                Device->SetTexture(9 + l, nullptr);
+            Device->SetSamplerState(9, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
+            Device->SetSamplerState(9, D3DSAMP_ADDRESSU, g_u32AddressClamp);
+            Device->SetSamplerState(9, D3DSAMP_ADDRESSV, g_u32AddressClamp);
             // The village through the default material, the sky's
             // registers given back.
-            TSF32 const arrZeros[4][4] = {};
+            TSF32 const arrZeros[10][4] = {};
             Device->SetVertexShaderConstantF(8, &arrZeros[0][0], 3);
-            Device->SetVertexShaderConstantF(31, &arrZeros[0][0], 1);
+            Device->SetVertexShaderConstantF(31, &arrZeros[0][0], 10);
             Device->SetPixelShaderConstantF(6, &arrZeros[0][0], 2);
             Device->SetRenderState(D3DRS_ZWRITEENABLE, 1);
             Device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);

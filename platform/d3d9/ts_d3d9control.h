@@ -297,6 +297,11 @@ namespace d3d9
     // bytes either way, the switch for tests that check it.
     D3D9_EXPORT void SetRasterRowRuns(bool a_bOn);
     D3D9_EXPORT bool IsRasterRowRuns();
+    // Whether a batch's depth test takes a quad's four lanes at once (the
+    // four-byte depth layouts of 24 bits, a quad inside its tile; on by
+    // default): the same bytes either way, the switch for tests that check it.
+    D3D9_EXPORT void SetRasterQuadDepth(bool a_bOn);
+    D3D9_EXPORT bool IsRasterQuadDepth();
 
     // Event queries answer S_FALSE this many times after each end marker
     // before they answer S_OK; occlusion queries likewise. An occlusion

@@ -736,12 +736,15 @@ namespace d3d9
             bool  m_bDepthWork = false;
             bool  m_bStencil   = false;
             TSU32 m_arrBlendSrc[4]{}, m_arrBlendDst[4]{}, m_arrBlendOp[4]{};
-            // The two blends a frame's filters use, the same on every
-            // channel: 1 the target multiplied by the source (zero, source
-            // colour, add), 2 the source added (one, one, add); 0 any other.
+            // The blends a frame's filters and its overlays use, the same on
+            // every channel: 1 the target multiplied by the source (zero,
+            // source colour, add), 2 the source added (one, one, add), 3 the
+            // source over the target by its alpha, premultiplied (one,
+            // inverse source alpha, add), 4 the same not premultiplied
+            // (source alpha, inverse source alpha, add); 0 any other.
             TSU32 m_u32BlendKind = 0;
             // No stencil or sRGB; one 8-bit target unblended or with one of
-            // the two blends above, one float target written whole, or only
+            // the blends above, one float target written whole, or only
             // the depth test (an alpha test before any of them): the batch's
             // pixels are written in one loop.
             bool m_bBatchWrite = false;
@@ -1032,6 +1035,9 @@ namespace d3d9
 #endif
 
         std::atomic<bool> g_bScanRowRuns{true};
+        // Whether a batch's depth test takes a quad's four lanes at once
+        // where it can (SetRasterQuadDepth).
+        std::atomic<bool> g_bQuadDepth{true};
 
         // The floor of a_iA / a_iB for a divisor above zero.
         inline TSI64 FloorDivide(TSI64 a_iA, TSI64 a_iB)
@@ -1341,7 +1347,14 @@ namespace d3d9
                     __builtin_prefetch(pPixel + m_D.m_pDepth->Pitch());
                 }
             }
-            if (m_pPixelMachine && (m_D.m_bProgramUnseen || (m_D.m_bEarlyDepth && BatchFailsDepth(u32Quads))))
+            bool const bBehind =
+                m_pPixelMachine && !m_D.m_bProgramUnseen && m_D.m_bEarlyDepth && BatchFailsDepth(u32Quads);
+            // Behind what the depth buffer holds and no stencil to count the
+            // failed tests into: no pixel of the batch writes or counts
+            // anything, so neither the program nor the writes run.
+            if (bBehind && !m_D.m_bStencil)
+                return;
+            if (m_pPixelMachine && (m_D.m_bProgramUnseen || bBehind))
             {
                 // Nobody sees the program's colours, or every pixel fails its
                 // depth test below: only the tests and the stencil operations act.
@@ -1404,11 +1417,23 @@ namespace d3d9
                         TSF32 const fD = m_D.m_bFogByW ? (fW != 0.0f ? 1.0f / fW : 0.0f) : m_arrLaneZ[uLane];
                         fFactor        = FogFactor(u32Mode, fD, fStart, fEnd, fDensity);
                     }
+#if defined(__x86_64__)
+                    // The three colours at once, the same products and sum
+                    // a channel; the alpha kept.
+                    TSF32 * const pColour = m_arrLaneColour[uLane][0];
+                    __m128 const  vColour = _mm_loadu_ps(pColour);
+                    __m128 const  vFogged =
+                        _mm_add_ps(_mm_mul_ps(_mm_set1_ps(fFactor), vColour),
+                                   _mm_mul_ps(_mm_set1_ps(1.0f - fFactor), _mm_loadu_ps(m_D.m_arrFogColour)));
+                    __m128 const vAlpha = _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, -1));
+                    _mm_storeu_ps(pColour, _mm_or_ps(_mm_and_ps(vAlpha, vColour), _mm_andnot_ps(vAlpha, vFogged)));
+#else
                     for (TSU32 c = 0; c < 3; ++c)
                     {
                         TSF32 & f = m_arrLaneColour[uLane][0][c];
                         f         = fFactor * f + (1.0f - fFactor) * m_D.m_arrFogColour[c];
                     }
+#endif
                 }
             }
             if (m_D.m_bBatchWrite)
@@ -1429,8 +1454,9 @@ namespace d3d9
         }
 
         // The colour write of a batch: none, one float target, one 8-bit
-        // target written whole without a blend, multiplied, added, or
-        // written in part.
+        // target written whole without a blend, multiplied, added, written
+        // in part, or blended over by the source's alpha (premultiplied or
+        // not).
         enum EBatchColour : TSU32
         {
             EBatchColour_None,
@@ -1439,6 +1465,8 @@ namespace d3d9
             EBatchColour_Multiply,
             EBatchColour_Add,
             EBatchColour_Part,
+            EBatchColour_Over,
+            EBatchColour_Alpha,
         };
 
         void CTileDrawer::WriteBatch(TSU32 a_u32Quads)
@@ -1449,6 +1477,8 @@ namespace d3d9
                                                           : W.m_bFloat         ? EBatchColour_Float
                                                           : u32Kind == 1       ? EBatchColour_Multiply
                                                           : u32Kind == 2       ? EBatchColour_Add
+                                                          : u32Kind == 3       ? EBatchColour_Over
+                                                          : u32Kind == 4       ? EBatchColour_Alpha
                                                           : W.m_u32Mask == 0xF ? EBatchColour_Whole
                                                                                : EBatchColour_Part;
             bool const                        bDepth    = m_D.m_bDepthWork;
@@ -1465,6 +1495,8 @@ namespace d3d9
                 TS_WRITE_BATCH(EBatchColour_Multiply)
                 TS_WRITE_BATCH(EBatchColour_Add)
                 TS_WRITE_BATCH(EBatchColour_Part)
+                TS_WRITE_BATCH(EBatchColour_Over)
+                TS_WRITE_BATCH(EBatchColour_Alpha)
 #undef TS_WRITE_BATCH
             default:
                 break;
@@ -1498,17 +1530,221 @@ namespace d3d9
             TSU32 const                       u32Mask      = W.m_u32Mask;
             constexpr TSU32                   u32Kind      = t_u32Colour == EBatchColour_Multiply ? 1
                                                              : t_u32Colour == EBatchColour_Add    ? 2
+                                                             : t_u32Colour == EBatchColour_Over   ? 3
+                                                             : t_u32Colour == EBatchColour_Alpha  ? 4
                                                                                                   : 0;
             TSU32 const                       arrShift[4]  = {16, 8, 0, 24};
             bool const                        bAlphaTest   = m_D.m_bAlphaTest;
             TSU32 const                       u32AlphaFunc = m_D.m_pRS[D3DRS_ALPHAFUNC];
             TSU32 const                       u32AlphaRef  = m_D.m_pRS[D3DRS_ALPHAREF] & 0xFF;
+            // Read once: a pixel's store through its bytes could be any
+            // object's to the compiler, the draw's included.
+            TSU32 const u32Target   = W.m_u32Target;
+            bool const  bDepthGiven = m_D.m_iDepthOutput >= 0;
             // The bytes of the channels the write mask lets through.
             TSU32 u32ByteMask = 0;
             for (TSU32 c = 0; c < 4; ++c)
                 if (u32Mask & (1u << c))
                     u32ByteMask |= 0xFFu << arrShift[c];
+            // A passed lane's colour into the target.
+            auto const WriteLaneColour =
+                [&]([[maybe_unused]] TSU32 a_uLane, [[maybe_unused]] TSU32 a_u32X, [[maybe_unused]] TSU32 a_u32Y)
+            {
+                if constexpr (bColour)
+                {
+                    TSF32 const * pColour = m_arrLaneColour[a_uLane][u32Target];
+                    if constexpr (bFloat)
+                    {
+                        // Written whole, unblended: the red as it is.
+                        std::memcpy(pBits + static_cast<std::size_t>(a_u32Y) * uPitch +
+                                        static_cast<std::size_t>(a_u32X) * 4,
+                                    &pColour[0], 4);
+                        return;
+                    }
+                    TSU8 * pPixel =
+                        pBits + static_cast<std::size_t>(a_u32Y) * uPitch + static_cast<std::size_t>(a_u32X) * 4;
+#if defined(__x86_64__)
+                    TSU32 u32New = 0;
+                    if (t_u32Colour == EBatchColour_Whole)
+                        u32New = PackUnit8Sse(SaturateSse(_mm_loadu_ps(pColour)));
+                    else
+                    {
+                        TSU32 u32Old = 0;
+                        std::memcpy(&u32Old, pPixel, 4);
+                        __m128 vOut = SaturateSse(_mm_loadu_ps(pColour));
+                        if (u32Kind != 0)
+                        {
+                            // As WritePixel's blends give it.
+                            __m128 vDst =
+                                _mm_setr_ps(g_Unit8.m_arr[(u32Old >> 16) & 0xFF], g_Unit8.m_arr[(u32Old >> 8) & 0xFF],
+                                            g_Unit8.m_arr[u32Old & 0xFF], bX8 ? 1.0f : g_Unit8.m_arr[u32Old >> 24]);
+                            TSF32 const  fAlpha = _mm_cvtss_f32(_mm_shuffle_ps(vOut, vOut, _MM_SHUFFLE(3, 3, 3, 3)));
+                            __m128 const vS     = _mm_mul_ps(vOut, _mm_set1_ps(u32Kind == 1   ? 0.0f
+                                                                               : u32Kind == 4 ? fAlpha
+                                                                                              : 1.0f));
+                            __m128 const vD     = u32Kind == 1   ? _mm_mul_ps(vDst, vOut)
+                                                  : u32Kind == 2 ? _mm_mul_ps(vDst, _mm_set1_ps(1.0f))
+                                                                 : _mm_mul_ps(vDst, _mm_set1_ps(1.0f - fAlpha));
+                            vOut                = _mm_add_ps(vS, vD);
+                        }
+                        u32New = (u32Old & ~u32ByteMask) | (PackUnit8Sse(SaturateSse(vOut)) & u32ByteMask);
+                    }
+#else
+                    TSF32 arrOut[4];
+                    for (TSU32 c = 0; c < 4; ++c)
+                        arrOut[c] = Saturate(pColour[c]);
+                    TSU32 u32New = 0;
+                    if (t_u32Colour == EBatchColour_Whole)
+                        u32New = ToUnit8(arrOut[2]) | (ToUnit8(arrOut[1]) << 8) | (ToUnit8(arrOut[0]) << 16) |
+                                 (ToUnit8(arrOut[3]) << 24);
+                    else
+                    {
+                        TSU32 u32Old = 0;
+                        std::memcpy(&u32Old, pPixel, 4);
+                        if (u32Kind != 0)
+                        {
+                            TSF32 arrDst[4];
+                            UnpackColour(u32Old, arrDst);
+                            if (bX8)
+                                arrDst[3] = 1.0f;
+                            TSF32 const fAlpha = arrOut[3];
+                            for (TSU32 c = 0; c < 4; ++c)
+                            {
+                                // As WritePixel's blends give it.
+                                TSF32 const fS = arrOut[c] * (u32Kind == 1 ? 0.0f : u32Kind == 4 ? fAlpha : 1.0f);
+                                TSF32 const fD = u32Kind == 1   ? arrDst[c] * arrOut[c]
+                                                 : u32Kind == 2 ? arrDst[c] * 1.0f
+                                                                : arrDst[c] * (1.0f - fAlpha);
+                                arrOut[c]      = fS + fD;
+                            }
+                        }
+                        u32New = u32Old;
+                        for (TSU32 c = 0; c < 4; ++c)
+                            if (u32Mask & (1u << c))
+                                u32New = (u32New & ~(0xFFu << arrShift[c])) | (ToUnit8(arrOut[c]) << arrShift[c]);
+                    }
+#endif
+                    if (bX8)
+                        u32New |= 0xFF000000u;
+                    std::memcpy(pPixel, &u32New, 4);
+                }
+            };
+#if defined(__x86_64__)
+            // A quad whose four pixels lie in the drawer's clip (so in no
+            // other drawer's) and in the depth surface takes its depth test
+            // four lanes at a time for a four-byte layout whose depths are
+            // below 2^31 (the 24-bit ones): the lanes' alpha tests first,
+            // then the same clamp, the same rounding in double, the same
+            // comparison, the depth written where a lane passes; then its
+            // passed lanes' colours in turn.
+            bool const bQuadDepth =
+                bDepth && bZ4 && L.m_u32Max <= 0x7FFFFFFFu && g_bQuadDepth.load(std::memory_order_relaxed);
+            TSI64 const   iQuadRight  = std::min<TSI64>(m_iClipRight, bDepth ? pDepth->Desc().Width : 0);
+            TSI64 const   iQuadBottom = std::min<TSI64>(m_iClipBottom, bDepth ? pDepth->Desc().Height : 0);
+            __m128i const vZMask      = _mm_set1_epi32(static_cast<TSI32>(u32ZMask));
+            __m128i const vShift      = _mm_cvtsi32_si128(static_cast<TSI32>(L.m_u32Shift));
+            __m128 const  vMinZ = _mm_set1_ps(fMinZ), vMaxZ = _mm_set1_ps(fMaxZ);
+            __m128d const vMax = _mm_set1_pd(static_cast<TSF64>(L.m_u32Max));
+#endif
             for (TSU32 q = 0; q < a_u32Quads; ++q)
+            {
+#if defined(__x86_64__)
+                if constexpr (bDepth)
+                    if (bQuadDepth && static_cast<TSI64>(m_arrQuadX[q]) >= m_iClipLeft &&
+                        static_cast<TSI64>(m_arrQuadX[q]) + 1 < iQuadRight &&
+                        static_cast<TSI64>(m_arrQuadY[q]) >= m_iClipTop &&
+                        static_cast<TSI64>(m_arrQuadY[q]) + 1 < iQuadBottom)
+                    {
+                        TSU32 u32Live = m_arrQuadMask[q] & 0xFu;
+                        // The lanes killed or failing the alpha test drop out first.
+                        for (TSU32 l = 0; l < 4; ++l)
+                            if ((u32Live & (1u << l)) &&
+                                (m_arrLaneKilled[4 * q + l] ||
+                                 (bAlphaTest &&
+                                  !Compare(u32AlphaFunc, ToUnit8(m_arrLaneColour[4 * q + l][0][3]), u32AlphaRef))))
+                                u32Live &= ~(1u << l);
+                        if (u32Live == 0)
+                            continue;
+                        TSU32 const u32X = m_arrQuadX[q], u32Y = m_arrQuadY[q];
+                        TSU8 *      pZ =
+                            pZBits + static_cast<std::size_t>(u32Y) * uZPitch + static_cast<std::size_t>(u32X) * 4;
+                        __m128 vZ = _mm_loadu_ps(m_arrLaneZ + 4 * q);
+                        if (!bDepthGiven)
+                            vZ = _mm_add_ps(vZ, _mm_set1_ps(m_arrQuadBias[q]));
+                        // std::clamp: below the least the least, else above
+                        // the most the most, else itself (NaN stays).
+                        __m128 const vBelow = _mm_cmplt_ps(vZ, vMinZ);
+                        __m128 const vAbove = _mm_andnot_ps(vBelow, _mm_cmplt_ps(vMaxZ, vZ));
+                        vZ                  = _mm_or_ps(_mm_and_ps(vBelow, vMinZ), _mm_andnot_ps(vBelow, vZ));
+                        vZ                  = _mm_or_ps(_mm_and_ps(vAbove, vMaxZ), _mm_andnot_ps(vAbove, vZ));
+                        // QuantiseDepth: 0 unless above 0, the most from 1 on.
+                        __m128i const vPositive = _mm_castps_si128(_mm_cmpgt_ps(vZ, _mm_setzero_ps()));
+                        __m128i const vWhole    = _mm_castps_si128(_mm_cmpge_ps(vZ, _mm_set1_ps(1.0f)));
+                        __m128d const vHalf     = _mm_set1_pd(0.5);
+                        __m128i const vLow = _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(_mm_cvtps_pd(vZ), vMax), vHalf));
+                        __m128i const vHigh =
+                            _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(vZ, vZ)), vMax), vHalf));
+                        __m128i vNew = _mm_unpacklo_epi64(vLow, vHigh);
+                        vNew = _mm_or_si128(_mm_and_si128(vWhole, _mm_set1_epi32(static_cast<TSI32>(L.m_u32Max))),
+                                            _mm_andnot_si128(vWhole, vNew));
+                        vNew = _mm_and_si128(vPositive, vNew);
+                        __m128i const vStored =
+                            _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<__m128i const *>(pZ)),
+                                               _mm_loadl_epi64(reinterpret_cast<__m128i const *>(pZ + uZPitch)));
+                        __m128i const vRef = _mm_srl_epi32(_mm_and_si128(vStored, vZMask), vShift);
+                        __m128i const vAll = _mm_set1_epi32(-1);
+                        __m128i       vPass;
+                        switch (u32ZFunc)
+                        {
+                        case 1:
+                            vPass = _mm_setzero_si128();
+                            break;
+                        case 2:
+                            vPass = _mm_cmpgt_epi32(vRef, vNew);
+                            break;
+                        case 3:
+                            vPass = _mm_cmpeq_epi32(vNew, vRef);
+                            break;
+                        case 4:
+                            vPass = _mm_xor_si128(_mm_cmpgt_epi32(vNew, vRef), vAll);
+                            break;
+                        case 5:
+                            vPass = _mm_cmpgt_epi32(vNew, vRef);
+                            break;
+                        case 6:
+                            vPass = _mm_xor_si128(_mm_cmpeq_epi32(vNew, vRef), vAll);
+                            break;
+                        case 7:
+                            vPass = _mm_xor_si128(_mm_cmpgt_epi32(vRef, vNew), vAll);
+                            break;
+                        default:
+                            vPass = vAll;
+                            break;
+                        }
+                        TSU32 const u32Pass = static_cast<TSU32>(_mm_movemask_ps(_mm_castsi128_ps(vPass))) & u32Live;
+                        if (u32Pass == 0)
+                            continue;
+                        if (bZWrite)
+                        {
+                            __m128i const vLanes = _mm_setr_epi32((u32Pass & 1u) ? -1 : 0, (u32Pass & 2u) ? -1 : 0,
+                                                                  (u32Pass & 4u) ? -1 : 0, (u32Pass & 8u) ? -1 : 0);
+                            __m128i const vWritten =
+                                _mm_or_si128(_mm_andnot_si128(vZMask, vStored), _mm_sll_epi32(vNew, vShift));
+                            __m128i const vOut =
+                                _mm_or_si128(_mm_and_si128(vLanes, vWritten), _mm_andnot_si128(vLanes, vStored));
+                            _mm_storel_epi64(reinterpret_cast<__m128i *>(pZ), vOut);
+                            _mm_storel_epi64(reinterpret_cast<__m128i *>(pZ + uZPitch), _mm_unpackhi_epi64(vOut, vOut));
+                        }
+                        constexpr TSU8 arrBits[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+                        m_u64Passed += arrBits[u32Pass];
+                        if constexpr (!bColour)
+                            continue;
+                        for (TSU32 l = 0; l < 4; ++l)
+                            if (u32Pass & (1u << l))
+                                WriteLaneColour(4 * q + l, u32X + (l & 1), u32Y + (l >> 1));
+                        continue;
+                    }
+#endif
                 for (TSU32 l = 0; l < 4; ++l)
                 {
                     TSU32 const uLane = 4 * q + l;
@@ -1529,8 +1765,7 @@ namespace d3d9
                             std::memcpy(&u32Stored, pZ, 4);
                         else
                             std::memcpy(&u32Stored, pZ, L.m_u32Bytes);
-                        TSF32 const fLaneZ =
-                            m_D.m_iDepthOutput >= 0 ? m_arrLaneZ[uLane] : m_arrLaneZ[uLane] + m_arrQuadBias[q];
+                        TSF32 const fLaneZ = bDepthGiven ? m_arrLaneZ[uLane] : m_arrLaneZ[uLane] + m_arrQuadBias[q];
                         TSU32 const u32New = QuantiseDepth(std::clamp(fLaneZ, fMinZ, fMaxZ), L.m_u32Max);
                         if (!Compare(u32ZFunc, u32New, (u32Stored & u32ZMask) >> L.m_u32Shift))
                             continue;
@@ -1547,79 +1782,9 @@ namespace d3d9
                         }
                     }
                     ++m_u64Passed;
-                    if constexpr (!bColour)
-                        continue;
-                    TSF32 const * pColour = m_arrLaneColour[uLane][W.m_u32Target];
-                    if constexpr (bFloat)
-                    {
-                        // Written whole, unblended: the red as it is.
-                        std::memcpy(pBits + static_cast<std::size_t>(u32Y) * uPitch +
-                                        static_cast<std::size_t>(u32X) * 4,
-                                    &pColour[0], 4);
-                        continue;
-                    }
-                    TSU8 * pPixel =
-                        pBits + static_cast<std::size_t>(u32Y) * uPitch + static_cast<std::size_t>(u32X) * 4;
-#if defined(__x86_64__)
-                    TSU32 u32New = 0;
-                    if (t_u32Colour == EBatchColour_Whole)
-                        u32New = PackUnit8Sse(SaturateSse(_mm_loadu_ps(pColour)));
-                    else
-                    {
-                        TSU32 u32Old = 0;
-                        std::memcpy(&u32Old, pPixel, 4);
-                        __m128 vOut = SaturateSse(_mm_loadu_ps(pColour));
-                        if (u32Kind != 0)
-                        {
-                            // As WritePixel's two blends give it.
-                            __m128 vDst =
-                                _mm_setr_ps(g_Unit8.m_arr[(u32Old >> 16) & 0xFF], g_Unit8.m_arr[(u32Old >> 8) & 0xFF],
-                                            g_Unit8.m_arr[u32Old & 0xFF], bX8 ? 1.0f : g_Unit8.m_arr[u32Old >> 24]);
-                            __m128 const vS = _mm_mul_ps(vOut, _mm_set1_ps(u32Kind == 1 ? 0.0f : 1.0f));
-                            __m128 const vD =
-                                u32Kind == 1 ? _mm_mul_ps(vDst, vOut) : _mm_mul_ps(vDst, _mm_set1_ps(1.0f));
-                            vOut = _mm_add_ps(vS, vD);
-                        }
-                        u32New = (u32Old & ~u32ByteMask) | (PackUnit8Sse(SaturateSse(vOut)) & u32ByteMask);
-                    }
-#else
-                    TSU8 * pPixel =
-                        pBits + static_cast<std::size_t>(u32Y) * uPitch + static_cast<std::size_t>(u32X) * 4;
-                    TSF32 arrOut[4];
-                    for (TSU32 c = 0; c < 4; ++c)
-                        arrOut[c] = Saturate(pColour[c]);
-                    TSU32 u32New = 0;
-                    if (t_u32Colour == EBatchColour_Whole)
-                        u32New = ToUnit8(arrOut[2]) | (ToUnit8(arrOut[1]) << 8) | (ToUnit8(arrOut[0]) << 16) |
-                                 (ToUnit8(arrOut[3]) << 24);
-                    else
-                    {
-                        TSU32 u32Old = 0;
-                        std::memcpy(&u32Old, pPixel, 4);
-                        if (u32Kind != 0)
-                        {
-                            TSF32 arrDst[4];
-                            UnpackColour(u32Old, arrDst);
-                            if (bX8)
-                                arrDst[3] = 1.0f;
-                            for (TSU32 c = 0; c < 4; ++c)
-                            {
-                                // As WritePixel's two blends give it.
-                                TSF32 const fS = u32Kind == 1 ? arrOut[c] * 0.0f : arrOut[c] * 1.0f;
-                                TSF32 const fD = u32Kind == 1 ? arrDst[c] * arrOut[c] : arrDst[c] * 1.0f;
-                                arrOut[c]      = fS + fD;
-                            }
-                        }
-                        u32New = u32Old;
-                        for (TSU32 c = 0; c < 4; ++c)
-                            if (u32Mask & (1u << c))
-                                u32New = (u32New & ~(0xFFu << arrShift[c])) | (ToUnit8(arrOut[c]) << arrShift[c]);
-                    }
-#endif
-                    if (bX8)
-                        u32New |= 0xFF000000u;
-                    std::memcpy(pPixel, &u32New, 4);
+                    WriteLaneColour(uLane, u32X, u32Y);
                 }
+            }
         }
 
         bool CTileDrawer::BatchFailsDepth(TSU32 a_u32Quads) const
@@ -2114,7 +2279,11 @@ namespace d3d9
                         return false;
                 return true;
             };
-            m_u32BlendKind = AllChannels(1, 3) ? 1 : AllChannels(2, 2) ? 2 : 0;
+            m_u32BlendKind = AllChannels(1, 3)   ? 1
+                             : AllChannels(2, 2) ? 2
+                             : AllChannels(2, 6) ? 3
+                             : AllChannels(5, 6) ? 4
+                                                 : 0;
             // The float target only written whole without a blend; no
             // colour target at all only behind a depth test.
             bool const bFastWrite = m_u32Writes == 1 && m_arrWrites[0].m_bFast && (!m_bBlend || m_u32BlendKind != 0);
@@ -3124,6 +3293,16 @@ namespace d3d9
     bool IsRasterRowRuns()
     {
         return raster::g_bScanRowRuns;
+    }
+
+    void SetRasterQuadDepth(bool a_bOn)
+    {
+        raster::g_bQuadDepth = a_bOn;
+    }
+
+    bool IsRasterQuadDepth()
+    {
+        return raster::g_bQuadDepth;
     }
 
     void SetRasterWideInterpolation(bool a_bOn)

@@ -407,11 +407,14 @@ namespace
     TEST_F(D3D9RasterTest, TheFiltersBlendsMultiplyAndAddEachChannelAndSeparateAlphaStaysItsOwn)
     {
         // Over a target of known colours: zero and source colour multiply
-        // the target by the source, one and one add them (saturated), and
-        // the same factors with another alpha blend (separate) or operation
-        // give that one's result; a plain write replaces the pixel, or only
-        // the channels its write mask lets through.
+        // the target by the source, one and one add them (saturated), one
+        // and inverse source alpha lay a premultiplied source over it,
+        // source alpha and its inverse a plain one, and the same factors
+        // with another alpha blend (separate) or operation give that one's
+        // result; a plain write replaces the pixel, or only the channels its
+        // write mask lets through.
         constexpr TSU32 g_u32SrcColour = 3, g_u32Subtract = 2; // the blend factor and operation
+        constexpr TSU32 g_u32SrcAlpha = 5, g_u32InvSrcAlpha = 6;
         struct SCase
         {
             char const * m_pcName;
@@ -423,25 +426,52 @@ namespace
             f = f > 0.0f ? (f < 1.0f ? f : 1.0f) : 0.0f;
             return static_cast<TSU32>(f * 255.0f + 0.5f);
         };
-        SCase const arrCases[] = {
-            {"multiply", 1, D3DBLEND_ZERO, g_u32SrcColour, D3DBLENDOP_ADD, 0, 0xF,
-             [](TSU32 s, TSU32 d, TSU32)
-             { return s_pToByte((static_cast<TSF32>(d) / 255.0f) * (static_cast<TSF32>(s) / 255.0f)); }},
-            {"add", 1, D3DBLEND_ONE, D3DBLEND_ONE, D3DBLENDOP_ADD, 0, 0xF,
-             [](TSU32 s, TSU32 d, TSU32)
-             { return s_pToByte(static_cast<TSF32>(s) / 255.0f + static_cast<TSF32>(d) / 255.0f); }},
-            {"add, subtracted", 1, D3DBLEND_ONE, D3DBLEND_ONE, g_u32Subtract, 0, 0xF,
-             [](TSU32 s, TSU32 d, TSU32)
-             { return s_pToByte(static_cast<TSF32>(s) / 255.0f - static_cast<TSF32>(d) / 255.0f); }},
-            {"multiply, alpha kept", 1, D3DBLEND_ZERO, g_u32SrcColour, D3DBLENDOP_ADD, 1, 0xF,
-             [](TSU32 s, TSU32 d, TSU32 c)
-             {
+        // The source's alpha (0xC0 below) as the blends read it.
+        static TSF32 const s_fAlpha   = 192.0f / 255.0f;
+        SCase const        arrCases[] = {
+                   {"multiply", 1, D3DBLEND_ZERO, g_u32SrcColour, D3DBLENDOP_ADD, 0, 0xF,
+                    [](TSU32 s, TSU32 d, TSU32)
+                    { return s_pToByte((static_cast<TSF32>(d) / 255.0f) * (static_cast<TSF32>(s) / 255.0f)); }},
+                   {"add", 1, D3DBLEND_ONE, D3DBLEND_ONE, D3DBLENDOP_ADD, 0, 0xF,
+                    [](TSU32 s, TSU32 d, TSU32)
+                    { return s_pToByte(static_cast<TSF32>(s) / 255.0f + static_cast<TSF32>(d) / 255.0f); }},
+                   {"add, subtracted", 1, D3DBLEND_ONE, D3DBLEND_ONE, g_u32Subtract, 0, 0xF,
+                    [](TSU32 s, TSU32 d, TSU32)
+                    { return s_pToByte(static_cast<TSF32>(s) / 255.0f - static_cast<TSF32>(d) / 255.0f); }},
+                   {"multiply, alpha kept", 1, D3DBLEND_ZERO, g_u32SrcColour, D3DBLENDOP_ADD, 1, 0xF,
+                    [](TSU32 s, TSU32 d, TSU32 c)
+                    {
                  // The separate alpha blend: zero and one keep the target's.
                  return c == 3 ? d : s_pToByte((static_cast<TSF32>(d) / 255.0f) * (static_cast<TSF32>(s) / 255.0f));
              }},
-            {"plain", 0, D3DBLEND_ONE, D3DBLEND_ZERO, D3DBLENDOP_ADD, 0, 0xF, [](TSU32 s, TSU32, TSU32) { return s; }},
-            {"plain, red and alpha", 0, D3DBLEND_ONE, D3DBLEND_ZERO, D3DBLENDOP_ADD, 0, 0x9,
-             [](TSU32 s, TSU32 d, TSU32 c) { return c == 0 || c == 3 ? s : d; }},
+                   {"over, premultiplied", 1, D3DBLEND_ONE, g_u32InvSrcAlpha, D3DBLENDOP_ADD, 0, 0xF,
+                    [](TSU32 s, TSU32 d, TSU32) {
+                 return s_pToByte(static_cast<TSF32>(s) / 255.0f +
+                                         (static_cast<TSF32>(d) / 255.0f) * (1.0f - s_fAlpha));
+             }},
+                   {"over by the alpha", 1, g_u32SrcAlpha, g_u32InvSrcAlpha, D3DBLENDOP_ADD, 0, 0xF,
+                    [](TSU32 s, TSU32 d, TSU32)
+                    {
+                 return s_pToByte((static_cast<TSF32>(s) / 255.0f) * s_fAlpha +
+                                         (static_cast<TSF32>(d) / 255.0f) * (1.0f - s_fAlpha));
+             }},
+                   {"over by the alpha, green and blue", 1, g_u32SrcAlpha, g_u32InvSrcAlpha, D3DBLENDOP_ADD, 0, 0x6,
+                    [](TSU32 s, TSU32 d, TSU32 c)
+                    {
+                 return c == 0 || c == 3 ? d
+                                                : s_pToByte((static_cast<TSF32>(s) / 255.0f) * s_fAlpha +
+                                                            (static_cast<TSF32>(d) / 255.0f) * (1.0f - s_fAlpha));
+             }},
+                   {"over, premultiplied, alpha kept", 1, D3DBLEND_ONE, g_u32InvSrcAlpha, D3DBLENDOP_ADD, 1, 0xF,
+                    [](TSU32 s, TSU32 d, TSU32 c)
+                    {
+                 return c == 3 ? d
+                                      : s_pToByte(static_cast<TSF32>(s) / 255.0f +
+                                                  (static_cast<TSF32>(d) / 255.0f) * (1.0f - s_fAlpha));
+             }},
+                   {"plain", 0, D3DBLEND_ONE, D3DBLEND_ZERO, D3DBLENDOP_ADD, 0, 0xF, [](TSU32 s, TSU32, TSU32) { return s; }},
+                   {"plain, red and alpha", 0, D3DBLEND_ONE, D3DBLEND_ZERO, D3DBLENDOP_ADD, 0, 0x9,
+                    [](TSU32 s, TSU32 d, TSU32 c) { return c == 0 || c == 3 ? s : d; }},
         };
         TSU32 const         arrTarget[2] = {0x80FF6020u, 0x10204080u}, u32Source = 0xC0A04010u;
         IDirect3DSurface9 * pTarget = nullptr; // with an alpha of its own
@@ -957,6 +987,137 @@ namespace
         for (IDirect3DPixelShader9 * pShader : arrShaders)
             pShader->Release();
         pTarget->Release();
+    }
+
+    TEST_F(D3D9RasterTest, TheQuadsDepthTestAndEachLanesGiveTheSameBytes)
+    {
+        // Overlapping triangles whose depths run past both ends of the
+        // range, under every depth function, with the depth written or not,
+        // an alpha test or none, a depth bias, a narrowed viewport depth
+        // range, and each colour write a batch takes (none, whole, part,
+        // multiplied, added, a float target); then layers of the depth
+        // range drawn over the target where they lie in front, so the
+        // depths left behind show in the colours. Depth layouts the quads
+        // take and ones they leave to the lanes, targets of odd sizes (quads
+        // on their edges), shared tiles: the same bytes both ways.
+        struct SCase
+        {
+            char const * m_pcName;
+            D3DFORMAT    m_enuDepth, m_enuTarget;
+            TSU32        m_u32Width, m_u32Height, m_u32Threads;
+        };
+        SCase const arrCases[] = {
+            {"D24S8, odd sizes, one thread", D3DFMT_D24S8, D3DFMT_A8R8G8B8, 203, 151, 1},
+            {"D24S8, shared tiles", D3DFMT_D24S8, D3DFMT_A8R8G8B8, 256, 192, 4},
+            {"D24X8, X8R8G8B8, odd sizes, shared tiles", D3DFMT_D24X8, D3DFMT_X8R8G8B8, 131, 97, 4},
+            {"D24S8, a float target", D3DFMT_D24S8, D3DFMT_R32F, 203, 151, 2},
+            {"D16, left to the lanes", D3DFMT_D16, D3DFMT_A8R8G8B8, 67, 49, 1},
+            {"D32, left to the lanes", D3DFMT_D32, D3DFMT_A8R8G8B8, 67, 49, 2},
+        };
+        ASSERT_EQ(m_pDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE), D3D_OK);
+        bool const bQuadBefore = d3d9::IsRasterQuadDepth();
+        for (SCase const & Case : arrCases)
+        {
+            SCOPED_TRACE(Case.m_pcName);
+            d3d9::SetRasterThreads(Case.m_u32Threads);
+            IDirect3DSurface9 *pTarget = nullptr, *pDepth = nullptr, *pDepthBefore = nullptr;
+            ASSERT_EQ(m_pDevice->CreateRenderTarget(Case.m_u32Width, Case.m_u32Height, Case.m_enuTarget,
+                                                    D3DMULTISAMPLE_NONE, 0, 1, &pTarget, nullptr),
+                      D3D_OK);
+            ASSERT_EQ(m_pDevice->CreateDepthStencilSurface(Case.m_u32Width, Case.m_u32Height, Case.m_enuDepth,
+                                                           D3DMULTISAMPLE_NONE, 0, 1, &pDepth, nullptr),
+                      D3D_OK);
+            ASSERT_EQ(m_pDevice->GetDepthStencilSurface(&pDepthBefore), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetRenderTarget(0, pTarget), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetDepthStencilSurface(pDepth), D3D_OK);
+            TSF32 const fW = static_cast<TSF32>(Case.m_u32Width), fH = static_cast<TSF32>(Case.m_u32Height);
+            auto const  Frame = [&](bool a_bQuads)
+            {
+                d3d9::SetRasterQuadDepth(a_bQuads);
+                EXPECT_EQ(d3d9::IsRasterQuadDepth(), a_bQuads);
+                std::mt19937                          Random(91);
+                std::uniform_real_distribution<TSF32> X(-20.0f, fW + 20.0f), Y(-20.0f, fH + 20.0f);
+                std::uniform_real_distribution<TSF32> Z(-0.3f, 1.3f), Unit(0.0f, 1.0f);
+                EXPECT_EQ(m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF808080u, 0.6f, 0),
+                          D3D_OK);
+                for (TSU32 r = 0; r < 48; ++r)
+                {
+                    // The blends: none, multiplied (zero, source colour),
+                    // added (one, one); the float target unblended.
+                    TSU32 const u32Blend = Case.m_enuTarget == D3DFMT_R32F ? 0 : Random() % 3;
+                    TSU32 const u32Writes =
+                        r % 7 == 3 ? 0u : (r % 5 == 1 && Case.m_enuTarget != D3DFMT_R32F ? 0x5u : 0xFu);
+                    EXPECT_EQ(m_pDevice->SetRenderState(D3DRS_ZFUNC, 1 + r % 8), D3D_OK);
+                    EXPECT_EQ(m_pDevice->SetRenderState(D3DRS_ZENABLE, 1), D3D_OK);
+                    EXPECT_EQ(m_pDevice->SetRenderState(D3DRS_ZWRITEENABLE, (r / 8) % 3 != 1), D3D_OK);
+                    EXPECT_EQ(m_pDevice->SetRenderState(D3DRS_ALPHATESTENABLE, r % 3 == 2), D3D_OK);
+                    EXPECT_EQ(m_pDevice->SetRenderState(D3DRS_ALPHAFUNC, 1 + Random() % 8), D3D_OK);
+                    EXPECT_EQ(m_pDevice->SetRenderState(D3DRS_ALPHAREF, Random() % 256), D3D_OK);
+                    EXPECT_EQ(m_pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, u32Blend != 0), D3D_OK);
+                    EXPECT_EQ(m_pDevice->SetRenderState(D3DRS_SRCBLEND, u32Blend == 1 ? D3DBLEND_ZERO : D3DBLEND_ONE),
+                              D3D_OK);
+                    EXPECT_EQ(m_pDevice->SetRenderState(D3DRS_DESTBLEND,
+                                                        u32Blend == 1 ? 3u /* the source colour */ : D3DBLEND_ONE),
+                              D3D_OK);
+                    EXPECT_EQ(m_pDevice->SetRenderState(D3DRS_COLORWRITEENABLE, u32Writes), D3D_OK);
+                    TSF32 const fBias   = r % 4 == 1 ? 0.01f * (Unit(Random) - 0.5f) : 0.0f;
+                    TSU32       u32Bias = 0;
+                    std::memcpy(&u32Bias, &fBias, 4);
+                    EXPECT_EQ(m_pDevice->SetRenderState(D3DRS_DEPTHBIAS, u32Bias), D3D_OK);
+                    D3DVIEWPORT9 const View{
+                        0, 0, Case.m_u32Width, Case.m_u32Height, r % 6 == 5 ? 0.25f : 0.0f, r % 6 == 5 ? 0.75f : 1.0f};
+                    EXPECT_EQ(m_pDevice->SetViewport(&View), D3D_OK);
+                    SScreenVertex arrVertices[3 * 12];
+                    for (SScreenVertex & V : arrVertices)
+                        V = {X(Random), Y(Random), Z(Random), 1.0f, static_cast<TSU32>(Random()), 0.0f, 0.0f};
+                    EXPECT_EQ(m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 12, arrVertices, sizeof(SScreenVertex)),
+                              D3D_OK);
+                }
+                // The depths left behind: sixteen layers added where they
+                // lie in front of them.
+                D3DVIEWPORT9 const Whole{0, 0, Case.m_u32Width, Case.m_u32Height, 0.0f, 1.0f};
+                EXPECT_EQ(m_pDevice->SetViewport(&Whole), D3D_OK);
+                EXPECT_EQ(m_pDevice->SetRenderState(D3DRS_DEPTHBIAS, 0), D3D_OK);
+                EXPECT_EQ(m_pDevice->SetRenderState(D3DRS_ALPHATESTENABLE, 0), D3D_OK);
+                EXPECT_EQ(m_pDevice->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF), D3D_OK);
+                EXPECT_EQ(m_pDevice->SetRenderState(D3DRS_ZFUNC, 2 /* less */), D3D_OK);
+                EXPECT_EQ(m_pDevice->SetRenderState(D3DRS_ZWRITEENABLE, 0), D3D_OK);
+                EXPECT_EQ(m_pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, 1), D3D_OK);
+                EXPECT_EQ(m_pDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE), D3D_OK);
+                EXPECT_EQ(m_pDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE), D3D_OK);
+                for (TSU32 k = 0; k < 16; ++k)
+                {
+                    TSF32 const   z           = k / 16.0f;
+                    SScreenVertex arrLayer[6] = {{0, 0, z, 1, 0x01050301u, 0, 0},   {fW, 0, z, 1, 0x01050301u, 0, 0},
+                                                 {fW, fH, z, 1, 0x01050301u, 0, 0}, {0, 0, z, 1, 0x01050301u, 0, 0},
+                                                 {fW, fH, z, 1, 0x01050301u, 0, 0}, {0, fH, z, 1, 0x01050301u, 0, 0}};
+                    EXPECT_EQ(m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, arrLayer, sizeof(SScreenVertex)),
+                              D3D_OK);
+                }
+                return Bytes(pTarget);
+            };
+            std::vector<TSU8> const arrQuads = Frame(true);
+            std::vector<TSU8> const arrLanes = Frame(false);
+            ASSERT_EQ(arrQuads.size(), static_cast<std::size_t>(Case.m_u32Width) * Case.m_u32Height * 4);
+            EXPECT_TRUE(arrQuads == arrLanes);
+            // Many colours, not a cleared target.
+            std::set<TSU32> setValues;
+            for (std::size_t i = 0; i < arrQuads.size(); i += 4)
+            {
+                TSU32 u32 = 0;
+                std::memcpy(&u32, &arrQuads[i], 4);
+                setValues.insert(u32);
+            }
+            EXPECT_GT(setValues.size(), 200u);
+            ASSERT_EQ(m_pDevice->SetRenderTarget(0, m_pBack), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetDepthStencilSurface(pDepthBefore), D3D_OK);
+            pDepthBefore->Release();
+            pDepth->Release();
+            pTarget->Release();
+        }
+        d3d9::SetRasterQuadDepth(bQuadBefore);
+        D3DVIEWPORT9 const Screen{0, 0, m_Parameters.BackBufferWidth, m_Parameters.BackBufferHeight, 0.0f, 1.0f};
+        ASSERT_EQ(m_pDevice->SetViewport(&Screen), D3D_OK);
     }
 
     TEST_F(D3D9RasterTest, TheScanOfEachRowsRunAndOfTheWholeRowCoverTheSamePixels)
