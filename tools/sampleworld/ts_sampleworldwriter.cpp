@@ -3102,11 +3102,11 @@ namespace
         return bDone;
     }
 
-    // The modes of the spells cast at an object (a spell names its mode):
-    // each with a collector of its own, which finds within 10 m ahead of
-    // the player only what the spell works on, as the mode's priority
-    // script rates it (telekinesis: a loose item or a lever; the open-lock
-    // spell: a lock).
+    // The modes of the spells cast at an object or a character (a spell
+    // names its mode): each with a collector of its own, which finds within
+    // 10 m ahead of the player only what the spell works on, as the mode's
+    // priority script rates it (telekinesis: a loose item or a lever; the
+    // open-lock spell: a lock; the joke spell: a human who sees him).
     bool WriteObjectSpellFocusModes(bCString const & a_strFolder)
     {
         struct SSpellMode
@@ -3118,6 +3118,7 @@ namespace
         SSpellMode const arrModes[] = {
             {"Telekinesis", "telekinesis_objects", "OnGetTelekinesisFocusPriority"},
             {"MagicOpen", "magicopen_locks", "OnGetMagicOpenFocusPriority"},
+            {"Joke", "joke_humans", "OnGetJokeFocusPriority"},
         };
         bool bDone = true;
         for (SSpellMode const & Mode : arrModes)
