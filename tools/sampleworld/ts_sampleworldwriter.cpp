@@ -3149,6 +3149,62 @@ namespace
         return bDone;
     }
 
+    // The fighting states' modes, each with a collector of its own beside
+    // the look-at collector (the point the camera aims at stays the
+    // target): "melee", drawn with a weapon or the fists, finds within 3 m
+    // ahead of the player, widened by each candidate's hit radius, the
+    // characters the melee priority script rates (who attacks him first,
+    // then the hostile and angry, the neutral, the friendly; the frozen and
+    // one down that he may finish); "ranged", the crossbow's, finds within
+    // 30 m and 30 degrees either side of his heading the characters the
+    // ranged priority script rates (anyone up and about, the frozen).
+    bool WriteFightFocusModes(bCString const & a_strFolder)
+    {
+        struct SFightMode
+        {
+            char const * m_pcMode;
+            char const * m_pcCollector;
+            TSF32        m_fReach;
+            TSF32        m_fAngle;
+            char const * m_pcRadius;
+            char const * m_pcPriority;
+        };
+        SFightMode const arrModes[] = {
+            {"Melee", "melee_targets", 300.0f, 60.0f, "OnGetMeleeFocusRadius", "OnGetMeleeFocusPriority"},
+            {"Ranged", "ranged_targets", 3000.0f, 30.0f, "", "OnGetRangedFocusPriority"},
+        };
+        bool bDone = true;
+        for (SFightMode const & Mode : arrModes)
+        {
+            auto * pCollector = static_cast<gCFocusInteractCollector2 *>(gCFocusInteractCollector2::CreateObject());
+            auto * pDistance =
+                static_cast<gCFocusInteractDistanceFilter2 *>(gCFocusInteractDistanceFilter2::CreateObject());
+            auto * pAngle    = static_cast<gCFocusInteractAngleFilter2 *>(gCFocusInteractAngleFilter2::CreateObject());
+            auto * pPriority = static_cast<gCFocusInteractGlobalScriptPriorityFilter2 *>(
+                gCFocusInteractGlobalScriptPriorityFilter2::CreateObject());
+            gCFocusInteractFilter2 * arrFilters[] = {pDistance, pAngle, pPriority};
+            for (gCFocusInteractFilter2 * pFilter : arrFilters)
+                pFilter->PostInitializeProperties();
+            pDistance->SetDistance(0.0f, Mode.m_fReach);
+            pAngle->SetAngleRange(-Mode.m_fAngle, Mode.m_fAngle);
+            if (*Mode.m_pcRadius)
+            {
+                pDistance->AccessGetRadiusScript() = eCScriptProxyScript(bCString(Mode.m_pcRadius));
+                pAngle->AccessGetRadiusScript()    = eCScriptProxyScript(bCString(Mode.m_pcRadius));
+            }
+            pPriority->AccessPriorityScript() = eCScriptProxyScript(bCString(Mode.m_pcPriority));
+            for (gCFocusInteractFilter2 * pFilter : arrFilters)
+            {
+                pCollector->AccessFilters().Add(pFilter);
+                pFilter->ReleaseReference();
+            }
+            bDone = pCollector->SaveRawAs(bCString(Mode.m_pcCollector), a_strFolder) && bDone;
+            pCollector->ReleaseReference();
+            bDone = SaveFocusMode(Mode.m_pcMode, {Mode.m_pcCollector, "lookat"}, true, a_strFolder) && bDone;
+        }
+        return bDone;
+    }
+
     // The ordinary state's mode, "interact" (the player's state names it
     // each time he comes back to it, after a talk, a fight or a cast): the
     // default mode's reach (3 m in front of him) and the point the camera
@@ -3228,6 +3284,7 @@ namespace
         pGround->ReleaseReference();
         bDone = SaveFocusMode("Summon", {"ground"}, false, strFolder) && bDone;
         bDone = WriteObjectSpellFocusModes(strFolder) && bDone;
+        bDone = WriteFightFocusModes(strFolder) && bDone;
         return bDone;
     }
 
