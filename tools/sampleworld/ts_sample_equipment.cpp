@@ -286,11 +286,11 @@ bool g_WriteSampleEquipmentTemplates()
     eCTemplateEntity * pBolts    = nullptr;
     for (SEquipItem const & Item : g_arrEquipItems)
     {
-        bCString const     strName(Item.m_pcName);
+        bCString const      strName(Item.m_pcName);
         eCTemplateEntity ** ppKeep = strName == g_pcSampleCrossbowName ? &pCrossbow
                                      : strName == g_pcSampleBoltName   ? &pBolts
                                                                        : nullptr;
-        bDone = EquipWriteItem(Item, 0, ppKeep) && bDone;
+        bDone                      = EquipWriteItem(Item, 0, ppKeep) && bDone;
     }
     bDone = g_WriteSampleCrossbowmanTemplate(pCrossbow, pBolts) && bDone;
     g_SampleReleaseItemTemplate(pCrossbow);

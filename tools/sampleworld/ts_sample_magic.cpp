@@ -575,8 +575,8 @@ namespace
             return false;
         auto *                      pAnimation = static_cast<eCAnimation_PS *>(eCAnimation_PS::CreateObject());
         auto *                      pNpc       = new gCNPC_PS;
-        eCEntityPropertySet * const arrSets[]  = {new gCCharacterMovement_PS, pNpc, new gCSkills_PS,
-                                                  new gCScriptRoutine_PS,     new gCNavigation_PS, pAnimation};
+        eCEntityPropertySet * const arrSets[]  = {
+             new gCCharacterMovement_PS, pNpc, new gCSkills_PS, new gCScriptRoutine_PS, new gCNavigation_PS, pAnimation};
         bool bDone = true;
         for (eCEntityPropertySet * pSet : arrSets)
         {

@@ -19,7 +19,7 @@
 
 char const * const g_pcSampleSkeletonArcherName = "Sample_SkeletonArcher";
 char const * const g_pcSampleSkeletonCasterName = "Sample_SkeletonCaster";
-char const * const g_pcSampleCrossbowmanName     = "Sample_SkeletonCrossbowman";
+char const * const g_pcSampleCrossbowmanName    = "Sample_SkeletonCrossbowman";
 
 namespace
 {
@@ -127,9 +127,9 @@ namespace
 
 bool g_WriteSampleRangedFoeTemplates(eCTemplateEntity * a_pFireball)
 {
-    SRangedFoeGear const Bow  = {RangedFoeItem("It_Bow"), gEEquipSlot_RangedWeapon, "It_Arrow", g_iArcherArrows,
-                                 nullptr};
-    SRangedFoeGear const Fire = {a_pFireball, gEEquipSlot_Magic, nullptr, 0, nullptr};
+    SRangedFoeGear const Bow   = {RangedFoeItem("It_Bow"), gEEquipSlot_RangedWeapon, "It_Arrow", g_iArcherArrows,
+                                  nullptr};
+    SRangedFoeGear const Fire  = {a_pFireball, gEEquipSlot_Magic, nullptr, 0, nullptr};
     bool                 bDone = WriteRangedFoeTemplate(g_pcSampleSkeletonArcherName, Bow, false);
     bDone                      = WriteRangedFoeTemplate(g_pcSampleSkeletonCasterName, Fire, true) && bDone;
     return bDone;
