@@ -23,6 +23,7 @@
 #include "game/npc/ts_skillvalue.h"
 #include "tools/sampleworld/ts_sample_itemicons.h"
 #include "tools/sampleworld/ts_sample_magic.h"
+#include "tools/sampleworld/ts_sample_ranged.h"
 #include "tools/sampleworld/ts_sample_talk.h"
 
 char const * const g_pcSampleMaceName         = "It_Sample_Mace";
@@ -236,7 +237,9 @@ namespace
         return bDone;
     }
 
-    bool EquipWriteItem(SEquipItem const & a_Item, TSI32 a_iHitPoints = 0)
+    // The item saved, then let go unless a_ppKeep takes it (its caller
+    // lets it go).
+    bool EquipWriteItem(SEquipItem const & a_Item, TSI32 a_iHitPoints = 0, eCTemplateEntity ** a_ppKeep = nullptr)
     {
         eCTemplateEntity * pTemplate =
             g_SampleCreateItemTemplate(a_Item.m_pcName, a_Item.m_enuCategory, a_Item.m_iGoldValue, a_Item.m_pcMaterial);
@@ -266,7 +269,10 @@ namespace
         if (bCString(a_Item.m_pcName) == g_pcSampleBurningTorchName)
             bDone = g_SampleAddWorldTorchUses(*pTemplate) && bDone;
         bDone = g_SampleSaveItemTemplate(*pTemplate, a_Item.m_pcName) && bDone;
-        g_SampleReleaseItemTemplate(pTemplate);
+        if (a_ppKeep)
+            *a_ppKeep = pTemplate;
+        else
+            g_SampleReleaseItemTemplate(pTemplate);
         return bDone;
     }
 } // namespace
@@ -274,8 +280,21 @@ namespace
 bool g_WriteSampleEquipmentTemplates()
 {
     bool bDone = true;
+    // The crossbow and its bolts are kept until the crossbowman who
+    // carries them is written.
+    eCTemplateEntity * pCrossbow = nullptr;
+    eCTemplateEntity * pBolts    = nullptr;
     for (SEquipItem const & Item : g_arrEquipItems)
-        bDone = EquipWriteItem(Item) && bDone;
+    {
+        bCString const      strName(Item.m_pcName);
+        eCTemplateEntity ** ppKeep = strName == g_pcSampleCrossbowName ? &pCrossbow
+                                     : strName == g_pcSampleBoltName   ? &pBolts
+                                                                       : nullptr;
+        bDone                      = EquipWriteItem(Item, 0, ppKeep) && bDone;
+    }
+    bDone = g_WriteSampleCrossbowmanTemplate(pCrossbow, pBolts) && bDone;
+    g_SampleReleaseItemTemplate(pCrossbow);
+    g_SampleReleaseItemTemplate(pBolts);
     for (SConsumableItem const & Item : g_arrConsumableItems)
     {
         SEquipUses const Uses = {"", Item.m_pcUse, "", ""};

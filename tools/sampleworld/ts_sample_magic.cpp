@@ -49,6 +49,9 @@ char const * const g_pcSampleProtectionScrollName = "It_Sample_ProtectionScroll"
 char const * const g_pcSampleSprintScrollName     = "It_Sample_SprintScroll";
 char const * const g_pcSampleBerserkerScrollName  = "It_Sample_BerserkerScroll";
 char const * const g_pcSampleSummonSkeletonName   = "It_Sample_SummonSkeleton";
+char const * const g_pcSampleSummonIllusionName   = "It_Sample_SummonIllusion";
+char const * const g_pcSampleSummonInfernoName    = "It_Sample_SummonInferno";
+char const * const g_pcSampleJokeSpellName        = "It_Sample_JokeSpell";
 // The cast-slot spells: the scripts know them by these names.
 char const * const g_pcSampleTelekinesisName = "It_Cast_Telekinesis";
 char const * const g_pcSampleOpenLockName    = "It_Cast_OpenLock";
@@ -63,6 +66,12 @@ namespace
     TSI32 const g_iMagicSpellMana           = 10;
     TSI32 const g_iMagicApprenticeHitPoints = 1000;
     TSI32 const g_iMagicSummonMana          = 30;
+    // The conjurings: the illusion costs little, the inferno as much as a
+    // skeleton; each inferno strike burns 25.
+    TSI32 const g_iMagicIllusionMana  = 10;
+    TSI32 const g_iMagicInfernoMana   = 30;
+    TSI32 const g_iMagicInfernoDamage = 25;
+    TSI32 const g_iMagicJokeMana      = 5;
     // The spells of the cast slot cast at an object: telekinesis and the
     // open-lock spell.
     TSI32 const g_iMagicTelekinesisMana = 5;
@@ -248,21 +257,21 @@ namespace
         return g_SampleSaveAndReleaseTemplate(pScroll, a_pcName) && bDone;
     }
 
-    // The summoning of a skeleton: used from the inventory it goes into
-    // the cast slot and starts the cast
-    // state, whose aim is the ground the camera looks at (the focus mode
-    // "summon"); the cast summons the skeleton there, paid from his mana,
-    // and sends the one summoned before away. It is kept.
-    bool MagicWriteSummonSpell()
+    // A summoning: used from the inventory it goes into the cast slot and
+    // starts the cast state, whose aim is the ground the camera looks at
+    // (the focus mode "summon"); the cast conjures its creature there, paid
+    // from his mana (the skeleton, the illusion or the inferno, each by its
+    // start task), and sends the one conjured before away. It is kept.
+    bool MagicWriteSummonSpell(char const * a_pcName, char const * a_pcStartTask, TSI32 a_iMana)
     {
         bool               bDone  = true;
-        eCTemplateEntity * pSpell = MagicNewItem(g_pcSampleSummonSkeletonName, gEItemUseType_Cast, 80, bDone);
+        eCTemplateEntity * pSpell = MagicNewItem(a_pcName, gEItemUseType_Cast, 80, bDone);
         if (!pSpell)
             return false;
         auto * pCast = static_cast<gCCastInfo_PS *>(gCCastInfo_PS::CreateObject());
         pCast->PostInitializeProperties();
-        pCast->AccessManaCost()  = g_iMagicSummonMana;
-        pCast->AccessStartTask() = bCString("PS_Summon_Skeleton");
+        pCast->AccessManaCost()  = a_iMana;
+        pCast->AccessStartTask() = bCString(a_pcStartTask);
         pCast->AccessFocusMode() = bCString("summon");
         bDone                    = pSpell->AddPropertySet(pCast) && bDone;
         pCast->ReleaseReference();
@@ -280,7 +289,7 @@ namespace
                 eCScriptProxyScript(bCString("CanInventoryUse_Player_ProjectileSpell")));
             pUse->GetInteractionAt(0)->SetInteractScript(gCScriptProxyAIFunction(bCString("InventoryUse_Player_Cast")));
         }
-        return g_SampleSaveAndReleaseTemplate(pSpell, g_pcSampleSummonSkeletonName) && bDone;
+        return g_SampleSaveAndReleaseTemplate(pSpell, a_pcName) && bDone;
     }
 
     // The interaction component's interactions in order, each with its
@@ -365,6 +374,33 @@ namespace
         };
         bDone = MagicSetUses(*pSpell, gEInteractionUseType_Item, arrUses) && bDone;
         return g_SampleSaveAndReleaseTemplate(pSpell, a_pcName) && bDone;
+    }
+
+    // The joke spell, of the cast slot: its focus mode "joke" finds a
+    // human who can see the caster, and the cast makes him wonder and
+    // laugh before he goes back to what he did.
+    bool MagicWriteJokeSpell()
+    {
+        bool               bDone  = true;
+        eCTemplateEntity * pSpell = MagicNewItem(g_pcSampleJokeSpellName, gEItemUseType_Cast, 40, bDone);
+        if (!pSpell)
+            return false;
+        auto * pCast = static_cast<gCCastInfo_PS *>(gCCastInfo_PS::CreateObject());
+        pCast->PostInitializeProperties();
+        pCast->AccessManaCost()  = g_iMagicJokeMana;
+        pCast->AccessStartTask() = bCString("PS_Cast_Joke");
+        pCast->AccessFocusMode() = bCString("joke");
+        bDone                    = pSpell->AddPropertySet(pCast) && bDone;
+        pCast->ReleaseReference();
+        if (auto * pItem = static_cast<gCItem_PS *>(pSpell->GetPropertySet(eEPropertySetType_Item)))
+            pItem->AccessCanEquipScript() = eCScriptProxyScript(bCString("CanEquipCastItem"));
+        SMagicUse const arrUses[] = {
+            {gEInteractionType_InventoryUse_Player, "CanInventoryUse_Player_FocusSpell", "",
+             "InventoryUse_Player_Cast"},
+            {gEInteractionType_QuickUse_Player, "CanQuickUse_Player", "", "QuickUse_Player_Cast"},
+        };
+        bDone = MagicSetUses(*pSpell, gEInteractionUseType_Item, arrUses) && bDone;
+        return g_SampleSaveAndReleaseTemplate(pSpell, g_pcSampleJokeSpellName) && bDone;
     }
 
     // The scroll of levitation: read from the inventory (an instant spell:
@@ -527,6 +563,45 @@ namespace
         return g_SampleSaveAndReleaseTemplate(pTemplate, g_pcSampleApprenticeName) && bDone;
     }
 
+    // A conjured creature, "Illusion" or "Inferno" (the summoning spells
+    // spawn them by these names): a character of the sample's walker whose
+    // routine the summoning sets. The inferno burns by its damage component,
+    // fire of its strike's amount (whose script has the victim stumble
+    // where he burns, or fall); the illusion does no harm.
+    bool MagicWriteConjuredTemplate(char const * a_pcName, TSI32 a_iDamage)
+    {
+        eCTemplateEntity * pTemplate = g_SampleCreateTemplate(a_pcName);
+        if (!pTemplate)
+            return false;
+        auto *                      pAnimation = static_cast<eCAnimation_PS *>(eCAnimation_PS::CreateObject());
+        auto *                      pNpc       = new gCNPC_PS;
+        eCEntityPropertySet * const arrSets[]  = {
+             new gCCharacterMovement_PS, pNpc, new gCSkills_PS, new gCScriptRoutine_PS, new gCNavigation_PS, pAnimation};
+        bool bDone = true;
+        for (eCEntityPropertySet * pSet : arrSets)
+        {
+            pSet->PostInitializeProperties();
+            if (pSet == pAnimation)
+                pAnimation->SetResourceFilePath(bCString(g_SampleWalkerActor()));
+            if (pSet == pNpc)
+                pNpc->AccessSpecies() = gESpecies_Human;
+            bDone = pTemplate->AddPropertySet(pSet) && bDone;
+            pSet->ReleaseReference();
+        }
+        if (a_iDamage > 0)
+        {
+            auto * pDamage = static_cast<gCDamage_PS *>(gCDamage_PS::CreateObject());
+            pDamage->PostInitializeProperties();
+            pDamage->AccessDamageAmount() = a_iDamage;
+            pDamage->AccessDamageType()   = bTPropertyContainer<gEDamageType>(gEDamageType_Fire);
+            pDamage->AccessDamageScript() = eCScriptProxyScript(bCString("DoInfernoDamage"));
+            bDone                         = pTemplate->AddPropertySet(pDamage) && bDone;
+            pDamage->ReleaseReference();
+        }
+        g_SampleAddInteractionUse(*pTemplate, gEInteractionUseType_NPC, {});
+        return g_SampleSaveAndReleaseTemplate(pTemplate, a_pcName) && bDone;
+    }
+
     gCInfo * MagicNewChoice(gEInfoCondType a_enuCondition, TSU32 a_u32SortID)
     {
         auto * pInfo = static_cast<gCInfo *>(gCInfo::CreateObject());
@@ -571,7 +646,12 @@ bool g_WriteSampleMagicDocuments()
     bDone = MagicWriteApprenticeTemplate() && bDone;
     bDone = g_WriteSampleRangedFoeTemplates(arrSpells[0]) && bDone;
     bDone = MagicWriteLightScroll() && bDone;
-    bDone = MagicWriteSummonSpell() && bDone;
+    bDone = MagicWriteSummonSpell(g_pcSampleSummonSkeletonName, "PS_Summon_Skeleton", g_iMagicSummonMana) && bDone;
+    bDone = MagicWriteSummonSpell(g_pcSampleSummonIllusionName, "PS_Summon_Illusion", g_iMagicIllusionMana) && bDone;
+    bDone = MagicWriteSummonSpell(g_pcSampleSummonInfernoName, "PS_Summon_Inferno", g_iMagicInfernoMana) && bDone;
+    bDone = MagicWriteConjuredTemplate("Illusion", 0) && bDone;
+    bDone = MagicWriteConjuredTemplate("Inferno", g_iMagicInfernoDamage) && bDone;
+    bDone = MagicWriteJokeSpell() && bDone;
     bDone = MagicWriteObjectSpell(g_pcSampleTelekinesisName, "telekinesis", g_iMagicTelekinesisMana) && bDone;
     bDone = MagicWriteObjectSpell(g_pcSampleOpenLockName, "magicopen", g_iMagicOpenLockMana) && bDone;
     bDone = MagicWriteLevitationScroll() && bDone;

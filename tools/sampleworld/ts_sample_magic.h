@@ -25,7 +25,14 @@
 // cast state; cast, it summons a skeleton ("SummonedSkeleton", the arena's
 // skeleton as a member of the party) on the ground the player aims at,
 // which joins his party and follows him; a new summoning sends the old
-// skeleton away, and without its mana the cast fails.
+// skeleton away, and without its mana the cast fails. The summonings of
+// an illusion "It_Sample_SummonIllusion" (the creature "Illusion", which
+// dances and draws the characters near it for a minute) and of an inferno
+// "It_Sample_SummonInferno" ("Inferno", which burns the characters within
+// five metres, one strike a second, for five seconds) are cast alike; each
+// sends its kind conjured before away. The joke spell "It_Sample_JokeSpell",
+// of the cast slot, finds a human who sees the caster (its focus mode
+// "joke"), who wonders and laughs, then goes back to his routine.
 // The spells of the cast slot cast at an object: telekinesis
 // "It_Cast_Telekinesis" (5 mana) pulls a loose item (the stone
 // "It_Sample_LooseStone") through the air into the inventory and throws a
@@ -56,6 +63,9 @@ extern char const * const g_pcSampleProtectionScrollName;
 extern char const * const g_pcSampleSprintScrollName;
 extern char const * const g_pcSampleBerserkerScrollName;
 extern char const * const g_pcSampleSummonSkeletonName;
+extern char const * const g_pcSampleSummonIllusionName;
+extern char const * const g_pcSampleSummonInfernoName;
+extern char const * const g_pcSampleJokeSpellName;
 extern char const * const g_pcSampleTelekinesisName;
 extern char const * const g_pcSampleOpenLockName;
 extern char const * const g_pcSampleLevitationName;

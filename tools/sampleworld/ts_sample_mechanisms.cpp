@@ -27,6 +27,7 @@
 #include "game/navigation/propertysets/ts_navoffset_ps.h"
 #include "game/stategraph/ts_stategraph_ps.h"
 #include "game/stategraph/ts_stategraphactionfollowstate.h"
+#include "game/stategraph/ts_stategraphactionscript.h"
 #include "game/stategraph/ts_stategraphactiontrigger.h"
 #include "game/stategraph/ts_stategraphstate.h"
 #include "tools/sampleworld/ts_sample_itemicons.h"
@@ -118,7 +119,18 @@ namespace
             return false;
         pOpen->AccessTriggerStateName() = "Opened";
         a_Mechanism.AccessTriggerTargets().Add(eCEntityProxy(pGate));
-        return YardAddStates(*pGate, "Closed", "Opened") != nullptr;
+        gCStateGraph_PS * pGates = YardAddStates(*pGate, "Closed", "Opened");
+        if (!pGates)
+            return false;
+        // Opened, the gate lets one through and a ray pass; closed, it
+        // stands in the way again.
+        auto * pShut   = YardAddAction<gCStateGraphActionCallScript>(pGates->GetStateByName(bCString("Closed")));
+        auto * pOpened = YardAddAction<gCStateGraphActionCallScript>(pGates->GetStateByName(bCString("Opened")));
+        if (!pShut || !pOpened)
+            return false;
+        pShut->SetEnterScript(eCScriptProxyScript(bCString("EventEnableCollision")));
+        pOpened->SetEnterScript(eCScriptProxyScript(bCString("EventDisableCollision")));
+        return true;
     }
 
     // The cupboard has no lock and holds the gate's key.

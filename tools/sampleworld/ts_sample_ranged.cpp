@@ -19,12 +19,14 @@
 
 char const * const g_pcSampleSkeletonArcherName = "Sample_SkeletonArcher";
 char const * const g_pcSampleSkeletonCasterName = "Sample_SkeletonCaster";
+char const * const g_pcSampleCrossbowmanName    = "Sample_SkeletonCrossbowman";
 
 namespace
 {
     // As the arena's skeleton: three of the hero's sword blows.
     constexpr TSI32 g_iRangedFoeHitPoints = 300;
     constexpr TSI32 g_iArcherArrows       = 20;
+    constexpr TSI32 g_iCrossbowmanBolts   = 20;
     // Four fire balls of 10.
     constexpr TSI32 g_iCasterMana = 40;
 
@@ -34,6 +36,7 @@ namespace
         gEEquipSlot        m_enuWeaponSlot;
         char const *       m_pcAmmo; // none for a spell
         TSI32              m_iAmmo;
+        eCTemplateEntity * m_pAmmo; // the ammunition's template, else found by its name
     };
 
     // The item templates the writer holds, found by name.
@@ -52,7 +55,7 @@ namespace
             return false;
         if (!a_Gear.m_pcAmmo)
             return true;
-        eCTemplateEntity * pAmmo = RangedFoeItem(a_Gear.m_pcAmmo);
+        eCTemplateEntity * pAmmo = a_Gear.m_pAmmo ? a_Gear.m_pAmmo : RangedFoeItem(a_Gear.m_pcAmmo);
         TSI32 const        iAmmo = pAmmo ? a_Inventory.CreateItems(pAmmo, a_Gear.m_iAmmo, gEStackType_Normal) : -1;
         return iAmmo >= 0 && a_Inventory.EquipStackToSlot(iAmmo, gEEquipSlot_RangedAmmo);
     }
@@ -124,9 +127,18 @@ namespace
 
 bool g_WriteSampleRangedFoeTemplates(eCTemplateEntity * a_pFireball)
 {
-    SRangedFoeGear const Bow   = {RangedFoeItem("It_Bow"), gEEquipSlot_RangedWeapon, "It_Arrow", g_iArcherArrows};
-    SRangedFoeGear const Fire  = {a_pFireball, gEEquipSlot_Magic, nullptr, 0};
+    SRangedFoeGear const Bow   = {RangedFoeItem("It_Bow"), gEEquipSlot_RangedWeapon, "It_Arrow", g_iArcherArrows,
+                                  nullptr};
+    SRangedFoeGear const Fire  = {a_pFireball, gEEquipSlot_Magic, nullptr, 0, nullptr};
     bool                 bDone = WriteRangedFoeTemplate(g_pcSampleSkeletonArcherName, Bow, false);
     bDone                      = WriteRangedFoeTemplate(g_pcSampleSkeletonCasterName, Fire, true) && bDone;
     return bDone;
+}
+
+bool g_WriteSampleCrossbowmanTemplate(eCTemplateEntity * a_pCrossbow, eCTemplateEntity * a_pBolts)
+{
+    if (!a_pCrossbow || !a_pBolts)
+        return false;
+    SRangedFoeGear const Crossbow = {a_pCrossbow, gEEquipSlot_RangedWeapon, "It_Bolt", g_iCrossbowmanBolts, a_pBolts};
+    return WriteRangedFoeTemplate(g_pcSampleCrossbowmanName, Crossbow, false);
 }

@@ -4,10 +4,12 @@
 // that the door still stands, their use walks him to it, has him look it
 // over, and with a pickaxe in his hands strikes it twice and breaks it:
 // its state graph's "Destroyed", whose actions take it out of the drawing
-// and the collision).
+// and the collision), and a crumbling wall of the same scripts, which
+// decays once broken.
 
 #include "tools/sampleworld/ts_sample_thieving.h"
 
+#include <initializer_list>
 #include <vector>
 
 #include "bedrock/kernel/ts_string.h"
@@ -34,9 +36,10 @@
 #include "tools/sampleworld/ts_sample_sleep.h"
 #include "tools/sampleworld/ts_sample_talk.h"
 
-char const * const g_pcSampleStorageCrateName = "Sample_StorageCrate";
-char const * const g_pcSampleBoardedDoorName  = "Sample_BoardedDoor";
-char const * const g_pcSampleSilverCupName    = "It_Sample_SilverCup";
+char const * const g_pcSampleStorageCrateName  = "Sample_StorageCrate";
+char const * const g_pcSampleBoardedDoorName   = "Sample_BoardedDoor";
+char const * const g_pcSampleCrumblingWallName = "Sample_CrumblingWall";
+char const * const g_pcSampleSilverCupName     = "It_Sample_SilverCup";
 
 namespace
 {
@@ -51,6 +54,7 @@ namespace
     constexpr TSF32 g_fThievingX        = 2000.0f;
     constexpr TSF32 g_fThievingZ        = -2600.0f;
     constexpr TSF32 g_fDoorOffsetX      = 300.0f;
+    constexpr TSF32 g_fWallOffsetX      = -300.0f;
     constexpr TSF32 g_fStepDistance     = 150.0f;
     constexpr TSF32 g_fCrateStand       = 80.0f;
     constexpr TSF32 g_fDoorStand        = 80.0f;
@@ -80,10 +84,14 @@ namespace
     }
 
     // The door stands closed; one break takes it to its destroyed state,
-    // from which nothing brings it back.
-    bool ThievingAddDoor(gCDynamicLayer & a_Layer)
+    // from which nothing brings it back, and whose actions name the
+    // scripts (the door's take it out of the drawing and the collision; the
+    // crumbling wall's out of the collision, and it decays, gone from the
+    // world).
+    bool ThievingAddDoor(gCDynamicLayer & a_Layer, char const * a_pcName, TSF32 a_fX,
+                         std::initializer_list<char const *> a_Destroyed)
     {
-        eCDynamicEntity * pDoor = PlaceWithStep(a_Layer, g_pcSampleBoardedDoorName, g_fThievingX + g_fDoorOffsetX);
+        eCDynamicEntity * pDoor = PlaceWithStep(a_Layer, a_pcName, a_fX);
         if (!pDoor)
             return false;
         g_SampleAddMesh(*pDoor, g_pcDoorMesh);
@@ -98,9 +106,7 @@ namespace
         if (pClosed && pDestroyed)
         {
             pClosed->AddTransition(pDestroyed);
-            // Beaten down, the door is gone from the way: neither drawn nor
-            // in the way of a walk or a ray.
-            for (char const * pcScript : {"EventDisableRendering", "EventDisableCollision"})
+            for (char const * pcScript : a_Destroyed)
             {
                 auto * pAction =
                     static_cast<gCStateGraphActionCallScript *>(gCStateGraphActionCallScript::CreateObject());
@@ -145,11 +151,16 @@ bool g_WriteSampleThievingMeshes()
 bool g_AddSampleThieving(gCDynamicLayer & a_Layer)
 {
     bool const bCrate = ThievingAddCrate(a_Layer);
-    bool const bDoor  = ThievingAddDoor(a_Layer);
+    // Beaten down, the door is gone from the way: neither drawn nor in the
+    // way of a walk or a ray; the wall west of the crate crumbles away.
+    bool const bDoor = ThievingAddDoor(a_Layer, g_pcSampleBoardedDoorName, g_fThievingX + g_fDoorOffsetX,
+                                       {"EventDisableRendering", "EventDisableCollision"});
+    bool const bWall = ThievingAddDoor(a_Layer, g_pcSampleCrumblingWallName, g_fThievingX + g_fWallOffsetX,
+                                       {"EventDisableCollision", "EventDecayEntity"});
     // The walks to the crate and the door are navigated ones.
     eCDynamicEntity * pZone = g_SamplePlaceAt(a_Layer, "Sample_ThievingZone", g_fThievingX, g_fThievingZ);
     bool const        bZone =
         pZone && g_SampleAddNavZone(*pZone, {bCVector(-1100.0f, 0.0f, -500.0f), bCVector(600.0f, 0.0f, -500.0f),
                                              bCVector(600.0f, 0.0f, 500.0f), bCVector(-1100.0f, 0.0f, 500.0f)});
-    return bCrate && bDoor && bZone;
+    return bCrate && bDoor && bWall && bZone;
 }

@@ -6,7 +6,8 @@
 // script, which one who walks over it springs, and blades beside the way,
 // which the sprung plate sets spinning and whose touch script then kills
 // whoever walks into them on foot (blades are deadly in every state but
-// "On" and "Off").
+// "On" and "Off"); east of them a row of lava, a fire dispenser and a
+// stomper with its death camera.
 
 #include "tools/sampleworld/ts_sample_treasure.h"
 
@@ -34,9 +35,13 @@
 #include "tools/sampleworld/ts_sample_sleep.h"
 #include "tools/sampleworld/ts_sample_talk.h"
 
-char const * const g_pcSampleTreasureName   = "Sample_Treasure";
-char const * const g_pcSampleTrapBladesName = "Sample_TrapBlades";
-char const * const g_pcSampleTrapPlateName  = "Sample_TrapPlate";
+char const * const g_pcSampleTreasureName    = "Sample_Treasure";
+char const * const g_pcSampleTrapBladesName  = "Sample_TrapBlades";
+char const * const g_pcSampleTrapPlateName   = "Sample_TrapPlate";
+char const * const g_pcSampleTrapLavaName    = "Sample_TrapLava";
+char const * const g_pcSampleTrapFireName    = "Sample_TrapFire";
+char const * const g_pcSampleTrapStomperName = "Sample_TrapStomper";
+char const * const g_pcSampleStomperCamName  = "Sample_StomperCam";
 // The dig script asks for a shovel by this template name.
 char const * const g_pcSampleShovelName = "It_Shovel";
 
@@ -55,6 +60,15 @@ namespace
     constexpr TSF32    g_fPlateStep     = 200.0f;
     char const * const g_pcTreasureMesh = "Sample_Treasure._xmsh";
     char const * const g_pcBladesMesh   = "Sample_TrapBlades._xmsh";
+    // East of the blades, a row of deadly ground running north from the
+    // marker "Sample_TrapRowStep": a pool of lava, a fire dispenser that
+    // always fires, and a stomper inside the area of its death camera.
+    constexpr TSF32    g_fTrapRowX     = 3300.0f;
+    constexpr TSF32    g_fTrapRowStepZ = 850.0f;
+    constexpr TSF32    g_fLavaZ        = 1000.0f;
+    constexpr TSF32    g_fFireZ        = 1150.0f;
+    constexpr TSF32    g_fStomperZ     = 1300.0f;
+    char const * const g_pcTrapRowMesh = "Sample_TrapRow._xmsh";
 
     eCTemplateEntity * g_pShovelTemplate = nullptr;
 
@@ -184,6 +198,59 @@ namespace
         bDone = AddTriggerBox(*pPlate, false, 60.0f, 30.0f) && bDone;
         return AddEventScript(*pPlate, false, "OnIntersectsNPCWalkTrigger") && bDone;
     }
+    // One of the row: a thin plate on the ground with a trigger box of the
+    // half sizes whose touch (or intersection) names the script.
+    eCDynamicEntity * AddRowTrap(gCDynamicLayer & a_Layer, char const * a_pcName, TSF32 a_fZ, bool a_bTouch,
+                                 char const * a_pcScript, TSF32 a_fHalf, bool & a_bDone)
+    {
+        eCDynamicEntity * pTrap = g_SamplePlaceAt(a_Layer, a_pcName, g_fTrapRowX, a_fZ);
+        if (!pTrap)
+        {
+            a_bDone = false;
+            return nullptr;
+        }
+        g_SampleAddMesh(*pTrap, g_pcTrapRowMesh);
+        a_bDone = AddTriggerBox(*pTrap, a_bTouch, a_fHalf, a_fHalf) && a_bDone;
+        a_bDone = AddEventScript(*pTrap, a_bTouch, a_pcScript) && a_bDone;
+        return pTrap;
+    }
+
+    // Lava kills whoever touches it; the fire dispenser whoever is in its
+    // flame while its graph is in "Fire" (its only state here); the
+    // stomper crushes whoever touches it, and its death camera, the wider
+    // area round it, is current while the player is inside (its touch
+    // activates it, its end deactivates it). Who sets them off is the
+    // traps' test: the player's god cheat spares him.
+    bool AddTrapRow(gCDynamicLayer & a_Layer)
+    {
+        bool bDone = g_SamplePlaceAt(a_Layer, "Sample_TrapRowStep", g_fTrapRowX, g_fTrapRowStepZ) != nullptr;
+        AddRowTrap(a_Layer, g_pcSampleTrapLavaName, g_fLavaZ, true, "OnTouchLava", 50.0f, bDone);
+        if (eCDynamicEntity * pFire =
+                AddRowTrap(a_Layer, g_pcSampleTrapFireName, g_fFireZ, false, "OnIntersectFireDispenser", 50.0f, bDone))
+        {
+            auto * pGraph = static_cast<gCStateGraph_PS *>(gCStateGraph_PS::CreateObject());
+            bDone         = pGraph->InsertNewState(bCString("Fire")) != nullptr && bDone;
+            pGraph->SetDefaultState(bCString("Fire"));
+            bDone = pFire->AddPropertySet(pGraph) && bDone;
+            pGraph->ReleaseReference();
+        }
+        AddRowTrap(a_Layer, g_pcSampleTrapStomperName, g_fStomperZ, true, "OnToucheStomper", 50.0f, bDone);
+        if (eCDynamicEntity * pCam =
+                AddRowTrap(a_Layer, g_pcSampleStomperCamName, g_fStomperZ, true, "OnActivateStomperCam", 120.0f, bDone))
+        {
+            auto * pUse    = static_cast<gCInteraction_PS *>(pCam->GetPropertySet(eEPropertySetType_Interaction));
+            auto * pShapes = static_cast<eCCollisionShape_PS *>(pCam->GetPropertySet(eEPropertySetType_CollisionShape));
+            eCCollisionShape * pBox = pShapes ? pShapes->GetShapeAtIndex(0) : nullptr;
+            if (pUse && pBox)
+            {
+                pUse->AccessUntouchScript()     = eCScriptProxyScript(bCString("OnDeactivateStomperCam"));
+                pBox->AccessTriggersOnUntouch() = true;
+            }
+            else
+                bDone = false;
+        }
+        return bDone;
+    }
 } // namespace
 
 bool g_WriteSampleTreasureTemplates()
@@ -196,7 +263,8 @@ bool g_WriteSampleTreasureTemplates()
     // plate of blades on the ground.
     bool const bMeshes =
         g_SampleWriteBoxMesh(g_pcTreasureMesh, bCBox(bCVector(-50.0f, 0.0f, -40.0f), bCVector(50.0f, 30.0f, 40.0f))) &&
-        g_SampleWriteBoxMesh(g_pcBladesMesh, bCBox(bCVector(-100.0f, 0.0f, -100.0f), bCVector(100.0f, 5.0f, 100.0f)));
+        g_SampleWriteBoxMesh(g_pcBladesMesh, bCBox(bCVector(-100.0f, 0.0f, -100.0f), bCVector(100.0f, 5.0f, 100.0f))) &&
+        g_SampleWriteBoxMesh(g_pcTrapRowMesh, bCBox(bCVector(-50.0f, 0.0f, -50.0f), bCVector(50.0f, 2.0f, 50.0f)));
     g_SampleAddInteractionUse(*g_pShovelTemplate, gEInteractionUseType_Item, {});
     return g_SampleSaveItemTemplate(*g_pShovelTemplate, g_pcSampleShovelName) && bMeshes;
 }
@@ -215,5 +283,6 @@ bool g_AddSampleTreasure(gCDynamicLayer & a_Layer)
 {
     bool const bTreasure = AddTreasure(a_Layer);
     bool const bTrap     = AddTrap(a_Layer);
-    return bTreasure && bTrap;
+    bool const bRow      = AddTrapRow(a_Layer);
+    return bTreasure && bTrap && bRow;
 }

@@ -86,6 +86,7 @@
 #include "game/effects/ts_effectmodule.h"
 #include "game/effects/ts_effectsystem.h"
 #include "game/focus/ts_focusanglefilter2.h"
+#include "game/focus/ts_focuscrosshairindicator2.h"
 #include "game/focus/ts_focusdistancefilter2.h"
 #include "game/focus/ts_focusgroundcollector2.h"
 #include "game/focus/ts_focusinteractcollector2.h"
@@ -3073,12 +3074,13 @@ namespace
                bDone;
     }
 
-    // Saves a focus mode of the named collectors and, with a_bIndicators,
-    // the name and highlight indicators. The names are read as the mode
-    // stores them and resolve once the library loads; without a focus module
-    // they would not resolve (and be lost), so a name left empty fails it.
-    bool SaveFocusMode(char const * a_pcMode, std::initializer_list<char const *> a_Collectors, bool a_bIndicators,
-                       bCString const & a_strFolder)
+    // Saves a focus mode of the named collectors and indicators (the name
+    // and highlight indicators, or those named; none: no indicator). The
+    // names are read as the mode stores them and resolve once the library
+    // loads; without a focus module they would not resolve (and be lost), so
+    // a name left empty fails it.
+    bool SaveFocusModeOf(char const * a_pcMode, std::initializer_list<char const *> a_Collectors,
+                         std::initializer_list<char const *> a_Indicators, bCString const & a_strFolder)
     {
         auto const ReadNames = [](auto & a_Names, std::initializer_list<char const *> a_List)
         {
@@ -3095,18 +3097,26 @@ namespace
         };
         auto * pMode = static_cast<gCFocusMode2 *>(gCFocusMode2::CreateObject());
         bool   bDone = ReadNames(pMode->GetCollectors(), a_Collectors);
-        if (a_bIndicators)
-            bDone = ReadNames(pMode->GetIndicators(), {"name", "highlight"}) && bDone;
+        if (a_Indicators.size() > 0)
+            bDone = ReadNames(pMode->GetIndicators(), a_Indicators) && bDone;
         bDone = pMode->SaveRawAs(bCString(a_pcMode), a_strFolder) && bDone;
         pMode->ReleaseReference();
         return bDone;
     }
 
-    // The modes of the spells cast at an object (a spell names its mode):
-    // each with a collector of its own, which finds within 10 m ahead of
-    // the player only what the spell works on, as the mode's priority
-    // script rates it (telekinesis: a loose item or a lever; the open-lock
-    // spell: a lock).
+    bool SaveFocusMode(char const * a_pcMode, std::initializer_list<char const *> a_Collectors, bool a_bIndicators,
+                       bCString const & a_strFolder)
+    {
+        if (!a_bIndicators)
+            return SaveFocusModeOf(a_pcMode, a_Collectors, {}, a_strFolder);
+        return SaveFocusModeOf(a_pcMode, a_Collectors, {"name", "highlight"}, a_strFolder);
+    }
+
+    // The modes of the spells cast at an object or a character (a spell
+    // names its mode): each with a collector of its own, which finds within
+    // 10 m ahead of the player only what the spell works on, as the mode's
+    // priority script rates it (telekinesis: a loose item or a lever; the
+    // open-lock spell: a lock; the joke spell: a human who sees him).
     bool WriteObjectSpellFocusModes(bCString const & a_strFolder)
     {
         struct SSpellMode
@@ -3118,6 +3128,7 @@ namespace
         SSpellMode const arrModes[] = {
             {"Telekinesis", "telekinesis_objects", "OnGetTelekinesisFocusPriority"},
             {"MagicOpen", "magicopen_locks", "OnGetMagicOpenFocusPriority"},
+            {"Joke", "joke_humans", "OnGetJokeFocusPriority"},
         };
         bool bDone = true;
         for (SSpellMode const & Mode : arrModes)
@@ -3146,6 +3157,80 @@ namespace
             bDone = SaveFocusMode(Mode.m_pcMode, {Mode.m_pcCollector}, true, a_strFolder) && bDone;
         }
         return bDone;
+    }
+
+    // The fighting states' modes, each with a collector of its own beside
+    // the look-at collector (the point the camera aims at stays the
+    // target): "melee", drawn with a weapon or the fists, finds within 3 m
+    // ahead of the player, widened by each candidate's hit radius, the
+    // characters the melee priority script rates (who attacks him first,
+    // then the hostile and angry, the neutral, the friendly; the frozen and
+    // one down that he may finish); "ranged", the crossbow's, finds within
+    // 30 m and 30 degrees either side of his heading the characters the
+    // ranged priority script rates (anyone up and about, the frozen), and
+    // "ranged_crossbow_aim", the crossbow's sniper mode, the same with its
+    // crosshair.
+    char const * const g_pcSampleCrossHairMesh = "Sample_CrossHair._xmsh";
+
+    bool WriteFightFocusModes(bCString const & a_strFolder)
+    {
+        struct SFightMode
+        {
+            char const * m_pcMode;
+            char const * m_pcCollector;
+            TSF32        m_fReach;
+            TSF32        m_fAngle;
+            char const * m_pcRadius;
+            char const * m_pcPriority;
+        };
+        SFightMode const arrModes[] = {
+            {"Melee", "melee_targets", 300.0f, 60.0f, "OnGetMeleeFocusRadius", "OnGetMeleeFocusPriority"},
+            {"Ranged", "ranged_targets", 3000.0f, 30.0f, "", "OnGetRangedFocusPriority"},
+        };
+        bool bDone = true;
+        for (SFightMode const & Mode : arrModes)
+        {
+            auto * pCollector = static_cast<gCFocusInteractCollector2 *>(gCFocusInteractCollector2::CreateObject());
+            auto * pDistance =
+                static_cast<gCFocusInteractDistanceFilter2 *>(gCFocusInteractDistanceFilter2::CreateObject());
+            auto * pAngle    = static_cast<gCFocusInteractAngleFilter2 *>(gCFocusInteractAngleFilter2::CreateObject());
+            auto * pPriority = static_cast<gCFocusInteractGlobalScriptPriorityFilter2 *>(
+                gCFocusInteractGlobalScriptPriorityFilter2::CreateObject());
+            gCFocusInteractFilter2 * arrFilters[] = {pDistance, pAngle, pPriority};
+            for (gCFocusInteractFilter2 * pFilter : arrFilters)
+                pFilter->PostInitializeProperties();
+            pDistance->SetDistance(0.0f, Mode.m_fReach);
+            pAngle->SetAngleRange(-Mode.m_fAngle, Mode.m_fAngle);
+            if (*Mode.m_pcRadius)
+            {
+                pDistance->AccessGetRadiusScript() = eCScriptProxyScript(bCString(Mode.m_pcRadius));
+                pAngle->AccessGetRadiusScript()    = eCScriptProxyScript(bCString(Mode.m_pcRadius));
+            }
+            pPriority->AccessPriorityScript() = eCScriptProxyScript(bCString(Mode.m_pcPriority));
+            for (gCFocusInteractFilter2 * pFilter : arrFilters)
+            {
+                pCollector->AccessFilters().Add(pFilter);
+                pFilter->ReleaseReference();
+            }
+            bDone = pCollector->SaveRawAs(bCString(Mode.m_pcCollector), a_strFolder) && bDone;
+            pCollector->ReleaseReference();
+            bDone = SaveFocusMode(Mode.m_pcMode, {Mode.m_pcCollector, "lookat"}, true, a_strFolder) && bDone;
+        }
+        // The crossbow's aim (its sniper mode): the ranged targets and the
+        // crosshair over the point aimed at, a small flat box the crossbow's
+        // fade script keeps in view.
+        auto * pCrossHair = static_cast<gCFocusCrossHairIndicator2 *>(gCFocusCrossHairIndicator2::CreateObject());
+        pCrossHair->PostInitializeProperties();
+        pCrossHair->AccessOnCalcFadeFactor() = eCScriptProxyScript(bCString("OnCalcCrossBowCrossHairFade"));
+        pCrossHair->SetMeshName(bCString(g_pcSampleCrossHairMesh));
+        bDone = pCrossHair->SaveRawAs(bCString("crossbow_crosshair"), a_strFolder) && bDone;
+        pCrossHair->ReleaseReference();
+        bDone = g_SampleWriteBoxMesh(g_pcSampleCrossHairMesh,
+                                     bCBox(bCVector(-10.0f, -10.0f, -1.0f), bCVector(10.0f, 10.0f, 1.0f))) &&
+                bDone;
+        return SaveFocusModeOf("Ranged_Crossbow_Aim", {"ranged_targets", "lookat"},
+                               {"name", "highlight", "crossbow_crosshair"}, a_strFolder) &&
+               bDone;
     }
 
     // The ordinary state's mode, "interact" (the player's state names it
@@ -3227,6 +3312,7 @@ namespace
         pGround->ReleaseReference();
         bDone = SaveFocusMode("Summon", {"ground"}, false, strFolder) && bDone;
         bDone = WriteObjectSpellFocusModes(strFolder) && bDone;
+        bDone = WriteFightFocusModes(strFolder) && bDone;
         return bDone;
     }
 
