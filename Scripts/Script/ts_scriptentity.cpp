@@ -669,12 +669,28 @@ namespace
     };
 } // namespace
 
+namespace
+{
+    // The place of each entity in a kept list (see
+    // EntityList::CollectIndicesOf), and what it rests on.
+    struct SPlaces
+    {
+        std::unordered_map<eCEntity const *, TSU32> m_mapIndexOf;
+        std::vector<TSU32>                          m_arrUnresolved;
+        TSU32                                       m_u32Generation = 0;
+        bool                                        m_bBuilt        = false;
+        // An entity held twice: the places cannot name each entry once.
+        bool m_bTwice = false;
+    };
+} // namespace
+
 struct EntityList::SBlock
 {
     std::vector<Entity>         m_arrEntities;
     unsigned int                m_uViews = 0;
     std::unique_ptr<CNearGrid>  m_pGrid;
     std::unique_ptr<SSetColumn> m_pColumn;
+    std::unique_ptr<SPlaces>    m_pPlaces;
 };
 
 EntityList::EntityList() = default;
@@ -745,6 +761,53 @@ bool EntityList::CollectNear(Entity const & a_Origin, float a_fReach, std::vecto
     return true;
 }
 
+bool EntityList::CollectIndicesOf(std::vector<eCEntity *> const & a_arrEntities,
+                                  std::vector<TSU32> &            a_arrIndices) const
+{
+    a_arrIndices.clear();
+    if (!m_pBlock)
+        return false;
+    if (!m_pBlock->m_pPlaces)
+        m_pBlock->m_pPlaces = std::make_unique<SPlaces>();
+    SPlaces & Places = *m_pBlock->m_pPlaces;
+    if (!Places.m_bBuilt || Places.m_u32Generation != g_u32EntityEntryGeneration)
+    {
+        Places.m_mapIndexOf.clear();
+        Places.m_arrUnresolved.clear();
+        Places.m_bTwice                     = false;
+        std::vector<Entity> const & arrList = m_pBlock->m_arrEntities;
+        for (std::size_t i = 0; i < arrList.size(); ++i)
+        {
+            eCEntity const * const pEntity = arrList[i].GetInstance();
+            if (!pEntity)
+                Places.m_arrUnresolved.push_back(static_cast<TSU32>(i));
+            else if (!Places.m_mapIndexOf.emplace(pEntity, static_cast<TSU32>(i)).second)
+                Places.m_bTwice = true;
+        }
+        Places.m_u32Generation = g_u32EntityEntryGeneration;
+        Places.m_bBuilt        = true;
+    }
+    if (Places.m_bTwice)
+        return false;
+    bool bUnresolved = false;
+    for (eCEntity * const pEntity : a_arrEntities)
+    {
+        if (!pEntity)
+        {
+            bUnresolved = true;
+            continue;
+        }
+        auto const It = Places.m_mapIndexOf.find(pEntity);
+        if (It != Places.m_mapIndexOf.end())
+            a_arrIndices.push_back(It->second);
+    }
+    if (bUnresolved)
+        a_arrIndices.insert(a_arrIndices.end(), Places.m_arrUnresolved.begin(), Places.m_arrUnresolved.end());
+    std::sort(a_arrIndices.begin(), a_arrIndices.end());
+    a_arrIndices.erase(std::unique(a_arrIndices.begin(), a_arrIndices.end()), a_arrIndices.end());
+    return true;
+}
+
 namespace
 {
     // The lists kept for a frame, each a block that the lists hold one view
@@ -776,7 +839,8 @@ namespace
     // follows their moves itself), so that a frame's gathering of an
     // unchanged world does not place every entity in a new grid.
     std::vector<Entity> & Refill(EntityList::SBlock *& a_pBlock, std::vector<Entity> & a_arrOld,
-                                 std::unique_ptr<CNearGrid> & a_pOldGrid, std::unique_ptr<SSetColumn> & a_pOldColumn)
+                                 std::unique_ptr<CNearGrid> & a_pOldGrid, std::unique_ptr<SSetColumn> & a_pOldColumn,
+                                 std::unique_ptr<SPlaces> & a_pOldPlaces)
     {
         if (a_pBlock && a_pBlock->m_uViews > 1)
         {
@@ -790,6 +854,7 @@ namespace
         }
         a_pOldGrid   = std::move(a_pBlock->m_pGrid);
         a_pOldColumn = std::move(a_pBlock->m_pColumn);
+        a_pOldPlaces = std::move(a_pBlock->m_pPlaces);
         a_arrOld.swap(a_pBlock->m_arrEntities);
         a_pBlock->m_arrEntities.clear();
         a_pBlock->m_arrEntities.reserve(a_arrOld.size());
@@ -807,11 +872,13 @@ namespace
         std::vector<Entity>         arrOldEntities, arrOldNPCs;
         std::unique_ptr<CNearGrid>  pOldEntitiesGrid, pOldNPCsGrid;
         std::unique_ptr<SSetColumn> pOldEntitiesColumn, pOldNPCsColumn;
+        std::unique_ptr<SPlaces>    pOldEntitiesPlaces, pOldNPCsPlaces;
         std::vector<Entity> &       arrEntities =
-            Refill(a_Lists.m_pEntities, arrOldEntities, pOldEntitiesGrid, pOldEntitiesColumn);
-        std::vector<Entity> & arrNPCs = Refill(a_Lists.m_pNPCs, arrOldNPCs, pOldNPCsGrid, pOldNPCsColumn);
-        a_Lists.ms_u32LastFrame       = u32Frame;
-        a_Lists.m_iRegistryCount      = iCount;
+            Refill(a_Lists.m_pEntities, arrOldEntities, pOldEntitiesGrid, pOldEntitiesColumn, pOldEntitiesPlaces);
+        std::vector<Entity> & arrNPCs =
+            Refill(a_Lists.m_pNPCs, arrOldNPCs, pOldNPCsGrid, pOldNPCsColumn, pOldNPCsPlaces);
+        a_Lists.ms_u32LastFrame  = u32Frame;
+        a_Lists.m_iRegistryCount = iCount;
         if (!pScene)
             return;
         bTPtrArray<eCEntity *> arrFound;
@@ -834,14 +901,21 @@ namespace
             if (pEntity->GetPropertySet(eEPropertySetType_NPC))
                 arrNPCs.push_back(arrEntities.back());
         }
-        if (pOldEntitiesGrid && arrEntities == arrOldEntities)
-            a_Lists.m_pEntities->m_pGrid = std::move(pOldEntitiesGrid);
+        // The same list keeps its places too: they check themselves
+        // against the entries.
+        if (arrEntities == arrOldEntities)
+        {
+            if (pOldEntitiesGrid)
+                a_Lists.m_pEntities->m_pGrid = std::move(pOldEntitiesGrid);
+            a_Lists.m_pEntities->m_pPlaces = std::move(pOldEntitiesPlaces);
+        }
         // The same list keeps its column: the column checks itself against
         // the entries and the sets.
         if (arrNPCs == arrOldNPCs)
         {
             a_Lists.m_pNPCs->m_pGrid   = std::move(pOldNPCsGrid);
             a_Lists.m_pNPCs->m_pColumn = std::move(pOldNPCsColumn);
+            a_Lists.m_pNPCs->m_pPlaces = std::move(pOldNPCsPlaces);
         }
     }
 } // namespace
@@ -901,16 +975,19 @@ void Entity::ClearEntityLists()
     std::vector<Entity>         arrOld;
     std::unique_ptr<CNearGrid>  pOldGrid;
     std::unique_ptr<SSetColumn> pOldColumn;
+    std::unique_ptr<SPlaces>    pOldPlaces;
     if (Lists.m_pEntities)
-        Refill(Lists.m_pEntities, arrOld, pOldGrid, pOldColumn);
+        Refill(Lists.m_pEntities, arrOld, pOldGrid, pOldColumn, pOldPlaces);
     arrOld.clear();
     pOldGrid.reset();
     pOldColumn.reset();
+    pOldPlaces.reset();
     if (Lists.m_pNPCs)
-        Refill(Lists.m_pNPCs, arrOld, pOldGrid, pOldColumn);
+        Refill(Lists.m_pNPCs, arrOld, pOldGrid, pOldColumn, pOldPlaces);
     arrOld.clear();
     pOldGrid.reset();
     pOldColumn.reset();
+    pOldPlaces.reset();
     Lists.ms_u32LastFrame  = 0;
     Lists.m_iRegistryCount = -1;
 }

@@ -579,6 +579,14 @@ public:
     // walks the whole list. The positions are kept in a grid of the list,
     // made on the first question and kept in step with every move.
     bool CollectNear(Entity const & a_Origin, float a_fReach, std::vector<TSU32> & a_arrIndices) const;
+    // The indices, ascending, of the list's entries that resolve to one of
+    // the entities given (a null one names the entries that resolve to
+    // none), each once. False (and no indices) when the list cannot tell:
+    // an empty view, or a list that holds an entity twice; the caller then
+    // walks the whole list. The places are kept in a map of the list, made
+    // on the first question and made anew when the registry's entries
+    // change (a handle may then resolve elsewhere).
+    bool CollectIndicesOf(std::vector<eCEntity *> const & a_arrEntities, std::vector<TSU32> & a_arrIndices) const;
     // With false, CollectNear answers false until switched on again, so
     // that a test compares the searches with the whole walk; on at start.
     static void EnableNearQuestions(bool a_bEnable);

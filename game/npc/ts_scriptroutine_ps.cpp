@@ -1,5 +1,7 @@
 #include "game/npc/ts_scriptroutine_ps.h"
 
+#include <cstring>
+
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/kernel/ts_timer.h"
@@ -158,6 +160,7 @@ gCScriptRoutine_PS::gCScriptRoutine_PS()
 
 gCScriptRoutine_PS::~gCScriptRoutine_PS()
 {
+    LeaveFighterIndex();
     if (m_Processor.IsRegistered())
         eCProcessor::GetInstance().Unregister(&m_Processor);
 }
@@ -169,7 +172,9 @@ TSU16 gCScriptRoutine_PS::GetVersion() const
 
 TSBool gCScriptRoutine_PS::OnRead(bCIStream & a_Stream)
 {
-    return ReadOwnVersionAndBase(a_Stream);
+    TSBool const bRead = ReadOwnVersionAndBase(a_Stream);
+    KeepFighterIndex();
+    return bRead;
 }
 
 TSBool gCScriptRoutine_PS::OnWrite(bCOStream & a_Stream)
@@ -255,6 +260,7 @@ void gCScriptRoutine_PS::GameReset()
 
 void gCScriptRoutine_PS::OnPostRead()
 {
+    KeepFighterIndex();
     GameReset();
     eCEntityPropertySet::OnPostRead();
 }
@@ -275,7 +281,89 @@ void gCScriptRoutine_PS::OnPostCopy(eCEntityPropertySet const & a_Source)
     SetStateTime(0.0f);
     SetStatePosition(0);
     SetRoutineChanged(false);
+    KeepFighterIndex();
     eCEntityPropertySet::OnPostCopy(a_Source);
+}
+
+// --- the fighters' index --------------------------------------------------------------------------------
+
+namespace
+{
+    std::vector<gCScriptRoutine_PS *> & RoutineFighters()
+    {
+        static auto * const s_pFighters = new std::vector<gCScriptRoutine_PS *>;
+        return *s_pFighters;
+    }
+
+    bool RoutineIsFighterMode(gEAIMode a_enuMode)
+    {
+        return a_enuMode == gEAIMode_Attack || a_enuMode == gEAIMode_Avoid;
+    }
+} // namespace
+
+std::vector<gCScriptRoutine_PS *> const & gCScriptRoutine_PS::GetFighters()
+{
+    return RoutineFighters();
+}
+
+void gCScriptRoutine_PS::KeepFighterIndex(bool a_bMaybe)
+{
+    if (!a_bMaybe && !RoutineIsFighterMode(m_enuAIMode.GetValue()))
+    {
+        LeaveFighterIndex();
+        return;
+    }
+    if (m_u32FighterSlot != ~TSU32(0))
+        return;
+    std::vector<gCScriptRoutine_PS *> & arrFighters = RoutineFighters();
+    m_u32FighterSlot                                = static_cast<TSU32>(arrFighters.size());
+    arrFighters.push_back(this);
+}
+
+void gCScriptRoutine_PS::LeaveFighterIndex()
+{
+    if (m_u32FighterSlot == ~TSU32(0))
+        return;
+    std::vector<gCScriptRoutine_PS *> & arrFighters = RoutineFighters();
+    gCScriptRoutine_PS * const          pLast       = arrFighters.back();
+    arrFighters[m_u32FighterSlot]                   = pLast;
+    pLast->m_u32FighterSlot                         = m_u32FighterSlot;
+    arrFighters.pop_back();
+    m_u32FighterSlot = ~TSU32(0);
+}
+
+bTPropertyContainer<gEAIMode> & gCScriptRoutine_PS::AccessAIMode()
+{
+    KeepFighterIndex(true);
+    return m_enuAIMode;
+}
+
+void gCScriptRoutine_PS::SetAIMode(bTPropertyContainer<gEAIMode> const & a_enuMode)
+{
+    NotifyPropertyValueChangedEnterEx("AIMode", TSFalse);
+    m_enuAIMode = a_enuMode;
+    NotifyPropertyValueChangedExitEx("AIMode", TSFalse);
+    // Also when a class below overrides the notification.
+    KeepFighterIndex();
+}
+
+TSBool gCScriptRoutine_PS::OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream)
+{
+    if (a_pcName && std::strcmp(a_pcName, "AIMode") == 0)
+        KeepFighterIndex();
+    return eCEntityPropertySet::OnNotifyPropertyValueChangedExitEx(a_pcName, a_bFromStream);
+}
+
+TSBool gCScriptRoutine_PS::OnCopyFrom(bCObjectBase const & a_Source)
+{
+    KeepFighterIndex();
+    return eCEntityPropertySet::OnCopyFrom(a_Source);
+}
+
+TSBool gCScriptRoutine_PS::OnCopyPatchableOnly(bCObjectBase const & a_Source)
+{
+    KeepFighterIndex();
+    return eCEntityPropertySet::OnCopyPatchableOnly(a_Source);
 }
 
 // --- save games ------------------------------------------------------------------------------------------
@@ -356,6 +444,7 @@ bEResult gCScriptRoutine_PS::ReadSaveGame(bCIStream & a_Stream)
         if (!Good())
             return bEResult_False;
         m_enuAIMode = Mode;
+        KeepFighterIndex();
         bTPropertyContainer<gEAIMode> LastMode;
         LastMode.Read(a_Stream);
         if (!Good())

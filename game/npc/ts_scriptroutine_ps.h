@@ -23,6 +23,8 @@
 // and the read reports failure, keeping the fields read so far. Enum values
 // are kept as read; tables indexed by them check the range.
 
+#include <vector>
+
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/propertysystem/types/ts_propertytypename.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
@@ -153,6 +155,9 @@ public:
 public:
     gCScriptRoutine_PS();
     ~gCScriptRoutine_PS() override;
+    // The component's place in the fighters' index is its own.
+    gCScriptRoutine_PS(gCScriptRoutine_PS const &)             = delete;
+    gCScriptRoutine_PS & operator=(gCScriptRoutine_PS const &) = delete;
 
 public:
     TSU16                 GetVersion() const override; // 1
@@ -240,7 +245,14 @@ public:
     TS_COMPONENT_PROPERTY(bCString, ActionString, m_strActionString)
     TS_COMPONENT_PROPERTY(eCEntityProxy, ActionTarget, m_ActionTarget)
     TS_COMPONENT_PROPERTY(bTPropertyContainer<gEAmbientAction>, AmbientAction, m_enuAmbientAction)
-    TS_COMPONENT_PROPERTY(bTPropertyContainer<gEAIMode>, AIMode, m_enuAIMode)
+    // The AI mode keeps the fighters' index (GetFighters) at every write:
+    // SetAIMode and the property system's writes and reads through the
+    // change notification, a copy and a load through their hooks, and
+    // AccessAIMode by entering the component before it hands out the
+    // reference (a write through it may make a fighter).
+    bTPropertyContainer<gEAIMode> const & GetAIMode() const { return m_enuAIMode; }
+    bTPropertyContainer<gEAIMode> &       AccessAIMode();
+    void                                  SetAIMode(bTPropertyContainer<gEAIMode> const & a_enuMode);
     TS_COMPONENT_PROPERTY(bTPropertyContainer<gEAIMode>, LastAIMode, m_enuLastAIMode)
     TS_COMPONENT_PROPERTY(TSF32, EndAttackTimestamp, m_fEndAttackTimestamp)
     TS_COMPONENT_PROPERTY(bTPropertyContainer<gEHitDirection>, HitDirection, m_enuHitDirection)
@@ -249,7 +261,22 @@ public:
     // The AI mode as an enumeration (the dead and down questions).
     void SetAIMode(gEAIMode a_enuMode) { SetAIMode(bTPropertyContainer<gEAIMode>(a_enuMode)); }
 
+    // The components whose AI mode may be Attack or Avoid, in no order:
+    // every component in one of those modes is among them (a few others may
+    // be too, until their mode is written again), so that a search of the
+    // fighters and avoiders of the world asks only these, not every NPC.
+    static std::vector<gCScriptRoutine_PS *> const & GetFighters();
+
+    TSBool OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream) override;
+    TSBool OnCopyFrom(bCObjectBase const & a_Source) override;
+    TSBool OnCopyPatchableOnly(bCObjectBase const & a_Source) override;
+
 private:
+    // Enters the component in the fighters' index, or takes it out, as its
+    // mode is now; with a_bMaybe, enters it whatever the mode.
+    void KeepFighterIndex(bool a_bMaybe = false);
+    void LeaveFighterIndex();
+
     static TSBool ms_bClassProcessing;
 
     eCScriptProxyScript                  m_Routine;
@@ -272,6 +299,7 @@ private:
     bTPropertyContainer<gEAmbientAction> m_enuAmbientAction;
     bTPropertyContainer<gEAIMode>        m_enuAIMode;
     bTPropertyContainer<gEAIMode>        m_enuLastAIMode;
+    TSU32                                m_u32FighterSlot      = ~TSU32(0); // the place in GetFighters, or none
     TSF32                                m_fEndAttackTimestamp = 0.0f;
     bTPropertyContainer<gEHitDirection>  m_enuHitDirection;
     bool                                 m_bRoutineChanged = false;

@@ -1,6 +1,7 @@
 // Perception: the senses, the range rule and the perception tests, the
 // decision tests, and the assessments with the reaction each one fills.
 
+#include <algorithm>
 #include <iterator>
 #include <random>
 #include <string>
@@ -8,7 +9,11 @@
 
 #include "Scripts/Script/ts_scriptinfosystem.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
+#include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/types/ts_propertytypebase.h"
 #include "game/movement/ts_movementtypes.h"
+#include "game/npc/ts_scriptroutine_ps.h"
 #include "script_saga/ts_reactiontesting.h"
 
 namespace
@@ -693,6 +698,136 @@ TEST_F(Perception, ActiveSearchFindsAFarFighterThroughItsNearOpponent)
         EXPECT_EQ(Record().FindAmongNPCs(Self, Active), Case.m_bFound) << Case.m_fOpponentZ;
         if (Case.m_bFound)
             EXPECT_EQ(Decision(), Case.m_pcDecision) << Case.m_fOpponentZ;
+    }
+}
+
+// The search asks only the far fighters and avoiders that the routine
+// components' index names, so every way the mode is written keeps it: the
+// friend 5000 away enters Attack by the setter, by the property system (by
+// name, or its value read from a stream), by a load of the whole component,
+// by a save record, by a copy, or through the writable reference, and is
+// found through its opponent near self as by asking every NPC. Written back
+// to Routine the same way (the reference aside, which cannot tell), it
+// leaves the index.
+TEST_F(Perception, ActiveSearchFindsAFarFighterWhateverWroteItsMode)
+{
+    Entity const Self     = Fighter("Self");
+    Entity const Opponent = Fighter("Opponent", gESpecies_Human, gEGuild_None, gEAIMode_Routine, bCVector(0, 0, 300));
+    Entity const Friend   = Fighter("Friend", gESpecies_Human, gEGuild_None, gEAIMode_Routine, bCVector(0, 0, 5000));
+    Target(Friend, Opponent);
+    Target(Opponent, Self);
+    Reason(Friend, gEReason_Enemy);
+    AnswerFor("IsHumanoid", "Self", 1);
+    AnswerFor("IsBrave", "Self", 1);
+    Attitude("Self", "Friend", gEAttitude_Friendly);
+    Attitude("Self", "Opponent", gEAttitude_Neutral);
+    eCScriptProxyScript const & Active = g_ScriptOf("AssessActive");
+
+    gCScriptRoutine_PS * const       pRoutine = Routine(Friend);
+    bCPropertyTypeBase const * const pMode    = pRoutine->GetObjectType()->FindPropertyTemplate(bCString("AIMode"));
+    ASSERT_NE(pMode, nullptr);
+    // A component apart in the mode to take over.
+    auto const WithSource = [](gEAIMode a_enuMode, auto const & a_Use)
+    {
+        auto * pSource = static_cast<gCScriptRoutine_PS *>(gCScriptRoutine_PS::CreateObject());
+        pSource->SetAIMode(a_enuMode);
+        a_Use(*pSource);
+        pSource->ReleaseReference();
+    };
+    using FWrite = void (*)(gCScriptRoutine_PS &, bCPropertyTypeBase const &, gEAIMode, decltype(WithSource) const &);
+    struct SWriter
+    {
+        char const * m_pcName;
+        FWrite       m_fnWrite;
+        bool         m_bLeaves; // written back to Routine, it leaves the index
+    };
+    SWriter const arrWriters[] = {
+        {"setter",
+         [](gCScriptRoutine_PS & a_Routine, bCPropertyTypeBase const &, gEAIMode a_enuMode,
+            decltype(WithSource) const &) { a_Routine.SetAIMode(a_enuMode); },
+         true},
+        {"property by name",
+         [](gCScriptRoutine_PS & a_Routine, bCPropertyTypeBase const & a_Mode, gEAIMode a_enuMode,
+            decltype(WithSource) const &)
+         {
+             EXPECT_TRUE(a_Mode.SetValueFromText(
+                 &a_Routine, bCString(a_enuMode == gEAIMode_Attack ? "gEAIMode_Attack" : "gEAIMode_Routine")));
+         },
+         true},
+        {"property read",
+         [](gCScriptRoutine_PS & a_Routine, bCPropertyTypeBase const & a_Mode, gEAIMode a_enuMode,
+            decltype(WithSource) const & a_WithSource)
+         {
+             a_WithSource(a_enuMode,
+                          [&](gCScriptRoutine_PS & a_Source)
+                          {
+                              bCMemoryStream Stream;
+                              EXPECT_TRUE(a_Mode.PropertyWrite(Stream, &a_Source));
+                              Stream.SetPosition(0, bEStreamSeekMode_Begin);
+                              EXPECT_TRUE(a_Mode.PropertyRead(Stream, &a_Routine));
+                          });
+         },
+         true},
+        {"component loaded",
+         [](gCScriptRoutine_PS & a_Routine, bCPropertyTypeBase const &, gEAIMode a_enuMode,
+            decltype(WithSource) const & a_WithSource)
+         {
+             a_WithSource(a_enuMode,
+                          [&](gCScriptRoutine_PS & a_Source)
+                          {
+                              bCMemoryStream Stream;
+                              a_Source.Write(Stream);
+                              Stream.SetPosition(0, bEStreamSeekMode_Begin);
+                              a_Routine.Read(Stream);
+                              EXPECT_FALSE(Stream.IsFailed());
+                          });
+         },
+         true},
+        {"save record",
+         [](gCScriptRoutine_PS & a_Routine, bCPropertyTypeBase const &, gEAIMode a_enuMode,
+            decltype(WithSource) const & a_WithSource)
+         {
+             a_WithSource(a_enuMode,
+                          [&](gCScriptRoutine_PS & a_Source)
+                          {
+                              bCMemoryStream Stream;
+                              EXPECT_EQ(a_Source.WriteSaveGame(Stream), bEResult_Ok);
+                              Stream.SetPosition(0, bEStreamSeekMode_Begin);
+                              EXPECT_EQ(a_Routine.ReadSaveGame(Stream), bEResult_Ok);
+                          });
+         },
+         true},
+        {"copy",
+         [](gCScriptRoutine_PS & a_Routine, bCPropertyTypeBase const &, gEAIMode a_enuMode,
+            decltype(WithSource) const & a_WithSource)
+         { a_WithSource(a_enuMode, [&](gCScriptRoutine_PS & a_Source) { a_Routine.CopyFrom(a_Source, TSFalse); }); },
+         true},
+        {"reference",
+         [](gCScriptRoutine_PS & a_Routine, bCPropertyTypeBase const &, gEAIMode a_enuMode,
+            decltype(WithSource) const &) { a_Routine.AccessAIMode() = a_enuMode; },
+         false},
+    };
+    auto const Indexed = [pRoutine]()
+    {
+        std::vector<gCScriptRoutine_PS *> const & arrFighters = gCScriptRoutine_PS::GetFighters();
+        return std::find(arrFighters.begin(), arrFighters.end(), pRoutine) != arrFighters.end();
+    };
+    for (SWriter const & Writer : arrWriters)
+    {
+        pRoutine->SetAIMode(gEAIMode_Routine);
+        ASSERT_FALSE(Indexed()) << Writer.m_pcName;
+        Writer.m_fnWrite(*pRoutine, *pMode, gEAIMode_Attack, WithSource);
+        ASSERT_EQ(PSRoutine::GetAIModeOf(Friend), gEAIMode_Attack) << Writer.m_pcName;
+        EXPECT_TRUE(Indexed()) << Writer.m_pcName;
+        Record().Reset();
+        EXPECT_TRUE(Record().FindAmongNPCs(Self, Active)) << Writer.m_pcName;
+        EXPECT_EQ(Decision(), "ForcePerception 10 27 Opponent say") << Writer.m_pcName;
+
+        Writer.m_fnWrite(*pRoutine, *pMode, gEAIMode_Routine, WithSource);
+        ASSERT_EQ(PSRoutine::GetAIModeOf(Friend), gEAIMode_Routine) << Writer.m_pcName;
+        EXPECT_EQ(Indexed(), !Writer.m_bLeaves) << Writer.m_pcName;
+        Record().Reset();
+        EXPECT_FALSE(Record().FindAmongNPCs(Self, Active)) << Writer.m_pcName;
     }
 }
 

@@ -931,6 +931,60 @@ TEST_F(ScriptFrame, TheAttackCommandGivesItsReason)
     InfoSystem::EndInfoSystem(true);
 }
 
+// The places a kept list names for the entities asked: each entry that
+// resolves to one of them (or to none, for a null one asked) once, in the
+// list's order, as the whole walk finds them; so across a new frame, after
+// a name that changes the list's order, and in a view held while an entity
+// of it went and another came.
+TEST_F(ScriptFrame, ListPlacesNameEveryEntryOfTheEntitiesAsked)
+{
+    eCTimer::GetInstance().IncreaseMasterFrameCounter();
+    for (int i = 0; i < 30; ++i)
+        Place(bCVector(static_cast<float>(i) * 100.0f, 0.0f, 0.0f))
+            ->SetName(bCString::GetFormattedString("Place_%02d", i));
+    std::uint32_t uSeed = 20270102u;
+    auto          Next  = [&uSeed](std::uint32_t a_uBound)
+    {
+        uSeed = uSeed * 1664525u + 1013904223u;
+        return (uSeed >> 8) % a_uBound;
+    };
+    auto Check = [&](EntityList const & a_arrList, char const * a_pcWhen)
+    {
+        for (int q = 0; q < 20; ++q)
+        {
+            std::vector<eCEntity *> arrAsk;
+            for (eCDynamicEntity * pEntity : m_arrEntities)
+                if (Next(3) == 0)
+                    arrAsk.push_back(pEntity);
+            if (q % 2 == 0)
+                arrAsk.push_back(nullptr);
+            if (!arrAsk.empty() && q % 4 == 1)
+                arrAsk.push_back(arrAsk.front()); // asked twice, named once
+            std::vector<TSU32> arrExpected;
+            for (std::size_t i = 0; i < a_arrList.size(); ++i)
+                if (std::find(arrAsk.begin(), arrAsk.end(), a_arrList[i].GetInstance()) != arrAsk.end())
+                    arrExpected.push_back(static_cast<TSU32>(i));
+            std::vector<TSU32> arrPlaces;
+            ASSERT_TRUE(a_arrList.CollectIndicesOf(arrAsk, arrPlaces)) << a_pcWhen;
+            EXPECT_EQ(arrPlaces, arrExpected) << a_pcWhen << " " << q;
+        }
+    };
+    Check(Entity::GetEntities(), "placed");
+    eCTimer::GetInstance().IncreaseMasterFrameCounter();
+    Check(Entity::GetEntities(), "a frame later");
+    m_arrEntities[3]->SetName(bCString("Place_99"));
+    eCTimer::GetInstance().IncreaseMasterFrameCounter();
+    Check(Entity::GetEntities(), "renamed");
+    EntityList const arrHeld = Entity::GetEntities();
+    m_arrEntities[7]->Destroy();
+    Place(bCVector(50.0f, 0.0f, 0.0f))->SetName(bCString("Place_Late"));
+    Check(arrHeld, "held while one went and one came");
+    Check(Entity::GetEntities(), "one gone, one come");
+    std::vector<TSU32> arrPlaces{1};
+    EXPECT_FALSE(EntityList().CollectIndicesOf({nullptr}, arrPlaces)) << "an empty view";
+    EXPECT_TRUE(arrPlaces.empty());
+}
+
 // The candidates a kept list names for a search of the nearest: on a random
 // village of 160 entities (on a coarse lattice, so that many lie equally
 // far, some far out of the grid), for random origins and reaches, every

@@ -12,6 +12,7 @@
 #include "Scripts/Script/ts_psroutine.h"
 #include "Scripts/Script_Saga/Script/AI/ts_aiscripts.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
+#include "game/npc/ts_scriptroutine_ps.h"
 
 namespace
 {
@@ -328,38 +329,72 @@ bool gSAIReaction::FindAmongNPCs(Entity const & a_Self, eCScriptProxyScript cons
     // Characters out of reach of the perception at work are passed over;
     // the last one is always asked, so that the record ends as the full
     // walk leaves it. The list's grid names those within the fighters'
-    // reach; every other one is farther away, so that only its mode is read
-    // (no distance, no fighter test), and a fighter there goes through its
-    // assessments only when its opponent is near (or known, or self's
-    // target), not for every search of the world.
+    // reach; every other one is farther away, and only a fighter or an
+    // avoider there can pass (a fighter only when its opponent is near, or
+    // known, or self's target), besides an entry that resolves to none,
+    // the known entity and the player. The routine components' index of
+    // fighters and avoiders names the far ones to ask, so that a search
+    // reads no mode of the far characters at peace: the others in the
+    // list's order are passed over as the walk of their modes would.
     CList              arrCandidates;
     EntityList const   arrNPCs = Entity::GetNPCs();
     bool const         bActive = ReactionIsActiveAssessment(a_Candidate);
     std::size_t const  uCount  = arrNPCs.size();
     std::vector<TSU32> arrNear;
-    bool const         bNear = bActive && uCount > 1 && arrNPCs.CollectNear(a_Self, g_fReactionFighterRange, arrNear);
-    Entity const       SelfTarget = bNear ? AITargetOf(a_Self) : None;
-    std::size_t        uNext      = 0;
-    for (std::size_t i = 0; i < uCount; ++i)
+    std::vector<TSU32> arrFar;
+    bool               bNear = bActive && uCount > 1 && arrNPCs.CollectNear(a_Self, g_fReactionFighterRange, arrNear);
+    if (bNear)
+    {
+        std::vector<eCEntity *> arrAsk;
+        for (gCScriptRoutine_PS * pRoutine : gCScriptRoutine_PS::GetFighters())
+            if (eCEntity * pEntity = pRoutine->GetEntity())
+                arrAsk.push_back(pEntity);
+        arrAsk.push_back(Entity::GetPlayer().GetInstance());
+        arrAsk.push_back(m_KnownEntity.GetInstance());
+        arrAsk.push_back(nullptr);
+        bNear = arrNPCs.CollectIndicesOf(arrAsk, arrFar);
+    }
+    Entity const SelfTarget = bNear ? AITargetOf(a_Self) : None;
+    // Asks the entry at i, within the fighters' reach or beyond it.
+    auto const Ask = [&](std::size_t i, bool a_bWithin)
     {
         Entity const & Npc = arrNPCs[i];
         if (bActive && i + 1 < uCount)
         {
-            bool bWithin = !bNear;
-            if (bNear && uNext < arrNear.size() && arrNear[uNext] == i)
-            {
-                bWithin = true;
-                ++uNext;
-            }
-            if (bWithin || Npc == None || Npc == m_KnownEntity || Npc.IsPlayer())
+            if (a_bWithin || Npc == None || Npc == m_KnownEntity || Npc.IsPlayer())
             {
                 if (ReactionActiveOutOfReach(a_Self, Npc, m_KnownEntity))
-                    continue;
+                    return;
             }
             else if (ReactionFarOutOfReach(a_Self, Npc, m_KnownEntity, SelfTarget))
-                continue;
+                return;
         }
         CollectIfPossible(arrCandidates, a_Self, Npc, a_Candidate);
+    };
+    if (!bNear)
+        for (std::size_t i = 0; i < uCount; ++i)
+            Ask(i, true);
+    else
+    {
+        // The near, the far to ask and the last, merged in the list's order.
+        std::size_t uNear = 0;
+        std::size_t uFar  = 0;
+        for (;;)
+        {
+            std::size_t uNext = uCount - 1;
+            if (uNear < arrNear.size())
+                uNext = std::min<std::size_t>(uNext, arrNear[uNear]);
+            if (uFar < arrFar.size())
+                uNext = std::min<std::size_t>(uNext, arrFar[uFar]);
+            bool const bWithin = uNear < arrNear.size() && arrNear[uNear] == uNext;
+            if (bWithin)
+                ++uNear;
+            if (uFar < arrFar.size() && arrFar[uFar] == uNext)
+                ++uFar;
+            Ask(uNext, bWithin);
+            if (uNext + 1 >= uCount)
+                break;
+        }
     }
     if (arrCandidates.IsEmpty())
         return false;
