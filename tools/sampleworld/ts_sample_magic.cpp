@@ -352,16 +352,17 @@ namespace
     // the focus in its own mode (what the spell can work on); the primary
     // key casts it at the focused object, whose magic use carries it out,
     // paid from his mana. The spell is kept.
-    bool MagicWriteObjectSpell(char const * a_pcName, char const * a_pcFocusMode, TSI32 a_iMana)
+    bool MagicWriteObjectSpell(char const * a_pcName, char const * a_pcFocusMode, TSI32 a_iMana, TSI32 a_iValue = 70,
+                               char const * a_pcStartTask = "PS_Cast_Interact")
     {
         bool               bDone  = true;
-        eCTemplateEntity * pSpell = MagicNewItem(a_pcName, gEItemUseType_Cast, 70, bDone);
+        eCTemplateEntity * pSpell = MagicNewItem(a_pcName, gEItemUseType_Cast, a_iValue, bDone);
         if (!pSpell)
             return false;
         auto * pCast = static_cast<gCCastInfo_PS *>(gCCastInfo_PS::CreateObject());
         pCast->PostInitializeProperties();
         pCast->AccessManaCost()  = a_iMana;
-        pCast->AccessStartTask() = bCString("PS_Cast_Interact");
+        pCast->AccessStartTask() = bCString(a_pcStartTask);
         pCast->AccessFocusMode() = bCString(a_pcFocusMode);
         bDone                    = pSpell->AddPropertySet(pCast) && bDone;
         pCast->ReleaseReference();
@@ -381,26 +382,7 @@ namespace
     // laugh before he goes back to what he did.
     bool MagicWriteJokeSpell()
     {
-        bool               bDone  = true;
-        eCTemplateEntity * pSpell = MagicNewItem(g_pcSampleJokeSpellName, gEItemUseType_Cast, 40, bDone);
-        if (!pSpell)
-            return false;
-        auto * pCast = static_cast<gCCastInfo_PS *>(gCCastInfo_PS::CreateObject());
-        pCast->PostInitializeProperties();
-        pCast->AccessManaCost()  = g_iMagicJokeMana;
-        pCast->AccessStartTask() = bCString("PS_Cast_Joke");
-        pCast->AccessFocusMode() = bCString("joke");
-        bDone                    = pSpell->AddPropertySet(pCast) && bDone;
-        pCast->ReleaseReference();
-        if (auto * pItem = static_cast<gCItem_PS *>(pSpell->GetPropertySet(eEPropertySetType_Item)))
-            pItem->AccessCanEquipScript() = eCScriptProxyScript(bCString("CanEquipCastItem"));
-        SMagicUse const arrUses[] = {
-            {gEInteractionType_InventoryUse_Player, "CanInventoryUse_Player_FocusSpell", "",
-             "InventoryUse_Player_Cast"},
-            {gEInteractionType_QuickUse_Player, "CanQuickUse_Player", "", "QuickUse_Player_Cast"},
-        };
-        bDone = MagicSetUses(*pSpell, gEInteractionUseType_Item, arrUses) && bDone;
-        return g_SampleSaveAndReleaseTemplate(pSpell, g_pcSampleJokeSpellName) && bDone;
+        return MagicWriteObjectSpell(g_pcSampleJokeSpellName, "joke", g_iMagicJokeMana, 40, "PS_Cast_Joke");
     }
 
     // The scroll of levitation: read from the inventory (an instant spell:

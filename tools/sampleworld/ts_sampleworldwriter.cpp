@@ -3112,6 +3112,49 @@ namespace
         return SaveFocusModeOf(a_pcMode, a_Collectors, {"name", "highlight"}, a_strFolder);
     }
 
+    // A collector of the three rating filters, saved as a raw document:
+    // the distance filter's reach (0: the filter's own), the angle either
+    // side of the player's heading, the script that widens both by each
+    // candidate's radius (none when empty) and the priority script.
+    struct SRatedCollector
+    {
+        char const * m_pcName;
+        TSF32        m_fReach;
+        TSF32        m_fAngle;
+        char const * m_pcRadius;
+        char const * m_pcPriority;
+    };
+
+    bool SaveRatedCollector(SRatedCollector const & a_Rated, bCString const & a_strFolder)
+    {
+        auto * pCollector = static_cast<gCFocusInteractCollector2 *>(gCFocusInteractCollector2::CreateObject());
+        auto * pDistance =
+            static_cast<gCFocusInteractDistanceFilter2 *>(gCFocusInteractDistanceFilter2::CreateObject());
+        auto * pAngle    = static_cast<gCFocusInteractAngleFilter2 *>(gCFocusInteractAngleFilter2::CreateObject());
+        auto * pPriority = static_cast<gCFocusInteractGlobalScriptPriorityFilter2 *>(
+            gCFocusInteractGlobalScriptPriorityFilter2::CreateObject());
+        gCFocusInteractFilter2 * arrFilters[] = {pDistance, pAngle, pPriority};
+        for (gCFocusInteractFilter2 * pFilter : arrFilters)
+            pFilter->PostInitializeProperties();
+        if (a_Rated.m_fReach > 0.0f)
+            pDistance->SetDistance(0.0f, a_Rated.m_fReach);
+        pAngle->SetAngleRange(-a_Rated.m_fAngle, a_Rated.m_fAngle);
+        if (*a_Rated.m_pcRadius)
+        {
+            pDistance->AccessGetRadiusScript() = eCScriptProxyScript(bCString(a_Rated.m_pcRadius));
+            pAngle->AccessGetRadiusScript()    = eCScriptProxyScript(bCString(a_Rated.m_pcRadius));
+        }
+        pPriority->AccessPriorityScript() = eCScriptProxyScript(bCString(a_Rated.m_pcPriority));
+        for (gCFocusInteractFilter2 * pFilter : arrFilters)
+        {
+            pCollector->AccessFilters().Add(pFilter);
+            pFilter->ReleaseReference();
+        }
+        bool const bDone = pCollector->SaveRawAs(bCString(a_Rated.m_pcName), a_strFolder);
+        pCollector->ReleaseReference();
+        return bDone;
+    }
+
     // The modes of the spells cast at an object or a character (a spell
     // names its mode): each with a collector of its own, which finds within
     // 10 m ahead of the player only what the spell works on, as the mode's
@@ -3133,27 +3176,10 @@ namespace
         bool bDone = true;
         for (SSpellMode const & Mode : arrModes)
         {
-            auto * pCollector = static_cast<gCFocusInteractCollector2 *>(gCFocusInteractCollector2::CreateObject());
-            auto * pDistance =
-                static_cast<gCFocusInteractDistanceFilter2 *>(gCFocusInteractDistanceFilter2::CreateObject());
-            auto * pAngle    = static_cast<gCFocusInteractAngleFilter2 *>(gCFocusInteractAngleFilter2::CreateObject());
-            auto * pPriority = static_cast<gCFocusInteractGlobalScriptPriorityFilter2 *>(
-                gCFocusInteractGlobalScriptPriorityFilter2::CreateObject());
-            gCFocusInteractFilter2 * arrFilters[] = {pDistance, pAngle, pPriority};
-            // Rated from the player: 10 m at most, 45 degrees either side
-            // of his heading (an object on the ground near him lies well
-            // below his eyes).
-            for (gCFocusInteractFilter2 * pFilter : arrFilters)
-                pFilter->PostInitializeProperties();
-            pAngle->SetAngleRange(-45.0f, 45.0f);
-            pPriority->AccessPriorityScript() = eCScriptProxyScript(bCString(Mode.m_pcPriority));
-            for (gCFocusInteractFilter2 * pFilter : arrFilters)
-            {
-                pCollector->AccessFilters().Add(pFilter);
-                pFilter->ReleaseReference();
-            }
-            bDone = pCollector->SaveRawAs(bCString(Mode.m_pcCollector), a_strFolder) && bDone;
-            pCollector->ReleaseReference();
+            // Rated from the player: 10 m at most (the distance filter's
+            // own reach), 45 degrees either side of his heading (an object
+            // on the ground near him lies well below his eyes).
+            bDone = SaveRatedCollector({Mode.m_pcCollector, 0.0f, 45.0f, "", Mode.m_pcPriority}, a_strFolder) && bDone;
             bDone = SaveFocusMode(Mode.m_pcMode, {Mode.m_pcCollector}, true, a_strFolder) && bDone;
         }
         return bDone;
@@ -3190,30 +3216,10 @@ namespace
         bool bDone = true;
         for (SFightMode const & Mode : arrModes)
         {
-            auto * pCollector = static_cast<gCFocusInteractCollector2 *>(gCFocusInteractCollector2::CreateObject());
-            auto * pDistance =
-                static_cast<gCFocusInteractDistanceFilter2 *>(gCFocusInteractDistanceFilter2::CreateObject());
-            auto * pAngle    = static_cast<gCFocusInteractAngleFilter2 *>(gCFocusInteractAngleFilter2::CreateObject());
-            auto * pPriority = static_cast<gCFocusInteractGlobalScriptPriorityFilter2 *>(
-                gCFocusInteractGlobalScriptPriorityFilter2::CreateObject());
-            gCFocusInteractFilter2 * arrFilters[] = {pDistance, pAngle, pPriority};
-            for (gCFocusInteractFilter2 * pFilter : arrFilters)
-                pFilter->PostInitializeProperties();
-            pDistance->SetDistance(0.0f, Mode.m_fReach);
-            pAngle->SetAngleRange(-Mode.m_fAngle, Mode.m_fAngle);
-            if (*Mode.m_pcRadius)
-            {
-                pDistance->AccessGetRadiusScript() = eCScriptProxyScript(bCString(Mode.m_pcRadius));
-                pAngle->AccessGetRadiusScript()    = eCScriptProxyScript(bCString(Mode.m_pcRadius));
-            }
-            pPriority->AccessPriorityScript() = eCScriptProxyScript(bCString(Mode.m_pcPriority));
-            for (gCFocusInteractFilter2 * pFilter : arrFilters)
-            {
-                pCollector->AccessFilters().Add(pFilter);
-                pFilter->ReleaseReference();
-            }
-            bDone = pCollector->SaveRawAs(bCString(Mode.m_pcCollector), a_strFolder) && bDone;
-            pCollector->ReleaseReference();
+            bDone = SaveRatedCollector(
+                        {Mode.m_pcCollector, Mode.m_fReach, Mode.m_fAngle, Mode.m_pcRadius, Mode.m_pcPriority},
+                        a_strFolder) &&
+                    bDone;
             bDone = SaveFocusMode(Mode.m_pcMode, {Mode.m_pcCollector, "lookat"}, true, a_strFolder) && bDone;
         }
         // The crossbow's aim (its sniper mode): the ranged targets and the
