@@ -102,7 +102,11 @@ public:
     IRKGuiWnd2 *     SetFocus() override;
     IRKGuiDC2 *      GetDCEx(TSU32 a_u32Flags) override;
     IRKGuiMsgProc2 * GetMsgProc() override { return m_pMsgProc; }
-    IRKGuiMsgProc2 * SetMsgProc(IRKGuiMsgProc2 * a_pProc) override { return m_pMsgProc = a_pProc; }
+    IRKGuiMsgProc2 * SetMsgProc(IRKGuiMsgProc2 * a_pProc) override
+    {
+        m_u8QuietKnown    = 0;
+        return m_pMsgProc = a_pProc;
+    }
     LRESULT          SendMessageW(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam) override;
     bool             PostMessageW(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam) override;
     bool             BeginModal() override;
@@ -211,6 +215,15 @@ public:
     // this base's default procedure: the procedure installed (if any) does
     // not hear it and the kind does not handle it.
     bool ReachesOnlyDefault(TSU32 a_u32Message);
+    // Dispatch for the paint messages (WM_PAINT, WM_ERASEBKGND, WM_NCPAINT):
+    // where the installed procedure does not hear the message it goes to
+    // this window's own procedure directly, as that procedure would have
+    // handed it on.
+    LRESULT DispatchPaint(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam);
+    // The installed procedure's HearsMessage (false without one). Its false
+    // answers for the messages the module asks on every move and paint are
+    // kept while it stays installed.
+    bool ProcHears(TSU32 a_u32Message);
     // The default procedure with the result preset to -1.
     LRESULT DefaultProc(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam);
     // WM_COMMAND with the code to the parent (or the window itself).
@@ -349,24 +362,27 @@ private:
     CRKWnd *            m_pFirstChild;
     CRKWnd *            m_pLastChild; // the back of the children's list, kept by every change of the list
     IRKGuiMsgProc2 *    m_pMsgProc;
-    TSI32               m_iX;
-    TSI32               m_iY;
-    TSI32               m_iWidth;
-    TSI32               m_iHeight;
-    TSI32               m_iClientX;
-    TSI32               m_iClientY;
-    TSI32               m_iClientWidth;
-    TSI32               m_iClientHeight;
-    TSU32               m_u32ExStyle;
-    bool                m_bEnabled;
-    bool                m_bNonClientChild;
-    bool                m_bVisible;
-    bool                m_bBorder;
-    bool                m_bGroup;
-    bool                m_bChild;
-    bool                m_bDestroying;
-    bool                m_bCreatorReleased;
-    TSU32               m_u32Holds = 0;
+    // The messages of ProcHears' short list (one bit each) whose false
+    // answer is known for m_pMsgProc; cleared when another is installed.
+    TSU8  m_u8QuietKnown = 0;
+    TSI32 m_iX;
+    TSI32 m_iY;
+    TSI32 m_iWidth;
+    TSI32 m_iHeight;
+    TSI32 m_iClientX;
+    TSI32 m_iClientY;
+    TSI32 m_iClientWidth;
+    TSI32 m_iClientHeight;
+    TSU32 m_u32ExStyle;
+    bool  m_bEnabled;
+    bool  m_bNonClientChild;
+    bool  m_bVisible;
+    bool  m_bBorder;
+    bool  m_bGroup;
+    bool  m_bChild;
+    bool  m_bDestroying;
+    bool  m_bCreatorReleased;
+    TSU32 m_u32Holds = 0;
 };
 
 // Holds one reference of a window for a while (none for a window nobody

@@ -43,7 +43,12 @@ bool CRKWnd::SetWindowPosition(TSU32 a_u32Flags, IRKGuiWnd2 * a_pInsertAfter, TS
 {
     if (IsQuietStay(a_u32Flags, a_iX, a_iY, a_iWidth, a_iHeight))
         return true;
-    return PlaceWindow(a_u32Flags, a_pInsertAfter, a_iX, a_iY, a_iWidth, a_iHeight, !(a_u32Flags & SWP_NOSENDCHANGING));
+    // The question before the move is left out where nothing but the
+    // default procedure would hear it or the size limits it asks in turn:
+    // that answer leaves the move as it is.
+    bool const bAsk = !(a_u32Flags & SWP_NOSENDCHANGING) &&
+                      (!ReachesOnlyDefault(WM_WINDOWPOSCHANGING) || !ReachesOnlyDefault(WM_GETMINMAXINFO));
+    return PlaceWindow(a_u32Flags, a_pInsertAfter, a_iX, a_iY, a_iWidth, a_iHeight, bAsk);
 }
 
 bool CRKWnd::PlaceWindow(TSU32 a_u32Flags, IRKGuiWnd2 * a_pInsertAfter, TSI32 a_iX, TSI32 a_iY, TSI32 a_iWidth,
