@@ -355,34 +355,35 @@ private:
     std::uintptr_t      m_UserData;
     IRKGuiDropTarget2 * m_pDropTarget;
     TSU32               m_u32DropState;
-    IRKGuiFont2 *       m_pFont;
-    CRKWnd *            m_pParent;
-    CRKWnd *            m_pPrev;
-    CRKWnd *            m_pNext;
-    CRKWnd *            m_pFirstChild;
-    CRKWnd *            m_pLastChild; // the back of the children's list, kept by every change of the list
-    IRKGuiMsgProc2 *    m_pMsgProc;
     // The messages of ProcHears' short list (one bit each) whose false
     // answer is known for m_pMsgProc; cleared when another is installed.
-    TSU8  m_u8QuietKnown = 0;
-    TSI32 m_iX;
-    TSI32 m_iY;
-    TSI32 m_iWidth;
-    TSI32 m_iHeight;
-    TSI32 m_iClientX;
-    TSI32 m_iClientY;
-    TSI32 m_iClientWidth;
-    TSI32 m_iClientHeight;
-    TSU32 m_u32ExStyle;
-    bool  m_bEnabled;
-    bool  m_bNonClientChild;
-    bool  m_bVisible;
-    bool  m_bBorder;
-    bool  m_bGroup;
-    bool  m_bChild;
-    bool  m_bDestroying;
-    bool  m_bCreatorReleased;
-    TSU32 m_u32Holds = 0;
+    // (In the room before the next pointer.)
+    TSU8             m_u8QuietKnown = 0;
+    IRKGuiFont2 *    m_pFont;
+    CRKWnd *         m_pParent;
+    CRKWnd *         m_pPrev;
+    CRKWnd *         m_pNext;
+    CRKWnd *         m_pFirstChild;
+    CRKWnd *         m_pLastChild; // the back of the children's list, kept by every change of the list
+    IRKGuiMsgProc2 * m_pMsgProc;
+    TSI32            m_iX;
+    TSI32            m_iY;
+    TSI32            m_iWidth;
+    TSI32            m_iHeight;
+    TSI32            m_iClientX;
+    TSI32            m_iClientY;
+    TSI32            m_iClientWidth;
+    TSI32            m_iClientHeight;
+    TSU32            m_u32ExStyle;
+    bool             m_bEnabled;
+    bool             m_bNonClientChild;
+    bool             m_bVisible;
+    bool             m_bBorder;
+    bool             m_bGroup;
+    bool             m_bChild;
+    bool             m_bDestroying;
+    bool             m_bCreatorReleased;
+    TSU32            m_u32Holds = 0;
 };
 
 // Holds one reference of a window for a while (none for a window nobody
