@@ -50,20 +50,12 @@ bool CRKDC::Setup(CRKWnd * a_pWnd, CRKGuiModule2 * a_pModule, TSU32 a_u32Flags)
 {
     if (!a_pWnd)
         return false;
-    tagRECT Rect;
-    if (a_u32Flags & DCX_WINDOW)
-        a_pWnd->GetWindowRect(Rect);
-    else
-    {
-        a_pWnd->GetClientRect(Rect);
-        a_pWnd->ClientToScreen(Rect);
-    }
-    m_bClip = false;
-    if ((a_u32Flags & DCX_PARENTCLIP) && a_pWnd->GetParentWnd())
-    {
-        a_pWnd->GetParentWnd()->GetWindowRect(m_ClipRect);
-        m_bClip = true;
-    }
+    // The window's (or its client area's) screen rectangle and the parent's
+    // for the clip, from one walk up to the screen.
+    tagRECT    Rect;
+    bool const bParentClip = (a_u32Flags & DCX_PARENTCLIP) != 0;
+    m_bClip =
+        a_pWnd->GetScreenRects(!(a_u32Flags & DCX_WINDOW), Rect, bParentClip ? &m_ClipRect : nullptr) && bParentClip;
     m_iOriginX  = Rect.left;
     m_iOriginY  = Rect.top;
     m_iWidth    = bCPoint::WrapSub(Rect.right, Rect.left);

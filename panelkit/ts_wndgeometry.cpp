@@ -216,6 +216,28 @@ tagPOINT CRKWnd::GetScreenOrigin() const
     return Origin;
 }
 
+bool CRKWnd::GetScreenRects(bool a_bClient, tagRECT & a_Rect, tagRECT * a_pParent) const
+{
+    // The parent's origin is the sum over its ancestors; this window's adds
+    // the parent's client offset and its own place (the sums wrap, so the
+    // order of the additions does not change them).
+    CRKWnd const * const pParent = m_pParent;
+    tagPOINT const       Parent  = pParent ? pParent->GetScreenOrigin() : tagPOINT{0, 0};
+    tagPOINT             Origin  = {m_iX, m_iY};
+    if (pParent)
+        Origin = {Add(Origin.x, Add(Parent.x, pParent->m_iClientX)), Add(Origin.y, Add(Parent.y, pParent->m_iClientY))};
+    if (a_bClient)
+    {
+        TSI32 const iX = Add(Origin.x, m_iClientX), iY = Add(Origin.y, m_iClientY);
+        a_Rect = {iX, iY, Add(iX, m_iClientWidth), Add(iY, m_iClientHeight)};
+    }
+    else
+        a_Rect = {Origin.x, Origin.y, Add(Origin.x, m_iWidth), Add(Origin.y, m_iHeight)};
+    if (pParent && a_pParent)
+        *a_pParent = {Parent.x, Parent.y, Add(Parent.x, pParent->m_iWidth), Add(Parent.y, pParent->m_iHeight)};
+    return pParent != nullptr;
+}
+
 void CRKWnd::GetClientRect(tagRECT & a_Rect)
 {
     a_Rect = {0, 0, m_iClientWidth, m_iClientHeight};
