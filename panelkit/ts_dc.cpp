@@ -376,13 +376,21 @@ void CRKDCPool::AddPlain(CRKDC * a_pDC)
 
 void CRKDCPool::RemovePlain(CRKDC * a_pDC)
 {
+    m_pLastKey = nullptr;
+    m_pLastDC  = nullptr;
     m_mapLive.erase(Key(a_pDC));
 }
 
 CRKDC * CRKDCPool::Lookup(void const * a_pValue) const
 {
+    if (a_pValue && a_pValue == m_pLastKey)
+        return m_pLastDC;
     auto It = m_mapLive.find(a_pValue);
-    return It == m_mapLive.end() ? nullptr : It->second;
+    if (It == m_mapLive.end())
+        return nullptr;
+    m_pLastKey = a_pValue;
+    m_pLastDC  = It->second;
+    return It->second;
 }
 
 void CRKDCPool::DetachWindow(CRKWnd * a_pWnd)
@@ -394,6 +402,8 @@ void CRKDCPool::DetachWindow(CRKWnd * a_pWnd)
 
 void CRKDCPool::Clear()
 {
+    m_pLastKey = nullptr;
+    m_pLastDC  = nullptr;
     // Free contexts first, then those still in use (their holders keep them
     // alive, cut off from the module), then the plain ones still held.
     for (CRKCachedDC * pDC : m_arrFree)
