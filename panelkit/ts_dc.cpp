@@ -50,20 +50,12 @@ bool CRKDC::Setup(CRKWnd * a_pWnd, CRKGuiModule2 * a_pModule, TSU32 a_u32Flags)
 {
     if (!a_pWnd)
         return false;
-    tagRECT Rect;
-    if (a_u32Flags & DCX_WINDOW)
-        a_pWnd->GetWindowRect(Rect);
-    else
-    {
-        a_pWnd->GetClientRect(Rect);
-        a_pWnd->ClientToScreen(Rect);
-    }
-    m_bClip = false;
-    if ((a_u32Flags & DCX_PARENTCLIP) && a_pWnd->GetParentWnd())
-    {
-        a_pWnd->GetParentWnd()->GetWindowRect(m_ClipRect);
-        m_bClip = true;
-    }
+    // The window's (or its client area's) screen rectangle and the parent's
+    // for the clip, from one walk up to the screen.
+    tagRECT    Rect;
+    bool const bParentClip = (a_u32Flags & DCX_PARENTCLIP) != 0;
+    m_bClip =
+        a_pWnd->GetScreenRects(!(a_u32Flags & DCX_WINDOW), Rect, bParentClip ? &m_ClipRect : nullptr) && bParentClip;
     m_iOriginX  = Rect.left;
     m_iOriginY  = Rect.top;
     m_iWidth    = bCPoint::WrapSub(Rect.right, Rect.left);
@@ -384,13 +376,21 @@ void CRKDCPool::AddPlain(CRKDC * a_pDC)
 
 void CRKDCPool::RemovePlain(CRKDC * a_pDC)
 {
+    m_pLastKey = nullptr;
+    m_pLastDC  = nullptr;
     m_mapLive.erase(Key(a_pDC));
 }
 
 CRKDC * CRKDCPool::Lookup(void const * a_pValue) const
 {
+    if (a_pValue && a_pValue == m_pLastKey)
+        return m_pLastDC;
     auto It = m_mapLive.find(a_pValue);
-    return It == m_mapLive.end() ? nullptr : It->second;
+    if (It == m_mapLive.end())
+        return nullptr;
+    m_pLastKey = a_pValue;
+    m_pLastDC  = It->second;
+    return It->second;
 }
 
 void CRKDCPool::DetachWindow(CRKWnd * a_pWnd)
@@ -402,6 +402,8 @@ void CRKDCPool::DetachWindow(CRKWnd * a_pWnd)
 
 void CRKDCPool::Clear()
 {
+    m_pLastKey = nullptr;
+    m_pLastDC  = nullptr;
     // Free contexts first, then those still in use (their holders keep them
     // alive, cut off from the module), then the plain ones still held.
     for (CRKCachedDC * pDC : m_arrFree)

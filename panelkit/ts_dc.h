@@ -182,6 +182,10 @@ private:
     std::vector<CRKCachedDC *> m_arrInUse;
     // Every live context, pooled or plain, by its interface address.
     std::unordered_map<void const *, CRKDC *> m_mapLive;
+    // The last context Lookup found: a paint takes a pooled context and
+    // asks for it at once. Forgotten whenever a context leaves the map.
+    mutable void const * m_pLastKey = nullptr;
+    mutable CRKDC *      m_pLastDC  = nullptr;
 };
 
 #endif

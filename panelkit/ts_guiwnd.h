@@ -93,7 +93,8 @@ public:
     // its own and no other procedure behind it. The module may then leave
     // out a message whose default handling does nothing, or hand one to the
     // default procedure directly. A procedure that does not say hears every
-    // message.
+    // message. A false answer stands while the procedure stays the window's:
+    // the module may keep it.
     virtual bool HearsMessage(IRKGuiWnd2 *, TSU32) { return true; }
 
 protected:

@@ -1,6 +1,7 @@
 #include "panelkit/ts_module.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "bedrock/math/ts_point.h"
@@ -101,9 +102,8 @@ CRKGuiModule2::~CRKGuiModule2()
     SetCursor(nullptr);
     SetDragCursor(nullptr);
     SetDevice(nullptr);
-    for (auto & Entry : m_mapWindows)
-        Entry.second->DetachFromModule();
-    m_mapWindows.clear();
+    m_mapWindows.ForEach([](CRKWnd * a_pWnd) { a_pWnd->DetachFromModule(); });
+    m_mapWindows.Clear();
     ForgetLookup();
     m_DCPool.Clear();
     m_arrPosted.clear();
@@ -164,7 +164,7 @@ extern "C" IRKModulePanelkit * RKPanelkit_QueryModule()
 void CRKGuiModule2::RegisterWindow(CRKWnd * a_pWnd)
 {
     a_pWnd->SetSerial(++m_u64NextSerial);
-    m_mapWindows[Key(a_pWnd)] = a_pWnd;
+    m_mapWindows.Set(Key(a_pWnd), a_pWnd);
     ForgetLookup();
 }
 
@@ -172,7 +172,7 @@ void CRKGuiModule2::UnregisterWindow(CRKWnd * a_pWnd)
 {
     ForgetWindow(a_pWnd);
     ForgetLookup();
-    if (m_mapWindows.erase(Key(a_pWnd)) == 0 || m_arrWndListeners.empty())
+    if (!m_mapWindows.Erase(Key(a_pWnd)) || m_arrWndListeners.empty())
         return;
     // A listener may add or remove listeners while it is told.
     IRKGuiWnd2 *                      pKey = static_cast<IRKGuiWnd2 *>(a_pWnd);
@@ -208,12 +208,92 @@ CRKWnd * CRKGuiModule2::LookupWindow(void const * a_pValue) const
     // default one several times): the last window found answers again.
     if (a_pValue == m_pLastKey)
         return m_pLastWnd;
-    auto It = m_mapWindows.find(a_pValue);
-    if (It == m_mapWindows.end())
+    CRKWnd * const pWnd = m_mapWindows.Find(a_pValue);
+    if (!pWnd)
         return nullptr;
     m_pLastKey = a_pValue;
-    m_pLastWnd = It->second;
-    return It->second;
+    m_pLastWnd = pWnd;
+    return pWnd;
+}
+
+std::size_t CRKGuiModule2::CWindowIndex::Home(void const * a_pKey) const
+{
+    // Objects lie at least 16 bytes apart; the multiply spreads the rest
+    // over the high bits, which the mask of the table's size keeps.
+    std::uint64_t const u64Key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(a_pKey)) >> 4;
+    return static_cast<std::size_t>((u64Key * 0x9E3779B97F4A7C15ull) >> 32) & (m_arrSlots.size() - 1);
+}
+
+std::size_t CRKGuiModule2::CWindowIndex::Probe(void const * a_pKey) const
+{
+    std::size_t const uMask = m_arrSlots.size() - 1;
+    std::size_t       uSlot = Home(a_pKey);
+    while (m_arrSlots[uSlot].m_pKey && m_arrSlots[uSlot].m_pKey != a_pKey)
+        uSlot = (uSlot + 1) & uMask;
+    return uSlot;
+}
+
+CRKWnd * CRKGuiModule2::CWindowIndex::Find(void const * a_pKey) const
+{
+    if (!a_pKey || m_uCount == 0)
+        return nullptr;
+    SSlot const & Slot = m_arrSlots[Probe(a_pKey)];
+    return Slot.m_pKey ? Slot.m_pWnd : nullptr;
+}
+
+void CRKGuiModule2::CWindowIndex::Set(void const * a_pKey, CRKWnd * a_pWnd)
+{
+    if (!a_pKey)
+        return;
+    // At most half full: probes stay short.
+    if ((m_uCount + 1) * 2 > m_arrSlots.size())
+    {
+        std::vector<SSlot> arrOld;
+        arrOld.swap(m_arrSlots);
+        m_arrSlots.assign(arrOld.empty() ? 64 : arrOld.size() * 2, SSlot{});
+        for (SSlot const & Old : arrOld)
+            if (Old.m_pKey)
+                m_arrSlots[Probe(Old.m_pKey)] = Old;
+    }
+    SSlot & Slot = m_arrSlots[Probe(a_pKey)];
+    if (!Slot.m_pKey)
+        ++m_uCount;
+    Slot = {a_pKey, a_pWnd};
+}
+
+bool CRKGuiModule2::CWindowIndex::Erase(void const * a_pKey)
+{
+    if (!a_pKey || m_uCount == 0)
+        return false;
+    std::size_t const uMask = m_arrSlots.size() - 1;
+    std::size_t       uHole = Probe(a_pKey);
+    if (!m_arrSlots[uHole].m_pKey)
+        return false;
+    // Backward shift: each later entry of the run that may stand in the
+    // hole moves into it, so that no probe stops early at the gap.
+    std::size_t uNext = uHole;
+    for (;;)
+    {
+        uNext = (uNext + 1) & uMask;
+        if (!m_arrSlots[uNext].m_pKey)
+            break;
+        std::size_t const uHome = Home(m_arrSlots[uNext].m_pKey);
+        // The entry stays where its home lies cyclically in (hole, next].
+        bool const bStays = uHole <= uNext ? (uHole < uHome && uHome <= uNext) : (uHole < uHome || uHome <= uNext);
+        if (bStays)
+            continue;
+        m_arrSlots[uHole] = m_arrSlots[uNext];
+        uHole             = uNext;
+    }
+    m_arrSlots[uHole] = SSlot{};
+    --m_uCount;
+    return true;
+}
+
+void CRKGuiModule2::CWindowIndex::Clear()
+{
+    m_arrSlots.clear();
+    m_uCount = 0;
 }
 
 CRKWnd * CRKGuiModule2::LookupWindow(IRKGuiWnd2 * a_pWnd) const

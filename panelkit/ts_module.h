@@ -15,7 +15,7 @@
 // that a message posted to a window that is destroyed before delivery is
 // dropped even when a new window takes the old address.
 
-#include <unordered_map>
+#include <cstddef>
 #include <vector>
 
 #include "panelkit/ts_dc.h"
@@ -213,7 +213,39 @@ private:
     std::vector<SPosted> m_arrSpare; // storage of the previous delivery
     SDragState           m_Drag;
 
-    std::unordered_map<void const *, CRKWnd *> m_mapWindows;
+    // The live windows by their interface address: open addressing over a
+    // table of a power of two, so that a look-up reads one slot of a
+    // contiguous array where a map's node lay anywhere in the heap (the
+    // default procedure looks up every message's window).
+    class CWindowIndex
+    {
+    public:
+        CRKWnd * Find(void const * a_pKey) const;
+        void     Set(void const * a_pKey, CRKWnd * a_pWnd);
+        // False when the key was not there.
+        bool                    Erase(void const * a_pKey);
+        void                    Clear();
+        template <class F> void ForEach(F a_Func) const
+        {
+            for (SSlot const & Slot : m_arrSlots)
+                if (Slot.m_pKey)
+                    a_Func(Slot.m_pWnd);
+        }
+
+    private:
+        struct SSlot
+        {
+            void const * m_pKey = nullptr;
+            CRKWnd *     m_pWnd = nullptr;
+        };
+        std::size_t Home(void const * a_pKey) const;
+        // The slot of the key, or the empty slot where it would go.
+        std::size_t Probe(void const * a_pKey) const;
+
+        std::vector<SSlot> m_arrSlots;
+        std::size_t        m_uCount = 0;
+    };
+    CWindowIndex m_mapWindows;
     // The last window LookupWindow found, forgotten whenever the map changes.
     mutable void const *              m_pLastKey = nullptr;
     mutable CRKWnd *                  m_pLastWnd = nullptr;

@@ -59,6 +59,7 @@ bool CRKWnd::Create(IRKGuiMsgProc2 * a_pProc, TSU32 a_u32ExStyle, TSWChar const 
     CRKWndHold Parent(a_pParent);
 
     m_pMsgProc                 = a_pProc;
+    m_u8QuietKnown             = 0;
     tagUI_CREATESTRUCTW Record = {a_lParam, nullptr, nullptr,    a_pParent, a_iHeight,    a_iWidth,
                                   a_iY,     a_iX,    a_u32Style, a_pText,   a_pClassName, a_u32ExStyle};
     if (!NcCreate(Record))
@@ -123,7 +124,8 @@ void CRKWnd::Destroy()
 {
     Send(WM_DESTROY, 0, 0);
     NcDestroy();
-    m_pMsgProc = nullptr;
+    m_pMsgProc     = nullptr;
+    m_u8QuietKnown = 0;
     if (m_pModule)
         m_pModule->ForgetWindow(this);
 }
@@ -671,12 +673,65 @@ LRESULT CRKWnd::Dispatch(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam)
     return lResult;
 }
 
+namespace
+{
+    // The messages whose quiet answer a window keeps: those asked of every
+    // window on each move and each paint. -1 for any other.
+    TSI32 QuietBit(TSU32 a_u32Message)
+    {
+        switch (a_u32Message)
+        {
+        case WM_WINDOWPOSCHANGING:
+            return 0;
+        case WM_GETMINMAXINFO:
+            return 1;
+        case WM_WINDOWPOSCHANGED:
+            return 2;
+        case WM_PAINT:
+            return 3;
+        case WM_ERASEBKGND:
+            return 4;
+        case WM_NCPAINT:
+            return 5;
+        default:
+            return -1;
+        }
+    }
+} // namespace
+
+bool CRKWnd::ProcHears(TSU32 a_u32Message)
+{
+    IRKGuiMsgProc2 * const pProc = m_pMsgProc;
+    if (!pProc)
+        return false;
+    TSI32 const iBit = QuietBit(a_u32Message);
+    if (iBit < 0)
+        return pProc->HearsMessage(this, a_u32Message);
+    TSU8 const u8Bit = static_cast<TSU8>(1u << iBit);
+    if (m_u8QuietKnown & u8Bit)
+        return false;
+    // Only a false answer is kept: a procedure that hears a message (or
+    // cannot tell yet, before its window is attached) is asked again.
+    if (pProc->HearsMessage(this, a_u32Message))
+        return true;
+    m_u8QuietKnown = static_cast<TSU8>(m_u8QuietKnown | u8Bit);
+    return false;
+}
+
 bool CRKWnd::ReachesOnlyDefault(TSU32 a_u32Message)
 {
     if (HandlesOwnMessage(a_u32Message))
         return false;
-    IRKGuiMsgProc2 * pProc = m_pMsgProc;
-    return !pProc || !pProc->HearsMessage(this, a_u32Message);
+    return !ProcHears(a_u32Message);
+}
+
+LRESULT CRKWnd::DispatchPaint(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam)
+{
+    if (ProcHears(a_u32Message))
+        return m_pMsgProc->MsgProcW(this, a_u32Message, a_wParam, a_lParam);
+    LRESULT lResult = -1;
+    WindowProc(a_u32Message, a_wParam, a_lParam, &lResult);
+    return lResult;
 }
 
 LRESULT CRKWnd::DefaultProc(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam)
@@ -746,7 +801,7 @@ void CRKWnd::OnPaint(IRKGuiDC2 *)
                  [](CRKWnd * a_pChild)
                  {
                      if (a_pChild->m_bVisible && !a_pChild->m_bNonClientChild)
-                         a_pChild->Dispatch(WM_PAINT, 0, 0);
+                         a_pChild->DispatchPaint(WM_PAINT, 0, 0);
                  });
 }
 

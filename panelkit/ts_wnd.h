@@ -102,7 +102,11 @@ public:
     IRKGuiWnd2 *     SetFocus() override;
     IRKGuiDC2 *      GetDCEx(TSU32 a_u32Flags) override;
     IRKGuiMsgProc2 * GetMsgProc() override { return m_pMsgProc; }
-    IRKGuiMsgProc2 * SetMsgProc(IRKGuiMsgProc2 * a_pProc) override { return m_pMsgProc = a_pProc; }
+    IRKGuiMsgProc2 * SetMsgProc(IRKGuiMsgProc2 * a_pProc) override
+    {
+        m_u8QuietKnown    = 0;
+        return m_pMsgProc = a_pProc;
+    }
     LRESULT          SendMessageW(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam) override;
     bool             PostMessageW(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam) override;
     bool             BeginModal() override;
@@ -211,6 +215,15 @@ public:
     // this base's default procedure: the procedure installed (if any) does
     // not hear it and the kind does not handle it.
     bool ReachesOnlyDefault(TSU32 a_u32Message);
+    // Dispatch for the paint messages (WM_PAINT, WM_ERASEBKGND, WM_NCPAINT):
+    // where the installed procedure does not hear the message it goes to
+    // this window's own procedure directly, as that procedure would have
+    // handed it on.
+    LRESULT DispatchPaint(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam);
+    // The installed procedure's HearsMessage (false without one). Its false
+    // answers for the messages the module asks on every move and paint are
+    // kept while it stays installed.
+    bool ProcHears(TSU32 a_u32Message);
     // The default procedure with the result preset to -1.
     LRESULT DefaultProc(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam);
     // WM_COMMAND with the code to the parent (or the window itself).
@@ -253,6 +266,12 @@ public:
     TSI32 GetHeight() const { return m_iHeight; }
     // The screen position of the window's origin.
     tagPOINT GetScreenOrigin() const;
+    // The screen rectangle of the window (a_bClient: of its client area)
+    // and, when a_pParent is not null, the window rectangle of its parent
+    // (left as it is without a parent): what GetWindowRect (GetClientRect
+    // and ClientToScreen) and the parent's GetWindowRect give, from one walk
+    // up to the screen. True when there is a parent.
+    bool GetScreenRects(bool a_bClient, tagRECT & a_Rect, tagRECT * a_pParent) const;
     // An element's nominal width or height; 0 when the window has no such
     // element.
     TSI32 GetElementWidth(TSI32 a_iIndex) const;
@@ -342,31 +361,35 @@ private:
     std::uintptr_t      m_UserData;
     IRKGuiDropTarget2 * m_pDropTarget;
     TSU32               m_u32DropState;
-    IRKGuiFont2 *       m_pFont;
-    CRKWnd *            m_pParent;
-    CRKWnd *            m_pPrev;
-    CRKWnd *            m_pNext;
-    CRKWnd *            m_pFirstChild;
-    CRKWnd *            m_pLastChild; // the back of the children's list, kept by every change of the list
-    IRKGuiMsgProc2 *    m_pMsgProc;
-    TSI32               m_iX;
-    TSI32               m_iY;
-    TSI32               m_iWidth;
-    TSI32               m_iHeight;
-    TSI32               m_iClientX;
-    TSI32               m_iClientY;
-    TSI32               m_iClientWidth;
-    TSI32               m_iClientHeight;
-    TSU32               m_u32ExStyle;
-    bool                m_bEnabled;
-    bool                m_bNonClientChild;
-    bool                m_bVisible;
-    bool                m_bBorder;
-    bool                m_bGroup;
-    bool                m_bChild;
-    bool                m_bDestroying;
-    bool                m_bCreatorReleased;
-    TSU32               m_u32Holds = 0;
+    // The messages of ProcHears' short list (one bit each) whose false
+    // answer is known for m_pMsgProc; cleared when another is installed.
+    // (In the room before the next pointer.)
+    TSU8             m_u8QuietKnown = 0;
+    IRKGuiFont2 *    m_pFont;
+    CRKWnd *         m_pParent;
+    CRKWnd *         m_pPrev;
+    CRKWnd *         m_pNext;
+    CRKWnd *         m_pFirstChild;
+    CRKWnd *         m_pLastChild; // the back of the children's list, kept by every change of the list
+    IRKGuiMsgProc2 * m_pMsgProc;
+    TSI32            m_iX;
+    TSI32            m_iY;
+    TSI32            m_iWidth;
+    TSI32            m_iHeight;
+    TSI32            m_iClientX;
+    TSI32            m_iClientY;
+    TSI32            m_iClientWidth;
+    TSI32            m_iClientHeight;
+    TSU32            m_u32ExStyle;
+    bool             m_bEnabled;
+    bool             m_bNonClientChild;
+    bool             m_bVisible;
+    bool             m_bBorder;
+    bool             m_bGroup;
+    bool             m_bChild;
+    bool             m_bDestroying;
+    bool             m_bCreatorReleased;
+    TSU32            m_u32Holds = 0;
 };
 
 // Holds one reference of a window for a while (none for a window nobody

@@ -43,7 +43,12 @@ bool CRKWnd::SetWindowPosition(TSU32 a_u32Flags, IRKGuiWnd2 * a_pInsertAfter, TS
 {
     if (IsQuietStay(a_u32Flags, a_iX, a_iY, a_iWidth, a_iHeight))
         return true;
-    return PlaceWindow(a_u32Flags, a_pInsertAfter, a_iX, a_iY, a_iWidth, a_iHeight, !(a_u32Flags & SWP_NOSENDCHANGING));
+    // The question before the move is left out where nothing but the
+    // default procedure would hear it or the size limits it asks in turn:
+    // that answer leaves the move as it is.
+    bool const bAsk = !(a_u32Flags & SWP_NOSENDCHANGING) &&
+                      (!ReachesOnlyDefault(WM_WINDOWPOSCHANGING) || !ReachesOnlyDefault(WM_GETMINMAXINFO));
+    return PlaceWindow(a_u32Flags, a_pInsertAfter, a_iX, a_iY, a_iWidth, a_iHeight, bAsk);
 }
 
 bool CRKWnd::PlaceWindow(TSU32 a_u32Flags, IRKGuiWnd2 * a_pInsertAfter, TSI32 a_iX, TSI32 a_iY, TSI32 a_iWidth,
@@ -209,6 +214,28 @@ tagPOINT CRKWnd::GetScreenOrigin() const
         Origin.y = Add(Origin.y, Add(pWnd->m_iY, pWnd->m_iClientY));
     }
     return Origin;
+}
+
+bool CRKWnd::GetScreenRects(bool a_bClient, tagRECT & a_Rect, tagRECT * a_pParent) const
+{
+    // The parent's origin is the sum over its ancestors; this window's adds
+    // the parent's client offset and its own place (the sums wrap, so the
+    // order of the additions does not change them).
+    CRKWnd const * const pParent = m_pParent;
+    tagPOINT const       Parent  = pParent ? pParent->GetScreenOrigin() : tagPOINT{0, 0};
+    tagPOINT             Origin  = {m_iX, m_iY};
+    if (pParent)
+        Origin = {Add(Origin.x, Add(Parent.x, pParent->m_iClientX)), Add(Origin.y, Add(Parent.y, pParent->m_iClientY))};
+    if (a_bClient)
+    {
+        TSI32 const iX = Add(Origin.x, m_iClientX), iY = Add(Origin.y, m_iClientY);
+        a_Rect = {iX, iY, Add(iX, m_iClientWidth), Add(iY, m_iClientHeight)};
+    }
+    else
+        a_Rect = {Origin.x, Origin.y, Add(Origin.x, m_iWidth), Add(Origin.y, m_iHeight)};
+    if (pParent && a_pParent)
+        *a_pParent = {Parent.x, Parent.y, Add(Parent.x, pParent->m_iWidth), Add(Parent.y, pParent->m_iHeight)};
+    return pParent != nullptr;
 }
 
 void CRKWnd::GetClientRect(tagRECT & a_Rect)

@@ -77,10 +77,10 @@ bool CRKWnd::WindowProc(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LR
     case WM_PAINT:
         // The window is held by whoever sent WM_PAINT.
         PaintThroughContext(DCX_WINDOW | DCX_CACHE | DCX_PARENTCLIP, [](CRKWnd * a_pWnd, IRKGuiDC2 * a_pDC)
-                            { a_pWnd->Dispatch(WM_ERASEBKGND, reinterpret_cast<WPARAM>(a_pDC), 0); });
+                            { a_pWnd->DispatchPaint(WM_ERASEBKGND, reinterpret_cast<WPARAM>(a_pDC), 0); });
         PaintThroughContext(DCX_CACHE | DCX_PARENTCLIP,
                             [](CRKWnd * a_pWnd, IRKGuiDC2 * a_pDC) { a_pWnd->OnPaint(a_pDC); });
-        Dispatch(WM_NCPAINT, 1, 0);
+        DispatchPaint(WM_NCPAINT, 1, 0);
         *a_pResult = 0;
         return true;
     case WM_QUIT:

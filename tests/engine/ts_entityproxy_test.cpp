@@ -531,6 +531,40 @@ TEST_F(EntityProxyTest, ATemplateReferenceStandsForASingleTemplateOnly)
     pMulti->ReleaseReference();
 }
 
+// A template reference keeps knowing that its entry is registered while no
+// entry went; the answer still follows its template's going, another
+// entry's coming and going, and the registry's emptying, after which the
+// entry is never read again (the sanitizer tree would report the read).
+TEST_F(EntityProxyTest, ATemplateReferenceAnswersItsTemplateUntilItOrTheRegistryGoes)
+{
+    eCTemplateEntity * pCrate = eCTemplateEntity::CreateNewEntity();
+    pCrate->SetName(bCString("Crate"));
+    eCTemplateEntity * pBarrel = eCTemplateEntity::CreateNewEntity();
+    pBarrel->SetName(bCString("Barrel"));
+    eCTemplateEntityProxy Proxy(pCrate);
+    for (TSI32 i = 0; i < 2; ++i)
+        EXPECT_EQ(Proxy.GetEntity(), pCrate) << "asked again";
+    Proxy.SetEntity(pBarrel);
+    EXPECT_EQ(Proxy.GetEntity(), pBarrel) << "the answer follows each new template";
+    EXPECT_EQ(References(*pCrate), 1) << "the old template's entry was let go";
+    eCTemplateEntity * pPassing = eCTemplateEntity::CreateNewEntity();
+    pPassing->ReleaseReference();
+    EXPECT_EQ(Proxy.GetEntity(), pBarrel) << "another entry came and went";
+    EXPECT_EQ(Proxy.GetEntityID(), pBarrel->GetID());
+    pBarrel->ReleaseReference();
+    EXPECT_EQ(Proxy.GetEntity(), nullptr) << "the template went";
+
+    auto * pHeld = new eCTemplateEntityProxy(pCrate);
+    EXPECT_EQ(pHeld->GetEntity(), pCrate);
+    m_pSceneAdmin->Destroy();
+    EXPECT_EQ(pHeld->GetEntity(), nullptr) << "the entry went with the registry";
+    EXPECT_FALSE(pHeld->GetEntityID().IsValid());
+    delete pHeld;
+    Proxy.Destroy();
+    m_pSceneAdmin->Create();
+    pCrate->ReleaseReference();
+}
+
 // ---------------------------------------------------------------------------
 // Property-set and property references
 // ---------------------------------------------------------------------------

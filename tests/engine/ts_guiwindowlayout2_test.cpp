@@ -459,11 +459,13 @@ TEST_F(GuiWindowLayout, ADockedWindowThatStaysIsAskedBeforeItsMoveOnlyWhereSomet
         TSBool       m_bHandles;
         TSBool       m_bOtherProc;
         // Questions after docking in place, after the parent grows (the
-        // child follows) and after a layout in place.
+        // child follows) and after a layout in place. A move that changes
+        // the rectangle leaves the question out as well where nothing but
+        // the default would hear it.
         TSI32 m_aiAsked[3];
     };
     SCase const aCases[] = {
-        {"a kind that leaves the question to the default", TSFalse, TSFalse, {0, 1, 1}},
+        {"a kind that leaves the question to the default", TSFalse, TSFalse, {0, 0, 0}},
         {"a kind that answers the question", TSTrue, TSFalse, {1, 2, 3}},
         {"another procedure in front", TSFalse, TSTrue, {1, 2, 3}},
     };

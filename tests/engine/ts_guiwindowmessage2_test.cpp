@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -639,14 +640,64 @@ TEST_F(GuiGameMessage, APlacementSendsTheQuestionAndTheReportOnlyToAKindThatHand
         EXPECT_EQ(std::count(arrWhole.begin(), arrWhole.end(), WM_MOVE), 2) << Case.m_pcKind;
         // A kind that leaves one out gets every other message in the same
         // order; the moved and sized messages come either way. The question
-        // is left out at the creation only: a move asks it as ever.
-        std::vector<TSU32> arrUnasked = arrWhole;
-        arrUnasked.erase(arrUnasked.begin() + (itAsked - arrWhole.begin()),
-                         arrUnasked.begin() + (itAsked - arrWhole.begin()) + 2);
+        // is left out at the creation and at the move alike.
+        std::vector<TSU32> const arrUnasked = Without(arrWhole, arrQuestion);
+        EXPECT_EQ(arrUnasked.size(), arrWhole.size() - 4) << Case.m_pcKind;
         EXPECT_EQ(Case.m_pfnMake(pParent, TSFalse, TSTrue), arrUnasked) << Case.m_pcKind;
         EXPECT_EQ(Case.m_pfnMake(pParent, TSTrue, TSFalse), Without(arrWhole, {WM_WINDOWPOSCHANGED})) << Case.m_pcKind;
         EXPECT_EQ(Case.m_pfnMake(pParent, TSFalse, TSFalse), Without(arrUnasked, {WM_WINDOWPOSCHANGED}))
             << Case.m_pcKind;
     }
+    pParent->ReleaseReference();
+}
+
+TEST_F(GuiGameMessage, OnlyAKindThatMayHandleThemHearsItsPaintMessages)
+{
+    eCGuiPanel2 * pParent = new eCGuiPanel2;
+    ASSERT_TRUE(pParent->Create(static_cast<IRKGuiWnd2 *>(nullptr), bCPoint(0, 0), "Parent"));
+    pParent->SetSize(bCPoint(200, 200));
+    auto * pStaticLog = new CCreationLog<eCGuiStatic2>(TSTrue, TSTrue);
+    auto * pPanelLog  = new CCreationLog<eCGuiPanel2>(TSTrue, TSTrue);
+    struct SCase
+    {
+        char const *   m_pcKind;
+        eCGuiWindow2 * m_pWindow;
+        TSBool         m_bHears;
+    };
+    // The plain static and panel paint through the module's procedure
+    // alone; every other kind, and a class made from either, may handle a
+    // paint itself.
+    SCase const aCases[] = {
+        {"static", new eCGuiStatic2, TSFalse},         {"panel", new eCGuiPanel2, TSFalse},
+        {"push button", new eCGuiPushButton2, TSTrue}, {"frame", new eCGuiFrame2, TSTrue},
+        {"list control", new eCGuiListCtrl2, TSTrue},  {"static made from", pStaticLog, TSTrue},
+        {"panel made from", pPanelLog, TSTrue},
+    };
+    for (SCase const & Case : aCases)
+    {
+        ASSERT_TRUE(Case.m_pWindow->Create(pParent, bCPoint(3, 4), "Child")) << Case.m_pcKind;
+        IRKGuiWnd2 * pHandle = Case.m_pWindow->GetHandle();
+        for (TSU32 u32Message : {WM_PAINT, WM_ERASEBKGND, WM_NCPAINT})
+            EXPECT_EQ(Case.m_pWindow->HearsMessage(pHandle, u32Message), Case.m_bHears)
+                << Case.m_pcKind << " " << std::hex << u32Message;
+        // Every other message is heard as before.
+        EXPECT_TRUE(Case.m_pWindow->HearsMessage(pHandle, WM_MOUSEMOVE)) << Case.m_pcKind;
+    }
+    // A kind that hears them gets them in the paint's order: the child's
+    // paint, its background inside it, its frame after.
+    pStaticLog->m_arrMessages.clear();
+    pPanelLog->m_arrMessages.clear();
+    pParent->GetHandle()->SendMessageW(WM_PAINT, 0, 0);
+    std::vector<TSU32> const arrPaint = {WM_PAINT, WM_ERASEBKGND, WM_NCPAINT};
+    for (auto const * pLog : {&pStaticLog->m_arrMessages, &pPanelLog->m_arrMessages})
+    {
+        std::vector<TSU32> arrSeen;
+        std::copy_if(pLog->begin(), pLog->end(), std::back_inserter(arrSeen),
+                     [&](TSU32 a_u32Message)
+                     { return std::find(arrPaint.begin(), arrPaint.end(), a_u32Message) != arrPaint.end(); });
+        EXPECT_EQ(arrSeen, arrPaint);
+    }
+    for (SCase const & Case : aCases)
+        Case.m_pWindow->ReleaseReference();
     pParent->ReleaseReference();
 }

@@ -342,3 +342,42 @@ TEST_F(DCTest, ContextOfADestroyedWindowIsDetachedButStillReturnsToThePool)
     pAgain->Release();
     EXPECT_EQ(Module()->GetDCEx(nullptr, DCX_CACHE), nullptr);
 }
+
+// A context's rectangle is the window's (or its client area's) screen
+// rectangle and its clip the parent's window rectangle, exactly as the
+// window's own conversions give them: for a bordered window inside the
+// bordered parent, and for one so far out that the sums wrap.
+TEST_F(DCTest, ContextRectanglesAreTheWindowsOwnConversions)
+{
+    IRKGuiWnd2 * pFramed = Make("framed", m_pParent, 7, 9, 60, 40, WS_CHILD | WS_VISIBLE | WS_BORDER);
+    for (TSI32 i = 0; i < 8; ++i)
+        Impl(pFramed)->GetElementAt(i)->SetSize(3, 4);
+    pFramed->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    IRKGuiWnd2 * pFar = Make("far", pFramed, 0x7FFFFFF0, -0x7FFFFFF0, 64, 64, WS_CHILD | WS_VISIBLE);
+    auto         Same = [](tagRECT const & a_Left, tagRECT const & a_Right)
+    {
+        return a_Left.left == a_Right.left && a_Left.top == a_Right.top && a_Left.right == a_Right.right &&
+               a_Left.bottom == a_Right.bottom;
+    };
+    for (IRKGuiWnd2 * pWnd : {pFramed, pFar, m_pWnd})
+        for (TSU32 u32Flags : {TSU32(0), TSU32(DCX_WINDOW), TSU32(DCX_PARENTCLIP), TSU32(DCX_WINDOW | DCX_PARENTCLIP)})
+        {
+            tagRECT Expected;
+            if (u32Flags & DCX_WINDOW)
+                pWnd->GetWindowRect(Expected);
+            else
+            {
+                pWnd->GetClientRect(Expected);
+                pWnd->ClientToScreen(Expected);
+            }
+            tagRECT Parent;
+            pWnd->GetParent()->GetWindowRect(Parent);
+            auto * pDC = static_cast<CRKDC *>(pWnd->GetDCEx(u32Flags | DCX_CACHE));
+            ASSERT_NE(pDC, nullptr);
+            EXPECT_TRUE(Same(pDC->GetScreenRect(), Expected)) << u32Flags;
+            EXPECT_EQ(pDC->IsClipping(), (u32Flags & DCX_PARENTCLIP) != 0) << u32Flags;
+            if (u32Flags & DCX_PARENTCLIP)
+                EXPECT_TRUE(Same(pDC->GetClipRect(), Parent)) << u32Flags;
+            pDC->Release();
+        }
+}

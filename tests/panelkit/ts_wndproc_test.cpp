@@ -3,6 +3,10 @@
 // recopying its look, and window pointers in message words that are not
 // windows.
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "panelkit/ts_gdiimage.h"
 #include "ts_guitestsupport.h"
 
@@ -274,4 +278,65 @@ TEST_F(WndProcTest, ANewWindowsPlacementMessagesGoToEveryProcedureThatMayHearThe
         EXPECT_EQ(WindowRect(pChild).top, 3) << bDeaf;
         m_pModule->DestroyWnd(pChild);
     }
+}
+
+TEST_F(WndProcTest, AMovesQuestionAndAPaintsMessagesGoToTheProcedureOnlyWhereItMayHearThem)
+{
+    IRKGuiWnd2 * pParent = Make("parent", nullptr, 0, 0, 100, 100);
+    struct SRound
+    {
+        std::vector<std::string> m_arrMove;
+        std::vector<std::string> m_arrPaint;
+        std::vector<std::string> m_arrDrawn;
+        tagRECT                  m_Moved;
+    };
+    SRound arrRounds[2];
+    for (bool bDeaf : {false, true})
+    {
+        CDeafLog         Deaf(m_pModule);
+        CMessageLog &    Log   = bDeaf ? Deaf : *m_pLog;
+        IRKGuiMsgProc2 * pProc = &Log;
+        IRKGuiWnd2 * pChild = m_pModule->CreateWindowExW(pProc, 0, u"Static", u"label", WS_CHILD | WS_VISIBLE, 2, 3, 40,
+                                                         20, pParent, 3, nullptr, 0);
+        ASSERT_NE(pChild, nullptr);
+        SRound & Round = arrRounds[bDeaf];
+        Log.Clear();
+        // A move that changes the rectangle and does not say it asks nothing.
+        pChild->SetWindowPos(nullptr, 5, 6, 50, 30, SWP_NOZORDER | SWP_NOACTIVATE);
+        Round.m_arrMove = Log.Trace({WM_WINDOWPOSCHANGING, WM_GETMINMAXINFO, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE});
+        Round.m_Moved   = WindowRect(pChild);
+        Log.Clear();
+        m_pDevice->Clear();
+        pParent->SendMessageW(WM_PAINT, 0, 0);
+        // The child's own (the parent's go to the test's log too).
+        for (std::string const & strLine : Log.Trace({WM_PAINT, WM_ERASEBKGND, WM_NCPAINT}))
+            if (strLine.rfind("?:", 0) == 0)
+                Round.m_arrPaint.push_back(strLine);
+        for (SDeviceCall const & Call : m_pDevice->m_arrCalls)
+        {
+            char acRect[64];
+            std::snprintf(acRect, sizeof(acRect), " %d %d %d %d", Call.m_Rect.GetLeft(), Call.m_Rect.GetTop(),
+                          Call.m_Rect.GetRight(), Call.m_Rect.GetBottom());
+            Round.m_arrDrawn.push_back(Call.m_strOp + " " + Call.m_strKind + acRect);
+        }
+        m_pModule->DestroyWnd(pChild);
+    }
+    // A procedure that says nothing hears the question and its size limits,
+    // the report and what it sends on, and the child's paint, background and
+    // frame; one that says it leaves them to the default gets only the moved
+    // and sized messages.
+    EXPECT_EQ(arrRounds[0].m_arrMove, (std::vector<std::string>{"?:0x46", "?:0x24", "?:0x47", "?:0x3", "?:0x5"}));
+    EXPECT_EQ(arrRounds[1].m_arrMove, (std::vector<std::string>{"?:0x3", "?:0x5"}));
+    EXPECT_EQ(arrRounds[0].m_arrPaint, (std::vector<std::string>{"?:0xF", "?:0x14", "?:0x85"}));
+    EXPECT_TRUE(arrRounds[1].m_arrPaint.empty());
+    // Either way the child moved alike and was drawn alike.
+    for (SRound const & Round : arrRounds)
+    {
+        EXPECT_EQ(Round.m_Moved.left, 5);
+        EXPECT_EQ(Round.m_Moved.top, 6);
+        EXPECT_EQ(Round.m_Moved.right, 55);
+        EXPECT_EQ(Round.m_Moved.bottom, 36);
+    }
+    EXPECT_FALSE(arrRounds[0].m_arrDrawn.empty());
+    EXPECT_EQ(arrRounds[1].m_arrDrawn, arrRounds[0].m_arrDrawn);
 }

@@ -505,9 +505,19 @@ void eCTemplateEntityProxy::SetEntity(bCString const & a_strName)
     SetEntity(pTemplate);
 }
 
+eSEntityID const * eCTemplateEntityProxy::LiveEntry() const
+{
+    if (m_pEntityID && m_pLiveEntry == m_pEntityID && m_u32LiveGeneration == g_u32EntityEntryGeneration)
+        return m_pEntityID;
+    eSEntityID const * const pEntry = Live(m_pEntityID);
+    m_pLiveEntry                    = pEntry;
+    m_u32LiveGeneration             = g_u32EntityEntryGeneration;
+    return pEntry;
+}
+
 eCTemplateEntity * eCTemplateEntityProxy::GetEntity() const
 {
-    eSEntityID const * pEntry    = Live(m_pEntityID);
+    eSEntityID const * pEntry    = LiveEntry();
     eCTemplateEntity * pTemplate = pEntry && pEntry->m_pEntity ? pEntry->m_pEntity->QueryTemplateEntity() : nullptr;
     if (!pTemplate)
         return nullptr;
@@ -518,7 +528,7 @@ eCTemplateEntity * eCTemplateEntityProxy::GetEntity() const
 
 bCPropertyID const & eCTemplateEntityProxy::GetEntityID() const
 {
-    eSEntityID const * pEntry = Live(m_pEntityID);
+    eSEntityID const * pEntry = LiveEntry();
     return pEntry ? pEntry->GetID() : EmptyID();
 }
 

@@ -278,7 +278,16 @@ public:
     bCIStream & operator<<(bCIStream & a_Stream);
 
 private:
+    // The held entry while the registry holds it (null for none).
+    eSEntityID const * LiveEntry() const;
+
     eSEntityID * m_pEntityID = nullptr;
+    // The entry last found registered and the entry generation then: while
+    // the generation stays, it is registered yet (every removal of an
+    // entry, and the registry's making and emptying, raise it). Another
+    // entry held since is asked about anew.
+    mutable eSEntityID const * m_pLiveEntry        = nullptr;
+    mutable TSU32              m_u32LiveGeneration = 0;
 };
 
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(eCEntityProxy)

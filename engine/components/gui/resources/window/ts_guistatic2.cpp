@@ -1,5 +1,7 @@
 #include "engine/components/gui/resources/window/ts_guistatic2.h"
 
+#include <typeinfo>
+
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/components/gui/resources/cursor/ts_guicursor2.h"
@@ -188,12 +190,24 @@ IRKGuiCursor2 * eCGuiStatic2::CreateDragCursor(TSI32 a_iX, TSI32 a_iY)
     return static_cast<IRKGuiCursor2 *>(pCursor);
 }
 
+TSBool eCGuiStatic2::HandlesPaint() const
+{
+    // The exact class: a class made from it may handle any message (and
+    // need not declare a class record of its own).
+    return typeid(*this) != typeid(eCGuiStatic2) && eCGuiWindow2::HandlesPaint();
+}
+
 eCGuiPanel2::eCGuiPanel2()  = default;
 eCGuiPanel2::~eCGuiPanel2() = default;
 
 TSBool eCGuiPanel2::IsChildInsertAllowed() const
 {
     return TSTrue;
+}
+
+TSBool eCGuiPanel2::HandlesPaint() const
+{
+    return typeid(*this) != typeid(eCGuiPanel2) && eCGuiStatic2::HandlesPaint();
 }
 
 TSBool eCGuiPanel2::OnWndMsg(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult)

@@ -72,6 +72,10 @@ public:
     IRKGuiCursor2 * CreateDragCursor(TSI32 a_iX, TSI32 a_iY) override;
 
     eCGuiBitmapProxy2 const & GetBackgroundHolder() const { return m_Background; }
+    // The static itself paints through the module's procedure alone (its
+    // background and text are the module window's); a kind made from it
+    // answers for itself.
+    TSBool HandlesPaint() const override;
 
 protected:
     // Null without a window.
@@ -95,6 +99,9 @@ public:
     // On a size change the panel lays its children out before the window
     // base handles the message.
     TSBool OnWndMsg(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult) override;
+    // The panel itself handles no paint message (its own handler is the
+    // size's); a kind made from it answers for itself.
+    TSBool HandlesPaint() const override;
 };
 
 #endif

@@ -598,6 +598,13 @@ TSBool eCGuiWindow2::KindHears(TSU32 a_u32Message) const
         return HandlesPositionChanging();
     if (a_u32Message == WM_WINDOWPOSCHANGED)
         return HandlesPositionChanged();
+    if (a_u32Message == WM_PAINT || a_u32Message == WM_ERASEBKGND || a_u32Message == WM_NCPAINT)
+        return HandlesPaint();
+    return TSTrue;
+}
+
+TSBool eCGuiWindow2::HandlesPaint() const
+{
     return TSTrue;
 }
 

@@ -525,6 +525,13 @@ public:
     // hands the report to its default procedure alone, which sends the
     // moved and sized messages on through this window. False here.
     virtual TSBool HandlesPositionChanged() const;
+    // True for a kind that handles WM_PAINT, WM_ERASEBKGND or WM_NCPAINT
+    // itself (in OnWndMsg, MsgProcW or its framework wrapper); the module
+    // hands those of every other kind to its own procedure directly, which
+    // paints as the window's procedure would have by handing them on. True
+    // here: a kind hears them unless it says otherwise, and a kind that says
+    // so answers for itself alone, not for the kinds made from it.
+    virtual TSBool HandlesPaint() const;
     // The module's question whether a message of this window would reach
     // anything but its default procedure: the kind's answer above for the
     // messages those name, the framework wrapper's message map, else true.
@@ -590,7 +597,8 @@ private:
     // would hear it.
     TSBool AsksNothingToStay(bCRect const & a_Now, bCRect const & a_Place) const;
     // False for a message the kind declares it does not handle (see
-    // HandlesPositionChanging, HandlesPositionChanged); true for every other.
+    // HandlesPositionChanging, HandlesPositionChanged, HandlesPaint); true for
+    // every other.
     TSBool                            KindHears(TSU32 a_u32Message) const;
     void                              SetNotified(char const * a_pcName, TSBool & a_bMember, TSBool a_bValue);
     bTPropertyContainer<eEAnchorMode> GetAnchorModeProperty() const { return m_enuAnchorMode; }
