@@ -200,7 +200,7 @@ subject_firststart()
 
 subject_bounded()
 {
-  cd "$data"
+  game_folder
   out=$(KALDER_FRAMES=5 "$program" -nomenu 2>"$work/err"); rc=$?
   [ $rc -eq 0 ] || fail "bounded run exit code $rc: $(cat "$work/err")"
   echo "$out" | grep -Eq '^kalder: 5 frames, mean frame time [0-9.]+ ms, [0-9]+ modules initialised, [0-9]+ draw calls in the last frame, world World(, player at \([^)]*\))?(, infos told [0-9]+, quests [0-9]+ succeeded, [0-9]+ running(, [0-9]+ [a-z]+)*, player items [0-9]+(, level [0-9]+, fights [0-9]+ won)?)?(, day [0-9]+ [0-9][0-9]:[0-9][0-9])?, hud '"$windows"' windows, page (Loading|Game\+Loading|Game)$' ||
@@ -220,7 +220,7 @@ subject_bounded()
 
 subject_everyframe()
 {
-  cd "$data"
+  game_folder
   # A short run that draws every frame (KALDER_RASTER=1, as the program
   # does unless told otherwise): 30 frames of 100 ms at 640 x 480, the
   # loading screen's and then the sample scene's (a drawn frame costs
@@ -243,7 +243,7 @@ subject_everyframe()
 
 subject_picture()
 {
-  cd "$data"
+  game_folder
   # The picture of the last frame, and the save's thumbnail taken after it,
   # once the opening scene (until about frame 420 of 25 ms) has given the
   # player the game camera: it stands behind him and above, looking down at
@@ -274,7 +274,7 @@ subject_picture()
 
 subject_probe()
 {
-  cd "$data"
+  game_folder
   # Once the world stands, the scene query of the running game: a nearest-hit
   # trace with the exact test straight down from above the player's start
   # meets the sample's ground; the summary line stays as it is.
@@ -315,7 +315,7 @@ subject_modules()
 
 subject_noaudio()
 {
-  cd "$data"
+  game_folder
   # Without audio the game runs without music: 100 frames end as a run with
   # audio does, and report no fault that run does not report too.
   out=$(KALDER_FRAMES=100 KALDER_FIXED_STEP_MS=25 "$program" -nomenu 2>"$work/err"); rc=$?
