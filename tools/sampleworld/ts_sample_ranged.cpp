@@ -36,7 +36,8 @@ namespace
         gEEquipSlot        m_enuWeaponSlot;
         char const *       m_pcAmmo; // none for a spell
         TSI32              m_iAmmo;
-        eCTemplateEntity * m_pAmmo; // the ammunition's template, else found by its name
+        eCTemplateEntity * m_pAmmo;          // the ammunition's template, else found by its name
+        gESkill            m_enuWeaponSkill; // the step of it his combat style asks (none: gESkill_None)
     };
 
     // The item templates the writer holds, found by name.
@@ -101,6 +102,11 @@ namespace
             {
                 pSkills->SetSkillBaseValue(gESkill_Atrib_HP, g_iRangedFoeHitPoints);
                 pSkills->SetSkillValue(gESkill_Atrib_HP, g_iRangedFoeHitPoints);
+                if (a_Gear.m_enuWeaponSkill != gESkill_None)
+                {
+                    pSkills->SetSkillBaseValue(a_Gear.m_enuWeaponSkill, 1);
+                    pSkills->SetSkillValue(a_Gear.m_enuWeaponSkill, 1);
+                }
                 if (a_bCaster)
                 {
                     for (gESkill enuMana : {gESkill_Stat_MP, gESkill_Atrib_MP})
@@ -127,9 +133,9 @@ namespace
 
 bool g_WriteSampleRangedFoeTemplates(eCTemplateEntity * a_pFireball)
 {
-    SRangedFoeGear const Bow   = {RangedFoeItem("It_Bow"), gEEquipSlot_RangedWeapon, "It_Arrow", g_iArcherArrows,
-                                  nullptr};
-    SRangedFoeGear const Fire  = {a_pFireball, gEEquipSlot_Magic, nullptr, 0, nullptr};
+    SRangedFoeGear const Bow = {
+        RangedFoeItem("It_Bow"), gEEquipSlot_RangedWeapon, "It_Arrow", g_iArcherArrows, nullptr, gESkill_None};
+    SRangedFoeGear const Fire  = {a_pFireball, gEEquipSlot_Magic, nullptr, 0, nullptr, gESkill_None};
     bool                 bDone = WriteRangedFoeTemplate(g_pcSampleSkeletonArcherName, Bow, false);
     bDone                      = WriteRangedFoeTemplate(g_pcSampleSkeletonCasterName, Fire, true) && bDone;
     return bDone;
@@ -139,6 +145,8 @@ bool g_WriteSampleCrossbowmanTemplate(eCTemplateEntity * a_pCrossbow, eCTemplate
 {
     if (!a_pCrossbow || !a_pBolts)
         return false;
-    SRangedFoeGear const Crossbow = {a_pCrossbow, gEEquipSlot_RangedWeapon, "It_Bolt", g_iCrossbowmanBolts, a_pBolts};
+    // The human's crossbow style asks for the crossbow's first step.
+    SRangedFoeGear const Crossbow = {a_pCrossbow, gEEquipSlot_RangedWeapon, "It_Bolt", g_iCrossbowmanBolts,
+                                     a_pBolts,    gESkill_Combat_CrossBow};
     return WriteRangedFoeTemplate(g_pcSampleCrossbowmanName, Crossbow, false);
 }
