@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "engine/app/ts_startupcomponents.h"
+#include "engine/core/ts_configadmin.h"
 #include "game/admin/ts_gameapp.h"
 #include "game/admin/ts_gamecomponents.h"
+#include "game/admin/ts_gameoptions.h"
 #include "ts_sample_treebillboards.h"
 #include "ts_sampleworldwriter.h"
 
@@ -28,6 +30,11 @@ namespace
                     arrList.push_back(eCStartupComponents::GetEngineList()[i]);
             a_Components.Create(arrList.data(), static_cast<TSI32>(arrList.size()));
             a_Components.Create(g_GetGameStartupComponents(), g_GetGameStartupComponentCount());
+            // The project is written by the game's classes alone: a script
+            // library a build left in the data folder would otherwise load
+            // and its rules (an equip a skill check refuses) change the bytes
+            // written.
+            gSGameOptions::GetInstance().m_ScriptAutoLoading.Set(eECfgLayer_Override, false);
         }
         // The editor's answers while an editor operation of the generator
         // runs (the far trees' billboard build writes its files then).
