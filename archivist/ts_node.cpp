@@ -6,6 +6,7 @@
 
 #include "archivist/ts_findfile.h"
 #include "archivist/ts_system.h"
+#include "bedrock/container/ts_insertionsort.h"
 
 bCString g_RKReduceVariantName(const bCString & a_strName)
 {
@@ -532,14 +533,9 @@ CRKNode * CRKNode::FindPrefixImpl(const bCString & a_strPath, TSI32 a_iFrom, bCS
                     }
                 // In the children's order; at most eight, sorted in place
                 // by insertion, whose reads stay inside the array.
-                for (TSU32 k = 1; k < CandidateCount; ++k)
-                {
-                    CRKNode * pCandidate = apCandidates[k];
-                    TSU32     j          = k;
-                    for (; j > 0 && apCandidates[j - 1]->m_i64Order > pCandidate->m_i64Order; --j)
-                        apCandidates[j] = apCandidates[j - 1];
-                    apCandidates[j] = pCandidate;
-                }
+                g_InsertionSort(apCandidates, apCandidates + CandidateCount,
+                                [](CRKNode const * a_pLeft, CRKNode const * a_pRight)
+                                { return a_pLeft->m_i64Order < a_pRight->m_i64Order; });
             }
         }
     }

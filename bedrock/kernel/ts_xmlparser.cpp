@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bedrock/container/ts_insertionsort.h"
 #include "bedrock/kernel/ts_basemem.h"
 #include "bedrock/kernel/ts_guid.h"
 #include "bedrock/kernel/ts_unicodestring.h"
@@ -560,14 +561,7 @@ void bCXMLParserNode::SetAttributes(char const ** a_ppcAttributes, bSXMLStringCa
     if (iCount > c_iStackOrder)
         std::stable_sort(pOrder, pOrder + iCount, Less);
     else
-        for (TSI32 i = 1; i < iCount; ++i)
-        {
-            TSI32 const iPair = pOrder[i];
-            TSI32       j     = i;
-            for (; j > 0 && Less(iPair, pOrder[j - 1]); --j)
-                pOrder[j] = pOrder[j - 1];
-            pOrder[j] = iPair;
-        }
+        g_InsertionSort(pOrder, pOrder + iCount, Less);
     TSI32 const iLast      = iCount - 1;
     TSBool      bLastIsNew = TSTrue;
     for (TSI32 i = 0; i + 1 < iCount; ++i)

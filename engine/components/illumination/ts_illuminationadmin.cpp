@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "bedrock/container/ts_insertionsort.h"
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/math/ts_box.h"
 #include "bedrock/math/ts_frustum.h"
@@ -1042,16 +1043,7 @@ TSI32 eCIlluminationAdmin::FindWightedStaticLights(eSWightedStaticLight * a_pOut
     // What std::sort does with up to 16: a plain insertion sort (equal
     // weights keep their order), here without the call.
     if (iCount <= 16)
-    {
-        for (TSI32 i = 1; i < iCount; ++i)
-        {
-            eSWightedStaticLight const Light = arrFound[i];
-            TSI32                      j     = i;
-            for (; j > 0 && Heavier(Light, arrFound[j - 1]); --j)
-                arrFound[j] = arrFound[j - 1];
-            arrFound[j] = Light;
-        }
-    }
+        g_InsertionSort(arrFound, arrFound + iCount, Heavier);
     else
         std::sort(arrFound, arrFound + iCount, Heavier);
     TSI32 const iOut = std::min<TSI32>(iCount, static_cast<TSI32>(std::min<TSU32>(a_u32Max, ms_iWeightedCandidates)));
