@@ -27,20 +27,6 @@ namespace
 {
     constexpr char const * g_pcDeletedTemplateList = "Data/Common/Templates/_Intern/DeletedTemplates.dtl";
 
-    // An entry's holder count saturates at 0xFFFF: it never wraps to a
-    // count that looks free, and once saturated it no longer knows how many
-    // hold the entry, so it stays and the entry is never freed under them.
-    void SceneAdminCountHolder(eSEntityID & a_Entry)
-    {
-        if (a_Entry.m_u16ReferenceCount != 0xFFFF)
-            ++a_Entry.m_u16ReferenceCount;
-    }
-    void SceneAdminUncountHolder(eSEntityID & a_Entry)
-    {
-        if (a_Entry.m_u16ReferenceCount != 0xFFFF)
-            --a_Entry.m_u16ReferenceCount;
-    }
-
     // The figures the entity and prefetch admins keep for the statistics
     // page.
     void GatherAdminFigures(eCEntityAdmin const & a_EntityAdmin, eCPrefetchAdmin const & a_PrefetchAdmin,
@@ -427,7 +413,7 @@ eSEntityID * eCSceneAdmin::RegisterEntity(eCNode * a_pNode, bCPropertyID const &
             Entry.m_u8Kind  = u8Kind;
             Entry.m_pEntity = a_pNode;
             ++g_u32EntityEntryGeneration;
-            SceneAdminCountHolder(Entry);
+            Entry.CountHolder();
             return &Entry;
         }
         if (!ID.CreateRandom())
@@ -469,7 +455,7 @@ TSBool eCSceneAdmin::ReleaseEntry(eSEntityID *& a_pEntry, TSBool a_bEntity)
         m_mapEntities.Remove(ID);
         return TSTrue;
     }
-    SceneAdminUncountHolder(*pEntry);
+    pEntry->UncountHolder();
     // The entity leaves; the proxies that remain resolve to null.
     if (a_bEntity)
     {
@@ -491,7 +477,7 @@ eSEntityID * eCSceneAdmin::RegisterEntityProxy(bCPropertyID const & a_ID)
         return nullptr;
     bCEntityMap::bSNode * const pNode = m_mapEntities.Find(a_ID);
     eSEntityID &                Entry = pNode ? pNode->GetValue() : *NewEntry(a_ID);
-    SceneAdminCountHolder(Entry);
+    Entry.CountHolder();
     return &Entry;
 }
 
@@ -507,7 +493,7 @@ eSEntityID * eCSceneAdmin::HoldNodeEntry(eCNode * a_pNode)
     eSEntityID * const pEntry = a_pNode->GetEntityID();
     if (!pEntry || !m_pLiveEntries->Contains(pEntry))
         return nullptr;
-    SceneAdminCountHolder(*pEntry);
+    pEntry->CountHolder();
     return pEntry;
 }
 

@@ -151,10 +151,8 @@ void eCEntityProxy::HoldFresh(eCEntity * a_pEntity)
     eSEntityID * pEntry = s_LastHeld.m_pEntry;
     if (a_pEntity == s_LastHeld.m_pEntity && s_LastHeld.m_u32Generation == g_u32EntityEntryGeneration)
     {
-        // One more holder, as the scene admin counts it (a saturated count
-        // stays).
-        if (pEntry->m_u16ReferenceCount != 0xFFFF)
-            ++pEntry->m_u16ReferenceCount;
+        // One more holder, as the scene admin counts it.
+        pEntry->CountHolder();
     }
     else
     {

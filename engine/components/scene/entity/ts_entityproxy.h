@@ -53,6 +53,20 @@ struct ENGINE_EXPORT eSEntityID
     bCPropertyID const * m_pID;               // the key inside the registry
 
     bCPropertyID const & GetID() const { return *m_pID; }
+    // One holder more or less. The count saturates at 0xFFFF: it never
+    // wraps to a count that looks free, and once saturated it no longer
+    // knows how many hold the entry, so it stays and the entry is never
+    // freed under them.
+    void CountHolder()
+    {
+        if (m_u16ReferenceCount != 0xFFFF)
+            ++m_u16ReferenceCount;
+    }
+    void UncountHolder()
+    {
+        if (m_u16ReferenceCount != 0xFFFF)
+            --m_u16ReferenceCount;
+    }
     // The entity when it is of that kind, else null.
     eCDynamicEntity *  GetDynamicEntity() const;
     eCTemplateEntity * GetTemplateEntity() const;
@@ -94,8 +108,7 @@ public:
         if (m_pResolved && m_u32ResolvedGeneration == g_u32EntityEntryGeneration &&
             m_pEntityID->m_u16ReferenceCount > 1)
         {
-            if (m_pEntityID->m_u16ReferenceCount != 0xFFFF)
-                --m_pEntityID->m_u16ReferenceCount;
+            m_pEntityID->UncountHolder();
             return;
         }
         LetGoEntry();
