@@ -300,7 +300,7 @@ subject_probe()
 
 subject_modules()
 {
-  cd "$data"
+  game_folder
   out=$(KALDER_FRAMES=2 "$program" -nomenu -dbglvl=high 2>"$work/err"); rc=$?
   [ $rc -eq 0 ] || fail "-dbglvl=high exit code $rc: $(cat "$work/err")"
   for module in 'eCProfilerAdmin, level 20' 'eCGfxAdmin, level 20' 'eCResourceModule2, level 22' \
@@ -332,7 +332,7 @@ subject_noaudio()
 
 subject_signals()
 {
-  cd "$data"
+  game_folder
   "$program" >"$work/out" 2>"$work/err" &
   pid=$!
   wait_running
@@ -355,7 +355,7 @@ subject_signals()
 
 subject_commandline()
 {
-  cd "$data"
+  game_folder
   # A size no display offers is bad configuration: the nearest offered mode
   # is taken with a fault report, and the program runs.
   KALDER_FRAMES=1 "$program" -nomenu -res=1000x700 >"$work/out" 2>"$work/err"; rc=$?
