@@ -30,6 +30,8 @@
 #include "game/quests/ts_quest.h"
 #include "game/quests/ts_questmanager.h"
 #include "game/script/ts_scriptadmin.h"
+#include "game/session/ts_savegame.h"
+#include "game/session/ts_savegamemanager.h"
 #include "game/session/ts_session.h"
 #include "game/session/ts_sessioncheats.h"
 #include "game/stategraph/ts_stategraph_ps.h"
@@ -38,7 +40,8 @@
 
 // The expectations of the world's state: quests and their logs, items and
 // inventories, trade, infos, positions and the camera, the clock,
-// experience, effects, entities, cheats, locks and the time scale.
+// experience, effects, entities, cheats, locks, the time scale, the game
+// variables and the save games.
 
 namespace
 {
@@ -646,6 +649,93 @@ namespace
         return std::string(acText);
     }
 
+    // expect variable: a game variable of the info system (the scripts'
+    // flags and counters, which a save keeps), its value or absent.
+
+    TSBool PlayReadVariable(aSPlayExpectKind const & a_Kind, std::vector<std::string> const & a_arrWords,
+                            aCPlayScript::SStep & a_Step, std::string & a_strError)
+    {
+        std::size_t const uArgs  = a_arrWords.size() - 2;
+        TSI64             i64Got = 0;
+        if (uArgs != 3 ||
+            (a_arrWords[4] != "absent" && !PlayParseInteger(a_arrWords[4], -2147483647 - 1, 2147483647, i64Got)))
+        {
+            a_strError = PlayTakes(a_Kind);
+            return TSFalse;
+        }
+        a_Step.m_strName  = a_arrWords[3];
+        a_Step.m_strValue = a_arrWords[4] == "absent" ? "absent" : "";
+        a_Step.m_iValue   = static_cast<TSI32>(i64Got);
+        return TSTrue;
+    }
+
+    std::string PlayCheckVariable(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
+    {
+        gCInfoSystem const * pInfos = PlayInfoSystem();
+        if (!pInfos)
+            return "no info system";
+        int iFound = 0;
+        if (!pInfos->GetGameVariable(bCString(a_Step.m_strName.c_str()), iFound))
+            return a_Step.m_strValue == "absent" ? std::string() : std::string("absent");
+        if (a_Step.m_strValue.empty() && iFound == a_Step.m_iValue)
+            return std::string();
+        return std::to_string(iFound);
+    }
+
+    std::string PlayExpectedVariable(aCPlayScript::SStep const & a_Step)
+    {
+        return a_Step.m_strName + " " + (a_Step.m_strValue.empty() ? std::to_string(a_Step.m_iValue) : "absent");
+    }
+
+    // expect saved: the save game of that name in the save folder, read
+    // from its file as the load page reads it: absent, or the seconds of
+    // play it records (which tell one save of the name from a later one).
+
+    TSBool PlayReadSaved(aSPlayExpectKind const & a_Kind, std::vector<std::string> const & a_arrWords,
+                         aCPlayScript::SStep & a_Step, std::string & a_strError)
+    {
+        std::size_t const uArgs  = a_arrWords.size() - 2;
+        TSI64             i64Got = 0;
+        if (uArgs != 3 || (a_arrWords[4] != "absent" && !PlayParseCount(a_arrWords[4], 0x7FFFFFFF, i64Got)))
+        {
+            a_strError = PlayTakes(a_Kind);
+            return TSFalse;
+        }
+        if (!gCSaveGameManager::IsValidFileName(bCString(a_arrWords[3].c_str())))
+        {
+            a_strError = "\"" + a_arrWords[3] + "\" is no save game's name";
+            return TSFalse;
+        }
+        a_Step.m_strName  = a_arrWords[3];
+        a_Step.m_strValue = a_arrWords[4] == "absent" ? "absent" : "";
+        a_Step.m_iValue   = static_cast<TSI32>(i64Got);
+        return TSTrue;
+    }
+
+    std::string PlayCheckSaved(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
+    {
+        bCString const            strName(a_Step.m_strName.c_str());
+        gCSaveGameManager const & Saves = gCSaveGameManager::GetInstance();
+        if (!Saves.Exists(strName))
+            return a_Step.m_strValue == "absent" ? std::string() : std::string("absent");
+        gCSaveGame Info;
+        if (!Saves.GetInfo(strName, Info))
+            return "a file whose header does not read";
+        TSU32 u32Seconds = 0;
+        TSU32 u32Days    = 0;
+        TSU32 u32Chapter = 0;
+        Info.GetAdvanceData(u32Seconds, u32Days, u32Chapter);
+        if (a_Step.m_strValue.empty() && u32Seconds == static_cast<TSU32>(a_Step.m_iValue))
+            return std::string();
+        return std::to_string(u32Seconds) + " seconds played";
+    }
+
+    std::string PlayExpectedSaved(aCPlayScript::SStep const & a_Step)
+    {
+        return a_Step.m_strName + " " +
+               (a_Step.m_strValue.empty() ? std::to_string(a_Step.m_iValue) + " seconds played" : "absent");
+    }
+
     // The kinds of this subject: a new kind is its functions above and one
     // line here (ts_playexpect.h).
     aSPlayExpectKind const g_arrKinds[] = {
@@ -673,7 +763,11 @@ namespace
         {"lock", PlayReadLock, "an entity and locked or unlocked", 0, PlayCheckLock, PlayExpectedNameWord},
         {"door", PlayReadDoor, "an entity and open or closed", 0, PlayCheckDoor, PlayExpectedNameWord},
         {"timescale", PlayReadTimeScale, "the engine clock's time scaling", 0, PlayCheckTimeScale,
-         PlayExpectedTimeScale}};
+         PlayExpectedTimeScale},
+        {"variable", PlayReadVariable, "a game variable and its value or absent", 0, PlayCheckVariable,
+         PlayExpectedVariable},
+        {"saved", PlayReadSaved, "a save game's name and the seconds of play it records or absent", 0, PlayCheckSaved,
+         PlayExpectedSaved}};
 } // namespace
 
 aSPlayExpectTable PlayExpectWorldKinds()

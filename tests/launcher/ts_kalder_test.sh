@@ -1145,6 +1145,8 @@ subject_expectations()
 200 expect health Sample_Nobody 1|line 1: frame 200: expected health Sample_Nobody 1, found no character of that name with skills
 200 expect fights 1|line 1: frame 200: expected fights 1 won, found 0
 200 expect chapter 2|line 1: frame 200: expected chapter 2, found 1
+200 expect variable Sample_NoSuchVariable 0|line 1: frame 200: expected variable Sample_NoSuchVariable 0, found absent
+200 expect saved AutoSave 0|line 1: frame 200: expected saved AutoSave 0 seconds played, found absent
 200 expect subtitle Sample_Scholar|line 1: frame 200: expected subtitle Sample_Scholar shown on the talk page, found the talk page closed
 200 equip It_Sample_Letter|line 1: frame 200: the player carries no "It_Sample_Letter" to equip
 200 quickslot It_Sample_Letter 3|line 1: frame 200: the player carries no "It_Sample_Letter" to put on the quick bar
@@ -1349,6 +1351,10 @@ x wait|line 1: "x" is no frame number
 1 expect fights -1|line 1: expect fights takes the fights the player has won
 1 expect chapter two|line 1: expect chapter takes the story's chapter
 1 expect chapter 1 2|line 1: expect chapter takes the story's chapter
+1 expect variable ReadyForAutosave yes|line 1: expect variable takes a game variable and its value or absent
+1 expect variable ReadyForAutosave|line 1: expect variable takes a game variable and its value or absent
+1 expect saved AutoSave -1|line 1: expect saved takes a save game's name and the seconds of play it records or absent
+1 expect saved a/b absent|line 1: "a/b" is no save game's name
 1 expect subtitle|line 1: expect subtitle takes the text key of the line shown or its speaker, or none
 1 expect subtitle Sample_Scholar INFO_Sample_Scholar_Errand|line 1: expect subtitle takes the text key of the line shown or its speaker, or none
 1 equip|line 1: equip takes an item template

@@ -64,6 +64,20 @@ namespace
         pRun->ReleaseReference();
     }
 
+    // The story's item line: the player is handed that many of the item
+    // (its template by name), and the HUD's item log names them.
+    void StewardGive(gCInfo & a_Info, char const * a_pcTemplate, TSI32 a_iCount)
+    {
+        auto * pRun = static_cast<gCInfoCommandRunScript *>(gCInfoCommandRunScript::CreateObject());
+        pRun->SetScript(eCScriptProxyScript(bCString("CreateItemsLog")));
+        pRun->SetSelf(bCString("player"));
+        pRun->SetOther(bCString(a_pcTemplate));
+        pRun->AccessOtherType().SetValue(gEOtherType_TemplateEntity);
+        pRun->SetParam(bTPropertyInt<0>(a_iCount));
+        a_Info.InsertComSeqItem(pRun);
+        pRun->ReleaseReference();
+    }
+
     // An AI function the steward plays out before the info goes on.
     void StewardPlay(gCInfo & a_Info, char const * a_pcScript, TSI32 a_iParam = -1)
     {
@@ -91,7 +105,7 @@ namespace
     // The steward of the hall: his orders, his meal and his release run the
     // story's small commands on him (his level, his attitude and damage
     // locks, his AI's lock, a tutorial hint, the clock, the music, his
-    // routine, a pending autosave); a question about the road is offered
+    // routine, his pay, a pending autosave); a question about the road is offered
     // only far from the village's well, those about duels only after one.
     bool WriteStewardInfos()
     {
@@ -129,6 +143,8 @@ namespace
             StewardRun(*pInfo, "OnQuest_SetDamageCalculationType_Normal");
             StewardRun(*pInfo, "OnQuest_LockAIResult", 0);
             StewardRun(*pInfo, "SetRoutineContinueRoutine");
+            // He pays the player five gold for his time.
+            StewardGive(*pInfo, "It_Gold", 5);
             StewardRun(*pInfo, "RequestAutosave");
             StewardRun(*pInfo, "StartAutosaveWhenReady");
             StewardPlay(*pInfo, "FadeInMusic", 300);

@@ -5,7 +5,8 @@
 // asks for a free slot and an offering he carries; the use opens the
 // item-selection page, walks him to the altar, waits for his choice and
 // places one item of the chosen stack in the slot, whose attach script
-// opens the altar's state graph).
+// opens the altar's state graph; the offering taken back from the slot
+// by hand, its detach script closes it again).
 
 #include "tools/sampleworld/ts_sample_shrine.h"
 
@@ -15,6 +16,7 @@
 #include "bedrock/math/ts_motion.h"
 #include "bedrock/math/ts_quaternion.h"
 #include "bedrock/math/ts_vector.h"
+#include "engine/components/mesh/ts_mesh_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/core/ts_scriptproxy.h"
@@ -38,8 +40,9 @@ char const * const g_pcSampleOfferingName = "It_Sample_Offering";
 
 namespace
 {
-    char const * const g_pcShrineBarrierMesh = "Sample_Barrier._xmsh";
-    char const * const g_pcShrineAltarMesh   = "Sample_Altar._xmsh";
+    char const * const g_pcShrineBarrierMesh  = "Sample_Barrier._xmsh";
+    char const * const g_pcShrineAltarMesh    = "Sample_Altar._xmsh";
+    char const * const g_pcShrineOfferingMesh = "Sample_Offering._xmsh";
 
     // The shrine: 25 m south and 5 m west of the start, off every way and
     // picture of the other stories and within the focus's reach of the
@@ -75,14 +78,17 @@ namespace
     }
 
     // A state graph of the two states, the first its default, with a
-    // transition from the first to the second.
-    bool ShrineAddStates(eCDynamicEntity & a_Entity, char const * a_pcFirst, char const * a_pcSecond)
+    // transition from the first to the second and, when it goes back, one
+    // from the second to the first.
+    bool ShrineAddStates(eCDynamicEntity & a_Entity, char const * a_pcFirst, char const * a_pcSecond, bool a_bBack)
     {
         auto *              pGraph  = static_cast<gCStateGraph_PS *>(gCStateGraph_PS::CreateObject());
         gCStateGraphState * pFirst  = pGraph->InsertNewState(bCString(a_pcFirst));
         gCStateGraphState * pSecond = pGraph->InsertNewState(bCString(a_pcSecond));
         if (pFirst && pSecond)
             pFirst->AddTransition(pSecond);
+        if (pFirst && pSecond && a_bBack)
+            pSecond->AddTransition(pFirst);
         pGraph->SetDefaultState(bCString(a_pcFirst));
         bool const bDone = pFirst && pSecond && a_Entity.AddPropertySet(pGraph);
         pGraph->ReleaseReference(); // the entity holds its own reference
@@ -114,7 +120,7 @@ namespace
             PlaceShrineObject(a_Layer, g_pcSampleBarrierName, g_pcShrineBarrierMesh, g_fShrineX);
         if (!pBarrier)
             return false;
-        bool const bStates = ShrineAddStates(*pBarrier, "Closed", "Destroyed");
+        bool const bStates = ShrineAddStates(*pBarrier, "Closed", "Destroyed", false);
         return ShrineAddPlayerUse(*pBarrier, gEInteractionUseType_RedBarrier, "CanInteract_Player_TouchBarrier",
                                   "PreInteract_Player_TouchBarrier", "Interact_Player_TouchBarrier") != nullptr &&
                bStates;
@@ -128,7 +134,7 @@ namespace
             PlaceShrineObject(a_Layer, g_pcSampleAltarName, g_pcShrineAltarMesh, g_fShrineX + g_fShrineAltarOffsetX);
         if (!pAltar)
             return false;
-        bool               bDone = ShrineAddStates(*pAltar, "Closed", "Opened");
+        bool               bDone = ShrineAddStates(*pAltar, "Closed", "Opened", true);
         gCInteraction_PS * pUse  = ShrineAddPlayerUse(*pAltar, gEInteractionUseType_Altar, "CanInteract_Player_Altar",
                                                       "PreInteract_Player_Altar", "Interact_Player_Altar");
         if (!pUse)
@@ -153,9 +159,21 @@ bool g_WriteSampleShrineTemplates()
     g_pOfferingTemplate = g_SampleCreateItemTemplate(g_pcSampleOfferingName, gEItemCategory_Misc, 10, "stone");
     if (!g_pOfferingTemplate)
         return false;
-    // An item the altar's slot makes in the world needs the item use.
-    g_SampleAddInteractionUse(*g_pOfferingTemplate, gEInteractionUseType_Item, {});
-    return g_SampleSaveItemTemplate(*g_pOfferingTemplate, g_pcSampleOfferingName);
+    // An item the altar's slot makes in the world needs the item use; the
+    // one lying there is seen and taken back by hand where he stands (no
+    // test: the plain take's refuses an item in a slot), which empties the
+    // slot, and the altar's detach script closes it again.
+    auto * pMesh = static_cast<eCMesh_PS *>(eCMesh_PS::CreateObject());
+    pMesh->PostInitializeProperties();
+    pMesh->SetMeshFileName(bCString(g_pcShrineOfferingMesh));
+    bool const bMesh = g_pOfferingTemplate->AddPropertySet(pMesh);
+    pMesh->ReleaseReference(); // the template holds its own reference
+    g_SampleAddInteractionUse(*g_pOfferingTemplate, gEInteractionUseType_Item, {gEInteractionType_Interact_Player});
+    auto * pUse = static_cast<gCInteraction_PS *>(g_pOfferingTemplate->GetPropertySet(eEPropertySetType_Interaction));
+    if (!pUse || pUse->GetInteractionCount() < 1)
+        return false;
+    pUse->GetInteractionAt(0)->SetInteractScript(gCScriptProxyAIFunction(bCString("Interact_Player_TakeItem")));
+    return g_SampleSaveItemTemplate(*g_pOfferingTemplate, g_pcSampleOfferingName) && bMesh;
 }
 
 void g_ReleaseSampleShrineTemplates()
@@ -169,9 +187,12 @@ bool g_WriteSampleShrineMeshes()
     // two high; the altar: a stone block a metre wide.
     bool const bBarrier = g_SampleWriteBoxMesh(g_pcShrineBarrierMesh,
                                                bCBox(bCVector(-75.0f, 0.0f, -5.0f), bCVector(75.0f, 200.0f, 5.0f)));
+    // The offering: a carved stone a hand high.
+    bool const bOffering = g_SampleWriteBoxMesh(g_pcShrineOfferingMesh,
+                                                bCBox(bCVector(-10.0f, 0.0f, -10.0f), bCVector(10.0f, 15.0f, 10.0f)));
     return g_SampleWriteBoxMesh(g_pcShrineAltarMesh,
                                 bCBox(bCVector(-50.0f, 0.0f, -35.0f), bCVector(50.0f, 90.0f, 35.0f))) &&
-           bBarrier;
+           bBarrier && bOffering;
 }
 
 bool g_AddSampleShrine(gCDynamicLayer & a_Layer)

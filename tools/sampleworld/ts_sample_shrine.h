@@ -9,7 +9,8 @@
 // page ("ItemSelect", the offerings of his inventory), and the item chosen
 // there leaves his inventory for the altar's slot, which opens the altar's
 // state graph ("Closed" to "Opened"). The offering "It_Sample_Offering" is
-// an item the altar takes. Each has a marker before it ("<name>Step",
+// an item the altar takes; lying in the slot it is taken back by hand,
+// which closes the altar again. Each has a marker before it ("<name>Step",
 // facing north, towards it) where a console "goto" puts the player; the
 // use walks him on to where one stands to work it.
 
@@ -23,7 +24,7 @@ extern char const * const g_pcSampleOfferingName;
 // g_ReleaseSampleShrineTemplates.
 bool g_WriteSampleShrineTemplates();
 void g_ReleaseSampleShrineTemplates();
-// The barrier's and the altar's meshes in the meshes' folder; false when
+// The barrier's, the altar's and the offering's meshes in the meshes' folder; false when
 // one is not written.
 bool g_WriteSampleShrineMeshes();
 // The barrier, the altar, their markers and the zone round them, new

@@ -4,8 +4,8 @@
 // that the door still stands, their use walks him to it, has him look it
 // over, and with a pickaxe in his hands strikes it twice and breaks it:
 // its state graph's "Destroyed", whose actions take it out of the drawing
-// and the collision), and a crumbling wall of the same scripts, which
-// decays once broken.
+// and the collision), a crumbling wall of the same scripts, which decays
+// once broken, and a rotten fence, which the break removes at once.
 
 #include "tools/sampleworld/ts_sample_thieving.h"
 
@@ -39,6 +39,7 @@
 char const * const g_pcSampleStorageCrateName  = "Sample_StorageCrate";
 char const * const g_pcSampleBoardedDoorName   = "Sample_BoardedDoor";
 char const * const g_pcSampleCrumblingWallName = "Sample_CrumblingWall";
+char const * const g_pcSampleRottenFenceName   = "Sample_RottenFence";
 char const * const g_pcSampleSilverCupName     = "It_Sample_SilverCup";
 
 namespace
@@ -55,6 +56,7 @@ namespace
     constexpr TSF32 g_fThievingZ        = -2600.0f;
     constexpr TSF32 g_fDoorOffsetX      = 300.0f;
     constexpr TSF32 g_fWallOffsetX      = -300.0f;
+    constexpr TSF32 g_fFenceOffsetX     = -600.0f;
     constexpr TSF32 g_fStepDistance     = 150.0f;
     constexpr TSF32 g_fCrateStand       = 80.0f;
     constexpr TSF32 g_fDoorStand        = 80.0f;
@@ -157,10 +159,13 @@ bool g_AddSampleThieving(gCDynamicLayer & a_Layer)
                                        {"EventDisableRendering", "EventDisableCollision"});
     bool const bWall = ThievingAddDoor(a_Layer, g_pcSampleCrumblingWallName, g_fThievingX + g_fWallOffsetX,
                                        {"EventDisableCollision", "EventDecayEntity"});
+    // The fence's break deletes it: gone from the world in the same frame.
+    bool const bFence =
+        ThievingAddDoor(a_Layer, g_pcSampleRottenFenceName, g_fThievingX + g_fFenceOffsetX, {"EventDeleteEntity"});
     // The walks to the crate and the door are navigated ones.
     eCDynamicEntity * pZone = g_SamplePlaceAt(a_Layer, "Sample_ThievingZone", g_fThievingX, g_fThievingZ);
     bool const        bZone =
         pZone && g_SampleAddNavZone(*pZone, {bCVector(-1100.0f, 0.0f, -500.0f), bCVector(600.0f, 0.0f, -500.0f),
                                              bCVector(600.0f, 0.0f, 500.0f), bCVector(-1100.0f, 0.0f, 500.0f)});
-    return bCrate && bDoor && bWall && bZone;
+    return bCrate && bDoor && bWall && bFence && bZone;
 }

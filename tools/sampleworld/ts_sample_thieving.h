@@ -9,7 +9,9 @@
 // destructible door's scripts: its state graph goes from "Closed" to
 // "Destroyed"; without a pickaxe the player finds it too strong and
 // leaves it); 3 m west of the crate a crumbling wall "Sample_CrumblingWall"
-// of the same scripts, which, broken, decays and is gone from the world.
+// of the same scripts, which, broken, decays and is gone from the world;
+// 3 m west of the wall a rotten fence "Sample_RottenFence" of the same
+// scripts again, which, broken, is taken out of the world at once.
 // Each has a marker before it ("<name>Step", facing north,
 // towards it) where a console "goto" puts the player; the use walks him on
 // to where one stands to work it.
@@ -19,6 +21,7 @@ class gCDynamicLayer;
 extern char const * const g_pcSampleStorageCrateName;
 extern char const * const g_pcSampleBoardedDoorName;
 extern char const * const g_pcSampleCrumblingWallName;
+extern char const * const g_pcSampleRottenFenceName;
 extern char const * const g_pcSampleSilverCupName;
 
 // The silver cup's template; true when it was saved. It is kept until

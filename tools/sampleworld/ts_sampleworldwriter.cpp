@@ -2638,6 +2638,7 @@ namespace
         g_AddSampleTomb(a_Layer);
         g_WriteSampleSmithyTemplates();
         g_AddSampleSmithy(a_Layer);
+        g_AddSampleAutoSaveRequestZones(a_Layer);
         g_WriteSampleEquipmentTemplates();
     }
 
