@@ -753,6 +753,33 @@ namespace
         EXPECT_EQ(d3d9::GetInvalidCallCount(), 3u);
     }
 
+    // Ranges of different lengths drawn in turn (a frame's batches from one
+    // buffer) are each found in bounds once, and a lock forgets them all:
+    // new indices are seen whichever range reads them.
+    TEST_F(D3D9Draws, RangesDrawnInTurnAreAllCheckedAgainAfterALock)
+    {
+        // Triangles {2, 3, 4} and {4, 3, 5}: the first alone, then both.
+        for (TSU32 u32Round = 0; u32Round < 3; ++u32Round)
+        {
+            EXPECT_EQ(m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 2, 3, 0, 1), D3D_OK);
+            EXPECT_EQ(m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 2, 4, 0, 2), D3D_OK);
+            EXPECT_EQ(m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 3, 3, 3, 1), D3D_OK);
+        }
+        TSU16 * pIndices = nullptr;
+        ASSERT_EQ(m_pIndices->Lock(0, 0, reinterpret_cast<void **>(&pIndices), 0), D3D_OK);
+        pIndices[1] = 9; // in the first triangle, outside every range above
+        pIndices[5] = 0; // in the second, below the last range's least index
+        ASSERT_EQ(m_pIndices->Unlock(), D3D_OK);
+        EXPECT_EQ(m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 2, 3, 0, 1), D3DERR_INVALIDCALL);
+        EXPECT_EQ(m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 2, 4, 0, 2), D3DERR_INVALIDCALL);
+        EXPECT_EQ(m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 3, 3, 3, 1), D3DERR_INVALIDCALL);
+        // Vertices 0..9 hold them all again; the range found in bounds then
+        // stands for itself alone.
+        EXPECT_EQ(m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 10, 0, 2), D3D_OK);
+        EXPECT_EQ(m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 2, 3, 0, 1), D3DERR_INVALIDCALL);
+        EXPECT_EQ(m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 2, 4, 0, 2), D3DERR_INVALIDCALL);
+    }
+
     TEST_F(D3D9Draws, InstancedStreamsAreCheckedPerInstance)
     {
         IDirect3DVertexBuffer9 * pInstances = nullptr;
