@@ -8,7 +8,6 @@
 
 #include "ts_d3d9internal.h"
 
-#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -232,48 +231,33 @@ namespace d3d9
         TSU32        GetLockCount() const { return m_u32LockCount; }
         TSU32        GetLastLockFlags() const { return m_u32LastLockFlags; }
 
-        // The last few index ranges draws found in bounds (each a key of its
-        // start, count, least index and vertex count): a mesh drawn again
-        // and again is checked once, and so are the few runs of different
-        // lengths a frame of batches draws from one buffer in turn. A lock
-        // forgets them; a locked buffer is checked every time.
+        // The last index range a draw found in bounds (a key of its start,
+        // count, least index and vertex count): a mesh drawn again and again
+        // is checked once. A lock forgets it; a locked buffer is checked
+        // every time.
         bool IsCheckedRange(TSU64 a_u64Range, TSU64 a_u64Bounds) const
         {
-            if (m_u32LockCount != 0)
-                return false;
-            for (TSU32 i = 0; i < m_u32CheckedRanges; ++i)
-                if (m_arrCheckedRanges[i] == a_u64Range && m_arrCheckedBounds[i] == a_u64Bounds)
-                    return true;
-            return false;
+            return m_bChecked && m_u32LockCount == 0 && m_u64CheckedRange == a_u64Range &&
+                   m_u64CheckedBounds == a_u64Bounds;
         }
         void SetCheckedRange(TSU64 a_u64Range, TSU64 a_u64Bounds)
         {
-            if (m_u32LockCount != 0)
-                return;
-            m_arrCheckedRanges[m_u32NextChecked] = a_u64Range;
-            m_arrCheckedBounds[m_u32NextChecked] = a_u64Bounds;
-            m_u32NextChecked                     = (m_u32NextChecked + 1) % ms_u32KeptRanges;
-            m_u32CheckedRanges                   = std::min(m_u32CheckedRanges + 1, ms_u32KeptRanges);
-        }
-        void ForgetCheckedRanges()
-        {
-            m_u32CheckedRanges = 0;
-            m_u32NextChecked   = 0;
+            m_u64CheckedRange  = a_u64Range;
+            m_u64CheckedBounds = a_u64Bounds;
+            m_bChecked         = m_u32LockCount == 0;
         }
 
     private:
-        DESC                   m_Desc;
-        ECall                  m_enuLock;
-        ECall                  m_enuUnlock;
-        std::vector<TSU8>      m_arrBits;
-        TSU32                  m_u32LockCount     = 0;
-        TSU32                  m_u32LastLockFlags = 0;
-        CReadOnlyWatch         m_Watch;
-        static constexpr TSU32 ms_u32KeptRanges                     = 4;
-        TSU64                  m_arrCheckedRanges[ms_u32KeptRanges] = {};
-        TSU64                  m_arrCheckedBounds[ms_u32KeptRanges] = {};
-        TSU32                  m_u32CheckedRanges                   = 0; // the first this many are kept
-        TSU32                  m_u32NextChecked                     = 0; // the slot the next one takes
+        DESC              m_Desc;
+        ECall             m_enuLock;
+        ECall             m_enuUnlock;
+        std::vector<TSU8> m_arrBits;
+        TSU32             m_u32LockCount     = 0;
+        TSU32             m_u32LastLockFlags = 0;
+        CReadOnlyWatch    m_Watch;
+        TSU64             m_u64CheckedRange  = 0;
+        TSU64             m_u64CheckedBounds = 0;
+        bool              m_bChecked         = false;
     };
 
     typedef TBuffer<IDirect3DVertexBuffer9, D3DVERTEXBUFFER_DESC> CVertexBuffer;

@@ -545,8 +545,8 @@ namespace d3d9
             return Call.Invalid();
         ++m_u32LockCount;
         m_u32LastLockFlags = a_u32Flags;
-        ForgetCheckedRanges();
-        *a_ppData = m_arrBits.data() + a_u32Offset;
+        m_bChecked         = false;
+        *a_ppData          = m_arrBits.data() + a_u32Offset;
         if (m_u32LockCount == 1)
             m_Watch.Begin(a_u32Flags, m_arrBits.data(), m_arrBits.size());
         return Call.Done(D3D_OK);
