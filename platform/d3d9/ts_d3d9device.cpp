@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace d3d9
 {
@@ -441,8 +442,13 @@ namespace d3d9
 
     void CDevice::UnbindAll()
     {
-        for (IDirect3DBaseTexture9 *& pTexture : m_State.m_arrTextures)
-            Bind(pTexture, static_cast<IDirect3DBaseTexture9 *>(nullptr));
+        StreamsChanged();
+        for (TSU32 s = 0; s < g_u32Samplers; ++s)
+        {
+            m_State.m_arrTextures[s] = nullptr;
+            if (CObjectCore * pHold = std::exchange(m_arrTextureHolds[s], nullptr))
+                pHold->ReleaseInternal();
+        }
         for (SStream & Stream : m_State.m_arrStreams)
             Bind(Stream.m_pBuffer, static_cast<CVertexBuffer *>(nullptr));
         Bind(m_State.m_pIndices, static_cast<CIndexBuffer *>(nullptr));
@@ -456,6 +462,7 @@ namespace d3d9
 
     void CDevice::SetDefaultState()
     {
+        StreamsChanged();
         UnbindAll();
         SRenderStateTable const & Table = RenderStateTable();
         std::memcpy(m_State.m_arrRenderStates, Table.m_arrDefault, sizeof(m_State.m_arrRenderStates));
@@ -1764,17 +1771,32 @@ namespace d3d9
         CObjectCore * pCore = g_GetCore(a_pTexture);
         if (a_u32Sampler >= g_u32Samplers || (a_pTexture && (!pCore || pCore->Device() != this)))
             return Call.Invalid();
-        // Textures in system memory cannot be sampled.
+        // Textures in system memory cannot be sampled. The object found
+        // above tells its kind: no second look-up.
         D3DPOOL enuPool = D3DPOOL_DEFAULT;
-        if (CTexture * pTexture = g_GetObject<CTexture>(a_pTexture))
-            enuPool = pTexture->Pool();
-        else if (CCubeTexture * pCube = g_GetObject<CCubeTexture>(a_pTexture))
-            enuPool = pCube->Pool();
-        else if (CVolumeTexture * pVolume = g_GetObject<CVolumeTexture>(a_pTexture))
-            enuPool = pVolume->Pool();
+        if (pCore)
+        {
+            void const * pKind = pCore->Kind();
+            if (pKind == &g_KindTag<IDirect3DTexture9>)
+                enuPool = static_cast<CTexture *>(pCore)->Pool();
+            else if (pKind == &g_KindTag<IDirect3DCubeTexture9>)
+                enuPool = static_cast<CCubeTexture *>(pCore)->Pool();
+            else if (pKind == &g_KindTag<IDirect3DVolumeTexture9>)
+                enuPool = static_cast<CVolumeTexture *>(pCore)->Pool();
+        }
         if (enuPool == D3DPOOL_SYSTEMMEM || enuPool == D3DPOOL_SCRATCH)
             return Call.Invalid();
-        Bind(m_State.m_arrTextures[a_u32Sampler], a_pTexture);
+        // The texture the sampler holds already keeps its hold.
+        IDirect3DBaseTexture9 *& pSlot = m_State.m_arrTextures[a_u32Sampler];
+        if (pSlot != a_pTexture)
+        {
+            CObjectCore * pHold = pCore ? pCore->HoldTarget() : nullptr;
+            if (pHold)
+                pHold->AddInternal();
+            pSlot = a_pTexture;
+            if (CObjectCore * pOld = std::exchange(m_arrTextureHolds[a_u32Sampler], pHold))
+                pOld->ReleaseInternal();
+        }
         return Call.Done(D3D_OK);
     }
 
@@ -1873,43 +1895,62 @@ namespace d3d9
 
     HRESULT CDevice::CheckVertexStreams(CCall & a_Call, TSU32 a_u32FirstVertex, TSU32 a_u32VertexCount)
     {
+        if (m_u64StreamsMeasured != m_u64StreamGeneration)
+        {
+            MeasureVertexStreams();
+            m_u64StreamsMeasured = m_u64StreamGeneration;
+        }
+        if (!m_bStreamsUsable || static_cast<TSU64>(a_u32FirstVertex) + a_u32VertexCount > m_u64VertexLimit)
+            return a_Call.Invalid();
+        return D3D_OK;
+    }
+
+    void CDevice::MeasureVertexStreams()
+    {
+        m_bStreamsUsable           = false;
+        m_u64VertexLimit           = 0;
         bool arrUsed[g_u32Streams] = {};
         if (m_State.m_pDeclaration)
         {
             for (D3DVERTEXELEMENT9 const & Element : m_State.m_pDeclaration->Elements())
                 if (Element.Stream >= g_u32Streams)
-                    return a_Call.Invalid();
+                    return;
                 else
                     arrUsed[Element.Stream] = true;
         }
         else if (m_State.m_u32FVF)
             arrUsed[0] = true;
         else
-            return a_Call.Invalid(); // nothing says what a vertex is
+            return; // nothing says what a vertex is
         TSU32 const u32Stream0   = m_State.m_arrStreams[0].m_u32Freq;
         TSU64 const u64Instances = (u32Stream0 & D3DSTREAMSOURCE_INDEXEDDATA) ? (u32Stream0 & 0x3FFFFFFFu) : 1;
+        // A stream of vertices holds (size - offset) / stride of them: a
+        // draw's first vertex plus its count may reach that of the shortest.
+        TSU64 u64Limit = ~0ull;
         for (TSU32 s = 0; s < g_u32Streams; ++s)
         {
             if (!arrUsed[s])
                 continue;
             SStream const & Stream = m_State.m_arrStreams[s];
             if (!Stream.m_pBuffer || Stream.m_u32Stride == 0)
-                return a_Call.Invalid();
-            TSU64 u64End;
+                return;
+            TSU64 const u64Size = Stream.m_pBuffer->Desc().Size;
+            if (Stream.m_u32Offset > u64Size)
+                return;
             if (Stream.m_u32Freq & D3DSTREAMSOURCE_INSTANCEDATA)
             {
-                // One element per `divider` instances.
+                // One element per `divider` instances, whatever the draw.
                 TSU64 const u64Divider = (Stream.m_u32Freq & 0x3FFFFFFFu) ? (Stream.m_u32Freq & 0x3FFFFFFFu) : 1;
-                u64End                 = static_cast<TSU64>(Stream.m_u32Offset) +
-                         ((u64Instances + u64Divider - 1) / u64Divider) * Stream.m_u32Stride;
+                TSU64 const u64End     = static_cast<TSU64>(Stream.m_u32Offset) +
+                                     ((u64Instances + u64Divider - 1) / u64Divider) * Stream.m_u32Stride;
+                if (u64End > u64Size)
+                    return;
             }
             else
-                u64End = static_cast<TSU64>(Stream.m_u32Offset) +
-                         (static_cast<TSU64>(a_u32FirstVertex) + a_u32VertexCount) * Stream.m_u32Stride;
-            if (u64End > Stream.m_pBuffer->Desc().Size)
-                return a_Call.Invalid();
+                u64Limit = std::min<TSU64>(u64Limit, (u64Size - Stream.m_u32Offset) / Stream.m_u32Stride);
         }
-        return D3D_OK;
+        m_bStreamsUsable = true;
+        m_u64VertexLimit = u64Limit;
     }
 
     HRESULT CDevice::CheckIndices(CCall & a_Call, void const * a_pIndices, bool a_b32Bit, TSU32 a_u32Count,
@@ -1979,13 +2020,18 @@ namespace d3d9
         HRESULT const Result = CheckVertexStreams(Call, a_u32StartVertex, u32Vertices);
         if (FAILED(Result))
             return Result;
-        SRasterDraw Draw;
-        Draw.m_enuType        = a_enuType;
-        Draw.m_u32Primitives  = a_u32PrimitiveCount;
-        Draw.m_u32FirstVertex = a_u32StartVertex;
-        Draw.m_u32VertexCount = u32Vertices;
-        FillRasterStreams(Draw);
-        m_u64PassedPixels += RasterDraw(m_State, Draw);
+        // While rasterising is off a draw passes no pixels: the streams
+        // are not gathered for it.
+        if (IsRasterising())
+        {
+            SRasterDraw Draw;
+            Draw.m_enuType        = a_enuType;
+            Draw.m_u32Primitives  = a_u32PrimitiveCount;
+            Draw.m_u32FirstVertex = a_u32StartVertex;
+            Draw.m_u32VertexCount = u32Vertices;
+            FillRasterStreams(Draw);
+            m_u64PassedPixels += RasterDraw(m_State, Draw);
+        }
         return Call.Done(D3D_OK);
     }
 
@@ -2020,16 +2066,19 @@ namespace d3d9
             Result = CheckVertexStreams(Call, static_cast<TSU32>(i64First), a_u32VertexCount);
         if (FAILED(Result))
             return Result;
-        SRasterDraw Draw;
-        Draw.m_enuType        = a_enuType;
-        Draw.m_u32Primitives  = a_u32PrimitiveCount;
-        Draw.m_u32FirstVertex = static_cast<TSU32>(i64First);
-        Draw.m_u32VertexCount = a_u32VertexCount;
-        Draw.m_pIndices       = pIndices->Bits() + static_cast<std::size_t>(a_u32StartIndex) * (b32Bit ? 4 : 2);
-        Draw.m_b32BitIndices  = b32Bit;
-        Draw.m_iBaseVertex    = a_iBaseVertex;
-        FillRasterStreams(Draw);
-        m_u64PassedPixels += RasterDraw(m_State, Draw);
+        if (IsRasterising())
+        {
+            SRasterDraw Draw;
+            Draw.m_enuType        = a_enuType;
+            Draw.m_u32Primitives  = a_u32PrimitiveCount;
+            Draw.m_u32FirstVertex = static_cast<TSU32>(i64First);
+            Draw.m_u32VertexCount = a_u32VertexCount;
+            Draw.m_pIndices       = pIndices->Bits() + static_cast<std::size_t>(a_u32StartIndex) * (b32Bit ? 4 : 2);
+            Draw.m_b32BitIndices  = b32Bit;
+            Draw.m_iBaseVertex    = a_iBaseVertex;
+            FillRasterStreams(Draw);
+            m_u64PassedPixels += RasterDraw(m_State, Draw);
+        }
         return Call.Done(D3D_OK);
     }
 
@@ -2057,6 +2106,7 @@ namespace d3d9
         Bind(m_State.m_arrStreams[0].m_pBuffer, static_cast<CVertexBuffer *>(nullptr));
         m_State.m_arrStreams[0].m_u32Offset = 0;
         m_State.m_arrStreams[0].m_u32Stride = 0;
+        StreamsChanged();
         return Call.Done(D3D_OK);
     }
 
@@ -2093,6 +2143,7 @@ namespace d3d9
         Bind(m_State.m_arrStreams[0].m_pBuffer, static_cast<CVertexBuffer *>(nullptr));
         m_State.m_arrStreams[0].m_u32Offset = 0;
         m_State.m_arrStreams[0].m_u32Stride = 0;
+        StreamsChanged();
         Bind(m_State.m_pIndices, static_cast<CIndexBuffer *>(nullptr));
         return Call.Done(D3D_OK);
     }
@@ -2132,6 +2183,7 @@ namespace d3d9
             SetBound<CVertexDeclaration>(ECall::SetVertexDeclaration, a_pDeclaration, m_State.m_pDeclaration);
         if (SUCCEEDED(Result))
             m_State.m_u32FVF = 0;
+        StreamsChanged();
         return Result;
     }
 
@@ -2149,6 +2201,7 @@ namespace d3d9
             return Call.Invalid();
         Bind(m_State.m_pDeclaration, static_cast<CVertexDeclaration *>(nullptr));
         m_State.m_u32FVF = a_u32FVF;
+        StreamsChanged();
         return Call.Done(D3D_OK);
     }
 
@@ -2305,6 +2358,7 @@ namespace d3d9
             a_u32Stride > Caps().MaxStreamStride || (a_u32Offset & 3))
             return Call.Invalid();
         SStream & Stream = m_State.m_arrStreams[a_u32Stream];
+        StreamsChanged();
         Bind(Stream.m_pBuffer, pBuffer);
         Stream.m_u32Offset = a_u32Offset;
         Stream.m_u32Stride = a_u32Stride;
@@ -2341,6 +2395,7 @@ namespace d3d9
             (a_u32Divider & 0x3FFFFFFFu) == 0)
             return Call.Invalid();
         m_State.m_arrStreams[a_u32Stream].m_u32Freq = a_u32Divider;
+        StreamsChanged();
         return Call.Done(D3D_OK);
     }
 

@@ -569,8 +569,14 @@ namespace d3d9
         template <typename T>
         void ClearDepthRows(CSurface & a_Depth, tagRECT const & a_Rect, TSU32 a_u32Mask, TSU32 a_u32Value);
         // The bound streams as a draw reads them.
-        void    FillRasterStreams(SRasterDraw & a_Draw) const;
+        void FillRasterStreams(SRasterDraw & a_Draw) const;
+        // Refuses a draw whose vertices the bound streams do not hold. What
+        // the streams hold is measured again only after a change of the
+        // streams, their frequencies or the vertex description (each moves
+        // the generation on); a draw then costs a compare.
         HRESULT CheckVertexStreams(CCall & a_Call, TSU32 a_u32FirstVertex, TSU32 a_u32VertexCount);
+        void    MeasureVertexStreams();
+        void    StreamsChanged() { ++m_u64StreamGeneration; }
         HRESULT CheckIndices(CCall & a_Call, void const * a_pIndices, bool a_b32Bit, TSU32 a_u32Count,
                              TSU32 a_u32MinIndex, TSU32 a_u32VertexCount);
 
@@ -600,6 +606,16 @@ namespace d3d9
         std::string               m_strScreenshot;
         TSU32                     m_u32ScreenshotEvery = 0;
         TSU64                     m_u64PassedPixels    = 0;
+        // The object each sampler's texture holds (its hold target), so
+        // that a texture replaced is let go of without a look-up.
+        CObjectCore * m_arrTextureHolds[g_u32Samplers] = {};
+        // The vertex streams' generation, the one last measured, and what
+        // that measure found: whether a draw may read them at all and the
+        // greatest first vertex plus count a draw may ask for.
+        TSU64 m_u64StreamGeneration = 1;
+        TSU64 m_u64StreamsMeasured  = 0;
+        bool  m_bStreamsUsable      = false;
+        TSU64 m_u64VertexLimit      = 0;
     };
 
     // The platform's default of each render state, and whether the code is

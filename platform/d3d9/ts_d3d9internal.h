@@ -50,18 +50,22 @@ namespace d3d9
         bool                  m_bDxDiag   = true;
         std::vector<SAdapter> m_arrAdapters;
         SFailure              m_arrFailures[static_cast<TSU32>(ECall::Count)];
-        TSU64                 m_arrCounts[static_cast<TSU32>(ECall::Count)] = {};
-        TSU64                 m_u64InvalidCalls                             = 0;
-        SCallRecord           m_arrLog[g_u32CallLogCapacity];
-        TSU32                 m_u32LogStart        = 0;
-        TSU32                 m_u32LogSize         = 0;
-        CDevice *             m_pLiveDevice        = nullptr;
-        bool                  m_bRefuseReset       = true;
-        TSU32                 m_u32EventNotYet     = 0;
-        TSU32                 m_u32OcclusionNotYet = 0;
-        TSU32                 m_u32OcclusionPixels = 0;
-        bool                  m_bOcclusionSet      = false; // the count above, not the drawn pixels
-        TSU32                 m_u32LiveObjects     = 0;
+        // The methods whose failure is injected (a count of times above 0):
+        // while there are none, a call asks no failure of its own.
+        TSU32       m_u32ArmedFailures                            = 0;
+        TSU64       m_arrCounts[static_cast<TSU32>(ECall::Count)] = {};
+        TSU64       m_u64InvalidCalls                             = 0;
+        SCallRecord m_arrLog[g_u32CallLogCapacity];
+        // The calls logged since the log was last emptied: the newest is in
+        // slot (m_u64Logged - 1) modulo the capacity.
+        TSU64     m_u64Logged          = 0;
+        CDevice * m_pLiveDevice        = nullptr;
+        bool      m_bRefuseReset       = true;
+        TSU32     m_u32EventNotYet     = 0;
+        TSU32     m_u32OcclusionNotYet = 0;
+        TSU32     m_u32OcclusionPixels = 0;
+        bool      m_bOcclusionSet      = false; // the count above, not the drawn pixels
+        TSU32     m_u32LiveObjects     = 0;
         // Every live stand-in object by the interface pointer it hands out,
         // so that a pointer is known as the stand-in's own (or refused)
         // without a run-time type test.
@@ -84,27 +88,63 @@ namespace d3d9
         std::vector<TSU8> m_arrCopy;
     };
 
-    // The one record of the process, set up on first use.
-    SSystem & System();
+    // The one record of the process, set up on first use; once made it is
+    // reached through a plain pointer (every method of the stand-in asks for
+    // it), constant-initialised so that no order of static set-up matters.
+    extern SSystem * g_pSystem;
+    SSystem &        MakeSystemOnce();
+    inline SSystem & System()
+    {
+        SSystem * pSystem = g_pSystem;
+        return pSystem ? *pSystem : MakeSystemOnce();
+    }
+
+    static_assert((g_u32CallLogCapacity & (g_u32CallLogCapacity - 1)) == 0, "the log wraps by a mask");
 
     // Counts a method call and logs it. An injected failure of the method is
-    // taken here: Failed() is then true and Result() the code to return.
+    // taken here: Injected() is then true and Injection() the code to return.
+    // Inline, since every method of the stand-in starts with one: a count, a
+    // record of six words in the ring and one test for injected failures.
     class CCall
     {
     public:
         CCall(ECall a_enuCall, std::uintptr_t a_Arg0 = 0, std::uintptr_t a_Arg1 = 0, std::uintptr_t a_Arg2 = 0,
-              std::uintptr_t a_Arg3 = 0);
+              std::uintptr_t a_Arg3 = 0)
+        {
+            SSystem &   Sys     = System();
+            TSU32 const u32Call = static_cast<TSU32>(a_enuCall);
+            ++Sys.m_arrCounts[u32Call];
+            m_pRecord               = &Sys.m_arrLog[Sys.m_u64Logged++ & (g_u32CallLogCapacity - 1)];
+            m_pRecord->m_enuCall    = a_enuCall;
+            m_pRecord->m_Result     = D3D_OK;
+            m_pRecord->m_arrArgs[0] = a_Arg0;
+            m_pRecord->m_arrArgs[1] = a_Arg1;
+            m_pRecord->m_arrArgs[2] = a_Arg2;
+            m_pRecord->m_arrArgs[3] = a_Arg3;
+            if (Sys.m_u32ArmedFailures)
+                TakeInjection(Sys, u32Call);
+        }
         CCall(CCall const &)             = delete;
         CCall & operator=(CCall const &) = delete;
 
         bool    Injected() const { return m_bInjected; }
         HRESULT Injection() const { return m_InjectedResult; }
-        // Records the result and hands it back.
-        HRESULT Done(HRESULT a_Result);
+        // Records the result and hands it back. A later call may have
+        // overwritten the slot when the log wrapped while this one ran; the
+        // result then goes to that call's record, which is harmless for a
+        // log that only keeps the newest calls.
+        HRESULT Done(HRESULT a_Result)
+        {
+            m_pRecord->m_Result = a_Result;
+            return a_Result;
+        }
         // Records D3DERR_INVALIDCALL as a rejected argument and hands it back.
         HRESULT Invalid();
 
     private:
+        // The method's injected failure, when one is armed for it.
+        void TakeInjection(SSystem & a_System, TSU32 a_u32Call);
+
         SCallRecord * m_pRecord;
         bool          m_bInjected      = false;
         HRESULT       m_InjectedResult = D3D_OK;
@@ -159,8 +199,6 @@ namespace d3d9
         void Unregister(IUnknown * a_pInterface);
 
     private:
-        void DestroyIfUnused();
-
         TSU32        m_u32Public     = 1;
         TSU32        m_u32Internal   = 0;
         CDevice *    m_pOwner        = nullptr;

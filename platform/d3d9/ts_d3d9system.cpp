@@ -3,6 +3,7 @@
 
 #include "ts_d3d9device.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace d3d9
@@ -88,11 +89,11 @@ namespace d3d9
             a_System.m_arrAdapters.push_back(Adapter);
             for (SFailure & Failure : a_System.m_arrFailures)
                 Failure = SFailure();
+            a_System.m_u32ArmedFailures = 0;
             for (TSU64 & u64Count : a_System.m_arrCounts)
                 u64Count = 0;
             a_System.m_u64InvalidCalls    = 0;
-            a_System.m_u32LogStart        = 0;
-            a_System.m_u32LogSize         = 0;
+            a_System.m_u64Logged          = 0;
             a_System.m_bRefuseReset       = true;
             a_System.m_u32EventNotYet     = 0;
             a_System.m_u32OcclusionNotYet = 0;
@@ -103,7 +104,9 @@ namespace d3d9
         }
     } // namespace
 
-    SSystem & System()
+    SSystem * g_pSystem = nullptr;
+
+    SSystem & MakeSystemOnce()
     {
         static SSystem * s_pSystem = []
         {
@@ -111,49 +114,22 @@ namespace d3d9
             SetUpDefaults(*pSystem);
             return pSystem;
         }();
+        g_pSystem = s_pSystem;
         return *s_pSystem;
     }
 
     // --- call counting -------------------------------------------------------------
 
-    CCall::CCall(ECall a_enuCall, std::uintptr_t a_Arg0, std::uintptr_t a_Arg1, std::uintptr_t a_Arg2,
-                 std::uintptr_t a_Arg3)
+    void CCall::TakeInjection(SSystem & a_System, TSU32 a_u32Call)
     {
-        SSystem &   Sys     = System();
-        TSU32 const u32Call = static_cast<TSU32>(a_enuCall);
-        ++Sys.m_arrCounts[u32Call];
-        TSU32 u32Slot;
-        if (Sys.m_u32LogSize < g_u32CallLogCapacity)
-            u32Slot = (Sys.m_u32LogStart + Sys.m_u32LogSize++) % g_u32CallLogCapacity;
-        else
-        {
-            u32Slot           = Sys.m_u32LogStart;
-            Sys.m_u32LogStart = (Sys.m_u32LogStart + 1) % g_u32CallLogCapacity;
-        }
-        m_pRecord               = &Sys.m_arrLog[u32Slot];
-        m_pRecord->m_enuCall    = a_enuCall;
-        m_pRecord->m_Result     = D3D_OK;
-        m_pRecord->m_arrArgs[0] = a_Arg0;
-        m_pRecord->m_arrArgs[1] = a_Arg1;
-        m_pRecord->m_arrArgs[2] = a_Arg2;
-        m_pRecord->m_arrArgs[3] = a_Arg3;
-        SFailure & Failure      = Sys.m_arrFailures[u32Call];
-        if (Failure.m_u32Times)
-        {
-            --Failure.m_u32Times;
-            m_bInjected         = true;
-            m_InjectedResult    = Failure.m_Result;
-            m_pRecord->m_Result = Failure.m_Result;
-        }
-    }
-
-    HRESULT CCall::Done(HRESULT a_Result)
-    {
-        // A later call may have overwritten the slot when the log wrapped
-        // while this one ran; the result then goes to that call's record,
-        // which is harmless for a log that only keeps the newest calls.
-        m_pRecord->m_Result = a_Result;
-        return a_Result;
+        SFailure & Failure = a_System.m_arrFailures[a_u32Call];
+        if (!Failure.m_u32Times)
+            return;
+        if (--Failure.m_u32Times == 0)
+            --a_System.m_u32ArmedFailures;
+        m_bInjected         = true;
+        m_InjectedResult    = Failure.m_Result;
+        m_pRecord->m_Result = Failure.m_Result;
     }
 
     HRESULT CCall::Invalid()
@@ -233,13 +209,12 @@ namespace d3d9
     {
         if (m_u32Internal == 0)
             return;
-        --m_u32Internal;
-        DestroyIfUnused();
-    }
-
-    void CObjectCore::DestroyIfUnused()
-    {
-        if (m_u32Public == 0 && m_u32Internal == 0)
+        // The count left is tested as it stands in the register: a test of
+        // both counts read back as one word right after the store of one of
+        // them waits for the store to complete (every texture a sampler
+        // lets go of passes here).
+        TSU32 const u32Left = --m_u32Internal;
+        if (u32Left == 0 && m_u32Public == 0)
         {
             DetachFromDevice();
             delete this;
@@ -672,8 +647,15 @@ namespace d3d9
     void FailNext(ECall a_enuCall, HRESULT a_Result, TSU32 a_u32Times)
     {
         TSU32 const u32Call = static_cast<TSU32>(a_enuCall);
-        if (u32Call < static_cast<TSU32>(ECall::Count))
-            System().m_arrFailures[u32Call] = {a_Result, a_u32Times};
+        if (u32Call >= static_cast<TSU32>(ECall::Count))
+            return;
+        SSystem &  Sys     = System();
+        SFailure & Failure = Sys.m_arrFailures[u32Call];
+        if (Failure.m_u32Times == 0 && a_u32Times != 0)
+            ++Sys.m_u32ArmedFailures;
+        else if (Failure.m_u32Times != 0 && a_u32Times == 0)
+            --Sys.m_u32ArmedFailures;
+        Failure = {a_Result, a_u32Times};
     }
 
     void SetResetRefusedWithDefaultPool(bool a_bRefuse)
@@ -725,8 +707,7 @@ namespace d3d9
         for (TSU64 & u64Count : Sys.m_arrCounts)
             u64Count = 0;
         Sys.m_u64InvalidCalls   = 0;
-        Sys.m_u32LogStart       = 0;
-        Sys.m_u32LogSize        = 0;
+        Sys.m_u64Logged         = 0;
         Sys.m_u64ReadOnlyWrites = 0;
     }
 
@@ -737,15 +718,16 @@ namespace d3d9
 
     TSU32 GetCallLogSize()
     {
-        return System().m_u32LogSize;
+        return static_cast<TSU32>(std::min<TSU64>(System().m_u64Logged, g_u32CallLogCapacity));
     }
 
     SCallRecord GetCallLogEntry(TSU32 a_u32Index)
     {
-        SSystem const & Sys = System();
-        if (a_u32Index >= Sys.m_u32LogSize)
+        SSystem const & Sys     = System();
+        TSU32 const     u32Size = GetCallLogSize();
+        if (a_u32Index >= u32Size)
             return SCallRecord{ECall::Count, D3D_OK, {0, 0, 0, 0}};
-        return Sys.m_arrLog[(Sys.m_u32LogStart + a_u32Index) % g_u32CallLogCapacity];
+        return Sys.m_arrLog[(Sys.m_u64Logged - u32Size + a_u32Index) & (g_u32CallLogCapacity - 1)];
     }
 } // namespace d3d9
 

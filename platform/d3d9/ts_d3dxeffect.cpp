@@ -160,7 +160,9 @@ namespace d3d9
                 if (m_pPool)
                     m_pPool->AddRef();
                 m_arrTextures.assign(m_Data.m_arrParameters.size(), nullptr);
-                m_arrDirty.assign(m_Data.m_arrParameters.size(), true);
+                m_arrDirty.assign(m_Data.m_arrParameters.size(), 0);
+                for (size_t p = 0; p < m_Data.m_arrParameters.size(); ++p)
+                    MarkDirty(static_cast<TSU32>(p));
                 for (size_t p = 0; p < m_Data.m_arrParameters.size(); ++p)
                 {
                     SEffectValue & Parameter = m_Data.m_arrParameters[p];
@@ -482,8 +484,8 @@ namespace d3d9
                     a_pTexture->AddRef();
                 if (pHeld)
                     pHeld->Release();
-                pHeld                             = a_pTexture;
-                m_arrDirty[pInfo->m_u32Parameter] = true;
+                pHeld = a_pTexture;
+                MarkDirty(pInfo->m_u32Parameter);
                 return Call.Done(D3D_OK);
             }
 
@@ -770,7 +772,15 @@ namespace d3d9
                 SHandleInfo const * pInfo = Find(a_hParameter);
                 return pInfo && pInfo->m_enuKind == EHandle::Parameter ? pInfo->m_pValue : nullptr;
             }
-            void Touch(D3DXHANDLE a_hParameter) { m_arrDirty[Find(a_hParameter)->m_u32Parameter] = true; }
+            void Touch(D3DXHANDLE a_hParameter) { MarkDirty(Find(a_hParameter)->m_u32Parameter); }
+            // A parameter set since the last upload, listed once.
+            void MarkDirty(TSU32 a_u32Parameter)
+            {
+                if (m_arrDirty[a_u32Parameter])
+                    return;
+                m_arrDirty[a_u32Parameter] = 1;
+                m_arrDirtyList.push_back(a_u32Parameter);
+            }
 
             static double Load(SEffectValue const & a_Value, TSU32 a_u32Component)
             {
@@ -1027,26 +1037,44 @@ namespace d3d9
             // since the last time.
             HRESULT Upload(SEffectPass const & a_Pass, bool a_bAll)
             {
+                // A commit with nothing set since the last one sends nothing.
+                if (!a_bAll && m_arrDirtyList.empty())
+                    return D3D_OK;
+                if (m_pGatheredPass != &a_Pass)
+                    GatherBindings(a_Pass);
                 HRESULT Result = D3D_OK;
+                for (SPassBinding const & Pass : m_arrPassBindings)
+                {
+                    SBinding const & Binding = *Pass.m_pBinding;
+                    bool const       bDirty  = m_arrDirty[Binding.m_u32Parameter] ||
+                                        (Binding.m_u32Texture < m_arrDirty.size() && m_arrDirty[Binding.m_u32Texture]);
+                    if (!a_bAll && !bDirty)
+                        continue;
+                    HRESULT const BindingResult = UploadBinding(Binding, Pass.m_bPixel, a_bAll);
+                    if (FAILED(BindingResult) && SUCCEEDED(Result))
+                        Result = BindingResult;
+                }
+                for (TSU32 const u32Parameter : m_arrDirtyList)
+                    m_arrDirty[u32Parameter] = 0;
+                m_arrDirtyList.clear();
+                return Result;
+            }
+
+            // The bindings of a pass's shaders in the order the pass names
+            // them, kept for the pass last uploaded: a commit walks them
+            // without the pass's render states between.
+            void GatherBindings(SEffectPass const & a_Pass)
+            {
+                m_arrPassBindings.clear();
                 for (SEffectState const & State : a_Pass.m_arrStates)
                 {
                     if (State.m_u32Kind == EEffectState_Render || State.m_u32Value == g_u32NoEffectShader)
                         continue;
                     bool const bPixel = State.m_u32Kind == EEffectState_PixelShader;
                     for (SBinding const & Binding : m_arrShaders[State.m_u32Value].m_arrBindings)
-                    {
-                        bool const bDirty =
-                            m_arrDirty[Binding.m_u32Parameter] ||
-                            (Binding.m_u32Texture < m_arrDirty.size() && m_arrDirty[Binding.m_u32Texture]);
-                        if (!a_bAll && !bDirty)
-                            continue;
-                        HRESULT const BindingResult = UploadBinding(Binding, bPixel, a_bAll);
-                        if (FAILED(BindingResult) && SUCCEEDED(Result))
-                            Result = BindingResult;
-                    }
+                        m_arrPassBindings.push_back({&Binding, bPixel});
                 }
-                m_arrDirty.assign(m_arrDirty.size(), false);
-                return Result;
+                m_pGatheredPass = &a_Pass;
             }
 
             HRESULT UploadBinding(SBinding const & a_Binding, bool a_bPixel, bool a_bSamplerStates)
@@ -1156,13 +1184,24 @@ namespace d3d9
             TPointerMap<SHandleInfo>                              m_mapHandles;
             std::unordered_map<SEffectValue const *, std::string> m_mapStrings;
             std::vector<IDirect3DBaseTexture9 *>                  m_arrTextures;
-            std::vector<bool>                                     m_arrDirty;
-            std::vector<SShaderObject>                            m_arrShaders;
-            TSU32                                                 m_u32Technique = 0;
-            bool                                                  m_bBegun       = false;
-            TSI32                                                 m_iPass        = -1;
-            std::vector<SSaved>                                   m_arrSavedStates;
-            std::vector<SSaved>                                   m_arrSavedShaders;
+            // Per parameter whether it was set since the last upload, and
+            // those that were, so that a commit that changed nothing costs
+            // one test and an upload clears only what it found set.
+            std::vector<TSU8>  m_arrDirty;
+            std::vector<TSU32> m_arrDirtyList;
+            struct SPassBinding
+            {
+                SBinding const * m_pBinding;
+                bool             m_bPixel;
+            };
+            std::vector<SPassBinding>  m_arrPassBindings;
+            SEffectPass const *        m_pGatheredPass = nullptr;
+            std::vector<SShaderObject> m_arrShaders;
+            TSU32                      m_u32Technique = 0;
+            bool                       m_bBegun       = false;
+            TSI32                      m_iPass        = -1;
+            std::vector<SSaved>        m_arrSavedStates;
+            std::vector<SSaved>        m_arrSavedShaders;
         };
 
         class CEffectCompiler : public TObject<ID3DXEffectCompiler>

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <functional>
 
 #include "platform/d3d9/ts_d3d9control.h"
 #include "platform/d3d9/ts_d3dx9.h"
@@ -204,6 +205,34 @@ namespace
         EXPECT_EQ(pBound->Release(), 0u);
         ASSERT_EQ(m_pDevice->SetTexture(2, nullptr), D3D_OK);
         EXPECT_LT(d3d9::GetLiveObjectCount(), u32Objects);
+    }
+
+    // A texture set again on its sampler, or on a second one, is held once
+    // per sampler: it lives until the last sampler lets it go, by another
+    // texture or by none; one still bound when the device goes is let go
+    // with it (the fixture's count of live objects).
+    TEST_F(D3D9Device, ATextureOnTwoSamplersLivesUntilBothLetGo)
+    {
+        IDirect3DTexture9 * pFirst = nullptr;
+        IDirect3DTexture9 * pOther = nullptr;
+        ASSERT_EQ(m_pDevice->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pFirst, nullptr), D3D_OK);
+        ASSERT_EQ(m_pDevice->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pOther, nullptr), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetTexture(0, pFirst), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetTexture(0, pFirst), D3D_OK);
+        ASSERT_EQ(m_pDevice->SetTexture(1, pFirst), D3D_OK);
+        TSU32 const u32Objects = d3d9::GetLiveObjectCount();
+        EXPECT_EQ(pFirst->Release(), 0u);
+        ASSERT_EQ(m_pDevice->SetTexture(0, pOther), D3D_OK);
+        EXPECT_EQ(d3d9::GetLiveObjectCount(), u32Objects);
+        IDirect3DBaseTexture9 * pBound = nullptr;
+        ASSERT_EQ(m_pDevice->GetTexture(1, &pBound), D3D_OK);
+        EXPECT_EQ(pBound, pFirst);
+        EXPECT_EQ(pBound->Release(), 0u);
+        ASSERT_EQ(m_pDevice->SetTexture(1, nullptr), D3D_OK);
+        EXPECT_EQ(d3d9::GetLiveObjectCount(), u32Objects - 2); // the texture and its level
+        // The other stays bound to sampler 0 past its last reference.
+        EXPECT_EQ(pOther->Release(), 0u);
+        EXPECT_EQ(d3d9::GetLiveObjectCount(), u32Objects - 2);
     }
 
     TEST_F(D3D9Device, AResourceKeepsItsDeviceAlive)
@@ -724,6 +753,33 @@ namespace
         EXPECT_EQ(d3d9::GetInvalidCallCount(), 3u);
     }
 
+    // Ranges of different lengths drawn in turn (a frame's batches from one
+    // buffer) are each found in bounds once, and a lock forgets them all:
+    // new indices are seen whichever range reads them.
+    TEST_F(D3D9Draws, RangesDrawnInTurnAreAllCheckedAgainAfterALock)
+    {
+        // Triangles {2, 3, 4} and {4, 3, 5}: the first alone, then both.
+        for (TSU32 u32Round = 0; u32Round < 3; ++u32Round)
+        {
+            EXPECT_EQ(m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 2, 3, 0, 1), D3D_OK);
+            EXPECT_EQ(m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 2, 4, 0, 2), D3D_OK);
+            EXPECT_EQ(m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 3, 3, 3, 1), D3D_OK);
+        }
+        TSU16 * pIndices = nullptr;
+        ASSERT_EQ(m_pIndices->Lock(0, 0, reinterpret_cast<void **>(&pIndices), 0), D3D_OK);
+        pIndices[1] = 9; // in the first triangle, outside every range above
+        pIndices[5] = 0; // in the second, below the last range's least index
+        ASSERT_EQ(m_pIndices->Unlock(), D3D_OK);
+        EXPECT_EQ(m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 2, 3, 0, 1), D3DERR_INVALIDCALL);
+        EXPECT_EQ(m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 2, 4, 0, 2), D3DERR_INVALIDCALL);
+        EXPECT_EQ(m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 3, 3, 3, 1), D3DERR_INVALIDCALL);
+        // Vertices 0..9 hold them all again; the range found in bounds then
+        // stands for itself alone.
+        EXPECT_EQ(m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 10, 0, 2), D3D_OK);
+        EXPECT_EQ(m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 2, 3, 0, 1), D3DERR_INVALIDCALL);
+        EXPECT_EQ(m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 2, 4, 0, 2), D3DERR_INVALIDCALL);
+    }
+
     TEST_F(D3D9Draws, InstancedStreamsAreCheckedPerInstance)
     {
         IDirect3DVertexBuffer9 * pInstances = nullptr;
@@ -746,6 +802,58 @@ namespace
         ASSERT_EQ(m_pDevice->SetVertexDeclaration(nullptr), D3D_OK);
         pDeclaration->Release();
         pInstances->Release();
+    }
+
+    // What the streams hold is taken from the streams as they are at each
+    // draw: every change after a good draw (a buffer, its offset or stride,
+    // the vertex description, a draw from user memory) is seen by the next
+    // one, and the change undone lets the same draw pass again.
+    TEST_F(D3D9Draws, AChangeOfTheStreamsAfterAGoodDrawIsSeenByTheNextDraw)
+    {
+        IDirect3DVertexBuffer9 * pShort = nullptr;
+        ASSERT_EQ(m_pDevice->CreateVertexBuffer(8 * 16, 0, 0, D3DPOOL_MANAGED, &pShort, nullptr), D3D_OK);
+        D3DVERTEXELEMENT9 const       arrElements[] = {{0, 0, 3, 0, 9, 0}, {1, 0, 3, 0, 5, 0}, D3DDECL_END};
+        IDirect3DVertexDeclaration9 * pTwoStreams   = nullptr;
+        ASSERT_EQ(m_pDevice->CreateVertexDeclaration(arrElements, &pTwoStreams), D3D_OK);
+        TSF32                    arrUser[3 * 4] = {};
+        IDirect3DDevice9 * const pDevice        = m_pDevice;
+        IDirect3DVertexBuffer9 * pVertices      = m_pVertices;
+        struct SCase
+        {
+            char const *                   m_pcName;
+            std::function<HRESULT()> const m_Change;
+            std::function<HRESULT()> const m_Undo;
+        };
+        SCase const arrCases[] = {
+            {"a shorter buffer", [&] { return pDevice->SetStreamSource(0, pShort, 0, 16); },
+             [&] { return pDevice->SetStreamSource(0, pVertices, 0, 16); }},
+            {"an offset", [&] { return pDevice->SetStreamSource(0, pVertices, 32, 16); },
+             [&] { return pDevice->SetStreamSource(0, pVertices, 0, 16); }},
+            {"a wider stride", [&] { return pDevice->SetStreamSource(0, pVertices, 0, 20); },
+             [&] { return pDevice->SetStreamSource(0, pVertices, 0, 16); }},
+            {"no buffer", [&] { return pDevice->SetStreamSource(0, nullptr, 0, 0); },
+             [&] { return pDevice->SetStreamSource(0, pVertices, 0, 16); }},
+            {"no vertex format", [&] { return pDevice->SetFVF(0); }, [&] { return pDevice->SetFVF(D3DFVF_XYZRHW); }},
+            {"a declaration reading an empty stream", [&] { return pDevice->SetVertexDeclaration(pTwoStreams); },
+             [&] { return pDevice->SetFVF(D3DFVF_XYZRHW); }},
+            {"a draw from user memory", [&] { return pDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, arrUser, 16); },
+             [&] { return pDevice->SetStreamSource(0, pVertices, 0, 16); }},
+        };
+        for (SCase const & Case : arrCases)
+        {
+            SCOPED_TRACE(Case.m_pcName);
+            // Vertices 0..9 of the buffer's 10.
+            EXPECT_EQ(m_pDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 8), D3D_OK);
+            ASSERT_EQ(Case.m_Change(), D3D_OK);
+            EXPECT_EQ(m_pDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 8), D3DERR_INVALIDCALL);
+            EXPECT_EQ(m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 4, 2, 4, 0, 2), D3DERR_INVALIDCALL);
+            ASSERT_EQ(Case.m_Undo(), D3D_OK);
+            ASSERT_EQ(m_pDevice->SetIndices(m_pIndices), D3D_OK);
+            EXPECT_EQ(m_pDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 8), D3D_OK);
+            EXPECT_EQ(m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 4, 2, 4, 0, 2), D3D_OK);
+        }
+        pTwoStreams->Release();
+        pShort->Release();
     }
 
     TEST_F(D3D9Draws, DrawsFromUserMemoryUnbindStreamZeroAndTheIndices)

@@ -105,6 +105,34 @@ namespace
         pDirect3D->Release();
     }
 
+    // Failures armed for several calls at once each last their own count,
+    // whichever runs out first, and arming a call again replaces its count
+    // (0 disarms it).
+    TEST_F(D3D9System, InjectedFailuresOfSeveralCallsRunOutEachOnItsOwn)
+    {
+        IDirect3D9 * pDirect3D = Direct3DCreate9(D3D_SDK_VERSION);
+        ASSERT_NE(pDirect3D, nullptr);
+        d3d9::FailNext(d3d9::ECall::D3D_GetAdapterModeCount, E_OUTOFMEMORY, 1);
+        d3d9::FailNext(d3d9::ECall::D3D_GetAdapterDisplayMode, E_FAIL, 3);
+        d3d9::FailNext(d3d9::ECall::D3D_GetAdapterDisplayMode, E_FAIL, 2);
+        d3d9::FailNext(d3d9::ECall::D3D_EnumAdapterModes, E_FAIL, 4);
+        d3d9::FailNext(d3d9::ECall::D3D_EnumAdapterModes, E_FAIL, 0);
+        D3DDISPLAYMODE Mode        = {};
+        auto           DisplayMode = [&] { return pDirect3D->GetAdapterDisplayMode(0, &Mode); };
+        EXPECT_EQ(pDirect3D->EnumAdapterModes(0, D3DFMT_X8R8G8B8, 0, &Mode), D3D_OK);
+        EXPECT_EQ(DisplayMode(), E_FAIL);
+        // The mode count's one failure answers 0 modes.
+        EXPECT_EQ(pDirect3D->GetAdapterModeCount(0, D3DFMT_X8R8G8B8), 0u);
+        EXPECT_EQ(pDirect3D->GetAdapterModeCount(0, D3DFMT_X8R8G8B8), 4u);
+        EXPECT_EQ(DisplayMode(), E_FAIL);
+        EXPECT_EQ(DisplayMode(), D3D_OK);
+        d3d9::SCallRecord const Last = d3d9::GetCallLogEntry(d3d9::GetCallLogSize() - 1);
+        EXPECT_EQ(Last.m_enuCall, d3d9::ECall::D3D_GetAdapterDisplayMode);
+        EXPECT_EQ(Last.m_Result, D3D_OK);
+        EXPECT_EQ(d3d9::GetCallLogEntry(d3d9::GetCallLogSize() - 2).m_Result, E_FAIL);
+        pDirect3D->Release();
+    }
+
     TEST_F(D3D9System, BadPresentationRecordsAreRefused)
     {
         IDirect3D9 * pDirect3D = Direct3DCreate9(D3D_SDK_VERSION);

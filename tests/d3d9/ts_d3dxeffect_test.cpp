@@ -662,6 +662,33 @@ technique Plain
         ASSERT_EQ(m_pEffect->CommitChanges(), D3D_OK);
         ASSERT_EQ(Manager.m_arrLog.size(), 1u);
         EXPECT_EQ(Manager.m_arrLog[0].rfind("VSF ", 0), 0u) << Manager.m_arrLog[0];
+        // A parameter set twice goes once, with its last value; the commit
+        // after it sends nothing again.
+        Manager.m_arrLog.clear();
+        ASSERT_EQ(m_pEffect->SetTexture(Parameter("BaseMap"), nullptr), D3D_OK);
+        ASSERT_EQ(m_pEffect->SetTexture(Parameter("BaseMap"), pTexture), D3D_OK);
+        ASSERT_EQ(m_pEffect->CommitChanges(), D3D_OK);
+        EXPECT_EQ(Manager.m_arrLog, std::vector<std::string>{"Texture 0 set"});
+        Manager.m_arrLog.clear();
+        ASSERT_EQ(m_pEffect->CommitChanges(), D3D_OK);
+        EXPECT_TRUE(Manager.m_arrLog.empty());
+        ASSERT_EQ(m_pEffect->EndPass(), D3D_OK);
+        // Each pass commits through its own shaders: the second has none, so
+        // the value set there waits for the first pass, begun again, which
+        // sends everything its shaders read.
+        ASSERT_EQ(m_pEffect->BeginPass(1), D3D_OK);
+        Manager.m_arrLog.clear();
+        ASSERT_EQ(m_pEffect->SetFloatArray(Parameter("Fade"), &fFade, 1), D3D_OK);
+        ASSERT_EQ(m_pEffect->CommitChanges(), D3D_OK);
+        EXPECT_TRUE(Manager.m_arrLog.empty());
+        ASSERT_EQ(m_pEffect->EndPass(), D3D_OK);
+        ASSERT_EQ(m_pEffect->BeginPass(0), D3D_OK);
+        EXPECT_TRUE(Contains(Manager.m_arrLog, "Texture 0 set"));
+        Manager.m_arrLog.clear();
+        ASSERT_EQ(m_pEffect->SetFloatArray(Parameter("Fade"), &fFade, 1), D3D_OK);
+        ASSERT_EQ(m_pEffect->CommitChanges(), D3D_OK);
+        ASSERT_EQ(Manager.m_arrLog.size(), 1u);
+        EXPECT_EQ(Manager.m_arrLog[0].rfind("VSF ", 0), 0u) << Manager.m_arrLog[0];
         ASSERT_EQ(m_pEffect->EndPass(), D3D_OK);
         ASSERT_EQ(m_pEffect->End(), D3D_OK);
         ASSERT_EQ(m_pEffect->SetTexture(Parameter("BaseMap"), nullptr), D3D_OK);
