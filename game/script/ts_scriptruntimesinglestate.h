@@ -21,7 +21,6 @@
 // state allocate nothing and make no element anew; RemoveAll and the
 // stack's end free them.
 
-#include <new>
 #include <utility>
 
 #include "bedrock/container/array/ts_ptrarray.h"
