@@ -21,7 +21,10 @@ public:
     gCScriptProxyAIFunction(gCScriptProxyAIFunction const & a_Source);
     // Gives the reference back: one that is not the entry's last (as an
     // AI stack element's, beside its command's) without a call.
-    ~gCScriptProxyAIFunction()
+    ~gCScriptProxyAIFunction() { Clear(); }
+
+    // Lets the entry go, a reference that is not its last without a call.
+    void Clear()
     {
         if (eCScriptFunctionMap::DropAIFunctionShare(GetScript()))
             Invalidate();

@@ -112,12 +112,6 @@ gScriptRunTimeSingleState & gScriptRunTimeSingleState::operator=(gScriptRunTimeS
     return *this;
 }
 
-void gScriptRunTimeSingleState::ReplaceArguments(gSArgsForScriptBase * a_pArguments)
-{
-    delete m_pArguments;
-    m_pArguments = a_pArguments;
-}
-
 gScriptRunTimeSingleState & bTObjStack<gScriptRunTimeSingleState>::PushNewGrowing()
 {
     // The slot first, so that a failing allocation leaks no element; the
@@ -128,9 +122,8 @@ gScriptRunTimeSingleState & bTObjStack<gScriptRunTimeSingleState>::PushNewGrowin
     T * pElement = nullptr;
     if (TSI32 const iSpare = m_arrSpare.GetCount(); iSpare > 0)
     {
-        void * pStorage = m_arrSpare[iSpare - 1];
+        pElement = m_arrSpare[iSpare - 1];
         m_arrSpare.RemoveAt(iSpare - 1);
-        pElement = ::new (pStorage) T;
     }
     else
         pElement = new T;

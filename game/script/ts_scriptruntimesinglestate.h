@@ -15,23 +15,22 @@
 // runs on, and a reference to its own element taken before the call is still
 // good after it. The stack's array holds the elements' addresses and grows as
 // every array does (the capacities it reports follow the array rule); an
-// element is made when it is pushed and destroyed when it is popped. The
-// storage of popped elements is kept for the next pushes (at most
-// ms_iSpareDepth blocks), so that an AI command's push and pop in the
-// steady state allocate nothing; RemoveAll and the stack's end free it.
+// element is fresh when it is pushed and gives back all it holds when it
+// is popped. Popped elements are kept, emptied, for the next pushes (at
+// most ms_iSpareDepth), so that an AI command's push and pop in the steady
+// state allocate nothing and make no element anew; RemoveAll and the
+// stack's end free them.
 
-#include <new>
 #include <utility>
 
 #include "bedrock/container/array/ts_ptrarray.h"
 #include "bedrock/container/ts_objstack.h"
 #include "engine/core/ts_scriptproxy.h"
+#include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptproxyaicallback.h"
 #include "game/script/ts_scriptproxyaifunction.h"
 #include "game/script/ts_scriptproxyaistate.h"
 #include "game_export.h"
-
-struct gSArgsForScriptBase;
 
 struct GAME_EXPORT gScriptRunTimeSingleState
 {
@@ -50,23 +49,32 @@ struct GAME_EXPORT gScriptRunTimeSingleState
     gScriptRunTimeSingleState & operator=(gScriptRunTimeSingleState && a_Source) noexcept;
     gScriptRunTimeSingleState(gScriptRunTimeSingleState const &)             = delete;
     gScriptRunTimeSingleState & operator=(gScriptRunTimeSingleState const &) = delete;
-    ~gScriptRunTimeSingleState()
-    {
-        if (m_pArguments)
-            ReplaceArguments(nullptr);
-    }
+    ~gScriptRunTimeSingleState() { delete m_pArguments; }
 
     // Gives the element a new argument record, deleting the old one.
     void SetArguments(gSArgsForScriptBase * a_pArguments)
     {
-        if (!m_pArguments)
+        if (m_pArguments != a_pArguments)
+        {
+            delete m_pArguments;
             m_pArguments = a_pArguments;
-        else if (m_pArguments != a_pArguments)
-            ReplaceArguments(a_pArguments);
+        }
     }
 
-private:
-    void ReplaceArguments(gSArgsForScriptBase * a_pArguments);
+    // Back to a fresh element: the record deleted and the references given
+    // back in the order the destructor takes, the cursor and callback time
+    // as new. The stack empties a popped element it keeps.
+    void Empty()
+    {
+        delete m_pArguments;
+        m_pArguments = nullptr;
+        m_ExitScript.Clear();
+        m_LocalCallback.Clear();
+        m_AIFunction.Clear();
+        m_AIState.Clear();
+        m_iStep         = 0;
+        m_fCallbackTime = 1000.0f;
+    }
 };
 
 template <> class bTObjStack<gScriptRunTimeSingleState>
@@ -101,9 +109,8 @@ public:
         TSI32 const iSpare = m_arrSpare.GetCount();
         if (iSpare == 0 || m_arrElements.GetCount() >= m_arrElements.GetCapacity())
             return PushNewGrowing();
-        void * pStorage = m_arrSpare[iSpare - 1];
+        T * const pElement = m_arrSpare[iSpare - 1];
         m_arrSpare.RemoveAt(iSpare - 1);
-        T * pElement = ::new (pStorage) T;
         m_arrElements.Add(pElement);
         return *pElement;
     }
@@ -114,9 +121,9 @@ public:
         return Element;
     }
 
-    // Destroys the top element (after it has left the stack); nothing on an
-    // empty stack. Its block is kept while fewer than ms_iSpareDepth are:
-    // the room for it was reserved when an element was pushed.
+    // Ends the top element (after it has left the stack); nothing on an
+    // empty stack. It is kept, emptied, while fewer than ms_iSpareDepth
+    // are: the room for it was reserved when an element was pushed.
     void Pop()
     {
         TSI32 const iCount = m_arrElements.GetCount();
@@ -129,7 +136,7 @@ public:
             DeleteElement(pElement);
             return;
         }
-        pElement->~T();
+        pElement->Empty();
         m_arrSpare.Add(pElement);
     }
     // Moves the top element out and removes it; false on an empty stack.
@@ -151,7 +158,7 @@ public:
             Pop();
         m_arrElements.RemoveAll();
         for (TSI32 i = 0; i < m_arrSpare.GetCount(); ++i)
-            ::operator delete(m_arrSpare[i]);
+            DeleteElement(m_arrSpare[i]);
         m_arrSpare.RemoveAll();
     }
     void Swap(bTObjStack & a_Other)
@@ -159,7 +166,7 @@ public:
         m_arrElements.Swap(a_Other.m_arrElements);
         m_arrSpare.Swap(a_Other.m_arrSpare);
     }
-    // The kept storage of popped elements; for tests.
+    // The kept (emptied) popped elements; for tests.
     TSI32 GetSpareCount() const { return m_arrSpare.GetCount(); }
 
     static constexpr TSI32 ms_iSpareDepth = 8;
@@ -169,8 +176,8 @@ private:
     GAME_EXPORT T &         PushNewGrowing();
     GAME_EXPORT static void DeleteElement(T * a_pElement);
 
-    bTPtrArray<T *>    m_arrElements;
-    bTPtrArray<void *> m_arrSpare;
+    bTPtrArray<T *> m_arrElements;
+    bTPtrArray<T *> m_arrSpare;
 };
 
 #endif

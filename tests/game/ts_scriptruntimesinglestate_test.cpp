@@ -97,26 +97,47 @@ TEST(ScriptArgsPool, AListKeepsNoMoreThanTheDepth)
 }
 
 // A popped element's storage serves the next push; the element made there
-// is a fresh one (cursor 0, no record, callback time as new) and its record
-// went with the popped one.
+// is a fresh one (cursor 0, no record, no script, callback time as new) and
+// its record and script references went with the popped one.
 TEST(ScriptArgsPool, StackElementsAreMadeAgainInKeptStorage)
 {
+    // Each name's entry is held here too, so that the popped element's
+    // share shows in its count.
+    gCScriptProxyAIState const    State(bCString("KeptElement_State"));
+    gCScriptProxyAIFunction const Function(bCString("KeptElement_Function"));
+    gCScriptProxyAICallback const Callback(bCString("KeptElement_Callback"));
+    eCScriptProxyScript const     Exit(bCString("KeptElement_Exit"));
+    eSScriptBase const * const    arrEntries[] = {State.GetScript(), Function.GetScript(), Callback.GetScript(),
+                                                  Exit.GetScript()};
+
     bTObjStack<gScriptRunTimeSingleState> Stack;
     gScriptRunTimeSingleState &           Bottom = Stack.PushNew();
     gScriptRunTimeSingleState &           Top    = Stack.PushNew();
     Top.m_iStep                                  = 5;
     Top.m_fCallbackTime                          = 2.0f;
     Top.SetArguments(new SCountedArgs);
+    Top.m_AIState.CopyFrom(State);
+    Top.m_AIFunction.ShareFrom(Function);
+    Top.m_LocalCallback.CopyFrom(Callback);
+    Top.m_ExitScript.CopyFrom(Exit);
+    for (eSScriptBase const * pEntry : arrEntries)
+        EXPECT_EQ(pEntry->m_iRefCount, 2) << *pEntry->m_pName;
     EXPECT_EQ(g_iLiveRecords, 1);
     gScriptRunTimeSingleState * const pTop = &Top;
     Stack.Pop();
     EXPECT_EQ(g_iLiveRecords, 0) << "the record goes with its element";
+    for (eSScriptBase const * pEntry : arrEntries)
+        EXPECT_EQ(pEntry->m_iRefCount, 1) << *pEntry->m_pName << " is given back with its element";
     EXPECT_EQ(Stack.GetSpareCount(), 1);
     gScriptRunTimeSingleState & Again = Stack.PushNew();
     EXPECT_EQ(&Again, pTop);
     EXPECT_EQ(Again.m_iStep, 0);
     EXPECT_EQ(Again.m_pArguments, nullptr);
     EXPECT_EQ(Again.m_fCallbackTime, 1000.0f);
+    EXPECT_FALSE(Again.m_AIState.IsValid());
+    EXPECT_FALSE(Again.m_AIFunction.IsValid());
+    EXPECT_FALSE(Again.m_LocalCallback.IsValid());
+    EXPECT_FALSE(Again.m_ExitScript.IsValid());
     EXPECT_EQ(Stack.GetSpareCount(), 0);
     EXPECT_EQ(&Stack[0], &Bottom) << "the elements below stay where they are";
 
@@ -128,4 +149,16 @@ TEST(ScriptArgsPool, StackElementsAreMadeAgainInKeptStorage)
     EXPECT_EQ(Stack.GetSpareCount(), bTObjStack<gScriptRunTimeSingleState>::ms_iSpareDepth);
     Stack.RemoveAll();
     EXPECT_EQ(Stack.GetSpareCount(), 0);
+
+    // The bottom element, popped when the spare list is full, is ended
+    // whole.
+    for (TSI32 i = 0; i <= bTObjStack<gScriptRunTimeSingleState>::ms_iSpareDepth; ++i)
+        Stack.PushNew();
+    Stack[0].m_AIFunction.ShareFrom(Function);
+    Stack[0].SetArguments(new SCountedArgs);
+    while (!Stack.IsEmpty())
+        Stack.Pop();
+    EXPECT_EQ(g_iLiveRecords, 0);
+    EXPECT_EQ(Function.GetScript()->m_iRefCount, 1);
+    EXPECT_EQ(Stack.GetSpareCount(), bTObjStack<gScriptRunTimeSingleState>::ms_iSpareDepth);
 }

@@ -267,14 +267,6 @@ eCEntityPropertySet * eCEntity::GetPropertySet(eEPropertySetType a_enuType)
     return FindPropertySet(a_enuType);
 }
 
-eCEntityPropertySet * eCEntity::FindPropertySet(eEPropertySetType a_enuType)
-{
-    if (!m_pIndexMap || !g_IsValidPropertySetType(a_enuType))
-        return nullptr;
-    TSU8 const u8Index = m_pIndexMap->GetIndex(a_enuType);
-    return u8Index == eSPSIndexMap::ms_u8None ? nullptr : m_arrPropertySets[u8Index];
-}
-
 eCEntityPropertySet const * eCEntity::GetPropertySet(eEPropertySetType a_enuType) const
 {
     return const_cast<eCEntity *>(this)->GetPropertySet(a_enuType);

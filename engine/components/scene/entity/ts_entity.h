@@ -46,6 +46,7 @@
 #include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/kernel/ts_datetime.h"
 #include "engine/components/scene/core/ts_node.h"
+#include "engine/components/scene/entity/ts_psmap.h"
 #include "engine/components/scene/propertysets/ts_entitypropertyset.h"
 
 class bCPropertyConverterPtr;
@@ -309,8 +310,15 @@ public:
                                             TSBool a_bRemapIdentifiers, TSBool a_bClearOutside);
 
 protected:
-    // GetPropertySet's look-up once the content is read.
-    eCEntityPropertySet * FindPropertySet(eEPropertySetType a_enuType);
+    // GetPropertySet's look-up once the content is read. Inline: a
+    // character's scripts ask several sets of every entity they judge.
+    eCEntityPropertySet * FindPropertySet(eEPropertySetType a_enuType)
+    {
+        if (!m_pIndexMap || !g_IsValidPropertySetType(a_enuType))
+            return nullptr;
+        TSU8 const u8Index = m_pIndexMap->GetIndex(a_enuType);
+        return u8Index == eSPSIndexMap::ms_u8None ? nullptr : m_arrPropertySets[u8Index];
+    }
     // Clears cached-in and copies the listener, picking, collision,
     // ignore-range, insert-type, force-outdoor, save-game, frozen, burned and
     // highlighted bits from the source; with a_bAll also the locked,
