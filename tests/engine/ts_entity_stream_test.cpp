@@ -2,7 +2,9 @@
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/ts_faultcapture.h"
+#include "engine/io/archivesystem/ts_archivefile.h"
 #include "ts_scenetesting.h"
+#include "winframe/ts_memorystream.h"
 
 namespace
 {
@@ -167,6 +169,61 @@ TEST_F(EntityStreamTest, WhatIsWrittenReadsBackIntoAnotherEntity)
     EXPECT_EQ(pTarget->GetPropertySet(eEPropertySetType_Item)->GetClassName(), "gCTestItem_PS");
     pSource->ReleaseReference();
     pTarget->ReleaseReference();
+}
+
+// In an archive every class name is an index into the archive's own table:
+// the archives below put the set classes at other indices, and each entity
+// read from them, in turn, gets the classes and values written.
+TEST_F(EntityStreamTest, EntitiesReadBackFromArchivesWhoseTablesOrderTheClassesApart)
+{
+    eCTestEntity * pSource = NewWrittenEntity();
+    auto const     Write   = [pSource](CFXMemoryStream & a_Stream, std::vector<char const *> const & a_arrFirst)
+    {
+        eCArchiveFile Writer;
+        ASSERT_TRUE(Writer.OpenFromStream(a_Stream, bEArchiveFileAccessMode_Write));
+        for (char const * pcFirst : a_arrFirst)
+            Writer.Write(bCString(pcFirst));
+        EXPECT_TRUE(pSource->OnWrite(Writer));
+        EXPECT_TRUE(pSource->OnWrite(Writer));
+        EXPECT_TRUE(Writer.Close());
+    };
+    CFXMemoryStream ItemFirst, MeshFirst, Unknown;
+    Write(ItemFirst, {"gCTestItem_PS", "gCTestSet_PS"});
+    Write(MeshFirst, {"gCTestSet_PS", "gCTestItem_PS"});
+    // At the indices of the two classes, names no class has.
+    Write(Unknown, {"gCTestNoSuch_PS", "gCTestNoOther_PS"});
+
+    auto const Read = [](CFXMemoryStream & a_Stream)
+    {
+        eCArchiveFile Reader;
+        ASSERT_TRUE(Reader.OpenFromStream(a_Stream, bEArchiveFileAccessMode_Read));
+        bCString strFirst, strSecond;
+        Reader.Read(strFirst);
+        Reader.Read(strSecond);
+        for (int iEntity = 0; iEntity < 2; ++iEntity)
+        {
+            SCOPED_TRACE(strFirst.GetText());
+            eCTestEntity * pTarget = new eCTestEntity("T");
+            EXPECT_TRUE(pTarget->OnRead(Reader));
+            EXPECT_EQ(pTarget->GetPropertySetCount(), 2);
+            auto * pMesh = static_cast<gCTestSet_PS *>(pTarget->GetPropertySet(eEPropertySetType_Mesh));
+            auto * pItem = static_cast<gCTestSet_PS *>(pTarget->GetPropertySet(eEPropertySetType_Item));
+            ASSERT_NE(pMesh, nullptr);
+            ASSERT_NE(pItem, nullptr);
+            EXPECT_EQ(pMesh->GetClassName(), "gCTestSet_PS");
+            EXPECT_EQ(pMesh->m_iValue, 7);
+            EXPECT_EQ(pMesh->m_strText, "ab");
+            EXPECT_EQ(pMesh->GetEntity(), pTarget);
+            EXPECT_EQ(pItem->GetClassName(), "gCTestItem_PS");
+            EXPECT_EQ(pItem->m_iValue, -1);
+            EXPECT_EQ(pItem->GetEntity(), pTarget);
+            pTarget->ReleaseReference();
+        }
+        EXPECT_FALSE(Reader.IsFailed());
+    };
+    for (CFXMemoryStream * pStream : {&ItemFirst, &MeshFirst, &Unknown, &ItemFirst, &Unknown, &MeshFirst})
+        Read(*pStream);
+    pSource->ReleaseReference();
 }
 
 TEST_F(EntityStreamTest, OlderVersionsReadTheFieldsTheyHaveAndLeaveTheOthers)

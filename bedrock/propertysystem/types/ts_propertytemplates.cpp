@@ -423,17 +423,21 @@ TSBool bCPropertyValueReadFrame::Reopen(bCIStream & a_Stream)
         a_Stream.SetFailed();
         return TSFalse;
     }
+    // The bytes left, asked for the check already, tell what the reader
+    // consumes as well as a position would; the position serves a stream
+    // that cannot tell them.
+    if (i64Remaining >= 0)
+    {
+        m_bByPosition = TSFalse;
+        m_i64Start    = i64Remaining;
+        return TSTrue;
+    }
     bCIOStream * pSeekable   = AsTwoWay(a_Stream);
     TSI64 const  i64Position = pSeekable ? pSeekable->GetPosition() : -1;
     if (i64Position >= 0)
     {
         m_bByPosition = TSTrue;
         m_i64Start    = i64Position;
-    }
-    else if (i64Remaining >= 0)
-    {
-        m_bByPosition = TSFalse;
-        m_i64Start    = i64Remaining;
     }
     return TSTrue;
 }
@@ -485,9 +489,14 @@ TSBool bCPropertyValueReadFrame::Resync(bCIStream & a_Stream, TSI64 a_i64Consume
     }
     else if (a_i64Consumed > i64Size)
     {
-        // The bytes behind the frame are gone and cannot be read again.
-        a_Stream.SetFailed();
-        return TSFalse;
+        // A two-way stream goes back to the frame's end; on a one-way stream
+        // the bytes behind the frame are gone and cannot be read again.
+        bCIOStream * const pSeekable = AsTwoWay(a_Stream);
+        if (!pSeekable || !pSeekable->Seek(i64Size - a_i64Consumed, bEStreamSeekMode_Current))
+        {
+            a_Stream.SetFailed();
+            return TSFalse;
+        }
     }
     else if (a_i64Consumed < i64Size && !SkipBytes(a_Stream, static_cast<TSU32>(i64Size - a_i64Consumed)))
         return TSFalse;

@@ -4,8 +4,6 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "corekit/ts_rkthread.h"
@@ -51,6 +49,26 @@ namespace
         default:
             std::memcpy(a_pcTo, a_pcFrom, a_u32Count);
         }
+    }
+
+    // The hash by which the table's strings are found by their text: eight
+    // bytes at a time, with a mix that spreads every byte over the word.
+    // Values written are mostly short, and each is hashed once.
+    TSU64 HashText(char const * a_pcText, std::size_t a_uLength)
+    {
+        TSU64 u64Hash = 0x9E3779B97F4A7C15ull ^ a_uLength;
+        for (; a_uLength >= 8; a_pcText += 8, a_uLength -= 8)
+        {
+            TSU64 u64Word = 0;
+            std::memcpy(&u64Word, a_pcText, 8);
+            u64Hash = (u64Hash ^ u64Word) * 0xFF51AFD7ED558CCDull;
+            u64Hash ^= u64Hash >> 32;
+        }
+        TSU64 u64Tail = 0;
+        for (std::size_t i = 0; i < a_uLength; ++i)
+            u64Tail |= static_cast<TSU64>(static_cast<unsigned char>(a_pcText[i])) << (8 * i);
+        u64Hash = (u64Hash ^ u64Tail) * 0xC4CEB9FE1A85EC53ull;
+        return u64Hash ^ (u64Hash >> 29);
     }
 
     // The size of a stream that is not a file: the end seen from a seek,
@@ -634,8 +652,7 @@ TSU32 eCArchiveFile::Write(bCString const & a_strValue)
     SStringIndex::SSlot const &  Known    = m_pStringIndex->m_Texts.Find(u64Text, [](TSU32) { return true; });
     if (Known.m_u32IndexPlusOne)
         return bCIOStream::Write(static_cast<TSU16>(Known.m_u32IndexPlusOne - 1));
-    std::string_view const      svText(pcText, static_cast<std::size_t>(a_strValue.GetLength()));
-    TSU64 const                 u64Hash = std::hash<std::string_view>()(svText);
+    TSU64 const                 u64Hash = HashText(pcText, static_cast<std::size_t>(a_strValue.GetLength()));
     SStringIndex::SSlot const & Equal   = m_pStringIndex->m_Strings.Find(
           u64Hash, [&](TSU32 a_u32Index) { return arrTable[static_cast<TSI32>(a_u32Index)] == a_strValue; });
     TSU16 u16Index;
@@ -668,6 +685,13 @@ TSU32 eCArchiveFile::Write(bCString const & a_strValue)
 
 TSI64 eCArchiveFile::GetRemainingSize() const
 {
+    // Readers ask before every counted read and every framed value: a file
+    // read from its block with its length known answers from the two.
+    if (m_enuBlock == eEBlock_Reading && m_i64ReadLength >= 0)
+    {
+        TSI64 const i64Position = m_i64BlockStart + (GetReadWindowNext() - m_pcBlock);
+        return m_i64ReadLength > i64Position ? m_i64ReadLength - i64Position : 0;
+    }
     if (!m_pStream)
         return -1;
     TSI64 const i64Position = GetBlockPosition();
