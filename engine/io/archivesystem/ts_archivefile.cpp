@@ -71,6 +71,18 @@ namespace
         return u64Hash ^ (u64Hash >> 29);
     }
 
+    // The bytes behind the position of an archive file that is not being
+    // read from its block (or whose length is not known yet); -1 when it is
+    // closed. Apart, so that the answer from the block stays a short call.
+    [[gnu::noinline]] TSI64 RemainingInFile(eCArchiveFile const & a_File)
+    {
+        TSI64 const i64Position = a_File.eCArchiveFile::GetPosition();
+        if (i64Position < 0)
+            return -1;
+        TSI64 const i64Length = static_cast<TSI64>(a_File.GetFileSize());
+        return i64Length > i64Position ? i64Length - i64Position : 0;
+    }
+
     // The size of a stream that is not a file: the end seen from a seek,
     // with the position put back.
     TSI64 GetStreamLength(CFXIOStream & a_Stream)
@@ -692,11 +704,7 @@ TSI64 eCArchiveFile::GetRemainingSize() const
         TSI64 const i64Position = m_i64BlockStart + (GetReadWindowNext() - m_pcBlock);
         return m_i64ReadLength > i64Position ? m_i64ReadLength - i64Position : 0;
     }
-    if (!m_pStream)
-        return -1;
-    TSI64 const i64Position = GetBlockPosition();
-    TSI64 const i64Length   = static_cast<TSI64>(GetFileSize());
-    return i64Length > i64Position ? i64Length - i64Position : 0;
+    return RemainingInFile(*this);
 }
 
 TSI64 eCArchiveFile::GetPosition() const
