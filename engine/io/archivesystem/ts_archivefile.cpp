@@ -52,22 +52,45 @@ namespace
     }
 
     // The hash by which the table's strings are found by their text: eight
-    // bytes at a time, with a mix that spreads every byte over the word.
-    // Values written are mostly short, and each is hashed once.
+    // bytes at a time, the last eight (or the few of a short text) read as
+    // one word, with a mix that spreads every byte over the word. Values
+    // written are mostly short, and each is hashed once.
     TSU64 HashText(char const * a_pcText, std::size_t a_uLength)
     {
-        TSU64 u64Hash = 0x9E3779B97F4A7C15ull ^ a_uLength;
-        for (; a_uLength >= 8; a_pcText += 8, a_uLength -= 8)
+        auto const Mix = [](TSU64 a_u64Hash, TSU64 a_u64Word)
         {
-            TSU64 u64Word = 0;
-            std::memcpy(&u64Word, a_pcText, 8);
-            u64Hash = (u64Hash ^ u64Word) * 0xFF51AFD7ED558CCDull;
-            u64Hash ^= u64Hash >> 32;
+            TSU64 const u64Mixed = (a_u64Hash ^ a_u64Word) * 0xFF51AFD7ED558CCDull;
+            return u64Mixed ^ (u64Mixed >> 32);
+        };
+        TSU64 u64Hash = 0x9E3779B97F4A7C15ull ^ a_uLength;
+        if (a_uLength >= 8)
+        {
+            char const * pcText = a_pcText;
+            for (std::size_t uLeft = a_uLength; uLeft > 8; pcText += 8, uLeft -= 8)
+            {
+                TSU64 u64Word = 0;
+                std::memcpy(&u64Word, pcText, 8);
+                u64Hash = Mix(u64Hash, u64Word);
+            }
+            TSU64 u64Last = 0;
+            std::memcpy(&u64Last, a_pcText + a_uLength - 8, 8);
+            u64Hash = Mix(u64Hash, u64Last);
         }
-        TSU64 u64Tail = 0;
-        for (std::size_t i = 0; i < a_uLength; ++i)
-            u64Tail |= static_cast<TSU64>(static_cast<unsigned char>(a_pcText[i])) << (8 * i);
-        u64Hash = (u64Hash ^ u64Tail) * 0xC4CEB9FE1A85EC53ull;
+        else if (a_uLength >= 4)
+        {
+            TSU32 u32First = 0, u32Last = 0;
+            std::memcpy(&u32First, a_pcText, 4);
+            std::memcpy(&u32Last, a_pcText + a_uLength - 4, 4);
+            u64Hash = Mix(u64Hash, u32First | static_cast<TSU64>(u32Last) << 32);
+        }
+        else if (a_uLength > 0)
+        {
+            TSU64 const u64Word = static_cast<unsigned char>(a_pcText[0]) |
+                                  static_cast<TSU64>(static_cast<unsigned char>(a_pcText[a_uLength / 2])) << 8 |
+                                  static_cast<TSU64>(static_cast<unsigned char>(a_pcText[a_uLength - 1])) << 16;
+            u64Hash = Mix(u64Hash, u64Word);
+        }
+        u64Hash *= 0xC4CEB9FE1A85EC53ull;
         return u64Hash ^ (u64Hash >> 29);
     }
 
