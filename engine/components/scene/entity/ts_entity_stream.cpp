@@ -63,16 +63,20 @@ namespace
     // A stream with a string table names the class of each set record by a
     // string of its table: the few classes of a stream are then looked up
     // by name once each, and found again by the string's index in the
-    // table. Per thread, for the table it read last; a registry change (a
-    // class registered or gone) starts afresh.
-    struct SSetClassesOfTable
+    // table. Per thread, in slots chosen by the index; a slot answers for
+    // one index of one table while no class registers or leaves, and a
+    // string whose slot another holds is looked up by name.
+    struct SSetClassSlot
     {
-        TSU32                  m_u32TableSerial = 0;
-        TSU32                  m_u32Generation  = 0;
-        std::vector<SSetClass> m_arrByIndex;
+        TSU32     m_u32TableSerial = 0;
+        TSU32     m_u32Generation  = 0;
+        TSU32     m_u32Index       = 0;
+        SSetClass m_Class;
     };
 
-    thread_local SSetClassesOfTable t_SetClasses;
+    constexpr std::size_t g_uSetClassSlots = 256;
+
+    thread_local std::vector<SSetClassSlot> t_arrSetClasses;
 
     // The sets kept from an entity record until they are handed to the
     // entity: one list per thread, emptied after each record, so that
@@ -131,25 +135,24 @@ namespace
             Found.m_bIsSet = Found.m_pType && Found.m_pType->IsKindOf(&eCEntityPropertySet::GetThisType());
             return Found;
         }
-        SSetClassesOfTable & Classes = t_SetClasses;
-        if (Classes.m_u32TableSerial != u32Serial ||
-            Classes.m_u32Generation != bCPropertyObjectTypeBase::GetTemplateGeneration())
+        std::vector<SSetClassSlot> & arrSlots = t_arrSetClasses;
+        if (arrSlots.empty())
+            arrSlots.resize(g_uSetClassSlots);
+        TSU32 const     u32Index      = static_cast<TSU32>((uName - uFirst) / sizeof(bCString));
+        TSU32 const     u32Generation = bCPropertyObjectTypeBase::GetTemplateGeneration();
+        SSetClassSlot & Slot          = arrSlots[u32Index % g_uSetClassSlots];
+        if (!Slot.m_Class.m_bLookedUp || Slot.m_u32TableSerial != u32Serial || Slot.m_u32Index != u32Index ||
+            Slot.m_u32Generation != u32Generation)
         {
-            Classes.m_arrByIndex.clear();
-            Classes.m_u32TableSerial = u32Serial;
-            Classes.m_u32Generation  = bCPropertyObjectTypeBase::GetTemplateGeneration();
+            Slot.m_Class.m_pType = bCPropertyObjectTypeBase::FromName(a_strName);
+            Slot.m_Class.m_bIsSet =
+                Slot.m_Class.m_pType && Slot.m_Class.m_pType->IsKindOf(&eCEntityPropertySet::GetThisType());
+            Slot.m_Class.m_bLookedUp = TSTrue;
+            Slot.m_u32TableSerial    = u32Serial;
+            Slot.m_u32Index          = u32Index;
+            Slot.m_u32Generation     = u32Generation;
         }
-        std::size_t const uIndex = (uName - uFirst) / sizeof(bCString);
-        if (uIndex >= Classes.m_arrByIndex.size())
-            Classes.m_arrByIndex.resize(uIndex + 1);
-        SSetClass & Entry = Classes.m_arrByIndex[uIndex];
-        if (!Entry.m_bLookedUp)
-        {
-            Entry.m_pType     = bCPropertyObjectTypeBase::FromName(a_strName);
-            Entry.m_bIsSet    = Entry.m_pType && Entry.m_pType->IsKindOf(&eCEntityPropertySet::GetThisType());
-            Entry.m_bLookedUp = TSTrue;
-        }
-        return Entry;
+        return Slot.m_Class;
     }
 } // namespace
 
