@@ -78,6 +78,10 @@ namespace
         // two strings were last matched at in it (-1: not yet).
         TSI32 m_iLearntName = -1;
         TSI32 m_iLearntType = -1;
+        // Writing into a stream with a string table of its own: the indices
+        // it wrote for the two strings (-1: not yet).
+        TSI32 m_iOwnWriteName = -1;
+        TSI32 m_iOwnWriteType = -1;
     };
 
     struct bSStreamPlan
@@ -93,6 +97,9 @@ namespace
         // The stream's own table the learnt indices belong to.
         void const * m_pLearntTable    = nullptr;
         TSU32        m_u32LearntSerial = 0;
+        // The stream's own table the written indices belong to.
+        void const * m_pOwnWriteTable    = nullptr;
+        TSU32        m_u32OwnWriteSerial = 0;
 
         // True when the templates are still those the plan was made from.
         TSBool Matches(bCPropertyObjectTypeBase const * a_pType) const
@@ -112,6 +119,7 @@ namespace
             m_u32WrittenCount = 0;
             m_pReadTable      = nullptr;
             m_pLearntTable    = nullptr;
+            m_pOwnWriteTable  = nullptr;
             for (; a_pType; a_pType = a_pType->GetBase())
                 for (TSI32 i = 0, iCount = a_pType->GetPropertyTypeCount(); i < iCount; ++i)
                 {
@@ -200,6 +208,31 @@ namespace
         return pStream->IsForcedLegacyMode() ? nullptr : pStream;
     }
 
+    // A string written into a stream with a string table of its own, which
+    // writes each string as its 16-bit index in the table: the index the
+    // stream wrote for the string the first time, read back from the
+    // window, is written again in its place. The table holds each string at
+    // one index and keeps it there while it lives, so the bytes are the
+    // stream's own; a_iIndex is -1 until an index is known.
+    void WriteOwnTableString(bCOStream & a_Stream, bTObjArray<bCString> const & a_Table, bCString const & a_strValue,
+                             TSI32 & a_iIndex)
+    {
+        if (a_iIndex >= 0)
+        {
+            a_Stream.Write(static_cast<TSU16>(a_iIndex));
+            return;
+        }
+        if (a_Stream.Write(a_strValue) != sizeof(TSU16))
+            return;
+        char const * const pcIndex = a_Stream.GetWrittenInWindow(sizeof(TSU16));
+        if (!pcIndex)
+            return;
+        TSU16 u16Index = 0;
+        std::memcpy(&u16Index, pcIndex, sizeof(u16Index));
+        if (u16Index < a_Table.GetCount() && a_Table[u16Index] == a_strValue)
+            a_iIndex = u16Index;
+    }
+
     // Nesting depth of object records being read on this thread.
     thread_local TSI32 g_iObjectDepth = 0;
 
@@ -245,6 +278,17 @@ namespace
         return !a_Stream.IsFailed();
     }
 
+    // The string indices of an entry from the window: the name's, and the
+    // type name's where the entry has one. Each is copied as one 16-bit
+    // value, so that reading it back is served from the store at once (a
+    // copy of a run-time length goes byte by byte).
+    inline void CopyIndices(TSU16 (&a_au16Index)[2], char const * a_pcIndices, TSBool a_bTypeName)
+    {
+        std::memcpy(&a_au16Index[0], a_pcIndices, 2);
+        if (a_bTypeName)
+            std::memcpy(&a_au16Index[1], a_pcIndices + 2, 2);
+    }
+
     // Reads the body head (version, size and the fields of older versions)
     // and opens the frame over the data. False when the stream is short or
     // the size cannot be in it.
@@ -279,82 +323,321 @@ namespace
 // bCObjectBase: bodies and data blocks
 // ---------------------------------------------------------------------------
 
+namespace
+{
+    // The data block of an object whose class streams its properties,
+    // written with the object's record.
+    void WriteObjectData(bCObjectBase & a_Object, bCPropertyObjectTypeBase const * a_pType, bCOStream & a_Stream)
+    {
+        a_Stream.Write(g_u16DataVersion);
+        bSStreamPlan & Plan = GetStreamPlan(a_pType);
+        a_Stream.Write(Plan.m_u32WrittenCount);
+        bCPOStream * pIndexing = AsIndexingPOStream(a_Stream);
+        // A two-way stream with a string table of its own (an archive file).
+        TSU32                        u32OwnSerial = 0;
+        bTObjArray<bCString> const * pOwnTable    = nullptr;
+        if (!pIndexing)
+            if (bCIOStream * const pTwoWay = a_Stream.AsSeekable())
+                pOwnTable = pTwoWay->GetStringTable(u32OwnSerial);
+        if (pOwnTable && (Plan.m_pOwnWriteTable != pOwnTable || Plan.m_u32OwnWriteSerial != u32OwnSerial))
+        {
+            for (bSPlanEntry & Entry : Plan.m_arrEntries)
+                Entry.m_iOwnWriteName = Entry.m_iOwnWriteType = -1;
+            Plan.m_pOwnWriteTable    = pOwnTable;
+            Plan.m_u32OwnWriteSerial = u32OwnSerial;
+        }
+        for (bSPlanEntry & Entry : Plan.m_arrEntries)
+        {
+            if (!Entry.m_bWritten)
+                continue;
+            if (pOwnTable)
+            {
+                WriteOwnTableString(a_Stream, *pOwnTable, *Entry.m_pName, Entry.m_iOwnWriteName);
+                WriteOwnTableString(a_Stream, *pOwnTable, *Entry.m_pTypeName, Entry.m_iOwnWriteType);
+            }
+            else if (!pIndexing)
+            {
+                a_Stream.Write(*Entry.m_pName);
+                a_Stream.Write(*Entry.m_pTypeName);
+            }
+            else
+            {
+                // The indices the table gave before, while it keeps them; new
+                // strings join the table in the order they are written.
+                void const * pTable        = bCPOStream::ms_parrStringList;
+                TSU32 const  u32Generation = bCPOStream::GetTableGeneration();
+                if (Entry.m_pWriteTable != pTable || Entry.m_u32WriteGeneration != u32Generation ||
+                    Entry.m_iWriteName < 0 || Entry.m_iWriteType < 0)
+                {
+                    Entry.m_pWriteTable = nullptr;
+                    Entry.m_iWriteName  = bCPOStream::IndexString(*Entry.m_pName);
+                    if (Entry.m_iWriteName < 0)
+                        pIndexing->SetWriteFailed();
+                    Entry.m_iWriteType = bCPOStream::IndexString(*Entry.m_pTypeName);
+                    if (Entry.m_iWriteType < 0)
+                        pIndexing->SetWriteFailed();
+                    Entry.m_pWriteTable        = pTable;
+                    Entry.m_u32WriteGeneration = u32Generation;
+                }
+                TSU8 abIndices[4] = {static_cast<TSU8>(Entry.m_iWriteName), static_cast<TSU8>(Entry.m_iWriteName >> 8),
+                                     static_cast<TSU8>(Entry.m_iWriteType), static_cast<TSU8>(Entry.m_iWriteType >> 8)};
+                TSU8 const * pBytes  = abIndices;
+                TSU32        u32Size = 4;
+                // A string the table refused is not written at all.
+                if (Entry.m_iWriteName < 0)
+                    pBytes += 2, u32Size -= 2;
+                if (Entry.m_iWriteType < 0)
+                    u32Size -= 2;
+                if (u32Size && !pIndexing->WriteInWindow(pBytes, u32Size) &&
+                    pIndexing->bCMemoryStream::Write(pBytes, u32Size) < u32Size)
+                    pIndexing->SetWriteFailed();
+            }
+            Entry.m_pTemplate->PropertyWrite(a_Stream, &a_Object);
+        }
+        a_Object.OnWrite(a_Stream);
+    }
+} // namespace
+
 bEDoNotOverwriteMethod bCObjectBase::Write(bCOStream & a_Stream)
 {
-    if (GetObjectType()->HasFlag(bCPropertyObjectTypeBase::ms_u32FlagNoPropertyStreaming))
+    bCPropertyObjectTypeBase const * const pType = GetObjectType();
+    if (pType->HasFlag(bCPropertyObjectTypeBase::ms_u32FlagNoPropertyStreaming))
     {
         OnWrite(a_Stream);
         return a_Stream.IsWriteFailed() ? bEDoNotOverwriteMethod_False : bEDoNotOverwriteMethod_True;
     }
     a_Stream.Write(g_u16BodyVersion);
     bCPropertyValueWriteFrame Frame(a_Stream);
-    WriteData(Frame.GetStream());
+    WriteObjectData(*this, pType, Frame.GetStream());
     return Frame.Close() ? bEDoNotOverwriteMethod_True : bEDoNotOverwriteMethod_False;
 }
 
 void bCObjectBase::WriteData(bCOStream & a_Stream)
 {
-    a_Stream.Write(g_u16DataVersion);
-    bSStreamPlan & Plan = GetStreamPlan(GetObjectType());
-    a_Stream.Write(Plan.m_u32WrittenCount);
-    bCPOStream * pIndexing = AsIndexingPOStream(a_Stream);
-    for (bSPlanEntry & Entry : Plan.m_arrEntries)
-    {
-        if (!Entry.m_bWritten)
-            continue;
-        if (!pIndexing)
-        {
-            a_Stream.Write(*Entry.m_pName);
-            a_Stream.Write(*Entry.m_pTypeName);
-        }
-        else
-        {
-            // The indices the table gave before, while it keeps them; new
-            // strings join the table in the order they are written.
-            void const * pTable        = bCPOStream::ms_parrStringList;
-            TSU32 const  u32Generation = bCPOStream::GetTableGeneration();
-            if (Entry.m_pWriteTable != pTable || Entry.m_u32WriteGeneration != u32Generation ||
-                Entry.m_iWriteName < 0 || Entry.m_iWriteType < 0)
-            {
-                Entry.m_pWriteTable = nullptr;
-                Entry.m_iWriteName  = bCPOStream::IndexString(*Entry.m_pName);
-                if (Entry.m_iWriteName < 0)
-                    pIndexing->SetWriteFailed();
-                Entry.m_iWriteType = bCPOStream::IndexString(*Entry.m_pTypeName);
-                if (Entry.m_iWriteType < 0)
-                    pIndexing->SetWriteFailed();
-                Entry.m_pWriteTable        = pTable;
-                Entry.m_u32WriteGeneration = u32Generation;
-            }
-            TSU8 abIndices[4]    = {static_cast<TSU8>(Entry.m_iWriteName), static_cast<TSU8>(Entry.m_iWriteName >> 8),
-                                    static_cast<TSU8>(Entry.m_iWriteType), static_cast<TSU8>(Entry.m_iWriteType >> 8)};
-            TSU8 const * pBytes  = abIndices;
-            TSU32        u32Size = 4;
-            // A string the table refused is not written at all.
-            if (Entry.m_iWriteName < 0)
-                pBytes += 2, u32Size -= 2;
-            if (Entry.m_iWriteType < 0)
-                u32Size -= 2;
-            if (u32Size && !pIndexing->WriteInWindow(pBytes, u32Size) &&
-                pIndexing->bCMemoryStream::Write(pBytes, u32Size) < u32Size)
-                pIndexing->SetWriteFailed();
-        }
-        Entry.m_pTemplate->PropertyWrite(a_Stream, this);
-    }
-    OnWrite(a_Stream);
+    WriteObjectData(*this, GetObjectType(), a_Stream);
 }
+
+namespace
+{
+    // The data block of an object whose class streams its properties, read
+    // with the object's record.
+    TSU16 ReadObjectData(bCObjectBase & a_Object, bCPropertyObjectTypeBase const * a_pType, bCIStream & a_Stream)
+    {
+        TSU16 u16Version = 0;
+        if (a_Stream.Read(u16Version) != sizeof(u16Version))
+            return 0;
+        bCStreamVersionAccess::Set(a_Stream, u16Version);
+        if (u16Version == 0)
+        {
+            bCErrorAdmin::GetInstance().CallFaultError(
+                "bCObjectBase::ReadData - illegal propertyobject version detected. "
+                "Can't read version ! Filebounds exceeded ?",
+                g_pcSource, 630);
+            a_Stream.SetFailed();
+            return 0;
+        }
+        TSBool const bTypeNames = u16Version >= g_u16TypeNameVersion;
+        TSU32        u32Count   = 0;
+        if (a_Stream.Read(u32Count) != sizeof(u32Count))
+            return 0;
+        // An entry takes at least its name, its type name, its version and its
+        // value size.
+        TSU64 const u64MinEntry  = bTypeNames ? 10 : 8;
+        TSI64 const i64Remaining = a_Stream.GetRemainingSize();
+        if (i64Remaining >= 0 && static_cast<TSU64>(u32Count) * u64MinEntry > static_cast<TSU64>(i64Remaining))
+        {
+            char acText[256];
+            std::snprintf(acText, sizeof(acText),
+                          "bCObjectBase::ReadData - %u property entries of %s cannot be in the %" PRId64
+                          " bytes left: the data is corrupt",
+                          u32Count, a_pType->GetName(), i64Remaining);
+            ReportCorrupt(acText, __LINE__);
+            a_Stream.SetFailed();
+            return 0;
+        }
+
+        bSStreamPlan & Plan      = GetStreamPlan(a_pType);
+        bCPOStream *   pIndexing = AsIndexingPOStream(a_Stream);
+        if (pIndexing)
+        {
+            // Names can be matched by their indices when the table holds every
+            // string once (its map then has as many strings as it).
+            bTObjArray<bCString> const * pList = bCPOStream::ms_parrStringList;
+            if (bCPOStream::ms_pmapStringSaveHashmap->GetCount() != pList->GetCount())
+                pIndexing = nullptr;
+            else if (Plan.m_pReadTable != pList || Plan.m_u32ReadGeneration != bCPOStream::GetTableGeneration() ||
+                     Plan.m_iReadTableCount != pList->GetCount())
+            {
+                for (bSPlanEntry & Entry : Plan.m_arrEntries)
+                {
+                    if (!bCPOStream::ms_pmapStringSaveHashmap->Lookup(*Entry.m_pName, Entry.m_iReadName))
+                        Entry.m_iReadName = -1;
+                    if (!bCPOStream::ms_pmapStringSaveHashmap->Lookup(*Entry.m_pTypeName, Entry.m_iReadType))
+                        Entry.m_iReadType = -1;
+                }
+                Plan.m_pReadTable        = pList;
+                Plan.m_u32ReadGeneration = bCPOStream::GetTableGeneration();
+                Plan.m_iReadTableCount   = pList->GetCount();
+            }
+        }
+
+        // A stream with a string table of its own (an archive file): an entry is
+        // known by the indices its strings were matched at before in that table,
+        // and by its strings where an index is new to it.
+        TSU32                              u32TableSerial = 0;
+        bTObjArray<bCString> const * const pOwnTable = pIndexing ? nullptr : a_Stream.GetStringTable(u32TableSerial);
+        if (pOwnTable && (Plan.m_pLearntTable != pOwnTable || Plan.m_u32LearntSerial != u32TableSerial))
+        {
+            for (bSPlanEntry & Entry : Plan.m_arrEntries)
+                Entry.m_iLearntName = Entry.m_iLearntType = -1;
+            Plan.m_pLearntTable    = pOwnTable;
+            Plan.m_u32LearntSerial = u32TableSerial;
+        }
+
+        std::size_t const uEntries = Plan.m_arrEntries.size();
+        std::size_t       uCursor  = 0; // the next template of the walk in step
+        TSBool            bInStep  = TSTrue;
+        bCString          strName, strTypeName;
+        // The strings of the entry: the two above, or those a stream with a
+        // string table keeps.
+        bCString const * pName     = &strName;
+        bCString const * pTypeName = &strTypeName;
+        // The template of the next entry: in step, the next one of the walk that
+        // has the name (skipping the others); once out of step for good, the
+        // first of the walk with the name.
+        auto const Locate = [&](auto const & a_HasName) -> bSPlanEntry *
+        {
+            if (bInStep)
+            {
+                while (uCursor < uEntries && !a_HasName(Plan.m_arrEntries[uCursor]))
+                    ++uCursor;
+                if (uCursor < uEntries)
+                    return &Plan.m_arrEntries[uCursor++];
+                bInStep = TSFalse;
+            }
+            for (bSPlanEntry & Entry : Plan.m_arrEntries)
+                if (a_HasName(Entry))
+                    return &Entry;
+            return nullptr;
+        };
+        for (TSU32 i = 0; i < u32Count; ++i)
+        {
+            if (a_Stream.IsFailed())
+                return 0;
+            bSPlanEntry * pFound = nullptr;
+            TSBool        bTypeMatches;
+            pName     = &strName;
+            pTypeName = &strTypeName;
+            if (pIndexing)
+            {
+                // Both indices as the stream's string reads would take them.
+                TSU16       au16Index[2] = {0, 0};
+                TSU32 const u32Want      = bTypeNames ? 4 : 2;
+                TSU32       u32Read      = u32Want;
+                if (char const * pcIndices = pIndexing->PeekWindow(u32Want))
+                {
+                    CopyIndices(au16Index, pcIndices, bTypeNames);
+                    pIndexing->SkipInWindow(u32Want);
+                }
+                else
+                    u32Read = pIndexing->bCMemoryStream::Read(au16Index, u32Want);
+                TSI32 const iTableCount = bCPOStream::ms_parrStringList->GetCount();
+                if (u32Read < u32Want || au16Index[0] >= iTableCount || (bTypeNames && au16Index[1] >= iTableCount))
+                {
+                    a_Stream.SetFailed();
+                    return 0;
+                }
+                TSI32 const iName = au16Index[0];
+                pFound       = Locate([iName](bSPlanEntry const & a_Entry) { return a_Entry.m_iReadName == iName; });
+                bTypeMatches = !bTypeNames || (pFound && pFound->m_iReadType == au16Index[1]);
+                if (!pFound || !pFound->m_pTemplate->IsStreamed() || !bTypeMatches)
+                {
+                    strName = (*bCPOStream::ms_parrStringList)[iName];
+                    if (bTypeNames)
+                        strTypeName = (*bCPOStream::ms_parrStringList)[au16Index[1]];
+                    else
+                        strTypeName.Clear();
+                }
+            }
+            else
+            {
+                // The table's indices, taken from the window as the string reads
+                // would take them; an index beyond the table is left to those
+                // reads, which report it.
+                TSI32 iName = -1;
+                TSI32 iType = -1;
+                if (pOwnTable)
+                {
+                    TSU32 const        u32Want      = bTypeNames ? 4 : 2;
+                    TSU16              au16Index[2] = {0, 0};
+                    char const * const pcIndices    = a_Stream.PeekWindow(u32Want);
+                    if (pcIndices)
+                        CopyIndices(au16Index, pcIndices, bTypeNames);
+                    TSI32 const iTableCount = pOwnTable->GetCount();
+                    if (pcIndices && au16Index[0] < iTableCount && (!bTypeNames || au16Index[1] < iTableCount))
+                    {
+                        a_Stream.SkipInWindow(u32Want);
+                        iName = au16Index[0];
+                        pName = &(*pOwnTable)[iName];
+                        if (bTypeNames)
+                        {
+                            iType     = au16Index[1];
+                            pTypeName = &(*pOwnTable)[iType];
+                        }
+                    }
+                }
+                if (iName < 0)
+                {
+                    pName = &a_Stream.ReadStringRef(strName);
+                    if (bTypeNames)
+                        pTypeName = &a_Stream.ReadStringRef(strTypeName);
+                }
+                if (!bTypeNames)
+                    strTypeName.Clear();
+                if (a_Stream.IsFailed())
+                    return 0;
+                // A learnt index names a string found equal before: the same
+                // answer as comparing the strings, without the comparison.
+                bCString const & rName = *pName;
+                pFound =
+                    Locate([&rName, iName](bSPlanEntry const & a_Entry)
+                           { return (iName >= 0 && a_Entry.m_iLearntName == iName) || *a_Entry.m_pName == rName; });
+                bTypeMatches =
+                    !bTypeNames ||
+                    (pFound && ((iType >= 0 && pFound->m_iLearntType == iType) || *pTypeName == *pFound->m_pTypeName));
+                if (pFound && iName >= 0)
+                {
+                    pFound->m_iLearntName = iName;
+                    if (bTypeMatches && iType >= 0)
+                        pFound->m_iLearntType = iType;
+                }
+            }
+
+            if (pFound && pFound->m_pTemplate->IsStreamed() && bTypeMatches)
+                pFound->m_pTemplate->PropertyRead(a_Stream, &a_Object);
+            else
+                bCPropertyTypeBase::PropertyReadSkip(a_Stream, &a_Object, *pName, *pTypeName);
+        }
+        if (a_Stream.IsFailed())
+            return 0;
+        a_Object.OnRead(a_Stream);
+        return a_Stream.IsFailed() ? 0 : 1;
+    }
+} // namespace
 
 bEDoNotOverwriteMethod bCObjectBase::Read(bCIStream & a_Stream)
 {
-    if (GetObjectType()->HasFlag(bCPropertyObjectTypeBase::ms_u32FlagNoPropertyStreaming))
+    // The record is asked once, for the body and its data alike.
+    bCPropertyObjectTypeBase const * const pType = GetObjectType();
+    if (pType->HasFlag(bCPropertyObjectTypeBase::ms_u32FlagNoPropertyStreaming))
     {
         OnRead(a_Stream);
         return a_Stream.IsFailed() ? bEDoNotOverwriteMethod_False : bEDoNotOverwriteMethod_True;
     }
     bCPropertyValueReadFrame Frame;
-    if (!OpenBody(a_Stream, Frame, GetClassName().GetText()))
+    if (!OpenBody(a_Stream, Frame, pType->GetName()))
         return bEDoNotOverwriteMethod_False;
-    TSU16 const  u16Result = ReadData(a_Stream);
+    TSU16 const  u16Result = ReadObjectData(*this, pType, a_Stream);
     TSBool const bInStep   = Frame.Close(a_Stream);
     return u16Result && bInStep && !a_Stream.IsFailed() ? bEDoNotOverwriteMethod_True : bEDoNotOverwriteMethod_False;
 }
@@ -367,203 +650,7 @@ TSU16 bCObjectBase::ReadData(bCIStream & a_Stream)
         OnRead(a_Stream);
         return a_Stream.IsFailed() ? 0 : 1;
     }
-    TSU16 u16Version = 0;
-    if (a_Stream.Read(u16Version) != sizeof(u16Version))
-        return 0;
-    bCStreamVersionAccess::Set(a_Stream, u16Version);
-    if (u16Version == 0)
-    {
-        bCErrorAdmin::GetInstance().CallFaultError("bCObjectBase::ReadData - illegal propertyobject version detected. "
-                                                   "Can't read version ! Filebounds exceeded ?",
-                                                   g_pcSource, 630);
-        a_Stream.SetFailed();
-        return 0;
-    }
-    TSBool const bTypeNames = u16Version >= g_u16TypeNameVersion;
-    TSU32        u32Count   = 0;
-    if (a_Stream.Read(u32Count) != sizeof(u32Count))
-        return 0;
-    // An entry takes at least its name, its type name, its version and its
-    // value size.
-    TSU64 const u64MinEntry  = bTypeNames ? 10 : 8;
-    TSI64 const i64Remaining = a_Stream.GetRemainingSize();
-    if (i64Remaining >= 0 && static_cast<TSU64>(u32Count) * u64MinEntry > static_cast<TSU64>(i64Remaining))
-    {
-        char acText[256];
-        std::snprintf(acText, sizeof(acText),
-                      "bCObjectBase::ReadData - %u property entries of %s cannot be in the %" PRId64
-                      " bytes left: the data is corrupt",
-                      u32Count, GetClassName().GetText(), i64Remaining);
-        ReportCorrupt(acText, __LINE__);
-        a_Stream.SetFailed();
-        return 0;
-    }
-
-    bSStreamPlan & Plan      = GetStreamPlan(pType);
-    bCPOStream *   pIndexing = AsIndexingPOStream(a_Stream);
-    if (pIndexing)
-    {
-        // Names can be matched by their indices when the table holds every
-        // string once (its map then has as many strings as it).
-        bTObjArray<bCString> const * pList = bCPOStream::ms_parrStringList;
-        if (bCPOStream::ms_pmapStringSaveHashmap->GetCount() != pList->GetCount())
-            pIndexing = nullptr;
-        else if (Plan.m_pReadTable != pList || Plan.m_u32ReadGeneration != bCPOStream::GetTableGeneration() ||
-                 Plan.m_iReadTableCount != pList->GetCount())
-        {
-            for (bSPlanEntry & Entry : Plan.m_arrEntries)
-            {
-                if (!bCPOStream::ms_pmapStringSaveHashmap->Lookup(*Entry.m_pName, Entry.m_iReadName))
-                    Entry.m_iReadName = -1;
-                if (!bCPOStream::ms_pmapStringSaveHashmap->Lookup(*Entry.m_pTypeName, Entry.m_iReadType))
-                    Entry.m_iReadType = -1;
-            }
-            Plan.m_pReadTable        = pList;
-            Plan.m_u32ReadGeneration = bCPOStream::GetTableGeneration();
-            Plan.m_iReadTableCount   = pList->GetCount();
-        }
-    }
-
-    // A stream with a string table of its own (an archive file): an entry is
-    // known by the indices its strings were matched at before in that table,
-    // and by its strings where an index is new to it.
-    TSU32                              u32TableSerial = 0;
-    bTObjArray<bCString> const * const pOwnTable      = pIndexing ? nullptr : a_Stream.GetStringTable(u32TableSerial);
-    if (pOwnTable && (Plan.m_pLearntTable != pOwnTable || Plan.m_u32LearntSerial != u32TableSerial))
-    {
-        for (bSPlanEntry & Entry : Plan.m_arrEntries)
-            Entry.m_iLearntName = Entry.m_iLearntType = -1;
-        Plan.m_pLearntTable    = pOwnTable;
-        Plan.m_u32LearntSerial = u32TableSerial;
-    }
-
-    std::size_t const uEntries = Plan.m_arrEntries.size();
-    std::size_t       uCursor  = 0; // the next template of the walk in step
-    TSBool            bInStep  = TSTrue;
-    bCString          strName, strTypeName;
-    // The strings of the entry: the two above, or those a stream with a
-    // string table keeps.
-    bCString const * pName     = &strName;
-    bCString const * pTypeName = &strTypeName;
-    // The template of the next entry: in step, the next one of the walk that
-    // has the name (skipping the others); once out of step for good, the
-    // first of the walk with the name.
-    auto const Locate = [&](auto const & a_HasName) -> bSPlanEntry *
-    {
-        if (bInStep)
-        {
-            while (uCursor < uEntries && !a_HasName(Plan.m_arrEntries[uCursor]))
-                ++uCursor;
-            if (uCursor < uEntries)
-                return &Plan.m_arrEntries[uCursor++];
-            bInStep = TSFalse;
-        }
-        for (bSPlanEntry & Entry : Plan.m_arrEntries)
-            if (a_HasName(Entry))
-                return &Entry;
-        return nullptr;
-    };
-    for (TSU32 i = 0; i < u32Count; ++i)
-    {
-        if (a_Stream.IsFailed())
-            return 0;
-        bSPlanEntry * pFound = nullptr;
-        TSBool        bTypeMatches;
-        pName     = &strName;
-        pTypeName = &strTypeName;
-        if (pIndexing)
-        {
-            // Both indices as the stream's string reads would take them.
-            TSU16       au16Index[2] = {0, 0};
-            TSU32 const u32Want      = bTypeNames ? 4 : 2;
-            TSU32       u32Read      = u32Want;
-            if (char const * pcIndices = pIndexing->PeekWindow(u32Want))
-            {
-                std::memcpy(au16Index, pcIndices, u32Want);
-                pIndexing->SkipInWindow(u32Want);
-            }
-            else
-                u32Read = pIndexing->bCMemoryStream::Read(au16Index, u32Want);
-            TSI32 const iTableCount = bCPOStream::ms_parrStringList->GetCount();
-            if (u32Read < u32Want || au16Index[0] >= iTableCount || (bTypeNames && au16Index[1] >= iTableCount))
-            {
-                a_Stream.SetFailed();
-                return 0;
-            }
-            TSI32 const iName = au16Index[0];
-            pFound            = Locate([iName](bSPlanEntry const & a_Entry) { return a_Entry.m_iReadName == iName; });
-            bTypeMatches      = !bTypeNames || (pFound && pFound->m_iReadType == au16Index[1]);
-            if (!pFound || !pFound->m_pTemplate->IsStreamed() || !bTypeMatches)
-            {
-                strName = (*bCPOStream::ms_parrStringList)[iName];
-                if (bTypeNames)
-                    strTypeName = (*bCPOStream::ms_parrStringList)[au16Index[1]];
-                else
-                    strTypeName.Clear();
-            }
-        }
-        else
-        {
-            // The table's indices, taken from the window as the string reads
-            // would take them; an index beyond the table is left to those
-            // reads, which report it.
-            TSI32 iName = -1;
-            TSI32 iType = -1;
-            if (pOwnTable)
-            {
-                TSU32 const        u32Want      = bTypeNames ? 4 : 2;
-                TSU16              au16Index[2] = {0, 0};
-                char const * const pcIndices    = a_Stream.PeekWindow(u32Want);
-                if (pcIndices)
-                    std::memcpy(au16Index, pcIndices, u32Want);
-                TSI32 const iTableCount = pOwnTable->GetCount();
-                if (pcIndices && au16Index[0] < iTableCount && (!bTypeNames || au16Index[1] < iTableCount))
-                {
-                    a_Stream.SkipInWindow(u32Want);
-                    iName = au16Index[0];
-                    pName = &(*pOwnTable)[iName];
-                    if (bTypeNames)
-                    {
-                        iType     = au16Index[1];
-                        pTypeName = &(*pOwnTable)[iType];
-                    }
-                }
-            }
-            if (iName < 0)
-            {
-                pName = &a_Stream.ReadStringRef(strName);
-                if (bTypeNames)
-                    pTypeName = &a_Stream.ReadStringRef(strTypeName);
-            }
-            if (!bTypeNames)
-                strTypeName.Clear();
-            if (a_Stream.IsFailed())
-                return 0;
-            // A learnt index names a string found equal before: the same
-            // answer as comparing the strings, without the comparison.
-            bCString const & rName = *pName;
-            pFound                 = Locate([&rName, iName](bSPlanEntry const & a_Entry)
-                            { return (iName >= 0 && a_Entry.m_iLearntName == iName) || *a_Entry.m_pName == rName; });
-            bTypeMatches =
-                !bTypeNames ||
-                (pFound && ((iType >= 0 && pFound->m_iLearntType == iType) || *pTypeName == *pFound->m_pTypeName));
-            if (pFound && iName >= 0)
-            {
-                pFound->m_iLearntName = iName;
-                if (bTypeMatches && iType >= 0)
-                    pFound->m_iLearntType = iType;
-            }
-        }
-
-        if (pFound && pFound->m_pTemplate->IsStreamed() && bTypeMatches)
-            pFound->m_pTemplate->PropertyRead(a_Stream, this);
-        else
-            bCPropertyTypeBase::PropertyReadSkip(a_Stream, this, *pName, *pTypeName);
-    }
-    if (a_Stream.IsFailed())
-        return 0;
-    OnRead(a_Stream);
-    return a_Stream.IsFailed() ? 0 : 1;
+    return ReadObjectData(*this, pType, a_Stream);
 }
 
 TSBool bCPropertyTypeBase::PropertyReadSkip(bCIStream & a_Stream, bCObjectBase * a_pObject, bCString const & a_strName,

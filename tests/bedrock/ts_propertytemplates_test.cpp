@@ -303,21 +303,30 @@ TEST(PropertyTemplates, ValueReadIsResyncedToItsFrame)
 
 TEST(PropertyTemplates, ValueReaderThatRunsOverItsFrameIsPutBack)
 {
-    // A string whose length runs past its 3-byte frame and past the stream.
-    TSU8 const     arrBytes[] = {30, 0, 3, 0, 0, 0, 50, 0, 'q', 0x77};
-    bCMemoryStream Stream;
-    Stream.Write(arrBytes, sizeof(arrBytes));
-    Stream.Seek(0, bEStreamSeekMode_Begin);
-    gCTemplateThing Thing;
+    // A string whose length runs past its 3-byte frame: past the stream, or
+    // over bytes that follow the frame, which are read again.
+    struct Case
     {
-        FaultCapture Capture;
-        EXPECT_FALSE(Template("Name").PropertyRead(Stream, &Thing));
-        EXPECT_NE(g_strReport.find("bCPropertyValueReadFrame::Close"), std::string::npos) << g_strReport;
+        char const *      m_pcName;
+        std::vector<TSU8> m_arrBytes;
+    };
+    for (Case const & c : {Case{"past the stream", {30, 0, 3, 0, 0, 0, 50, 0, 'q', 0x77}},
+                           Case{"over what follows", {30, 0, 3, 0, 0, 0, 3, 0, 'q', 0x77, 0x78, 0x79}}})
+    {
+        bCMemoryStream Stream;
+        Stream.Write(c.m_arrBytes.data(), static_cast<TSU32>(c.m_arrBytes.size()));
+        Stream.Seek(0, bEStreamSeekMode_Begin);
+        gCTemplateThing Thing;
+        {
+            FaultCapture Capture;
+            EXPECT_FALSE(Template("Name").PropertyRead(Stream, &Thing)) << c.m_pcName;
+            EXPECT_NE(g_strReport.find("bCPropertyValueReadFrame::Close"), std::string::npos) << g_strReport;
+        }
+        TSU8 u8Marker = 0;
+        Stream.Read(u8Marker);
+        EXPECT_EQ(u8Marker, 0x77) << c.m_pcName;
+        EXPECT_FALSE(Stream.IsFailed()) << c.m_pcName;
     }
-    TSU8 u8Marker = 0;
-    Stream.Read(u8Marker);
-    EXPECT_EQ(u8Marker, 0x77);
-    EXPECT_FALSE(Stream.IsFailed());
 }
 
 TEST(PropertyTemplates, ValueSizeBeyondTheStreamFailsWithoutReading)

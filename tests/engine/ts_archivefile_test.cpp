@@ -364,6 +364,92 @@ TEST(ArchiveFile, PropertyObjectsGiveTheMemoryStreamsBytesAcrossItsBlocks)
     EXPECT_EQ(Reader.GetRemainingSize(), 0);
 }
 
+// A writer keeps the table indices an archive gave the property names and
+// type names; the next archive gives them other indices, and every object
+// record holds those of its own archive's table.
+TEST(ArchiveFile, PropertyNamesAreWrittenAtTheIndicesOfEachArchivesOwnTable)
+{
+    gCArchiveProbe Probe;
+    Probe.m_iCount    = 5;
+    Probe.m_fScale    = 0.5f;
+    Probe.m_dSpan     = 2.0;
+    Probe.m_strName   = "probe";
+    auto const TypeOf = [](char const * a_pcName)
+    { return std::string(gCArchiveProbe::GetThisType().FindPropertyTemplate(bCString(a_pcName))->GetValueTypeName()); };
+
+    // The archive as the layout gives it: the strings written first, then
+    // the probe's record twice, each string at the index of its first use.
+    auto const Expected = [&](std::vector<std::string> const & a_arrFirst)
+    {
+        std::vector<std::string> arrTable;
+        auto const               Index = [&arrTable](std::string const & a_strText) -> TSU32
+        {
+            for (std::size_t i = 0; i < arrTable.size(); ++i)
+                if (arrTable[i] == a_strText)
+                    return static_cast<TSU32>(i);
+            arrTable.push_back(a_strText);
+            return static_cast<TSU32>(arrTable.size() - 1);
+        };
+        Bytes arrBody;
+        for (std::string const & strFirst : a_arrFirst)
+            Put16(arrBody, Index(strFirst));
+        for (int iRecord = 0; iRecord < 2; ++iRecord)
+        {
+            Put16(arrBody, 1);
+            arrBody.push_back(1);
+            Put16(arrBody, Index("gCArchiveProbe"));
+            Put16(arrBody, 1);
+            arrBody.push_back(0);
+            Put16(arrBody, 1);
+            Bytes arrData;
+            Put16(arrData, 201);
+            Put32(arrData, 4);
+            auto const Entry = [&](char const * a_pcName, TSU32 a_u32Size, Bytes const & a_arrValue)
+            {
+                Put16(arrData, Index(a_pcName));
+                Put16(arrData, Index(TypeOf(a_pcName)));
+                Put16(arrData, 30);
+                Put32(arrData, a_u32Size);
+                arrData.insert(arrData.end(), a_arrValue.begin(), a_arrValue.end());
+            };
+            TSU32 u32Scale = 0;
+            std::memcpy(&u32Scale, &Probe.m_fScale, 4);
+            TSU8 abSpan[8];
+            std::memcpy(abSpan, &Probe.m_dSpan, 8);
+            Entry("Count", 4, {5, 0, 0, 0});
+            Entry("Scale", 4, {TSU8(u32Scale), TSU8(u32Scale >> 8), TSU8(u32Scale >> 16), TSU8(u32Scale >> 24)});
+            // The value's string enters the table after the name and its type.
+            Put16(arrData, Index("Name"));
+            Put16(arrData, Index(TypeOf("Name")));
+            Put16(arrData, 30);
+            Put32(arrData, 2);
+            Put16(arrData, Index("probe"));
+            Entry("Span", 8, Bytes(abSpan, abSpan + 8));
+            Put16(arrData, 1); // the extra data of bCObjectRefBase
+            Put16(arrBody, 201);
+            Put32(arrBody, static_cast<TSU32>(arrData.size()));
+            arrBody.insert(arrBody.end(), arrData.begin(), arrData.end());
+        }
+        return MakeArchive(arrBody, arrTable);
+    };
+    auto const Write = [&](std::vector<std::string> const & a_arrFirst)
+    {
+        CFXMemoryStream Stream;
+        eCArchiveFile   Writer;
+        EXPECT_TRUE(Writer.OpenFromStream(Stream, bEArchiveFileAccessMode_Write));
+        for (std::string const & strFirst : a_arrFirst)
+            Writer.Write(bCString(strFirst.c_str()));
+        bCPropertyObjectTypeBase::WriteObject(Writer, &Probe);
+        bCPropertyObjectTypeBase::WriteObject(Writer, &Probe);
+        EXPECT_TRUE(Writer.Close());
+        return Content(Stream);
+    };
+    std::vector<std::string> const arrOrders[] = {
+        {}, {"Span", TypeOf("Span"), "Name"}, {"x", "y", "Count"}, {}, {"Span", TypeOf("Span"), "Name"}};
+    for (std::vector<std::string> const & arrFirst : arrOrders)
+        EXPECT_EQ(Write(arrFirst), Expected(arrFirst)) << arrFirst.size() << " strings first";
+}
+
 // A reader keeps the table indices it matched property names at; a later
 // archive puts the same names at other indices and must be read by its own.
 TEST(ArchiveFile, PropertyNamesAreMatchedInEachArchivesOwnTable)

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/ts_faultcapture.h"
+#include "engine/io/archivesystem/ts_archivefile.h"
 #include "ts_scenetesting.h"
+#include "winframe/ts_memorystream.h"
 
 namespace
 {
@@ -167,6 +172,71 @@ TEST_F(EntityStreamTest, WhatIsWrittenReadsBackIntoAnotherEntity)
     EXPECT_EQ(pTarget->GetPropertySet(eEPropertySetType_Item)->GetClassName(), "gCTestItem_PS");
     pSource->ReleaseReference();
     pTarget->ReleaseReference();
+}
+
+// In an archive every class name is an index into the archive's own table:
+// the archives below put the set classes at other indices (in one, 256
+// apart), and each entity read from them, in turn, gets the classes and
+// values written.
+TEST_F(EntityStreamTest, EntitiesReadBackFromArchivesWhoseTablesOrderTheClassesApart)
+{
+    eCTestEntity * pSource = NewWrittenEntity();
+    struct SArchive
+    {
+        std::vector<std::string> m_arrFirst; // the strings written ahead of the entities
+        CFXMemoryStream          m_Stream;
+    };
+    std::vector<std::string> arrApart = {"gCTestItem_PS"};
+    for (int i = 1; i < 256; ++i)
+        arrApart.push_back("filler " + std::to_string(i));
+    arrApart.push_back("gCTestSet_PS");
+    SArchive arrArchives[4];
+    arrArchives[0].m_arrFirst = {"gCTestItem_PS", "gCTestSet_PS"};
+    arrArchives[1].m_arrFirst = {"gCTestSet_PS", "gCTestItem_PS"};
+    // At the indices of the two classes, names no class has.
+    arrArchives[2].m_arrFirst = {"gCTestNoSuch_PS", "gCTestNoOther_PS"};
+    arrArchives[3].m_arrFirst = arrApart;
+    for (SArchive & Archive : arrArchives)
+    {
+        eCArchiveFile Writer;
+        ASSERT_TRUE(Writer.OpenFromStream(Archive.m_Stream, bEArchiveFileAccessMode_Write));
+        for (std::string const & strFirst : Archive.m_arrFirst)
+            Writer.Write(bCString(strFirst.c_str()));
+        EXPECT_TRUE(pSource->OnWrite(Writer));
+        EXPECT_TRUE(pSource->OnWrite(Writer));
+        EXPECT_TRUE(Writer.Close());
+    }
+
+    for (int iArchive : {0, 1, 2, 3, 0, 2, 3, 1})
+    {
+        SCOPED_TRACE(iArchive);
+        SArchive &    Archive = arrArchives[iArchive];
+        eCArchiveFile Reader;
+        ASSERT_TRUE(Reader.OpenFromStream(Archive.m_Stream, bEArchiveFileAccessMode_Read));
+        bCString strFirst;
+        for (std::size_t i = 0; i < Archive.m_arrFirst.size(); ++i)
+            Reader.Read(strFirst);
+        for (int iEntity = 0; iEntity < 2; ++iEntity)
+        {
+            eCTestEntity * pTarget = new eCTestEntity("T");
+            EXPECT_TRUE(pTarget->OnRead(Reader));
+            EXPECT_EQ(pTarget->GetPropertySetCount(), 2);
+            auto * pMesh = static_cast<gCTestSet_PS *>(pTarget->GetPropertySet(eEPropertySetType_Mesh));
+            auto * pItem = static_cast<gCTestSet_PS *>(pTarget->GetPropertySet(eEPropertySetType_Item));
+            ASSERT_NE(pMesh, nullptr);
+            ASSERT_NE(pItem, nullptr);
+            EXPECT_EQ(pMesh->GetClassName(), "gCTestSet_PS");
+            EXPECT_EQ(pMesh->m_iValue, 7);
+            EXPECT_EQ(pMesh->m_strText, "ab");
+            EXPECT_EQ(pMesh->GetEntity(), pTarget);
+            EXPECT_EQ(pItem->GetClassName(), "gCTestItem_PS");
+            EXPECT_EQ(pItem->m_iValue, -1);
+            EXPECT_EQ(pItem->GetEntity(), pTarget);
+            pTarget->ReleaseReference();
+        }
+        EXPECT_FALSE(Reader.IsFailed());
+    }
+    pSource->ReleaseReference();
 }
 
 TEST_F(EntityStreamTest, OlderVersionsReadTheFieldsTheyHaveAndLeaveTheOthers)

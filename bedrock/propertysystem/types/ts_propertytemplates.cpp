@@ -33,6 +33,30 @@ namespace
     {
         return a_pcWhat ? a_pcWhat : "";
     }
+
+    // The reports of a frame, apart from the frame's own steps, which every
+    // framed value takes.
+    [[gnu::noinline, gnu::cold]] void ReportFrameBeyondStream(char const * a_pcWhat, TSU32 a_u32Size,
+                                                              TSI64 a_i64Remaining)
+    {
+        char acText[320];
+        std::snprintf(acText, sizeof(acText),
+                      "bCPropertyValueReadFrame::Open - \"%.128s\" declares %u bytes, but only %" PRId64
+                      " are left: the data is corrupt",
+                      NameOf(a_pcWhat), a_u32Size, a_i64Remaining);
+        ReportFrameFault(acText, __LINE__);
+    }
+
+    [[gnu::noinline, gnu::cold]] void ReportFrameNotConsumed(char const * a_pcWhat, TSI64 a_i64Consumed,
+                                                             TSU32 a_u32Size)
+    {
+        char acText[320];
+        std::snprintf(acText, sizeof(acText),
+                      "bCPropertyValueReadFrame::Close - reading \"%.128s\" took %" PRId64
+                      " bytes of its %u: the reader continues at the end of its frame",
+                      NameOf(a_pcWhat), a_i64Consumed, a_u32Size);
+        ReportFrameFault(acText, __LINE__);
+    }
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -255,11 +279,25 @@ TSBool bCPropertyTemplateSupport::WriteRawValue(bCOStream & a_Stream, void const
     TSU16 const u16Version = bCPropertyTypeBase::ms_u16PropertyVersion;
     std::memcpy(abFrame, &u16Version, 2);
     std::memcpy(abFrame + 2, &a_u32Size, 4);
-    std::memcpy(abFrame + 6, a_pValue, a_u32Size);
     // A stream that gathers its bytes in a window of its own takes the
-    // frame there.
-    if (a_Stream.WriteInWindow(abFrame, 6 + a_u32Size))
-        return TSTrue;
+    // frame there; the usual sizes are copied as whole words.
+    switch (a_u32Size)
+    {
+    case 4:
+        std::memcpy(abFrame + 6, a_pValue, 4);
+        if (a_Stream.WriteInWindow(abFrame, 6 + 4))
+            return TSTrue;
+        break;
+    case 8:
+        std::memcpy(abFrame + 6, a_pValue, 8);
+        if (a_Stream.WriteInWindow(abFrame, 6 + 8))
+            return TSTrue;
+        break;
+    default:
+        std::memcpy(abFrame + 6, a_pValue, a_u32Size);
+        if (a_Stream.WriteInWindow(abFrame, 6 + a_u32Size))
+            return TSTrue;
+    }
     std::type_info const & Type = typeid(a_Stream);
     if (Type != typeid(bCPOStream) && Type != typeid(bCMemoryStream))
         return TSFalse;
@@ -414,14 +452,18 @@ TSBool bCPropertyValueReadFrame::Reopen(bCIStream & a_Stream)
     TSI64 const i64Remaining = a_Stream.GetRemainingSize();
     if (i64Remaining >= 0 && static_cast<TSI64>(u32Size) > i64Remaining)
     {
-        char acText[320];
-        std::snprintf(acText, sizeof(acText),
-                      "bCPropertyValueReadFrame::Open - \"%.128s\" declares %u bytes, but only %" PRId64
-                      " are left: the data is corrupt",
-                      NameOf(a_pcWhat), u32Size, i64Remaining);
-        ReportFrameFault(acText, __LINE__);
+        ReportFrameBeyondStream(a_pcWhat, u32Size, i64Remaining);
         a_Stream.SetFailed();
         return TSFalse;
+    }
+    // The bytes left, asked for the check already, tell what the reader
+    // consumes as well as a position would; the position serves a stream
+    // that cannot tell them.
+    if (i64Remaining >= 0)
+    {
+        m_bByPosition = TSFalse;
+        m_i64Start    = i64Remaining;
+        return TSTrue;
     }
     bCIOStream * pSeekable   = AsTwoWay(a_Stream);
     TSI64 const  i64Position = pSeekable ? pSeekable->GetPosition() : -1;
@@ -429,11 +471,6 @@ TSBool bCPropertyValueReadFrame::Reopen(bCIStream & a_Stream)
     {
         m_bByPosition = TSTrue;
         m_i64Start    = i64Position;
-    }
-    else if (i64Remaining >= 0)
-    {
-        m_bByPosition = TSFalse;
-        m_i64Start    = i64Remaining;
     }
     return TSTrue;
 }
@@ -449,13 +486,7 @@ TSBool bCPropertyValueReadFrame::Close(bCIStream & a_Stream)
         i64Consumed = m_i64Start - a_Stream.GetRemainingSize();
     if (i64Consumed == static_cast<TSI64>(m_u32Size))
         return !a_Stream.IsFailed();
-
-    char acText[320];
-    std::snprintf(acText, sizeof(acText),
-                  "bCPropertyValueReadFrame::Close - reading \"%.128s\" took %" PRId64
-                  " bytes of its %u: the reader continues at the end of its frame",
-                  NameOf(m_pcWhat), i64Consumed, m_u32Size);
-    ReportFrameFault(acText, __LINE__);
+    ReportFrameNotConsumed(m_pcWhat, i64Consumed, m_u32Size);
     Resync(a_Stream, i64Consumed);
     return TSFalse;
 }
@@ -485,9 +516,14 @@ TSBool bCPropertyValueReadFrame::Resync(bCIStream & a_Stream, TSI64 a_i64Consume
     }
     else if (a_i64Consumed > i64Size)
     {
-        // The bytes behind the frame are gone and cannot be read again.
-        a_Stream.SetFailed();
-        return TSFalse;
+        // A two-way stream goes back to the frame's end; on a one-way stream
+        // the bytes behind the frame are gone and cannot be read again.
+        bCIOStream * const pSeekable = AsTwoWay(a_Stream);
+        if (!pSeekable || !pSeekable->Seek(i64Size - a_i64Consumed, bEStreamSeekMode_Current))
+        {
+            a_Stream.SetFailed();
+            return TSFalse;
+        }
     }
     else if (a_i64Consumed < i64Size && !SkipBytes(a_Stream, static_cast<TSU32>(i64Size - a_i64Consumed)))
         return TSFalse;

@@ -4,8 +4,6 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "corekit/ts_rkthread.h"
@@ -51,6 +49,61 @@ namespace
         default:
             std::memcpy(a_pcTo, a_pcFrom, a_u32Count);
         }
+    }
+
+    // The hash by which the table's strings are found by their text: eight
+    // bytes at a time, the last eight (or the few of a short text) read as
+    // one word, with a mix that spreads every byte over the word. Values
+    // written are mostly short, and each is hashed once.
+    TSU64 HashText(char const * a_pcText, std::size_t a_uLength)
+    {
+        auto const Mix = [](TSU64 a_u64Hash, TSU64 a_u64Word)
+        {
+            TSU64 const u64Mixed = (a_u64Hash ^ a_u64Word) * 0xFF51AFD7ED558CCDull;
+            return u64Mixed ^ (u64Mixed >> 32);
+        };
+        TSU64 u64Hash = 0x9E3779B97F4A7C15ull ^ a_uLength;
+        if (a_uLength >= 8)
+        {
+            char const * pcText = a_pcText;
+            for (std::size_t uLeft = a_uLength; uLeft > 8; pcText += 8, uLeft -= 8)
+            {
+                TSU64 u64Word = 0;
+                std::memcpy(&u64Word, pcText, 8);
+                u64Hash = Mix(u64Hash, u64Word);
+            }
+            TSU64 u64Last = 0;
+            std::memcpy(&u64Last, a_pcText + a_uLength - 8, 8);
+            u64Hash = Mix(u64Hash, u64Last);
+        }
+        else if (a_uLength >= 4)
+        {
+            TSU32 u32First = 0, u32Last = 0;
+            std::memcpy(&u32First, a_pcText, 4);
+            std::memcpy(&u32Last, a_pcText + a_uLength - 4, 4);
+            u64Hash = Mix(u64Hash, u32First | static_cast<TSU64>(u32Last) << 32);
+        }
+        else if (a_uLength > 0)
+        {
+            TSU64 const u64Word = static_cast<unsigned char>(a_pcText[0]) |
+                                  static_cast<TSU64>(static_cast<unsigned char>(a_pcText[a_uLength / 2])) << 8 |
+                                  static_cast<TSU64>(static_cast<unsigned char>(a_pcText[a_uLength - 1])) << 16;
+            u64Hash = Mix(u64Hash, u64Word);
+        }
+        u64Hash *= 0xC4CEB9FE1A85EC53ull;
+        return u64Hash ^ (u64Hash >> 29);
+    }
+
+    // The bytes behind the position of an archive file that is not being
+    // read from its block (or whose length is not known yet); -1 when it is
+    // closed. Apart, so that the answer from the block stays a short call.
+    [[gnu::noinline]] TSI64 RemainingInFile(eCArchiveFile const & a_File)
+    {
+        TSI64 const i64Position = a_File.eCArchiveFile::GetPosition();
+        if (i64Position < 0)
+            return -1;
+        TSI64 const i64Length = static_cast<TSI64>(a_File.GetFileSize());
+        return i64Length > i64Position ? i64Length - i64Position : 0;
     }
 
     // The size of a stream that is not a file: the end seen from a seek,
@@ -634,8 +687,7 @@ TSU32 eCArchiveFile::Write(bCString const & a_strValue)
     SStringIndex::SSlot const &  Known    = m_pStringIndex->m_Texts.Find(u64Text, [](TSU32) { return true; });
     if (Known.m_u32IndexPlusOne)
         return bCIOStream::Write(static_cast<TSU16>(Known.m_u32IndexPlusOne - 1));
-    std::string_view const      svText(pcText, static_cast<std::size_t>(a_strValue.GetLength()));
-    TSU64 const                 u64Hash = std::hash<std::string_view>()(svText);
+    TSU64 const                 u64Hash = HashText(pcText, static_cast<std::size_t>(a_strValue.GetLength()));
     SStringIndex::SSlot const & Equal   = m_pStringIndex->m_Strings.Find(
           u64Hash, [&](TSU32 a_u32Index) { return arrTable[static_cast<TSI32>(a_u32Index)] == a_strValue; });
     TSU16 u16Index;
@@ -668,11 +720,14 @@ TSU32 eCArchiveFile::Write(bCString const & a_strValue)
 
 TSI64 eCArchiveFile::GetRemainingSize() const
 {
-    if (!m_pStream)
-        return -1;
-    TSI64 const i64Position = GetBlockPosition();
-    TSI64 const i64Length   = static_cast<TSI64>(GetFileSize());
-    return i64Length > i64Position ? i64Length - i64Position : 0;
+    // Readers ask before every counted read and every framed value: a file
+    // read from its block with its length known answers from the two.
+    if (m_enuBlock == eEBlock_Reading && m_i64ReadLength >= 0)
+    {
+        TSI64 const i64Position = m_i64BlockStart + (GetReadWindowNext() - m_pcBlock);
+        return m_i64ReadLength > i64Position ? m_i64ReadLength - i64Position : 0;
+    }
+    return RemainingInFile(*this);
 }
 
 TSI64 eCArchiveFile::GetPosition() const

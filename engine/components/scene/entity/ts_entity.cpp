@@ -484,6 +484,9 @@ TSBool eCEntity::SetPropertySets(bTRefPtrArray<eCEntityPropertySet *> const & a_
     eCEntityPropertySet * arrTaken[eEPropertySetType_Count];
     TSI32                 iTaken                                = 0;
     TSBool                arrTypeTaken[eEPropertySetType_Count] = {};
+    // Sets given in the order of their types need no sort.
+    TSI32  iLastType = -1;
+    TSBool bInOrder  = TSTrue;
     for (TSI32 i = 0; i < a_arrSets.GetCount(); ++i)
     {
         eCEntityPropertySet * const pSet = a_arrSets[i];
@@ -502,6 +505,8 @@ TSBool eCEntity::SetPropertySets(bTRefPtrArray<eCEntityPropertySet *> const & a_
         }
         arrTypeTaken[iType] = TSTrue;
         arrTaken[iTaken++]  = pSet;
+        bInOrder            = bInOrder && iType > iLastType;
+        iLastType           = iType;
     }
 
     m_arrPropertySets.SetCountExact(iTaken);
@@ -510,7 +515,8 @@ TSBool eCEntity::SetPropertySets(bTRefPtrArray<eCEntityPropertySet *> const & a_
         arrTaken[i]->AddReference();
         m_arrPropertySets[i] = arrTaken[i];
     }
-    SortPropertySets();
+    if (!bInOrder)
+        SortPropertySets();
     UpdateIndexMap();
     // Events of earlier sets reach later ones before their SetEntity.
     for (TSI32 i = 0; i < iTaken; ++i)
@@ -593,6 +599,13 @@ void eCEntity::RemoveAllPropertySets()
     {
         arrSets[i]->SetEntity(nullptr);
         arrSets[i]->ReleaseReference();
+    }
+    // The block stays the entity's for the sets that follow (a record read
+    // into the entity replaces them all), unless a set was added meanwhile.
+    if (m_arrPropertySets.GetCapacity() == 0)
+    {
+        arrSets.SetCount(0);
+        arrSets.Swap(m_arrPropertySets);
     }
 }
 

@@ -2,8 +2,11 @@
 // ts_entity.h for the layout and what older versions hold).
 
 #include <cinttypes>
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
+#include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/container/array/ts_refptrarray.h"
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_stream.h"
@@ -47,6 +50,109 @@ namespace
     {
         bool bIgnored = false;
         a_Stream.Read(bIgnored);
+    }
+
+    // The class a set record names, and whether it is a property set.
+    struct SSetClass
+    {
+        bCPropertyObjectTypeBase * m_pType     = nullptr;
+        TSBool                     m_bIsSet    = TSFalse;
+        TSBool                     m_bLookedUp = TSFalse;
+    };
+
+    // A stream with a string table names the class of each set record by a
+    // string of its table: the few classes of a stream are then looked up
+    // by name once each, and found again by the string's index in the
+    // table. Per thread, in slots chosen by the index; a slot answers for
+    // one index of one table while no class registers or leaves, and a
+    // string whose slot another holds is looked up by name.
+    struct SSetClassSlot
+    {
+        TSU32     m_u32TableSerial = 0;
+        TSU32     m_u32Generation  = 0;
+        TSU32     m_u32Index       = 0;
+        SSetClass m_Class;
+    };
+
+    constexpr std::size_t g_uSetClassSlots = 256;
+
+    thread_local std::vector<SSetClassSlot> t_arrSetClasses;
+
+    // The sets kept from an entity record until they are handed to the
+    // entity: one list per thread, emptied after each record, so that
+    // reading a record allocates no list of its own. A record read while the
+    // list is taken (from inside a set) takes a list of its own.
+    struct SKeptSetsList
+    {
+        bTRefPtrArray<eCEntityPropertySet *> m_arrSets;
+        TSBool                               m_bTaken = TSFalse;
+    };
+
+    thread_local SKeptSetsList t_KeptSets;
+
+    // The list for one record: the thread's while it is free.
+    class CKeptSets
+    {
+    public:
+        CKeptSets() : m_pShared(t_KeptSets.m_bTaken ? nullptr : &t_KeptSets)
+        {
+            if (m_pShared)
+                m_pShared->m_bTaken = TSTrue;
+        }
+        ~CKeptSets()
+        {
+            if (!m_pShared)
+                return;
+            // Releasing a set may read another record: the list is given
+            // back once it is empty.
+            m_pShared->m_arrSets.SetCount(0);
+            m_pShared->m_bTaken = TSFalse;
+        }
+        CKeptSets(CKeptSets const &)             = delete;
+        CKeptSets & operator=(CKeptSets const &) = delete;
+
+        bTRefPtrArray<eCEntityPropertySet *> & Get() { return m_pShared ? m_pShared->m_arrSets : m_arrOwn; }
+
+    private:
+        SKeptSetsList *                      m_pShared;
+        bTRefPtrArray<eCEntityPropertySet *> m_arrOwn;
+    };
+
+    // The class named by a_strName, a string the stream returned; null for a
+    // class this build lacks.
+    SSetClass FindSetClass(bCIStream & a_Stream, bCString const & a_strName)
+    {
+        TSU32                              u32Serial = 0;
+        bTObjArray<bCString> const * const pTable    = a_Stream.GetStringTable(u32Serial);
+        TSI32 const                        iCount    = pTable ? pTable->GetCount() : 0;
+        std::uintptr_t const               uName     = reinterpret_cast<std::uintptr_t>(&a_strName);
+        std::uintptr_t const               uFirst    = iCount ? reinterpret_cast<std::uintptr_t>(&(*pTable)[0]) : 0;
+        SSetClass                          Found;
+        if (!iCount || uName < uFirst || uName >= uFirst + sizeof(bCString) * static_cast<std::uintptr_t>(iCount))
+        {
+            // A string of the caller's, not of a table.
+            Found.m_pType  = bCPropertyObjectTypeBase::FromName(a_strName);
+            Found.m_bIsSet = Found.m_pType && Found.m_pType->IsKindOf(&eCEntityPropertySet::GetThisType());
+            return Found;
+        }
+        std::vector<SSetClassSlot> & arrSlots = t_arrSetClasses;
+        if (arrSlots.empty())
+            arrSlots.resize(g_uSetClassSlots);
+        TSU32 const     u32Index      = static_cast<TSU32>((uName - uFirst) / sizeof(bCString));
+        TSU32 const     u32Generation = bCPropertyObjectTypeBase::GetTemplateGeneration();
+        SSetClassSlot & Slot          = arrSlots[u32Index % g_uSetClassSlots];
+        if (!Slot.m_Class.m_bLookedUp || Slot.m_u32TableSerial != u32Serial || Slot.m_u32Index != u32Index ||
+            Slot.m_u32Generation != u32Generation)
+        {
+            Slot.m_Class.m_pType = bCPropertyObjectTypeBase::FromName(a_strName);
+            Slot.m_Class.m_bIsSet =
+                Slot.m_Class.m_pType && Slot.m_Class.m_pType->IsKindOf(&eCEntityPropertySet::GetThisType());
+            Slot.m_Class.m_bLookedUp = TSTrue;
+            Slot.m_u32TableSerial    = u32Serial;
+            Slot.m_u32Index          = u32Index;
+            Slot.m_u32Generation     = u32Generation;
+        }
+        return Slot.m_Class;
     }
 } // namespace
 
@@ -192,7 +298,8 @@ TSBool eCEntity::ReadPropertySetRecords(bCIStream & a_Stream)
         return Fail(a_Stream, acText, __LINE__);
     }
 
-    bTRefPtrArray<eCEntityPropertySet *> arrKept;
+    CKeptSets                              Kept;
+    bTRefPtrArray<eCEntityPropertySet *> & arrKept = Kept.Get();
     for (TSI32 i = 0; i < iCount; ++i)
     {
         TSU16 u16SetVersion      = 0;
@@ -204,6 +311,7 @@ TSBool eCEntity::ReadPropertySetRecords(bCIStream & a_Stream)
         bCString         strClassName;
         bCString const * pClassName = &strClassName; // or the stream's own copy
         bCObjectBase *   pObject    = nullptr;
+        SSetClass        Class;
         if (bPresent && !a_Stream.IsFailed())
         {
             // The object record, read here so that the class name is known
@@ -216,8 +324,9 @@ TSBool eCEntity::ReadPropertySetRecords(bCIStream & a_Stream)
                 pClassName = &a_Stream.ReadStringRef(strClassName);
             if (bRecordPresent && !a_Stream.IsFailed())
             {
-                if (bCPropertyObjectTypeBase * pType = bCPropertyObjectTypeBase::FromName(*pClassName))
-                    pObject = pType->ReadNewObject(a_Stream);
+                Class = FindSetClass(a_Stream, *pClassName);
+                if (Class.m_pType)
+                    pObject = Class.m_pType->ReadNewObject(a_Stream);
                 else
                     bCPropertyObjectTypeBase::ReadSkipObject(a_Stream);
             }
@@ -245,7 +354,11 @@ TSBool eCEntity::ReadPropertySetRecords(bCIStream & a_Stream)
         }
         if (!pObject)
             continue;
-        if (!pObject->IsKindOf(&eCEntityPropertySet::GetThisType()))
+        // The class's answer holds for an object of exactly that class.
+        TSBool const bIsSet = pObject->GetObjectType() == Class.m_pType
+                                  ? Class.m_bIsSet
+                                  : pObject->IsKindOf(&eCEntityPropertySet::GetThisType());
+        if (!bIsSet)
         {
             bCObjectBase::DiscardObject(pObject);
             continue;
