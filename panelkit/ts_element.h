@@ -63,6 +63,16 @@ public:
     // A state's tint as 0xAARRGGBB; 0 outside the states.
     TSU32 GetStateColour(TSI32 a_iState) const;
     void  SetStateColour(TSI32 a_iState, bCByteAlphaColor const & a_Colour);
+    // The same where the state has another tint; ignored outside the states.
+    void ReplaceStateColour(TSI32 a_iState, bCByteAlphaColor const & a_Colour)
+    {
+        if (a_iState < 0 || a_iState >= StateCount())
+            return;
+        bCByteAlphaColor & Colour = m_arrStates[static_cast<std::size_t>(a_iState)].m_Colour;
+        if (Colour.GetRed() != a_Colour.GetRed() || Colour.GetGreen() != a_Colour.GetGreen() ||
+            Colour.GetBlue() != a_Colour.GetBlue() || Colour.GetAlpha() != a_Colour.GetAlpha())
+            Colour = a_Colour;
+    }
     // The extra image at the index, no reference added; null when missing.
     IRKGuiBitmap2 * GetExtraImage(TSI32 a_iIndex) const;
 

@@ -247,6 +247,17 @@ public:
     RK_WND_OUTSIDE_READ static CRKWnd *       FirstChildOf(CRKWnd const * a_pWnd) { return a_pWnd->m_pFirstChild; }
     RK_WND_OUTSIDE_READ static CRKWnd *       NextSiblingOf(CRKWnd const * a_pWnd) { return a_pWnd->m_pNext; }
     RK_WND_OUTSIDE_READ static std::uintptr_t UserDataOf(CRKWnd const * a_pWnd) { return a_pWnd->m_UserData; }
+    // The rectangle in the parent's client area (GetRectInParent) and the
+    // client area's size (GetClientRect's), for a layout that reads them of
+    // every child without a call; the sums wrap as the module's do.
+    RK_WND_OUTSIDE_READ static tagRECT RectInParentOf(CRKWnd const * a_pWnd)
+    {
+        return {a_pWnd->m_iX, a_pWnd->m_iY,
+                static_cast<TSI32>(static_cast<TSU32>(a_pWnd->m_iX) + static_cast<TSU32>(a_pWnd->m_iWidth)),
+                static_cast<TSI32>(static_cast<TSU32>(a_pWnd->m_iY) + static_cast<TSU32>(a_pWnd->m_iHeight))};
+    }
+    RK_WND_OUTSIDE_READ static TSI32 ClientWidthOf(CRKWnd const * a_pWnd) { return a_pWnd->m_iClientWidth; }
+    RK_WND_OUTSIDE_READ static TSI32 ClientHeightOf(CRKWnd const * a_pWnd) { return a_pWnd->m_iClientHeight; }
     // Whether a_pWnd is this window or lies below it.
     bool  IsSelfOrAncestorOf(CRKWnd const * a_pWnd) const;
     TSI32 GetDepth() const;

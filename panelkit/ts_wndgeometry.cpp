@@ -172,6 +172,17 @@ extern "C" void RKPanelkit_GetRectInParent(IRKGuiWnd2 * a_pWnd, tagRECT & a_Rect
     static_cast<CRKWnd *>(a_pWnd)->GetRectInParent(a_Rect);
 }
 
+extern "C" void RKPanelkit_SetStateTint(IRKGuiWnd2 * a_pWnd, TSU32 a_u32State, TSU8 a_u8Red, TSU8 a_u8Green,
+                                        TSU8 a_u8Blue, TSU8 a_u8Alpha)
+{
+    if (!a_pWnd || a_u32State > 0x7FFFFFFFu)
+        return;
+    CRKWnd * const         pWnd = static_cast<CRKWnd *>(a_pWnd);
+    bCByteAlphaColor const Colour(a_u8Red, a_u8Green, a_u8Blue, a_u8Alpha);
+    for (TSI32 i = 0; CRKElement * pElement = pWnd->GetElementAt(i); ++i)
+        pElement->ReplaceStateColour(static_cast<TSI32>(a_u32State), Colour);
+}
+
 bool CRKWnd::MoveWindow(TSI32 a_iX, TSI32 a_iY, TSI32 a_iWidth, TSI32 a_iHeight)
 {
     return SetWindowPosition(SWP_NOZORDER, nullptr, a_iX, a_iY, a_iWidth, a_iHeight);

@@ -306,22 +306,6 @@ namespace
                                 WindowColorByte(a_Color.GetBlue()), WindowColorByte(a_Color.GetAlpha()));
     }
 
-    // WindowByteColor(a_Color) == a_Byte, channel by channel, without the
-    // colour made and compared through the colour types' calls.
-    TSBool WindowSameByteColor(bCFloatAlphaColor const & a_Color, bCByteAlphaColor const & a_Byte)
-    {
-        return WindowColorByte(a_Color.GetRed()) == a_Byte.GetRed() &&
-               WindowColorByte(a_Color.GetGreen()) == a_Byte.GetGreen() &&
-               WindowColorByte(a_Color.GetBlue()) == a_Byte.GetBlue() &&
-               WindowColorByte(a_Color.GetAlpha()) == a_Byte.GetAlpha();
-    }
-
-    bCFloatAlphaColor WindowFloatColor(bCByteAlphaColor const & a_Color)
-    {
-        return bCFloatAlphaColor(a_Color.GetRed() / 255.0f, a_Color.GetGreen() / 255.0f, a_Color.GetBlue() / 255.0f,
-                                 a_Color.GetAlpha() / 255.0f);
-    }
-
     // Window coordinates travel in 16-bit message words: a document's
     // positions, sizes and metrics are kept within them.
     TSI32 WindowCoordinate(TSI32 a_iValue, TSI32 a_iLowest)
@@ -872,21 +856,11 @@ void eCGuiWindow2::SetFontColor(TSI32 a_iState, bCByteAlphaColor const & a_Color
 {
     if (!IsWindow() || a_iState < 0)
         return;
-    IRKGuiWnd2 * pWnd     = GetHandle();
-    TSI32 const  iCount   = pWnd->GetElementCount();
-    TSU32 const  u32State = static_cast<TSU32>(a_iState);
-    for (TSI32 i = 0; i < iCount; ++i)
-    {
-        IRKGuiElement2 *   pElement = pWnd->GetElement(static_cast<TSU32>(i));
-        SRKGuiElementState State{};
-        // An element without the state is left alone, and so is one that
-        // has the colour already (a document sets the colours the new
-        // window was given: most elements are skipped here).
-        if (!pElement || !pElement->GetState(u32State, &State) || WindowSameByteColor(State.m_Color, a_Color))
-            continue;
-        State.m_Color = WindowFloatColor(a_Color);
-        pElement->SetState(u32State, &State);
-    }
+    // Every element that has the state gets the colour; one that has it
+    // already is left alone (a document sets the colours the new window was
+    // given: most elements are skipped). The module does it in one call.
+    RKPanelkit_SetStateTint(GetHandle(), static_cast<TSU32>(a_iState), a_Color.GetRed(), a_Color.GetGreen(),
+                            a_Color.GetBlue(), a_Color.GetAlpha());
 }
 
 bCRect eCGuiWindow2::GetBorderExtent() const
