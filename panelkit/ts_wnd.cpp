@@ -676,7 +676,8 @@ LRESULT CRKWnd::Dispatch(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam)
 namespace
 {
     // The messages whose quiet answer a window keeps: those asked of every
-    // window on each move and each paint. -1 for any other.
+    // window on each move, each change of size and each paint. -1 for any
+    // other.
     TSI32 QuietBit(TSU32 a_u32Message)
     {
         switch (a_u32Message)
@@ -693,6 +694,8 @@ namespace
             return 4;
         case WM_NCPAINT:
             return 5;
+        case WM_NCCALCSIZE:
+            return 6;
         default:
             return -1;
         }

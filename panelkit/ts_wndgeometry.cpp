@@ -197,7 +197,12 @@ bool CRKWnd::SetWindowPos(IRKGuiWnd2 * a_pInsertAfter, TSI32 a_iX, TSI32 a_iY, T
 void CRKWnd::RecalcClientRect()
 {
     tagRECT Rect = {m_iX, m_iY, Add(m_iX, m_iWidth), Add(m_iY, m_iHeight)};
-    Send(WM_NCCALCSIZE, 0, reinterpret_cast<LPARAM>(&Rect));
+    // Where nothing but the default procedure would hear the question, it
+    // goes there directly: the answer is the same.
+    if (ReachesOnlyDefault(WM_NCCALCSIZE))
+        WindowProc(WM_NCCALCSIZE, 0, reinterpret_cast<LPARAM>(&Rect), nullptr);
+    else
+        Send(WM_NCCALCSIZE, 0, reinterpret_cast<LPARAM>(&Rect));
     m_iClientX      = Rect.left;
     m_iClientY      = Rect.top;
     m_iClientWidth  = Sub(Rect.right, Rect.left);

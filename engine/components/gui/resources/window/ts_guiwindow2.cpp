@@ -584,10 +584,17 @@ TSBool eCGuiWindow2::KindHears(TSU32 a_u32Message) const
         return HandlesPositionChanged();
     if (a_u32Message == WM_PAINT || a_u32Message == WM_ERASEBKGND || a_u32Message == WM_NCPAINT)
         return HandlesPaint();
+    if (a_u32Message == WM_NCCALCSIZE)
+        return HandlesClientArea();
     return TSTrue;
 }
 
 TSBool eCGuiWindow2::HandlesPaint() const
+{
+    return TSTrue;
+}
+
+TSBool eCGuiWindow2::HandlesClientArea() const
 {
     return TSTrue;
 }

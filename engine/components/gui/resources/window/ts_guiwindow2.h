@@ -535,6 +535,13 @@ public:
     // here: a kind hears them unless it says otherwise, and a kind that says
     // so answers for itself alone, not for the kinds made from it.
     virtual TSBool HandlesPaint() const;
+    // True for a kind that handles WM_NCCALCSIZE itself (in OnWndMsg,
+    // MsgProcW or its framework wrapper); the module hands that question of
+    // every other kind to its own procedure directly, which answers it as
+    // the window's procedure would have by handing it on. True here, as for
+    // the paint messages: a kind that says otherwise answers for itself
+    // alone.
+    virtual TSBool HandlesClientArea() const;
     // The module's question whether a message of this window would reach
     // anything but its default procedure: the kind's answer above for the
     // messages those name, the framework wrapper's message map, else true.
