@@ -598,6 +598,12 @@ void CRKWnd::ResetElements(TSI32 a_iCount)
     m_arrElements.resize(static_cast<std::size_t>(a_iCount));
 }
 
+void CRKWnd::ReplaceStateColours(TSI32 a_iState, bCByteAlphaColor const & a_Colour)
+{
+    for (CRKElement & Element : m_arrElements)
+        Element.ReplaceStateColour(a_iState, a_Colour);
+}
+
 void CRKWnd::CopyLookFrom(CRKWnd * a_pOther)
 {
     if (a_pOther && &a_pOther->m_arrElements != &m_arrElements)

@@ -294,6 +294,8 @@ public:
     TSI32 GetBorderBottom() const;
 
     CRKElement * GetElementAt(TSI32 a_iIndex);
+    // Every element that has the state gets the tint (ReplaceStateColour).
+    void ReplaceStateColours(TSI32 a_iState, bCByteAlphaColor const & a_Colour);
     // The own font, else the nearest ancestor's, else null.
     IRKGuiFont2 * GetFontInEffect() const;
     // Sets the own font (WM_SETFONT).

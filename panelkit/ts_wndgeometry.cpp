@@ -177,10 +177,23 @@ extern "C" void RKPanelkit_SetStateTint(IRKGuiWnd2 * a_pWnd, TSU32 a_u32State, T
 {
     if (!a_pWnd || a_u32State > 0x7FFFFFFFu)
         return;
-    CRKWnd * const         pWnd = static_cast<CRKWnd *>(a_pWnd);
-    bCByteAlphaColor const Colour(a_u8Red, a_u8Green, a_u8Blue, a_u8Alpha);
-    for (TSI32 i = 0; CRKElement * pElement = pWnd->GetElementAt(i); ++i)
-        pElement->ReplaceStateColour(static_cast<TSI32>(a_u32State), Colour);
+    static_cast<CRKWnd *>(a_pWnd)->ReplaceStateColours(static_cast<TSI32>(a_u32State),
+                                                       bCByteAlphaColor(a_u8Red, a_u8Green, a_u8Blue, a_u8Alpha));
+}
+
+extern "C" bool RKPanelkit_GetStateTint(IRKGuiWnd2 * a_pWnd, TSU32 a_u32Element, TSU32 a_u32State, TSU8 * a_pu8RGBA)
+{
+    CRKElement * const pElement = a_pWnd && a_u32Element <= 0x7FFFFFFFu
+                                      ? static_cast<CRKWnd *>(a_pWnd)->GetElementAt(static_cast<TSI32>(a_u32Element))
+                                      : nullptr;
+    if (!pElement || a_u32State >= static_cast<TSU32>(pElement->StateCount()) || !a_pu8RGBA)
+        return false;
+    TSU32 const u32ARGB = pElement->GetStateColour(static_cast<TSI32>(a_u32State));
+    a_pu8RGBA[0]        = static_cast<TSU8>(u32ARGB >> 16);
+    a_pu8RGBA[1]        = static_cast<TSU8>(u32ARGB >> 8);
+    a_pu8RGBA[2]        = static_cast<TSU8>(u32ARGB);
+    a_pu8RGBA[3]        = static_cast<TSU8>(u32ARGB >> 24);
+    return true;
 }
 
 bool CRKWnd::MoveWindow(TSI32 a_iX, TSI32 a_iY, TSI32 a_iWidth, TSI32 a_iHeight)

@@ -292,20 +292,6 @@ namespace
         return a_pWnd->GetElement(static_cast<TSU32>(a_iElement));
     }
 
-    TSU8 WindowColorByte(TSF32 a_fPart)
-    {
-        TSF32 const fScaled = a_fPart * 255.0f + 0.5f;
-        if (!(fScaled > 0.0f))
-            return 0;
-        return fScaled >= 255.0f ? 255 : static_cast<TSU8>(fScaled);
-    }
-
-    bCByteAlphaColor WindowByteColor(bCFloatAlphaColor const & a_Color)
-    {
-        return bCByteAlphaColor(WindowColorByte(a_Color.GetRed()), WindowColorByte(a_Color.GetGreen()),
-                                WindowColorByte(a_Color.GetBlue()), WindowColorByte(a_Color.GetAlpha()));
-    }
-
     // Window coordinates travel in 16-bit message words: a document's
     // positions, sizes and metrics are kept within them.
     TSI32 WindowCoordinate(TSI32 a_iValue, TSI32 a_iLowest)
@@ -852,11 +838,13 @@ void eCGuiWindow2::SetMetric(TSI32 a_iElement, bCPoint const & a_Size)
 
 bCByteAlphaColor eCGuiWindow2::GetFontColor(TSI32 a_iState) const
 {
-    IRKGuiElement2 *   pElement = IsWindow() ? WindowElement(GetHandle(), 0) : nullptr;
-    SRKGuiElementState State{};
-    if (!pElement || a_iState < 0 || !pElement->GetState(static_cast<TSU32>(a_iState), &State))
+    // The first element's colour in the state, as the module keeps it (its
+    // bytes come back unchanged through the floats of the element's state).
+    TSU8 au8Colour[4] = {0, 0, 0, 0};
+    if (a_iState < 0 || !IsWindow() ||
+        !RKPanelkit_GetStateTint(GetHandle(), 0, static_cast<TSU32>(a_iState), au8Colour))
         return bCByteAlphaColor(0, 0, 0, 0);
-    return WindowByteColor(State.m_Color);
+    return bCByteAlphaColor(au8Colour[0], au8Colour[1], au8Colour[2], au8Colour[3]);
 }
 
 void eCGuiWindow2::SetFontColor(TSI32 a_iState, bCByteAlphaColor const & a_Color)
