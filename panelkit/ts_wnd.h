@@ -316,6 +316,10 @@ public:
     // second attempt cannot take a reference somebody else holds.
     bool ReleaseCreatorReference();
     bool IsCreatorReferenceReleased() const { return m_bCreatorReleased; }
+    // Set on a class's prototype when the class makes it: only such a
+    // window can be a class's prototype when it goes.
+    bool IsClassPrototype() const { return m_bClassPrototype; }
+    void MarkClassPrototype() { m_bClassPrototype = true; }
 
     // Walks the children, front to back or back to front, holding the current
     // one, so that a child that is destroyed or moved by what the callback
@@ -402,7 +406,8 @@ private:
     bool             m_bChild;
     bool             m_bDestroying;
     bool             m_bCreatorReleased;
-    TSU32            m_u32Holds = 0;
+    bool             m_bClassPrototype = false;
+    TSU32            m_u32Holds        = 0;
 };
 
 // Holds one reference of a window for a while (none for a window nobody
