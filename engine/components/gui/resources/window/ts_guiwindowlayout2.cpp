@@ -64,7 +64,7 @@ void eCGuiWindow2::MakeLayoutWalk(CRKWnd * a_pSelf)
 // over the interface does.
 template <class F> void eCGuiWindow2::ForEachLayoutChild(F const & a_Func)
 {
-    CRKWnd * const pSelf = LayoutModuleWindow(GetHandle());
+    CRKWnd * const pSelf = LayoutModuleWindow(CFXWnd::GetSafeHandle(m_pWnd));
     if (!pSelf)
         return;
     if (m_u64LayoutWalkStamp != RKWnd_GetTreeStamp())
@@ -227,7 +227,7 @@ void eCGuiWindow2::UpdateAnchors()
         return;
     // The parent's client size and the window's rectangle from the module
     // windows' fields: what the handle's parent and rectangles answer.
-    CRKWnd * const pHandle = LayoutModuleWindow(GetHandle());
+    CRKWnd * const pHandle = LayoutModuleWindow(CFXWnd::GetSafeHandle(m_pWnd));
     CRKWnd * const pParent = pHandle ? CRKWnd::ParentOf(pHandle) : nullptr;
     if (!pParent || (m_enuAnchorMode != eEAnchorMode_Default && m_enuAnchorMode != eEAnchorMode_Relative))
     {
