@@ -181,4 +181,19 @@ protected:
 // ScreenToClient gives, in one call. An empty rectangle for null.
 extern "C" PANELKIT_EXPORT void RKPanelkit_GetRectInParent(IRKGuiWnd2 * a_pWnd, tagRECT & a_Rect);
 
+// Gives every element of a window that has the state the tint of the bytes
+// red, green, blue and alpha: what IRKGuiElement2's GetState and SetState
+// with the colour in floats give each of them (the colour's bytes survive
+// the floats unchanged, and an element that has the tint already is left
+// alone), without the calls. Nothing for null.
+extern "C" PANELKIT_EXPORT void RKPanelkit_SetStateTint(IRKGuiWnd2 * a_pWnd, TSU32 a_u32State, TSU8 a_u8Red,
+                                                        TSU8 a_u8Green, TSU8 a_u8Blue, TSU8 a_u8Alpha);
+
+// An element's tint in a state as red, green, blue and alpha bytes: what
+// IRKGuiElement2's GetState gives in floats, each turned back into its byte.
+// False, with nothing written, without the window, the element or the
+// state.
+extern "C" PANELKIT_EXPORT bool RKPanelkit_GetStateTint(IRKGuiWnd2 * a_pWnd, TSU32 a_u32Element, TSU32 a_u32State,
+                                                        TSU8 * a_pu8RGBA);
+
 #endif

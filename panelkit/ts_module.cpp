@@ -308,9 +308,10 @@ void CRKGuiModule2::ForgetWindow(CRKWnd * a_pWnd)
             *ppState = nullptr;
     if (m_pDesktop == a_pWnd)
         m_pDesktop = nullptr;
+    // Only a class's prototype can be named by a class.
     CRKWndClass * pClass    = nullptr;
     TSI32         iPosition = m_Classes.GetFirstPosition();
-    while (m_Classes.GetNext(iPosition, pClass))
+    while (a_pWnd && a_pWnd->IsClassPrototype() && m_Classes.GetNext(iPosition, pClass))
         pClass->ForgetZuviverid(a_pWnd);
     m_DCPool.DetachWindow(a_pWnd);
 }

@@ -598,6 +598,12 @@ void CRKWnd::ResetElements(TSI32 a_iCount)
     m_arrElements.resize(static_cast<std::size_t>(a_iCount));
 }
 
+void CRKWnd::ReplaceStateColours(TSI32 a_iState, bCByteAlphaColor const & a_Colour)
+{
+    for (CRKElement & Element : m_arrElements)
+        Element.ReplaceStateColour(a_iState, a_Colour);
+}
+
 void CRKWnd::CopyLookFrom(CRKWnd * a_pOther)
 {
     if (a_pOther && &a_pOther->m_arrElements != &m_arrElements)
@@ -676,7 +682,8 @@ LRESULT CRKWnd::Dispatch(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam)
 namespace
 {
     // The messages whose quiet answer a window keeps: those asked of every
-    // window on each move and each paint. -1 for any other.
+    // window on each move, each change of size and each paint. -1 for any
+    // other.
     TSI32 QuietBit(TSU32 a_u32Message)
     {
         switch (a_u32Message)
@@ -693,6 +700,8 @@ namespace
             return 4;
         case WM_NCPAINT:
             return 5;
+        case WM_NCCALCSIZE:
+            return 6;
         default:
             return -1;
         }

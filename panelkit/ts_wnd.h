@@ -247,6 +247,17 @@ public:
     RK_WND_OUTSIDE_READ static CRKWnd *       FirstChildOf(CRKWnd const * a_pWnd) { return a_pWnd->m_pFirstChild; }
     RK_WND_OUTSIDE_READ static CRKWnd *       NextSiblingOf(CRKWnd const * a_pWnd) { return a_pWnd->m_pNext; }
     RK_WND_OUTSIDE_READ static std::uintptr_t UserDataOf(CRKWnd const * a_pWnd) { return a_pWnd->m_UserData; }
+    // The rectangle in the parent's client area (GetRectInParent) and the
+    // client area's size (GetClientRect's), for a layout that reads them of
+    // every child without a call; the sums wrap as the module's do.
+    RK_WND_OUTSIDE_READ static tagRECT RectInParentOf(CRKWnd const * a_pWnd)
+    {
+        return {a_pWnd->m_iX, a_pWnd->m_iY,
+                static_cast<TSI32>(static_cast<TSU32>(a_pWnd->m_iX) + static_cast<TSU32>(a_pWnd->m_iWidth)),
+                static_cast<TSI32>(static_cast<TSU32>(a_pWnd->m_iY) + static_cast<TSU32>(a_pWnd->m_iHeight))};
+    }
+    RK_WND_OUTSIDE_READ static TSI32 ClientWidthOf(CRKWnd const * a_pWnd) { return a_pWnd->m_iClientWidth; }
+    RK_WND_OUTSIDE_READ static TSI32 ClientHeightOf(CRKWnd const * a_pWnd) { return a_pWnd->m_iClientHeight; }
     // Whether a_pWnd is this window or lies below it.
     bool  IsSelfOrAncestorOf(CRKWnd const * a_pWnd) const;
     TSI32 GetDepth() const;
@@ -283,6 +294,8 @@ public:
     TSI32 GetBorderBottom() const;
 
     CRKElement * GetElementAt(TSI32 a_iIndex);
+    // Every element that has the state gets the tint (ReplaceStateColour).
+    void ReplaceStateColours(TSI32 a_iState, bCByteAlphaColor const & a_Colour);
     // The own font, else the nearest ancestor's, else null.
     IRKGuiFont2 * GetFontInEffect() const;
     // Sets the own font (WM_SETFONT).
@@ -303,6 +316,10 @@ public:
     // second attempt cannot take a reference somebody else holds.
     bool ReleaseCreatorReference();
     bool IsCreatorReferenceReleased() const { return m_bCreatorReleased; }
+    // Set on a class's prototype when the class makes it: only such a
+    // window can be a class's prototype when it goes.
+    bool IsClassPrototype() const { return m_bClassPrototype; }
+    void MarkClassPrototype() { m_bClassPrototype = true; }
 
     // Walks the children, front to back or back to front, holding the current
     // one, so that a child that is destroyed or moved by what the callback
@@ -389,7 +406,8 @@ private:
     bool             m_bChild;
     bool             m_bDestroying;
     bool             m_bCreatorReleased;
-    TSU32            m_u32Holds = 0;
+    bool             m_bClassPrototype = false;
+    TSU32            m_u32Holds        = 0;
 };
 
 // Holds one reference of a window for a while (none for a window nobody

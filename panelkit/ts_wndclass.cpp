@@ -46,6 +46,7 @@ bool CRKWndClass::MakeZuviverid()
     if (!pWnd)
         return false;
     pWnd->AddRef();
+    pWnd->MarkClassPrototype();
     pWnd->InitElements();
     ReleaseZuviverid();
     m_pZuviverid = pWnd;

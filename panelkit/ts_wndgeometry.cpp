@@ -172,6 +172,30 @@ extern "C" void RKPanelkit_GetRectInParent(IRKGuiWnd2 * a_pWnd, tagRECT & a_Rect
     static_cast<CRKWnd *>(a_pWnd)->GetRectInParent(a_Rect);
 }
 
+extern "C" void RKPanelkit_SetStateTint(IRKGuiWnd2 * a_pWnd, TSU32 a_u32State, TSU8 a_u8Red, TSU8 a_u8Green,
+                                        TSU8 a_u8Blue, TSU8 a_u8Alpha)
+{
+    if (!a_pWnd || a_u32State > 0x7FFFFFFFu)
+        return;
+    static_cast<CRKWnd *>(a_pWnd)->ReplaceStateColours(static_cast<TSI32>(a_u32State),
+                                                       bCByteAlphaColor(a_u8Red, a_u8Green, a_u8Blue, a_u8Alpha));
+}
+
+extern "C" bool RKPanelkit_GetStateTint(IRKGuiWnd2 * a_pWnd, TSU32 a_u32Element, TSU32 a_u32State, TSU8 * a_pu8RGBA)
+{
+    CRKElement * const pElement = a_pWnd && a_u32Element <= 0x7FFFFFFFu
+                                      ? static_cast<CRKWnd *>(a_pWnd)->GetElementAt(static_cast<TSI32>(a_u32Element))
+                                      : nullptr;
+    if (!pElement || a_u32State >= static_cast<TSU32>(pElement->StateCount()) || !a_pu8RGBA)
+        return false;
+    TSU32 const u32ARGB = pElement->GetStateColour(static_cast<TSI32>(a_u32State));
+    a_pu8RGBA[0]        = static_cast<TSU8>(u32ARGB >> 16);
+    a_pu8RGBA[1]        = static_cast<TSU8>(u32ARGB >> 8);
+    a_pu8RGBA[2]        = static_cast<TSU8>(u32ARGB);
+    a_pu8RGBA[3]        = static_cast<TSU8>(u32ARGB >> 24);
+    return true;
+}
+
 bool CRKWnd::MoveWindow(TSI32 a_iX, TSI32 a_iY, TSI32 a_iWidth, TSI32 a_iHeight)
 {
     return SetWindowPosition(SWP_NOZORDER, nullptr, a_iX, a_iY, a_iWidth, a_iHeight);
@@ -186,7 +210,12 @@ bool CRKWnd::SetWindowPos(IRKGuiWnd2 * a_pInsertAfter, TSI32 a_iX, TSI32 a_iY, T
 void CRKWnd::RecalcClientRect()
 {
     tagRECT Rect = {m_iX, m_iY, Add(m_iX, m_iWidth), Add(m_iY, m_iHeight)};
-    Send(WM_NCCALCSIZE, 0, reinterpret_cast<LPARAM>(&Rect));
+    // Where nothing but the default procedure would hear the question, it
+    // goes there directly: the answer is the same.
+    if (ReachesOnlyDefault(WM_NCCALCSIZE))
+        WindowProc(WM_NCCALCSIZE, 0, reinterpret_cast<LPARAM>(&Rect), nullptr);
+    else
+        Send(WM_NCCALCSIZE, 0, reinterpret_cast<LPARAM>(&Rect));
     m_iClientX      = Rect.left;
     m_iClientY      = Rect.top;
     m_iClientWidth  = Sub(Rect.right, Rect.left);

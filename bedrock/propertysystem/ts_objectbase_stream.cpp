@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bedrock/kernel/ts_erroradmin.h"
+#include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/kernel/ts_objectbase.h"
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/propertysystem/ts_postream.h"
@@ -317,6 +318,43 @@ namespace
         }
         return !a_Stream.IsFailed() ? a_Frame.Reopen(a_Stream) : TSFalse;
     }
+
+    // A string of the stream's form (u16 length, then the characters) where
+    // the read window holds it: its characters and the bytes it takes.
+    struct SWindowName
+    {
+        char const * m_pcText    = nullptr;
+        TSU32        m_u32Bytes  = 0;
+        TSU16        m_u16Length = 0;
+
+        TSBool Is(bCString const & a_strName) const
+        {
+            return a_strName.GetLength() == m_u16Length &&
+                   (m_u16Length == 0 || std::memcmp(a_strName.GetText(), m_pcText, m_u16Length) == 0);
+        }
+    };
+
+    TSBool PeekWindowName(bCIStream const & a_Stream, TSU32 a_u32Offset, SWindowName & a_Name)
+    {
+        char const * pcHead = a_Stream.PeekWindow(a_u32Offset + 2);
+        if (!pcHead)
+            return TSFalse;
+        std::memcpy(&a_Name.m_u16Length, pcHead + a_u32Offset, 2);
+        char const * pcWhole = a_Stream.PeekWindow(a_u32Offset + 2 + a_Name.m_u16Length);
+        if (!pcWhole)
+            return TSFalse;
+        a_Name.m_pcText   = pcWhole + a_u32Offset + 2;
+        a_Name.m_u32Bytes = 2u + a_Name.m_u16Length;
+        return TSTrue;
+    }
+
+    // An entry's name and, where the record has them, its type name, both
+    // in the read window.
+    TSBool PeekWindowNames(bCIStream const & a_Stream, TSBool a_bTypeNames, SWindowName & a_Name, SWindowName & a_Type)
+    {
+        return PeekWindowName(a_Stream, 0, a_Name) &&
+               (!a_bTypeNames || PeekWindowName(a_Stream, a_Name.m_u32Bytes, a_Type));
+    }
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -494,9 +532,12 @@ namespace
             Plan.m_u32LearntSerial = u32TableSerial;
         }
 
-        std::size_t const uEntries = Plan.m_arrEntries.size();
-        std::size_t       uCursor  = 0; // the next template of the walk in step
-        TSBool            bInStep  = TSTrue;
+        // A plain memory stream reads its strings in their own form; a stream
+        // of another class may read them otherwise (a string table's indices).
+        TSBool const      bPlainStrings = !pIndexing && !pOwnTable && typeid(a_Stream) == typeid(bCMemoryStream);
+        std::size_t const uEntries      = Plan.m_arrEntries.size();
+        std::size_t       uCursor       = 0; // the next template of the walk in step
+        TSBool            bInStep       = TSTrue;
         bCString          strName, strTypeName;
         // The strings of the entry: the two above, or those a stream with a
         // string table keeps.
@@ -585,6 +626,30 @@ namespace
                             pTypeName = &(*pOwnTable)[iType];
                         }
                     }
+                }
+                // The names, where the read window holds them all, compared where
+                // they stand (a string's equality is its length and bytes); read
+                // into the strings only for the skip, which names them.
+                SWindowName Name, Type;
+                if (iName < 0 && bPlainStrings && PeekWindowNames(a_Stream, bTypeNames, Name, Type))
+                {
+                    pFound       = Locate([&Name](bSPlanEntry const & a_Entry) { return Name.Is(*a_Entry.m_pName); });
+                    bTypeMatches = !bTypeNames || (pFound && Type.Is(*pFound->m_pTypeName));
+                    if (pFound && pFound->m_pTemplate->IsStreamed() && bTypeMatches)
+                    {
+                        a_Stream.SkipInWindow(Name.m_u32Bytes + Type.m_u32Bytes);
+                        pFound->m_pTemplate->PropertyRead(a_Stream, &a_Object);
+                    }
+                    else
+                    {
+                        a_Stream.ReadStringRef(strName);
+                        if (bTypeNames)
+                            a_Stream.ReadStringRef(strTypeName);
+                        else
+                            strTypeName.Clear();
+                        bCPropertyTypeBase::PropertyReadSkip(a_Stream, &a_Object, strName, strTypeName);
+                    }
+                    continue;
                 }
                 if (iName < 0)
                 {

@@ -337,6 +337,45 @@ TEST(ObjectBaseStream, TolerantReadingOfEntries)
     EXPECT_EQ(u8Marker, 0x5A);
 }
 
+TEST(ObjectBaseStream, OnlyAnEntryWithTheExactNameAndTypeNameIsRead)
+{
+    // Names a byte or a length away from a property's, and a type name of
+    // the same length that differs, are unknown to the class: the handler
+    // gets each of them whole.
+    Bytes Data;
+    Data.U16(201).U32(6);
+    Data.Entry("Counu", "long", 4).I32(1);
+    Data.Entry("Coun", "long", 4).I32(2);
+    Data.Entry("Counts", "long", 4).I32(3);
+    Data.Entry("", "long", 4).I32(4);
+    Data.Entry("Count", "lonG", 4).I32(5);
+    Data.Entry("Count", "long", 4).I32(77);
+    Data.U16(1);
+    Bytes Record;
+    AppendRecord(Record, "gCStreamThing", 201, Data);
+    Record.U8(0x5A);
+
+    g_arrDeprecated.clear();
+    ObjectPtr pRead(bCPropertyObjectTypeBase::ReadObject(Record.Rewound()));
+    auto *    pThing = AsThing(pRead);
+    ASSERT_NE(pThing, nullptr);
+    EXPECT_EQ(pThing->m_iCount, 77);
+    EXPECT_EQ(g_arrDeprecated,
+              (std::vector<std::string>{"Counu:long", "Coun:long", "Counts:long", ":long", "Count:lonG"}));
+    TSU8 u8Marker = 0;
+    Record.Stream().Read(u8Marker);
+    EXPECT_EQ(u8Marker, 0x5A);
+
+    // A stream that ends inside an entry's type name fails the object
+    // there, and nothing past the stream's end is taken.
+    Bytes Short;
+    Short.U16(1).U8(1).Str("gCStreamThing").U16(1).U8(0).U16(1).U16(201).U32(17);
+    Short.U16(201).U32(1).Str("Count").U16(4).U8('l').U8('o');
+    FaultCapture Capture;
+    EXPECT_EQ(bCPropertyObjectTypeBase::ReadObject(Short.Rewound()), nullptr);
+    EXPECT_EQ(Short.Stream().GetRemainingSize(), 0);
+}
+
 TEST(ObjectBaseStream, UnknownClassIsPassedOverByItsFrame)
 {
     // Extra data of four bytes: more than the u16 of the placeholder.

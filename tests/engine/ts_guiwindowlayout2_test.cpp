@@ -492,3 +492,80 @@ TEST_F(GuiWindowLayout, ADockedWindowThatStaysIsAskedBeforeItsMoveOnlyWhereSomet
             pHandle->SetMsgProc(pChild);
     }
 }
+
+namespace
+{
+    // A panel that runs a change of the tree once, on the first size
+    // message it hears while armed (one of its parent's layout moves).
+    class CTreeChangingPanel : public eCGuiPanel2
+    {
+    public:
+        TSBool OnWndMsg(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult) override
+        {
+            if (a_u32Message == WM_SIZE && m_pfnChange)
+            {
+                void (*pfnChange)(std::vector<eCGuiWindow2 *> const &) = m_pfnChange;
+                m_pfnChange                                            = nullptr;
+                pfnChange(*m_pSiblings);
+            }
+            return eCGuiPanel2::OnWndMsg(a_u32Message, a_wParam, a_lParam, a_pResult);
+        }
+        void (*m_pfnChange)(std::vector<eCGuiWindow2 *> const &) = nullptr;
+        std::vector<eCGuiWindow2 *> const * m_pSiblings          = nullptr;
+    };
+} // namespace
+
+TEST_F(GuiWindowLayout, ALayoutGoesOnOverTheChildrenAsTheTreeIsAfterAHandlerChangedIt)
+{
+    struct SCase
+    {
+        char const * m_pcWhat;
+        void (*m_pfnChange)(std::vector<eCGuiWindow2 *> const &);
+        // Where each of the four children (made in this order, each docked
+        // to the top, 10 high) is after the parent grew from 200 to 300
+        // wide and the first one's handler changed the tree in that layout.
+        bCRect m_aExpected[4];
+    };
+    SCase const aCases[] = {
+        {"the last child brought to the front: the walk goes on after the first and misses it",
+         [](std::vector<eCGuiWindow2 *> const & a_arrSiblings) { a_arrSiblings[3]->GetWnd()->BringToFront(); },
+         {bCRect(0, 0, 300, 10), bCRect(0, 10, 300, 20), bCRect(0, 20, 300, 30), bCRect(0, 30, 200, 40)}},
+        {"the third child's window ended: the walk passes from the second to the fourth",
+         [](std::vector<eCGuiWindow2 *> const & a_arrSiblings) { a_arrSiblings[2]->DeleteWindow(); },
+         {bCRect(0, 0, 300, 10), bCRect(0, 10, 300, 20), bCRect(0, 0, 0, 0), bCRect(0, 20, 300, 30)}},
+        {"the second child sent to the back: the walk meets it again after the fourth",
+         [](std::vector<eCGuiWindow2 *> const & a_arrSiblings) { a_arrSiblings[1]->GetWnd()->SendToBack(); },
+         {bCRect(0, 0, 300, 10), bCRect(0, 30, 300, 40), bCRect(0, 10, 300, 20), bCRect(0, 20, 300, 30)}},
+    };
+    for (SCase const & Case : aCases)
+    {
+        eCGuiWindow2 *              pParent = MakeParent(bCPoint(200, 100));
+        std::vector<eCGuiWindow2 *> arrChildren;
+        CTreeChangingPanel *        pFirst = nullptr;
+        for (TSI32 i = 0; i < 4; ++i)
+        {
+            eCGuiWindow2 * pChild = i == 0 ? (pFirst = new CTreeChangingPanel) : new eCGuiPanel2;
+            m_arrWindows.push_back(pChild);
+            ASSERT_TRUE(pChild->Create(pParent, bCPoint(0, 0), ""));
+            pChild->GetWnd()->SendToBack();
+            pChild->GetWnd()->MoveWindow(0, 0, 10, 10);
+            pChild->SetDock(eEDock_Top);
+            arrChildren.push_back(pChild);
+        }
+        // Two layouts at the old width, so that the walk's copy is known.
+        pParent->PerformLayout();
+        pParent->PerformLayout();
+        pFirst->m_pSiblings = &arrChildren;
+        pFirst->m_pfnChange = Case.m_pfnChange;
+        pParent->SetSize(bCPoint(300, 100));
+        EXPECT_EQ(pFirst->m_pfnChange, nullptr) << Case.m_pcWhat;
+        for (std::size_t i = 0; i < arrChildren.size(); ++i)
+        {
+            std::string const strWhat = std::string(Case.m_pcWhat) + ", child " + std::to_string(i);
+            if (arrChildren[i]->IsWindow())
+                ExpectRect(Placed(*arrChildren[i]), Case.m_aExpected[i], strWhat.c_str());
+            else
+                EXPECT_EQ(Case.m_aExpected[i], bCRect(0, 0, 0, 0)) << strWhat;
+        }
+    }
+}

@@ -651,7 +651,7 @@ TEST_F(GuiGameMessage, APlacementSendsTheQuestionAndTheReportOnlyToAKindThatHand
     pParent->ReleaseReference();
 }
 
-TEST_F(GuiGameMessage, OnlyAKindThatMayHandleThemHearsItsPaintMessages)
+TEST_F(GuiGameMessage, OnlyAKindThatMayHandleThemHearsItsPaintMessagesAndTheClientAreasQuestion)
 {
     eCGuiPanel2 * pParent = new eCGuiPanel2;
     ASSERT_TRUE(pParent->Create(static_cast<IRKGuiWnd2 *>(nullptr), bCPoint(0, 0), "Parent"));
@@ -664,9 +664,9 @@ TEST_F(GuiGameMessage, OnlyAKindThatMayHandleThemHearsItsPaintMessages)
         eCGuiWindow2 * m_pWindow;
         TSBool         m_bHears;
     };
-    // The plain static and panel paint through the module's procedure
-    // alone; every other kind, and a class made from either, may handle a
-    // paint itself.
+    // The plain static and panel paint and answer the client area's
+    // question through the module's procedure alone; every other kind, and
+    // a class made from either, may handle them itself.
     SCase const aCases[] = {
         {"static", new eCGuiStatic2, TSFalse},         {"panel", new eCGuiPanel2, TSFalse},
         {"push button", new eCGuiPushButton2, TSTrue}, {"frame", new eCGuiFrame2, TSTrue},
@@ -677,7 +677,7 @@ TEST_F(GuiGameMessage, OnlyAKindThatMayHandleThemHearsItsPaintMessages)
     {
         ASSERT_TRUE(Case.m_pWindow->Create(pParent, bCPoint(3, 4), "Child")) << Case.m_pcKind;
         IRKGuiWnd2 * pHandle = Case.m_pWindow->GetHandle();
-        for (TSU32 u32Message : {WM_PAINT, WM_ERASEBKGND, WM_NCPAINT})
+        for (TSU32 u32Message : {WM_PAINT, WM_ERASEBKGND, WM_NCPAINT, WM_NCCALCSIZE})
             EXPECT_EQ(Case.m_pWindow->HearsMessage(pHandle, u32Message), Case.m_bHears)
                 << Case.m_pcKind << " " << std::hex << u32Message;
         // Every other message is heard as before.
@@ -696,6 +696,33 @@ TEST_F(GuiGameMessage, OnlyAKindThatMayHandleThemHearsItsPaintMessages)
                      [&](TSU32 a_u32Message)
                      { return std::find(arrPaint.begin(), arrPaint.end(), a_u32Message) != arrPaint.end(); });
         EXPECT_EQ(arrSeen, arrPaint);
+    }
+    // A change of size asks the client area of a kind that hears it before
+    // the sized message; every kind's client area follows the new size by
+    // as much as the window (its frame stays as it was).
+    auto const Frame = [](eCGuiWindow2 * a_pWindow)
+    {
+        bCRect Client(0, 0, 0, 0), Window(0, 0, 0, 0);
+        a_pWindow->GetHandle()->GetClientRect(Client);
+        a_pWindow->GetHandle()->GetWindowRect(Window);
+        return Window.GetMagnitude() - Client.GetMagnitude();
+    };
+    pStaticLog->m_arrMessages.clear();
+    pPanelLog->m_arrMessages.clear();
+    for (SCase const & Case : aCases)
+    {
+        bCPoint const Before = Frame(Case.m_pWindow);
+        Case.m_pWindow->SetSize(bCPoint(40, 30));
+        EXPECT_EQ(Case.m_pWindow->GetSize(), bCPoint(40, 30)) << Case.m_pcKind;
+        EXPECT_EQ(Frame(Case.m_pWindow), Before) << Case.m_pcKind;
+        Case.m_pWindow->SetSize(bCPoint(70, 50));
+        EXPECT_EQ(Frame(Case.m_pWindow), Before) << Case.m_pcKind;
+    }
+    for (auto const * pLog : {&pStaticLog->m_arrMessages, &pPanelLog->m_arrMessages})
+    {
+        auto const itAsked = std::find(pLog->begin(), pLog->end(), WM_NCCALCSIZE);
+        ASSERT_NE(itAsked, pLog->end());
+        EXPECT_LT(itAsked, std::find(itAsked, pLog->end(), WM_SIZE));
     }
     for (SCase const & Case : aCases)
         Case.m_pWindow->ReleaseReference();

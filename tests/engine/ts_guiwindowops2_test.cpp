@@ -125,6 +125,31 @@ TEST_F(GuiWindowOps, TheElementsAreTheModuleWindowsOwn)
                 << i;
         }
 
+    // Every byte of every channel comes back as it was set, from the getter
+    // and, as the colour types turn it into floats, from each element; the
+    // other states keep theirs, and a state no element has reads as none.
+    bCByteAlphaColor const Hot = pPanel->GetFontColorHot();
+    for (TSI32 iByte = 0; iByte < 256; ++iByte)
+    {
+        bCByteAlphaColor const Colour(static_cast<TSU8>(iByte), static_cast<TSU8>(255 - iByte),
+                                      static_cast<TSU8>(iByte / 2), static_cast<TSU8>((iByte * 7) & 0xFF));
+        pPanel->SetFontColor(2, Colour);
+        ASSERT_EQ(pPanel->GetFontColor(2).GetColor_RGBA_8888(), Colour.GetColor_RGBA_8888()) << iByte;
+        bCFloatAlphaColor const Expected(Colour);
+        for (TSI32 i = 0; i < pWnd->GetElementCount(); ++i)
+        {
+            ASSERT_TRUE(pWnd->GetElement(static_cast<TSU32>(i))->GetState(2, &State)) << i;
+            EXPECT_EQ(State.m_Color.GetRed(), Expected.GetRed()) << iByte << " " << i;
+            EXPECT_EQ(State.m_Color.GetGreen(), Expected.GetGreen()) << iByte << " " << i;
+            EXPECT_EQ(State.m_Color.GetBlue(), Expected.GetBlue()) << iByte << " " << i;
+            EXPECT_EQ(State.m_Color.GetAlpha(), Expected.GetAlpha()) << iByte << " " << i;
+        }
+    }
+    EXPECT_EQ(pPanel->GetFontColorHot().GetColor_RGBA_8888(), Hot.GetColor_RGBA_8888());
+    pPanel->SetFontColor(9, bCByteAlphaColor(1, 2, 3, 4));
+    EXPECT_EQ(pPanel->GetFontColor(9).GetColor_RGBA_8888(), 0u);
+    EXPECT_EQ(pPanel->GetFontColor(-1).GetColor_RGBA_8888(), 0u);
+
     // The alignment keeps the other format bits, the single-line bit too.
     struct SCase
     {

@@ -84,6 +84,47 @@ TEST(ElementTest, StatesKeepTheirTintAsBytesAndCountTheirImages)
     pBitmap->Release();
 }
 
+TEST(ElementTest, CopiesAndMovesKeepEveryStateAtAnyCount)
+{
+    // Counts within the default, beyond it and back: each state keeps its
+    // tint and image through a copy (which is its own afterwards), a move
+    // (which leaves the source without states) and a shrink.
+    CTestBitmap * pBitmap = g_RKNewObject<CTestBitmap>();
+    pBitmap->AddRef();
+    for (TSI32 iCount : {1, 4, 5, 9})
+    {
+        CRKElement Element;
+        Element.SetStateCount(iCount);
+        for (TSI32 i = 0; i < iCount; ++i)
+            Element.SetStateColour(i, bCByteAlphaColor(static_cast<TSU8>(i), static_cast<TSU8>(10 * i), 7, 255));
+        Element.SetStateImage(iCount - 1, pBitmap);
+        EXPECT_EQ(pBitmap->GetRefCount(), 2u) << iCount;
+        CRKElement Copy(Element);
+        Copy.SetStateColour(0, bCByteAlphaColor(99, 99, 99, 99));
+        EXPECT_EQ(Element.GetStateColour(0), bCByteAlphaColor(0, 0, 7, 255).GetColor_ARGB_8888()) << iCount;
+        EXPECT_EQ(pBitmap->GetRefCount(), 3u) << iCount;
+        CRKElement Moved(std::move(Copy));
+        EXPECT_EQ(Copy.GetStateCount(), 0) << iCount;
+        EXPECT_EQ(Moved.GetStateCount(), iCount) << iCount;
+        EXPECT_EQ(Moved.GetStateColour(0), bCByteAlphaColor(99, 99, 99, 99).GetColor_ARGB_8888()) << iCount;
+        for (TSI32 i = 1; i < iCount; ++i)
+            EXPECT_EQ(Moved.GetStateColour(i), Element.GetStateColour(i)) << iCount << " " << i;
+        EXPECT_EQ(Moved.GetStateImage(iCount - 1), static_cast<IRKGuiBitmap2 *>(pBitmap)) << iCount;
+        EXPECT_EQ(pBitmap->GetRefCount(), 3u) << iCount;
+        Element = Moved;
+        EXPECT_EQ(pBitmap->GetRefCount(), 3u) << iCount;
+        EXPECT_EQ(Element.GetStateColour(0), bCByteAlphaColor(99, 99, 99, 99).GetColor_ARGB_8888()) << iCount;
+        // Shrunk to one state, then grown: the new states are opaque black.
+        Moved.SetStateCount(1);
+        EXPECT_EQ(pBitmap->GetRefCount(), iCount > 1 ? 2u : 3u) << iCount;
+        Moved.SetStateCount(iCount + 3);
+        EXPECT_EQ(Moved.GetStateColour(iCount + 2), 0xFF000000u) << iCount;
+        EXPECT_EQ(Moved.GetStateColour(0), bCByteAlphaColor(99, 99, 99, 99).GetColor_ARGB_8888()) << iCount;
+    }
+    EXPECT_EQ(pBitmap->GetRefCount(), 1u);
+    pBitmap->Release();
+}
+
 TEST(ElementTest, StateTintsConvertAsTheColourTypesDo)
 {
     // Every byte reads back as the colour types turn it into a float, and

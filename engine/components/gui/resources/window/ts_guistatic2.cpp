@@ -197,6 +197,11 @@ TSBool eCGuiStatic2::HandlesPaint() const
     return typeid(*this) != typeid(eCGuiStatic2) && eCGuiWindow2::HandlesPaint();
 }
 
+TSBool eCGuiStatic2::HandlesClientArea() const
+{
+    return typeid(*this) != typeid(eCGuiStatic2) && eCGuiWindow2::HandlesClientArea();
+}
+
 eCGuiPanel2::eCGuiPanel2()  = default;
 eCGuiPanel2::~eCGuiPanel2() = default;
 
@@ -208,6 +213,11 @@ TSBool eCGuiPanel2::IsChildInsertAllowed() const
 TSBool eCGuiPanel2::HandlesPaint() const
 {
     return typeid(*this) != typeid(eCGuiPanel2) && eCGuiStatic2::HandlesPaint();
+}
+
+TSBool eCGuiPanel2::HandlesClientArea() const
+{
+    return typeid(*this) != typeid(eCGuiPanel2) && eCGuiStatic2::HandlesClientArea();
 }
 
 TSBool eCGuiPanel2::OnWndMsg(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult)

@@ -74,8 +74,9 @@ public:
     eCGuiBitmapProxy2 const & GetBackgroundHolder() const { return m_Background; }
     // The static itself paints through the module's procedure alone (its
     // background and text are the module window's); a kind made from it
-    // answers for itself.
+    // answers for itself. The same for the client area's question.
     TSBool HandlesPaint() const override;
+    TSBool HandlesClientArea() const override;
 
 protected:
     // Null without a window.
@@ -100,8 +101,10 @@ public:
     // base handles the message.
     TSBool OnWndMsg(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult) override;
     // The panel itself handles no paint message (its own handler is the
-    // size's); a kind made from it answers for itself.
+    // size's), nor the client area's question; a kind made from it answers
+    // for itself.
     TSBool HandlesPaint() const override;
+    TSBool HandlesClientArea() const override;
 };
 
 #endif

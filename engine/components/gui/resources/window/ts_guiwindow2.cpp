@@ -292,36 +292,6 @@ namespace
         return a_pWnd->GetElement(static_cast<TSU32>(a_iElement));
     }
 
-    TSU8 WindowColorByte(TSF32 a_fPart)
-    {
-        TSF32 const fScaled = a_fPart * 255.0f + 0.5f;
-        if (!(fScaled > 0.0f))
-            return 0;
-        return fScaled >= 255.0f ? 255 : static_cast<TSU8>(fScaled);
-    }
-
-    bCByteAlphaColor WindowByteColor(bCFloatAlphaColor const & a_Color)
-    {
-        return bCByteAlphaColor(WindowColorByte(a_Color.GetRed()), WindowColorByte(a_Color.GetGreen()),
-                                WindowColorByte(a_Color.GetBlue()), WindowColorByte(a_Color.GetAlpha()));
-    }
-
-    // WindowByteColor(a_Color) == a_Byte, channel by channel, without the
-    // colour made and compared through the colour types' calls.
-    TSBool WindowSameByteColor(bCFloatAlphaColor const & a_Color, bCByteAlphaColor const & a_Byte)
-    {
-        return WindowColorByte(a_Color.GetRed()) == a_Byte.GetRed() &&
-               WindowColorByte(a_Color.GetGreen()) == a_Byte.GetGreen() &&
-               WindowColorByte(a_Color.GetBlue()) == a_Byte.GetBlue() &&
-               WindowColorByte(a_Color.GetAlpha()) == a_Byte.GetAlpha();
-    }
-
-    bCFloatAlphaColor WindowFloatColor(bCByteAlphaColor const & a_Color)
-    {
-        return bCFloatAlphaColor(a_Color.GetRed() / 255.0f, a_Color.GetGreen() / 255.0f, a_Color.GetBlue() / 255.0f,
-                                 a_Color.GetAlpha() / 255.0f);
-    }
-
     // Window coordinates travel in 16-bit message words: a document's
     // positions, sizes and metrics are kept within them.
     TSI32 WindowCoordinate(TSI32 a_iValue, TSI32 a_iLowest)
@@ -600,10 +570,17 @@ TSBool eCGuiWindow2::KindHears(TSU32 a_u32Message) const
         return HandlesPositionChanged();
     if (a_u32Message == WM_PAINT || a_u32Message == WM_ERASEBKGND || a_u32Message == WM_NCPAINT)
         return HandlesPaint();
+    if (a_u32Message == WM_NCCALCSIZE)
+        return HandlesClientArea();
     return TSTrue;
 }
 
 TSBool eCGuiWindow2::HandlesPaint() const
+{
+    return TSTrue;
+}
+
+TSBool eCGuiWindow2::HandlesClientArea() const
 {
     return TSTrue;
 }
@@ -861,32 +838,24 @@ void eCGuiWindow2::SetMetric(TSI32 a_iElement, bCPoint const & a_Size)
 
 bCByteAlphaColor eCGuiWindow2::GetFontColor(TSI32 a_iState) const
 {
-    IRKGuiElement2 *   pElement = IsWindow() ? WindowElement(GetHandle(), 0) : nullptr;
-    SRKGuiElementState State{};
-    if (!pElement || a_iState < 0 || !pElement->GetState(static_cast<TSU32>(a_iState), &State))
+    // The first element's colour in the state, as the module keeps it (its
+    // bytes come back unchanged through the floats of the element's state).
+    TSU8 au8Colour[4] = {0, 0, 0, 0};
+    if (a_iState < 0 || !IsWindow() ||
+        !RKPanelkit_GetStateTint(GetHandle(), 0, static_cast<TSU32>(a_iState), au8Colour))
         return bCByteAlphaColor(0, 0, 0, 0);
-    return WindowByteColor(State.m_Color);
+    return bCByteAlphaColor(au8Colour[0], au8Colour[1], au8Colour[2], au8Colour[3]);
 }
 
 void eCGuiWindow2::SetFontColor(TSI32 a_iState, bCByteAlphaColor const & a_Color)
 {
     if (!IsWindow() || a_iState < 0)
         return;
-    IRKGuiWnd2 * pWnd     = GetHandle();
-    TSI32 const  iCount   = pWnd->GetElementCount();
-    TSU32 const  u32State = static_cast<TSU32>(a_iState);
-    for (TSI32 i = 0; i < iCount; ++i)
-    {
-        IRKGuiElement2 *   pElement = pWnd->GetElement(static_cast<TSU32>(i));
-        SRKGuiElementState State{};
-        // An element without the state is left alone, and so is one that
-        // has the colour already (a document sets the colours the new
-        // window was given: most elements are skipped here).
-        if (!pElement || !pElement->GetState(u32State, &State) || WindowSameByteColor(State.m_Color, a_Color))
-            continue;
-        State.m_Color = WindowFloatColor(a_Color);
-        pElement->SetState(u32State, &State);
-    }
+    // Every element that has the state gets the colour; one that has it
+    // already is left alone (a document sets the colours the new window was
+    // given: most elements are skipped). The module does it in one call.
+    RKPanelkit_SetStateTint(GetHandle(), static_cast<TSU32>(a_iState), a_Color.GetRed(), a_Color.GetGreen(),
+                            a_Color.GetBlue(), a_Color.GetAlpha());
 }
 
 bCRect eCGuiWindow2::GetBorderExtent() const

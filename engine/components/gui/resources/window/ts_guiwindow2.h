@@ -43,6 +43,7 @@
 #include "platform/wintypes/ts_wintypes.h"
 
 class CFXWnd;
+class CRKWnd;
 class IRKGuiFont2;
 class IRKGuiBitmap2;
 class bCIStream;
@@ -327,11 +328,13 @@ public:
     void DockChildren();
     void SizeToChildren();
     void AutoSize();
-    // The steps of a window as a child, with its parent's client rectangle.
-    void AnchorDefault(eCGuiWindow2 * a_pParent, bCRect const & a_ParentClient);
-    void AnchorRelative(eCGuiWindow2 * a_pParent, bCRect const & a_ParentClient);
-    void Dock(bCRect & a_Remaining);
-    void UpdateAutoSize(bCRect & a_Extent);
+    // The steps of a window as a child, with its parent's client rectangle;
+    // a_pOwn is the module window the child stands for as the layout walk
+    // found it (null: asked of the window's handle).
+    void AnchorDefault(CRKWnd * a_pOwn, bCRect const & a_ParentClient);
+    void AnchorRelative(CRKWnd * a_pOwn, bCRect const & a_ParentClient);
+    void Dock(CRKWnd * a_pOwn, bCRect & a_Remaining);
+    void UpdateAutoSize(CRKWnd * a_pOwn, bCRect & a_Extent);
 
     // The font by its name, resolved through the GUI device; the name is
     // kept even when no device has it.
@@ -532,6 +535,13 @@ public:
     // here: a kind hears them unless it says otherwise, and a kind that says
     // so answers for itself alone, not for the kinds made from it.
     virtual TSBool HandlesPaint() const;
+    // True for a kind that handles WM_NCCALCSIZE itself (in OnWndMsg,
+    // MsgProcW or its framework wrapper); the module hands that question of
+    // every other kind to its own procedure directly, which answers it as
+    // the window's procedure would have by handing it on. True here, as for
+    // the paint messages: a kind that says otherwise answers for itself
+    // alone.
+    virtual TSBool HandlesClientArea() const;
     // The module's question whether a message of this window would reach
     // anything but its default procedure: the kind's answer above for the
     // messages those name, the framework wrapper's message map, else true.
@@ -590,8 +600,16 @@ private:
 private:
     // The rectangle in the parent's client coordinates.
     bCRect GetRectInParent() const;
+    // The same of the module window the layout walk found (a_pOwn), or of
+    // the handle where it found none.
+    bCRect RectInParentFor(CRKWnd * a_pOwn) const;
     TSBool IsShown() const;
-    void   MoveForLayout(eELayoutState a_enuState, bCRect const & a_Rect, TSU32 a_u32Flags);
+    TSBool IsShownFor(CRKWnd * a_pOwn) const;
+    // Calls a_Func(window, own module window or null) for the engine window
+    // of each of the module's children in order (the layout's source).
+    void                    MakeLayoutWalk(CRKWnd * a_pSelf);
+    template <class F> void ForEachLayoutChild(F const & a_Func);
+    void MoveForLayout(CRKWnd * a_pOwn, eELayoutState a_enuState, bCRect const & a_Rect, TSU32 a_u32Flags);
     // True when a move from a_Now to a_Place may go without the question
     // before it: the same rectangle, and nothing but the default procedure
     // would hear it.
@@ -615,9 +633,14 @@ private:
     // window of each module child in order (those with one), its address's
     // low bit set where the child is not asked (its window is no longer that
     // child of this one), and the tree's stamp it was read at (0: never).
-    bTValArray<std::uintptr_t>        m_arrChildWalk;
-    TSU64                             m_u64ChildWalkStamp = 0;
-    CHostLink *                       m_pHostLink         = nullptr;
+    bTValArray<std::uintptr_t> m_arrChildWalk;
+    TSU64                      m_u64ChildWalkStamp = 0;
+    // The layout's copy of the same walk: two words a child, its module
+    // window (the low bit set where its engine window stands for another
+    // module window) and its engine window, read at the stamp (0: never).
+    bTValArray<std::uintptr_t>        m_arrLayoutWalk;
+    TSU64                             m_u64LayoutWalkStamp = 0;
+    CHostLink *                       m_pHostLink          = nullptr;
     CFXWnd *                          m_pWnd;
     bTPropertyContainer<eEAnchorMode> m_enuAnchorMode;
     TSF32                             m_fAnchorLeft    = 0.0f;

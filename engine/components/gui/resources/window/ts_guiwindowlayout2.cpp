@@ -7,6 +7,7 @@
 #include "engine/components/gui/resources/window/ts_guiwindow2.h"
 #include "panelkit/ts_guiwnd.h"
 #include "panelkit/ts_wnd.h"
+#include "panelkit/ts_wndtreestamp.h"
 #include "winframe/ts_wnd.h"
 
 namespace
@@ -17,18 +18,16 @@ namespace
         return static_cast<CRKWnd *>(a_pHandle);
     }
 
-    // The engine windows of a window's children in the module's order (the
-    // windows of others have no user data and are passed over), read from
-    // the module's links where the interface would cost three calls through
-    // thunks a child; each step reads the tree as it is after the call
-    // before, as a walk over the interface does.
-    template <class F> void ForEachLayoutChild(IRKGuiWnd2 * a_pParent, F const & a_Func)
+    RK_WND_OUTSIDE_READ IRKGuiWnd2 * LayoutHandle(CRKWnd * a_pWnd)
     {
-        CRKWnd * const pParent = LayoutModuleWindow(a_pParent);
-        for (CRKWnd * pChild = pParent ? CRKWnd::FirstChildOf(pParent) : nullptr; pChild;
-             pChild          = CRKWnd::NextSiblingOf(pChild))
-            if (std::uintptr_t const uWindow = CRKWnd::UserDataOf(pChild))
-                a_Func(reinterpret_cast<eCGuiWindow2 *>(uWindow));
+        return static_cast<IRKGuiWnd2 *>(a_pWnd);
+    }
+
+    // The module window an engine window's wrapper stands for, where it is
+    // a_pChild; null where it is another (or none).
+    CRKWnd * LayoutOwnWindow(eCGuiWindow2 * a_pWindow, CRKWnd * a_pChild)
+    {
+        return LayoutModuleWindow(a_pWindow->GetHandle()) == a_pChild ? a_pChild : nullptr;
     }
 
     // The engine window of a framework child; null for windows of others.
@@ -43,6 +42,52 @@ namespace
     }
 } // namespace
 
+void eCGuiWindow2::MakeLayoutWalk(CRKWnd * a_pSelf)
+{
+    m_arrLayoutWalk.SetCount(0);
+    for (CRKWnd * pChild = CRKWnd::FirstChildOf(a_pSelf); pChild; pChild = CRKWnd::NextSiblingOf(pChild))
+        if (std::uintptr_t const uWindow = CRKWnd::UserDataOf(pChild))
+        {
+            auto * const pWindow = reinterpret_cast<eCGuiWindow2 *>(uWindow);
+            m_arrLayoutWalk.Add(reinterpret_cast<std::uintptr_t>(pChild) | (LayoutOwnWindow(pWindow, pChild) ? 0 : 1));
+            m_arrLayoutWalk.Add(uWindow);
+        }
+    m_u64LayoutWalkStamp = RKWnd_GetTreeStamp();
+}
+
+// The engine windows of the window's children in the module's order (the
+// windows of others have no user data and are passed over). While the
+// tree's stamp stays, the links, the user data and the wrappers' windows
+// are those the copy was read from, so the children come from it without a
+// read of the module's windows; where a call changes the tree, the walk goes
+// on over the links as they are then, from the child it was at, as a walk
+// over the interface does.
+template <class F> void eCGuiWindow2::ForEachLayoutChild(F const & a_Func)
+{
+    CRKWnd * const pSelf = LayoutModuleWindow(CFXWnd::GetSafeHandle(m_pWnd));
+    if (!pSelf)
+        return;
+    if (m_u64LayoutWalkStamp != RKWnd_GetTreeStamp())
+        MakeLayoutWalk(pSelf);
+    TSU64 const u64Stamp = m_u64LayoutWalkStamp;
+    TSI32 const iWords   = m_arrLayoutWalk.GetCount();
+    for (TSI32 i = 0; i < iWords; i += 2)
+    {
+        std::uintptr_t const uChild = m_arrLayoutWalk[i];
+        CRKWnd *             pChild = reinterpret_cast<CRKWnd *>(uChild & ~std::uintptr_t{1});
+        a_Func(reinterpret_cast<eCGuiWindow2 *>(m_arrLayoutWalk[i + 1]), (uChild & 1) ? nullptr : pChild);
+        if (RKWnd_GetTreeStamp() == u64Stamp)
+            continue;
+        while ((pChild = CRKWnd::NextSiblingOf(pChild)) != nullptr)
+            if (std::uintptr_t const uWindow = CRKWnd::UserDataOf(pChild))
+            {
+                auto * const pWindow = reinterpret_cast<eCGuiWindow2 *>(uWindow);
+                a_Func(pWindow, LayoutOwnWindow(pWindow, pChild));
+            }
+        return;
+    }
+}
+
 bCRect eCGuiWindow2::GetRectInParent() const
 {
     // Straight from the module window: neither the framework's wrapper of
@@ -52,16 +97,35 @@ bCRect eCGuiWindow2::GetRectInParent() const
     return Rect;
 }
 
+bCRect eCGuiWindow2::RectInParentFor(CRKWnd * a_pOwn) const
+{
+    if (!a_pOwn)
+        return GetRectInParent();
+    tagRECT const Rect = CRKWnd::RectInParentOf(a_pOwn);
+    return bCRect(Rect.left, Rect.top, Rect.right, Rect.bottom);
+}
+
 TSBool eCGuiWindow2::IsShown() const
 {
     IRKGuiWnd2 * pHandle = GetHandle();
     return pHandle && (pHandle->GetStyle() & WS_VISIBLE) != 0;
 }
 
-void eCGuiWindow2::MoveForLayout(eELayoutState a_enuState, bCRect const & a_Rect, TSU32 a_u32Flags)
+TSBool eCGuiWindow2::IsShownFor(CRKWnd * a_pOwn) const
+{
+    return a_pOwn ? (LayoutHandle(a_pOwn)->GetStyle() & WS_VISIBLE) != 0 : IsShown();
+}
+
+void eCGuiWindow2::MoveForLayout(CRKWnd * a_pOwn, eELayoutState a_enuState, bCRect const & a_Rect, TSU32 a_u32Flags)
 {
     m_enuLayoutState = a_enuState;
-    m_pWnd->SetWindowPos(nullptr, a_Rect.GetLeft(), a_Rect.GetTop(), a_Rect.GetWidth(), a_Rect.GetHeight(), a_u32Flags);
+    // The wrapper hands the call to its module window, a_pOwn where known.
+    if (a_pOwn)
+        LayoutHandle(a_pOwn)->SetWindowPos(nullptr, a_Rect.GetLeft(), a_Rect.GetTop(), a_Rect.GetWidth(),
+                                           a_Rect.GetHeight(), a_u32Flags);
+    else
+        m_pWnd->SetWindowPos(nullptr, a_Rect.GetLeft(), a_Rect.GetTop(), a_Rect.GetWidth(), a_Rect.GetHeight(),
+                             a_u32Flags);
     m_enuLayoutState = eELayoutState_Idle;
 }
 
@@ -161,22 +225,22 @@ void eCGuiWindow2::UpdateAnchors()
 {
     if (m_enuLayoutState == eELayoutState_Anchor)
         return;
-    IRKGuiWnd2 * pHandle = GetHandle();
-    IRKGuiWnd2 * pParent = pHandle ? pHandle->GetParent() : nullptr;
+    // The parent's client size and the window's rectangle from the module
+    // windows' fields: what the handle's parent and rectangles answer.
+    CRKWnd * const pHandle = LayoutModuleWindow(CFXWnd::GetSafeHandle(m_pWnd));
+    CRKWnd * const pParent = pHandle ? CRKWnd::ParentOf(pHandle) : nullptr;
     if (!pParent || (m_enuAnchorMode != eEAnchorMode_Default && m_enuAnchorMode != eEAnchorMode_Relative))
     {
         m_fAnchorLeft = m_fAnchorRight = m_fAnchorTop = m_fAnchorBottom = 0.0f;
         return;
     }
-    bCRect Client(0, 0, 0, 0);
-    pParent->GetClientRect(Client);
-    TSI32 const  iParentWidth  = Client.GetWidth();
-    TSI32 const  iParentHeight = Client.GetHeight();
-    bCRect const Rect          = GetRectInParent();
-    m_fAnchorLeft              = static_cast<TSF32>(Rect.GetLeft());
-    m_fAnchorRight             = static_cast<TSF32>(static_cast<TSI64>(iParentWidth) - Rect.GetRight());
-    m_fAnchorTop               = static_cast<TSF32>(Rect.GetTop());
-    m_fAnchorBottom            = static_cast<TSF32>(static_cast<TSI64>(iParentHeight) - Rect.GetBottom());
+    TSI32 const   iParentWidth  = CRKWnd::ClientWidthOf(pParent);
+    TSI32 const   iParentHeight = CRKWnd::ClientHeightOf(pParent);
+    tagRECT const Rect          = CRKWnd::RectInParentOf(pHandle);
+    m_fAnchorLeft               = static_cast<TSF32>(Rect.left);
+    m_fAnchorRight              = static_cast<TSF32>(static_cast<TSI64>(iParentWidth) - Rect.right);
+    m_fAnchorTop                = static_cast<TSF32>(Rect.top);
+    m_fAnchorBottom             = static_cast<TSF32>(static_cast<TSI64>(iParentHeight) - Rect.bottom);
     if (m_enuAnchorMode != eEAnchorMode_Relative)
         return;
     // A parent without width or height has no fractions on that axis.
@@ -201,21 +265,21 @@ void eCGuiWindow2::AnchorChildren()
     if (!IsWindow())
         return;
     bCRect const Client = GetClientRect();
-    ForEachLayoutChild(GetHandle(),
-                       [&](eCGuiWindow2 * a_pWindow)
-                       {
-                           if (a_pWindow->GetAnchorMode() == eEAnchorMode_Default)
-                               a_pWindow->AnchorDefault(this, Client);
-                           else if (a_pWindow->GetAnchorMode() == eEAnchorMode_Relative)
-                               a_pWindow->AnchorRelative(this, Client);
-                       });
+    ForEachLayoutChild(
+        [&](eCGuiWindow2 * a_pWindow, CRKWnd * a_pOwn)
+        {
+            if (a_pWindow->GetAnchorMode() == eEAnchorMode_Default)
+                a_pWindow->AnchorDefault(a_pOwn, Client);
+            else if (a_pWindow->GetAnchorMode() == eEAnchorMode_Relative)
+                a_pWindow->AnchorRelative(a_pOwn, Client);
+        });
 }
 
-void eCGuiWindow2::AnchorDefault(eCGuiWindow2 *, bCRect const & a_ParentClient)
+void eCGuiWindow2::AnchorDefault(CRKWnd * a_pOwn, bCRect const & a_ParentClient)
 {
-    if (!IsWindow())
+    if (!a_pOwn && !IsWindow())
         return;
-    bCRect const Rect = GetRectInParent();
+    bCRect const Rect = RectInParentFor(a_pOwn);
     TSI32 const  iX = Rect.GetLeft(), iY = Rect.GetTop();
     TSI32 const  iW = Rect.GetWidth(), iH = Rect.GetHeight();
     TSI32 const  iSlackX = a_ParentClient.GetWidth() - LayoutTrunc(m_fAnchorLeft + m_fAnchorRight) - iW;
@@ -243,16 +307,16 @@ void eCGuiWindow2::AnchorDefault(eCGuiWindow2 *, bCRect const & a_ParentClient)
         else
             iNewY = iY + iSlackY;
     }
-    MoveForLayout(eELayoutState_Anchor, bCRect(iNewX, iNewY, iNewX + iNewW, iNewY + iNewH),
+    MoveForLayout(a_pOwn, eELayoutState_Anchor, bCRect(iNewX, iNewY, iNewX + iNewW, iNewY + iNewH),
                   SWP_NOSENDCHANGING | SWP_NOZORDER);
     UpdateAnchors();
 }
 
-void eCGuiWindow2::AnchorRelative(eCGuiWindow2 *, bCRect const & a_ParentClient)
+void eCGuiWindow2::AnchorRelative(CRKWnd * a_pOwn, bCRect const & a_ParentClient)
 {
-    if (!IsWindow())
+    if (!a_pOwn && !IsWindow())
         return;
-    bCRect const Rect = GetRectInParent();
+    bCRect const Rect = RectInParentFor(a_pOwn);
     TSI32        iX = Rect.GetLeft(), iY = Rect.GetTop();
     TSI32        iW = Rect.GetWidth(), iH = Rect.GetHeight();
     TSI32 const  iParentWidth  = a_ParentClient.GetWidth();
@@ -288,7 +352,7 @@ void eCGuiWindow2::AnchorRelative(eCGuiWindow2 *, bCRect const & a_ParentClient)
                 iY = LayoutTrunc(fPH - fBottom) - iH;
         }
     }
-    MoveForLayout(eELayoutState_Anchor, bCRect(iX, iY, iX + iW, iY + iH), SWP_NOSENDCHANGING | SWP_NOZORDER);
+    MoveForLayout(a_pOwn, eELayoutState_Anchor, bCRect(iX, iY, iX + iW, iY + iH), SWP_NOSENDCHANGING | SWP_NOZORDER);
 }
 
 void eCGuiWindow2::DockChildren()
@@ -299,24 +363,24 @@ void eCGuiWindow2::DockChildren()
     // The sides first, then the fillers, which share what is left.
     for (TSBool bFill : {TSFalse, TSTrue})
     {
-        ForEachLayoutChild(GetHandle(),
-                           [&](eCGuiWindow2 * a_pWindow)
-                           {
-                               // The dock, a member, before the visibility,
-                               // which asks the module window.
-                               if (a_pWindow->GetDock() == eEDock_None ||
-                                   (a_pWindow->GetDock() == eEDock_Fill) != bFill || !a_pWindow->IsShown())
-                                   return;
-                               a_pWindow->Dock(Remaining);
-                           });
+        ForEachLayoutChild(
+            [&](eCGuiWindow2 * a_pWindow, CRKWnd * a_pOwn)
+            {
+                // The dock, a member, before the visibility, which asks the
+                // module window.
+                if (a_pWindow->GetDock() == eEDock_None || (a_pWindow->GetDock() == eEDock_Fill) != bFill ||
+                    !a_pWindow->IsShownFor(a_pOwn))
+                    return;
+                a_pWindow->Dock(a_pOwn, Remaining);
+            });
     }
 }
 
-void eCGuiWindow2::Dock(bCRect & a_Remaining)
+void eCGuiWindow2::Dock(CRKWnd * a_pOwn, bCRect & a_Remaining)
 {
-    if (!IsWindow())
+    if (!a_pOwn && !IsWindow())
         return;
-    bCRect const  Now  = GetRectInParent();
+    bCRect const  Now  = RectInParentFor(a_pOwn);
     bCPoint const Size = Now.GetMagnitude();
     TSI32 const   iW = Size.GetX(), iH = Size.GetY();
     TSI32 const   iLeft = a_Remaining.GetLeft(), iTop = a_Remaining.GetTop();
@@ -346,7 +410,8 @@ void eCGuiWindow2::Dock(bCRect & a_Remaining)
     default:
         return;
     }
-    MoveForLayout(eELayoutState_Dock, Place, SWP_NOZORDER | (AsksNothingToStay(Now, Place) ? SWP_NOSENDCHANGING : 0));
+    MoveForLayout(a_pOwn, eELayoutState_Dock, Place,
+                  SWP_NOZORDER | (AsksNothingToStay(Now, Place) ? SWP_NOSENDCHANGING : 0));
 }
 
 TSBool eCGuiWindow2::HandlesPositionChanging() const
@@ -376,12 +441,12 @@ void eCGuiWindow2::SizeToChildren()
     // Docked children first, then the undocked ones.
     for (TSBool bDocked : {TSTrue, TSFalse})
     {
-        ForEachLayoutChild(GetHandle(),
-                           [&](eCGuiWindow2 * a_pWindow)
-                           {
-                               if ((a_pWindow->GetDock() != eEDock_None) == bDocked && a_pWindow->IsShown())
-                                   a_pWindow->UpdateAutoSize(Extent);
-                           });
+        ForEachLayoutChild(
+            [&](eCGuiWindow2 * a_pWindow, CRKWnd * a_pOwn)
+            {
+                if ((a_pWindow->GetDock() != eEDock_None) == bDocked && a_pWindow->IsShownFor(a_pOwn))
+                    a_pWindow->UpdateAutoSize(a_pOwn, Extent);
+            });
     }
     bCRect Window;
     m_pWnd->GetWindowRect(Window);
@@ -401,9 +466,9 @@ void eCGuiWindow2::SizeToChildren()
     m_enuLayoutState = eELayoutState_Idle;
 }
 
-void eCGuiWindow2::UpdateAutoSize(bCRect & a_Extent)
+void eCGuiWindow2::UpdateAutoSize(CRKWnd * a_pOwn, bCRect & a_Extent)
 {
-    bCRect const Rect = GetRectInParent();
+    bCRect const Rect = RectInParentFor(a_pOwn);
     TSI32 const  iW = Rect.GetWidth(), iH = Rect.GetHeight();
     switch (GetDock())
     {
