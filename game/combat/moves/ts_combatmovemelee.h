@@ -31,6 +31,7 @@
 
 class bCMatrix;
 class bCXMLParserNode;
+class eCRigidBodyBase_PS;
 
 enum gECombatHitDirection : TSI32
 {
@@ -88,6 +89,36 @@ TS_DECLARE_PROPERTY_ENUM(gEAlignToTarget)
 TS_DECLARE_PROPERTY_ENUM(gECombatAttackStumble)
 TS_DECLARE_PROPERTY_ENUM(gECombatPhaseType)
 
+// Raised by every write of a melee move's time line, of any move: a
+// phase's type, begin or hit point, a move's phases, duration or fixed
+// durations, whether through a setter, the property system (its change
+// notifications, a copy, the defaults), an assignment or an Access
+// function (raised when the writable reference is handed out: write
+// through it before the move is asked again, as every caller does). What
+// is worked out of a time line is kept with the count it was worked out
+// at and reused only while the count is the same. Main thread only.
+GAME_EXPORT extern TSU32 g_u32MeleeTimeLineWrites;
+
+// The accessors of TS_COMPONENT_PROPERTY for a member of the time line:
+// every way to write it raises the count above.
+#define TS_MELEE_TIMELINE_PROPERTY(TYPE, NAME, MEMBER)                                                                 \
+    TYPE const & Get##NAME() const                                                                                     \
+    {                                                                                                                  \
+        return MEMBER;                                                                                                 \
+    }                                                                                                                  \
+    TYPE & Access##NAME()                                                                                              \
+    {                                                                                                                  \
+        ++g_u32MeleeTimeLineWrites;                                                                                    \
+        return MEMBER;                                                                                                 \
+    }                                                                                                                  \
+    void Set##NAME(TYPE const & a_Value)                                                                               \
+    {                                                                                                                  \
+        NotifyPropertyValueChangedEnterEx(#NAME, TSFalse);                                                             \
+        MEMBER = a_Value;                                                                                              \
+        ++g_u32MeleeTimeLineWrites;                                                                                    \
+        NotifyPropertyValueChangedExitEx(#NAME, TSFalse);                                                              \
+    }
+
 // One phase of a melee move (an element of its "Phases", copied by value).
 // The sector [MinAngle, MaxAngle] around the fighter's facing is always
 // tested as symmetric around its centre: the two angles set its centre and
@@ -108,6 +139,11 @@ public:
     bEResult PostInitializeProperties() override; // MinAngle -pi/4, MaxAngle +pi/4
     // The XML attributes of the angles hold the plain number of degrees.
     TSBool OnSerialize(bCXMLParserNode * a_pNode) override;
+    // A written property, or a copy of the properties, raises the time
+    // line's write count.
+    TSBool OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream) override;
+    TSBool OnCopyFrom(bCObjectBase const & a_Source) override;
+    TSBool OnCopyPatchableOnly(bCObjectBase const & a_Source) override;
 
 public:
     // The centre direction of the sector for a facing, flattened and
@@ -122,10 +158,10 @@ public:
     static void GetFlatDirection(bCVector const & a_vecDirection, bCVector & a_vecFlat);
 
 public:
-    TS_COMPONENT_PROPERTY(bTPropertyContainer<gECombatPhaseType>, PhaseType, m_enuPhaseType)
-    TS_COMPONENT_PROPERTY(TSF32, PhaseBegin, m_fPhaseBegin)
+    TS_MELEE_TIMELINE_PROPERTY(bTPropertyContainer<gECombatPhaseType>, PhaseType, m_enuPhaseType)
+    TS_MELEE_TIMELINE_PROPERTY(TSF32, PhaseBegin, m_fPhaseBegin)
     TS_COMPONENT_PROPERTY(bCString, PhaseEffect, m_strPhaseEffect)
-    TS_COMPONENT_PROPERTY(TSF32, HitPoint, m_fHitPoint)
+    TS_MELEE_TIMELINE_PROPERTY(TSF32, HitPoint, m_fHitPoint)
     TS_COMPONENT_PROPERTY(TSF32, MinAngle, m_fMinAngle)
     TS_COMPONENT_PROPERTY(TSF32, MaxAngle, m_fMaxAngle)
 
@@ -232,6 +268,11 @@ public:
 public:
     // Force 1, BlendInTime 0.2; the other numbers 0, no phases.
     bEResult PostInitializeProperties() override;
+    // A written property, or a copy of the properties, raises the time
+    // line's write count.
+    TSBool OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream) override;
+    TSBool OnCopyFrom(bCObjectBase const & a_Source) override;
+    TSBool OnCopyPatchableOnly(bCObjectBase const & a_Source) override;
     // The XML attribute of MovementDirection holds the plain number.
     TSBool OnSerialize(bCXMLParserNode * a_pNode) override;
 
@@ -366,6 +407,9 @@ public:
         gSCombatMoveInstance *      m_pTargetRecord     = nullptr;
         gSCombatMoveInstanceMelee * m_pTargetMelee      = nullptr;
         bCVector                    m_vecTargetMoveDir  = bCVector(0.0f);
+        // Without a melee record, its rigid body (null for none), whose
+        // velocity predicts its place.
+        eCRigidBodyBase_PS const * m_pTargetRigidBody = nullptr;
         // The last test of the opponent's own phase against the direction
         // from the fighter (it turns a blow into a counter): the direction
         // and the answer, while m_bCounterKnown.
@@ -544,10 +588,10 @@ public:
     TS_COMPONENT_PROPERTY(bTPropertyContainer<gECombatComboParade>, ComboParade, m_enuComboParade)
     TS_COMPONENT_PROPERTY(TSF32, ComboBegin, m_fComboBegin)
     TS_COMPONENT_PROPERTY(TSF32, ComboEnd, m_fComboEnd)
-    TS_COMPONENT_PROPERTY(bTObjArray<gCCombatMoveMeleePhase>, Phases, m_arrPhases)
+    TS_MELEE_TIMELINE_PROPERTY(bTObjArray<gCCombatMoveMeleePhase>, Phases, m_arrPhases)
     TS_COMPONENT_PROPERTY(bTPropertyContainer<gECombatMoveSide>, WeaponSide, m_enuWeaponSide)
     TS_COMPONENT_PROPERTY(TSF32, Force, m_fForce)
-    TS_COMPONENT_PROPERTY(TSF32, MoveDuration, m_fMoveDuration)
+    TS_MELEE_TIMELINE_PROPERTY(TSF32, MoveDuration, m_fMoveDuration)
     TS_COMPONENT_PROPERTY(TSF32, BlendInTime, m_fBlendInTime)
     TS_COMPONENT_PROPERTY(bTPropertyContainer<gEAlignToTarget>, AlignToTarget, m_enuAlignToTarget)
     TS_COMPONENT_PROPERTY(TSF32, HitDistanceOffset, m_fHitDistanceOffset)
@@ -565,15 +609,15 @@ public:
     TS_COMPONENT_PROPERTY(TSF32, SpecialEffectBegin, m_fSpecialEffectBegin)
     TS_COMPONENT_PROPERTY(bTPropertyContainer<gECombatAttackStumble>, AttackStumbleType, m_enuAttackStumbleType)
     TS_COMPONENT_PROPERTY(bCVector2, PlayerRotationLimit, m_vecPlayerRotationLimit)
-    TS_COMPONENT_PROPERTY(TSF32, PhaseDurationHit, m_fPhaseDurationHit)
-    TS_COMPONENT_PROPERTY(TSF32, PhaseDurationRaise, m_fPhaseDurationRaise)
-    TS_COMPONENT_PROPERTY(TSF32, PhaseDurationPowerRaise, m_fPhaseDurationPowerRaise)
-    TS_COMPONENT_PROPERTY(TSF32, PhaseDurationHoover, m_fPhaseDurationHoover)
-    TS_COMPONENT_PROPERTY(TSF32, PhaseDurationRecover, m_fPhaseDurationRecover)
-    TS_COMPONENT_PROPERTY(TSF32, PhaseDurationParade, m_fPhaseDurationParade)
-    TS_COMPONENT_PROPERTY(TSF32, PhaseDurationStrafe, m_fPhaseDurationStrafe)
-    TS_COMPONENT_PROPERTY(TSF32, PhaseDurationCounterAttack, m_fPhaseDurationCounterAttack)
-    TS_COMPONENT_PROPERTY(TSF32, PhaseDurationCounterParade, m_fPhaseDurationCounterParade)
+    TS_MELEE_TIMELINE_PROPERTY(TSF32, PhaseDurationHit, m_fPhaseDurationHit)
+    TS_MELEE_TIMELINE_PROPERTY(TSF32, PhaseDurationRaise, m_fPhaseDurationRaise)
+    TS_MELEE_TIMELINE_PROPERTY(TSF32, PhaseDurationPowerRaise, m_fPhaseDurationPowerRaise)
+    TS_MELEE_TIMELINE_PROPERTY(TSF32, PhaseDurationHoover, m_fPhaseDurationHoover)
+    TS_MELEE_TIMELINE_PROPERTY(TSF32, PhaseDurationRecover, m_fPhaseDurationRecover)
+    TS_MELEE_TIMELINE_PROPERTY(TSF32, PhaseDurationParade, m_fPhaseDurationParade)
+    TS_MELEE_TIMELINE_PROPERTY(TSF32, PhaseDurationStrafe, m_fPhaseDurationStrafe)
+    TS_MELEE_TIMELINE_PROPERTY(TSF32, PhaseDurationCounterAttack, m_fPhaseDurationCounterAttack)
+    TS_MELEE_TIMELINE_PROPERTY(TSF32, PhaseDurationCounterParade, m_fPhaseDurationCounterParade)
 
 private:
     // A frame of a run that goes on: the turn towards the target and the
@@ -594,6 +638,9 @@ private:
         CFAIQuestion *      m_pQuestion      = nullptr; // the attacker's open decision, or null
     };
     SHitAttacker GetHitAttacker(gCCombatSystem_PS * a_pAttacker) const;
+    // The same from the attacker's open decision (defined, and used, in
+    // the move's own source only).
+    inline SHitAttacker GetHitAttackerIn(CFAIQuestion & a_Question) const;
     // The open decision of the fighter against the opponent, or null.
     static CFAIQuestion * FindFAIQuestion(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent);
     // The opponent's run as the decision (or a fresh look) gives it.
@@ -615,6 +662,10 @@ private:
     // time, its next hit phase and the move time to that hit point.
     gEHitTargetResult IsHitTargetFrom(gCCombatSystem_PS * a_pAttacker, eCGeometryEntity * a_pTarget,
                                       TSF32 a_fPrediction, TSF32 a_fAniTime, TSI32 a_iPhase, TSF32 a_fToHit);
+    // The same for the decision's opponent, whose body is the target (the
+    // decision as ReadFAITarget gives it).
+    gEHitTargetResult IsHitTargetFromIn(CFAIQuestion & a_Known, eCGeometryEntity * a_pTarget, TSF32 a_fPrediction,
+                                        TSF32 a_fAniTime, TSI32 a_iPhase, TSF32 a_fToHit);
     // The open decision of the attacker whose opponent's body is the
     // target, with the target's side read into it; null for another target.
     static CFAIQuestion * ReadFAITarget(CFAIQuestion * a_pQuestion, eCGeometryEntity * a_pTarget);
@@ -671,15 +722,10 @@ public:
     static constexpr TSI32 ms_iTimeLineMemos = 16; // the phases remembered; those after are worked out
 
     // What the fight AI asks of a candidate's own time line from its
-    // beginning, as last worked out, with the bits of everything the walks
-    // read (the phase count, each phase's type, begin and hit point, the
-    // move duration and the fixed durations by type): every decision asks
-    // it of every candidate, and the data seldom changes. Reused only for
-    // the same bits, like the quotients above; a move of more phases than
-    // the memo holds is walked every time. Not stored, not copied (a move
-    // given another's data checks it against its own memo); main thread
-    // only.
-    static constexpr TSI32 ms_iFAIStartPhases = 8;
+    // beginning, as last worked out, with the time line's write count it
+    // was worked out at: every decision asks it of every candidate, and
+    // the data seldom changes. Not stored, not copied (a move given
+    // another's data is a write); main thread only.
     struct SFAIStart
     {
         // The first hit point ahead (-1 none) and the move time until it.
@@ -696,13 +742,11 @@ public:
     };
     struct SFAIStartMemo
     {
-        bool      m_bKnown = false;
-        TSI32     m_iCount = 0;
-        TSU32     m_arrDurations[10]{};
-        TSU32     m_arrPhases[ms_iFAIStartPhases * 3]{};
+        bool      m_bKnown    = false;
+        TSU32     m_u32Writes = 0;
         SFAIStart m_Start;
     };
-    // The answers above, from the memo while its bits are the same.
+    // The answers above, from the memo while no time line was written.
     SFAIStart GetFAIStart() const;
     // The defensive phase types in the order the fight AI looks for them.
     static gECombatPhaseType const ms_arrFAIDefences[4];
@@ -711,10 +755,14 @@ private:
     // The two weights with the opponent's predicted blow shared (its hit
     // test against this fighter, -1 until made, is made at most once) and
     // this move's own time line read once for both.
-    TSF32 GetFAIParadeWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent, gSFAIMoveDesc & a_Desc,
-                             TSI32 & a_iTheirHit, SFAIStart const & a_Start);
-    TSF32 GetFAIAttackWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent, gSFAIMoveDesc & a_Desc,
-                             TSI32 & a_iTheirHit, SFAIStart const & a_Start);
+    // The open decision of the pair is given (null for none). Defined, and
+    // used, in the move's own source only.
+    inline TSF32 GetFAIParadeWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent,
+                                    gSFAIMoveDesc & a_Desc, CFAIQuestion * a_pQuestion, TSI32 & a_iTheirHit,
+                                    SFAIStart const & a_Start);
+    inline TSF32 GetFAIAttackWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent,
+                                    gSFAIMoveDesc & a_Desc, CFAIQuestion * a_pQuestion, TSI32 & a_iTheirHit,
+                                    SFAIStart const & a_Start);
 
 private:
     bTPropertyContainer<gECombatAction>        m_enuAction;
@@ -772,5 +820,7 @@ private:
     mutable STimeLineMemo                      m_arrTimeLineMemo[ms_iTimeLineMemos];
     mutable SFAIStartMemo                      m_FAIStartMemo;
 };
+
+#undef TS_MELEE_TIMELINE_PROPERTY
 
 #endif
