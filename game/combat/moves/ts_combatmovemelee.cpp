@@ -729,6 +729,38 @@ namespace
         return u32Bits;
     }
 
+    // A blow's test against the decision's opponent as its kept key holds
+    // it (the step, the opponent's predicted offset, the reach, the
+    // sector's angles, the attack type, the counter switch): the same bits
+    // as the key. (Compared value by value from registers: a key stored and
+    // read back in wider pieces would wait on its stores.)
+    struct SMeleeHitKey
+    {
+        TSU32 m_arrBits[11];
+        SMeleeHitKey(bCVector const & a_vecStep, bCVector const & a_vecOffset, TSF32 a_fRange, TSF32 a_fMin,
+                     TSF32 a_fMax, TSU32 a_u32Attack, TSU32 a_u32Counter)
+            : m_arrBits{MeleeBits(a_vecStep.GetX()),
+                        MeleeBits(a_vecStep.GetY()),
+                        MeleeBits(a_vecStep.GetZ()),
+                        MeleeBits(a_vecOffset.GetX()),
+                        MeleeBits(a_vecOffset.GetY()),
+                        MeleeBits(a_vecOffset.GetZ()),
+                        MeleeBits(a_fRange),
+                        MeleeBits(a_fMin),
+                        MeleeBits(a_fMax),
+                        a_u32Attack,
+                        a_u32Counter}
+        {
+        }
+        bool IsSame(TSU32 const * a_pKey) const
+        {
+            TSU32 const * pBits = m_arrBits;
+            return ((pBits[0] ^ a_pKey[0]) | (pBits[1] ^ a_pKey[1]) | (pBits[2] ^ a_pKey[2]) | (pBits[3] ^ a_pKey[3]) |
+                    (pBits[4] ^ a_pKey[4]) | (pBits[5] ^ a_pKey[5]) | (pBits[6] ^ a_pKey[6]) | (pBits[7] ^ a_pKey[7]) |
+                    (pBits[8] ^ a_pKey[8]) | (pBits[9] ^ a_pKey[9]) | (pBits[10] ^ a_pKey[10])) == 0;
+        }
+    };
+
     // The time line of one query: the phases and the fixed durations by
     // type read once, so that the walk over the phases stays in this file
     // (no call per phase), and the move's memo of the quotients of its
@@ -1730,34 +1762,16 @@ gCCombatMoveMelee::IsHitTargetWith(SHitAttacker const & a_Attacker, TSI32 a_iPha
     // Within a decision everything else the test reads is the decision's:
     // the same key has the same answer.
     gECombatParadeType const enuAttack = GetAttackType(pStyle);
-    // (Compared value by value from registers and stored only on a miss: a
-    // key stored and read back in wider pieces would wait on its stores.)
-    TSU32 const u32StepX   = MeleeBits(vecStep.GetX());
-    TSU32 const u32StepY   = MeleeBits(vecStep.GetY());
-    TSU32 const u32StepZ   = MeleeBits(vecStep.GetZ());
-    TSU32 const u32OffX    = MeleeBits(a_vecTargetOffset.GetX());
-    TSU32 const u32OffY    = MeleeBits(a_vecTargetOffset.GetY());
-    TSU32 const u32OffZ    = MeleeBits(a_vecTargetOffset.GetZ());
-    TSU32 const u32Range   = MeleeBits(a_Attacker.m_fHitRange);
-    TSU32 const u32Min     = MeleeBits(Phase.GetMinAngle());
-    TSU32 const u32Max     = MeleeBits(Phase.GetMaxAngle());
-    TSU32 const u32Attack  = static_cast<TSU32>(enuAttack);
-    TSU32 const u32Counter = m_enuAttackStumbleType == gECombatAttackStumble_ParadeType ? 1u : 0u;
-    if (pKnown && pKnown->m_bHitKnown)
-    {
-        TSU32 const * pKey = pKnown->m_arrHitKey;
-        if (((u32StepX ^ pKey[0]) | (u32StepY ^ pKey[1]) | (u32StepZ ^ pKey[2]) | (u32OffX ^ pKey[3]) |
-             (u32OffY ^ pKey[4]) | (u32OffZ ^ pKey[5]) | (u32Range ^ pKey[6]) | (u32Min ^ pKey[7]) |
-             (u32Max ^ pKey[8]) | (u32Attack ^ pKey[9]) | (u32Counter ^ pKey[10])) == 0)
-            return static_cast<gEHitTargetResult>(pKnown->m_iHitResult);
-    }
+    SMeleeHitKey const Key(vecStep, a_vecTargetOffset, a_Attacker.m_fHitRange, Phase.GetMinAngle(), Phase.GetMaxAngle(),
+                           static_cast<TSU32>(enuAttack),
+                           m_enuAttackStumbleType == gECombatAttackStumble_ParadeType ? 1u : 0u);
+    if (pKnown && pKnown->m_bHitKnown && Key.IsSame(pKnown->m_arrHitKey))
+        return static_cast<gEHitTargetResult>(pKnown->m_iHitResult);
     gEHitTargetResult const enuResult = TestHitTargetSpecies<KNOWN>(a_Attacker, Phase, a_pTarget, vecTarget, vecStep,
                                                                     pTargetCombat, pTargetSpecies, enuAttack, pKnown);
     if (pKnown)
     {
-        TSU32 const arrKey[11] = {u32StepX, u32StepY, u32StepZ, u32OffX,   u32OffY,   u32OffZ,
-                                  u32Range, u32Min,   u32Max,   u32Attack, u32Counter};
-        std::memcpy(pKnown->m_arrHitKey, arrKey, sizeof arrKey);
+        std::memcpy(pKnown->m_arrHitKey, Key.m_arrBits, sizeof Key.m_arrBits);
         pKnown->m_bHitKnown  = TSTrue;
         pKnown->m_iHitResult = enuResult;
     }
@@ -1975,5 +1989,26 @@ gCCombatMoveMelee::IsHitTargetFromIn(CFAIQuestion & a_Known, eCGeometryEntity * 
         vecOffset = pBody->GetLinearVelocity() * (fToHit * a_fPrediction);
     if (!a_pTarget || iPhase < 0 || iPhase >= m_arrPhases.GetCount())
         return gEHitTargetResult_None;
+    // The kept answer is looked up before the attacker's side is gathered
+    // for the test (with the same values as the test's own look-up): most
+    // candidates find it.
+    if (!a_Known.m_bSelfRead)
+        ReadFAISelf(a_Known);
+    TSI32 const                    iHand   = m_enuWeaponSide == gECombatMoveSide_Left ? 0 : 1;
+    gCCombatMoveMeleePhase const & Phase   = m_arrPhases[iPhase];
+    gECombatPhaseType const        enuType = Phase.GetPhaseType().GetValue();
+    if (a_Known.m_bHitKnown && a_Known.m_pSelfStyle && a_Known.m_pSelfBody && a_Known.m_pTargetSpecies &&
+        a_Known.m_arrWeaponRead[iHand] &&
+        (enuType == gECombatPhaseType_Hit || enuType == gECombatPhaseType_CounterAttack))
+    {
+        gCCombatStyle * const pStyle = a_Known.m_pSelfStyle;
+        TSF32 const fRange = static_cast<gCCombatStyleMelee const *>(pStyle)->GetHitRange() + m_fHitDistanceOffset +
+                             a_Known.m_arrWeaponOffset[iHand];
+        SMeleeHitKey const Key(CalcMoveDir(a_Known.m_vecSelfFacing) * fAdvance, vecOffset, fRange, Phase.GetMinAngle(),
+                               Phase.GetMaxAngle(), static_cast<TSU32>(GetAttackType(pStyle)),
+                               m_enuAttackStumbleType == gECombatAttackStumble_ParadeType ? 1u : 0u);
+        if (Key.IsSame(a_Known.m_arrHitKey))
+            return static_cast<gEHitTargetResult>(a_Known.m_iHitResult);
+    }
     return IsHitTargetWith<true>(GetHitAttackerIn(a_Known), iPhase, a_pTarget, fAdvance, vecOffset, &a_Known);
 }

@@ -651,26 +651,27 @@ private:
         TSI32                       m_iBlow   = -1;
         TSF32                       m_fToHit  = 0.0f;
     };
-    static SFAIRun GetFAIRun(CFAIQuestion * a_pQuestion, gCCombatSystem_PS * a_pOpponent);
+    GAME_NO_EXPORT static SFAIRun GetFAIRun(CFAIQuestion * a_pQuestion, gCCombatSystem_PS * a_pOpponent);
     // The fighter's current style, through the decision when one is open.
     static gCCombatStyle * GetFAICurrentStyle(CFAIQuestion * a_pQuestion, gCCombatSystem_PS * a_pFighter);
     // Reads the fighter's side of the decision once.
-    static void ReadFAISelf(CFAIQuestion & a_Question);
+    GAME_NO_EXPORT static void ReadFAISelf(CFAIQuestion & a_Question);
     // Reads the pair's moves and the opponent's body once.
-    static void ReadFAIPair(CFAIQuestion & a_Question);
+    GAME_NO_EXPORT static void ReadFAIPair(CFAIQuestion & a_Question);
     // The predictive test from the attacker's move time and animation
     // time, its next hit phase and the move time to that hit point.
     gEHitTargetResult IsHitTargetFrom(gCCombatSystem_PS * a_pAttacker, eCGeometryEntity * a_pTarget,
                                       TSF32 a_fPrediction, TSF32 a_fAniTime, TSI32 a_iPhase, TSF32 a_fToHit);
     // The same for the decision's opponent, whose body is the target (the
     // decision as ReadFAITarget gives it).
-    gEHitTargetResult IsHitTargetFromIn(CFAIQuestion & a_Known, eCGeometryEntity * a_pTarget, TSF32 a_fPrediction,
-                                        TSF32 a_fAniTime, TSI32 a_iPhase, TSF32 a_fToHit);
+    GAME_NO_EXPORT gEHitTargetResult IsHitTargetFromIn(CFAIQuestion & a_Known, eCGeometryEntity * a_pTarget,
+                                                       TSF32 a_fPrediction, TSF32 a_fAniTime, TSI32 a_iPhase,
+                                                       TSF32 a_fToHit);
     // The open decision of the attacker whose opponent's body is the
     // target, with the target's side read into it; null for another target.
-    static CFAIQuestion * ReadFAITarget(CFAIQuestion * a_pQuestion, eCGeometryEntity * a_pTarget);
-    gEHitTargetResult     IsHitTargetBy(SHitAttacker const & a_Attacker, TSI32 a_iPhase, eCGeometryEntity * a_pTarget,
-                                        TSF32 a_fAdvance, bCVector const & a_vecTargetOffset);
+    GAME_NO_EXPORT static CFAIQuestion * ReadFAITarget(CFAIQuestion * a_pQuestion, eCGeometryEntity * a_pTarget);
+    gEHitTargetResult IsHitTargetBy(SHitAttacker const & a_Attacker, TSI32 a_iPhase, eCGeometryEntity * a_pTarget,
+                                    TSF32 a_fAdvance, bCVector const & a_vecTargetOffset);
     // Its body, with the target's side from the decision (KNOWN) or read.
     template <bool KNOWN>
     gEHitTargetResult IsHitTargetWith(SHitAttacker const & a_Attacker, TSI32 a_iPhase, eCGeometryEntity * a_pTarget,
@@ -747,7 +748,14 @@ public:
         SFAIStart m_Start;
     };
     // The answers above, from the memo while no time line was written.
-    SFAIStart GetFAIStart() const;
+    SFAIStart GetFAIStart() const
+    {
+        if (m_FAIStartMemo.m_bKnown && m_FAIStartMemo.m_u32Writes == g_u32MeleeTimeLineWrites)
+            return m_FAIStartMemo.m_Start;
+        return MakeFAIStart();
+    }
+    // Works them out into the memo.
+    SFAIStart MakeFAIStart() const;
     // The defensive phase types in the order the fight AI looks for them.
     static gECombatPhaseType const ms_arrFAIDefences[4];
 

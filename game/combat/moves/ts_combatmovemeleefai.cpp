@@ -162,12 +162,10 @@ gECombatPhaseType const gCCombatMoveMelee::ms_arrFAIDefences[4] = {gECombatPhase
                                                                    gECombatPhaseType_CounterParade,
                                                                    gECombatPhaseType_CounterAttack};
 
-gCCombatMoveMelee::SFAIStart gCCombatMoveMelee::GetFAIStart() const
+gCCombatMoveMelee::SFAIStart gCCombatMoveMelee::MakeFAIStart() const
 {
     SFAIStartMemo & Memo = m_FAIStartMemo;
-    if (Memo.m_bKnown && Memo.m_u32Writes == g_u32MeleeTimeLineWrites)
-        return Memo.m_Start;
-    SFAIStart Start;
+    SFAIStart       Start;
     Start.m_iHit = GetNextHitPointPhase(Start.m_fToHit, 0.0f);
     Start.m_iDefence =
         GetNextPhaseOf(ms_arrFAIDefences, 4, Start.m_iDefenceFound, Start.m_fDefenceBegin, Start.m_fDefenceEnd, 0.0f);
