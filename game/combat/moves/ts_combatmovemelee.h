@@ -374,12 +374,14 @@ public:
         gCCombatSystem_PS * m_pSelf     = nullptr;
         gCCombatSystem_PS * m_pOpponent = nullptr;
         // The opponent's running melee move, its record, its next hit
-        // phase (-1 none) and the move time until that hit point.
-        TSBool                      m_bRunRead   = TSFalse;
-        gCCombatMoveMelee *         m_pRunMove   = nullptr;
-        gSCombatMoveInstanceMelee * m_pRunRecord = nullptr;
-        TSI32                       m_iRunBlow   = -1;
-        TSF32                       m_fRunToHit  = 0.0f;
+        // phase (-1 none) and the move time until that hit point; the
+        // current record it was read from (of whatever move).
+        TSBool                      m_bRunRead     = TSFalse;
+        gSCombatMoveInstance *      m_pRunInstance = nullptr;
+        gCCombatMoveMelee *         m_pRunMove     = nullptr;
+        gSCombatMoveInstanceMelee * m_pRunRecord   = nullptr;
+        TSI32                       m_iRunBlow     = -1;
+        TSF32                       m_fRunToHit    = 0.0f;
         // Its hit test against the fighter (-1 until made).
         TSI32 m_iTheirHit = -1;
         // The fighter as an attacker: its melee style (null for none), body,

@@ -56,20 +56,21 @@ gCCombatMoveMelee::SFAIRun gCCombatMoveMelee::GetFAIRun(CFAIQuestion * a_pQuesti
         return {a_pQuestion->m_pRunMove, a_pQuestion->m_pRunRecord, a_pQuestion->m_iRunBlow, a_pQuestion->m_fRunToHit};
     SFAIRun                Run;
     gSCombatMoveInstance * pInstance = a_pOpponent ? a_pOpponent->GetCurrentMoveInstance() : nullptr;
-    if (pInstance && pInstance->m_pMove && pInstance->m_pMove->IsKindOf(&gCCombatMoveMelee::GetThisType()))
-        if (gSCombatMoveInstanceMelee * pRecord = GetMeleeInstance(pInstance))
-        {
-            Run.m_pMove   = static_cast<gCCombatMoveMelee *>(pInstance->m_pMove);
-            Run.m_pRecord = pRecord;
-            Run.m_iBlow   = Run.m_pMove->GetNextHitPointPhase(Run.m_fToHit, pRecord->m_fTime);
-        }
+    // (The melee record of a melee move only.)
+    if (gSCombatMoveInstanceMelee * pRecord = GetMeleeInstance(pInstance))
+    {
+        Run.m_pMove   = static_cast<gCCombatMoveMelee *>(pInstance->m_pMove);
+        Run.m_pRecord = pRecord;
+        Run.m_iBlow   = Run.m_pMove->GetNextHitPointPhase(Run.m_fToHit, pRecord->m_fTime);
+    }
     if (a_pQuestion)
     {
-        a_pQuestion->m_bRunRead   = TSTrue;
-        a_pQuestion->m_pRunMove   = Run.m_pMove;
-        a_pQuestion->m_pRunRecord = Run.m_pRecord;
-        a_pQuestion->m_iRunBlow   = Run.m_iBlow;
-        a_pQuestion->m_fRunToHit  = Run.m_fToHit;
+        a_pQuestion->m_bRunRead     = TSTrue;
+        a_pQuestion->m_pRunInstance = pInstance;
+        a_pQuestion->m_pRunMove     = Run.m_pMove;
+        a_pQuestion->m_pRunRecord   = Run.m_pRecord;
+        a_pQuestion->m_iRunBlow     = Run.m_iBlow;
+        a_pQuestion->m_fRunToHit    = Run.m_fToHit;
     }
     return Run;
 }
@@ -132,7 +133,12 @@ gCCombatMoveMelee::CFAIQuestion * gCCombatMoveMelee::ReadFAITarget(CFAIQuestion 
             a_pQuestion->m_pTargetSpecies = pCombat->GetSpecies();
             a_pQuestion->m_pTargetMove    = pCombat->GetCurrentMove();
             a_pQuestion->m_pTargetRecord  = pCombat->GetCurrentMoveInstance();
-            a_pQuestion->m_pTargetMelee   = GetMeleeInstance(a_pQuestion->m_pTargetRecord);
+            // The opponent's own record is the run's, found already when
+            // the run was read.
+            a_pQuestion->m_pTargetMelee =
+                a_pQuestion->m_bRunRead && a_pQuestion->m_pRunInstance == a_pQuestion->m_pTargetRecord
+                    ? a_pQuestion->m_pRunRecord
+                    : GetMeleeInstance(a_pQuestion->m_pTargetRecord);
             if (a_pQuestion->m_pTargetMelee)
                 a_pQuestion->m_vecTargetMoveDir =
                     static_cast<gCCombatMoveMelee const *>(a_pQuestion->m_pTargetMelee->m_pMove)->CalcMoveDir(pCombat);
