@@ -20,6 +20,9 @@
 #include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/converters/ts_propertyaccessor.h"
+#include "bedrock/propertysystem/converters/ts_propertyconverter.h"
+#include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "bedrock/propertysystem/types/ts_propertytypebase.h"
 #include "engine/components/animation2/ts_animation2admin.h"
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/animation2/ts_animationactorfactory.h"
@@ -2922,6 +2925,37 @@ TEST_F(CombatMoveRuns, TheWeightsReadACandidateEditedInPlaceAnew)
     gCCombatMoveMelee * const pPlain = Make();
     TSF32 const               fPlain = pPlain->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr);
     EXPECT_NEAR(fPlain, 1.25f, 1e-6f);
+    // The data a copy brings: the parade turned into a recovery (made
+    // before anything is weighed, so that only the copy writes between).
+    gCCombatMoveMelee * const pRecovering            = Make();
+    pRecovering->AccessPhases()[1].AccessPhaseType() = gECombatPhaseType_Recover;
+    // A property written by name, through the property system's converter
+    // (a_pcPhase: of that phase of "Phases", in place in the move's list).
+    auto const WriteByName =
+        [](gCCombatMoveMelee & a_Move, char const * a_pcName, char const * a_pcText, TSI32 a_iPhase = -1)
+    {
+        bCPropertyConverterPtr pConverter;
+        if (a_iPhase < 0)
+        {
+            bCPropertyTypeBase const * pTemplate =
+                gCCombatMoveMelee::GetThisType().FindPropertyTemplate(bCString(a_pcName));
+            ASSERT_NE(pTemplate, nullptr) << a_pcName;
+            pConverter = pTemplate->GetConverter(&a_Move);
+        }
+        else
+        {
+            bCPropertyTypeBase const * pTemplate =
+                gCCombatMoveMelee::GetThisType().FindPropertyTemplate(bCString("Phases"));
+            ASSERT_NE(pTemplate, nullptr);
+            bCPropertyConverterPtr const pPhase = pTemplate->GetConverter(&a_Move)->GetChild(a_iPhase);
+            ASSERT_TRUE(pPhase.IsValid());
+            for (TSI32 i = 0; i < pPhase->GetChildCount() && !pConverter.IsValid(); ++i)
+                if (pPhase->GetChild(i)->GetPropertyName() == bCString(a_pcName))
+                    pConverter = pPhase->GetChild(i);
+        }
+        ASSERT_TRUE(pConverter.IsValid()) << a_pcName;
+        ASSERT_TRUE(pConverter->SetValueFromString(bCString(a_pcText))) << a_pcName;
+    };
 
     struct SEdit
     {
@@ -2950,6 +2984,14 @@ TEST_F(CombatMoveRuns, TheWeightsReadACandidateEditedInPlaceAnew)
                        a_Move.AccessPhases()[2].AccessMaxAngle() = 3.0f;
                    },
                    1.0f},
+             SEdit{"the parade begins after the blow (frame 16), written into the phase by name",
+                   [&](gCCombatMoveMelee & a_Move) { WriteByName(a_Move, "PhaseBegin", "16", 1); }, 0.25f},
+             SEdit{"the raise lasts a hundredth, written by name",
+                   [&](gCCombatMoveMelee & a_Move) { WriteByName(a_Move, "PhaseDurationRaise", "0.01"); }, 1.0f},
+             SEdit{"the parade becomes a recovery by a copy of the properties",
+                   [&](gCCombatMoveMelee & a_Move) { a_Move.CopyFrom(*pRecovering, TSFalse); }, 0.25f},
+             SEdit{"the parade becomes a recovery by an assignment",
+                   [&](gCCombatMoveMelee & a_Move) { a_Move = *pRecovering; }, 0.25f},
          })
     {
         gCCombatMoveMelee * const pEdited = Make();
@@ -2959,6 +3001,9 @@ TEST_F(CombatMoveRuns, TheWeightsReadACandidateEditedInPlaceAnew)
             EXPECT_EQ(pEdited->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr), fPlain) << Case.pcWhat;
         }
         Case.Edit(*pEdited);
+        // Asked before anything else is written (making a move writes).
+        EXPECT_NEAR(pEdited->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr), Case.fWeight, 1e-6f)
+            << Case.pcWhat << ", right after the edit";
         gCCombatMoveMelee * const pFresh = Make();
         Case.Edit(*pFresh);
         TSF32 const fFresh = pFresh->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr);

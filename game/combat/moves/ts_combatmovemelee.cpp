@@ -125,6 +125,8 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCombatMoveMeleePhase, bCObjectBase)
                             bEPropertyType_Default, 0);
 }
 
+TSU32 g_u32MeleeTimeLineWrites = 0;
+
 gCCombatMoveMeleePhase::gCCombatMoveMeleePhase() = default;
 
 gCCombatMoveMeleePhase::gCCombatMoveMeleePhase(gCCombatMoveMeleePhase const & a_Source)
@@ -145,6 +147,7 @@ gCCombatMoveMeleePhase & gCCombatMoveMeleePhase::operator=(gCCombatMoveMeleePhas
     m_fHitPoint      = a_Source.m_fHitPoint;
     m_fMinAngle      = a_Source.m_fMinAngle;
     m_fMaxAngle      = a_Source.m_fMaxAngle;
+    ++g_u32MeleeTimeLineWrites;
     return *this;
 }
 
@@ -162,7 +165,26 @@ bEResult gCCombatMoveMeleePhase::PostInitializeProperties()
     bCObjectBase::PostInitializeProperties();
     m_fMinAngle = -g_fPI / 4.0f;
     m_fMaxAngle = g_fPI / 4.0f;
+    ++g_u32MeleeTimeLineWrites;
     return bEResult_Ok;
+}
+
+TSBool gCCombatMoveMeleePhase::OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream)
+{
+    ++g_u32MeleeTimeLineWrites;
+    return bCObjectBase::OnNotifyPropertyValueChangedExitEx(a_pcName, a_bFromStream);
+}
+
+TSBool gCCombatMoveMeleePhase::OnCopyFrom(bCObjectBase const & a_Source)
+{
+    ++g_u32MeleeTimeLineWrites;
+    return bCObjectBase::OnCopyFrom(a_Source);
+}
+
+TSBool gCCombatMoveMeleePhase::OnCopyPatchableOnly(bCObjectBase const & a_Source)
+{
+    ++g_u32MeleeTimeLineWrites;
+    return bCObjectBase::OnCopyPatchableOnly(a_Source);
 }
 
 TSBool gCCombatMoveMeleePhase::OnSerialize(bCXMLParserNode * a_pNode)
@@ -468,6 +490,7 @@ gCCombatMoveMelee & gCCombatMoveMelee::operator=(gCCombatMoveMelee const & a_Sou
     m_fPhaseDurationStrafe        = a_Source.m_fPhaseDurationStrafe;
     m_fPhaseDurationCounterAttack = a_Source.m_fPhaseDurationCounterAttack;
     m_fPhaseDurationCounterParade = a_Source.m_fPhaseDurationCounterParade;
+    ++g_u32MeleeTimeLineWrites;
     return *this;
 }
 
@@ -493,7 +516,26 @@ bEResult gCCombatMoveMelee::PostInitializeProperties()
     m_vecPlayerRotationLimit = bCVector2(0.0f, 0.0f);
     m_bIsInteruptable        = false;
     m_arrPhases.RemoveAll();
+    ++g_u32MeleeTimeLineWrites;
     return bEResult_Ok;
+}
+
+TSBool gCCombatMoveMelee::OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream)
+{
+    ++g_u32MeleeTimeLineWrites;
+    return gCCombatMove::OnNotifyPropertyValueChangedExitEx(a_pcName, a_bFromStream);
+}
+
+TSBool gCCombatMoveMelee::OnCopyFrom(bCObjectBase const & a_Source)
+{
+    ++g_u32MeleeTimeLineWrites;
+    return gCCombatMove::OnCopyFrom(a_Source);
+}
+
+TSBool gCCombatMoveMelee::OnCopyPatchableOnly(bCObjectBase const & a_Source)
+{
+    ++g_u32MeleeTimeLineWrites;
+    return gCCombatMove::OnCopyPatchableOnly(a_Source);
 }
 
 TSBool gCCombatMoveMelee::OnSerialize(bCXMLParserNode * a_pNode)
@@ -686,6 +728,38 @@ namespace
         std::memcpy(&u32Bits, &a_fValue, sizeof(u32Bits));
         return u32Bits;
     }
+
+    // A blow's test against the decision's opponent as its kept key holds
+    // it (the step, the opponent's predicted offset, the reach, the
+    // sector's angles, the attack type, the counter switch): the same bits
+    // as the key. (Compared value by value from registers: a key stored and
+    // read back in wider pieces would wait on its stores.)
+    struct SMeleeHitKey
+    {
+        TSU32 m_arrBits[11];
+        SMeleeHitKey(bCVector const & a_vecStep, bCVector const & a_vecOffset, TSF32 a_fRange, TSF32 a_fMin,
+                     TSF32 a_fMax, TSU32 a_u32Attack, TSU32 a_u32Counter)
+            : m_arrBits{MeleeBits(a_vecStep.GetX()),
+                        MeleeBits(a_vecStep.GetY()),
+                        MeleeBits(a_vecStep.GetZ()),
+                        MeleeBits(a_vecOffset.GetX()),
+                        MeleeBits(a_vecOffset.GetY()),
+                        MeleeBits(a_vecOffset.GetZ()),
+                        MeleeBits(a_fRange),
+                        MeleeBits(a_fMin),
+                        MeleeBits(a_fMax),
+                        a_u32Attack,
+                        a_u32Counter}
+        {
+        }
+        bool IsSame(TSU32 const * a_pKey) const
+        {
+            TSU32 const * pBits = m_arrBits;
+            return ((pBits[0] ^ a_pKey[0]) | (pBits[1] ^ a_pKey[1]) | (pBits[2] ^ a_pKey[2]) | (pBits[3] ^ a_pKey[3]) |
+                    (pBits[4] ^ a_pKey[4]) | (pBits[5] ^ a_pKey[5]) | (pBits[6] ^ a_pKey[6]) | (pBits[7] ^ a_pKey[7]) |
+                    (pBits[8] ^ a_pKey[8]) | (pBits[9] ^ a_pKey[9]) | (pBits[10] ^ a_pKey[10])) == 0;
+        }
+    };
 
     // The time line of one query: the phases and the fixed durations by
     // type read once, so that the walk over the phases stays in this file
@@ -1583,30 +1657,7 @@ gCCombatMoveMelee::SHitAttacker gCCombatMoveMelee::GetHitAttacker(gCCombatSystem
     // Within a fight-AI decision the fighter's side is the same for every
     // candidate: read once, then only this move's direction and reach.
     if (CFAIQuestion * pQuestion = FindFAIQuestion(a_pAttacker, nullptr))
-    {
-        Attacker.m_pQuestion = pQuestion;
-        ReadFAISelf(*pQuestion);
-        Attacker.m_pStyle = pQuestion->m_pSelfStyle;
-        Attacker.m_pBody  = pQuestion->m_pSelfBody;
-        if (!Attacker.m_pStyle || !Attacker.m_pBody)
-            return Attacker;
-        Attacker.m_vecPosition    = pQuestion->m_vecSelfPosition;
-        Attacker.m_vecFacing      = pQuestion->m_vecSelfFacing;
-        Attacker.m_vecMoveDir     = CalcMoveDir(Attacker.m_vecFacing);
-        Attacker.m_fMeleeDistance = pQuestion->m_fSelfMeleeDistance;
-        TSI32 const iHand         = m_enuWeaponSide == gECombatMoveSide_Left ? 0 : 1;
-        if (!pQuestion->m_arrWeaponRead[iHand])
-        {
-            pQuestion->m_arrWeaponRead[iHand] = TSTrue;
-            eCGeometryEntity * pWeapon        = GetWeapon(a_pAttacker);
-            auto const *       pItem =
-                pWeapon ? static_cast<gCItem_PS const *>(pWeapon->GetPropertySet(eEPropertySetType_Item)) : nullptr;
-            pQuestion->m_arrWeaponOffset[iHand] = pItem ? pItem->GetCombatHitRangeOffset() : 0.0f;
-        }
-        Attacker.m_fHitRange = static_cast<gCCombatStyleMelee const *>(Attacker.m_pStyle)->GetHitRange() +
-                               m_fHitDistanceOffset + pQuestion->m_arrWeaponOffset[iHand];
-        return Attacker;
-    }
+        return GetHitAttackerIn(*pQuestion);
     gCCombatStyle * pStyle = a_pAttacker->GetCurrentStyle();
     Attacker.m_pStyle      = pStyle && pStyle->IsKindOf(&gCCombatStyleMelee::GetThisType()) ? pStyle : nullptr;
     Attacker.m_pBody       = a_pAttacker->GetGeometryEntity();
@@ -1618,6 +1669,37 @@ gCCombatMoveMelee::SHitAttacker gCCombatMoveMelee::GetHitAttacker(gCCombatSystem
     if (gCCombatSpecies * pSpecies = a_pAttacker->GetSpecies())
         Attacker.m_fMeleeDistance = pSpecies->GetMeleeDistanceRadius();
     Attacker.m_fHitRange = GetHitRange(a_pAttacker, Attacker.m_pStyle);
+    return Attacker;
+}
+
+// Inlined into GetHitAttacker and the test of the decision's opponent.
+[[gnu::always_inline]] inline gCCombatMoveMelee::SHitAttacker
+gCCombatMoveMelee::GetHitAttackerIn(CFAIQuestion & a_Question) const
+{
+    SHitAttacker Attacker;
+    Attacker.m_pCombat   = a_Question.m_pSelf;
+    Attacker.m_pQuestion = &a_Question;
+    if (!a_Question.m_bSelfRead)
+        ReadFAISelf(a_Question);
+    Attacker.m_pStyle = a_Question.m_pSelfStyle;
+    Attacker.m_pBody  = a_Question.m_pSelfBody;
+    if (!Attacker.m_pStyle || !Attacker.m_pBody)
+        return Attacker;
+    Attacker.m_vecPosition    = a_Question.m_vecSelfPosition;
+    Attacker.m_vecFacing      = a_Question.m_vecSelfFacing;
+    Attacker.m_vecMoveDir     = CalcMoveDir(Attacker.m_vecFacing);
+    Attacker.m_fMeleeDistance = a_Question.m_fSelfMeleeDistance;
+    TSI32 const iHand         = m_enuWeaponSide == gECombatMoveSide_Left ? 0 : 1;
+    if (!a_Question.m_arrWeaponRead[iHand])
+    {
+        a_Question.m_arrWeaponRead[iHand] = TSTrue;
+        eCGeometryEntity * pWeapon        = GetWeapon(a_Question.m_pSelf);
+        auto const *       pItem =
+            pWeapon ? static_cast<gCItem_PS const *>(pWeapon->GetPropertySet(eEPropertySetType_Item)) : nullptr;
+        a_Question.m_arrWeaponOffset[iHand] = pItem ? pItem->GetCombatHitRangeOffset() : 0.0f;
+    }
+    Attacker.m_fHitRange = static_cast<gCCombatStyleMelee const *>(Attacker.m_pStyle)->GetHitRange() +
+                           m_fHitDistanceOffset + a_Question.m_arrWeaponOffset[iHand];
     return Attacker;
 }
 
@@ -1680,34 +1762,16 @@ gCCombatMoveMelee::IsHitTargetWith(SHitAttacker const & a_Attacker, TSI32 a_iPha
     // Within a decision everything else the test reads is the decision's:
     // the same key has the same answer.
     gECombatParadeType const enuAttack = GetAttackType(pStyle);
-    // (Compared value by value from registers and stored only on a miss: a
-    // key stored and read back in wider pieces would wait on its stores.)
-    TSU32 const u32StepX   = MeleeBits(vecStep.GetX());
-    TSU32 const u32StepY   = MeleeBits(vecStep.GetY());
-    TSU32 const u32StepZ   = MeleeBits(vecStep.GetZ());
-    TSU32 const u32OffX    = MeleeBits(a_vecTargetOffset.GetX());
-    TSU32 const u32OffY    = MeleeBits(a_vecTargetOffset.GetY());
-    TSU32 const u32OffZ    = MeleeBits(a_vecTargetOffset.GetZ());
-    TSU32 const u32Range   = MeleeBits(a_Attacker.m_fHitRange);
-    TSU32 const u32Min     = MeleeBits(Phase.GetMinAngle());
-    TSU32 const u32Max     = MeleeBits(Phase.GetMaxAngle());
-    TSU32 const u32Attack  = static_cast<TSU32>(enuAttack);
-    TSU32 const u32Counter = m_enuAttackStumbleType == gECombatAttackStumble_ParadeType ? 1u : 0u;
-    if (pKnown && pKnown->m_bHitKnown)
-    {
-        TSU32 const * pKey = pKnown->m_arrHitKey;
-        if (((u32StepX ^ pKey[0]) | (u32StepY ^ pKey[1]) | (u32StepZ ^ pKey[2]) | (u32OffX ^ pKey[3]) |
-             (u32OffY ^ pKey[4]) | (u32OffZ ^ pKey[5]) | (u32Range ^ pKey[6]) | (u32Min ^ pKey[7]) |
-             (u32Max ^ pKey[8]) | (u32Attack ^ pKey[9]) | (u32Counter ^ pKey[10])) == 0)
-            return static_cast<gEHitTargetResult>(pKnown->m_iHitResult);
-    }
+    SMeleeHitKey const Key(vecStep, a_vecTargetOffset, a_Attacker.m_fHitRange, Phase.GetMinAngle(), Phase.GetMaxAngle(),
+                           static_cast<TSU32>(enuAttack),
+                           m_enuAttackStumbleType == gECombatAttackStumble_ParadeType ? 1u : 0u);
+    if (pKnown && pKnown->m_bHitKnown && Key.IsSame(pKnown->m_arrHitKey))
+        return static_cast<gEHitTargetResult>(pKnown->m_iHitResult);
     gEHitTargetResult const enuResult = TestHitTargetSpecies<KNOWN>(a_Attacker, Phase, a_pTarget, vecTarget, vecStep,
                                                                     pTargetCombat, pTargetSpecies, enuAttack, pKnown);
     if (pKnown)
     {
-        TSU32 const arrKey[11] = {u32StepX, u32StepY, u32StepZ, u32OffX,   u32OffY,   u32OffZ,
-                                  u32Range, u32Min,   u32Max,   u32Attack, u32Counter};
-        std::memcpy(pKnown->m_arrHitKey, arrKey, sizeof arrKey);
+        std::memcpy(pKnown->m_arrHitKey, Key.m_arrBits, sizeof Key.m_arrBits);
         pKnown->m_bHitKnown  = TSTrue;
         pKnown->m_iHitResult = enuResult;
     }
@@ -1871,28 +1935,20 @@ gCCombatMoveMelee::gEHitTargetResult gCCombatMoveMelee::IsHitTargetFrom(gCCombat
                                                                         TSF32 a_fPrediction, TSF32 a_fAniTime,
                                                                         TSI32 a_iPhase, TSF32 a_fToHit)
 {
-    TSI32 const iPhase   = a_iPhase;
-    TSF32 const fToHit   = a_fToHit;
-    TSF32 const fAdvance = GetMovementDistance(a_fAniTime, m_arrPhases[iPhase].GetHitPoint());
-    bCVector    vecOffset(0.0f);
     // The target's combat component, its melee record and the direction
     // that record's move carries it: the decision's when the target is its
     // opponent.
-    CFAIQuestion const *              pKnown        = ReadFAITarget(FindFAIQuestion(a_pAttacker, nullptr), a_pTarget);
-    gCCombatSystem_PS *               pTargetCombat = nullptr;
-    gSCombatMoveInstanceMelee const * pOther        = nullptr;
-    if (pKnown)
-    {
-        pTargetCombat = pKnown->m_pTargetCombat;
-        pOther        = pKnown->m_pTargetMelee;
-    }
-    else
-    {
-        pTargetCombat =
-            a_pTarget ? static_cast<gCCombatSystem_PS *>(a_pTarget->GetPropertySet(eEPropertySetType_CombatSystem))
-                      : nullptr;
-        pOther = pTargetCombat ? GetMeleeInstance(pTargetCombat->GetCurrentMoveInstance()) : nullptr;
-    }
+    if (CFAIQuestion * pKnown = ReadFAITarget(FindFAIQuestion(a_pAttacker, nullptr), a_pTarget))
+        return IsHitTargetFromIn(*pKnown, a_pTarget, a_fPrediction, a_fAniTime, a_iPhase, a_fToHit);
+    TSI32 const         iPhase   = a_iPhase;
+    TSF32 const         fToHit   = a_fToHit;
+    TSF32 const         fAdvance = GetMovementDistance(a_fAniTime, m_arrPhases[iPhase].GetHitPoint());
+    bCVector            vecOffset(0.0f);
+    gCCombatSystem_PS * pTargetCombat =
+        a_pTarget ? static_cast<gCCombatSystem_PS *>(a_pTarget->GetPropertySet(eEPropertySetType_CombatSystem))
+                  : nullptr;
+    gSCombatMoveInstanceMelee const * pOther =
+        pTargetCombat ? GetMeleeInstance(pTargetCombat->GetCurrentMoveInstance()) : nullptr;
     if (pOther)
     {
         // Without a stretch of movement its time line need not be walked.
@@ -1901,12 +1957,58 @@ gCCombatMoveMelee::gEHitTargetResult gCCombatMoveMelee::IsHitTargetFrom(gCCombat
             pMove->HasNoMovementStretch()
                  ? 0.0f
                  : pMove->GetMovementDistance(pOther->m_fAniTime, pMove->GetAniByMoveTime(pOther->m_fTime + fToHit));
-        vecOffset =
-            (pKnown ? pKnown->m_vecTargetMoveDir : pMove->CalcMoveDir(pTargetCombat)) * (fMoved * a_fPrediction);
+        vecOffset = pMove->CalcMoveDir(pTargetCombat) * (fMoved * a_fPrediction);
     }
     else if (auto const * pBody = a_pTarget ? static_cast<eCRigidBodyBase_PS const *>(
                                                   a_pTarget->GetPropertySet(eEPropertySetType_RigidBody))
                                             : nullptr)
         vecOffset = pBody->GetLinearVelocity() * (fToHit * a_fPrediction);
     return IsHitTarget(a_pAttacker, iPhase, a_pTarget, fAdvance, vecOffset);
+}
+
+// The decision's side of the test (its reads and the attacker's side from
+// it) in one body: every candidate of a decision goes this way.
+[[gnu::flatten]] gCCombatMoveMelee::gEHitTargetResult
+gCCombatMoveMelee::IsHitTargetFromIn(CFAIQuestion & a_Known, eCGeometryEntity * a_pTarget, TSF32 a_fPrediction,
+                                     TSF32 a_fAniTime, TSI32 a_iPhase, TSF32 a_fToHit)
+{
+    TSI32 const iPhase   = a_iPhase;
+    TSF32 const fToHit   = a_fToHit;
+    TSF32 const fAdvance = GetMovementDistance(a_fAniTime, m_arrPhases[iPhase].GetHitPoint());
+    bCVector    vecOffset(0.0f);
+    if (gSCombatMoveInstanceMelee const * pOther = a_Known.m_pTargetMelee)
+    {
+        auto const * pMove = static_cast<gCCombatMoveMelee const *>(pOther->m_pMove);
+        TSF32 const  fMoved =
+            pMove->HasNoMovementStretch()
+                 ? 0.0f
+                 : pMove->GetMovementDistance(pOther->m_fAniTime, pMove->GetAniByMoveTime(pOther->m_fTime + fToHit));
+        vecOffset = a_Known.m_vecTargetMoveDir * (fMoved * a_fPrediction);
+    }
+    else if (eCRigidBodyBase_PS const * pBody = a_Known.m_pTargetRigidBody)
+        vecOffset = pBody->GetLinearVelocity() * (fToHit * a_fPrediction);
+    if (!a_pTarget || iPhase < 0 || iPhase >= m_arrPhases.GetCount())
+        return gEHitTargetResult_None;
+    // The kept answer is looked up before the attacker's side is gathered
+    // for the test (with the same values as the test's own look-up): most
+    // candidates find it.
+    if (!a_Known.m_bSelfRead)
+        ReadFAISelf(a_Known);
+    TSI32 const                    iHand   = m_enuWeaponSide == gECombatMoveSide_Left ? 0 : 1;
+    gCCombatMoveMeleePhase const & Phase   = m_arrPhases[iPhase];
+    gECombatPhaseType const        enuType = Phase.GetPhaseType().GetValue();
+    if (a_Known.m_bHitKnown && a_Known.m_pSelfStyle && a_Known.m_pSelfBody && a_Known.m_pTargetSpecies &&
+        a_Known.m_arrWeaponRead[iHand] &&
+        (enuType == gECombatPhaseType_Hit || enuType == gECombatPhaseType_CounterAttack))
+    {
+        gCCombatStyle * const pStyle = a_Known.m_pSelfStyle;
+        TSF32 const fRange = static_cast<gCCombatStyleMelee const *>(pStyle)->GetHitRange() + m_fHitDistanceOffset +
+                             a_Known.m_arrWeaponOffset[iHand];
+        SMeleeHitKey const Key(CalcMoveDir(a_Known.m_vecSelfFacing) * fAdvance, vecOffset, fRange, Phase.GetMinAngle(),
+                               Phase.GetMaxAngle(), static_cast<TSU32>(GetAttackType(pStyle)),
+                               m_enuAttackStumbleType == gECombatAttackStumble_ParadeType ? 1u : 0u);
+        if (Key.IsSame(a_Known.m_arrHitKey))
+            return static_cast<gEHitTargetResult>(a_Known.m_iHitResult);
+    }
+    return IsHitTargetWith<true>(GetHitAttackerIn(a_Known), iPhase, a_pTarget, fAdvance, vecOffset, &a_Known);
 }

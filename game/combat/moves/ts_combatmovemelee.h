@@ -31,6 +31,7 @@
 
 class bCMatrix;
 class bCXMLParserNode;
+class eCRigidBodyBase_PS;
 
 enum gECombatHitDirection : TSI32
 {
@@ -88,6 +89,36 @@ TS_DECLARE_PROPERTY_ENUM(gEAlignToTarget)
 TS_DECLARE_PROPERTY_ENUM(gECombatAttackStumble)
 TS_DECLARE_PROPERTY_ENUM(gECombatPhaseType)
 
+// Raised by every write of a melee move's time line, of any move: a
+// phase's type, begin or hit point, a move's phases, duration or fixed
+// durations, whether through a setter, the property system (its change
+// notifications, a copy, the defaults), an assignment or an Access
+// function (raised when the writable reference is handed out: write
+// through it before the move is asked again, as every caller does). What
+// is worked out of a time line is kept with the count it was worked out
+// at and reused only while the count is the same. Main thread only.
+GAME_EXPORT extern TSU32 g_u32MeleeTimeLineWrites;
+
+// The accessors of TS_COMPONENT_PROPERTY for a member of the time line:
+// every way to write it raises the count above.
+#define TS_MELEE_TIMELINE_PROPERTY(TYPE, NAME, MEMBER)                                                                 \
+    TYPE const & Get##NAME() const                                                                                     \
+    {                                                                                                                  \
+        return MEMBER;                                                                                                 \
+    }                                                                                                                  \
+    TYPE & Access##NAME()                                                                                              \
+    {                                                                                                                  \
+        ++g_u32MeleeTimeLineWrites;                                                                                    \
+        return MEMBER;                                                                                                 \
+    }                                                                                                                  \
+    void Set##NAME(TYPE const & a_Value)                                                                               \
+    {                                                                                                                  \
+        NotifyPropertyValueChangedEnterEx(#NAME, TSFalse);                                                             \
+        MEMBER = a_Value;                                                                                              \
+        ++g_u32MeleeTimeLineWrites;                                                                                    \
+        NotifyPropertyValueChangedExitEx(#NAME, TSFalse);                                                              \
+    }
+
 // One phase of a melee move (an element of its "Phases", copied by value).
 // The sector [MinAngle, MaxAngle] around the fighter's facing is always
 // tested as symmetric around its centre: the two angles set its centre and
@@ -108,6 +139,11 @@ public:
     bEResult PostInitializeProperties() override; // MinAngle -pi/4, MaxAngle +pi/4
     // The XML attributes of the angles hold the plain number of degrees.
     TSBool OnSerialize(bCXMLParserNode * a_pNode) override;
+    // A written property, or a copy of the properties, raises the time
+    // line's write count.
+    TSBool OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream) override;
+    TSBool OnCopyFrom(bCObjectBase const & a_Source) override;
+    TSBool OnCopyPatchableOnly(bCObjectBase const & a_Source) override;
 
 public:
     // The centre direction of the sector for a facing, flattened and
@@ -122,10 +158,10 @@ public:
     static void GetFlatDirection(bCVector const & a_vecDirection, bCVector & a_vecFlat);
 
 public:
-    TS_COMPONENT_PROPERTY(bTPropertyContainer<gECombatPhaseType>, PhaseType, m_enuPhaseType)
-    TS_COMPONENT_PROPERTY(TSF32, PhaseBegin, m_fPhaseBegin)
+    TS_MELEE_TIMELINE_PROPERTY(bTPropertyContainer<gECombatPhaseType>, PhaseType, m_enuPhaseType)
+    TS_MELEE_TIMELINE_PROPERTY(TSF32, PhaseBegin, m_fPhaseBegin)
     TS_COMPONENT_PROPERTY(bCString, PhaseEffect, m_strPhaseEffect)
-    TS_COMPONENT_PROPERTY(TSF32, HitPoint, m_fHitPoint)
+    TS_MELEE_TIMELINE_PROPERTY(TSF32, HitPoint, m_fHitPoint)
     TS_COMPONENT_PROPERTY(TSF32, MinAngle, m_fMinAngle)
     TS_COMPONENT_PROPERTY(TSF32, MaxAngle, m_fMaxAngle)
 
@@ -232,6 +268,11 @@ public:
 public:
     // Force 1, BlendInTime 0.2; the other numbers 0, no phases.
     bEResult PostInitializeProperties() override;
+    // A written property, or a copy of the properties, raises the time
+    // line's write count.
+    TSBool OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream) override;
+    TSBool OnCopyFrom(bCObjectBase const & a_Source) override;
+    TSBool OnCopyPatchableOnly(bCObjectBase const & a_Source) override;
     // The XML attribute of MovementDirection holds the plain number.
     TSBool OnSerialize(bCXMLParserNode * a_pNode) override;
 
@@ -333,12 +374,14 @@ public:
         gCCombatSystem_PS * m_pSelf     = nullptr;
         gCCombatSystem_PS * m_pOpponent = nullptr;
         // The opponent's running melee move, its record, its next hit
-        // phase (-1 none) and the move time until that hit point.
-        TSBool                      m_bRunRead   = TSFalse;
-        gCCombatMoveMelee *         m_pRunMove   = nullptr;
-        gSCombatMoveInstanceMelee * m_pRunRecord = nullptr;
-        TSI32                       m_iRunBlow   = -1;
-        TSF32                       m_fRunToHit  = 0.0f;
+        // phase (-1 none) and the move time until that hit point; the
+        // current record it was read from (of whatever move).
+        TSBool                      m_bRunRead     = TSFalse;
+        gSCombatMoveInstance *      m_pRunInstance = nullptr;
+        gCCombatMoveMelee *         m_pRunMove     = nullptr;
+        gSCombatMoveInstanceMelee * m_pRunRecord   = nullptr;
+        TSI32                       m_iRunBlow     = -1;
+        TSF32                       m_fRunToHit    = 0.0f;
         // Its hit test against the fighter (-1 until made).
         TSI32 m_iTheirHit = -1;
         // The fighter as an attacker: its melee style (null for none), body,
@@ -366,6 +409,9 @@ public:
         gSCombatMoveInstance *      m_pTargetRecord     = nullptr;
         gSCombatMoveInstanceMelee * m_pTargetMelee      = nullptr;
         bCVector                    m_vecTargetMoveDir  = bCVector(0.0f);
+        // Without a melee record, its rigid body (null for none), whose
+        // velocity predicts its place.
+        eCRigidBodyBase_PS const * m_pTargetRigidBody = nullptr;
         // The last test of the opponent's own phase against the direction
         // from the fighter (it turns a blow into a counter): the direction
         // and the answer, while m_bCounterKnown.
@@ -544,10 +590,10 @@ public:
     TS_COMPONENT_PROPERTY(bTPropertyContainer<gECombatComboParade>, ComboParade, m_enuComboParade)
     TS_COMPONENT_PROPERTY(TSF32, ComboBegin, m_fComboBegin)
     TS_COMPONENT_PROPERTY(TSF32, ComboEnd, m_fComboEnd)
-    TS_COMPONENT_PROPERTY(bTObjArray<gCCombatMoveMeleePhase>, Phases, m_arrPhases)
+    TS_MELEE_TIMELINE_PROPERTY(bTObjArray<gCCombatMoveMeleePhase>, Phases, m_arrPhases)
     TS_COMPONENT_PROPERTY(bTPropertyContainer<gECombatMoveSide>, WeaponSide, m_enuWeaponSide)
     TS_COMPONENT_PROPERTY(TSF32, Force, m_fForce)
-    TS_COMPONENT_PROPERTY(TSF32, MoveDuration, m_fMoveDuration)
+    TS_MELEE_TIMELINE_PROPERTY(TSF32, MoveDuration, m_fMoveDuration)
     TS_COMPONENT_PROPERTY(TSF32, BlendInTime, m_fBlendInTime)
     TS_COMPONENT_PROPERTY(bTPropertyContainer<gEAlignToTarget>, AlignToTarget, m_enuAlignToTarget)
     TS_COMPONENT_PROPERTY(TSF32, HitDistanceOffset, m_fHitDistanceOffset)
@@ -565,15 +611,15 @@ public:
     TS_COMPONENT_PROPERTY(TSF32, SpecialEffectBegin, m_fSpecialEffectBegin)
     TS_COMPONENT_PROPERTY(bTPropertyContainer<gECombatAttackStumble>, AttackStumbleType, m_enuAttackStumbleType)
     TS_COMPONENT_PROPERTY(bCVector2, PlayerRotationLimit, m_vecPlayerRotationLimit)
-    TS_COMPONENT_PROPERTY(TSF32, PhaseDurationHit, m_fPhaseDurationHit)
-    TS_COMPONENT_PROPERTY(TSF32, PhaseDurationRaise, m_fPhaseDurationRaise)
-    TS_COMPONENT_PROPERTY(TSF32, PhaseDurationPowerRaise, m_fPhaseDurationPowerRaise)
-    TS_COMPONENT_PROPERTY(TSF32, PhaseDurationHoover, m_fPhaseDurationHoover)
-    TS_COMPONENT_PROPERTY(TSF32, PhaseDurationRecover, m_fPhaseDurationRecover)
-    TS_COMPONENT_PROPERTY(TSF32, PhaseDurationParade, m_fPhaseDurationParade)
-    TS_COMPONENT_PROPERTY(TSF32, PhaseDurationStrafe, m_fPhaseDurationStrafe)
-    TS_COMPONENT_PROPERTY(TSF32, PhaseDurationCounterAttack, m_fPhaseDurationCounterAttack)
-    TS_COMPONENT_PROPERTY(TSF32, PhaseDurationCounterParade, m_fPhaseDurationCounterParade)
+    TS_MELEE_TIMELINE_PROPERTY(TSF32, PhaseDurationHit, m_fPhaseDurationHit)
+    TS_MELEE_TIMELINE_PROPERTY(TSF32, PhaseDurationRaise, m_fPhaseDurationRaise)
+    TS_MELEE_TIMELINE_PROPERTY(TSF32, PhaseDurationPowerRaise, m_fPhaseDurationPowerRaise)
+    TS_MELEE_TIMELINE_PROPERTY(TSF32, PhaseDurationHoover, m_fPhaseDurationHoover)
+    TS_MELEE_TIMELINE_PROPERTY(TSF32, PhaseDurationRecover, m_fPhaseDurationRecover)
+    TS_MELEE_TIMELINE_PROPERTY(TSF32, PhaseDurationParade, m_fPhaseDurationParade)
+    TS_MELEE_TIMELINE_PROPERTY(TSF32, PhaseDurationStrafe, m_fPhaseDurationStrafe)
+    TS_MELEE_TIMELINE_PROPERTY(TSF32, PhaseDurationCounterAttack, m_fPhaseDurationCounterAttack)
+    TS_MELEE_TIMELINE_PROPERTY(TSF32, PhaseDurationCounterParade, m_fPhaseDurationCounterParade)
 
 private:
     // A frame of a run that goes on: the turn towards the target and the
@@ -594,6 +640,9 @@ private:
         CFAIQuestion *      m_pQuestion      = nullptr; // the attacker's open decision, or null
     };
     SHitAttacker GetHitAttacker(gCCombatSystem_PS * a_pAttacker) const;
+    // The same from the attacker's open decision (defined, and used, in
+    // the move's own source only).
+    inline SHitAttacker GetHitAttackerIn(CFAIQuestion & a_Question) const;
     // The open decision of the fighter against the opponent, or null.
     static CFAIQuestion * FindFAIQuestion(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent);
     // The opponent's run as the decision (or a fresh look) gives it.
@@ -604,22 +653,27 @@ private:
         TSI32                       m_iBlow   = -1;
         TSF32                       m_fToHit  = 0.0f;
     };
-    static SFAIRun GetFAIRun(CFAIQuestion * a_pQuestion, gCCombatSystem_PS * a_pOpponent);
+    GAME_NO_EXPORT static SFAIRun GetFAIRun(CFAIQuestion * a_pQuestion, gCCombatSystem_PS * a_pOpponent);
     // The fighter's current style, through the decision when one is open.
     static gCCombatStyle * GetFAICurrentStyle(CFAIQuestion * a_pQuestion, gCCombatSystem_PS * a_pFighter);
     // Reads the fighter's side of the decision once.
-    static void ReadFAISelf(CFAIQuestion & a_Question);
+    GAME_NO_EXPORT static void ReadFAISelf(CFAIQuestion & a_Question);
     // Reads the pair's moves and the opponent's body once.
-    static void ReadFAIPair(CFAIQuestion & a_Question);
+    GAME_NO_EXPORT static void ReadFAIPair(CFAIQuestion & a_Question);
     // The predictive test from the attacker's move time and animation
     // time, its next hit phase and the move time to that hit point.
     gEHitTargetResult IsHitTargetFrom(gCCombatSystem_PS * a_pAttacker, eCGeometryEntity * a_pTarget,
                                       TSF32 a_fPrediction, TSF32 a_fAniTime, TSI32 a_iPhase, TSF32 a_fToHit);
+    // The same for the decision's opponent, whose body is the target (the
+    // decision as ReadFAITarget gives it).
+    GAME_NO_EXPORT gEHitTargetResult IsHitTargetFromIn(CFAIQuestion & a_Known, eCGeometryEntity * a_pTarget,
+                                                       TSF32 a_fPrediction, TSF32 a_fAniTime, TSI32 a_iPhase,
+                                                       TSF32 a_fToHit);
     // The open decision of the attacker whose opponent's body is the
     // target, with the target's side read into it; null for another target.
-    static CFAIQuestion * ReadFAITarget(CFAIQuestion * a_pQuestion, eCGeometryEntity * a_pTarget);
-    gEHitTargetResult     IsHitTargetBy(SHitAttacker const & a_Attacker, TSI32 a_iPhase, eCGeometryEntity * a_pTarget,
-                                        TSF32 a_fAdvance, bCVector const & a_vecTargetOffset);
+    GAME_NO_EXPORT static CFAIQuestion * ReadFAITarget(CFAIQuestion * a_pQuestion, eCGeometryEntity * a_pTarget);
+    gEHitTargetResult IsHitTargetBy(SHitAttacker const & a_Attacker, TSI32 a_iPhase, eCGeometryEntity * a_pTarget,
+                                    TSF32 a_fAdvance, bCVector const & a_vecTargetOffset);
     // Its body, with the target's side from the decision (KNOWN) or read.
     template <bool KNOWN>
     gEHitTargetResult IsHitTargetWith(SHitAttacker const & a_Attacker, TSI32 a_iPhase, eCGeometryEntity * a_pTarget,
@@ -671,15 +725,10 @@ public:
     static constexpr TSI32 ms_iTimeLineMemos = 16; // the phases remembered; those after are worked out
 
     // What the fight AI asks of a candidate's own time line from its
-    // beginning, as last worked out, with the bits of everything the walks
-    // read (the phase count, each phase's type, begin and hit point, the
-    // move duration and the fixed durations by type): every decision asks
-    // it of every candidate, and the data seldom changes. Reused only for
-    // the same bits, like the quotients above; a move of more phases than
-    // the memo holds is walked every time. Not stored, not copied (a move
-    // given another's data checks it against its own memo); main thread
-    // only.
-    static constexpr TSI32 ms_iFAIStartPhases = 8;
+    // beginning, as last worked out, with the time line's write count it
+    // was worked out at: every decision asks it of every candidate, and
+    // the data seldom changes. Not stored, not copied (a move given
+    // another's data is a write); main thread only.
     struct SFAIStart
     {
         // The first hit point ahead (-1 none) and the move time until it.
@@ -696,14 +745,19 @@ public:
     };
     struct SFAIStartMemo
     {
-        bool      m_bKnown = false;
-        TSI32     m_iCount = 0;
-        TSU32     m_arrDurations[10]{};
-        TSU32     m_arrPhases[ms_iFAIStartPhases * 3]{};
+        bool      m_bKnown    = false;
+        TSU32     m_u32Writes = 0;
         SFAIStart m_Start;
     };
-    // The answers above, from the memo while its bits are the same.
-    SFAIStart GetFAIStart() const;
+    // The answers above, from the memo while no time line was written.
+    SFAIStart GetFAIStart() const
+    {
+        if (m_FAIStartMemo.m_bKnown && m_FAIStartMemo.m_u32Writes == g_u32MeleeTimeLineWrites)
+            return m_FAIStartMemo.m_Start;
+        return MakeFAIStart();
+    }
+    // Works them out into the memo.
+    SFAIStart MakeFAIStart() const;
     // The defensive phase types in the order the fight AI looks for them.
     static gECombatPhaseType const ms_arrFAIDefences[4];
 
@@ -711,10 +765,14 @@ private:
     // The two weights with the opponent's predicted blow shared (its hit
     // test against this fighter, -1 until made, is made at most once) and
     // this move's own time line read once for both.
-    TSF32 GetFAIParadeWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent, gSFAIMoveDesc & a_Desc,
-                             TSI32 & a_iTheirHit, SFAIStart const & a_Start);
-    TSF32 GetFAIAttackWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent, gSFAIMoveDesc & a_Desc,
-                             TSI32 & a_iTheirHit, SFAIStart const & a_Start);
+    // The open decision of the pair is given (null for none). Defined, and
+    // used, in the move's own source only.
+    inline TSF32 GetFAIParadeWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent,
+                                    gSFAIMoveDesc & a_Desc, CFAIQuestion * a_pQuestion, TSI32 & a_iTheirHit,
+                                    SFAIStart const & a_Start);
+    inline TSF32 GetFAIAttackWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent,
+                                    gSFAIMoveDesc & a_Desc, CFAIQuestion * a_pQuestion, TSI32 & a_iTheirHit,
+                                    SFAIStart const & a_Start);
 
 private:
     bTPropertyContainer<gECombatAction>        m_enuAction;
@@ -772,5 +830,7 @@ private:
     mutable STimeLineMemo                      m_arrTimeLineMemo[ms_iTimeLineMemos];
     mutable SFAIStartMemo                      m_FAIStartMemo;
 };
+
+#undef TS_MELEE_TIMELINE_PROPERTY
 
 #endif

@@ -3,8 +3,7 @@
 // check. They compare the time the opponent's blow still needs with the
 // windows of the candidate's own phases on the move-time line.
 
-#include <cstring>
-
+#include "engine/components/physics/ts_rigidbodybase_ps.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "game/combat/moves/ts_combatmovemelee.h"
 #include "game/combat/moves/ts_combatmoveparade.h"
@@ -57,20 +56,21 @@ gCCombatMoveMelee::SFAIRun gCCombatMoveMelee::GetFAIRun(CFAIQuestion * a_pQuesti
         return {a_pQuestion->m_pRunMove, a_pQuestion->m_pRunRecord, a_pQuestion->m_iRunBlow, a_pQuestion->m_fRunToHit};
     SFAIRun                Run;
     gSCombatMoveInstance * pInstance = a_pOpponent ? a_pOpponent->GetCurrentMoveInstance() : nullptr;
-    if (pInstance && pInstance->m_pMove && pInstance->m_pMove->IsKindOf(&gCCombatMoveMelee::GetThisType()))
-        if (gSCombatMoveInstanceMelee * pRecord = GetMeleeInstance(pInstance))
-        {
-            Run.m_pMove   = static_cast<gCCombatMoveMelee *>(pInstance->m_pMove);
-            Run.m_pRecord = pRecord;
-            Run.m_iBlow   = Run.m_pMove->GetNextHitPointPhase(Run.m_fToHit, pRecord->m_fTime);
-        }
+    // (The melee record of a melee move only.)
+    if (gSCombatMoveInstanceMelee * pRecord = GetMeleeInstance(pInstance))
+    {
+        Run.m_pMove   = static_cast<gCCombatMoveMelee *>(pInstance->m_pMove);
+        Run.m_pRecord = pRecord;
+        Run.m_iBlow   = Run.m_pMove->GetNextHitPointPhase(Run.m_fToHit, pRecord->m_fTime);
+    }
     if (a_pQuestion)
     {
-        a_pQuestion->m_bRunRead   = TSTrue;
-        a_pQuestion->m_pRunMove   = Run.m_pMove;
-        a_pQuestion->m_pRunRecord = Run.m_pRecord;
-        a_pQuestion->m_iRunBlow   = Run.m_iBlow;
-        a_pQuestion->m_fRunToHit  = Run.m_fToHit;
+        a_pQuestion->m_bRunRead     = TSTrue;
+        a_pQuestion->m_pRunInstance = pInstance;
+        a_pQuestion->m_pRunMove     = Run.m_pMove;
+        a_pQuestion->m_pRunRecord   = Run.m_pRecord;
+        a_pQuestion->m_iRunBlow     = Run.m_iBlow;
+        a_pQuestion->m_fRunToHit    = Run.m_fToHit;
     }
     return Run;
 }
@@ -133,11 +133,19 @@ gCCombatMoveMelee::CFAIQuestion * gCCombatMoveMelee::ReadFAITarget(CFAIQuestion 
             a_pQuestion->m_pTargetSpecies = pCombat->GetSpecies();
             a_pQuestion->m_pTargetMove    = pCombat->GetCurrentMove();
             a_pQuestion->m_pTargetRecord  = pCombat->GetCurrentMoveInstance();
-            a_pQuestion->m_pTargetMelee   = GetMeleeInstance(a_pQuestion->m_pTargetRecord);
+            // The opponent's own record is the run's, found already when
+            // the run was read.
+            a_pQuestion->m_pTargetMelee =
+                a_pQuestion->m_bRunRead && a_pQuestion->m_pRunInstance == a_pQuestion->m_pTargetRecord
+                    ? a_pQuestion->m_pRunRecord
+                    : GetMeleeInstance(a_pQuestion->m_pTargetRecord);
             if (a_pQuestion->m_pTargetMelee)
                 a_pQuestion->m_vecTargetMoveDir =
                     static_cast<gCCombatMoveMelee const *>(a_pQuestion->m_pTargetMelee->m_pMove)->CalcMoveDir(pCombat);
         }
+        if (!a_pQuestion->m_pTargetMelee && a_pQuestion->m_pTargetBody)
+            a_pQuestion->m_pTargetRigidBody = static_cast<eCRigidBodyBase_PS const *>(
+                a_pQuestion->m_pTargetBody->GetPropertySet(eEPropertySetType_RigidBody));
     }
     return a_pQuestion->m_pTargetBody == a_pTarget ? a_pQuestion : nullptr;
 }
@@ -160,108 +168,35 @@ gECombatPhaseType const gCCombatMoveMelee::ms_arrFAIDefences[4] = {gECombatPhase
                                                                    gECombatPhaseType_CounterParade,
                                                                    gECombatPhaseType_CounterAttack};
 
-namespace
+gCCombatMoveMelee::SFAIStart gCCombatMoveMelee::MakeFAIStart() const
 {
-    TSU32 FAIBits(TSF32 a_fValue)
-    {
-        TSU32 u32Bits = 0;
-        std::memcpy(&u32Bits, &a_fValue, sizeof(u32Bits));
-        return u32Bits;
-    }
-} // namespace
-
-gCCombatMoveMelee::SFAIStart gCCombatMoveMelee::GetFAIStart() const
-{
-    TSI32 const                    iCount  = m_arrPhases.GetCount();
-    gCCombatMoveMeleePhase const * pPhases = m_arrPhases.GetArray();
-    // The durations in the memo's order: the move's, then the fixed ones
-    // by phase type.
-    TSF32 const     arrDurations[10] = {m_fMoveDuration,
-                                        m_fPhaseDurationRaise,
-                                        m_fPhaseDurationPowerRaise,
-                                        m_fPhaseDurationHit,
-                                        m_fPhaseDurationHoover,
-                                        m_fPhaseDurationRecover,
-                                        m_fPhaseDurationParade,
-                                        m_fPhaseDurationStrafe,
-                                        m_fPhaseDurationCounterParade,
-                                        m_fPhaseDurationCounterAttack};
-    SFAIStartMemo & Memo             = m_FAIStartMemo;
-    bool const      bFits            = iCount <= ms_iFAIStartPhases;
-    if (bFits && Memo.m_bKnown && Memo.m_iCount == iCount)
-    {
-        TSU32 u32Differs = 0;
-        for (TSI32 i = 0; i < 10; ++i)
-            u32Differs |= FAIBits(arrDurations[i]) ^ Memo.m_arrDurations[i];
-        for (TSI32 i = 0; i < iCount; ++i)
-        {
-            gCCombatMoveMeleePhase const & Phase = pPhases[i];
-            u32Differs |= static_cast<TSU32>(Phase.GetPhaseType().GetValue()) ^ Memo.m_arrPhases[3 * i];
-            u32Differs |= FAIBits(Phase.GetPhaseBegin()) ^ Memo.m_arrPhases[3 * i + 1];
-            u32Differs |= FAIBits(Phase.GetHitPoint()) ^ Memo.m_arrPhases[3 * i + 2];
-        }
-        if (u32Differs == 0)
-            return Memo.m_Start;
-    }
-    SFAIStart Start;
+    SFAIStartMemo & Memo = m_FAIStartMemo;
+    SFAIStart       Start;
     Start.m_iHit = GetNextHitPointPhase(Start.m_fToHit, 0.0f);
     Start.m_iDefence =
         GetNextPhaseOf(ms_arrFAIDefences, 4, Start.m_iDefenceFound, Start.m_fDefenceBegin, Start.m_fDefenceEnd, 0.0f);
     if (Start.m_iDefence >= 0 && ms_arrFAIDefences[Start.m_iDefenceFound] == gECombatPhaseType_Strafe)
-        Start.m_fStrafeHit = GetMoveByAniTime(pPhases[Start.m_iDefence].GetHitPoint());
-    if (bFits)
-    {
-        Memo.m_bKnown = true;
-        Memo.m_iCount = iCount;
-        for (TSI32 i = 0; i < 10; ++i)
-            Memo.m_arrDurations[i] = FAIBits(arrDurations[i]);
-        for (TSI32 i = 0; i < iCount; ++i)
-        {
-            Memo.m_arrPhases[3 * i]     = static_cast<TSU32>(pPhases[i].GetPhaseType().GetValue());
-            Memo.m_arrPhases[3 * i + 1] = FAIBits(pPhases[i].GetPhaseBegin());
-            Memo.m_arrPhases[3 * i + 2] = FAIBits(pPhases[i].GetHitPoint());
-        }
-        Memo.m_Start = Start;
-    }
+        Start.m_fStrafeHit = GetMoveByAniTime(m_arrPhases[Start.m_iDefence].GetHitPoint());
+    // Working it out writes nothing of a time line.
+    Memo.m_bKnown    = true;
+    Memo.m_u32Writes = g_u32MeleeTimeLineWrites;
+    Memo.m_Start     = Start;
     return Start;
 }
 
-TSF32 gCCombatMoveMelee::GetFAIWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent,
-                                      gSFAIMoveDesc & a_Desc, gSComboData *)
-{
-    CFAIQuestion *  pQuestion = FindFAIQuestion(a_pSelf, a_pOpponent);
-    TSI32           iTheirHit = -1;
-    TSI32 &         iShared   = pQuestion ? pQuestion->m_iTheirHit : iTheirHit;
-    SFAIStart const Start     = GetFAIStart();
-    return GetFAIParadeWeight(a_pSelf, a_pOpponent, a_Desc, iShared, Start) +
-           GetFAIAttackWeight(a_pSelf, a_pOpponent, a_Desc, iShared, Start);
-}
-
-TSF32 gCCombatMoveMelee::GetFAIParadeWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent,
-                                            gSFAIMoveDesc & a_Desc)
-{
-    CFAIQuestion * pQuestion = FindFAIQuestion(a_pSelf, a_pOpponent);
-    TSI32          iTheirHit = -1;
-    return GetFAIParadeWeight(a_pSelf, a_pOpponent, a_Desc, pQuestion ? pQuestion->m_iTheirHit : iTheirHit,
-                              GetFAIStart());
-}
-
-TSF32 gCCombatMoveMelee::GetFAIAttackWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent,
-                                            gSFAIMoveDesc & a_Desc)
-{
-    CFAIQuestion * pQuestion = FindFAIQuestion(a_pSelf, a_pOpponent);
-    TSI32          iTheirHit = -1;
-    return GetFAIAttackWeight(a_pSelf, a_pOpponent, a_Desc, pQuestion ? pQuestion->m_iTheirHit : iTheirHit,
-                              GetFAIStart());
-}
-
-TSF32 gCCombatMoveMelee::GetFAIParadeWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent,
-                                            gSFAIMoveDesc & a_Desc, TSI32 & a_iTheirHit, SFAIStart const & a_Start)
+// Both weights are inlined into the three callers below (the weight asks
+// both for every candidate).
+[[gnu::always_inline]] inline TSF32
+gCCombatMoveMelee::GetFAIParadeWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent,
+                                      gSFAIMoveDesc & a_Desc, CFAIQuestion * const a_pQuestion, TSI32 & a_iTheirHit,
+                                      SFAIStart const & a_Start)
 {
     if (!a_pSelf)
         return 0.0f;
-    CFAIQuestion * const pQuestion = FindFAIQuestion(a_pSelf, a_pOpponent);
-    SFAIRun const        Run       = GetFAIRun(pQuestion, a_pOpponent);
+    CFAIQuestion * const pQuestion = a_pQuestion;
+    SFAIRun const Run = pQuestion && pQuestion->m_bRunRead ? SFAIRun{pQuestion->m_pRunMove, pQuestion->m_pRunRecord,
+                                                                     pQuestion->m_iRunBlow, pQuestion->m_fRunToHit}
+                                                           : GetFAIRun(pQuestion, a_pOpponent);
     if (!Run.m_pMove || Run.m_pMove->GetAction() != gECombatAction_Attack)
         return 0.0f;
     TSF32 const fToHit = Run.m_fToHit;
@@ -324,13 +259,15 @@ TSF32 gCCombatMoveMelee::GetFAIParadeWeight(gCCombatSystem_PS * a_pSelf, gCComba
     }
 }
 
-TSF32 gCCombatMoveMelee::GetFAIAttackWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent,
-                                            gSFAIMoveDesc & a_Desc, TSI32 & a_iTheirHit, SFAIStart const & a_Start)
+[[gnu::always_inline]] inline TSF32
+gCCombatMoveMelee::GetFAIAttackWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent,
+                                      gSFAIMoveDesc & a_Desc, CFAIQuestion * const a_pQuestion, TSI32 & a_iTheirHit,
+                                      SFAIStart const & a_Start)
 {
     if (!a_pSelf || !a_pOpponent)
         return 0.0f;
     // The pair's moves and bodies: the decision's when one is open.
-    CFAIQuestion * const pQuestion       = FindFAIQuestion(a_pSelf, a_pOpponent);
+    CFAIQuestion * const pQuestion       = a_pQuestion;
     gCCombatMove *       pSelfMove       = nullptr;
     eCGeometryEntity *   pSelfEntity     = nullptr;
     eCGeometryEntity *   pOpponentEntity = nullptr;
@@ -364,12 +301,20 @@ TSF32 gCCombatMoveMelee::GetFAIAttackWeight(gCCombatSystem_PS * a_pSelf, gCComba
     // This move is not the fighter's current one, so the test starts at the
     // move's beginning: from the hit phase just found.
     TSF32 const             fPrediction = pSelfMove ? 0.0f : 1.0f;
-    gEHitTargetResult const enuResult   = IsHitTargetFrom(a_pSelf, pOpponentEntity, fPrediction, 0.0f, iHit, fToHit);
+    CFAIQuestion * const    pKnown      = !pQuestion ? nullptr
+                                          : pQuestion->m_bTargetRead
+                                              ? (pQuestion->m_pTargetBody == pOpponentEntity ? pQuestion : nullptr)
+                                              : ReadFAITarget(pQuestion, pOpponentEntity);
+    gEHitTargetResult const enuResult =
+        pKnown ? IsHitTargetFromIn(*pKnown, pOpponentEntity, fPrediction, 0.0f, iHit, fToHit)
+               : IsHitTargetFrom(a_pSelf, pOpponentEntity, fPrediction, 0.0f, iHit, fToHit);
     if (enuResult != gEHitTargetResult_Hit && enuResult != gEHitTargetResult_Parade)
         return 0.0f;
 
     TSF32         fWeight = 1.0f;
-    SFAIRun const Run     = GetFAIRun(pQuestion, a_pOpponent);
+    SFAIRun const Run     = pQuestion && pQuestion->m_bRunRead ? SFAIRun{pQuestion->m_pRunMove, pQuestion->m_pRunRecord,
+                                                                     pQuestion->m_iRunBlow, pQuestion->m_fRunToHit}
+                                                               : GetFAIRun(pQuestion, a_pOpponent);
     if (Run.m_pMove && Run.m_pMove->GetAction() == gECombatAction_Attack)
     {
         if (FAIAggressivenessVetoes(a_Desc, Run.m_pRecord->m_fComboWeight))
@@ -393,6 +338,35 @@ TSF32 gCCombatMoveMelee::GetFAIAttackWeight(gCCombatSystem_PS * a_pSelf, gCComba
         (pQuestion ? pQuestion->m_bOpponentParadeMove : FAIIsParadeMove(a_pOpponent->GetCurrentMove())))
         fWeight *= ms_fParadedAttackFactor;
     return fWeight;
+}
+
+TSF32 gCCombatMoveMelee::GetFAIWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent,
+                                      gSFAIMoveDesc & a_Desc, gSComboData *)
+{
+    CFAIQuestion *  pQuestion = FindFAIQuestion(a_pSelf, a_pOpponent);
+    TSI32           iTheirHit = -1;
+    TSI32 &         iShared   = pQuestion ? pQuestion->m_iTheirHit : iTheirHit;
+    SFAIStart const Start     = GetFAIStart();
+    return GetFAIParadeWeight(a_pSelf, a_pOpponent, a_Desc, pQuestion, iShared, Start) +
+           GetFAIAttackWeight(a_pSelf, a_pOpponent, a_Desc, pQuestion, iShared, Start);
+}
+
+TSF32 gCCombatMoveMelee::GetFAIParadeWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent,
+                                            gSFAIMoveDesc & a_Desc)
+{
+    CFAIQuestion * pQuestion = FindFAIQuestion(a_pSelf, a_pOpponent);
+    TSI32          iTheirHit = -1;
+    return GetFAIParadeWeight(a_pSelf, a_pOpponent, a_Desc, pQuestion, pQuestion ? pQuestion->m_iTheirHit : iTheirHit,
+                              GetFAIStart());
+}
+
+TSF32 gCCombatMoveMelee::GetFAIAttackWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent,
+                                            gSFAIMoveDesc & a_Desc)
+{
+    CFAIQuestion * pQuestion = FindFAIQuestion(a_pSelf, a_pOpponent);
+    TSI32          iTheirHit = -1;
+    return GetFAIAttackWeight(a_pSelf, a_pOpponent, a_Desc, pQuestion, pQuestion ? pQuestion->m_iTheirHit : iTheirHit,
+                              GetFAIStart());
 }
 
 TSBool gCCombatMoveMelee::CanCounterMove(gCCombatSystem_PS * a_pOwner, gCCombatSystem_PS * a_pCounterer,
