@@ -325,8 +325,8 @@ TSBool eCPointLight_PS::AddShadowCells(TSU8 a_u8Level, bCFrustum const & a_Frust
     for (TSI32 iFace = 0; iFace < 6; ++iFace)
     {
         __m128 const(&arrRows)[3] = Kept.m_arrView[iFace];
-        __m128 const Dots         = _mm_add_ps(
-            _mm_add_ps(_mm_mul_ps(PlaceX, arrRows[0]), _mm_mul_ps(PlaceY, arrRows[1])), _mm_mul_ps(PlaceZ, arrRows[2]));
+        __m128 const Dots = _mm_add_ps(_mm_add_ps(_mm_mul_ps(PlaceX, arrRows[0]), _mm_mul_ps(PlaceY, arrRows[1])),
+                                       _mm_mul_ps(PlaceZ, arrRows[2]));
         __m128 const Back = _mm_or_ps(_mm_andnot_ps(LaneW, _mm_xor_ps(Dots, Sign)), OneW);
         if (!bAllFacesSeen)
         {
