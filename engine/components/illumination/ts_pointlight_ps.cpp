@@ -23,6 +23,7 @@
 #include "engine/components/illumination/ts_lightrangegizmo.h"
 #include "engine/components/illumination/ts_lightset.h"
 #include "engine/components/illumination/ts_matrixrows.h"
+#include "engine/components/illumination/ts_packedshadowmap.h"
 #include "engine/components/illumination/ts_pointreach.h"
 #include "engine/components/illumination/ts_rendercontextpointlight.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
@@ -296,13 +297,16 @@ TSBool eCPointLight_PS::AddShadowCells(TSU8 a_u8Level, bCFrustum const & a_Frust
         bCPlane const & Plane   = a_Frustum.GetClippingPlane(iPlane);
         TSF32 const     fMargin = Plane.GetNormal().GetMagnitude() * (2.0f * g_fShadowCellNear + 1e-5f * fReach) +
                               1e-5f * std::fabs(Plane.GetDistance());
-        bAllFacesSeen = Plane.ClassifyPoint(vecPosition) > fMargin;
+        // bCPlane::ClassifyPoint, inline.
+        bAllFacesSeen = Plane.GetNormal().GetDotProduct(vecPosition) + Plane.GetDistance() > fMargin;
     }
     // Each face's view is its frame's rotation transposed (rows 0 to 2, the
     // same for every light) over the place carried back, and its combined
     // matrix has rows 0 to 2 that depend on the projection alone: those are
     // kept with the bits of the projection's two terms.
-    SFaceRows & Kept = KeptFaceRows();
+    SFaceRows &         Kept   = KeptFaceRows();
+    eCPackedShadowMap & Packed = pAdmin->GetPackedShadowMap();
+    bCVector2 const     vecClipDepth(g_fShadowCellNear, m_fRange);
     if (!Kept.m_bCombinedKept || std::memcmp(&Kept.m_fA, &fA, sizeof(TSF32)) != 0 ||
         std::memcmp(&Kept.m_fB, &fB, sizeof(TSF32)) != 0)
     {
@@ -347,8 +351,8 @@ TSBool eCPointLight_PS::AddShadowCells(TSU8 a_u8Level, bCFrustum const & a_Frust
         Store(SRows{{Kept.m_arrCombined[iFace][0], Kept.m_arrCombined[iFace][1], Kept.m_arrCombined[iFace][2],
                      RowTimes(Back, Projection)}},
               matCombined);
-        if (pAdmin->AddPackedShadowCell(u8Level, matView, matProjection, matCombined,
-                                        bCVector2(g_fShadowCellNear, m_fRange), g_fShadowCellBias, g_u32ShadowCellLane))
+        if (Packed.AddCell(u8Level, matView, matProjection, matCombined, vecClipDepth, g_fShadowCellBias,
+                           g_u32ShadowCellLane))
             bAccepted = TSTrue;
     }
     return bAccepted;
