@@ -225,8 +225,8 @@ namespace
 
     // The faces' view rows 0 to 2 (row i: the i-th coordinates of the
     // face's x, y and z axis) and, for the projection last used, the
-    // combined matrices' rows 0 to 2. One per thread: a light's cells are
-    // offered on the thread that renders its context.
+    // combined matrices' rows 0 to 2. One per thread, so that no two
+    // threads write the same.
     struct SFaceRows
     {
         __m128 m_arrView[6][3];
