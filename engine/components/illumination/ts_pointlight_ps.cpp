@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <strings.h>
 
 #include "bedrock/kernel/ts_stream.h"
@@ -22,6 +23,7 @@
 #include "engine/components/illumination/ts_lightrangegizmo.h"
 #include "engine/components/illumination/ts_lightset.h"
 #include "engine/components/illumination/ts_matrixrows.h"
+#include "engine/components/illumination/ts_packedshadowmap.h"
 #include "engine/components/illumination/ts_pointreach.h"
 #include "engine/components/illumination/ts_rendercontextpointlight.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
@@ -220,6 +222,33 @@ namespace
         {bCVector(1.0f, 0.0f, 0.0f), bCVector(0.0f, 0.0f, 1.0f), bCVector(0.0f, -1.0f, 0.0f)},
         {bCVector(-1.0f, 0.0f, 0.0f), bCVector(0.0f, 1.0f, 0.0f), bCVector(0.0f, 0.0f, -1.0f)},
     };
+
+    // The faces' view rows 0 to 2 (row i: the i-th coordinates of the
+    // face's x, y and z axis) and, for the projection last used, the
+    // combined matrices' rows 0 to 2. One per thread, so that no two
+    // threads write the same.
+    struct SFaceRows
+    {
+        __m128 m_arrView[6][3];
+        __m128 m_arrCombined[6][3];
+        TSF32  m_fA            = 0.0f;
+        TSF32  m_fB            = 0.0f;
+        bool   m_bCombinedKept = false;
+
+        SFaceRows()
+        {
+            for (TSI32 iFace = 0; iFace < 6; ++iFace)
+                for (TSI32 i = 0; i < 3; ++i)
+                    m_arrView[iFace][i] = _mm_setr_ps(s_arrFaceAxes[iFace][0][i], s_arrFaceAxes[iFace][1][i],
+                                                      s_arrFaceAxes[iFace][2][i], 0.0f);
+        }
+    };
+
+    SFaceRows & KeptFaceRows()
+    {
+        thread_local SFaceRows s_Kept;
+        return s_Kept;
+    }
 } // namespace
 
 bCMatrix eCPointLight_PS::GetShadowFaceMatrix(TSI32 a_iFace, bCVector const & a_vecPosition)
@@ -268,20 +297,41 @@ TSBool eCPointLight_PS::AddShadowCells(TSU8 a_u8Level, bCFrustum const & a_Frust
         bCPlane const & Plane   = a_Frustum.GetClippingPlane(iPlane);
         TSF32 const     fMargin = Plane.GetNormal().GetMagnitude() * (2.0f * g_fShadowCellNear + 1e-5f * fReach) +
                               1e-5f * std::fabs(Plane.GetDistance());
-        bAllFacesSeen = Plane.ClassifyPoint(vecPosition) > fMargin;
+        // bCPlane::ClassifyPoint, inline.
+        bAllFacesSeen = Plane.GetNormal().GetDotProduct(vecPosition) + Plane.GetDistance() > fMargin;
     }
+    // Each face's view is its frame's rotation transposed (rows 0 to 2, the
+    // same for every light) over the place carried back, and its combined
+    // matrix has rows 0 to 2 that depend on the projection alone: those are
+    // kept with the bits of the projection's two terms.
+    SFaceRows &         Kept   = KeptFaceRows();
+    eCPackedShadowMap & Packed = pAdmin->GetPackedShadowMap();
+    bCVector2 const     vecClipDepth(g_fShadowCellNear, m_fRange);
+    if (!Kept.m_bCombinedKept || std::memcmp(&Kept.m_fA, &fA, sizeof(TSF32)) != 0 ||
+        std::memcmp(&Kept.m_fB, &fB, sizeof(TSF32)) != 0)
+    {
+        for (TSI32 iFace = 0; iFace < 6; ++iFace)
+            for (TSI32 r = 0; r < 3; ++r)
+                Kept.m_arrCombined[iFace][r] = RowTimes(Kept.m_arrView[iFace][r], Projection);
+        Kept.m_fA            = fA;
+        Kept.m_fB            = fB;
+        Kept.m_bCombinedKept = true;
+    }
+    // Row 3 of every view, -(p . x, p . y, p . z): the dot products of the
+    // place with the face's axes on three lanes, each summed x, y, z as
+    // bCVector::GetDotProduct sums it, and negated; w is 1.
+    __m128 const PlaceX = _mm_set1_ps(vecPosition.GetX());
+    __m128 const PlaceY = _mm_set1_ps(vecPosition.GetY());
+    __m128 const PlaceZ = _mm_set1_ps(vecPosition.GetZ());
+    __m128 const Sign   = _mm_set1_ps(-0.0f);
+    __m128 const LaneW  = _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, -1));
+    __m128 const OneW   = _mm_setr_ps(0.0f, 0.0f, 0.0f, 1.0f);
     for (TSI32 iFace = 0; iFace < 6; ++iFace)
     {
-        // The face's frame is orthonormal: its inverse is the transposed
-        // rotation with the position carried back.
-        bCVector const & vecX = s_arrFaceAxes[iFace][0];
-        bCVector const & vecY = s_arrFaceAxes[iFace][1];
-        bCVector const & vecZ = s_arrFaceAxes[iFace][2];
-        SRows const      View{{_mm_setr_ps(vecX.GetX(), vecY.GetX(), vecZ.GetX(), 0.0f),
-                               _mm_setr_ps(vecX.GetY(), vecY.GetY(), vecZ.GetY(), 0.0f),
-                               _mm_setr_ps(vecX.GetZ(), vecY.GetZ(), vecZ.GetZ(), 0.0f),
-                               _mm_setr_ps(-vecPosition.GetDotProduct(vecX), -vecPosition.GetDotProduct(vecY),
-                                           -vecPosition.GetDotProduct(vecZ), 1.0f)}};
+        __m128 const(&arrRows)[3] = Kept.m_arrView[iFace];
+        __m128 const Dots = _mm_add_ps(_mm_add_ps(_mm_mul_ps(PlaceX, arrRows[0]), _mm_mul_ps(PlaceY, arrRows[1])),
+                                       _mm_mul_ps(PlaceZ, arrRows[2]));
+        __m128 const Back = _mm_or_ps(_mm_andnot_ps(LaneW, _mm_xor_ps(Dots, Sign)), OneW);
         if (!bAllFacesSeen)
         {
             // The projection's inverse in closed form: z = w', w = (z' - a w') / b.
@@ -297,10 +347,12 @@ TSBool eCPointLight_PS::AddShadowCells(TSU8 a_u8Level, bCFrustum const & a_Frust
                 continue;
         }
         bCMatrix matView, matCombined;
-        Store(View, matView);
-        Store(Product(Projection, View), matCombined);
-        if (pAdmin->AddPackedShadowCell(u8Level, matView, matProjection, matCombined,
-                                        bCVector2(g_fShadowCellNear, m_fRange), g_fShadowCellBias, g_u32ShadowCellLane))
+        Store(SRows{{arrRows[0], arrRows[1], arrRows[2], Back}}, matView);
+        Store(SRows{{Kept.m_arrCombined[iFace][0], Kept.m_arrCombined[iFace][1], Kept.m_arrCombined[iFace][2],
+                     RowTimes(Back, Projection)}},
+              matCombined);
+        if (Packed.AddCell(u8Level, matView, matProjection, matCombined, vecClipDepth, g_fShadowCellBias,
+                           g_u32ShadowCellLane))
             bAccepted = TSTrue;
     }
     return bAccepted;
