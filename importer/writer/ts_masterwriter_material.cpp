@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/app/ts_application.h"
 #include "engine/components/resource/ts_materialresource2.h"
@@ -258,9 +259,12 @@ TSBool iCMasterWriter::RunMaterialPass(TSU32)
 
     pShader->AutoArangeLayout();
     pShader->CompileAll(false);
-    TSBool const bSaved = pMaterial->SaveCopyAs(strPath);
+    // The file's bytes as written are what the keep compares later: the
+    // file is not read back for it.
+    bCMemoryStream Written;
+    TSBool const   bSaved = pMaterial->SaveCopyAs(strPath, Written);
     eCResource2::ReleaseResource(pMaterial);
     if (bSaved)
-        KeptMaterialFiles().Keep(strPath, std::move(strKey));
+        KeptMaterialFiles().Keep(strPath, std::move(strKey), Written);
     return TSTrue;
 }
