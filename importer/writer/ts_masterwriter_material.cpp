@@ -139,6 +139,12 @@ namespace
         std::string                   strKey;
         if (!pAdmin)
             return strKey;
+        // Room for the fixed fields and the texts: the key is appended value
+        // by value, and growing it step by step reallocated it several times.
+        std::size_t uTexts = static_cast<std::size_t>(a_strPath.GetLength() + a_Record.m_strName.GetLength());
+        for (iSImportMaterialMap const & Map : a_Record.m_arrMaps)
+            uTexts += static_cast<std::size_t>(Map.m_strPath.GetLength());
+        strKey.reserve(1024 + uTexts);
         g_KeyValue(strKey, pAdmin->GetShaderPoolGeneration());
         g_KeyValue(strKey, pAdmin->GetActiveShaderPool());
         g_KeyValue(strKey, pAdmin->GetCurrentShaderVersion());

@@ -90,9 +90,9 @@ TEST(VfsPath, AVirtualPathIsAVolumeAndASafeRest)
         bool         bSafe;
     };
     SCase const aCases[] = {
-        {"#K4:", true},         {"#K4:/", true},       {"#K4:/data/a._xmsh", true}, {"#K4:/data/", true},
-        {"#K4:data", false},    {"#K4:/data//a", false}, {"#K4:/../a", false},      {"K4:/a", false},
-        {"#:/a", false},        {"#K/4:/a", false},    {"#K4:/a*", false},          {"#K*:/a", false},
+        {"#K4:", true},      {"#K4:/", true},         {"#K4:/data/a._xmsh", true}, {"#K4:/data/", true},
+        {"#K4:data", false}, {"#K4:/data//a", false}, {"#K4:/../a", false},        {"K4:/a", false},
+        {"#:/a", false},     {"#K/4:/a", false},      {"#K4:/a*", false},          {"#K*:/a", false},
     };
     for (SCase const & Case : aCases)
         EXPECT_EQ(Case.bSafe, g_RKIsSafeVirtualPath(bCString(Case.pcPath), false)) << Case.pcPath;
