@@ -1,5 +1,7 @@
 #include "archivist/ts_vfspath.h"
 
+#include <initializer_list>
+
 #include "corekit/ts_rkfile.h"
 
 namespace
