@@ -1,5 +1,7 @@
 #include "archivist/ts_vfspath.h"
 
+#include <initializer_list>
+
 #include "corekit/ts_rkfile.h"
 
 namespace
@@ -9,21 +11,42 @@ namespace
         return c == '/' || c == '\\';
     }
 
-    bool IsSafeComponent(const char * a_pcBegin, TSI32 a_iLength, bool a_bWildcards)
+    // What each byte is to a path: a separator, a byte no name may hold, a
+    // wildcard, or (0) a plain name byte. Every file operation checks its
+    // path: one look-up a byte, where a test per kind of byte cost nine
+    // comparisons (each traced under the fuzzer).
+    constexpr TSU8 g_u8Separator = 1;
+    constexpr TSU8 g_u8Forbidden = 2;
+    constexpr TSU8 g_u8Wildcard  = 4;
+
+    struct SPathBytes
+    {
+        TSU8 au8Class[256] = {};
+
+        constexpr SPathBytes()
+        {
+            au8Class[static_cast<unsigned char>('/')]  = g_u8Separator;
+            au8Class[static_cast<unsigned char>('\\')] = g_u8Separator;
+            for (char c : {'\0', ':', '"', '<', '>', '|'})
+                au8Class[static_cast<unsigned char>(c)] = g_u8Forbidden;
+            au8Class[static_cast<unsigned char>('*')] = g_u8Wildcard;
+            au8Class[static_cast<unsigned char>('?')] = g_u8Wildcard;
+        }
+    };
+    constexpr SPathBytes g_PathBytes;
+
+    // A name between separators, whose bytes' classes together are
+    // a_u8Classes: not empty, not "." or "..", no forbidden byte, and a
+    // wildcard only where allowed.
+    bool IsSafeComponent(const char * a_pcBegin, TSI32 a_iLength, TSU8 a_u8Classes, bool a_bWildcards)
     {
         if (a_iLength <= 0)
             return false;
         if ((a_iLength == 1 && a_pcBegin[0] == '.') || (a_iLength == 2 && a_pcBegin[0] == '.' && a_pcBegin[1] == '.'))
             return false;
-        for (TSI32 i = 0; i < a_iLength; ++i)
-        {
-            char c = a_pcBegin[i];
-            if (c == '\0' || c == ':' || c == '"' || c == '<' || c == '>' || c == '|')
-                return false;
-            if ((c == '*' || c == '?') && !a_bWildcards)
-                return false;
-        }
-        return true;
+        if (a_u8Classes & g_u8Forbidden)
+            return false;
+        return a_bWildcards || !(a_u8Classes & g_u8Wildcard);
     }
 } // namespace
 
@@ -34,21 +57,27 @@ bool g_RKIsSafeRelativePath(const bCString & a_strPath, bool a_bPattern)
         return true;
     if (iLength > RK_MAX_VIRTUAL_PATH)
         return false;
-    const char * pcText = a_strPath.GetText();
-    TSI32        iStart = 0;
-    for (TSI32 i = 0; i <= iLength; ++i)
+    const char * pcText    = a_strPath.GetText();
+    TSI32        iStart    = 0;
+    TSU8         u8Classes = 0; // of the name's bytes so far
+    for (TSI32 i = 0; i < iLength; ++i)
     {
-        if (i < iLength && !IsSeparator(pcText[i]))
+        TSU8 const u8Class = g_PathBytes.au8Class[static_cast<unsigned char>(pcText[i])];
+        if (u8Class != g_u8Separator)
+        {
+            u8Classes |= u8Class;
             continue;
-        bool bLast = i == iLength;
+        }
         // One trailing separator names the folder itself.
-        if (!bLast && i == iLength - 1 && i > iStart)
-            return IsSafeComponent(pcText + iStart, i - iStart, false);
-        if (!IsSafeComponent(pcText + iStart, i - iStart, a_bPattern && bLast))
+        if (i == iLength - 1 && i > iStart)
+            return IsSafeComponent(pcText + iStart, i - iStart, u8Classes, false);
+        if (!IsSafeComponent(pcText + iStart, i - iStart, u8Classes, false))
             return false;
-        iStart = i + 1;
+        iStart    = i + 1;
+        u8Classes = 0;
     }
-    return true;
+    // Only the last name may be a pattern.
+    return IsSafeComponent(pcText + iStart, iLength - iStart, u8Classes, a_bPattern);
 }
 
 bool g_RKIsSafeVirtualPath(const bCString & a_strPath, bool a_bPattern)

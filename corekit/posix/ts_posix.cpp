@@ -156,25 +156,30 @@ namespace
     // The look-up in a folder whose stat was taken before anything is
     // listed: a change during the listing then shows as a newer time at the
     // next look-up.
+    // a_strFolder is the folder's key (FolderKey). a_Names is cleared or
+    // assigned, never cleared first and then filled: a caller that looks up
+    // part after part with one vector keeps its strings' room.
     bool FindSpellingsIn(const std::string & a_strFolder, const struct stat & Stat, const std::string & a_strName,
                          std::vector<std::string> & a_Names, bool & a_bFromCache)
     {
-        const std::string strFolder = FolderKey(a_strFolder);
-        const std::string strKey    = FoldedName(a_strName);
-        SListingCache &   Cache     = Listings();
+        const std::string strKey = FoldedName(a_strName);
+        SListingCache &   Cache  = Listings();
         {
             std::lock_guard<std::mutex> Guard(Cache.Lock);
-            auto                        it = Cache.Listings.find(strFolder);
+            auto                        it = Cache.Listings.find(a_strFolder);
             if (it != Cache.Listings.end() && Answers(it->second, Stat))
             {
                 auto itNames = it->second.Names.find(strKey);
                 if (itNames != it->second.Names.end())
                     a_Names = itNames->second;
+                else
+                    a_Names.clear();
                 a_bFromCache = true;
                 return true;
             }
         }
-        DIR * pDir = ::opendir(strFolder.c_str());
+        a_Names.clear();
+        DIR * pDir = ::opendir(a_strFolder.c_str());
         if (!pDir)
             return false;
         s_u64FolderListings.fetch_add(1, std::memory_order_relaxed);
@@ -195,7 +200,7 @@ namespace
         std::lock_guard<std::mutex> Guard(Cache.Lock);
         if (Cache.Listings.size() >= s_uMaxListings)
             Cache.Listings.clear();
-        Cache.Listings[strFolder] = std::move(Listing);
+        Cache.Listings[a_strFolder] = std::move(Listing);
         return true;
     }
 
@@ -282,7 +287,6 @@ TSU64 g_RKFolderListingCount()
 bool g_RKFindSpellings(const std::string & a_strDir, const std::string & a_strName, std::vector<std::string> & a_Names,
                        bool & a_bFromCache, bool a_bList)
 {
-    a_Names.clear();
     a_bFromCache                = false;
     const std::string strFolder = FolderKey(a_strDir);
     SListingCache &   Cache     = Listings();
@@ -292,17 +296,26 @@ bool g_RKFindSpellings(const std::string & a_strDir, const std::string & a_strNa
         std::lock_guard<std::mutex> Guard(Cache.Lock);
         auto                        it = Cache.Listings.find(strFolder);
         if (it == Cache.Listings.end())
+        {
+            a_Names.clear();
             return false;
+        }
     }
     struct stat Stat;
     if (::stat(strFolder.c_str(), &Stat) != 0)
+    {
+        a_Names.clear();
         return false;
+    }
     if (!a_bList)
     {
         std::lock_guard<std::mutex> Guard(Cache.Lock);
         auto                        it = Cache.Listings.find(strFolder);
         if (it == Cache.Listings.end() || !Answers(it->second, Stat))
+        {
+            a_Names.clear();
             return false;
+        }
     }
     return FindSpellingsIn(strFolder, Stat, a_strName, a_Names, a_bFromCache);
 }
@@ -310,9 +323,8 @@ bool g_RKFindSpellings(const std::string & a_strDir, const std::string & a_strNa
 bool g_RKFindSpellings(const std::string & a_strDir, const struct stat & a_DirStat, const std::string & a_strName,
                        std::vector<std::string> & a_Names, bool & a_bFromCache)
 {
-    a_Names.clear();
     a_bFromCache = false;
-    return FindSpellingsIn(a_strDir, a_DirStat, a_strName, a_Names, a_bFromCache);
+    return FindSpellingsIn(FolderKey(a_strDir), a_DirStat, a_strName, a_Names, a_bFromCache);
 }
 
 std::string g_RKResolvePath(const char * a_pcPath)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -24,10 +25,12 @@ namespace
         iSOptimizedMesh   Mesh;
     };
 
+    // Held by pointer: moving a kept weld to the front moves pointers, not
+    // meshes.
     struct SKeptWelds
     {
-        std::mutex             Lock;
-        std::vector<SKeptWeld> arrWelds; // the most recently used first
+        std::mutex                              Lock;
+        std::vector<std::unique_ptr<SKeptWeld>> arrWelds; // the most recently used first
     };
 
     SKeptWelds & KeptWelds()
@@ -93,13 +96,13 @@ bool g_FindKeptWeld(iSImportMeshBuffers & a_In, iSOptimizedMesh & a_Out, std::st
     std::lock_guard<std::mutex> Guard(Welds.Lock);
     for (std::size_t i = 0; i < Welds.arrWelds.size(); ++i)
     {
-        if (Welds.arrWelds[i].strKey != a_strKey)
+        if (Welds.arrWelds[i]->strKey != a_strKey)
             continue;
         // To the front: the fixed meshes of every run stay kept.
         std::rotate(Welds.arrWelds.begin(), Welds.arrWelds.begin() + static_cast<std::ptrdiff_t>(i),
                     Welds.arrWelds.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-        a_Out             = Welds.arrWelds.front().Mesh;
-        a_In.m_arrCorners = Welds.arrWelds.front().arrCorners;
+        a_Out             = Welds.arrWelds.front()->Mesh;
+        a_In.m_arrCorners = Welds.arrWelds.front()->arrCorners;
         return true;
     }
     return false;
@@ -113,11 +116,11 @@ void g_KeepWeld(std::string && a_strKey, iSImportMeshBuffers const & a_In, iSOpt
     std::lock_guard<std::mutex> Guard(Welds.Lock);
     if (Welds.arrWelds.size() >= g_uKeptWelds)
         Welds.arrWelds.pop_back();
-    SKeptWeld Kept;
-    Kept.strKey     = std::move(a_strKey);
-    Kept.arrCorners = a_In.m_arrCorners;
-    Kept.Mesh       = a_Out;
-    Welds.arrWelds.insert(Welds.arrWelds.begin(), std::move(Kept));
+    auto pKept        = std::make_unique<SKeptWeld>();
+    pKept->strKey     = std::move(a_strKey);
+    pKept->arrCorners = a_In.m_arrCorners;
+    pKept->Mesh       = a_Out;
+    Welds.arrWelds.insert(Welds.arrWelds.begin(), std::move(pKept));
 }
 
 int g_ForgetKeptWelds()

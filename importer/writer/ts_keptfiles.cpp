@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "bedrock/kernel/ts_memorystream.h"
 #include "winframe/ts_virtualfile.h"
 
 bool iCKeptFiles::ReadFile(bCString const & a_strPath, TSU64 a_u64MaxBytes, std::string & a_strBytes)
@@ -51,13 +52,20 @@ bool iCKeptFiles::IsStillWritten(bCString const & a_strPath, std::string const &
     return false;
 }
 
-void iCKeptFiles::Keep(bCString const & a_strPath, std::string && a_strKey)
+void iCKeptFiles::Keep(bCString const & a_strPath, std::string && a_strKey, bCMemoryStream & a_Written)
 {
-    SKept Kept;
-    if (a_strKey.empty() || !ReadFile(a_strPath, m_u64FileBytes, Kept.strBytes))
+    TSI64 const i64Size = a_Written.GetSize();
+    if (a_strKey.empty() || i64Size < 0 || static_cast<TSU64>(i64Size) > m_u64FileBytes)
         return;
+    a_Written.SetPosition(0, bEStreamSeekMode_Begin);
+    TSU32 const  u32Size = static_cast<TSU32>(i64Size);
+    TSU8 const * pBytes  = a_Written.GetBuffer(u32Size);
+    if (u32Size && !pBytes)
+        return;
+    SKept Kept;
     Kept.strPath = a_strPath.GetText();
     Kept.strKey  = std::move(a_strKey);
+    Kept.strBytes.assign(reinterpret_cast<char const *>(pBytes), u32Size);
     std::lock_guard<std::mutex> Guard(m_Lock);
     for (std::size_t i = 0; i < m_arrFiles.size(); ++i)
         if (m_arrFiles[i].strPath == Kept.strPath)

@@ -1,6 +1,6 @@
 // The files a writer keeps for the process: for each path the key of what
 // was written there last (everything the file was made from) and the
-// file's bytes as they were on disk right after the write. A file asked for
+// file's bytes as the write put them on disk. A file asked for
 // again with the same key, and still byte for byte as written, needs no new
 // build: it stays as it is. A different key, or a file changed or removed
 // since, is a miss (and forgets the path) and the caller builds and writes
@@ -16,6 +16,8 @@
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/kernel/ts_types.h"
 
+class bCMemoryStream;
+
 class iCKeptFiles
 {
 public:
@@ -24,9 +26,11 @@ public:
     // True when the path's kept file has the key and is still on disk as
     // written; an empty key never hits.
     bool IsStillWritten(bCString const & a_strPath, std::string const & a_strKey);
-    // Keeps the file now at the path (just written from the key's inputs);
-    // nothing is kept for an empty key or a file that cannot be read back.
-    void Keep(bCString const & a_strPath, std::string && a_strKey);
+    // Keeps the file just written at the path from the key's inputs, whose
+    // bytes are the whole of a_Written as the writer handed them to the
+    // file layer (the file is not read back); nothing is kept for an empty
+    // key or a file larger than the bound.
+    void Keep(bCString const & a_strPath, std::string && a_strKey, bCMemoryStream & a_Written);
     // Forgets every kept file; answers how many there were.
     int Forget();
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "engine/app/ts_application.h"
 #include "engine/components/resource/ts_materialresource2.h"
@@ -138,6 +139,12 @@ namespace
         std::string                   strKey;
         if (!pAdmin)
             return strKey;
+        // Room for the fixed fields and the texts: the key is appended value
+        // by value, and growing it step by step reallocated it several times.
+        std::size_t uTexts = static_cast<std::size_t>(a_strPath.GetLength() + a_Record.m_strName.GetLength());
+        for (iSImportMaterialMap const & Map : a_Record.m_arrMaps)
+            uTexts += static_cast<std::size_t>(Map.m_strPath.GetLength());
+        strKey.reserve(1024 + uTexts);
         g_KeyValue(strKey, pAdmin->GetShaderPoolGeneration());
         g_KeyValue(strKey, pAdmin->GetActiveShaderPool());
         g_KeyValue(strKey, pAdmin->GetCurrentShaderVersion());
@@ -258,9 +265,12 @@ TSBool iCMasterWriter::RunMaterialPass(TSU32)
 
     pShader->AutoArangeLayout();
     pShader->CompileAll(false);
-    TSBool const bSaved = pMaterial->SaveCopyAs(strPath);
+    // The file's bytes as written are what the keep compares later: the
+    // file is not read back for it.
+    bCMemoryStream Written;
+    TSBool const   bSaved = pMaterial->SaveCopyAs(strPath, Written);
     eCResource2::ReleaseResource(pMaterial);
     if (bSaved)
-        KeptMaterialFiles().Keep(strPath, std::move(strKey));
+        KeptMaterialFiles().Keep(strPath, std::move(strKey), Written);
     return TSTrue;
 }

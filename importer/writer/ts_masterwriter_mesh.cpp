@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/kernel/ts_types.h"
 #include "engine/app/ts_application.h"
 #include "engine/components/gfx/ts_gfxdrawrecords.h"
@@ -680,9 +681,10 @@ TSBool iCMasterWriter::BuildMesh()
     if (!bCollision)
     {
         pMesh->UpdateSubMeshes();
-        bSaved = pMesh->SaveCopyAs(strSavePath);
+        bCMemoryStream Written;
+        bSaved = pMesh->SaveCopyAs(strSavePath, Written);
         if (bSaved)
-            KeptMeshFiles().Keep(strSavePath, std::move(strKey));
+            KeptMeshFiles().Keep(strSavePath, std::move(strKey), Written);
         if (bSaved && Settings.m_pfnMeshConvertCallback)
             Settings.m_pfnMeshConvertCallback(strTitle + "._xmsh");
         if (bSaved)

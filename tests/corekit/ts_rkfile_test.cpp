@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <time.h>
 #include <unistd.h>
 #include <vector>
@@ -229,6 +230,32 @@ TEST_F(RKFileTest, PathsResolveWithoutRegardToCase)
     // An absolute path with a leading '/' resolves too.
     std::string strAbsolute = m_strRoot + "/DATA/SUB/FILE.TXT";
     EXPECT_TRUE(g_RKIsFile(strAbsolute.c_str()));
+}
+
+TEST_F(RKFileTest, EachPartOfAPathIsResolvedWithItsOwnFolderSpellings)
+{
+    // Part after part: "top" is spelt "Top" on the disk, "Mid" is exact, and
+    // the last "Mid" is spelt "mid" in its folder. The kept listings answer
+    // once the folders have settled (the second round), and each part's
+    // spellings are its own folder's, never the part before's.
+    ASSERT_EQ(::mkdir("Top", 0755), 0);
+    ASSERT_EQ(::mkdir("Top/Mid", 0755), 0);
+    WriteFile("Top/Mid/mid", "leaf");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int iRound = 0; iRound < 2; ++iRound)
+    {
+        EXPECT_TRUE(g_RKIsFile("top/Mid/Mid")) << iRound;
+        EXPECT_TRUE(g_RKIsDirectory("TOP/mid")) << iRound;
+        EXPECT_FALSE(g_RKIsFile("top/Mid/Top")) << iRound;
+        EXPECT_FALSE(g_RKIsFile("top/Mid/Mid/x")) << iRound;
+    }
+    void * hFile = g_RKCreateFile("top/MID/MID", ERKFileCreate_OpenExisting, ERKFileAccess_Read, 0, 0, nullptr);
+    ASSERT_TRUE(g_RKIsValidFileHandle(hFile));
+    char  acBuffer[8] = {};
+    TSU32 Read        = 0;
+    EXPECT_TRUE(g_RKReadFile(hFile, acBuffer, 8, &Read));
+    g_RKCloseFile(hFile);
+    EXPECT_STREQ(acBuffer, "leaf");
 }
 
 TEST_F(RKFileTest, NamesHoldingBackslashesAreSkipped)

@@ -345,6 +345,30 @@ TEST_F(Resource2File, AFailedSaveKeepsTheOldFile)
     EXPECT_FALSE(Nameless.Save());
 }
 
+TEST_F(Resource2File, ASaveCopyHandsBackTheBytesItWrote)
+{
+    if (SetUpStopped())
+        return;
+    eCTestResource2 Resource;
+    Resource.m_strPayload = "copied bytes";
+    Resource.m_iQuality   = 3;
+    bCMemoryStream Written;
+    Written.Write("stale", 5);
+    ASSERT_TRUE(Resource.SaveCopyAs(bCString("#K4:/data/copy._xtst"), Written));
+    std::string const strFile = PhysicalRead("copy._xtst");
+    ASSERT_EQ(static_cast<TSI64>(strFile.size()), Written.GetSize());
+    Written.SetPosition(0, bEStreamSeekMode_Begin);
+    TSU32 const u32Size = static_cast<TSU32>(Written.GetSize());
+    EXPECT_EQ(strFile, std::string(reinterpret_cast<char const *>(Written.GetBuffer(u32Size)), u32Size));
+    EXPECT_EQ("copied bytes", strFile.substr(GetU32(strFile, 16)));
+
+    // A save that fails writes nothing and hands back nothing.
+    eCTestResource2 Empty;
+    EXPECT_FALSE(Empty.SaveCopyAs(bCString("#K4:/data/copy._xtst"), Written));
+    EXPECT_EQ(0, Written.GetSize());
+    EXPECT_EQ(strFile, PhysicalRead("copy._xtst"));
+}
+
 TEST_F(Resource2File, ImportWritesBesideTheFirstRawFolderOnly)
 {
     if (SetUpStopped())

@@ -579,6 +579,45 @@ TEST_F(ResourceCache, ReloadReadsTheFileAgainButNeverUnderALock)
     EXPECT_EQ(eEResourceState_Static, pStatic->GetResourceState());
 }
 
+TEST_F(ResourceCache, RefreshAfterAWriteReloadsAKnownResourceAndRegistersANewOneOnce)
+{
+    if (SetUpStopped())
+        return;
+    // A known resource with its data loaded: the file written again is
+    // read again, header and data.
+    eCTestResource2 * pA = Make("a", 3, 1);
+    ASSERT_EQ(eEResourceState_Loaded, m_pCache->RequestData(pA, eEResourceLoadMode_Direct));
+    ASSERT_TRUE(WriteCompiled("a", "second", 2));
+    EXPECT_EQ(pA, m_pCache->RefreshResource(bCString("A")));
+    EXPECT_EQ(eEResourceState_Loaded, pA->GetResourceState());
+    EXPECT_EQ("second", pA->m_strLoaded);
+    EXPECT_EQ(2, pA->m_iQuality);
+    EXPECT_EQ(1, pA->m_iUnloads);
+    ExpectConsistentList();
+
+    // A name the cache did not know: registered with the written header,
+    // its data not loaded, and found by the next request.
+    ASSERT_TRUE(WriteCompiled("fresh", "new file", 4));
+    eCResource2 * pFresh = m_pCache->RefreshResource(bCString("fresh"));
+    ASSERT_NE(nullptr, pFresh);
+    EXPECT_EQ(eEResourceState_Unloaded, pFresh->GetResourceState());
+    EXPECT_EQ(4, static_cast<eCTestResource2 *>(pFresh)->m_iQuality);
+    EXPECT_EQ(8u, pFresh->GetDataSize());
+    EXPECT_EQ(pFresh, Request("fresh"));
+
+    // Nothing written under the name: a failed resource, as a request gives.
+    eCResource2 * pNone = m_pCache->RefreshResource(bCString("none"));
+    ASSERT_NE(nullptr, pNone);
+    EXPECT_EQ(eEResourceState_Failed, pNone->GetResourceState());
+
+    // A locked resource keeps its data, as a reload leaves it.
+    ASSERT_TRUE(WriteCompiled("a", "third", 3));
+    pA->Lock();
+    EXPECT_EQ(pA, m_pCache->RefreshResource(bCString("a")));
+    EXPECT_EQ("second", pA->m_strLoaded);
+    pA->Unlock();
+}
+
 TEST_F(ResourceCache, PrefetchRequestsWaitOncePerResourceAndCallback)
 {
     if (SetUpStopped())

@@ -5,6 +5,7 @@
 #include "corekit/ts_rkthread.h"
 #include "engine/components/resource/ts_resourcecache2.h"
 #include "engine/components/resource/ts_resourcefile.h"
+#include "engine/components/resource/ts_resourcemodule2.h"
 #include "engine/components/resource/ts_resourcestream2.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "winframe/ts_virtualfile.h"
@@ -216,16 +217,17 @@ eEResourceFileState eCResource2::CheckHeader(eSResourceFileHeader const & a_Head
     return eEResourceFileState_Ok;
 }
 
-eEResourceFileState eCResource2::ReadFileHeader(bCString & a_strPath, eSResourceFileHeader & a_Header) const
+eEResourceFileState eCResource2::ReadFileHeader(bCString & a_strPath, CFXVirtualFile & a_File,
+                                                eSResourceFileHeader & a_Header) const
 {
     bCString const strName = GetFileName();
     if (strName.IsEmpty() || !CFXVirtualFileSystem::GetInstance().LookupCachedVirtualPath(strName, a_strPath))
         return eEResourceFileState_FileMissing;
-    CFXVirtualFile File(a_strPath);
-    if (!File.Open(ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0x80))
+    a_File = CFXVirtualFile(a_strPath);
+    if (!a_File.Open(ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0x80))
         return eEResourceFileState_FileMissing;
     TSU8 au8Bytes[eSResourceFileHeader::Size] = {};
-    File.Read(au8Bytes, eSResourceFileHeader::Size);
+    a_File.Read(au8Bytes, eSResourceFileHeader::Size);
     a_Header.Decode(au8Bytes, eSResourceFileHeader::Size);
     if (a_Header.m_u32Magic != eSResourceFileHeader::Magic)
         return eEResourceFileState_VersionMismatch;
@@ -242,17 +244,15 @@ void eCResource2::ReportInvalid(bCString const & a_strPath, char const * a_pcWha
 
 eEResourceFileState eCResource2::Load(bool a_bCheck)
 {
+    // The file is opened once: the header, then both blocks from it.
     bCString             strPath;
+    CFXVirtualFile       File;
     eSResourceFileHeader Header;
-    eEResourceFileState  enuState = ReadFileHeader(strPath, Header);
+    eEResourceFileState  enuState = ReadFileHeader(strPath, File, Header);
     if (enuState != eEResourceFileState_Ok)
         return enuState;
     if (a_bCheck && (enuState = CheckHeader(Header)) != eEResourceFileState_Ok)
         return enuState;
-
-    CFXVirtualFile File(strPath);
-    if (!File.Open(ERKFileCreate_OpenExisting, ERKFileAccess_Read, 1, 0x80))
-        return eEResourceFileState_FileMissing;
     if (Header.Validate(File.GetFileSize()) != eEResourceFileState_Ok)
     {
         ReportInvalid(strPath, "its blocks do not lie inside the file");
@@ -319,10 +319,12 @@ eEResourceFileState eCResource2::LoadData(CFXVirtualFile & a_File, bool a_bCheck
 eEResourceFileState eCResource2::GetFileState() const
 {
     bCString             strPath;
+    CFXVirtualFile       File;
     eSResourceFileHeader Header;
-    eEResourceFileState  enuState = ReadFileHeader(strPath, Header);
+    eEResourceFileState  enuState = ReadFileHeader(strPath, File, Header);
     if (enuState != eEResourceFileState_Ok)
         return enuState;
+    File.Close();
     return CheckHeader(Header);
 }
 
@@ -337,8 +339,11 @@ void eCResource2::UpdateCompiledTime()
 // --- writing ------------------------------------------------------------------------------
 
 bool eCResource2::Save(bCString const & a_strPath, bCString const & a_strRawExtension, SRKFileTime const & a_RawTime,
-                       eCResourceOutputStream2 & a_Data)
+                       eCResourceOutputStream2 & a_Data, bCMemoryStream * a_pFile)
 {
+    bCMemoryStream   Own;
+    bCMemoryStream & File = a_pFile ? *a_pFile : Own;
+    File.Clear();
     eSResourceFileHeader Header;
     if (!Header.SetRawExtension(a_strRawExtension) || a_strPath.IsEmpty())
         return false;
@@ -354,8 +359,7 @@ bool eCResource2::Save(bCString const & a_strPath, bCString const & a_strRawExte
 
     // The whole file is assembled here and replaces the old one only once
     // it is complete.
-    bCMemoryStream File;
-    TSU8 const     au8Zero[eSResourceFileHeader::Size] = {};
+    TSU8 const au8Zero[eSResourceFileHeader::Size] = {};
     File.Write(au8Zero, eSResourceFileHeader::Size);
     TSU32 const u32PropertyOffset = static_cast<TSU32>(File.GetPosition());
     bCPropertyObjectTypeBase::WriteObject(File, this);
@@ -400,20 +404,29 @@ bool eCResource2::SaveCopyAs(bCString const & a_strPath)
     return SaveAs(a_strPath, true);
 }
 
-bool eCResource2::SaveAs(bCString const & a_strPath, bool a_bReload)
+bool eCResource2::SaveCopyAs(bCString const & a_strPath, bCMemoryStream & a_Written)
+{
+    return SaveAs(a_strPath, true, &a_Written);
+}
+
+bool eCResource2::SaveAs(bCString const & a_strPath, bool a_bReload, bCMemoryStream * a_pFile)
 {
     eCResourceOutputStream2 Data;
     SaveData(Data);
     SRKFileTime Now = {};
     g_RKGetCurrentFileTime(Now);
-    if (!Save(a_strPath, bCString(), Now, Data))
+    if (!Save(a_strPath, bCString(), Now, Data, a_pFile))
+    {
+        if (a_pFile)
+            a_pFile->Clear();
         return false;
+    }
     // The module finds (and registers) the resource of the saved path in
-    // the cache of its kind, which reads it again.
+    // the cache of its kind, which reads it again; one it did not know yet
+    // is read once, as it is registered.
     if (a_bReload)
-        if (eCResource2 * pSaved = GetResource(a_strPath))
-            if (eCResourceCache2 * pCache = pSaved->GetCache())
-                pCache->ReloadResource(pSaved);
+        if (eCResourceModule2 * pModule = eCResourceModule2::GetInstance())
+            pModule->RefreshResource(a_strPath);
     return true;
 }
 

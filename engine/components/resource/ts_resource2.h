@@ -26,6 +26,7 @@
 #include "engine_export.h"
 
 class CFXVirtualFile;
+class bCMemoryStream;
 class eCResourceCache2;
 class eCResourceInputStream2;
 class eCResourceOutputStream2;
@@ -198,6 +199,10 @@ public:
     // The same at another path; the resource of that path is then reloaded
     // where the resource module knows it.
     bool SaveCopyAs(bCString const & a_strPath);
+    // The same, and a_Written then holds the whole file as it was written
+    // (emptied first; empty when the save failed), for a caller that keeps
+    // the file's bytes without reading the file back.
+    bool SaveCopyAs(bCString const & a_strPath, bCMemoryStream & a_Written);
 
 private:
     friend class eCResourceCache2;
@@ -221,9 +226,11 @@ private:
     bool Import(bCString const & a_strRawExtension);
     // An extension that does not fit the header's 8-byte field (7
     // characters and the terminator) is refused.
+    // The file is assembled in a_pFile when given (emptied first), else in
+    // a stream of its own.
     bool Save(bCString const & a_strPath, bCString const & a_strRawExtension, SRKFileTime const & a_RawTime,
-              eCResourceOutputStream2 & a_Data);
-    bool SaveAs(bCString const & a_strPath, bool a_bReload);
+              eCResourceOutputStream2 & a_Data, bCMemoryStream * a_pFile = nullptr);
+    bool SaveAs(bCString const & a_strPath, bool a_bReload, bCMemoryStream * a_pFile = nullptr);
 
     void CopyMembers(eCResource2 const & a_Source);
     // Reads a property-object record up to its class name: the class when it
@@ -232,8 +239,10 @@ private:
     // Revision, then the raw file's presence and time.
     eEResourceFileState CheckHeader(eSResourceFileHeader const & a_Header) const;
     // Opens the compiled file and reads its 40-byte header; FileMissing or
-    // VersionMismatch when that fails.
-    eEResourceFileState ReadFileHeader(bCString & a_strPath, eSResourceFileHeader & a_Header) const;
+    // VersionMismatch when that fails. The file stays open in a_File, at the
+    // header's end.
+    eEResourceFileState ReadFileHeader(bCString & a_strPath, CFXVirtualFile & a_File,
+                                       eSResourceFileHeader & a_Header) const;
     // A fault report naming the compiled file.
     void ReportInvalid(bCString const & a_strPath, char const * a_pcWhat) const;
 

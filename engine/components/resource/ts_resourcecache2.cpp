@@ -715,6 +715,15 @@ bool eCResourceCache2::ReloadResource(eCResource2 * a_pResource)
     return true;
 }
 
+eCResource2 * eCResourceCache2::RefreshResource(bCString const & a_strName)
+{
+    eCResource2 * pKnown = FindResourceA(a_strName);
+    if (!pKnown)
+        return RequestResource(a_strName);
+    ReloadResource(pKnown);
+    return pKnown;
+}
+
 void eCResourceCache2::Process()
 {
     ++m_u32Frame;

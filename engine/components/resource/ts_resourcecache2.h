@@ -114,6 +114,11 @@ public:
     // Reads the header again (and the data, when it was loaded); false, with
     // nothing changed, for a Static or a locked resource.
     bool ReloadResource(eCResource2 * a_pResource);
+    // The resource of that name as its file is now, after the file was
+    // written: a known one reloaded, a new one registered with its header
+    // read (once: a reload would read it again). Null only when no object
+    // could be made.
+    eCResource2 * RefreshResource(bCString const & a_strName);
     // Unloads every unlocked loaded resource.
     void Flush();
     // Per frame: frame counter + 1, finished reads, prefetch requests.

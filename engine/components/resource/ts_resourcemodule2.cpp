@@ -417,6 +417,17 @@ eCResource2 * eCResourceModule2::GetResource(bCString const & a_strFile)
     return GetResource(strTitle, GetCacheForExtension(strExtension));
 }
 
+eCResource2 * eCResourceModule2::RefreshResource(bCString const & a_strFile)
+{
+    bCString strTitle, strExtension;
+    if (!CFXVirtualFileSystem::GetInstance().SplitVirtualPath(a_strFile, nullptr, nullptr, &strTitle, &strExtension))
+        return nullptr;
+    strExtension.MakeLower();
+    strExtension.TrimRight();
+    eCResourceCache2 * pCache = GetCacheForExtension(strExtension);
+    return pCache ? pCache->RefreshResource(strTitle) : nullptr;
+}
+
 void eCResourceModule2::LoadResources(eEResourceType a_enuType, eIResourceLoadListener * a_pListener)
 {
     eCResourceCache2 * pCache = GetCache(a_enuType);

@@ -123,6 +123,9 @@ public:
     // The resource of the file's title in the cache its extension (lower
     // case, trailing blanks dropped) maps to; null for an unknown extension.
     eCResource2 * GetResource(bCString const & a_strFile);
+    // The same resource as the file is now, after it was written: the
+    // cache's RefreshResource.
+    eCResource2 * RefreshResource(bCString const & a_strFile);
     // Every file of the file system whose extension is a raw or the compiled
     // one of the kind is requested, and the listener (when given) told.
     void LoadResources(eEResourceType a_enuType, eIResourceLoadListener * a_pListener);

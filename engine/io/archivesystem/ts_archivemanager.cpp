@@ -156,11 +156,15 @@ TSBool eCArchiveManager::SaveReplacing(bCString const & a_strPath, void const * 
     bCString const strPath = GetCreatePath(a_strPath);
     if (strPath.IsEmpty())
         return TSFalse;
+    auto const Write = [&](CFXIOStream & a_Stream)
+    { return a_u32Size == 0 || a_Stream.Write(a_pData, a_u32Size) == a_u32Size; };
+    // The folder is there for nearly every save, and making it walks the
+    // whole path through the volume: it is made only when the file could
+    // not be written without it, and the write is tried again.
+    if (g_FXWriteReplacing(strPath, Write, a_pcSuffix))
+        return TSTrue;
     MakeFolderOf(strPath);
-    return g_FXWriteReplacing(
-        strPath,
-        [&](CFXIOStream & a_Stream) { return a_u32Size == 0 || a_Stream.Write(a_pData, a_u32Size) == a_u32Size; },
-        a_pcSuffix);
+    return g_FXWriteReplacing(strPath, Write, a_pcSuffix);
 }
 
 void eCArchiveManager::Find(bCString const & a_strFolder, bCString const * a_pExtension,
