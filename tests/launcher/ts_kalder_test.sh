@@ -1357,6 +1357,7 @@ x wait|line 1: "x" is no frame number
 1 expect saved a/b absent|line 1: "a/b" is no save game's name
 1 expect subtitle|line 1: expect subtitle takes the text key of the line shown or its speaker, or none
 1 expect subtitle Sample_Scholar INFO_Sample_Scholar_Errand|line 1: expect subtitle takes the text key of the line shown or its speaker, or none
+1 expect gamelog|line 1: expect gamelog takes the text key of a line the game log holds
 1 equip|line 1: equip takes an item template
 1 equip It_NoSuchThing|line 1: no item template "It_NoSuchThing"
 1 quickslot It_Sword 1|line 1: quickslot takes an item template and a slot of the quick bar, from 2 to 9
