@@ -259,8 +259,9 @@ namespace
     {
         eCImageFilterAdmin * const pFilters = eCImageFilterAdmin::GetInstance();
         eCImageEffect * const      pOverlay = pFilters ? pFilters->GetActiveOverlayEffect() : nullptr;
-        std::string const strName  = pOverlay ? std::string(pOverlay->GetFileTitleA().GetText()) : std::string("none");
-        long const        iPercent = pOverlay ? std::lround(pFilters->GetOverlayBlendValue() * 100.0f) : 0;
+        std::string const strName = pOverlay ? std::string(pOverlay->GetFileTitleA().GetText()) : std::string("none");
+        TSI32 const       iPercent =
+            pOverlay ? static_cast<TSI32>(std::lround(pFilters->GetOverlayBlendValue() * 100.0f)) : 0;
         if (strName == a_Step.m_strName && iPercent == a_Step.m_iValue)
             return std::string();
         return strName + " at " + std::to_string(iPercent) + " per cent";
