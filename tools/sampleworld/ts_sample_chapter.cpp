@@ -106,8 +106,9 @@ namespace
     // story's small commands on him (his level, his attitude and damage
     // locks, his AI's lock, a tutorial hint, the clock, the music, his
     // routine, his pay, a pending autosave) and darken the hall (a black
-    // screen over the frame, from his orders to his release); a question about the road is offered
-    // only far from the village's well, those about duels only after one.
+    // screen over the frame, from his orders to his release); a question
+    // about the road is offered only far from the village's well, those
+    // about duels only after one.
     bool WriteStewardInfos()
     {
         // He watches the player until his release gives him the default
@@ -123,8 +124,8 @@ namespace
             StewardRun(*pInfo, "StartInfoTutorial", 1);
             StewardRun(*pInfo, "JumpPlayerTime", 22);
             StewardPlay(*pInfo, "FadeOutMusic", 300);
-            // The hall goes dark, blended in over a second; its stop is
-            // to end it at once.
+            // The hall goes dark, blended in over a second; when it is
+            // stopped it ends at once, with no blend-out.
             StewardRun(*pInfo, "StartBlackScreen_AbruptBlendOut");
             bDone = g_SampleSaveInfo(pInfo, "Sample_Steward_Orders") && bDone;
         }

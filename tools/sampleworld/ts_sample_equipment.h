@@ -18,10 +18,11 @@
 // and "...Large", each opened from the inventory for its gold (25, 50 and
 // 100), and an empty one, "It_Sample_EmptyPurse": the player says there is
 // nothing in it, then that opening it is a bad idea (the game log shows
-// both lines), and keeps it. And food and drink, each eaten or drunk from the inventory for
-// the hit points it restores (an apple, a loaf, a jar of milk, a ham, a
-// herb, cider, a stew and a roast fowl; a pipe of herbs gives experience),
-// and three healing draughts that heal the player's party.
+// both lines), and keeps it. And food and drink, each eaten or drunk from
+// the inventory for the hit points it restores (an apple, a loaf, a jar of
+// milk, a ham, a herb, cider, a stew and a roast fowl; a pipe of herbs
+// gives experience), and three healing draughts that heal the player's
+// party.
 
 extern char const * const g_pcSampleMaceName;
 extern char const * const g_pcSampleSwordRingName;
