@@ -552,6 +552,19 @@ namespace
                                a_Step);
     }
 
+    // The outcome of the character's last fight against the player as he
+    // remembers it (a knocked-down brawler lost it); a cleared memory
+    // holds none.
+    std::string PlayCheckMemory(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
+    {
+        auto const * pNpc = PlayComponentOf<gCNPC_PS const>(a_Step.m_strName, eEPropertySetType_NPC);
+        if (!pNpc)
+            return "no character of that name";
+        return PlayFoundUnless(PlayWordOf(static_cast<TSI32>(pNpc->GetLastFightAgainstPlayer().GetValue()),
+                                          {"none", "lost", "won", "cancel", "running"}),
+                               a_Step);
+    }
+
     std::string PlayCheckAILock(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
     {
         gCScriptRoutine_PS const * pRoutine = PlayRoutineOf(a_Step.m_strName);
@@ -587,6 +600,9 @@ namespace
          PlayCheckAttitudeLock, PlayExpectedNameWord},
         {"damagetype", PlayReadNameWord, "a character and how the hits on it count: normal, monster or immortal", 0,
          PlayCheckDamageType, PlayExpectedNameWord},
+        {"memory", PlayReadNameWord,
+         "a character and the outcome of his last fight against the player: none, lost, won, cancel or running", 0,
+         PlayCheckMemory, PlayExpectedNameWord},
         {"ailock", PlayReadNameWord, "a character and yes or no: its AI's result held", 0, PlayCheckAILock,
          PlayExpectedNameWord},
         {"routine", PlayReadNameWord, "a character and the name of its routine (none: no routine)", 0, PlayCheckRoutine,

@@ -9,11 +9,13 @@
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/core/ts_configadmin.h"
+#include "engine/core/ts_locstring.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "game/focus/ts_focusmodule2.h"
 #include "game/hud/controls/ts_creditslabel2.h"
 #include "game/hud/controls/ts_dialoglistctrl2.h"
 #include "game/hud/controls/ts_inventorylist.h"
+#include "game/hud/controls/ts_lootstatic2.h"
 #include "game/hud/controls/ts_savegamelistctrl2.h"
 #include "game/hud/controls/ts_talkspeakerview.h"
 #include "game/hud/controls/ts_writtenstatic2.h"
@@ -383,6 +385,34 @@ namespace
                bCString(pView->GetSubtitle()).GetText() + "\")";
     }
 
+    // expect gamelog
+
+    // Whether a line of the game page's log, shown or waiting its turn,
+    // reads the text of the localised key; else the lines it holds.
+    std::string PlayCheckGameLog(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
+    {
+        gCHudSystem2 const *  pHud = gCHudSystem2::GetInstance();
+        gCLootStatic2 const * pLog = pHud ? pHud->FindGameLog() : nullptr;
+        if (!pLog)
+            return "no game log on the game page";
+        bCUnicodeString const strText = eCLocString(bCString(a_Step.m_strName.c_str())).GetText();
+        if (strText.IsEmpty())
+            return "no text for the key";
+        std::string strLines;
+        for (gCLootStatic2::gSLootEntry const & Line : pLog->GetLines())
+        {
+            if (Line.m_strText == strText)
+                return std::string();
+            strLines += std::string(strLines.empty() ? "\"" : ", \"") + Line.m_strText.GetAnsiText().GetText() + "\"";
+        }
+        return strLines.empty() ? std::string("an empty game log") : "the lines " + strLines;
+    }
+
+    std::string PlayExpectedGameLog(aCPlayScript::SStep const & a_Step)
+    {
+        return "a line of the game log reading " + a_Step.m_strName + "'s text";
+    }
+
     std::string PlayExpectedSubtitle(aCPlayScript::SStep const & a_Step)
     {
         return a_Step.m_strName == "none" ? std::string("none, the talk page closed")
@@ -572,6 +602,8 @@ namespace
          PlayExpectedTutorial},
         {"subtitle", PlayReadName, "the text key of the line shown or its speaker, or none", 0, PlayCheckSubtitle,
          PlayExpectedSubtitle},
+        {"gamelog", PlayReadName, "the text key of a line the game log holds", 0, PlayCheckGameLog,
+         PlayExpectedGameLog},
         {"dialog", PlayReadDialog, "the rows of the dialogue's choice list, or none", 0, PlayCheckDialog,
          PlayExpectedDialog},
         {"loadlist", PlayReadLoadList, "the rows of the load page's list and the first row's name", 0,

@@ -251,6 +251,27 @@ namespace
         return a_Step.m_strName == "none" ? a_Step.m_strName : a_Step.m_strName + " drawing the last frame";
     }
 
+    // expect overlay
+
+    // The overlay drawn over the finished frame (a black screen) and how
+    // far it is blended in, in per cent; "none" 0 without one.
+    std::string PlayCheckOverlay(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
+    {
+        eCImageFilterAdmin * const pFilters = eCImageFilterAdmin::GetInstance();
+        eCImageEffect * const      pOverlay = pFilters ? pFilters->GetActiveOverlayEffect() : nullptr;
+        std::string const strName = pOverlay ? std::string(pOverlay->GetFileTitleA().GetText()) : std::string("none");
+        TSI32 const       iPercent =
+            pOverlay ? static_cast<TSI32>(std::lround(pFilters->GetOverlayBlendValue() * 100.0f)) : 0;
+        if (strName == a_Step.m_strName && iPercent == a_Step.m_iValue)
+            return std::string();
+        return strName + " at " + std::to_string(iPercent) + " per cent";
+    }
+
+    std::string PlayExpectedOverlay(aCPlayScript::SStep const & a_Step)
+    {
+        return a_Step.m_strName + " at " + std::to_string(a_Step.m_iValue) + " per cent";
+    }
+
     // expect trees
 
     TSBool PlayReadTrees(aSPlayExpectKind const & a_Kind, std::vector<std::string> const & a_arrWords,
@@ -401,6 +422,9 @@ namespace
         {"shadows", PlayReadCount, "the cascade's split passes", 1 << 30, PlayCheckShadows, PlayExpectedShadows},
         {"imageeffect", PlayReadName, "the name of the image effect the frames are drawn through (none: no effect)", 0,
          PlayCheckImageEffect, PlayExpectedImageEffect},
+        {"overlay", PlayReadNameCount,
+         "the name of the overlay drawn over the frame and its blend in per cent (none 0: no overlay)", 100,
+         PlayCheckOverlay, PlayExpectedOverlay},
         {"trees", PlayReadTrees, "the tree instances drawn and the wind uploads of the last frame", 0, PlayCheckTrees,
          PlayExpectedTrees},
         {"billboards", PlayReadCount, "the batches the queued billboards were drawn in", 1 << 30, PlayCheckBillboards,

@@ -1357,6 +1357,10 @@ x wait|line 1: "x" is no frame number
 1 expect saved a/b absent|line 1: "a/b" is no save game's name
 1 expect subtitle|line 1: expect subtitle takes the text key of the line shown or its speaker, or none
 1 expect subtitle Sample_Scholar INFO_Sample_Scholar_Errand|line 1: expect subtitle takes the text key of the line shown or its speaker, or none
+1 expect gamelog|line 1: expect gamelog takes the text key of a line the game log holds
+1 expect overlay OverlayBlackScreen|line 1: expect overlay takes the name of the overlay drawn over the frame and its blend in per cent (none 0: no overlay)
+1 expect overlay OverlayBlackScreen 101|line 1: expect overlay takes the name of the overlay drawn over the frame and its blend in per cent (none 0: no overlay)
+1 expect memory Sample_Wrestler|line 1: expect memory takes a character and the outcome of his last fight against the player: none, lost, won, cancel or running
 1 equip|line 1: equip takes an item template
 1 equip It_NoSuchThing|line 1: no item template "It_NoSuchThing"
 1 quickslot It_Sword 1|line 1: quickslot takes an item template and a slot of the quick bar, from 2 to 9

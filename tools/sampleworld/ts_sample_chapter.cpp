@@ -105,8 +105,10 @@ namespace
     // The steward of the hall: his orders, his meal and his release run the
     // story's small commands on him (his level, his attitude and damage
     // locks, his AI's lock, a tutorial hint, the clock, the music, his
-    // routine, his pay, a pending autosave); a question about the road is offered
-    // only far from the village's well, those about duels only after one.
+    // routine, his pay, a pending autosave) and darken the hall (a black
+    // screen over the frame, from his orders to his release); a question
+    // about the road is offered only far from the village's well, those
+    // about duels only after one.
     bool WriteStewardInfos()
     {
         // He watches the player until his release gives him the default
@@ -122,10 +124,17 @@ namespace
             StewardRun(*pInfo, "StartInfoTutorial", 1);
             StewardRun(*pInfo, "JumpPlayerTime", 22);
             StewardPlay(*pInfo, "FadeOutMusic", 300);
+            // The hall goes dark, blended in over a second; when it is
+            // stopped it ends at once, with no blend-out.
+            StewardRun(*pInfo, "StartBlackScreen_AbruptBlendOut");
             bDone = g_SampleSaveInfo(pInfo, "Sample_Steward_Orders") && bDone;
         }
         {
             gCInfo * pInfo = NewStewardChoice(gEInfoCondType_General, 61, "INFO_Sample_Steward_Meal_Ask");
+            // The dark ends at once, and comes again for his meal, to
+            // fade out when it stops.
+            StewardRun(*pInfo, "StopBlackScreen");
+            StewardRun(*pInfo, "StartBlackScreen");
             StewardPlay(*pInfo, "DrinkBottle");
             StewardPlay(*pInfo, "DrinkBeer");
             StewardPlay(*pInfo, "EatStew");
@@ -148,6 +157,7 @@ namespace
             StewardRun(*pInfo, "RequestAutosave");
             StewardRun(*pInfo, "StartAutosaveWhenReady");
             StewardPlay(*pInfo, "FadeInMusic", 300);
+            StewardRun(*pInfo, "StopBlackScreen");
             bDone = g_SampleSaveInfo(pInfo, "Sample_Steward_Release") && bDone;
         }
         {

@@ -36,6 +36,7 @@ char const * const g_pcSampleBroadArrowName   = "It_Sample_BroadArrow";
 char const * const g_pcSampleStrawHatName     = "It_Sample_StrawHat";
 char const * const g_arrSampleGoldBagNames[3] = {"It_Sample_GoldBagSmall", "It_Sample_GoldBagMedium",
                                                  "It_Sample_GoldBagLarge"};
+char const * const g_pcSampleEmptyPurseName   = "It_Sample_EmptyPurse";
 char const * const g_pcSampleTorchName        = "It_Torch";
 char const * const g_pcSampleBurningTorchName = "It_Torch_Burning";
 char const * const g_arrSampleFoodNames[9]    = {"It_Sample_Apple",    "It_Sample_Bread", "It_Sample_MilkJar",
@@ -122,6 +123,17 @@ namespace
          "",
          "",
          {"", "InventoryUse_Player_GoldBagLarge", "", ""}},
+        // Nothing in it: the test of its use has the player say so, and
+        // the use refuses to open it (the purse stays).
+        {g_pcSampleEmptyPurseName,
+         gEItemCategory_Misc,
+         gEItemUseType_None,
+         1,
+         "cloth",
+         "",
+         "",
+         "",
+         {"ContainerItem_Empty", "InventoryUse_Player_DoNotOpen", "", ""}},
         {g_pcSampleTorchName, gEItemCategory_Misc, gEItemUseType_Torch, 2, "wood", "", "", "", g_TorchUses},
         {g_pcSampleBurningTorchName, gEItemCategory_Misc, gEItemUseType_Torch, 0, "wood", "", "", "", g_HeldOnlyUses},
     };

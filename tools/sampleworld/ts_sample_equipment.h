@@ -16,10 +16,13 @@
 // inventory page; the shield, the crossbow and the torch from the quick
 // bar too. Beside them three purses, "It_Sample_GoldBagSmall", "...Medium"
 // and "...Large", each opened from the inventory for its gold (25, 50 and
-// 100). And food and drink, each eaten or drunk from the inventory for
-// the hit points it restores (an apple, a loaf, a jar of milk, a ham, a
-// herb, cider, a stew and a roast fowl; a pipe of herbs gives experience),
-// and three healing draughts that heal the player's party.
+// 100), and an empty one, "It_Sample_EmptyPurse": the player says there is
+// nothing in it, then that opening it is a bad idea (the game log shows
+// both lines), and keeps it. And food and drink, each eaten or drunk from
+// the inventory for the hit points it restores (an apple, a loaf, a jar of
+// milk, a ham, a herb, cider, a stew and a roast fowl; a pipe of herbs
+// gives experience), and three healing draughts that heal the player's
+// party.
 
 extern char const * const g_pcSampleMaceName;
 extern char const * const g_pcSampleSwordRingName;
@@ -30,6 +33,7 @@ extern char const * const g_pcSampleLongbowName;
 extern char const * const g_pcSampleBroadArrowName;
 extern char const * const g_pcSampleStrawHatName;
 extern char const * const g_arrSampleGoldBagNames[3];
+extern char const * const g_pcSampleEmptyPurseName;
 extern char const * const g_pcSampleTorchName;
 extern char const * const g_pcSampleBurningTorchName;
 extern char const * const g_arrSampleFoodNames[9];
