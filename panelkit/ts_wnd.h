@@ -24,6 +24,7 @@
 class CRKGuiModule2;
 class CRKWndClass;
 class CRKDC;
+struct SRKScreenPlace;
 class bCRect;
 
 // The deepest a window may sit below its root: creation and re-parenting
@@ -277,12 +278,14 @@ public:
     TSI32 GetHeight() const { return m_iHeight; }
     // The screen position of the window's origin.
     tagPOINT GetScreenOrigin() const;
-    // The screen rectangle of the window (a_bClient: of its client area)
-    // and, when a_pParent is not null, the window rectangle of its parent
-    // (left as it is without a parent): what GetWindowRect (GetClientRect
-    // and ClientToScreen) and the parent's GetWindowRect give, from one walk
-    // up to the screen. True when there is a parent.
-    bool GetScreenRects(bool a_bClient, tagRECT & a_Rect, tagRECT * a_pParent) const;
+    // The screen origin and size of the window (a_bClient: of its client
+    // area) and, when a_pParent is not null, the window rectangle of its
+    // parent (left as it is without a parent): what GetWindowRect
+    // (GetClientRect and ClientToScreen) and the parent's GetWindowRect
+    // give, from one walk up to the screen. Written straight into the
+    // caller's record (a context's own), so that nothing is copied on from
+    // the stack. True when there is a parent.
+    bool GetScreenPlace(bool a_bClient, SRKScreenPlace & a_Place, tagRECT * a_pParent) const;
     // An element's nominal width or height; 0 when the window has no such
     // element.
     TSI32 GetElementWidth(TSI32 a_iIndex) const;
