@@ -169,9 +169,13 @@ public:
     virtual bool  OnVScroll(TSU32, TSU32, CRKWnd *) { return false; }
     virtual void  OnPaint(IRKGuiDC2 * a_pDC);
     virtual void  OnPaintFrame(IRKGuiDC2 * a_pDC);
-    virtual void  OnPaintBackground(IRKGuiDC2 *) {}
-    virtual bool  IsTransparent() { return (m_u32ExStyle & WS_EX_TRANSPARENT) != 0; }
-    virtual void  OnGetMinMaxInfo(tagMINMAXINFO *) {}
+    // True for a kind whose OnPaintFrame may draw without a border: the
+    // frame's paint takes no context for a window that would draw nothing
+    // with it. A kind that draws its frame itself answers true.
+    virtual bool PaintsOwnFrame() const { return false; }
+    virtual void OnPaintBackground(IRKGuiDC2 *) {}
+    virtual bool IsTransparent() { return (m_u32ExStyle & WS_EX_TRANSPARENT) != 0; }
+    virtual void OnGetMinMaxInfo(tagMINMAXINFO *) {}
     // True for a kind whose own procedure does more with a_u32Message than
     // this base's. Asked only of the messages the module may leave out
     // (WM_WINDOWPOSCHANGING and WM_GETMINMAXINFO before a new window's first
