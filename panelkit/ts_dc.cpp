@@ -28,8 +28,8 @@ namespace
 } // namespace
 
 CRKDC::CRKDC()
-    : m_iOriginX(0), m_iOriginY(0), m_iWidth(0), m_iHeight(0), m_ClipRect{0, 0, 0, 0}, m_bClip(false),
-      m_bDetached(false), m_pWnd(nullptr), m_u32Flags(0), m_pModule(nullptr)
+    : m_Place{0, 0, 0, 0}, m_ClipRect{0, 0, 0, 0}, m_bClip(false), m_bDetached(false), m_pWnd(nullptr), m_u32Flags(0),
+      m_pModule(nullptr)
 {
 }
 
@@ -50,16 +50,11 @@ bool CRKDC::Setup(CRKWnd * a_pWnd, CRKGuiModule2 * a_pModule, TSU32 a_u32Flags)
 {
     if (!a_pWnd)
         return false;
-    // The window's (or its client area's) screen rectangle and the parent's
-    // for the clip, from one walk up to the screen.
-    tagRECT    Rect;
+    // The window's (or its client area's) screen place and the parent's
+    // rectangle for the clip, from one walk up to the screen.
     bool const bParentClip = (a_u32Flags & DCX_PARENTCLIP) != 0;
     m_bClip =
-        a_pWnd->GetScreenRects(!(a_u32Flags & DCX_WINDOW), Rect, bParentClip ? &m_ClipRect : nullptr) && bParentClip;
-    m_iOriginX  = Rect.left;
-    m_iOriginY  = Rect.top;
-    m_iWidth    = bCPoint::WrapSub(Rect.right, Rect.left);
-    m_iHeight   = bCPoint::WrapSub(Rect.bottom, Rect.top);
+        a_pWnd->GetScreenPlace(!(a_u32Flags & DCX_WINDOW), m_Place, bParentClip ? &m_ClipRect : nullptr) && bParentClip;
     m_pWnd      = a_pWnd;
     m_u32Flags  = a_u32Flags;
     m_pModule   = a_pModule;
@@ -75,7 +70,8 @@ void CRKDC::Detach()
 
 tagRECT CRKDC::GetScreenRect() const
 {
-    return {m_iOriginX, m_iOriginY, bCPoint::WrapAdd(m_iOriginX, m_iWidth), bCPoint::WrapAdd(m_iOriginY, m_iHeight)};
+    return {m_Place.m_iX, m_Place.m_iY, bCPoint::WrapAdd(m_Place.m_iX, m_Place.m_iWidth),
+            bCPoint::WrapAdd(m_Place.m_iY, m_Place.m_iHeight)};
 }
 
 IRKGuiDevice2 * CRKDC::Device() const
@@ -94,12 +90,12 @@ bool CRKDC::MapRect(bCRect const * a_pRect, bCRect & a_Out) const
         a_Out = bCRect(GetScreenRect());
     else
     {
-        if (a_pRect->GetLeft() >= m_iWidth || a_pRect->GetTop() >= m_iHeight || a_pRect->GetRight() < 0 ||
-            a_pRect->GetBottom() < 0)
+        if (a_pRect->GetLeft() >= m_Place.m_iWidth || a_pRect->GetTop() >= m_Place.m_iHeight ||
+            a_pRect->GetRight() < 0 || a_pRect->GetBottom() < 0)
             return false;
         a_Out = bCRect(
-            bCPoint::WrapAdd(a_pRect->GetLeft(), m_iOriginX), bCPoint::WrapAdd(a_pRect->GetTop(), m_iOriginY),
-            bCPoint::WrapAdd(a_pRect->GetRight(), m_iOriginX), bCPoint::WrapAdd(a_pRect->GetBottom(), m_iOriginY));
+            bCPoint::WrapAdd(a_pRect->GetLeft(), m_Place.m_iX), bCPoint::WrapAdd(a_pRect->GetTop(), m_Place.m_iY),
+            bCPoint::WrapAdd(a_pRect->GetRight(), m_Place.m_iX), bCPoint::WrapAdd(a_pRect->GetBottom(), m_Place.m_iY));
     }
     // Inclusive on the clip rectangle's right and bottom edges.
     if (m_bClip && !(m_ClipRect.right >= a_Out.GetLeft() && m_ClipRect.left < a_Out.GetRight() &&

@@ -25,6 +25,16 @@ class CRKGuiModule2;
 class CRKWnd;
 class CRKElement;
 
+// A context's place on the screen: the origin of what it draws in and its
+// size.
+struct SRKScreenPlace
+{
+    TSI32 m_iX;
+    TSI32 m_iY;
+    TSI32 m_iWidth;
+    TSI32 m_iHeight;
+};
+
 class CRKDC : public CRKUnknown, public IRKGuiDC2
 {
 public:
@@ -105,10 +115,7 @@ protected:
     // The element's font, else the one in effect for the context's window.
     IRKGuiFont2 * ElementFont(CRKElement * a_pElement) const;
 
-    TSI32           m_iOriginX;
-    TSI32           m_iOriginY;
-    TSI32           m_iWidth;
-    TSI32           m_iHeight;
+    SRKScreenPlace  m_Place;
     tagRECT         m_ClipRect;
     bool            m_bClip;
     bool            m_bDetached;

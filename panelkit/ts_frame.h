@@ -67,6 +67,7 @@ public:
     TSI32         OnNcHitTest(TSI32 a_iX, TSI32 a_iY) override;
     void          OnPaint(IRKGuiDC2 * a_pDC) override;
     void          OnPaintFrame(IRKGuiDC2 * a_pDC) override;
+    bool          PaintsOwnFrame() const override { return true; }
     void          OnPaintBackground(IRKGuiDC2 * a_pDC) override;
     void          ApplyCreateStyle(TSU32 a_u32Style, TSU32 a_u32ExStyle) override;
     bool          ApplyStyleChange(TSU32 a_u32Style, TSU32 & a_u32PositionFlags) override;

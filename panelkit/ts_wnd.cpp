@@ -792,7 +792,11 @@ void CRKWnd::PaintThroughContext(TSU32 a_u32Flags, void (*a_pfnPaint)(CRKWnd *, 
 {
     if (!m_pModule)
         return;
-    if (CRKDC * pDC = m_pModule->MakeDC(this, a_u32Flags))
+    // A context of the pool straight from it: what the module's MakeDC
+    // does for the cache flag.
+    CRKDC * const pDC = (a_u32Flags & DCX_CACHE) ? m_pModule->GetDCPool().Take(this, m_pModule, a_u32Flags)
+                                                 : m_pModule->MakeDC(this, a_u32Flags);
+    if (pDC)
     {
         a_pfnPaint(this, pDC);
         // A context of the pool (the cache flag) goes back without the

@@ -24,6 +24,7 @@
 class CRKGuiModule2;
 class CRKWndClass;
 class CRKDC;
+struct SRKScreenPlace;
 class bCRect;
 
 // The deepest a window may sit below its root: creation and re-parenting
@@ -168,9 +169,13 @@ public:
     virtual bool  OnVScroll(TSU32, TSU32, CRKWnd *) { return false; }
     virtual void  OnPaint(IRKGuiDC2 * a_pDC);
     virtual void  OnPaintFrame(IRKGuiDC2 * a_pDC);
-    virtual void  OnPaintBackground(IRKGuiDC2 *) {}
-    virtual bool  IsTransparent() { return (m_u32ExStyle & WS_EX_TRANSPARENT) != 0; }
-    virtual void  OnGetMinMaxInfo(tagMINMAXINFO *) {}
+    // True for a kind whose OnPaintFrame may draw without a border: the
+    // frame's paint takes no context for a window that would draw nothing
+    // with it. A kind that draws its frame itself answers true.
+    virtual bool PaintsOwnFrame() const { return false; }
+    virtual void OnPaintBackground(IRKGuiDC2 *) {}
+    virtual bool IsTransparent() { return (m_u32ExStyle & WS_EX_TRANSPARENT) != 0; }
+    virtual void OnGetMinMaxInfo(tagMINMAXINFO *) {}
     // True for a kind whose own procedure does more with a_u32Message than
     // this base's. Asked only of the messages the module may leave out
     // (WM_WINDOWPOSCHANGING and WM_GETMINMAXINFO before a new window's first
@@ -277,12 +282,14 @@ public:
     TSI32 GetHeight() const { return m_iHeight; }
     // The screen position of the window's origin.
     tagPOINT GetScreenOrigin() const;
-    // The screen rectangle of the window (a_bClient: of its client area)
-    // and, when a_pParent is not null, the window rectangle of its parent
-    // (left as it is without a parent): what GetWindowRect (GetClientRect
-    // and ClientToScreen) and the parent's GetWindowRect give, from one walk
-    // up to the screen. True when there is a parent.
-    bool GetScreenRects(bool a_bClient, tagRECT & a_Rect, tagRECT * a_pParent) const;
+    // The screen origin and size of the window (a_bClient: of its client
+    // area) and, when a_pParent is not null, the window rectangle of its
+    // parent (left as it is without a parent): what GetWindowRect
+    // (GetClientRect and ClientToScreen) and the parent's GetWindowRect
+    // give, from one walk up to the screen. Written straight into the
+    // caller's record (a context's own), so that nothing is copied on from
+    // the stack. True when there is a parent.
+    bool GetScreenPlace(bool a_bClient, SRKScreenPlace & a_Place, tagRECT * a_pParent) const;
     // An element's nominal width or height; 0 when the window has no such
     // element.
     TSI32 GetElementWidth(TSI32 a_iIndex) const;

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "bedrock/math/ts_rect.h"
+#include "panelkit/ts_dc.h"
 #include "panelkit/ts_module.h"
 #include "panelkit/ts_wnd.h"
 
@@ -245,23 +246,21 @@ tagPOINT CRKWnd::GetScreenOrigin() const
     return Origin;
 }
 
-bool CRKWnd::GetScreenRects(bool a_bClient, tagRECT & a_Rect, tagRECT * a_pParent) const
+bool CRKWnd::GetScreenPlace(bool a_bClient, SRKScreenPlace & a_Place, tagRECT * a_pParent) const
 {
     // The parent's origin is the sum over its ancestors; this window's adds
     // the parent's client offset and its own place (the sums wrap, so the
-    // order of the additions does not change them).
+    // order of the additions does not change them, and a rectangle's
+    // right edge less its left is the size again).
     CRKWnd const * const pParent = m_pParent;
     tagPOINT const       Parent  = pParent ? pParent->GetScreenOrigin() : tagPOINT{0, 0};
     tagPOINT             Origin  = {m_iX, m_iY};
     if (pParent)
         Origin = {Add(Origin.x, Add(Parent.x, pParent->m_iClientX)), Add(Origin.y, Add(Parent.y, pParent->m_iClientY))};
     if (a_bClient)
-    {
-        TSI32 const iX = Add(Origin.x, m_iClientX), iY = Add(Origin.y, m_iClientY);
-        a_Rect = {iX, iY, Add(iX, m_iClientWidth), Add(iY, m_iClientHeight)};
-    }
+        a_Place = {Add(Origin.x, m_iClientX), Add(Origin.y, m_iClientY), m_iClientWidth, m_iClientHeight};
     else
-        a_Rect = {Origin.x, Origin.y, Add(Origin.x, m_iWidth), Add(Origin.y, m_iHeight)};
+        a_Place = {Origin.x, Origin.y, m_iWidth, m_iHeight};
     if (pParent && a_pParent)
         *a_pParent = {Parent.x, Parent.y, Add(Parent.x, pParent->m_iWidth), Add(Parent.y, pParent->m_iHeight)};
     return pParent != nullptr;

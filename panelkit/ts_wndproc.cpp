@@ -171,8 +171,10 @@ bool CRKWnd::WindowProc(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LR
         *a_pResult = OnNcHitTest(GET_X_LPARAM(a_lParam), GET_Y_LPARAM(a_lParam));
         return true;
     case WM_NCPAINT:
-        PaintThroughContext(DCX_WINDOW | DCX_CACHE | DCX_PARENTCLIP,
-                            [](CRKWnd * a_pWnd, IRKGuiDC2 * a_pDC) { a_pWnd->OnPaintFrame(a_pDC); });
+        // The base's frame is its border alone.
+        if (m_bBorder || PaintsOwnFrame())
+            PaintThroughContext(DCX_WINDOW | DCX_CACHE | DCX_PARENTCLIP,
+                                [](CRKWnd * a_pWnd, IRKGuiDC2 * a_pDC) { a_pWnd->OnPaintFrame(a_pDC); });
         *a_pResult = 0;
         return true;
     case WM_KEYDOWN:

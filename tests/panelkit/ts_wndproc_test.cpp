@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "panelkit/ts_dc.h"
 #include "panelkit/ts_gdiimage.h"
 #include "ts_guitestsupport.h"
 
@@ -238,6 +239,54 @@ TEST_F(WndProcTest, ContextsInMessageWordsAreCheckedBeforeUse)
     EXPECT_EQ(pWnd->m_arrSeen, (std::vector<IRKGuiDC2 *>{pDC, nullptr, nullptr, nullptr}));
     pDC->Release();
     pWnd->ReleaseCreatorReference();
+}
+
+TEST_F(WndProcTest, AFramesPaintGoesToTheBorderOrToAKindThatDrawsItsOwnFrame)
+{
+    // The frame's paint takes a context only where something draws with it:
+    // the base's border, or a kind that says it draws its frame itself. Each
+    // that draws gets a context of its whole window.
+    struct CFramed : CRKWnd
+    {
+        bool                 m_bOwnFrame = false;
+        std::vector<tagRECT> m_arrSeen;
+        bool                 PaintsOwnFrame() const override { return m_bOwnFrame; }
+        void                 OnPaintFrame(IRKGuiDC2 * a_pDC) override
+        {
+            CRKDC * pDC = g_RKAsDC(a_pDC);
+            m_arrSeen.push_back(pDC ? pDC->GetScreenRect() : tagRECT{-1, -1, -1, -1});
+            CRKWnd::OnPaintFrame(a_pDC);
+        }
+    };
+    struct SCase
+    {
+        bool  m_bOwnFrame;
+        TSU32 m_u32Style;
+        bool  m_bPainted;
+    };
+    IRKGuiWnd2 * pParent = Make("parent", nullptr, 10, 20, 100, 100);
+    for (SCase const & Case :
+         {SCase{false, 0, false}, SCase{false, WS_BORDER, true}, SCase{true, 0, true}, SCase{true, WS_BORDER, true}})
+    {
+        auto * pWnd       = g_RKNewObject<CFramed>();
+        pWnd->m_bOwnFrame = Case.m_bOwnFrame;
+        pWnd->AddRef();
+        ASSERT_TRUE(pWnd->Create(nullptr, 0, u"x", u"x", WS_CHILD | WS_VISIBLE | Case.m_u32Style, 3, 4, 30, 20,
+                                 Impl(pParent), 0, nullptr, 0, false));
+        EXPECT_EQ(pWnd->HasBorder(), Case.m_u32Style == WS_BORDER);
+        EXPECT_EQ(pWnd->SendMessageW(WM_NCPAINT, 1, 0), 0);
+        std::vector<tagRECT> const arrWanted =
+            Case.m_bPainted ? std::vector<tagRECT>{tagRECT{13, 24, 43, 44}} : std::vector<tagRECT>{};
+        ASSERT_EQ(pWnd->m_arrSeen.size(), arrWanted.size()) << Case.m_bOwnFrame << " " << Case.m_u32Style;
+        for (size_t i = 0; i < arrWanted.size(); ++i)
+        {
+            EXPECT_EQ(pWnd->m_arrSeen[i].left, arrWanted[i].left);
+            EXPECT_EQ(pWnd->m_arrSeen[i].top, arrWanted[i].top);
+            EXPECT_EQ(pWnd->m_arrSeen[i].right, arrWanted[i].right);
+            EXPECT_EQ(pWnd->m_arrSeen[i].bottom, arrWanted[i].bottom);
+        }
+        pWnd->ReleaseCreatorReference();
+    }
 }
 
 namespace
