@@ -174,8 +174,13 @@ std::intptr_t gCInventoryList::CallListScript(eCScriptProxyScript const & a_Scri
 
 TSI32 gCInventoryList::GetShownAmount(TSI32 a_iStackIndex)
 {
-    gCInventory_PS *   pInventory = GetBoundInventory();
-    gCInventoryStack * pStack     = pInventory ? pInventory->GetStack(a_iStackIndex) : nullptr;
+    gCInventory_PS * pInventory = GetBoundInventory();
+    return pInventory ? ShownAmountOf(*pInventory, m_Owner.GetEntity(), a_iStackIndex) : -1;
+}
+
+TSI32 gCInventoryList::ShownAmountOf(gCInventory_PS & a_Inventory, eCEntity * a_pOwner, TSI32 a_iStackIndex)
+{
+    gCInventoryStack * pStack = a_Inventory.GetStack(a_iStackIndex);
     if (!pStack)
         return -1;
     if (pStack->GetType().GetValue() == gEStackType_Hidden)
@@ -184,10 +189,26 @@ TSI32 gCInventoryList::GetShownAmount(TSI32 a_iStackIndex)
         return -1;
     }
     if (m_CategoryFilter.IsScriptValid())
-        return static_cast<TSI32>(CallListScript(m_CategoryFilter, nullptr, a_iStackIndex));
+        return static_cast<TSI32>(m_CategoryFilter.CallScript(a_pOwner, nullptr, a_iStackIndex));
     pStack->SetSelectLimit(pStack->GetAmount());
     TSI32 const iRemain = pStack->GetSelectRemain();
     return iRemain > 0 ? iRemain : -1;
+}
+
+bCUnicodeString gCInventoryList::AmountText(TSI32 a_iAmount)
+{
+    // The texts of the usual amounts are made once and shared by the rows
+    // that show them; a larger amount is written anew.
+    constexpr TSI32 s_iKeptAmounts = 1000;
+    if (a_iAmount < 0 || a_iAmount >= s_iKeptAmounts)
+        return InvListNumberText(a_iAmount);
+    std::size_t const uAmount = static_cast<std::size_t>(a_iAmount);
+    if (uAmount >= m_arrAmountTexts.size())
+        m_arrAmountTexts.resize(uAmount + 1);
+    bCUnicodeString & strText = m_arrAmountTexts[uAmount];
+    if (strText.IsEmpty())
+        strText = InvListNumberText(a_iAmount);
+    return strText;
 }
 
 gSInventoryListRow gCInventoryList::BuildRow(TSI32 a_iStackIndex, gCInventoryStack const * a_pStack, TSI32 a_iAmount)
@@ -204,7 +225,7 @@ gSInventoryListRow gCInventoryList::BuildRow(TSI32 a_iStackIndex, gCInventorySta
                 static_cast<gCRecipe_PS const *>(pTemplate->GetPropertySet(eEPropertySetType_Recipe)))
             Row.m_strImage = InvListIconOf(pRecipe->GetResultItem().GetEntity());
     if (pTemplate && a_iAmount >= 2)
-        Row.m_arrText[0] = InvListNumberText(a_iAmount);
+        Row.m_arrText[0] = AmountText(a_iAmount);
     if (a_pStack->GetEquipSlot().GetValue() != gEEquipSlot_None)
         Row.m_iOverlay = 1;
     else if (a_pStack->GetQuickSlot() >= 0)
@@ -224,56 +245,51 @@ TSI32 gCInventoryList::CompareRows(gCInventory_PS const & a_Inventory, gSInvento
     return pLeft->Compare(*pRight);
 }
 
-void gCInventoryList::CollectRows(std::vector<gSInventoryListRow> & a_arrRows)
+gCInventory_PS * gCInventoryList::OrderStacks()
 {
-    a_arrRows.clear();
+    m_arrOrder.clear();
     gCInventory_PS * pInventory = GetBoundInventory();
     if (!pInventory)
-        return;
-    // The stacks' order, with the leading keys of their comparison (the
-    // category, the sort value and the use type's key, higher first) read
-    // once a row: only rows that tie on all three are compared in full,
-    // which resolves both templates again and may ask for their names.
-    struct SSortEntry
-    {
-        TSI32 m_iCategory;
-        TSI32 m_iSortValue;
-        TSI32 m_iUseTypeKey;
-        TSI32 m_iRow;
-    };
-    std::vector<SSortEntry> arrOrder;
+        return nullptr;
+    // The owner is asked once a stack, as a script may detach the list; the
+    // inventory is the one found first while the owner stays.
+    eCEntity * const pOwner = m_Owner.GetEntity();
     for (TSI32 i = 0; i < pInventory->GetStackCount(); ++i)
     {
-        TSI32 const iAmount = GetShownAmount(i);
+        eCEntity * const pNow = i == 0 ? pOwner : m_Owner.GetEntity();
+        TSI32 const iAmount   = !pNow ? -1 : pNow == pOwner ? ShownAmountOf(*pInventory, pNow, i) : GetShownAmount(i);
         if (iAmount == -1)
             continue;
         gCInventoryStack const * pStack = pInventory->GetStack(i);
         gCItem_PS const *        pItem  = pStack ? pStack->GetItemComponent() : nullptr;
-        arrOrder.push_back(
+        m_arrOrder.push_back(
             {pItem ? static_cast<TSI32>(pItem->GetCategory().GetValue()) : 0, pItem ? pItem->GetSortValue() : 0,
-             gCInventoryStack::GetUseTypeSortKey(pItem ? pItem->GetUseType().GetValue() : gEItemUseType_None),
-             static_cast<TSI32>(a_arrRows.size())});
-        a_arrRows.push_back(BuildRow(i, pStack, iAmount));
+             gCInventoryStack::GetUseTypeSortKey(pItem ? pItem->GetUseType().GetValue() : gEItemUseType_None), i,
+             iAmount, static_cast<TSI32>(m_arrOrder.size())});
     }
-    // The keys after those (damage, localised names) are read once a row,
-    // when the row first ties: each answer is the one Compare gives.
-    std::vector<gCInventoryStack::SSortTail> arrTails(a_arrRows.size());
-    std::vector<char>                        arrHasTail(a_arrRows.size(), 0);
-    auto                                     TailOf = [&](TSI32 a_iRow) -> gCInventoryStack::SSortTail const *
+    // Only stacks that tie on the leading keys are compared further: their
+    // tie keys (damage, localised names) are read when an entry first ties,
+    // once an entry, and each answer is the one Compare gives. There is
+    // room for every entry's tail up front, so that a tail taken stays
+    // where it is while the sort compares it with the next.
+    m_arrTails.clear();
+    m_arrTails.reserve(m_arrOrder.size());
+    m_arrTailSlot.assign(m_arrOrder.size(), -1);
+    auto TailOf = [&](SOrderEntry const & a_Entry) -> gCInventoryStack::SSortTail const *
     {
-        std::size_t const        uRow   = static_cast<std::size_t>(a_iRow);
-        gCInventoryStack const * pStack = pInventory->GetStack(a_arrRows[uRow].m_iStackIndex);
+        gCInventoryStack const * pStack = pInventory->GetStack(a_Entry.m_iStackIndex);
         if (!pStack)
             return nullptr;
-        if (!arrHasTail[uRow])
+        TSI32 & iSlot = m_arrTailSlot[static_cast<std::size_t>(a_Entry.m_iTail)];
+        if (iSlot < 0)
         {
-            arrTails[uRow]   = pStack->GetSortTail();
-            arrHasTail[uRow] = 1;
+            iSlot = static_cast<TSI32>(m_arrTails.size());
+            m_arrTails.push_back(pStack->GetSortTail());
         }
-        return &arrTails[uRow];
+        return &m_arrTails[static_cast<std::size_t>(iSlot)];
     };
-    std::sort(arrOrder.begin(), arrOrder.end(),
-              [&](SSortEntry const & a_Left, SSortEntry const & a_Right)
+    std::sort(m_arrOrder.begin(), m_arrOrder.end(),
+              [&](SOrderEntry const & a_Left, SOrderEntry const & a_Right)
               {
                   if (a_Left.m_iCategory != a_Right.m_iCategory)
                       return a_Left.m_iCategory < a_Right.m_iCategory;
@@ -281,29 +297,44 @@ void gCInventoryList::CollectRows(std::vector<gSInventoryListRow> & a_arrRows)
                       return a_Left.m_iSortValue < a_Right.m_iSortValue;
                   if (a_Left.m_iUseTypeKey != a_Right.m_iUseTypeKey)
                       return a_Left.m_iUseTypeKey > a_Right.m_iUseTypeKey;
-                  gCInventoryStack::SSortTail const * pLeft  = TailOf(a_Left.m_iRow);
-                  gCInventoryStack::SSortTail const * pRight = TailOf(a_Right.m_iRow);
+                  gCInventoryStack::SSortTail const * pLeft  = TailOf(a_Left);
+                  gCInventoryStack::SSortTail const * pRight = TailOf(a_Right);
                   if (pLeft && pRight)
                       return gCInventoryStack::CompareSortTails(*pLeft, *pRight) < 0;
-                  return CompareRows(*pInventory, a_arrRows[static_cast<std::size_t>(a_Left.m_iRow)],
-                                     a_arrRows[static_cast<std::size_t>(a_Right.m_iRow)]) < 0;
+                  // Only a missing stack has no tail: it goes first, as in CompareRows.
+                  return (pLeft ? 1 : 0) < (pRight ? 1 : 0);
               });
-    std::vector<gSInventoryListRow> arrSorted;
-    arrSorted.reserve(a_arrRows.size());
-    for (SSortEntry const & Entry : arrOrder)
-        arrSorted.push_back(std::move(a_arrRows[static_cast<std::size_t>(Entry.m_iRow)]));
-    a_arrRows.swap(arrSorted);
+    m_arrTails.clear();
+    return pInventory;
+}
+
+void gCInventoryList::CollectRows(std::vector<gSInventoryListRow> & a_arrRows)
+{
+    a_arrRows.clear();
+    gCInventory_PS * pInventory = OrderStacks();
+    if (!pInventory)
+        return;
+    a_arrRows.reserve(m_arrOrder.size());
+    for (SOrderEntry const & Entry : m_arrOrder)
+        a_arrRows.push_back(BuildRow(Entry.m_iStackIndex, pInventory->GetStack(Entry.m_iStackIndex), Entry.m_iAmount));
 }
 
 void gCInventoryList::OnPopulate()
 {
-    std::vector<gSInventoryListRow> arrRows;
-    CollectRows(arrRows);
-    gCInventory_PS * pInventory = GetBoundInventory();
-    m_arrStackToRow.assign(pInventory ? static_cast<std::size_t>(pInventory->GetStackCount()) : 0u, -1);
-    SetItemCount(static_cast<TSI32>(arrRows.size()), s_iInvListOverlayPlaces);
-    for (std::size_t r = 0; r < arrRows.size(); ++r)
-        SetRow(static_cast<TSI32>(r), arrRows[r]);
+    // The rows are built in display order and set as they are made, so
+    // that no list of them is kept; every filter call comes first.
+    gCInventory_PS * pInventory = OrderStacks();
+    // Asked again: a filter script may have detached the list, which then
+    // maps no stack to a row.
+    gCInventory_PS * pBound = GetBoundInventory();
+    m_arrStackToRow.assign(pBound ? static_cast<std::size_t>(pBound->GetStackCount()) : 0u, -1);
+    SetItemCount(static_cast<TSI32>(m_arrOrder.size()), s_iInvListOverlayPlaces);
+    for (std::size_t r = 0; r < m_arrOrder.size(); ++r)
+    {
+        SOrderEntry const & Entry = m_arrOrder[r];
+        SetRow(static_cast<TSI32>(r),
+               BuildRow(Entry.m_iStackIndex, pInventory->GetStack(Entry.m_iStackIndex), Entry.m_iAmount));
+    }
     m_bPopulated = TSTrue;
 }
 
@@ -313,7 +344,7 @@ void gCInventoryList::SetRow(TSI32 a_iRow, gSInventoryListRow const & a_Row)
     for (TSI32 iSub = 0; iSub < 3; ++iSub)
     {
         // The list copies the text it is given: the row's own buffer is handed over.
-        TSWChar const * pcText = a_Row.m_arrText[iSub].GetText() ? a_Row.m_arrText[iSub].GetText() : u"";
+        TSWChar const * pcText = a_Row.m_arrText[iSub].GetText();
         tagUI_LVITEMW & Item   = aItems[iSub];
         Item.iItem             = a_iRow;
         Item.iSubItem          = iSub;

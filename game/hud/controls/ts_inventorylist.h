@@ -116,9 +116,27 @@ public:
     eCGuiBitmapProxy2 &   AccessOvlDisabled() { return m_OvlDisabled; }
 
 private:
+    // A listed stack with the leading keys of the display order (category,
+    // sort value, the use type's key), read once a stack for the sort.
+    struct SOrderEntry
+    {
+        TSI32 m_iCategory;
+        TSI32 m_iSortValue;
+        TSI32 m_iUseTypeKey;
+        TSI32 m_iStackIndex;
+        TSI32 m_iAmount;
+        TSI32 m_iTail; // the entry's place among those read, for its tie keys
+    };
+
     std::intptr_t CallListScript(eCScriptProxyScript const & a_Script, eCEntity * a_pOther, std::intptr_t a_iParam);
-    eCEntity *    SenderEntity(eCGuiWindow2 * a_pSender) const;
-    void          ReleaseDragObjects();
+    // The amount as the row writes it.
+    bCUnicodeString AmountText(TSI32 a_iAmount);
+    TSI32           ShownAmountOf(gCInventory_PS & a_Inventory, eCEntity * a_pOwner, TSI32 a_iStackIndex);
+    // The listed stacks of the bound inventory in display order, into
+    // m_arrOrder: the filter script asked once a stack, in stack order.
+    gCInventory_PS * OrderStacks();
+    eCEntity *       SenderEntity(eCGuiWindow2 * a_pSender) const;
+    void             ReleaseDragObjects();
 
     bTPropertyContainer<gESpecialEntity> m_enuCharacter;
     bTPropertyContainer<gEIcon>          m_enuIcon;
@@ -135,13 +153,18 @@ private:
 
     eCEntityStringProxy m_Owner;
     std::vector<TSI32>  m_arrStackToRow;
-    TSBool              m_bPopulated   = TSFalse;
-    TSBool              m_bChanged     = TSFalse;
-    TSBool              m_bDragEnabled = TSFalse;
-    TSI32               m_iClickState  = 0;
-    eCGuiCursor2 *      m_pDragCursor  = nullptr;
-    eCGuiDropSource2 *  m_pDropSource  = nullptr;
-    eCGuiDropTarget2 *  m_pDropTarget  = nullptr;
+    // Kept between refills so that a refill reuses their blocks.
+    std::vector<SOrderEntry>                 m_arrOrder;
+    std::vector<TSI32>                       m_arrTailSlot;
+    std::vector<bCUnicodeString>             m_arrAmountTexts;
+    std::vector<gCInventoryStack::SSortTail> m_arrTails;
+    TSBool                                   m_bPopulated   = TSFalse;
+    TSBool                                   m_bChanged     = TSFalse;
+    TSBool                                   m_bDragEnabled = TSFalse;
+    TSI32                                    m_iClickState  = 0;
+    eCGuiCursor2 *                           m_pDragCursor  = nullptr;
+    eCGuiDropSource2 *                       m_pDropSource  = nullptr;
+    eCGuiDropTarget2 *                       m_pDropTarget  = nullptr;
 };
 
 #endif

@@ -646,10 +646,14 @@ TSI32 gCInventoryStack::GetUseTypeSortKey(gEItemUseType a_enuUseType)
 
 gCInventoryStack::SSortTail gCInventoryStack::GetSortTail() const
 {
-    SSortTail Tail;
-    Tail.m_strName  = InventoryTemplateName(*this);
-    Tail.m_iDamage  = InventoryDamageAmount(*this);
-    Tail.m_strFocus = eCLocString("FO_" + Tail.m_strName).GetText();
+    // The template resolved once for the name and the damage.
+    SSortTail                Tail;
+    eCTemplateEntity * const pTemplate = GetTemplate().GetEntity();
+    if (pTemplate)
+        Tail.m_strName = pTemplate->GetName();
+    auto const * pDamage = g_GetInventoryComponent<gCDamage_PS>(pTemplate);
+    Tail.m_iDamage       = pDamage ? pDamage->GetDamageAmount() : 0;
+    Tail.m_strFocus      = eCLocString("FO_" + Tail.m_strName).GetText();
     return Tail;
 }
 

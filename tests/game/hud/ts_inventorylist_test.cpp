@@ -322,6 +322,82 @@ TEST_F(InventoryList, TheFilterScriptDecidesButHiddenStacksNeverShow)
     EXPECT_EQ(m_pInventory->GetStack(iHidden)->GetSelectLimit(), 0);
 }
 
+// The amount texts of earlier refills are shared with later rows: each row
+// shows its own amount after the amounts move about, on both sides of the
+// amounts whose texts are kept, and in place as in a refill.
+TEST_F(InventoryList, EveryRefillWritesEachRowsOwnAmount)
+{
+    TSI32 const       iApple = AddStack(MakeItem("It_Apple", gEItemUseType_None), 2, -1);
+    TSI32 const       iPear  = AddStack(MakeItem("It_Pear", gEItemUseType_None), 999, -1);
+    TSI32 const       iPlum  = AddStack(MakeItem("It_Plum", gEItemUseType_None), 1000, -1);
+    gCInventoryList * pList  = ShownList();
+    Paint(pList);
+    auto TextOf = [&](TSI32 a_iStack)
+    {
+        bCUnicodeString strText;
+        pList->GetItemText(pList->GetRowOfStack(a_iStack), strText);
+        return std::string(bCString(strText).GetText());
+    };
+    struct SAmounts
+    {
+        TSI32        m_aAmounts[3];
+        char const * m_apcTexts[3];
+    };
+    SAmounts const arrCases[] = {
+        {{2, 999, 1000}, {"2", "999", "1000"}},     {{999, 2, 12345}, {"999", "2", "12345"}},
+        {{1, 1000, 2}, {"", "1000", "2"}},          {{10, 100, 999}, {"10", "100", "999"}},
+        {{1000, 1001, 10}, {"1000", "1001", "10"}},
+    };
+    TSI32 const aStacks[3] = {iApple, iPear, iPlum};
+    for (SAmounts const & Case : arrCases)
+    {
+        for (int k = 0; k < 3; ++k)
+            m_pInventory->GetStack(aStacks[k])->SetAmount(Case.m_aAmounts[k]);
+        pList->OnPopulate();
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(TextOf(aStacks[k]), Case.m_apcTexts[k]) << Case.m_aAmounts[k];
+    }
+    m_pInventory->GetStack(iPear)->SetAmount(2);
+    pList->OnStackChange(iPear, m_pInventory->GetStack(iPear));
+    EXPECT_EQ(TextOf(iPear), "2");
+    EXPECT_EQ(TextOf(iApple), "1000");
+}
+
+// A refill asks the filter once a stack, in stack order; a filter that
+// hides the page on the way ends the asking there, the list detached.
+TEST_F(InventoryList, ARefillAsksTheFilterOnceAStackUntilTheListIsDetached)
+{
+    for (char const * pcName : {"It_Apple", "It_Pear", "It_Plum", "It_Fig"})
+        AddStack(MakeItem(pcName, gEItemUseType_None), 2, -1);
+    std::vector<TSI32> arrAsked;
+    gCInventoryList *  pList     = nullptr;
+    TSI32              iDetachAt = -1;
+    m_Scripts.Bind("InvFilter_Asked",
+                   [&](std::intptr_t a_iStack) -> std::intptr_t
+                   {
+                       arrAsked.push_back(static_cast<TSI32>(a_iStack));
+                       if (a_iStack == iDetachAt)
+                           pList->OnGameMessage(gEHudMessage_PageHidden, 0, 0);
+                       return 2;
+                   });
+    pList                         = MakeLive<gCInventoryList>();
+    pList->AccessCategoryFilter() = eCScriptProxyScript(bCString("InvFilter_Asked"));
+    pList->OnGameMessage(0x8039, 0, 0);
+    Paint(pList);
+    EXPECT_EQ(arrAsked, (std::vector<TSI32>{0, 1, 2, 3}));
+    EXPECT_EQ(pList->GetItemCount(), 4);
+    arrAsked.clear();
+    pList->OnPopulate();
+    EXPECT_EQ(arrAsked, (std::vector<TSI32>{0, 1, 2, 3}));
+
+    arrAsked.clear();
+    iDetachAt = 1;
+    pList->OnPopulate();
+    EXPECT_EQ(arrAsked, (std::vector<TSI32>{0, 1}));
+    EXPECT_EQ(pList->GetBoundOwner(), nullptr);
+    EXPECT_EQ(pList->GetRowOfStack(0), -1) << "a detached list maps no stack";
+}
+
 TEST_F(InventoryList, AChangeRewritesItsRowInPlaceAndACreationRefillsThenReports)
 {
     TSI32 const iApple = AddStack(MakeItem("It_Apple", gEItemUseType_None), 3, -1);
