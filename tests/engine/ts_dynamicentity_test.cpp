@@ -130,8 +130,8 @@ TEST_F(DynamicEntityTest, ANameIsRegisteredAnnouncedAndReleased)
     EXPECT_EQ(pEntity->GetName(), "Torch");
     eCEntityNameInfo const * pInfo = pEntity->GetNameInfo();
     ASSERT_NE(pInfo, nullptr);
-    ASSERT_EQ(pInfo->GetEntities().GetCount(), 1);
-    EXPECT_EQ(pInfo->GetEntities()[0], pEntity);
+    ASSERT_EQ(pInfo->GetEntityCount(), 1);
+    EXPECT_EQ(pInfo->GetEntityAt(0), pEntity);
 
     // Setting the name it has keeps it.
     pEntity->SetName(pEntity->GetName());
@@ -152,12 +152,12 @@ TEST_F(DynamicEntityTest, ACloneOfANamedEntityIsRegisteredOnceUnderTheName)
     EXPECT_EQ(pCopy->GetName(), "Chest");
     EXPECT_NE(pCopy->GetID(), pSource->GetID());
     ASSERT_EQ(pCopy->GetNameInfo(), pSource->GetNameInfo());
-    bTPtrArray<eCEntity *> const & arrEntities = pCopy->GetNameInfo()->GetEntities();
-    TSI32                          iCopies     = 0;
-    for (TSI32 i = 0; i < arrEntities.GetCount(); ++i)
-        iCopies += arrEntities[i] == pCopy ? 1 : 0;
+    eCEntityNameInfo const & Info    = *pCopy->GetNameInfo();
+    TSI32                    iCopies = 0;
+    for (TSI32 i = 0; i < Info.GetEntityCount(); ++i)
+        iCopies += Info.GetEntityAt(i) == pCopy ? 1 : 0;
     EXPECT_EQ(iCopies, 1);
-    EXPECT_EQ(arrEntities.GetCount(), 2);
+    EXPECT_EQ(Info.GetEntityCount(), 2);
     // A copy starts with the identity local matrix and invalid node boxes.
     EXPECT_TRUE(pCopy->GetLocalMatrix().IsIdentity());
     EXPECT_FALSE(pCopy->GetLocalNodeBoundary().IsValid());

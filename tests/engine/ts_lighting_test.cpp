@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -506,6 +507,79 @@ TEST_F(LightingTest, EachDuplicateJoinsTheLastSetOfItsLightsAndTheSurvivorsKeepT
     EXPECT_EQ(m_pAdmin->GetLightSets().GetCount(), iBefore);
     for (eCDynamicLight_PS * pLight : arrLights)
         pLight->ReleaseReference();
+}
+
+TEST_F(LightingTest, SetsGoingOneByOneInAnyOrderLeaveTheRestInTheirOrderForTheLookUpAndTheMerge)
+{
+    // Every set holds the same light, so the look-up answers the first set
+    // left and the merge keeps the last one; the whole list is read only
+    // every third step, so that several sets go between two reads.
+    eCDynamicLight_PS *             pA = NewLight();
+    bTValArray<eCDynamicLight_PS *> arrA;
+    arrA.Add(pA);
+    TSU32 const     u32Sum = eCLightSet::BuildCheckSum(arrA);
+    constexpr TSI32 iCount = 24;
+    struct SOrder
+    {
+        char const * m_pcName;
+        TSI32 (*m_pfPlace)(TSI32 a_iStep);
+    } const arrOrders[] = {
+        {"first made, first gone", [](TSI32 a_iStep) { return a_iStep; }},
+        {"last made, first gone", [](TSI32 a_iStep) { return iCount - 1 - a_iStep; }},
+        {"scattered", [](TSI32 a_iStep) { return (a_iStep * 7 + 3) % iCount; }},
+    };
+    auto const ExpectList = [&](std::vector<eCLightSet *> const & a_arrModel, std::string const & a_strWhen)
+    {
+        bTValArray<eCLightSet *> const & arrSets = m_pAdmin->GetLightSets();
+        ASSERT_EQ(arrSets.GetCount(), static_cast<TSI32>(a_arrModel.size())) << a_strWhen;
+        for (size_t i = 0; i < a_arrModel.size(); ++i)
+            EXPECT_EQ(arrSets[static_cast<TSI32>(i)], a_arrModel[i]) << a_strWhen << " at " << i;
+    };
+    for (SOrder const & Order : arrOrders)
+    {
+        std::vector<eCLightSet *> arrMade;
+        for (TSI32 i = 0; i < iCount; ++i)
+        {
+            arrMade.push_back(new eCLightSet);
+            arrMade.back()->SetEffectedDynamicLights(arrA);
+        }
+        std::vector<eCLightSet *> arrModel = arrMade;
+        for (TSI32 iStep = 0; iStep < 2 * iCount / 3; ++iStep)
+        {
+            eCLightSet * const pGone = arrMade[static_cast<size_t>(Order.m_pfPlace(iStep))];
+            arrModel.erase(std::find(arrModel.begin(), arrModel.end(), pGone));
+            pGone->ReleaseReference();
+            std::string const strWhen = std::string(Order.m_pcName) + ", step " + std::to_string(iStep);
+            EXPECT_EQ(m_pAdmin->GetLightSet(u32Sum, &arrA), arrModel.front()) << strWhen;
+            if (iStep % 3 == 2)
+                ExpectList(arrModel, strWhen);
+        }
+        // The first set left loses its last reference in the merge: its
+        // object moves to the last set, and the others keep their order
+        // and can still go one by one.
+        auto * pObject = static_cast<eCIlluminated_PS *>(eCIlluminated_PS::CreateObject());
+        pObject->SetLightSet(arrModel.front());
+        arrModel.front()->ReleaseReference();
+        m_pAdmin->UpdateLightSets();
+        arrModel.erase(arrModel.begin());
+        EXPECT_EQ(pObject->GetLightSet(), arrModel.back()) << Order.m_pcName;
+        ExpectList(arrModel, std::string(Order.m_pcName) + ", merged");
+        while (arrModel.size() > 1)
+        {
+            size_t const       uMiddle = (arrModel.size() - 1) / 2; // never the last, which the object holds
+            eCLightSet * const pGone   = arrModel[uMiddle];
+            arrModel.erase(arrModel.begin() + static_cast<std::ptrdiff_t>(uMiddle));
+            pGone->ReleaseReference();
+            EXPECT_EQ(m_pAdmin->GetLightSet(u32Sum, &arrA), arrModel.front()) << Order.m_pcName;
+        }
+        ExpectList(arrModel, std::string(Order.m_pcName) + ", after the merge");
+        ExpectConsistent(*m_pAdmin, {pA}, Order.m_pcName);
+        arrModel.back()->ReleaseReference(); // the object holds it still
+        pObject->SetLightSet(nullptr);
+        EXPECT_TRUE(m_pAdmin->GetLightSets().IsEmpty()) << Order.m_pcName;
+        pObject->ReleaseReference();
+    }
+    pA->ReleaseReference();
 }
 
 TEST_F(LightingTest, DuplicateSetsMergeIntoTheLaterAndItsObjectsFollow)

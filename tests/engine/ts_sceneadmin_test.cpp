@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,89 @@ TEST_F(SceneAdminTest, NameLookUpsAnswerTheFirstEntityOfAName)
     pSmith->ReleaseReference();
     pTemplate->ReleaseReference();
     EXPECT_EQ(m_pSceneAdmin->GetTemplateEntityByName(bCString("mason"), TSTrue, TSTrue, TSFalse), nullptr);
+}
+
+TEST_F(SceneAdminTest, RemovalsInAnyOrderKeepTheRestOfANameInRegistrationOrder)
+{
+    // Each order takes the entities of one name away (by their place in
+    // the registration order); every third removal registers a newcomer,
+    // which stands last. After each step the name lists exactly the model.
+    constexpr TSI32 iCount = 40;
+    struct SOrder
+    {
+        char const *       m_pcName;
+        std::vector<TSI32> m_arrPlaces;
+    };
+    std::vector<SOrder> arrOrders(5);
+    arrOrders[0].m_pcName = "first in, first out";
+    arrOrders[1].m_pcName = "last in, first out";
+    arrOrders[2].m_pcName = "the ends in turn";
+    arrOrders[3].m_pcName = "from the middle outwards";
+    arrOrders[4].m_pcName = "scattered";
+    for (TSI32 i = 0; i < iCount; ++i)
+    {
+        arrOrders[0].m_arrPlaces.push_back(i);
+        arrOrders[1].m_arrPlaces.push_back(iCount - 1 - i);
+        arrOrders[2].m_arrPlaces.push_back(i % 2 ? iCount - 1 - i / 2 : i / 2);
+        arrOrders[3].m_arrPlaces.push_back(i % 2 ? iCount / 2 + i / 2 : iCount / 2 - 1 - i / 2);
+        arrOrders[4].m_arrPlaces.push_back((i * 17 + 5) % iCount);
+    }
+    bCString const strName("guard");
+    for (SOrder const & Order : arrOrders)
+    {
+        std::vector<eCDynamicEntity *> arrRegistered, arrModel;
+        for (TSI32 i = 0; i < iCount; ++i)
+            arrRegistered.push_back(NewEntity("guard"));
+        arrModel = arrRegistered;
+        std::vector<eCDynamicEntity *> arrNewcomers;
+        for (size_t uStep = 0; uStep < Order.m_arrPlaces.size(); ++uStep)
+        {
+            eCDynamicEntity * const pGone = arrRegistered[static_cast<size_t>(Order.m_arrPlaces[uStep])];
+            arrModel.erase(std::find(arrModel.begin(), arrModel.end(), pGone));
+            pGone->ReleaseReference();
+            if (uStep % 3 == 2)
+            {
+                arrNewcomers.push_back(NewEntity("guard"));
+                arrModel.push_back(arrNewcomers.back());
+            }
+            bTPtrArray<eCEntity *> arrEntities;
+            m_pSceneAdmin->GetEntitiesByName(strName, arrEntities);
+            ASSERT_EQ(arrEntities.GetCount(), static_cast<TSI32>(arrModel.size())) << Order.m_pcName << " " << uStep;
+            for (size_t j = 0; j < arrModel.size(); ++j)
+                ASSERT_EQ(arrEntities[static_cast<TSI32>(j)], arrModel[j])
+                    << Order.m_pcName << " " << uStep << " " << j;
+            EXPECT_EQ(m_pSceneAdmin->GetEntityByName(strName), arrModel.front()) << Order.m_pcName << " " << uStep;
+            EXPECT_EQ(m_pSceneAdmin->GetNumEntitiesByName(strName), static_cast<TSI32>(arrModel.size()));
+        }
+        // The newcomers go first to last: the name is unknown after the last.
+        for (eCDynamicEntity * pNewcomer : arrNewcomers)
+        {
+            EXPECT_EQ(m_pSceneAdmin->GetEntityByName(strName), pNewcomer) << Order.m_pcName;
+            pNewcomer->ReleaseReference();
+        }
+        EXPECT_FALSE(m_pSceneAdmin->CheckIfEntityNameExists(strName)) << Order.m_pcName;
+    }
+
+    // Templates of one name: the first left answers while the last ones go,
+    // then while they go first to last.
+    std::vector<eCTemplateEntity *> arrTemplates;
+    for (TSI32 i = 0; i < 12; ++i)
+    {
+        arrTemplates.push_back(new eCTemplateEntity);
+        arrTemplates.back()->SetName(bCString("smith"));
+    }
+    for (TSI32 i = 11; i >= 6; --i)
+    {
+        arrTemplates[static_cast<size_t>(i)]->ReleaseReference();
+        EXPECT_EQ(m_pSceneAdmin->GetTemplateEntityByName(bCString("smith"), TSTrue, TSTrue, TSFalse), arrTemplates[0]);
+    }
+    for (TSI32 i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ(m_pSceneAdmin->GetTemplateEntityByName(bCString("smith"), TSTrue, TSTrue, TSFalse),
+                  arrTemplates[static_cast<size_t>(i)]);
+        arrTemplates[static_cast<size_t>(i)]->ReleaseReference();
+    }
+    EXPECT_EQ(m_pSceneAdmin->GetTemplateEntityByName(bCString("smith"), TSTrue, TSTrue, TSFalse), nullptr);
 }
 
 TEST_F(SceneAdminTest, PartNameSearchesSortMatchesAndAnswerNullBeyondThem)

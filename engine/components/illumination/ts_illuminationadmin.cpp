@@ -290,6 +290,7 @@ bEResult eCIlluminationAdmin::Create()
 void eCIlluminationAdmin::Destroy()
 {
     m_arrLightSets.RemoveAll();
+    m_iLightSetHoles = 0;
     m_arrDynamicLights.RemoveAll();
     m_bRenderStaticLights = TSFalse;
     eCEngineComponentBase::Destroy();
@@ -300,6 +301,7 @@ void eCIlluminationAdmin::DetachAll()
     // The sets and the static lights outlive the admin at exit: they are
     // told nothing, but nothing of theirs is kept either.
     m_arrLightSets.RemoveAll();
+    m_iLightSetHoles = 0;
     m_arrDynamicLights.RemoveAll();
     for (TSI32 i = 0; i < m_StaticLightTree.GetNodeArraySize(); ++i)
         if (m_StaticLightTree.IsLeafInUse(i))
@@ -790,7 +792,29 @@ bEResult eCIlluminationAdmin::DeregisterDynamicLightPS(eCDynamicLight_PS * a_pLi
 
 void eCIlluminationAdmin::AddLightSet(eCLightSet * a_pSet)
 {
+    a_pSet->m_iAdminPlace = m_arrLightSets.GetCount();
     m_arrLightSets.Add(a_pSet);
+}
+
+void eCIlluminationAdmin::CloseLightSetHoles() const
+{
+    if (m_iLightSetHoles == 0)
+        return;
+    TSI32 iKept = 0;
+    for (TSI32 i = 0; i < m_arrLightSets.GetCount(); ++i)
+        if (eCLightSet * const pSet = m_arrLightSets[i])
+        {
+            pSet->m_iAdminPlace     = iKept;
+            m_arrLightSets[iKept++] = pSet;
+        }
+    m_arrLightSets.SetCount(iKept);
+    m_iLightSetHoles = 0;
+}
+
+bTValArray<eCLightSet *> const & eCIlluminationAdmin::GetLightSets() const
+{
+    CloseLightSetHoles();
+    return m_arrLightSets;
 }
 
 void eCIlluminationAdmin::RemoveLightSet(eCLightSet * a_pSet)
@@ -803,12 +827,26 @@ void eCIlluminationAdmin::RemoveLightSet(eCLightSet * a_pSet)
         m_arrMergedAway.push_back(a_pSet);
         return;
     }
-    for (TSI32 i = m_arrLightSets.GetCount() - 1; i >= 0; --i)
-        if (m_arrLightSets[i] == a_pSet)
+    // A set the list no longer holds (forgotten with the rest) keeps a
+    // stale place, which the comparison rejects.
+    TSI32 const iPlace    = a_pSet->m_iAdminPlace;
+    a_pSet->m_iAdminPlace = -1;
+    if (iPlace < 0 || iPlace >= m_arrLightSets.GetCount() || m_arrLightSets[iPlace] != a_pSet)
+        return;
+    if (iPlace == m_arrLightSets.GetCount() - 1)
+    {
+        // The last goes at once, and the holes it leaves last with it.
+        m_arrLightSets.RemoveAt(iPlace);
+        while (m_iLightSetHoles > 0 && !m_arrLightSets.IsEmpty() && !m_arrLightSets[m_arrLightSets.GetCount() - 1])
         {
-            m_arrLightSets.RemoveAt(i);
-            return;
+            m_arrLightSets.RemoveAt(m_arrLightSets.GetCount() - 1);
+            --m_iLightSetHoles;
         }
+        return;
+    }
+    m_arrLightSets[iPlace] = nullptr;
+    if (2 * ++m_iLightSetHoles > m_arrLightSets.GetCount())
+        CloseLightSetHoles();
 }
 
 eCLightSet * eCIlluminationAdmin::GetLightSet(TSU32                                   a_u32CheckSum,
@@ -817,7 +855,7 @@ eCLightSet * eCIlluminationAdmin::GetLightSet(TSU32                             
     for (TSI32 i = 0; i < m_arrLightSets.GetCount(); ++i)
     {
         eCLightSet * const pSet = m_arrLightSets[i];
-        if (pSet->GetCheckSum() == a_u32CheckSum && (!a_pLights || pSet->HasSameLights(*a_pLights)))
+        if (pSet && pSet->GetCheckSum() == a_u32CheckSum && (!a_pLights || pSet->HasSameLights(*a_pLights)))
             return pSet;
     }
     return nullptr;
@@ -878,6 +916,7 @@ void eCIlluminationAdmin::UpdateLightSets()
     // their places. A move touches only the duplicate and its survivor, so
     // each survivor gains its objects in the same order as a walk grouped
     // by checksum would give.
+    CloseLightSetHoles();
     TSI32 const iCount = m_arrLightSets.GetCount();
     size_t      uSlots = 16;
     while (uSlots < 2 * static_cast<size_t>(iCount))
@@ -989,7 +1028,10 @@ void eCIlluminationAdmin::UpdateLightSets()
         // Sets added while merging stand after the marked places.
         for (TSI32 i = 0; i < m_arrLightSets.GetCount(); ++i)
             if (i >= iCount || m_arrMergedPlaces[static_cast<size_t>(i)] != ms_u8MergeGoes)
-                m_arrLightSets[iKept++] = m_arrLightSets[i];
+            {
+                m_arrLightSets[i]->m_iAdminPlace = iKept;
+                m_arrLightSets[iKept++]          = m_arrLightSets[i];
+            }
     }
     else
     {
@@ -997,7 +1039,10 @@ void eCIlluminationAdmin::UpdateLightSets()
         std::sort(m_arrMergedAway.begin(), m_arrMergedAway.end());
         for (TSI32 i = 0; i < m_arrLightSets.GetCount(); ++i)
             if (!std::binary_search(m_arrMergedAway.begin(), m_arrMergedAway.end(), m_arrLightSets[i]))
-                m_arrLightSets[iKept++] = m_arrLightSets[i];
+            {
+                m_arrLightSets[i]->m_iAdminPlace = iKept;
+                m_arrLightSets[iKept++]          = m_arrLightSets[i];
+            }
     }
     m_arrLightSets.SetCount(iKept);
     m_arrMergedAway.clear();

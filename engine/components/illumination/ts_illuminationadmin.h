@@ -219,7 +219,8 @@ public:
     // The first set with the checksum, no reference added; with a_pLights
     // also the same combination. Null when none.
     eCLightSet * GetLightSet(TSU32 a_u32CheckSum, bTValArray<eCDynamicLight_PS *> const * a_pLights = nullptr) const;
-    bTValArray<eCLightSet *> const & GetLightSets() const { return m_arrLightSets; }
+    // Every set, in the order they were made.
+    bTValArray<eCLightSet *> const & GetLightSets() const;
     // The merge of duplicates and the rebuild of every surviving set.
     void UpdateLightSets();
 
@@ -310,9 +311,15 @@ private:
 
     static eCIlluminationAdmin * ms_pLive;
 
-    CProcessor                       m_Processor;
-    bTValArray<eCDynamicLight_PS *>  m_arrDynamicLights;
-    bTValArray<eCLightSet *>         m_arrLightSets;
+    CProcessor                      m_Processor;
+    bTValArray<eCDynamicLight_PS *> m_arrDynamicLights;
+    // A set that goes outside the merge leaves a hole at its place (a
+    // search and a close of the gap would make N sets going one by one cost
+    // N²); the holes close in one pass, keeping the order, before the list
+    // is read whole or when they are half of it.
+    mutable bTValArray<eCLightSet *> m_arrLightSets;
+    mutable TSI32                    m_iLightSetHoles = 0;
+    void                             CloseLightSetHoles() const;
     eTSphereTree<eCStaticLight_PS *> m_StaticLightTree;
     TSBool                           m_bRenderStaticLights = TSFalse;
     // While UpdateLightSets merges: the sets destroyed, taken out of the

@@ -87,7 +87,10 @@ private:
     eSShaderMaterialLightList       m_LightList;
     bTValArray<eCDynamicLight_PS *> m_arrLights;
     TSU32                           m_u32CheckSum = 0;
+    // The set's place in the illumination admin's list, -1 outside it.
+    TSI32 m_iAdminPlace = -1;
 
+    friend class eCIlluminationAdmin;
     friend class eCIlluminated_PS;
     // The object's own entry, appended, and its place noted in it.
     void JoinEffectedObject(eCIlluminated_PS & a_Object);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "bedrock/kernel/ts_memorystream.h"
@@ -538,6 +539,52 @@ eCEntityNameInfo * eCSceneAdmin::RegisterNameInfo(eCEntity const & a_Entity, bCS
     return &pNode->GetValue();
 }
 
+TSBool eCEntityNameInfo::Remove(eCEntity * a_pEntity)
+{
+    eCEntity ** const pData  = m_arrEntities.GetArray();
+    TSI32 const       iCount = m_arrEntities.GetCount();
+    TSI32             iIndex = -1;
+    for (TSI32 iLow = m_iFirst, iHigh = iCount - 1; iLow <= iHigh; ++iLow, --iHigh)
+    {
+        if (pData[iHigh] == a_pEntity)
+        {
+            iIndex = iHigh;
+            break;
+        }
+        if (pData[iLow] == a_pEntity)
+        {
+            iIndex = iLow;
+            break;
+        }
+    }
+    if (iIndex < 0)
+        return TSFalse;
+    if (iIndex - m_iFirst < iCount - 1 - iIndex)
+    {
+        // Nearer the front: the ones before it move up a slot.
+        std::memmove(pData + m_iFirst + 1, pData + m_iFirst,
+                     sizeof(eCEntity *) * static_cast<size_t>(iIndex - m_iFirst));
+        pData[m_iFirst++] = nullptr;
+    }
+    else
+        m_arrEntities.RemoveAt(iIndex);
+    TSI32 const iLeft = m_arrEntities.GetCount() - m_iFirst;
+    if (iLeft == 0)
+    {
+        m_arrEntities.RemoveAll();
+        m_iFirst = 0;
+    }
+    else if (m_iFirst > iLeft)
+    {
+        // The free slots at the front outnumber the entities: they move
+        // down once, which the removals that made the slots pay for.
+        std::memmove(pData, pData + m_iFirst, sizeof(eCEntity *) * static_cast<size_t>(iLeft));
+        m_arrEntities.SetCount(iLeft);
+        m_iFirst = 0;
+    }
+    return TSTrue;
+}
+
 TSBool eCSceneAdmin::RemoveFromName(bCNameMap & a_Map, eCEntityNameInfo * a_pInfo, eCEntity * a_pEntity)
 {
     if (!a_pInfo)
@@ -546,12 +593,9 @@ TSBool eCSceneAdmin::RemoveFromName(bCNameMap & a_Map, eCEntityNameInfo * a_pInf
     bCNameMap::bSNode * const pNode = a_Map.Find(strName);
     if (!pNode || &pNode->GetValue() != a_pInfo)
         return TSFalse;
-    bTPtrArray<eCEntity *> & arrEntities = pNode->GetValue().m_arrEntities;
-    TSI32 const              iIndex      = arrEntities.Find(a_pEntity);
-    if (iIndex < 0)
+    if (!pNode->GetValue().Remove(a_pEntity))
         return TSFalse;
-    arrEntities.RemoveAt(iIndex);
-    if (arrEntities.IsEmpty())
+    if (pNode->GetValue().GetEntityCount() == 0)
         a_Map.Remove(strName);
     return TSTrue;
 }
@@ -574,7 +618,7 @@ void eCSceneAdmin::ClearRegisteredEntities()
     // Dynamic entities forget their records first, so that none points into
     // the emptied registry.
     for (auto & Node : m_mapEntityNames)
-        for (eCEntity * pEntity : Node.GetValue().m_arrEntities)
+        for (eCEntity * pEntity : Node.GetValue())
             if (eCDynamicEntity * pDynamic = pEntity->QueryDynamicEntity())
                 pDynamic->m_pNameInfo = nullptr;
     m_mapEntityNames.RemoveAll();
@@ -584,7 +628,7 @@ void eCSceneAdmin::ClearRegisteredEntities()
 eCEntity * eCSceneAdmin::GetEntityByName(bCString const & a_strName)
 {
     bCNameMap::bSNode * const pNode = m_mapEntityNames.Find(a_strName);
-    return pNode && !pNode->GetValue().m_arrEntities.IsEmpty() ? pNode->GetValue().m_arrEntities[0] : nullptr;
+    return pNode && pNode->GetValue().GetEntityCount() > 0 ? pNode->GetValue().GetEntityAt(0) : nullptr;
 }
 
 eCEntity const * eCSceneAdmin::GetEntityByName(bCString const & a_strName) const
@@ -596,9 +640,9 @@ TSBool eCSceneAdmin::GetEntitiesByName(bCString const & a_strName, bTPtrArray<eC
 {
     a_arrEntities.RemoveAll();
     bCNameMap::bSNode const * const pNode = m_mapEntityNames.Find(a_strName);
-    if (!pNode || pNode->GetValue().m_arrEntities.IsEmpty())
+    if (!pNode || pNode->GetValue().GetEntityCount() == 0)
         return TSFalse;
-    for (eCEntity * pEntity : pNode->GetValue().m_arrEntities)
+    for (eCEntity * pEntity : pNode->GetValue())
         a_arrEntities.Add(pEntity);
     return TSTrue;
 }
@@ -606,15 +650,15 @@ TSBool eCSceneAdmin::GetEntitiesByName(bCString const & a_strName, bTPtrArray<eC
 TSBool eCSceneAdmin::GetUniqueEntityByName(bCString const & a_strName, eCEntity *& a_pEntity) const
 {
     bCNameMap::bSNode const * const pNode  = m_mapEntityNames.Find(a_strName);
-    TSI32 const                     iCount = pNode ? pNode->GetValue().m_arrEntities.GetCount() : 0;
-    a_pEntity                              = iCount > 0 ? pNode->GetValue().m_arrEntities[0] : nullptr;
+    TSI32 const                     iCount = pNode ? pNode->GetValue().GetEntityCount() : 0;
+    a_pEntity                              = iCount > 0 ? pNode->GetValue().GetEntityAt(0) : nullptr;
     return iCount == 1;
 }
 
 TSI32 eCSceneAdmin::GetNumEntitiesByName(bCString const & a_strName) const
 {
     bCNameMap::bSNode const * const pNode = m_mapEntityNames.Find(a_strName);
-    return pNode ? pNode->GetValue().m_arrEntities.GetCount() : -1;
+    return pNode ? pNode->GetValue().GetEntityCount() : -1;
 }
 
 TSBool eCSceneAdmin::CheckIfEntityNameExists(bCString const & a_strName) const
@@ -632,7 +676,7 @@ eCTemplateEntity * eCSceneAdmin::GetTemplateEntityByName(bCString const & a_strN
     bCNameMap::bSNode * const pNode = m_mapTemplateNames.Find(a_strName);
     if (!pNode)
         return nullptr;
-    for (eCEntity * pEntity : pNode->GetValue().m_arrEntities)
+    for (eCEntity * pEntity : pNode->GetValue())
     {
         eCTemplateEntity * const pTemplate = pEntity->QueryTemplateEntity();
         if (!pTemplate || (!a_bHelpers && pTemplate->IsHelperParent()) || (!a_bMulti && !pTemplate->IsSingleTemplate()))

@@ -65,14 +65,27 @@ enum eEEntityType : TSI32
 class ENGINE_EXPORT eCEntityNameInfo
 {
 public:
-    bCString const &               GetName() const { return *m_pName; }
-    bTPtrArray<eCEntity *> const & GetEntities() const { return m_arrEntities; }
+    bCString const &   GetName() const { return *m_pName; }
+    TSI32              GetEntityCount() const { return m_arrEntities.GetCount() - m_iFirst; }
+    eCEntity *         GetEntityAt(TSI32 a_iIndex) const { return m_arrEntities[m_iFirst + a_iIndex]; }
+    eCEntity * const * begin() const { return m_arrEntities.begin() + m_iFirst; }
+    eCEntity * const * end() const { return m_arrEntities.end(); }
 
 private:
     friend class eCSceneAdmin;
 
-    bCString const *       m_pName = nullptr;
+    // Takes the entity out (an entity stands once under its name), the
+    // others keeping their order; false when it is not there. The search runs from both ends and the shorter side
+    // moves, so removals in the order of registration or against it cost
+    // a constant each.
+    TSBool Remove(eCEntity * a_pEntity);
+
+    bCString const * m_pName = nullptr;
+    // The entities stand in [m_iFirst, count): the slots before are left
+    // by removals at the front, and the entities move down over them once
+    // they outnumber the entities.
     bTPtrArray<eCEntity *> m_arrEntities;
+    TSI32                  m_iFirst = 0;
 };
 
 // The figures of the "Scene" statistics page. Timings are in ticks of the
