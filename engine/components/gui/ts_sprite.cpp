@@ -1144,11 +1144,14 @@ template <class FRecord> void eCSprite::RenderFills(FRecord const & a_Record)
             continue;
         }
         m_arrRunStarts.SetCount(0);
-        std::uintptr_t uRun = 0;
+        // No record's image and blend are all ones (an image's address is
+        // not the last bytes of the address space): the first record starts
+        // a run without a test of its own.
+        std::uintptr_t uRun = ~std::uintptr_t{0};
         for (TSI32 r = 0; r < iFill; ++r, pVertices += 4)
         {
             SRecord const & Quad = a_Record(i + r);
-            if (r == 0 || Quad.m_uImageBlend != uRun)
+            if (Quad.m_uImageBlend != uRun)
             {
                 m_arrRunStarts.Add(i + r);
                 uRun = Quad.m_uImageBlend;
