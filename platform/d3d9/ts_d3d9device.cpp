@@ -15,6 +15,8 @@
 #include <cstring>
 #include <utility>
 
+#include <emmintrin.h>
+
 namespace d3d9
 {
     namespace
@@ -1979,7 +1981,38 @@ namespace d3d9
             // a signed 16-bit least and greatest, eight indices at a time,
             // where unsigned ones widen each index to 32 bits first.
             TSI16 i16Min = INT16_MAX, i16Max = INT16_MIN;
-            for (TSU32 i = 0; i < a_u32Count; ++i)
+            TSU32 i = 0;
+            // Thirty-two at a time into four pairs of lanes that do not
+            // wait on each other (one pair would make each step wait on
+            // the one before), then the rest one by one; a draw of fewer
+            // goes one by one alone.
+            if (a_u32Count >= 32)
+            {
+                __m128i const Flip = _mm_set1_epi16(INT16_MIN);
+                __m128i       arrMin[4], arrMax[4];
+                for (TSU32 k = 0; k < 4; ++k)
+                    arrMin[k] = _mm_set1_epi16(INT16_MAX), arrMax[k] = _mm_set1_epi16(INT16_MIN);
+                for (; i + 32 <= a_u32Count; i += 32)
+                    for (TSU32 k = 0; k < 4; ++k)
+                    {
+                        __m128i const Keys = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<__m128i const *>(
+                                                               pBytes + 2 * static_cast<std::size_t>(i + 8 * k))),
+                                                           Flip);
+                        arrMin[k]          = _mm_min_epi16(arrMin[k], Keys);
+                        arrMax[k]          = _mm_max_epi16(arrMax[k], Keys);
+                    }
+                __m128i Min = _mm_min_epi16(_mm_min_epi16(arrMin[0], arrMin[1]), _mm_min_epi16(arrMin[2], arrMin[3]));
+                __m128i Max = _mm_max_epi16(_mm_max_epi16(arrMax[0], arrMax[1]), _mm_max_epi16(arrMax[2], arrMax[3]));
+                Min         = _mm_min_epi16(Min, _mm_shuffle_epi32(Min, _MM_SHUFFLE(1, 0, 3, 2)));
+                Max         = _mm_max_epi16(Max, _mm_shuffle_epi32(Max, _MM_SHUFFLE(1, 0, 3, 2)));
+                Min         = _mm_min_epi16(Min, _mm_shuffle_epi32(Min, _MM_SHUFFLE(2, 3, 0, 1)));
+                Max         = _mm_max_epi16(Max, _mm_shuffle_epi32(Max, _MM_SHUFFLE(2, 3, 0, 1)));
+                Min         = _mm_min_epi16(Min, _mm_shufflelo_epi16(Min, _MM_SHUFFLE(2, 3, 0, 1)));
+                Max         = _mm_max_epi16(Max, _mm_shufflelo_epi16(Max, _MM_SHUFFLE(2, 3, 0, 1)));
+                i16Min      = static_cast<TSI16>(_mm_extract_epi16(Min, 0));
+                i16Max      = static_cast<TSI16>(_mm_extract_epi16(Max, 0));
+            }
+            for (; i < a_u32Count; ++i)
             {
                 TSU16 u16Index;
                 std::memcpy(&u16Index, pBytes + 2 * static_cast<std::size_t>(i), 2);

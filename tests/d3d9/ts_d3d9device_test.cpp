@@ -704,9 +704,20 @@ namespace
         };
         // Every other index is 0x7FFE to 0x8001: the draw names [0x7FFE, 0x8002).
         SCase const arrCases[] = {
-            {0, 0x8001, D3D_OK},   {0, 0x7FFD, D3DERR_INVALIDCALL},   {0, 0x8002, D3DERR_INVALIDCALL},
-            {299, 0x7FFE, D3D_OK}, {299, 0, D3DERR_INVALIDCALL},      {299, 0xFFFF, D3DERR_INVALIDCALL},
-            {599, 0x7FFF, D3D_OK}, {599, 0x0001, D3DERR_INVALIDCALL}, {599, 0x9000, D3DERR_INVALIDCALL},
+            {0, 0x8001, D3D_OK},
+            {0, 0x7FFD, D3DERR_INVALIDCALL},
+            {0, 0x8002, D3DERR_INVALIDCALL},
+            {299, 0x7FFE, D3D_OK},
+            {299, 0, D3DERR_INVALIDCALL},
+            {299, 0xFFFF, D3DERR_INVALIDCALL},
+            {599, 0x7FFF, D3D_OK},
+            {599, 0x0001, D3DERR_INVALIDCALL},
+            {599, 0x9000, D3DERR_INVALIDCALL},
+            // In each eighth of a run of thirty-two, and in the last whole run.
+            {20, 0x8002, D3DERR_INVALIDCALL},
+            {31, 0x7FFD, D3DERR_INVALIDCALL},
+            {575, 0xFFFF, D3DERR_INVALIDCALL},
+            {576, 0, D3DERR_INVALIDCALL},
         };
         for (SCase const & Case : arrCases)
         {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -692,10 +693,13 @@ inline bool eCSprite::RepeatUV(eCGfxImageData * a_pImage, tagRECT const * a_pSou
         if (!ComputeUV(a_pImage, a_pSource, Memo.m_fU0, Memo.m_fV0, Memo.m_fU1, Memo.m_fV1, Memo.m_iWidth,
                        Memo.m_iHeight))
             return false;
-        Memo.m_bValid    = true;
-        Memo.m_u32Width  = Desc.m_u32Width;
-        Memo.m_u32Height = Desc.m_u32Height;
-        Memo.m_bSource   = bSource;
+        constexpr TSI64 s_iSpan = (TSI64{1} << 23) - 1;
+        Memo.m_u64ExactX        = static_cast<TSU64>(std::max<TSI64>(0, s_iSpan - Memo.m_iWidth));
+        Memo.m_u64ExactY        = static_cast<TSU64>(std::max<TSI64>(0, s_iSpan - Memo.m_iHeight));
+        Memo.m_bValid           = true;
+        Memo.m_u32Width         = Desc.m_u32Width;
+        Memo.m_u32Height        = Desc.m_u32Height;
+        Memo.m_bSource          = bSource;
         if (bSource)
             Memo.m_Source = *a_pSource;
     }
@@ -731,30 +735,38 @@ bool eCSprite::DrawQuad(eCGfxImageData * a_pImage, tagRECT const * a_pSource, ta
                      Memo.m_Source.right != a_pSource->right || Memo.m_Source.bottom != a_pSource->bottom)) ||
         m_arrRecords.GetCount() >= m_arrRecords.GetCapacity())
         return PlaceQuad(a_pImage, a_pSource, a_Destination, a_u32Color, a_u32Flags);
-    constexpr TSI64 s_iExact = TSI64{1} << 22;
-    TSI64 const     iL = a_Destination.left, iT = a_Destination.top;
-    TSI64 const     iR = iL + Memo.m_iWidth, iB = iT + Memo.m_iHeight;
-    if (!(iR <= a_Destination.right && iB <= a_Destination.bottom && iL > -s_iExact && iT > -s_iExact &&
-          iR < s_iExact && iB < s_iExact))
+    // Both edges of each axis strictly within 2^22 of 0 (one unsigned
+    // compare an axis, against the memo's bound), where a float holds every
+    // integer and 32-bit sums do not overflow.
+    constexpr TSI64 s_iBias = (TSI64{1} << 22) - 1;
+    if (static_cast<TSU64>(TSI64{a_Destination.left} + s_iBias) >= Memo.m_u64ExactX ||
+        static_cast<TSU64>(TSI64{a_Destination.top} + s_iBias) >= Memo.m_u64ExactY)
         return PlaceQuad(a_pImage, a_pSource, a_Destination, a_u32Color, a_u32Flags);
-    TSF32 const fL = static_cast<TSF32>(iL), fT = static_cast<TSF32>(iT);
-    TSF32 const fR = static_cast<TSF32>(iR), fB = static_cast<TSF32>(iB);
+    // Left and top, right and bottom on two lanes each: the far edges are
+    // the near ones plus the source's size, and must lie inside the
+    // destination's.
+    static_assert(offsetof(SUVMemo, m_iHeight) == offsetof(SUVMemo, m_iWidth) + sizeof(TSI32), "width, height");
+    __m128i const LeftTop     = _mm_loadl_epi64(reinterpret_cast<__m128i const *>(&a_Destination.left));
+    __m128i const DestFar     = _mm_loadl_epi64(reinterpret_cast<__m128i const *>(&a_Destination.right));
+    __m128i const Size        = _mm_loadl_epi64(reinterpret_cast<__m128i const *>(&Memo.m_iWidth));
+    __m128i const RightBottom = _mm_add_epi32(LeftTop, Size);
+    if ((_mm_movemask_epi8(_mm_cmpgt_epi32(RightBottom, DestFar)) & 0xFF) != 0)
+        return PlaceQuad(a_pImage, a_pSource, a_Destination, a_u32Color, a_u32Flags);
+    // l t r b, then the corners' rows l t r t and l b r b, converted four
+    // lanes at once (exactly, as each alone).
+    __m128i const Edges = _mm_unpacklo_epi64(LeftTop, RightBottom);
+    __m128 const  Upper = _mm_cvtepi32_ps(_mm_shuffle_epi32(Edges, _MM_SHUFFLE(1, 2, 1, 0)));
+    __m128 const  Lower = _mm_cvtepi32_ps(_mm_shuffle_epi32(Edges, _MM_SHUFFLE(3, 2, 3, 0)));
     // Written in its slot, which the check above found free.
-    SRecord & Record          = m_arrRecords.AddNew();
-    Record.m_arrCorners[0][0] = fL;
-    Record.m_arrCorners[0][1] = fT;
-    Record.m_arrCorners[1][0] = fR;
-    Record.m_arrCorners[1][1] = fT;
-    Record.m_arrCorners[2][0] = fL;
-    Record.m_arrCorners[2][1] = fB;
-    Record.m_arrCorners[3][0] = fR;
-    Record.m_arrCorners[3][1] = fB;
-    Record.m_fU0              = Memo.m_fU0;
-    Record.m_fV0              = Memo.m_fV0;
-    Record.m_fU1              = Memo.m_fU1;
-    Record.m_fV1              = Memo.m_fV1;
-    Record.m_fDepth           = m_matTransform.GetElement(3, 2);
-    Record.m_u32Color         = a_u32Color;
+    SRecord & Record = m_arrRecords.AddNew();
+    _mm_store_ps(&Record.m_arrCorners[0][0], Upper); // the record is on a line boundary
+    _mm_store_ps(&Record.m_arrCorners[2][0], Lower);
+    Record.m_fU0      = Memo.m_fU0;
+    Record.m_fV0      = Memo.m_fV0;
+    Record.m_fU1      = Memo.m_fU1;
+    Record.m_fV1      = Memo.m_fV1;
+    Record.m_fDepth   = m_matTransform.GetElement(3, 2);
+    Record.m_u32Color = a_u32Color;
     Record.SetImageBlend(a_pImage, a_u32Flags);
     return true;
 }
@@ -1132,11 +1144,14 @@ template <class FRecord> void eCSprite::RenderFills(FRecord const & a_Record)
             continue;
         }
         m_arrRunStarts.SetCount(0);
-        std::uintptr_t uRun = 0;
+        // No record's image and blend are all ones (an image's address is
+        // not the last bytes of the address space): the first record starts
+        // a run without a test of its own.
+        std::uintptr_t uRun = ~std::uintptr_t{0};
         for (TSI32 r = 0; r < iFill; ++r, pVertices += 4)
         {
             SRecord const & Quad = a_Record(i + r);
-            if (r == 0 || Quad.m_uImageBlend != uRun)
+            if (Quad.m_uImageBlend != uRun)
             {
                 m_arrRunStarts.Add(i + r);
                 uRun = Quad.m_uImageBlend;

@@ -352,6 +352,11 @@ private:
         tagRECT m_Source{};
         TSF32   m_fU0 = 0, m_fV0 = 0, m_fU1 = 0, m_fV1 = 0;
         TSI32   m_iWidth = 0, m_iHeight = 0;
+        // For the quick rectangle: a left edge l (top edge t) keeps both of
+        // the quad's edges strictly within 2^22 of 0, where a float holds
+        // every integer, when l + 2^22 - 1, unsigned, is below this (0 for
+        // a size that never fits).
+        TSU64 m_u64ExactX = 0, m_u64ExactY = 0;
     };
     SUVMemo        m_UVMemo;
     eCSpriteMesh   m_Mesh;
