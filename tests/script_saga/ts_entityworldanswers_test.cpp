@@ -115,7 +115,7 @@ TEST_F(EntityWorldAnswers, AreasOfTheWorldAnswerWhereAnEntityStands)
     };
     for (auto const & Case : arrCases)
     {
-        std::string const strWho = Case.pWho->GetName().GetText();
+        std::string const        strWho = Case.pWho->GetName().GetText();
         std::vector<std::string> arrHeld;
         for (bCString const & strName : Case.pWho->GetListOfPropertyNames())
             arrHeld.push_back(strName.GetText());
@@ -144,7 +144,7 @@ TEST_F(EntityWorldAnswers, AreasOfTheWorldAnswerWhereAnEntityStands)
     EXPECT_FALSE(Mage.HasPropertyName(bCString("Harbour")));
 
     // An area that moves away no longer holds the one who stood in it.
-    bCMatrix matAway = Quay.GetInstance()->QueryGeometryEntity()->GetWorldMatrix();
+    bCMatrix matAway            = Quay.GetInstance()->QueryGeometryEntity()->GetWorldMatrix();
     matAway.AccessTranslation() = bCVector(5000.0f, 0.0f, 0.0f);
     Quay.GetInstance()->QueryGeometryEntity()->SetWorldMatrix(matAway);
     EXPECT_FALSE(Docker.IsInAreaWithProperty(bCString("SL_Public")));
