@@ -26,6 +26,7 @@
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/components/scene/entity/ts_propertysetchanges.h"
+#include "engine/components/scene/ts_areaadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/components/visibility/ts_portaladmin.h"
 #include "engine/components/visibility/ts_portalroom_ps.h"
@@ -64,7 +65,7 @@ namespace
         float                                                           m_fTimeStamp   = -1.0f;
         std::set<eCEntity *>                                            m_setWaterContact;
         std::map<eCEntity *, std::string>                               m_mapStateGraphStates;
-        bool                                                            m_bDialogCamera = false;
+        int                                                             m_iDialogCamera = -1; // -1: not decided
         float                                                           m_fWorldTime    = -1.0f;
         bool                                                            m_bCameraPose   = false;
         bCMatrix                                                        m_matCameraPose;
@@ -1077,7 +1078,7 @@ void Entity::ResetTestControls()
     Test.m_fWorldTime   = -1.0f;
     Test.m_setWaterContact.clear();
     Test.m_mapStateGraphStates.clear();
-    Test.m_bDialogCamera = false;
+    Test.m_iDialogCamera = -1;
 }
 
 void Entity::SetWaterContact(Entity const & a_Entity, bool a_bContact)
@@ -1107,12 +1108,15 @@ bCString Entity::GetStateGraphState() const
 
 void Entity::SetDialogCameraActive(bool a_bActive)
 {
-    Controls().m_bDialogCamera = a_bActive;
+    Controls().m_iDialogCamera = a_bActive ? 1 : 0;
 }
 
 bool Entity::IsDialogCameraActive()
 {
-    return Controls().m_bDialogCamera;
+    if (Controls().m_iDialogCamera >= 0)
+        return Controls().m_iDialogCamera != 0;
+    gCCameraAdmin const * const pCamera = gCCameraAdmin::GetInstance();
+    return pCamera && pCamera->IsDialogCameraActive();
 }
 
 bool Entity::HasWaterContact() const
@@ -1269,11 +1273,16 @@ bool Entity::HasInFOV(Entity const & a_Other) const
     return fCos >= std::cos(g_fHalfFOVDegrees * 3.14159265f / 180.0f);
 }
 
-bool Entity::IsFreeLOS(Entity const & a_Other, bool) const
+bool Entity::IsFreeLOS(Entity const & a_Other, bool a_bFlag) const
 {
     auto const & mapBlocked = Controls().m_mapBlocked;
     auto const   It         = mapBlocked.find(Ordered(GetInstance(), a_Other.GetInstance()));
-    return It == mapBlocked.end() || !It->second;
+    if (It != mapBlocked.end())
+        return !It->second;
+    // The world's collision: a ray between the two entities' eye points.
+    eCGeometryEntity const * pSelf  = Geometry(GetInstance());
+    eCGeometryEntity const * pOther = Geometry(a_Other.GetInstance());
+    return pSelf && pOther && pSelf->IsFreeLOS(const_cast<eCGeometryEntity *>(pOther), a_bFlag);
 }
 
 bool Entity::IsPlayer() const
@@ -1289,7 +1298,15 @@ Entity Entity::GetRoom() const
 {
     auto const & mapRooms = Controls().m_mapRooms;
     auto const   It       = mapRooms.find(GetInstance());
-    return It == mapRooms.end() ? None : Entity(It->second);
+    if (It != mapRooms.end())
+        return Entity(It->second);
+    // The world's portal room that holds the entity's position: the one
+    // GetRoom(position) gives for it, whether or not it is cached in (an
+    // entity without a visual has no node sphere to place it by).
+    eCGeometryEntity const * const pSelf    = Geometry(GetInstance());
+    eCPortalAdmin const * const    pPortals = pSelf ? eCPortalAdmin::GetInstance() : nullptr;
+    eCPortalRoom_PS * const        pRoom    = pPortals ? pPortals->FindPortalRoom(pSelf->GetWorldPosition()) : nullptr;
+    return pRoom && pRoom->GetEntity() ? Entity(pRoom->GetEntity()) : None;
 }
 
 Template Entity::GetTemplate() const
@@ -1300,8 +1317,14 @@ Template Entity::GetTemplate() const
 
 bool Entity::IsInAreaWithProperty(bCString const & a_strProperty) const
 {
-    return GetInstance() &&
-           Controls().m_setAreaProperties.count(std::make_pair(GetInstance(), std::string(a_strProperty.GetText())));
+    eCEntity * const pEntity = GetInstance();
+    if (!pEntity)
+        return false;
+    if (Controls().m_setAreaProperties.count(std::make_pair(pEntity, std::string(a_strProperty.GetText()))))
+        return true;
+    eCGeometryEntity const * const pSelf  = Geometry(pEntity);
+    eCAreaAdmin const * const      pAreas = pSelf ? eCAreaAdmin::GetInstance() : nullptr;
+    return pAreas && pAreas->IsInAreaWithProperty(*pSelf, a_strProperty);
 }
 
 bCVector Entity::GetVelocity() const
@@ -1320,9 +1343,22 @@ bCVector Entity::GetVelocity() const
 
 std::vector<bCString> Entity::GetListOfPropertyNames() const
 {
+    eCEntity * const pEntity = GetInstance();
+    if (!pEntity)
+        return std::vector<bCString>();
     auto const & mapNames = Controls().m_mapPropertyNames;
-    auto const   It       = mapNames.find(GetInstance());
-    return It == mapNames.end() || !GetInstance() ? std::vector<bCString>() : It->second;
+    auto const   It       = mapNames.find(pEntity);
+    if (It != mapNames.end())
+        return It->second;
+    // The names of the world's areas the entity stands in, each once.
+    std::vector<bCString>          arrNames;
+    eCGeometryEntity const * const pSelf  = Geometry(pEntity);
+    eCAreaAdmin const * const      pAreas = pSelf ? eCAreaAdmin::GetInstance() : nullptr;
+    bTObjArray<bCString>           arrFound;
+    if (pAreas && pAreas->GetListOfPropertyNames(*pSelf, arrFound))
+        for (bCString const & strName : arrFound)
+            arrNames.push_back(strName);
+    return arrNames;
 }
 
 bool Entity::HasPropertyName(bCString const & a_strName) const
@@ -1332,7 +1368,10 @@ bool Entity::HasPropertyName(bCString const & a_strName) const
         return false;
     auto const & mapNames = Controls().m_mapPropertyNames;
     auto const   It       = mapNames.find(pEntity);
-    return It != mapNames.end() && std::find(It->second.begin(), It->second.end(), a_strName) != It->second.end();
+    if (It != mapNames.end())
+        return std::find(It->second.begin(), It->second.end(), a_strName) != It->second.end();
+    std::vector<bCString> const arrNames = GetListOfPropertyNames();
+    return std::find(arrNames.begin(), arrNames.end(), a_strName) != arrNames.end();
 }
 
 int Entity::GetAIZoneSecurityLevel() const
@@ -1610,7 +1649,9 @@ bool Entity::IsInAreaWithProperty(bCString const & a_strProperty, bCVector const
         if (Area.first == a_strProperty.GetText() &&
             (a_vecPoint - Area.second.first).GetMagnitude() <= Area.second.second)
             return true;
-    return false;
+    // The world's areas that hold the point.
+    eCAreaAdmin const * const pAreas = eCAreaAdmin::GetInstance();
+    return pAreas && pAreas->IsInAreaWithProperty(a_vecPoint, a_strProperty);
 }
 
 void Entity::SetAreaWithProperty(bCString const & a_strProperty, bCVector const & a_vecCentre, float a_fRadius)

@@ -27,14 +27,19 @@
 // - HasInFOV: our own rule, a cone of 60 degrees either side of the
 //   entity's forward axis (its world matrix's z axis); an entity at the same
 //   place is in view. Tests may decide a pair either way.
-// - IsFreeLOS: true unless a test blocked the pair (either order).
-// - GetRoom: the room a test gave the entity; None by default.
+// - IsFreeLOS: what a test decided for the pair (either order), else the
+//   entity's line of sight through the physics scene (a ray between the
+//   two eye points that hits nothing; free without a physics scene);
+//   false when either handle refers to none or to no geometry.
+// - GetRoom: the room a test gave the entity, else the world's portal room
+//   that holds its position (as GetRoom(position)); None outside every room.
 // - GetPosition: the world position; the origin for none.
 // - SetGroundBias(None): the character's movement keeps no ground bias (0);
 //   what bias an interaction object would give is not known to the game
 //   yet, so any entity clears it as None does.
 // - IsInAreaWithProperty: whether the entity stands in an area with that
-//   property name; false unless a test placed it in one.
+//   property name: one a test placed it in, or one of the world's areas
+//   the area admin keeps.
 // - GetName: the entity's name; empty for none.
 // - IsStanding: the velocity (GetVelocity) is zero.
 //   IsClimbing and IsFalling: its movement mode is JumpUp resp. Fall.
@@ -164,8 +169,8 @@ public:
     // A new entity of the template in the current world, at that pose; None
     // without a world or template.
     static Entity Spawn(Template const & a_Template, bCMatrix const & a_matPose);
-    // Whether a dialogue camera is active (a test sets it; false without a
-    // camera admin).
+    // Whether a dialogue camera is active: what a test set, else the camera
+    // admin's dialogue camera (false without a camera admin).
     static bool IsDialogCameraActive();
     static void SetCameraTarget(Entity const & a_First, Entity const & a_Second, bool a_bFlag,
                                 bCVector const & a_vecOffset, bool a_bForced, Entity const & a_Third, float a_fTime);
@@ -236,16 +241,18 @@ public:
     // an entity made from none.
     Template GetTemplate() const;
     bool     IsInAreaWithProperty(bCString const & a_strProperty) const;
-    // Whether the point lies in an area with that property (a sphere a
-    // test set with SetAreaWithProperty).
+    // Whether the point lies in an area with that property: a sphere a
+    // test set with SetAreaWithProperty, or one of the world's areas.
     bool IsInAreaWithProperty(bCString const & a_strProperty, bCVector const & a_vecPoint) const;
     // What a test gave, else the character movement's velocity; zero for
     // an entity without either.
     bCVector GetVelocity() const;
-    // The designer's marker names of the entity, as a test gave them (none
-    // by default).
+    // The designer's marker names of the entity: as a test gave them, else
+    // the property names of every world area it stands in, each once, the
+    // first area's first; none for an empty handle.
     std::vector<bCString> GetListOfPropertyNames() const;
-    // Whether that list holds the name (equal strings), without a copy.
+    // Whether that list holds the name (equal strings); a test's list is
+    // searched without a copy.
     bool HasPropertyName(bCString const & a_strName) const;
     // The security level (0 none ... 4) that the entity's AI zone rates
     // itself with: the zone's "SecurityLevelFunc" called with the zone's

@@ -203,10 +203,19 @@ TEST_F(EntitySpeech, TheDialogueCameraStartsWithItsStartUpShot)
     Hero.StartDialogCamera(Entity(Make("Statue")));
     EXPECT_FALSE(Camera.IsDialogCameraActive());
 
+    EXPECT_FALSE(Entity::IsDialogCameraActive());
+
     Hero.StartDialogCamera(Baker);
     EXPECT_TRUE(Camera.IsDialogCameraActive());
     EXPECT_TRUE(Camera.AccessDialogue().StartupShown);
     EXPECT_FALSE(Camera.AccessDialogue().Running);
+    // The scripts' question sees the camera admin's dialogue camera, unless
+    // a test decided it.
+    EXPECT_TRUE(Entity::IsDialogCameraActive());
+    Entity::SetDialogCameraActive(false);
+    EXPECT_FALSE(Entity::IsDialogCameraActive());
+    Entity::ResetTestControls();
     Camera.AccessDialogue().Stop(&Camera);
     EXPECT_FALSE(Camera.IsDialogCameraActive());
+    EXPECT_FALSE(Entity::IsDialogCameraActive());
 }

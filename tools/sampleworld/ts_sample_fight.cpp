@@ -12,6 +12,7 @@
 #include "engine/components/mesh/ts_mesh_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
+#include "engine/components/scene/propertysets/ts_area_stringproperty_ps.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "game/combat/ts_combatsystem_ps.h"
 #include "game/interaction/ts_interaction.h"
@@ -26,8 +27,9 @@
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/npc/ts_skills_ps.h"
 
-char const * const g_pcSampleArenaStartName   = "Sample_Arena_Start";
-char const * const g_pcSampleArenaMonsterName = "Sample_Skeleton";
+char const * const g_pcSampleArenaStartName    = "Sample_Arena_Start";
+char const * const g_pcSampleArenaMonsterName  = "Sample_Skeleton";
+char const * const g_pcSampleAntimagicRingName = "Sample_AntimagicRing";
 // The summoning scripts name the template they spawn.
 char const * const g_pcSampleSummonedSkeletonName = "SummonedSkeleton";
 
@@ -36,6 +38,11 @@ namespace
     // Where the player stands at the start of the fight.
     constexpr TSF32 g_fArenaX = -3000.0f;
     constexpr TSF32 g_fArenaZ = 300.0f;
+    // The ring of stones where no spell works: 15 m west of the arena and
+    // 18 m south, a box of 6 m on every side about its centre.
+    constexpr TSF32 g_fAntimagicX    = -4500.0f;
+    constexpr TSF32 g_fAntimagicZ    = -1500.0f;
+    constexpr TSF32 g_fAntimagicHalf = 300.0f;
     // Three blows of the hero's fists (5 damage and his strength: 105).
     constexpr TSI32 g_iArenaMonsterHitPoints = 300;
     constexpr TSU32 g_u32ArenaMonsterGold    = 7;
@@ -296,6 +303,26 @@ namespace
         return Import.OnImportAchievements();
     }
 } // namespace
+
+bool g_AddSampleAntimagicRing(gCDynamicLayer & a_Layer)
+{
+    eCDynamicEntity * const pRing = ArenaPlace(a_Layer, g_pcSampleAntimagicRingName, g_fAntimagicZ, 0.0f);
+    if (!pRing)
+        return false;
+    bCMatrix matWorld            = pRing->GetLocalMatrix();
+    matWorld.AccessTranslation() = bCVector(g_fAntimagicX, 0.0f, g_fAntimagicZ);
+    pRing->SetLocalMatrix(matWorld);
+    auto * const pArea = static_cast<eCArea_StringProperty_PS *>(eCArea_StringProperty_PS::CreateObject());
+    bCRange3     Box;
+    Box.SetMinMax(bCVector(-g_fAntimagicHalf), bCVector(g_fAntimagicHalf));
+    pArea->SetAreaBox(Box);
+    bTObjArray<bCString> arrNames;
+    arrNames.Add(bCString("Antimagic"));
+    pArea->SetPropertyNameList(arrNames);
+    bool const bAdded = pRing->AddPropertySet(pArea);
+    pArea->ReleaseReference();
+    return bAdded;
+}
 
 bool g_AddSampleArena(gCDynamicLayer & a_Layer)
 {

@@ -29,8 +29,14 @@ class gCDynamicLayer;
 extern char const * const g_pcSampleArenaStartName;
 extern char const * const g_pcSampleArenaMonsterName;
 extern char const * const g_pcSampleSummonedSkeletonName;
+extern char const * const g_pcSampleAntimagicRingName;
 
 bool g_AddSampleArena(gCDynamicLayer & a_Layer);
+// West of the arena, "Sample_AntimagicRing": an area with the property
+// "Antimagic" (at -4500 0 -1500, 6 m across) where no spell is cast. Placed
+// after the other places, so that they keep their order in the layer;
+// true when it was placed.
+bool g_AddSampleAntimagicRing(gCDynamicLayer & a_Layer);
 // The arena's skeleton, with its plunder, saved as a template of another
 // name (the tomb's trap spawns one by the name it knows); true when saved.
 bool g_WriteSampleSkeletonTemplate(char const * a_pcName);

@@ -2639,6 +2639,7 @@ namespace
         g_WriteSampleSmithyTemplates();
         g_AddSampleSmithy(a_Layer);
         g_AddSampleAutoSaveRequestZones(a_Layer);
+        g_AddSampleAntimagicRing(a_Layer);
         g_WriteSampleEquipmentTemplates();
     }
 
