@@ -1,9 +1,10 @@
 #include "game/focus/ts_focussystem2.h"
 
 #include <algorithm>
-#include <functional>
+#include <cstring>
 #include <utility>
 
+#include "bedrock/propertysystem/ts_propertyid.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/io/archivesystem/ts_docarchive.h"
 #include "game/camera/admin/ts_cameraadmin.h"
@@ -76,7 +77,10 @@ void gCFocusSystem2::UpdateFocus(gSFocusContext const & a_Context)
     m_Modes.CollectFocus(a_Context, m_arrFocusCandidates);
     if (m_arrFocusCandidates.IsEmpty())
         return;
-    // Higher scores first; of equal scores the entity at the higher address.
+    // Higher scores first; of equal scores the entity of the lower ID, so
+    // that a tie names the same entity in every run (an order by address
+    // would change with the allocator's and make saves and replays differ).
+    // A candidate whose entity is gone goes after the others of its score.
     TSI32 const iCount = m_arrFocusCandidates.GetCount();
     m_arrSortKeys.SetCount(iCount);
     for (TSI32 i = 0; i < iCount; ++i)
@@ -85,7 +89,13 @@ void gCFocusSystem2::UpdateFocus(gSFocusContext const & a_Context)
               [](gSFocusSortKey const & a_Left, gSFocusSortKey const & a_Right)
               { return a_Left.Score > a_Right.Score; });
     // Only runs of equal scores need their entities, resolved once each.
-    std::greater<eCEntity const *> const IsHigher;
+    auto const IsBefore = [](eCEntity const * a_pLeft, eCEntity const * a_pRight)
+    {
+        if (!a_pLeft || !a_pRight)
+            return a_pLeft && !a_pRight;
+        return std::memcmp(a_pLeft->GetID().GetCore().m_arrBytes, a_pRight->GetID().GetCore().m_arrBytes,
+                           sizeof(bCPropertyID::bSCore::m_arrBytes)) < 0;
+    };
     for (TSI32 iBegin = 0; iBegin < iCount;)
     {
         TSI32 iEnd = iBegin + 1;
@@ -96,8 +106,8 @@ void gCFocusSystem2::UpdateFocus(gSFocusContext const & a_Context)
             for (TSI32 i = iBegin; i < iEnd; ++i)
                 m_arrSortKeys[i].Entity = m_arrFocusCandidates[m_arrSortKeys[i].Index].Entity.GetEntity();
             std::sort(m_arrSortKeys.begin() + iBegin, m_arrSortKeys.begin() + iEnd,
-                      [&IsHigher](gSFocusSortKey const & a_Left, gSFocusSortKey const & a_Right)
-                      { return IsHigher(a_Left.Entity, a_Right.Entity); });
+                      [&IsBefore](gSFocusSortKey const & a_Left, gSFocusSortKey const & a_Right)
+                      { return IsBefore(a_Left.Entity, a_Right.Entity); });
         }
         iBegin = iEnd;
     }

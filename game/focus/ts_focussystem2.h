@@ -7,7 +7,7 @@
 // unsigned: none). Each update empties its list without freeing its storage
 // and lets the current mode's collectors fill it anew, with the camera
 // admin's camera and the session's player; then the list is sorted best
-// first (focus candidates of equal score by the entity's address, higher
+// first (focus candidates of equal score by the entity's ID, lower
 // first). Between updates the lists stay as they are. Main thread only.
 
 #include "bedrock/container/array/ts_objarray.h"

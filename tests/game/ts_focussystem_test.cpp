@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -16,6 +15,7 @@
 #include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_random.h"
+#include "bedrock/propertysystem/ts_propertyid.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/types/ts_propertytypebase.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
@@ -295,8 +295,15 @@ TEST(FocusModule, TheOneModuleIsMadeBeforeMainAndWatchesTheThreeFamiliesInOrder)
     }
 }
 
-TEST_F(FocusSystem, TheBestScoreIsTheFocusAndEqualScoresGoByTheHigherEntityAddress)
+TEST_F(FocusSystem, TheBestScoreIsTheFocusAndEqualScoresGoByTheLowerEntityID)
 {
+    // An ID of the given first byte, the others zero.
+    auto const IDOf = [](TSU8 a_u8First)
+    {
+        bCPropertyID ID;
+        ID.AccessCore().m_arrBytes[0] = a_u8First;
+        return ID;
+    };
     eCDynamicEntity * pA         = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
     eCDynamicEntity * pB         = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
     auto *            pCollector = Make<CFixedFocusCollector>("fixed");
@@ -317,10 +324,21 @@ TEST_F(FocusSystem, TheBestScoreIsTheFocusAndEqualScoresGoByTheHigherEntityAddre
     matTurn.SetToTranslation(bCVector(1.0f, 2.0f, 3.0f));
     m_pModule->UpdateFocus(&matTurn);
     EXPECT_TRUE(pCollector->m_Context.Matrix == matTurn);
-    eCEntity * pHigher = std::greater<eCEntity *>()(pA, pB) ? pA : pB;
-    eCEntity * pLower  = pHigher == pA ? pB : pA;
-    EXPECT_EQ(FocusEntities(), (std::vector<eCEntity *>{pHigher, pLower, pA}));
-    TSI32 const iCapacity = m_pSystem->GetFocusCandidates().GetCapacity();
+    // The tie goes to the lower ID whichever entity was allocated first or
+    // lies at the higher address: each entity takes the lower ID in turn.
+    pA->SetID(IDOf(0x10));
+    pB->SetID(IDOf(0x20));
+    m_pModule->UpdateFocus(nullptr);
+    EXPECT_EQ(FocusEntities(), (std::vector<eCEntity *>{pA, pB, pA}));
+    pA->SetID(IDOf(0x30));
+    m_pModule->UpdateFocus(nullptr);
+    EXPECT_EQ(FocusEntities(), (std::vector<eCEntity *>{pB, pA, pA}));
+    // A candidate whose entity is gone goes after those of its score.
+    pCollector->m_arrFocus = {{nullptr, 1.0f}, {pA, 1.0f}, {pB, 1.0f}};
+    m_pModule->UpdateFocus(nullptr);
+    EXPECT_EQ(FocusEntities(), (std::vector<eCEntity *>{pB, pA, nullptr}));
+    pCollector->m_arrFocus = {{pA, 1.0f}, {pB, 1.0f}, {pA, 0.5f}};
+    TSI32 const iCapacity  = m_pSystem->GetFocusCandidates().GetCapacity();
     m_pModule->UpdateFocus(nullptr);
     EXPECT_EQ(m_pSystem->GetFocusCandidates().GetCapacity(), iCapacity) << "the storage is kept";
 
@@ -335,7 +353,7 @@ TEST_F(FocusSystem, TheBestScoreIsTheFocusAndEqualScoresGoByTheHigherEntityAddre
 
     m_pModule->EnableAutoUpdate(true);
     m_pModule->Process();
-    EXPECT_EQ(m_pModule->GetFocusEntity(), pHigher);
+    EXPECT_EQ(m_pModule->GetFocusEntity(), pB);
     m_pModule->EnableAutoUpdate(false);
 }
 
