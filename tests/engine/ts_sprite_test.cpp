@@ -4,8 +4,10 @@
 
 #include "engine/components/gui/ts_sprite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "bedrock/math/ts_vector.h"
@@ -745,6 +747,74 @@ namespace
             }
         }
         m_Sprite.End();
+    }
+
+    // However many keys a frame has (a few, the most the per-key lists
+    // take, one more that appears only in the frame's second half, the
+    // most the buckets take, more than that), each flush draws the records
+    // in the order of a stable sort by texture and depth, also when the
+    // next frame has fewer records.
+    TEST_F(SpriteTest, EveryCountOfKeysSortsAsAStableSortByTextureAndDepth)
+    {
+        struct SCase
+        {
+            TSU32 m_u32Begin;
+            TSU32 m_u32Images;
+            TSU32 m_u32Depths;
+        };
+        for (SCase const & Case :
+             {SCase{0x20, 4, 1}, SCase{0x20 | 0x40, 8, 1}, SCase{0x20 | 0x40, 3, 3}, SCase{0x20 | 0x80, 4, 8},
+              SCase{0x20 | 0x40, 3, 11}, SCase{0x40, 1, 12}, SCase{0x80, 3, 4}})
+        {
+            SCOPED_TRACE(testing::Message() << Case.m_u32Begin << " " << Case.m_u32Images << "x" << Case.m_u32Depths);
+            std::vector<eCGfxImageData *> arrImages;
+            for (TSU32 i = 0; i < Case.m_u32Images; ++i)
+                arrImages.push_back(Image(4, 4));
+            bool const  bTexture = (Case.m_u32Begin & 0x20) != 0;
+            TSI32 const iSign    = Case.m_u32Begin & 0x40 ? 1 : -1;
+            ASSERT_TRUE(m_Sprite.Begin(Case.m_u32Begin));
+            TSU32 const u32Keys = Case.m_u32Images * Case.m_u32Depths;
+            TSU32       u32Seed = 12345;
+            TSU32       u32Done = 0;
+            for (TSU32 u32Records : {300u, 151u})
+            {
+                // The first half of the first frame keeps to the first
+                // eight keys at most, the rest takes any.
+                std::vector<std::pair<TSU32, TSI32>> arrKeys; // image, depth level
+                for (TSU32 i = 0; i < u32Records; ++i)
+                {
+                    u32Seed              = u32Seed * 1103515245u + 12345u;
+                    TSU32 const u32Reach = u32Done == 0 && i < u32Records / 2 ? std::min(u32Keys, 8u) : u32Keys;
+                    TSU32 const u32Key   = (u32Seed >> 16) % u32Reach;
+                    TSU32 const u32Image = u32Key % Case.m_u32Images;
+                    TSI32 const iLevel   = static_cast<TSI32>(u32Key / Case.m_u32Images);
+                    arrKeys.push_back({u32Image, iLevel});
+                    bCMatrix Depth            = bCMatrix::GetIdentity();
+                    Depth.AccessElement(3, 2) = static_cast<TSF32>(iLevel) + 0.25f;
+                    m_Sprite.SetTransform(&Depth);
+                    m_Sprite.DrawQuad(arrImages[u32Image], 0, 0, 4, 4, 0, 0, 1, 1, i, 0);
+                }
+                m_Sprite.Flush();
+                std::vector<TSU32> arrExpected(u32Records);
+                for (TSU32 i = 0; i < u32Records; ++i)
+                    arrExpected[i] = i;
+                std::stable_sort(arrExpected.begin(), arrExpected.end(),
+                                 [&](TSU32 a_u32Left, TSU32 a_u32Right)
+                                 {
+                                     TSU32 const u32L = bTexture ? arrKeys[a_u32Left].first : 0;
+                                     TSU32 const u32R = bTexture ? arrKeys[a_u32Right].first : 0;
+                                     if (u32L != u32R)
+                                         return u32L < u32R;
+                                     return iSign * arrKeys[a_u32Left].second < iSign * arrKeys[a_u32Right].second;
+                                 });
+                std::vector<eCSpriteMesh::SVertex> const arrVertices = Vertices(u32Done + u32Records);
+                ASSERT_EQ(arrVertices.size(), (u32Done + u32Records) * 4);
+                for (TSU32 i = 0; i < u32Records; ++i)
+                    ASSERT_EQ(arrVertices[(u32Done + i) * 4].m_u32Color, arrExpected[i]) << u32Records << " " << i;
+                u32Done += u32Records;
+            }
+            m_Sprite.End();
+        }
     }
 
     TEST_F(SpriteTest, BeginFailsWithoutAGraphicsAdmin)

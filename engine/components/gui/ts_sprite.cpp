@@ -973,24 +973,21 @@ bool eCSprite::SortSprites()
         std::uintptr_t const uAddress = reinterpret_cast<std::uintptr_t>(a_pImage);
         return static_cast<TSU32>((uAddress >> 4) ^ (uAddress >> 12)) & (ms_u32BucketTable - 1);
     };
-    SRecord const * const pRecords = m_arrRecords.begin();
-    for (TSI32 i = 0; i < iCount && bBuckets; ++i)
+    // The bucket of a record, or ms_u32BucketLimit once a key more than the
+    // buckets can take appears.
+    auto const FindBucket = [&](SRecord const & a_Record) -> TSU32
     {
-        SRecord const &        Record  = pRecords[i];
-        eCGfxImageData * const pImage  = Record.GetImage();
+        eCGfxImageData * const pImage  = a_Record.GetImage();
         TSU32 const            u32Slot = TableSlot(pImage);
         TSU32                  b       = arrTableBucket[u32Slot];
-        if (arrTableImage[u32Slot] == pImage && arrTableDepth[u32Slot] == Record.m_fDepth)
-        {
-            m_arrBucketOf[i] = (arrCounts[b]++ << ms_u32BucketBits) | b;
-            continue;
-        }
+        if (arrTableImage[u32Slot] == pImage && arrTableDepth[u32Slot] == a_Record.m_fDepth)
+            return b;
         b = 0;
-        while (b < u32Buckets && (arrSeenImage[b] != pImage || !(arrSeenDepth[b] == Record.m_fDepth)))
+        while (b < u32Buckets && (arrSeenImage[b] != pImage || !(arrSeenDepth[b] == a_Record.m_fDepth)))
             ++b;
         if (b == u32Buckets)
         {
-            SSortKey const Key = MakeKey(Record, 0);
+            SSortKey const Key = MakeKey(a_Record, 0);
             b                  = 0;
             while (b < u32Buckets &&
                    (arrBuckets[b].m_u64Texture != Key.m_u64Texture || arrBuckets[b].m_dDepth != Key.m_dDepth))
@@ -998,18 +995,64 @@ bool eCSprite::SortSprites()
             if (b == u32Buckets)
             {
                 if (u32Buckets == ms_u32BucketLimit)
-                {
-                    bBuckets = false;
-                    break;
-                }
+                    return ms_u32BucketLimit;
                 arrBuckets[u32Buckets++] = Key;
             }
             arrSeenImage[b] = pImage;
-            arrSeenDepth[b] = Record.m_fDepth;
+            arrSeenDepth[b] = a_Record.m_fDepth;
         }
         arrTableImage[u32Slot]  = pImage;
-        arrTableDepth[u32Slot]  = Record.m_fDepth;
+        arrTableDepth[u32Slot]  = a_Record.m_fDepth;
         arrTableBucket[u32Slot] = b;
+        return b;
+    };
+    SRecord const * const pRecords = m_arrRecords.begin();
+    // While the frame has at most ms_u32ListBuckets keys, each bucket keeps
+    // the list of its records' places (a region of iCount places each), and
+    // the order is the lists one after another in the buckets' key order:
+    // one pass over the records, and a copy of each list. The first key
+    // past those takes the records counted so far into the places-in-bucket
+    // form below and goes on from there.
+    bool  bLists  = bBuckets && static_cast<TSU32>(iCount) <= ms_u32ListRecords;
+    TSI32 iCursor = 0;
+    if (bLists)
+    {
+        m_arrBucketLists.SetCount(iCount * static_cast<TSI32>(ms_u32ListBuckets));
+        TSU32 * const pLists = m_arrBucketLists.begin();
+        TSU32 *       arrListEnd[ms_u32ListBuckets];
+        for (TSU32 b = 0; b < ms_u32ListBuckets; ++b)
+            arrListEnd[b] = pLists + static_cast<std::size_t>(b) * static_cast<TSU32>(iCount);
+        for (; iCursor < iCount; ++iCursor)
+        {
+            TSU32 const b = FindBucket(pRecords[iCursor]);
+            if (b >= ms_u32ListBuckets)
+                break;
+            *arrListEnd[b]++ = static_cast<TSU32>(iCursor);
+        }
+        for (TSU32 b = 0; b < ms_u32ListBuckets; ++b)
+            arrCounts[b] =
+                static_cast<TSU32>(arrListEnd[b] - (pLists + static_cast<std::size_t>(b) * static_cast<TSU32>(iCount)));
+        if (iCursor < iCount)
+        {
+            bLists = false;
+            // The record at the cursor is not counted yet: the loop below
+            // looks for its bucket again, which finds the same answer.
+            for (TSU32 b = 0; b < ms_u32ListBuckets && b < u32Buckets; ++b)
+            {
+                TSU32 const * const pList = pLists + static_cast<std::size_t>(b) * static_cast<TSU32>(iCount);
+                for (TSU32 k = 0; k < arrCounts[b]; ++k)
+                    m_arrBucketOf[static_cast<TSI32>(pList[k])] = (k << ms_u32BucketBits) | b;
+            }
+        }
+    }
+    for (TSI32 i = iCursor; i < iCount && bBuckets && !bLists; ++i)
+    {
+        TSU32 const b = FindBucket(pRecords[i]);
+        if (b == ms_u32BucketLimit)
+        {
+            bBuckets = false;
+            break;
+        }
         // The bucket in the low bits, the record's place among the
         // bucket's records above them: the order is then filled without a
         // cursor carried from record to record.
@@ -1033,8 +1076,20 @@ bool eCSprite::SortSprites()
             arrStart[b]   = u32Next;
             u32Next += arrCounts[b];
         }
+        TSU32 * const pOrder = m_arrOrder.begin();
+        if (bLists)
+        {
+            TSU32 const * const pLists = m_arrBucketLists.begin();
+            for (TSU32 r = 0; r < u32Buckets; ++r)
+            {
+                TSU32 const b = arrRanked[r].m_u32Index;
+                if (arrCounts[b])
+                    std::memcpy(pOrder + arrStart[b], pLists + static_cast<std::size_t>(b) * static_cast<TSU32>(iCount),
+                                sizeof(TSU32) * arrCounts[b]);
+            }
+            return true;
+        }
         TSU32 const * const pBucketOf = m_arrBucketOf.begin();
-        TSU32 * const       pOrder    = m_arrOrder.begin();
         TSU32 const         u32Mask   = (1u << ms_u32BucketBits) - 1;
         for (TSI32 i = 0; i < iCount; ++i)
         {

@@ -339,7 +339,13 @@ private:
     };
     bTValArray<SSortKey> m_arrSortKeys;
     bTValArray<TSU32>    m_arrBucketOf;
-    bTValArray<TSU32>    m_arrOrder;
+    // The lists of the records of each of the first buckets, for a frame of
+    // few keys and at most ms_u32ListRecords records.
+    static constexpr TSU32 ms_u32ListBuckets = 8;
+    static constexpr TSU32 ms_u32ListRecords = 1u << 20;
+    static_assert(ms_u32ListBuckets <= ms_u32BucketLimit, "the lists are of buckets");
+    bTValArray<TSU32> m_arrBucketLists;
+    bTValArray<TSU32> m_arrOrder;
     // Where each run of one blend and texture starts in a buffer fill.
     bTValArray<TSI32> m_arrRunStarts;
     // The texture coordinates of the last image size and source.
