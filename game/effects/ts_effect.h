@@ -143,7 +143,7 @@ inline TSBool gCEffect::Process(TSF32 a_fSeconds)
             if (u32State == gSEffectCommandInstance::ms_u32StateFinished) [[unlikely]]
                 continue; // the command's step would answer false and call nothing
         }
-        else if (!(fTime >= pCommand->GetTimeOffset()))
+        else if (!(fTime >= pCommand->GetTimeOffset())) [[likely]]
         {
             // A command whose offset the clock has not reached (or a NaN)
             // waits: its step would do nothing and answer true.
