@@ -133,21 +133,32 @@ inline TSBool gCEffect::Process(TSF32 a_fSeconds)
         gSEffectCommandInstance & Instance = pRecords[i];
         gCEffectCommand const *   pCommand = Instance.m_pCommand;
         TSU32 const               u32State = Instance.m_u32State;
-        if (!pCommand || u32State == gSEffectCommandInstance::ms_u32StateFinished)
-            continue; // the command's step would answer false and call nothing
-        // A command whose offset the clock has not reached (or a NaN) waits:
-        // its step would do nothing and answer true.
-        if (u32State == gSEffectCommandInstance::ms_u32StateNotStarted && !(fTime >= pCommand->GetTimeOffset()))
+        if (!pCommand) [[unlikely]]
+            continue;
+        // The hints lay the common paths (a record of this effect running
+        // on, or waiting) out straight, so that neither takes a jump more
+        // than it must.
+        if (u32State != gSEffectCommandInstance::ms_u32StateNotStarted) [[likely]]
         {
+            if (u32State == gSEffectCommandInstance::ms_u32StateFinished) [[unlikely]]
+                continue; // the command's step would answer false and call nothing
+        }
+        else if (!(fTime >= pCommand->GetTimeOffset())) [[likely]]
+        {
+            // A command whose offset the clock has not reached (or a NaN)
+            // waits: its step would do nothing and answer true.
             bAlive = TSTrue;
             continue;
         }
-        gCEffect const * const pOwner = Instance.m_pEffect;
-        if (pCommand->ProcessAt(Instance, pOwner == this ? fTime : pOwner ? pOwner->GetTime() : 0.0f))
+        gCEffect const * const pOwner    = Instance.m_pEffect;
+        TSF32                  fStepTime = fTime;
+        if (pOwner != this) [[unlikely]]
+            fStepTime = pOwner ? pOwner->GetTime() : 0.0f;
+        if (pCommand->ProcessLive(Instance, fStepTime))
             bAlive = TSTrue;
         // A command that stops the effect (through the system, a script or
         // a trigger) ends the pass: no later command starts after the stop.
-        if (m_bStopped)
+        if (m_bStopped) [[unlikely]]
             break;
         fTime    = m_fTime;
         pRecords = m_arrInstances.GetArray();

@@ -95,20 +95,26 @@ public:
     // record without an effect); inline, for the running effect's pass.
     TSBool ProcessAt(gSEffectCommandInstance & a_Instance, TSF32 a_fTime) const
     {
-        if (a_Instance.m_u32State == gSEffectCommandInstance::ms_u32StateFinished)
+        if (a_Instance.m_u32State == gSEffectCommandInstance::ms_u32StateFinished) [[unlikely]]
             return TSFalse;
+        return ProcessLive(a_Instance, a_fTime);
+    }
+    // ProcessAt for a record the caller has seen is not finished.
+    TSBool ProcessLive(gSEffectCommandInstance & a_Instance, TSF32 a_fTime) const
+    {
         // A comparison with a NaN is false: such a command never starts.
-        if (a_fTime >= m_fTimeOffset)
+        if (a_fTime >= m_fTimeOffset) [[likely]]
         {
-            if (a_Instance.m_u32State == gSEffectCommandInstance::ms_u32StateNotStarted)
+            if (a_Instance.m_u32State == gSEffectCommandInstance::ms_u32StateNotStarted) [[unlikely]]
             {
                 OnStart(a_Instance);
                 a_Instance.m_u32State = gSEffectCommandInstance::ms_u32StateRunning;
             }
-            if (!OnProcess(a_Instance))
+            if (!OnProcess(a_Instance)) [[unlikely]]
             {
                 OnStop(a_Instance);
                 a_Instance.m_u32State = gSEffectCommandInstance::ms_u32StateFinished;
+                return TSFalse;
             }
         }
         return a_Instance.m_u32State != gSEffectCommandInstance::ms_u32StateFinished;

@@ -175,14 +175,13 @@ void gCEffectSystem::Process(TSF32 a_fSeconds)
         // procedure table.
         ++pEffect->m_iBusy;
         TSBool const bAlive = pEffect->Process(a_fSeconds);
-        // Where the effect stands now: it may have been stopped meanwhile.
-        TSI32 iIndex = -1;
-        if (m_iPassIndex >= 0 && m_iPassIndex < m_arrRunningEffects.GetCount() &&
+        // An effect that ended leaves the list where it stands now, unless it
+        // left it meanwhile (stopped by a command); one that lives on needs
+        // no look.
+        if (!bAlive && m_iPassIndex >= 0 && m_iPassIndex < m_arrRunningEffects.GetCount() &&
             m_arrRunningEffects[m_iPassIndex] == pEffect)
-            iIndex = m_iPassIndex;
-        if (iIndex >= 0 && !bAlive)
         {
-            Retire(iIndex);
+            Retire(m_iPassIndex);
             pEffect->m_bRetired = TSTrue;
         }
         if (--pEffect->m_iBusy == 0 && pEffect->m_bRetired)

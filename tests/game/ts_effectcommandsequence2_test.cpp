@@ -188,6 +188,34 @@ TEST(EffectCommand, ARunningCommandStopsOnceAndANaNOffsetNeverStarts)
     pSequence->ReleaseReference();
 }
 
+// A running record is stepped only while its effect's clock is at or past
+// the command's offset: a clock set back (a negative frame time) or an
+// offset raised while the command runs holds it without a call, in the
+// running state, and the effect stays alive.
+TEST(EffectCommand, ARunningCommandBelowItsOffsetHoldsWithoutAStep)
+{
+    g_arrEffectCalls.clear();
+    gCTestEffectCommand *      pRun      = g_NewTestCommand("r", 1.0f, 100);
+    gCEffectCommandSequence2 * pSequence = g_NewSequence("Held", {pRun});
+    gCEffect                   Run;
+    Run.SetCommandSequence(pSequence);
+    Run.Start(nullptr, nullptr, bCMatrix::GetIdentity(), TSFalse);
+    EXPECT_TRUE(Run.Process(2.0f));
+    EXPECT_EQ(g_arrEffectCalls, (std::vector<std::string>{"r:start@2", "r:process@2"}));
+    g_arrEffectCalls.clear();
+    EXPECT_TRUE(Run.Process(-1.5f)) << "held at 0.5";
+    EXPECT_TRUE(g_arrEffectCalls.empty());
+    EXPECT_EQ(Run.GetCommandInstances().GetAt(0).m_u32State, 1u);
+    EXPECT_TRUE(Run.Process(1.0f));
+    EXPECT_EQ(g_arrEffectCalls, (std::vector<std::string>{"r:process@1.5"})) << "no second start";
+    g_arrEffectCalls.clear();
+    pRun->SetTimeOffset(5.0f);
+    EXPECT_TRUE(Run.Process(1.0f)) << "held at 2.5 below 5";
+    EXPECT_TRUE(g_arrEffectCalls.empty());
+    EXPECT_EQ(Run.GetCommandInstances().GetAt(0).m_u32State, 1u);
+    pSequence->ReleaseReference();
+}
+
 // A time offset that is no number comes after every number, so that a
 // sorted sequence sorted again (as a read, written and read again one is)
 // keeps its order wherever the NaN stood.
