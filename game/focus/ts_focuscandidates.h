@@ -11,6 +11,8 @@
 #include "bedrock/math/ts_vector.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
 
+#include <cstddef>
+
 class eCEntity;
 
 struct gSFocusCandidate
@@ -19,14 +21,20 @@ struct gSFocusCandidate
     TSF32         Score = 0.0f;
 };
 
+// The score follows the position: a rating script that the ground
+// collector calls with the candidate's address may read it as a record of
+// a position and its rating (the magic rating does), and the normal comes
+// after the two.
 struct gSTargetCandidate
 {
     bCVector Position;
-    bCVector Normal;
     TSF32    Score = 0.0f;
+    bCVector Normal;
 
     bool IsValid() const { return Score > 0.0f; }
 };
+static_assert(offsetof(gSTargetCandidate, Score) == 3 * sizeof(TSF32),
+              "a rating script reads the score right after the position's three floats");
 
 struct gSFocusContext
 {

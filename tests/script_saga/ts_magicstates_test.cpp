@@ -21,6 +21,7 @@
 #include "game/combat/ts_combatsystem_ps.h"
 #include "game/combat/ts_damage_ps.h"
 #include "game/combat/ts_projectile2_ps.h"
+#include "game/focus/ts_focuscandidates.h"
 #include "game/interaction/ts_castinfo_ps.h"
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "script_saga/ts_reactiontesting.h"
@@ -286,4 +287,26 @@ TEST_F(MagicStates, SpeedFactorsAndRating)
     EXPECT_EQ(Rate(&Outside), 1);
     EXPECT_EQ(Outside.m_fRating, 5.0f);
     EXPECT_EQ(Rate(nullptr), 0);
+
+    // The ground collector hands the rating its target candidate: inside
+    // the area the candidate's score drops to 0 and its position and
+    // normal stay; outside it keeps its score.
+    gSTargetCandidate Ground;
+    Ground.Position          = bCVector(950.0f, 0.0f, 100.0f);
+    Ground.Normal            = bCVector(0.6f, 0.8f, 0.0f);
+    Ground.Score             = 1.0f;
+    gSTargetCandidate Beyond = Ground;
+    Beyond.Position          = bCVector(-500.0f, 0.0f, 0.0f);
+    auto const RateGround    = [&Caster](gSTargetCandidate & a_Candidate)
+    {
+        return eCScriptProxyScript(bCString("OnRateMagicTarget"))
+            .CallScript(Caster.GetInstance(), nullptr, reinterpret_cast<std::intptr_t>(&a_Candidate));
+    };
+    EXPECT_EQ(RateGround(Ground), 1);
+    EXPECT_FALSE(Ground.IsValid());
+    EXPECT_EQ(Ground.Position, bCVector(950.0f, 0.0f, 100.0f));
+    EXPECT_EQ(Ground.Normal, bCVector(0.6f, 0.8f, 0.0f));
+    EXPECT_EQ(RateGround(Beyond), 1);
+    EXPECT_EQ(Beyond.Score, 1.0f);
+    EXPECT_EQ(Beyond.Normal, bCVector(0.6f, 0.8f, 0.0f));
 }

@@ -3314,9 +3314,12 @@ namespace
         pNone->ReleaseReference();
         // The summoning's mode (a summoning spell names it): the ground
         // collector finds the walkable ground the camera aims at, with room
-        // above it, where the creature appears.
-        auto * pGround = static_cast<gCFocusGroundCollector2 *>(gCFocusGroundCollector2::CreateObject());
-        bDone          = pGround->SaveRawAs(bCString("Ground"), strFolder) && bDone;
+        // above it, where the creature appears. The magic rating takes the
+        // ground inside an area that holds no magic from the aim: nothing
+        // is conjured there.
+        auto * pGround                = static_cast<gCFocusGroundCollector2 *>(gCFocusGroundCollector2::CreateObject());
+        pGround->AccessOnRateTarget() = bCString("OnRateMagicTarget");
+        bDone                         = pGround->SaveRawAs(bCString("Ground"), strFolder) && bDone;
         pGround->ReleaseReference();
         bDone = SaveFocusMode("Summon", {"ground"}, false, strFolder) && bDone;
         bDone = WriteObjectSpellFocusModes(strFolder) && bDone;
