@@ -44,6 +44,10 @@ import subprocess
 import sys
 
 
+class BenchmarkError(RuntimeError):
+    pass
+
+
 def run_one(binary, name, cpu, repetitions, min_time):
     command = []
     if cpu is not None:
@@ -64,6 +68,10 @@ def run_one(binary, name, cpu, repetitions, min_time):
     env.setdefault("KALDER_RASTER", "0")
     output = subprocess.run(command, check=True, capture_output=True, text=True, env=env).stdout
     for entry in json.loads(output)["benchmarks"]:
+        # A benchmark that stopped with an error reports a time of nothing
+        # measured: it is no result, and never a target met.
+        if entry.get("error_occurred"):
+            raise BenchmarkError("%s: %s" % (name, entry.get("error_message", "error")))
         if entry.get("aggregate_name", "median") == "median" or repetitions == 1:
             # Benchmarks measured in real time (threads) report it; the rest CPU time.
             key = "real_time" if "/real_time" in entry["name"] else "cpu_time"
@@ -190,46 +198,61 @@ def main():
         if arguments.targets and target is None:
             continue
         cpu = cpus if cpus is not None else arguments.cpu
-        if baseline == "-":
-            alone = [to_ns(*run_one(arguments.binary, ours, cpu, arguments.repetitions, arguments.min_time))
-                     for _ in range(arguments.runs)]
-            median = statistics.median(alone)
-            verdict = "–"
-            if target is not None:
-                judged += 1
-                met += target.met(None, median)
-                verdict = "met" if target.met(None, median) else "not met"
-            print("| %s | %s | – | – | %s–%s | %s | %s |" %
-                  (ours, format_time(median), format_time(min(alone)), format_time(max(alone)),
-                   target if target is not None else "–", verdict), flush=True)
-            continue
-        ratios, ours_ns, baseline_ns = [], [], []
-        for _ in range(arguments.runs):
-            times = []
-            for name in (ours, baseline):
-                value, unit = run_one(arguments.binary, name, cpu, arguments.repetitions, arguments.min_time)
-                times.append(to_ns(value, unit))
-            ours_ns.append(times[0])
-            baseline_ns.append(times[1])
-            ratios.append(times[0] / times[1])
-        median = statistics.median(ratios)
-        low, high = min(ratios), max(ratios)
-        unsure = " ?" if median > 0 and (high - low) > 0.3 * median else ""
-        verdict = "–"
-        if target is not None:
+        try:
+            judged_pair = measure_pair(arguments, ours, baseline, cpu, target)
+        except BenchmarkError as error:
+            judged_pair = False if target is not None else None
+            print("| %s | error | – | – | – | %s | not met (%s) |" %
+                  (ours, target if target is not None else "–", error), flush=True)
+        if judged_pair is not None:
             judged += 1
-            ok = target.met(median, statistics.median(ours_ns))
-            met += ok
-            # A spread too wide to be a measurement judges nothing for sure.
-            verdict = ("met" if ok else "not met") + unsure
-        print("| %s | %s | %s (%s) | %s%s | %s–%s | %s | %s |" %
-              (ours, format_time(statistics.median(ours_ns)), format_time(statistics.median(baseline_ns)), baseline,
-               format_ratio(median), unsure, format_ratio(low), format_ratio(high),
-               target if target is not None else "–", verdict),
-              flush=True)
+            met += judged_pair
     if judged:
         print()
         print("%d of %d targets met" % (met, judged))
+
+
+# Measures one pair and prints its row: True or False when it has a target
+# (met or not), None when it has none.
+def measure_pair(arguments, ours, baseline, cpu, target):
+    if baseline == "-":
+        alone = [to_ns(*run_one(arguments.binary, ours, cpu, arguments.repetitions, arguments.min_time))
+                 for _ in range(arguments.runs)]
+        median = statistics.median(alone)
+        verdict = "–"
+        ok = None
+        if target is not None:
+            ok = target.met(None, median)
+            verdict = "met" if ok else "not met"
+        print("| %s | %s | – | – | %s–%s | %s | %s |" %
+              (ours, format_time(median), format_time(min(alone)), format_time(max(alone)),
+               target if target is not None else "–", verdict), flush=True)
+        return ok
+    ratios, ours_ns, baseline_ns = [], [], []
+    for _ in range(arguments.runs):
+        times = []
+        for name in (ours, baseline):
+            value, unit = run_one(arguments.binary, name, cpu, arguments.repetitions, arguments.min_time)
+            times.append(to_ns(value, unit))
+        ours_ns.append(times[0])
+        baseline_ns.append(times[1])
+        ratios.append(times[0] / times[1])
+    median = statistics.median(ratios)
+    low, high = min(ratios), max(ratios)
+    unsure = " ?" if median > 0 and (high - low) > 0.3 * median else ""
+    verdict = "–"
+    ok = None
+    if target is not None:
+        ok = target.met(median, statistics.median(ours_ns))
+        # A spread too wide to be a measurement judges nothing for sure.
+        verdict = ("met" if ok else "not met") + unsure
+    print("| %s | %s | %s (%s) | %s%s | %s–%s | %s | %s |" %
+          (ours, format_time(statistics.median(ours_ns)), format_time(statistics.median(baseline_ns)), baseline,
+           format_ratio(median), unsure, format_ratio(low), format_ratio(high),
+           target if target is not None else "–", verdict),
+          flush=True)
+    return ok
+
 
 if __name__ == "__main__":
     main()

@@ -116,10 +116,12 @@ namespace
         return pImage;
     }
 
+    // The sample project's effect file, from the tree's data folder (the
+    // build names it: a source's own path may be another tree's where the
+    // compiler cache shares objects between trees).
     std::string SampleEffectText(char const * a_pcFile)
     {
-        std::string strPath(__FILE__);
-        strPath = strPath.substr(0, strPath.rfind("/bench/")) + "/data/common/effects/" + a_pcFile;
+        std::string const strPath = std::string(KALDER_SAMPLE_DATA) + "/common/effects/" + a_pcFile;
         std::ifstream In(strPath, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
     }
