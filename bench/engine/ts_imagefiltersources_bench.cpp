@@ -122,7 +122,7 @@ namespace
     std::string SampleEffectText(char const * a_pcFile)
     {
         std::string const strPath = std::string(KALDER_SAMPLE_DATA) + "/common/effects/" + a_pcFile;
-        std::ifstream In(strPath, std::ios::binary);
+        std::ifstream     In(strPath, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
     }
 
