@@ -407,24 +407,34 @@ eCResource2 * eCResourceModule2::GetResource(eEResourceType a_enuType, bCString 
     return GetResource(strTitle, pCache);
 }
 
+namespace
+{
+    // The cache a file's extension names (compared in lower case, trailing
+    // blanks left out) and the file's title, the name its cache knows it by;
+    // null for a path that does not split.
+    eCResourceCache2 * CacheAndTitleOf(eCResourceModule2 const & a_Module, bCString const & a_strFile,
+                                       bCString & a_strTitle)
+    {
+        bCString strExtension;
+        if (!CFXVirtualFileSystem::GetInstance().SplitVirtualPath(a_strFile, nullptr, nullptr, &a_strTitle,
+                                                                  &strExtension))
+            return nullptr;
+        strExtension.MakeLower();
+        strExtension.TrimRight();
+        return a_Module.GetCacheForExtension(strExtension);
+    }
+} // namespace
+
 eCResource2 * eCResourceModule2::GetResource(bCString const & a_strFile)
 {
-    bCString strTitle, strExtension;
-    if (!CFXVirtualFileSystem::GetInstance().SplitVirtualPath(a_strFile, nullptr, nullptr, &strTitle, &strExtension))
-        return nullptr;
-    strExtension.MakeLower();
-    strExtension.TrimRight();
-    return GetResource(strTitle, GetCacheForExtension(strExtension));
+    bCString strTitle;
+    return GetResource(strTitle, CacheAndTitleOf(*this, a_strFile, strTitle));
 }
 
 eCResource2 * eCResourceModule2::RefreshResource(bCString const & a_strFile)
 {
-    bCString strTitle, strExtension;
-    if (!CFXVirtualFileSystem::GetInstance().SplitVirtualPath(a_strFile, nullptr, nullptr, &strTitle, &strExtension))
-        return nullptr;
-    strExtension.MakeLower();
-    strExtension.TrimRight();
-    eCResourceCache2 * pCache = GetCacheForExtension(strExtension);
+    bCString                 strTitle;
+    eCResourceCache2 * const pCache = CacheAndTitleOf(*this, a_strFile, strTitle);
     return pCache ? pCache->RefreshResource(strTitle) : nullptr;
 }
 
