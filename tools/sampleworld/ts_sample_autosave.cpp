@@ -17,6 +17,7 @@
 #include "engine/core/ts_scriptproxy.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/layers/ts_dynamiclayer.h"
+#include "tools/sampleworld/ts_sample_place.h"
 
 char const * const g_pcSampleAutoSaveZoneName        = "Sample_AutoSaveZone";
 char const * const g_pcSampleAutoSaveAskZoneName     = "Sample_AutoSaveAskZone";
@@ -51,13 +52,9 @@ namespace
     bool PlaceTriggerZone(gCDynamicLayer & a_Layer, char const * a_pcName, bCVector const & a_vecAt,
                           char const * a_pcTouchScript)
     {
-        eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
+        eCDynamicEntity * pEntity = g_SamplePlaceAt(a_Layer, a_pcName, a_vecAt);
         if (!pEntity)
             return false;
-        pEntity->SetName(bCString(a_pcName));
-        bCMatrix matWorld;
-        matWorld.SetToTranslation(a_vecAt);
-        pEntity->SetLocalMatrix(matWorld);
         return AddTriggerZoneSets(*pEntity, a_pcTouchScript);
     }
 } // namespace

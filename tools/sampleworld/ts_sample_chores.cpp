@@ -20,6 +20,7 @@
 #include "game/layers/ts_dynamiclayer.h"
 #include "game/stategraph/ts_stategraph_ps.h"
 #include "game/tutorial/ts_tutorialevent.h"
+#include "tools/sampleworld/ts_sample_place.h"
 
 char const * const g_pcSampleShedDoorStepName  = "Sample_ShedDoorStep";
 char const * const g_pcSampleShedDoorFrameName = "Sample_ShedDoorFrame";
@@ -87,13 +88,9 @@ void g_AddSampleChores(gCDynamicLayer & a_Layer)
     // the player here, and the door's use walks him on to where it is
     // opened from (75 before its frame, which stands half a metre before
     // the door).
-    eCDynamicEntity * pStep = a_Layer.CreateDynamicEntity();
+    eCDynamicEntity * pStep = g_SamplePlaceAt(a_Layer, g_pcSampleShedDoorStepName, bCVector(700.0f, 0.0f, 1300.0f));
     if (!pStep)
         return;
-    pStep->SetName(bCString(g_pcSampleShedDoorStepName));
-    bCMatrix matWorld;
-    matWorld.SetToTranslation(bCVector(700.0f, 0.0f, 1300.0f));
-    pStep->SetLocalMatrix(matWorld);
 }
 
 bool g_WriteSampleTutorialEvents()

@@ -30,6 +30,7 @@
 #include "game/stategraph/ts_stategraph_ps.h"
 #include "tools/sampleworld/ts_sample_itemicons.h"
 #include "tools/sampleworld/ts_sample_loot.h"
+#include "tools/sampleworld/ts_sample_place.h"
 #include "tools/sampleworld/ts_sample_sleep.h"
 #include "tools/sampleworld/ts_sample_talk.h"
 

@@ -16,6 +16,7 @@
 #include "game/npc/ts_skills_ps.h"
 #include "tools/sampleworld/ts_sample_itemicons.h"
 #include "tools/sampleworld/ts_sample_loot.h"
+#include "tools/sampleworld/ts_sample_place.h"
 
 char const * const g_pcSampleLockedChestName     = "Sample_LockedChest";
 char const * const g_pcSampleLockedChestStepName = "Sample_LockedChestStep";

@@ -20,6 +20,7 @@
 #include "game/layers/ts_dynamiclayer.h"
 #include "game/navigation/propertysets/ts_navoffset_ps.h"
 #include "tools/sampleworld/ts_sample_itemicons.h"
+#include "tools/sampleworld/ts_sample_place.h"
 #include "tools/sampleworld/ts_sample_talk.h"
 
 char const * const g_pcSampleChestName     = "Sample_Chest";
@@ -90,18 +91,6 @@ namespace
         return bDone;
     }
 } // namespace
-
-eCDynamicEntity * g_SamplePlaceAt(gCDynamicLayer & a_Layer, char const * a_pcName, TSF32 a_fX, TSF32 a_fZ)
-{
-    eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
-    if (!pEntity)
-        return nullptr;
-    pEntity->SetName(bCString(a_pcName));
-    bCMatrix matWorld;
-    matWorld.SetToTranslation(bCVector(a_fX, 0.0f, a_fZ));
-    pEntity->SetLocalMatrix(matWorld);
-    return pEntity;
-}
 
 bool g_SampleAddChestUse(eCDynamicEntity & a_Chest, TSF32 a_fStandDistance)
 {

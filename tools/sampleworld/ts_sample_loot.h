@@ -30,9 +30,6 @@ bool g_WriteSampleLootTemplates();
 bool g_AddSampleLoot(gCDynamicLayer & a_Layer);
 void g_ReleaseSampleLootTemplates();
 
-// An entity of the name in the layer at (x, 0, z), not turned; null when
-// the layer makes none.
-eCDynamicEntity * g_SamplePlaceAt(gCDynamicLayer & a_Layer, char const * a_pcName, TSF32 a_fX, TSF32 a_fZ);
 // A chest's use by the player: its figure (the imported crate where the
 // data holds it, else the standing pane; the focus finds an object by its
 // mesh's box), where its user stands (that far before it, on its south

@@ -19,6 +19,7 @@
 #include "game/navigation/propertysets/ts_navoffset_ps.h"
 #include "tools/sampleworld/ts_sample_crafts.h"
 #include "tools/sampleworld/ts_sample_loot.h"
+#include "tools/sampleworld/ts_sample_place.h"
 #include "tools/sampleworld/ts_sample_sleep.h"
 #include "tools/sampleworld/ts_sample_talk.h"
 

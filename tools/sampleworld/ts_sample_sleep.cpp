@@ -20,6 +20,7 @@
 #include "game/interaction/ts_interaction.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/layers/ts_dynamiclayer.h"
+#include "tools/sampleworld/ts_sample_place.h"
 #include "tools/sampleworld/ts_sample_talk.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
 
@@ -75,13 +76,9 @@ bool g_WriteSampleBedMesh()
 
 void g_AddSampleBed(gCDynamicLayer & a_Layer)
 {
-    eCDynamicEntity * pBed = a_Layer.CreateDynamicEntity();
+    eCDynamicEntity * pBed = g_SamplePlaceAt(a_Layer, g_pcSampleBedName, g_vecSampleBed);
     if (!pBed)
         return;
-    pBed->SetName(bCString(g_pcSampleBedName));
-    bCMatrix matBed;
-    matBed.SetToTranslation(g_vecSampleBed);
-    pBed->SetLocalMatrix(matBed);
     // Its mesh gives it the box the focus finds it by.
     g_SampleAddMesh(*pBed, g_pcSampleBedMesh);
     g_SampleAddInteractionUse(*pBed, gEInteractionUseType_Bed, {gEInteractionType_Interact_Player});
@@ -93,13 +90,7 @@ void g_AddSampleBed(gCDynamicLayer & a_Layer)
         pInteraction->SetInteractScript(gCScriptProxyAIFunction(bCString("Interact_Player_Sleep")));
     }
     // The marker faces north, towards the bed (the default heading).
-    eCDynamicEntity * pStep = a_Layer.CreateDynamicEntity();
-    if (!pStep)
-        return;
-    pStep->SetName(bCString(g_pcSampleBedStepName));
-    bCMatrix matStep;
-    matStep.SetToTranslation(g_vecSampleBed - bCVector(0.0f, 0.0f, g_fSampleBedStepDistance));
-    pStep->SetLocalMatrix(matStep);
+    g_SamplePlaceAt(a_Layer, g_pcSampleBedStepName, g_vecSampleBed - bCVector(0.0f, 0.0f, g_fSampleBedStepDistance));
 }
 
 bool g_WriteSampleBedInfos()

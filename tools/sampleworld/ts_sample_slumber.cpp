@@ -16,6 +16,7 @@
 #include "tools/sampleworld/ts_sample_crafts.h"
 #include "tools/sampleworld/ts_sample_loot.h"
 #include "tools/sampleworld/ts_sample_night.h"
+#include "tools/sampleworld/ts_sample_place.h"
 #include "tools/sampleworld/ts_sample_sleep.h"
 #include "tools/sampleworld/ts_sample_talk.h"
 

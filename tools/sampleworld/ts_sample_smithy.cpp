@@ -32,6 +32,7 @@
 #include "tools/sampleworld/ts_sample_itemicons.h"
 #include "tools/sampleworld/ts_sample_loot.h"
 #include "tools/sampleworld/ts_sample_mechanisms.h"
+#include "tools/sampleworld/ts_sample_place.h"
 #include "tools/sampleworld/ts_sample_sleep.h"
 #include "tools/sampleworld/ts_sample_talk.h"
 

@@ -20,6 +20,7 @@
 #include "game/stategraph/ts_stategrapheventfilter.h"
 #include "game/stategraph/ts_stategraphstate.h"
 #include "tools/sampleworld/ts_sample_loot.h"
+#include "tools/sampleworld/ts_sample_place.h"
 
 char const * const g_pcSampleTrapHatchName     = "Sample_TrapHatch";
 char const * const g_pcSampleTrapHatchStepName = "Sample_TrapHatchStep";

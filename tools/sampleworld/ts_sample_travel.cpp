@@ -29,6 +29,7 @@
 #include "tools/sampleworld/ts_sample_crafts.h"
 #include "tools/sampleworld/ts_sample_itemicons.h"
 #include "tools/sampleworld/ts_sample_loot.h"
+#include "tools/sampleworld/ts_sample_place.h"
 #include "tools/sampleworld/ts_sample_sleep.h"
 #include "tools/sampleworld/ts_sample_talk.h"
 #include "tools/sampleworld/ts_sample_treasure.h"

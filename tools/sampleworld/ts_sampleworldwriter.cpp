@@ -144,6 +144,7 @@
 #include "tools/sampleworld/ts_sample_magic.h"
 #include "tools/sampleworld/ts_sample_mechanisms.h"
 #include "tools/sampleworld/ts_sample_night.h"
+#include "tools/sampleworld/ts_sample_place.h"
 #include "tools/sampleworld/ts_sample_reading.h"
 #include "tools/sampleworld/ts_sample_shrine.h"
 #include "tools/sampleworld/ts_sample_sleep.h"
@@ -1698,19 +1699,6 @@ namespace
         }
     }
 
-    // A new entity of the layer with its name, standing at the position.
-    eCDynamicEntity * CreatePlacedEntity(gCDynamicLayer & a_Layer, char const * a_pcName, bCVector const & a_vecAt)
-    {
-        eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
-        if (!pEntity)
-            return nullptr;
-        pEntity->SetName(bCString(a_pcName));
-        bCMatrix matWorld;
-        matWorld.SetToTranslation(a_vecAt);
-        pEntity->SetLocalMatrix(matWorld);
-        return pEntity;
-    }
-
     // An inventory carrying that much gold and a sword.
     bool AddCarriedItems(eCEntity & a_Entity, TSU32 a_u32Gold)
     {
@@ -1726,13 +1714,9 @@ namespace
     // The walker stands beside the fountain with its animated actor.
     void AddWalker(gCDynamicLayer & a_Layer)
     {
-        eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
+        eCDynamicEntity * pEntity = g_SamplePlaceAt(a_Layer, g_pcSampleWalkerName, bCVector(200.0f, 0.0f, 1200.0f));
         if (!pEntity)
             return;
-        pEntity->SetName(bCString(g_pcSampleWalkerName));
-        bCMatrix matWorld;
-        matWorld.SetToTranslation(bCVector(200.0f, 0.0f, 1200.0f));
-        pEntity->SetLocalMatrix(matWorld);
         auto * pAnimation = static_cast<eCAnimation_PS *>(eCAnimation_PS::CreateObject());
         pAnimation->PostInitializeProperties();
         pAnimation->SetResourceFilePath(bCString(g_pcSampleWalkerName));
@@ -1793,13 +1777,9 @@ namespace
     // added on top) plays when the game starts it.
     void AddTurner(gCDynamicLayer & a_Layer)
     {
-        eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
+        eCDynamicEntity * pEntity = g_SamplePlaceAt(a_Layer, g_pcSampleTurnerName, bCVector(-300.0f, 0.0f, 1600.0f));
         if (!pEntity)
             return;
-        pEntity->SetName(bCString(g_pcSampleTurnerName));
-        bCMatrix matWorld;
-        matWorld.SetToTranslation(bCVector(-300.0f, 0.0f, 1600.0f));
-        pEntity->SetLocalMatrix(matWorld);
         AddWellMesh(*pEntity);
         auto * pMover = static_cast<eCMover_PS *>(eCMover_PS::CreateObject());
         if (!pEntity->AddPropertySet(pMover))
@@ -1834,7 +1814,7 @@ namespace
     {
         for (int i = 0; i < g_iSampleEntityCount; ++i)
         {
-            eCDynamicEntity * pEntity = CreatePlacedEntity(
+            eCDynamicEntity * pEntity = g_SamplePlaceAt(
                 a_Layer, g_arrSampleEntityNames[i], bCVector(static_cast<TSF32>(i) * 300.0f - 450.0f, 0.0f, 1200.0f));
             if (!pEntity)
                 return;
@@ -1893,13 +1873,9 @@ namespace
         };
         for (SLight const & Light : arrLights)
         {
-            eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
+            eCDynamicEntity * pEntity = g_SamplePlaceAt(a_Layer, Light.pcName, Light.vecPosition);
             if (!pEntity)
                 return;
-            pEntity->SetName(bCString(Light.pcName));
-            bCMatrix matWorld;
-            matWorld.SetToTranslation(Light.vecPosition);
-            pEntity->SetLocalMatrix(matWorld);
             auto * pAmbient         = static_cast<eCStaticAmbientLight_PS *>(eCStaticAmbientLight_PS::CreateObject());
             pAmbient->AccessColor() = bCFloatColor(1.0f, 0.98f, 0.95f);
             pAmbient->AccessIntensity() = 0.03f;
@@ -1978,22 +1954,16 @@ namespace
     // whose shadow cells the point-light shadows take in play.
     void AddLitWall(gCDynamicLayer & a_Layer)
     {
-        eCDynamicEntity * pWall = a_Layer.CreateDynamicEntity();
+        eCDynamicEntity * pWall = g_SamplePlaceAt(a_Layer, g_pcSampleLitWallName, bCVector(2500.0f, 0.0f, 4000.0f));
         if (!pWall)
             return;
-        pWall->SetName(bCString(g_pcSampleLitWallName));
-        bCMatrix matWorld;
-        matWorld.SetToTranslation(bCVector(2500.0f, 0.0f, 4000.0f));
-        pWall->SetLocalMatrix(matWorld);
         eCMesh_PS * const pMesh = AddMesh(*pWall, g_pcSampleLitWallMesh);
         pMesh->SetLightmaped(TSTrue);
         pMesh->SetUnitsPerLightmapTexel(10.0f);
-        eCDynamicEntity * pLamp = a_Layer.CreateDynamicEntity();
+        eCDynamicEntity * pLamp =
+            g_SamplePlaceAt(a_Layer, g_pcSampleLitWallLightName, bCVector(2500.0f, 150.0f, 3850.0f));
         if (!pLamp)
             return;
-        pLamp->SetName(bCString(g_pcSampleLitWallLightName));
-        matWorld.SetToTranslation(bCVector(2500.0f, 150.0f, 3850.0f));
-        pLamp->SetLocalMatrix(matWorld);
         auto * pLight             = static_cast<eCStaticPointLight_PS *>(eCStaticPointLight_PS::CreateObject());
         pLight->AccessColor()     = bCFloatColor(1.0f, 0.8f, 0.55f);
         pLight->AccessIntensity() = 1.0f;
@@ -2083,13 +2053,9 @@ namespace
     // mark, lit as a dynamic object.
     void AddLightStreaks(gCDynamicLayer & a_Layer)
     {
-        eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
+        eCDynamicEntity * pEntity = g_SamplePlaceAt(a_Layer, g_pcStreakName, bCVector(250.0f, 100.0f, 700.0f));
         if (!pEntity)
             return;
-        pEntity->SetName(bCString(g_pcStreakName));
-        bCMatrix matWorld;
-        matWorld.SetToTranslation(bCVector(250.0f, 100.0f, 700.0f));
-        pEntity->SetLocalMatrix(matWorld);
         auto * pStreaks = static_cast<eCLightStreaks_PS *>(eCLightStreaks_PS::CreateObject());
         pStreaks->PostInitializeProperties();
         pStreaks->AccessMesh()             = bCMeshResourceString(g_pcStreakMesh);
@@ -2108,13 +2074,9 @@ namespace
     // drawn through the billboard module's queue every frame.
     void AddMarkerBillboards(gCDynamicLayer & a_Layer)
     {
-        eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
+        eCDynamicEntity * pEntity = g_SamplePlaceAt(a_Layer, "Sample_Billboards", bCVector(0.0f, 0.0f, 1500.0f));
         if (!pEntity)
             return;
-        pEntity->SetName(bCString("Sample_Billboards"));
-        bCMatrix matWorld;
-        matWorld.SetToTranslation(bCVector(0.0f, 0.0f, 1500.0f));
-        pEntity->SetLocalMatrix(matWorld);
         auto * pBillboards = static_cast<eCBillboard_PS *>(eCBillboard_PS::CreateObject());
         pBillboards->PostInitializeProperties();
         pBillboards->AccessImageOrMaterial() = bCString(g_pcDecalImage);
@@ -2135,13 +2097,9 @@ namespace
         AddScorchDecal(a_Layer);
         AddMarkerBillboards(a_Layer);
         AddLightStreaks(a_Layer);
-        eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
+        eCDynamicEntity * pEntity = g_SamplePlaceAt(a_Layer, "Sample_Stone", bCVector(0.0f, 0.0f, 1500.0f));
         if (!pEntity)
             return;
-        pEntity->SetName(bCString("Sample_Stone"));
-        bCMatrix matWorld;
-        matWorld.SetToTranslation(bCVector(0.0f, 0.0f, 1500.0f));
-        pEntity->SetLocalMatrix(matWorld);
         AddWellMesh(*pEntity);
         // Characters walk round the stone: one circle about its middle.
         auto * pCircle = static_cast<gCCollisionCircle_PS *>(gCCollisionCircle_PS::CreateObject());
@@ -2224,7 +2182,7 @@ namespace
         gCNavigation_PS * arrNavigations[g_iSampleVillagerCount] = {};
         for (int i = 0; i < g_iSampleVillagerCount; ++i)
         {
-            eCDynamicEntity * pEntity = CreatePlacedEntity(
+            eCDynamicEntity * pEntity = g_SamplePlaceAt(
                 a_Layer, g_arrSampleVillagerNames[i], bCVector(-550.0f + 150.0f * static_cast<TSF32>(i), 0.0f, 700.0f));
             if (!pEntity)
                 return;
@@ -2272,7 +2230,7 @@ namespace
         {
             SPlace const &    Place = arrPlaces[u];
             eCDynamicEntity * pEntity =
-                CreatePlacedEntity(a_Layer, Place.m_pcName, bCVector(Place.m_fX, 0.0f, Place.m_fZ));
+                g_SamplePlaceAt(a_Layer, Place.m_pcName, bCVector(Place.m_fX, 0.0f, Place.m_fZ));
             if (!pEntity)
                 return;
             AddInteractionUse(*pEntity, Place.m_enuUseType, {gEInteractionType_Interact_NPC});
@@ -2306,7 +2264,7 @@ namespace
     void AddTrader(gCDynamicLayer & a_Layer)
     {
         bCVector const    vecAt(1600.0f, 0.0f, 600.0f);
-        eCDynamicEntity * pEntity = CreatePlacedEntity(a_Layer, g_pcSampleTraderName, vecAt);
+        eCDynamicEntity * pEntity = g_SamplePlaceAt(a_Layer, g_pcSampleTraderName, vecAt);
         if (!pEntity)
             return;
         bCMatrix matWorld;
@@ -2331,7 +2289,7 @@ namespace
     // work place's pre-interaction and its sawing.
     void AddWoodcutter(gCDynamicLayer & a_Layer)
     {
-        eCDynamicEntity * pLog = CreatePlacedEntity(a_Layer, "Sample_SawLog", bCVector(-900.0f, 0.0f, 200.0f));
+        eCDynamicEntity * pLog = g_SamplePlaceAt(a_Layer, "Sample_SawLog", bCVector(-900.0f, 0.0f, 200.0f));
         if (!pLog)
             return;
         AddInteractionUse(*pLog, gEInteractionUseType_SawLog, {gEInteractionType_Interact_NPC});
@@ -2342,7 +2300,7 @@ namespace
         pInteraction->SetPreInteractScript(gCScriptProxyAIFunction(bCString("PreInteract_NPC")));
         pInteraction->SetInteractScript(gCScriptProxyAIFunction(bCString("Interact_NPC_SawLog")));
 
-        eCDynamicEntity * pEntity = CreatePlacedEntity(a_Layer, "Sample_Woodcutter", bCVector(-850.0f, 0.0f, 300.0f));
+        eCDynamicEntity * pEntity = g_SamplePlaceAt(a_Layer, "Sample_Woodcutter", bCVector(-850.0f, 0.0f, 300.0f));
         if (!pEntity)
             return;
         auto *                      pNpc      = new gCNPC_PS;
@@ -2397,7 +2355,7 @@ namespace
         for (SWorkPlace const & Place : arrPlaces)
         {
             eCDynamicEntity * pPlace =
-                CreatePlacedEntity(a_Layer, Place.m_pcPlace, bCVector(Place.m_fX, 0.0f, Place.m_fZ));
+                g_SamplePlaceAt(a_Layer, Place.m_pcPlace, bCVector(Place.m_fX, 0.0f, Place.m_fZ));
             if (!pPlace)
                 return;
             AddInteractionUse(*pPlace, Place.m_enuUseType, {gEInteractionType_Interact_NPC});
@@ -2409,7 +2367,7 @@ namespace
             pInteraction->SetInteractScript(gCScriptProxyAIFunction(bCString(Place.m_pcInteract)));
 
             eCDynamicEntity * pEntity =
-                CreatePlacedEntity(a_Layer, Place.m_pcWorker, bCVector(Place.m_fX + 100.0f, 0.0f, Place.m_fZ + 50.0f));
+                g_SamplePlaceAt(a_Layer, Place.m_pcWorker, bCVector(Place.m_fX + 100.0f, 0.0f, Place.m_fZ + 50.0f));
             if (!pEntity)
                 return;
             auto *                      pNpc      = new gCNPC_PS;
@@ -2446,13 +2404,9 @@ namespace
     // the save.
     void AddBrazier(gCDynamicLayer & a_Layer)
     {
-        eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
+        eCDynamicEntity * pEntity = g_SamplePlaceAt(a_Layer, g_pcSampleBrazierName, bCVector(-300.0f, 0.0f, 1200.0f));
         if (!pEntity)
             return;
-        pEntity->SetName(bCString(g_pcSampleBrazierName));
-        bCMatrix matWorld;
-        matWorld.SetToTranslation(bCVector(-300.0f, 0.0f, 1200.0f));
-        pEntity->SetLocalMatrix(matWorld);
         auto * pEffect = static_cast<gCEffect_PS *>(gCEffect_PS::CreateObject());
         pEffect->SetEffect(bCString(g_pcSampleAmbientEffectName));
         pEffect->AccessLoopMode().SetValue(gEEffectLoopMode_Loop);
@@ -2468,13 +2422,9 @@ namespace
     // is a little bluer.
     void AddWeatherZone(gCDynamicLayer & a_Layer)
     {
-        eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
+        eCDynamicEntity * pEntity = g_SamplePlaceAt(a_Layer, "Sample_FountainSpray", bCVector(0.0f, 0.0f, 1200.0f));
         if (!pEntity)
             return;
-        pEntity->SetName(bCString("Sample_FountainSpray"));
-        bCMatrix matWorld;
-        matWorld.SetToTranslation(bCVector(0.0f, 0.0f, 1200.0f));
-        pEntity->SetLocalMatrix(matWorld);
         auto * pZone                      = static_cast<eCWeatherZone_PS *>(eCWeatherZone_PS::CreateObject());
         pZone->AccessShape()              = eEWeatherZoneShape_2D_Circle;
         pZone->AccessInnerRadius()        = 400.0f;
@@ -2492,7 +2442,7 @@ namespace
     // are the same on every run) over a patch west of the well.
     void AddMeadow(gCDynamicLayer & a_Layer)
     {
-        eCDynamicEntity * pEntity = CreatePlacedEntity(a_Layer, g_pcSampleMeadowName, bCVector(0.0f, 0.0f, 0.0f));
+        eCDynamicEntity * pEntity = g_SamplePlaceAt(a_Layer, g_pcSampleMeadowName, bCVector(0.0f, 0.0f, 0.0f));
         if (!pEntity)
             return;
         auto *              pMeadow = static_cast<eCVegetation_PS *>(eCVegetation_PS::CreateObject());
@@ -2537,7 +2487,7 @@ namespace
         bCVector const arrAt[] = {bCVector(-700.0f, 0.0f, 600.0f), bCVector(-1200.0f, 0.0f, 1100.0f)};
         for (int i = 0; i < g_iSampleTreeCount; ++i)
         {
-            eCDynamicEntity * pEntity = CreatePlacedEntity(a_Layer, g_arrSampleTreeNames[i], arrAt[i]);
+            eCDynamicEntity * pEntity = g_SamplePlaceAt(a_Layer, g_arrSampleTreeNames[i], arrAt[i]);
             if (!pEntity)
                 return;
             auto * pTree = static_cast<eCSpeedTree_PS *>(eCSpeedTree_PS::CreateObject());
@@ -2559,7 +2509,7 @@ namespace
     {
         if (!eCArchiveManager::GetInstance().GetFile(bCString(g_pcSampleCrateMesh)).IsValid())
             return;
-        eCDynamicEntity * pEntity = CreatePlacedEntity(a_Layer, g_pcSampleCrateName, bCVector(-700.0f, 0.0f, 1900.0f));
+        eCDynamicEntity * pEntity = g_SamplePlaceAt(a_Layer, g_pcSampleCrateName, bCVector(-700.0f, 0.0f, 1900.0f));
         if (pEntity)
             AddMesh(*pEntity, g_pcSampleCrateMesh);
     }
@@ -2569,13 +2519,9 @@ namespace
         AddTrees(a_Layer);
         AddImportedCrate(a_Layer);
         g_AddSampleTreeBillboards(a_Layer);
-        eCDynamicEntity * pEntity = a_Layer.CreateDynamicEntity();
+        eCDynamicEntity * pEntity = g_SamplePlaceAt(a_Layer, g_pcSampleFountainName, bCVector(0.0f, 0.0f, 1200.0f));
         if (!pEntity)
             return;
-        pEntity->SetName(bCString(g_pcSampleFountainName));
-        bCMatrix matWorld;
-        matWorld.SetToTranslation(bCVector(0.0f, 0.0f, 1200.0f));
-        pEntity->SetLocalMatrix(matWorld);
         AddFountainSound(*pEntity);
         AddFountainSpray(*pEntity);
         AddFountainUse(*pEntity);
@@ -2588,11 +2534,10 @@ namespace
         AddStakes<gCNavZone_PS>(*pZoneEntity, {bCVector(-1000.0f, 0.0f, 0.0f), bCVector(1000.0f, 0.0f, 0.0f),
                                                bCVector(1000.0f, 0.0f, 2000.0f), bCVector(-1000.0f, 0.0f, 2000.0f)});
 
-        eCDynamicEntity * pHoleEntity = a_Layer.CreateDynamicEntity();
+        // The hole in the walkable zone stands where the fountain stands.
+        eCDynamicEntity * pHoleEntity = g_SamplePlaceAt(a_Layer, g_pcSampleNegZoneName, bCVector(0.0f, 0.0f, 1200.0f));
         if (!pHoleEntity)
             return;
-        pHoleEntity->SetName(bCString(g_pcSampleNegZoneName));
-        pHoleEntity->SetLocalMatrix(matWorld);
         gCNegZone_PS * pHole =
             AddStakes<gCNegZone_PS>(*pHoleEntity, {bCVector(-150.0f, 0.0f, -150.0f), bCVector(150.0f, 0.0f, -150.0f),
                                                    bCVector(150.0f, 0.0f, 150.0f), bCVector(-150.0f, 0.0f, 150.0f)});
@@ -2674,9 +2619,9 @@ namespace
     // triggers it once, a quarter of a second into the game.
     void AddStateGraphLever(gCDynamicLayer & a_Layer)
     {
-        eCDynamicEntity * pLever  = CreatePlacedEntity(a_Layer, "Sample_Lever", bCVector(-600.0f, 0.0f, 1200.0f));
-        eCDynamicEntity * pLamp   = CreatePlacedEntity(a_Layer, "Sample_LeverLamp", bCVector(-650.0f, 0.0f, 1200.0f));
-        eCDynamicEntity * pPuller = CreatePlacedEntity(a_Layer, "Sample_LeverPuller", bCVector(-600.0f, 0.0f, 1150.0f));
+        eCDynamicEntity * pLever  = g_SamplePlaceAt(a_Layer, "Sample_Lever", bCVector(-600.0f, 0.0f, 1200.0f));
+        eCDynamicEntity * pLamp   = g_SamplePlaceAt(a_Layer, "Sample_LeverLamp", bCVector(-650.0f, 0.0f, 1200.0f));
+        eCDynamicEntity * pPuller = g_SamplePlaceAt(a_Layer, "Sample_LeverPuller", bCVector(-600.0f, 0.0f, 1150.0f));
         if (!pLever || !pLamp || !pPuller)
             return;
         // A box of their own: an entity without one never comes into the
@@ -2741,7 +2686,7 @@ namespace
     void AddStoryCharacter(gCDynamicLayer & a_Layer, char const * a_pcName, bCVector const & a_vecAt, size_t a_uCarried,
                            char const * a_pcVoice = "")
     {
-        eCDynamicEntity * pEntity = CreatePlacedEntity(a_Layer, a_pcName, a_vecAt);
+        eCDynamicEntity * pEntity = g_SamplePlaceAt(a_Layer, a_pcName, a_vecAt);
         if (!pEntity)
             return;
         // Facing the start, where the player comes from.
@@ -2777,7 +2722,7 @@ namespace
     // The shed's door east of the path, locked; the elder's key opens it.
     void AddShedDoor(gCDynamicLayer & a_Layer)
     {
-        eCDynamicEntity * pEntity = CreatePlacedEntity(a_Layer, g_pcSampleDoorName, bCVector(700.0f, 0.0f, 1500.0f));
+        eCDynamicEntity * pEntity = g_SamplePlaceAt(a_Layer, g_pcSampleDoorName, bCVector(700.0f, 0.0f, 1500.0f));
         if (!pEntity)
             return;
         AddInteractionUse(*pEntity, gEInteractionUseType_Door, {gEInteractionType_Interact_Player});
@@ -2798,7 +2743,7 @@ namespace
     // carried there skips the page of.
     void AddAnvil(gCDynamicLayer & a_Layer)
     {
-        eCDynamicEntity * pEntity = CreatePlacedEntity(a_Layer, "Sample_Anvil", bCVector(900.0f, 0.0f, 1300.0f));
+        eCDynamicEntity * pEntity = g_SamplePlaceAt(a_Layer, "Sample_Anvil", bCVector(900.0f, 0.0f, 1300.0f));
         if (!pEntity)
             return;
         AddInteractionUse(*pEntity, gEInteractionUseType_Anvil, {gEInteractionType_Interact_Player});
@@ -2817,7 +2762,7 @@ namespace
     void AddPond(gCDynamicLayer & a_Layer)
     {
         bCVector const    vecCentre(0.0f, 0.0f, -450.0f);
-        eCDynamicEntity * pEntity = CreatePlacedEntity(a_Layer, g_pcSamplePondName, vecCentre);
+        eCDynamicEntity * pEntity = g_SamplePlaceAt(a_Layer, g_pcSamplePondName, vecCentre);
         if (!pEntity)
             return;
         auto * pWater = static_cast<gCWaterZone_PS *>(gCWaterZone_PS::CreateObject());
