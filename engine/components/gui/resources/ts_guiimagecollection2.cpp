@@ -189,7 +189,7 @@ void eCGuiImageCollection2::ReleaseAllLayers()
 
 // --- images ------------------------------------------------------------------------------------
 
-bool eCGuiImageCollection2::SplitImageIndex(TSI32 a_iIndex, TSI32 & a_iLayer, TSI32 & a_iLocal) const
+bool eCGuiImageCollection2::SplitImageRange(TSI32 a_iIndex, TSI32 & a_iLayer, TSI32 & a_iLocal) const
 {
     // Each draw names its image by collection index: the layers' first
     // indices are kept in one array instead of walking every layer before
@@ -212,13 +212,27 @@ bool eCGuiImageCollection2::SplitImageIndex(TSI32 a_iIndex, TSI32 & a_iLayer, TS
     }
     if (a_iIndex < 0 || a_iIndex >= m_arrLayerStarts[static_cast<std::size_t>(iLayers)])
         return false;
-    // The first layer whose end lies beyond the index holds it.
+    // The first layer whose end lies beyond the index holds it; the last
+    // layer found is that one when the index lies within it (the layers
+    // before it end at or before its start).
     TSI32 const * pStarts = m_arrLayerStarts.data();
-    TSI32 const i = static_cast<TSI32>(std::upper_bound(pStarts + 1, pStarts + iLayers + 1, a_iIndex) - (pStarts + 1));
-    TSI32 const iLocal = a_iIndex - pStarts[i];
-    if (!m_arrLayers[i]->GetImage(iLocal))
-        return false;
+    TSI32         i       = m_iLastLayer;
+    if (i >= iLayers || a_iIndex < pStarts[i] || a_iIndex >= pStarts[i + 1])
+    {
+        i = static_cast<TSI32>(std::upper_bound(pStarts + 1, pStarts + iLayers + 1, a_iIndex) - (pStarts + 1));
+        m_iLastLayer = i;
+    }
     a_iLayer = i;
+    a_iLocal = a_iIndex - pStarts[i];
+    return true;
+}
+
+bool eCGuiImageCollection2::SplitImageIndex(TSI32 a_iIndex, TSI32 & a_iLayer, TSI32 & a_iLocal) const
+{
+    TSI32 iLayer = 0, iLocal = 0;
+    if (!SplitImageRange(a_iIndex, iLayer, iLocal) || !m_arrLayers[iLayer]->GetImage(iLocal))
+        return false;
+    a_iLayer = iLayer;
     a_iLocal = iLocal;
     return true;
 }
@@ -247,8 +261,9 @@ bool eCGuiImageCollection2::GetImageRect(TSI32 a_iIndex, tagRECT & a_Out)
 bool eCGuiImageCollection2::Draw(eCSprite * a_pSprite, TSI32 a_iIndex, tagRECT const & a_Target, TSU32 a_u32Colour,
                                  TSU32 a_u32Flags, TSF32 a_fAngle)
 {
+    // The layer's draw draws nothing where it has no image.
     TSI32 iLayer = 0, iLocal = 0;
-    if (!SplitImageIndex(a_iIndex, iLayer, iLocal))
+    if (!SplitImageRange(a_iIndex, iLayer, iLocal))
         return false;
     return static_cast<eIGuiImageList2 *>(m_arrLayers[iLayer])
         ->Draw(a_pSprite, iLocal, a_Target, a_u32Colour, a_u32Flags, a_fAngle);

@@ -124,8 +124,12 @@ protected:
     bool         SaveXml(char const * a_pcPath);
 
 private:
-    // The layer and the index within it of a collection index.
+    // The layer and the index within it of a collection index, when that
+    // layer has an image there.
     bool SplitImageIndex(TSI32 a_iIndex, TSI32 & a_iLayer, TSI32 & a_iLocal) const;
+    // The same without asking the layer for the image, for the calls whose
+    // layer function asks for it itself.
+    bool SplitImageRange(TSI32 a_iIndex, TSI32 & a_iLayer, TSI32 & a_iLocal) const;
     void ReleaseAllLayers();
     // Takes over the caller's reference and caches the layer in as the
     // collection is.
@@ -142,6 +146,9 @@ private:
     mutable std::vector<TSI32> m_arrLayerStarts;
     mutable TSU32              m_u32LayerStartsStamp = 0;
     mutable bool               m_bLayerStartsValid   = false;
+    // The layer the last index fell in, tried first: an icon page draws
+    // many icons of one layer in turn.
+    mutable TSI32 m_iLastLayer = 0;
 };
 
 #endif
