@@ -407,6 +407,50 @@ TEST_F(LightmapFileTest, APageFilledAfterAnotherIsStoredAsOnAFreshPreprocessor)
     EXPECT_EQ(Positions.Row(2)[4 * 2 + 3], 0.5f) << "the second page's inverse density";
 }
 
+TEST_F(LightmapFileTest, TwoEntriesOfOneMeshEachTakeItsVerticesToTheWorldByItsOwnMatrix)
+{
+    // One mesh twice on a page: the second entry 100 texels to the right
+    // and 1000 units along x. The vertices are taken to the world once per
+    // entry; the second entry's texels must follow its own matrix, not the
+    // vertices as the first took them.
+    eCMeshResource2 &                      Mesh = NewSquare("twice", 20.0f);
+    eCLightmapPreprocessor::eSLightmapMesh Left, Right;
+    SetUpMeshRecord(Left, Mesh, 0, 0, 24, 24, 1.0f);
+    SetUpMeshRecord(Right, Mesh, 100, 0, 24, 24, 1.0f);
+    for (TSI32 v = 0; v < Right.m_arrLightmapUVs.GetCount(); ++v)
+    {
+        bCVector2 const UV        = Right.m_arrLightmapUVs[v];
+        Right.m_arrLightmapUVs[v] = bCVector2(UV.GetX() + 100.0f / 1024.0f, UV.GetY());
+    }
+    Right.m_matWorld.SetToTranslation(bCVector(1000.0f, 0.0f, 0.0f));
+    eCLightmapPreprocessor::eSLightmapImage Page;
+    Page.m_iSize   = 1024;
+    Page.m_strName = "Page_0";
+    for (eCLightmapPreprocessor::eSLightmapMesh * pRecord : {&Left, &Right})
+    {
+        eCLightmapPreprocessor::eSLightmapImageEntry & Entry = Page.m_arrEntries.AddNew();
+        Entry.m_pMesh                                        = pRecord;
+        Entry.m_arrCharts.Add(0);
+    }
+    eCFileTestPreprocessor Preprocessor;
+    bCMemoryStream         Stored;
+    ASSERT_TRUE(Preprocessor.FillGBuffer(Page, Stored));
+    SLocked<TSF32> Positions(*Preprocessor.GetPositionTexture());
+    SLocked<TSU8>  Ids(*Preprocessor.GetMeshIDTexture());
+    for (TSI32 const iAt : {3, 10, 17})
+    {
+        SCOPED_TRACE(iAt);
+        TSF32 const * const pLeft  = Positions.Row(iAt) + 4 * iAt;
+        TSF32 const * const pRight = Positions.Row(iAt) + 4 * (iAt + 100);
+        EXPECT_EQ(Ids.Row(iAt)[iAt], 0);
+        EXPECT_EQ(Ids.Row(iAt)[iAt + 100], 1);
+        EXPECT_GT(pLeft[0], 0.0f);
+        EXPECT_LT(pLeft[0], 20.0f);
+        EXPECT_NEAR(pRight[0], pLeft[0] + 1000.0f, 1e-2f);
+        EXPECT_NEAR(pRight[1], pLeft[1], 1e-3f);
+    }
+}
+
 TEST_F(LightmapFileTest, TheMeshIdIsTheLowByteOfTheEntryAndTheRampCountsUp)
 {
     eCMeshResource2 & Mesh = NewSquare("square", 5.0f);

@@ -603,6 +603,18 @@ TSBool eCLightmapPreprocessor::FillGBuffer(eSLightmapImage & a_Image, bCMemorySt
             eTVertexBufferArray<TSU32> const Colours(Resource.GetVertexData(10, 0, true));
             TSU32 const                      u32UVs = TSU32(Mesh.m_arrLightmapUVs.GetCount());
             TSF32 const                      fW     = 1.0f / Mesh.m_fDensity;
+            // Every vertex a triangle names lies below the UV count.
+            if (m_arrGBufferVertexStamps.size() < u32UVs)
+            {
+                m_arrGBufferVertexStamps.resize(u32UVs, 0u);
+                m_arrGBufferVertices.resize(u32UVs);
+            }
+            if (++m_u32GBufferVertexStamp == 0)
+            {
+                std::fill(m_arrGBufferVertexStamps.begin(), m_arrGBufferVertexStamps.end(), 0u);
+                m_u32GBufferVertexStamp = 1;
+            }
+            TSU32 const u32Stamp = m_u32GBufferVertexStamp;
             for (TSI32 ci = 0; ci < Entry.m_arrCharts.GetCount(); ++ci)
             {
                 TSI32 const c = Entry.m_arrCharts[ci];
@@ -663,11 +675,19 @@ TSBool eCLightmapPreprocessor::FillGBuffer(eSLightmapImage & a_Image, bCMemorySt
                     Triangle.m_u32MeshID         = TSU32(k) & 0xFFu;
                     for (TSU32 j = 0; j < 3; ++j)
                     {
-                        Triangle.m_arrPosition[j] = Positions.Get(arrV[j]).GetTransformed(Mesh.m_matWorld);
-                        Triangle.m_arrNormal[j]   = Normals.Get(arrV[j]);
-                        Triangle.m_arrNormal[j].TransformDirection(Mesh.m_matWorld);
-                        Triangle.m_arrTangent[j] = Tangents.Get(arrV[j]);
-                        Triangle.m_arrTangent[j].TransformDirection(Mesh.m_matWorld);
+                        eSGBufferVertex & Vertex = m_arrGBufferVertices[arrV[j]];
+                        if (m_arrGBufferVertexStamps[arrV[j]] != u32Stamp)
+                        {
+                            m_arrGBufferVertexStamps[arrV[j]] = u32Stamp;
+                            Vertex.m_vecPosition              = Positions.Get(arrV[j]).GetTransformed(Mesh.m_matWorld);
+                            Vertex.m_vecNormal                = Normals.Get(arrV[j]);
+                            Vertex.m_vecNormal.TransformDirection(Mesh.m_matWorld);
+                            Vertex.m_vecTangent = Tangents.Get(arrV[j]);
+                            Vertex.m_vecTangent.TransformDirection(Mesh.m_matWorld);
+                        }
+                        Triangle.m_arrPosition[j] = Vertex.m_vecPosition;
+                        Triangle.m_arrNormal[j]   = Vertex.m_vecNormal;
+                        Triangle.m_arrTangent[j]  = Vertex.m_vecTangent;
                     }
                     Triangle.m_u32NormalTop =
                         (Colours.GetCount() > arrV[0] && ((Colours.Get(arrV[0]) >> 16) & 0xFFu) == 0) ? 3u : 0u;

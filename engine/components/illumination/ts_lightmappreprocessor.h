@@ -331,6 +331,18 @@ private:
     std::vector<TSF32>             m_arrGBufferDistances;
     std::vector<TSU32>             m_arrGBufferWinners;
     std::vector<eSGBufferTriangle> m_arrGBufferTriangles;
+    // A mesh's vertices taken to the world once per page, not once for
+    // each triangle that shares them: a vertex whose stamp is the mesh
+    // entry's own was taken for it.
+    struct eSGBufferVertex
+    {
+        bCVector m_vecPosition;
+        bCVector m_vecNormal;
+        bCVector m_vecTangent;
+    };
+    std::vector<eSGBufferVertex> m_arrGBufferVertices;
+    std::vector<TSU32>           m_arrGBufferVertexStamps;
+    TSU32                        m_u32GBufferVertexStamp = 0;
 
     TSI32                   m_iTextureSize  = 1024;
     TSI32                   m_iHemicubeSize = 64;
