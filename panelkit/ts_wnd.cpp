@@ -738,6 +738,14 @@ LRESULT CRKWnd::DispatchPaint(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lPar
 {
     if (ProcHears(a_u32Message))
         return m_pMsgProc->MsgProcW(this, a_u32Message, a_wParam, a_lParam);
+    // The kind's procedure would hand it on to this base's: the walk through
+    // the procedures (two calls and their switches a message for most kinds)
+    // is left out.
+    if (!HandlesOwnMessage(a_u32Message))
+    {
+        PaintAsBase(a_u32Message, a_wParam);
+        return 0;
+    }
     LRESULT lResult = -1;
     WindowProc(a_u32Message, a_wParam, a_lParam, &lResult);
     return lResult;

@@ -180,7 +180,9 @@ public:
     // this base's. Asked only of the messages the module may leave out
     // (WM_WINDOWPOSCHANGING and WM_GETMINMAXINFO before a new window's first
     // placement, which this base's procedure answers without any effect) or
-    // may hand to it alone (WM_WINDOWPOSCHANGED); false here.
+    // may hand to it alone (WM_WINDOWPOSCHANGED and the paint messages,
+    // WM_PAINT, WM_ERASEBKGND and WM_NCPAINT); false here. A kind whose
+    // WindowProc handles one of these messages itself answers true for it.
     virtual bool HandlesOwnMessage(TSU32) const { return false; }
     virtual void ApplyCreateStyle(TSU32 a_u32Style, TSU32 a_u32ExStyle);
     virtual bool ApplyStyleChange(TSU32 a_u32Style, TSU32 & a_u32PositionFlags);
@@ -223,7 +225,8 @@ public:
     // Dispatch for the paint messages (WM_PAINT, WM_ERASEBKGND, WM_NCPAINT):
     // where the installed procedure does not hear the message it goes to
     // this window's own procedure directly, as that procedure would have
-    // handed it on.
+    // handed it on, and where the kind's procedure does not handle it
+    // either (HandlesOwnMessage), to this base's handling of it.
     LRESULT DispatchPaint(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam);
     // The installed procedure's HearsMessage (false without one). Its false
     // answers for the messages the module asks on every move and paint are
@@ -344,7 +347,10 @@ protected:
     // Makes the element array a given size of empty elements.
     void ResetElements(TSI32 a_iCount);
     // Runs a painting hook with a cached context of the given flags.
-    void     PaintThroughContext(TSU32 a_u32Flags, void (*a_pfnPaint)(CRKWnd *, IRKGuiDC2 *));
+    void PaintThroughContext(TSU32 a_u32Flags, void (*a_pfnPaint)(CRKWnd *, IRKGuiDC2 *));
+    // This base's handling of a paint message (WM_PAINT, WM_ERASEBKGND with
+    // its context, WM_NCPAINT), which answers 0.
+    void     PaintAsBase(TSU32 a_u32Message, WPARAM a_wParam);
     CRKWnd * LookupWindow(std::uintptr_t a_Value) const;
     bool     Reflect(CRKWnd * a_pTarget, TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult);
     void     FillMinMaxInfo(tagMINMAXINFO & a_Info);

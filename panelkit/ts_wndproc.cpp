@@ -46,6 +46,33 @@ void CRKWnd::FillMinMaxInfo(tagMINMAXINFO & a_Info)
     a_Info.ptMinTrackSize       = {Services.GetSystemMetrics(SM_CXMINTRACK), Services.GetSystemMetrics(SM_CYMINTRACK)};
 }
 
+void CRKWnd::PaintAsBase(TSU32 a_u32Message, WPARAM a_wParam)
+{
+    switch (a_u32Message)
+    {
+    case WM_PAINT:
+        // The window is held by whoever sent WM_PAINT.
+        PaintThroughContext(DCX_WINDOW | DCX_CACHE | DCX_PARENTCLIP, [](CRKWnd * a_pWnd, IRKGuiDC2 * a_pDC)
+                            { a_pWnd->DispatchPaint(WM_ERASEBKGND, reinterpret_cast<WPARAM>(a_pDC), 0); });
+        PaintThroughContext(DCX_CACHE | DCX_PARENTCLIP,
+                            [](CRKWnd * a_pWnd, IRKGuiDC2 * a_pDC) { a_pWnd->OnPaint(a_pDC); });
+        DispatchPaint(WM_NCPAINT, 1, 0);
+        return;
+    case WM_ERASEBKGND:
+        // Only a context of this module is handed on.
+        OnPaintBackground(m_pModule ? m_pModule->LookupDC(reinterpret_cast<void const *>(a_wParam)) : nullptr);
+        return;
+    case WM_NCPAINT:
+        // The base's frame is its border alone.
+        if (m_bBorder || PaintsOwnFrame())
+            PaintThroughContext(DCX_WINDOW | DCX_CACHE | DCX_PARENTCLIP,
+                                [](CRKWnd * a_pWnd, IRKGuiDC2 * a_pDC) { a_pWnd->OnPaintFrame(a_pDC); });
+        return;
+    default:
+        return;
+    }
+}
+
 bool CRKWnd::WindowProc(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult)
 {
     LRESULT lUnused = -1;
@@ -75,23 +102,15 @@ bool CRKWnd::WindowProc(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LR
         *a_pResult = 0;
         return true;
     case WM_PAINT:
-        // The window is held by whoever sent WM_PAINT.
-        PaintThroughContext(DCX_WINDOW | DCX_CACHE | DCX_PARENTCLIP, [](CRKWnd * a_pWnd, IRKGuiDC2 * a_pDC)
-                            { a_pWnd->DispatchPaint(WM_ERASEBKGND, reinterpret_cast<WPARAM>(a_pDC), 0); });
-        PaintThroughContext(DCX_CACHE | DCX_PARENTCLIP,
-                            [](CRKWnd * a_pWnd, IRKGuiDC2 * a_pDC) { a_pWnd->OnPaint(a_pDC); });
-        DispatchPaint(WM_NCPAINT, 1, 0);
+    case WM_ERASEBKGND:
+    case WM_NCPAINT:
+        PaintAsBase(a_u32Message, a_wParam);
         *a_pResult = 0;
         return true;
     case WM_QUIT:
         // Gives up the creator's reference (once; none is left while the
         // window is being taken apart).
         ReleaseCreatorReference();
-        *a_pResult = 0;
-        return true;
-    case WM_ERASEBKGND:
-        // Only a context of this module is handed on.
-        OnPaintBackground(m_pModule ? m_pModule->LookupDC(reinterpret_cast<void const *>(a_wParam)) : nullptr);
         *a_pResult = 0;
         return true;
     case WM_CANCELMODE:
@@ -169,13 +188,6 @@ bool CRKWnd::WindowProc(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LR
         return true;
     case WM_NCHITTEST:
         *a_pResult = OnNcHitTest(GET_X_LPARAM(a_lParam), GET_Y_LPARAM(a_lParam));
-        return true;
-    case WM_NCPAINT:
-        // The base's frame is its border alone.
-        if (m_bBorder || PaintsOwnFrame())
-            PaintThroughContext(DCX_WINDOW | DCX_CACHE | DCX_PARENTCLIP,
-                                [](CRKWnd * a_pWnd, IRKGuiDC2 * a_pDC) { a_pWnd->OnPaintFrame(a_pDC); });
-        *a_pResult = 0;
         return true;
     case WM_KEYDOWN:
     case WM_KEYUP:

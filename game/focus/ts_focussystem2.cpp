@@ -10,6 +10,20 @@
 #include "game/camera/admin/ts_cameraadmin.h"
 #include "game/session/ts_session.h"
 
+namespace
+{
+    // The score as an unsigned number of the same order (negative zero as
+    // zero, which it equals).
+    TSU32 ScoreOrder(TSF32 a_fScore)
+    {
+        TSU32 u32Bits = 0;
+        std::memcpy(&u32Bits, &a_fScore, sizeof(u32Bits));
+        if (u32Bits == 0x80000000u)
+            u32Bits = 0;
+        return (u32Bits & 0x80000000u) ? ~u32Bits : (u32Bits | 0x80000000u);
+    }
+} // namespace
+
 gCFocusSystem2::gCFocusSystem2() = default;
 
 gCFocusSystem2::~gCFocusSystem2()
@@ -81,43 +95,61 @@ void gCFocusSystem2::UpdateFocus(gSFocusContext const & a_Context)
     // that a tie names the same entity in every run (an order by address
     // would change with the allocator's and make saves and replays differ).
     // A candidate whose entity is gone goes after the others of its score.
+    // The sort orders plain keys, the score's order above the candidate's
+    // index, and the candidates then move into place in one pass.
     TSI32 const iCount = m_arrFocusCandidates.GetCount();
     m_arrSortKeys.SetCount(iCount);
     for (TSI32 i = 0; i < iCount; ++i)
-        m_arrSortKeys[i] = {m_arrFocusCandidates[i].Score, nullptr, i};
-    std::sort(m_arrSortKeys.begin(), m_arrSortKeys.end(),
-              [](gSFocusSortKey const & a_Left, gSFocusSortKey const & a_Right)
-              { return a_Left.Score > a_Right.Score; });
+        m_arrSortKeys[i] = static_cast<TSU64>(~ScoreOrder(m_arrFocusCandidates[i].Score)) << 32 | static_cast<TSU32>(i);
+    std::sort(m_arrSortKeys.begin(), m_arrSortKeys.end());
     // Only runs of equal scores need their entities, resolved once each.
-    auto const IsBefore = [](eCEntity const * a_pLeft, eCEntity const * a_pRight)
+    auto const IsBefore = [](gSFocusTieKey const & a_Left, gSFocusTieKey const & a_Right)
     {
-        if (!a_pLeft || !a_pRight)
-            return a_pLeft && !a_pRight;
-        return std::memcmp(a_pLeft->GetID().GetCore().m_arrBytes, a_pRight->GetID().GetCore().m_arrBytes,
+        if (!a_Left.Entity || !a_Right.Entity)
+            return a_Left.Entity && !a_Right.Entity;
+        return std::memcmp(a_Left.Entity->GetID().GetCore().m_arrBytes, a_Right.Entity->GetID().GetCore().m_arrBytes,
                            sizeof(bCPropertyID::bSCore::m_arrBytes)) < 0;
     };
     for (TSI32 iBegin = 0; iBegin < iCount;)
     {
-        TSI32 iEnd = iBegin + 1;
-        while (iEnd < iCount && m_arrSortKeys[iEnd].Score == m_arrSortKeys[iBegin].Score)
+        TSU64 const u64Score = m_arrSortKeys[iBegin] >> 32;
+        TSI32       iEnd     = iBegin + 1;
+        while (iEnd < iCount && m_arrSortKeys[iEnd] >> 32 == u64Score)
             ++iEnd;
         if (iEnd - iBegin > 1)
         {
+            m_arrTieKeys.SetCount(iEnd - iBegin);
             for (TSI32 i = iBegin; i < iEnd; ++i)
-                m_arrSortKeys[i].Entity = m_arrFocusCandidates[m_arrSortKeys[i].Index].Entity.GetEntity();
-            std::sort(m_arrSortKeys.begin() + iBegin, m_arrSortKeys.begin() + iEnd,
-                      [&IsBefore](gSFocusSortKey const & a_Left, gSFocusSortKey const & a_Right)
-                      { return IsBefore(a_Left.Entity, a_Right.Entity); });
+            {
+                TSI32 const iIndex       = static_cast<TSI32>(m_arrSortKeys[i] & 0xFFFFFFFFu);
+                m_arrTieKeys[i - iBegin] = {m_arrFocusCandidates[iIndex].Entity.GetEntity(), iIndex};
+            }
+            std::sort(m_arrTieKeys.begin(), m_arrTieKeys.end(), IsBefore);
+            for (TSI32 i = iBegin; i < iEnd; ++i)
+                m_arrSortKeys[i] = u64Score << 32 | static_cast<TSU32>(m_arrTieKeys[i - iBegin].Index);
         }
         iBegin = iEnd;
     }
-    m_arrSorted.SetCount(iCount);
+    // Position i takes the candidate at the key's index: each cycle of that
+    // permutation is walked once, its candidates exchanged along it (an
+    // exchange of references registers and lets go nothing), and each
+    // position done is marked as its own index.
     for (TSI32 i = 0; i < iCount; ++i)
-        m_arrSorted[i] = std::move(m_arrFocusCandidates[m_arrSortKeys[i].Index]);
-    // Back into the list's own storage, which it keeps.
-    for (TSI32 i = 0; i < iCount; ++i)
-        m_arrFocusCandidates[i] = std::move(m_arrSorted[i]);
-    m_arrSorted.SetCount(0);
+    {
+        TSI32 iAt = i;
+        for (;;)
+        {
+            TSI32 const iFrom  = static_cast<TSI32>(m_arrSortKeys[iAt] & 0xFFFFFFFFu);
+            m_arrSortKeys[iAt] = static_cast<TSU32>(iAt);
+            if (iFrom == i)
+                break;
+            gSFocusCandidate & At   = m_arrFocusCandidates[iAt];
+            gSFocusCandidate & From = m_arrFocusCandidates[iFrom];
+            At.Entity.Swap(From.Entity);
+            std::swap(At.Score, From.Score);
+            iAt = iFrom;
+        }
+    }
 }
 
 void gCFocusSystem2::UpdateTarget(gSFocusContext const & a_Context)

@@ -68,11 +68,10 @@ public:
     TSI32                                 GetTargetIndex() const { return m_iTargetIndex; }
 
 private:
-    // The sort's key of one focus candidate: the candidates are ordered by
-    // their keys, each entity resolved once, and then moved into place.
-    struct gSFocusSortKey
+    // A candidate of a run of equal scores with its entity, resolved once
+    // for the run's order.
+    struct gSFocusTieKey
     {
-        TSF32            Score;
         eCEntity const * Entity;
         TSI32            Index;
     };
@@ -84,9 +83,11 @@ private:
     gCFocusModeMap2               m_Modes;
     gCFocusCollectorMap2          m_Collectors;
     gCFocusIndicatorMap2          m_Indicators;
-    // Storage the sort keeps from update to update.
-    bTValArray<gSFocusSortKey>   m_arrSortKeys;
-    bTObjArray<gSFocusCandidate> m_arrSorted;
+    // Storage the sort keeps from update to update: a key a candidate (the
+    // score's order in the high half, the candidate's index in the low) and
+    // the keys of one run of ties.
+    bTValArray<TSU64>         m_arrSortKeys;
+    bTValArray<gSFocusTieKey> m_arrTieKeys;
 };
 
 #endif

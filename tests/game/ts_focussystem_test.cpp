@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <set>
@@ -355,6 +356,64 @@ TEST_F(FocusSystem, TheBestScoreIsTheFocusAndEqualScoresGoByTheLowerEntityID)
     m_pModule->Process();
     EXPECT_EQ(m_pModule->GetFocusEntity(), pB);
     m_pModule->EnableAutoUpdate(false);
+}
+
+TEST_F(FocusSystem, TheCandidatesOfMixedScoresAndTiesComeInScoreOrderWithTheirOwnScores)
+{
+    // Entities of IDs 0x10, 0x20, ... in the order made; the collector
+    // hands them out of order, so the sort moves them along long cycles.
+    std::vector<eCEntity *> arrEntities;
+    for (TSU8 i = 0; i < 6; ++i)
+    {
+        eCDynamicEntity * pEntity = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+        bCPropertyID      ID;
+        ID.AccessCore().m_arrBytes[0] = static_cast<TSU8>(0x10 * (i + 1));
+        pEntity->SetID(ID);
+        arrEntities.push_back(pEntity);
+    }
+    eCEntity *const e0 = arrEntities[0], *e1 = arrEntities[1], *e2 = arrEntities[2], *e3 = arrEntities[3],
+                    *e4 = arrEntities[4], *e5 = arrEntities[5];
+    struct SCase
+    {
+        char const *                              m_pcWhat;
+        std::vector<std::pair<eCEntity *, TSF32>> m_arrGiven;
+        std::vector<std::pair<eCEntity *, TSF32>> m_arrExpected;
+    };
+    std::vector<SCase> const arrCases = {
+        {"negative scores after zero, the larger first",
+         {{e0, -1.0f}, {e1, -5.0f}, {e2, 0.0f}, {e3, 2.0f}},
+         {{e3, 2.0f}, {e2, 0.0f}, {e0, -1.0f}, {e1, -5.0f}}},
+        {"two runs of ties among single scores, each run by the lower ID",
+         {{e5, 3.0f}, {e1, -2.0f}, {e4, 3.0f}, {e0, 1.0f}, {e3, -2.0f}, {e2, 3.0f}},
+         {{e2, 3.0f}, {e4, 3.0f}, {e5, 3.0f}, {e0, 1.0f}, {e1, -2.0f}, {e3, -2.0f}}},
+        {"negative zero ties with zero and keeps its own sign",
+         {{e4, -0.0f}, {e1, 0.0f}, {e3, 0.5f}},
+         {{e3, 0.5f}, {e1, 0.0f}, {e4, -0.0f}}},
+        {"the list reversed, one cycle of exchanges after another",
+         {{e0, 1.0f}, {e1, 2.0f}, {e2, 3.0f}, {e3, 4.0f}, {e4, 5.0f}, {e5, 6.0f}},
+         {{e5, 6.0f}, {e4, 5.0f}, {e3, 4.0f}, {e2, 3.0f}, {e1, 2.0f}, {e0, 1.0f}}},
+        {"already in order", {{e0, 9.0f}, {e1, 8.0f}, {e2, 7.0f}}, {{e0, 9.0f}, {e1, 8.0f}, {e2, 7.0f}}},
+        {"an entity gone goes last of its tie, the same entity twice stays twice",
+         {{nullptr, 1.0f}, {e2, 1.0f}, {e2, 4.0f}, {e2, 1.0f}, {e0, 1.0f}},
+         {{e2, 4.0f}, {e0, 1.0f}, {e2, 1.0f}, {e2, 1.0f}, {nullptr, 1.0f}}},
+    };
+    auto * pCollector = Make<CFixedFocusCollector>("fixed");
+    Load({pCollector}, {"Fixed"});
+    for (SCase const & Case : arrCases)
+    {
+        pCollector->m_arrFocus = Case.m_arrGiven;
+        m_pModule->UpdateFocus(nullptr);
+        std::vector<std::pair<eCEntity *, TSF32>> arrGot;
+        for (gSFocusCandidate const & Candidate : m_pSystem->GetFocusCandidates())
+            arrGot.emplace_back(Candidate.Entity.GetEntity(), Candidate.Score);
+        EXPECT_EQ(arrGot, Case.m_arrExpected) << Case.m_pcWhat;
+        // The sign of each score is kept as well as its value.
+        ASSERT_EQ(arrGot.size(), Case.m_arrExpected.size()) << Case.m_pcWhat;
+        for (std::size_t i = 0; i < arrGot.size(); ++i)
+            EXPECT_EQ(std::signbit(arrGot[i].second), std::signbit(Case.m_arrExpected[i].second))
+                << Case.m_pcWhat << ", position " << i;
+        EXPECT_EQ(m_pModule->GetFocusEntity(), Case.m_arrExpected.front().first) << Case.m_pcWhat;
+    }
 }
 
 TEST_F(FocusSystem, TheIndicatorsGetTheBestCandidatesOrTheEmptyOnesEachFrame)

@@ -3,6 +3,7 @@
 // recopying its look, and window pointers in message words that are not
 // windows.
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -289,6 +290,73 @@ TEST_F(WndProcTest, AFramesPaintGoesToTheBorderOrToAKindThatDrawsItsOwnFrame)
     }
 }
 
+TEST_F(WndProcTest, APaintMessageAKindSaysItHandlesReachesItsOwnProcedureAndTheOthersTheBaseHooks)
+{
+    // A kind whose own procedure takes the paint messages of its set (and
+    // says so) and hands every other on; it records what of its paint runs.
+    struct CPaintKind : CRKWnd
+    {
+        std::vector<TSU32>       m_arrOwn;
+        std::vector<std::string> m_arrSeen;
+        bool                     Owns(TSU32 a_u32Message) const
+        {
+            return std::find(m_arrOwn.begin(), m_arrOwn.end(), a_u32Message) != m_arrOwn.end();
+        }
+        bool HandlesOwnMessage(TSU32 a_u32Message) const override { return Owns(a_u32Message); }
+        bool WindowProc(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult) override
+        {
+            if (!Owns(a_u32Message))
+                return CRKWnd::WindowProc(a_u32Message, a_wParam, a_lParam, a_pResult);
+            char acLine[32];
+            std::snprintf(acLine, sizeof(acLine), "own 0x%X", a_u32Message);
+            m_arrSeen.push_back(acLine);
+            if (a_pResult)
+                *a_pResult = 0;
+            return true;
+        }
+        void OnPaint(IRKGuiDC2 * a_pDC) override
+        {
+            m_arrSeen.push_back(g_RKAsDC(a_pDC) ? "paint" : "paint without a context");
+            CRKWnd::OnPaint(a_pDC);
+        }
+        void OnPaintBackground(IRKGuiDC2 * a_pDC) override
+        {
+            m_arrSeen.push_back(g_RKAsDC(a_pDC) ? "background" : "background without a context");
+        }
+        void OnPaintFrame(IRKGuiDC2 * a_pDC) override
+        {
+            m_arrSeen.push_back(g_RKAsDC(a_pDC) ? "frame" : "frame without a context");
+        }
+        bool PaintsOwnFrame() const override { return true; }
+    };
+    struct SCase
+    {
+        std::vector<TSU32>       m_arrOwn;
+        std::vector<std::string> m_arrWanted;
+    };
+    IRKGuiWnd2 * pParent = Make("parent", nullptr, 10, 20, 100, 100);
+    for (SCase const & Case : {
+             SCase{{}, {"background", "paint", "frame"}},
+             SCase{{WM_ERASEBKGND}, {"own 0x14", "paint", "frame"}},
+             SCase{{WM_NCPAINT}, {"background", "paint", "own 0x85"}},
+             SCase{{WM_ERASEBKGND, WM_NCPAINT}, {"own 0x14", "paint", "own 0x85"}},
+             // The kind's own paint leaves out the base's three steps.
+             SCase{{WM_PAINT}, {"own 0xF"}},
+         })
+    {
+        auto * pWnd    = g_RKNewObject<CPaintKind>();
+        pWnd->m_arrOwn = Case.m_arrOwn;
+        pWnd->AddRef();
+        ASSERT_TRUE(pWnd->Create(nullptr, 0, u"x", u"x", WS_CHILD | WS_VISIBLE, 3, 4, 30, 20, Impl(pParent), 0, nullptr,
+                                 0, false));
+        pWnd->m_arrSeen.clear();
+        // The parent's paint hands WM_PAINT to the child as a walk over the
+        // children does; the child is asked no other way.
+        EXPECT_EQ(pParent->SendMessageW(WM_PAINT, 0, 0), 0);
+        EXPECT_EQ(pWnd->m_arrSeen, Case.m_arrWanted) << Case.m_arrOwn.size();
+        pWnd->ReleaseCreatorReference();
+    }
+}
 namespace
 {
     // A logging procedure that says it leaves every message to the default

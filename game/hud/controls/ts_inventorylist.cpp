@@ -340,12 +340,15 @@ void gCInventoryList::OnPopulate()
 
 void gCInventoryList::SetRow(TSI32 a_iRow, gSInventoryListRow const & a_Row)
 {
-    tagUI_LVITEMW aItems[3]{};
+    // Each record emptied on its own, which takes a few wide stores where
+    // one fill of the three took a string store's slow start on every row.
+    tagUI_LVITEMW aItems[3];
     for (TSI32 iSub = 0; iSub < 3; ++iSub)
     {
         // The list copies the text it is given: the row's own buffer is handed over.
         TSWChar const * pcText = a_Row.m_arrText[iSub].GetText();
         tagUI_LVITEMW & Item   = aItems[iSub];
+        Item                   = tagUI_LVITEMW{};
         Item.iItem             = a_iRow;
         Item.iSubItem          = iSub;
         Item.mask              = LVIF_TEXT;
