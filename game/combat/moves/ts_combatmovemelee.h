@@ -33,6 +33,7 @@
 
 class bCMatrix;
 class bCXMLParserNode;
+class eCDynamicEntity;
 class eCRigidBodyBase_PS;
 
 enum gECombatHitDirection : TSI32
@@ -664,10 +665,11 @@ private:
     };
     SHitStill GetHitStill(SHitAttacker const & a_Attacker, TSI32 a_iPhase) const;
     // True when the whole test, with no advance and the offset, would find
-    // the target out of range on its place and its species' radius.
-    // (Defined, and used, in the blows' own source only.)
+    // the target out of range on its place and its species' radius; the
+    // target as a dynamic entity, or null. (Defined, and used, in the blows'
+    // own source only.)
     static inline bool IsBeyondStillReach(SHitStill const & a_Still, eCGeometryEntity * a_pTarget,
-                                          bCVector const & a_vecTargetOffset);
+                                          eCDynamicEntity * a_pDynamic, bCVector const & a_vecTargetOffset);
     // The same from the attacker's open decision (defined, and used, in
     // the move's own source only).
     inline SHitAttacker GetHitAttackerIn(CFAIQuestion & a_Question) const;

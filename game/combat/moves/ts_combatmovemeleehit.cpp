@@ -253,15 +253,19 @@ gCCombatMoveMelee::SHitStill gCCombatMoveMelee::GetHitStill(SHitAttacker const &
 // Inlined into the walk of a blow, its only caller.
 [[gnu::always_inline]] inline bool gCCombatMoveMelee::IsBeyondStillReach(SHitStill const &  a_Still,
                                                                          eCGeometryEntity * a_pTarget,
+                                                                         eCDynamicEntity *  a_pDynamic,
                                                                          bCVector const &   a_vecTargetOffset)
 {
     if (!a_Still.m_bOn)
         return false;
     // What the test reads first: the component, its species (an object
     // without one takes the box test) and the place. The place is read
-    // after the component's call, which would otherwise keep it aside.
-    auto * pCombat = static_cast<gCCombatSystem_PS *>(a_pTarget->GetPropertySet(eEPropertySetType_CombatSystem));
-    gCCombatSpecies * pSpecies = pCombat ? pCombat->GetSpecies() : nullptr;
+    // after the component's look-up, which would otherwise keep it aside; a
+    // dynamic entity's look-up is its own, inline.
+    eCEntityPropertySet * pSet     = a_pDynamic ? a_pDynamic->GetPropertySet(eEPropertySetType_CombatSystem)
+                                                : a_pTarget->GetPropertySet(eEPropertySetType_CombatSystem);
+    auto *                pCombat  = static_cast<gCCombatSystem_PS *>(pSet);
+    gCCombatSpecies *     pSpecies = pCombat ? pCombat->GetSpecies() : nullptr;
     if (!pSpecies)
         return false;
     bCVector const vecToward = (a_pTarget->GetWorldMatrix().GetTranslation() + a_vecTargetOffset) - a_Still.m_vecOwn;
@@ -290,8 +294,11 @@ TSBool gCCombatMoveMelee::HitTargets(gSCombatMoveInstanceMelee * a_pRecord)
             continue;
         if (pEntity == pCounterTarget)
             break;
-        auto * pTarget = pEntity->QueryGeometryEntity();
-        if (!pTarget || IsBeyondStillReach(Still, pTarget, vecNone))
+        // A fighter is a dynamic entity: asked for that first, it is the
+        // geometry entity and its component look-up is inline.
+        eCDynamicEntity * const  pDynamic = pEntity->QueryDynamicEntity();
+        eCGeometryEntity * const pTarget  = pDynamic ? pDynamic : pEntity->QueryGeometryEntity();
+        if (!pTarget || IsBeyondStillReach(Still, pTarget, pDynamic, vecNone))
             continue;
         gEHitTargetResult const enuResult = IsHitTargetBy(Attacker, a_pRecord->m_iPhaseIndex, pTarget, 0.0f, vecNone);
         if (enuResult < gEHitTargetResult_Hit)
