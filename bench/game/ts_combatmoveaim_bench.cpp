@@ -11,12 +11,15 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "bench/engine/ts_benchanimation.h"
 #include "bench/game/ts_benchgameenv.h"
 #include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/ts_entityadmin.h"
+#include "engine/components/scene/ts_sceneadmin.h"
 #include "game/combat/moves/ts_combatmoveaim.h"
 #include "game/combat/moves/ts_combatmovescriptargs.h"
 #include "game/combat/ts_combatsystem_ps.h"
@@ -61,6 +64,10 @@ namespace
         SAimBench()
         {
             g_BenchGameEnvironment();
+            // Scripts run while entities are processed, as in a game: with
+            // processing off the admin would answer 0 without calling them.
+            if (eCSceneAdmin * pScene = eCSceneAdmin::GetInstance())
+                pScene->GetAccessToEntityAdmin().EnableProcessing(TSTrue);
             if (!gCScriptAdmin::GetInstance())
                 new gCScriptAdmin;
             gCScriptAdmin * pScripts = gCScriptAdmin::GetInstance();
@@ -109,12 +116,17 @@ namespace
                     return;
                 arrRecords.push_back(pRecord);
             }
-            bReady = true;
+            // The angle script answers 10 t - 20 degrees: at t = 1 the blend
+            // of the range -60..60 is 50 / 120 (0.5 is the angle left alone).
+            auto * pFirst   = gCCombatMoveAim::GetAimInstance(arrRecords.front());
+            pFirst->m_fTime = 1.0f;
+            pAim->Update(pFirst);
+            bReady = std::abs(pFirst->m_fElevationBlend - 50.0f / 120.0f) < 1e-5f;
         }
         bool Ready(benchmark::State & a_State)
         {
             if (!bReady)
-                a_State.SkipWithError("no script admin, no bound scripts or no record");
+                a_State.SkipWithError("no script admin, no bound scripts, no record or the scripts not run");
             return bReady;
         }
         gSScriptRegistry                    Registry{};

@@ -346,7 +346,7 @@ void gCCombatSystem_PS::RetireInstance(gSCombatMoveInstance * a_pInstance, gCCom
 
 // --- look-ups --------------------------------------------------------------------------------
 
-gCCombatSpecies * gCCombatSystem_PS::GetSpecies()
+gCCombatSpecies * gCCombatSystem_PS::ResolveSpecies()
 {
     if (!m_pSpecies)
     {

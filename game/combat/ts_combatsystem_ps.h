@@ -104,7 +104,9 @@ public:
 
 public:
     // --- look-ups ---------------------------------------------------------------------------
-    gCCombatSpecies * GetSpecies();
+    // The species the name resolves to, kept once found. The kept answer
+    // is inline: a blow's hit test asks every listed fighter for it.
+    gCCombatSpecies * GetSpecies() { return m_pSpecies ? m_pSpecies : ResolveSpecies(); }
     // The style for the weapon pair: of the styles that accept it, the one
     // with the highest required skill amount (ties to the later style).
     gCCombatStyle * GetStyle(gEItemUseType a_enuLeft, gEItemUseType a_enuRight);
@@ -180,6 +182,8 @@ private:
     void ReleaseSpecies();
     // Deletes an instance and releases the reference to its move.
     static void FreeInstance(gSCombatMoveInstance * a_pInstance, gCCombatMove * a_pMove);
+    // Looks the species up by name and keeps it (with a reference).
+    gCCombatSpecies * ResolveSpecies();
     // Takes the started instance in: the move and style it names held.
     void AdoptInstance(gSCombatMoveInstance * a_pInstance, gCCombatMove * a_pMove);
     // A finished instance: freed now, or when the running Update returns.

@@ -226,36 +226,47 @@ TEST_F(EntityProxyTest, AReferenceMadeFromAnEntityGivesItsHoldingBackWhateverCha
 // going and another's coming), the next one holds the entity's entry of
 // now: it resolves to the entity, counts on that entry and gives exactly
 // its holding back.
-TEST_F(EntityProxyTest, AReferenceMadeAgainFromAnEntityHoldsItsEntryOfNow)
+namespace
 {
-    struct SCase
+    struct SEntryChange
     {
         char const *                                        m_pcChange;
         std::function<eCDynamicEntity *(eCDynamicEntity *)> m_fnChange;
     };
-    SCase const arrCases[] = {
-        {"nothing", [](eCDynamicEntity * a_pEntity) { return a_pEntity; }},
-        {"a new identifier",
-         [](eCDynamicEntity * a_pEntity)
-         {
-             a_pEntity->SetID(RandomID());
-             return a_pEntity;
-         }},
-        {"the registry emptied and made again",
-         [this](eCDynamicEntity * a_pEntity)
-         {
-             m_pSceneAdmin->Destroy();
-             m_pSceneAdmin->Create();
-             a_pEntity->SetID(RandomID());
-             return a_pEntity;
-         }},
-        {"the entity gone and another come",
-         [](eCDynamicEntity * a_pEntity)
-         {
-             a_pEntity->ReleaseReference();
-             return NewEntity("bear");
-         }},
-    };
+
+    // What may change between two references made from one entity.
+    std::vector<SEntryChange> EntryChanges(eCSceneAdmin * a_pSceneAdmin)
+    {
+        return {
+            {"nothing", [](eCDynamicEntity * a_pEntity) { return a_pEntity; }},
+            {"a new identifier",
+             [](eCDynamicEntity * a_pEntity)
+             {
+                 a_pEntity->SetID(RandomID());
+                 return a_pEntity;
+             }},
+            {"the registry emptied and made again",
+             [a_pSceneAdmin](eCDynamicEntity * a_pEntity)
+             {
+                 a_pSceneAdmin->Destroy();
+                 a_pSceneAdmin->Create();
+                 a_pEntity->SetID(RandomID());
+                 return a_pEntity;
+             }},
+            {"the entity gone and another come",
+             [](eCDynamicEntity * a_pEntity)
+             {
+                 a_pEntity->ReleaseReference();
+                 return DynamicTest::NewEntity("bear");
+             }},
+        };
+    }
+} // namespace
+
+TEST_F(EntityProxyTest, AReferenceMadeAgainFromAnEntityHoldsItsEntryOfNow)
+{
+    using SCase                       = SEntryChange;
+    std::vector<SCase> const arrCases = EntryChanges(m_pSceneAdmin);
     for (SCase const & Case : arrCases)
     {
         SCOPED_TRACE(Case.m_pcChange);
@@ -276,6 +287,43 @@ TEST_F(EntityProxyTest, AReferenceMadeAgainFromAnEntityHoldsItsEntryOfNow)
         }
         EXPECT_EQ(References(*pEntity), 1) << "each gave exactly its holding back";
         pEntity->ReleaseReference();
+    }
+}
+
+// A reference set from an entity again and again (a script call's self):
+// set twice in a row it counts once more on the same entry; whatever
+// changed since it was set, setting it from the entity gives the old entry
+// back and holds the entity's entry of now, and no entry is left behind.
+TEST_F(EntityProxyTest, AReferenceSetAgainFromAnEntityHoldsItsEntryOfNow)
+{
+    for (SEntryChange const & Case : EntryChanges(m_pSceneAdmin))
+    {
+        SCOPED_TRACE(Case.m_pcChange);
+        TSI32 const       iEntries = Entries();
+        eCDynamicEntity * pEntity  = NewEntity("wolf");
+        eCEntityProxy     Set;
+        Set.SetEntity(pEntity);
+        EXPECT_EQ(Set.GetEntity(), pEntity);
+        {
+            eCEntityProxy Other;
+            Other.SetEntity(pEntity);
+            EXPECT_EQ(References(*pEntity), 3);
+            Other.SetEntity(pEntity);
+            EXPECT_EQ(References(*pEntity), 3) << "set again to its own entity";
+            EXPECT_EQ(Other.GetEntity(), pEntity);
+        }
+        EXPECT_EQ(References(*pEntity), 2);
+        pEntity = Case.m_fnChange(pEntity);
+        ASSERT_NE(pEntity->GetEntityID(), nullptr);
+        Set.SetEntity(pEntity);
+        EXPECT_EQ(Set.GetEntity(), pEntity);
+        EXPECT_EQ(Set.GetEntityID(), pEntity->GetID()) << "the entity's entry of now";
+        EXPECT_EQ(References(*pEntity), 2) << "counted on that entry";
+        Set.SetEntity(static_cast<eCEntity *>(nullptr));
+        EXPECT_EQ(Set.GetEntity(), nullptr);
+        EXPECT_EQ(References(*pEntity), 1) << "its holding given back";
+        pEntity->ReleaseReference();
+        EXPECT_EQ(Entries(), iEntries) << "no entry left behind";
     }
 }
 

@@ -699,6 +699,48 @@ TEST_F(CombatMeleeHit, AKilledFighterIsPassedOverAfterACounterEarlierInTheWalk)
     pCounter->FinishCurrentMove();
 }
 
+// The walk judges every fighter as the direct test does, from where the
+// attacker stands when the walk comes to it: a fighter a hair beyond the
+// reach is missed, and one the attacker was carried towards by the damage
+// of an earlier victim is struck from the new place.
+TEST_F(CombatMeleeHit, TheWalkJudgesEachFighterFromWhereTheAttackerStandsThen)
+{
+    // Newest listed first: the walk meets them from the last made.
+    eCDynamicEntity * pReachedLater = NewListed(bCVector(0.0f, 0.0f, 330.0f));
+    eCDynamicEntity * pFar          = NewListed(bCVector(0.0f, 0.0f, 3000.0f));
+    eCDynamicEntity * pHairBeyond   = NewListed(bCVector(0.0f, 0.0f, 150.002f));
+    eCDynamicEntity * pEdge         = NewListed(bCVector(0.0f, 0.0f, 150.0f));
+    ASSERT_TRUE(pReachedLater && pFar && pHairBeyond && pEdge);
+    for (eCDynamicEntity * pListed : {pReachedLater, pFar, pHairBeyond, pEdge})
+        EXPECT_EQ(m_pBlow->IsHitTarget(m_pCombat, 1, pListed, 0.0f, bCVector(0.0f)),
+                  pListed == pEdge ? gCCombatMoveMelee::gEHitTargetResult_Hit
+                                   : gCCombatMoveMelee::gEHitTargetResult_OutOfRange);
+    m_Scripts.m_mapAnswers["MeleeHitDamage"] = 1;
+    gSCombatMoveInstanceMelee * pRecord      = StartAtHit();
+    ASSERT_NE(pRecord, nullptr);
+    EXPECT_TRUE(m_pBlow->HitTargets(pRecord));
+    EXPECT_EQ(DamagedOnes(), (std::vector<eCEntity *>{pEdge})) << "the edge struck, nothing beyond it";
+    m_pCombat->FinishCurrentMove();
+
+    // The first victim's damage carries the attacker 200 forward: the one
+    // at 330 is then within the reach of 150.
+    Script("MeleeHitDamage",
+           [&](eCEntity * a_pVictim) -> TSI32
+           {
+               if (a_pVictim == pEdge)
+                   Place(m_pFighter, bCVector(0.0f, 0.0f, 200.0f));
+               return 1;
+           });
+    m_Scripts.m_arrCalls.clear();
+    pRecord = StartAtHit();
+    ASSERT_NE(pRecord, nullptr);
+    EXPECT_TRUE(m_pBlow->HitTargets(pRecord));
+    EXPECT_EQ(DamagedOnes(), (std::vector<eCEntity *>{pEdge, pReachedLater}))
+        << "judged from the new place (the one a hair beyond is behind it now)";
+    m_pCombat->FinishCurrentMove();
+    Place(m_pFighter, bCVector(0.0f, 0.0f, 0.0f));
+}
+
 // The player's hit opens the hit slow motion; a blow whose damage replaces
 // the attacker's own run answers false.
 TEST_F(CombatMeleeHit, ThePlayersHitSlowsTheClockAndAReplacedRunAnswersFalse)

@@ -1158,6 +1158,21 @@ TEST_F(CombatMoveRuns, AnAimHoldsTheBlendsStillAndStopsItsEffectsOnce)
     EXPECT_NEAR(Actor().GetTargetWeight(eEMotionType_Overlay1), 0.125f, 1e-5f);
     EXPECT_NEAR(pBowAnimation->GetActorWrapper().GetPlayTime(eEMotionType_Primary1), 0.8f * 0.25f * 0.5f, 1e-4f);
 
+    // A record of another kind that names the aim and this archer is no
+    // aim record: its frame plays nothing and writes nothing into it.
+    {
+        gSCombatMoveInstanceMelee Foreign;
+        Foreign.m_pMove         = pAim;
+        Foreign.m_pCombatSystem = m_pCombat;
+        Foreign.m_fTime         = 0.9f;
+        EXPECT_TRUE(pAim->Update(&Foreign));
+        EXPECT_NEAR(Actor().GetTargetWeight(eEMotionType_Overlay2), 0.5f, 1e-5f) << "the blends as they were";
+        EXPECT_NEAR(Actor().GetTargetWeight(eEMotionType_Overlay1), 0.125f, 1e-5f);
+        EXPECT_FLOAT_EQ(Foreign.m_fTime, 0.9f);
+        Foreign.m_pMove         = nullptr;
+        Foreign.m_pCombatSystem = nullptr;
+    }
+
     // The end: the blends stop, each effect stops once; the other effect runs on.
     m_pCombat->FinishCurrentMove();
     EXPECT_EQ(MotionOn(eEMotionType_Overlay1), "");

@@ -157,6 +157,13 @@ gCCombatMoveAim::gSCombatMoveInstanceAim * gCCombatMoveAim::GetAimInstance(gSCom
     return dynamic_cast<gSCombatMoveInstanceAim *>(a_pInstance);
 }
 
+TSBool gCCombatMoveAim::IsOwnRecord(gSCombatMoveInstance * a_pInstance) const
+{
+    // This move is an aim move, so its own record of the exact type is
+    // what GetAimInstance would find, without asking the move's class.
+    return a_pInstance && a_pInstance->m_pMove == this && typeid(*a_pInstance) == typeid(gSCombatMoveInstanceAim);
+}
+
 TSF32 gCCombatMoveAim::GetSpeedFactor(gCCombatSystem_PS * a_pOwner) const
 {
     return g_GetCombatMoveSpeedFactor(m_OnGetSpeedFactor, a_pOwner);
@@ -302,7 +309,7 @@ void gCCombatMoveAim::StartBow(gSCombatMoveInstanceAimData & a_Data)
 
 TSBool gCCombatMoveAim::Update(gSCombatMoveInstance * a_pInstance)
 {
-    if (!GetAimInstance(a_pInstance))
+    if (!IsOwnRecord(a_pInstance) && !GetAimInstance(a_pInstance))
         return TSTrue;
     gSCombatMoveInstanceAimData Data;
     BuildAimData(a_pInstance, Data);

@@ -111,6 +111,9 @@ public:
     TSF32 GetSpeedScaledValue(gCCombatSystem_PS * a_pOwner, bCRange1 const & a_Range) const;
     void  BuildAimData(gSCombatMoveInstance * a_pInstance, gSCombatMoveInstanceAimData & a_Data) const;
     static gSCombatMoveInstanceAim * GetAimInstance(gSCombatMoveInstance * a_pInstance);
+    // A record of exactly the aim's own type that this move started: the
+    // frame's quick answer of GetAimInstance (false leaves it to that).
+    TSBool IsOwnRecord(gSCombatMoveInstance * a_pInstance) const;
 
 private:
     void StartArcher(gSCombatMoveInstanceAimData & a_Data);

@@ -1795,18 +1795,9 @@ template <bool KNOWN>
     TSF32 const                    fRadius        = pTargetSpecies->GetHitSufferRadius();
     bCVector                       vecToward      = vecTarget - vecOwn;
     TSF32 const                    fReach         = a_Attacker.m_fHitRange + fRadius;
-    // A blow that does not carry the attacker forward cannot reach a
-    // target whose squared distance is well beyond the reach's square: the
-    // test below would find it out of range after its root and division.
-    // The margin lies far above their rounding; a distance that is not
-    // finite and a reach so small that its square is not a normal number
-    // go the whole way.
-    if (vecStep.GetX() == 0.0f && vecStep.GetY() == 0.0f && vecStep.GetZ() == 0.0f && fReach > 1.0e-6f)
-    {
-        TSF32 const fSquare = vecToward.GetSquareMagnitude();
-        if (fSquare > fReach * fReach * 1.0001f && fSquare <= std::numeric_limits<TSF32>::max())
-            return gEHitTargetResult_OutOfRange;
-    }
+    if (vecStep.GetX() == 0.0f && vecStep.GetY() == 0.0f && vecStep.GetZ() == 0.0f &&
+        IsBeyondReach(vecToward.GetSquareMagnitude(), fReach))
+        return gEHitTargetResult_OutOfRange;
     // Within a decision the same way has the same length and direction:
     // measured once for it.
     TSF32 fDistance = 0.0f;

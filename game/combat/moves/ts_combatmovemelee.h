@@ -20,6 +20,8 @@
 // Stored data: the combat object's properties, then the 52 properties
 // below in registration order; no data of its own.
 
+#include <cfloat>
+
 #include "bedrock/container/array/ts_objarray.h"
 #include "bedrock/kernel/ts_objectbase.h"
 #include "bedrock/math/ts_color.h"
@@ -31,6 +33,7 @@
 
 class bCMatrix;
 class bCXMLParserNode;
+class eCDynamicEntity;
 class eCRigidBodyBase_PS;
 
 enum gECombatHitDirection : TSI32
@@ -640,6 +643,33 @@ private:
         CFAIQuestion *      m_pQuestion      = nullptr; // the attacker's open decision, or null
     };
     SHitAttacker GetHitAttacker(gCCombatSystem_PS * a_pAttacker) const;
+    // A reach beyond which a blow that does not carry the attacker forward
+    // cannot land: the target's squared distance well above the reach's
+    // square, which the whole test would find out of range after its root
+    // and division. The margin lies far above their rounding; a distance
+    // that is not finite and a reach so small that its square is not a
+    // normal number go the whole way.
+    static bool IsBeyondReach(TSF32 a_fSquare, TSF32 a_fReach)
+    {
+        return a_fReach > 1.0e-6f && a_fSquare > a_fReach * a_fReach * 1.0001f && a_fSquare <= FLT_MAX;
+    }
+    // What a walk of a blow over many targets reads of the attacker for
+    // that answer: the test's own early answer given before its call, for
+    // an attacker without an open decision, in a hit phase, not carried
+    // forward (m_bOn false otherwise: the whole test for every target).
+    struct SHitStill
+    {
+        bool     m_bOn = false;
+        bCVector m_vecOwn{0.0f, 0.0f, 0.0f};
+        TSF32    m_fHitRange = 0.0f;
+    };
+    SHitStill GetHitStill(SHitAttacker const & a_Attacker, TSI32 a_iPhase) const;
+    // True when the whole test, with no advance and the offset, would find
+    // the target out of range on its place and its species' radius; the
+    // target as a dynamic entity, or null. (Defined, and used, in the blows'
+    // own source only.)
+    static inline bool IsBeyondStillReach(SHitStill const & a_Still, eCGeometryEntity * a_pTarget,
+                                          eCDynamicEntity * a_pDynamic, bCVector const & a_vecTargetOffset);
     // The same from the attacker's open decision (defined, and used, in
     // the move's own source only).
     inline SHitAttacker GetHitAttackerIn(CFAIQuestion & a_Question) const;

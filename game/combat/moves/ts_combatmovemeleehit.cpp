@@ -63,41 +63,69 @@ namespace
             pSystem->StartEffect(a_strName, a_pEntity, nullptr, nullptr, TSFalse);
     }
 
-    // The entities listed under a use type, in list order, taken before
-    // any of them is called: a damage script may kill, unlist or add
-    // fighters while the walk goes on. Until the walk first calls out the
-    // entities are used as listed (nothing can have gone); Guard, called
-    // before each call-out, turns the entries not yet passed into entity
-    // references once, so that an entity gone since resolves to null.
+    // The entities listed under a use type, in list order. Until the walk
+    // first calls out it reads the admin's list as it goes, one entry ahead
+    // (the questions asked before then change neither the list nor its
+    // entities, and the entry ahead is being fetched while the current one
+    // is judged); Guard,
+    // called before each call-out, takes the entries not yet passed, the
+    // current one with them, into entity references once: a damage script
+    // may kill, unlist or add fighters while the walk goes on, and an
+    // entity gone since resolves to null. Nothing is allocated before that.
     class CMeleeHitWalk
     {
     public:
-        explicit CMeleeHitWalk(gEInteractionUseType a_enuType)
+        explicit CMeleeHitWalk(gEInteractionUseType a_enuType) : m_It(a_enuType)
         {
-            for (gCInteractionAdmin::gCIterator it(a_enuType); it.IsValid(); ++it)
-                if (gCInteraction_PS * pInteraction = *it)
-                    if (eCEntity * pEntity = pInteraction->GetEntity())
-                        m_arrListed.push_back(pEntity);
+            m_pListed = Pull();
+            m_pAhead  = m_pListed ? Pull() : nullptr;
         }
-        size_t     GetCount() const { return m_arrListed.size(); }
-        eCEntity * GetEntity(size_t a_uIndex) const
+        bool       IsValid() const { return m_bHeld ? m_uHeld < m_arrHeld.size() : m_pListed != nullptr; }
+        eCEntity * GetEntity() const { return m_bHeld ? m_arrHeld[m_uHeld].GetEntity() : m_pListed; }
+        void       Next()
         {
-            return m_arrHeld.empty() ? m_arrListed[a_uIndex] : m_arrHeld[a_uIndex].GetEntity();
-        }
-        // Before a call-out at the entry: it and the entries after it are
-        // held by reference from now on.
-        void Guard(size_t a_uIndex)
-        {
-            if (!m_arrHeld.empty())
+            if (m_bHeld)
+            {
+                ++m_uHeld;
                 return;
-            m_arrHeld.resize(m_arrListed.size());
-            for (size_t i = a_uIndex; i < m_arrListed.size(); ++i)
-                m_arrHeld[i] = eCEntityProxy(m_arrListed[i]);
+            }
+            m_pListed = m_pAhead;
+            m_pAhead  = m_pListed ? Pull() : nullptr;
+        }
+        // Before a call-out at the current entry: it and the entries after
+        // it are held by reference from now on.
+        void Guard()
+        {
+            if (m_bHeld)
+                return;
+            m_bHeld = true;
+            if (!m_pListed)
+                return;
+            m_arrHeld.emplace_back(m_pListed);
+            for (eCEntity * pEntity = m_pAhead; pEntity; pEntity = Pull())
+                m_arrHeld.emplace_back(pEntity);
         }
 
     private:
-        std::vector<eCEntity *>    m_arrListed;
-        std::vector<eCEntityProxy> m_arrHeld;
+        // The entity of the next listed component that has one.
+        eCEntity * Pull()
+        {
+            while (m_It.IsValid())
+            {
+                gCInteraction_PS * pInteraction = *m_It;
+                ++m_It;
+                if (eCEntity * pEntity = pInteraction ? pInteraction->GetEntity() : nullptr)
+                    return pEntity;
+            }
+            return nullptr;
+        }
+
+        gCInteractionAdmin::gCIterator m_It;
+        eCEntity *                     m_pListed = nullptr;
+        eCEntity *                     m_pAhead  = nullptr;
+        bool                           m_bHeld   = false;
+        size_t                         m_uHeld   = 0;
+        std::vector<eCEntityProxy>     m_arrHeld;
     };
 
     gCDamage_PS * MeleeHitDamageOf(eCGeometryEntity * a_pWeapon)
@@ -205,6 +233,45 @@ TSBool gCCombatMoveMelee::CanAlignTarget(gCCombatSystem_PS * a_pOwner, eCGeometr
 
 // --- the blows ---------------------------------------------------------------------------
 
+gCCombatMoveMelee::SHitStill gCCombatMoveMelee::GetHitStill(SHitAttacker const & a_Attacker, TSI32 a_iPhase) const
+{
+    SHitStill Still;
+    if (a_Attacker.m_pQuestion || !a_Attacker.m_pStyle || !a_Attacker.m_pBody || a_iPhase < 0 ||
+        a_iPhase >= m_arrPhases.GetCount())
+        return Still;
+    gECombatPhaseType const enuType = m_arrPhases[a_iPhase].GetPhaseType().GetValue();
+    // The step of no advance, as the test makes it: not zero only for a
+    // direction that is not finite.
+    bCVector const vecStep = a_Attacker.m_vecMoveDir * 0.0f;
+    Still.m_bOn            = (enuType == gECombatPhaseType_Hit || enuType == gECombatPhaseType_CounterAttack) &&
+                  vecStep.GetX() == 0.0f && vecStep.GetY() == 0.0f && vecStep.GetZ() == 0.0f;
+    Still.m_vecOwn    = a_Attacker.m_vecPosition;
+    Still.m_fHitRange = a_Attacker.m_fHitRange;
+    return Still;
+}
+
+// Inlined into the walk of a blow, its only caller.
+[[gnu::always_inline]] inline bool gCCombatMoveMelee::IsBeyondStillReach(SHitStill const &  a_Still,
+                                                                         eCGeometryEntity * a_pTarget,
+                                                                         eCDynamicEntity *  a_pDynamic,
+                                                                         bCVector const &   a_vecTargetOffset)
+{
+    if (!a_Still.m_bOn)
+        return false;
+    // What the test reads first: the component, its species (an object
+    // without one takes the box test) and the place. The place is read
+    // after the component's look-up, which would otherwise keep it aside; a
+    // dynamic entity's look-up is its own, inline.
+    eCEntityPropertySet * pSet     = a_pDynamic ? a_pDynamic->GetPropertySet(eEPropertySetType_CombatSystem)
+                                                : a_pTarget->GetPropertySet(eEPropertySetType_CombatSystem);
+    auto *                pCombat  = static_cast<gCCombatSystem_PS *>(pSet);
+    gCCombatSpecies *     pSpecies = pCombat ? pCombat->GetSpecies() : nullptr;
+    if (!pSpecies)
+        return false;
+    bCVector const vecToward = (a_pTarget->GetWorldMatrix().GetTranslation() + a_vecTargetOffset) - a_Still.m_vecOwn;
+    return IsBeyondReach(vecToward.GetSquareMagnitude(), a_Still.m_fHitRange + pSpecies->GetHitSufferRadius());
+}
+
 TSBool gCCombatMoveMelee::HitTargets(gSCombatMoveInstanceMelee * a_pRecord)
 {
     if (!a_pRecord || !a_pRecord->m_pCombatSystem)
@@ -219,15 +286,19 @@ TSBool gCCombatMoveMelee::HitTargets(gSCombatMoveInstanceMelee * a_pRecord)
     CMeleeHitWalk Walk(gEInteractionUseType_NPC);
     eCEntity *    pCounterTarget = a_pRecord->m_CounterTarget.GetEntity();
     SHitAttacker  Attacker       = GetHitAttacker(pOwn);
-    for (size_t uEntry = 0; uEntry < Walk.GetCount(); ++uEntry)
+    SHitStill     Still          = GetHitStill(Attacker, a_pRecord->m_iPhaseIndex);
+    for (; Walk.IsValid(); Walk.Next())
     {
-        eCEntity * pEntity = Walk.GetEntity(uEntry);
+        eCEntity * pEntity = Walk.GetEntity();
         if (!pEntity || pEntity == pOwnBody)
             continue;
         if (pEntity == pCounterTarget)
             break;
-        auto * pTarget = pEntity->QueryGeometryEntity();
-        if (!pTarget)
+        // A fighter is a dynamic entity: asked for that first, it is the
+        // geometry entity and its component look-up is inline.
+        eCDynamicEntity * const  pDynamic = pEntity->QueryDynamicEntity();
+        eCGeometryEntity * const pTarget  = pDynamic ? pDynamic : pEntity->QueryGeometryEntity();
+        if (!pTarget || IsBeyondStillReach(Still, pTarget, pDynamic, vecNone))
             continue;
         gEHitTargetResult const enuResult = IsHitTargetBy(Attacker, a_pRecord->m_iPhaseIndex, pTarget, 0.0f, vecNone);
         if (enuResult < gEHitTargetResult_Hit)
@@ -253,7 +324,7 @@ TSBool gCCombatMoveMelee::HitTargets(gSCombatMoveInstanceMelee * a_pRecord)
                 pOtherMove->GetNextHitPointPhase(fOtherToHit, pOtherMelee->m_fTime) >= 0 && fOtherToHit < 0.1f &&
                 pOtherMove->IsHitTarget(pOther, pOwnBody, 1.0f) == gEHitTargetResult_Hit)
             {
-                Walk.Guard(uEntry);
+                Walk.Guard();
                 gECombatHitDirection const enuOtherDirection = pOtherMove->m_enuHitDirection.GetValue();
                 StartHitEffect(pOwn, nullptr, pOtherMove->GetWeaponMaterial(pOther), nullptr, m_fForce, TSTrue);
                 StartAttackStumble(pOther, enuOtherDirection);
@@ -263,7 +334,7 @@ TSBool gCCombatMoveMelee::HitTargets(gSCombatMoveInstanceMelee * a_pRecord)
             gCDamage_PS * pDamage = MeleeHitDamageOf(pWeapon);
             if (!pDamage)
                 break;
-            Walk.Guard(uEntry);
+            Walk.Guard();
             TSF32 fMultiplier = m_fForce;
             if (a_pRecord->m_fPowerCharge > 0.5f)
                 fMultiplier += a_pRecord->m_fPowerCharge;
@@ -274,7 +345,7 @@ TSBool gCCombatMoveMelee::HitTargets(gSCombatMoveInstanceMelee * a_pRecord)
             {
                 // The victim's component is looked up again: the damage
                 // script may have taken it away.
-                gCCombatSystem_PS * pVictim = MeleeHitCombatOf(Walk.GetEntity(uEntry));
+                gCCombatSystem_PS * pVictim = MeleeHitCombatOf(Walk.GetEntity());
                 if (pVictim && pVictim->GetSpecies())
                     StartHitEffect(pOwn, pVictim, pVictim->GetEffectMaterial(), nullptr, 2.0f, TSFalse);
             }
@@ -296,7 +367,7 @@ TSBool gCCombatMoveMelee::HitTargets(gSCombatMoveInstanceMelee * a_pRecord)
             gCCombatMove * pOtherCurrent = pOther ? pOther->GetCurrentMove() : nullptr;
             if (!pOtherCurrent || !pWeapon)
                 break;
-            Walk.Guard(uEntry);
+            Walk.Guard();
             if (pOtherCurrent->IsKindOf(&gCCombatMoveParade::GetThisType()))
                 static_cast<gCCombatMoveParade *>(pOtherCurrent)
                     ->StartParadeEffect(pOther, GetWeaponMaterial(pOwn), m_fForce);
@@ -326,6 +397,7 @@ TSBool gCCombatMoveMelee::HitTargets(gSCombatMoveInstanceMelee * a_pRecord)
             break;
         }
         Attacker       = GetHitAttacker(pOwn);
+        Still          = GetHitStill(Attacker, a_pRecord->m_iPhaseIndex);
         pCounterTarget = a_pRecord->m_CounterTarget.GetEntity();
     }
     if (bDamaged || !bPlayer)
@@ -335,15 +407,15 @@ TSBool gCCombatMoveMelee::HitTargets(gSCombatMoveInstanceMelee * a_pRecord)
     bool bDestructible = false;
     if (gCDamage_PS * pDamage = MeleeHitDamageOf(pWeapon))
     {
-        CMeleeHitWalk Destructables(gEInteractionUseType_Destructable);
-        for (size_t uEntry = 0; uEntry < Destructables.GetCount(); ++uEntry)
+        for (CMeleeHitWalk Destructables(gEInteractionUseType_Destructable); Destructables.IsValid();
+             Destructables.Next())
         {
-            eCEntity * pListed = Destructables.GetEntity(uEntry);
+            eCEntity * pListed = Destructables.GetEntity();
             auto *     pTarget = pListed ? pListed->QueryGeometryEntity() : nullptr;
             if (!pTarget || pTarget == pOwnBody ||
                 IsHitTarget(pOwn, a_pRecord->m_iPhaseIndex, pTarget, 0.0f, vecNone) != gEHitTargetResult_Hit)
                 continue;
-            Destructables.Guard(uEntry);
+            Destructables.Guard();
             pDamage->SetDamageMultiplier(m_fForce);
             pDamage->DoDamage(pTarget, pOwnBody);
             if (pOwn->GetCurrentMoveInstance() != a_pRecord)
@@ -399,10 +471,9 @@ TSBool gCCombatMoveMelee::CounterTargets(gSCombatMoveInstanceMelee * a_pRecord)
     bCVector const            vecNone(0.0f);
     if (!a_pRecord->m_CounterTarget.GetEntity())
     {
-        CMeleeHitWalk Walk(gEInteractionUseType_NPC);
-        for (size_t uEntry = 0; uEntry < Walk.GetCount(); ++uEntry)
+        for (CMeleeHitWalk Walk(gEInteractionUseType_NPC); Walk.IsValid(); Walk.Next())
         {
-            eCEntity * pEntity = Walk.GetEntity(uEntry);
+            eCEntity * pEntity = Walk.GetEntity();
             if (!pEntity || pEntity == pOwnBody)
                 continue;
             gCCombatSystem_PS *         pOther = MeleeHitCombatOf(pEntity);

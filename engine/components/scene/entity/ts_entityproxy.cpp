@@ -114,8 +114,6 @@ namespace
 // eCEntityProxy
 // ---------------------------------------------------------------------------
 
-eCEntityProxy::eCEntityProxy() = default;
-
 namespace
 {
     // The entity whose own entry a fresh reference took last, with that
@@ -251,17 +249,24 @@ void eCEntityProxy::SetEntity(bCPropertyID const & a_ID)
 
 void eCEntityProxy::SetEntity(eCEntity * a_pEntity)
 {
-    Hold(m_pEntityID, RegisterNode(a_pEntity));
+    // The new entry is taken as a fresh reference takes it (the entity's
+    // own entry held last is counted without the scene admin: a script
+    // call's self is set to one entity several times in a row), then the
+    // old one goes. An entry registered under the entity itself resolves
+    // to it: the answer is kept at once, where the first read would have
+    // asked the registry again for what it was just told.
+    eSEntityID * pOld = m_pEntityID;
+    m_pEntityID       = nullptr;
     Forget();
-    // An entry just registered under the entity itself resolves to it: the
-    // answer is kept at once, where the first read would have asked the
-    // registry again for what it was just told.
-    if (m_pEntityID && m_pEntityID->m_pEntity == a_pEntity)
-    {
-        m_pResolved             = a_pEntity;
+    if (a_pEntity)
+        HoldFresh(a_pEntity);
+    if (!pOld)
+        return;
+    Release(pOld);
+    // Kept as resolved at the generation after the release, as the entry
+    // still names the entity (this reference holds it).
+    if (m_pResolved)
         m_u32ResolvedGeneration = g_u32EntityEntryGeneration;
-        m_u32ResolvedDepartures = __atomic_load_n(&g_u32ModuleDepartures, __ATOMIC_ACQUIRE);
-    }
 }
 
 void eCEntityProxy::SetEntity(bCString const & a_strName)

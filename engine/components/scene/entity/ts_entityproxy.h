@@ -80,7 +80,8 @@ ENGINE_EXPORT extern TSU32 g_u32EntityEntryGeneration;
 class ENGINE_EXPORT eCEntityProxy
 {
 public:
-    eCEntityProxy();
+    // Empty: inline, as a script call's scope makes two with every call.
+    eCEntityProxy() = default;
     // A null entity (the common empty reference) registers nothing: no call.
     explicit eCEntityProxy(eCEntity * a_pEntity)
     {
