@@ -703,7 +703,6 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
             _MM_TRANSPOSE4_PS(avecAt[0], avecAt[1], avecAt[2], avecAt[3]);
             _MM_TRANSPOSE4_PS(avecLife[0], avecLife[1], avecLife[2], avecLife[3]);
             __m128 avecToEye[3];
-            __m128 avecNormal[3];
             for (TSI32 k = 0; k < 3; ++k)
             {
                 __m128 const vecAt = bRelative ? _mm_add_ps(avecAt[k], _mm_set1_ps(vecWorld[k])) : avecAt[k];
@@ -720,52 +719,55 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
             _mm_storeu_ps(&afRelative[b], _mm_and_ps(vecLived, _mm_div_ps(avecLife[0], avecLife[1])));
             if (bLaneNormals)
             {
-                // The turn about the normal as ParticleTurnMatrix makes it and
-                // the normal turned as TurnedParticleVector turns it, in the
-                // lanes whose particle spins about the normal; the others
-                // keep the fixed normal.
-                __m128 const vecTurned = _mm_cmpneq_ps(
-                    _mm_setr_ps(afLaneSpin[0], afLaneSpin[1], afLaneSpin[2], afLaneSpin[3]), _mm_setzero_ps());
-                // The slots of a particle that does not spin hold an earlier
-                // sine and cosine, or zeros: their lanes are not taken.
-                __m128 const vecS        = _mm_loadu_ps(&afSpinSin[b]);
-                __m128 const vecC        = _mm_loadu_ps(&afSpinCos[b]);
-                __m128 const vecT        = _mm_sub_ps(_mm_set1_ps(1.0f), vecC);
-                __m128 const vecAX       = _mm_set1_ps(vecLaneAxis[0]);
-                __m128 const vecAY       = _mm_set1_ps(vecLaneAxis[1]);
-                __m128 const vecAZ       = _mm_set1_ps(vecLaneAxis[2]);
-                __m128 const vecTX       = _mm_mul_ps(vecT, vecAX);
-                __m128 const vecTY       = _mm_mul_ps(vecT, vecAY);
-                __m128 const vecTZ       = _mm_mul_ps(vecT, vecAZ);
-                __m128 const avecTurn[9] = {_mm_add_ps(vecC, _mm_mul_ps(vecTX, vecAX)),
-                                            _mm_sub_ps(_mm_mul_ps(vecTX, vecAY), _mm_mul_ps(vecAZ, vecS)),
-                                            _mm_add_ps(_mm_mul_ps(vecTX, vecAZ), _mm_mul_ps(vecAY, vecS)),
-                                            _mm_add_ps(_mm_mul_ps(vecTX, vecAY), _mm_mul_ps(vecAZ, vecS)),
-                                            _mm_add_ps(vecC, _mm_mul_ps(vecTY, vecAY)),
-                                            _mm_sub_ps(_mm_mul_ps(vecTY, vecAZ), _mm_mul_ps(vecAX, vecS)),
-                                            _mm_sub_ps(_mm_mul_ps(vecTX, vecAZ), _mm_mul_ps(vecAY, vecS)),
-                                            _mm_add_ps(_mm_mul_ps(vecTY, vecAZ), _mm_mul_ps(vecAX, vecS)),
-                                            _mm_add_ps(vecC, _mm_mul_ps(vecTZ, vecAZ))};
-                for (TSI32 m = 0; m < 9; ++m)
-                    _mm_storeu_ps(&aafLaneTurn[m][b], avecTurn[m]);
                 __m128 const vecNX = _mm_set1_ps(vecFixedNormal[0]);
                 __m128 const vecNY = _mm_set1_ps(vecFixedNormal[1]);
                 __m128 const vecNZ = _mm_set1_ps(vecFixedNormal[2]);
                 __m128 vecDot = _mm_add_ps(_mm_add_ps(_mm_mul_ps(avecToEye[0], vecNX), _mm_mul_ps(avecToEye[1], vecNY)),
                                            _mm_mul_ps(avecToEye[2], vecNZ));
-                for (TSI32 k = 0; k < 3; ++k)
+                // The turn about the normal as ParticleTurnMatrix makes it and
+                // the normal turned as TurnedParticleVector turns it, in the
+                // lanes whose particle spins about the normal (when one of
+                // the four does); the others keep the fixed normal.
+                __m128 const vecTurned = _mm_cmpneq_ps(
+                    _mm_setr_ps(afLaneSpin[0], afLaneSpin[1], afLaneSpin[2], afLaneSpin[3]), _mm_setzero_ps());
+                if (_mm_movemask_ps(vecTurned) != 0)
                 {
-                    __m128 const vecAxis =
-                        _mm_add_ps(_mm_add_ps(_mm_mul_ps(vecNX, avecTurn[k]), _mm_mul_ps(vecNY, avecTurn[3 + k])),
-                                   _mm_mul_ps(vecNZ, avecTurn[6 + k]));
-                    avecNormal[k] = _mm_or_ps(_mm_and_ps(vecTurned, vecAxis),
-                                              _mm_andnot_ps(vecTurned, _mm_set1_ps(vecFixedNormal[k])));
-                    _mm_storeu_ps(&aafLaneNormal[k][b], avecNormal[k]);
+                    // The slots of a particle that does not spin hold an
+                    // earlier sine and cosine, or zeros: their lanes are not
+                    // taken.
+                    __m128 const vecS        = _mm_loadu_ps(&afSpinSin[b]);
+                    __m128 const vecC        = _mm_loadu_ps(&afSpinCos[b]);
+                    __m128 const vecT        = _mm_sub_ps(_mm_set1_ps(1.0f), vecC);
+                    __m128 const vecAX       = _mm_set1_ps(vecLaneAxis[0]);
+                    __m128 const vecAY       = _mm_set1_ps(vecLaneAxis[1]);
+                    __m128 const vecAZ       = _mm_set1_ps(vecLaneAxis[2]);
+                    __m128 const vecTX       = _mm_mul_ps(vecT, vecAX);
+                    __m128 const vecTY       = _mm_mul_ps(vecT, vecAY);
+                    __m128 const vecTZ       = _mm_mul_ps(vecT, vecAZ);
+                    __m128 const avecTurn[9] = {_mm_add_ps(vecC, _mm_mul_ps(vecTX, vecAX)),
+                                                _mm_sub_ps(_mm_mul_ps(vecTX, vecAY), _mm_mul_ps(vecAZ, vecS)),
+                                                _mm_add_ps(_mm_mul_ps(vecTX, vecAZ), _mm_mul_ps(vecAY, vecS)),
+                                                _mm_add_ps(_mm_mul_ps(vecTX, vecAY), _mm_mul_ps(vecAZ, vecS)),
+                                                _mm_add_ps(vecC, _mm_mul_ps(vecTY, vecAY)),
+                                                _mm_sub_ps(_mm_mul_ps(vecTY, vecAZ), _mm_mul_ps(vecAX, vecS)),
+                                                _mm_sub_ps(_mm_mul_ps(vecTX, vecAZ), _mm_mul_ps(vecAY, vecS)),
+                                                _mm_add_ps(_mm_mul_ps(vecTY, vecAZ), _mm_mul_ps(vecAX, vecS)),
+                                                _mm_add_ps(vecC, _mm_mul_ps(vecTZ, vecAZ))};
+                    for (TSI32 m = 0; m < 9; ++m)
+                        _mm_storeu_ps(&aafLaneTurn[m][b], avecTurn[m]);
+                    __m128 avecNormal[3];
+                    for (TSI32 k = 0; k < 3; ++k)
+                    {
+                        avecNormal[k] =
+                            _mm_add_ps(_mm_add_ps(_mm_mul_ps(vecNX, avecTurn[k]), _mm_mul_ps(vecNY, avecTurn[3 + k])),
+                                       _mm_mul_ps(vecNZ, avecTurn[6 + k]));
+                        _mm_storeu_ps(&aafLaneNormal[k][b], avecNormal[k]);
+                    }
+                    __m128 const vecTurnedDot = _mm_add_ps(
+                        _mm_add_ps(_mm_mul_ps(avecToEye[0], avecNormal[0]), _mm_mul_ps(avecToEye[1], avecNormal[1])),
+                        _mm_mul_ps(avecToEye[2], avecNormal[2]));
+                    vecDot = _mm_or_ps(_mm_and_ps(vecTurned, vecTurnedDot), _mm_andnot_ps(vecTurned, vecDot));
                 }
-                __m128 const vecTurnedDot = _mm_add_ps(
-                    _mm_add_ps(_mm_mul_ps(avecToEye[0], avecNormal[0]), _mm_mul_ps(avecToEye[1], avecNormal[1])),
-                    _mm_mul_ps(avecToEye[2], avecNormal[2]));
-                vecDot = _mm_or_ps(_mm_and_ps(vecTurned, vecTurnedDot), _mm_andnot_ps(vecTurned, vecDot));
                 _mm_storeu_ps(&afLaneDot[b], _mm_and_ps(vecNear, _mm_div_ps(vecDot, vecLength)));
             }
         }
@@ -951,9 +953,14 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
                     bCVector const vecToEye = ToEye(Particle);
                     if (bFromLanes)
                     {
-                        fNX  = aafLaneNormal[0][b];
-                        fNY  = aafLaneNormal[1][b];
-                        fNZ  = aafLaneNormal[2][b];
+                        // The lanes' normal where it turned; the fixed one
+                        // is in hand.
+                        if (vecSpin.GetZ() != 0.0f)
+                        {
+                            fNX = aafLaneNormal[0][b];
+                            fNY = aafLaneNormal[1][b];
+                            fNZ = aafLaneNormal[2][b];
+                        }
                         fDot = afLaneDot[b];
                     }
                     else
