@@ -936,34 +936,16 @@ namespace TreeKit
         TreeSetFour(m_Params.m_afLeafRustling, a_fLowAngle, a_fHighAngle, a_fLowSpeed, a_fHighSpeed);
     }
 
-    bool SpeedWind::BlendsAsLast(SpeedWind const * const * a_ppWinds, float const * a_pWeights, int a_nCount) const
-    {
-        if (m_u64BlendStamp == 0 || m_u64BlendStamp != m_u64Stamp ||
-            m_arrBlendSources.size() != static_cast<std::size_t>(a_nCount))
-            return false;
-        for (int i = 0; i < a_nCount; ++i)
-        {
-            SBlendSource const & Source = m_arrBlendSources[static_cast<std::size_t>(i)];
-            SpeedWind const *    pWind  = a_ppWinds[i];
-            if (Source.m_pWind != pWind || (pWind && Source.m_u64Stamp != pWind->m_u64Stamp) ||
-                Source.m_u32Weight != std::bit_cast<std::uint32_t>(a_pWeights[i]))
-                return false;
-        }
-        return true;
-    }
-
-    void SpeedWind::BlendParams(SpeedWind const * const * a_ppWinds, float const * a_pWeights, int a_nCount)
+    void SpeedWind::StoreBlend(SpeedWind const * const * a_ppWinds, float const * a_pWeights, int a_nCount)
     {
         if (!a_ppWinds || !a_pWeights || a_nCount <= 0)
             return;
         // The same winds with the same weights, none of them changed since
-        // (their stamps), nor this one: the blend would write the parameters
-        // this one has, bit for bit. A wind's parameters change only through
-        // its setters, which take a new stamp, and a new wind has a stamp no
-        // other had, so a wind made where another was freed is not taken
-        // for it.
-        if (BlendsAsLast(a_ppWinds, a_pWeights, a_nCount))
-            return;
+        // (their stamps), nor this one, were left to BlendParams: the blend
+        // would write the parameters this one has, bit for bit. A wind's
+        // parameters change only through its setters, which take a new
+        // stamp, and a new wind has a stamp no other had, so a wind made
+        // where another was freed is not taken for it.
         m_u64BlendStamp = 0;
         m_arrBlendSources.resize(static_cast<std::size_t>(a_nCount));
         for (int i = 0; i < a_nCount; ++i)
@@ -971,7 +953,7 @@ namespace TreeKit
             SBlendSource & Source = m_arrBlendSources[static_cast<std::size_t>(i)];
             Source.m_pWind        = a_ppWinds[i];
             Source.m_u64Stamp     = a_ppWinds[i] ? a_ppWinds[i]->m_u64Stamp : 0;
-            Source.m_u32Weight    = std::bit_cast<std::uint32_t>(a_pWeights[i]);
+            Source.m_u32Weight    = WeightBits(a_pWeights[i]);
         }
         constexpr std::size_t nFloats = sizeof(SParams) / sizeof(float);
         static_assert(sizeof(SParams) == nFloats * sizeof(float), "the parameters are floats only");

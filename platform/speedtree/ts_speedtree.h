@@ -370,7 +370,16 @@ namespace TreeKit
 
         // This wind's parameters become the weighted mean of the winds'
         // (weights summing to 0 or no winds: unchanged). Direction renormalised.
-        void BlendParams(SpeedWind const * const * a_ppWinds, float const * a_pWeights, int a_nCount);
+        // The check that the blend would give the parameters this wind has
+        // (the same winds with the same weights, none of them changed since)
+        // is made here, where a wind blended each frame from steady winds
+        // asks it.
+        void BlendParams(SpeedWind const * const * a_ppWinds, float const * a_pWeights, int a_nCount)
+        {
+            if (a_ppWinds && a_pWeights && a_nCount > 0 && BlendsAsLast(a_ppWinds, a_pWeights, a_nCount))
+                return;
+            StoreBlend(a_ppWinds, a_pWeights, a_nCount);
+        }
         void Advance(float a_fTime, bool a_bUpdateMatrices, bool, float, float, float)
         {
             // A matrix update still owed keeps the time and the parameters
@@ -439,7 +448,28 @@ namespace TreeKit
         // A number no wind's parameters had before: a wind's stamp is new at
         // its making and before each change of its parameters.
         static std::uint64_t NextStamp();
-        bool BlendsAsLast(SpeedWind const * const * a_ppWinds, float const * a_pWeights, int a_nCount) const;
+        bool BlendsAsLast(SpeedWind const * const * a_ppWinds, float const * a_pWeights, int a_nCount) const
+        {
+            if (m_u64BlendStamp == 0 || m_u64BlendStamp != m_u64Stamp ||
+                m_arrBlendSources.size() != static_cast<std::size_t>(a_nCount))
+                return false;
+            for (int i = 0; i < a_nCount; ++i)
+            {
+                SBlendSource const & Source = m_arrBlendSources[static_cast<std::size_t>(i)];
+                SpeedWind const *    pWind  = a_ppWinds[i];
+                if (Source.m_pWind != pWind || (pWind && Source.m_u64Stamp != pWind->m_u64Stamp) ||
+                    Source.m_u32Weight != WeightBits(a_pWeights[i]))
+                    return false;
+            }
+            return true;
+        }
+        static std::uint32_t WeightBits(float a_fWeight)
+        {
+            std::uint32_t u32Bits = 0;
+            std::memcpy(&u32Bits, &a_fWeight, sizeof(u32Bits));
+            return u32Bits;
+        }
+        void StoreBlend(SpeedWind const * const * a_ppWinds, float const * a_pWeights, int a_nCount);
 
         // One source of the last blend: the wind, its stamp, the weight's bits.
         struct SBlendSource

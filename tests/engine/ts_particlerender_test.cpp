@@ -537,6 +537,114 @@ TEST_F(ParticleRender, TheFacingDotGivesTheDataColourAndFlipsANormalThatFacesAwa
     }
 }
 
+TEST_F(ParticleRender, EveryQuadsFacingDotAndTurnedNormalAreItsOwnToTheBitAcrossBlocks)
+{
+    // 150 particles under a turned camera, over more than two blocks of
+    // quads and a last group short of four: spins of none, -0, about the
+    // normal alone and about the other axes, dead and transparent ones
+    // between, a particle at the eye and one without a lifetime; the
+    // emitter's own coordinates or the world's. Each quad's data colour
+    // (its relative age, the facing dot's magnitude and positive part) and
+    // its flat normal are those of the particle's own turn and dot.
+    bCMatrix3 matCameraTurn;
+    matCameraTurn.SetToRotation(bCAxisAngle(bCVector(0.3f, -0.8f, 0.5f), 0.9f));
+    for (TSI32 r = 0; r < 3; ++r)
+        for (TSI32 c = 0; c < 3; ++c)
+            m_matCamera.AccessElement(r, c) = matCameraTurn(r, c);
+    m_matCamera.AccessTranslation() = bCVector(3.0f, -2.0f, 1.0f);
+    m_matWorld.AccessTranslation()  = bCVector(-1.5f, 0.5f, 2.0f);
+    bCVector const arrSpins[] = {bCVector(0.0f, 0.0f, 0.0f),  bCVector(0.0f, 0.0f, 0.7f), bCVector(0.0f, 0.0f, -0.0f),
+                                 bCVector(0.0f, 0.0f, -2.3f), bCVector(0.4f, 0.0f, 1.1f), bCVector(0.0f, -0.6f, 0.0f),
+                                 bCVector(0.0f, 0.0f, 5.0f)};
+    auto const     Turned     = [](bCVector const & a_vecSource, bCMatrix3 const & M)
+    {
+        TSF32 const fX = a_vecSource[0], fY = a_vecSource[1], fZ = a_vecSource[2];
+        return bCVector(fX * M(0, 0) + fY * M(1, 0) + fZ * M(2, 0), fX * M(0, 1) + fY * M(1, 1) + fZ * M(2, 1),
+                        fX * M(0, 2) + fY * M(1, 2) + fZ * M(2, 2));
+    };
+    auto const Channel = [](TSF32 a_fValue)
+    {
+        TSF32 const fScaled = a_fValue * 255.0f;
+        return !(fScaled > 0.0f) ? 0u : (fScaled >= 255.0f ? 255u : static_cast<TSU32>(fScaled));
+    };
+    TSI32 const iCount = 150;
+    for (bool const bRelative : {false, true})
+    {
+        eCParticle_PS * pEmitter = static_cast<eCParticle_PS *>(eCParticle_PS::CreateObject());
+        m_arrEmitters.push_back(pEmitter);
+        pEmitter->AccessFacingDirection()  = eEFacingDirection_FacingCamera;
+        pEmitter->AccessLightingStyle()    = eELightingStyle_Flat;
+        pEmitter->AccessMaxNumParticles()  = iCount;
+        pEmitter->AccessCoordinateSystem() = bRelative ? eECoordinateSystem_Relative : eECoordinateSystem_Independent;
+        PrimeStore(*pEmitter);
+        ASSERT_EQ(pEmitter->EmitParticles(0.0f, 0.0f, iCount), iCount);
+        bCVector const     vecOffset = bRelative ? m_matWorld.GetTranslation() : bCVector(0.0f, 0.0f, 0.0f);
+        std::vector<TSI32> arrDrawn;
+        for (TSI32 i = 0; i < iCount; ++i)
+        {
+            eCParticle_PS::SParticle & Particle = pEmitter->AccessParticle(i);
+            bCVector const             vecAt(static_cast<TSF32>(i % 13) - 6.0f, static_cast<TSF32>(i % 5) * 1.5f - 3.0f,
+                                             static_cast<TSF32>(i % 9) * 2.0f - 8.0f);
+            // Particle 40 sits at the eye.
+            PlaceParticle(Particle, i == 40 ? m_matCamera.GetTranslation() - vecOffset : vecAt,
+                          bCVector(2.0f, 4.0f, 2.0f));
+            Particle.m_vecSpinAngles = arrSpins[static_cast<size_t>(i) % std::size(arrSpins)];
+            Particle.m_fAge          = static_cast<TSF32>(i % 4) * 0.9f;
+            // Particle 77 has no lifetime and no age: drawn, relative age 0.
+            if (i == 77)
+            {
+                Particle.m_fLifetime = 0.0f;
+                Particle.m_fAge      = 0.0f;
+            }
+            if (i % 17 == 3)
+                Particle.m_u32Flags = eCParticle_PS::SParticle::ms_u32Dead;
+            else if (i % 19 == 6)
+                Particle.m_FadeFactor.SetAlpha(0.0f);
+            else
+                arrDrawn.push_back(i);
+        }
+        TSI32                      iQuads   = 0;
+        std::vector<SVertex> const arrQuads = Quads(*pEmitter, iQuads);
+        ASSERT_EQ(iQuads, static_cast<TSI32>(arrDrawn.size()));
+        bCVector vecRight = m_matCamera.GetXAxis();
+        bCVector vecUp    = m_matCamera.GetYAxis();
+        vecRight.Normalize();
+        vecUp.Normalize();
+        for (TSI32 q = 0; q < iQuads; ++q)
+        {
+            eCParticle_PS::SParticle const & Particle  = pEmitter->AccessParticle(arrDrawn[static_cast<size_t>(q)]);
+            bCVector                         vecNormal = m_matCamera.GetZAxis();
+            vecNormal.Normalize();
+            auto const Turn = [&](bCVector const & a_vecAxis, TSF32 a_fAngle)
+            {
+                if (a_fAngle == 0.0f)
+                    return;
+                bCMatrix3 matTurn;
+                matTurn.SetToRotation(bCAxisAngle(a_vecAxis, a_fAngle));
+                vecNormal = Turned(vecNormal, matTurn);
+            };
+            Turn(vecRight, Particle.m_vecSpinAngles.GetX());
+            Turn(vecUp, Particle.m_vecSpinAngles.GetY());
+            Turn(vecNormal, Particle.m_vecSpinAngles.GetZ());
+            bCVector const vecToEye = m_matCamera.GetTranslation() - (Particle.m_vecPosition + vecOffset);
+            TSF32 const    fSquare  = vecToEye.GetSquareMagnitude();
+            TSF32 const    fDot     = fSquare > 0.0f ? vecToEye.GetDotProduct(vecNormal) / std::sqrt(fSquare) : 0.0f;
+            TSF32 const    fAge     = Particle.m_fLifetime != 0.0f ? Particle.m_fAge / Particle.m_fLifetime : 0.0f;
+            TSU32 const    u32Data  = (255u << 24) | (Channel(fAge) << 16) | (Channel(std::fabs(fDot)) << 8) |
+                                  Channel(fDot > 0.0f ? fDot : 0.0f);
+            bCVector const vecFacing = fDot < 0.0f ? -vecNormal : vecNormal;
+            for (TSI32 c = 0; c < 4; ++c)
+            {
+                SVertex const & Vertex = arrQuads[static_cast<size_t>(4 * q + c)];
+                EXPECT_EQ(Vertex.m_u32Data, u32Data) << (bRelative ? "relative" : "absolute") << ", quad " << q;
+                for (TSI32 k = 0; k < 3; ++k)
+                    EXPECT_EQ(NormalOf(Vertex)[k], vecFacing[k]) << (bRelative ? "relative" : "absolute") << ", quad "
+                                                                 << q << ", corner " << c << ", axis " << k;
+            }
+        }
+    }
+}
+
 TEST_F(ParticleRender, CellsMapRowOrColumnMajorWithTheTopLeftMovedInByOneTexel)
 {
     // A 4 x 2 grid, cell 5.

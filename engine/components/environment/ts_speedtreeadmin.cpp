@@ -245,13 +245,21 @@ void eCSpeedTreeAdmin::StepWind(TSF32 a_fSeconds, eCCameraBase const * a_pCamera
         TSF32 fStep = fTime - m_fLastWindTime;
         fStep       = fStep < 0.0f ? 0.0f : (fStep > ms_fMaxWindStep ? ms_fMaxWindStep : fStep);
         m_fWindTime += fStep;
-        m_fLastWindTime   = fTime;
-        float afCamera[3] = {}, afDirection[3] = {};
-        TreeKit::GetCamera(afCamera, afDirection);
+        m_fLastWindTime = fTime;
+        // The kit's advance takes the camera's direction and leaves it
+        // unused: the wind is a function of the time alone.
+        float const afDirection[3] = {m_vecCameraDirection.GetX(), m_vecCameraDirection.GetY(),
+                                      m_vecCameraDirection.GetZ()};
+        // The step's winds written in place and their equal weights made
+        // once for the most winds seen: no growth or check per wind.
         std::vector<TreeKit::SpeedWind const *> & arrWinds   = m_arrStepWinds;
         std::vector<float> &                      arrWeights = m_arrStepWeights;
-        arrWinds.clear();
-        arrWeights.clear();
+        if (arrWinds.size() < m_arrWinds.size())
+        {
+            arrWinds.resize(m_arrWinds.size());
+            arrWeights.assign(m_arrWinds.size(), 1.0f);
+        }
+        int nWinds = 0;
         for (eCSpeedTreeWind_PS * pComponent : m_arrWinds)
         {
             TreeKit::SpeedWind * pWind = pComponent ? pComponent->GetSpeedWind() : nullptr;
@@ -260,10 +268,9 @@ void eCSpeedTreeAdmin::StepWind(TSF32 a_fSeconds, eCCameraBase const * a_pCamera
             pWind->SetStrength(pComponent->GetWindStrength() * m_fWindPower);
             pWind->SetDirection(1.0f, 0.0f, 0.0f);
             pWind->Advance(m_fWindTime, true, false, afDirection[0], afDirection[1], afDirection[2]);
-            arrWinds.push_back(pWind);
-            arrWeights.push_back(1.0f);
+            arrWinds[static_cast<std::size_t>(nWinds++)] = pWind;
         }
-        m_pWind->BlendParams(arrWinds.data(), arrWeights.data(), static_cast<int>(arrWinds.size()));
+        m_pWind->BlendParams(arrWinds.data(), arrWeights.data(), nWinds);
         m_pWind->Advance(m_fWindTime, true, false, afDirection[0], afDirection[1], afDirection[2]);
         float const * pfRock   = m_pWind->GetRockAngles();
         float const * pfRustle = m_pWind->GetRustleAngles();

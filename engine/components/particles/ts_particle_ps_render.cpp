@@ -634,13 +634,26 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
     // one pass each particle waited on its own); the second makes their
     // quads. Each value is the same operation on the same operands as in
     // one pass.
-    constexpr TSI32   iBlock = 64;
-    TSI32             aiBlock[iBlock];
-    TSF32             afSquare[iBlock];
-    TSF32             afLength[iBlock];
-    TSF32             afRelative[iBlock];
-    TSF32             afSpinSin[iBlock];
-    TSF32             afSpinCos[iBlock];
+    constexpr TSI32 iBlock = 64;
+    TSI32           aiBlock[iBlock];
+    TSF32           afSquare[iBlock];
+    TSF32           afLength[iBlock];
+    TSF32           afRelative[iBlock];
+    TSF32           afSpinSin[iBlock] = {};
+    TSF32           afSpinCos[iBlock] = {};
+#if defined(__SSE2__)
+    // A quad with the fixed normal, not carried by the entity and turned
+    // about its normal at most, takes its facing dot, and that turn's
+    // matrix and turned normal, from the first pass, four particles at
+    // once; the normalised axis of that turn is made once, as
+    // ParticleTurnMatrix makes it.
+    bool const bLaneNormals = !bMovingAxes && !bEntity;
+    TSF32      afLaneDot[iBlock];
+    TSF32      aafLaneNormal[3][iBlock];
+    TSF32      aafLaneTurn[9][iBlock];
+    bCVector   vecLaneAxis(vecFixedNormal);
+    vecLaneAxis.Normalize();
+#endif
     SParticleTurnAxis TurnAxis;
     TSI32             iQuads  = 0;
     TSI32 const       iStored = static_cast<TSI32>(m_arrParticles.size());
@@ -660,18 +673,114 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
             SParticle const & Particle = m_arrParticles[iNext];
             if (Particle.IsDead() || !Particle.IsVisible())
                 continue;
-            TSF32 const fSquare = ToEye(Particle).GetSquareMagnitude();
-            aiBlock[iFound]     = iNext;
-            afSquare[iFound]    = fSquare;
-            afLength[iFound]    = fSquare > 0.0f ? std::sqrt(fSquare) : 0.0f;
-            afRelative[iFound]  = Particle.m_fLifetime != 0.0f ? Particle.m_fAge / Particle.m_fLifetime : 0.0f;
-            TSF32 const fSpin   = Particle.m_vecSpinAngles.GetZ();
+            aiBlock[iFound]   = iNext;
+            TSF32 const fSpin = Particle.m_vecSpinAngles.GetZ();
             // The library's sine and cosine in one call, straight into the
             // block's slots.
             if (fSpin != 0.0f)
                 sincosf(fSpin, &afSpinSin[iFound], &afSpinCos[iFound]);
             ++iFound;
         }
+#if defined(__SSE2__)
+        // The distances, relative ages and, for the quads whose normal is
+        // the fixed one, the facing dots of four particles at once: the
+        // same operations in each lane as the scalar code below, the square
+        // roots and divisions four to an instruction. A last group short of
+        // four repeats its last particle in the lanes beyond the block.
+        for (TSI32 b = 0; b < iFound; b += 4)
+        {
+            __m128 avecAt[4];
+            __m128 avecLife[4];
+            TSF32  afLaneSpin[4];
+            for (TSI32 l = 0; l < 4; ++l)
+            {
+                SParticle const & Particle = m_arrParticles[aiBlock[std::min(b + l, iFound - 1)]];
+                // The position's three floats and the velocity's first.
+                avecAt[l]     = _mm_loadu_ps(&Particle.m_vecPosition[0]);
+                avecLife[l]   = _mm_setr_ps(Particle.m_fAge, Particle.m_fLifetime, 0.0f, 0.0f);
+                afLaneSpin[l] = Particle.m_vecSpinAngles.GetZ();
+            }
+            _MM_TRANSPOSE4_PS(avecAt[0], avecAt[1], avecAt[2], avecAt[3]);
+            _MM_TRANSPOSE4_PS(avecLife[0], avecLife[1], avecLife[2], avecLife[3]);
+            __m128 avecToEye[3];
+            for (TSI32 k = 0; k < 3; ++k)
+            {
+                __m128 const vecAt = bRelative ? _mm_add_ps(avecAt[k], _mm_set1_ps(vecWorld[k])) : avecAt[k];
+                avecToEye[k]       = _mm_sub_ps(_mm_set1_ps(vecEye[k]), vecAt);
+            }
+            __m128 const vecSquare =
+                _mm_add_ps(_mm_add_ps(_mm_mul_ps(avecToEye[0], avecToEye[0]), _mm_mul_ps(avecToEye[1], avecToEye[1])),
+                           _mm_mul_ps(avecToEye[2], avecToEye[2]));
+            __m128 const vecNear   = _mm_cmpgt_ps(vecSquare, _mm_setzero_ps());
+            __m128 const vecLength = _mm_and_ps(vecNear, _mm_sqrt_ps(vecSquare));
+            __m128 const vecLived  = _mm_cmpneq_ps(avecLife[1], _mm_setzero_ps());
+            _mm_storeu_ps(&afSquare[b], vecSquare);
+            _mm_storeu_ps(&afLength[b], vecLength);
+            _mm_storeu_ps(&afRelative[b], _mm_and_ps(vecLived, _mm_div_ps(avecLife[0], avecLife[1])));
+            if (bLaneNormals)
+            {
+                __m128 const vecNX = _mm_set1_ps(vecFixedNormal[0]);
+                __m128 const vecNY = _mm_set1_ps(vecFixedNormal[1]);
+                __m128 const vecNZ = _mm_set1_ps(vecFixedNormal[2]);
+                __m128 vecDot = _mm_add_ps(_mm_add_ps(_mm_mul_ps(avecToEye[0], vecNX), _mm_mul_ps(avecToEye[1], vecNY)),
+                                           _mm_mul_ps(avecToEye[2], vecNZ));
+                // The turn about the normal as ParticleTurnMatrix makes it and
+                // the normal turned as TurnedParticleVector turns it, in the
+                // lanes whose particle spins about the normal (when one of
+                // the four does); the others keep the fixed normal.
+                __m128 const vecTurned = _mm_cmpneq_ps(
+                    _mm_setr_ps(afLaneSpin[0], afLaneSpin[1], afLaneSpin[2], afLaneSpin[3]), _mm_setzero_ps());
+                if (_mm_movemask_ps(vecTurned) != 0)
+                {
+                    // The slots of a particle that does not spin hold an
+                    // earlier sine and cosine, or zeros: their lanes are not
+                    // taken.
+                    __m128 const vecS        = _mm_loadu_ps(&afSpinSin[b]);
+                    __m128 const vecC        = _mm_loadu_ps(&afSpinCos[b]);
+                    __m128 const vecT        = _mm_sub_ps(_mm_set1_ps(1.0f), vecC);
+                    __m128 const vecAX       = _mm_set1_ps(vecLaneAxis[0]);
+                    __m128 const vecAY       = _mm_set1_ps(vecLaneAxis[1]);
+                    __m128 const vecAZ       = _mm_set1_ps(vecLaneAxis[2]);
+                    __m128 const vecTX       = _mm_mul_ps(vecT, vecAX);
+                    __m128 const vecTY       = _mm_mul_ps(vecT, vecAY);
+                    __m128 const vecTZ       = _mm_mul_ps(vecT, vecAZ);
+                    __m128 const avecTurn[9] = {_mm_add_ps(vecC, _mm_mul_ps(vecTX, vecAX)),
+                                                _mm_sub_ps(_mm_mul_ps(vecTX, vecAY), _mm_mul_ps(vecAZ, vecS)),
+                                                _mm_add_ps(_mm_mul_ps(vecTX, vecAZ), _mm_mul_ps(vecAY, vecS)),
+                                                _mm_add_ps(_mm_mul_ps(vecTX, vecAY), _mm_mul_ps(vecAZ, vecS)),
+                                                _mm_add_ps(vecC, _mm_mul_ps(vecTY, vecAY)),
+                                                _mm_sub_ps(_mm_mul_ps(vecTY, vecAZ), _mm_mul_ps(vecAX, vecS)),
+                                                _mm_sub_ps(_mm_mul_ps(vecTX, vecAZ), _mm_mul_ps(vecAY, vecS)),
+                                                _mm_add_ps(_mm_mul_ps(vecTY, vecAZ), _mm_mul_ps(vecAX, vecS)),
+                                                _mm_add_ps(vecC, _mm_mul_ps(vecTZ, vecAZ))};
+                    for (TSI32 m = 0; m < 9; ++m)
+                        _mm_storeu_ps(&aafLaneTurn[m][b], avecTurn[m]);
+                    __m128 avecNormal[3];
+                    for (TSI32 k = 0; k < 3; ++k)
+                    {
+                        avecNormal[k] =
+                            _mm_add_ps(_mm_add_ps(_mm_mul_ps(vecNX, avecTurn[k]), _mm_mul_ps(vecNY, avecTurn[3 + k])),
+                                       _mm_mul_ps(vecNZ, avecTurn[6 + k]));
+                        _mm_storeu_ps(&aafLaneNormal[k][b], avecNormal[k]);
+                    }
+                    __m128 const vecTurnedDot = _mm_add_ps(
+                        _mm_add_ps(_mm_mul_ps(avecToEye[0], avecNormal[0]), _mm_mul_ps(avecToEye[1], avecNormal[1])),
+                        _mm_mul_ps(avecToEye[2], avecNormal[2]));
+                    vecDot = _mm_or_ps(_mm_and_ps(vecTurned, vecTurnedDot), _mm_andnot_ps(vecTurned, vecDot));
+                }
+                _mm_storeu_ps(&afLaneDot[b], _mm_and_ps(vecNear, _mm_div_ps(vecDot, vecLength)));
+            }
+        }
+#else
+        for (TSI32 b = 0; b < iFound; ++b)
+        {
+            SParticle const & Particle = m_arrParticles[aiBlock[b]];
+            TSF32 const       fSquare  = ToEye(Particle).GetSquareMagnitude();
+            afSquare[b]                = fSquare;
+            afLength[b]                = fSquare > 0.0f ? std::sqrt(fSquare) : 0.0f;
+            afRelative[b]              = Particle.m_fLifetime != 0.0f ? Particle.m_fAge / Particle.m_fLifetime : 0.0f;
+        }
+#endif
         for (TSI32 b = 0; b < iFound; ++b)
         {
             SParticle const & Particle  = m_arrParticles[aiBlock[b]];
@@ -809,18 +918,26 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
                 // and the flip, the same operations as TurnWide's and
                 // FaceTheEye's: written back and read again, the flip's
                 // wide read of two of its stores waited for them to leave.
-                TSF32 fNX = vecNormal.GetX(), fNY = vecNormal.GetY(), fNZ = vecNormal.GetZ();
+                TSF32      fNX = vecNormal.GetX(), fNY = vecNormal.GetY(), fNZ = vecNormal.GetZ();
+                bool const bFromLanes = bLaneNormals && vecSpin.GetX() == 0.0f && vecSpin.GetY() == 0.0f;
                 if (vecSpin.GetZ() != 0.0f)
                 {
                     bCMatrix3 matTurn;
-                    ParticleTurnMatrix(vecNormal, afSpinSin[b], afSpinCos[b], TurnAxis, matTurn);
+                    if (bFromLanes)
+                        for (TSI32 m = 0; m < 9; ++m)
+                            matTurn(m / 3, m % 3) = aafLaneTurn[m][b];
+                    else
+                        ParticleTurnMatrix(vecNormal, afSpinSin[b], afSpinCos[b], TurnAxis, matTurn);
                     TurnLanes(avecCorners, matTurn);
                     if (bOwnCornerNormals)
                         TurnLanes(avecNormals, matTurn);
-                    TSF32 const fX = fNX, fY = fNY, fZ = fNZ;
-                    fNX = fX * matTurn(0, 0) + fY * matTurn(1, 0) + fZ * matTurn(2, 0);
-                    fNY = fX * matTurn(0, 1) + fY * matTurn(1, 1) + fZ * matTurn(2, 1);
-                    fNZ = fX * matTurn(0, 2) + fY * matTurn(1, 2) + fZ * matTurn(2, 2);
+                    if (!bFromLanes)
+                    {
+                        TSF32 const fX = fNX, fY = fNY, fZ = fNZ;
+                        fNX = fX * matTurn(0, 0) + fY * matTurn(1, 0) + fZ * matTurn(2, 0);
+                        fNY = fX * matTurn(0, 1) + fY * matTurn(1, 1) + fZ * matTurn(2, 1);
+                        fNZ = fX * matTurn(0, 2) + fY * matTurn(1, 2) + fZ * matTurn(2, 2);
+                    }
                 }
                 TSF32 fDot = 0.0f;
                 if (bEntity)
@@ -834,13 +951,27 @@ TSI32 eCParticle_PS::WriteQuads(SVertex * a_pVertices, TSI32 a_iMaxQuads, bCMatr
                 else
                 {
                     bCVector const vecToEye = ToEye(Particle);
-                    fDot                    = afSquare[b] > 0.0f
-                                                  ? (vecToEye.GetX() * fNX + vecToEye.GetY() * fNY + vecToEye.GetZ() * fNZ) / afLength[b]
-                                                  : 0.0f;
-                    TSU32 const u32Flip     = fDot < 0.0f ? 0x80000000u : 0u;
-                    fNX                     = std::bit_cast<TSF32>(std::bit_cast<TSU32>(fNX) ^ u32Flip);
-                    fNY                     = std::bit_cast<TSF32>(std::bit_cast<TSU32>(fNY) ^ u32Flip);
-                    fNZ                     = std::bit_cast<TSF32>(std::bit_cast<TSU32>(fNZ) ^ u32Flip);
+                    if (bFromLanes)
+                    {
+                        // The lanes' normal where it turned; the fixed one
+                        // is in hand.
+                        if (vecSpin.GetZ() != 0.0f)
+                        {
+                            fNX = aafLaneNormal[0][b];
+                            fNY = aafLaneNormal[1][b];
+                            fNZ = aafLaneNormal[2][b];
+                        }
+                        fDot = afLaneDot[b];
+                    }
+                    else
+                        fDot =
+                            afSquare[b] > 0.0f
+                                ? (vecToEye.GetX() * fNX + vecToEye.GetY() * fNY + vecToEye.GetZ() * fNZ) / afLength[b]
+                                : 0.0f;
+                    TSU32 const u32Flip = fDot < 0.0f ? 0x80000000u : 0u;
+                    fNX                 = std::bit_cast<TSF32>(std::bit_cast<TSU32>(fNX) ^ u32Flip);
+                    fNY                 = std::bit_cast<TSF32>(std::bit_cast<TSU32>(fNY) ^ u32Flip);
+                    fNZ                 = std::bit_cast<TSF32>(std::bit_cast<TSU32>(fNZ) ^ u32Flip);
                 }
                 auto const NormalAxis = [&](TSI32 a_iAxis) { return a_iAxis == 0 ? fNX : (a_iAxis == 1 ? fNY : fNZ); };
                 for (TSI32 k = 0; k < 3; ++k)
