@@ -1,5 +1,7 @@
 #include "winframe/ts_wnd.h"
 
+#include <functional>
+
 #include "panelkit/ts_guidevice.h"
 #include "panelkit/ts_guimodule.h"
 #include "winframe/ts_controls.h"
@@ -445,32 +447,94 @@ bool CFXWnd::OnWndMsg(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRES
     }
     else
     {
-        SFXGuiMsgMap const * pMap = GetMessageMap();
-        SMsgCacheRecord &    Record =
-            s_arrMsgCache[(a_u32Message ^ static_cast<TSU32>(reinterpret_cast<std::uintptr_t>(pMap))) & 0x1FF];
-        SFXGuiMsgMapEntry const * pFound = nullptr;
-        if (Record.m_u32Message == a_u32Message && Record.m_pMap == pMap)
-            pFound = Record.m_pEntry;
-        else
-        {
-            for (SFXGuiMsgMap const * pChain = pMap; pChain && pChain->m_pfnGetBaseMap && !pFound;
-                 pChain                      = pChain->m_pfnGetBaseMap())
-                for (SFXGuiMsgMapEntry const * pEntry = pChain->m_pEntries; pEntry->m_u32Sig != EFXGuiSig_End; ++pEntry)
-                    if (pEntry->m_u32Message == a_u32Message && pEntry->m_u32Code == 0 && pEntry->m_u32FirstID == 0)
-                    {
-                                             pFound = pEntry;
-                                             break;
-                    }
-            if (pFound)
-                // Filed under the class's own map, the key of the look-up, so
-                // that inherited handlers are found again at once.
-                Record = {a_u32Message, pFound, pMap};
-        }
+        SFXGuiMsgMapEntry const * pFound = FindWndMsgEntry(a_u32Message);
         if (!pFound || !DispatchWndMsg(pFound, a_wParam, a_lParam, lResult))
             return false;
     }
     if (a_pResult)
         *a_pResult = lResult;
+    return true;
+}
+
+SFXGuiMsgMapEntry const * CFXWnd::FindWndMsgEntry(TSU32 a_u32Message) const
+{
+    SFXGuiMsgMap const * pMap = GetMessageMap();
+    SMsgCacheRecord &    Record =
+        s_arrMsgCache[(a_u32Message ^ static_cast<TSU32>(reinterpret_cast<std::uintptr_t>(pMap))) & 0x1FF];
+    if (Record.m_u32Message == a_u32Message && Record.m_pMap == pMap)
+        return Record.m_pEntry;
+    SFXGuiMsgMapEntry const * pFound = nullptr;
+    for (SFXGuiMsgMap const * pChain = pMap; pChain && pChain->m_pfnGetBaseMap && !pFound;
+         pChain                      = pChain->m_pfnGetBaseMap())
+        for (SFXGuiMsgMapEntry const * pEntry = pChain->m_pEntries; pEntry->m_u32Sig != EFXGuiSig_End; ++pEntry)
+            if (pEntry->m_u32Message == a_u32Message && pEntry->m_u32Code == 0 && pEntry->m_u32FirstID == 0)
+            {
+                                     pFound = pEntry;
+                                     break;
+            }
+    if (pFound)
+        // Filed under the class's own map, the key of the look-up, so that
+        // inherited handlers are found again at once.
+        Record = {a_u32Message, pFound, pMap};
+    return pFound;
+}
+
+bool CFXWnd::AnswerByOwnDefault(TSU32 a_u32Message, LRESULT & a_lResult)
+{
+    // The handlers of this base's own entries for these messages call
+    // Default() and answer 0, its value cut to 32 bits, or whether it is not
+    // 0, by their signatures (DispatchWndMsg).
+    enum class EAnswer
+    {
+        Zero,
+        Value32,
+        NotZero
+    };
+    EAnswer enuAnswer = EAnswer::Zero;
+    switch (a_u32Message)
+    {
+    case WM_MOVE:
+    case WM_SIZE:
+    case WM_DESTROY:
+    case WM_NCCALCSIZE:
+    case WM_WINDOWPOSCHANGED:
+    case WM_WINDOWPOSCHANGING:
+    case WM_GETMINMAXINFO:
+        break;
+    case WM_CREATE:
+        enuAnswer = EAnswer::Value32;
+        break;
+    case WM_NCCREATE:
+        enuAnswer = EAnswer::NotZero;
+        break;
+    default:
+        return false;
+    }
+    // An entry of a map below this base's handles it otherwise.
+    static SFXGuiMsgMapEntry const * const s_pOwnFirst = CFXWnd::GetThisMessageMap()->m_pEntries;
+    static SFXGuiMsgMapEntry const * const s_pOwnEnd   = []
+    {
+        SFXGuiMsgMapEntry const * pEntry = s_pOwnFirst;
+        while (pEntry->m_u32Sig != EFXGuiSig_End)
+            ++pEntry;
+        return pEntry;
+    }();
+    SFXGuiMsgMapEntry const * const pFound = FindWndMsgEntry(a_u32Message);
+    if (!pFound || std::less<>{}(pFound, s_pOwnFirst) || !std::less<>{}(pFound, s_pOwnEnd))
+        return false;
+    LRESULT const lDefault = Default();
+    switch (enuAnswer)
+    {
+    case EAnswer::Zero:
+        a_lResult = 0;
+        break;
+    case EAnswer::Value32:
+        a_lResult = static_cast<TSI32>(lDefault);
+        break;
+    case EAnswer::NotZero:
+        a_lResult = lDefault != 0 ? 1 : 0;
+        break;
+    }
     return true;
 }
 

@@ -124,6 +124,17 @@ public:
     LRESULT Default();
     // True when handled; the answer then goes through a_pResult.
     virtual bool OnWndMsg(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult);
+    // What this base's WindowProcW answers to a message that this base's own
+    // map entry hands to the default procedure with an answer made of that
+    // alone (moved, sized, created and destroyed, the client area's and the
+    // placement's questions), where no entry of the class's map below this
+    // base handles it: the GUI state's message goes to DefWindowProcW (the
+    // class's, as from the entry's Default()) and a_lResult gets the entry's
+    // answer. False, with nothing called, for any other message. A class
+    // that keeps this base's WindowProcW and OnWndMsg may answer a message by
+    // it in place of WindowProcW: the same calls reach the default procedure,
+    // in the same order, without the map's look-up and the handler's call.
+    bool         AnswerByOwnDefault(TSU32 a_u32Message, LRESULT & a_lResult);
     virtual bool OnCommand(WPARAM a_wParam, LPARAM a_lParam);
     // The sender of the header is asked its identifier; a header without a
     // live sender is not handled.
@@ -327,6 +338,9 @@ private:
     // Cuts the wrapper out of its window: no longer its procedure or its map
     // entry; answers the former window.
     IRKGuiWnd2 * CutLoose();
+    // The entry of the class's map chain that handles a window message
+    // (null for none), as OnWndMsg finds it.
+    SFXGuiMsgMapEntry const * FindWndMsgEntry(TSU32 a_u32Message) const;
     // Calls a window-message handler by its signature; false for an entry
     // whose signature is no window message's.
     bool DispatchWndMsg(SFXGuiMsgMapEntry const * a_pEntry, WPARAM a_wParam, LPARAM a_lParam, LRESULT & a_lResult);

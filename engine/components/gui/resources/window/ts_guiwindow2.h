@@ -609,7 +609,10 @@ private:
     // of each of the module's children in order (the layout's source).
     void                    MakeLayoutWalk(CRKWnd * a_pSelf);
     template <class F> void ForEachLayoutChild(F const & a_Func);
-    void MoveForLayout(CRKWnd * a_pOwn, eELayoutState a_enuState, bCRect const & a_Rect, TSU32 a_u32Flags);
+    // False where the layout's walk would call nothing: no module window, or
+    // no child with an engine window.
+    TSBool HasLayoutChildren();
+    void   MoveForLayout(CRKWnd * a_pOwn, eELayoutState a_enuState, bCRect const & a_Rect, TSU32 a_u32Flags);
     // True when a move from a_Now to a_Place may go without the question
     // before it: the same rectangle, and nothing but the default procedure
     // would hear it.
