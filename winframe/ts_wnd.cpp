@@ -1,6 +1,6 @@
 #include "winframe/ts_wnd.h"
 
-#include <functional>
+#include <initializer_list>
 
 #include "panelkit/ts_guidevice.h"
 #include "panelkit/ts_guimodule.h"
@@ -13,8 +13,10 @@
 
 namespace
 {
-    // The message cache: the entry found for a message of a class's map,
-    // in the record chosen by (message XOR map address) AND 0x1FF.
+    // The message cache: the entry found for a message of a class's map
+    // (null where its chain has none: the messages that only the default
+    // procedure hears are asked for again and again), in the record chosen
+    // by (message XOR map address) AND 0x1FF.
     struct SMsgCacheRecord
     {
         TSU32                     m_u32Message;
@@ -472,70 +474,45 @@ SFXGuiMsgMapEntry const * CFXWnd::FindWndMsgEntry(TSU32 a_u32Message) const
                                      pFound = pEntry;
                                      break;
             }
-    if (pFound)
-        // Filed under the class's own map, the key of the look-up, so that
-        // inherited handlers are found again at once.
+    // Filed under the class's own map, the key of the look-up, so that
+    // inherited handlers, and their absence, are found again at once.
+    if (pMap)
         Record = {a_u32Message, pFound, pMap};
     return pFound;
 }
 
 bool CFXWnd::AnswerByOwnDefault(TSU32 a_u32Message, LRESULT & a_lResult)
 {
-    // The handlers of this base's own entries for these messages call
-    // Default() and answer 0, its value cut to 32 bits, or whether it is not
-    // 0, by their signatures (DispatchWndMsg).
-    enum class EAnswer
-    {
-        Zero,
-        Value32,
-        NotZero
-    };
-    EAnswer enuAnswer = EAnswer::Zero;
-    switch (a_u32Message)
-    {
-    case WM_MOVE:
-    case WM_SIZE:
-    case WM_DESTROY:
-    case WM_NCCALCSIZE:
-    case WM_WINDOWPOSCHANGED:
-    case WM_WINDOWPOSCHANGING:
-    case WM_GETMINMAXINFO:
-        break;
-    case WM_CREATE:
-        enuAnswer = EAnswer::Value32;
-        break;
-    case WM_NCCREATE:
-        enuAnswer = EAnswer::NotZero;
-        break;
-    default:
-        return false;
-    }
+    TSI32 const iOwn = OwnDefaultIndex(a_u32Message);
     // An entry of a map below this base's handles it otherwise.
-    static SFXGuiMsgMapEntry const * const s_pOwnFirst = CFXWnd::GetThisMessageMap()->m_pEntries;
-    static SFXGuiMsgMapEntry const * const s_pOwnEnd   = []
-    {
-        SFXGuiMsgMapEntry const * pEntry = s_pOwnFirst;
-        while (pEntry->m_u32Sig != EFXGuiSig_End)
-            ++pEntry;
-        return pEntry;
-    }();
-    SFXGuiMsgMapEntry const * const pFound = FindWndMsgEntry(a_u32Message);
-    if (!pFound || std::less<>{}(pFound, s_pOwnFirst) || !std::less<>{}(pFound, s_pOwnEnd))
+    if (iOwn < 0 || MapHandlesMessage(a_u32Message))
         return false;
-    LRESULT const lDefault = Default();
-    switch (enuAnswer)
-    {
-    case EAnswer::Zero:
-        a_lResult = 0;
-        break;
-    case EAnswer::Value32:
-        a_lResult = static_cast<TSI32>(lDefault);
-        break;
-    case EAnswer::NotZero:
-        a_lResult = lDefault != 0 ? 1 : 0;
-        break;
-    }
+    a_lResult = AnswerOwnDefault(iOwn);
     return true;
+}
+
+TSU32 CFXWnd::OwnDefaultsUnmapped() const
+{
+    TSU32 u32Bits = 0;
+    for (TSU32 u32Message : {WM_MOVE, WM_SIZE, WM_DESTROY, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_WINDOWPOSCHANGING,
+                             WM_GETMINMAXINFO, WM_CREATE, WM_NCCREATE})
+        if (!MapHandlesMessage(u32Message))
+            u32Bits |= 1u << OwnDefaultIndex(u32Message);
+    return u32Bits;
+}
+
+LRESULT CFXWnd::AnswerOwnDefault(TSI32 a_iOwn)
+{
+    // The handlers of this base's own entries for these messages call
+    // Default() and answer 0, its value cut to 32 bits (the creation), or
+    // whether it is not 0 (the creation's first message), by their
+    // signatures (DispatchWndMsg).
+    LRESULT const lDefault = Default();
+    if (a_iOwn == ms_iOwnCreate)
+        return static_cast<TSI32>(lDefault);
+    if (a_iOwn == ms_iOwnNcCreate)
+        return lDefault != 0 ? 1 : 0;
+    return 0;
 }
 
 bool CFXWnd::DispatchWndMsg(SFXGuiMsgMapEntry const * a_pEntry, WPARAM a_wParam, LPARAM a_lParam, LRESULT & a_lResult)

@@ -134,7 +134,41 @@ public:
     // that keeps this base's WindowProcW and OnWndMsg may answer a message by
     // it in place of WindowProcW: the same calls reach the default procedure,
     // in the same order, without the map's look-up and the handler's call.
-    bool         AnswerByOwnDefault(TSU32 a_u32Message, LRESULT & a_lResult);
+    bool AnswerByOwnDefault(TSU32 a_u32Message, LRESULT & a_lResult);
+    // The parts of it for a class that keeps what its map handles: the
+    // message's place among those messages (0 to 8; -1 for any other), and
+    // the answer for a message of that place that no map below this base
+    // handles (MapHandlesMessage false).
+    static TSI32 OwnDefaultIndex(TSU32 a_u32Message)
+    {
+        switch (a_u32Message)
+        {
+        case WM_MOVE:
+            return 0;
+        case WM_SIZE:
+            return 1;
+        case WM_DESTROY:
+            return 2;
+        case WM_NCCALCSIZE:
+            return 3;
+        case WM_WINDOWPOSCHANGED:
+            return 4;
+        case WM_WINDOWPOSCHANGING:
+            return 5;
+        case WM_GETMINMAXINFO:
+            return 6;
+        case WM_CREATE:
+            return ms_iOwnCreate;
+        case WM_NCCREATE:
+            return ms_iOwnNcCreate;
+        default:
+            return -1;
+        }
+    }
+    LRESULT AnswerOwnDefault(TSI32 a_iOwn);
+    // A bit by its place for each of those messages that no map below this
+    // base handles.
+    TSU32        OwnDefaultsUnmapped() const;
     virtual bool OnCommand(WPARAM a_wParam, LPARAM a_lParam);
     // The sender of the header is asked its identifier; a header without a
     // live sender is not handled.
@@ -313,6 +347,9 @@ protected:
 
 private:
     friend class CFXWndMap;
+
+    static constexpr TSI32 ms_iOwnCreate   = 7;
+    static constexpr TSI32 ms_iOwnNcCreate = 8;
 
     // The window the wrapper stands for; a change moves the tree's stamp
     // on, since the walks that keep what they read from the tree read it

@@ -444,6 +444,11 @@ TEST_F(WndTest, TheBaseShortcutIsNotTakenForAMessageThatAMapBelowTheBaseHandles)
     LRESULT lUntouched = 99;
     EXPECT_FALSE(Wnd.AnswerByOwnDefault(WM_SIZE, lUntouched));
     EXPECT_EQ(lUntouched, 99);
+    // What a host keeps of the class: every message of the shortcut but the
+    // one the map hears.
+    EXPECT_EQ(Wnd.OwnDefaultsUnmapped(), 0x1FFu & ~(1u << CFXWnd::OwnDefaultIndex(WM_SIZE)));
+    CShortcutWnd<CCountingWnd> Plain;
+    EXPECT_EQ(Plain.OwnDefaultsUnmapped(), 0x1FFu);
     Wnd.m_bFakeDefault = false;
 }
 

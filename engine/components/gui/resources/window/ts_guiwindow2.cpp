@@ -218,11 +218,23 @@ public:
         LRESULT Answer = 0;
         if (pOwner->OnWndMsg(a_u32Message, a_wParam, a_lParam, &Result))
             Answer = Result;
-        else if (!s_bKeepsBaseProcedures || !this->AnswerByOwnDefault(a_u32Message, Answer))
+        else if (TSI32 const iOwn = s_bKeepsBaseProcedures ? CFXWnd::OwnDefaultIndex(a_u32Message) : -1;
+                 iOwn >= 0 && (OwnDefaultsUnmapped() >> iOwn & 1u))
+            Answer = this->AnswerOwnDefault(iOwn);
+        else
             Answer = TWrapper::WindowProcW(a_u32Message, a_wParam, a_lParam);
         if (bHold)
             pOwner->ReleaseReference();
         return Answer;
+    }
+
+    // The base's shortcut messages that no map of the wrapper's class below
+    // the base handles: the maps are the class's, the same for every host
+    // of it.
+    TSU32 OwnDefaultsUnmapped() const
+    {
+        static TSU32 const s_u32Unmapped = CFXWnd::OwnDefaultsUnmapped();
+        return s_u32Unmapped;
     }
 
     // The framework's control classes hand a message on by their message
