@@ -594,6 +594,13 @@ TSBool eCGuiWindow2::KindHears(TSU32 a_u32Message) const
         return HandlesPaint();
     if (a_u32Message == WM_NCCALCSIZE)
         return HandlesClientArea();
+    if (a_u32Message == WM_CANCELMODE)
+        return HandlesCancelMode();
+    return TSTrue;
+}
+
+TSBool eCGuiWindow2::HandlesCancelMode() const
+{
     return TSTrue;
 }
 
