@@ -6,9 +6,10 @@ add_library(kalder_options INTERFACE)
 # kalder_target): clang's warning of it is left out after -Wall, which would
 # turn it back on. With KALDER_WERROR (on in every CI tree) a warning fails
 # the build. -fno-semantic-interposition: a library's calls to its own
-# functions bind to them (no PLT hop, and GCC may inline them), since none
-# of our symbols is meant to be replaced by another object's of the same
-# name; a call across libraries still goes through the PLT.
+# functions in the same source bind to them (no PLT hop, and GCC may inline
+# them), since none of our symbols is meant to be replaced by another
+# object's of the same name; a call of an exported function of another of
+# its sources, and a call across libraries, still go through the PLT.
 target_compile_options(kalder_options INTERFACE
   -Wall -Wextra -Wformat=2 -Werror=format-security
   $<$<AND:$<CXX_COMPILER_ID:Clang>,$<BOOL:$<TARGET_PROPERTY:KALDER_SELF_ASSIGN>>>:-Wno-self-assign-overloaded>

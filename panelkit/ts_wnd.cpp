@@ -142,7 +142,7 @@ void CRKWnd::NcDestroy()
 
 void CRKWnd::OnDestroy()
 {
-    Send(WM_CANCELMODE, 0, 0);
+    SendOrDefault(WM_CANCELMODE, 0, 0);
     SetDropTarget(nullptr);
     SetOwnFont(nullptr);
     EndModal();
@@ -670,6 +670,16 @@ LRESULT CRKWnd::Send(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam)
     return Dispatch(a_u32Message, a_wParam, a_lParam);
 }
 
+LRESULT CRKWnd::SendOrDefault(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam)
+{
+    CRKWndHold Self(this);
+    if (!ReachesOnlyDefault(a_u32Message))
+        return Dispatch(a_u32Message, a_wParam, a_lParam);
+    LRESULT lResult = -1;
+    WindowProc(a_u32Message, a_wParam, a_lParam, &lResult);
+    return lResult;
+}
+
 LRESULT CRKWnd::Dispatch(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam)
 {
     if (IRKGuiMsgProc2 * pProc = m_pMsgProc)
@@ -682,8 +692,8 @@ LRESULT CRKWnd::Dispatch(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam)
 namespace
 {
     // The messages whose quiet answer a window keeps: those asked of every
-    // window on each move, each change of size and each paint. -1 for any
-    // other.
+    // window on each move, each change of size and each paint, and the
+    // cancel of the modes at every window's end. -1 for any other.
     TSI32 QuietBit(TSU32 a_u32Message)
     {
         switch (a_u32Message)
@@ -702,6 +712,8 @@ namespace
             return 5;
         case WM_NCCALCSIZE:
             return 6;
+        case WM_CANCELMODE:
+            return 7;
         default:
             return -1;
         }

@@ -215,6 +215,11 @@ public:
     // until the procedure has returned, even when it gives up its last
     // reference inside.
     LRESULT Send(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam);
+    // Send for a message of ProcHears' short list that the module sends on
+    // its own (the cancel of the modes): where nothing but the default
+    // procedure would hear it, it goes there directly, with the same answer
+    // and the same hold.
+    LRESULT SendOrDefault(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam);
     // Send for a caller that holds the window already (a walk over the
     // children, the window's own procedure), without a hold of its own.
     LRESULT Dispatch(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam);
@@ -229,8 +234,9 @@ public:
     // either (HandlesOwnMessage), to this base's handling of it.
     LRESULT DispatchPaint(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam);
     // The installed procedure's HearsMessage (false without one). Its false
-    // answers for the messages the module asks on every move and paint are
-    // kept while it stays installed.
+    // answers for the messages the module asks on every move and paint, and
+    // for the cancel of the modes at every window's end, are kept while it
+    // stays installed.
     bool ProcHears(TSU32 a_u32Message);
     // The default procedure with the result preset to -1.
     LRESULT DefaultProc(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam);

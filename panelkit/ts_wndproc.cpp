@@ -268,7 +268,7 @@ void CRKWnd::CancelMode()
             pModule->SetCapture(nullptr);
         }
     }
-    ForEachChild(true, [](CRKWnd * a_pChild) { a_pChild->Send(WM_CANCELMODE, 0, 0); });
+    ForEachChild(true, [](CRKWnd * a_pChild) { a_pChild->SendOrDefault(WM_CANCELMODE, 0, 0); });
 }
 
 void CRKWnd::OnThemeChanged()

@@ -1,5 +1,7 @@
 #include "winframe/ts_wnd.h"
 
+#include <initializer_list>
+
 #include "panelkit/ts_guidevice.h"
 #include "panelkit/ts_guimodule.h"
 #include "winframe/ts_controls.h"
@@ -11,8 +13,10 @@
 
 namespace
 {
-    // The message cache: the entry found for a message of a class's map,
-    // in the record chosen by (message XOR map address) AND 0x1FF.
+    // The message cache: the entry found for a message of a class's map
+    // (null where its chain has none: the messages that only the default
+    // procedure hears are asked for again and again), in the record chosen
+    // by (message XOR map address) AND 0x1FF.
     struct SMsgCacheRecord
     {
         TSU32                     m_u32Message;
@@ -445,33 +449,70 @@ bool CFXWnd::OnWndMsg(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRES
     }
     else
     {
-        SFXGuiMsgMap const * pMap = GetMessageMap();
-        SMsgCacheRecord &    Record =
-            s_arrMsgCache[(a_u32Message ^ static_cast<TSU32>(reinterpret_cast<std::uintptr_t>(pMap))) & 0x1FF];
-        SFXGuiMsgMapEntry const * pFound = nullptr;
-        if (Record.m_u32Message == a_u32Message && Record.m_pMap == pMap)
-            pFound = Record.m_pEntry;
-        else
-        {
-            for (SFXGuiMsgMap const * pChain = pMap; pChain && pChain->m_pfnGetBaseMap && !pFound;
-                 pChain                      = pChain->m_pfnGetBaseMap())
-                for (SFXGuiMsgMapEntry const * pEntry = pChain->m_pEntries; pEntry->m_u32Sig != EFXGuiSig_End; ++pEntry)
-                    if (pEntry->m_u32Message == a_u32Message && pEntry->m_u32Code == 0 && pEntry->m_u32FirstID == 0)
-                    {
-                                             pFound = pEntry;
-                                             break;
-                    }
-            if (pFound)
-                // Filed under the class's own map, the key of the look-up, so
-                // that inherited handlers are found again at once.
-                Record = {a_u32Message, pFound, pMap};
-        }
+        SFXGuiMsgMapEntry const * pFound = FindWndMsgEntry(a_u32Message);
         if (!pFound || !DispatchWndMsg(pFound, a_wParam, a_lParam, lResult))
             return false;
     }
     if (a_pResult)
         *a_pResult = lResult;
     return true;
+}
+
+SFXGuiMsgMapEntry const * CFXWnd::FindWndMsgEntry(TSU32 a_u32Message) const
+{
+    SFXGuiMsgMap const * pMap = GetMessageMap();
+    SMsgCacheRecord &    Record =
+        s_arrMsgCache[(a_u32Message ^ static_cast<TSU32>(reinterpret_cast<std::uintptr_t>(pMap))) & 0x1FF];
+    if (Record.m_u32Message == a_u32Message && Record.m_pMap == pMap)
+        return Record.m_pEntry;
+    SFXGuiMsgMapEntry const * pFound = nullptr;
+    for (SFXGuiMsgMap const * pChain = pMap; pChain && pChain->m_pfnGetBaseMap && !pFound;
+         pChain                      = pChain->m_pfnGetBaseMap())
+        for (SFXGuiMsgMapEntry const * pEntry = pChain->m_pEntries; pEntry->m_u32Sig != EFXGuiSig_End; ++pEntry)
+            if (pEntry->m_u32Message == a_u32Message && pEntry->m_u32Code == 0 && pEntry->m_u32FirstID == 0)
+            {
+                                     pFound = pEntry;
+                                     break;
+            }
+    // Filed under the class's own map, the key of the look-up, so that
+    // inherited handlers, and their absence, are found again at once.
+    if (pMap)
+        Record = {a_u32Message, pFound, pMap};
+    return pFound;
+}
+
+bool CFXWnd::AnswerByOwnDefault(TSU32 a_u32Message, LRESULT & a_lResult)
+{
+    TSI32 const iOwn = OwnDefaultIndex(a_u32Message);
+    // An entry of a map below this base's handles it otherwise.
+    if (iOwn < 0 || MapHandlesMessage(a_u32Message))
+        return false;
+    a_lResult = AnswerOwnDefault(iOwn);
+    return true;
+}
+
+TSU32 CFXWnd::OwnDefaultsUnmapped() const
+{
+    TSU32 u32Bits = 0;
+    for (TSU32 u32Message : {WM_MOVE, WM_SIZE, WM_DESTROY, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_WINDOWPOSCHANGING,
+                             WM_GETMINMAXINFO, WM_CREATE, WM_NCCREATE})
+        if (!MapHandlesMessage(u32Message))
+            u32Bits |= 1u << OwnDefaultIndex(u32Message);
+    return u32Bits;
+}
+
+LRESULT CFXWnd::AnswerOwnDefault(TSI32 a_iOwn)
+{
+    // The handlers of this base's own entries for these messages call
+    // Default() and answer 0, its value cut to 32 bits (the creation), or
+    // whether it is not 0 (the creation's first message), by their
+    // signatures (DispatchWndMsg).
+    LRESULT const lDefault = Default();
+    if (a_iOwn == ms_iOwnCreate)
+        return static_cast<TSI32>(lDefault);
+    if (a_iOwn == ms_iOwnNcCreate)
+        return lDefault != 0 ? 1 : 0;
+    return 0;
 }
 
 bool CFXWnd::DispatchWndMsg(SFXGuiMsgMapEntry const * a_pEntry, WPARAM a_wParam, LPARAM a_lParam, LRESULT & a_lResult)

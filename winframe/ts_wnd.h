@@ -124,6 +124,51 @@ public:
     LRESULT Default();
     // True when handled; the answer then goes through a_pResult.
     virtual bool OnWndMsg(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult);
+    // What this base's WindowProcW answers to a message that this base's own
+    // map entry hands to the default procedure with an answer made of that
+    // alone (moved, sized, created and destroyed, the client area's and the
+    // placement's questions), where no entry of the class's map below this
+    // base handles it: the GUI state's message goes to DefWindowProcW (the
+    // class's, as from the entry's Default()) and a_lResult gets the entry's
+    // answer. False, with nothing called, for any other message. A class
+    // that keeps this base's WindowProcW and OnWndMsg may answer a message by
+    // it in place of WindowProcW: the same calls reach the default procedure,
+    // in the same order, without the map's look-up and the handler's call.
+    bool AnswerByOwnDefault(TSU32 a_u32Message, LRESULT & a_lResult);
+    // The parts of it for a class that keeps what its map handles: the
+    // message's place among those messages (0 to 8; -1 for any other), and
+    // the answer for a message of that place that no map below this base
+    // handles (MapHandlesMessage false).
+    static TSI32 OwnDefaultIndex(TSU32 a_u32Message)
+    {
+        switch (a_u32Message)
+        {
+        case WM_MOVE:
+            return 0;
+        case WM_SIZE:
+            return 1;
+        case WM_DESTROY:
+            return 2;
+        case WM_NCCALCSIZE:
+            return 3;
+        case WM_WINDOWPOSCHANGED:
+            return 4;
+        case WM_WINDOWPOSCHANGING:
+            return 5;
+        case WM_GETMINMAXINFO:
+            return 6;
+        case WM_CREATE:
+            return ms_iOwnCreate;
+        case WM_NCCREATE:
+            return ms_iOwnNcCreate;
+        default:
+            return -1;
+        }
+    }
+    LRESULT AnswerOwnDefault(TSI32 a_iOwn);
+    // A bit by its place for each of those messages that no map below this
+    // base handles.
+    TSU32        OwnDefaultsUnmapped() const;
     virtual bool OnCommand(WPARAM a_wParam, LPARAM a_lParam);
     // The sender of the header is asked its identifier; a header without a
     // live sender is not handled.
@@ -303,6 +348,9 @@ protected:
 private:
     friend class CFXWndMap;
 
+    static constexpr TSI32 ms_iOwnCreate   = 7;
+    static constexpr TSI32 ms_iOwnNcCreate = 8;
+
     // The window the wrapper stands for; a change moves the tree's stamp
     // on, since the walks that keep what they read from the tree read it
     // through the wrappers.
@@ -327,6 +375,9 @@ private:
     // Cuts the wrapper out of its window: no longer its procedure or its map
     // entry; answers the former window.
     IRKGuiWnd2 * CutLoose();
+    // The entry of the class's map chain that handles a window message
+    // (null for none), as OnWndMsg finds it.
+    SFXGuiMsgMapEntry const * FindWndMsgEntry(TSU32 a_u32Message) const;
     // Calls a window-message handler by its signature; false for an entry
     // whose signature is no window message's.
     bool DispatchWndMsg(SFXGuiMsgMapEntry const * a_pEntry, WPARAM a_wParam, LPARAM a_lParam, LRESULT & a_lResult);

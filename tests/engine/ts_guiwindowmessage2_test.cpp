@@ -664,9 +664,9 @@ TEST_F(GuiGameMessage, OnlyAKindThatMayHandleThemHearsItsPaintMessagesAndTheClie
         eCGuiWindow2 * m_pWindow;
         TSBool         m_bHears;
     };
-    // The plain static and panel paint and answer the client area's
-    // question through the module's procedure alone; every other kind, and
-    // a class made from either, may handle them itself.
+    // The plain static and panel paint, answer the client area's question
+    // and cancel their modes through the module's procedure alone; every
+    // other kind, and a class made from either, may handle them itself.
     SCase const aCases[] = {
         {"static", new eCGuiStatic2, TSFalse},         {"panel", new eCGuiPanel2, TSFalse},
         {"push button", new eCGuiPushButton2, TSTrue}, {"frame", new eCGuiFrame2, TSTrue},
@@ -677,7 +677,7 @@ TEST_F(GuiGameMessage, OnlyAKindThatMayHandleThemHearsItsPaintMessagesAndTheClie
     {
         ASSERT_TRUE(Case.m_pWindow->Create(pParent, bCPoint(3, 4), "Child")) << Case.m_pcKind;
         IRKGuiWnd2 * pHandle = Case.m_pWindow->GetHandle();
-        for (TSU32 u32Message : {WM_PAINT, WM_ERASEBKGND, WM_NCPAINT, WM_NCCALCSIZE})
+        for (TSU32 u32Message : {WM_PAINT, WM_ERASEBKGND, WM_NCPAINT, WM_NCCALCSIZE, WM_CANCELMODE})
             EXPECT_EQ(Case.m_pWindow->HearsMessage(pHandle, u32Message), Case.m_bHears)
                 << Case.m_pcKind << " " << std::hex << u32Message;
         // Every other message is heard as before.
@@ -724,6 +724,13 @@ TEST_F(GuiGameMessage, OnlyAKindThatMayHandleThemHearsItsPaintMessagesAndTheClie
         ASSERT_NE(itAsked, pLog->end());
         EXPECT_LT(itAsked, std::find(itAsked, pLog->end(), WM_SIZE));
     }
+    // The cancel of the parent's modes goes on to every child: a kind that
+    // hears it gets it once.
+    pStaticLog->m_arrMessages.clear();
+    pPanelLog->m_arrMessages.clear();
+    pParent->GetHandle()->SendMessageW(WM_CANCELMODE, 0, 0);
+    for (auto const * pLog : {&pStaticLog->m_arrMessages, &pPanelLog->m_arrMessages})
+        EXPECT_EQ(std::count(pLog->begin(), pLog->end(), WM_CANCELMODE), 1);
     for (SCase const & Case : aCases)
         Case.m_pWindow->ReleaseReference();
     pParent->ReleaseReference();

@@ -397,6 +397,42 @@ TEST_F(WndProcTest, ANewWindowsPlacementMessagesGoToEveryProcedureThatMayHearThe
     }
 }
 
+TEST_F(WndProcTest, TheCancelOfTheModesAtAnEndGoesToEveryProcedureThatMayHearIt)
+{
+    std::vector<TSU32> const arrWatched = {WM_DESTROY, WM_CANCELMODE, WM_MOUSELEAVE, WM_NCDESTROY};
+    for (bool bDeaf : {false, true})
+    {
+        CDeafLog         Deaf(m_pModule);
+        CMessageLog &    Log     = bDeaf ? Deaf : *m_pLog;
+        IRKGuiMsgProc2 * pProc   = &Log;
+        IRKGuiWnd2 *     pParent = MakeTestWindow(pProc, 0, u"parent", WS_VISIBLE, 0, 0, 100, 100, nullptr);
+        ASSERT_NE(pParent, nullptr);
+        Log.SetName(pParent, "parent");
+        IRKGuiWnd2 * pChild = MakeTestWindow(pProc, 0, u"child", WS_CHILD | WS_VISIBLE, 2, 3, 10, 10, pParent);
+        ASSERT_NE(pChild, nullptr);
+        Log.SetName(pChild, "child");
+        // The child is under the mouse: the cancel of its modes at its end
+        // tells it that the mouse left, whoever hears the cancel itself.
+        Module()->SetHover(Impl(pChild));
+        Log.Clear();
+        m_pModule->DestroyWnd(pChild);
+        std::vector<std::string> const arrHeard =
+            bDeaf ? std::vector<std::string>{"child:0x2", "child:0x2A3", "child:0x82"}
+                  : std::vector<std::string>{"child:0x2", "child:0x1F", "child:0x2A3", "child:0x82"};
+        EXPECT_EQ(Log.Trace(arrWatched), arrHeard) << bDeaf;
+        EXPECT_EQ(Module()->GetHover(), nullptr) << bDeaf;
+        // A window's end cancels the modes of its children too.
+        IRKGuiWnd2 * pOther = MakeTestWindow(pProc, 0, u"other", WS_CHILD | WS_VISIBLE, 2, 3, 10, 10, pParent);
+        ASSERT_NE(pOther, nullptr);
+        Log.SetName(pOther, "other");
+        Log.Clear();
+        m_pModule->DestroyWnd(pParent);
+        std::vector<std::string> const arrCancels = Log.Trace({WM_CANCELMODE});
+        std::vector<std::string> const arrWanted  = {"parent:0x1F", "other:0x1F", "other:0x1F"};
+        EXPECT_EQ(arrCancels, bDeaf ? std::vector<std::string>{} : arrWanted) << bDeaf;
+    }
+}
+
 TEST_F(WndProcTest, AMovesQuestionAndAPaintsMessagesGoToTheProcedureOnlyWhereItMayHearThem)
 {
     IRKGuiWnd2 * pParent = Make("parent", nullptr, 0, 0, 100, 100);

@@ -331,6 +331,127 @@ TEST_F(WndTest, CFXWndsOwnHandlersHandTheSameMessageToTheDefaultProcedure)
     EXPECT_EQ(Wnd.m_arrDefault, (std::vector<TSU32>{WM_KEYDOWN, WM_MOUSEMOVE, WM_SIZING}));
 }
 
+namespace
+{
+    // A wrapper that may answer a message by the base's shortcut before its
+    // own procedure (as the engine's hosts do), and whose default procedure
+    // records the message and answers a set value without a module default.
+    template <class TBase> class CShortcutWnd : public TBase
+    {
+    public:
+        LRESULT WindowProcW(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam) override
+        {
+            LRESULT lAnswer = -1;
+            if (m_bShortcut && this->AnswerByOwnDefault(a_u32Message, lAnswer))
+            {
+                m_arrTaken.push_back(a_u32Message);
+                return lAnswer;
+            }
+            return CFXWnd::WindowProcW(a_u32Message, a_wParam, a_lParam);
+        }
+        LRESULT DefWindowProcW(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam) override
+        {
+            if (!m_bFakeDefault)
+                return TBase::DefWindowProcW(a_u32Message, a_wParam, a_lParam);
+            m_arrHeard.push_back(a_u32Message);
+            return m_lDefaultAnswer;
+        }
+
+        bool               m_bShortcut      = false;
+        bool               m_bFakeDefault   = false;
+        LRESULT            m_lDefaultAnswer = 0;
+        std::vector<TSU32> m_arrTaken;
+        std::vector<TSU32> m_arrHeard;
+    };
+} // namespace
+
+TEST_F(WndTest, TheBaseShortcutAnswersWhatItsOwnEntriesWouldAndLeavesEveryOtherMessage)
+{
+    CShortcutWnd<CCountingWnd> Wnd;
+    ASSERT_TRUE(Wnd.CreateWnd(u"Static", u"", 0, Rect(0, 0, 10, 10), nullptr, 1));
+    Wnd.m_bFakeDefault = true;
+    // Each message once by the map and once by the shortcut: the same
+    // answer from the same default procedure. The default's answer has
+    // bits above 32 and a low word that is not 0, so each entry's own way
+    // of making its answer shows.
+    struct SCase
+    {
+        TSU32   m_u32Message;
+        LRESULT m_lExpected;
+    };
+    LRESULT const lDefault = static_cast<LRESULT>(0x700000005ll);
+    SCase const   aCases[] = {
+          {WM_MOVE, 0},
+          {WM_SIZE, 0},
+          {WM_DESTROY, 0},
+          {WM_NCCALCSIZE, 0},
+          {WM_WINDOWPOSCHANGED, 0},
+          {WM_WINDOWPOSCHANGING, 0},
+          {WM_GETMINMAXINFO, 0},
+          {WM_CREATE, 5},
+          {WM_NCCREATE, 1},
+    };
+    for (SCase const & Case : aCases)
+    {
+        Wnd.m_lDefaultAnswer = lDefault;
+        Wnd.m_arrHeard.clear();
+        Wnd.m_arrTaken.clear();
+        Wnd.m_bShortcut         = false;
+        LRESULT const lByTheMap = Wnd.SendMessageW(Case.m_u32Message, 0, 0);
+        Wnd.m_bShortcut         = true;
+        LRESULT const lByItself = Wnd.SendMessageW(Case.m_u32Message, 0, 0);
+        EXPECT_EQ(lByTheMap, Case.m_lExpected) << std::hex << Case.m_u32Message;
+        EXPECT_EQ(lByItself, Case.m_lExpected) << std::hex << Case.m_u32Message;
+        EXPECT_EQ(Wnd.m_arrHeard, (std::vector<TSU32>{Case.m_u32Message, Case.m_u32Message}))
+            << std::hex << Case.m_u32Message;
+        EXPECT_EQ(Wnd.m_arrTaken, (std::vector<TSU32>{Case.m_u32Message})) << std::hex << Case.m_u32Message;
+    }
+    // A default of 0 makes the creation's answers 0 too.
+    Wnd.m_lDefaultAnswer = 0;
+    EXPECT_EQ(Wnd.SendMessageW(WM_NCCREATE, 0, 0), 0);
+    EXPECT_EQ(Wnd.SendMessageW(WM_CREATE, 0, 0), 0);
+    // Messages whose own entries do more (the end detaches the wrapper) or
+    // whose answers come otherwise go by the map.
+    Wnd.m_arrTaken.clear();
+    Wnd.m_arrHeard.clear();
+    for (TSU32 u32Message : {TSU32(WM_KEYDOWN), TSU32(WM_MOUSEMOVE), TSU32(WM_NCHITTEST), TSU32(WM_TEST_PING)})
+        Wnd.SendMessageW(u32Message, 0, 0);
+    EXPECT_TRUE(Wnd.m_arrTaken.empty());
+    EXPECT_EQ(Wnd.m_arrHeard, (std::vector<TSU32>{WM_KEYDOWN, WM_MOUSEMOVE, WM_NCHITTEST, WM_TEST_PING}));
+    LRESULT lUntouched = 99;
+    EXPECT_FALSE(Wnd.AnswerByOwnDefault(WM_NCDESTROY, lUntouched));
+    EXPECT_EQ(lUntouched, 99);
+    EXPECT_EQ(Wnd.m_arrHeard.size(), 4u);
+    Wnd.m_bFakeDefault = false;
+}
+
+TEST_F(WndTest, TheBaseShortcutIsNotTakenForAMessageThatAMapBelowTheBaseHandles)
+{
+    // CBaseWnd's map hears WM_SIZE: its handler gets every one, and the
+    // shortcut answers only the moves, which no map below the base hears.
+    CShortcutWnd<CLeafWnd> Wnd;
+    ASSERT_TRUE(Wnd.CreateWnd(u"Static", u"", 0, Rect(0, 0, 10, 10), nullptr, 1));
+    Wnd.m_arrCalls.clear();
+    Wnd.m_bShortcut    = true;
+    Wnd.m_bFakeDefault = true;
+    Wnd.SendMessageW(WM_SIZE, 2, 0x00070006);
+    Wnd.SendMessageW(WM_MOVE, 0, 0x00040003);
+    Wnd.SendMessageW(WM_SIZE, 1, 0x00090008);
+    EXPECT_EQ(Wnd.m_arrCalls, (std::vector<std::string>{"size 2 6 7", "size 1 8 9"}));
+    EXPECT_EQ(Wnd.m_arrTaken, (std::vector<TSU32>{WM_MOVE}));
+    // The handler calls no Default: only the move reached the default.
+    EXPECT_EQ(Wnd.m_arrHeard, (std::vector<TSU32>{WM_MOVE}));
+    LRESULT lUntouched = 99;
+    EXPECT_FALSE(Wnd.AnswerByOwnDefault(WM_SIZE, lUntouched));
+    EXPECT_EQ(lUntouched, 99);
+    // What a host keeps of the class: every message of the shortcut but the
+    // one the map hears.
+    EXPECT_EQ(Wnd.OwnDefaultsUnmapped(), 0x1FFu & ~(1u << CFXWnd::OwnDefaultIndex(WM_SIZE)));
+    CShortcutWnd<CCountingWnd> Plain;
+    EXPECT_EQ(Plain.OwnDefaultsUnmapped(), 0x1FFu);
+    Wnd.m_bFakeDefault = false;
+}
+
 TEST_F(WndTest, NotificationsAskTheSenderItsIdentifierAndBadHeadersAreNotHandled)
 {
     CLeafWnd Wnd;

@@ -202,6 +202,11 @@ TSBool eCGuiStatic2::HandlesClientArea() const
     return typeid(*this) != typeid(eCGuiStatic2) && eCGuiWindow2::HandlesClientArea();
 }
 
+TSBool eCGuiStatic2::HandlesCancelMode() const
+{
+    return typeid(*this) != typeid(eCGuiStatic2) && eCGuiWindow2::HandlesCancelMode();
+}
+
 eCGuiPanel2::eCGuiPanel2()  = default;
 eCGuiPanel2::~eCGuiPanel2() = default;
 
@@ -218,6 +223,11 @@ TSBool eCGuiPanel2::HandlesPaint() const
 TSBool eCGuiPanel2::HandlesClientArea() const
 {
     return typeid(*this) != typeid(eCGuiPanel2) && eCGuiStatic2::HandlesClientArea();
+}
+
+TSBool eCGuiPanel2::HandlesCancelMode() const
+{
+    return typeid(*this) != typeid(eCGuiPanel2) && eCGuiStatic2::HandlesCancelMode();
 }
 
 TSBool eCGuiPanel2::OnWndMsg(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult)

@@ -1,6 +1,7 @@
 #include "engine/components/gui/resources/window/ts_guiwindow2.h"
 
 #include <string_view>
+#include <type_traits>
 
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
@@ -182,6 +183,15 @@ public:
 
 template <class TWrapper> class eCGuiWindow2::CHost : public TWrapper, public eCGuiWindow2::CHostLink
 {
+    // Whether the wrapper's class keeps the framework base's window
+    // procedure and message dispatch (a pointer to a member names the class
+    // that declares it): then a message that the base's own entry hands to
+    // the default procedure (a move, a change of size, ...) is answered by
+    // the base's shortcut, which makes the same calls without the map.
+    static constexpr bool s_bKeepsBaseProcedures =
+        std::is_same_v<decltype(&TWrapper::WindowProcW), LRESULT (CFXWnd::*)(TSU32, WPARAM, LPARAM)> &&
+        std::is_same_v<decltype(&TWrapper::OnWndMsg), bool (CFXWnd::*)(TSU32, WPARAM, LPARAM, LRESULT *)>;
+
 public:
     explicit CHost(eCGuiWindow2 * a_pOwner) { m_pOwner = a_pOwner; }
 
@@ -208,11 +218,23 @@ public:
         LRESULT Answer = 0;
         if (pOwner->OnWndMsg(a_u32Message, a_wParam, a_lParam, &Result))
             Answer = Result;
+        else if (TSI32 const iOwn = s_bKeepsBaseProcedures ? CFXWnd::OwnDefaultIndex(a_u32Message) : -1;
+                 iOwn >= 0 && (OwnDefaultsUnmapped() >> iOwn & 1u))
+            Answer = this->AnswerOwnDefault(iOwn);
         else
             Answer = TWrapper::WindowProcW(a_u32Message, a_wParam, a_lParam);
         if (bHold)
             pOwner->ReleaseReference();
         return Answer;
+    }
+
+    // The base's shortcut messages that no map of the wrapper's class below
+    // the base handles: the maps are the class's, the same for every host
+    // of it.
+    TSU32 OwnDefaultsUnmapped() const
+    {
+        static TSU32 const s_u32Unmapped = CFXWnd::OwnDefaultsUnmapped();
+        return s_u32Unmapped;
     }
 
     // The framework's control classes hand a message on by their message
@@ -572,6 +594,13 @@ TSBool eCGuiWindow2::KindHears(TSU32 a_u32Message) const
         return HandlesPaint();
     if (a_u32Message == WM_NCCALCSIZE)
         return HandlesClientArea();
+    if (a_u32Message == WM_CANCELMODE)
+        return HandlesCancelMode();
+    return TSTrue;
+}
+
+TSBool eCGuiWindow2::HandlesCancelMode() const
+{
     return TSTrue;
 }
 

@@ -542,6 +542,11 @@ public:
     // the paint messages: a kind that says otherwise answers for itself
     // alone.
     virtual TSBool HandlesClientArea() const;
+    // True for a kind that handles the cancel of its modes (WM_CANCELMODE,
+    // which every window gets at its end) itself (in OnWndMsg, MsgProcW or
+    // its framework wrapper); the module hands that of every other kind to
+    // its own procedure directly. True here, as for the paint messages.
+    virtual TSBool HandlesCancelMode() const;
     // The module's question whether a message of this window would reach
     // anything but its default procedure: the kind's answer above for the
     // messages those name, the framework wrapper's message map, else true.
@@ -609,13 +614,17 @@ private:
     // of each of the module's children in order (the layout's source).
     void                    MakeLayoutWalk(CRKWnd * a_pSelf);
     template <class F> void ForEachLayoutChild(F const & a_Func);
-    void MoveForLayout(CRKWnd * a_pOwn, eELayoutState a_enuState, bCRect const & a_Rect, TSU32 a_u32Flags);
+    // False where the layout's walk would call nothing: no module window, or
+    // no child with an engine window.
+    TSBool HasLayoutChildren();
+    void   MoveForLayout(CRKWnd * a_pOwn, eELayoutState a_enuState, bCRect const & a_Rect, TSU32 a_u32Flags);
     // True when a move from a_Now to a_Place may go without the question
     // before it: the same rectangle, and nothing but the default procedure
     // would hear it.
     TSBool AsksNothingToStay(bCRect const & a_Now, bCRect const & a_Place) const;
     // False for a message the kind declares it does not handle (see
-    // HandlesPositionChanging, HandlesPositionChanged, HandlesPaint); true for
+    // HandlesPositionChanging, HandlesPositionChanged, HandlesPaint,
+    // HandlesClientArea, HandlesCancelMode); true for
     // every other.
     TSBool                            KindHears(TSU32 a_u32Message) const;
     void                              SetNotified(char const * a_pcName, TSBool & a_bMember, TSBool a_bValue);

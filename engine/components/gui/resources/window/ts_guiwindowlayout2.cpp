@@ -88,6 +88,16 @@ template <class F> void eCGuiWindow2::ForEachLayoutChild(F const & a_Func)
     }
 }
 
+TSBool eCGuiWindow2::HasLayoutChildren()
+{
+    CRKWnd * const pSelf = LayoutModuleWindow(CFXWnd::GetSafeHandle(m_pWnd));
+    if (!pSelf)
+        return TSFalse;
+    if (m_u64LayoutWalkStamp != RKWnd_GetTreeStamp())
+        MakeLayoutWalk(pSelf);
+    return m_arrLayoutWalk.GetCount() != 0;
+}
+
 bCRect eCGuiWindow2::GetRectInParent() const
 {
     // Straight from the module window: neither the framework's wrapper of
@@ -262,7 +272,9 @@ void eCGuiWindow2::UpdateAnchors()
 
 void eCGuiWindow2::AnchorChildren()
 {
-    if (!IsWindow())
+    // A window without children (most of a page's) asks nothing: the client
+    // rectangle is a question without effects.
+    if (!IsWindow() || !HasLayoutChildren())
         return;
     bCRect const Client = GetClientRect();
     ForEachLayoutChild(
@@ -357,7 +369,7 @@ void eCGuiWindow2::AnchorRelative(CRKWnd * a_pOwn, bCRect const & a_ParentClient
 
 void eCGuiWindow2::DockChildren()
 {
-    if (!IsWindow())
+    if (!IsWindow() || !HasLayoutChildren())
         return;
     bCRect Remaining = GetClientRect();
     // The sides first, then the fillers, which share what is left.
