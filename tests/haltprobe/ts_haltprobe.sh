@@ -8,17 +8,19 @@
 # library built as the platform stand-ins are; the run must print the
 # report, end with a non-zero exit code and never reach the line after the
 # sum. It fails once the run goes on past a report (a check compiled to
-# recover, halt_on_error=0 in the environment) or prints none (a library
-# built without the checks).
+# recover), ends with exit code 0 at it (exitcode=0 in the sanitizers'
+# options of the environment) or prints none (a library built without the
+# checks).
 #
 # Subject "libraries": every shared library of the tree and every object
-# file its build file names, by the sanitizer entry points they call. A check compiled
-# to recover calls an entry without the "_abort" suffix
-# (__ubsan_handle_add_overflow in place of __ubsan_handle_add_overflow_abort);
-# a shared library that calls no sanitizer entry at all was built without
-# the project's options. Either fails, naming the file and the entries.
-# The entries that never return (__ubsan_handle_builtin_unreachable,
-# __ubsan_handle_missing_return) have no "_abort" form.
+# file its build file names, by the sanitizer entry points they call. A
+# check compiled to recover calls an entry without the "_abort" suffix
+# (__ubsan_handle_add_overflow in place of
+# __ubsan_handle_add_overflow_abort); a shared library that calls no
+# sanitizer entry at all was built without the project's options. Either
+# fails, naming the file and the entries. The entries that never return
+# (__ubsan_handle_builtin_unreachable, __ubsan_handle_missing_return) have
+# no "_abort" form.
 #
 # Arguments: "overflow" and the probe program, or "libraries", the tree's
 # folder and its nm.
