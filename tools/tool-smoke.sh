@@ -17,6 +17,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export HOME=$work/home XDG_RUNTIME_DIR=$work/run XDG_DATA_HOME=$work/home/local XDG_CONFIG_HOME=$work/home/config
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$work/copy"
+# A sanitizer's report ends a tool of the sanitizer tree with exit code 1,
+# the code a refused input here ends with too (an import of a missing
+# file): every tool run writes its reports to a file of this run's instead
+# of its error output, and any such file fails the runs. Programs built
+# without the sanitizers ignore the setting.
+mkdir -p "$work/sanitizer"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}log_path=$work/sanitizer/report"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}log_path=$work/sanitizer/report"
 cp -r "$root/data" "$work/copy/data"
 cd "$work/copy/data"
 failures=0
@@ -229,5 +237,8 @@ grep -qx 'kalder-import: the compiled mesh "Missing._xmsh" is missing or does no
 [ -e "$XDG_DATA_HOME/Kalder/ConfigUser.xml" ] && fail "an import wrote the user's options"
 
 rm -rf "$demo"
+for report in "$work"/sanitizer/report.*; do
+  [ -e "$report" ] && fail "a sanitizer's report of process ${report##*.}: $(head -c 8000 "$report")"
+done
 [ $failures -eq 0 ] && echo "all tool runs passed"
 exit $failures

@@ -362,8 +362,10 @@ TEST(CrashHandlerChild, UninstallRestoresThePreviousAction)
             WriteThrough(g_pNull);
         },
         err);
-    // The previous action (the default, or a sanitizer's report) ends the
-    // child; only the dump folder shows whose handler ran.
+    // The previous action (the default, or a sanitizer's report of the
+    // fault) ends the child; only the dump folder shows whose handler ran.
+    // An undefined-behaviour report on the way would end it too.
     EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(err.find("runtime error:"), std::string::npos) << err;
     EXPECT_TRUE(Sandbox::Files(Box.root / "home" / "Documents" / "Kalder" / "Dumps", ".dmp").empty());
 }

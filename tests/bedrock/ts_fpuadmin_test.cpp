@@ -7,6 +7,7 @@
 
 #include <sys/wait.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "bedrock/kernel/ts_erroradmin.h"
@@ -151,7 +152,9 @@ TEST(FPUAdmin, DestroyClearsTheWordsButLeavesTheProcessorAlone)
     EXPECT_EQ(u32Word, Admin.GetCurrentControlWord());
 }
 
-// SIGFPE itself, or the sanitizer's report of it (which then exits 1).
+// SIGFPE itself, or the sanitizer's report of it (which then exits 1). An
+// undefined-behaviour report ends a run with exit code 1 as well: the
+// child's error output must hold none.
 bool DiedOfFloatingPointTrap(int a_iStatus)
 {
     return (WIFSIGNALED(a_iStatus) && WTERMSIG(a_iStatus) == SIGFPE) ||
@@ -170,7 +173,7 @@ TEST(FPUAdminDeathTest, UnmaskedZeroDivideRaisesSignal)
             (void)dResult;
             std::_Exit(0);
         },
-        DiedOfFloatingPointTrap, "");
+        DiedOfFloatingPointTrap, testing::Not(testing::HasSubstr("runtime error:")));
 }
 
 namespace

@@ -61,6 +61,16 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export HOME=$work/home XDG_RUNTIME_DIR=$work/run XDG_DATA_HOME=$work/home/local XDG_CONFIG_HOME=$work/home/config
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+# A sanitizer's report ends a program of the sanitizer tree with exit code
+# 1, the code some cases here expect of a run that refuses its input (a
+# missing save, a slider the page does not have, a picture that shows
+# text), often after the run printed the reason a case looks for: every
+# program the subject starts writes its reports to a file of the subject's
+# instead of its error output, and any such file fails the subject, whatever
+# its case saw. Programs built without the sanitizers ignore the setting.
+mkdir -p "$work/sanitizer"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}log_path=$work/sanitizer/report"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}log_path=$work/sanitizer/report"
 # The test trees draw a frame in software several times slower than a
 # Release tree: the runs here draw only the frames a picture is taken of
 # (the last one, the frame before a save), as tools/run.sh runs such a tree.
@@ -1848,5 +1858,8 @@ firststart | bounded | everyframe | picture | probe | modules | noaudio | signal
   ;;
 esac
 [ "$shards" -eq 1 ] || [ "$dealt" -gt 0 ] || fail "shard $shard of $shards of \"$subject\" was dealt no case"
+for report in "$work"/sanitizer/report.*; do
+  [ -e "$report" ] && fail "a sanitizer's report of process ${report##*.}: $(head -c 8000 "$report")"
+done
 [ $failures -eq 0 ] && echo "all program cases of \"$subject\" passed"
 exit $failures

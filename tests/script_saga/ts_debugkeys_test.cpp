@@ -3,6 +3,8 @@
 
 #include <csignal>
 
+#include <gmock/gmock.h>
+
 #include "Scripts/Script/ts_panelkit.h"
 #include "Scripts/Script/ts_psinventory.h"
 #include "Scripts/Script/ts_scriptfocus.h"
@@ -264,12 +266,14 @@ TEST_F(DebugKeys, SayARandomVoiceLineOfAnEmptyTable)
     EXPECT_EQ(ScriptLog::Take(), std::vector<std::string>{});
 }
 
-// The crash guard's key: a defined crash once the press is taken.
+// The crash guard's key: a defined crash once the press is taken (by the
+// signal, not by an undefined-behaviour report on the way, which ends the
+// child as well).
 TEST_F(DebugKeys, NullPointerAccessRaisesTheSignal)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EQ(Key("OnDebugDoNullPointerAccess", 2), 0);
-    EXPECT_DEATH(Key("OnDebugDoNullPointerAccess", 1), "");
+    EXPECT_DEATH(Key("OnDebugDoNullPointerAccess", 1), testing::Not(testing::HasSubstr("runtime error:")));
 }
 
 // The free camera: for fists and close combat only (a bow drawn: nothing,
