@@ -705,24 +705,49 @@ private:
     SPhaseSpan GetPhaseSpan(TSI32 a_iPhase) const;
 
 public:
-    // The quotients of a phase with a fixed duration as last worked out:
-    // the speed that fits its animation into the duration, and the move
-    // time from its begin to its hit point, each with the bits of what it
-    // was worked out of. The time line's queries ask them for every phase
-    // they pass; a quotient is reused only for the same bits, so that an
-    // edit written in place (the property system's, an Access function's)
-    // is simply worked out anew. Not stored, not copied; main thread only.
-    struct STimeLineMemo
+    // One phase of the time line as its queries read it, worked out of the
+    // phases and the fixed durations: the same sums and quotients, in the
+    // same order, as a walk over the phases works them out.
+    struct STimeLinePhase
     {
-        TSU32 m_u32SpeedAni  = 0; // an animation length of 0 has no speed to keep
-        TSU32 m_u32SpeedMove = 0;
-        TSF32 m_fSpeed       = 1.0f;
-        TSU32 m_u32HitOffset = 0;
-        TSU32 m_u32HitAni    = 0;
-        TSU32 m_u32HitMove   = 0;
-        TSF32 m_fHit         = 0.0f;
+        TSF32 m_fBegin   = 0.0f; // the animation begin
+        TSF32 m_fAniEnd  = 0.0f; // the begin plus the animation length
+        TSF32 m_fSpeed   = 1.0f; // the animation length over the fixed duration, else 1
+        TSF32 m_fStart   = 0.0f; // the move time at the begin: the lengths before it summed in order
+        TSF32 m_fMove    = 0.0f; // the move-time length
+        TSF32 m_fMoveEnd = 0.0f; // the start plus the move-time length
+        // For a Hit or CounterAttack phase the move time from its begin to
+        // its hit point; for any other a NaN, which no time is at or before.
+        TSF32             m_fHit    = 0.0f;
+        gECombatPhaseType m_enuType = gECombatPhaseType_Raise;
     };
-    static constexpr TSI32 ms_iTimeLineMemos = 16; // the phases remembered; those after are worked out
+    // The time line of the move's phases as last worked out, with the time
+    // line's write count it was worked out at: its queries are asked many
+    // times a frame, and the data seldom changes. A move of more phases
+    // than it holds works its time line out for every query. Not stored,
+    // not copied (a move given another's data is a write); main thread only.
+    struct STimeLine
+    {
+        static constexpr TSI32 ms_iCap     = 16;
+        TSU32                  m_u32Writes = 0;
+        TSI32                  m_iCount    = -1;   // -1: not worked out, or more phases than it holds
+        TSF32                  m_fTotal    = 0.0f; // the move time of all phases
+        STimeLinePhase         m_arrPhases[ms_iCap];
+    };
+    // The kept time line, worked out anew when a time line was written
+    // since (its count is -1 for more phases than it holds).
+    STimeLine const & GetTimeLine() const
+    {
+        if (m_TimeLine.m_u32Writes != g_u32MeleeTimeLineWrites || m_TimeLine.m_iCount < 0)
+            MakeTimeLine();
+        return m_TimeLine;
+    }
+    // Works the time line out into the kept one (for a move of no more
+    // phases than it holds).
+    void MakeTimeLine() const;
+    // Writes the time line's entry of every phase (a_pOut holds as many),
+    // returning the move time of all phases.
+    TSF32 WriteTimeLine(STimeLinePhase * a_pOut) const;
 
     // What the fight AI asks of a candidate's own time line from its
     // beginning, as last worked out, with the time line's write count it
@@ -827,7 +852,7 @@ private:
     TSF32                                      m_fPhaseDurationStrafe        = 0.0f;
     TSF32                                      m_fPhaseDurationCounterAttack = 0.0f;
     TSF32                                      m_fPhaseDurationCounterParade = 0.0f;
-    mutable STimeLineMemo                      m_arrTimeLineMemo[ms_iTimeLineMemos];
+    mutable STimeLine                          m_TimeLine;
     mutable SFAIStartMemo                      m_FAIStartMemo;
 };
 
