@@ -688,6 +688,7 @@ TEST(CombatMoveMelee, TheKeptTimeLineAnswersAsTheWalkOverThePhases)
         Nine->SetPhaseDurationRecover(0.3f);
         Nine->SetPhaseDurationCounterAttack(0.15f);
     }
+    EXPECT_TRUE(Nine->GetTimeLine().m_bHitsKept);
     ExpectTheWalkedTimeLine(*Nine.p, "nine phases");
 
     // Out of order, of no length, a hit point before its phase and one
@@ -722,6 +723,49 @@ TEST(CombatMoveMelee, TheKeptTimeLineAnswersAsTheWalkOverThePhases)
         Far->SetPhaseDurationHit(60.3f);
     }
     ExpectTheWalkedTimeLine(*Far.p, "far apart");
+
+    // In order, with hit points before, at and after their phases, hit
+    // phases of no length, two hit phases in a row and fixed durations:
+    // the hit phases are answered from their latest times.
+    SMeleeHeld<gCCombatMoveMelee> Outside;
+    SetMovePhases(*Outside.p, {Phase(gECombatPhaseType_Raise, 0), Phase(gECombatPhaseType_Hit, 3, 1),
+                               Phase(gECombatPhaseType_CounterAttack, 6, 6), Phase(gECombatPhaseType_Hit, 9, 9),
+                               Phase(gECombatPhaseType_Recover, 9), Phase(gECombatPhaseType_Hit, 11, 19),
+                               Phase(gECombatPhaseType_CounterAttack, 14, 15), Phase(gECombatPhaseType_Parade, 17)});
+    Outside->SetMoveDuration(0.84f);
+    Outside->SetPhaseDurationHit(0.07f);
+    Outside->SetPhaseDurationRaise(0.3f);
+    EXPECT_TRUE(Outside->GetTimeLine().m_bHitsKept);
+    ExpectTheWalkedTimeLine(*Outside.p, "hit points outside their phases");
+
+    // Time lines made up at random, in order, of phases of every type, some
+    // of no length, with hit points anywhere around their phases.
+    TSU32      u32Seed = 12345u;
+    auto const Next    = [&u32Seed](TSU32 a_u32Below)
+    {
+        u32Seed = u32Seed * 1664525u + 1013904223u;
+        return (u32Seed >> 8) % a_u32Below;
+    };
+    for (TSI32 iLine = 0; iLine < 40; ++iLine)
+    {
+        SMeleeHeld<gCCombatMoveMelee>       Made;
+        std::vector<gCCombatMoveMeleePhase> arrPhases;
+        TSI32                               iFrame = static_cast<TSI32>(Next(3));
+        for (TSI32 i = 0, iCount = 1 + static_cast<TSI32>(Next(12)); i < iCount; ++i)
+        {
+            arrPhases.push_back(
+                Phase(static_cast<gECombatPhaseType>(1 + Next(9)), iFrame, iFrame + static_cast<TSI32>(Next(9)) - 3));
+            iFrame += static_cast<TSI32>(Next(7));
+        }
+        SetMovePhases(*Made.p, arrPhases);
+        Made->SetMoveDuration(static_cast<TSF32>(iFrame + static_cast<TSI32>(Next(4))) / 25.0f);
+        Made->SetPhaseDurationHit(static_cast<TSF32>(Next(5)) * 0.037f);
+        Made->SetPhaseDurationCounterAttack(static_cast<TSF32>(Next(3)) * 0.11f);
+        Made->SetPhaseDurationRaise(static_cast<TSF32>(Next(3)) * 0.21f);
+        Made->SetPhaseDurationRecover(static_cast<TSF32>(Next(2)) * 0.13f);
+        EXPECT_TRUE(Made->GetTimeLine().m_bHitsKept) << iLine;
+        ExpectTheWalkedTimeLine(*Made.p, ("made at random " + std::to_string(iLine)).c_str());
+    }
 
     // More phases than the kept time line holds.
     SMeleeHeld<gCCombatMoveMelee>       Long;

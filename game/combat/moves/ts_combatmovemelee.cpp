@@ -865,6 +865,59 @@ TSF32 gCCombatMoveMelee::WriteTimeLine(STimeLinePhase * a_pOut) const
     return fStart;
 }
 
+namespace
+{
+    // The floats in their order as unsigned numbers (-0 just below +0).
+    TSU32 MeleeOrderOf(TSF32 a_fValue)
+    {
+        TSU32 const u32Bits = MeleeBits(a_fValue);
+        return (u32Bits & 0x80000000u) ? ~u32Bits : u32Bits | 0x80000000u;
+    }
+
+    TSF32 MeleeFloatOf(TSU32 a_u32Order)
+    {
+        TSU32 const u32Bits = (a_u32Order & 0x80000000u) ? a_u32Order & 0x7FFFFFFFu : ~a_u32Order;
+        TSF32       fValue  = 0.0f;
+        std::memcpy(&fValue, &u32Bits, sizeof(fValue));
+        return fValue;
+    }
+
+    // The walk's remainder at phase i from a move time: the lengths before
+    // it taken off one after the other.
+    TSF32 MeleeRemainder(STimeLinePhase const * a_pPhases, TSI32 a_iPhase, TSF32 a_fMoveTime)
+    {
+        TSF32 fX = a_fMoveTime;
+        for (TSI32 i = 0; i < a_iPhase; ++i)
+            fX -= a_pPhases[i].m_fMove;
+        return fX;
+    }
+
+    // The latest finite move time whose remainder at the hit phase is not
+    // beyond its hit time (NaN when none is): the remainder never falls as
+    // the time grows, so the times that are form the floats up to it.
+    TSF32 MeleeLatestForHit(STimeLinePhase const * a_pPhases, TSI32 a_iPhase)
+    {
+        TSF32 const fHit  = a_pPhases[a_iPhase].m_fHit;
+        TSF32 const fLow  = -std::numeric_limits<TSF32>::max();
+        TSF32 const fHigh = std::numeric_limits<TSF32>::max();
+        if (!(MeleeRemainder(a_pPhases, a_iPhase, fLow) <= fHit))
+            return std::numeric_limits<TSF32>::quiet_NaN();
+        if (MeleeRemainder(a_pPhases, a_iPhase, fHigh) <= fHit)
+            return fHigh;
+        TSU32 u32Yes = MeleeOrderOf(fLow);
+        TSU32 u32No  = MeleeOrderOf(fHigh);
+        while (u32No - u32Yes > 1u)
+        {
+            TSU32 const u32Mid = u32Yes + (u32No - u32Yes) / 2u;
+            if (MeleeRemainder(a_pPhases, a_iPhase, MeleeFloatOf(u32Mid)) <= fHit)
+                u32Yes = u32Mid;
+            else
+                u32No = u32Mid;
+        }
+        return MeleeFloatOf(u32Yes);
+    }
+} // namespace
+
 void gCCombatMoveMelee::MakeTimeLine() const
 {
     STimeLine & Line = m_TimeLine;
@@ -878,6 +931,23 @@ void gCCombatMoveMelee::MakeTimeLine() const
     }
     Line.m_fTotal = WriteTimeLine(Line.m_arrPhases);
     Line.m_iCount = iCount;
+    Line.m_iHits  = 0;
+    bool bKept    = true;
+    for (TSI32 i = 0; i < iCount && bKept; ++i)
+    {
+        STimeLinePhase const & Phase = Line.m_arrPhases[i];
+        bKept = std::isfinite(Phase.m_fMove) && !(Phase.m_fMove < 0.0f) && !std::isinf(Phase.m_fHit);
+    }
+    Line.m_bHitsKept = bKept;
+    for (TSI32 i = 0; i < iCount && bKept; ++i)
+    {
+        // (A hit time that is a NaN answers for no time.)
+        if (std::isnan(Line.m_arrPhases[i].m_fHit))
+            continue;
+        STimeLineHit & Hit = Line.m_arrHits[Line.m_iHits++];
+        Hit.m_iPhase       = i;
+        Hit.m_fLatest      = MeleeLatestForHit(Line.m_arrPhases, i);
+    }
 }
 
 gCCombatMoveMelee::SPhaseSpan gCCombatMoveMelee::GetPhaseSpan(TSI32 a_iPhase) const
@@ -891,16 +961,10 @@ gCCombatMoveMelee::SPhaseSpan gCCombatMoveMelee::GetPhaseSpan(TSI32 a_iPhase) co
     return Span;
 }
 
-TSF32 gCCombatMoveMelee::GetMoveByAniTime(TSF32 a_fAniTime) const
+TSF32 gCCombatMoveMelee::GetMoveByAniTimeLong(TSF32 a_fAniTime) const
 {
     CMeleeLine const Line(*this);
-    for (TSI32 i = 0; i < Line.GetCount(); ++i)
-    {
-        STimeLinePhase const & Phase = Line[i];
-        if (Phase.m_fBegin <= a_fAniTime && a_fAniTime < Phase.m_fAniEnd)
-            return Phase.m_fStart + (a_fAniTime - Phase.m_fBegin) / Phase.m_fSpeed;
-    }
-    return Line.GetTotal();
+    return GetMoveByAniTimeIn(&Line[0], Line.GetCount(), Line.GetTotal(), a_fAniTime);
 }
 
 TSF32 gCCombatMoveMelee::GetAniByMoveTime(TSF32 a_fMoveTime) const
@@ -915,25 +979,10 @@ TSF32 gCCombatMoveMelee::GetAniByMoveTime(TSF32 a_fMoveTime) const
     return 0.0f;
 }
 
-TSI32 gCCombatMoveMelee::GetNextHitPointPhase(TSF32 & a_fTimeToHit, TSF32 a_fMoveTime) const
+TSI32 gCCombatMoveMelee::GetNextHitPointPhaseLong(TSF32 & a_fTimeToHit, TSF32 a_fMoveTime) const
 {
     CMeleeLine const Line(*this);
-    TSF32            fAhead = 0.0f;
-    TSF32            fX     = a_fMoveTime;
-    for (TSI32 i = 0; i < Line.GetCount(); ++i)
-    {
-        STimeLinePhase const & Phase = Line[i];
-        // (A phase of another type holds a NaN here.)
-        if (fX <= Phase.m_fHit)
-        {
-            a_fTimeToHit = fAhead + Phase.m_fHit - std::max(fX, 0.0f);
-            return i;
-        }
-        if (fX < Phase.m_fMove)
-            fAhead += fX > 0.0f ? Phase.m_fMove - fX : Phase.m_fMove;
-        fX -= Phase.m_fMove;
-    }
-    return -1;
+    return GetNextHitPointPhaseIn(&Line[0], Line.GetCount(), a_fTimeToHit, a_fMoveTime);
 }
 
 TSI32 gCCombatMoveMelee::GetNextPhase(gECombatPhaseType a_enuType, TSF32 & a_fTimeToBegin, TSF32 & a_fTimeToEnd,

@@ -484,14 +484,15 @@ public:
     TSF32 GetPhaseSpeed(TSI32 a_iPhase) const;
     // The move-time length of phase i (0 without phases or out of range).
     TSF32 GetPhaseDuration(TSI32 a_iPhase) const;
-    // Animation time to move time; outside every phase the total.
-    TSF32 GetMoveByAniTime(TSF32 a_fAniTime) const;
+    // Animation time to move time; outside every phase the total. (Read
+    // in the caller while the kept time line holds the move's phases.)
+    inline TSF32 GetMoveByAniTime(TSF32 a_fAniTime) const;
     // Move time to animation time; outside every phase 0.
     TSF32 GetAniByMoveTime(TSF32 a_fMoveTime) const;
     // The first Hit or CounterAttack phase whose hit point lies ahead of
     // the move time, with the move time until it; -1 (out unchanged) when
     // none does.
-    TSI32 GetNextHitPointPhase(TSF32 & a_fTimeToHit, TSF32 a_fMoveTime) const;
+    inline TSI32 GetNextHitPointPhase(TSF32 & a_fTimeToHit, TSF32 a_fMoveTime) const;
     // The first phase of the type not yet ended, with the move times until
     // it begins (0 once begun) and ends; -1 (outs unchanged) when none.
     TSI32 GetNextPhase(gECombatPhaseType a_enuType, TSF32 & a_fTimeToBegin, TSF32 & a_fTimeToEnd,
@@ -726,6 +727,21 @@ public:
     // times a frame, and the data seldom changes. A move of more phases
     // than it holds works its time line out for every query. Not stored,
     // not copied (a move given another's data is a write); main thread only.
+    //
+    // The next hit point from a move time is the first Hit or CounterAttack
+    // phase whose hit time the walk's remainder (the time less each length
+    // passed, one after the other) has not passed. That remainder never
+    // falls as the time grows (a rounded difference does not), so each hit
+    // phase answers exactly up to a latest time, found once by halving over
+    // the floats; the first hit phase whose latest time is not before the
+    // time asked answers, and only the sums of its answer are walked. Kept
+    // while every move-time length is finite and not negative and no hit
+    // time is infinite (else the walk answers).
+    struct STimeLineHit
+    {
+        TSI32 m_iPhase  = 0;
+        TSF32 m_fLatest = 0.0f;
+    };
     struct STimeLine
     {
         static constexpr TSI32 ms_iCap     = 16;
@@ -733,6 +749,41 @@ public:
         TSI32                  m_iCount    = -1;   // -1: not worked out, or more phases than it holds
         TSF32                  m_fTotal    = 0.0f; // the move time of all phases
         STimeLinePhase         m_arrPhases[ms_iCap];
+        bool                   m_bHitsKept = false;
+        TSI32                  m_iHits     = 0; // the hit phases in order that a time answers for
+        STimeLineHit           m_arrHits[ms_iCap];
+        // The next hit point from the hits kept (m_bHitsKept).
+        TSI32 GetNextHitPoint(TSF32 & a_fTimeToHit, TSF32 a_fMoveTime) const
+        {
+            TSI32 iMark = 0;
+            while (iMark < m_iHits && !(a_fMoveTime <= m_arrHits[iMark].m_fLatest))
+                ++iMark;
+            if (iMark == m_iHits)
+                return -1;
+            TSI32 const iHit = m_arrHits[iMark].m_iPhase;
+            TSF32 const fHit = m_arrPhases[iHit].m_fHit;
+            // The phases the time has passed: the walk takes their lengths
+            // off the remainder and adds nothing ahead.
+            TSF32 fX     = a_fMoveTime;
+            TSI32 iPhase = 0;
+            for (; iPhase < iHit && !(fX < m_arrPhases[iPhase].m_fMove); ++iPhase)
+                fX -= m_arrPhases[iPhase].m_fMove;
+            if (iPhase == iHit)
+            {
+                a_fTimeToHit = 0.0f + fHit - (fX < 0.0f ? 0.0f : fX); // (std::max(fX, 0))
+                return iHit;
+            }
+            // The phase the time is in adds what is left of it; from there
+            // the remainder is not above 0, so each phase after adds its
+            // length (a length of 0 adds nothing either way, to a sum that
+            // is never -0) and the remainder takes nothing off the answer.
+            TSF32 const fMove  = m_arrPhases[iPhase].m_fMove;
+            TSF32       fAhead = 0.0f + (fX > 0.0f ? fMove - fX : fMove);
+            for (++iPhase; iPhase < iHit; ++iPhase)
+                fAhead += m_arrPhases[iPhase].m_fMove;
+            a_fTimeToHit = fAhead + fHit;
+            return iHit;
+        }
     };
     // The kept time line, worked out anew when a time line was written
     // since (its count is -1 for more phases than it holds).
@@ -748,6 +799,40 @@ public:
     // Writes the time line's entry of every phase (a_pOut holds as many),
     // returning the move time of all phases.
     TSF32 WriteTimeLine(STimeLinePhase * a_pOut) const;
+    // The two queries on a time line of a_iCount phases.
+    static TSF32 GetMoveByAniTimeIn(STimeLinePhase const * a_pPhases, TSI32 a_iCount, TSF32 a_fTotal, TSF32 a_fAniTime)
+    {
+        for (TSI32 i = 0; i < a_iCount; ++i)
+        {
+            STimeLinePhase const & Phase = a_pPhases[i];
+            if (Phase.m_fBegin <= a_fAniTime && a_fAniTime < Phase.m_fAniEnd)
+                return Phase.m_fStart + (a_fAniTime - Phase.m_fBegin) / Phase.m_fSpeed;
+        }
+        return a_fTotal;
+    }
+    static TSI32 GetNextHitPointPhaseIn(STimeLinePhase const * a_pPhases, TSI32 a_iCount, TSF32 & a_fTimeToHit,
+                                        TSF32 a_fMoveTime)
+    {
+        TSF32 fAhead = 0.0f;
+        TSF32 fX     = a_fMoveTime;
+        for (TSI32 i = 0; i < a_iCount; ++i)
+        {
+            STimeLinePhase const & Phase = a_pPhases[i];
+            // (A phase of another type holds a NaN here.)
+            if (fX <= Phase.m_fHit)
+            {
+                a_fTimeToHit = fAhead + Phase.m_fHit - (fX < 0.0f ? 0.0f : fX); // (std::max(fX, 0))
+                return i;
+            }
+            if (fX < Phase.m_fMove)
+                fAhead += fX > 0.0f ? Phase.m_fMove - fX : Phase.m_fMove;
+            fX -= Phase.m_fMove;
+        }
+        return -1;
+    }
+    // The same for a move of more phases than the kept time line holds.
+    TSF32 GetMoveByAniTimeLong(TSF32 a_fAniTime) const;
+    TSI32 GetNextHitPointPhaseLong(TSF32 & a_fTimeToHit, TSF32 a_fMoveTime) const;
 
     // What the fight AI asks of a candidate's own time line from its
     // beginning, as last worked out, with the time line's write count it
@@ -855,6 +940,24 @@ private:
     mutable STimeLine                          m_TimeLine;
     mutable SFAIStartMemo                      m_FAIStartMemo;
 };
+
+inline TSF32 gCCombatMoveMelee::GetMoveByAniTime(TSF32 a_fAniTime) const
+{
+    STimeLine const & Line = GetTimeLine();
+    if (Line.m_iCount < 0)
+        return GetMoveByAniTimeLong(a_fAniTime);
+    return GetMoveByAniTimeIn(Line.m_arrPhases, Line.m_iCount, Line.m_fTotal, a_fAniTime);
+}
+
+inline TSI32 gCCombatMoveMelee::GetNextHitPointPhase(TSF32 & a_fTimeToHit, TSF32 a_fMoveTime) const
+{
+    STimeLine const & Line = GetTimeLine();
+    if (Line.m_iCount < 0)
+        return GetNextHitPointPhaseLong(a_fTimeToHit, a_fMoveTime);
+    if (Line.m_bHitsKept)
+        return Line.GetNextHitPoint(a_fTimeToHit, a_fMoveTime);
+    return GetNextHitPointPhaseIn(Line.m_arrPhases, Line.m_iCount, a_fTimeToHit, a_fMoveTime);
+}
 
 #undef TS_MELEE_TIMELINE_PROPERTY
 
