@@ -688,6 +688,7 @@ TEST(CombatMoveMelee, TheKeptTimeLineAnswersAsTheWalkOverThePhases)
         Nine->SetPhaseDurationRecover(0.3f);
         Nine->SetPhaseDurationCounterAttack(0.15f);
     }
+    EXPECT_TRUE(Nine->GetTimeLine().m_bAniOrdered);
     EXPECT_TRUE(Nine->GetTimeLine().m_bHitsKept);
     ExpectTheWalkedTimeLine(*Nine.p, "nine phases");
 
@@ -704,6 +705,8 @@ TEST(CombatMoveMelee, TheKeptTimeLineAnswersAsTheWalkOverThePhases)
     Odd->SetPhaseDurationRecover(0.25f);
     Odd->SetPhaseDurationCounterAttack(0.125f);
     Odd->SetPhaseDurationParade(0.2f);
+    EXPECT_FALSE(Odd->GetTimeLine().m_bAniOrdered);
+    EXPECT_FALSE(Odd->GetTimeLine().m_bHitsKept);
     ExpectTheWalkedTimeLine(*Odd.p, "odd phases");
 
     // Begins far apart, where a begin plus its phase's rounded length is not
@@ -763,6 +766,7 @@ TEST(CombatMoveMelee, TheKeptTimeLineAnswersAsTheWalkOverThePhases)
         Made->SetPhaseDurationCounterAttack(static_cast<TSF32>(Next(3)) * 0.11f);
         Made->SetPhaseDurationRaise(static_cast<TSF32>(Next(3)) * 0.21f);
         Made->SetPhaseDurationRecover(static_cast<TSF32>(Next(2)) * 0.13f);
+        EXPECT_TRUE(Made->GetTimeLine().m_bAniOrdered) << iLine;
         EXPECT_TRUE(Made->GetTimeLine().m_bHitsKept) << iLine;
         ExpectTheWalkedTimeLine(*Made.p, ("made at random " + std::to_string(iLine)).c_str());
     }

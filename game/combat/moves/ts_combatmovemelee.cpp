@@ -831,6 +831,7 @@ namespace
         }
         TSI32                  GetCount() const { return m_iCount; }
         TSF32                  GetTotal() const { return m_fTotal; }
+        STimeLinePhase const * GetPhases() const { return m_pPhases; }
         STimeLinePhase const & operator[](TSI32 a_iPhase) const { return m_pPhases[a_iPhase]; }
 
     private:
@@ -926,13 +927,27 @@ void gCCombatMoveMelee::MakeTimeLine() const
     TSI32 const iCount = m_arrPhases.GetCount();
     if (iCount > STimeLine::ms_iCap)
     {
-        Line.m_iCount = -1;
+        Line.m_iCount      = -1;
+        Line.m_bAniOrdered = false;
+        Line.m_bHitsKept   = false;
         return;
     }
-    Line.m_fTotal = WriteTimeLine(Line.m_arrPhases);
-    Line.m_iCount = iCount;
-    Line.m_iHits  = 0;
-    bool bKept    = true;
+    Line.m_fTotal         = WriteTimeLine(Line.m_arrPhases);
+    Line.m_iCount         = iCount;
+    STimeLinePhase & Past = Line.m_arrPhases[iCount];
+    Past.m_fBegin         = std::numeric_limits<TSF32>::quiet_NaN();
+    Past.m_fAniEnd        = std::numeric_limits<TSF32>::quiet_NaN();
+    bool bOrdered         = true;
+    for (TSI32 i = 0; i < iCount && bOrdered; ++i)
+    {
+        STimeLinePhase const & Phase = Line.m_arrPhases[i];
+        bOrdered                     = !std::isnan(Phase.m_fBegin) && !std::isnan(Phase.m_fAniEnd) &&
+                   (i == 0 || (Line.m_arrPhases[i - 1].m_fBegin <= Phase.m_fBegin &&
+                               Line.m_arrPhases[i - 1].m_fAniEnd <= Phase.m_fAniEnd));
+    }
+    Line.m_bAniOrdered = bOrdered;
+    Line.m_iHits       = 0;
+    bool bKept         = true;
     for (TSI32 i = 0; i < iCount && bKept; ++i)
     {
         STimeLinePhase const & Phase = Line.m_arrPhases[i];
@@ -961,10 +976,16 @@ gCCombatMoveMelee::SPhaseSpan gCCombatMoveMelee::GetPhaseSpan(TSI32 a_iPhase) co
     return Span;
 }
 
-TSF32 gCCombatMoveMelee::GetMoveByAniTimeLong(TSF32 a_fAniTime) const
+TSF32 gCCombatMoveMelee::GetMoveByAniTimeWalked(TSF32 a_fAniTime) const
 {
     CMeleeLine const Line(*this);
-    return GetMoveByAniTimeIn(&Line[0], Line.GetCount(), Line.GetTotal(), a_fAniTime);
+    for (TSI32 i = 0; i < Line.GetCount(); ++i)
+    {
+        STimeLinePhase const & Phase = Line[i];
+        if (Phase.m_fBegin <= a_fAniTime && a_fAniTime < Phase.m_fAniEnd)
+            return Phase.m_fStart + (a_fAniTime - Phase.m_fBegin) / Phase.m_fSpeed;
+    }
+    return Line.GetTotal();
 }
 
 TSF32 gCCombatMoveMelee::GetAniByMoveTime(TSF32 a_fMoveTime) const
@@ -979,10 +1000,27 @@ TSF32 gCCombatMoveMelee::GetAniByMoveTime(TSF32 a_fMoveTime) const
     return 0.0f;
 }
 
-TSI32 gCCombatMoveMelee::GetNextHitPointPhaseLong(TSF32 & a_fTimeToHit, TSF32 a_fMoveTime) const
+gCCombatMoveMelee::SHitPoint gCCombatMoveMelee::GetNextHitPointWalked(TSF32 a_fMoveTime) const
 {
     CMeleeLine const Line(*this);
-    return GetNextHitPointPhaseIn(&Line[0], Line.GetCount(), a_fTimeToHit, a_fMoveTime);
+    SHitPoint        Found;
+    TSF32            fAhead = 0.0f;
+    TSF32            fX     = a_fMoveTime;
+    for (TSI32 i = 0; i < Line.GetCount(); ++i)
+    {
+        STimeLinePhase const & Phase = Line[i];
+        // (A phase of another type holds a NaN here.)
+        if (fX <= Phase.m_fHit)
+        {
+            Found.m_iPhase = i;
+            Found.m_fToHit = fAhead + Phase.m_fHit - std::max(fX, 0.0f);
+            return Found;
+        }
+        if (fX < Phase.m_fMove)
+            fAhead += fX > 0.0f ? Phase.m_fMove - fX : Phase.m_fMove;
+        fX -= Phase.m_fMove;
+    }
+    return Found;
 }
 
 TSI32 gCCombatMoveMelee::GetNextPhase(gECombatPhaseType a_enuType, TSF32 & a_fTimeToBegin, TSF32 & a_fTimeToEnd,

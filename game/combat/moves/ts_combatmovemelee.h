@@ -737,6 +737,12 @@ public:
     // time asked answers, and only the sums of its answer are walked. Kept
     // while every move-time length is finite and not negative and no hit
     // time is infinite (else the walk answers).
+    // The next hit phase (-1 none) and the move time until its hit point.
+    struct SHitPoint
+    {
+        TSI32 m_iPhase = -1;
+        TSF32 m_fToHit = 0.0f;
+    };
     struct STimeLineHit
     {
         TSI32 m_iPhase  = 0;
@@ -748,20 +754,38 @@ public:
         TSU32                  m_u32Writes = 0;
         TSI32                  m_iCount    = -1;   // -1: not worked out, or more phases than it holds
         TSF32                  m_fTotal    = 0.0f; // the move time of all phases
-        STimeLinePhase         m_arrPhases[ms_iCap];
-        bool                   m_bHitsKept = false;
-        TSI32                  m_iHits     = 0; // the hit phases in order that a time answers for
-        STimeLineHit           m_arrHits[ms_iCap];
-        // The next hit point from the hits kept (m_bHitsKept).
-        TSI32 GetNextHitPoint(TSF32 & a_fTimeToHit, TSF32 a_fMoveTime) const
+        // The phases, then one whose begin and end are NaN.
+        STimeLinePhase m_arrPhases[ms_iCap + 1];
+        // Every begin and end a number and neither ever lower than the
+        // phase's before: the first phase not ended by an animation time
+        // holds it if it has begun by then, as no later phase begins before.
+        bool         m_bAniOrdered = false;
+        bool         m_bHitsKept   = false;
+        TSI32        m_iHits       = 0; // the hit phases in order that a time answers for
+        STimeLineHit m_arrHits[ms_iCap];
+        // The move time of an animation time (m_bAniOrdered).
+        TSF32 GetMoveByAniTime(TSF32 a_fAniTime) const
         {
-            TSI32 iMark = 0;
+            TSI32 i = 0;
+            while (a_fAniTime >= m_arrPhases[i].m_fAniEnd)
+                ++i;
+            STimeLinePhase const & Phase = m_arrPhases[i];
+            if (Phase.m_fBegin <= a_fAniTime)
+                return Phase.m_fStart + (a_fAniTime - Phase.m_fBegin) / Phase.m_fSpeed;
+            return m_fTotal;
+        }
+        // The next hit point from the hits kept (m_bHitsKept).
+        SHitPoint GetNextHitPoint(TSF32 a_fMoveTime) const
+        {
+            SHitPoint Found;
+            TSI32     iMark = 0;
             while (iMark < m_iHits && !(a_fMoveTime <= m_arrHits[iMark].m_fLatest))
                 ++iMark;
             if (iMark == m_iHits)
-                return -1;
+                return Found;
             TSI32 const iHit = m_arrHits[iMark].m_iPhase;
             TSF32 const fHit = m_arrPhases[iHit].m_fHit;
+            Found.m_iPhase   = iHit;
             // The phases the time has passed: the walk takes their lengths
             // off the remainder and adds nothing ahead.
             TSF32 fX     = a_fMoveTime;
@@ -770,8 +794,8 @@ public:
                 fX -= m_arrPhases[iPhase].m_fMove;
             if (iPhase == iHit)
             {
-                a_fTimeToHit = 0.0f + fHit - (fX < 0.0f ? 0.0f : fX); // (std::max(fX, 0))
-                return iHit;
+                Found.m_fToHit = 0.0f + fHit - (fX < 0.0f ? 0.0f : fX); // (std::max(fX, 0))
+                return Found;
             }
             // The phase the time is in adds what is left of it; from there
             // the remainder is not above 0, so each phase after adds its
@@ -781,58 +805,30 @@ public:
             TSF32       fAhead = 0.0f + (fX > 0.0f ? fMove - fX : fMove);
             for (++iPhase; iPhase < iHit; ++iPhase)
                 fAhead += m_arrPhases[iPhase].m_fMove;
-            a_fTimeToHit = fAhead + fHit;
-            return iHit;
+            Found.m_fToHit = fAhead + fHit;
+            return Found;
         }
     };
     // The kept time line, worked out anew when a time line was written
     // since (its count is -1 for more phases than it holds).
     STimeLine const & GetTimeLine() const
     {
-        if (m_TimeLine.m_u32Writes != g_u32MeleeTimeLineWrites || m_TimeLine.m_iCount < 0)
+        if (m_TimeLine.m_u32Writes != g_u32MeleeTimeLineWrites || m_TimeLine.m_iCount < 0) [[unlikely]]
             MakeTimeLine();
         return m_TimeLine;
     }
     // Works the time line out into the kept one (for a move of no more
-    // phases than it holds).
-    void MakeTimeLine() const;
+    // phases than it holds). (Cold, so that a caller's loop keeps its
+    // values in registers past the call.)
+    [[gnu::cold]] void MakeTimeLine() const;
     // Writes the time line's entry of every phase (a_pOut holds as many),
     // returning the move time of all phases.
     TSF32 WriteTimeLine(STimeLinePhase * a_pOut) const;
-    // The two queries on a time line of a_iCount phases.
-    static TSF32 GetMoveByAniTimeIn(STimeLinePhase const * a_pPhases, TSI32 a_iCount, TSF32 a_fTotal, TSF32 a_fAniTime)
-    {
-        for (TSI32 i = 0; i < a_iCount; ++i)
-        {
-            STimeLinePhase const & Phase = a_pPhases[i];
-            if (Phase.m_fBegin <= a_fAniTime && a_fAniTime < Phase.m_fAniEnd)
-                return Phase.m_fStart + (a_fAniTime - Phase.m_fBegin) / Phase.m_fSpeed;
-        }
-        return a_fTotal;
-    }
-    static TSI32 GetNextHitPointPhaseIn(STimeLinePhase const * a_pPhases, TSI32 a_iCount, TSF32 & a_fTimeToHit,
-                                        TSF32 a_fMoveTime)
-    {
-        TSF32 fAhead = 0.0f;
-        TSF32 fX     = a_fMoveTime;
-        for (TSI32 i = 0; i < a_iCount; ++i)
-        {
-            STimeLinePhase const & Phase = a_pPhases[i];
-            // (A phase of another type holds a NaN here.)
-            if (fX <= Phase.m_fHit)
-            {
-                a_fTimeToHit = fAhead + Phase.m_fHit - (fX < 0.0f ? 0.0f : fX); // (std::max(fX, 0))
-                return i;
-            }
-            if (fX < Phase.m_fMove)
-                fAhead += fX > 0.0f ? Phase.m_fMove - fX : Phase.m_fMove;
-            fX -= Phase.m_fMove;
-        }
-        return -1;
-    }
-    // The same for a move of more phases than the kept time line holds.
-    TSF32 GetMoveByAniTimeLong(TSF32 a_fAniTime) const;
-    TSI32 GetNextHitPointPhaseLong(TSF32 & a_fTimeToHit, TSF32 a_fMoveTime) const;
+    // The two queries walked over the phases: for a move of more phases
+    // than the kept time line holds, or one whose phases it does not keep
+    // in order or whose hits it does not keep.
+    [[gnu::cold]] TSF32     GetMoveByAniTimeWalked(TSF32 a_fAniTime) const;
+    [[gnu::cold]] SHitPoint GetNextHitPointWalked(TSF32 a_fMoveTime) const;
 
     // What the fight AI asks of a candidate's own time line from its
     // beginning, as last worked out, with the time line's write count it
@@ -944,19 +940,18 @@ private:
 inline TSF32 gCCombatMoveMelee::GetMoveByAniTime(TSF32 a_fAniTime) const
 {
     STimeLine const & Line = GetTimeLine();
-    if (Line.m_iCount < 0)
-        return GetMoveByAniTimeLong(a_fAniTime);
-    return GetMoveByAniTimeIn(Line.m_arrPhases, Line.m_iCount, Line.m_fTotal, a_fAniTime);
+    if (!Line.m_bAniOrdered) [[unlikely]]
+        return GetMoveByAniTimeWalked(a_fAniTime);
+    return Line.GetMoveByAniTime(a_fAniTime);
 }
 
 inline TSI32 gCCombatMoveMelee::GetNextHitPointPhase(TSF32 & a_fTimeToHit, TSF32 a_fMoveTime) const
 {
     STimeLine const & Line = GetTimeLine();
-    if (Line.m_iCount < 0)
-        return GetNextHitPointPhaseLong(a_fTimeToHit, a_fMoveTime);
-    if (Line.m_bHitsKept)
-        return Line.GetNextHitPoint(a_fTimeToHit, a_fMoveTime);
-    return GetNextHitPointPhaseIn(Line.m_arrPhases, Line.m_iCount, a_fTimeToHit, a_fMoveTime);
+    SHitPoint const   Hit  = Line.m_bHitsKept ? Line.GetNextHitPoint(a_fMoveTime) : GetNextHitPointWalked(a_fMoveTime);
+    if (Hit.m_iPhase >= 0)
+        a_fTimeToHit = Hit.m_fToHit;
+    return Hit.m_iPhase;
 }
 
 #undef TS_MELEE_TIMELINE_PROPERTY
