@@ -771,6 +771,27 @@ TEST(CombatMoveMelee, TheKeptTimeLineAnswersAsTheWalkOverThePhases)
         ExpectTheWalkedTimeLine(*Made.p, ("made at random " + std::to_string(iLine)).c_str());
     }
 
+    // A hit point that is no number, then a move that never ends, one
+    // that ends before its last phase begins, and fixed durations that are
+    // no number and infinite.
+    SMeleeHeld<gCCombatMoveMelee> Unending;
+    {
+        gCCombatMoveMeleePhase Lost = Phase(gECombatPhaseType_Hit, 0);
+        Lost.SetHitPoint(std::numeric_limits<TSF32>::quiet_NaN());
+        SetMovePhases(*Unending.p, {Lost, Phase(gECombatPhaseType_Hit, 5, 7), Phase(gECombatPhaseType_Recover, 10)});
+    }
+    Unending->SetMoveDuration(0.6f);
+    EXPECT_TRUE(Unending->GetTimeLine().m_bHitsKept);
+    ExpectTheWalkedTimeLine(*Unending.p, "a hit point that is no number");
+    Unending->SetMoveDuration(std::numeric_limits<TSF32>::infinity());
+    ExpectTheWalkedTimeLine(*Unending.p, "a move that never ends");
+    Unending->SetMoveDuration(0.2f);
+    ExpectTheWalkedTimeLine(*Unending.p, "a move that ends before its last phase");
+    Unending->SetMoveDuration(0.6f);
+    Unending->SetPhaseDurationHit(std::numeric_limits<TSF32>::quiet_NaN());
+    Unending->SetPhaseDurationRecover(std::numeric_limits<TSF32>::infinity());
+    ExpectTheWalkedTimeLine(*Unending.p, "fixed durations that are no number and infinite");
+
     // More phases than the kept time line holds.
     SMeleeHeld<gCCombatMoveMelee>       Long;
     std::vector<gCCombatMoveMeleePhase> arrLong;
