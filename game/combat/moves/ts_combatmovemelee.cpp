@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <vector>
 
 #include "bedrock/kernel/ts_basemem.h"
 #include "bedrock/kernel/ts_stream.h"
@@ -800,6 +799,25 @@ namespace
             return Span;
         }
 
+        // Phase i's entry of the time line: a_fStart is the move time at
+        // its begin and becomes the one at its end.
+        void WriteEntry(TSI32 a_iPhase, TSF32 & a_fStart, gCCombatMoveMelee::STimeLinePhase & a_Out) const
+        {
+            SMeleeSpan const        Span    = GetSpan(a_iPhase);
+            gECombatPhaseType const enuType = GetType(a_iPhase);
+            a_Out.m_fBegin                  = Span.m_fBegin;
+            a_Out.m_fAniEnd                 = Span.m_fBegin + Span.m_fAni;
+            a_Out.m_fSpeed                  = Span.GetSpeed();
+            a_Out.m_fStart                  = a_fStart;
+            a_Out.m_fMove                   = Span.m_fMove;
+            a_Out.m_fMoveEnd                = a_fStart + Span.m_fMove;
+            a_Out.m_enuType                 = enuType;
+            a_Out.m_fHit = enuType == gECombatPhaseType_Hit || enuType == gECombatPhaseType_CounterAttack
+                               ? (m_pPhases[a_iPhase].GetHitPoint() - Span.m_fBegin) / a_Out.m_fSpeed
+                               : std::numeric_limits<TSF32>::quiet_NaN();
+            a_fStart += Span.m_fMove;
+        }
+
     private:
         gCCombatMoveMeleePhase const * m_pPhases;
         TSI32                          m_iCount;
@@ -809,36 +827,48 @@ namespace
 
     using STimeLinePhase = gCCombatMoveMelee::STimeLinePhase;
 
-    // The time line a query reads: the kept one, or for a move of more
-    // phases than it holds one worked out for this query.
+    // The time line a query reads phase by phase from the first on: the
+    // kept one, or for a move of more phases than it holds each phase's
+    // entry worked out as the query comes to it.
     class CMeleeLine
     {
     public:
-        explicit CMeleeLine(gCCombatMoveMelee const & a_Move)
+        explicit CMeleeLine(gCCombatMoveMelee const & a_Move) : m_Walk(a_Move)
         {
             gCCombatMoveMelee::STimeLine const & Kept = a_Move.GetTimeLine();
+            m_iCount                                  = m_Walk.GetCount();
             if (Kept.m_iCount >= 0)
             {
                 m_pPhases = Kept.m_arrPhases;
-                m_iCount  = Kept.m_iCount;
-                m_fTotal  = Kept.m_fTotal;
-                return;
+                m_fStart  = Kept.m_fTotal;
             }
-            m_arrSpare.resize(static_cast<std::size_t>(a_Move.GetPhases().GetCount()));
-            m_fTotal  = a_Move.WriteTimeLine(m_arrSpare.data());
-            m_pPhases = m_arrSpare.data();
-            m_iCount  = static_cast<TSI32>(m_arrSpare.size());
         }
-        TSI32                  GetCount() const { return m_iCount; }
-        TSF32                  GetTotal() const { return m_fTotal; }
-        STimeLinePhase const * GetPhases() const { return m_pPhases; }
-        STimeLinePhase const & operator[](TSI32 a_iPhase) const { return m_pPhases[a_iPhase]; }
+        TSI32 GetCount() const { return m_iCount; }
+        // The move time of all phases.
+        TSF32 GetTotal()
+        {
+            if (!m_pPhases)
+                while (m_iNext < m_iCount)
+                    m_Walk.WriteEntry(m_iNext++, m_fStart, m_Entry);
+            return m_fStart;
+        }
+        // Phase i's entry, i from 0 up in turn.
+        STimeLinePhase const & operator[](TSI32 a_iPhase)
+        {
+            if (m_pPhases)
+                return m_pPhases[a_iPhase];
+            while (m_iNext <= a_iPhase)
+                m_Walk.WriteEntry(m_iNext++, m_fStart, m_Entry);
+            return m_Entry;
+        }
 
     private:
-        STimeLinePhase const *      m_pPhases = nullptr;
-        TSI32                       m_iCount  = 0;
-        TSF32                       m_fTotal  = 0.0f;
-        std::vector<STimeLinePhase> m_arrSpare;
+        CMeleeTimeLine         m_Walk;
+        STimeLinePhase const * m_pPhases = nullptr; // the kept entries, or null
+        TSI32                  m_iCount  = 0;
+        TSI32                  m_iNext   = 0;    // the next entry to work out
+        TSF32                  m_fStart  = 0.0f; // the kept total, or the move time at the next entry's begin
+        STimeLinePhase         m_Entry;
     };
 } // namespace
 
@@ -847,22 +877,7 @@ TSF32 gCCombatMoveMelee::WriteTimeLine(STimeLinePhase * a_pOut) const
     CMeleeTimeLine const Line(*this);
     TSF32                fStart = 0.0f;
     for (TSI32 i = 0; i < Line.GetCount(); ++i)
-    {
-        SMeleeSpan const        Span    = Line.GetSpan(i);
-        gECombatPhaseType const enuType = Line.GetType(i);
-        STimeLinePhase &        Out     = a_pOut[i];
-        Out.m_fBegin                    = Span.m_fBegin;
-        Out.m_fAniEnd                   = Span.m_fBegin + Span.m_fAni;
-        Out.m_fSpeed                    = Span.GetSpeed();
-        Out.m_fStart                    = fStart;
-        Out.m_fMove                     = Span.m_fMove;
-        Out.m_fMoveEnd                  = fStart + Span.m_fMove;
-        Out.m_enuType                   = enuType;
-        Out.m_fHit                      = enuType == gECombatPhaseType_Hit || enuType == gECombatPhaseType_CounterAttack
-                                              ? (Line.GetPhase(i).GetHitPoint() - Span.m_fBegin) / Out.m_fSpeed
-                                              : std::numeric_limits<TSF32>::quiet_NaN();
-        fStart += Span.m_fMove;
-    }
+        Line.WriteEntry(i, fStart, a_pOut[i]);
     return fStart;
 }
 
@@ -978,7 +993,7 @@ gCCombatMoveMelee::SPhaseSpan gCCombatMoveMelee::GetPhaseSpan(TSI32 a_iPhase) co
 
 TSF32 gCCombatMoveMelee::GetMoveByAniTimeWalked(TSF32 a_fAniTime) const
 {
-    CMeleeLine const Line(*this);
+    CMeleeLine Line(*this);
     for (TSI32 i = 0; i < Line.GetCount(); ++i)
     {
         STimeLinePhase const & Phase = Line[i];
@@ -990,7 +1005,7 @@ TSF32 gCCombatMoveMelee::GetMoveByAniTimeWalked(TSF32 a_fAniTime) const
 
 TSF32 gCCombatMoveMelee::GetAniByMoveTime(TSF32 a_fMoveTime) const
 {
-    CMeleeLine const Line(*this);
+    CMeleeLine Line(*this);
     for (TSI32 i = 0; i < Line.GetCount(); ++i)
     {
         STimeLinePhase const & Phase = Line[i];
@@ -1002,10 +1017,10 @@ TSF32 gCCombatMoveMelee::GetAniByMoveTime(TSF32 a_fMoveTime) const
 
 gCCombatMoveMelee::SHitPoint gCCombatMoveMelee::GetNextHitPointWalked(TSF32 a_fMoveTime) const
 {
-    CMeleeLine const Line(*this);
-    SHitPoint        Found;
-    TSF32            fAhead = 0.0f;
-    TSF32            fX     = a_fMoveTime;
+    CMeleeLine Line(*this);
+    SHitPoint  Found;
+    TSF32      fAhead = 0.0f;
+    TSF32      fX     = a_fMoveTime;
     for (TSI32 i = 0; i < Line.GetCount(); ++i)
     {
         STimeLinePhase const & Phase = Line[i];
@@ -1026,7 +1041,7 @@ gCCombatMoveMelee::SHitPoint gCCombatMoveMelee::GetNextHitPointWalked(TSF32 a_fM
 TSI32 gCCombatMoveMelee::GetNextPhase(gECombatPhaseType a_enuType, TSF32 & a_fTimeToBegin, TSF32 & a_fTimeToEnd,
                                       TSF32 a_fMoveTime) const
 {
-    CMeleeLine const Line(*this);
+    CMeleeLine Line(*this);
     for (TSI32 i = 0; i < Line.GetCount(); ++i)
     {
         STimeLinePhase const & Phase = Line[i];
@@ -1046,10 +1061,10 @@ TSI32 gCCombatMoveMelee::GetNextPhaseOf(gECombatPhaseType const * a_pTypes, TSI3
     a_iFound = -1;
     // The best type found so far (its place in the list) and its phase;
     // only a type before it can still take its place.
-    TSI32            iPhase = -1;
-    TSF32            fBegin = 0.0f;
-    TSF32            fEnd   = 0.0f;
-    CMeleeLine const Line(*this);
+    TSI32      iPhase = -1;
+    TSF32      fBegin = 0.0f;
+    TSF32      fEnd   = 0.0f;
+    CMeleeLine Line(*this);
     for (TSI32 i = 0; i < Line.GetCount() && a_iFound != 0; ++i)
     {
         STimeLinePhase const & Phase  = Line[i];

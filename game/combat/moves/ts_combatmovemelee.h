@@ -706,6 +706,12 @@ private:
     SPhaseSpan GetPhaseSpan(TSI32 a_iPhase) const;
 
 public:
+    // The next hit phase (-1 none) and the move time until its hit point.
+    struct SHitPoint
+    {
+        TSI32 m_iPhase = -1;
+        TSF32 m_fToHit = 0.0f;
+    };
     // One phase of the time line as its queries read it, worked out of the
     // phases and the fixed durations: the same sums and quotients, in the
     // same order, as a walk over the phases works them out.
@@ -737,12 +743,6 @@ public:
     // time asked answers, and only the sums of its answer are walked. Kept
     // while every move-time length is finite and not negative and no hit
     // time is infinite (else the walk answers).
-    // The next hit phase (-1 none) and the move time until its hit point.
-    struct SHitPoint
-    {
-        TSI32 m_iPhase = -1;
-        TSF32 m_fToHit = 0.0f;
-    };
     struct STimeLineHit
     {
         TSI32 m_iPhase  = 0;
