@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -489,6 +490,353 @@ TEST(CombatMoveMelee, TheTimeLineAnswersForDataWrittenInPlace)
     Move->AccessPhases()[1].AccessPhaseType() = gECombatPhaseType_Raise;
     EXPECT_EQ(Move->GetNextHitPointPhase(fToHit, 0.0f), -1) << "no hit phase is left";
     Compare("the phase's type");
+}
+
+namespace
+{
+    // The time line straight from the properties, walked phase by phase
+    // for every query: a phase ends at the next one's begin (the last at
+    // MoveDuration), a fixed duration of its type is its move time while
+    // both are positive, and the move time sums the phases in order.
+    class CWalkedTimeLine
+    {
+    public:
+        explicit CWalkedTimeLine(gCCombatMoveMelee const & a_Move) : m_Move(a_Move) {}
+
+        TSF32 MoveByAni(TSF32 a_fAni) const
+        {
+            TSF32 fSum = 0.0f;
+            for (TSI32 i = 0; i < Count(); ++i)
+            {
+                SSpan const Span = Get(i);
+                if (Span.fBegin <= a_fAni && a_fAni < Span.fBegin + Span.fAni)
+                    return fSum + (a_fAni - Span.fBegin) / Span.Speed();
+                fSum += Span.fMove;
+            }
+            return fSum;
+        }
+        TSF32 AniByMove(TSF32 a_fMove) const
+        {
+            TSF32 fStart = 0.0f;
+            for (TSI32 i = 0; i < Count(); ++i)
+            {
+                SSpan const Span = Get(i);
+                if (fStart <= a_fMove && a_fMove < fStart + Span.fMove)
+                    return Span.fBegin + Span.Speed() * (a_fMove - fStart);
+                fStart += Span.fMove;
+            }
+            return 0.0f;
+        }
+        TSI32 NextHit(TSF32 & a_fToHit, TSF32 a_fMove) const
+        {
+            TSF32 fAhead = 0.0f;
+            TSF32 fX     = a_fMove;
+            for (TSI32 i = 0; i < Count(); ++i)
+            {
+                SSpan const Span  = Get(i);
+                TSI32 const iType = m_Move.GetPhases()[i].GetPhaseType().GetValue();
+                if (iType == gECombatPhaseType_Hit || iType == gECombatPhaseType_CounterAttack)
+                {
+                    TSF32 const fHit = (m_Move.GetPhases()[i].GetHitPoint() - Span.fBegin) / Span.Speed();
+                    if (fX <= fHit)
+                    {
+                        a_fToHit = fAhead + fHit - std::max(fX, 0.0f);
+                        return i;
+                    }
+                }
+                if (fX < Span.fMove)
+                    fAhead += fX > 0.0f ? Span.fMove - fX : Span.fMove;
+                fX -= Span.fMove;
+            }
+            return -1;
+        }
+        TSI32 NextPhase(gECombatPhaseType a_enuType, TSF32 & a_fToBegin, TSF32 & a_fToEnd, TSF32 a_fMove) const
+        {
+            TSF32 fStart = 0.0f;
+            for (TSI32 i = 0; i < Count(); ++i)
+            {
+                TSF32 const fDuration = Get(i).fMove;
+                if (m_Move.GetPhases()[i].GetPhaseType().GetValue() == a_enuType && fStart + fDuration > a_fMove)
+                {
+                    a_fToEnd   = fStart + fDuration - a_fMove;
+                    a_fToBegin = std::max(fStart - a_fMove, 0.0f);
+                    return i;
+                }
+                fStart += fDuration;
+            }
+            return -1;
+        }
+
+    private:
+        struct SSpan
+        {
+            TSF32 fBegin;
+            TSF32 fAni;
+            TSF32 fMove;
+            bool  bFixed;
+            TSF32 Speed() const { return bFixed ? fAni / fMove : 1.0f; }
+        };
+        TSI32 Count() const { return m_Move.GetPhases().GetCount(); }
+        SSpan Get(TSI32 i) const
+        {
+            bTObjArray<gCCombatMoveMeleePhase> const & arrPhases = m_Move.GetPhases();
+            SSpan                                      Span;
+            Span.fBegin        = arrPhases[i].GetPhaseBegin();
+            TSF32 const fEnd   = i + 1 < Count() ? arrPhases[i + 1].GetPhaseBegin() : m_Move.GetMoveDuration();
+            Span.fAni          = fEnd - Span.fBegin;
+            TSF32 const fFixed = m_Move.GetPhaseDurationByType(arrPhases[i].GetPhaseType().GetValue());
+            Span.bFixed        = fFixed > 0.0f && Span.fAni > 0.0f;
+            Span.fMove         = Span.bFixed ? fFixed : Span.fAni;
+            return Span;
+        }
+        gCCombatMoveMelee const & m_Move;
+    };
+
+    TSU32 BitsOf(TSF32 a_fValue)
+    {
+        TSU32 u32Bits = 0;
+        std::memcpy(&u32Bits, &a_fValue, sizeof(u32Bits));
+        return u32Bits;
+    }
+
+    // Every query of the move against the walk, bit for bit, at times over
+    // and around the whole time line: every begin, end and hit point and
+    // the floats either side of them, a sweep, the infinities and a NaN.
+    void ExpectTheWalkedTimeLine(gCCombatMoveMelee const & a_Move, char const * a_pcCase)
+    {
+        CWalkedTimeLine const Walk(a_Move);
+        std::vector<TSF32>    arrTimes = {0.0f,
+                                          -0.0f,
+                                          std::numeric_limits<TSF32>::infinity(),
+                                          -std::numeric_limits<TSF32>::infinity(),
+                                          std::numeric_limits<TSF32>::quiet_NaN(),
+                                          a_Move.GetMoveDuration()};
+        for (TSI32 i = 0; i < a_Move.GetPhases().GetCount(); ++i)
+        {
+            gCCombatMoveMeleePhase const & Phase = a_Move.GetPhases()[i];
+            arrTimes.push_back(Phase.GetPhaseBegin());
+            arrTimes.push_back(Phase.GetHitPoint());
+        }
+        // The move times of the same marks.
+        for (size_t i = 0, iMarks = arrTimes.size(); i < iMarks; ++i)
+            arrTimes.push_back(Walk.MoveByAni(arrTimes[i]));
+        for (size_t i = 0, iMarks = arrTimes.size(); i < iMarks; ++i)
+        {
+            arrTimes.push_back(std::nextafter(arrTimes[i], -std::numeric_limits<TSF32>::infinity()));
+            arrTimes.push_back(std::nextafter(arrTimes[i], std::numeric_limits<TSF32>::infinity()));
+        }
+        for (TSI32 i = -50; i < 450; ++i)
+            arrTimes.push_back(static_cast<TSF32>(i) * 0.00731f);
+        for (TSF32 const fTime : arrTimes)
+        {
+            EXPECT_EQ(BitsOf(a_Move.GetMoveByAniTime(fTime)), BitsOf(Walk.MoveByAni(fTime)))
+                << a_pcCase << ": move time at animation time " << fTime;
+            EXPECT_EQ(BitsOf(a_Move.GetAniByMoveTime(fTime)), BitsOf(Walk.AniByMove(fTime)))
+                << a_pcCase << ": animation time at move time " << fTime;
+            TSF32       fToHit = 7.0f, fWalkToHit = 7.0f;
+            TSI32 const iHit = a_Move.GetNextHitPointPhase(fToHit, fTime);
+            EXPECT_EQ(iHit, Walk.NextHit(fWalkToHit, fTime)) << a_pcCase << ": next hit point at " << fTime;
+            EXPECT_EQ(BitsOf(fToHit), BitsOf(fWalkToHit)) << a_pcCase << ": time to the hit point at " << fTime;
+            for (gECombatPhaseType const enuType :
+                 {gECombatPhaseType_Hit, gECombatPhaseType_Parade, gECombatPhaseType_CounterAttack})
+            {
+                TSF32       fBegin = 7.0f, fEnd = 7.0f, fWalkBegin = 7.0f, fWalkEnd = 7.0f;
+                TSI32 const iNext = a_Move.GetNextPhase(enuType, fBegin, fEnd, fTime);
+                EXPECT_EQ(iNext, Walk.NextPhase(enuType, fWalkBegin, fWalkEnd, fTime)) << a_pcCase << " " << fTime;
+                EXPECT_EQ(BitsOf(fBegin), BitsOf(fWalkBegin)) << a_pcCase << " " << fTime;
+                EXPECT_EQ(BitsOf(fEnd), BitsOf(fWalkEnd)) << a_pcCase << " " << fTime;
+            }
+        }
+    }
+
+    void SetMovePhases(gCCombatMoveMelee & a_Move, std::vector<gCCombatMoveMeleePhase> const & a_arrPhases)
+    {
+        bTObjArray<gCCombatMoveMeleePhase> arrPhases;
+        for (gCCombatMoveMeleePhase const & Each : a_arrPhases)
+            arrPhases.Add(Each);
+        a_Move.SetPhases(arrPhases);
+    }
+} // namespace
+
+// The queries read a time line worked out once and kept until a time line
+// is written: their answers are those of the walk over the phases bit for
+// bit, for the ordinary time line and for odd ones (phases out of order, of
+// no length, hit points outside their phase, types without a name, more
+// phases than the kept time line holds), and stay so after every way of
+// writing the data (the property system by name, a copy, an assignment, the
+// setters) with no query in between.
+TEST(CombatMoveMelee, TheKeptTimeLineAnswersAsTheWalkOverThePhases)
+{
+    SMeleeHeld<gCCombatMoveMelee> Nine;
+    {
+        gECombatPhaseType const arrTypes[9] = {
+            gECombatPhaseType_Raise,   gECombatPhaseType_PowerRaise,    gECombatPhaseType_Hit,
+            gECombatPhaseType_Recover, gECombatPhaseType_Hoover,        gECombatPhaseType_Parade,
+            gECombatPhaseType_Strafe,  gECombatPhaseType_CounterParade, gECombatPhaseType_CounterAttack};
+        std::vector<gCCombatMoveMeleePhase> arrPhases;
+        for (TSI32 i = 0; i < 9; ++i)
+        {
+            gCCombatMoveMeleePhase Each;
+            Each.AccessPhaseType() = arrTypes[i];
+            Each.SetPhaseBegin(0.2f * static_cast<TSF32>(i));
+            Each.SetHitPoint(0.2f * static_cast<TSF32>(i) + 0.1f);
+            arrPhases.push_back(Each);
+        }
+        SetMovePhases(*Nine.p, arrPhases);
+        Nine->SetMoveDuration(1.8f);
+        Nine->SetPhaseDurationHit(0.1f);
+        Nine->SetPhaseDurationRecover(0.3f);
+        Nine->SetPhaseDurationCounterAttack(0.15f);
+    }
+    EXPECT_TRUE(Nine->GetTimeLine().m_bAniOrdered);
+    EXPECT_TRUE(Nine->GetTimeLine().m_bHitsKept);
+    ExpectTheWalkedTimeLine(*Nine.p, "nine phases");
+
+    // Out of order, of no length, a hit point before its phase and one
+    // after it, a fixed phase of no length, types 0 and 12.
+    SMeleeHeld<gCCombatMoveMelee> Odd;
+    SetMovePhases(*Odd.p, {Phase(gECombatPhaseType_Hit, 4, 2), Phase(gECombatPhaseType_Raise, 2),
+                           Phase(static_cast<gECombatPhaseType>(0), 8), Phase(gECombatPhaseType_CounterAttack, 8, 14),
+                           Phase(gECombatPhaseType_Recover, 9), Phase(static_cast<gECombatPhaseType>(12), 9),
+                           Phase(gECombatPhaseType_Hit, 12, 13), Phase(gECombatPhaseType_Parade, 11)});
+    Odd->SetMoveDuration(0.6f);
+    Odd->SetPhaseDurationHit(0.3f);
+    Odd->SetPhaseDurationRaise(0.05f);
+    Odd->SetPhaseDurationRecover(0.25f);
+    Odd->SetPhaseDurationCounterAttack(0.125f);
+    Odd->SetPhaseDurationParade(0.2f);
+    EXPECT_FALSE(Odd->GetTimeLine().m_bAniOrdered);
+    EXPECT_FALSE(Odd->GetTimeLine().m_bHitsKept);
+    ExpectTheWalkedTimeLine(*Odd.p, "odd phases");
+
+    // Begins far apart, where a begin plus its phase's rounded length is not
+    // the next begin.
+    SMeleeHeld<gCCombatMoveMelee> Far;
+    {
+        gCCombatMoveMeleePhase Raise, Hit, Recover;
+        Raise.AccessPhaseType()   = gECombatPhaseType_Raise;
+        Hit.AccessPhaseType()     = gECombatPhaseType_Hit;
+        Recover.AccessPhaseType() = gECombatPhaseType_Recover;
+        Raise.SetPhaseBegin(-1.87064993f);
+        Hit.SetPhaseBegin(255.498291f);
+        Hit.SetHitPoint(300.25f);
+        Recover.SetPhaseBegin(400.1f);
+        SetMovePhases(*Far.p, {Raise, Hit, Recover});
+        Far->SetMoveDuration(511.872314f);
+        Far->SetPhaseDurationHit(60.3f);
+    }
+    ExpectTheWalkedTimeLine(*Far.p, "far apart");
+
+    // In order, with hit points before, at and after their phases, hit
+    // phases of no length, two hit phases in a row and fixed durations:
+    // the hit phases are answered from their latest times.
+    SMeleeHeld<gCCombatMoveMelee> Outside;
+    SetMovePhases(*Outside.p, {Phase(gECombatPhaseType_Raise, 0), Phase(gECombatPhaseType_Hit, 3, 1),
+                               Phase(gECombatPhaseType_CounterAttack, 6, 6), Phase(gECombatPhaseType_Hit, 9, 9),
+                               Phase(gECombatPhaseType_Recover, 9), Phase(gECombatPhaseType_Hit, 11, 19),
+                               Phase(gECombatPhaseType_CounterAttack, 14, 15), Phase(gECombatPhaseType_Parade, 17)});
+    Outside->SetMoveDuration(0.84f);
+    Outside->SetPhaseDurationHit(0.07f);
+    Outside->SetPhaseDurationRaise(0.3f);
+    EXPECT_TRUE(Outside->GetTimeLine().m_bHitsKept);
+    ExpectTheWalkedTimeLine(*Outside.p, "hit points outside their phases");
+
+    // Time lines made up at random, in order, of phases of every type, some
+    // of no length, with hit points anywhere around their phases.
+    TSU32      u32Seed = 12345u;
+    auto const Next    = [&u32Seed](TSU32 a_u32Below)
+    {
+        u32Seed = u32Seed * 1664525u + 1013904223u;
+        return (u32Seed >> 8) % a_u32Below;
+    };
+    for (TSI32 iLine = 0; iLine < 40; ++iLine)
+    {
+        SMeleeHeld<gCCombatMoveMelee>       Made;
+        std::vector<gCCombatMoveMeleePhase> arrPhases;
+        TSI32                               iFrame = static_cast<TSI32>(Next(3));
+        for (TSI32 i = 0, iCount = 1 + static_cast<TSI32>(Next(12)); i < iCount; ++i)
+        {
+            arrPhases.push_back(
+                Phase(static_cast<gECombatPhaseType>(1 + Next(9)), iFrame, iFrame + static_cast<TSI32>(Next(9)) - 3));
+            iFrame += static_cast<TSI32>(Next(7));
+        }
+        SetMovePhases(*Made.p, arrPhases);
+        Made->SetMoveDuration(static_cast<TSF32>(iFrame + static_cast<TSI32>(Next(4))) / 25.0f);
+        Made->SetPhaseDurationHit(static_cast<TSF32>(Next(5)) * 0.037f);
+        Made->SetPhaseDurationCounterAttack(static_cast<TSF32>(Next(3)) * 0.11f);
+        Made->SetPhaseDurationRaise(static_cast<TSF32>(Next(3)) * 0.21f);
+        Made->SetPhaseDurationRecover(static_cast<TSF32>(Next(2)) * 0.13f);
+        EXPECT_TRUE(Made->GetTimeLine().m_bAniOrdered) << iLine;
+        EXPECT_TRUE(Made->GetTimeLine().m_bHitsKept) << iLine;
+        ExpectTheWalkedTimeLine(*Made.p, ("made at random " + std::to_string(iLine)).c_str());
+    }
+
+    // A hit point that is no number, then a move that never ends, one
+    // that ends before its last phase begins, and fixed durations that are
+    // no number and infinite.
+    SMeleeHeld<gCCombatMoveMelee> Unending;
+    {
+        gCCombatMoveMeleePhase Lost = Phase(gECombatPhaseType_Hit, 0);
+        Lost.SetHitPoint(std::numeric_limits<TSF32>::quiet_NaN());
+        SetMovePhases(*Unending.p, {Lost, Phase(gECombatPhaseType_Hit, 5, 7), Phase(gECombatPhaseType_Recover, 10)});
+    }
+    Unending->SetMoveDuration(0.6f);
+    EXPECT_TRUE(Unending->GetTimeLine().m_bHitsKept);
+    ExpectTheWalkedTimeLine(*Unending.p, "a hit point that is no number");
+    Unending->SetMoveDuration(std::numeric_limits<TSF32>::infinity());
+    ExpectTheWalkedTimeLine(*Unending.p, "a move that never ends");
+    Unending->SetMoveDuration(0.2f);
+    ExpectTheWalkedTimeLine(*Unending.p, "a move that ends before its last phase");
+    Unending->SetMoveDuration(0.6f);
+    Unending->SetPhaseDurationHit(std::numeric_limits<TSF32>::quiet_NaN());
+    Unending->SetPhaseDurationRecover(std::numeric_limits<TSF32>::infinity());
+    ExpectTheWalkedTimeLine(*Unending.p, "fixed durations that are no number and infinite");
+
+    // More phases than the kept time line holds.
+    SMeleeHeld<gCCombatMoveMelee>       Long;
+    std::vector<gCCombatMoveMeleePhase> arrLong;
+    for (TSI32 i = 0; i < gCCombatMoveMelee::STimeLine::ms_iCap + 5; ++i)
+        arrLong.push_back(i % 3 == 1 ? Phase(gECombatPhaseType_Hit, 3 * i, 3 * i + 2)
+                                     : Phase(i % 3 == 0 ? gECombatPhaseType_Raise : gECombatPhaseType_Parade, 3 * i));
+    SetMovePhases(*Long.p, arrLong);
+    Long->SetMoveDuration(static_cast<TSF32>(3 * static_cast<TSI32>(arrLong.size())) / 25.0f);
+    Long->SetPhaseDurationHit(0.07f);
+    ExpectTheWalkedTimeLine(*Long.p, "long");
+
+    // The phases' and the move's properties written by name, each answered
+    // for at once.
+    struct SEdit
+    {
+        TSI32        iPhase; // -1: the move's own property
+        char const * pcName;
+        char const * pcText;
+    };
+    for (SEdit const & Edit :
+         {SEdit{2, "HitPoint", "13"}, SEdit{3, "PhaseBegin", "14"}, SEdit{-1, "PhaseDurationHit", "0.25"},
+          SEdit{-1, "MoveDuration", "2.5"}, SEdit{8, "PhaseType", "gECombatPhaseType_Hit"},
+          SEdit{-1, "PhaseDurationRaise", "0.4"}, SEdit{2, "PhaseType", "gECombatPhaseType_Raise"}})
+    {
+        bCObjectBase & Object = Edit.iPhase < 0 ? static_cast<bCObjectBase &>(*Nine.p)
+                                                : const_cast<gCCombatMoveMeleePhase &>(Nine->GetPhases()[Edit.iPhase]);
+        ASSERT_TRUE(SetText(Object, Edit.pcName, Edit.pcText)) << Edit.pcName;
+        ExpectTheWalkedTimeLine(*Nine.p, Edit.pcName);
+    }
+
+    // A copy answers for its own data; the original for its edits after.
+    SMeleeHeld<gCCombatMoveMelee> Copy;
+    *Copy.p = *Odd.p;
+    ExpectTheWalkedTimeLine(*Copy.p, "a copy");
+    Odd->SetPhaseDurationHit(0.5f);
+    ExpectTheWalkedTimeLine(*Odd.p, "the original after the copy");
+    ExpectTheWalkedTimeLine(*Copy.p, "the copy after the original's edit");
+    *Nine.p = *Odd.p;
+    ExpectTheWalkedTimeLine(*Nine.p, "an assignment");
+    SetMovePhases(*Nine.p, arrLong);
+    ExpectTheWalkedTimeLine(*Nine.p, "grown beyond the kept time line");
+    SetMovePhases(*Nine.p, {Phase(gECombatPhaseType_Hit, 0, 1)});
+    ExpectTheWalkedTimeLine(*Nine.p, "shrunk to one phase");
+    SetMovePhases(*Nine.p, {});
+    ExpectTheWalkedTimeLine(*Nine.p, "no phases");
 }
 
 // The first phase of the first type in a list that has one ahead, found in

@@ -761,16 +761,14 @@ namespace
         }
     };
 
-    // The time line of one query: the phases and the fixed durations by
-    // type read once, so that the walk over the phases stays in this file
-    // (no call per phase), and the move's memo of the quotients of its
-    // fixed phases.
+    // The phases and the fixed durations by type read once, so that a walk
+    // over the phases stays in this file (no call per phase).
     class CMeleeTimeLine
     {
     public:
-        CMeleeTimeLine(gCCombatMoveMelee const & a_Move, gCCombatMoveMelee::STimeLineMemo * a_pMemo)
+        explicit CMeleeTimeLine(gCCombatMoveMelee const & a_Move)
             : m_pPhases(a_Move.GetPhases().GetArray()), m_iCount(a_Move.GetPhases().GetCount()),
-              m_fEnd(a_Move.GetMoveDuration()), m_pMemo(a_pMemo)
+              m_fEnd(a_Move.GetMoveDuration())
         {
             m_arrFixed[0]                               = 0.0f;
             m_arrFixed[gECombatPhaseType_Raise]         = a_Move.GetPhaseDurationRaise();
@@ -787,8 +785,7 @@ namespace
         gCCombatMoveMeleePhase const & GetPhase(TSI32 a_iPhase) const { return m_pPhases[a_iPhase]; }
         gECombatPhaseType GetType(TSI32 a_iPhase) const { return m_pPhases[a_iPhase].GetPhaseType().GetValue(); }
         // Phase i's span (i must be a phase). A fixed duration is the
-        // phase's move time; the speed that fits the animation into it is
-        // taken only where a time inside the phase needs it.
+        // phase's move time.
         SMeleeSpan GetSpan(TSI32 a_iPhase) const
         {
             SMeleeSpan Span;
@@ -801,61 +798,191 @@ namespace
             Span.m_fMove        = Span.m_bFixed ? fFixed : Span.m_fAni;
             return Span;
         }
-        // The span's speed (SMeleeSpan::GetSpeed): the quotient of a fixed
-        // phase from the memo while its lengths are the same.
-        TSF32 GetSpeed(TSI32 a_iPhase, SMeleeSpan const & a_Span) const
+
+        // Phase i's entry of the time line: a_fStart is the move time at
+        // its begin and becomes the one at its end.
+        void WriteEntry(TSI32 a_iPhase, TSF32 & a_fStart, gCCombatMoveMelee::STimeLinePhase & a_Out) const
         {
-            if (!a_Span.m_bFixed)
-                return 1.0f;
-            if (a_iPhase >= gCCombatMoveMelee::ms_iTimeLineMemos)
-                return a_Span.GetSpeed();
-            gCCombatMoveMelee::STimeLineMemo & Memo    = m_pMemo[a_iPhase];
-            TSU32 const                        u32Ani  = MeleeBits(a_Span.m_fAni);
-            TSU32 const                        u32Move = MeleeBits(a_Span.m_fMove);
-            if (Memo.m_u32SpeedAni != u32Ani || Memo.m_u32SpeedMove != u32Move)
-            {
-                Memo.m_u32SpeedAni  = u32Ani;
-                Memo.m_u32SpeedMove = u32Move;
-                Memo.m_fSpeed       = a_Span.GetSpeed();
-            }
-            return Memo.m_fSpeed;
-        }
-        // The move time from the span's begin to an animation time inside
-        // it: the offset over the speed (the quotient of a fixed phase from
-        // the memo while its offset and lengths are the same).
-        TSF32 GetTimeInto(TSI32 a_iPhase, SMeleeSpan const & a_Span, TSF32 a_fAniTime) const
-        {
-            TSF32 const fOffset = a_fAniTime - a_Span.m_fBegin;
-            if (!a_Span.m_bFixed)
-                return fOffset / 1.0f;
-            if (a_iPhase >= gCCombatMoveMelee::ms_iTimeLineMemos)
-                return fOffset / a_Span.GetSpeed();
-            gCCombatMoveMelee::STimeLineMemo & Memo      = m_pMemo[a_iPhase];
-            TSU32 const                        u32Offset = MeleeBits(fOffset);
-            TSU32 const                        u32Ani    = MeleeBits(a_Span.m_fAni);
-            TSU32 const                        u32Move   = MeleeBits(a_Span.m_fMove);
-            if (Memo.m_u32HitOffset != u32Offset || Memo.m_u32HitAni != u32Ani || Memo.m_u32HitMove != u32Move)
-            {
-                Memo.m_u32HitOffset = u32Offset;
-                Memo.m_u32HitAni    = u32Ani;
-                Memo.m_u32HitMove   = u32Move;
-                Memo.m_fHit         = fOffset / a_Span.GetSpeed();
-            }
-            return Memo.m_fHit;
+            SMeleeSpan const        Span    = GetSpan(a_iPhase);
+            gECombatPhaseType const enuType = GetType(a_iPhase);
+            a_Out.m_fBegin                  = Span.m_fBegin;
+            a_Out.m_fAniEnd                 = Span.m_fBegin + Span.m_fAni;
+            a_Out.m_fSpeed                  = Span.GetSpeed();
+            a_Out.m_fStart                  = a_fStart;
+            a_Out.m_fMove                   = Span.m_fMove;
+            a_Out.m_fMoveEnd                = a_fStart + Span.m_fMove;
+            a_Out.m_enuType                 = enuType;
+            a_Out.m_fHit = enuType == gECombatPhaseType_Hit || enuType == gECombatPhaseType_CounterAttack
+                               ? (m_pPhases[a_iPhase].GetHitPoint() - Span.m_fBegin) / a_Out.m_fSpeed
+                               : std::numeric_limits<TSF32>::quiet_NaN();
+            a_fStart += Span.m_fMove;
         }
 
     private:
-        gCCombatMoveMeleePhase const *     m_pPhases;
-        TSI32                              m_iCount;
-        TSF32                              m_fEnd;
-        gCCombatMoveMelee::STimeLineMemo * m_pMemo;
-        TSF32                              m_arrFixed[10];
+        gCCombatMoveMeleePhase const * m_pPhases;
+        TSI32                          m_iCount;
+        TSF32                          m_fEnd;
+        TSF32                          m_arrFixed[10];
+    };
+
+    using STimeLinePhase = gCCombatMoveMelee::STimeLinePhase;
+
+    // The time line a query reads phase by phase from the first on: the
+    // kept one, or for a move of more phases than it holds each phase's
+    // entry worked out as the query comes to it.
+    class CMeleeLine
+    {
+    public:
+        explicit CMeleeLine(gCCombatMoveMelee const & a_Move) : m_Walk(a_Move)
+        {
+            gCCombatMoveMelee::STimeLine const & Kept = a_Move.GetTimeLine();
+            m_iCount                                  = m_Walk.GetCount();
+            if (Kept.m_iCount >= 0)
+            {
+                m_pPhases = Kept.m_arrPhases;
+                m_fStart  = Kept.m_fTotal;
+            }
+        }
+        TSI32 GetCount() const { return m_iCount; }
+        // The move time of all phases.
+        TSF32 GetTotal()
+        {
+            if (!m_pPhases)
+                while (m_iNext < m_iCount)
+                    m_Walk.WriteEntry(m_iNext++, m_fStart, m_Entry);
+            return m_fStart;
+        }
+        // Phase i's entry, i from 0 up in turn.
+        STimeLinePhase const & operator[](TSI32 a_iPhase)
+        {
+            if (m_pPhases)
+                return m_pPhases[a_iPhase];
+            while (m_iNext <= a_iPhase)
+                m_Walk.WriteEntry(m_iNext++, m_fStart, m_Entry);
+            return m_Entry;
+        }
+
+    private:
+        CMeleeTimeLine         m_Walk;
+        STimeLinePhase const * m_pPhases = nullptr; // the kept entries, or null
+        TSI32                  m_iCount  = 0;
+        TSI32                  m_iNext   = 0;    // the next entry to work out
+        TSF32                  m_fStart  = 0.0f; // the kept total, or the move time at the next entry's begin
+        STimeLinePhase         m_Entry;
     };
 } // namespace
 
+TSF32 gCCombatMoveMelee::WriteTimeLine(STimeLinePhase * a_pOut) const
+{
+    CMeleeTimeLine const Line(*this);
+    TSF32                fStart = 0.0f;
+    for (TSI32 i = 0; i < Line.GetCount(); ++i)
+        Line.WriteEntry(i, fStart, a_pOut[i]);
+    return fStart;
+}
+
+namespace
+{
+    // The floats in their order as unsigned numbers (-0 just below +0).
+    TSU32 MeleeOrderOf(TSF32 a_fValue)
+    {
+        TSU32 const u32Bits = MeleeBits(a_fValue);
+        return (u32Bits & 0x80000000u) ? ~u32Bits : u32Bits | 0x80000000u;
+    }
+
+    TSF32 MeleeFloatOf(TSU32 a_u32Order)
+    {
+        TSU32 const u32Bits = (a_u32Order & 0x80000000u) ? a_u32Order & 0x7FFFFFFFu : ~a_u32Order;
+        TSF32       fValue  = 0.0f;
+        std::memcpy(&fValue, &u32Bits, sizeof(fValue));
+        return fValue;
+    }
+
+    // The walk's remainder at phase i from a move time: the lengths before
+    // it taken off one after the other.
+    TSF32 MeleeRemainder(STimeLinePhase const * a_pPhases, TSI32 a_iPhase, TSF32 a_fMoveTime)
+    {
+        TSF32 fX = a_fMoveTime;
+        for (TSI32 i = 0; i < a_iPhase; ++i)
+            fX -= a_pPhases[i].m_fMove;
+        return fX;
+    }
+
+    // The latest finite move time whose remainder at the hit phase is not
+    // beyond its hit time (NaN when none is): the remainder never falls as
+    // the time grows, so the times that are form the floats up to it.
+    TSF32 MeleeLatestForHit(STimeLinePhase const * a_pPhases, TSI32 a_iPhase)
+    {
+        TSF32 const fHit  = a_pPhases[a_iPhase].m_fHit;
+        TSF32 const fLow  = -std::numeric_limits<TSF32>::max();
+        TSF32 const fHigh = std::numeric_limits<TSF32>::max();
+        if (!(MeleeRemainder(a_pPhases, a_iPhase, fLow) <= fHit))
+            return std::numeric_limits<TSF32>::quiet_NaN();
+        if (MeleeRemainder(a_pPhases, a_iPhase, fHigh) <= fHit)
+            return fHigh;
+        TSU32 u32Yes = MeleeOrderOf(fLow);
+        TSU32 u32No  = MeleeOrderOf(fHigh);
+        while (u32No - u32Yes > 1u)
+        {
+            TSU32 const u32Mid = u32Yes + (u32No - u32Yes) / 2u;
+            if (MeleeRemainder(a_pPhases, a_iPhase, MeleeFloatOf(u32Mid)) <= fHit)
+                u32Yes = u32Mid;
+            else
+                u32No = u32Mid;
+        }
+        return MeleeFloatOf(u32Yes);
+    }
+} // namespace
+
+void gCCombatMoveMelee::MakeTimeLine() const
+{
+    STimeLine & Line = m_TimeLine;
+    // Working it out writes nothing of a time line.
+    Line.m_u32Writes   = g_u32MeleeTimeLineWrites;
+    TSI32 const iCount = m_arrPhases.GetCount();
+    if (iCount > STimeLine::ms_iCap)
+    {
+        Line.m_iCount      = -1;
+        Line.m_bAniOrdered = false;
+        Line.m_bHitsKept   = false;
+        return;
+    }
+    Line.m_fTotal         = WriteTimeLine(Line.m_arrPhases);
+    Line.m_iCount         = iCount;
+    STimeLinePhase & Past = Line.m_arrPhases[iCount];
+    Past.m_fBegin         = std::numeric_limits<TSF32>::quiet_NaN();
+    Past.m_fAniEnd        = std::numeric_limits<TSF32>::quiet_NaN();
+    bool bOrdered         = true;
+    for (TSI32 i = 0; i < iCount && bOrdered; ++i)
+    {
+        STimeLinePhase const & Phase = Line.m_arrPhases[i];
+        bOrdered                     = !std::isnan(Phase.m_fBegin) && !std::isnan(Phase.m_fAniEnd) &&
+                   (i == 0 || (Line.m_arrPhases[i - 1].m_fBegin <= Phase.m_fBegin &&
+                               Line.m_arrPhases[i - 1].m_fAniEnd <= Phase.m_fAniEnd));
+    }
+    Line.m_bAniOrdered = bOrdered;
+    Line.m_iHits       = 0;
+    bool bKept         = true;
+    for (TSI32 i = 0; i < iCount && bKept; ++i)
+    {
+        STimeLinePhase const & Phase = Line.m_arrPhases[i];
+        bKept = std::isfinite(Phase.m_fMove) && !(Phase.m_fMove < 0.0f) && !std::isinf(Phase.m_fHit);
+    }
+    Line.m_bHitsKept = bKept;
+    for (TSI32 i = 0; i < iCount && bKept; ++i)
+    {
+        // (A hit time that is a NaN answers for no time.)
+        if (std::isnan(Line.m_arrPhases[i].m_fHit))
+            continue;
+        STimeLineHit & Hit = Line.m_arrHits[Line.m_iHits++];
+        Hit.m_iPhase       = i;
+        Hit.m_fLatest      = MeleeLatestForHit(Line.m_arrPhases, i);
+    }
+}
+
 gCCombatMoveMelee::SPhaseSpan gCCombatMoveMelee::GetPhaseSpan(TSI32 a_iPhase) const
 {
-    SMeleeSpan const Found = CMeleeTimeLine(*this, m_arrTimeLineMemo).GetSpan(a_iPhase);
+    SMeleeSpan const Found = CMeleeTimeLine(*this).GetSpan(a_iPhase);
     SPhaseSpan       Span;
     Span.m_fBegin = Found.m_fBegin;
     Span.m_fAni   = Found.m_fAni;
@@ -864,74 +991,66 @@ gCCombatMoveMelee::SPhaseSpan gCCombatMoveMelee::GetPhaseSpan(TSI32 a_iPhase) co
     return Span;
 }
 
-TSF32 gCCombatMoveMelee::GetMoveByAniTime(TSF32 a_fAniTime) const
+TSF32 gCCombatMoveMelee::GetMoveByAniTimeWalked(TSF32 a_fAniTime) const
 {
-    CMeleeTimeLine const Line(*this, m_arrTimeLineMemo);
-    TSF32                fSum = 0.0f;
+    CMeleeLine Line(*this);
     for (TSI32 i = 0; i < Line.GetCount(); ++i)
     {
-        SMeleeSpan const Span = Line.GetSpan(i);
-        if (Span.m_fBegin <= a_fAniTime && a_fAniTime < Span.m_fBegin + Span.m_fAni)
-            return fSum + (a_fAniTime - Span.m_fBegin) / Line.GetSpeed(i, Span);
-        fSum += Span.m_fMove;
+        STimeLinePhase const & Phase = Line[i];
+        if (Phase.m_fBegin <= a_fAniTime && a_fAniTime < Phase.m_fAniEnd)
+            return Phase.m_fStart + (a_fAniTime - Phase.m_fBegin) / Phase.m_fSpeed;
     }
-    return fSum;
+    return Line.GetTotal();
 }
 
 TSF32 gCCombatMoveMelee::GetAniByMoveTime(TSF32 a_fMoveTime) const
 {
-    CMeleeTimeLine const Line(*this, m_arrTimeLineMemo);
-    TSF32                fStart = 0.0f;
+    CMeleeLine Line(*this);
     for (TSI32 i = 0; i < Line.GetCount(); ++i)
     {
-        SMeleeSpan const Span = Line.GetSpan(i);
-        if (fStart <= a_fMoveTime && a_fMoveTime < fStart + Span.m_fMove)
-            return Span.m_fBegin + Line.GetSpeed(i, Span) * (a_fMoveTime - fStart);
-        fStart += Span.m_fMove;
+        STimeLinePhase const & Phase = Line[i];
+        if (Phase.m_fStart <= a_fMoveTime && a_fMoveTime < Phase.m_fMoveEnd)
+            return Phase.m_fBegin + Phase.m_fSpeed * (a_fMoveTime - Phase.m_fStart);
     }
     return 0.0f;
 }
 
-TSI32 gCCombatMoveMelee::GetNextHitPointPhase(TSF32 & a_fTimeToHit, TSF32 a_fMoveTime) const
+gCCombatMoveMelee::SHitPoint gCCombatMoveMelee::GetNextHitPointWalked(TSF32 a_fMoveTime) const
 {
-    CMeleeTimeLine const Line(*this, m_arrTimeLineMemo);
-    TSF32                fAhead = 0.0f;
-    TSF32                fX     = a_fMoveTime;
+    CMeleeLine Line(*this);
+    SHitPoint  Found;
+    TSF32      fAhead = 0.0f;
+    TSF32      fX     = a_fMoveTime;
     for (TSI32 i = 0; i < Line.GetCount(); ++i)
     {
-        gECombatPhaseType const enuType = Line.GetType(i);
-        SMeleeSpan const        Span    = Line.GetSpan(i);
-        if (enuType == gECombatPhaseType_Hit || enuType == gECombatPhaseType_CounterAttack)
+        STimeLinePhase const & Phase = Line[i];
+        // (A phase of another type holds a NaN here.)
+        if (fX <= Phase.m_fHit)
         {
-            TSF32 const fHit = Line.GetTimeInto(i, Span, Line.GetPhase(i).GetHitPoint());
-            if (fX <= fHit)
-            {
-                a_fTimeToHit = fAhead + fHit - std::max(fX, 0.0f);
-                return i;
-            }
+            Found.m_iPhase = i;
+            Found.m_fToHit = fAhead + Phase.m_fHit - std::max(fX, 0.0f);
+            return Found;
         }
-        if (fX < Span.m_fMove)
-            fAhead += fX > 0.0f ? Span.m_fMove - fX : Span.m_fMove;
-        fX -= Span.m_fMove;
+        if (fX < Phase.m_fMove)
+            fAhead += fX > 0.0f ? Phase.m_fMove - fX : Phase.m_fMove;
+        fX -= Phase.m_fMove;
     }
-    return -1;
+    return Found;
 }
 
 TSI32 gCCombatMoveMelee::GetNextPhase(gECombatPhaseType a_enuType, TSF32 & a_fTimeToBegin, TSF32 & a_fTimeToEnd,
                                       TSF32 a_fMoveTime) const
 {
-    CMeleeTimeLine const Line(*this, m_arrTimeLineMemo);
-    TSF32                fStart = 0.0f;
+    CMeleeLine Line(*this);
     for (TSI32 i = 0; i < Line.GetCount(); ++i)
     {
-        TSF32 const fDuration = Line.GetSpan(i).m_fMove;
-        if (Line.GetType(i) == a_enuType && fStart + fDuration > a_fMoveTime)
+        STimeLinePhase const & Phase = Line[i];
+        if (Phase.m_enuType == a_enuType && Phase.m_fMoveEnd > a_fMoveTime)
         {
-            a_fTimeToEnd   = fStart + fDuration - a_fMoveTime;
-            a_fTimeToBegin = std::max(fStart - a_fMoveTime, 0.0f);
+            a_fTimeToEnd   = Phase.m_fMoveEnd - a_fMoveTime;
+            a_fTimeToBegin = std::max(Phase.m_fStart - a_fMoveTime, 0.0f);
             return i;
         }
-        fStart += fDuration;
     }
     return -1;
 }
@@ -942,26 +1061,23 @@ TSI32 gCCombatMoveMelee::GetNextPhaseOf(gECombatPhaseType const * a_pTypes, TSI3
     a_iFound = -1;
     // The best type found so far (its place in the list) and its phase;
     // only a type before it can still take its place.
-    TSI32                iPhase = -1;
-    TSF32                fBegin = 0.0f;
-    TSF32                fEnd   = 0.0f;
-    CMeleeTimeLine const Line(*this, m_arrTimeLineMemo);
-    TSF32                fStart = 0.0f;
+    TSI32      iPhase = -1;
+    TSF32      fBegin = 0.0f;
+    TSF32      fEnd   = 0.0f;
+    CMeleeLine Line(*this);
     for (TSI32 i = 0; i < Line.GetCount() && a_iFound != 0; ++i)
     {
-        TSF32 const             fDuration = Line.GetSpan(i).m_fMove;
-        gECombatPhaseType const enuType   = Line.GetType(i);
-        TSI32 const             iTypes    = a_iFound < 0 ? a_iTypes : a_iFound;
+        STimeLinePhase const & Phase  = Line[i];
+        TSI32 const            iTypes = a_iFound < 0 ? a_iTypes : a_iFound;
         for (TSI32 t = 0; t < iTypes; ++t)
-            if (a_pTypes[t] == enuType && fStart + fDuration > a_fMoveTime)
+            if (a_pTypes[t] == Phase.m_enuType && Phase.m_fMoveEnd > a_fMoveTime)
             {
                 a_iFound = t;
                 iPhase   = i;
-                fEnd     = fStart + fDuration - a_fMoveTime;
-                fBegin   = std::max(fStart - a_fMoveTime, 0.0f);
+                fEnd     = Phase.m_fMoveEnd - a_fMoveTime;
+                fBegin   = std::max(Phase.m_fStart - a_fMoveTime, 0.0f);
                 break;
             }
-        fStart += fDuration;
     }
     if (iPhase >= 0)
     {

@@ -487,14 +487,15 @@ public:
     TSF32 GetPhaseSpeed(TSI32 a_iPhase) const;
     // The move-time length of phase i (0 without phases or out of range).
     TSF32 GetPhaseDuration(TSI32 a_iPhase) const;
-    // Animation time to move time; outside every phase the total.
-    TSF32 GetMoveByAniTime(TSF32 a_fAniTime) const;
+    // Animation time to move time; outside every phase the total. (Read
+    // in the caller while the kept time line holds the move's phases.)
+    inline TSF32 GetMoveByAniTime(TSF32 a_fAniTime) const;
     // Move time to animation time; outside every phase 0.
     TSF32 GetAniByMoveTime(TSF32 a_fMoveTime) const;
     // The first Hit or CounterAttack phase whose hit point lies ahead of
     // the move time, with the move time until it; -1 (out unchanged) when
     // none does.
-    TSI32 GetNextHitPointPhase(TSF32 & a_fTimeToHit, TSF32 a_fMoveTime) const;
+    inline TSI32 GetNextHitPointPhase(TSF32 & a_fTimeToHit, TSF32 a_fMoveTime) const;
     // The first phase of the type not yet ended, with the move times until
     // it begins (0 once begun) and ends; -1 (outs unchanged) when none.
     TSI32 GetNextPhase(gECombatPhaseType a_enuType, TSF32 & a_fTimeToBegin, TSF32 & a_fTimeToEnd,
@@ -735,24 +736,129 @@ private:
     SPhaseSpan GetPhaseSpan(TSI32 a_iPhase) const;
 
 public:
-    // The quotients of a phase with a fixed duration as last worked out:
-    // the speed that fits its animation into the duration, and the move
-    // time from its begin to its hit point, each with the bits of what it
-    // was worked out of. The time line's queries ask them for every phase
-    // they pass; a quotient is reused only for the same bits, so that an
-    // edit written in place (the property system's, an Access function's)
-    // is simply worked out anew. Not stored, not copied; main thread only.
-    struct STimeLineMemo
+    // The next hit phase (-1 none) and the move time until its hit point.
+    struct SHitPoint
     {
-        TSU32 m_u32SpeedAni  = 0; // an animation length of 0 has no speed to keep
-        TSU32 m_u32SpeedMove = 0;
-        TSF32 m_fSpeed       = 1.0f;
-        TSU32 m_u32HitOffset = 0;
-        TSU32 m_u32HitAni    = 0;
-        TSU32 m_u32HitMove   = 0;
-        TSF32 m_fHit         = 0.0f;
+        TSI32 m_iPhase = -1;
+        TSF32 m_fToHit = 0.0f;
     };
-    static constexpr TSI32 ms_iTimeLineMemos = 16; // the phases remembered; those after are worked out
+    // One phase of the time line as its queries read it, worked out of the
+    // phases and the fixed durations: the same sums and quotients, in the
+    // same order, as a walk over the phases works them out.
+    struct STimeLinePhase
+    {
+        TSF32 m_fBegin   = 0.0f; // the animation begin
+        TSF32 m_fAniEnd  = 0.0f; // the begin plus the animation length
+        TSF32 m_fSpeed   = 1.0f; // the animation length over the fixed duration, else 1
+        TSF32 m_fStart   = 0.0f; // the move time at the begin: the lengths before it summed in order
+        TSF32 m_fMove    = 0.0f; // the move-time length
+        TSF32 m_fMoveEnd = 0.0f; // the start plus the move-time length
+        // For a Hit or CounterAttack phase the move time from its begin to
+        // its hit point; for any other a NaN, which no time is at or before.
+        TSF32             m_fHit    = 0.0f;
+        gECombatPhaseType m_enuType = gECombatPhaseType_Raise;
+    };
+    // The time line of the move's phases as last worked out, with the time
+    // line's write count it was worked out at: its queries are asked many
+    // times a frame, and the data seldom changes. A move of more phases
+    // than it holds works its time line out for every query. Not stored,
+    // not copied (a move given another's data is a write); main thread only.
+    //
+    // The next hit point from a move time is the first Hit or CounterAttack
+    // phase whose hit time the walk's remainder (the time less each length
+    // passed, one after the other) has not passed. That remainder never
+    // falls as the time grows (a rounded difference does not), so each hit
+    // phase answers exactly up to a latest time, found once by halving over
+    // the floats; the first hit phase whose latest time is not before the
+    // time asked answers, and only the sums of its answer are walked. Kept
+    // while every move-time length is finite and not negative and no hit
+    // time is infinite (else the walk answers).
+    struct STimeLineHit
+    {
+        TSI32 m_iPhase  = 0;
+        TSF32 m_fLatest = 0.0f;
+    };
+    struct STimeLine
+    {
+        static constexpr TSI32 ms_iCap     = 16;
+        TSU32                  m_u32Writes = 0;
+        TSI32                  m_iCount    = -1;   // -1: not worked out, or more phases than it holds
+        TSF32                  m_fTotal    = 0.0f; // the move time of all phases
+        // The phases, then one whose begin and end are NaN.
+        STimeLinePhase m_arrPhases[ms_iCap + 1];
+        // Every begin and end a number and neither ever lower than the
+        // phase's before: the first phase not ended by an animation time
+        // holds it if it has begun by then, as no later phase begins before.
+        bool         m_bAniOrdered = false;
+        bool         m_bHitsKept   = false;
+        TSI32        m_iHits       = 0; // the hit phases in order that a time answers for
+        STimeLineHit m_arrHits[ms_iCap];
+        // The move time of an animation time (m_bAniOrdered).
+        TSF32 GetMoveByAniTime(TSF32 a_fAniTime) const
+        {
+            TSI32 i = 0;
+            while (a_fAniTime >= m_arrPhases[i].m_fAniEnd)
+                ++i;
+            STimeLinePhase const & Phase = m_arrPhases[i];
+            if (Phase.m_fBegin <= a_fAniTime)
+                return Phase.m_fStart + (a_fAniTime - Phase.m_fBegin) / Phase.m_fSpeed;
+            return m_fTotal;
+        }
+        // The next hit point from the hits kept (m_bHitsKept).
+        SHitPoint GetNextHitPoint(TSF32 a_fMoveTime) const
+        {
+            SHitPoint Found;
+            TSI32     iMark = 0;
+            while (iMark < m_iHits && !(a_fMoveTime <= m_arrHits[iMark].m_fLatest))
+                ++iMark;
+            if (iMark == m_iHits)
+                return Found;
+            TSI32 const iHit = m_arrHits[iMark].m_iPhase;
+            TSF32 const fHit = m_arrPhases[iHit].m_fHit;
+            Found.m_iPhase   = iHit;
+            // The phases the time has passed: the walk takes their lengths
+            // off the remainder and adds nothing ahead.
+            TSF32 fX     = a_fMoveTime;
+            TSI32 iPhase = 0;
+            for (; iPhase < iHit && !(fX < m_arrPhases[iPhase].m_fMove); ++iPhase)
+                fX -= m_arrPhases[iPhase].m_fMove;
+            if (iPhase == iHit)
+            {
+                Found.m_fToHit = 0.0f + fHit - (fX < 0.0f ? 0.0f : fX); // (std::max(fX, 0))
+                return Found;
+            }
+            // The phase the time is in adds what is left of it; from there
+            // the remainder is not above 0, so each phase after adds its
+            // length (a length of 0 adds nothing either way, to a sum that
+            // is never -0) and the remainder takes nothing off the answer.
+            TSF32 const fMove  = m_arrPhases[iPhase].m_fMove;
+            TSF32       fAhead = 0.0f + (fX > 0.0f ? fMove - fX : fMove);
+            for (++iPhase; iPhase < iHit; ++iPhase)
+                fAhead += m_arrPhases[iPhase].m_fMove;
+            Found.m_fToHit = fAhead + fHit;
+            return Found;
+        }
+    };
+    // The kept time line, worked out anew when a time line was written
+    // since (its count is -1 for more phases than it holds).
+    STimeLine const & GetTimeLine() const
+    {
+        if (m_TimeLine.m_u32Writes != g_u32MeleeTimeLineWrites || m_TimeLine.m_iCount < 0) [[unlikely]]
+            MakeTimeLine();
+        return m_TimeLine;
+    }
+    // Works the time line out into the kept one (for a move of no more
+    // phases than it holds). (Cold, so that a caller's loop keeps its
+    // values in registers past the call.)
+    [[gnu::cold]] void MakeTimeLine() const;
+    // Writes the time line's entry of every phase (a_pOut holds as many),
+    // returning the move time of all phases.
+    TSF32 WriteTimeLine(STimeLinePhase * a_pOut) const;
+    // The two queries walked over the phases: for a move of more phases
+    // than the kept time line holds, or one whose phases it does not keep
+    // in order or whose hits it does not keep.
+    [[gnu::cold]] TSF32     GetMoveByAniTimeWalked(TSF32 a_fAniTime) const;
+    [[gnu::cold]] SHitPoint GetNextHitPointWalked(TSF32 a_fMoveTime) const;
 
     // What the fight AI asks of a candidate's own time line from its
     // beginning, as last worked out, with the time line's write count it
@@ -857,9 +963,26 @@ private:
     TSF32                                      m_fPhaseDurationStrafe        = 0.0f;
     TSF32                                      m_fPhaseDurationCounterAttack = 0.0f;
     TSF32                                      m_fPhaseDurationCounterParade = 0.0f;
-    mutable STimeLineMemo                      m_arrTimeLineMemo[ms_iTimeLineMemos];
+    mutable STimeLine                          m_TimeLine;
     mutable SFAIStartMemo                      m_FAIStartMemo;
 };
+
+inline TSF32 gCCombatMoveMelee::GetMoveByAniTime(TSF32 a_fAniTime) const
+{
+    STimeLine const & Line = GetTimeLine();
+    if (!Line.m_bAniOrdered) [[unlikely]]
+        return GetMoveByAniTimeWalked(a_fAniTime);
+    return Line.GetMoveByAniTime(a_fAniTime);
+}
+
+inline TSI32 gCCombatMoveMelee::GetNextHitPointPhase(TSF32 & a_fTimeToHit, TSF32 a_fMoveTime) const
+{
+    STimeLine const & Line = GetTimeLine();
+    SHitPoint const   Hit  = Line.m_bHitsKept ? Line.GetNextHitPoint(a_fMoveTime) : GetNextHitPointWalked(a_fMoveTime);
+    if (Hit.m_iPhase >= 0)
+        a_fTimeToHit = Hit.m_fToHit;
+    return Hit.m_iPhase;
+}
 
 #undef TS_MELEE_TIMELINE_PROPERTY
 
