@@ -8,6 +8,11 @@
 # that sizes run at the smallest while modes, flags and thread counts all
 # run. Each kept run makes one pass of its loop (the shortest minimum time
 # Google Benchmark takes). Times are printed, never judged.
+# A kept run that stops with an error (state.SkipWithError) fails the run,
+# named with its message: Google Benchmark itself exits 0 then, and the
+# benchmark's code would have run under no sanitizer. A benchmark that can
+# only run in the Release tree is left out by name in release_only below,
+# with its reason, and the run names it as left out.
 # First, every benchmark of the executable must be named in its pairs file
 # (bench/pairs_<executable without "bench_">.txt, which bench/run_pairs.py
 # measures from), by its name before the first '/': the sizes differ between
@@ -42,9 +47,19 @@ unpaired=$(printf '%s\n' "$list" | awk -v pairs="$pairs" '
   printf '  %s\n' $unpaired >&2
   exit 1
 }
+# The benchmarks that can only run in the Release tree, by their name before
+# the first '/': "<name>: <why it cannot run in the sanitizer tree>".
+release_only=()
+for entry in "${release_only[@]}"; do
+  printf '%s\n' "$list" | grep -q "^${entry%%:*}\(/\|\$\)" &&
+    echo "bench-smoke: leaves out ${entry%%:*}, which runs only in the Release tree:${entry#*:}"
+done
 # Prints "<kept> <of>" on its first line, then the filter.
-chosen=$(printf '%s\n' "$list" | awk '
+chosen=$(printf '%s\n' "$list" | awk -v skip="$(printf '%s\n' "${release_only[@]%%:*}")" '
+  BEGIN { n_skip = split(skip, names, "\n"); for (i = 1; i <= n_skip; i++) if (names[i] != "") left_out[names[i]] = 1 }
   {
+    split($0, part, "/")
+    if (part[1] in left_out) next
     run[++n] = $0
     slash = index($0, "/")
     tail = slash ? substr($0, slash) : ""
@@ -69,4 +84,25 @@ chosen=$(printf '%s\n' "$list" | awk '
 read -r kept total <<<"$(head -n 1 <<<"$chosen")"
 filter=$(tail -n +2 <<<"$chosen")
 echo "bench-smoke: $kept of $total benchmark runs of $(basename "$bench"), the smallest size of each"
-exec "$bench" --benchmark_filter="^($filter)\$" --benchmark_min_time=0.000001 "$@"
+# The run's results as JSON beside the console's table, read for errors.
+results=$(mktemp "${TMPDIR:-/tmp}/bench-smoke.XXXXXX")
+trap 'rm -f "$results"' EXIT
+status=0
+"$bench" --benchmark_filter="^($filter)\$" --benchmark_min_time=0.000001 \
+  --benchmark_out="$results" --benchmark_out_format=json "$@" || status=$?
+errors=$(python3 -c '
+import json, sys
+for run in json.load(open(sys.argv[1])).get("benchmarks", []):
+    if run.get("error_occurred"):
+        print("  %s: %s" % (run.get("name", "?"), run.get("error_message", "")))
+' "$results" 2>/dev/null) || {
+  echo "bench-smoke: $name wrote no readable results ($results)" >&2
+  [ "$status" -ne 0 ] || status=1
+  exit "$status"
+}
+if [ -n "$errors" ]; then
+  echo "bench-smoke: benchmarks of $name stopped with an error:" >&2
+  printf '%s\n' "$errors" >&2
+  [ "$status" -ne 0 ] || status=1
+fi
+exit "$status"

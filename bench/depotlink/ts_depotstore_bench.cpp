@@ -3,6 +3,7 @@
 // file writes.
 #include "bench/ts_benchscale.h"
 #include "platform/perforce/ts_perforce.h"
+#include "tests/support/ts_tempfolder.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -13,15 +14,11 @@
 
 namespace
 {
+    // The benchmarks' workspaces and stores, removed at the process's end.
     std::string BenchFolder()
     {
-        static std::string const s_strFolder = []
-        {
-            char   acTemplate[] = "/tmp/kalder_depotbench_XXXXXX";
-            char * pcFolder     = mkdtemp(acTemplate);
-            return std::string(pcFolder ? pcFolder : "/tmp/kalder_depotbench");
-        }();
-        return s_strFolder;
+        static CScopedTempFolder const s_Folder("kalder_depotbench_");
+        return s_Folder.Path();
     }
 
     std::string FileText(int a_iIndex)

@@ -27,20 +27,15 @@ namespace
     // their entities' events; and the query points.
     struct SAreas
     {
+        // Made first, so that it goes after the scene's entities.
+        eCBenchEngine                           m_Engine;
         eCAreaAdmin *                           m_pAdmin = nullptr;
         std::vector<eCArea_StringProperty_PS *> m_arrAreas;
+        std::vector<eCEntity *>                 m_arrEntities;
         std::vector<bCVector>                   m_arrPoints;
 
-        static SAreas & Get()
-        {
-            static SAreas * const s_pAreas = new SAreas;
-            return *s_pAreas;
-        }
-
-    private:
         SAreas()
         {
-            eCBenchApplication::OpenEngine();
             m_pAdmin = eCAreaAdmin::GetInstance();
             std::mt19937                          Random(2026);
             std::uniform_real_distribution<float> Place(0.0f, s_fSide);
@@ -67,15 +62,21 @@ namespace
                 pEntity->AddPropertySet(pArea);
                 pArea->ReleaseReference();
                 m_arrAreas.push_back(pArea);
+                m_arrEntities.push_back(pEntity);
             }
             for (int i = 0; i < s_iQueries; ++i)
                 m_arrPoints.emplace_back(Place(Random), 0.0f, Place(Random));
+        }
+        ~SAreas()
+        {
+            for (eCEntity * pEntity : m_arrEntities)
+                g_BenchReleaseEntity(pEntity);
         }
     };
 
     void BM_AreaAdmin_IsInAreaWithProperty1000(benchmark::State & a_State)
     {
-        SAreas &       Areas = SAreas::Get();
+        SAreas         Areas;
         bCString const strName("Lighthouse");
         long long      llHits = 0;
         for (auto _ : a_State)
@@ -90,7 +91,7 @@ namespace
     // per area, then the name.
     void BM_Baseline_CachedInverseAreas1000(benchmark::State & a_State)
     {
-        SAreas & Areas = SAreas::Get();
+        SAreas Areas;
         struct SArea
         {
             bCMatrix                         m_matInverse;

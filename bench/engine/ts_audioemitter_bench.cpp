@@ -27,6 +27,7 @@
 #include "engine/components/resource/ts_soundresource2.h"
 #include "engine/core/ts_configadmin.h"
 #include "engine/core/ts_engineoptions.h"
+#include "tests/support/ts_tempfolder.h"
 #include "winframe/ts_virtualfilesystem.h"
 
 namespace
@@ -90,20 +91,19 @@ namespace
     // every sound started; made by the first benchmark that asks.
     struct SScene
     {
+        // Made first, so that it goes last.
+        eCBenchEngine                    m_Engine;
+        CScopedTempFolder                m_Folder{"bench_audioemitter_"};
         std::vector<eCBenchGeometry *>   m_arrEntities;
         std::vector<eCAudioEmitter_PS *> m_arrEmitters;
         bool                             m_bReady = false;
 
         SScene()
         {
-            char              acTemplate[] = "/tmp/bench_audioemitter_XXXXXX";
-            std::string const strFolder    = ::mkdtemp(acTemplate) ? acTemplate : "/tmp/bench_audioemitter";
-            std::filesystem::create_directories(strFolder);
-            std::vector<TSU8> const Bytes = CompiledSound();
+            std::string const       strFolder = m_Folder.Path();
+            std::vector<TSU8> const Bytes     = CompiledSound();
             std::ofstream(strFolder + "/bench_hum._xsnd", std::ios::binary)
                 .write(reinterpret_cast<char const *>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
-            static std::string s_strRemove = strFolder;
-            std::atexit([] { std::filesystem::remove_all(s_strRemove); });
             CFXVirtualFileSystem & System = CFXVirtualFileSystem::GetInstance();
             System.Startup();
             System.RemoveVolume(bCString("K4"));
@@ -114,7 +114,6 @@ namespace
             System.EnableCache(true);
             System.SyncCache(bCString("#K4:/bench"));
 
-            eCBenchApplication::OpenScene();
             eCConfigAdmin::GetInstance().CreateConfig(eECfgLayer_Override);
             eSAudioOptions::GetInstance().m_MaxChannels.Set(eECfgLayer_Override, 2 * c_iEmitters);
             eCAudioModule * pAudio = eCAudioModule::GetInstance();
@@ -146,18 +145,21 @@ namespace
             for (eCAudioEmitter_PS * pEmitter : m_arrEmitters)
                 m_bReady = m_bReady && pEmitter->GetAudioChannel() && pEmitter->GetAudioChannel()->IsPlaying();
         }
+        ~SScene()
+        {
+            for (eCBenchGeometry * pEntity : m_arrEntities)
+                g_BenchReleaseEntity(pEntity);
+            CFXVirtualFileSystem::GetInstance().RemoveVolume(bCString("K4"));
+        }
+        SScene(SScene const &)             = delete;
+        SScene & operator=(SScene const &) = delete;
     };
 
-    SScene & Scene()
-    {
-        static SScene * const s_pScene = new SScene;
-        return *s_pScene;
-    }
 } // namespace
 
 static void BM_AudioEmitter_Process1000PlayingPointEmitters(benchmark::State & a_State)
 {
-    SScene & Setup = Scene();
+    SScene Setup;
     if (!Setup.m_bReady)
     {
         a_State.SkipWithError("the emitters' sounds do not all play");
@@ -175,7 +177,7 @@ BENCHMARK(BM_AudioEmitter_Process1000PlayingPointEmitters)->Unit(benchmark::kMic
 
 static void BM_Baseline_SetLocation1000Channels(benchmark::State & a_State)
 {
-    SScene & Setup = Scene();
+    SScene Setup;
     if (!Setup.m_bReady)
     {
         a_State.SkipWithError("the emitters' sounds do not all play");

@@ -110,6 +110,8 @@ namespace
     // in the middle room; made by the first benchmark that asks.
     struct SScene
     {
+        // Made first, so that it goes last.
+        eCBenchEngine                  m_Engine;
         std::vector<eCPortalRoom_PS *> m_arrRooms;
         std::vector<eCAudioChannel>    m_arrChannels;
         std::vector<bCVector>          m_arrSources;
@@ -120,7 +122,6 @@ namespace
 
         SScene()
         {
-            eCBenchApplication::OpenEngine();
             eCConfigAdmin::GetInstance().CreateConfig(eECfgLayer_Override);
             eSAudioOptions::GetInstance().m_MaxChannels.Set(eECfgLayer_Override, c_iChannels);
             m_pModule = eCAudioModule::GetInstance();
@@ -184,19 +185,26 @@ namespace
                 m_arrChannels[static_cast<std::size_t>(i)].SetLocation(vecSource);
             }
         }
+        ~SScene()
+        {
+            for (eCAudioChannel & Channel : m_arrChannels)
+                Channel.Stop();
+            m_arrChannels.clear();
+            if (m_pSound)
+                m_pSound->ReleaseReference();
+            for (eCPortalRoom_PS * pRoom : m_arrRooms)
+                pRoom->ReleaseReference();
+        }
+        SScene(SScene const &)             = delete;
+        SScene & operator=(SScene const &) = delete;
     };
 
-    SScene & Scene()
-    {
-        static SScene * const s_pScene = new SScene;
-        return *s_pScene;
-    }
 } // namespace
 
 static void BM_AudioModule_UpdateOcclusion64Channels50Rooms(benchmark::State & a_State)
 {
-    SScene & Setup    = Scene();
-    int      iUpdated = 0;
+    SScene Setup;
+    int    iUpdated = 0;
     for (auto _ : a_State)
     {
         for (eCAudioChannel const & Channel : Setup.m_arrChannels)
@@ -211,7 +219,7 @@ BENCHMARK(BM_AudioModule_UpdateOcclusion64Channels50Rooms)->Unit(benchmark::kMic
 
 static void BM_Baseline_FindPortalRoom64Pairs(benchmark::State & a_State)
 {
-    SScene &        Setup   = Scene();
+    SScene          Setup;
     eCPortalAdmin * pAdmin  = eCPortalAdmin::GetInstance();
     int             iInside = 0;
     for (auto _ : a_State)

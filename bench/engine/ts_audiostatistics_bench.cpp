@@ -61,6 +61,8 @@ namespace
     // group; made by the first benchmark that asks.
     struct SScene
     {
+        // Made first, so that it goes last.
+        eCBenchEngine               m_Engine;
         std::vector<eCAudioChannel> m_arrChannels;
         std::vector<unsigned char>  m_Bytes;
         eCAudioSound *              m_pSound = nullptr;
@@ -70,7 +72,6 @@ namespace
 
         SScene()
         {
-            eCBenchApplication::OpenEngine();
             eCConfigAdmin::GetInstance().CreateConfig(eECfgLayer_Override);
             eSAudioOptions::GetInstance().m_MaxChannels.Set(eECfgLayer_Override, c_iChannels);
             eCAudioModule * pModule = eCAudioModule::GetInstance();
@@ -100,13 +101,17 @@ namespace
                          enuGroup == eEAudioChannelGroup_SVM;
             }
         }
+        ~SScene()
+        {
+            for (eCAudioChannel & Channel : m_arrChannels)
+                Channel.Stop();
+            m_arrChannels.clear();
+            if (m_pSound)
+                m_pSound->ReleaseReference();
+        }
+        SScene(SScene const &)             = delete;
+        SScene & operator=(SScene const &) = delete;
     };
-
-    SScene & Scene()
-    {
-        static SScene * const s_pScene = new SScene;
-        return *s_pScene;
-    }
 
     int Walk(eCStatisticAudioChanelList & a_List)
     {
@@ -119,8 +124,8 @@ namespace
 
 static void BM_AudioStatistics_FXList256Channels(benchmark::State & a_State)
 {
-    SScene & Setup = Scene();
-    int      iRows = 0;
+    SScene Setup;
+    int    iRows = 0;
     for (auto _ : a_State)
     {
         iRows = Walk(Setup.m_FX);
@@ -134,8 +139,8 @@ BENCHMARK(BM_AudioStatistics_FXList256Channels)->Unit(benchmark::kMicrosecond);
 
 static void BM_Baseline_AllList256Channels(benchmark::State & a_State)
 {
-    SScene & Setup = Scene();
-    int      iRows = 0;
+    SScene Setup;
+    int    iRows = 0;
     for (auto _ : a_State)
     {
         iRows = Walk(Setup.m_All);

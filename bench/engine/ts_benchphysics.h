@@ -12,23 +12,20 @@
 #include "engine/components/physics/ts_rigidbody_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 
-// The engine's physics scene with its SDK; null when it cannot start.
-inline eCPhysicsScene * g_BenchStartPhysics()
-{
-    eCBenchApplication::OpenScene();
-    eCPhysicsScene * const pScene = eCPhysicsScene::GetInstance();
-    if (pScene && !pScene->GetScene())
-        pScene->Initialize();
-    return pScene && pScene->GetScene() ? pScene : nullptr;
-}
-
-// The engine's physics scene for one benchmark: started when made, shut
-// down when it goes (so that the SDK, one per process, is free again for a
-// benchmark that makes a scene of its own). Made before the benchmark's
-// entities, so that it goes after them.
+// The engine's physics scene for one benchmark, with the engine held for as
+// long (eCBenchEngine): started when made, shut down when it goes (so that
+// the SDK, one per process, is free again for a benchmark that makes a
+// scene of its own). Made before the benchmark's entities, so that it goes
+// after them. Null when it cannot start.
 struct SBenchPhysics
 {
-    SBenchPhysics() : m_pScene(g_BenchStartPhysics()) {}
+    SBenchPhysics() : m_pScene(eCPhysicsScene::GetInstance())
+    {
+        if (m_pScene && !m_pScene->GetScene())
+            m_pScene->Initialize();
+        if (m_pScene && !m_pScene->GetScene())
+            m_pScene = nullptr;
+    }
     ~SBenchPhysics()
     {
         if (m_pScene)
@@ -37,6 +34,7 @@ struct SBenchPhysics
     SBenchPhysics(SBenchPhysics const &)             = delete;
     SBenchPhysics & operator=(SBenchPhysics const &) = delete;
 
+    eCBenchEngine    m_Engine;
     eCPhysicsScene * m_pScene;
 };
 

@@ -75,25 +75,21 @@ namespace
 
     struct SCascadeScene
     {
-        eCCameraBase *       m_pCamera  = nullptr;
-        eCApplication *      m_pApp     = nullptr;
-        eCCascadeShadowMap * m_pCascade = nullptr;
-        bool                 m_bReady   = false;
-
-        static SCascadeScene & Get()
-        {
-            static SCascadeScene * const s_pScene = new SCascadeScene;
-            return *s_pScene;
-        }
+        // Made first, so that it goes after the scene's entities.
+        eCBenchEngine                  m_Engine;
+        std::vector<eCBenchGeometry *> m_arrEntities;
+        eCCameraBase *                 m_pCamera  = nullptr;
+        eCApplication *                m_pApp     = nullptr;
+        eCCascadeShadowMap *           m_pCascade = nullptr;
+        bool                           m_bReady   = false;
 
         // False (and the benchmark skipped) without a device, or when
         // another application took over.
-        static bool Ready(benchmark::State & a_State)
+        bool Ready(benchmark::State & a_State) const
         {
-            SCascadeScene & Scene = Get();
-            if (!Scene.m_bReady)
+            if (!m_bReady)
                 a_State.SkipWithError("no device for the shadow maps");
-            else if (eCApplication::GetInstance() != Scene.m_pApp)
+            else if (eCApplication::GetInstance() != m_pApp)
                 a_State.SkipWithError("another application is the current one");
             else
                 return true;
@@ -108,16 +104,14 @@ namespace
             return eCCascadeBenchContext::ms_i64Draws - i64Before;
         }
 
-    private:
         SCascadeScene()
         {
-            eCBenchApplication::OpenEngine();
             eCGfxAdmin * const pGfx = eCGfxAdmin::GetInstance();
             if (!pGfx || !MakeDevice(*pGfx))
                 return;
             eCCascadeBenchApplication * const pApp = new eCCascadeBenchApplication;
             m_pApp                                 = pApp;
-            eCSceneAdmin & Scene                   = eCBenchApplication::OpenScene();
+            eCSceneAdmin & Scene                   = m_Engine.Scene();
             m_pCamera                              = MakeCamera();
             pApp->SetCurrentCamera(m_pCamera);
 
@@ -144,6 +138,7 @@ namespace
                 Object.m_u32SceneFlags =
                     eCPrefetchAdmin::eESceneFlag_Visual | eCPrefetchAdmin::eESceneFlag_DirLightDetailShadowCaster;
                 Tree.Add(pEntity->GetWorldNodeSphere(), Object);
+                m_arrEntities.push_back(pEntity);
             }
             Tree.ProcessRecomputeQueue();
             Tree.ProcessIntegrationQueue();
@@ -155,7 +150,25 @@ namespace
             m_pCascade->SetMaxDistance(8000.0f);
             m_bReady = Render() > 0;
         }
+        ~SCascadeScene()
+        {
+            if (m_pCascade)
+                m_pCascade->ReleaseReference();
+            for (eCBenchGeometry * pEntity : m_arrEntities)
+            {
+                // Cached in by hand above, and out again the same way.
+                pEntity->GetFrustumElementItem().CacheOut();
+                pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32CachedIn, TSFalse);
+                pEntity->ReleaseReference();
+            }
+            delete m_pApp;
+            if (m_pCamera)
+                m_pCamera->ReleaseReference();
+        }
+        SCascadeScene(SCascadeScene const &)             = delete;
+        SCascadeScene & operator=(SCascadeScene const &) = delete;
 
+    private:
         // The device the application's start-up makes: the first context
         // of the stand-in, then the gauges and the mixer.
         static bool MakeDevice(eCGfxAdmin & a_Gfx)
@@ -193,10 +206,10 @@ namespace
 
     void BM_CascadeShadowMap_RenderShadowMaps(benchmark::State & a_State)
     {
-        if (!SCascadeScene::Ready(a_State))
+        SCascadeScene Scene;
+        if (!Scene.Ready(a_State))
             return;
-        SCascadeScene & Scene  = SCascadeScene::Get();
-        TSI64           i64All = 0;
+        TSI64 i64All = 0;
         for (auto _ : a_State)
             i64All += Scene.Render();
         a_State.counters["draws"] = benchmark::Counter(static_cast<double>(i64All), benchmark::Counter::kAvgIterations);
@@ -212,9 +225,10 @@ namespace
 
     void BM_Baseline_AppendCascadeDrawRecords(benchmark::State & a_State)
     {
-        if (!SCascadeScene::Ready(a_State))
+        SCascadeScene Scene;
+        if (!Scene.Ready(a_State))
             return;
-        TSI64 const              i64Draws = SCascadeScene::Get().Render();
+        TSI64 const              i64Draws = Scene.Render();
         std::vector<SDrawRecord> arrRecords;
         for (auto _ : a_State)
         {

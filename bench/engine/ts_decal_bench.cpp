@@ -199,7 +199,6 @@ namespace
         {
             if (!m_Device.m_pDevice)
                 return;
-            eCBenchApplication::OpenScene();
             eCBenchGfxContexts::SetDevice(m_Device.m_pDevice);
             m_pAdmin = eCDecalAdmin::GetInstance();
             if (!m_pAdmin || m_pAdmin->PostInitialize() != bEResult_Ok)
@@ -304,6 +303,7 @@ namespace
             return m_bReady;
         }
 
+        eCBenchEngine                   m_Engine; // goes last
         SBenchDevice                    m_Device;
         eCDecalAdmin *                  m_pAdmin = nullptr;
         eCMeshResource2                 m_Mesh;

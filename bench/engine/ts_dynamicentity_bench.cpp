@@ -17,12 +17,6 @@
 
 namespace
 {
-    // Dynamic entities register with the scene admin, which is reached only
-    // while the application counts as initialised.
-    void PrepareScene()
-    {
-        eCBenchApplication::OpenScene();
-    }
 
     bCMatrix Translation(TSF32 a_fX, TSF32 a_fY, TSF32 a_fZ)
     {
@@ -73,7 +67,8 @@ namespace
     // matrix, node box and tree box of the tree is recomputed.
     void BM_DynamicEntity_SetLocalMatrixRoot10000(benchmark::State & a_State)
     {
-        PrepareScene();
+        // Dynamic entities register with the scene admin.
+        eCBenchEngine const     Engine;
         eCDynamicEntity * const pRoot       = NewWideTree(g_iTreeEntities);
         bCMatrix const          arrMoves[2] = {Translation(5.0f, 0.0f, 0.0f), Translation(0.0f, 0.0f, 0.0f)};
         TSI32                   iMove       = 0;
@@ -112,7 +107,8 @@ namespace
     // parent's box: its own data changes, and the update stops there.
     void BM_DynamicEntity_SetLocalMatrixLeafDepth12(benchmark::State & a_State)
     {
-        PrepareScene();
+        // Dynamic entities register with the scene admin.
+        eCBenchEngine const     Engine;
         eCDynamicEntity * const pRoot = NewEntity(0.0f, 0.0f);
         eCDynamicEntity *       pLeaf = pRoot;
         for (TSI32 i = 0; i < 11; ++i)
@@ -174,7 +170,7 @@ namespace
     {
         static bCMemoryStream * const s_pStream = []
         {
-            PrepareScene();
+            eCBenchEngine const            Engine;
             bCMemoryStream * const         pStream  = new bCMemoryStream;
             eCEntityDynamicContext * const pContext = NewContext();
             eCDynamicEntity * const        pRoot    = NewWideTree(g_iContextEntities);
@@ -190,7 +186,8 @@ namespace
     // The context read (entities made, read and linked), then written.
     void BM_EntityContext_ReadWrite20000(benchmark::State & a_State)
     {
-        bCMemoryStream & Bytes = ContextBytes();
+        eCBenchEngine const Engine;
+        bCMemoryStream &    Bytes = ContextBytes();
         for (auto _ : a_State)
         {
             Bytes.SetPosition(0, bEStreamSeekMode_Begin);
@@ -209,7 +206,8 @@ namespace
     // and written, with neither links nor a tree.
     void BM_Baseline_EntityRecordsReadWrite20000(benchmark::State & a_State)
     {
-        bCMemoryStream & Bytes = ContextBytes();
+        eCBenchEngine const Engine;
+        bCMemoryStream &    Bytes = ContextBytes();
         for (auto _ : a_State)
         {
             // Version, flag, box and count come before the records.
@@ -250,7 +248,6 @@ namespace
     {
         SSaveLayer()
         {
-            PrepareScene();
             pContext                      = NewContext();
             eCDynamicEntity * const pRoot = NewWideTree(g_iContextEntities);
             pContext->SetGraph(pRoot);
@@ -264,21 +261,17 @@ namespace
             u32Bytes = static_cast<TSU32>(Stream.GetSize());
         }
         ~SSaveLayer() { DropContext(pContext); }
+        // Dynamic entities register with the scene admin.
+        eCBenchEngine            m_Engine;
         eCEntityDynamicContext * pContext = nullptr;
         TSU32                    u32Bytes = 0;
     };
-
-    SSaveLayer & SaveLayer()
-    {
-        static SSaveLayer s_Layer;
-        return s_Layer;
-    }
 
     // The block written, then read back: every native entity found by its
     // identifier and its data read in place.
     void BM_EntityContext_SaveGameBlock20000(benchmark::State & a_State)
     {
-        SSaveLayer & Layer = SaveLayer();
+        SSaveLayer Layer;
         for (auto _ : a_State)
         {
             bCMemoryStream Stream;
@@ -294,7 +287,7 @@ namespace
     // then read back.
     void BM_Baseline_SaveGameBytesCopy(benchmark::State & a_State)
     {
-        TSU32 const u32Values = SaveLayer().u32Bytes / 4;
+        TSU32 const u32Values = SSaveLayer().u32Bytes / 4;
         for (auto _ : a_State)
             benchmark::DoNotOptimize(g_CopyThroughMemoryStream(u32Values));
         a_State.SetBytesProcessed(a_State.iterations() * static_cast<TSI64>(u32Values) * 8);

@@ -84,33 +84,27 @@ namespace
 
     struct SScene
     {
+        // Made first, so that it goes after the scene's entities.
+        eCBenchEngine                  m_Engine;
         std::vector<eCBenchGeometry *> m_arrEntities;
         eCCameraBase *                 m_pCamera = nullptr;
         eCApplication *                m_pApp    = nullptr;
 
         // The pass culls against the current application's camera: false
         // (and the benchmark skipped) when another application took over.
-        static bool Ready(benchmark::State & a_State)
+        bool Ready(benchmark::State & a_State) const
         {
-            if (eCApplication::GetInstance() == Get().m_pApp)
+            if (eCApplication::GetInstance() == m_pApp)
                 return true;
             a_State.SkipWithError("another application is the current one");
             return false;
         }
 
-        static SScene & Get()
-        {
-            static SScene * const s_pScene = new SScene;
-            return *s_pScene;
-        }
-
-    private:
         SScene()
         {
-            eCBenchApplication::Open();
             eCFrustumBenchApplication * const pApp = new eCFrustumBenchApplication;
             m_pApp                                 = pApp;
-            eCSceneAdmin & Scene                   = eCBenchApplication::OpenScene();
+            eCSceneAdmin & Scene                   = m_Engine.Scene();
             m_pCamera                              = MakeCamera(bCVector(0.5f * s_fSide, 0.0f, 0.5f * s_fSide));
             pApp->SetCurrentCamera(m_pCamera);
 
@@ -141,6 +135,20 @@ namespace
             Tree.ProcessRecomputeQueue();
             Tree.ProcessIntegrationQueue();
         }
+        ~SScene()
+        {
+            for (eCBenchGeometry * pEntity : m_arrEntities)
+            {
+                // Cached in by hand above, and out again the same way.
+                pEntity->GetFrustumElementItem().CacheOut();
+                pEntity->GetEntityFlags().Set(eSEntityFlags::ms_u32CachedIn, TSFalse);
+                pEntity->ReleaseReference();
+            }
+            delete m_pApp;
+            m_pCamera->ReleaseReference();
+        }
+        SScene(SScene const &)             = delete;
+        SScene & operator=(SScene const &) = delete;
 
         // Looking along +z, 90 degrees wide, clip depths 1 to s_fFar.
         static eCCameraBase * MakeCamera(bCVector const & a_vecPosition)
@@ -167,8 +175,8 @@ namespace
 
     void BM_FrustumDatabase_OutdoorExtraction(benchmark::State & a_State)
     {
-        SScene & Scene = SScene::Get();
-        if (!SScene::Ready(a_State))
+        SScene const Scene;
+        if (!Scene.Ready(a_State))
             return;
         eCFrustumDatabase Database;
         Database.SetCamera(Scene.m_pCamera);
@@ -186,8 +194,8 @@ namespace
 
     void BM_Baseline_BruteForceCullCamera(benchmark::State & a_State)
     {
-        SScene & Scene = SScene::Get();
-        if (!SScene::Ready(a_State))
+        SScene const Scene;
+        if (!Scene.Ready(a_State))
             return;
         eCFrustumDatabase Database;
         Database.SetCamera(Scene.m_pCamera);
@@ -212,13 +220,12 @@ namespace
     BENCHMARK(BM_Baseline_BruteForceCullCamera)->Unit(benchmark::kMicrosecond);
 
     // The database over the scene, extracted once; false (and skipped)
-    // when nothing came out.
-    bool ExtractOnce(benchmark::State & a_State, eCFrustumDatabase & a_Database)
+    // when nothing came out. The scene outlives the database.
+    bool ExtractOnce(benchmark::State & a_State, SScene const & a_Scene, eCFrustumDatabase & a_Database)
     {
-        SScene & Scene = SScene::Get();
-        if (!SScene::Ready(a_State))
+        if (!a_Scene.Ready(a_State))
             return false;
-        a_Database.SetCamera(Scene.m_pCamera);
+        a_Database.SetCamera(a_Scene.m_pCamera);
         a_Database.Extract();
         if (a_Database.GetExtractedItems().IsEmpty())
         {
@@ -230,8 +237,9 @@ namespace
 
     void BM_FrustumDatabase_RequestExecute(benchmark::State & a_State)
     {
+        SScene const      Scene;
         eCFrustumDatabase Database;
-        if (!ExtractOnce(a_State, Database))
+        if (!ExtractOnce(a_State, Scene, Database))
             return;
         TSI64 const i64DrawsBefore = eCBenchRenderContext::ms_i64Draws;
         TSI64       i64Ops         = 0;
@@ -249,8 +257,9 @@ namespace
 
     void BM_Baseline_SortRequestedOps(benchmark::State & a_State)
     {
+        SScene const      Scene;
         eCFrustumDatabase Database;
-        if (!ExtractOnce(a_State, Database))
+        if (!ExtractOnce(a_State, Scene, Database))
             return;
         Database.Request();
         bTValArray<eCRenderOp2> const arrRequested = Database.GetRenderElementsSolid();

@@ -33,9 +33,9 @@ namespace
         static void SetDevice(eCAPIDevice * a_pDevice) { ms_pAPIDevice = a_pDevice; }
     };
 
-    // One device for the whole run, the current one of new images; released
-    // at exit, so that the leak check of the sanitizer build sees nothing
-    // left behind.
+    // A device for one benchmark's run, the current one of new images;
+    // released with the run (a device kept for the process would outlive
+    // the stand-in, which a later benchmark's device resets).
     struct SImageBenchDevice
     {
         SImageBenchDevice()
@@ -55,11 +55,6 @@ namespace
 
         eCAPIDevice * m_pDevice = nullptr;
     };
-
-    void EnsureDevice()
-    {
-        static SImageBenchDevice const s_Device;
-    }
 
     // The source pixels: smooth gradients with some noise, as photographs
     // and painted textures have.
@@ -99,8 +94,8 @@ namespace
 
     void CompressInPlace(benchmark::State & a_State, G::eEColorFormat a_enuFormat)
     {
-        EnsureDevice();
-        G::eSGfxLayersDesc Desc;
+        SImageBenchDevice const Device;
+        G::eSGfxLayersDesc      Desc;
         Desc.m_u32Width = Desc.m_u32Height = ms_u32Side;
         Desc.m_u32MipLevels                = 1;
         Desc.m_enuFormat                   = G::eEColorFormat_A8R8G8B8;
@@ -198,7 +193,7 @@ namespace
 
     void LoadSkipping(benchmark::State & a_State, TSU8 a_u8Skip)
     {
-        EnsureDevice();
+        SImageBenchDevice const   Device;
         std::vector<TSU8> const & arrBytes = LargeDDS();
         for (auto _ : a_State)
         {

@@ -65,7 +65,7 @@ namespace
 
     void BM_IlluminationAdmin_UpdateLightSets(benchmark::State & a_State)
     {
-        eCBenchApplication::OpenEngine();
+        eCBenchEngine const                Engine;
         eCIlluminationAdmin * const        pAdmin = eCIlluminationAdmin::GetInstance();
         std::vector<eCDynamicLight_PS *> & arrAll = Lights();
         for (auto _ : a_State)
@@ -121,20 +121,14 @@ namespace
     // the query boxes (3 m cubes).
     struct SStaticLights
     {
+        // Made first, so that it goes after the scene's entities.
+        eCBenchEngine                          m_Engine;
         std::vector<eCDynamicEntity *>         m_arrEntities;
         std::vector<eCStaticAmbientLight_PS *> m_arrLights;
         std::vector<bCBox>                     m_arrBoxes;
 
-        static SStaticLights & Get()
-        {
-            static SStaticLights * const s_pLights = new SStaticLights;
-            return *s_pLights;
-        }
-
-    private:
         SStaticLights()
         {
-            eCBenchApplication::OpenEngine();
             std::mt19937                          Random(7);
             std::uniform_real_distribution<float> Place(0.0f, s_fSide);
             for (int i = 0; i < s_iLights; ++i)
@@ -159,11 +153,16 @@ namespace
             }
             eCIlluminationAdmin::GetInstance()->Process();
         }
+        ~SStaticLights()
+        {
+            for (eCDynamicEntity * pEntity : m_arrEntities)
+                g_BenchReleaseEntity(pEntity);
+        }
     };
 
     void BM_IlluminationAdmin_FindWightedStaticLights(benchmark::State & a_State)
     {
-        SStaticLights &                           Lights = SStaticLights::Get();
+        SStaticLights                             Lights;
         eCIlluminationAdmin * const               pAdmin = eCIlluminationAdmin::GetInstance();
         eCIlluminationAdmin::eSWightedStaticLight arrOut[8];
         for (auto _ : a_State)
@@ -180,7 +179,7 @@ namespace
 
     void BM_Baseline_WeighEveryStaticLight(benchmark::State & a_State)
     {
-        SStaticLights &                                          Lights = SStaticLights::Get();
+        SStaticLights                                            Lights;
         std::vector<std::pair<float, eCStaticAmbientLight_PS *>> arrFound;
         for (auto _ : a_State)
         {
@@ -214,20 +213,14 @@ namespace
     // all.
     struct SLitEntities
     {
+        // Made first, so that it goes after the scene's entities.
+        eCBenchEngine                   m_Engine;
         eCDynamicEntity *               m_pRoot = nullptr;
         std::vector<eCDynamicEntity *>  m_arrEntities;
         std::vector<eCIlluminated_PS *> m_arrLit;
 
-        static SLitEntities & Get()
-        {
-            static SLitEntities * const s_pLit = new SLitEntities;
-            return *s_pLit;
-        }
-
-    private:
         SLitEntities()
         {
-            eCBenchApplication::OpenEngine();
             std::mt19937                          Random(11);
             std::uniform_real_distribution<float> Place(-1000.0f, 1000.0f);
             // The entities hang below a root, as in a scene: their world
@@ -266,11 +259,21 @@ namespace
             }
             eCIlluminationAdmin::GetInstance()->Process();
         }
+        ~SLitEntities()
+        {
+            for (eCDynamicEntity * pEntity : m_arrEntities)
+            {
+                g_BenchPrepareToGo(*pEntity);
+                m_pRoot->DetachChild(pEntity);
+                pEntity->ReleaseReference();
+            }
+            g_BenchReleaseEntity(m_pRoot);
+        }
     };
 
     void BM_Illuminated_UpdateIlluminationDynamic8Lights(benchmark::State & a_State)
     {
-        SLitEntities & Lit = SLitEntities::Get();
+        SLitEntities Lit;
         for (auto _ : a_State)
             for (eCIlluminated_PS * pLit : Lit.m_arrLit)
             {
@@ -303,21 +306,15 @@ namespace
     // a point light on an entity of its own below the same root.
     struct SLitSectors
     {
+        // Made first, so that it goes after the scene's entities.
+        eCBenchEngine      m_Engine;
         eCDynamicEntity *  m_pRoot  = nullptr;
         eCDynamicEntity *  m_pLamp  = nullptr;
         eCPointLight_PS *  m_pLight = nullptr;
         std::vector<bCBox> m_arrBoxes; // the entities' world boxes, for the baseline
 
-        static SLitSectors & Get()
-        {
-            static SLitSectors * const s_pSectors = new SLitSectors;
-            return *s_pSectors;
-        }
-
-    private:
         SLitSectors()
         {
-            eCBenchApplication::OpenEngine();
             std::mt19937                          Random(23);
             std::uniform_real_distribution<float> Place(-0.5f * s_fSectorSize, 0.5f * s_fSectorSize);
             m_pRoot = new eCDynamicEntity;
@@ -366,12 +363,26 @@ namespace
             m_pLamp->OnCacheIn();
             m_pLight->UpdateEffectedObjects();
         }
+        ~SLitSectors()
+        {
+            // Every node below the root holds the reference it was made with.
+            bTPtrArray<eCNode *> arrNodes;
+            m_pRoot->CollectChildrenRecursive(arrNodes);
+            for (TSI32 i = arrNodes.GetCount(); i-- > 0;)
+            {
+                if (eCEntity * pEntity = arrNodes[i]->QueryEntity())
+                    g_BenchPrepareToGo(*pEntity);
+                arrNodes[i]->RemoveFromParent();
+                arrNodes[i]->ReleaseReference();
+            }
+            g_BenchReleaseEntity(m_pRoot);
+        }
     };
 
     void BM_PointLight_UpdateEffectedObjects20k(benchmark::State & a_State)
     {
-        SLitSectors & Sectors = SLitSectors::Get();
-        int           iStep   = 0;
+        SLitSectors Sectors;
+        int         iStep = 0;
         for (auto _ : a_State)
         {
             // Moving the light's entity walks its reach.
@@ -386,7 +397,7 @@ namespace
 
     void BM_Baseline_BoxTestEveryIlluminatedEntity20k(benchmark::State & a_State)
     {
-        SLitSectors &    Sectors = SLitSectors::Get();
+        SLitSectors      Sectors;
         std::vector<int> arrInReach;
         int              iStep = 0;
         bCVector const   vecHalf(s_fLampRange);

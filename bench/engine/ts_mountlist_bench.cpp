@@ -76,6 +76,9 @@ static void BM_MountList_BuildVolumeAndCache(benchmark::State & a_State)
             break;
         }
     }
+    // The volume over the benchmark's tree goes with it: a later benchmark
+    // makes a volume of its own under the same name.
+    System.RemoveVolume(bCString("K4"));
     a_State.SetItemsProcessed(a_State.iterations() * ms_iMounts * ms_iFilesPerMount);
 }
 BENCHMARK(BM_MountList_BuildVolumeAndCache)->Unit(benchmark::kMillisecond);

@@ -35,6 +35,8 @@ namespace
             for (eCDynamicEntity * p : m_arrEntities)
                 p->ReleaseReference();
         }
+        // Dynamic entities register with the scene admin.
+        eCBenchEngine                   m_Engine;
         std::unique_ptr<eCPhysicsScene> m_pScene;
         std::vector<bCVector>           m_arrOrigins;
         std::vector<eCDynamicEntity *>  m_arrEntities;
@@ -44,8 +46,6 @@ namespace
     // on a 20 x 10 lattice. The rays start 10 m up and point down 20 m.
     std::unique_ptr<SQueryWorld> MakeWorld()
     {
-        // Dynamic entities register with the scene admin.
-        eCBenchApplication::OpenScene();
         auto pWorld = std::make_unique<SQueryWorld>();
         for (int i = 0; i <= g_iBoxes; ++i)
         {

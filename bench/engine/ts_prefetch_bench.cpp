@@ -30,20 +30,15 @@ namespace
     // The entities, placed once; the scene admin's prefetch admin holds them.
     struct SScene
     {
+        // Made first, so that it goes after the scene's entities.
+        eCBenchEngine                  m_Engine;
         eCPrefetchAdmin *              m_pAdmin = nullptr;
         std::vector<eCBenchGeometry *> m_arrEntities;
         std::vector<bCVector>          m_arrCentres;
 
-        static SScene & Get()
-        {
-            static SScene * const s_pScene = new SScene;
-            return *s_pScene;
-        }
-
-    private:
         SScene()
         {
-            m_pAdmin = &eCBenchApplication::OpenScene().GetPrefetchAdmin();
+            m_pAdmin = &m_Engine.Scene().GetPrefetchAdmin();
             m_pAdmin->SetROISphere(bCSphere(bCVector(0.0f, 0.0f, 0.0f), s_fROIRadius));
             std::mt19937                          Random(2026);
             std::uniform_real_distribution<float> Place(0.0f, s_fSide);
@@ -59,6 +54,11 @@ namespace
                 m_arrCentres.push_back(vecCentre);
             }
         }
+        ~SScene()
+        {
+            for (eCBenchGeometry * pEntity : m_arrEntities)
+                g_BenchReleaseEntity(pEntity);
+        }
     };
 
     // The camera's place in a frame: along x through the middle of the
@@ -72,7 +72,7 @@ namespace
 
     void BM_Prefetch_CacheEntitiesAndRange(benchmark::State & a_State)
     {
-        SScene &          Scene  = SScene::Get();
+        SScene            Scene;
         eCPrefetchAdmin & Admin  = *Scene.m_pAdmin;
         int               iRun   = 0;
         long long         llSeen = 0;
@@ -99,7 +99,7 @@ namespace
     // against the processing range.
     void BM_Baseline_BruteForceSpheres(benchmark::State & a_State)
     {
-        SScene &          Scene = SScene::Get();
+        SScene            Scene;
         eCPrefetchAdmin & Admin = *Scene.m_pAdmin;
         struct SEntity
         {

@@ -25,21 +25,16 @@ namespace
     // entities, and the identifiers in a shuffled order.
     struct SRegistry
     {
+        // Made first, so that it goes after the scene's entities.
+        eCBenchEngine                  m_Engine;
         eCSceneAdmin *                 m_pAdmin = nullptr;
         std::vector<eCDynamicEntity *> m_arrEntities;
         std::vector<bCPropertyID>      m_arrIDs;
         std::vector<eCNode *>          m_arrNodes; // the node of each identifier
 
-        static SRegistry & Get()
-        {
-            static SRegistry * const s_pRegistry = new SRegistry;
-            return *s_pRegistry;
-        }
-
-    private:
         SRegistry()
         {
-            m_pAdmin = &eCBenchApplication::OpenScene();
+            m_pAdmin = &m_Engine.Scene();
             for (int i = 0; i < 1000; ++i)
             {
                 m_arrEntities.push_back(new eCDynamicEntity);
@@ -69,6 +64,11 @@ namespace
             m_arrIDs.swap(arrIDs);
             m_arrNodes.swap(arrNodes);
         }
+        ~SRegistry()
+        {
+            for (eCDynamicEntity * pEntity : m_arrEntities)
+                g_BenchReleaseEntity(pEntity);
+        }
     };
 
     std::string_view Bytes(bCPropertyID const & a_ID)
@@ -79,8 +79,8 @@ namespace
 
     void BM_SceneAdmin_GetEntity(benchmark::State & a_State)
     {
-        SRegistry &          Registry = SRegistry::Get();
-        eCSceneAdmin const & Admin    = *Registry.m_pAdmin;
+        SRegistry            Registry;
+        eCSceneAdmin const & Admin = *Registry.m_pAdmin;
         for (auto _ : a_State)
         {
             size_t uFound = 0;
@@ -96,7 +96,7 @@ namespace
 
     void BM_Baseline_UnorderedMapGetEntity(benchmark::State & a_State)
     {
-        SRegistry &                                          Registry = SRegistry::Get();
+        SRegistry                                            Registry;
         std::unordered_map<std::string_view, eCNode const *> mapNodes;
         mapNodes.reserve(Registry.m_arrIDs.size());
         for (size_t i = 0; i < Registry.m_arrIDs.size(); ++i)

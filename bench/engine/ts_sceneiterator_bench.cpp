@@ -48,20 +48,15 @@ namespace
     // points of the square.
     struct STreeScene
     {
+        // Made first, so that it goes after the scene's entities.
+        eCBenchEngine                 m_Engine;
         std::vector<BenchBoxEntity *> m_arrEntities;
         std::vector<bCUnitedRay>      m_arrRays;
 
-        static STreeScene & Get()
-        {
-            static STreeScene * const s_pScene = new STreeScene;
-            return *s_pScene;
-        }
-
-    private:
         STreeScene()
         {
-            eCPrefetchAdmin::eCSceneTree & Tree = eCBenchApplication::OpenScene().GetPrefetchAdmin().AccessSceneTree();
-            std::mt19937                   Random(2026);
+            eCPrefetchAdmin::eCSceneTree &        Tree = m_Engine.Scene().GetPrefetchAdmin().AccessSceneTree();
+            std::mt19937                          Random(2026);
             std::uniform_real_distribution<float> Place(0.0f, s_fIteratorSide);
             std::uniform_real_distribution<float> Height(0.0f, 1000.0f);
             for (int i = 0; i < s_iIteratorEntities; ++i)
@@ -81,13 +76,18 @@ namespace
                 m_arrRays.emplace_back(bCVector(Place(Random), 5000.0f, Place(Random)), bCVector(0.0f, -1.0f, 0.0f),
                                        bCUnitedRay::bERayExtension_Positive);
         }
+        ~STreeScene()
+        {
+            for (BenchBoxEntity * pEntity : m_arrEntities)
+                g_BenchReleaseEntity(pEntity);
+        }
     };
 
     void BM_Iterator_TraceRayNearestHit(benchmark::State & a_State)
     {
-        STreeScene & Scene = STreeScene::Get();
-        eCIterator   Iterator;
-        long long    llHits = 0;
+        STreeScene Scene;
+        eCIterator Iterator;
+        long long  llHits = 0;
         for (auto _ : a_State)
             for (bCUnitedRay const & Ray : Scene.m_arrRays)
                 llHits += Iterator.TraceRayNearestHit(Ray, eIterator::eEHitSubType_SphereTree, nullptr, g_fPosInfinity);
@@ -98,8 +98,8 @@ namespace
 
     void BM_Baseline_NearestBoxLoop(benchmark::State & a_State)
     {
-        STreeScene & Scene  = STreeScene::Get();
-        long long    llHits = 0;
+        STreeScene Scene;
+        long long  llHits = 0;
         for (auto _ : a_State)
             for (bCUnitedRay const & Ray : Scene.m_arrRays)
             {
@@ -125,20 +125,16 @@ namespace
     // in a square around their group; the query box holds 100 entities.
     struct SContextScene
     {
+        // Made first, so that it goes after the scene's entities.
+        eCBenchEngine                  m_Engine;
+        eCEntityDynamicContext *       m_pContext = nullptr;
         std::vector<eCDynamicEntity *> m_arrEntities;
         bCBox                          m_Query;
 
-        static SContextScene & Get()
-        {
-            static SContextScene * const s_pScene = new SContextScene;
-            return *s_pScene;
-        }
-
-    private:
         SContextScene()
         {
-            eCBenchApplication::OpenScene();
-            auto * const pContext = static_cast<eCEntityDynamicContext *>(eCEntityDynamicContext::CreateObject());
+            m_pContext = static_cast<eCEntityDynamicContext *>(eCEntityDynamicContext::CreateObject());
+            eCEntityDynamicContext * const pContext = m_pContext;
             pContext->Create();
             auto * const pRoot = new eCDynamicEntity;
             pRoot->Create();
@@ -178,13 +174,21 @@ namespace
                             vecGroup + bCVector(fSpacing * static_cast<float>(iGridSide), 100.0f,
                                                 fSpacing * static_cast<float>(iPerGroup / iGridSide)));
         }
+        // The context holds the tree.
+        ~SContextScene()
+        {
+            for (eCDynamicEntity * pEntity : m_arrEntities)
+                g_BenchPrepareToGo(*pEntity);
+            m_pContext->Destroy();
+            m_pContext->ReleaseReference();
+        }
     };
 
     void BM_Iterator_CollectBoxContexts(benchmark::State & a_State)
     {
-        SContextScene & Scene = SContextScene::Get();
-        eCIterator      Iterator;
-        long long       llFound = 0;
+        SContextScene Scene;
+        eCIterator    Iterator;
+        long long     llFound = 0;
         for (auto _ : a_State)
         {
             bTVolume<bCBox> Volume(Scene.m_Query);
@@ -199,7 +203,7 @@ namespace
 
     void BM_Baseline_BoxLoop(benchmark::State & a_State)
     {
-        SContextScene &               Scene = SContextScene::Get();
+        SContextScene                 Scene;
         std::vector<eCEntity const *> arrFound;
         long long                     llFound = 0;
         for (auto _ : a_State)

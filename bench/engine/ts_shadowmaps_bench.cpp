@@ -63,7 +63,7 @@ namespace
 
     void BM_PointLight_AddShadowCells(benchmark::State & a_State)
     {
-        eCBenchApplication::OpenEngine();
+        eCBenchEngine const         Engine;
         eCIlluminationAdmin * const pAdmin = eCIlluminationAdmin::GetLiveInstance();
         if (!pAdmin)
         {

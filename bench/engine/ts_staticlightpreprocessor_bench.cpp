@@ -63,21 +63,15 @@ namespace
 
     struct SBakeScene
     {
+        // Made first, so that it goes after the scene's entities.
+        eCBenchEngine           m_Engine;
         std::vector<bCBox>      m_arrBoxes;
         std::vector<bCBox>      m_arrCasters;
         std::vector<bCVector>   m_arrLights;
         std::vector<eCEntity *> m_arrEntities;
 
-        static SBakeScene & Get()
-        {
-            static SBakeScene * const s_pScene = new SBakeScene;
-            return *s_pScene;
-        }
-
-    private:
         SBakeScene()
         {
-            eCBenchApplication::OpenEngine();
             std::mt19937                          Random(11);
             std::uniform_real_distribution<float> Place(0.0f, s_fBakeSide);
             eCPrefetchAdmin::eCSceneTree & Tree = eCSceneAdmin::GetInstance()->GetPrefetchAdmin().AccessSceneTree();
@@ -131,13 +125,18 @@ namespace
                 m_arrBoxes.push_back(bCBox(vecCentre - bCVector(50.0f), vecCentre + bCVector(50.0f)));
             }
         }
+        ~SBakeScene()
+        {
+            for (eCEntity * pEntity : m_arrEntities)
+                g_BenchReleaseEntity(pEntity);
+        }
     };
 
     // The record pass with visibility for every box (8 segments per light,
     // 16 outdoor rays per box).
     void BM_StaticLightPreprocessor_RecordPassVisibility1k(benchmark::State & a_State)
     {
-        SBakeScene &                   Scene = SBakeScene::Get();
+        SBakeScene                     Scene;
         eCBenchStaticLightPreprocessor Baker;
         for (auto _ : a_State)
         {
@@ -159,7 +158,7 @@ namespace
     // light, each tested against every caster box in a plain loop.
     void BM_Baseline_VisibilitySegmentsAgainstCasters8k(benchmark::State & a_State)
     {
-        SBakeScene &        Scene  = SBakeScene::Get();
+        SBakeScene          Scene;
         bCMersenneTwister & Random = bCMersenneTwister::GetInstance();
         for (auto _ : a_State)
         {

@@ -33,6 +33,7 @@
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "tests/support/ts_headlessmountlist.h"
+#include "tests/support/ts_tempfolder.h"
 
 // Two kinds of set, each with a number and a text.
 class gCBenchTemplateMesh_PS : public eCEntityPropertySet
@@ -58,21 +59,15 @@ namespace
 {
     constexpr TSI32 g_iRecords = 2000 / c_iSizeScale;
 
-    // A volume over a private folder and the scene admin, once per
-    // process; the folder's path.
+    // A volume over a private folder, once per process (the folder goes at
+    // its end); the folder's path. The templates need the scene admin: each
+    // benchmark holds the engine for its run.
     std::string const & PrepareFolder()
     {
         static std::string const s_strFolder = []
         {
-            static char       s_acFolder[] = "/tmp/bench_templatefile_XXXXXX";
-            std::string const strFolder    = ::mkdtemp(s_acFolder) ? s_acFolder : "/tmp";
-            if (strFolder != "/tmp")
-                std::atexit(
-                    []
-                    {
-                        std::error_code Error;
-                        std::filesystem::remove_all(s_acFolder, Error);
-                    });
+            static CScopedTempFolder const s_Folder("bench_templatefile_");
+            std::string const              strFolder = s_Folder.Path();
             std::filesystem::create_directories(strFolder + "/bin");
             std::filesystem::create_directories(strFolder + "/data");
             std::ofstream(strFolder + "/bin/mountlist.ini") << g_HeadlessMountList();
@@ -80,7 +75,6 @@ namespace
             std::filesystem::current_path(strFolder + "/bin");
             eCVirtualFileSystem::GetInstance().Initialize(bCCommandLine(bCString("")));
             std::filesystem::current_path(Previous);
-            eCBenchApplication::OpenScene();
             return strFolder;
         }();
         return s_strFolder;
@@ -128,7 +122,8 @@ namespace
 
     void LoadTree(benchmark::State & a_State, TSBool a_bReadAll, TSI32 a_iRecords = g_iRecords)
     {
-        bCString const & strPath = PrepareFile(a_iRecords);
+        eCBenchEngine const Engine;
+        bCString const &    strPath = PrepareFile(a_iRecords);
         for (auto _ : a_State)
         {
             eCTemplateEntity * const pRoot = eCTemplateEntity::Load(strPath, a_bReadAll);
@@ -169,11 +164,12 @@ namespace
 
     void BM_Baseline_TemplateFile_ReadBytes(benchmark::State & a_State)
     {
-        TSI32 const       iRecords = Scaled(a_State);
-        bCString const &  strFile  = PrepareFile(iRecords);
-        std::string const strPath  = PrepareFolder() + "/data/" + (strFile.GetText() + 10); // after "#K4:/data/"
-        std::error_code   Error;
-        auto const        u64Size = std::filesystem::file_size(strPath, Error);
+        eCBenchEngine const Engine;
+        TSI32 const         iRecords = Scaled(a_State);
+        bCString const &    strFile  = PrepareFile(iRecords);
+        std::string const   strPath  = PrepareFolder() + "/data/" + (strFile.GetText() + 10); // after "#K4:/data/"
+        std::error_code     Error;
+        auto const          u64Size = std::filesystem::file_size(strPath, Error);
         if (Error || u64Size == 0)
         {
             a_State.SkipWithError("the template file is not on the disk");
@@ -201,6 +197,7 @@ namespace
     // 10,000 children of one root, so that the two times give the exponent.
     void BM_Template_SpawnKill(benchmark::State & a_State)
     {
+        eCBenchEngine const Engine;
         PrepareFolder();
         TSI32 const              iSpawned  = Scaled(a_State);
         eCEntityAdmin &          Admin     = eCSceneAdmin::GetInstance()->GetAccessToEntityAdmin();
@@ -236,6 +233,7 @@ namespace
 
     void BM_Baseline_BareEntities(benchmark::State & a_State)
     {
+        eCBenchEngine const Engine;
         PrepareFolder();
         TSI32 const iSpawned = Scaled(a_State);
         for (auto _ : a_State)

@@ -80,7 +80,9 @@ namespace
     }
 
     // A grid of about a_iTriangles triangles with one material and two
-    // texture sets, written as a text export into the working folder; its name.
+    // texture sets, written as a text export into the working folder; its
+    // full path (the readers find any other name among the volume's files,
+    // listed before the file was written).
     std::string WriteImportBenchGrid(int a_iTriangles)
     {
         int iSide = 1;
@@ -101,7 +103,7 @@ namespace
         Mesh.m_arrTexChannels.push_back(Second);
         std::string const strName = "BenchGrid" + std::to_string(a_iTriangles) + ".ase";
         std::ofstream(strName, std::ios::binary) << asewriter::Write(Scene, false);
-        return strName;
+        return std::filesystem::absolute(strName).string();
     }
 
     // The admin as the mesh importer fills it for a mesh import.

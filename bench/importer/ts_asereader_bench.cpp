@@ -16,11 +16,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -29,6 +27,7 @@
 #include "importer/readers/ase/ts_representativemap.h"
 #include "importer/support/ts_asewriter.h"
 #include "importer/support/ts_numberscan.h"
+#include "tests/support/ts_tempfolder.h"
 
 namespace
 {
@@ -58,10 +57,9 @@ namespace
             Scene.m_arrMaterials.emplace_back().m_strName = "Ground";
             Scene.AddMesh("Grid")                         = asewriter::MakeGrid("Grid", a_iSide, a_iSide);
             File.m_strText                                = asewriter::Write(Scene, a_bBinary);
-            File.m_strPath =
-                (std::filesystem::temp_directory_path() / ("kalder_bench_grid_" + std::to_string(::getpid()) + "_" +
-                                                           std::to_string(a_iSide) + (a_bBinary ? ".bse" : ".ase")))
-                    .string();
+            // The files live as long as the process; their folder goes at its end.
+            static CScopedTempFolder const s_Folder("kalder_bench_grid_");
+            File.m_strPath = s_Folder.Path("grid_" + std::to_string(a_iSide) + (a_bBinary ? ".bse" : ".ase"));
             std::ofstream(File.m_strPath, std::ios::binary) << File.m_strText;
         }
         return File;

@@ -20,10 +20,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "bench/ts_benchscale.h"
@@ -33,6 +31,7 @@
 #include "importer/support/ts_bufferreader.h"
 #include "importer/support/ts_numberscan.h"
 #include "importer/support/ts_scewriter.h"
+#include "tests/support/ts_tempfolder.h"
 
 namespace
 {
@@ -240,9 +239,9 @@ namespace
         if (s_iZones != a_iZones)
         {
             s_strText = scewriter::Write(scewriter::MakeZoneField(a_iZones, 100));
-            s_strPath =
-                (std::filesystem::temp_directory_path() / ("kalder_bench_zones_" + std::to_string(::getpid()) + ".sce"))
-                    .string();
+            // The file lives as long as the process; its folder goes at its end.
+            static CScopedTempFolder const s_Folder("kalder_bench_zones_");
+            s_strPath = s_Folder.Path("zones.sce");
             std::ofstream(s_strPath, std::ios::binary) << s_strText;
             s_iZones = a_iZones;
         }

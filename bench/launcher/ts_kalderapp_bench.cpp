@@ -48,6 +48,7 @@
 #include "engine/core/ts_timer.h"
 #include "tests/engine/ts_meshtesting.h"
 #include "tests/support/ts_headlessmountlist.h"
+#include "tests/support/ts_tempfolder.h"
 
 // Gives a mesh component its mesh, as SetMeshFileName finds it in a cache.
 class eCMesh_PSTestAccess
@@ -152,6 +153,21 @@ namespace
     // start.
     int               s_iInstance = 0;
     eCBenchFrameApp * s_pApp      = nullptr;
+    // The application's data tree and lock folder, and the lock folder the
+    // process had before ("" for none): both go when the application does.
+    CScopedTempFolder * s_pRoot = nullptr;
+    std::string         s_strPreviousRuntime;
+    bool                s_bHadRuntime = false;
+
+    void RemoveApplicationFolder()
+    {
+        if (s_bHadRuntime)
+            ::setenv("XDG_RUNTIME_DIR", s_strPreviousRuntime.c_str(), 1);
+        else
+            ::unsetenv("XDG_RUNTIME_DIR");
+        delete s_pRoot;
+        s_pRoot = nullptr;
+    }
 
     // At the process's end the application shuts down in order: the
     // benchmark library calls a benchmark several times at one size (while it
@@ -173,6 +189,7 @@ namespace
         s_pApp->Destroy();
         delete s_pApp;
         s_pApp = nullptr;
+        RemoveApplicationFolder();
     }
 
     eCBenchFrameApp * StartedApplication()
@@ -181,8 +198,13 @@ namespace
             return s_pApp;
         s_pApp = []() -> eCBenchFrameApp *
         {
-            std::filesystem::path const Root =
-                std::filesystem::temp_directory_path() / ("kalder_frame_bench_" + std::to_string(::getpid()));
+            s_pRoot = new CScopedTempFolder("kalder_frame_bench_");
+            if (char const * pcRuntime = std::getenv("XDG_RUNTIME_DIR"))
+            {
+                s_bHadRuntime        = true;
+                s_strPreviousRuntime = pcRuntime;
+            }
+            std::filesystem::path const Root = s_pRoot->Path();
             std::filesystem::create_directories(Root / "bin" / "ini");
             std::filesystem::create_directories(Root / "run");
             std::ofstream(Root / "bin" / "mountlist.ini") << g_HeadlessMountList("..", {"ini=bin/ini"});
@@ -197,7 +219,10 @@ namespace
                 pApp->Create(reinterpret_cast<HINSTANCE>(&s_iInstance), bCString("Config"), bCString(""));
             std::filesystem::current_path(Previous);
             if (enuResult != bEResult_Ok || !eCGfxAdmin::GetInstance())
+            {
+                RemoveApplicationFolder();
                 return nullptr;
+            }
             eCGfxAdmin::GetInstance()->GetAccessToGauge().SetModus(eCGfxShared::eEGaugeModus_Device);
             eCTimer::GetInstance().SetSleep(&NoSleep, nullptr);
             s_pSharedMesh = new SSharedMesh;
@@ -207,6 +232,7 @@ namespace
                 s_pSharedMesh = nullptr;
                 pApp->Destroy();
                 delete pApp;
+                RemoveApplicationFolder();
                 return nullptr;
             }
             return pApp;

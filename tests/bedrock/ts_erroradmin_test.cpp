@@ -18,6 +18,7 @@
 #include "bedrock/kernel/ts_wrappers.h"
 #include "platform/heap/ts_heap.h"
 #include "support/ts_panicstate.h"
+#include "support/ts_tempfolder.h"
 
 namespace
 {
@@ -86,12 +87,7 @@ namespace
     struct NoDialogLibrary
     {
         std::string path;
-        NoDialogLibrary()
-        {
-            char tmpl[] = "/tmp/kalder_nodialogs_XXXXXX";
-            path        = mkdtemp(tmpl);
-            g_SetModuleFolder(path.c_str());
-        }
+        NoDialogLibrary() : path(g_MakeTempFolder("kalder_nodialogs_")) { g_SetModuleFolder(path.c_str()); }
         ~NoDialogLibrary()
         {
             g_SetModuleFolder(nullptr);
@@ -433,10 +429,12 @@ TEST_F(ErrorAdmin, WithoutDialogLibraryAFaultErrorIsLoggedAndReturns)
 
 TEST(ErrorAdminDeathTest, WithoutDialogLibraryAFatalErrorStillEndsTheProcess)
 {
+    // The folder is made here, not in the child: the child ends without
+    // running destructors, and the folder would stay behind.
+    NoDialogLibrary NoLibrary;
     EXPECT_EXIT(
         {
-            BoxCapture      Boxes;
-            NoDialogLibrary NoLibrary;
+            BoxCapture Boxes;
             bCErrorAdmin::GetInstance().CallFatalError("Lost dialog", "d.cpp", 3);
             std::exit(0);
         },

@@ -25,6 +25,7 @@
 #include "engine/io/physical/ts_locadmin2.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "support/ts_headlessmountlist.h"
+#include "support/ts_tempfolder.h"
 #include "winframe/ts_virtualfilesystem.h"
 
 class CEngineFileSandbox
@@ -32,9 +33,7 @@ class CEngineFileSandbox
 public:
     CEngineFileSandbox()
     {
-        char acTemplate[] = "/tmp/engine_files_XXXXXX";
-        if (::mkdtemp(acTemplate))
-            m_strRoot = acTemplate;
+        m_strRoot = g_MakeTempFolder("engine_files_");
         std::filesystem::create_directories(m_strRoot + "/bin");
         std::filesystem::create_directories(m_strRoot + "/home");
         char acCurrent[4096] = {};

@@ -20,6 +20,7 @@
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/components/scene/ts_sceneiterator.h"
 #include "engine/core/ts_runtimestate.h"
+#include "support/ts_deathteststyle.h"
 #include "ts_geometrytesting.h"
 
 namespace
@@ -615,8 +616,8 @@ TEST_F(IteratorTest, APickTracesTheOpenRayThroughTheScreenPointOfTheIteratorsOrT
 #ifndef NDEBUG
 TEST(IteratorWithoutScene, AReportIndexOutsideTheReportsIsADebugAssertion)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    eCIterator const Iterator;
+    CThreadsafeDeathTests const FreshChild;
+    eCIterator const            Iterator;
     EXPECT_DEATH((void)Iterator.GetIteratorReportAtIndex(0), "report index outside the reports");
     EXPECT_DEATH((void)Iterator[-1], "report index outside the reports");
 }

@@ -30,6 +30,7 @@
 #include "game/inventory/ts_inventory_ps.h"
 #include "game/navigation/ts_dummycollectoradmin.h"
 #include "game/stategraph/ts_stategraph_ps.h"
+#include "support/ts_deathteststyle.h"
 #include "tests/game/hud/ts_hudtestpages.h"
 #include "ts_scriptworld.h"
 
@@ -271,7 +272,7 @@ TEST_F(DebugKeys, SayARandomVoiceLineOfAnEmptyTable)
 // child as well).
 TEST_F(DebugKeys, NullPointerAccessRaisesTheSignal)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    CThreadsafeDeathTests const FreshChild;
     EXPECT_EQ(Key("OnDebugDoNullPointerAccess", 2), 0);
     EXPECT_DEATH(Key("OnDebugDoNullPointerAccess", 1), testing::Not(testing::HasSubstr("runtime error:")));
 }

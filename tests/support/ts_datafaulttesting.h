@@ -29,6 +29,7 @@
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_messageadmin.h"
 #include "bedrock/kernel/ts_wrappers.h"
+#include "support/ts_tempfolder.h"
 
 enum class EDialogLibrary
 {
@@ -58,9 +59,8 @@ protected:
         m_PreviousBoxSink = g_SetMessageBoxSink({&DataFaultTest::RecordBox, this});
         if (GetParam() == EDialogLibrary::Absent)
         {
-            char acTemplate[] = "/tmp/kalder_nodialogs_XXXXXX";
-            ASSERT_NE(nullptr, mkdtemp(acTemplate));
-            m_strEmptyFolder = acTemplate;
+            m_strEmptyFolder = g_MakeTempFolder("kalder_nodialogs_");
+            ASSERT_FALSE(m_strEmptyFolder.empty());
             g_SetModuleFolder(m_strEmptyFolder.c_str());
         }
         // Either way the run must be what its name says.

@@ -10,6 +10,7 @@
 #include "archivist/ts_system.h"
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/kernel/ts_unicodestring.h"
+#include "support/ts_deathteststyle.h"
 #include "winframe/ts_locstring.h"
 #include "winframe/ts_mountedfolder.h"
 #include "winframe/ts_testfolder.h"
@@ -545,7 +546,7 @@ TEST_F(FXLocString, RefusedCheckOutLeavesTheText)
 // process whose earlier tests made the table already.
 TEST(FXLocStringExit, HandleOutlivesTheTable)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    CThreadsafeDeathTests const FreshChild;
     EXPECT_EXIT(
         {
             struct SLate
