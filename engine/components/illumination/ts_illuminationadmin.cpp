@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -921,7 +922,8 @@ void eCIlluminationAdmin::UpdateLightSets()
     size_t      uSlots = 16;
     while (uSlots < 2 * static_cast<size_t>(iCount))
         uSlots *= 2;
-    m_arrMergeSlots.assign(uSlots, SMergeSlot{0, -1});
+    m_arrMergeSlots.resize(uSlots);
+    std::memset(m_arrMergeSlots.data(), 0, uSlots * sizeof(TSU64));
     m_arrMergeChain.resize(static_cast<size_t>(iCount));
     size_t const uMask = uSlots - 1;
     // The sets that go and the survivors are marked by their place: only
@@ -944,19 +946,20 @@ void eCIlluminationAdmin::UpdateLightSets()
         u32Hash *= 0x7FEB352Du;
         u32Hash ^= u32Hash >> 15;
         size_t uSlot = u32Hash & uMask;
-        while (m_arrMergeSlots[uSlot].m_iPlace >= 0 && m_arrMergeSlots[uSlot].m_u32CheckSum != u32Sum)
+        while (m_arrMergeSlots[uSlot] != 0 && static_cast<TSU32>(m_arrMergeSlots[uSlot] >> 32) != u32Sum)
             uSlot = (uSlot + 1) & uMask;
-        SMergeSlot & Slot                            = m_arrMergeSlots[uSlot];
+        TSU64 & u64Slot                              = m_arrMergeSlots[uSlot];
         m_arrMergeChain[static_cast<size_t>(iPlace)] = -1;
-        if (Slot.m_iPlace < 0)
+        if (u64Slot == 0)
         {
-            Slot                                           = SMergeSlot{u32Sum, iPlace};
+            u64Slot = (static_cast<TSU64>(u32Sum) << 32) | static_cast<TSU64>(static_cast<TSU32>(iPlace) + 1u);
             m_arrMergedPlaces[static_cast<size_t>(iPlace)] = ms_u8MergeSurvives;
             continue;
         }
         eCLightSet * pSurvivor = nullptr;
         TSI32        iLast     = -1;
-        for (TSI32 iKept = Slot.m_iPlace; iKept >= 0; iKept = m_arrMergeChain[static_cast<size_t>(iKept)])
+        for (TSI32 iKept = static_cast<TSI32>(static_cast<TSU32>(u64Slot) - 1u); iKept >= 0;
+             iKept       = m_arrMergeChain[static_cast<size_t>(iKept)])
         {
             if (m_arrLightSets[iKept]->HasSameLights(pSet->GetEffectedDynamicLights()))
             {
@@ -975,10 +978,13 @@ void eCIlluminationAdmin::UpdateLightSets()
         // survivor, which gains references), and it is not met again. The
         // objects' references keep the duplicate alive until the last one
         // has moved.
-        size_t const                         uGoneBefore = m_arrMergedAway.size();
-        bTValArray<eCIlluminated_PS *> const arrObjects  = pSet->GetEffectedObjects();
-        for (TSI32 j = arrObjects.GetCount() - 1; j >= 0; --j)
-            arrObjects[j]->SetLightSet(pSurvivor);
+        // The objects are copied first (each move takes one out of the
+        // set), into an array kept between frames.
+        size_t const                           uGoneBefore = m_arrMergedAway.size();
+        bTValArray<eCIlluminated_PS *> const & arrObjects  = pSet->GetEffectedObjects();
+        m_arrMergeObjects.assign(arrObjects.GetArray(), arrObjects.GetArray() + arrObjects.GetCount());
+        for (size_t j = m_arrMergeObjects.size(); j-- > 0;)
+            m_arrMergeObjects[j]->SetLightSet(pSurvivor);
         if (m_arrMergedAway.size() == uGoneBefore + 1 && m_arrMergedAway.back() == pSet)
         {
             m_arrMergedPlaces[static_cast<size_t>(iPlace)] = ms_u8MergeGoes;
@@ -995,9 +1001,15 @@ void eCIlluminationAdmin::UpdateLightSets()
     // fetched ahead in stages, the set farthest, then its array, then its
     // lights.
     // Only a survivor is read ahead: the sets that went are destroyed.
+    //
+    // The list closes over the sets that went as the rebuild passes them:
+    // each set that stays is written its new place while its lines are in
+    // hand (a third pass would read every set once more). A set destroyed
+    // by anything but the walk is found by its address afterwards.
     constexpr TSI32 iAheadSet = 12, iAheadArray = 8, iAheadLights = 4;
     auto const      Survives = [&](TSI32 a_iPlace)
     { return a_iPlace < iCount && m_arrMergedPlaces[static_cast<size_t>(a_iPlace)] == ms_u8MergeSurvives; };
+    TSI32 iKept = 0;
     for (TSI32 i = 0; i < iCount; ++i)
     {
         if (Survives(i + iAheadSet))
@@ -1016,35 +1028,44 @@ void eCIlluminationAdmin::UpdateLightSets()
             for (TSI32 k = 0; k < arrAhead.GetCount() && k < 4; ++k)
                 __builtin_prefetch(arrAhead[k]);
         }
-        if (Survives(i))
-            m_arrLightSets[i]->UpdateIllumination();
+        TSU8 const u8Mark = m_arrMergedPlaces[static_cast<size_t>(i)];
+        if (u8Mark == ms_u8MergeGoes)
+            continue;
+        eCLightSet * const pSet = m_arrLightSets[i];
+        if (u8Mark == ms_u8MergeSurvives)
+            pSet->UpdateIllumination();
+        if (iKept != i)
+        {
+            pSet->m_iAdminPlace   = iKept;
+            m_arrLightSets[iKept] = pSet;
+        }
+        ++iKept;
     }
-    m_bMerging = TSFalse;
-    if (m_arrMergedAway.empty())
-        return;
-    TSI32 iKept = 0;
-    if (uMarked == m_arrMergedAway.size())
+    // Sets added while merging stand after the walked places.
+    for (TSI32 i = iCount; i < m_arrLightSets.GetCount(); ++i)
     {
-        // Sets added while merging stand after the marked places.
-        for (TSI32 i = 0; i < m_arrLightSets.GetCount(); ++i)
-            if (i >= iCount || m_arrMergedPlaces[static_cast<size_t>(i)] != ms_u8MergeGoes)
-            {
-                m_arrLightSets[i]->m_iAdminPlace = iKept;
-                m_arrLightSets[iKept++]          = m_arrLightSets[i];
-            }
+        if (iKept != i)
+        {
+            m_arrLightSets[i]->m_iAdminPlace = iKept;
+            m_arrLightSets[iKept]            = m_arrLightSets[i];
+        }
+        ++iKept;
     }
-    else
+    m_arrLightSets.SetCount(iKept);
+    m_bMerging = TSFalse;
+    if (uMarked != m_arrMergedAway.size())
     {
         // A set went that was not in hand: found by its address.
         std::sort(m_arrMergedAway.begin(), m_arrMergedAway.end());
+        iKept = 0;
         for (TSI32 i = 0; i < m_arrLightSets.GetCount(); ++i)
             if (!std::binary_search(m_arrMergedAway.begin(), m_arrMergedAway.end(), m_arrLightSets[i]))
             {
                 m_arrLightSets[i]->m_iAdminPlace = iKept;
                 m_arrLightSets[iKept++]          = m_arrLightSets[i];
             }
+        m_arrLightSets.SetCount(iKept);
     }
-    m_arrLightSets.SetCount(iKept);
     m_arrMergedAway.clear();
 }
 

@@ -55,6 +55,7 @@ class bCVector2;
 class eCCascadeShadowMap;
 class eCDynamicLight_PS;
 class eCGfxImageData;
+class eCIlluminated_PS;
 class eCImageResource2;
 class eCImageFilterCopy;
 class eCImageFilterEffect;
@@ -328,19 +329,18 @@ private:
     eSShadowOptions *         m_pShadowOptions = nullptr;
     std::vector<eCLightSet *> m_arrMergedAway;
     // The merge's working arrays, kept between frames: the table from a
-    // checksum to the first survivor of it (its place in the list, -1 for
-    // an empty slot), the next survivor of the same checksum by place, and
-    // a mark per place for the sets that go and those that survive.
-    struct SMergeSlot
-    {
-        TSU32 m_u32CheckSum;
-        TSI32 m_iPlace;
-    };
-    static constexpr TSU8   ms_u8MergeGoes     = 1;
-    static constexpr TSU8   ms_u8MergeSurvives = 2;
-    std::vector<SMergeSlot> m_arrMergeSlots;
-    std::vector<TSI32>      m_arrMergeChain;
-    std::vector<TSU8>       m_arrMergedPlaces;
+    // checksum to the first survivor of it (a slot holds the checksum in
+    // its high half and the place plus one in its low half, so that an
+    // empty slot is 0 and the table clears as plain bytes), the next
+    // survivor of the same checksum by place, a mark per place for the
+    // sets that go and those that survive, and the objects of the
+    // duplicate in hand.
+    static constexpr TSU8           ms_u8MergeGoes     = 1;
+    static constexpr TSU8           ms_u8MergeSurvives = 2;
+    std::vector<TSU64>              m_arrMergeSlots;
+    std::vector<TSI32>              m_arrMergeChain;
+    std::vector<TSU8>               m_arrMergedPlaces;
+    std::vector<eCIlluminated_PS *> m_arrMergeObjects;
 
     struct SPooledImage
     {
