@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 #if defined(__SSE2__)
@@ -100,8 +101,8 @@ namespace
 
     // How far the texel centre lies outside the triangle: the sum of the
     // weights' distances from [0, 1], 0 inside.
-    TSF32 LightmapFileOutside(bCVector2 const & a_p0, bCVector2 const & a_p1, bCVector2 const & a_p2, TSF32 a_fArea,
-                              TSF32 a_fX, TSF32 a_fY)
+    [[maybe_unused]] TSF32 LightmapFileOutside(bCVector2 const & a_p0, bCVector2 const & a_p1, bCVector2 const & a_p2,
+                                               TSF32 a_fArea, TSF32 a_fX, TSF32 a_fY)
     {
         TSF32 fW0 = 0.0f, fW1 = 0.0f, fW2 = 0.0f;
         LightmapFileWeights(a_p0, a_p1, a_p2, a_fArea, a_fX, a_fY, fW0, fW1, fW2);
@@ -117,15 +118,17 @@ namespace
         return fD;
     }
 
-    // Four texels of a row at a time, by the arithmetic of the scalar
-    // weights and outside distance (the same operations in the same order
-    // on each lane, so every distance is the same to the bit); returns the
-    // first texel left for the scalar loop.
-    TSI32 LightmapFileVisitRow(bCVector2 const & a_p0, bCVector2 const & a_p1, bCVector2 const & a_p2, TSF32 a_fArea,
-                               TSF32 a_fY, TSI32 a_iX0, TSI32 a_iX1, TSF32 * a_pDistances, TSU32 * a_pWinners,
-                               TSU32 a_u32Triangle)
+    // The texels a_iX0 to a_iX1 of a row, four at a time by the arithmetic
+    // of the scalar weights and outside distance (the same operations in
+    // the same order on each lane, so every distance is the same to the
+    // bit); the row's scratch starts at the texel a_iBase. The last four may
+    // reach up to three texels beyond a_iX1: the rows leave that room, and
+    // those lanes are loaded and stored back unchanged. Four texels that are all inside a triangle already are
+    // passed over: a texel at distance 0 keeps its winner.
+    void LightmapFileVisitRow(bCVector2 const & a_p0, bCVector2 const & a_p1, bCVector2 const & a_p2, TSF32 a_fArea,
+                              TSF32 a_fY, TSI32 a_iX0, TSI32 a_iX1, TSI32 a_iBase, TSF32 * a_pDistances,
+                              TSU32 * a_pWinners, TSU32 a_u32Triangle)
     {
-        TSI32 x = a_iX0;
 #if defined(__SSE2__)
         __m128 const  vecArea  = _mm_set1_ps(a_fArea);
         __m128 const  vecZero  = _mm_setzero_ps();
@@ -139,6 +142,7 @@ namespace
         __m128 const  vecP1Y   = _mm_set1_ps(a_p1.GetY() - a_fY);
         __m128 const  vecP2Y   = _mm_set1_ps(a_p2.GetY() - a_fY);
         __m128i const vecIndex = _mm_set1_epi32(TSI32(a_u32Triangle));
+        __m128i const vecLast  = _mm_set1_epi32(a_iX1);
         auto const    Outside  = [&](__m128 a_vecW)
         {
             __m128 const vecOver  = _mm_sub_ps(a_vecW, vecOne);
@@ -147,13 +151,20 @@ namespace
             __m128 const bUnder   = _mm_andnot_ps(bOver, _mm_cmplt_ps(a_vecW, vecZero));
             return _mm_or_ps(_mm_and_ps(bOver, vecOver), _mm_and_ps(bUnder, vecUnder));
         };
-        for (; x + 3 <= a_iX1; x += 4)
+        for (TSI32 x = a_iX0; x <= a_iX1; x += 4)
         {
-            __m128 const vecX   = _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(x, x + 1, x + 2, x + 3)), vecHalf);
-            __m128 const vecDX0 = _mm_sub_ps(vecP0X, vecX);
-            __m128 const vecDX1 = _mm_sub_ps(vecP1X, vecX);
-            __m128 const vecDX2 = _mm_sub_ps(vecP2X, vecX);
-            __m128 const vecW0 =
+            TSF32 * const pDistances = a_pDistances + (x - a_iBase);
+            TSU32 * const pWinners   = a_pWinners + (x - a_iBase);
+            __m128 const  vecBest    = _mm_loadu_ps(pDistances);
+            __m128 const  bOpen      = _mm_cmpneq_ps(vecBest, vecZero);
+            if (_mm_movemask_ps(bOpen) == 0)
+                continue;
+            __m128i const vecXI  = _mm_setr_epi32(x, x + 1, x + 2, x + 3);
+            __m128 const  vecX   = _mm_add_ps(_mm_cvtepi32_ps(vecXI), vecHalf);
+            __m128 const  vecDX0 = _mm_sub_ps(vecP0X, vecX);
+            __m128 const  vecDX1 = _mm_sub_ps(vecP1X, vecX);
+            __m128 const  vecDX2 = _mm_sub_ps(vecP2X, vecX);
+            __m128 const  vecW0 =
                 _mm_div_ps(_mm_sub_ps(_mm_mul_ps(vecP2Y, vecDX1), _mm_mul_ps(vecP1Y, vecDX2)), vecArea);
             __m128 const vecW1 =
                 _mm_div_ps(_mm_sub_ps(_mm_mul_ps(vecP0Y, vecDX2), _mm_mul_ps(vecP2Y, vecDX0)), vecArea);
@@ -161,19 +172,25 @@ namespace
                 _mm_div_ps(_mm_sub_ps(_mm_mul_ps(vecP1Y, vecDX0), _mm_mul_ps(vecDX1, vecP0Y)), vecArea);
             __m128 const vecD =
                 _mm_add_ps(_mm_add_ps(_mm_add_ps(vecZero, Outside(vecW0)), Outside(vecW1)), Outside(vecW2));
-            __m128 const vecBest = _mm_loadu_ps(a_pDistances + x);
-            __m128 const bTake   = _mm_and_ps(_mm_cmpneq_ps(vecBest, vecZero), _mm_cmple_ps(vecD, vecBest));
-            _mm_storeu_ps(a_pDistances + x, _mm_or_ps(_mm_and_ps(bTake, vecD), _mm_andnot_ps(bTake, vecBest)));
-            __m128i const vecWinners = _mm_loadu_si128(reinterpret_cast<__m128i const *>(a_pWinners + x));
+            __m128 const vecInRow = _mm_castsi128_ps(_mm_cmpgt_epi32(_mm_add_epi32(vecLast, _mm_set1_epi32(1)), vecXI));
+            __m128 const bTake    = _mm_and_ps(_mm_and_ps(bOpen, vecInRow), _mm_cmple_ps(vecD, vecBest));
+            _mm_storeu_ps(pDistances, _mm_or_ps(_mm_and_ps(bTake, vecD), _mm_andnot_ps(bTake, vecBest)));
+            __m128i const vecWinners = _mm_loadu_si128(reinterpret_cast<__m128i const *>(pWinners));
             __m128i const bTakeI     = _mm_castps_si128(bTake);
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(a_pWinners + x),
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(pWinners),
                              _mm_or_si128(_mm_and_si128(bTakeI, vecIndex), _mm_andnot_si128(bTakeI, vecWinners)));
         }
 #else
-        (void)a_p0, (void)a_p1, (void)a_p2, (void)a_fArea, (void)a_fY, (void)a_iX1, (void)a_pDistances,
-            (void)a_pWinners, (void)a_u32Triangle;
+        for (TSI32 x = a_iX0; x <= a_iX1; ++x)
+        {
+            TSF32 &     fBest     = a_pDistances[x - a_iBase];
+            TSU32 &     u32Winner = a_pWinners[x - a_iBase];
+            TSF32 const d         = LightmapFileOutside(a_p0, a_p1, a_p2, a_fArea, TSF32(x) + 0.5f, a_fY);
+            bool const  bTake     = (fBest != 0.0f) & (d <= fBest);
+            fBest                 = bTake ? d : fBest;
+            u32Winner             = bTake ? a_u32Triangle : u32Winner;
+        }
 #endif
-        return x;
     }
 
     // The unit vector; a zero vector stays zero.
@@ -578,11 +595,43 @@ TSBool eCLightmapPreprocessor::FillGBuffer(eSLightmapImage & a_Image, bCMemorySt
         // Pass one finds each texel's winner: the first triangle whose
         // weights are all in [0, 1], else the smallest outside distance (the
         // later triangle on ties). Pass two blends each winner's texel once
-        // and clears the rest (their mesh id stays as it was).
+        // and clears the rest (their mesh id stays as it was). Nothing is
+        // drawn beyond a chart's bitmap, so the scratch covers only the
+        // rectangle around the page's bitmaps, each of its rows with room for
+        // three lanes beyond its end; every texel outside it is uncovered.
         TSU32 const                      u32NoTriangle = 0xFFFFFFFFu;
         std::vector<eSGBufferTriangle> & arrTriangles  = m_arrGBufferTriangles;
-        m_arrGBufferDistances.assign(std::size_t(iT) * std::size_t(iT), g_fLightmapFileNoDistance);
-        m_arrGBufferWinners.assign(std::size_t(iT) * std::size_t(iT), u32NoTriangle);
+        TSI32                            iRX0 = iT, iRY0 = iT, iRX1 = -1, iRY1 = -1;
+        for (TSI32 k = 0; k < a_Image.m_arrEntries.GetCount(); ++k)
+        {
+            eSLightmapImageEntry const & Entry = a_Image.m_arrEntries[k];
+            eSLightmapMesh const &       Mesh  = *Entry.m_pMesh;
+            if (!Mesh.m_pMesh)
+                continue;
+            for (TSI32 ci = 0; ci < Entry.m_arrCharts.GetCount(); ++ci)
+            {
+                TSI32 const c = Entry.m_arrCharts[ci];
+                if (c >= Mesh.m_arrCharts.GetCount())
+                    continue;
+                eCLightmapBitmap const & Bitmap = Mesh.m_arrBitmaps[c];
+                TSI32 const              iBX0   = std::max(Bitmap.GetOffsetX(), 0);
+                TSI32 const              iBY0   = std::max(Bitmap.GetOffsetY(), 0);
+                TSI32 const              iBX1   = std::min(Bitmap.GetOffsetX() + Bitmap.GetWidth(), iT) - 1;
+                TSI32 const              iBY1   = std::min(Bitmap.GetOffsetY() + Bitmap.GetHeight(), iT) - 1;
+                if (iBX0 > iBX1 || iBY0 > iBY1)
+                    continue;
+                iRX0 = std::min(iRX0, iBX0);
+                iRY0 = std::min(iRY0, iBY0);
+                iRX1 = std::max(iRX1, iBX1);
+                iRY1 = std::max(iRY1, iBY1);
+            }
+        }
+        if (iRX0 > iRX1)
+            iRX0 = iRY0 = 0, iRX1 = iRY1 = -1;
+        std::size_t const uStride  = std::size_t(iRX1 - iRX0 + 1) + 3;
+        std::size_t const uScratch = uStride * std::size_t(iRY1 - iRY0 + 1);
+        m_arrGBufferDistances.assign(uScratch, g_fLightmapFileNoDistance);
+        m_arrGBufferWinners.assign(uScratch, u32NoTriangle);
         arrTriangles.clear();
         TSF32 const fT = TSF32(iT);
         for (TSI32 k = 0; k < a_Image.m_arrEntries.GetCount(); ++k)
@@ -695,61 +744,178 @@ TSBool eCLightmapPreprocessor::FillGBuffer(eSLightmapImage & a_Image, bCMemorySt
                     TSI32 const iX0 = std::max(x0, iBX0), iX1 = std::min(x1, iBX1);
                     for (TSI32 y = std::max(y0, iBY0); y <= std::min(y1, iBY1); ++y)
                     {
-                        std::size_t const uRow       = std::size_t(y) * std::size_t(iT);
-                        TSF32 * const     pDistances = m_arrGBufferDistances.data() + uRow;
-                        TSU32 * const     pWinners   = m_arrGBufferWinners.data() + uRow;
-                        TSF32 const       qy         = TSF32(y) + 0.5f;
-                        // A texel inside a triangle (distance 0) keeps it.
-                        TSI32 x = LightmapFileVisitRow(p0, p1, p2, fA, qy, iX0, iX1, pDistances, pWinners, u32Index);
-                        for (; x <= iX1; ++x)
-                        {
-                            TSF32 const fD    = pDistances[x];
-                            TSF32 const d     = LightmapFileOutside(p0, p1, p2, fA, TSF32(x) + 0.5f, qy);
-                            bool const  bTake = (fD != 0.0f) & (d <= fD);
-                            pDistances[x]     = bTake ? d : fD;
-                            pWinners[x]       = bTake ? u32Index : pWinners[x];
-                        }
+                        std::size_t const uRow = std::size_t(y - iRY0) * uStride;
+                        LightmapFileVisitRow(p0, p1, p2, fA, TSF32(y) + 0.5f, iX0, iX1, iRX0,
+                                             m_arrGBufferDistances.data() + uRow, m_arrGBufferWinners.data() + uRow,
+                                             u32Index);
                     }
                 }
             }
         }
+        // A texel's blend: the weights of its centre in its winner, the
+        // position, normal and tangent from them, the directions made unit
+        // and packed; a texel without a winner is cleared.
+        auto const BlendOne = [&](TSU32 a_u32Winner, TSI32 a_iX, TSF32 a_fY, TSF32 * a_pPosition, TSU32 * a_pNormal,
+                                  TSU32 * a_pTangent, TSU8 * a_pMeshID)
+        {
+            if (a_u32Winner == u32NoTriangle)
+            {
+                std::memset(a_pPosition + 4 * a_iX, 0, 16);
+                a_pNormal[a_iX]  = 0;
+                a_pTangent[a_iX] = 0;
+                return;
+            }
+            eSGBufferTriangle const & Triangle = arrTriangles[a_u32Winner];
+            TSF32                     w0 = 0.0f, w1 = 0.0f, w2 = 0.0f;
+            LightmapFileWeights(Triangle.m_arrUV[0], Triangle.m_arrUV[1], Triangle.m_arrUV[2], Triangle.m_fArea,
+                                TSF32(a_iX) + 0.5f, a_fY, w0, w1, w2);
+            bCVector const vecPosition = LightmapFileBlend(Triangle.m_arrPosition, w0, w1, w2);
+            a_pPosition[4 * a_iX]      = vecPosition.GetX();
+            a_pPosition[4 * a_iX + 1]  = vecPosition.GetY();
+            a_pPosition[4 * a_iX + 2]  = vecPosition.GetZ();
+            a_pPosition[4 * a_iX + 3]  = Triangle.m_fTexelWeight;
+            a_pNormal[a_iX]            = LightmapFilePackDirection(
+                           LightmapFileUnit(LightmapFileBlend(Triangle.m_arrNormal, w0, w1, w2)), Triangle.m_u32NormalTop);
+            a_pTangent[a_iX] =
+                LightmapFilePackDirection(LightmapFileUnit(LightmapFileBlend(Triangle.m_arrTangent, w0, w1, w2)), 3u);
+            a_pMeshID[a_iX] = TSU8(Triangle.m_u32MeshID);
+        };
+#if defined(__SSE2__)
+        // Four texels that all have a winner at once, each lane by the same
+        // operations in the same order as the texel's own blend (so every
+        // stored value is the same to the bit); the winners' fields are
+        // gathered four floats at a time and transposed.
+        static_assert(sizeof(bCVector2) == 8 && sizeof(bCVector) == 12, "packed vectors");
+        static_assert(offsetof(eSGBufferTriangle, m_arrUV) == 0 && offsetof(eSGBufferTriangle, m_fArea) == 24,
+                      "the corners and the area lead");
+        static_assert(offsetof(eSGBufferTriangle, m_arrNormal) == offsetof(eSGBufferTriangle, m_arrPosition) + 36 &&
+                          offsetof(eSGBufferTriangle, m_arrTangent) == offsetof(eSGBufferTriangle, m_arrNormal) + 36 &&
+                          offsetof(eSGBufferTriangle, m_fTexelWeight) == offsetof(eSGBufferTriangle, m_arrTangent) + 36,
+                      "the vertices' fields and the texel weight follow each other");
+        std::size_t const uVertexFloats = offsetof(eSGBufferTriangle, m_arrPosition) / 4;
+        auto const        BlendFour     = [&](TSU32 const * a_pWinners, TSI32 a_iX, TSF32 a_fY, TSF32 * a_pPosition,
+                                   TSU32 * a_pNormal, TSU32 * a_pTangent, TSU8 * a_pMeshID)
+        {
+            eSGBufferTriangle const * const arrT[4] = {&arrTriangles[a_pWinners[0]], &arrTriangles[a_pWinners[1]],
+                                                       &arrTriangles[a_pWinners[2]], &arrTriangles[a_pWinners[3]]};
+            // Fields a_uFirst to a_uFirst + 3 (in floats) of the four winners,
+            // one vector per field.
+            auto const Gather = [&](std::size_t a_uFirst, __m128 * a_pFields)
+            {
+                __m128 r0 = _mm_loadu_ps(reinterpret_cast<TSF32 const *>(arrT[0]) + a_uFirst);
+                __m128 r1 = _mm_loadu_ps(reinterpret_cast<TSF32 const *>(arrT[1]) + a_uFirst);
+                __m128 r2 = _mm_loadu_ps(reinterpret_cast<TSF32 const *>(arrT[2]) + a_uFirst);
+                __m128 r3 = _mm_loadu_ps(reinterpret_cast<TSF32 const *>(arrT[3]) + a_uFirst);
+                _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+                a_pFields[0] = r0;
+                a_pFields[1] = r1;
+                a_pFields[2] = r2;
+                a_pFields[3] = r3;
+            };
+            __m128 arrCorner[8], arrVertex[28];
+            Gather(0, arrCorner);
+            Gather(4, arrCorner + 4);
+            for (std::size_t f = 0; f < 28; f += 4)
+                Gather(uVertexFloats + f, arrVertex + f);
+            __m128 const vecX =
+                _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(a_iX, a_iX + 1, a_iX + 2, a_iX + 3)), _mm_set1_ps(0.5f));
+            __m128 const vecY    = _mm_set1_ps(a_fY);
+            __m128 const vecArea = arrCorner[6];
+            __m128 const vecDX0  = _mm_sub_ps(arrCorner[0], vecX);
+            __m128 const vecDY0  = _mm_sub_ps(arrCorner[1], vecY);
+            __m128 const vecDX1  = _mm_sub_ps(arrCorner[2], vecX);
+            __m128 const vecDY1  = _mm_sub_ps(arrCorner[3], vecY);
+            __m128 const vecDX2  = _mm_sub_ps(arrCorner[4], vecX);
+            __m128 const vecDY2  = _mm_sub_ps(arrCorner[5], vecY);
+            __m128 const vecW0 =
+                _mm_div_ps(_mm_sub_ps(_mm_mul_ps(vecDY2, vecDX1), _mm_mul_ps(vecDY1, vecDX2)), vecArea);
+            __m128 const vecW1 =
+                _mm_div_ps(_mm_sub_ps(_mm_mul_ps(vecDY0, vecDX2), _mm_mul_ps(vecDY2, vecDX0)), vecArea);
+            __m128 const vecW2 =
+                _mm_div_ps(_mm_sub_ps(_mm_mul_ps(vecDY1, vecDX0), _mm_mul_ps(vecDX1, vecDY0)), vecArea);
+            // Component a_uC of the blend of the vertex field starting at a_uField.
+            auto const Blend = [&](std::size_t a_uField, std::size_t a_uC)
+            {
+                return _mm_add_ps(_mm_add_ps(_mm_mul_ps(arrVertex[a_uField + a_uC], vecW0),
+                                             _mm_mul_ps(arrVertex[a_uField + 3 + a_uC], vecW1)),
+                                  _mm_mul_ps(arrVertex[a_uField + 6 + a_uC], vecW2));
+            };
+            // The unit direction of the blend, packed (a zero or undefined
+            // length gives the zero vector's channels).
+            auto const Pack = [&](std::size_t a_uField, __m128i a_vecTop)
+            {
+                __m128 const vecBX = Blend(a_uField, 0), vecBY = Blend(a_uField, 1), vecBZ = Blend(a_uField, 2);
+                __m128 const vecLength = _mm_sqrt_ps(_mm_add_ps(
+                    _mm_add_ps(_mm_mul_ps(vecBX, vecBX), _mm_mul_ps(vecBY, vecBY)), _mm_mul_ps(vecBZ, vecBZ)));
+                __m128 const bLength   = _mm_cmpgt_ps(vecLength, _mm_setzero_ps());
+                auto const   Channel   = [&](__m128 a_vecC)
+                {
+                    __m128 const vecUnit = _mm_and_ps(bLength, _mm_div_ps(a_vecC, vecLength));
+                    return _mm_and_si128(
+                        _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(vecUnit, _mm_set1_ps(1.0f)), _mm_set1_ps(511.5f))),
+                        _mm_set1_epi32(0x3FF));
+                };
+                return _mm_or_si128(_mm_or_si128(Channel(vecBX), _mm_slli_epi32(Channel(vecBY), 10)),
+                                    _mm_or_si128(_mm_slli_epi32(Channel(vecBZ), 20),
+                                                 _mm_slli_epi32(_mm_and_si128(a_vecTop, _mm_set1_epi32(3)), 30)));
+            };
+            __m128 vecPX = Blend(0, 0), vecPY = Blend(0, 1), vecPZ = Blend(0, 2), vecPW = arrVertex[27];
+            _MM_TRANSPOSE4_PS(vecPX, vecPY, vecPZ, vecPW);
+            _mm_storeu_ps(a_pPosition + 4 * a_iX, vecPX);
+            _mm_storeu_ps(a_pPosition + 4 * a_iX + 4, vecPY);
+            _mm_storeu_ps(a_pPosition + 4 * a_iX + 8, vecPZ);
+            _mm_storeu_ps(a_pPosition + 4 * a_iX + 12, vecPW);
+            __m128i const vecTop = _mm_setr_epi32(TSI32(arrT[0]->m_u32NormalTop), TSI32(arrT[1]->m_u32NormalTop),
+                                                  TSI32(arrT[2]->m_u32NormalTop), TSI32(arrT[3]->m_u32NormalTop));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(a_pNormal + a_iX), Pack(9, vecTop));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(a_pTangent + a_iX), Pack(18, _mm_set1_epi32(3)));
+            for (TSI32 i = 0; i < 4; ++i)
+                a_pMeshID[a_iX + i] = TSU8(arrT[i]->m_u32MeshID);
+        };
+#endif
         for (TSI32 y = 0; y < iT; ++y)
         {
-            TSU32 const * const pWinners  = m_arrGBufferWinners.data() + std::size_t(y) * std::size_t(iT);
-            TSF32 * const       pPosition = reinterpret_cast<TSF32 *>(static_cast<TSU8 *>(arrLocked[0].m_pBits) +
+            TSF32 * const pPosition = reinterpret_cast<TSF32 *>(static_cast<TSU8 *>(arrLocked[0].m_pBits) +
                                                                 std::size_t(y) * std::size_t(arrLocked[0].m_iPitch));
-            TSU32 * const       pNormal   = reinterpret_cast<TSU32 *>(static_cast<TSU8 *>(arrLocked[1].m_pBits) +
+            TSU32 * const pNormal   = reinterpret_cast<TSU32 *>(static_cast<TSU8 *>(arrLocked[1].m_pBits) +
                                                               std::size_t(y) * std::size_t(arrLocked[1].m_iPitch));
-            TSU32 * const       pTangent  = reinterpret_cast<TSU32 *>(static_cast<TSU8 *>(arrLocked[2].m_pBits) +
+            TSU32 * const pTangent  = reinterpret_cast<TSU32 *>(static_cast<TSU8 *>(arrLocked[2].m_pBits) +
                                                                std::size_t(y) * std::size_t(arrLocked[2].m_iPitch));
-            TSU8 * const        pMeshID =
+            TSU8 * const  pMeshID =
                 static_cast<TSU8 *>(arrLocked[3].m_pBits) + std::size_t(y) * std::size_t(arrLocked[3].m_iPitch);
-            TSF32 const qy = TSF32(y) + 0.5f;
-            for (TSI32 x = 0; x < iT; ++x)
+            auto const Clear = [&](TSI32 a_iX0, TSI32 a_iX1)
             {
-                if (pWinners[x] == u32NoTriangle)
-                {
-                    std::memset(pPosition + 4 * x, 0, 16);
-                    pNormal[x]  = 0;
-                    pTangent[x] = 0;
-                    continue;
-                }
-                eSGBufferTriangle const & Triangle = arrTriangles[pWinners[x]];
-                TSF32 const               qx       = TSF32(x) + 0.5f;
-                TSF32                     w0 = 0.0f, w1 = 0.0f, w2 = 0.0f;
-                LightmapFileWeights(Triangle.m_arrUV[0], Triangle.m_arrUV[1], Triangle.m_arrUV[2], Triangle.m_fArea, qx,
-                                    qy, w0, w1, w2);
-                bCVector const vecPosition = LightmapFileBlend(Triangle.m_arrPosition, w0, w1, w2);
-                pPosition[4 * x]           = vecPosition.GetX();
-                pPosition[4 * x + 1]       = vecPosition.GetY();
-                pPosition[4 * x + 2]       = vecPosition.GetZ();
-                pPosition[4 * x + 3]       = Triangle.m_fTexelWeight;
-                pNormal[x]                 = LightmapFilePackDirection(
-                                    LightmapFileUnit(LightmapFileBlend(Triangle.m_arrNormal, w0, w1, w2)), Triangle.m_u32NormalTop);
-                pTangent[x] = LightmapFilePackDirection(
-                    LightmapFileUnit(LightmapFileBlend(Triangle.m_arrTangent, w0, w1, w2)), 3u);
-                pMeshID[x] = TSU8(Triangle.m_u32MeshID);
+                if (a_iX0 > a_iX1)
+                    return;
+                std::size_t const uCount = std::size_t(a_iX1 - a_iX0 + 1);
+                std::memset(pPosition + 4 * a_iX0, 0, 16 * uCount);
+                std::memset(pNormal + a_iX0, 0, 4 * uCount);
+                std::memset(pTangent + a_iX0, 0, 4 * uCount);
+            };
+            if (y < iRY0 || y > iRY1)
+            {
+                Clear(0, iT - 1);
+                continue;
             }
+            Clear(0, iRX0 - 1);
+            Clear(iRX1 + 1, iT - 1);
+            TSU32 const * const pWinners = m_arrGBufferWinners.data() + std::size_t(y - iRY0) * uStride;
+            TSF32 const         qy       = TSF32(y) + 0.5f;
+            TSI32               x        = iRX0;
+#if defined(__SSE2__)
+            for (; x + 3 <= iRX1; x += 4)
+            {
+                TSU32 const * const pFour = pWinners + (x - iRX0);
+                if (pFour[0] != u32NoTriangle && pFour[1] != u32NoTriangle && pFour[2] != u32NoTriangle &&
+                    pFour[3] != u32NoTriangle)
+                    BlendFour(pFour, x, qy, pPosition, pNormal, pTangent, pMeshID);
+                else
+                    for (TSI32 i = 0; i < 4; ++i)
+                        BlendOne(pFour[i], x + i, qy, pPosition, pNormal, pTangent, pMeshID);
+            }
+#endif
+            for (; x <= iRX1; ++x)
+                BlendOne(pWinners[x - iRX0], x, qy, pPosition, pNormal, pTangent, pMeshID);
         }
     }
     for (TSI32 i = 0; i < 4; ++i)
