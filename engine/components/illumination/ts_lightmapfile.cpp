@@ -574,6 +574,80 @@ TSBool eCLightmapPreprocessor::CreateGBuffer()
     return TSTrue;
 }
 
+TSBool eCLightmapPreprocessor::LearnGBufferStoredForm(TSI32 a_iImage)
+{
+    typedef eCGfxShared    G;
+    eCGfxImageData * const arrImages[4]   = {m_pPositionTexture, m_pNormalTexture, m_pTangentTexture, m_pMeshIDTexture};
+    TSU32 const            arrBytes[4]    = {16, 4, 4, 1};
+    eCGfxImageData &       Image          = *arrImages[a_iImage];
+    eSGBufferStoredForm &  Form           = m_arrGBufferStoredForms[a_iImage];
+    G::eSGfxLayersDesc const & Desc       = Image.GetLayersDescription();
+    TSU32 const                arrDesc[5] = {Desc.m_u32Width, Desc.m_u32Height, Desc.m_u32Depth, Desc.m_u32MipLevels,
+                                             TSU32(Desc.m_enuFormat)};
+    if (std::equal(arrDesc, arrDesc + 5, Form.m_arrDesc))
+        return Form.m_bRows;
+    std::copy(arrDesc, arrDesc + 5, Form.m_arrDesc);
+    Form.m_bRows = TSFalse;
+    Form.m_arrHeader.clear();
+    TSU64 const u64Row = TSU64(Desc.m_u32Width) * arrBytes[a_iImage];
+    // Only the page-sized images the rasteriser fills are written so.
+    if (Desc.m_u32Depth != 0 || Desc.m_u8CubeMap != 0 || Desc.m_u32MipLevels != 1 ||
+        Desc.m_u32Width != TSU32(m_iTextureSize) || Desc.m_u32Height != TSU32(m_iTextureSize) ||
+        u64Row * Desc.m_u32Height >= 0x40000000u)
+        return TSFalse;
+    std::size_t const  uRow = std::size_t(u64Row), uHeight = Desc.m_u32Height, uTexels = uRow * uHeight;
+    G::eSGfxLockedRect Locked;
+    if (Image.LockRect(G::eECubeMapFace_None, 0, &Locked, nullptr, 0) != bEResult_Ok || !Locked.m_pBits)
+    {
+        if (Image.IsLocked())
+            Image.UnlockRect(G::eECubeMapFace_None, 0);
+        return TSFalse;
+    }
+    // The texels are kept aside and a pattern that differs from byte to
+    // byte is saved in their place; the texels go back whatever the save
+    // showed.
+    auto const        Pattern = [](std::size_t a_uByte) { return TSU8((TSU32(a_uByte) * 0x9E3779B1u) >> 24); };
+    std::vector<TSU8> arrKept(uTexels);
+    for (std::size_t y = 0; y < uHeight; ++y)
+    {
+        TSU8 * const pRow = static_cast<TSU8 *>(Locked.m_pBits) + y * std::size_t(Locked.m_iPitch);
+        std::memcpy(arrKept.data() + y * uRow, pRow, uRow);
+        for (std::size_t x = 0; x < uRow; ++x)
+            pRow[x] = Pattern(y * uRow + x);
+    }
+    Image.UnlockRect(G::eECubeMapFace_None, 0);
+    bCMemoryStream Probe;
+    TSBool const   bSaved    = Image.SaveToStream(Probe);
+    TSI64 const    i64Header = Probe.GetSize() - TSI64(uTexels);
+    if (bSaved && i64Header > 0 && i64Header <= TSI64(g_u32LightmapFileImageHeaderRoom))
+    {
+        Probe.SetPosition(0, bEStreamSeekMode_Begin);
+        TSU8 const * const pStored = Probe.GetBuffer(TSU32(Probe.GetSize()));
+        TSBool             bRows   = pStored != nullptr;
+        for (std::size_t u = 0; u < uTexels && bRows; ++u)
+            bRows = pStored[std::size_t(i64Header) + u] == Pattern(u);
+        if (bRows)
+        {
+            Form.m_arrHeader.assign(pStored, pStored + i64Header);
+            Form.m_bRows = TSTrue;
+        }
+    }
+    if (Image.LockRect(G::eECubeMapFace_None, 0, &Locked, nullptr, 0) != bEResult_Ok || !Locked.m_pBits)
+    {
+        if (Image.IsLocked())
+            Image.UnlockRect(G::eECubeMapFace_None, 0);
+        LightmapFileReport(bCString("eCLightmapPreprocessor::FillGBuffer - a geometry texture could not be locked "
+                                    "again after its stored form was learnt"));
+        Form.m_bRows = TSFalse;
+        return TSFalse;
+    }
+    for (std::size_t y = 0; y < uHeight; ++y)
+        std::memcpy(static_cast<TSU8 *>(Locked.m_pBits) + y * std::size_t(Locked.m_iPitch), arrKept.data() + y * uRow,
+                    uRow);
+    Image.UnlockRect(G::eECubeMapFace_None, 0);
+    return Form.m_bRows;
+}
+
 TSBool eCLightmapPreprocessor::FillGBuffer(eSLightmapImage & a_Image, bCMemoryStream & a_Stream)
 {
     typedef eCGfxShared G;
@@ -583,8 +657,11 @@ TSBool eCLightmapPreprocessor::FillGBuffer(eSLightmapImage & a_Image, bCMemorySt
     if (!CreateGBuffer())
         return TSFalse;
     eCGfxImageData * const arrImages[4] = {m_pPositionTexture, m_pNormalTexture, m_pTangentTexture, m_pMeshIDTexture};
-    G::eSGfxLockedRect     arrLocked[4];
-    TSBool                 bLocked = TSTrue;
+    TSBool                 bRows        = TSTrue;
+    for (TSI32 i = 0; i < 4; ++i)
+        bRows = LearnGBufferStoredForm(i) && bRows;
+    G::eSGfxLockedRect arrLocked[4];
+    TSBool             bLocked = TSTrue;
     for (TSI32 i = 0; i < 4; ++i)
         bLocked = bLocked &&
                   arrImages[i]->LockRect(G::eECubeMapFace_None, 0, &arrLocked[i], nullptr, 0) == bEResult_Ok &&
@@ -917,6 +994,39 @@ TSBool eCLightmapPreprocessor::FillGBuffer(eSLightmapImage & a_Image, bCMemorySt
             for (; x <= iRX1; ++x)
                 BlendOne(pWinners[x - iRX0], x, qy, pPosition, pNormal, pTangent, pMeshID);
         }
+    }
+    if (bLocked && bRows)
+    {
+        // Each image behind its byte count as its save would store it: the
+        // learnt header and the rows, written once into a block sized once.
+        TSU32 const arrBytes[4] = {16, 4, 4, 1};
+        TSU64       u64Total    = 0;
+        for (TSI32 i = 0; i < 4; ++i)
+            u64Total += 8 + m_arrGBufferStoredForms[i].m_arrHeader.size() + TSU64(iT) * TSU64(iT) * arrBytes[i];
+        TSU8 * pOut = u64Total < 0x7FFFFFFFu ? a_Stream.AccessBuffer(TSU32(u64Total)) : nullptr;
+        for (TSI32 i = 0; i < 4 && pOut; ++i)
+        {
+            std::vector<TSU8> const & arrHeader = m_arrGBufferStoredForms[i].m_arrHeader;
+            std::size_t const         uRow      = std::size_t(iT) * arrBytes[i];
+            TSU64 const               u64Size   = arrHeader.size() + TSU64(uRow) * TSU64(iT);
+            std::memcpy(pOut, &u64Size, 8);
+            std::memcpy(pOut + 8, arrHeader.data(), arrHeader.size());
+            pOut += 8 + arrHeader.size();
+            for (TSI32 y = 0; y < iT; ++y, pOut += uRow)
+                std::memcpy(pOut,
+                            static_cast<TSU8 const *>(arrLocked[i].m_pBits) +
+                                std::size_t(y) * std::size_t(arrLocked[i].m_iPitch),
+                            uRow);
+        }
+        for (TSI32 i = 0; i < 4; ++i)
+            arrImages[i]->UnlockRect(G::eECubeMapFace_None, 0);
+        if (!pOut)
+        {
+            LightmapFileReport(bCString("eCLightmapPreprocessor::FillGBuffer - the geometry of the page \"") +
+                               a_Image.m_strName + "\" is too large to be stored");
+            a_Stream.Clear();
+        }
+        return TSTrue;
     }
     for (TSI32 i = 0; i < 4; ++i)
         if (arrImages[i]->IsLocked())

@@ -343,6 +343,20 @@ private:
     std::vector<eSGBufferVertex> m_arrGBufferVertices;
     std::vector<TSU32>           m_arrGBufferVertexStamps;
     TSU32                        m_u32GBufferVertexStamp = 0;
+    // How each geometry image is stored, learnt once for its description
+    // from one save of a known pattern: when the stored form is a header and
+    // then the texel rows as they are, a page's images are written straight
+    // into the stream behind that header instead of being saved and copied.
+    struct eSGBufferStoredForm
+    {
+        TSU32             m_arrDesc[5] = {0, 0, 0, 0, 0}; // width, height, depth, levels, format; 0s: not learnt
+        TSBool            m_bRows      = TSFalse;
+        std::vector<TSU8> m_arrHeader;
+    };
+    // True when the image a_iImage of the four is stored as a header and its
+    // rows; its texels are kept as they were.
+    TSBool              LearnGBufferStoredForm(TSI32 a_iImage);
+    eSGBufferStoredForm m_arrGBufferStoredForms[4];
 
     TSI32                   m_iTextureSize  = 1024;
     TSI32                   m_iHemicubeSize = 64;
