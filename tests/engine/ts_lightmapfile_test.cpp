@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -347,6 +348,102 @@ TEST_F(LightmapFileTest, TheGeometryBufferKeepsTheFirstCoveringTriangleAndFillsT
         EXPECT_EQ(std::string(reinterpret_cast<char const *>(pImage), 4), "DDS ") << pcImage;
     }
     EXPECT_EQ(Stored.GetRemainingSize(), 0);
+}
+
+TEST_F(LightmapFileTest, NothingIsDrawnBetweenBitmapsAndEachStoredImageIsItsOwnSave)
+{
+    // Two charts on one row of the page: the left triangle reaches well
+    // beyond its bitmap (columns 10 … 14) towards the right chart's bitmap
+    // (columns 40 … 47), so the texels between them lie within the
+    // rasteriser's reach of a triangle but outside every bitmap.
+    auto const Triangle = [this](TSF32 a_fX, char const * a_pcName) -> eCMeshResource2 &
+    {
+        auto const At = [&](TSF32 a_fU, TSF32 a_fV) {
+            return SVertex{{a_fU, a_fV, 0.0f}, {0.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f}, 0xFFFFFFFFu, {a_fU, a_fV}};
+        };
+        return NewMesh({At(a_fX + 1, 11), At(a_fX + 7, 11), At(a_fX + 1, 17)}, a_pcName);
+    };
+    eCMeshResource2 &                       Left  = Triangle(10, "left");
+    eCMeshResource2 &                       Right = Triangle(40, "right");
+    eCLightmapPreprocessor::eSLightmapMesh  LeftRecord, RightRecord;
+    eCLightmapPreprocessor::eSLightmapImage Page;
+    SetUpMeshRecord(LeftRecord, Left, 10, 10, 5, 8, 1.0f);
+    SetUpMeshRecord(RightRecord, Right, 40, 10, 8, 8, 1.0f);
+    Page.m_iSize   = 1024;
+    Page.m_strName = "Page_0";
+    for (eCLightmapPreprocessor::eSLightmapMesh * pRecord : {&LeftRecord, &RightRecord})
+    {
+        eCLightmapPreprocessor::eSLightmapImageEntry & Entry = Page.m_arrEntries.AddNew();
+        Entry.m_pMesh                                        = pRecord;
+        Entry.m_arrCharts.Add(0);
+    }
+    eCFileTestPreprocessor Preprocessor;
+    ASSERT_TRUE(Preprocessor.CreateGBuffer());
+    {
+        SLocked<TSU8> Ids(*Preprocessor.GetMeshIDTexture());
+        const_cast<TSU8 *>(Ids.Row(500))[500] = 0x77;
+        const_cast<TSU8 *>(Ids.Row(12))[20]   = 0x66;
+    }
+    eCGfxImageData * const arrImages[4] = {Preprocessor.GetPositionTexture(), Preprocessor.GetNormalTexture(),
+                                           Preprocessor.GetTangentTexture(), Preprocessor.GetMeshIDTexture()};
+    // The first page and a second one after it, the same page: each stored
+    // image is, byte for byte, what a save of the image gives.
+    for (char const * pcFill : {"first fill", "second fill"})
+    {
+        SCOPED_TRACE(pcFill);
+        bCMemoryStream Stored;
+        ASSERT_TRUE(Preprocessor.FillGBuffer(Page, Stored));
+        EXPECT_EQ(Stored.GetPosition(), Stored.GetSize()) << "the stream stands behind what was written";
+        Stored.SetPosition(0, bEStreamSeekMode_Begin);
+        for (eCGfxImageData * pImage : arrImages)
+        {
+            TSU64 u64Size = 0;
+            ASSERT_EQ(Stored.Read(&u64Size, 8), 8u);
+            ASSERT_LE(TSI64(u64Size), Stored.GetRemainingSize());
+            TSU8 const * const pStored = Stored.GetBuffer(TSU32(u64Size));
+            bCMemoryStream     Own;
+            ASSERT_TRUE(pImage->SaveToStream(Own));
+            Own.SetPosition(0, bEStreamSeekMode_Begin);
+            ASSERT_EQ(TSU64(Own.GetSize()), u64Size);
+            TSU8 const * const pOwn = Own.GetBuffer(TSU32(Own.GetSize()));
+            EXPECT_TRUE(std::equal(pStored, pStored + u64Size, pOwn));
+        }
+        EXPECT_EQ(Stored.GetRemainingSize(), 0);
+
+        struct SCase
+        {
+            char const * m_pcWhat;
+            TSI32        m_iX;
+            TSBool       m_bCovered;
+        };
+        SCase const arrCases[] = {
+            {"inside the left triangle and bitmap", 12, TSTrue},
+            {"the left bitmap's last column", 14, TSTrue},
+            {"inside the left triangle, beyond its bitmap", 15, TSFalse},
+            {"two texels beyond the left bitmap", 16, TSFalse},
+            {"the left triangle's border, three texels beyond its bitmap", 17, TSFalse},
+            {"the left triangle's border, four texels beyond its bitmap", 18, TSFalse},
+            {"between the bitmaps", 30, TSFalse},
+            {"the right bitmap's first column, border of its triangle", 40, TSTrue},
+            {"inside the right triangle", 43, TSTrue},
+        };
+        SLocked<TSU32> Normals(*Preprocessor.GetNormalTexture());
+        SLocked<TSF32> Positions(*Preprocessor.GetPositionTexture());
+        SLocked<TSU8>  Ids(*Preprocessor.GetMeshIDTexture());
+        for (SCase const & Case : arrCases)
+        {
+            SCOPED_TRACE(Case.m_pcWhat);
+            EXPECT_EQ(Normals.Row(12)[Case.m_iX], Case.m_bCovered ? PackDirection(0.0f, 0.0f, 1.0f, 0) : 0u);
+            EXPECT_EQ(Positions.Row(12)[4 * Case.m_iX + 3], Case.m_bCovered ? 1.0f : 0.0f);
+            if (Case.m_bCovered)
+            {
+                EXPECT_NEAR(Positions.Row(12)[4 * Case.m_iX], TSF32(Case.m_iX) + 0.5f, 1e-3f);
+                EXPECT_EQ(Ids.Row(12)[Case.m_iX], Case.m_iX < 40 ? 0 : 1) << "the entry";
+            }
+        }
+        EXPECT_EQ(Ids.Row(12)[20], 0x66) << "an uncovered texel between the bitmaps keeps its mesh id";
+        EXPECT_EQ(Ids.Row(500)[500], 0x77) << "and so does one far from both";
+    }
 }
 
 TEST_F(LightmapFileTest, APageFilledAfterAnotherIsStoredAsOnAFreshPreprocessor)
