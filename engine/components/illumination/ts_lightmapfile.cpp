@@ -950,6 +950,38 @@ TSBool eCLightmapPreprocessor::FillGBuffer(eSLightmapImage & a_Image, bCMemorySt
                 a_pMeshID[a_iX + i] = TSU8(arrT[i]->m_u32MeshID);
         };
 #endif
+        // Where the images are stored as a header and their rows, the stream
+        // is sized once and each row is copied into it as soon as it is
+        // blended, while it is still in the cache.
+        TSU32 const arrBytes[4] = {16, 4, 4, 1};
+        TSU8 *      arrRows[4]  = {nullptr, nullptr, nullptr, nullptr};
+        if (bRows)
+        {
+            TSU64 u64Total = 0;
+            for (TSI32 i = 0; i < 4; ++i)
+                u64Total += 8 + m_arrGBufferStoredForms[i].m_arrHeader.size() + TSU64(iT) * TSU64(iT) * arrBytes[i];
+            TSU8 * pOut = u64Total < 0x7FFFFFFFu ? a_Stream.AccessBuffer(TSU32(u64Total)) : nullptr;
+            for (TSI32 i = 0; i < 4 && pOut; ++i)
+            {
+                std::vector<TSU8> const & arrHeader = m_arrGBufferStoredForms[i].m_arrHeader;
+                TSU64 const               u64Size   = arrHeader.size() + TSU64(iT) * TSU64(iT) * arrBytes[i];
+                std::memcpy(pOut, &u64Size, 8);
+                std::memcpy(pOut + 8, arrHeader.data(), arrHeader.size());
+                arrRows[i] = pOut + 8 + arrHeader.size();
+                pOut       = arrRows[i] + std::size_t(iT) * std::size_t(iT) * arrBytes[i];
+            }
+        }
+        auto const StoreRow = [&](TSI32 a_iY)
+        {
+            for (TSI32 i = 0; i < 4 && arrRows[0]; ++i)
+            {
+                std::size_t const uRow = std::size_t(iT) * arrBytes[i];
+                std::memcpy(arrRows[i] + std::size_t(a_iY) * uRow,
+                            static_cast<TSU8 const *>(arrLocked[i].m_pBits) +
+                                std::size_t(a_iY) * std::size_t(arrLocked[i].m_iPitch),
+                            uRow);
+            }
+        };
         for (TSI32 y = 0; y < iT; ++y)
         {
             TSF32 * const pPosition = reinterpret_cast<TSF32 *>(static_cast<TSU8 *>(arrLocked[0].m_pBits) +
@@ -972,6 +1004,7 @@ TSBool eCLightmapPreprocessor::FillGBuffer(eSLightmapImage & a_Image, bCMemorySt
             if (y < iRY0 || y > iRY1)
             {
                 Clear(0, iT - 1);
+                StoreRow(y);
                 continue;
             }
             Clear(0, iRX0 - 1);
@@ -993,34 +1026,14 @@ TSBool eCLightmapPreprocessor::FillGBuffer(eSLightmapImage & a_Image, bCMemorySt
 #endif
             for (; x <= iRX1; ++x)
                 BlendOne(pWinners[x - iRX0], x, qy, pPosition, pNormal, pTangent, pMeshID);
+            StoreRow(y);
         }
     }
     if (bLocked && bRows)
     {
-        // Each image behind its byte count as its save would store it: the
-        // learnt header and the rows, written once into a block sized once.
-        TSU32 const arrBytes[4] = {16, 4, 4, 1};
-        TSU64       u64Total    = 0;
-        for (TSI32 i = 0; i < 4; ++i)
-            u64Total += 8 + m_arrGBufferStoredForms[i].m_arrHeader.size() + TSU64(iT) * TSU64(iT) * arrBytes[i];
-        TSU8 * pOut = u64Total < 0x7FFFFFFFu ? a_Stream.AccessBuffer(TSU32(u64Total)) : nullptr;
-        for (TSI32 i = 0; i < 4 && pOut; ++i)
-        {
-            std::vector<TSU8> const & arrHeader = m_arrGBufferStoredForms[i].m_arrHeader;
-            std::size_t const         uRow      = std::size_t(iT) * arrBytes[i];
-            TSU64 const               u64Size   = arrHeader.size() + TSU64(uRow) * TSU64(iT);
-            std::memcpy(pOut, &u64Size, 8);
-            std::memcpy(pOut + 8, arrHeader.data(), arrHeader.size());
-            pOut += 8 + arrHeader.size();
-            for (TSI32 y = 0; y < iT; ++y, pOut += uRow)
-                std::memcpy(pOut,
-                            static_cast<TSU8 const *>(arrLocked[i].m_pBits) +
-                                std::size_t(y) * std::size_t(arrLocked[i].m_iPitch),
-                            uRow);
-        }
         for (TSI32 i = 0; i < 4; ++i)
             arrImages[i]->UnlockRect(G::eECubeMapFace_None, 0);
-        if (!pOut)
+        if (a_Stream.GetSize() == 0)
         {
             LightmapFileReport(bCString("eCLightmapPreprocessor::FillGBuffer - the geometry of the page \"") +
                                a_Image.m_strName + "\" is too large to be stored");
