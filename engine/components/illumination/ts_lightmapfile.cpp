@@ -10,6 +10,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define KALDER_LIGHTMAPFILE_AVX2 1
+#endif
 
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_memorystream.h"
@@ -192,6 +196,76 @@ namespace
         }
 #endif
     }
+
+#if defined(KALDER_LIGHTMAPFILE_AVX2)
+    // The row visit eight texels at a time where the processor has AVX2:
+    // the same operations in the same order on each lane as the four-lane
+    // visit, so every distance and winner is the same; the last eight may
+    // reach up to seven texels beyond a_iX1.
+    __attribute__((target("avx2"))) void LightmapFileVisitRow8(bCVector2 const & a_p0, bCVector2 const & a_p1,
+                                                               bCVector2 const & a_p2, TSF32 a_fArea, TSF32 a_fY,
+                                                               TSI32 a_iX0, TSI32 a_iX1, TSI32 a_iBase,
+                                                               TSF32 * a_pDistances, TSU32 * a_pWinners,
+                                                               TSU32 a_u32Triangle)
+    {
+        __m256 const  vecArea  = _mm256_set1_ps(a_fArea);
+        __m256 const  vecZero  = _mm256_setzero_ps();
+        __m256 const  vecOne   = _mm256_set1_ps(1.0f);
+        __m256 const  vecSign  = _mm256_set1_ps(-0.0f);
+        __m256 const  vecHalf  = _mm256_set1_ps(0.5f);
+        __m256 const  vecP0X   = _mm256_set1_ps(a_p0.GetX());
+        __m256 const  vecP1X   = _mm256_set1_ps(a_p1.GetX());
+        __m256 const  vecP2X   = _mm256_set1_ps(a_p2.GetX());
+        __m256 const  vecP0Y   = _mm256_set1_ps(a_p0.GetY() - a_fY);
+        __m256 const  vecP1Y   = _mm256_set1_ps(a_p1.GetY() - a_fY);
+        __m256 const  vecP2Y   = _mm256_set1_ps(a_p2.GetY() - a_fY);
+        __m256i const vecIndex = _mm256_set1_epi32(TSI32(a_u32Triangle));
+        __m256i const vecEnd   = _mm256_set1_epi32(a_iX1 + 1);
+        auto const    Outside  = [&](__m256 a_vecW) __attribute__((target("avx2")))
+        {
+            __m256 const vecOver  = _mm256_sub_ps(a_vecW, vecOne);
+            __m256 const vecUnder = _mm256_xor_ps(a_vecW, vecSign);
+            __m256 const bOver    = _mm256_cmp_ps(a_vecW, vecOne, _CMP_GT_OS);
+            __m256 const bUnder   = _mm256_andnot_ps(bOver, _mm256_cmp_ps(a_vecW, vecZero, _CMP_LT_OS));
+            return _mm256_or_ps(_mm256_and_ps(bOver, vecOver), _mm256_and_ps(bUnder, vecUnder));
+        };
+        for (TSI32 x = a_iX0; x <= a_iX1; x += 8)
+        {
+            TSF32 * const pDistances = a_pDistances + (x - a_iBase);
+            TSU32 * const pWinners   = a_pWinners + (x - a_iBase);
+            __m256 const  vecBest    = _mm256_loadu_ps(pDistances);
+            __m256 const  bOpen      = _mm256_cmp_ps(vecBest, vecZero, _CMP_NEQ_UQ);
+            if (_mm256_movemask_ps(bOpen) == 0)
+                continue;
+            __m256i const vecXI  = _mm256_add_epi32(_mm256_set1_epi32(x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+            __m256 const  vecX   = _mm256_add_ps(_mm256_cvtepi32_ps(vecXI), vecHalf);
+            __m256 const  vecDX0 = _mm256_sub_ps(vecP0X, vecX);
+            __m256 const  vecDX1 = _mm256_sub_ps(vecP1X, vecX);
+            __m256 const  vecDX2 = _mm256_sub_ps(vecP2X, vecX);
+            __m256 const  vecW0 =
+                _mm256_div_ps(_mm256_sub_ps(_mm256_mul_ps(vecP2Y, vecDX1), _mm256_mul_ps(vecP1Y, vecDX2)), vecArea);
+            __m256 const vecW1 =
+                _mm256_div_ps(_mm256_sub_ps(_mm256_mul_ps(vecP0Y, vecDX2), _mm256_mul_ps(vecP2Y, vecDX0)), vecArea);
+            __m256 const vecW2 =
+                _mm256_div_ps(_mm256_sub_ps(_mm256_mul_ps(vecP1Y, vecDX0), _mm256_mul_ps(vecDX1, vecP0Y)), vecArea);
+            __m256 const vecD =
+                _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(vecZero, Outside(vecW0)), Outside(vecW1)), Outside(vecW2));
+            __m256 const vecInRow = _mm256_castsi256_ps(_mm256_cmpgt_epi32(vecEnd, vecXI));
+            __m256 const bTake =
+                _mm256_and_ps(_mm256_and_ps(bOpen, vecInRow), _mm256_cmp_ps(vecD, vecBest, _CMP_LE_OS));
+            _mm256_storeu_ps(pDistances, _mm256_blendv_ps(vecBest, vecD, bTake));
+            __m256 const vecWinners = _mm256_loadu_ps(reinterpret_cast<TSF32 const *>(pWinners));
+            _mm256_storeu_ps(reinterpret_cast<TSF32 *>(pWinners),
+                             _mm256_blendv_ps(vecWinners, _mm256_castsi256_ps(vecIndex), bTake));
+        }
+    }
+
+    TSBool LightmapFileHasAVX2()
+    {
+        static TSBool const s_bAVX2 = __builtin_cpu_supports("avx2") != 0;
+        return s_bAVX2;
+    }
+#endif
 
     // The unit vector; a zero vector stays zero.
     bCVector LightmapFileUnit(bCVector const & a_vec)
@@ -675,7 +749,7 @@ TSBool eCLightmapPreprocessor::FillGBuffer(eSLightmapImage & a_Image, bCMemorySt
         // and clears the rest (their mesh id stays as it was). Nothing is
         // drawn beyond a chart's bitmap, so the scratch covers only the
         // rectangle around the page's bitmaps, each of its rows with room for
-        // three lanes beyond its end; every texel outside it is uncovered.
+        // seven lanes beyond its end; every texel outside it is uncovered.
         TSU32 const                      u32NoTriangle = 0xFFFFFFFFu;
         std::vector<eSGBufferTriangle> & arrTriangles  = m_arrGBufferTriangles;
         TSI32                            iRX0 = iT, iRY0 = iT, iRX1 = -1, iRY1 = -1;
@@ -705,7 +779,10 @@ TSBool eCLightmapPreprocessor::FillGBuffer(eSLightmapImage & a_Image, bCMemorySt
         }
         if (iRX0 > iRX1)
             iRX0 = iRY0 = 0, iRX1 = iRY1 = -1;
-        std::size_t const uStride  = std::size_t(iRX1 - iRX0 + 1) + 3;
+#if defined(KALDER_LIGHTMAPFILE_AVX2)
+        TSBool const bAVX2 = LightmapFileHasAVX2();
+#endif
+        std::size_t const uStride  = std::size_t(iRX1 - iRX0 + 1) + 7;
         std::size_t const uScratch = uStride * std::size_t(iRY1 - iRY0 + 1);
         m_arrGBufferDistances.assign(uScratch, g_fLightmapFileNoDistance);
         m_arrGBufferWinners.assign(uScratch, u32NoTriangle);
@@ -822,6 +899,15 @@ TSBool eCLightmapPreprocessor::FillGBuffer(eSLightmapImage & a_Image, bCMemorySt
                     for (TSI32 y = std::max(y0, iBY0); y <= std::min(y1, iBY1); ++y)
                     {
                         std::size_t const uRow = std::size_t(y - iRY0) * uStride;
+#if defined(KALDER_LIGHTMAPFILE_AVX2)
+                        if (bAVX2)
+                        {
+                            LightmapFileVisitRow8(p0, p1, p2, fA, TSF32(y) + 0.5f, iX0, iX1, iRX0,
+                                                  m_arrGBufferDistances.data() + uRow,
+                                                  m_arrGBufferWinners.data() + uRow, u32Index);
+                            continue;
+                        }
+#endif
                         LightmapFileVisitRow(p0, p1, p2, fA, TSF32(y) + 0.5f, iX0, iX1, iRX0,
                                              m_arrGBufferDistances.data() + uRow, m_arrGBufferWinners.data() + uRow,
                                              u32Index);
