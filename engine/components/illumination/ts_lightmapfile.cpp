@@ -680,14 +680,16 @@ TSBool eCLightmapPreprocessor::LearnGBufferStoredForm(TSI32 a_iImage)
     // The texels are kept aside and a pattern that differs from byte to
     // byte is saved in their place; the texels go back whatever the save
     // showed.
-    auto const        Pattern = [](std::size_t a_uByte) { return TSU8((TSU32(a_uByte) * 0x9E3779B1u) >> 24); };
-    std::vector<TSU8> arrKept(uTexels);
+    std::vector<TSU64> arrPattern((uTexels + 7) / 8);
+    for (std::size_t u = 0; u < arrPattern.size(); ++u)
+        arrPattern[u] = TSU64(u + 1) * 0x9E3779B97F4A7C15ull;
+    TSU8 const * const pPattern = reinterpret_cast<TSU8 const *>(arrPattern.data());
+    std::vector<TSU8>  arrKept(uTexels);
     for (std::size_t y = 0; y < uHeight; ++y)
     {
         TSU8 * const pRow = static_cast<TSU8 *>(Locked.m_pBits) + y * std::size_t(Locked.m_iPitch);
         std::memcpy(arrKept.data() + y * uRow, pRow, uRow);
-        for (std::size_t x = 0; x < uRow; ++x)
-            pRow[x] = Pattern(y * uRow + x);
+        std::memcpy(pRow, pPattern + y * uRow, uRow);
     }
     Image.UnlockRect(G::eECubeMapFace_None, 0);
     bCMemoryStream Probe;
@@ -697,10 +699,7 @@ TSBool eCLightmapPreprocessor::LearnGBufferStoredForm(TSI32 a_iImage)
     {
         Probe.SetPosition(0, bEStreamSeekMode_Begin);
         TSU8 const * const pStored = Probe.GetBuffer(TSU32(Probe.GetSize()));
-        TSBool             bRows   = pStored != nullptr;
-        for (std::size_t u = 0; u < uTexels && bRows; ++u)
-            bRows = pStored[std::size_t(i64Header) + u] == Pattern(u);
-        if (bRows)
+        if (pStored && std::memcmp(pStored + i64Header, pPattern, uTexels) == 0)
         {
             Form.m_arrHeader.assign(pStored, pStored + i64Header);
             Form.m_bRows = TSTrue;
