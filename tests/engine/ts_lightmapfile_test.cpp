@@ -61,6 +61,7 @@ namespace
     class eCFileTestPreprocessor : public eCLightmapPreprocessor
     {
     public:
+        using eCLightmapPreprocessor::AllowWideRowVisits;
         using eCLightmapPreprocessor::CreateGBuffer;
         using eCLightmapPreprocessor::FillGBuffer;
         using eCLightmapPreprocessor::GetLayerTarget;
@@ -444,6 +445,64 @@ TEST_F(LightmapFileTest, NothingIsDrawnBetweenBitmapsAndEachStoredImageIsItsOwnS
         EXPECT_EQ(Ids.Row(12)[20], 0x66) << "an uncovered texel between the bitmaps keeps its mesh id";
         EXPECT_EQ(Ids.Row(500)[500], 0x77) << "and so does one far from both";
     }
+}
+
+TEST_F(LightmapFileTest, TheEightAndTheFourTexelRowVisitsStoreTheSameBytes)
+{
+    // Small triangles of many shapes whose rows start and end at every
+    // lane, their normals and tangents turning from one to the next.
+    std::vector<SVertex> arrVertices;
+    for (TSI32 j = 0; j < 10; ++j)
+        for (TSI32 i = 0; i < 19; ++i)
+        {
+            auto const At = [&](TSF32 a_fDU, TSF32 a_fDV)
+            {
+                TSF32 const fU = 11.0f + 3.0f * TSF32(i) + a_fDU + 0.1f * TSF32((i * 7 + j * 3) % 5);
+                TSF32 const fV = 11.0f + 3.0f * TSF32(j) + a_fDV + 0.1f * TSF32((i * 3 + j * 5) % 7);
+                return SVertex{{fU, fV, 0.1f * fU * a_fDV},
+                               {TSF32(i % 4) - 1.5f, TSF32(j % 3) - 1.0f, 2.0f + a_fDU},
+                               {1.0f, 0.5f * a_fDV - 0.25f * TSF32(i % 3), 0.1f * TSF32(j)},
+                               (i + j) % 2 ? 0xFFFFFFFFu : 0xFF00FF00u,
+                               {fU, fV}};
+            };
+            for (SVertex const & Vertex : {At(0, 0), At(3, 0), At(0, 3), At(3, 0), At(3.2f, 3.1f), At(0, 3)})
+                arrVertices.push_back(Vertex);
+        }
+    eCMeshResource2 &                       Mesh = NewMesh(arrVertices, "grid");
+    eCLightmapPreprocessor::eSLightmapMesh  Record;
+    eCLightmapPreprocessor::eSLightmapImage Page;
+    SetUpMeshRecord(Record, Mesh, 10, 10, 63, 35, 2.0f);
+    SetUpPage(Page, Record, 1, 0);
+    struct SWideAgain
+    {
+        ~SWideAgain() { eCFileTestPreprocessor::AllowWideRowVisits(TSTrue); }
+    } WideAgain;
+    eCFileTestPreprocessor Preprocessor;
+    bCMemoryStream         Wide, Narrow;
+    eCFileTestPreprocessor::AllowWideRowVisits(TSTrue);
+    ASSERT_TRUE(Preprocessor.FillGBuffer(Page, Wide));
+    eCFileTestPreprocessor::AllowWideRowVisits(TSFalse);
+    ASSERT_TRUE(Preprocessor.FillGBuffer(Page, Narrow));
+    ASSERT_GT(Wide.GetSize(), 0);
+    ASSERT_EQ(Wide.GetSize(), Narrow.GetSize());
+    Wide.SetPosition(0, bEStreamSeekMode_Begin);
+    Narrow.SetPosition(0, bEStreamSeekMode_Begin);
+    TSU8 const * const pWide   = Wide.GetBuffer(TSU32(Wide.GetSize()));
+    TSU8 const * const pNarrow = Narrow.GetBuffer(TSU32(Narrow.GetSize()));
+    EXPECT_TRUE(std::equal(pWide, pWide + Wide.GetSize(), pNarrow));
+    // The page is drawn: the texels within the grid are covered, with
+    // normals of both kinds.
+    SLocked<TSU32> Normals(*Preprocessor.GetNormalTexture());
+    TSI32          iCovered = 0, iTop = 0;
+    for (TSI32 y = 12; y < 41; ++y)
+        for (TSI32 x = 12; x < 68; ++x)
+        {
+            iCovered += Normals.Row(y)[x] != 0 ? 1 : 0;
+            iTop += (Normals.Row(y)[x] >> 30) == 3 ? 1 : 0;
+        }
+    EXPECT_EQ(iCovered, 29 * 56);
+    EXPECT_GT(iTop, 0);
+    EXPECT_LT(iTop, iCovered);
 }
 
 TEST_F(LightmapFileTest, APageFilledAfterAnotherIsStoredAsOnAFreshPreprocessor)

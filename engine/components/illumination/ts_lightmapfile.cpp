@@ -3,6 +3,7 @@
 // again.
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -266,6 +267,7 @@ namespace
         return s_bAVX2;
     }
 #endif
+    std::atomic<bool> g_bLightmapFileWideVisits{true};
 
     // The unit vector; a zero vector stays zero.
     bCVector LightmapFileUnit(bCVector const & a_vec)
@@ -648,6 +650,11 @@ TSBool eCLightmapPreprocessor::CreateGBuffer()
     return TSTrue;
 }
 
+void eCLightmapPreprocessor::AllowWideRowVisits(TSBool a_bAllow)
+{
+    g_bLightmapFileWideVisits.store(a_bAllow, std::memory_order_relaxed);
+}
+
 TSBool eCLightmapPreprocessor::LearnGBufferStoredForm(TSI32 a_iImage)
 {
     typedef eCGfxShared    G;
@@ -779,7 +786,7 @@ TSBool eCLightmapPreprocessor::FillGBuffer(eSLightmapImage & a_Image, bCMemorySt
         if (iRX0 > iRX1)
             iRX0 = iRY0 = 0, iRX1 = iRY1 = -1;
 #if defined(KALDER_LIGHTMAPFILE_AVX2)
-        TSBool const bAVX2 = LightmapFileHasAVX2();
+        TSBool const bAVX2 = LightmapFileHasAVX2() && g_bLightmapFileWideVisits.load(std::memory_order_relaxed);
 #endif
         std::size_t const uStride  = std::size_t(iRX1 - iRX0 + 1) + 7;
         std::size_t const uScratch = uStride * std::size_t(iRY1 - iRY0 + 1);

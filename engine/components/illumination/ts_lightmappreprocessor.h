@@ -286,6 +286,10 @@ protected:
     // (position, normal, tangent, mesh id; each a u64 byte count and a DDS
     // image) into the cleared stream.
     TSBool FillGBuffer(eSLightmapImage & a_Image, bCMemoryStream & a_Stream);
+    // Whether the rasteriser may visit eight texels at a time where the
+    // processor can (the default); off, it visits four at a time. Both give
+    // the same bytes: the switch lets a test compare them.
+    static void AllowWideRowVisits(TSBool a_bAllow);
     // Loads the page's geometry buffer from the incremental file.
     TSBool ReadGBuffer(eSLightmapImage & a_Image, eSLightmap & a_Lightmap);
 
