@@ -128,8 +128,9 @@ namespace
     // the same order on each lane, so every distance is the same to the
     // bit); the row's scratch starts at the texel a_iBase. The last four may
     // reach up to three texels beyond a_iX1: the rows leave that room, and
-    // those lanes are loaded and stored back unchanged. Four texels that are all inside a triangle already are
-    // passed over: a texel at distance 0 keeps its winner.
+    // those lanes are loaded and stored back unchanged. Four texels that
+    // are all inside a triangle already are passed over: a texel at
+    // distance 0 keeps its winner.
     void LightmapFileVisitRow(bCVector2 const & a_p0, bCVector2 const & a_p1, bCVector2 const & a_p2, TSF32 a_fArea,
                               TSF32 a_fY, TSI32 a_iX0, TSI32 a_iX1, TSI32 a_iBase, TSF32 * a_pDistances,
                               TSU32 * a_pWinners, TSU32 a_u32Triangle)
