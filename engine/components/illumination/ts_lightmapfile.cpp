@@ -656,77 +656,86 @@ void eCLightmapPreprocessor::AllowWideRowVisits(TSBool a_bAllow)
     g_bLightmapFileWideVisits.store(a_bAllow, std::memory_order_relaxed);
 }
 
+namespace
+{
+    constexpr TSU32 g_arrLightmapFileTexelBytes[4] = {16, 4, 4, 1};
+}
+
 TSBool eCLightmapPreprocessor::LearnGBufferStoredForm(TSI32 a_iImage)
 {
     typedef eCGfxShared    G;
     eCGfxImageData * const arrImages[4]   = {m_pPositionTexture, m_pNormalTexture, m_pTangentTexture, m_pMeshIDTexture};
-    TSU32 const            arrBytes[4]    = {16, 4, 4, 1};
-    eCGfxImageData &       Image          = *arrImages[a_iImage];
     eSGBufferStoredForm &  Form           = m_arrGBufferStoredForms[a_iImage];
-    G::eSGfxLayersDesc const & Desc       = Image.GetLayersDescription();
+    G::eSGfxLayersDesc const & Desc       = arrImages[a_iImage]->GetLayersDescription();
     TSU32 const                arrDesc[5] = {Desc.m_u32Width, Desc.m_u32Height, Desc.m_u32Depth, Desc.m_u32MipLevels,
                                              TSU32(Desc.m_enuFormat)};
     if (std::equal(arrDesc, arrDesc + 5, Form.m_arrDesc))
-        return Form.m_bRows;
+        return Form.m_bRowsAsTheyAre && !Form.m_arrHeader.empty();
     std::copy(arrDesc, arrDesc + 5, Form.m_arrDesc);
-    Form.m_bRows = TSFalse;
+    Form.m_bRowsAsTheyAre = TSFalse;
     Form.m_arrHeader.clear();
-    TSU64 const u64Row = TSU64(Desc.m_u32Width) * arrBytes[a_iImage];
     // Only the page-sized images the rasteriser fills are written so.
     if (Desc.m_u32Depth != 0 || Desc.m_u8CubeMap != 0 || Desc.m_u32MipLevels != 1 ||
-        Desc.m_u32Width != TSU32(m_iTextureSize) || Desc.m_u32Height != TSU32(m_iTextureSize) ||
-        u64Row * Desc.m_u32Height >= 0x40000000u)
+        Desc.m_u32Width != TSU32(m_iTextureSize) || Desc.m_u32Height != TSU32(m_iTextureSize))
         return TSFalse;
-    std::size_t const  uRow = std::size_t(u64Row), uHeight = Desc.m_u32Height, uTexels = uRow * uHeight;
+    // A small image of the format, of odd width and height, saved with a
+    // pattern that differs from byte to byte.
+    TSU32 const            u32Width = 5, u32Height = 3;
+    std::size_t const      uRow   = std::size_t(u32Width) * g_arrLightmapFileTexelBytes[a_iImage];
+    std::size_t const      uBytes = uRow * u32Height;
+    eCGfxImageData * const pProbe = LightmapFileTexture(u32Width, u32Height, Desc.m_enuFormat);
+    if (!pProbe)
+        return TSFalse;
+    std::vector<TSU8> arrPattern(uBytes);
+    for (std::size_t u = 0; u < uBytes; ++u)
+        arrPattern[u] = TSU8(((u + 1) * 0x9E3779B1u) >> 24);
     G::eSGfxLockedRect Locked;
-    if (Image.LockRect(G::eECubeMapFace_None, 0, &Locked, nullptr, 0) != bEResult_Ok || !Locked.m_pBits)
+    TSBool bFilled = pProbe->LockRect(G::eECubeMapFace_None, 0, &Locked, nullptr, 0) == bEResult_Ok && Locked.m_pBits &&
+                     pProbe->GetLayersDescription().m_enuFormat == Desc.m_enuFormat;
+    if (bFilled)
+        for (std::size_t y = 0; y < u32Height; ++y)
+            std::memcpy(static_cast<TSU8 *>(Locked.m_pBits) + y * std::size_t(Locked.m_iPitch),
+                        arrPattern.data() + y * uRow, uRow);
+    if (pProbe->IsLocked())
+        pProbe->UnlockRect(G::eECubeMapFace_None, 0);
+    bCMemoryStream Stored;
+    if (bFilled && pProbe->SaveToStream(Stored) && Stored.GetSize() > TSI64(uBytes) &&
+        Stored.GetSize() - TSI64(uBytes) <= TSI64(g_u32LightmapFileImageHeaderRoom))
     {
-        if (Image.IsLocked())
-            Image.UnlockRect(G::eECubeMapFace_None, 0);
-        return TSFalse;
+        TSI64 const i64Header = Stored.GetSize() - TSI64(uBytes);
+        Stored.SetPosition(0, bEStreamSeekMode_Begin);
+        TSU8 const * const pStored = Stored.GetBuffer(TSU32(Stored.GetSize()));
+        Form.m_bRowsAsTheyAre      = pStored && std::memcmp(pStored + i64Header, arrPattern.data(), uBytes) == 0;
     }
-    // The texels are kept aside and a pattern that differs from byte to
-    // byte is saved in their place; the texels go back whatever the save
-    // showed.
-    std::vector<TSU64> arrPattern((uTexels + 7) / 8);
-    for (std::size_t u = 0; u < arrPattern.size(); ++u)
-        arrPattern[u] = TSU64(u + 1) * 0x9E3779B97F4A7C15ull;
-    TSU8 const * const pPattern = reinterpret_cast<TSU8 const *>(arrPattern.data());
-    std::vector<TSU8>  arrKept(uTexels);
-    for (std::size_t y = 0; y < uHeight; ++y)
+    pProbe->ReleaseReference();
+    return TSFalse;
+}
+
+void eCLightmapPreprocessor::NoteGBufferStoredForm(TSI32 a_iImage, TSU8 const * a_pStored, TSU64 a_u64Size)
+{
+    typedef eCGfxShared    G;
+    eCGfxImageData * const arrImages[4] = {m_pPositionTexture, m_pNormalTexture, m_pTangentTexture, m_pMeshIDTexture};
+    eSGBufferStoredForm &  Form         = m_arrGBufferStoredForms[a_iImage];
+    eCGfxImageData &       Image        = *arrImages[a_iImage];
+    std::size_t const      uRow         = std::size_t(m_iTextureSize) * g_arrLightmapFileTexelBytes[a_iImage];
+    std::size_t const      uHeight      = std::size_t(m_iTextureSize);
+    if (!Form.m_bRowsAsTheyAre || !Form.m_arrHeader.empty() || !a_pStored || a_u64Size <= uRow * uHeight ||
+        a_u64Size - uRow * uHeight > g_u32LightmapFileImageHeaderRoom)
+        return;
+    std::size_t const  uHeader = std::size_t(a_u64Size - uRow * uHeight);
+    G::eSGfxLockedRect Locked;
+    if (Image.LockRect(G::eECubeMapFace_None, 0, &Locked, nullptr, 0) == bEResult_Ok && Locked.m_pBits)
     {
-        TSU8 * const pRow = static_cast<TSU8 *>(Locked.m_pBits) + y * std::size_t(Locked.m_iPitch);
-        std::memcpy(arrKept.data() + y * uRow, pRow, uRow);
-        std::memcpy(pRow, pPattern + y * uRow, uRow);
+        TSBool bRows = TSTrue;
+        for (std::size_t y = 0; y < uHeight && bRows; ++y)
+            bRows =
+                std::memcmp(a_pStored + uHeader + y * uRow,
+                            static_cast<TSU8 const *>(Locked.m_pBits) + y * std::size_t(Locked.m_iPitch), uRow) == 0;
+        if (bRows)
+            Form.m_arrHeader.assign(a_pStored, a_pStored + uHeader);
     }
-    Image.UnlockRect(G::eECubeMapFace_None, 0);
-    bCMemoryStream Probe;
-    TSBool const   bSaved    = Image.SaveToStream(Probe);
-    TSI64 const    i64Header = Probe.GetSize() - TSI64(uTexels);
-    if (bSaved && i64Header > 0 && i64Header <= TSI64(g_u32LightmapFileImageHeaderRoom))
-    {
-        Probe.SetPosition(0, bEStreamSeekMode_Begin);
-        TSU8 const * const pStored = Probe.GetBuffer(TSU32(Probe.GetSize()));
-        if (pStored && std::memcmp(pStored + i64Header, pPattern, uTexels) == 0)
-        {
-            Form.m_arrHeader.assign(pStored, pStored + i64Header);
-            Form.m_bRows = TSTrue;
-        }
-    }
-    if (Image.LockRect(G::eECubeMapFace_None, 0, &Locked, nullptr, 0) != bEResult_Ok || !Locked.m_pBits)
-    {
-        if (Image.IsLocked())
-            Image.UnlockRect(G::eECubeMapFace_None, 0);
-        LightmapFileReport(bCString("eCLightmapPreprocessor::FillGBuffer - a geometry texture could not be locked "
-                                    "again after its stored form was learnt"));
-        Form.m_bRows = TSFalse;
-        return TSFalse;
-    }
-    for (std::size_t y = 0; y < uHeight; ++y)
-        std::memcpy(static_cast<TSU8 *>(Locked.m_pBits) + y * std::size_t(Locked.m_iPitch), arrKept.data() + y * uRow,
-                    uRow);
-    Image.UnlockRect(G::eECubeMapFace_None, 0);
-    return Form.m_bRows;
+    if (Image.IsLocked())
+        Image.UnlockRect(G::eECubeMapFace_None, 0);
 }
 
 TSBool eCLightmapPreprocessor::FillGBuffer(eSLightmapImage & a_Image, bCMemoryStream & a_Stream)
@@ -1046,8 +1055,8 @@ TSBool eCLightmapPreprocessor::FillGBuffer(eSLightmapImage & a_Image, bCMemorySt
         // Where the images are stored as a header and their rows, the stream
         // is sized once and each row is copied into it as soon as it is
         // blended, while it is still in the cache.
-        TSU32 const arrBytes[4] = {16, 4, 4, 1};
-        TSU8 *      arrRows[4]  = {nullptr, nullptr, nullptr, nullptr};
+        TSU32 const(&arrBytes)[4] = g_arrLightmapFileTexelBytes;
+        TSU8 * arrRows[4]         = {nullptr, nullptr, nullptr, nullptr};
         if (bRows)
         {
             TSU64 u64Total = 0;
@@ -1166,7 +1175,14 @@ TSBool eCLightmapPreprocessor::FillGBuffer(eSLightmapImage & a_Image, bCMemorySt
         if (a_Stream.Write(&u64Size, 8) != 8)
             break;
         if (arrImages[i]->SaveToStream(a_Stream))
+        {
             u64Size = TSU64(a_Stream.GetSize() - i64Count - 8);
+            if (bLocked)
+            {
+                a_Stream.SetPosition(i64Count + 8, bEStreamSeekMode_Begin);
+                NoteGBufferStoredForm(i, a_Stream.GetBuffer(TSU32(u64Size)), u64Size);
+            }
+        }
         a_Stream.SetPosition(i64Count, bEStreamSeekMode_Begin);
         a_Stream.Write(&u64Size, 8);
     }

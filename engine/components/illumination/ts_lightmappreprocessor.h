@@ -347,19 +347,24 @@ private:
     std::vector<eSGBufferVertex> m_arrGBufferVertices;
     std::vector<TSU32>           m_arrGBufferVertexStamps;
     TSU32                        m_u32GBufferVertexStamp = 0;
-    // How each geometry image is stored, learnt once for its description
-    // from one save of a known pattern: when the stored form is a header and
-    // then the texel rows as they are, a page's images are written straight
-    // into the stream behind that header instead of being saved and copied.
+    // How each geometry image is stored. For its description, a save of a
+    // small image of its format with a known pattern shows whether the
+    // stored form is a header and then the texel rows as they are; if so,
+    // the first page's own save gives the header, and the later pages'
+    // images are written straight into the stream behind it instead of
+    // being saved and copied.
     struct eSGBufferStoredForm
     {
-        TSU32             m_arrDesc[5] = {0, 0, 0, 0, 0}; // width, height, depth, levels, format; 0s: not learnt
-        TSBool            m_bRows      = TSFalse;
-        std::vector<TSU8> m_arrHeader;
+        TSU32             m_arrDesc[5]     = {0, 0, 0, 0, 0}; // width, height, depth, levels, format; 0s: not learnt
+        TSBool            m_bRowsAsTheyAre = TSFalse;
+        std::vector<TSU8> m_arrHeader; // empty until a save gave it
     };
-    // True when the image a_iImage of the four is stored as a header and its
-    // rows; its texels are kept as they were.
-    TSBool              LearnGBufferStoredForm(TSI32 a_iImage);
+    // True when the header of the image a_iImage of the four is known and
+    // its rows follow it as they are.
+    TSBool LearnGBufferStoredForm(TSI32 a_iImage);
+    // Takes the header from a save of the image a_iImage (a_pStored, its
+    // a_u64Size bytes) when the save's rows are the image's texels.
+    void                NoteGBufferStoredForm(TSI32 a_iImage, TSU8 const * a_pStored, TSU64 a_u64Size);
     eSGBufferStoredForm m_arrGBufferStoredForms[4];
 
     TSI32                   m_iTextureSize  = 1024;
