@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -60,6 +61,7 @@ namespace
     class eCFileTestPreprocessor : public eCLightmapPreprocessor
     {
     public:
+        using eCLightmapPreprocessor::AllowWideRowVisits;
         using eCLightmapPreprocessor::CreateGBuffer;
         using eCLightmapPreprocessor::FillGBuffer;
         using eCLightmapPreprocessor::GetLayerTarget;
@@ -347,6 +349,160 @@ TEST_F(LightmapFileTest, TheGeometryBufferKeepsTheFirstCoveringTriangleAndFillsT
         EXPECT_EQ(std::string(reinterpret_cast<char const *>(pImage), 4), "DDS ") << pcImage;
     }
     EXPECT_EQ(Stored.GetRemainingSize(), 0);
+}
+
+TEST_F(LightmapFileTest, NothingIsDrawnBetweenBitmapsAndEachStoredImageIsItsOwnSave)
+{
+    // Two charts on one row of the page: the left triangle reaches well
+    // beyond its bitmap (columns 10 … 14) towards the right chart's bitmap
+    // (columns 40 … 47), so the texels between them lie within the
+    // rasteriser's reach of a triangle but outside every bitmap.
+    auto const Triangle = [this](TSF32 a_fX, char const * a_pcName) -> eCMeshResource2 &
+    {
+        auto const At = [&](TSF32 a_fU, TSF32 a_fV) {
+            return SVertex{{a_fU, a_fV, 0.0f}, {0.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f}, 0xFFFFFFFFu, {a_fU, a_fV}};
+        };
+        return NewMesh({At(a_fX + 1, 11), At(a_fX + 7, 11), At(a_fX + 1, 17)}, a_pcName);
+    };
+    eCMeshResource2 &                       Left  = Triangle(10, "left");
+    eCMeshResource2 &                       Right = Triangle(40, "right");
+    eCLightmapPreprocessor::eSLightmapMesh  LeftRecord, RightRecord;
+    eCLightmapPreprocessor::eSLightmapImage Page;
+    SetUpMeshRecord(LeftRecord, Left, 10, 10, 5, 8, 1.0f);
+    SetUpMeshRecord(RightRecord, Right, 40, 10, 8, 8, 1.0f);
+    Page.m_iSize   = 1024;
+    Page.m_strName = "Page_0";
+    for (eCLightmapPreprocessor::eSLightmapMesh * pRecord : {&LeftRecord, &RightRecord})
+    {
+        eCLightmapPreprocessor::eSLightmapImageEntry & Entry = Page.m_arrEntries.AddNew();
+        Entry.m_pMesh                                        = pRecord;
+        Entry.m_arrCharts.Add(0);
+    }
+    eCFileTestPreprocessor Preprocessor;
+    ASSERT_TRUE(Preprocessor.CreateGBuffer());
+    {
+        SLocked<TSU8> Ids(*Preprocessor.GetMeshIDTexture());
+        const_cast<TSU8 *>(Ids.Row(500))[500] = 0x77;
+        const_cast<TSU8 *>(Ids.Row(12))[20]   = 0x66;
+    }
+    eCGfxImageData * const arrImages[4] = {Preprocessor.GetPositionTexture(), Preprocessor.GetNormalTexture(),
+                                           Preprocessor.GetTangentTexture(), Preprocessor.GetMeshIDTexture()};
+    // The first page and a second one after it, the same page: each stored
+    // image is, byte for byte, what a save of the image gives.
+    for (char const * pcFill : {"first fill", "second fill"})
+    {
+        SCOPED_TRACE(pcFill);
+        bCMemoryStream Stored;
+        ASSERT_TRUE(Preprocessor.FillGBuffer(Page, Stored));
+        EXPECT_EQ(Stored.GetPosition(), Stored.GetSize()) << "the stream stands behind what was written";
+        Stored.SetPosition(0, bEStreamSeekMode_Begin);
+        for (eCGfxImageData * pImage : arrImages)
+        {
+            TSU64 u64Size = 0;
+            ASSERT_EQ(Stored.Read(&u64Size, 8), 8u);
+            ASSERT_LE(TSI64(u64Size), Stored.GetRemainingSize());
+            TSU8 const * const pStored = Stored.GetBuffer(TSU32(u64Size));
+            bCMemoryStream     Own;
+            ASSERT_TRUE(pImage->SaveToStream(Own));
+            Own.SetPosition(0, bEStreamSeekMode_Begin);
+            ASSERT_EQ(TSU64(Own.GetSize()), u64Size);
+            TSU8 const * const pOwn = Own.GetBuffer(TSU32(Own.GetSize()));
+            EXPECT_TRUE(std::equal(pStored, pStored + u64Size, pOwn));
+        }
+        EXPECT_EQ(Stored.GetRemainingSize(), 0);
+
+        struct SCase
+        {
+            char const * m_pcWhat;
+            TSI32        m_iX;
+            TSBool       m_bCovered;
+        };
+        SCase const arrCases[] = {
+            {"inside the left triangle and bitmap", 12, TSTrue},
+            {"the left bitmap's last column", 14, TSTrue},
+            {"inside the left triangle, beyond its bitmap", 15, TSFalse},
+            {"two texels beyond the left bitmap", 16, TSFalse},
+            {"the left triangle's border, three texels beyond its bitmap", 17, TSFalse},
+            {"the left triangle's border, four texels beyond its bitmap", 18, TSFalse},
+            {"between the bitmaps", 30, TSFalse},
+            {"the right bitmap's first column, border of its triangle", 40, TSTrue},
+            {"inside the right triangle", 43, TSTrue},
+        };
+        SLocked<TSU32> Normals(*Preprocessor.GetNormalTexture());
+        SLocked<TSF32> Positions(*Preprocessor.GetPositionTexture());
+        SLocked<TSU8>  Ids(*Preprocessor.GetMeshIDTexture());
+        for (SCase const & Case : arrCases)
+        {
+            SCOPED_TRACE(Case.m_pcWhat);
+            EXPECT_EQ(Normals.Row(12)[Case.m_iX], Case.m_bCovered ? PackDirection(0.0f, 0.0f, 1.0f, 0) : 0u);
+            EXPECT_EQ(Positions.Row(12)[4 * Case.m_iX + 3], Case.m_bCovered ? 1.0f : 0.0f);
+            if (Case.m_bCovered)
+            {
+                EXPECT_NEAR(Positions.Row(12)[4 * Case.m_iX], TSF32(Case.m_iX) + 0.5f, 1e-3f);
+                EXPECT_EQ(Ids.Row(12)[Case.m_iX], Case.m_iX < 40 ? 0 : 1) << "the entry";
+            }
+        }
+        EXPECT_EQ(Ids.Row(12)[20], 0x66) << "an uncovered texel between the bitmaps keeps its mesh id";
+        EXPECT_EQ(Ids.Row(500)[500], 0x77) << "and so does one far from both";
+    }
+}
+
+TEST_F(LightmapFileTest, TheEightAndTheFourTexelRowVisitsStoreTheSameBytes)
+{
+    // Small triangles of many shapes whose rows start and end at every
+    // lane, their normals and tangents turning from one to the next.
+    std::vector<SVertex> arrVertices;
+    for (TSI32 j = 0; j < 10; ++j)
+        for (TSI32 i = 0; i < 19; ++i)
+        {
+            auto const At = [&](TSF32 a_fDU, TSF32 a_fDV)
+            {
+                TSF32 const fU = 11.0f + 3.0f * TSF32(i) + a_fDU + 0.1f * TSF32((i * 7 + j * 3) % 5);
+                TSF32 const fV = 11.0f + 3.0f * TSF32(j) + a_fDV + 0.1f * TSF32((i * 3 + j * 5) % 7);
+                return SVertex{{fU, fV, 0.1f * fU * a_fDV},
+                               {TSF32(i % 4) - 1.5f, TSF32(j % 3) - 1.0f, 2.0f + a_fDU},
+                               {1.0f, 0.5f * a_fDV - 0.25f * TSF32(i % 3), 0.1f * TSF32(j)},
+                               (i + j) % 2 ? 0xFFFFFFFFu : 0xFF00FF00u,
+                               {fU, fV}};
+            };
+            for (SVertex const & Vertex : {At(0, 0), At(3, 0), At(0, 3), At(3, 0), At(3.2f, 3.1f), At(0, 3)})
+                arrVertices.push_back(Vertex);
+        }
+    eCMeshResource2 &                       Mesh = NewMesh(arrVertices, "grid");
+    eCLightmapPreprocessor::eSLightmapMesh  Record;
+    eCLightmapPreprocessor::eSLightmapImage Page;
+    SetUpMeshRecord(Record, Mesh, 10, 10, 63, 35, 2.0f);
+    SetUpPage(Page, Record, 1, 0);
+    struct SWideAgain
+    {
+        ~SWideAgain() { eCFileTestPreprocessor::AllowWideRowVisits(TSTrue); }
+    } WideAgain;
+    eCFileTestPreprocessor Preprocessor;
+    bCMemoryStream         Wide, Narrow;
+    eCFileTestPreprocessor::AllowWideRowVisits(TSTrue);
+    ASSERT_TRUE(Preprocessor.FillGBuffer(Page, Wide));
+    eCFileTestPreprocessor::AllowWideRowVisits(TSFalse);
+    ASSERT_TRUE(Preprocessor.FillGBuffer(Page, Narrow));
+    ASSERT_GT(Wide.GetSize(), 0);
+    ASSERT_EQ(Wide.GetSize(), Narrow.GetSize());
+    Wide.SetPosition(0, bEStreamSeekMode_Begin);
+    Narrow.SetPosition(0, bEStreamSeekMode_Begin);
+    TSU8 const * const pWide   = Wide.GetBuffer(TSU32(Wide.GetSize()));
+    TSU8 const * const pNarrow = Narrow.GetBuffer(TSU32(Narrow.GetSize()));
+    EXPECT_TRUE(std::equal(pWide, pWide + Wide.GetSize(), pNarrow));
+    // The page is drawn: the texels within the grid are covered, with
+    // normals of both kinds.
+    SLocked<TSU32> Normals(*Preprocessor.GetNormalTexture());
+    TSI32          iCovered = 0, iTop = 0;
+    for (TSI32 y = 12; y < 41; ++y)
+        for (TSI32 x = 12; x < 68; ++x)
+        {
+            iCovered += Normals.Row(y)[x] != 0 ? 1 : 0;
+            iTop += (Normals.Row(y)[x] >> 30) == 3 ? 1 : 0;
+        }
+    EXPECT_EQ(iCovered, 29 * 56);
+    EXPECT_GT(iTop, 0);
+    EXPECT_LT(iTop, iCovered);
 }
 
 TEST_F(LightmapFileTest, APageFilledAfterAnotherIsStoredAsOnAFreshPreprocessor)

@@ -3,11 +3,17 @@
 // again.
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define KALDER_LIGHTMAPFILE_AVX2 1
 #endif
 
 #include "bedrock/kernel/ts_erroradmin.h"
@@ -100,8 +106,8 @@ namespace
 
     // How far the texel centre lies outside the triangle: the sum of the
     // weights' distances from [0, 1], 0 inside.
-    TSF32 LightmapFileOutside(bCVector2 const & a_p0, bCVector2 const & a_p1, bCVector2 const & a_p2, TSF32 a_fArea,
-                              TSF32 a_fX, TSF32 a_fY)
+    [[maybe_unused]] TSF32 LightmapFileOutside(bCVector2 const & a_p0, bCVector2 const & a_p1, bCVector2 const & a_p2,
+                                               TSF32 a_fArea, TSF32 a_fX, TSF32 a_fY)
     {
         TSF32 fW0 = 0.0f, fW1 = 0.0f, fW2 = 0.0f;
         LightmapFileWeights(a_p0, a_p1, a_p2, a_fArea, a_fX, a_fY, fW0, fW1, fW2);
@@ -117,15 +123,18 @@ namespace
         return fD;
     }
 
-    // Four texels of a row at a time, by the arithmetic of the scalar
-    // weights and outside distance (the same operations in the same order
-    // on each lane, so every distance is the same to the bit); returns the
-    // first texel left for the scalar loop.
-    TSI32 LightmapFileVisitRow(bCVector2 const & a_p0, bCVector2 const & a_p1, bCVector2 const & a_p2, TSF32 a_fArea,
-                               TSF32 a_fY, TSI32 a_iX0, TSI32 a_iX1, TSF32 * a_pDistances, TSU32 * a_pWinners,
-                               TSU32 a_u32Triangle)
+    // The texels a_iX0 to a_iX1 of a row, four at a time by the arithmetic
+    // of the scalar weights and outside distance (the same operations in
+    // the same order on each lane, so every distance is the same to the
+    // bit); the row's scratch starts at the texel a_iBase. The last four may
+    // reach up to three texels beyond a_iX1: the rows leave that room, and
+    // those lanes are loaded and stored back unchanged. Four texels that
+    // are all inside a triangle already are passed over: a texel at
+    // distance 0 keeps its winner.
+    void LightmapFileVisitRow(bCVector2 const & a_p0, bCVector2 const & a_p1, bCVector2 const & a_p2, TSF32 a_fArea,
+                              TSF32 a_fY, TSI32 a_iX0, TSI32 a_iX1, TSI32 a_iBase, TSF32 * a_pDistances,
+                              TSU32 * a_pWinners, TSU32 a_u32Triangle)
     {
-        TSI32 x = a_iX0;
 #if defined(__SSE2__)
         __m128 const  vecArea  = _mm_set1_ps(a_fArea);
         __m128 const  vecZero  = _mm_setzero_ps();
@@ -139,6 +148,7 @@ namespace
         __m128 const  vecP1Y   = _mm_set1_ps(a_p1.GetY() - a_fY);
         __m128 const  vecP2Y   = _mm_set1_ps(a_p2.GetY() - a_fY);
         __m128i const vecIndex = _mm_set1_epi32(TSI32(a_u32Triangle));
+        __m128i const vecLast  = _mm_set1_epi32(a_iX1);
         auto const    Outside  = [&](__m128 a_vecW)
         {
             __m128 const vecOver  = _mm_sub_ps(a_vecW, vecOne);
@@ -147,13 +157,20 @@ namespace
             __m128 const bUnder   = _mm_andnot_ps(bOver, _mm_cmplt_ps(a_vecW, vecZero));
             return _mm_or_ps(_mm_and_ps(bOver, vecOver), _mm_and_ps(bUnder, vecUnder));
         };
-        for (; x + 3 <= a_iX1; x += 4)
+        for (TSI32 x = a_iX0; x <= a_iX1; x += 4)
         {
-            __m128 const vecX   = _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(x, x + 1, x + 2, x + 3)), vecHalf);
-            __m128 const vecDX0 = _mm_sub_ps(vecP0X, vecX);
-            __m128 const vecDX1 = _mm_sub_ps(vecP1X, vecX);
-            __m128 const vecDX2 = _mm_sub_ps(vecP2X, vecX);
-            __m128 const vecW0 =
+            TSF32 * const pDistances = a_pDistances + (x - a_iBase);
+            TSU32 * const pWinners   = a_pWinners + (x - a_iBase);
+            __m128 const  vecBest    = _mm_loadu_ps(pDistances);
+            __m128 const  bOpen      = _mm_cmpneq_ps(vecBest, vecZero);
+            if (_mm_movemask_ps(bOpen) == 0)
+                continue;
+            __m128i const vecXI  = _mm_setr_epi32(x, x + 1, x + 2, x + 3);
+            __m128 const  vecX   = _mm_add_ps(_mm_cvtepi32_ps(vecXI), vecHalf);
+            __m128 const  vecDX0 = _mm_sub_ps(vecP0X, vecX);
+            __m128 const  vecDX1 = _mm_sub_ps(vecP1X, vecX);
+            __m128 const  vecDX2 = _mm_sub_ps(vecP2X, vecX);
+            __m128 const  vecW0 =
                 _mm_div_ps(_mm_sub_ps(_mm_mul_ps(vecP2Y, vecDX1), _mm_mul_ps(vecP1Y, vecDX2)), vecArea);
             __m128 const vecW1 =
                 _mm_div_ps(_mm_sub_ps(_mm_mul_ps(vecP0Y, vecDX2), _mm_mul_ps(vecP2Y, vecDX0)), vecArea);
@@ -161,20 +178,97 @@ namespace
                 _mm_div_ps(_mm_sub_ps(_mm_mul_ps(vecP1Y, vecDX0), _mm_mul_ps(vecDX1, vecP0Y)), vecArea);
             __m128 const vecD =
                 _mm_add_ps(_mm_add_ps(_mm_add_ps(vecZero, Outside(vecW0)), Outside(vecW1)), Outside(vecW2));
-            __m128 const vecBest = _mm_loadu_ps(a_pDistances + x);
-            __m128 const bTake   = _mm_and_ps(_mm_cmpneq_ps(vecBest, vecZero), _mm_cmple_ps(vecD, vecBest));
-            _mm_storeu_ps(a_pDistances + x, _mm_or_ps(_mm_and_ps(bTake, vecD), _mm_andnot_ps(bTake, vecBest)));
-            __m128i const vecWinners = _mm_loadu_si128(reinterpret_cast<__m128i const *>(a_pWinners + x));
+            __m128 const vecInRow = _mm_castsi128_ps(_mm_cmpgt_epi32(_mm_add_epi32(vecLast, _mm_set1_epi32(1)), vecXI));
+            __m128 const bTake    = _mm_and_ps(_mm_and_ps(bOpen, vecInRow), _mm_cmple_ps(vecD, vecBest));
+            _mm_storeu_ps(pDistances, _mm_or_ps(_mm_and_ps(bTake, vecD), _mm_andnot_ps(bTake, vecBest)));
+            __m128i const vecWinners = _mm_loadu_si128(reinterpret_cast<__m128i const *>(pWinners));
             __m128i const bTakeI     = _mm_castps_si128(bTake);
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(a_pWinners + x),
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(pWinners),
                              _mm_or_si128(_mm_and_si128(bTakeI, vecIndex), _mm_andnot_si128(bTakeI, vecWinners)));
         }
 #else
-        (void)a_p0, (void)a_p1, (void)a_p2, (void)a_fArea, (void)a_fY, (void)a_iX1, (void)a_pDistances,
-            (void)a_pWinners, (void)a_u32Triangle;
+        for (TSI32 x = a_iX0; x <= a_iX1; ++x)
+        {
+            TSF32 &     fBest     = a_pDistances[x - a_iBase];
+            TSU32 &     u32Winner = a_pWinners[x - a_iBase];
+            TSF32 const d         = LightmapFileOutside(a_p0, a_p1, a_p2, a_fArea, TSF32(x) + 0.5f, a_fY);
+            bool const  bTake     = (fBest != 0.0f) & (d <= fBest);
+            fBest                 = bTake ? d : fBest;
+            u32Winner             = bTake ? a_u32Triangle : u32Winner;
+        }
 #endif
-        return x;
     }
+
+#if defined(KALDER_LIGHTMAPFILE_AVX2)
+    // The row visit eight texels at a time where the processor has AVX2:
+    // the same operations in the same order on each lane as the four-lane
+    // visit, so every distance and winner is the same; the last eight may
+    // reach up to seven texels beyond a_iX1.
+    __attribute__((target("avx2"))) void LightmapFileVisitRow8(bCVector2 const & a_p0, bCVector2 const & a_p1,
+                                                               bCVector2 const & a_p2, TSF32 a_fArea, TSF32 a_fY,
+                                                               TSI32 a_iX0, TSI32 a_iX1, TSI32 a_iBase,
+                                                               TSF32 * a_pDistances, TSU32 * a_pWinners,
+                                                               TSU32 a_u32Triangle)
+    {
+        __m256 const  vecArea  = _mm256_set1_ps(a_fArea);
+        __m256 const  vecZero  = _mm256_setzero_ps();
+        __m256 const  vecOne   = _mm256_set1_ps(1.0f);
+        __m256 const  vecSign  = _mm256_set1_ps(-0.0f);
+        __m256 const  vecHalf  = _mm256_set1_ps(0.5f);
+        __m256 const  vecP0X   = _mm256_set1_ps(a_p0.GetX());
+        __m256 const  vecP1X   = _mm256_set1_ps(a_p1.GetX());
+        __m256 const  vecP2X   = _mm256_set1_ps(a_p2.GetX());
+        __m256 const  vecP0Y   = _mm256_set1_ps(a_p0.GetY() - a_fY);
+        __m256 const  vecP1Y   = _mm256_set1_ps(a_p1.GetY() - a_fY);
+        __m256 const  vecP2Y   = _mm256_set1_ps(a_p2.GetY() - a_fY);
+        __m256i const vecIndex = _mm256_set1_epi32(TSI32(a_u32Triangle));
+        __m256i const vecEnd   = _mm256_set1_epi32(a_iX1 + 1);
+        auto const    Outside  = [&](__m256 a_vecW) __attribute__((target("avx2")))
+        {
+            __m256 const vecOver  = _mm256_sub_ps(a_vecW, vecOne);
+            __m256 const vecUnder = _mm256_xor_ps(a_vecW, vecSign);
+            __m256 const bOver    = _mm256_cmp_ps(a_vecW, vecOne, _CMP_GT_OS);
+            __m256 const bUnder   = _mm256_andnot_ps(bOver, _mm256_cmp_ps(a_vecW, vecZero, _CMP_LT_OS));
+            return _mm256_or_ps(_mm256_and_ps(bOver, vecOver), _mm256_and_ps(bUnder, vecUnder));
+        };
+        for (TSI32 x = a_iX0; x <= a_iX1; x += 8)
+        {
+            TSF32 * const pDistances = a_pDistances + (x - a_iBase);
+            TSU32 * const pWinners   = a_pWinners + (x - a_iBase);
+            __m256 const  vecBest    = _mm256_loadu_ps(pDistances);
+            __m256 const  bOpen      = _mm256_cmp_ps(vecBest, vecZero, _CMP_NEQ_UQ);
+            if (_mm256_movemask_ps(bOpen) == 0)
+                continue;
+            __m256i const vecXI  = _mm256_add_epi32(_mm256_set1_epi32(x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+            __m256 const  vecX   = _mm256_add_ps(_mm256_cvtepi32_ps(vecXI), vecHalf);
+            __m256 const  vecDX0 = _mm256_sub_ps(vecP0X, vecX);
+            __m256 const  vecDX1 = _mm256_sub_ps(vecP1X, vecX);
+            __m256 const  vecDX2 = _mm256_sub_ps(vecP2X, vecX);
+            __m256 const  vecW0 =
+                _mm256_div_ps(_mm256_sub_ps(_mm256_mul_ps(vecP2Y, vecDX1), _mm256_mul_ps(vecP1Y, vecDX2)), vecArea);
+            __m256 const vecW1 =
+                _mm256_div_ps(_mm256_sub_ps(_mm256_mul_ps(vecP0Y, vecDX2), _mm256_mul_ps(vecP2Y, vecDX0)), vecArea);
+            __m256 const vecW2 =
+                _mm256_div_ps(_mm256_sub_ps(_mm256_mul_ps(vecP1Y, vecDX0), _mm256_mul_ps(vecDX1, vecP0Y)), vecArea);
+            __m256 const vecD =
+                _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(vecZero, Outside(vecW0)), Outside(vecW1)), Outside(vecW2));
+            __m256 const vecInRow = _mm256_castsi256_ps(_mm256_cmpgt_epi32(vecEnd, vecXI));
+            __m256 const bTake =
+                _mm256_and_ps(_mm256_and_ps(bOpen, vecInRow), _mm256_cmp_ps(vecD, vecBest, _CMP_LE_OS));
+            _mm256_storeu_ps(pDistances, _mm256_blendv_ps(vecBest, vecD, bTake));
+            __m256 const vecWinners = _mm256_loadu_ps(reinterpret_cast<TSF32 const *>(pWinners));
+            _mm256_storeu_ps(reinterpret_cast<TSF32 *>(pWinners),
+                             _mm256_blendv_ps(vecWinners, _mm256_castsi256_ps(vecIndex), bTake));
+        }
+    }
+
+    TSBool LightmapFileHasAVX2()
+    {
+        static TSBool const s_bAVX2 = __builtin_cpu_supports("avx2") != 0;
+        return s_bAVX2;
+    }
+#endif
+    std::atomic<bool> g_bLightmapFileWideVisits{true};
 
     // The unit vector; a zero vector stays zero.
     bCVector LightmapFileUnit(bCVector const & a_vec)
@@ -557,6 +651,93 @@ TSBool eCLightmapPreprocessor::CreateGBuffer()
     return TSTrue;
 }
 
+void eCLightmapPreprocessor::AllowWideRowVisits(TSBool a_bAllow)
+{
+    g_bLightmapFileWideVisits.store(a_bAllow, std::memory_order_relaxed);
+}
+
+namespace
+{
+    constexpr TSU32 g_arrLightmapFileTexelBytes[4] = {16, 4, 4, 1};
+}
+
+TSBool eCLightmapPreprocessor::LearnGBufferStoredForm(TSI32 a_iImage)
+{
+    typedef eCGfxShared    G;
+    eCGfxImageData * const arrImages[4]   = {m_pPositionTexture, m_pNormalTexture, m_pTangentTexture, m_pMeshIDTexture};
+    eSGBufferStoredForm &  Form           = m_arrGBufferStoredForms[a_iImage];
+    G::eSGfxLayersDesc const & Desc       = arrImages[a_iImage]->GetLayersDescription();
+    TSU32 const                arrDesc[5] = {Desc.m_u32Width, Desc.m_u32Height, Desc.m_u32Depth, Desc.m_u32MipLevels,
+                                             TSU32(Desc.m_enuFormat)};
+    if (std::equal(arrDesc, arrDesc + 5, Form.m_arrDesc))
+        return Form.m_bRowsAsTheyAre && !Form.m_arrHeader.empty();
+    std::copy(arrDesc, arrDesc + 5, Form.m_arrDesc);
+    Form.m_bRowsAsTheyAre = TSFalse;
+    Form.m_arrHeader.clear();
+    // Only the page-sized images the rasteriser fills are written so.
+    if (Desc.m_u32Depth != 0 || Desc.m_u8CubeMap != 0 || Desc.m_u32MipLevels != 1 ||
+        Desc.m_u32Width != TSU32(m_iTextureSize) || Desc.m_u32Height != TSU32(m_iTextureSize))
+        return TSFalse;
+    // A small image of the format, of odd width and height, saved with a
+    // pattern that differs from byte to byte.
+    TSU32 const            u32Width = 5, u32Height = 3;
+    std::size_t const      uRow   = std::size_t(u32Width) * g_arrLightmapFileTexelBytes[a_iImage];
+    std::size_t const      uBytes = uRow * u32Height;
+    eCGfxImageData * const pProbe = LightmapFileTexture(u32Width, u32Height, Desc.m_enuFormat);
+    if (!pProbe)
+        return TSFalse;
+    std::vector<TSU8> arrPattern(uBytes);
+    for (std::size_t u = 0; u < uBytes; ++u)
+        arrPattern[u] = TSU8(((u + 1) * 0x9E3779B1u) >> 24);
+    G::eSGfxLockedRect Locked;
+    TSBool bFilled = pProbe->LockRect(G::eECubeMapFace_None, 0, &Locked, nullptr, 0) == bEResult_Ok && Locked.m_pBits &&
+                     pProbe->GetLayersDescription().m_enuFormat == Desc.m_enuFormat;
+    if (bFilled)
+        for (std::size_t y = 0; y < u32Height; ++y)
+            std::memcpy(static_cast<TSU8 *>(Locked.m_pBits) + y * std::size_t(Locked.m_iPitch),
+                        arrPattern.data() + y * uRow, uRow);
+    if (pProbe->IsLocked())
+        pProbe->UnlockRect(G::eECubeMapFace_None, 0);
+    bCMemoryStream Stored;
+    if (bFilled && pProbe->SaveToStream(Stored) && Stored.GetSize() > TSI64(uBytes) &&
+        Stored.GetSize() - TSI64(uBytes) <= TSI64(g_u32LightmapFileImageHeaderRoom))
+    {
+        TSI64 const i64Header = Stored.GetSize() - TSI64(uBytes);
+        Stored.SetPosition(0, bEStreamSeekMode_Begin);
+        TSU8 const * const pStored = Stored.GetBuffer(TSU32(Stored.GetSize()));
+        Form.m_bRowsAsTheyAre      = pStored && std::memcmp(pStored + i64Header, arrPattern.data(), uBytes) == 0;
+    }
+    pProbe->ReleaseReference();
+    return TSFalse;
+}
+
+void eCLightmapPreprocessor::NoteGBufferStoredForm(TSI32 a_iImage, TSU8 const * a_pStored, TSU64 a_u64Size)
+{
+    typedef eCGfxShared    G;
+    eCGfxImageData * const arrImages[4] = {m_pPositionTexture, m_pNormalTexture, m_pTangentTexture, m_pMeshIDTexture};
+    eSGBufferStoredForm &  Form         = m_arrGBufferStoredForms[a_iImage];
+    eCGfxImageData &       Image        = *arrImages[a_iImage];
+    std::size_t const      uRow         = std::size_t(m_iTextureSize) * g_arrLightmapFileTexelBytes[a_iImage];
+    std::size_t const      uHeight      = std::size_t(m_iTextureSize);
+    if (!Form.m_bRowsAsTheyAre || !Form.m_arrHeader.empty() || !a_pStored || a_u64Size <= uRow * uHeight ||
+        a_u64Size - uRow * uHeight > g_u32LightmapFileImageHeaderRoom)
+        return;
+    std::size_t const  uHeader = std::size_t(a_u64Size - uRow * uHeight);
+    G::eSGfxLockedRect Locked;
+    if (Image.LockRect(G::eECubeMapFace_None, 0, &Locked, nullptr, 0) == bEResult_Ok && Locked.m_pBits)
+    {
+        TSBool bRows = TSTrue;
+        for (std::size_t y = 0; y < uHeight && bRows; ++y)
+            bRows =
+                std::memcmp(a_pStored + uHeader + y * uRow,
+                            static_cast<TSU8 const *>(Locked.m_pBits) + y * std::size_t(Locked.m_iPitch), uRow) == 0;
+        if (bRows)
+            Form.m_arrHeader.assign(a_pStored, a_pStored + uHeader);
+    }
+    if (Image.IsLocked())
+        Image.UnlockRect(G::eECubeMapFace_None, 0);
+}
+
 TSBool eCLightmapPreprocessor::FillGBuffer(eSLightmapImage & a_Image, bCMemoryStream & a_Stream)
 {
     typedef eCGfxShared G;
@@ -566,8 +747,11 @@ TSBool eCLightmapPreprocessor::FillGBuffer(eSLightmapImage & a_Image, bCMemorySt
     if (!CreateGBuffer())
         return TSFalse;
     eCGfxImageData * const arrImages[4] = {m_pPositionTexture, m_pNormalTexture, m_pTangentTexture, m_pMeshIDTexture};
-    G::eSGfxLockedRect     arrLocked[4];
-    TSBool                 bLocked = TSTrue;
+    TSBool                 bRows        = TSTrue;
+    for (TSI32 i = 0; i < 4; ++i)
+        bRows = LearnGBufferStoredForm(i) && bRows;
+    G::eSGfxLockedRect arrLocked[4];
+    TSBool             bLocked = TSTrue;
     for (TSI32 i = 0; i < 4; ++i)
         bLocked = bLocked &&
                   arrImages[i]->LockRect(G::eECubeMapFace_None, 0, &arrLocked[i], nullptr, 0) == bEResult_Ok &&
@@ -578,11 +762,46 @@ TSBool eCLightmapPreprocessor::FillGBuffer(eSLightmapImage & a_Image, bCMemorySt
         // Pass one finds each texel's winner: the first triangle whose
         // weights are all in [0, 1], else the smallest outside distance (the
         // later triangle on ties). Pass two blends each winner's texel once
-        // and clears the rest (their mesh id stays as it was).
+        // and clears the rest (their mesh id stays as it was). Nothing is
+        // drawn beyond a chart's bitmap, so the scratch covers only the
+        // rectangle around the page's bitmaps, each of its rows with room for
+        // seven lanes beyond its end; every texel outside it is uncovered.
         TSU32 const                      u32NoTriangle = 0xFFFFFFFFu;
         std::vector<eSGBufferTriangle> & arrTriangles  = m_arrGBufferTriangles;
-        m_arrGBufferDistances.assign(std::size_t(iT) * std::size_t(iT), g_fLightmapFileNoDistance);
-        m_arrGBufferWinners.assign(std::size_t(iT) * std::size_t(iT), u32NoTriangle);
+        TSI32                            iRX0 = iT, iRY0 = iT, iRX1 = -1, iRY1 = -1;
+        for (TSI32 k = 0; k < a_Image.m_arrEntries.GetCount(); ++k)
+        {
+            eSLightmapImageEntry const & Entry = a_Image.m_arrEntries[k];
+            eSLightmapMesh const &       Mesh  = *Entry.m_pMesh;
+            if (!Mesh.m_pMesh)
+                continue;
+            for (TSI32 ci = 0; ci < Entry.m_arrCharts.GetCount(); ++ci)
+            {
+                TSI32 const c = Entry.m_arrCharts[ci];
+                if (c >= Mesh.m_arrCharts.GetCount())
+                    continue;
+                eCLightmapBitmap const & Bitmap = Mesh.m_arrBitmaps[c];
+                TSI32 const              iBX0   = std::max(Bitmap.GetOffsetX(), 0);
+                TSI32 const              iBY0   = std::max(Bitmap.GetOffsetY(), 0);
+                TSI32 const              iBX1   = std::min(Bitmap.GetOffsetX() + Bitmap.GetWidth(), iT) - 1;
+                TSI32 const              iBY1   = std::min(Bitmap.GetOffsetY() + Bitmap.GetHeight(), iT) - 1;
+                if (iBX0 > iBX1 || iBY0 > iBY1)
+                    continue;
+                iRX0 = std::min(iRX0, iBX0);
+                iRY0 = std::min(iRY0, iBY0);
+                iRX1 = std::max(iRX1, iBX1);
+                iRY1 = std::max(iRY1, iBY1);
+            }
+        }
+        if (iRX0 > iRX1)
+            iRX0 = iRY0 = 0, iRX1 = iRY1 = -1;
+#if defined(KALDER_LIGHTMAPFILE_AVX2)
+        TSBool const bAVX2 = LightmapFileHasAVX2() && g_bLightmapFileWideVisits.load(std::memory_order_relaxed);
+#endif
+        std::size_t const uStride  = std::size_t(iRX1 - iRX0 + 1) + 7;
+        std::size_t const uScratch = uStride * std::size_t(iRY1 - iRY0 + 1);
+        m_arrGBufferDistances.assign(uScratch, g_fLightmapFileNoDistance);
+        m_arrGBufferWinners.assign(uScratch, u32NoTriangle);
         arrTriangles.clear();
         TSF32 const fT = TSF32(iT);
         for (TSI32 k = 0; k < a_Image.m_arrEntries.GetCount(); ++k)
@@ -695,62 +914,234 @@ TSBool eCLightmapPreprocessor::FillGBuffer(eSLightmapImage & a_Image, bCMemorySt
                     TSI32 const iX0 = std::max(x0, iBX0), iX1 = std::min(x1, iBX1);
                     for (TSI32 y = std::max(y0, iBY0); y <= std::min(y1, iBY1); ++y)
                     {
-                        std::size_t const uRow       = std::size_t(y) * std::size_t(iT);
-                        TSF32 * const     pDistances = m_arrGBufferDistances.data() + uRow;
-                        TSU32 * const     pWinners   = m_arrGBufferWinners.data() + uRow;
-                        TSF32 const       qy         = TSF32(y) + 0.5f;
-                        // A texel inside a triangle (distance 0) keeps it.
-                        TSI32 x = LightmapFileVisitRow(p0, p1, p2, fA, qy, iX0, iX1, pDistances, pWinners, u32Index);
-                        for (; x <= iX1; ++x)
+                        std::size_t const uRow = std::size_t(y - iRY0) * uStride;
+#if defined(KALDER_LIGHTMAPFILE_AVX2)
+                        if (bAVX2)
                         {
-                            TSF32 const fD    = pDistances[x];
-                            TSF32 const d     = LightmapFileOutside(p0, p1, p2, fA, TSF32(x) + 0.5f, qy);
-                            bool const  bTake = (fD != 0.0f) & (d <= fD);
-                            pDistances[x]     = bTake ? d : fD;
-                            pWinners[x]       = bTake ? u32Index : pWinners[x];
+                            LightmapFileVisitRow8(p0, p1, p2, fA, TSF32(y) + 0.5f, iX0, iX1, iRX0,
+                                                  m_arrGBufferDistances.data() + uRow,
+                                                  m_arrGBufferWinners.data() + uRow, u32Index);
+                            continue;
                         }
+#endif
+                        LightmapFileVisitRow(p0, p1, p2, fA, TSF32(y) + 0.5f, iX0, iX1, iRX0,
+                                             m_arrGBufferDistances.data() + uRow, m_arrGBufferWinners.data() + uRow,
+                                             u32Index);
                     }
                 }
             }
         }
-        for (TSI32 y = 0; y < iT; ++y)
+        // A texel's blend: the weights of its centre in its winner, the
+        // position, normal and tangent from them, the directions made unit
+        // and packed; a texel without a winner is cleared.
+        auto const BlendOne = [&](TSU32 a_u32Winner, TSI32 a_iX, TSF32 a_fY, TSF32 * a_pPosition, TSU32 * a_pNormal,
+                                  TSU32 * a_pTangent, TSU8 * a_pMeshID)
         {
-            TSU32 const * const pWinners  = m_arrGBufferWinners.data() + std::size_t(y) * std::size_t(iT);
-            TSF32 * const       pPosition = reinterpret_cast<TSF32 *>(static_cast<TSU8 *>(arrLocked[0].m_pBits) +
-                                                                std::size_t(y) * std::size_t(arrLocked[0].m_iPitch));
-            TSU32 * const       pNormal   = reinterpret_cast<TSU32 *>(static_cast<TSU8 *>(arrLocked[1].m_pBits) +
-                                                              std::size_t(y) * std::size_t(arrLocked[1].m_iPitch));
-            TSU32 * const       pTangent  = reinterpret_cast<TSU32 *>(static_cast<TSU8 *>(arrLocked[2].m_pBits) +
-                                                               std::size_t(y) * std::size_t(arrLocked[2].m_iPitch));
-            TSU8 * const        pMeshID =
-                static_cast<TSU8 *>(arrLocked[3].m_pBits) + std::size_t(y) * std::size_t(arrLocked[3].m_iPitch);
-            TSF32 const qy = TSF32(y) + 0.5f;
-            for (TSI32 x = 0; x < iT; ++x)
+            if (a_u32Winner == u32NoTriangle)
             {
-                if (pWinners[x] == u32NoTriangle)
+                std::memset(a_pPosition + 4 * a_iX, 0, 16);
+                a_pNormal[a_iX]  = 0;
+                a_pTangent[a_iX] = 0;
+                return;
+            }
+            eSGBufferTriangle const & Triangle = arrTriangles[a_u32Winner];
+            TSF32                     w0 = 0.0f, w1 = 0.0f, w2 = 0.0f;
+            LightmapFileWeights(Triangle.m_arrUV[0], Triangle.m_arrUV[1], Triangle.m_arrUV[2], Triangle.m_fArea,
+                                TSF32(a_iX) + 0.5f, a_fY, w0, w1, w2);
+            bCVector const vecPosition = LightmapFileBlend(Triangle.m_arrPosition, w0, w1, w2);
+            a_pPosition[4 * a_iX]      = vecPosition.GetX();
+            a_pPosition[4 * a_iX + 1]  = vecPosition.GetY();
+            a_pPosition[4 * a_iX + 2]  = vecPosition.GetZ();
+            a_pPosition[4 * a_iX + 3]  = Triangle.m_fTexelWeight;
+            a_pNormal[a_iX]            = LightmapFilePackDirection(
+                           LightmapFileUnit(LightmapFileBlend(Triangle.m_arrNormal, w0, w1, w2)), Triangle.m_u32NormalTop);
+            a_pTangent[a_iX] =
+                LightmapFilePackDirection(LightmapFileUnit(LightmapFileBlend(Triangle.m_arrTangent, w0, w1, w2)), 3u);
+            a_pMeshID[a_iX] = TSU8(Triangle.m_u32MeshID);
+        };
+#if defined(__SSE2__)
+        // Four texels that all have a winner at once, each lane by the same
+        // operations in the same order as the texel's own blend (so every
+        // stored value is the same to the bit); the winners' fields are
+        // gathered four floats at a time and transposed.
+        static_assert(sizeof(bCVector2) == 8 && sizeof(bCVector) == 12, "packed vectors");
+        static_assert(offsetof(eSGBufferTriangle, m_arrUV) == 0 && offsetof(eSGBufferTriangle, m_fArea) == 24,
+                      "the corners and the area lead");
+        static_assert(offsetof(eSGBufferTriangle, m_arrNormal) == offsetof(eSGBufferTriangle, m_arrPosition) + 36 &&
+                          offsetof(eSGBufferTriangle, m_arrTangent) == offsetof(eSGBufferTriangle, m_arrNormal) + 36 &&
+                          offsetof(eSGBufferTriangle, m_fTexelWeight) == offsetof(eSGBufferTriangle, m_arrTangent) + 36,
+                      "the vertices' fields and the texel weight follow each other");
+        std::size_t const uVertexFloats = offsetof(eSGBufferTriangle, m_arrPosition) / 4;
+        auto const        BlendFour     = [&](TSU32 const * a_pWinners, TSI32 a_iX, TSF32 a_fY, TSF32 * a_pPosition,
+                                   TSU32 * a_pNormal, TSU32 * a_pTangent, TSU8 * a_pMeshID)
+        {
+            eSGBufferTriangle const * const arrT[4] = {&arrTriangles[a_pWinners[0]], &arrTriangles[a_pWinners[1]],
+                                                       &arrTriangles[a_pWinners[2]], &arrTriangles[a_pWinners[3]]};
+            // Fields a_uFirst to a_uFirst + 3 (in floats) of the four winners,
+            // one vector per field.
+            auto const Gather = [&](std::size_t a_uFirst, __m128 * a_pFields)
+            {
+                __m128 r0 = _mm_loadu_ps(reinterpret_cast<TSF32 const *>(arrT[0]) + a_uFirst);
+                __m128 r1 = _mm_loadu_ps(reinterpret_cast<TSF32 const *>(arrT[1]) + a_uFirst);
+                __m128 r2 = _mm_loadu_ps(reinterpret_cast<TSF32 const *>(arrT[2]) + a_uFirst);
+                __m128 r3 = _mm_loadu_ps(reinterpret_cast<TSF32 const *>(arrT[3]) + a_uFirst);
+                _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+                a_pFields[0] = r0;
+                a_pFields[1] = r1;
+                a_pFields[2] = r2;
+                a_pFields[3] = r3;
+            };
+            __m128 arrCorner[8], arrVertex[28];
+            Gather(0, arrCorner);
+            Gather(4, arrCorner + 4);
+            for (std::size_t f = 0; f < 28; f += 4)
+                Gather(uVertexFloats + f, arrVertex + f);
+            __m128 const vecX =
+                _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(a_iX, a_iX + 1, a_iX + 2, a_iX + 3)), _mm_set1_ps(0.5f));
+            __m128 const vecY    = _mm_set1_ps(a_fY);
+            __m128 const vecArea = arrCorner[6];
+            __m128 const vecDX0  = _mm_sub_ps(arrCorner[0], vecX);
+            __m128 const vecDY0  = _mm_sub_ps(arrCorner[1], vecY);
+            __m128 const vecDX1  = _mm_sub_ps(arrCorner[2], vecX);
+            __m128 const vecDY1  = _mm_sub_ps(arrCorner[3], vecY);
+            __m128 const vecDX2  = _mm_sub_ps(arrCorner[4], vecX);
+            __m128 const vecDY2  = _mm_sub_ps(arrCorner[5], vecY);
+            __m128 const vecW0 =
+                _mm_div_ps(_mm_sub_ps(_mm_mul_ps(vecDY2, vecDX1), _mm_mul_ps(vecDY1, vecDX2)), vecArea);
+            __m128 const vecW1 =
+                _mm_div_ps(_mm_sub_ps(_mm_mul_ps(vecDY0, vecDX2), _mm_mul_ps(vecDY2, vecDX0)), vecArea);
+            __m128 const vecW2 =
+                _mm_div_ps(_mm_sub_ps(_mm_mul_ps(vecDY1, vecDX0), _mm_mul_ps(vecDX1, vecDY0)), vecArea);
+            // Component a_uC of the blend of the vertex field starting at a_uField.
+            auto const Blend = [&](std::size_t a_uField, std::size_t a_uC)
+            {
+                return _mm_add_ps(_mm_add_ps(_mm_mul_ps(arrVertex[a_uField + a_uC], vecW0),
+                                             _mm_mul_ps(arrVertex[a_uField + 3 + a_uC], vecW1)),
+                                  _mm_mul_ps(arrVertex[a_uField + 6 + a_uC], vecW2));
+            };
+            // The unit direction of the blend, packed (a zero or undefined
+            // length gives the zero vector's channels).
+            auto const Pack = [&](std::size_t a_uField, __m128i a_vecTop)
+            {
+                __m128 const vecBX = Blend(a_uField, 0), vecBY = Blend(a_uField, 1), vecBZ = Blend(a_uField, 2);
+                __m128 const vecLength = _mm_sqrt_ps(_mm_add_ps(
+                    _mm_add_ps(_mm_mul_ps(vecBX, vecBX), _mm_mul_ps(vecBY, vecBY)), _mm_mul_ps(vecBZ, vecBZ)));
+                __m128 const bLength   = _mm_cmpgt_ps(vecLength, _mm_setzero_ps());
+                auto const   Channel   = [&](__m128 a_vecC)
                 {
-                    std::memset(pPosition + 4 * x, 0, 16);
-                    pNormal[x]  = 0;
-                    pTangent[x] = 0;
-                    continue;
-                }
-                eSGBufferTriangle const & Triangle = arrTriangles[pWinners[x]];
-                TSF32 const               qx       = TSF32(x) + 0.5f;
-                TSF32                     w0 = 0.0f, w1 = 0.0f, w2 = 0.0f;
-                LightmapFileWeights(Triangle.m_arrUV[0], Triangle.m_arrUV[1], Triangle.m_arrUV[2], Triangle.m_fArea, qx,
-                                    qy, w0, w1, w2);
-                bCVector const vecPosition = LightmapFileBlend(Triangle.m_arrPosition, w0, w1, w2);
-                pPosition[4 * x]           = vecPosition.GetX();
-                pPosition[4 * x + 1]       = vecPosition.GetY();
-                pPosition[4 * x + 2]       = vecPosition.GetZ();
-                pPosition[4 * x + 3]       = Triangle.m_fTexelWeight;
-                pNormal[x]                 = LightmapFilePackDirection(
-                                    LightmapFileUnit(LightmapFileBlend(Triangle.m_arrNormal, w0, w1, w2)), Triangle.m_u32NormalTop);
-                pTangent[x] = LightmapFilePackDirection(
-                    LightmapFileUnit(LightmapFileBlend(Triangle.m_arrTangent, w0, w1, w2)), 3u);
-                pMeshID[x] = TSU8(Triangle.m_u32MeshID);
+                    __m128 const vecUnit = _mm_and_ps(bLength, _mm_div_ps(a_vecC, vecLength));
+                    return _mm_and_si128(
+                        _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(vecUnit, _mm_set1_ps(1.0f)), _mm_set1_ps(511.5f))),
+                        _mm_set1_epi32(0x3FF));
+                };
+                return _mm_or_si128(_mm_or_si128(Channel(vecBX), _mm_slli_epi32(Channel(vecBY), 10)),
+                                    _mm_or_si128(_mm_slli_epi32(Channel(vecBZ), 20),
+                                                 _mm_slli_epi32(_mm_and_si128(a_vecTop, _mm_set1_epi32(3)), 30)));
+            };
+            __m128 vecPX = Blend(0, 0), vecPY = Blend(0, 1), vecPZ = Blend(0, 2), vecPW = arrVertex[27];
+            _MM_TRANSPOSE4_PS(vecPX, vecPY, vecPZ, vecPW);
+            _mm_storeu_ps(a_pPosition + 4 * a_iX, vecPX);
+            _mm_storeu_ps(a_pPosition + 4 * a_iX + 4, vecPY);
+            _mm_storeu_ps(a_pPosition + 4 * a_iX + 8, vecPZ);
+            _mm_storeu_ps(a_pPosition + 4 * a_iX + 12, vecPW);
+            __m128i const vecTop = _mm_setr_epi32(TSI32(arrT[0]->m_u32NormalTop), TSI32(arrT[1]->m_u32NormalTop),
+                                                  TSI32(arrT[2]->m_u32NormalTop), TSI32(arrT[3]->m_u32NormalTop));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(a_pNormal + a_iX), Pack(9, vecTop));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(a_pTangent + a_iX), Pack(18, _mm_set1_epi32(3)));
+            for (TSI32 i = 0; i < 4; ++i)
+                a_pMeshID[a_iX + i] = TSU8(arrT[i]->m_u32MeshID);
+        };
+#endif
+        // Where the images are stored as a header and their rows, the stream
+        // is sized once and each row is copied into it as soon as it is
+        // blended, while it is still in the cache.
+        TSU32 const(&arrBytes)[4] = g_arrLightmapFileTexelBytes;
+        TSU8 * arrRows[4]         = {nullptr, nullptr, nullptr, nullptr};
+        if (bRows)
+        {
+            TSU64 u64Total = 0;
+            for (TSI32 i = 0; i < 4; ++i)
+                u64Total += 8 + m_arrGBufferStoredForms[i].m_arrHeader.size() + TSU64(iT) * TSU64(iT) * arrBytes[i];
+            TSU8 * pOut = u64Total < 0x7FFFFFFFu ? a_Stream.AccessBuffer(TSU32(u64Total)) : nullptr;
+            for (TSI32 i = 0; i < 4 && pOut; ++i)
+            {
+                std::vector<TSU8> const & arrHeader = m_arrGBufferStoredForms[i].m_arrHeader;
+                TSU64 const               u64Size   = arrHeader.size() + TSU64(iT) * TSU64(iT) * arrBytes[i];
+                std::memcpy(pOut, &u64Size, 8);
+                std::memcpy(pOut + 8, arrHeader.data(), arrHeader.size());
+                arrRows[i] = pOut + 8 + arrHeader.size();
+                pOut       = arrRows[i] + std::size_t(iT) * std::size_t(iT) * arrBytes[i];
             }
         }
+        auto const StoreRow = [&](TSI32 a_iY)
+        {
+            for (TSI32 i = 0; i < 4 && arrRows[0]; ++i)
+            {
+                std::size_t const uRow = std::size_t(iT) * arrBytes[i];
+                std::memcpy(arrRows[i] + std::size_t(a_iY) * uRow,
+                            static_cast<TSU8 const *>(arrLocked[i].m_pBits) +
+                                std::size_t(a_iY) * std::size_t(arrLocked[i].m_iPitch),
+                            uRow);
+            }
+        };
+        for (TSI32 y = 0; y < iT; ++y)
+        {
+            TSF32 * const pPosition = reinterpret_cast<TSF32 *>(static_cast<TSU8 *>(arrLocked[0].m_pBits) +
+                                                                std::size_t(y) * std::size_t(arrLocked[0].m_iPitch));
+            TSU32 * const pNormal   = reinterpret_cast<TSU32 *>(static_cast<TSU8 *>(arrLocked[1].m_pBits) +
+                                                              std::size_t(y) * std::size_t(arrLocked[1].m_iPitch));
+            TSU32 * const pTangent  = reinterpret_cast<TSU32 *>(static_cast<TSU8 *>(arrLocked[2].m_pBits) +
+                                                               std::size_t(y) * std::size_t(arrLocked[2].m_iPitch));
+            TSU8 * const  pMeshID =
+                static_cast<TSU8 *>(arrLocked[3].m_pBits) + std::size_t(y) * std::size_t(arrLocked[3].m_iPitch);
+            auto const Clear = [&](TSI32 a_iX0, TSI32 a_iX1)
+            {
+                if (a_iX0 > a_iX1)
+                    return;
+                std::size_t const uCount = std::size_t(a_iX1 - a_iX0 + 1);
+                std::memset(pPosition + 4 * a_iX0, 0, 16 * uCount);
+                std::memset(pNormal + a_iX0, 0, 4 * uCount);
+                std::memset(pTangent + a_iX0, 0, 4 * uCount);
+            };
+            if (y < iRY0 || y > iRY1)
+            {
+                Clear(0, iT - 1);
+                StoreRow(y);
+                continue;
+            }
+            Clear(0, iRX0 - 1);
+            Clear(iRX1 + 1, iT - 1);
+            TSU32 const * const pWinners = m_arrGBufferWinners.data() + std::size_t(y - iRY0) * uStride;
+            TSF32 const         qy       = TSF32(y) + 0.5f;
+            TSI32               x        = iRX0;
+#if defined(__SSE2__)
+            for (; x + 3 <= iRX1; x += 4)
+            {
+                TSU32 const * const pFour = pWinners + (x - iRX0);
+                if (pFour[0] != u32NoTriangle && pFour[1] != u32NoTriangle && pFour[2] != u32NoTriangle &&
+                    pFour[3] != u32NoTriangle)
+                    BlendFour(pFour, x, qy, pPosition, pNormal, pTangent, pMeshID);
+                else
+                    for (TSI32 i = 0; i < 4; ++i)
+                        BlendOne(pFour[i], x + i, qy, pPosition, pNormal, pTangent, pMeshID);
+            }
+#endif
+            for (; x <= iRX1; ++x)
+                BlendOne(pWinners[x - iRX0], x, qy, pPosition, pNormal, pTangent, pMeshID);
+            StoreRow(y);
+        }
+    }
+    if (bLocked && bRows)
+    {
+        for (TSI32 i = 0; i < 4; ++i)
+            arrImages[i]->UnlockRect(G::eECubeMapFace_None, 0);
+        if (a_Stream.GetSize() == 0)
+        {
+            LightmapFileReport(bCString("eCLightmapPreprocessor::FillGBuffer - the geometry of the page \"") +
+                               a_Image.m_strName + "\" is too large to be stored");
+            a_Stream.Clear();
+        }
+        return TSTrue;
     }
     for (TSI32 i = 0; i < 4; ++i)
         if (arrImages[i]->IsLocked())
@@ -784,7 +1175,14 @@ TSBool eCLightmapPreprocessor::FillGBuffer(eSLightmapImage & a_Image, bCMemorySt
         if (a_Stream.Write(&u64Size, 8) != 8)
             break;
         if (arrImages[i]->SaveToStream(a_Stream))
+        {
             u64Size = TSU64(a_Stream.GetSize() - i64Count - 8);
+            if (bLocked)
+            {
+                a_Stream.SetPosition(i64Count + 8, bEStreamSeekMode_Begin);
+                NoteGBufferStoredForm(i, a_Stream.GetBuffer(TSU32(u64Size)), u64Size);
+            }
+        }
         a_Stream.SetPosition(i64Count, bEStreamSeekMode_Begin);
         a_Stream.Write(&u64Size, 8);
     }

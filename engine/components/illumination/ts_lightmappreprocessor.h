@@ -286,6 +286,10 @@ protected:
     // (position, normal, tangent, mesh id; each a u64 byte count and a DDS
     // image) into the cleared stream.
     TSBool FillGBuffer(eSLightmapImage & a_Image, bCMemoryStream & a_Stream);
+    // Whether the rasteriser may visit eight texels at a time where the
+    // processor can (the default); off, it visits four at a time. Both give
+    // the same bytes: the switch lets a test compare them.
+    static void AllowWideRowVisits(TSBool a_bAllow);
     // Loads the page's geometry buffer from the incremental file.
     TSBool ReadGBuffer(eSLightmapImage & a_Image, eSLightmap & a_Lightmap);
 
@@ -343,6 +347,25 @@ private:
     std::vector<eSGBufferVertex> m_arrGBufferVertices;
     std::vector<TSU32>           m_arrGBufferVertexStamps;
     TSU32                        m_u32GBufferVertexStamp = 0;
+    // How each geometry image is stored. For its description, a save of a
+    // small image of its format with a known pattern shows whether the
+    // stored form is a header and then the texel rows as they are; if so,
+    // the first page's own save gives the header, and the later pages'
+    // images are written straight into the stream behind it instead of
+    // being saved and copied.
+    struct eSGBufferStoredForm
+    {
+        TSU32             m_arrDesc[5]     = {0, 0, 0, 0, 0}; // width, height, depth, levels, format; 0s: not learnt
+        TSBool            m_bRowsAsTheyAre = TSFalse;
+        std::vector<TSU8> m_arrHeader; // empty until a save gave it
+    };
+    // True when the header of the image a_iImage of the four is known and
+    // its rows follow it as they are.
+    TSBool LearnGBufferStoredForm(TSI32 a_iImage);
+    // Takes the header from a save of the image a_iImage (a_pStored, its
+    // a_u64Size bytes) when the save's rows are the image's texels.
+    void                NoteGBufferStoredForm(TSI32 a_iImage, TSU8 const * a_pStored, TSU64 a_u64Size);
+    eSGBufferStoredForm m_arrGBufferStoredForms[4];
 
     TSI32                   m_iTextureSize  = 1024;
     TSI32                   m_iHemicubeSize = 64;
