@@ -607,6 +607,56 @@ TEST_F(LightmapFileTest, TwoEntriesOfOneMeshEachTakeItsVerticesToTheWorldByItsOw
     }
 }
 
+TEST_F(LightmapFileTest, GeometryImagesOfAnotherSizeAreMadePageSizedBeforeTheyAreFilled)
+{
+    // A damaged incremental file can load a geometry image of any size into
+    // the preprocessor's images; the next page's rasterising writes a whole
+    // page into each, so each is made page-sized again first.
+    eCMeshResource2 &                       Mesh = NewSquare("refit", 5.0f);
+    eCLightmapPreprocessor::eSLightmapMesh  Record;
+    eCLightmapPreprocessor::eSLightmapImage Page;
+    SetUpMeshRecord(Record, Mesh, 0, 0, 8, 8, 1.0f);
+    SetUpPage(Page, Record, 1, 0);
+    eCFileTestPreprocessor Preprocessor, Fresh;
+    ASSERT_TRUE(Preprocessor.CreateGBuffer());
+    eCGfxImageData * const arrImages[4] = {Preprocessor.GetPositionTexture(), Preprocessor.GetNormalTexture(),
+                                           Preprocessor.GetTangentTexture(), Preprocessor.GetMeshIDTexture()};
+    for (TSI32 i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(i);
+        eCGfxShared::eSGfxLayersDesc Small = arrImages[i]->GetLayersDescription();
+        Small.m_u32Width                   = 4;
+        Small.m_u32Height                  = 2;
+        ASSERT_EQ(arrImages[i]->Create(Small), bEResult_Ok);
+    }
+    arrImages[1]->Create(
+        [&]
+        {
+            eCGfxShared::eSGfxLayersDesc Other = arrImages[1]->GetLayersDescription();
+            Other.m_enuFormat                  = eCGfxShared::eEColorFormat_L8;
+            return Other;
+        }());
+    bCMemoryStream Stored, Alone;
+    ASSERT_TRUE(Preprocessor.FillGBuffer(Page, Stored));
+    ASSERT_TRUE(Fresh.FillGBuffer(Page, Alone));
+    for (TSI32 i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(i);
+        eCGfxShared::eSGfxLayersDesc const & Desc = arrImages[i]->GetLayersDescription();
+        EXPECT_EQ(Desc.m_u32Width, 1024u);
+        EXPECT_EQ(Desc.m_u32Height, 1024u);
+    }
+    EXPECT_EQ(Preprocessor.GetNormalTexture(), arrImages[1]) << "the same image, made page-sized in place";
+    ASSERT_EQ(Stored.GetSize(), Alone.GetSize());
+    TSU32 const u32Size = TSU32(Stored.GetSize());
+    Stored.SetPosition(0, bEStreamSeekMode_Begin);
+    Alone.SetPosition(0, bEStreamSeekMode_Begin);
+    TSU8 const * const pStored = Stored.GetBuffer(u32Size);
+    TSU8 const * const pAlone  = Alone.GetBuffer(u32Size);
+    ASSERT_TRUE(pStored && pAlone);
+    EXPECT_EQ(std::memcmp(pStored, pAlone, u32Size), 0) << "stored as by a fresh preprocessor";
+}
+
 TEST_F(LightmapFileTest, TheMeshIdIsTheLowByteOfTheEntryAndTheRampCountsUp)
 {
     eCMeshResource2 & Mesh = NewSquare("square", 5.0f);

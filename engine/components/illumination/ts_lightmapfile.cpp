@@ -297,6 +297,31 @@ namespace
         }
         return pImage;
     }
+
+    // The geometry images are page-sized images of their format with one
+    // level: what the rasteriser writes and the renderer reads. An image
+    // that came from a damaged incremental file in another size is made
+    // page-sized again in place (the effects that read it keep it); false
+    // when that fails.
+    bool LightmapFileFitImage(eCGfxImageData & a_Image, TSU32 a_u32Size, eCGfxShared::eEColorFormat a_enuFormat)
+    {
+        eCGfxShared::eSGfxLayersDesc const & Desc = a_Image.GetLayersDescription();
+        if (Desc.m_u32Width == a_u32Size && Desc.m_u32Height == a_u32Size && Desc.m_u32Depth == 0 &&
+            Desc.m_u8CubeMap == 0 && Desc.m_u32MipLevels == 1 && Desc.m_enuFormat == a_enuFormat)
+            return true;
+        eCGfxShared::eSGfxLayersDesc Fit;
+        Fit.m_u32Width     = a_u32Size;
+        Fit.m_u32Height    = a_u32Size;
+        Fit.m_u32MipLevels = 1;
+        Fit.m_u32Usage     = 0;
+        Fit.m_enuFormat    = a_enuFormat;
+        Fit.m_enuPool      = eCGfxShared::eEPoolType_Managed;
+        return a_Image.Create(Fit) == bEResult_Ok;
+    }
+
+    constexpr eCGfxShared::eEColorFormat g_arrLightmapFileGeometryFormats[4] = {
+        eCGfxShared::eEColorFormat_A32B32G32R32F, eCGfxShared::eEColorFormat_A2B10G10R10,
+        eCGfxShared::eEColorFormat_A2B10G10R10, eCGfxShared::eEColorFormat_L8};
 } // namespace
 
 // --- the incremental file -----------------------------------------------------------------
@@ -747,7 +772,14 @@ TSBool eCLightmapPreprocessor::FillGBuffer(eSLightmapImage & a_Image, bCMemorySt
     if (!CreateGBuffer())
         return TSFalse;
     eCGfxImageData * const arrImages[4] = {m_pPositionTexture, m_pNormalTexture, m_pTangentTexture, m_pMeshIDTexture};
-    TSBool                 bRows        = TSTrue;
+    for (TSI32 i = 0; i < 4; ++i)
+        if (!LightmapFileFitImage(*arrImages[i], TSU32(m_iTextureSize), g_arrLightmapFileGeometryFormats[i]))
+        {
+            LightmapFileReport(bCString("eCLightmapPreprocessor::FillGBuffer - the geometry textures of the page \"") +
+                               a_Image.m_strName + "\" could not be made page-sized");
+            return TSFalse;
+        }
+    TSBool bRows = TSTrue;
     for (TSI32 i = 0; i < 4; ++i)
         bRows = LearnGBufferStoredForm(i) && bRows;
     G::eSGfxLockedRect arrLocked[4];
@@ -1229,6 +1261,18 @@ TSBool eCLightmapPreprocessor::ReadGBuffer(eSLightmapImage & a_Image, eSLightmap
                                                                         TSU32(u64Size), 0) == bEResult_Ok;
                     if (!bRead)
                         break;
+                }
+                // A stored image of another size or format than the page's
+                // is damaged: the page is rasterised again (which makes the
+                // images page-sized first).
+                eCGfxImageData * const arrRead[4] = {m_pPositionTexture, m_pNormalTexture, m_pTangentTexture,
+                                                     m_pMeshIDTexture};
+                for (TSI32 i = 0; i < 4 && bRead; ++i)
+                {
+                    eCGfxShared::eSGfxLayersDesc const & Desc = arrRead[i]->GetLayersDescription();
+                    bRead = Desc.m_u32Width == TSU32(m_iTextureSize) && Desc.m_u32Height == TSU32(m_iTextureSize) &&
+                            Desc.m_u32Depth == 0 && Desc.m_u8CubeMap == 0 && Desc.m_u32MipLevels == 1 &&
+                            Desc.m_enuFormat == g_arrLightmapFileGeometryFormats[i];
                 }
             }
         }
