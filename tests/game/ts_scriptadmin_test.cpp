@@ -505,7 +505,7 @@ TEST_F(ScriptAdmin, NestedCallsGiveBackTheOuterEntitiesEvenWhenOneWent)
 TEST_F(ScriptAdmin, CallsFromOutsideGiveBackTheirEntities)
 {
     BindOwn();
-    gCScriptProcessingUnit & Unit = g_pAdmin->GetUnit();
+    gCScriptProcessingUnit & Unit    = g_pAdmin->GetUnit();
     std::intptr_t const      iBefore = Unit.GetPointerParameter();
     eCDynamicEntity *        arrEntities[3];
     for (eCDynamicEntity *& pEntity : arrEntities)
@@ -531,14 +531,14 @@ TEST_F(ScriptAdmin, CallsFromOutsideGiveBackTheirEntities)
     eCScriptProxyScript Missing(bCString("Test_NotBound"));
     struct SCase
     {
-        char const *               pcName;
-        eCScriptProxyScript *      pScript;
-        eCEntity *                 pSelf;
-        eCEntity *                 pOther;
-        eCEntity *                 pSetSelf;
-        std::intptr_t              iResult;
-        std::vector<std::string>   arrRuns;
-        TSU64                      u64SetSelfCalls; // Test_SetSelf's calls counted by each
+        char const *             pcName;
+        eCScriptProxyScript *    pScript;
+        eCEntity *               pSelf;
+        eCEntity *               pOther;
+        eCEntity *               pSetSelf;
+        std::intptr_t            iResult;
+        std::vector<std::string> arrRuns;
+        TSU64                    u64SetSelfCalls; // Test_SetSelf's calls counted by each
     };
     SCase const arrCases[] = {
         {"A with B", &SetSelf, pA, pB, nullptr, 5, {"sees A/B/3"}, 1},

@@ -134,7 +134,8 @@ namespace
 void eCEntityProxy::HoldFresh(eCEntity * a_pEntity)
 {
     eSEntityID * pEntry = g_LastHeldEntityEntry.m_pEntry;
-    if (a_pEntity == g_LastHeldEntityEntry.m_pEntity && g_LastHeldEntityEntry.m_u32Generation == g_u32EntityEntryGeneration)
+    if (a_pEntity == g_LastHeldEntityEntry.m_pEntity &&
+        g_LastHeldEntityEntry.m_u32Generation == g_u32EntityEntryGeneration)
     {
         // One more holder, as the scene admin counts it.
         pEntry->CountHolder();
