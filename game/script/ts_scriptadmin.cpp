@@ -642,25 +642,21 @@ TSI32 gCScriptAdmin::RunScriptFromScript(bCString const & a_strName, gCScriptPro
 
 namespace
 {
-    // Keeps the admin unit's call values of an outer call across an inner
-    // one: the outer references are moved aside and back, so that an outer
-    // entity the inner call destroyed comes back as none, never as the
-    // address it had.
+    // A call's values in the admin's unit while it runs: its references
+    // taken in the unit itself and let go after it (self first, whatever the
+    // call set them to), the unit's integer given back.
     class CUnitCallScope
     {
     public:
         CUnitCallScope(gCScriptProcessingUnit & a_Unit, eCEntity * a_pSelf, eCEntity * a_pOther, std::intptr_t a_iParam)
             : m_Unit(a_Unit), m_iParam(a_Unit.GetPointerParameter())
         {
-            m_Unit.SwapCallEntities(m_Self, m_Other);
-            m_Unit.SetSelfEntity(a_pSelf);
-            m_Unit.SetOtherEntity(a_pOther);
+            m_Unit.BeginCallEntities(a_pSelf, a_pOther);
             m_Unit.SetIntParameter(a_iParam);
         }
-        // The call's references go with the scope's members, self first.
         ~CUnitCallScope()
         {
-            m_Unit.SwapCallEntities(m_Self, m_Other);
+            m_Unit.EndCallEntities();
             m_Unit.SetIntParameter(m_iParam);
         }
         CUnitCallScope(CUnitCallScope const &)             = delete;
@@ -668,10 +664,39 @@ namespace
 
     private:
         gCScriptProcessingUnit & m_Unit;
-        eCEntityProxy            m_Other;
-        eCEntityProxy            m_Self;
         std::intptr_t            m_iParam;
     };
+
+    // An inner call's scope while an outer call's references are held: they
+    // are moved aside and back, so that an outer entity the inner call
+    // destroyed comes back as none, never as the address it had. Out of
+    // line: the calls the game makes from outside a script hold none and
+    // keep nothing aside.
+    template <typename FRun>
+    [[gnu::noinline]] std::intptr_t RunNested(gCScriptProcessingUnit & a_Unit, eCEntity * a_pSelf, eCEntity * a_pOther,
+                                              std::intptr_t a_iParam, FRun const & a_Run)
+    {
+        eCEntityProxy Self;
+        eCEntityProxy Other;
+        a_Unit.SwapCallEntities(Self, Other);
+        std::intptr_t iResult;
+        {
+            CUnitCallScope const Scope(a_Unit, a_pSelf, a_pOther, a_iParam);
+            iResult = a_Run();
+        }
+        a_Unit.SwapCallEntities(Self, Other);
+        return iResult;
+    }
+
+    template <typename FRun>
+    inline std::intptr_t RunInUnit(gCScriptProcessingUnit & a_Unit, eCEntity * a_pSelf, eCEntity * a_pOther,
+                                   std::intptr_t a_iParam, FRun const & a_Run)
+    {
+        if (a_Unit.HoldsCallEntities())
+            return RunNested(a_Unit, a_pSelf, a_pOther, a_iParam, a_Run);
+        CUnitCallScope const Scope(a_Unit, a_pSelf, a_pOther, a_iParam);
+        return a_Run();
+    }
 } // namespace
 
 std::intptr_t gCScriptAdmin::CallScript(gSScript * a_pScript, eCEntity * a_pSelf, eCEntity * a_pOther,
@@ -679,8 +704,8 @@ std::intptr_t gCScriptAdmin::CallScript(gSScript * a_pScript, eCEntity * a_pSelf
 {
     if (!EntityProcessingEnabled())
         return 0;
-    CUnitCallScope const Scope(m_Unit, a_pSelf, a_pOther, a_iParam);
-    return RunScriptProcessing(a_pScript, &m_Unit);
+    return RunInUnit(m_Unit, a_pSelf, a_pOther, a_iParam,
+                     [this, a_pScript]() { return RunScriptProcessing(a_pScript, &m_Unit); });
 }
 
 std::intptr_t gCScriptAdmin::CallScript(bCString const & a_strName, eCEntity * a_pSelf, eCEntity * a_pOther,
@@ -688,8 +713,8 @@ std::intptr_t gCScriptAdmin::CallScript(bCString const & a_strName, eCEntity * a
 {
     if (!GameRunning() || !EntityProcessingEnabled())
         return 0;
-    CUnitCallScope const Scope(m_Unit, a_pSelf, a_pOther, a_iParam);
-    return RunScript(a_strName, &m_Unit);
+    return RunInUnit(m_Unit, a_pSelf, a_pOther, a_iParam,
+                     [this, &a_strName]() -> std::intptr_t { return RunScript(a_strName, &m_Unit); });
 }
 
 std::intptr_t gCScriptAdmin::CallScriptFromScript(gSScript * a_pScript, void * a_pSelf, void * a_pOther,

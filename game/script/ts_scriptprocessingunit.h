@@ -215,6 +215,20 @@ public:
         m_SelfEntity.Swap(a_Self);
         m_OtherEntity.Swap(a_Other);
     }
+    // Whether a self or other reference is held (an outer call's).
+    TSBool HoldsCallEntities() const { return m_SelfEntity.IsEntityIDValid() || m_OtherEntity.IsEntityIDValid(); }
+    // A call's self and other for a unit that holds neither, and their end
+    // (self first, whatever the call set them to): nothing is put aside.
+    void BeginCallEntities(eCEntity * a_pSelf, eCEntity * a_pOther)
+    {
+        m_SelfEntity.HoldEntity(a_pSelf);
+        m_OtherEntity.HoldEntity(a_pOther);
+    }
+    void EndCallEntities()
+    {
+        m_SelfEntity.LetGo();
+        m_OtherEntity.LetGo();
+    }
     void          SetIntParameter(std::intptr_t a_iParameter) { m_iIntParameter = a_iParameter; }
     TSI32         GetIntParameter() const { return static_cast<TSI32>(m_iIntParameter); }
     std::intptr_t GetPointerParameter() const { return m_iIntParameter; }

@@ -327,6 +327,50 @@ TEST_F(EntityProxyTest, AReferenceSetAgainFromAnEntityHoldsItsEntryOfNow)
     }
 }
 
+// A reference taken from an entity and let go again, call after call (a
+// script call's self in the admin's unit): whatever changed since the last
+// one, it holds the entity's entry of now and gives exactly its holding
+// back; a reference that holds one already is set as SetEntity sets it, and
+// letting go the last holder of an entity that went takes the entry with it.
+TEST_F(EntityProxyTest, AReferenceTakenAndLetGoHoldsItsEntryOfNow)
+{
+    for (SEntryChange const & Case : EntryChanges(m_pSceneAdmin))
+    {
+        SCOPED_TRACE(Case.m_pcChange);
+        TSI32 const       iEntries = Entries();
+        eCDynamicEntity * pEntity  = NewEntity("wolf");
+        eCEntityProxy     Self;
+        Self.HoldEntity(pEntity);
+        EXPECT_EQ(References(*pEntity), 2);
+        Self.LetGo();
+        EXPECT_FALSE(Self.IsEntityIDValid());
+        EXPECT_EQ(References(*pEntity), 1);
+        pEntity = Case.m_fnChange(pEntity);
+        ASSERT_NE(pEntity->GetEntityID(), nullptr);
+        Self.HoldEntity(pEntity);
+        EXPECT_EQ(Self.GetEntity(), pEntity);
+        EXPECT_EQ(Self.GetEntityID(), pEntity->GetID()) << "the entity's entry of now";
+        EXPECT_EQ(References(*pEntity), 2) << "counted on that entry";
+
+        TSI32 const       iBefore = Entries();
+        eCDynamicEntity * pBear   = NewEntity("bear");
+        Self.HoldEntity(pBear);
+        EXPECT_EQ(Self.GetEntity(), pBear);
+        EXPECT_EQ(References(*pEntity), 1) << "the entry held before given back";
+        EXPECT_EQ(References(*pBear), 2);
+        pBear->ReleaseReference();
+        EXPECT_EQ(Self.GetEntity(), nullptr);
+        EXPECT_EQ(Entries(), iBefore + 1) << "the reference keeps the entry of the entity that went";
+        Self.LetGo();
+        EXPECT_FALSE(Self.IsEntityIDValid());
+        EXPECT_EQ(Entries(), iBefore) << "the last holder took the entry with it";
+        Self.HoldEntity(nullptr);
+        EXPECT_FALSE(Self.IsEntityIDValid());
+        pEntity->ReleaseReference();
+        EXPECT_EQ(Entries(), iEntries) << "no entry left behind";
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Stream forms
 // ---------------------------------------------------------------------------

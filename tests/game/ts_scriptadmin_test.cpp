@@ -104,6 +104,49 @@ namespace
         return 1;
     }
 
+    // The entities the call tests name, and the self a script sets.
+    std::vector<std::pair<eCEntity *, std::string>> g_arrNamed;
+    eCEntity *                                      g_pSetSelf = nullptr;
+
+    std::string Named(eCEntity * a_pEntity)
+    {
+        if (!a_pEntity)
+            return "none";
+        for (auto const & Entry : g_arrNamed)
+            if (Entry.first == a_pEntity)
+                return Entry.second;
+        return "another";
+    }
+
+    std::string UnitView(gCScriptProcessingUnit const * a_pUnit)
+    {
+        return Named(a_pUnit->GetSelfEntity()) + "/" + Named(a_pUnit->GetOtherEntity()) + "/" +
+               std::to_string(a_pUnit->GetPointerParameter());
+    }
+
+    // Records what it sees, then sets the unit's self to g_pSetSelf and its
+    // other to none when a self to set is given.
+    std::intptr_t Test_SetSelf(gCScriptProcessingUnit * a_pUnit, void *, void *, std::intptr_t)
+    {
+        g_arrRuns.push_back("sees " + UnitView(a_pUnit));
+        if (g_pSetSelf)
+        {
+            a_pUnit->SetSelfEntity(g_pSetSelf);
+            a_pUnit->SetOtherEntity(nullptr);
+        }
+        return 5;
+    }
+
+    // Calls Test_SetSelf by record with its own self and other.
+    std::intptr_t Test_NestSame(gCScriptProcessingUnit * a_pUnit, void *, void *, std::intptr_t)
+    {
+        eCScriptProxyScript const Inner(bCString("Test_SetSelf"));
+        g_arrRuns.push_back("outer sees " + UnitView(a_pUnit));
+        std::intptr_t const iInner = Inner(a_pUnit->GetSelfEntity(), a_pUnit->GetOtherEntity(), 9);
+        g_arrRuns.push_back("outer after " + UnitView(a_pUnit) + " inner " + std::to_string(iInner));
+        return 6;
+    }
+
     TSBool AF_Finish(bTObjStack<gScriptRunTimeSingleState> &, gCScriptProcessingUnit *)
     {
         g_arrRuns.push_back("AF_Finish");
@@ -185,6 +228,8 @@ namespace
             m_Own.m_arrScripts.Add(Entry("Test_Outer", &Test_Outer));
             m_Own.m_arrScripts.Add(Entry("Test_Destroy", &Test_Destroy));
             m_Own.m_arrScripts.Add(Entry("Test_OuterOfDestroy", &Test_OuterOfDestroy));
+            m_Own.m_arrScripts.Add(Entry("Test_SetSelf", &Test_SetSelf));
+            m_Own.m_arrScripts.Add(Entry("Test_NestSame", &Test_NestSame));
             m_Own.m_arrAIFunctions.Add(Entry("AF_Finish", &AF_Finish));
             m_Own.m_arrAIFunctions.Add(Entry("AF_Wait", &AF_Wait));
             m_Own.m_arrAICallbacks.Add(Entry("CB_Answer", &CB_Answer));
@@ -449,6 +494,110 @@ TEST_F(ScriptAdmin, NestedCallsGiveBackTheOuterEntitiesEvenWhenOneWent)
     EXPECT_EQ(g_arrRuns[1], "outer self none, other its own");
     EXPECT_EQ(pOther->GetEntityID()->m_u16ReferenceCount, 1) << "no reference of the calls is left on the other";
     pOther->ReleaseReference();
+}
+
+// Calls made from outside any script, each three times in a row (the same
+// entity taken again as the last one held): the script sees the entities
+// and the integer it was given; whatever it sets them to, the unit holds
+// none once it returned and its integer is the one before; every reference
+// a call took is given back, also for a nested call with the same entities
+// and for a script that is missing; each call that ran is counted once.
+TEST_F(ScriptAdmin, CallsFromOutsideGiveBackTheirEntities)
+{
+    BindOwn();
+    gCScriptProcessingUnit & Unit    = g_pAdmin->GetUnit();
+    std::intptr_t const      iBefore = Unit.GetPointerParameter();
+    eCDynamicEntity *        arrEntities[3];
+    for (eCDynamicEntity *& pEntity : arrEntities)
+    {
+        pEntity = new eCDynamicEntity;
+        pEntity->Create();
+    }
+    eCEntity * const pA = arrEntities[0];
+    eCEntity * const pB = arrEntities[1];
+    eCEntity * const pC = arrEntities[2];
+    g_arrNamed          = {{pA, "A"}, {pB, "B"}, {pC, "C"}};
+    auto const Holders  = [&arrEntities]()
+    {
+        std::string strCounts;
+        for (eCDynamicEntity * pEntity : arrEntities)
+            strCounts += std::to_string(pEntity->GetEntityID()->m_u16ReferenceCount);
+        return strCounts;
+    };
+    ASSERT_EQ(Holders(), "111");
+
+    eCScriptProxyScript SetSelf(bCString("Test_SetSelf"));
+    eCScriptProxyScript NestSame(bCString("Test_NestSame"));
+    eCScriptProxyScript Missing(bCString("Test_NotBound"));
+    struct SCase
+    {
+        char const *             pcName;
+        eCScriptProxyScript *    pScript;
+        eCEntity *               pSelf;
+        eCEntity *               pOther;
+        eCEntity *               pSetSelf;
+        std::intptr_t            iResult;
+        std::vector<std::string> arrRuns;
+        TSU64                    u64SetSelfCalls; // Test_SetSelf's calls counted by each
+    };
+    SCase const arrCases[] = {
+        {"A with B", &SetSelf, pA, pB, nullptr, 5, {"sees A/B/3"}, 1},
+        {"A alone", &SetSelf, pA, nullptr, nullptr, 5, {"sees A/none/3"}, 1},
+        {"B as self and other", &SetSelf, pB, pB, nullptr, 5, {"sees B/B/3"}, 1},
+        {"no entities", &SetSelf, nullptr, nullptr, nullptr, 5, {"sees none/none/3"}, 1},
+        {"A that sets its self to C", &SetSelf, pA, pB, pC, 5, {"sees A/B/3"}, 1},
+        {"nested with the same entities",
+         &NestSame,
+         pA,
+         pB,
+         nullptr,
+         6,
+         {"outer sees A/B/3", "sees A/B/9", "outer after A/B/3 inner 5"},
+         1},
+        {"nested, the inner sets its self to C",
+         &NestSame,
+         pA,
+         pB,
+         pC,
+         6,
+         {"outer sees A/B/3", "sees A/B/9", "outer after A/B/3 inner 5"},
+         1},
+        {"missing", &Missing, pA, pB, nullptr, 0, {}, 0},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        g_pSetSelf = Case.pSetSelf;
+        for (int iRound = 0; iRound < 3; ++iRound)
+        {
+            g_arrRuns.clear();
+            TSU64 const u64Calls = SetSelf.GetScript()->m_u64Calls;
+            EXPECT_EQ((*Case.pScript)(Case.pSelf, Case.pOther, 3), Case.iResult) << Case.pcName;
+            EXPECT_EQ(g_arrRuns, Case.arrRuns) << Case.pcName << ", round " << iRound;
+            EXPECT_EQ(SetSelf.GetScript()->m_u64Calls, u64Calls + Case.u64SetSelfCalls) << Case.pcName;
+            EXPECT_FALSE(Unit.HoldsCallEntities()) << Case.pcName;
+            EXPECT_EQ(Unit.GetSelfEntity(), nullptr) << Case.pcName;
+            EXPECT_EQ(Unit.GetPointerParameter(), iBefore) << Case.pcName;
+            EXPECT_EQ(Holders(), "111") << Case.pcName << ", round " << iRound;
+        }
+    }
+    g_pSetSelf = nullptr;
+    EXPECT_EQ(Missing.GetScript()->m_u64Calls, 0u);
+    EXPECT_EQ(NestSame.GetScript()->m_u64Calls, 6u);
+
+    // The entity held last goes and another comes (maybe at its address):
+    // the next call takes the newcomer's own entry, not the one that went.
+    EXPECT_EQ(SetSelf(pA, nullptr, 3), 5);
+    arrEntities[0]->ReleaseReference();
+    arrEntities[0] = new eCDynamicEntity;
+    arrEntities[0]->Create();
+    g_arrNamed[0] = {arrEntities[0], "D"};
+    g_arrRuns.clear();
+    EXPECT_EQ(SetSelf(arrEntities[0], pB, 3), 5);
+    EXPECT_EQ(g_arrRuns, std::vector<std::string>{"sees D/B/3"});
+    EXPECT_EQ(Holders(), "111");
+    g_arrNamed.clear();
+    for (eCDynamicEntity * pEntity : arrEntities)
+        pEntity->ReleaseReference();
 }
 
 // AI functions: one that finishes runs its exit script (with the address of

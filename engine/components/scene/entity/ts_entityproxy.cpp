@@ -114,23 +114,10 @@ namespace
 // eCEntityProxy
 // ---------------------------------------------------------------------------
 
+eSLastHeldEntityEntry g_LastHeldEntityEntry;
+
 namespace
 {
-    // The entity whose own entry a fresh reference took last, with that
-    // entry, while the entry generation stands: an entity's entry, and
-    // whether the registry holds it, change only with the generation (its
-    // registration, its release, the registry's making, emptying and end
-    // all raise it), so the next reference made from the same entity (an
-    // AI command's record of its self, made and ended with every command)
-    // takes the entry without the scene admin. Main thread only, as the
-    // registry.
-    struct SLastHeldEntry
-    {
-        eCEntity *   m_pEntity       = nullptr;
-        eSEntityID * m_pEntry        = nullptr;
-        TSU32        m_u32Generation = 0;
-    } s_LastHeld;
-
     // The entity's entry through the scene admin, kept as the last held
     // when it is the entity's own. Out of line, so that the common case
     // above it saves no registers.
@@ -138,7 +125,7 @@ namespace
     {
         eSEntityID * const pEntry = RegisterNode(a_pEntity);
         if (pEntry && pEntry->m_pEntity == a_pEntity)
-            s_LastHeld = {a_pEntity, pEntry, g_u32EntityEntryGeneration};
+            g_LastHeldEntityEntry = {a_pEntity, pEntry, g_u32EntityEntryGeneration};
         return pEntry;
     }
 } // namespace
@@ -146,8 +133,9 @@ namespace
 // A fresh reference has nothing to release: the entry is only registered.
 void eCEntityProxy::HoldFresh(eCEntity * a_pEntity)
 {
-    eSEntityID * pEntry = s_LastHeld.m_pEntry;
-    if (a_pEntity == s_LastHeld.m_pEntity && s_LastHeld.m_u32Generation == g_u32EntityEntryGeneration)
+    eSEntityID * pEntry = g_LastHeldEntityEntry.m_pEntry;
+    if (a_pEntity == g_LastHeldEntityEntry.m_pEntity &&
+        g_LastHeldEntityEntry.m_u32Generation == g_u32EntityEntryGeneration)
     {
         // One more holder, as the scene admin counts it.
         pEntry->CountHolder();

@@ -77,17 +77,33 @@ struct ENGINE_EXPORT eSEntityID
 // only, as the registry.
 ENGINE_EXPORT extern TSU32 g_u32EntityEntryGeneration;
 
+// The module registry's departures (engine/core/ts_moduleaccess.h), which a
+// resolved answer is kept at.
+ENGINE_EXPORT extern TSU32 g_u32ModuleDepartures;
+
+// The entity whose own entry a fresh reference took last, with that entry,
+// while the entry generation stands: an entity's entry, and whether the
+// registry holds it, change only with the generation (its registration, its
+// release, the registry's making, emptying and end all raise it), so the
+// next reference made from the same entity (an AI command's record of its
+// self, a script call's self) takes the entry without the scene admin. Main
+// thread only, as the registry.
+struct eSLastHeldEntityEntry
+{
+    eCEntity *   m_pEntity       = nullptr;
+    eSEntityID * m_pEntry        = nullptr;
+    TSU32        m_u32Generation = 0;
+};
+ENGINE_EXPORT extern eSLastHeldEntityEntry g_LastHeldEntityEntry;
+
 class ENGINE_EXPORT eCEntityProxy
 {
 public:
     // Empty: inline, as a script call's scope makes two with every call.
     eCEntityProxy() = default;
-    // A null entity (the common empty reference) registers nothing: no call.
-    explicit eCEntityProxy(eCEntity * a_pEntity)
-    {
-        if (a_pEntity)
-            HoldFresh(a_pEntity);
-    }
+    // A null entity (the common empty reference) registers nothing, nor
+    // does the entity whose own entry was taken last: no call.
+    explicit eCEntityProxy(eCEntity * a_pEntity) { HoldEntity(a_pEntity); }
     eCEntityProxy(eCEntityProxy const & a_Source);
     eCEntityProxy & operator=(eCEntityProxy const & a_Source);
     // A move takes the other's registry entry over (no look-up, no count
@@ -140,6 +156,42 @@ public:
     void SetEntity(eCEntity * a_pEntity);
     // The first entity of the name; no reference when there is none.
     void SetEntity(bCString const & a_strName);
+
+    // SetEntity, inline for a reference that holds nothing when the entity's
+    // own entry was the last one taken (a script call sets its self to one
+    // entity several times in a row).
+    void HoldEntity(eCEntity * a_pEntity)
+    {
+        if (!a_pEntity)
+            return;
+        eSLastHeldEntityEntry const & Last = g_LastHeldEntityEntry;
+        if (m_pEntityID || a_pEntity != Last.m_pEntity || Last.m_u32Generation != g_u32EntityEntryGeneration)
+        {
+            SetEntity(a_pEntity);
+            return;
+        }
+        Last.m_pEntry->CountHolder();
+        m_pEntityID             = Last.m_pEntry;
+        m_pResolved             = a_pEntity;
+        m_u32ResolvedGeneration = g_u32EntityEntryGeneration;
+        m_u32ResolvedDepartures = __atomic_load_n(&g_u32ModuleDepartures, __ATOMIC_ACQUIRE);
+    }
+    // SetEntity(nullptr), inline where the destructor lets go inline: the
+    // entry resolved at the generation still current, another holding it too.
+    void LetGo()
+    {
+        if (!m_pEntityID)
+            return;
+        if (m_pResolved && m_u32ResolvedGeneration == g_u32EntityEntryGeneration &&
+            m_pEntityID->m_u16ReferenceCount > 1)
+        {
+            m_pEntityID->UncountHolder();
+            m_pEntityID = nullptr;
+            m_pResolved = nullptr;
+            return;
+        }
+        SetEntity(static_cast<eCEntity *>(nullptr));
+    }
 
     // The referenced entity, or null when there is none or it is not loaded.
     eCEntity *         GetEntity() const { return ResolveEntity(); }
