@@ -22,7 +22,7 @@ target_compile_options(kalder_options INTERFACE
   $<$<BOOL:${KALDER_WERROR}>:-Werror>
   -ffp-contract=off -fno-strict-aliasing -fno-semantic-interposition)
 target_link_options(kalder_options INTERFACE
-  $<$<IN_LIST:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY;MODULE_LIBRARY>:-Wl,-Bsymbolic-functions>)
+  $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:-Wl,-Bsymbolic-functions>)
 # A target with the property KALDER_ADDRESS_SANITIZER_ONLY (the test and
 # benchmark executables, see kalder_target) compiles its own code with
 # AddressSanitizer alone: the undefined-behaviour checks are a quarter of a
