@@ -8,13 +8,21 @@ add_library(kalder_options INTERFACE)
 # the build. -fno-semantic-interposition: a library's calls to its own
 # functions in the same source bind to them (no PLT hop, and GCC may inline
 # them), since none of our symbols is meant to be replaced by another
-# object's of the same name; a call of an exported function of another of
-# its sources, and a call across libraries, still go through the PLT.
+# object's of the same name. -Bsymbolic-functions on every shared library
+# does the same at link time for its calls of its own exported functions
+# from its other sources; a call across libraries still goes through the
+# PLT. It is sound because no executable of ours holds a canonical PLT entry
+# of a library's function (the executables' code is position-independent,
+# so an address a library compares is the same wherever it was taken) and
+# no executable or library defines a function of ours to replace it
+# (Libraries.OwnCallsBound, tests/bindingcheck, checks both).
 target_compile_options(kalder_options INTERFACE
   -Wall -Wextra -Wformat=2 -Werror=format-security
   $<$<AND:$<CXX_COMPILER_ID:Clang>,$<BOOL:$<TARGET_PROPERTY:KALDER_SELF_ASSIGN>>>:-Wno-self-assign-overloaded>
   $<$<BOOL:${KALDER_WERROR}>:-Werror>
   -ffp-contract=off -fno-strict-aliasing -fno-semantic-interposition)
+target_link_options(kalder_options INTERFACE
+  $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:-Wl,-Bsymbolic-functions>)
 # A target with the property KALDER_ADDRESS_SANITIZER_ONLY (the test and
 # benchmark executables, see kalder_target) compiles its own code with
 # AddressSanitizer alone: the undefined-behaviour checks are a quarter of a
