@@ -280,17 +280,24 @@ namespace
         return bCVector(a_vec.GetX() / fLength, a_vec.GetY() / fLength, a_vec.GetZ() / fLength);
     }
 
-    eCGfxImageData * LightmapFileTexture(TSU32 a_u32Width, TSU32 a_u32Height, eCGfxShared::eEColorFormat a_enuFormat)
+    // A managed image of one level.
+    eCGfxShared::eSGfxLayersDesc LightmapFileImageDesc(TSU32 a_u32Width, TSU32 a_u32Height,
+                                                       eCGfxShared::eEColorFormat a_enuFormat)
     {
         eCGfxShared::eSGfxLayersDesc Desc;
-        Desc.m_u32Width               = a_u32Width;
-        Desc.m_u32Height              = a_u32Height;
-        Desc.m_u32MipLevels           = 1;
-        Desc.m_u32Usage               = 0;
-        Desc.m_enuFormat              = a_enuFormat;
-        Desc.m_enuPool                = eCGfxShared::eEPoolType_Managed;
+        Desc.m_u32Width     = a_u32Width;
+        Desc.m_u32Height    = a_u32Height;
+        Desc.m_u32MipLevels = 1;
+        Desc.m_u32Usage     = 0;
+        Desc.m_enuFormat    = a_enuFormat;
+        Desc.m_enuPool      = eCGfxShared::eEPoolType_Managed;
+        return Desc;
+    }
+
+    eCGfxImageData * LightmapFileTexture(TSU32 a_u32Width, TSU32 a_u32Height, eCGfxShared::eEColorFormat a_enuFormat)
+    {
         eCGfxImageData * const pImage = new eCGfxImageData;
-        if (pImage->Create(Desc) != bEResult_Ok)
+        if (pImage->Create(LightmapFileImageDesc(a_u32Width, a_u32Height, a_enuFormat)) != bEResult_Ok)
         {
             pImage->ReleaseReference();
             return nullptr;
@@ -309,14 +316,7 @@ namespace
         if (Desc.m_u32Width == a_u32Size && Desc.m_u32Height == a_u32Size && Desc.m_u32Depth == 0 &&
             Desc.m_u8CubeMap == 0 && Desc.m_u32MipLevels == 1 && Desc.m_enuFormat == a_enuFormat)
             return true;
-        eCGfxShared::eSGfxLayersDesc Fit;
-        Fit.m_u32Width     = a_u32Size;
-        Fit.m_u32Height    = a_u32Size;
-        Fit.m_u32MipLevels = 1;
-        Fit.m_u32Usage     = 0;
-        Fit.m_enuFormat    = a_enuFormat;
-        Fit.m_enuPool      = eCGfxShared::eEPoolType_Managed;
-        return a_Image.Create(Fit) == bEResult_Ok;
+        return a_Image.Create(LightmapFileImageDesc(a_u32Size, a_u32Size, a_enuFormat)) == bEResult_Ok;
     }
 
     constexpr eCGfxShared::eEColorFormat g_arrLightmapFileGeometryFormats[4] = {
