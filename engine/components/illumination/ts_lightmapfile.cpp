@@ -305,20 +305,33 @@ namespace
         return pImage;
     }
 
-    // The geometry images are page-sized images of their format with one
-    // level: what the rasteriser writes and the renderer reads. An image
-    // that came from a damaged incremental file in another size is made
-    // page-sized again in place (the effects that read it keep it); false
-    // when that fails.
-    bool LightmapFileFitImage(eCGfxImageData & a_Image, TSU32 a_u32Size, eCGfxShared::eEColorFormat a_enuFormat)
+    // A square image of that side with one level, no depth and no faces:
+    // what the rasteriser writes a page into.
+    bool LightmapFileIsPageSized(eCGfxShared::eSGfxLayersDesc const & a_Desc, TSU32 a_u32Size)
     {
-        eCGfxShared::eSGfxLayersDesc const & Desc = a_Image.GetLayersDescription();
-        if (Desc.m_u32Width == a_u32Size && Desc.m_u32Height == a_u32Size && Desc.m_u32Depth == 0 &&
-            Desc.m_u8CubeMap == 0 && Desc.m_u32MipLevels == 1 && Desc.m_enuFormat == a_enuFormat)
-            return true;
-        return a_Image.Create(LightmapFileImageDesc(a_u32Size, a_u32Size, a_enuFormat)) == bEResult_Ok;
+        return a_Desc.m_u32Width == a_u32Size && a_Desc.m_u32Height == a_u32Size && a_Desc.m_u32Depth == 0 &&
+               a_Desc.m_u8CubeMap == 0 && a_Desc.m_u32MipLevels == 1;
     }
 
+    // A geometry image as the rasteriser writes it and the renderer reads
+    // it: page-sized, of its format.
+    bool LightmapFileIsGeometryImage(eCGfxImageData const & a_Image, TSU32 a_u32Size,
+                                     eCGfxShared::eEColorFormat a_enuFormat)
+    {
+        eCGfxShared::eSGfxLayersDesc const & Desc = a_Image.GetLayersDescription();
+        return LightmapFileIsPageSized(Desc, a_u32Size) && Desc.m_enuFormat == a_enuFormat;
+    }
+
+    // An image that came from a damaged incremental file in another size or
+    // format is made a geometry image again in place (the effects that read
+    // it keep it); false when that fails.
+    bool LightmapFileFitImage(eCGfxImageData & a_Image, TSU32 a_u32Size, eCGfxShared::eEColorFormat a_enuFormat)
+    {
+        return LightmapFileIsGeometryImage(a_Image, a_u32Size, a_enuFormat) ||
+               a_Image.Create(LightmapFileImageDesc(a_u32Size, a_u32Size, a_enuFormat)) == bEResult_Ok;
+    }
+
+    // The formats of the position, normal, tangent and mesh id images.
     constexpr eCGfxShared::eEColorFormat g_arrLightmapFileGeometryFormats[4] = {
         eCGfxShared::eEColorFormat_A32B32G32R32F, eCGfxShared::eEColorFormat_A2B10G10R10,
         eCGfxShared::eEColorFormat_A2B10G10R10, eCGfxShared::eEColorFormat_L8};
@@ -648,10 +661,10 @@ TSBool eCLightmapPreprocessor::CreateGBuffer()
         return TSTrue;
     typedef eCGfxShared G;
     TSU32 const         u32T = TSU32(m_iTextureSize);
-    m_pPositionTexture       = LightmapFileTexture(u32T, u32T, G::eEColorFormat_A32B32G32R32F);
-    m_pNormalTexture         = LightmapFileTexture(u32T, u32T, G::eEColorFormat_A2B10G10R10);
-    m_pTangentTexture        = LightmapFileTexture(u32T, u32T, G::eEColorFormat_A2B10G10R10);
-    m_pMeshIDTexture         = LightmapFileTexture(u32T, u32T, G::eEColorFormat_L8);
+    m_pPositionTexture       = LightmapFileTexture(u32T, u32T, g_arrLightmapFileGeometryFormats[0]);
+    m_pNormalTexture         = LightmapFileTexture(u32T, u32T, g_arrLightmapFileGeometryFormats[1]);
+    m_pTangentTexture        = LightmapFileTexture(u32T, u32T, g_arrLightmapFileGeometryFormats[2]);
+    m_pMeshIDTexture         = LightmapFileTexture(u32T, u32T, g_arrLightmapFileGeometryFormats[3]);
     m_pMeshIDRamp            = LightmapFileTexture(256, 1, G::eEColorFormat_L8);
     if (!m_pPositionTexture || !m_pNormalTexture || !m_pTangentTexture || !m_pMeshIDTexture || !m_pMeshIDRamp)
     {
@@ -700,8 +713,7 @@ TSBool eCLightmapPreprocessor::LearnGBufferStoredForm(TSI32 a_iImage)
     Form.m_bRowsAsTheyAre = TSFalse;
     Form.m_arrHeader.clear();
     // Only the page-sized images the rasteriser fills are written so.
-    if (Desc.m_u32Depth != 0 || Desc.m_u8CubeMap != 0 || Desc.m_u32MipLevels != 1 ||
-        Desc.m_u32Width != TSU32(m_iTextureSize) || Desc.m_u32Height != TSU32(m_iTextureSize))
+    if (!LightmapFileIsPageSized(Desc, TSU32(m_iTextureSize)))
         return TSFalse;
     // A small image of the format, of odd width and height, saved with a
     // pattern that differs from byte to byte.
@@ -1268,12 +1280,8 @@ TSBool eCLightmapPreprocessor::ReadGBuffer(eSLightmapImage & a_Image, eSLightmap
                 eCGfxImageData * const arrRead[4] = {m_pPositionTexture, m_pNormalTexture, m_pTangentTexture,
                                                      m_pMeshIDTexture};
                 for (TSI32 i = 0; i < 4 && bRead; ++i)
-                {
-                    eCGfxShared::eSGfxLayersDesc const & Desc = arrRead[i]->GetLayersDescription();
-                    bRead = Desc.m_u32Width == TSU32(m_iTextureSize) && Desc.m_u32Height == TSU32(m_iTextureSize) &&
-                            Desc.m_u32Depth == 0 && Desc.m_u8CubeMap == 0 && Desc.m_u32MipLevels == 1 &&
-                            Desc.m_enuFormat == g_arrLightmapFileGeometryFormats[i];
-                }
+                    bRead = LightmapFileIsGeometryImage(*arrRead[i], TSU32(m_iTextureSize),
+                                                        g_arrLightmapFileGeometryFormats[i]);
             }
         }
         File.Close();
