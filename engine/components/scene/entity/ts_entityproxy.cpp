@@ -150,12 +150,7 @@ void eCEntityProxy::HoldFresh(eCEntity * a_pEntity)
             return;
         }
     }
-    // Its own entry naming it resolves to it, as ResolveEntity would answer
-    // now.
-    m_pEntityID             = pEntry;
-    m_pResolved             = a_pEntity;
-    m_u32ResolvedGeneration = g_u32EntityEntryGeneration;
-    m_u32ResolvedDepartures = __atomic_load_n(&g_u32ModuleDepartures, __ATOMIC_ACQUIRE);
+    HoldOwnEntry(pEntry, a_pEntity);
 }
 
 eCEntityProxy::eCEntityProxy(eCEntityProxy const & a_Source) : m_pEntityID(Share(a_Source.m_pEntityID)) {}

@@ -171,10 +171,7 @@ public:
             return;
         }
         Last.m_pEntry->CountHolder();
-        m_pEntityID             = Last.m_pEntry;
-        m_pResolved             = a_pEntity;
-        m_u32ResolvedGeneration = g_u32EntityEntryGeneration;
-        m_u32ResolvedDepartures = __atomic_load_n(&g_u32ModuleDepartures, __ATOMIC_ACQUIRE);
+        HoldOwnEntry(Last.m_pEntry, a_pEntity);
     }
     // SetEntity(nullptr), inline where the destructor lets go inline: the
     // entry resolved at the generation still current, another holding it too.
@@ -236,6 +233,15 @@ private:
     // which also tells the release that the entry was live at that
     // generation.
     void HoldFresh(eCEntity * a_pEntity);
+    // Holds the entity's own entry (its holder already counted), the entity
+    // kept as resolved, as ResolveEntity would answer now.
+    void HoldOwnEntry(eSEntityID * a_pEntry, eCEntity * a_pEntity)
+    {
+        m_pEntityID             = a_pEntry;
+        m_pResolved             = a_pEntity;
+        m_u32ResolvedGeneration = g_u32EntityEntryGeneration;
+        m_u32ResolvedDepartures = __atomic_load_n(&g_u32ModuleDepartures, __ATOMIC_ACQUIRE);
+    }
     // Gives the held entry back through the scene admin (the destructor's
     // call for the last holder).
     void LetGoEntry();
