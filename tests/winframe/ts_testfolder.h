@@ -3,38 +3,26 @@
 
 // A private temporary folder for one test, removed with everything in it.
 
-#include <cstdlib>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
 
 #include "bedrock/kernel/ts_string.h"
+#include "support/ts_tempfolder.h"
 
 class CWFTestFolder
 {
 public:
-    CWFTestFolder()
-    {
-        char acTemplate[] = "/tmp/winframe_test_XXXXXX";
-        if (::mkdtemp(acTemplate))
-            m_strRoot = acTemplate;
-    }
-    ~CWFTestFolder()
-    {
-        if (m_strRoot.empty())
-            return;
-        std::string          strCommand = "rm -rf '" + m_strRoot + "'";
-        [[maybe_unused]] int iIgnored   = std::system(strCommand.c_str());
-    }
+    CWFTestFolder() : m_Folder("winframe_test_") {}
     CWFTestFolder(const CWFTestFolder &)             = delete;
     CWFTestFolder & operator=(const CWFTestFolder &) = delete;
 
-    bCString    Path(const char * a_pcName) const { return bCString((m_strRoot + "/" + a_pcName).c_str()); }
-    std::string Root() const { return m_strRoot; }
+    bCString    Path(const char * a_pcName) const { return bCString(m_Folder.Path(a_pcName).c_str()); }
+    std::string Root() const { return m_Folder.Path(); }
 
     void Write(const char * a_pcName, const std::string & a_strContent) const
     {
-        int iFd = ::open((m_strRoot + "/" + a_pcName).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int iFd = ::open(m_Folder.Path(a_pcName).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (iFd < 0)
             return;
         [[maybe_unused]] ssize_t iWritten = ::write(iFd, a_strContent.data(), a_strContent.size());
@@ -44,7 +32,7 @@ public:
     std::string Read(const char * a_pcName) const
     {
         std::string strContent;
-        int         iFd = ::open((m_strRoot + "/" + a_pcName).c_str(), O_RDONLY);
+        int         iFd = ::open(m_Folder.Path(a_pcName).c_str(), O_RDONLY);
         if (iFd < 0)
             return "<missing>";
         char    acBuffer[4096];
@@ -56,7 +44,7 @@ public:
     }
 
 private:
-    std::string m_strRoot;
+    CScopedTempFolder m_Folder;
 };
 
 #endif
