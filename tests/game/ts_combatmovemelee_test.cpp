@@ -327,6 +327,41 @@ TEST(CombatMoveMelee, AttackAndParadeTypesFollowTheOverwriteSwitch)
     EXPECT_EQ(Move->GetCombatAction(), gECombatAction_Parade);
 }
 
+// The melee record is told by the move that runs it and by its type: a
+// record of a type made from the melee record is one too (through the full
+// cast), a melee record under a move of another kind and a record of another
+// type are none.
+TEST(CombatMoveMelee, TheMeleeRecordIsToldByItsMoveAndItsType)
+{
+    struct SDerivedRecord : gSCombatMoveInstanceMelee
+    {
+    };
+    SMeleeHeld<gCCombatMoveMelee>  Melee;
+    SMeleeHeld<gCCombatMoveParade> Parade;
+    gSCombatMoveInstanceMelee      MeleeRecord;
+    SDerivedRecord                 DerivedRecord;
+    gSCombatMoveInstance           PlainRecord;
+    struct SCase
+    {
+        char const *           pcWhat;
+        gSCombatMoveInstance * pRecord;
+        gCCombatMove *         pMove;
+        bool                   bMelee;
+    };
+    for (SCase const & Case : {SCase{"a melee record of a melee move", &MeleeRecord, Melee.p, true},
+                               SCase{"a derived melee record of a melee move", &DerivedRecord, Melee.p, true},
+                               SCase{"a melee record of a parade move", &MeleeRecord, Parade.p, false},
+                               SCase{"a plain record of a melee move", &PlainRecord, Melee.p, false},
+                               SCase{"a melee record of no move", &MeleeRecord, nullptr, false}})
+    {
+        Case.pRecord->m_pMove                    = Case.pMove;
+        gSCombatMoveInstanceMelee * const pFound = gCCombatMoveMelee::GetMeleeInstance(Case.pRecord);
+        EXPECT_EQ(static_cast<gSCombatMoveInstance *>(pFound), Case.bMelee ? Case.pRecord : nullptr) << Case.pcWhat;
+        Case.pRecord->m_pMove = nullptr;
+    }
+    EXPECT_EQ(gCCombatMoveMelee::GetMeleeInstance(nullptr), nullptr);
+}
+
 TEST(CombatMoveMelee, ComboDataWeighsTheOpenWindow)
 {
     SMeleeHeld<gCCombatMoveMelee> Move;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <typeinfo>
 
 #include "bedrock/kernel/ts_basemem.h"
 #include "bedrock/kernel/ts_stream.h"
@@ -1234,6 +1235,10 @@ gSCombatMoveInstanceMelee * gCCombatMoveMelee::GetMeleeInstance(gSCombatMoveInst
 {
     if (!a_pInstance || !a_pInstance->m_pMove || !a_pInstance->m_pMove->IsKindOf(&gCCombatMoveMelee::GetThisType()))
         return nullptr;
+    // The record a melee move makes is asked for several times a decision:
+    // its exact type is told at once, any other goes through the full cast.
+    if (typeid(*a_pInstance) == typeid(gSCombatMoveInstanceMelee))
+        return static_cast<gSCombatMoveInstanceMelee *>(a_pInstance);
     return dynamic_cast<gSCombatMoveInstanceMelee *>(a_pInstance);
 }
 
