@@ -7,6 +7,7 @@
 
 #include "bedrock/kernel/ts_memorystream.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_knownentityentry.h"
 #include "engine/components/scene/entity/ts_propertyproxy.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "ts_geometrytesting.h"
@@ -368,6 +369,51 @@ TEST_F(EntityProxyTest, AReferenceTakenAndLetGoHoldsItsEntryOfNow)
         EXPECT_FALSE(Self.IsEntityIDValid());
         pEntity->ReleaseReference();
         EXPECT_EQ(Entries(), iEntries) << "no entry left behind";
+    }
+}
+
+// An owner's note of its entity's entry, taken after its references and
+// offered before the next ones while another entity's entry was taken last
+// in between: whatever changed since the note, the next reference made from
+// the entity holds its entry of now and gives exactly its holding back.
+TEST_F(EntityProxyTest, ANotedEntryIsOfferedOnlyWhileItStands)
+{
+    for (SEntryChange const & Case : EntryChanges(m_pSceneAdmin))
+    {
+        SCOPED_TRACE(Case.m_pcChange);
+        eCDynamicEntity *  pEntity = NewEntity("wolf");
+        eCDynamicEntity *  pOther  = NewEntity("bear");
+        eSKnownEntityEntry Known;
+        {
+            eCEntityProxy const First(pEntity);
+        }
+        Known.Learn(pEntity);
+        {
+            eCEntityProxy const Between(pOther);
+        }
+        Known.Offer(pEntity);
+        EXPECT_EQ(g_LastHeldEntityEntry.m_pEntity, pEntity) << "the noted entry taken last again";
+        {
+            eCEntityProxy const Offered(pEntity);
+            EXPECT_EQ(Offered.GetEntity(), pEntity);
+            EXPECT_EQ(References(*pEntity), 2);
+        }
+        Known.Learn(pEntity);
+        {
+            eCEntityProxy const Between(pOther);
+        }
+        pEntity = Case.m_fnChange(pEntity);
+        ASSERT_NE(pEntity->GetEntityID(), nullptr);
+        Known.Offer(pEntity);
+        {
+            eCEntityProxy const Again(pEntity);
+            EXPECT_EQ(Again.GetEntity(), pEntity);
+            EXPECT_EQ(Again.GetEntityID(), pEntity->GetID()) << "the entity's entry of now";
+            EXPECT_EQ(References(*pEntity), 2) << "counted on that entry";
+        }
+        EXPECT_EQ(References(*pEntity), 1) << "its holding given back";
+        pOther->ReleaseReference();
+        pEntity->ReleaseReference();
     }
 }
 

@@ -313,7 +313,10 @@ TSBool gCCombatMoveAim::Update(gSCombatMoveInstance * a_pInstance)
         return TSTrue;
     gSCombatMoveInstanceAimData Data;
     BuildAimData(a_pInstance, Data);
+    auto * const pRecord = static_cast<gSCombatMoveInstanceAim *>(a_pInstance);
+    pRecord->m_KnownArcher.Offer(Data.m_pArcher);
     UpdateCommon(Data);
+    pRecord->m_KnownArcher.Learn(Data.m_pArcher);
     UpdateArcher(Data);
     UpdateBow(Data);
     UpdateAI(Data);

@@ -15,6 +15,7 @@
 // then the fourteen below in registration order.
 
 #include "bedrock/math/ts_range.h"
+#include "engine/components/scene/entity/ts_knownentityentry.h"
 #include "engine/core/ts_scriptproxy.h"
 #include "game/combat/ts_combatmove.h"
 #include "game/npc/ts_componentproperty.h"
@@ -39,6 +40,11 @@ public:
         void * m_pArcherEffectHandle = nullptr;
         void * m_pBowEffectHandle    = nullptr;
         TSF32  m_fElevationBlend     = 0.5f;
+        // The archer's registry entry, noted after each frame's script
+        // calls and offered before the next frame's (see
+        // ts_knownentityentry.h): the first call of the frame takes the
+        // archer as self without the registry.
+        eSKnownEntityEntry m_KnownArcher;
     };
 
     // What every call works on, built afresh from the record each time (a
