@@ -25,14 +25,15 @@ namespace
 
     // The walk of GetValidWeaponConfig, also inlined into the style choice,
     // which asks it of every style on every call.
+    // An entry fits the configuration of both use types.
     inline gCCombatStyleWeaponConfig const *
-    CombatStyleValidEntry(bTObjArray<gCCombatStyleWeaponConfig> const & a_arrEntries,
-                          gCCombatWeaponConfig const & a_Config, gCSkills_PS const * a_pSkills)
+    CombatStyleValidEntry(bTObjArray<gCCombatStyleWeaponConfig> const & a_arrEntries, gEItemUseType a_enuLeft,
+                          gEItemUseType a_enuRight, gCSkills_PS const * a_pSkills)
     {
         for (TSI32 i = 0; i < a_arrEntries.GetCount(); ++i)
         {
             gCCombatStyleWeaponConfig const & Entry = a_arrEntries[i];
-            if (!Entry.HasSameUseTypes(a_Config))
+            if (Entry.GetLeftUseType().GetValue() != a_enuLeft || Entry.GetRightUseType().GetValue() != a_enuRight)
                 continue;
             gCSkillValue const & Required = Entry.GetRequiredSkill();
             // Without a skills component only an entry that asks for nothing fits.
@@ -211,7 +212,8 @@ gCCombatMove * gCCombatStyle::GetMove(gECombatMove a_enuMove) const
 gCCombatStyleWeaponConfig const * gCCombatStyle::GetValidWeaponConfig(gCCombatWeaponConfig const & a_Config,
                                                                       gCSkills_PS const *          a_pSkills) const
 {
-    return CombatStyleValidEntry(m_arrWeaponConfigs, a_Config, a_pSkills);
+    return CombatStyleValidEntry(m_arrWeaponConfigs, a_Config.GetLeftUseType().GetValue(),
+                                 a_Config.GetRightUseType().GetValue(), a_pSkills);
 }
 
 // --- gCCombatStyleMelee -------------------------------------------------------------
@@ -375,6 +377,13 @@ gCCombatMove * gCCombatStyleRanged::GetMove(gECombatMove a_enuMove) const
 gCCombatStyle * g_ChooseCombatStyle(gCCombatSpecies const & a_Species, gCCombatWeaponConfig const & a_Config,
                                     gCSkills_PS const * a_pSkills)
 {
+    return g_ChooseCombatStyle(a_Species, a_Config.GetLeftUseType().GetValue(), a_Config.GetRightUseType().GetValue(),
+                               a_pSkills);
+}
+
+gCCombatStyle * g_ChooseCombatStyle(gCCombatSpecies const & a_Species, gEItemUseType a_enuLeft,
+                                    gEItemUseType a_enuRight, gCSkills_PS const * a_pSkills)
+{
     gCCombatStyle * pBest = nullptr;
     TSI32           iBest = -1;
     for (TSI32 i = a_Species.GetStyleCount(); i-- > 0;)
@@ -383,7 +392,7 @@ gCCombatStyle * g_ChooseCombatStyle(gCCombatSpecies const & a_Species, gCCombatW
         if (!pStyle)
             continue;
         gCCombatStyleWeaponConfig const * pEntry =
-            CombatStyleValidEntry(pStyle->GetWeaponConfigs(), a_Config, a_pSkills);
+            CombatStyleValidEntry(pStyle->GetWeaponConfigs(), a_enuLeft, a_enuRight, a_pSkills);
         if (pEntry && pEntry->GetRequiredSkill().GetAmount() > iBest)
         {
             iBest = pEntry->GetRequiredSkill().GetAmount();

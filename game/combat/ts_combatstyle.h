@@ -190,6 +190,10 @@ private:
 // none applies.
 GAME_EXPORT gCCombatStyle * g_ChooseCombatStyle(gCCombatSpecies const &      a_Species,
                                                 gCCombatWeaponConfig const & a_Config, gCSkills_PS const * a_pSkills);
+// The same for the configuration of the two use types, with no configuration
+// object made (a fighter's current style is chosen so on every ask).
+GAME_EXPORT gCCombatStyle * g_ChooseCombatStyle(gCCombatSpecies const & a_Species, gEItemUseType a_enuLeft,
+                                                gEItemUseType a_enuRight, gCSkills_PS const * a_pSkills);
 
 // The pose record the movement animation plays a style with: the style's own
 // when the predicate finds an animation for it, else the fallback styles' in

@@ -367,7 +367,7 @@ gCCombatStyle * gCCombatSystem_PS::GetStyle(gEItemUseType a_enuLeft, gEItemUseTy
     if (!pSpecies)
         return nullptr;
     auto const * pSkills = static_cast<gCSkills_PS const *>(pEntity->GetPropertySet(eEPropertySetType_Skills));
-    return g_ChooseCombatStyle(*pSpecies, gCCombatWeaponConfig(a_enuLeft, a_enuRight), pSkills);
+    return g_ChooseCombatStyle(*pSpecies, a_enuLeft, a_enuRight, pSkills);
 }
 
 gCCombatStyle * gCCombatSystem_PS::GetCurrentStyle()

@@ -238,8 +238,10 @@ TEST(CombatStyle, WeaponConfigurationsMatchTheFirstMetEntryAndTheHighestRequirem
             pStyle->AccessWeaponConfigs().Add(
                 StyleEntry(gEItemUseType_1H, enuRight, gESkill_Stat_LV, std::max(Case.arrAmounts[i], 0)));
         }
-        gCCombatStyle * pChosen = g_ChooseCombatStyle(*Species.p, Wanted, Skills.p);
-        EXPECT_EQ(pChosen, Case.iChosen < 0 ? nullptr : Species->GetStyleAt(Case.iChosen)) << Case.pcWhat;
+        gCCombatStyle * const pExpected = Case.iChosen < 0 ? nullptr : Species->GetStyleAt(Case.iChosen);
+        EXPECT_EQ(g_ChooseCombatStyle(*Species.p, Wanted, Skills.p), pExpected) << Case.pcWhat;
+        EXPECT_EQ(g_ChooseCombatStyle(*Species.p, gEItemUseType_1H, gEItemUseType_Shield, Skills.p), pExpected)
+            << Case.pcWhat << ", by the two use types";
     }
 }
 
