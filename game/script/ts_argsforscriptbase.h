@@ -28,7 +28,8 @@ struct GAME_EXPORT gSArgsForScriptBase
     static constexpr std::size_t ms_uPooledSize = 512;
     static constexpr std::size_t ms_uPoolDepth  = 64;
 
-    virtual ~gSArgsForScriptBase();
+    // Inline, as the ordinary record's end that Delete makes inline.
+    virtual ~gSArgsForScriptBase() = default;
 
     // A kept block of the size is handed out inline; the library makes the
     // others.
@@ -55,6 +56,11 @@ struct GAME_EXPORT gSArgsForScriptBase
             FreeBlock(a_pBlock);
     }
 
+    // Ends the record (null is nothing) and gives its block back: the
+    // ordinary record of an AI command, which comes and goes with every
+    // command, without a virtual call.
+    static void Delete(gSArgsForScriptBase * a_pRecord);
+
     // The blocks the free lists hold now (all sizes); for tests.
     static std::size_t GetPooledBlockCount();
 
@@ -80,6 +86,10 @@ struct GAME_EXPORT gSArgsForScriptBase
         // never handed out poisoned nor kept unpoisoned.
         bool m_bPoisons;
     };
+
+protected:
+    // Set by gSAIScriptArgs alone (final): Delete ends it inline.
+    bool m_bAIScriptArgs = false;
 
 private:
     static void * NewBlock(std::size_t a_uSize);
@@ -129,18 +139,33 @@ private:
     static SPool ms_Pool;
 };
 
-struct GAME_EXPORT gSAIScriptArgs : gSArgsForScriptBase
+struct GAME_EXPORT gSAIScriptArgs final : gSArgsForScriptBase
 {
     eCEntityProxy OtherProxy;
     TSI32         Param = 0;
     eCEntityProxy SelfProxy;
 
-    // Inline: an AI command's record, made with every command.
+    // Inline: an AI command's record, made and ended with every command.
     gSAIScriptArgs(eCEntity * a_pSelf, eCEntity * a_pOther, TSI32 a_iParam = 0)
         : OtherProxy(a_pOther), Param(a_iParam), SelfProxy(a_pSelf)
     {
+        m_bAIScriptArgs = true;
     }
-    ~gSAIScriptArgs() override;
+    ~gSAIScriptArgs() override = default;
 };
+
+inline void gSArgsForScriptBase::Delete(gSArgsForScriptBase * a_pRecord)
+{
+    if (!a_pRecord)
+        return;
+    if (!a_pRecord->m_bAIScriptArgs)
+    {
+        delete a_pRecord;
+        return;
+    }
+    auto * const pArgs = static_cast<gSAIScriptArgs *>(a_pRecord);
+    pArgs->gSAIScriptArgs::~gSAIScriptArgs();
+    operator delete(pArgs);
+}
 
 #endif

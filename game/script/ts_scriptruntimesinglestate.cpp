@@ -25,8 +25,6 @@
 #define TS_ARGS_UNPOISON(ADDRESS, SIZE) static_cast<void>(0)
 #endif
 
-gSArgsForScriptBase::~gSArgsForScriptBase() = default;
-
 #if defined(TS_ARGS_POOL_POISON)
 gSArgsForScriptBase::SPool gSArgsForScriptBase::ms_Pool = {{}, {}, true};
 #else
@@ -85,8 +83,6 @@ std::size_t gSArgsForScriptBase::GetPooledBlockCount()
     return uCount;
 }
 
-gSAIScriptArgs::~gSAIScriptArgs() = default;
-
 gScriptRunTimeSingleState::gScriptRunTimeSingleState(gScriptRunTimeSingleState && a_Source) noexcept
 {
     *this = std::move(a_Source);
@@ -96,6 +92,10 @@ gScriptRunTimeSingleState & gScriptRunTimeSingleState::operator=(gScriptRunTimeS
 {
     if (this == &a_Source)
         return *this;
+    // A lent name becomes a reference of the element's own: the moved
+    // element may outlive the command's run.
+    ForgetLentFunction();
+    a_Source.KeepLentFunction();
     m_iStep = a_Source.m_iStep;
     m_AIState.CopyFrom(a_Source.m_AIState);
     m_AIFunction.CopyFrom(a_Source.m_AIFunction);
@@ -114,19 +114,9 @@ gScriptRunTimeSingleState & gScriptRunTimeSingleState::operator=(gScriptRunTimeS
 
 gScriptRunTimeSingleState & bTObjStack<gScriptRunTimeSingleState>::PushNewGrowing()
 {
-    // The slot first, so that a failing allocation leaks no element; the
-    // room for the kept storage too, so that a pop never allocates.
+    // The slot first, so that a failing allocation leaks no element.
     m_arrElements.Reserve(m_arrElements.GetCount() + 1);
-    if (m_arrSpare.GetCapacity() < ms_iSpareDepth)
-        m_arrSpare.Reserve(ms_iSpareDepth);
-    T * pElement = nullptr;
-    if (TSI32 const iSpare = m_arrSpare.GetCount(); iSpare > 0)
-    {
-        pElement = m_arrSpare[iSpare - 1];
-        m_arrSpare.RemoveAt(iSpare - 1);
-    }
-    else
-        pElement = new T;
+    T * const pElement = m_iSpareCount > 0 ? m_arrSpare[--m_iSpareCount] : new T;
     m_arrElements.Add(pElement);
     return *pElement;
 }
