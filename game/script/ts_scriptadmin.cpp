@@ -581,6 +581,11 @@ TSBool gCScriptProcessingUnit::CallAIFunction(gCScriptProxyAIFunction const &   
             return TSFalse;
         if (a_pUnit)
             a_pUnit->ProcessExitScript();
+        if (TSI32 const iCount = a_Stack.GetCount(); iCount == iBelow + 1 && iBelow > 0 && &a_Stack.Top() == &Element)
+        {
+            a_Stack.PopTop(Element);
+            return TSTrue;
+        }
         if (a_Stack.GetCount() > 1)
             a_Stack.Pop();
     }

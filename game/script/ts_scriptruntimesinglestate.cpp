@@ -116,7 +116,14 @@ gScriptRunTimeSingleState & bTObjStack<gScriptRunTimeSingleState>::PushNewGrowin
 {
     // The slot first, so that a failing allocation leaks no element.
     m_arrElements.Reserve(m_arrElements.GetCount() + 1);
-    T * const pElement = m_iSpareCount > 0 ? m_arrSpare[--m_iSpareCount] : new T;
+    T * pElement = nullptr;
+    if (m_iSpareCount > 0)
+    {
+        pElement    = m_arrSpare[--m_iSpareCount];
+        m_pSpareTop = m_iSpareCount > 0 ? m_arrSpare[m_iSpareCount - 1] : nullptr;
+    }
+    else
+        pElement = new T;
     m_arrElements.Add(pElement);
     return *pElement;
 }

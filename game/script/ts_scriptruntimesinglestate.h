@@ -144,13 +144,14 @@ public:
     // here; making room or a block is the library's.
     T & PushNew()
     {
-        TSI32 const iSpare = m_iSpareCount;
-        TSI32 const iCount = m_arrElements.GetCount();
-        if (iSpare == 0 || iCount >= m_arrElements.GetCapacity())
+        T * const   pElement = m_pSpareTop;
+        TSI32 const iSpare   = m_iSpareCount;
+        TSI32 const iCount   = m_arrElements.GetCount();
+        if (!pElement || iCount >= m_arrElements.GetCapacity())
             return PushNewGrowing();
-        T * const pElement = m_arrSpare[iSpare - 1];
         m_arrElements.Add(pElement);
         m_iSpareCount = iSpare - 1;
+        m_pSpareTop   = iSpare > 1 ? m_arrSpare[iSpare - 2] : nullptr;
         return *pElement;
     }
     T & Push(T && a_Value)
@@ -176,8 +177,23 @@ public:
             return;
         }
         pElement->Empty();
-        m_arrSpare[m_iSpareCount++] = pElement;
+        Keep(pElement);
     }
+    // Pop for the caller that knows the top element (a_Top must be it): an
+    // AI command that pops the element it pushed need not wait for the
+    // stack to tell which element that is.
+    void PopTop(T & a_Top)
+    {
+        m_arrElements.RemoveAt(m_arrElements.GetCount() - 1);
+        if (m_iSpareCount >= ms_iSpareDepth)
+        {
+            DeleteElement(&a_Top);
+            return;
+        }
+        a_Top.Empty();
+        Keep(&a_Top);
+    }
+
     // Moves the top element out and removes it; false on an empty stack.
     TSBool Pop(T & a_Out)
     {
@@ -198,12 +214,14 @@ public:
         m_arrElements.RemoveAll();
         while (m_iSpareCount > 0)
             DeleteElement(m_arrSpare[--m_iSpareCount]);
+        m_pSpareTop = nullptr;
     }
     void Swap(bTObjStack & a_Other)
     {
         m_arrElements.Swap(a_Other.m_arrElements);
         std::swap(m_arrSpare, a_Other.m_arrSpare);
         std::swap(m_iSpareCount, a_Other.m_iSpareCount);
+        std::swap(m_pSpareTop, a_Other.m_pSpareTop);
     }
     // The kept (emptied) popped elements; for tests.
     TSI32 GetSpareCount() const { return m_iSpareCount; }
@@ -211,6 +229,12 @@ public:
     static constexpr TSI32 ms_iSpareDepth = 8;
 
 private:
+    // An emptied element among the kept ones (there is room).
+    void Keep(T * a_pElement)
+    {
+        m_arrSpare[m_iSpareCount++] = a_pElement;
+        m_pSpareTop                 = a_pElement;
+    }
     // PushNew with room or a block to make.
     GAME_EXPORT T &         PushNewGrowing();
     GAME_EXPORT static void DeleteElement(T * a_pElement);
@@ -220,6 +244,9 @@ private:
     // that keeping one needs no room made for it.
     T *   m_arrSpare[ms_iSpareDepth] = {};
     TSI32 m_iSpareCount              = 0;
+    // The last kept (null for none), which the next push takes: read from
+    // a place of its own, the push does not wait for the count to find it.
+    T * m_pSpareTop = nullptr;
 };
 
 #endif
