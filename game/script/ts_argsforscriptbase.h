@@ -80,6 +80,11 @@ struct GAME_EXPORT gSArgsForScriptBase
     {
         SKeptBlock * m_arrHeads[ms_uPoolClasses];
         std::size_t  m_arrCounts[ms_uPoolClasses];
+        // The last block kept of each class, outside its list (null for
+        // none): a record that comes and goes with every command takes and
+        // gives back this one without the list's links and count, which
+        // the next command would wait on.
+        SKeptBlock * m_arrLast[ms_uPoolClasses];
         // Set where the library poisons its kept blocks (under
         // AddressSanitizer): then every block goes through the library,
         // whatever the caller was compiled with, so that a kept block is
@@ -107,11 +112,17 @@ private:
         std::size_t const uClass = a_uSize == 0 ? 0 : (a_uSize - 1) / ms_uPoolGrain;
         if (uClass >= ms_uPoolClasses)
             return nullptr;
-        SKeptBlock * const pKept = ms_Pool.m_arrHeads[uClass];
-        if (!pKept)
-            return nullptr;
-        ms_Pool.m_arrHeads[uClass] = pKept->m_pNext;
-        --ms_Pool.m_arrCounts[uClass];
+        SKeptBlock * pKept = ms_Pool.m_arrLast[uClass];
+        if (pKept)
+            ms_Pool.m_arrLast[uClass] = nullptr;
+        else
+        {
+            pKept = ms_Pool.m_arrHeads[uClass];
+            if (!pKept)
+                return nullptr;
+            ms_Pool.m_arrHeads[uClass] = pKept->m_pNext;
+            --ms_Pool.m_arrCounts[uClass];
+        }
         auto * const pBlock                      = reinterpret_cast<unsigned char *>(pKept);
         *reinterpret_cast<std::size_t *>(pBlock) = uClass;
         return pBlock + ms_uPoolHeader;
@@ -124,12 +135,20 @@ private:
             return true;
         unsigned char * const pBlock = static_cast<unsigned char *>(a_pRecord) - ms_uPoolHeader;
         std::size_t const     uClass = *reinterpret_cast<std::size_t *>(pBlock);
-        if (uClass >= ms_uPoolClasses || ms_Pool.m_arrCounts[uClass] >= ms_uPoolDepth)
+        if (uClass >= ms_uPoolClasses)
             return false;
-        auto * const pKept         = reinterpret_cast<SKeptBlock *>(pBlock);
-        pKept->m_pNext             = ms_Pool.m_arrHeads[uClass];
-        ms_Pool.m_arrHeads[uClass] = pKept;
-        ++ms_Pool.m_arrCounts[uClass];
+        // The class keeps its list's count and the last block at most
+        // ms_uPoolDepth: the last one kept before goes to the list.
+        SKeptBlock * const pLast = ms_Pool.m_arrLast[uClass];
+        if (ms_Pool.m_arrCounts[uClass] + (pLast ? 1 : 0) >= ms_uPoolDepth)
+            return false;
+        if (pLast)
+        {
+            pLast->m_pNext             = ms_Pool.m_arrHeads[uClass];
+            ms_Pool.m_arrHeads[uClass] = pLast;
+            ++ms_Pool.m_arrCounts[uClass];
+        }
+        ms_Pool.m_arrLast[uClass] = reinterpret_cast<SKeptBlock *>(pBlock);
         return true;
     }
 

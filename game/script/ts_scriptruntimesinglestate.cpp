@@ -26,9 +26,9 @@
 #endif
 
 #if defined(TS_ARGS_POOL_POISON)
-gSArgsForScriptBase::SPool gSArgsForScriptBase::ms_Pool = {{}, {}, true};
+gSArgsForScriptBase::SPool gSArgsForScriptBase::ms_Pool = {{}, {}, {}, true};
 #else
-gSArgsForScriptBase::SPool gSArgsForScriptBase::ms_Pool = {{}, {}, false};
+gSArgsForScriptBase::SPool gSArgsForScriptBase::ms_Pool = {{}, {}, {}, false};
 #endif
 
 void * gSArgsForScriptBase::NewBlockNoThrow(std::size_t a_uSize) noexcept
@@ -80,6 +80,8 @@ std::size_t gSArgsForScriptBase::GetPooledBlockCount()
     std::size_t uCount = 0;
     for (std::size_t const uClassCount : ms_Pool.m_arrCounts)
         uCount += uClassCount;
+    for (SKeptBlock const * const pLast : ms_Pool.m_arrLast)
+        uCount += pLast ? 1 : 0;
     return uCount;
 }
 
