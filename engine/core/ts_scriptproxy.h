@@ -174,7 +174,7 @@ public:
     }
     void Destroy() { Clear(); }
     // Forgets the entry without releasing it.
-    void     Invalidate() { m_pScript = nullptr; }
+    void Invalidate() { m_pScript = nullptr; }
     // Names the source's entry without a reference of its own, for a
     // holder that lives within the source's hold and forgets the entry
     // (Invalidate) or takes its reference (TakeLentShare) before the
