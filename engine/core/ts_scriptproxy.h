@@ -174,7 +174,17 @@ public:
     }
     void Destroy() { Clear(); }
     // Forgets the entry without releasing it.
-    void     Invalidate() { m_pScript = nullptr; }
+    void Invalidate() { m_pScript = nullptr; }
+    // Names the source's entry without a reference of its own, for a
+    // holder that lives within the source's hold and forgets the entry
+    // (Invalidate) or takes its reference (TakeLentShare) before the
+    // source can let it go. The proxy must hold nothing.
+    void Lend(eCScriptProxy const & a_Source) { m_pScript = a_Source.m_pScript; }
+    void TakeLentShare()
+    {
+        if (m_pScript)
+            ++m_pScript->m_iRefCount;
+    }
     bEResult Create();
 
     eSScriptBase *       GetScript() { return m_pScript; }

@@ -28,7 +28,8 @@ struct GAME_EXPORT gSArgsForScriptBase
     static constexpr std::size_t ms_uPooledSize = 512;
     static constexpr std::size_t ms_uPoolDepth  = 64;
 
-    virtual ~gSArgsForScriptBase();
+    // Inline, as the ordinary record's end that Delete makes inline.
+    virtual ~gSArgsForScriptBase() = default;
 
     // A kept block of the size is handed out inline; the library makes the
     // others.
@@ -55,6 +56,11 @@ struct GAME_EXPORT gSArgsForScriptBase
             FreeBlock(a_pBlock);
     }
 
+    // Ends the record (null is nothing) and gives its block back: the
+    // ordinary record of an AI command, which comes and goes with every
+    // command, without a virtual call.
+    static void Delete(gSArgsForScriptBase * a_pRecord);
+
     // The blocks the free lists hold now (all sizes); for tests.
     static std::size_t GetPooledBlockCount();
 
@@ -74,12 +80,21 @@ struct GAME_EXPORT gSArgsForScriptBase
     {
         SKeptBlock * m_arrHeads[ms_uPoolClasses];
         std::size_t  m_arrCounts[ms_uPoolClasses];
+        // The last block kept of each class, outside its list (null for
+        // none): a record that comes and goes with every command takes and
+        // gives back this one without the list's links and count, which
+        // the next command would wait on.
+        SKeptBlock * m_arrLast[ms_uPoolClasses];
         // Set where the library poisons its kept blocks (under
         // AddressSanitizer): then every block goes through the library,
         // whatever the caller was compiled with, so that a kept block is
         // never handed out poisoned nor kept unpoisoned.
         bool m_bPoisons;
     };
+
+protected:
+    // Set by gSAIScriptArgs alone (final): Delete ends it inline.
+    bool m_bAIScriptArgs = false;
 
 private:
     static void * NewBlock(std::size_t a_uSize);
@@ -97,11 +112,17 @@ private:
         std::size_t const uClass = a_uSize == 0 ? 0 : (a_uSize - 1) / ms_uPoolGrain;
         if (uClass >= ms_uPoolClasses)
             return nullptr;
-        SKeptBlock * const pKept = ms_Pool.m_arrHeads[uClass];
-        if (!pKept)
-            return nullptr;
-        ms_Pool.m_arrHeads[uClass] = pKept->m_pNext;
-        --ms_Pool.m_arrCounts[uClass];
+        SKeptBlock * pKept = ms_Pool.m_arrLast[uClass];
+        if (pKept)
+            ms_Pool.m_arrLast[uClass] = nullptr;
+        else
+        {
+            pKept = ms_Pool.m_arrHeads[uClass];
+            if (!pKept)
+                return nullptr;
+            ms_Pool.m_arrHeads[uClass] = pKept->m_pNext;
+            --ms_Pool.m_arrCounts[uClass];
+        }
         auto * const pBlock                      = reinterpret_cast<unsigned char *>(pKept);
         *reinterpret_cast<std::size_t *>(pBlock) = uClass;
         return pBlock + ms_uPoolHeader;
@@ -114,12 +135,20 @@ private:
             return true;
         unsigned char * const pBlock = static_cast<unsigned char *>(a_pRecord) - ms_uPoolHeader;
         std::size_t const     uClass = *reinterpret_cast<std::size_t *>(pBlock);
-        if (uClass >= ms_uPoolClasses || ms_Pool.m_arrCounts[uClass] >= ms_uPoolDepth)
+        if (uClass >= ms_uPoolClasses)
             return false;
-        auto * const pKept         = reinterpret_cast<SKeptBlock *>(pBlock);
-        pKept->m_pNext             = ms_Pool.m_arrHeads[uClass];
-        ms_Pool.m_arrHeads[uClass] = pKept;
-        ++ms_Pool.m_arrCounts[uClass];
+        // The class keeps its list's count and the last block at most
+        // ms_uPoolDepth: the last one kept before goes to the list.
+        SKeptBlock * const pLast = ms_Pool.m_arrLast[uClass];
+        if (ms_Pool.m_arrCounts[uClass] + (pLast ? 1 : 0) >= ms_uPoolDepth)
+            return false;
+        if (pLast)
+        {
+            pLast->m_pNext             = ms_Pool.m_arrHeads[uClass];
+            ms_Pool.m_arrHeads[uClass] = pLast;
+            ++ms_Pool.m_arrCounts[uClass];
+        }
+        ms_Pool.m_arrLast[uClass] = reinterpret_cast<SKeptBlock *>(pBlock);
         return true;
     }
 
@@ -129,18 +158,33 @@ private:
     static SPool ms_Pool;
 };
 
-struct GAME_EXPORT gSAIScriptArgs : gSArgsForScriptBase
+struct GAME_EXPORT gSAIScriptArgs final : gSArgsForScriptBase
 {
     eCEntityProxy OtherProxy;
     TSI32         Param = 0;
     eCEntityProxy SelfProxy;
 
-    // Inline: an AI command's record, made with every command.
+    // Inline: an AI command's record, made and ended with every command.
     gSAIScriptArgs(eCEntity * a_pSelf, eCEntity * a_pOther, TSI32 a_iParam = 0)
         : OtherProxy(a_pOther), Param(a_iParam), SelfProxy(a_pSelf)
     {
+        m_bAIScriptArgs = true;
     }
-    ~gSAIScriptArgs() override;
+    ~gSAIScriptArgs() override = default;
 };
+
+inline void gSArgsForScriptBase::Delete(gSArgsForScriptBase * a_pRecord)
+{
+    if (!a_pRecord)
+        return;
+    if (!a_pRecord->m_bAIScriptArgs)
+    {
+        delete a_pRecord;
+        return;
+    }
+    auto * const pArgs = static_cast<gSAIScriptArgs *>(a_pRecord);
+    pArgs->gSAIScriptArgs::~gSAIScriptArgs();
+    operator delete(pArgs);
+}
 
 #endif

@@ -516,27 +516,79 @@ TSBool gCScriptAdmin::RunScriptFunction(gSScriptAIFunction *                    
     return TSTrue;
 }
 
+namespace
+{
+    // The command's element names its function through the command's
+    // reference while the command runs it; one still on the stack when the
+    // call returns (a function that stays to be resumed, no admin, entity
+    // processing off) takes a reference of its own then. It was pushed at
+    // the count below: an element there now is it, or one whose name is
+    // its own (every call settles its element before it returns).
+    class CLentFunctionGuard
+    {
+    public:
+        CLentFunctionGuard(bTObjStack<gScriptRunTimeSingleState> & a_Stack, TSI32 a_iBelow)
+            : m_Stack(a_Stack), m_iBelow(a_iBelow)
+        {
+        }
+        CLentFunctionGuard(CLentFunctionGuard const &)             = delete;
+        CLentFunctionGuard & operator=(CLentFunctionGuard const &) = delete;
+        ~CLentFunctionGuard()
+        {
+            if (m_Stack.GetCount() > m_iBelow)
+                m_Stack[m_iBelow].KeepLentFunction();
+        }
+
+    private:
+        bTObjStack<gScriptRunTimeSingleState> & m_Stack;
+        TSI32                                   m_iBelow;
+    };
+} // namespace
+
 // The unit's command call is defined here, beside the function's run, so
-// that the run is inlined into it: every AI command takes it.
+// that the run is inlined into it: every AI command takes it. It does what
+// RunScriptFunction does with the element's function.
 TSBool gCScriptProcessingUnit::CallAIFunction(gCScriptProxyAIFunction const &         a_Function,
                                               bTObjStack<gScriptRunTimeSingleState> & a_Stack,
                                               gCScriptProcessingUnit * a_pUnit, gSArgsForScriptBase * a_pArguments)
 {
     TSI32 const                 iBelow  = a_Stack.GetCount();
     gScriptRunTimeSingleState & Element = a_Stack.PushNew();
-    Element.m_AIFunction.ShareFrom(a_Function);
-    Element.SetArguments(a_pArguments);
-    // A fresh element's callback is empty: only one to take is copied.
-    if (a_Stack.GetCount() > 1)
-        if (gCScriptProxyAICallback const & Below = a_Stack[a_Stack.GetCount() - 2].m_LocalCallback; Below.IsValid())
+    CLentFunctionGuard const    Settle(a_Stack, iBelow);
+    Element.LendFunction(a_Function);
+    // A fresh element's callback is empty: only one to take is copied. The
+    // element below is the one that was on top before the push.
+    if (iBelow > 0)
+        if (gCScriptProxyAICallback const & Below = a_Stack[iBelow - 1].m_LocalCallback; Below.IsValid())
             Element.m_LocalCallback.CopyFrom(Below);
+    // A fresh element holds no record.
+    Element.m_pArguments         = a_pArguments;
     gCScriptAdmin * const pAdmin = gCScriptAdmin::GetInstance();
     if (!pAdmin)
         return TSFalse;
-    auto * const pFunction = const_cast<eSScriptBase *>(Element.m_AIFunction.GetScript());
-    if (!(pFunction && pFunction->m_pfnFunction ? RunAIFunctionFound(pFunction, a_Stack, a_pUnit)
-                                                : pAdmin->RunScriptFunction(pFunction, a_Stack, a_pUnit)))
-        return TSFalse;
+    auto * const pFunction = const_cast<eSScriptBase *>(a_Function.GetScript());
+    if (!pFunction || !pFunction->m_pfnFunction)
+    {
+        if (!pAdmin->RunScriptFunction(pFunction, a_Stack, a_pUnit))
+            return TSFalse;
+    }
+    else
+    {
+        if (!EntityProcessingEnabled())
+            return TSFalse;
+        ++pFunction->m_u64Calls;
+        if (!reinterpret_cast<gFScriptAIFunction>(pFunction->m_pfnFunction)(a_Stack, a_pUnit))
+            return TSFalse;
+        if (a_pUnit)
+            a_pUnit->ProcessExitScript();
+        if (TSI32 const iCount = a_Stack.GetCount(); iCount == iBelow + 1 && iBelow > 0 && &a_Stack.Top() == &Element)
+        {
+            a_Stack.PopTop(Element);
+            return TSTrue;
+        }
+        if (a_Stack.GetCount() > 1)
+            a_Stack.Pop();
+    }
     // An unbound function answers finished but leaves its element: the call
     // takes it back, so a caller that calls again every frame does not grow
     // the stack (the record goes with it).

@@ -25,12 +25,10 @@
 #define TS_ARGS_UNPOISON(ADDRESS, SIZE) static_cast<void>(0)
 #endif
 
-gSArgsForScriptBase::~gSArgsForScriptBase() = default;
-
 #if defined(TS_ARGS_POOL_POISON)
-gSArgsForScriptBase::SPool gSArgsForScriptBase::ms_Pool = {{}, {}, true};
+gSArgsForScriptBase::SPool gSArgsForScriptBase::ms_Pool = {{}, {}, {}, true};
 #else
-gSArgsForScriptBase::SPool gSArgsForScriptBase::ms_Pool = {{}, {}, false};
+gSArgsForScriptBase::SPool gSArgsForScriptBase::ms_Pool = {{}, {}, {}, false};
 #endif
 
 void * gSArgsForScriptBase::NewBlockNoThrow(std::size_t a_uSize) noexcept
@@ -82,10 +80,10 @@ std::size_t gSArgsForScriptBase::GetPooledBlockCount()
     std::size_t uCount = 0;
     for (std::size_t const uClassCount : ms_Pool.m_arrCounts)
         uCount += uClassCount;
+    for (SKeptBlock const * const pLast : ms_Pool.m_arrLast)
+        uCount += pLast ? 1 : 0;
     return uCount;
 }
-
-gSAIScriptArgs::~gSAIScriptArgs() = default;
 
 gScriptRunTimeSingleState::gScriptRunTimeSingleState(gScriptRunTimeSingleState && a_Source) noexcept
 {
@@ -96,6 +94,10 @@ gScriptRunTimeSingleState & gScriptRunTimeSingleState::operator=(gScriptRunTimeS
 {
     if (this == &a_Source)
         return *this;
+    // A lent name becomes a reference of the element's own: the moved
+    // element may outlive the command's run.
+    ForgetLentFunction();
+    a_Source.KeepLentFunction();
     m_iStep = a_Source.m_iStep;
     m_AIState.CopyFrom(a_Source.m_AIState);
     m_AIFunction.CopyFrom(a_Source.m_AIFunction);
@@ -114,16 +116,13 @@ gScriptRunTimeSingleState & gScriptRunTimeSingleState::operator=(gScriptRunTimeS
 
 gScriptRunTimeSingleState & bTObjStack<gScriptRunTimeSingleState>::PushNewGrowing()
 {
-    // The slot first, so that a failing allocation leaks no element; the
-    // room for the kept storage too, so that a pop never allocates.
+    // The slot first, so that a failing allocation leaks no element.
     m_arrElements.Reserve(m_arrElements.GetCount() + 1);
-    if (m_arrSpare.GetCapacity() < ms_iSpareDepth)
-        m_arrSpare.Reserve(ms_iSpareDepth);
     T * pElement = nullptr;
-    if (TSI32 const iSpare = m_arrSpare.GetCount(); iSpare > 0)
+    if (m_iSpareCount > 0)
     {
-        pElement = m_arrSpare[iSpare - 1];
-        m_arrSpare.RemoveAt(iSpare - 1);
+        pElement    = m_arrSpare[--m_iSpareCount];
+        m_pSpareTop = m_iSpareCount > 0 ? m_arrSpare[m_iSpareCount - 1] : nullptr;
     }
     else
         pElement = new T;

@@ -40,7 +40,10 @@ struct GAME_EXPORT gScriptRunTimeSingleState
     gSArgsForScriptBase *   m_pArguments = nullptr;
     gCScriptProxyAICallback m_LocalCallback;
     TSF32                   m_fCallbackTime = 1000.0f;
-    eCScriptProxyScript     m_ExitScript;
+    // The function is named through the calling command's reference while
+    // the command runs it (see LendFunction).
+    bool                m_bFunctionLent = false;
+    eCScriptProxyScript m_ExitScript;
 
     // Made and ended inline: every AI command pushes and pops one, and
     // its proxies are empty or give their references back inline.
@@ -49,16 +52,45 @@ struct GAME_EXPORT gScriptRunTimeSingleState
     gScriptRunTimeSingleState & operator=(gScriptRunTimeSingleState && a_Source) noexcept;
     gScriptRunTimeSingleState(gScriptRunTimeSingleState const &)             = delete;
     gScriptRunTimeSingleState & operator=(gScriptRunTimeSingleState const &) = delete;
-    ~gScriptRunTimeSingleState() { delete m_pArguments; }
+    ~gScriptRunTimeSingleState()
+    {
+        gSArgsForScriptBase::Delete(m_pArguments);
+        ForgetLentFunction();
+    }
 
     // Gives the element a new argument record, deleting the old one.
     void SetArguments(gSArgsForScriptBase * a_pArguments)
     {
         if (m_pArguments != a_pArguments)
         {
-            delete m_pArguments;
+            gSArgsForScriptBase::Delete(m_pArguments);
             m_pArguments = a_pArguments;
         }
+    }
+
+    // A fresh element names the function of the command that runs it
+    // through the command's reference, which outlives the run: the element
+    // counts no reference of its own unless it outlives the run itself
+    // (KeepLentFunction), and one that ends or is emptied first forgets
+    // the name instead of giving a reference back.
+    void LendFunction(gCScriptProxyAIFunction const & a_Function)
+    {
+        m_AIFunction.Lend(a_Function);
+        m_bFunctionLent = m_AIFunction.IsValid();
+    }
+    void KeepLentFunction()
+    {
+        if (!m_bFunctionLent)
+            return;
+        m_AIFunction.TakeLentShare();
+        m_bFunctionLent = false;
+    }
+    void ForgetLentFunction()
+    {
+        if (!m_bFunctionLent)
+            return;
+        m_AIFunction.Invalidate();
+        m_bFunctionLent = false;
     }
 
     // Back to a fresh element: the record deleted and the references given
@@ -66,11 +98,17 @@ struct GAME_EXPORT gScriptRunTimeSingleState
     // as new. The stack empties a popped element it keeps.
     void Empty()
     {
-        delete m_pArguments;
+        gSArgsForScriptBase::Delete(m_pArguments);
         m_pArguments = nullptr;
         m_ExitScript.Clear();
         m_LocalCallback.Clear();
-        m_AIFunction.Clear();
+        if (m_bFunctionLent)
+        {
+            m_AIFunction.Invalidate();
+            m_bFunctionLent = false;
+        }
+        else
+            m_AIFunction.Clear();
         m_AIState.Clear();
         m_iStep         = 0;
         m_fCallbackTime = 1000.0f;
@@ -106,12 +144,14 @@ public:
     // here; making room or a block is the library's.
     T & PushNew()
     {
-        TSI32 const iSpare = m_arrSpare.GetCount();
-        if (iSpare == 0 || m_arrElements.GetCount() >= m_arrElements.GetCapacity())
+        T * const   pElement = m_pSpareTop;
+        TSI32 const iSpare   = m_iSpareCount;
+        TSI32 const iCount   = m_arrElements.GetCount();
+        if (!pElement || iCount >= m_arrElements.GetCapacity())
             return PushNewGrowing();
-        T * const pElement = m_arrSpare[iSpare - 1];
-        m_arrSpare.RemoveAt(iSpare - 1);
         m_arrElements.Add(pElement);
+        m_iSpareCount = iSpare - 1;
+        m_pSpareTop   = iSpare > 1 ? m_arrSpare[iSpare - 2] : nullptr;
         return *pElement;
     }
     T & Push(T && a_Value)
@@ -123,22 +163,37 @@ public:
 
     // Ends the top element (after it has left the stack); nothing on an
     // empty stack. It is kept, emptied, while fewer than ms_iSpareDepth
-    // are: the room for it was reserved when an element was pushed.
+    // are.
     void Pop()
     {
         TSI32 const iCount = m_arrElements.GetCount();
         if (iCount == 0)
             return;
-        T * pElement = m_arrElements[iCount - 1];
+        T * const pElement = m_arrElements[iCount - 1];
         m_arrElements.RemoveAt(iCount - 1);
-        if (m_arrSpare.GetCount() >= ms_iSpareDepth)
+        if (m_iSpareCount >= ms_iSpareDepth)
         {
             DeleteElement(pElement);
             return;
         }
         pElement->Empty();
-        m_arrSpare.Add(pElement);
+        Keep(pElement);
     }
+    // Pop for the caller that knows the top element (a_Top must be it): an
+    // AI command that pops the element it pushed need not wait for the
+    // stack to tell which element that is.
+    void PopTop(T & a_Top)
+    {
+        m_arrElements.RemoveAt(m_arrElements.GetCount() - 1);
+        if (m_iSpareCount >= ms_iSpareDepth)
+        {
+            DeleteElement(&a_Top);
+            return;
+        }
+        a_Top.Empty();
+        Keep(&a_Top);
+    }
+
     // Moves the top element out and removes it; false on an empty stack.
     TSBool Pop(T & a_Out)
     {
@@ -157,27 +212,41 @@ public:
         while (!IsEmpty())
             Pop();
         m_arrElements.RemoveAll();
-        for (TSI32 i = 0; i < m_arrSpare.GetCount(); ++i)
-            DeleteElement(m_arrSpare[i]);
-        m_arrSpare.RemoveAll();
+        while (m_iSpareCount > 0)
+            DeleteElement(m_arrSpare[--m_iSpareCount]);
+        m_pSpareTop = nullptr;
     }
     void Swap(bTObjStack & a_Other)
     {
         m_arrElements.Swap(a_Other.m_arrElements);
-        m_arrSpare.Swap(a_Other.m_arrSpare);
+        std::swap(m_arrSpare, a_Other.m_arrSpare);
+        std::swap(m_iSpareCount, a_Other.m_iSpareCount);
+        std::swap(m_pSpareTop, a_Other.m_pSpareTop);
     }
     // The kept (emptied) popped elements; for tests.
-    TSI32 GetSpareCount() const { return m_arrSpare.GetCount(); }
+    TSI32 GetSpareCount() const { return m_iSpareCount; }
 
     static constexpr TSI32 ms_iSpareDepth = 8;
 
 private:
+    // An emptied element among the kept ones (there is room).
+    void Keep(T * a_pElement)
+    {
+        m_arrSpare[m_iSpareCount++] = a_pElement;
+        m_pSpareTop                 = a_pElement;
+    }
     // PushNew with room or a block to make.
     GAME_EXPORT T &         PushNewGrowing();
     GAME_EXPORT static void DeleteElement(T * a_pElement);
 
     bTPtrArray<T *> m_arrElements;
-    bTPtrArray<T *> m_arrSpare;
+    // The kept elements, the last kept on top: a list of its own size, so
+    // that keeping one needs no room made for it.
+    T *   m_arrSpare[ms_iSpareDepth] = {};
+    TSI32 m_iSpareCount              = 0;
+    // The last kept (null for none), which the next push takes: read from
+    // a place of its own, the push does not wait for the count to find it.
+    T * m_pSpareTop = nullptr;
 };
 
 #endif

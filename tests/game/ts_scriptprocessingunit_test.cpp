@@ -102,6 +102,15 @@ namespace
         return TSTrue;
     }
 
+    // A function that moves its own element off the stack and lets it end.
+    TSBool AF_MoveOut(SStack & a_Stack, gCScriptProcessingUnit *)
+    {
+        UnitNote("AF_MoveOut");
+        gScriptRunTimeSingleState Out;
+        a_Stack.Pop(Out);
+        return TSTrue;
+    }
+
     // A state that calls AF_Done then AF_Hold, holding a reference to its own
     // element across both calls (and across the stack's growth).
     TSBool ZS_Caller(SStack & a_Stack, gCScriptProcessingUnit * a_pUnit)
@@ -237,6 +246,7 @@ namespace
             m_Own.m_arrAIFunctions.Add(UnitEntry("AF_Done", &AF_Done));
             m_Own.m_arrAIFunctions.Add(UnitEntry("AF_Hold", &AF_Hold));
             m_Own.m_arrAIFunctions.Add(UnitEntry("AF_SwitchState", &AF_SwitchState));
+            m_Own.m_arrAIFunctions.Add(UnitEntry("AF_MoveOut", &AF_MoveOut));
             m_Own.m_arrAICallbacks.Add(UnitEntry("CB_Task", &CB_Task));
             m_Own.m_arrAICallbacks.Add(UnitEntry("CB_Local", &CB_Local));
             m_Own.m_arrScripts.Add(UnitEntry("Test_Routine", &Test_Routine));
@@ -428,6 +438,43 @@ TEST_F(ScriptUnit, CalledFunctionsStackAndTheCallersElementStaysPut)
     g_arrUnitRuns.clear();
     Frame({pRoutine});
     EXPECT_EQ(g_arrUnitRuns, (std::vector<std::string>{"AF_Hold"}));
+}
+
+// A command's element holds a reference on its function's record of its
+// own exactly when it outlives the call: one that stays to be resumed keeps
+// naming the function after the command's proxy went; one that finished,
+// was moved off the stack or unwound by a new state leaves every count as
+// it was.
+TEST_F(ScriptUnit, ACommandsElementHoldsItsFunctionOfItsOwnOnlyWhenItOutlivesTheCall)
+{
+    gCScriptRoutine_PS *     pRoutine = MakeNPC();
+    gCScriptProcessingUnit & Unit     = pRoutine->GetSPU();
+    SStack &                 Stack    = Unit.GetStack();
+    ASSERT_EQ(Stack.GetCount(), 1);
+
+    for (char const * pcName : {"AF_Done", "AF_MoveOut", "AF_SwitchState"})
+    {
+        gCScriptProxyAIFunction const Function{bCString(pcName)};
+        TSI32 const                   iHolders = Function.GetScript()->m_iRefCount;
+        EXPECT_TRUE(Unit.CallAIFunction(Function, new (std::nothrow) gSAIScriptArgs(nullptr, nullptr)));
+        EXPECT_EQ(Stack.GetCount(), 1) << pcName;
+        EXPECT_EQ(Function.GetScript()->m_iRefCount, iHolders) << pcName;
+    }
+
+    eSScriptBase const * pHold    = nullptr;
+    TSI32                iHolders = 0;
+    {
+        gCScriptProxyAIFunction const Passing{bCString("AF_Hold")};
+        pHold    = Passing.GetScript();
+        iHolders = pHold->m_iRefCount;
+        EXPECT_FALSE(Unit.CallAIFunction(Passing, nullptr));
+        EXPECT_EQ(pHold->m_iRefCount, iHolders + 1) << "the staying element's own";
+    }
+    ASSERT_EQ(Stack.GetCount(), 2);
+    EXPECT_EQ(Stack.Top().m_AIFunction.GetScript(), pHold);
+    EXPECT_EQ(pHold->m_iRefCount, iHolders);
+    Stack.Pop();
+    EXPECT_EQ(pHold->m_iRefCount, iHolders - 1) << "given back with its element";
 }
 
 // A chain of finishing functions unwinds within one frame, and a function

@@ -47,8 +47,10 @@ TSI32 g_CallScriptProxy(eCScriptProxyScript const & a_Proxy, Entity const & a_Se
     gSScript *      pScript = const_cast<gSScript *>(a_Proxy.GetScript());
     if (!pAdmin || !pScript)
         return 0;
-    // Scripts read their entities as handles of the scripting library.
-    Entity Self  = a_Self;
-    Entity Other = a_pOther ? *a_pOther : None;
-    return pAdmin->CallScriptFromScript(pScript, &Self, a_pOther ? &Other : nullptr, a_iArgument);
+    // Scripts read their entities as handles of the scripting library, and
+    // take their own copies as they start (gSScriptCall) without writing
+    // through the ones handed over: the caller's are handed over as they
+    // are, with no copy for the call.
+    return pAdmin->CallScriptFromScript(pScript, const_cast<Entity *>(&a_Self), const_cast<Entity *>(a_pOther),
+                                        a_iArgument);
 }
