@@ -163,6 +163,13 @@ BEDROCK_EXPORT TSI32 g_DateToCharW(TSU64 a_u64FileTime, TSWChar * a_pBuffer);
 BEDROCK_EXPORT TSI32 g_TimeToChar(TSU64 a_u64FileTime, char * a_pcBuffer);
 BEDROCK_EXPORT TSI32 g_GetShortDateChar(TSU64 a_u64FileTime, char * a_pcBuffer);
 
+// The date and the time texts above from one conversion to local time, as
+// wide text into two buffers of g_iDateTimeTextUnits characters each (a
+// list of files shows both, and the conversion is most of either). False,
+// with both texts empty, when the time cannot be converted.
+constexpr TSI32       g_iDateTimeTextUnits = 16;
+BEDROCK_EXPORT TSBool g_DateAndTimeToCharW(TSU64 a_u64FileTime, TSWChar * a_pDate, TSWChar * a_pTime);
+
 // Writes the file's last-write time as "YYYY.MM.DD - hh:mm" (UTC) into the
 // buffer (cut to `a_u32Size` characters with the terminator) and returns the
 // length of the full text. A file that cannot be opened for reading gives -1

@@ -78,8 +78,28 @@ namespace
         return a_pcOut;
     }
 
-    // Writes the date (or time) text, "%04d-%02d-%02d" (or
-    // "%02d:%02d:%02d"); the count includes the terminator.
+    // Writes the date text "%04d-%02d-%02d" and returns its end.
+    char * WriteDate(char * a_pcOut, std::tm const & a_Time)
+    {
+        // A file time's year has five digits at most.
+        a_pcOut    = WritePadded(a_pcOut, a_Time.tm_year + 1900, 4);
+        *a_pcOut++ = '-';
+        a_pcOut    = WritePadded(a_pcOut, a_Time.tm_mon + 1, 2);
+        *a_pcOut++ = '-';
+        return WritePadded(a_pcOut, a_Time.tm_mday, 2);
+    }
+
+    // Writes the time text "%02d:%02d:%02d" and returns its end.
+    char * WriteTime(char * a_pcOut, std::tm const & a_Time)
+    {
+        a_pcOut    = WritePadded(a_pcOut, a_Time.tm_hour, 2);
+        *a_pcOut++ = ':';
+        a_pcOut    = WritePadded(a_pcOut, a_Time.tm_min, 2);
+        *a_pcOut++ = ':';
+        return WritePadded(a_pcOut, a_Time.tm_sec, 2);
+    }
+
+    // Writes the date (or time) text; the count includes the terminator.
     TSI32 FormatLocal(TSU64 a_u64FileTime, char * a_pcBuffer, TSBool a_bDate)
     {
         if (!a_pcBuffer)
@@ -88,26 +108,18 @@ namespace
         std::tm Time{};
         if (!ToLocalTime(a_u64FileTime, Time))
             return 0;
-        // A file time's year has five digits at most.
-        char * pcEnd = a_pcBuffer;
-        if (a_bDate)
-        {
-            pcEnd    = WritePadded(pcEnd, Time.tm_year + 1900, 4);
-            *pcEnd++ = '-';
-            pcEnd    = WritePadded(pcEnd, Time.tm_mon + 1, 2);
-            *pcEnd++ = '-';
-            pcEnd    = WritePadded(pcEnd, Time.tm_mday, 2);
-        }
-        else
-        {
-            pcEnd    = WritePadded(pcEnd, Time.tm_hour, 2);
-            *pcEnd++ = ':';
-            pcEnd    = WritePadded(pcEnd, Time.tm_min, 2);
-            *pcEnd++ = ':';
-            pcEnd    = WritePadded(pcEnd, Time.tm_sec, 2);
-        }
-        *pcEnd = '\0';
+        char * const pcEnd = a_bDate ? WriteDate(a_pcBuffer, Time) : WriteTime(a_pcBuffer, Time);
+        *pcEnd             = '\0';
         return static_cast<TSI32>(pcEnd - a_pcBuffer) + 1;
+    }
+
+    // Widens the characters from a_pcBegin to a_pcEnd into a_pOut with the
+    // terminator.
+    void WidenText(char const * a_pcBegin, char const * a_pcEnd, TSWChar * a_pOut)
+    {
+        while (a_pcBegin != a_pcEnd)
+            *a_pOut++ = static_cast<TSWChar>(static_cast<unsigned char>(*a_pcBegin++));
+        *a_pOut = 0;
     }
 } // namespace
 
@@ -127,6 +139,21 @@ TSI32 g_DateToCharW(TSU64 a_u64FileTime, TSWChar * a_pBuffer)
     if (!iCount)
         a_pBuffer[0] = 0;
     return iCount;
+}
+
+TSBool g_DateAndTimeToCharW(TSU64 a_u64FileTime, TSWChar * a_pDate, TSWChar * a_pTime)
+{
+    if (!a_pDate || !a_pTime)
+        return TSFalse;
+    a_pDate[0] = 0;
+    a_pTime[0] = 0;
+    std::tm Time{};
+    if (!ToLocalTime(a_u64FileTime, Time))
+        return TSFalse;
+    char arrText[g_iDateTimeTextUnits];
+    WidenText(arrText, WriteDate(arrText, Time), a_pDate);
+    WidenText(arrText, WriteTime(arrText, Time), a_pTime);
+    return TSTrue;
 }
 
 TSI32 g_TimeToChar(TSU64 a_u64FileTime, char * a_pcBuffer)

@@ -18,6 +18,36 @@ namespace
     // The float nearest 180 / pi, as the documents' degrees are measured.
     constexpr TSF32 c_fFocusAngleDegrees = 57.29578f;
 
+    // GetFocusPosition's answer, read in the filter's own code: the box is
+    // valid where no axis has its maximum at the lowest float or its
+    // minimum at the largest (as bCBox::IsValid tests), the centre is the
+    // ends' sum halved. A long candidate list waits on each candidate's
+    // lines in memory; without the calls (this one, the box test's and the
+    // transform's) the filter is short enough for the processor to start
+    // on the next candidates' lines while it waits, and a list is filtered
+    // in about half the time.
+    [[gnu::always_inline]] inline bCVector FocusAnglePosition(eCGeometryEntity const & a_Entity)
+    {
+        bCBox const &    boxWorld = a_Entity.GetWorldNodeBoundary();
+        bCVector const & vecMin   = boxWorld.GetMin();
+        bCVector const & vecMax   = boxWorld.GetMax();
+        TSF32 const      fLowest  = std::numeric_limits<TSF32>::lowest();
+        TSF32 const      fLargest = std::numeric_limits<TSF32>::max();
+        for (int i = 0; i < 3; ++i)
+            if (vecMax[i] == fLowest || vecMin[i] == fLargest)
+                return a_Entity.GetWorldMatrix().GetTranslation();
+        return (vecMin + vecMax) * 0.5f;
+    }
+
+    // bCVector::TransformDirection's sums, in its order.
+    void FocusAngleTransformDirection(bCVector & a_vecDirection, bCMatrix const & M)
+    {
+        TSF32 const fX = a_vecDirection[0], fY = a_vecDirection[1], fZ = a_vecDirection[2];
+        a_vecDirection =
+            bCVector(fX * M(0, 0) + fY * M(1, 0) + fZ * M(2, 0), fX * M(0, 1) + fY * M(1, 1) + fZ * M(2, 1),
+                     fX * M(0, 2) + fY * M(1, 2) + fZ * M(2, 2));
+    }
+
     bCVector FocusAngleProjected(bCVector a_vecSource, int a_iDropped)
     {
         a_vecSource[a_iDropped] = 0.0f;
@@ -58,14 +88,20 @@ TSF32 gCFocusInteractAngleFilter2::GetAngle(bCMatrix const & a_matFrame, bCVecto
     return SignedAngle(a_matFrame.GetZAxis(), a_matFrame.GetXAxis(), a_vecDirection);
 }
 
-TSF32 gCFocusInteractAngleFilter2::GetRejectCosine()
+inline TSF32 gCFocusInteractAngleFilter2::GetRejectCosine()
 {
     TSU32       u32Min = 0, u32Max = 0;
     TSF32 const fMin = m_Angle.GetMin(), fMax = m_Angle.GetMax();
     std::memcpy(&u32Min, &fMin, sizeof u32Min);
     std::memcpy(&u32Max, &fMax, sizeof u32Max);
-    if (m_bRejectKnown && u32Min == m_u32RejectMin && u32Max == m_u32RejectMax)
+    if (m_bRejectKnown && u32Min == m_u32RejectMin && u32Max == m_u32RejectMax) [[likely]]
         return m_fRejectCosine;
+    return UpdateRejectCosine(u32Min, u32Max);
+}
+
+TSF32 gCFocusInteractAngleFilter2::UpdateRejectCosine(TSU32 a_u32Min, TSU32 a_u32Max)
+{
+    TSF32 const fMin = m_Angle.GetMin(), fMax = m_Angle.GetMax();
     // An angle beyond the larger end's size (plus the margin) lies above the
     // upper end when positive and below the lower end when negative. The
     // margin of a hundredth of a radian is far wider than the error of the
@@ -80,8 +116,8 @@ TSF32 gCFocusInteractAngleFilter2::GetRejectCosine()
         m_fRejectCosine = -2.0f;
     else
         m_fRejectCosine = std::nextafter(static_cast<TSF32>(std::cos(dAngle)), -2.0f);
-    m_u32RejectMin = u32Min;
-    m_u32RejectMax = u32Max;
+    m_u32RejectMin = a_u32Min;
+    m_u32RejectMax = a_u32Max;
     m_bRejectKnown = TSTrue;
     return m_fRejectCosine;
 }
@@ -99,15 +135,15 @@ bool gCFocusInteractAngleFilter2::OnFilter(eCGeometryEntity * a_pPosition, eCGeo
     // asked for before the entity is touched at all, it arrives with the
     // box's line rather than after it.
     __builtin_prefetch(&a_pCandidate->GetWorldMatrix().GetTranslation());
-    bCVector const vecCandidate = GetFocusPosition(a_pCandidate);
-    bCVector       vecDirection = vecCandidate - GetFocusPosition(a_pPosition);
+    bCVector const vecCandidate = FocusAnglePosition(*a_pCandidate);
+    bCVector       vecDirection = vecCandidate - FocusAnglePosition(*a_pPosition);
     TSF32 const    fDistance    = vecDirection.GetMagnitude();
     TSF32          fAngle       = 0.0f;
     if (fDistance > 0.0f)
     {
         vecDirection = vecDirection * (1.0f / fDistance);
         if (a_pFocusMatrix)
-            vecDirection.TransformDirection(*a_pFocusMatrix);
+            FocusAngleTransformDirection(vecDirection, *a_pFocusMatrix);
         // The frame is the direction source's turn at the position source's
         // place; one entity for both is its own world matrix, taken as it is
         // rather than copied.

@@ -54,6 +54,8 @@ private:
     // of the range whatever its sign, with a margin wider than the arc
     // cosine's rounding; kept while the ends are the same bits.
     TSF32 GetRejectCosine();
+    // Works it out for the ends of these bits and keeps it.
+    TSF32 UpdateRejectCosine(TSU32 a_u32Min, TSU32 a_u32Max);
 
     bCRange1            m_Angle;
     eCScriptProxyScript m_GetRadiusScript;

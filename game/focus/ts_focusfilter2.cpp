@@ -39,24 +39,6 @@ bCString gCFocusFilter2::GetClassRawExt()
     return ".xfocfil";
 }
 
-bool gCFocusFilter2::Filter(eCGeometryEntity * a_pPosition, eCGeometryEntity * a_pDirection,
-                            eCGeometryEntity * a_pCandidate, TSF32 * a_pScore, bCMatrix const * a_pFocusMatrix)
-{
-    TSF32 fScore = 0.0f;
-    bool  bKeep  = true;
-    if (m_bEnabled)
-    {
-        TSF32 fRaw = 0.0f;
-        if (OnFilter(a_pPosition, a_pDirection, a_pCandidate, &fRaw, a_pFocusMatrix))
-            fScore = m_fFactor * fRaw;
-        else
-            bKeep = !m_bExclusive;
-    }
-    if (a_pScore)
-        *a_pScore = fScore;
-    return bKeep;
-}
-
 bool gCFocusFilter2::OnFilter(eCGeometryEntity *, eCGeometryEntity *, eCGeometryEntity *, TSF32 * a_pScore,
                               bCMatrix const *)
 {

@@ -44,8 +44,24 @@ public:
     bCString GetRawPath() const override;
 
     // True keeps the candidate; the weighted score is written in every case.
+    // Inline: a collector calls it for every filter and candidate.
     bool Filter(eCGeometryEntity * a_pPosition, eCGeometryEntity * a_pDirection, eCGeometryEntity * a_pCandidate,
-                TSF32 * a_pScore, bCMatrix const * a_pFocusMatrix);
+                TSF32 * a_pScore, bCMatrix const * a_pFocusMatrix)
+    {
+        TSF32 fScore = 0.0f;
+        bool  bKeep  = true;
+        if (m_bEnabled)
+        {
+            TSF32 fRaw = 0.0f;
+            if (OnFilter(a_pPosition, a_pDirection, a_pCandidate, &fRaw, a_pFocusMatrix))
+                fScore = m_fFactor * fRaw;
+            else
+                bKeep = !m_bExclusive;
+        }
+        if (a_pScore)
+            *a_pScore = fScore;
+        return bKeep;
+    }
 
     TSF32 GetFactor() const { return m_fFactor; }
     void  SetFactor(TSF32 a_fFactor) { m_fFactor = a_fFactor; }

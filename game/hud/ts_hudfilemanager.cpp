@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bedrock/kernel/ts_wrappers.h"
 #include "engine/app/ts_application.h"
 #include "engine/components/audio/objects/ts_audiomodule.h"
 #include "engine/components/gui/resources/ts_guibitmap2.h"
@@ -111,8 +112,10 @@ struct gCHUDFileManager::gSSaveList
 {
     // File name -> header.
     std::map<std::string, gCSaveGame> m_mapSaves;
-    // The file names, newest first.
-    std::vector<bCString> m_arrIndex;
+    // The file names, newest first, and the record of each (nodes of the
+    // map, which stay where they are until the map is cleared).
+    std::vector<bCString>           m_arrIndex;
+    std::vector<gCSaveGame const *> m_arrIndexSaves;
 };
 
 gCHUDFileManager::gCHUDFileManager() : m_pSaves(new gSSaveList)
@@ -207,6 +210,7 @@ void gCHUDFileManager::NotifySaveListChanged()
 void gCHUDFileManager::RefreshSaveGameList()
 {
     m_pSaves->m_mapSaves.clear();
+    m_pSaves->m_arrIndexSaves.clear();
     gCSaveGameManager &  Manager = gCSaveGameManager::GetInstance();
     bTObjArray<bCString> arrNames;
     Manager.GetSaveGameNames(arrNames);
@@ -234,12 +238,18 @@ void gCHUDFileManager::RefreshIndexToNameMap()
         arrIndex.begin(), arrIndex.end(),
         [&mapSaves](bCString const & a_strA, bCString const & a_strB)
         { return mapSaves.at(a_strA.GetText()).GetDateTime() > mapSaves.at(a_strB.GetText()).GetDateTime(); });
+    std::vector<gCSaveGame const *> & arrSaves = m_pSaves->m_arrIndexSaves;
+    arrSaves.clear();
+    arrSaves.reserve(arrIndex.size());
+    for (bCString const & strFile : arrIndex)
+        arrSaves.push_back(&mapSaves.at(strFile.GetText()));
 }
 
 void gCHUDFileManager::ForgetSaveGameList()
 {
     m_pSaves->m_mapSaves.clear();
     m_pSaves->m_arrIndex.clear();
+    m_pSaves->m_arrIndexSaves.clear();
 }
 
 TSI32 gCHUDFileManager::GetSaveGameCount() const
@@ -290,6 +300,13 @@ gCSaveGame const * gCHUDFileManager::FindSaveGame(bCString const & a_strFileName
 {
     auto const it = m_pSaves->m_mapSaves.find(a_strFileName.GetText());
     return it == m_pSaves->m_mapSaves.end() ? nullptr : &it->second;
+}
+
+gCSaveGame const * gCHUDFileManager::FindSaveGameAt(TSI32 a_iIndex) const
+{
+    if (a_iIndex < 0 || a_iIndex >= static_cast<TSI32>(m_pSaves->m_arrIndexSaves.size()))
+        return nullptr;
+    return m_pSaves->m_arrIndexSaves[static_cast<size_t>(a_iIndex)];
 }
 
 bCUnicodeString gCHUDFileManager::GetSaveGameName(bCString const & a_strFileName) const
@@ -344,6 +361,14 @@ bCString gCHUDFileManager::GetSaveGameTime(gCSaveGame const * a_pSave)
     if (a_pSave)
         a_pSave->GetDateTime().GetTimeString(strText);
     return strText;
+}
+
+void gCHUDFileManager::GetSaveGameDateAndTimeW(gCSaveGame const * a_pSave, TSWChar * a_pDate, TSWChar * a_pTime)
+{
+    if (a_pSave)
+        g_DateAndTimeToCharW(a_pSave->GetDateTime().GetDateTime(), a_pDate, a_pTime);
+    else
+        a_pDate[0] = a_pTime[0] = 0;
 }
 
 bCUnicodeString gCHUDFileManager::GetSaveGamePlayTime(bCString const & a_strFileName) const

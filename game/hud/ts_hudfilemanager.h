@@ -122,10 +122,18 @@ public:
     // its texts with one look-up; null for an unknown file name. It stays
     // valid until the list is refreshed or forgotten.
     gCSaveGame const * FindSaveGame(bCString const & a_strFileName) const;
+    // The cached record at that place of the newest-first list (the record
+    // of GetSaveGameFileName's name there) without a look-up by name; null
+    // outside it. Valid as long as the record found by name.
+    gCSaveGame const * FindSaveGameAt(TSI32 a_iIndex) const;
     // The texts above of a record found so (null: of an unknown file name).
     static bCUnicodeString GetSaveGameName(gCSaveGame const * a_pSave, bCString const & a_strFileName);
     static bCUnicodeString GetSaveGameDateW(gCSaveGame const * a_pSave);
     static bCString        GetSaveGameTime(gCSaveGame const * a_pSave);
+    // GetSaveGameDateW's and GetSaveGameTime's texts of a record, both wide,
+    // from one conversion to local time, into buffers of
+    // g_iDateTimeTextUnits characters (both empty for null).
+    static void            GetSaveGameDateAndTimeW(gCSaveGame const * a_pSave, TSWChar * a_pDate, TSWChar * a_pTime);
     static bCUnicodeString GetSaveGamePlayTime(gCSaveGame const * a_pSave);
     static bCUnicodeString GetSaveGameLocation(gCSaveGame const * a_pSave);
     // The same two for a list of many records, with their localised texts

@@ -423,13 +423,26 @@ TEST(FileTime, DateAndTimeTextsUseFixedForms)
     TSWChar wide[256];
     EXPECT_EQ(11, g_DateToCharW(u64Time, wide));
     EXPECT_EQ("2021-03-04", Narrow(wide));
+    TSWChar date[g_iDateTimeTextUnits], time[g_iDateTimeTextUnits];
+    ASSERT_TRUE(g_DateAndTimeToCharW(u64Time, date, time));
+    EXPECT_EQ("2021-03-04", Narrow(date));
+    EXPECT_EQ("05:06:07", Narrow(time));
+    EXPECT_FALSE(g_DateAndTimeToCharW(u64Time, date, nullptr));
+    EXPECT_FALSE(g_DateAndTimeToCharW(u64Time, nullptr, time));
 
+    // An hour west the time and, before 5 o'clock, the date go back.
     setenv("TZ", "EST5", 1);
     tzset();
     EXPECT_EQ(11, g_DateToChar(u64Time, text));
     EXPECT_STREQ("2021-03-04", text);
     EXPECT_EQ(9, g_TimeToChar(u64Time, text));
     EXPECT_STREQ("00:06:07", text) << "local time";
+    ASSERT_TRUE(g_DateAndTimeToCharW(u64Time, date, time));
+    EXPECT_EQ("2021-03-04", Narrow(date));
+    EXPECT_EQ("00:06:07", Narrow(time));
+    ASSERT_TRUE(g_DateAndTimeToCharW(g_UnixTimeToFileTime(1614834367 - 3600, 0), date, time));
+    EXPECT_EQ("2021-03-03", Narrow(date));
+    EXPECT_EQ("23:06:07", Narrow(time));
     unsetenv("TZ");
     tzset();
 }
@@ -461,6 +474,10 @@ TEST(FileTime, DateAndTimeTextsPadEveryFieldOverTheWholeRange)
         EXPECT_EQ(Case.m_pcDate, Narrow(wide));
         EXPECT_EQ(9, g_TimeToChar(Case.m_u64Time, text));
         EXPECT_STREQ(Case.m_pcTime, text);
+        TSWChar date[g_iDateTimeTextUnits] = {u'x'}, time[g_iDateTimeTextUnits] = {u'x'};
+        ASSERT_TRUE(g_DateAndTimeToCharW(Case.m_u64Time, date, time));
+        EXPECT_EQ(Case.m_pcDate, Narrow(date));
+        EXPECT_EQ(Case.m_pcTime, Narrow(time));
     }
     // A sweep of times over four centuries against the C library's print
     // of the same fields.
@@ -477,6 +494,10 @@ TEST(FileTime, DateAndTimeTextsPadEveryFieldOverTheWholeRange)
         ASSERT_STREQ(arrDate, text) << i64Seconds;
         g_TimeToChar(u64Time, text);
         ASSERT_STREQ(arrTime, text) << i64Seconds;
+        TSWChar date[g_iDateTimeTextUnits], time[g_iDateTimeTextUnits];
+        ASSERT_TRUE(g_DateAndTimeToCharW(u64Time, date, time));
+        ASSERT_EQ(arrDate, Narrow(date)) << i64Seconds;
+        ASSERT_EQ(arrTime, Narrow(time)) << i64Seconds;
     }
     unsetenv("TZ");
     tzset();

@@ -225,6 +225,51 @@ TEST_F(FocusFilterKinds, TheAngleFilterScoresTheMiddleOfItsRangeAndWidensItByThe
     pFilter->ReleaseReference();
 }
 
+TEST_F(FocusFilterKinds, TheAngleFilterLooksAtTheBoxCentreOfAnEntityThatHasOneAndAtItsPlaceOtherwise)
+{
+    auto * pFilter = Make<gCFocusInteractAngleFilter2>();
+    // Placed 45 degrees off, outside the range; a box straight ahead (its
+    // centre 15 degrees off) brings it in, a box with an invalid axis does
+    // not. The source's own box moves the origin the same way.
+    struct SCase
+    {
+        bool  m_bBox;
+        bool  m_bInvalidAxis;
+        bool  m_bSourceBox;
+        bool  m_bKeep;
+        TSF32 m_fScore;
+    } const arrCases[] = {
+        {false, false, false, false, 0.0f},
+        {true, false, false, true, 0.5f},
+        {true, true, false, false, 0.0f},
+        // The source's box 200 along x: the candidate's box centre at 15
+        // degrees from the origin lies behind-left of it, outside.
+        {true, false, true, false, 0.0f},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        eCDynamicEntity * const pCandidate = Entity(Ahead(45.0f, 200.0f));
+        ASSERT_NE(pCandidate, nullptr);
+        if (Case.m_bBox)
+        {
+            bCVector const vecCentre = Ahead(15.0f, 200.0f);
+            bCBox          boxAround(vecCentre - bCVector(5.0f), vecCentre + bCVector(5.0f));
+            if (Case.m_bInvalidAxis)
+                boxAround.AccessMax()[1] = std::numeric_limits<TSF32>::lowest();
+            pCandidate->SetWorldNodeBoundary(boxAround);
+        }
+        if (Case.m_bSourceBox)
+            m_pSource->SetWorldNodeBoundary(bCBox(bCVector(195.0f, -5.0f, -5.0f), bCVector(205.0f, 5.0f, 5.0f)));
+        TSF32 fScore = 0.0f;
+        EXPECT_EQ(Run(pFilter, pCandidate, fScore), Case.m_bKeep) << Case.m_bBox << Case.m_bInvalidAxis;
+        EXPECT_NEAR(fScore, Case.m_fScore, 0.001f) << Case.m_bBox << Case.m_bInvalidAxis;
+        bCBox boxNone;
+        boxNone.Invalidate();
+        m_pSource->SetWorldNodeBoundary(boxNone);
+    }
+    pFilter->ReleaseReference();
+}
+
 TEST_F(FocusFilterKinds, TheAzimuthAndElevationMeasureInTheirPlanesWithTheSignOfTheSideAxis)
 {
     auto * pAngle     = Make<gCFocusInteractAngleFilter2>();

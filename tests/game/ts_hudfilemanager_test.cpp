@@ -142,7 +142,31 @@ TEST_F(HudFileManager, LookUpsByIndexAndNameGiveTheirFallbacksOutsideTheList)
         char const * m_pcFile;
     } const arrIndexCases[] = {{0, "Bravo"}, {2, "Alpha"}, {-1, ""}, {3, ""}, {1 << 30, ""}};
     for (SIndexCase const & Case : arrIndexCases)
+    {
         EXPECT_STREQ(FrontEnd().GetSaveGameFileName(Case.m_iIndex).GetText(), Case.m_pcFile) << Case.m_iIndex;
+        // The record at a place is the one its file name finds.
+        gCSaveGame const * const pExpected =
+            *Case.m_pcFile ? FrontEnd().FindSaveGame(bCString(Case.m_pcFile)) : nullptr;
+        EXPECT_EQ(FrontEnd().FindSaveGameAt(Case.m_iIndex), pExpected) << Case.m_iIndex;
+    }
+    // A list read again holds new records, and each place answers the new
+    // one; a forgotten list answers none, and a deletion leaves the rest in
+    // their places.
+    FrontEnd().RefreshSaveGameList();
+    for (TSI32 i = 0; i < 3; ++i)
+    {
+        ASSERT_NE(FrontEnd().FindSaveGameAt(i), nullptr) << i;
+        EXPECT_EQ(FrontEnd().FindSaveGameAt(i), FrontEnd().FindSaveGame(FrontEnd().GetSaveGameFileName(i))) << i;
+    }
+    FrontEnd().ForgetSaveGameList();
+    EXPECT_EQ(FrontEnd().FindSaveGameAt(0), nullptr);
+    FrontEnd().RefreshSaveGameList();
+    ASSERT_TRUE(FrontEnd().DeleteSaveGame(bCUnicodeString(u"Latest trip")));
+    ASSERT_EQ(Index(), (std::vector<std::string>{"Charlie", "Alpha"}));
+    ASSERT_NE(FrontEnd().FindSaveGameAt(1), nullptr);
+    EXPECT_STREQ(FrontEnd().FindSaveGameAt(1)->GetName().GetText(), "First trip");
+    EXPECT_EQ(FrontEnd().FindSaveGameAt(2), nullptr);
+    FrontEnd().RefreshSaveGameList();
 
     struct SNameCase
     {

@@ -1,7 +1,10 @@
 #include "game/hud/controls/ts_savegamelistctrl2.h"
 
+#include <cstddef>
 #include <map>
+#include <vector>
 
+#include "bedrock/kernel/ts_wrappers.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/gfx/ts_gfximagedata.h"
@@ -27,13 +30,14 @@ namespace
     constexpr TSU32 s_u32SavegameSubItemMask = 1;
     constexpr TSI32 s_iSavegameColumnWidth   = 300;
 
-    void SavegameSetSubItem(CFXListCtrl & a_List, TSI32 a_iRow, TSI32 a_iColumn, bCUnicodeString a_strText)
+    // The list keeps its own copy of the text.
+    void SavegameSetSubItem(CFXListCtrl & a_List, TSI32 a_iRow, TSI32 a_iColumn, TSWChar const * a_pText)
     {
         tagUI_LVITEMW Item{};
         Item.mask     = s_u32SavegameSubItemMask;
         Item.iItem    = a_iRow;
         Item.iSubItem = a_iColumn;
-        Item.pszText  = a_strText.GetText();
+        Item.pszText  = const_cast<TSWChar *>(a_pText);
         a_List.SetItem(&Item);
     }
 } // namespace
@@ -200,35 +204,46 @@ void gCSavegameListCtrl2::OnPopulate()
     // play time's form, and each chapter's text (saves lie in few chapters).
     bCUnicodeString const strPlayTimeForm = pList ? gCHUDFileManager::GetSaveGamePlayTimeForm() : bCUnicodeString();
     std::map<TSI32, bCUnicodeString> mapChapters;
+    // The row's texts go to the list from buffers that live through the
+    // fill (the list copies them): the name widened into one that grows to
+    // the longest, the date and the time written from one local time.
+    std::vector<TSWChar> arrName;
+    TSWChar              arrDate[g_iDateTimeTextUnits];
+    TSWChar              arrTime[g_iDateTimeTextUnits];
     for (TSI32 r = 0; r < iCount; ++r)
     {
-        bCString const strFile = Files.GetSaveGameFileName(r);
-        // One look-up of the cached record for every text of the row; an
-        // unknown file shows no thumbnail.
-        gCSaveGame const * const pSave = Files.FindSaveGame(strFile);
+        // The row's record without a look-up by name; an unknown file shows
+        // no thumbnail.
+        gCSaveGame const * const pSave = Files.FindSaveGameAt(r);
         m_pThumbnails->SetImage(r, pSave ? pSave->GetThumbnail() : nullptr);
         if (!pList)
             continue;
-        bCUnicodeString strName = gCHUDFileManager::GetSaveGameName(pSave, strFile);
-        tagUI_LVITEMW   Item{};
+        // The display name, or the file name of a save without a record.
+        bCString const   strFile = pSave ? bCString() : Files.GetSaveGameFileName(r);
+        bCString const & strName = pSave ? pSave->GetName() : strFile;
+        if (arrName.size() <= static_cast<std::size_t>(strName.GetLength()))
+            arrName.resize(static_cast<std::size_t>(strName.GetLength()) + 1);
+        strName.GetUnicodeText(arrName.data(), static_cast<TSI32>(arrName.size()));
+        tagUI_LVITEMW Item{};
         Item.mask     = s_u32SavegameRowMask;
         Item.iItem    = r;
         Item.iSubItem = 0;
-        Item.pszText  = strName.GetText();
+        Item.pszText  = arrName.data();
         Item.iImage   = r;
         pList->InsertItem(&Item);
-        bCUnicodeString strLocation;
+        TSWChar const * pLocation = u"";
         if (pSave)
         {
             TSI32 const iChapter = gCHUDFileManager::GetSaveGameChapter(*pSave);
             auto        It       = mapChapters.find(iChapter);
             if (It == mapChapters.end())
                 It = mapChapters.emplace(iChapter, gCHUDFileManager::GetChapterText(iChapter)).first;
-            strLocation = It->second;
+            pLocation = It->second.GetText();
         }
-        SavegameSetSubItem(*pList, r, 1, strLocation);
-        SavegameSetSubItem(*pList, r, 2, gCHUDFileManager::GetSaveGamePlayTime(pSave, strPlayTimeForm));
-        SavegameSetSubItem(*pList, r, 3, gCHUDFileManager::GetSaveGameDateW(pSave));
-        SavegameSetSubItem(*pList, r, 4, bCString(gCHUDFileManager::GetSaveGameTime(pSave)).GetUnicodeText());
+        SavegameSetSubItem(*pList, r, 1, pLocation);
+        SavegameSetSubItem(*pList, r, 2, gCHUDFileManager::GetSaveGamePlayTime(pSave, strPlayTimeForm).GetText());
+        gCHUDFileManager::GetSaveGameDateAndTimeW(pSave, arrDate, arrTime);
+        SavegameSetSubItem(*pList, r, 3, arrDate);
+        SavegameSetSubItem(*pList, r, 4, arrTime);
     }
 }
