@@ -12,6 +12,7 @@
 #include "importer/inspect/ts_importinspect.h"
 #include "importer/readers/ase/ts_asefilereader.h"
 #include "importer/support/ts_asewriter.h"
+#include "support/ts_tempfolder.h"
 
 namespace
 {
@@ -40,10 +41,8 @@ namespace
     protected:
         void SetUp() override
         {
-            m_Dir = std::filesystem::temp_directory_path() /
-                    ("kalder_ase_" + std::to_string(::getpid()) + "_" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-            std::filesystem::create_directories(m_Dir);
+            m_Dir = g_MakeTempFolder("kalder_ase_");
+            ASSERT_FALSE(m_Dir.empty());
             ResetImportSettings();
             ResetImportBuffers();
             iSImportSettings::GetInstance().m_strMeshPath     = "Meshes";
