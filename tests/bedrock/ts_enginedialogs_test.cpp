@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "bedrock/kernel/ts_wrappers.h"
+#include "support/ts_scopedenv.h"
 #include "support/ts_tempfolder.h"
 
 namespace
@@ -155,6 +156,7 @@ TEST(EngineDialogs, ErrorReportAnswersFromThePolicy)
         {0, "stop", false, true, true}, // the setter overrides the environment
         {1, nullptr, true, false, true},     {2, nullptr, false, true, false},
     };
+    CScopedEnvironment const Environment{"KALDER_DIALOG_ANSWER"};
     for (Case const & c : cases)
     {
         if (c.env)
@@ -187,7 +189,6 @@ TEST(EngineDialogs, ErrorReportAnswersFromThePolicy)
         EXPECT_EQ(c.debug, bDebug);
         dialogs.UnloadTS3DialogLib();
     }
-    unsetenv("KALDER_DIALOG_ANSWER");
 }
 
 TEST(EngineDialogs, MemoryAndFileNotUniqueDialogs)
