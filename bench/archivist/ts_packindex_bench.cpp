@@ -15,7 +15,9 @@
 
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 #include <unordered_set>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "archivist/ts_packedvolume.h"
 #include "archivist/ts_packformat.h"
 #include "bedrock/kernel/ts_wrappers.h"
+#include "tests/support/ts_tempfolder.h"
 
 namespace
 {
@@ -35,10 +38,9 @@ namespace
     {
         STempFolder()
         {
-            char acTemplate[] = "/tmp/archivist_indexbench_XXXXXX";
-            if (!::mkdtemp(acTemplate))
+            Root = g_MakeTempFolder("archivist_indexbench_");
+            if (Root.empty())
                 std::abort();
-            Root = acTemplate;
             g_SetDebugOutputSink(bSDebugOutputSink{&Silence, nullptr});
             int iFd = ::open(Path("source").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (iFd < 0 || ::write(iFd, "content", 7) != 7)
@@ -47,8 +49,8 @@ namespace
         }
         ~STempFolder()
         {
-            std::string          strCommand = "rm -rf '" + Root + "'";
-            [[maybe_unused]] int iIgnored   = std::system(strCommand.c_str());
+            std::error_code Error;
+            std::filesystem::remove_all(Root, Error);
         }
         std::string Path(const std::string & a_strName) const { return Root + "/" + a_strName; }
         std::string Root;

@@ -11,8 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "archivist/ts_packedvolume.h"
 #include "archivist/ts_packformat.h"
 #include "bedrock/kernel/ts_wrappers.h"
+#include "tests/support/ts_tempfolder.h"
 
 namespace
 {
@@ -50,16 +53,15 @@ namespace
     {
         STempFolder()
         {
-            char acTemplate[] = "/tmp/archivist_pakbench_XXXXXX";
-            if (!::mkdtemp(acTemplate))
+            Root = g_MakeTempFolder("archivist_pakbench_");
+            if (Root.empty())
                 std::abort();
-            Root = acTemplate;
             g_SetDebugOutputSink(bSDebugOutputSink{&Silence, nullptr});
         }
         ~STempFolder()
         {
-            std::string          strCommand = "rm -rf '" + Root + "'";
-            [[maybe_unused]] int iIgnored   = std::system(strCommand.c_str());
+            std::error_code Error;
+            std::filesystem::remove_all(Root, Error);
         }
         std::string Path(const std::string & a_strName) const { return Root + "/" + a_strName; }
         std::string Root;

@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <sys/mman.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 #include <zlib.h>
@@ -19,6 +21,7 @@
 #include "archivist/ts_filestream.h"
 #include "bedrock/kernel/ts_string.h"
 #include "bench/ts_benchheap.h"
+#include "tests/support/ts_tempfolder.h"
 
 namespace
 {
@@ -55,15 +58,14 @@ namespace
     {
         STempFolder()
         {
-            char acTemplate[] = "/tmp/archivist_bench_XXXXXX";
-            if (!::mkdtemp(acTemplate))
+            Root = g_MakeTempFolder("archivist_bench_");
+            if (Root.empty())
                 std::abort();
-            Root = acTemplate;
         }
         ~STempFolder()
         {
-            std::string          strCommand = "rm -rf '" + Root + "'";
-            [[maybe_unused]] int iIgnored   = std::system(strCommand.c_str());
+            std::error_code Error;
+            std::filesystem::remove_all(Root, Error);
         }
         std::string Root;
     };

@@ -11,12 +11,14 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <mutex>
 #include <poll.h>
 #include <random>
 #include <string>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <unordered_map>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "archivist/ts_physicalfolder.h"
 #include "archivist/ts_system.h"
 #include "archivist/ts_virtualfolder.h"
+#include "tests/support/ts_tempfolder.h"
 
 namespace
 {
@@ -45,18 +48,16 @@ namespace
 
     std::string MakeTemp(const char * a_pcTag)
     {
-        std::string       strTemplate = std::string("/tmp/vfs_bench_") + a_pcTag + "_XXXXXX";
-        std::vector<char> Buffer(strTemplate.begin(), strTemplate.end());
-        Buffer.push_back('\0');
-        if (!::mkdtemp(Buffer.data()))
+        std::string strFolder = g_MakeTempFolder(std::string("vfs_bench_") + a_pcTag + "_");
+        if (strFolder.empty())
             std::abort();
-        return Buffer.data();
+        return strFolder;
     }
 
     void RemoveTree(const std::string & a_strPath)
     {
-        std::string          strCommand = "rm -rf '" + a_strPath + "'";
-        [[maybe_unused]] int iIgnored   = std::system(strCommand.c_str());
+        std::error_code Error;
+        std::filesystem::remove_all(a_strPath, Error);
     }
 
     void Touch(const std::string & a_strPath)

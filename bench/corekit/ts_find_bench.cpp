@@ -13,13 +13,16 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
 #include "corekit/ts_rkfile.h"
+#include "tests/support/ts_tempfolder.h"
 
 namespace
 {
@@ -27,10 +30,9 @@ namespace
     {
         SFolder()
         {
-            char acTemplate[] = "/tmp/corekit_bench_XXXXXX";
-            if (!::mkdtemp(acTemplate))
+            Root = g_MakeTempFolder("corekit_bench_");
+            if (Root.empty())
                 std::abort();
-            Root = acTemplate;
             // 10,000 entries.
             std::string strMany = Root + "/many";
             ::mkdir(strMany.c_str(), 0755);
@@ -56,8 +58,8 @@ namespace
         }
         ~SFolder()
         {
-            std::string          strCommand = "rm -rf '" + Root + "'";
-            [[maybe_unused]] int iIgnored   = std::system(strCommand.c_str());
+            std::error_code Error;
+            std::filesystem::remove_all(Root, Error);
         }
         std::string Root, Deep, WrongCase;
     };

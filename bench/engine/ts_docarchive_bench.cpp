@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,6 +15,7 @@
 #include "engine/io/archivesystem/ts_docarchive.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "tests/support/ts_headlessmountlist.h"
+#include "tests/support/ts_tempfolder.h"
 #include "winframe/ts_virtualfilesystem.h"
 
 namespace
@@ -34,8 +34,8 @@ namespace
     {
         static std::string const s_strRoot = []
         {
-            char        acTemplate[] = "/tmp/bench_docarchive_XXXXXX";
-            std::string strRoot      = ::mkdtemp(acTemplate) ? acTemplate : "/tmp/bench_docarchive";
+            static CScopedTempFolder const s_Folder("bench_docarchive_");
+            std::string const              strRoot = s_Folder.Path();
             for (int f = 0; f < ms_iFiles; ++f)
             {
                 std::string const strFolder = strRoot + "/data/files/dir" + std::to_string(f % 100);
@@ -51,8 +51,6 @@ namespace
                     std::ofstream(strFolder + "/doc" + std::to_string(r) + ".xd" + std::to_string(l)) << r;
             }
             std::ofstream(strRoot + "/mountlist.ini") << g_HeadlessMountList(strRoot);
-            static std::string s_strRemove = strRoot;
-            std::atexit([] { std::filesystem::remove_all(s_strRemove); });
             return strRoot;
         }();
         return s_strRoot;

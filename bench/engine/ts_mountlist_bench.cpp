@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +13,7 @@
 #include "bedrock/kernel/ts_string.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "tests/support/ts_headlessmountlist.h"
+#include "tests/support/ts_tempfolder.h"
 #include "winframe/ts_virtualfilesystem.h"
 
 namespace
@@ -26,9 +26,9 @@ namespace
     {
         static std::string const s_strRoot = []
         {
-            char                     acTemplate[] = "/tmp/bench_mountlist_XXXXXX";
-            std::string              strRoot      = ::mkdtemp(acTemplate) ? acTemplate : "/tmp/bench_mountlist";
-            std::vector<std::string> arrMounts;
+            static CScopedTempFolder const s_Folder("bench_mountlist_");
+            std::string const              strRoot = s_Folder.Path();
+            std::vector<std::string>       arrMounts;
             for (int m = 0; m < ms_iMounts; ++m)
             {
                 std::string const strMount = "data/mount" + std::to_string(m);
@@ -41,8 +41,6 @@ namespace
                 arrMounts.push_back(strMount);
             }
             std::ofstream(strRoot + "/mountlist.ini") << g_HeadlessMountList(strRoot, arrMounts);
-            static std::string s_strRemove = strRoot;
-            std::atexit([] { std::filesystem::remove_all(s_strRemove); });
             return strRoot;
         }();
         return s_strRoot;

@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +19,7 @@
 #include "engine/components/resource/ts_meshresource2.h"
 #include "engine/components/resource/ts_resourcecache2.h"
 #include "engine/io/archivesystem/ts_archivefile.h"
+#include "tests/support/ts_tempfolder.h"
 #include "winframe/ts_memorystream.h"
 #include "winframe/ts_virtualfilesystem.h"
 
@@ -34,8 +34,8 @@ namespace
     {
         static std::string const s_strFolder = []
         {
-            char        acTemplate[] = "/tmp/bench_resourcebundle_XXXXXX";
-            std::string strFolder    = ::mkdtemp(acTemplate) ? acTemplate : "/tmp/bench_resourcebundle";
+            static CScopedTempFolder const s_Folder("bench_resourcebundle_");
+            std::string const              strFolder = s_Folder.Path();
             std::filesystem::create_directories(strFolder);
             CFXMemoryStream Stream;
             {
@@ -61,8 +61,6 @@ namespace
             std::ofstream(strFolder + "/compiled_meshes.bin", std::ios::binary)
                 .write(reinterpret_cast<char const *>(Stream.GetData()),
                        static_cast<std::streamsize>(Stream.GetSize()));
-            static std::string s_strRemove = strFolder;
-            std::atexit([] { std::filesystem::remove_all(s_strRemove); });
             return strFolder;
         }();
         return s_strFolder;

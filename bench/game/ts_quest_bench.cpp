@@ -15,7 +15,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +32,7 @@
 #include "game/quests/ts_quest.h"
 #include "game/quests/ts_questmanager.h"
 #include "tests/support/ts_headlessmountlist.h"
+#include "tests/support/ts_tempfolder.h"
 #include "winframe/ts_virtualfilesystem.h"
 
 namespace
@@ -183,13 +183,11 @@ namespace
         static bool const s_bReady = []
         {
             g_BenchGameEnvironment();
-            char        acTemplate[] = "/tmp/bench_quests_XXXXXX";
-            std::string strRoot      = ::mkdtemp(acTemplate) ? acTemplate : "/tmp/bench_quests";
+            static CScopedTempFolder const s_Folder("bench_quests_");
+            std::string const              strRoot = s_Folder.Path();
             std::filesystem::create_directories(strRoot + "/data/raw/quests");
             std::filesystem::create_directories(strRoot + "/data/compiled/library");
             std::ofstream(strRoot + "/mountlist.ini") << g_HeadlessMountList(strRoot);
-            static std::string s_strRemove = strRoot;
-            std::atexit([] { std::filesystem::remove_all(s_strRemove); });
             bCCommandLine const CommandLine(bCString(("-mnt=" + strRoot + "/mountlist.ini").c_str()));
             CFXVirtualFileSystem::GetInstance().RemoveVolume(bCString("K4"));
             eCQuestBenchFileSystem FileSystem;

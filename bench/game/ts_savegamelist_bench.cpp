@@ -23,6 +23,7 @@
 #include "game/session/ts_savegamemanager.h"
 #include "panelkit/ts_guimodule.h"
 #include "panelkit/ts_listctrl.h"
+#include "tests/support/ts_tempfolder.h"
 #include "winframe/ts_controls.h"
 #include "winframe/ts_gui.h"
 #include "winframe/ts_virtualfilesystem.h"
@@ -36,8 +37,8 @@ namespace
     {
         static std::string const s_strFolder = []
         {
-            char        acTemplate[] = "/tmp/bench_savegamelist_XXXXXX";
-            std::string strFolder    = ::mkdtemp(acTemplate) ? acTemplate : "/tmp/bench_savegamelist";
+            static CScopedTempFolder const s_Folder("bench_savegamelist_");
+            std::string const              strFolder = s_Folder.Path();
             std::filesystem::create_directories(strFolder);
             for (int i = 0; i < s_iSaveListBenchSaves; ++i)
             {
@@ -60,8 +61,6 @@ namespace
                 std::ofstream(strFolder + "/" + acFile + ".save", std::ios::binary)
                     .write(reinterpret_cast<char const *>(Stream.GetBuffer(u32Size)), u32Size);
             }
-            static std::string s_strRemove = strFolder;
-            std::atexit([] { std::filesystem::remove_all(s_strRemove); });
             return strFolder;
         }();
         return s_strFolder;

@@ -31,6 +31,7 @@
 #include "engine/io/archivesystem/ts_archivefile.h"
 #include "engine/io/physical/ts_locadmin2.h"
 #include "game/infos/ts_svmadmin.h"
+#include "tests/support/ts_tempfolder.h"
 #include "winframe/ts_locstring.h"
 #include "winframe/ts_memorystream.h"
 #include "winframe/ts_table.h"
@@ -112,9 +113,10 @@ namespace
 
     void BM_Baseline_SvmFileReadIntoMemory(benchmark::State & a_State)
     {
-        std::string const & strFile  = BenchSvmFile();
-        char                acPath[] = "/tmp/kalder_bench_svm_XXXXXX";
-        int const           iOut     = mkstemp(acPath);
+        std::string const & strFile = BenchSvmFile();
+        std::string         strPath = g_TempRoot() + "/kalder_bench_svm_XXXXXX";
+        char * const        acPath  = strPath.data();
+        int const           iOut    = mkstemp(acPath);
         if (iOut < 0 || write(iOut, strFile.data(), strFile.size()) != static_cast<ssize_t>(strFile.size()))
         {
             a_State.SkipWithError("no temporary file");

@@ -37,6 +37,8 @@
 #include "importer/readers/ase/ts_asefilereader.h"
 #include "importer/support/ts_asewriter.h"
 #include "importer/writer/ts_masterwriter.h"
+#include "support/ts_scopedenv.h"
+#include "support/ts_tempfolder.h"
 
 namespace
 {
@@ -47,9 +49,7 @@ namespace
         SImportBenchEnvironment()
         {
             std::error_code Error;
-            m_Root = std::filesystem::temp_directory_path() /
-                     ("kalder_import_bench_" + std::to_string(static_cast<long>(::getpid())));
-            std::filesystem::remove_all(m_Root, Error);
+            m_Root = m_Folder.Path();
             std::filesystem::create_directories(m_Root / "run", Error);
             std::filesystem::copy(KALDER_SAMPLE_DATA, m_Root / "data", std::filesystem::copy_options::recursive, Error);
             ::setenv("XDG_RUNTIME_DIR", (m_Root / "run").c_str(), 1);
@@ -61,16 +61,16 @@ namespace
                 if (gCProject * pProject = pWorkspace->GetProject(bCString("Projects")))
                     pProject->MakeCurrent();
         }
-        ~SImportBenchEnvironment()
-        {
-            m_Session.Stop();
-            std::error_code Error;
-            std::filesystem::remove_all(m_Root, Error);
-        }
+        ~SImportBenchEnvironment() { m_Session.Stop(); }
 
-        std::filesystem::path m_Root;
-        iCImportSession       m_Session;
-        bool                  m_bStarted = false;
+        // Made first and gone last: the folder goes once the current folder
+        // and the variables are the process's again.
+        CScopedTempFolder const    m_Folder{"kalder_import_bench_"};
+        CScopedEnvironment const   m_Environment{"XDG_RUNTIME_DIR", "XDG_DATA_HOME"};
+        CScopedCurrentFolder const m_Previous;
+        std::filesystem::path      m_Root;
+        iCImportSession            m_Session;
+        bool                       m_bStarted = false;
     };
 
     SImportBenchEnvironment & ImportBenchEnvironment()

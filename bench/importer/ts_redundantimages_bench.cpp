@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +30,7 @@
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "importer/compilers/ts_resourcecompiler.h"
 #include "tests/support/ts_headlessmountlist.h"
+#include "tests/support/ts_tempfolder.h"
 
 namespace
 {
@@ -47,16 +47,10 @@ namespace
     {
         static std::string const s_strFolder = []
         {
-            static char       s_acFolder[] = "/tmp/bench_redundantimages_XXXXXX";
-            std::string const strFolder    = ::mkdtemp(s_acFolder) ? s_acFolder : "";
+            static CScopedTempFolder const s_Folder("bench_redundantimages_");
+            std::string const              strFolder = s_Folder.Path();
             if (strFolder.empty())
                 return strFolder;
-            std::atexit(
-                []
-                {
-                    std::error_code Error;
-                    std::filesystem::remove_all(s_acFolder, Error);
-                });
             std::filesystem::create_directories(strFolder + "/bin");
             std::filesystem::create_directories(strFolder + "/data/ini");
             // The report goes to "Ini/", as in the game's own list.

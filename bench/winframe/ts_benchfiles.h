@@ -7,24 +7,30 @@
 
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <unistd.h>
+
+#include "tests/support/ts_tempfolder.h"
 
 namespace bench_files
 {
-    // A new private folder under /tmp, named after a_pcPrefix.
+    // A new private folder under the temporary folder ($TMPDIR, else /tmp)
+    // with a unique name that starts with a_pcPrefix.
     inline std::string MakeFolder(char const * a_pcPrefix)
     {
-        std::string strTemplate = std::string("/tmp/") + a_pcPrefix + "_XXXXXX";
-        if (!::mkdtemp(strTemplate.data()))
+        std::string strFolder = g_MakeTempFolder(std::string(a_pcPrefix) + "_");
+        if (strFolder.empty())
             std::abort();
-        return strTemplate;
+        return strFolder;
     }
 
+    // Removes the folder with everything in it, without a shell.
     inline void RemoveFolder(std::string const & a_strRoot)
     {
-        std::string          strCommand = "rm -rf '" + a_strRoot + "'";
-        [[maybe_unused]] int iIgnored   = std::system(strCommand.c_str());
+        std::error_code Error;
+        std::filesystem::remove_all(a_strRoot, Error);
     }
 
     inline void Write(std::string const & a_strPath, std::string const & a_strContent)

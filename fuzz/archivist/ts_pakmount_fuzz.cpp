@@ -120,8 +120,10 @@ namespace
             struct stat        Shm;
             bool const         bMemory     = ::stat("/dev/shm", &Shm) == 0 && S_ISDIR(Shm.st_mode);
             static std::string s_strFolder = std::string(bMemory ? "/dev/shm" : "/tmp") + "/fuzz_pakmount_XXXXXX";
+            // Without a folder of its own the target stops rather than
+            // leave a volume in the shared temporary folder.
             if (!::mkdtemp(s_strFolder.data()))
-                return "/tmp/fuzz_pakmount_" + std::to_string(::getpid()) + ".pak";
+                std::abort();
             std::atexit(
                 []
                 {

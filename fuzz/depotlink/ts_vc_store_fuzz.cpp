@@ -23,8 +23,10 @@ namespace
             std::error_code Error;
             bool const      bMemory     = std::filesystem::is_directory("/dev/shm", Error);
             std::string     strTemplate = std::string(bMemory ? "/dev/shm" : "/tmp") + "/kalder_vcstore_XXXXXX";
+            // A store under a name every run shares would be another run's
+            // too: without a folder of its own the target stops.
             if (!mkdtemp(strTemplate.data()))
-                return std::string("/tmp/kalder_vcstore");
+                std::abort();
             static std::string s_strMade = strTemplate;
             std::atexit(
                 []

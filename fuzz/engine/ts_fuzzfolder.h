@@ -29,8 +29,11 @@ inline std::string const & g_FuzzFolder(char const * a_pcTarget)
         std::string const  strBase     = std::filesystem::is_directory("/dev/shm", Shm) ? "/dev/shm" : "/tmp";
         std::string        strTemplate = strBase + "/fuzz_" + a_pcTarget + "_XXXXXX";
         static std::string s_strMade   = ::mkdtemp(strTemplate.data()) ? strTemplate : std::string();
+        // Without a folder of its own the target would write its input's
+        // files straight into the shared temporary folder, under names
+        // every run of it shares: it stops instead.
         if (s_strMade.empty())
-            return std::string("/tmp");
+            std::abort();
         std::atexit(
             []
             {

@@ -115,11 +115,30 @@ TSBool gCEffectSystem::IsEffectFinished(void * a_pHandle)
 
 void gCEffectSystem::Retire(TSI32 a_iIndex)
 {
+    // Inside a pass the entry leaves a hole that the pass's end closes with
+    // all the others at once: many effects ending in one frame then cost one
+    // move of the list, where each removal moved every later entry.
+    if (m_bInPass)
+    {
+        m_arrRunningEffects[a_iIndex] = nullptr;
+        m_bHoles                      = TSTrue;
+        return;
+    }
     m_arrRunningEffects.RemoveAt(a_iIndex);
-    if (m_bInPass && a_iIndex <= m_iPassIndex)
-        --m_iPassIndex;
-    if (a_iIndex < m_iPassEnd)
-        --m_iPassEnd;
+}
+
+void gCEffectSystem::CloseHoles()
+{
+    // In place and in order: the list's order is the order of the passes
+    // and of the effects a caller reads.
+    TSI32 const iCount    = m_arrRunningEffects.GetCount();
+    gCEffect ** ppEffects = m_arrRunningEffects.GetArray();
+    TSI32       iKept     = 0;
+    for (TSI32 i = 0; i < iCount; ++i)
+        if (ppEffects[i])
+            ppEffects[iKept++] = ppEffects[i];
+    m_arrRunningEffects.SetCount(iKept);
+    m_bHoles = TSFalse;
 }
 
 void gCEffectSystem::Free(gCEffect * a_pEffect)
@@ -175,11 +194,9 @@ void gCEffectSystem::Process(TSF32 a_fSeconds)
         // procedure table.
         ++pEffect->m_iBusy;
         TSBool const bAlive = pEffect->Process(a_fSeconds);
-        // An effect that ended leaves the list where it stands now, unless it
-        // left it meanwhile (stopped by a command); one that lives on needs
-        // no look.
-        if (!bAlive && m_iPassIndex >= 0 && m_iPassIndex < m_arrRunningEffects.GetCount() &&
-            m_arrRunningEffects[m_iPassIndex] == pEffect)
+        // An effect that ended leaves the list, unless it left it meanwhile
+        // (stopped by a command); one that lives on needs no look.
+        if (!bAlive && m_iPassIndex < m_arrRunningEffects.GetCount() && m_arrRunningEffects[m_iPassIndex] == pEffect)
         {
             Retire(m_iPassIndex);
             pEffect->m_bRetired = TSTrue;
@@ -190,6 +207,8 @@ void gCEffectSystem::Process(TSF32 a_fSeconds)
     m_bInPass    = TSFalse;
     m_iPassIndex = -1;
     m_iPassEnd   = 0;
+    if (m_bHoles)
+        CloseHoles();
 }
 
 void gCEffectSystem::DeleteAllEffects()
@@ -200,8 +219,11 @@ void gCEffectSystem::DeleteAllEffects()
     if (m_bInPass)
         m_iPassIndex = m_iPassEnd;
     m_iPassEnd = 0;
+    // The pass's holes went with the list.
+    m_bHoles = TSFalse;
     for (TSI32 i = 0; i < arrEffects.GetCount(); ++i)
-        Free(arrEffects[i]);
+        if (arrEffects[i])
+            Free(arrEffects[i]);
 }
 
 void gCEffectSystem::Destroy()

@@ -82,8 +82,10 @@ public:
 
     eTDocObjectMap<gCEffectCommandSequence2> &       GetItems() { return m_mapItems; }
     eTDocObjectMap<gCEffectCommandSequence2> const & GetItems() const { return m_mapItems; }
-    bTValArray<gCEffect *> const &                   GetRunningEffects() const { return m_arrRunningEffects; }
-    gEEffectQuality                                  GetEffectQuality() const { return m_enuQuality; }
+    // In start order; inside a pass an effect that left is a null entry
+    // until the pass ends.
+    bTValArray<gCEffect *> const & GetRunningEffects() const { return m_arrRunningEffects; }
+    gEEffectQuality                GetEffectQuality() const { return m_enuQuality; }
     // The effects started since the system was made (each start that
     // listed an effect, ended or not).
     TSU64 GetStartedCount() const { return m_u64NextSerial - 1; }
@@ -97,9 +99,11 @@ private:
     gCEffectCommandSequence2 * FindSequence(bCString const & a_strName) const;
     // The list index of the handle from the end; -1 when it is not listed.
     TSI32 FindRunning(void * a_pHandle) const;
-    // Takes the effect off the list; deletes it now or, when it is being
-    // processed, once that ends.
+    // Takes the effect off the list (inside a pass its entry becomes null
+    // until the pass ends); the caller frees it.
     void Retire(TSI32 a_iIndex);
+    // Removes the null entries a pass left, keeping the others' order.
+    void CloseHoles();
     void Free(gCEffect * a_pEffect);
     void BeginBusy(gCEffect * a_pEffect);
     void EndBusy(gCEffect * a_pEffect);
@@ -108,10 +112,11 @@ private:
     eTDocObjectMap<gCEffectCommandSequence2> m_mapItems;
     gEEffectQuality                          m_enuQuality    = gEEffectQuality_High;
     TSU64                                    m_u64NextSerial = 1;
-    // The pass's cursor and end, adjusted by removals.
+    // The pass's cursor and end; whether it left null entries to remove.
     TSBool m_bInPass    = TSFalse;
     TSI32  m_iPassIndex = -1;
     TSI32  m_iPassEnd   = 0;
+    TSBool m_bHoles     = TSFalse;
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,9 +109,9 @@ TEST(RKCachedFolder, FileReplacedByDirectory)
 
 TEST(RKCachedFolder, RemovedSubdirectoryIsOneRecord)
 {
-    SCached     C;
-    std::string strCommand = "rm -rf '" + C.Tree.Path("data/sub") + "'";
-    ASSERT_EQ(std::system(strCommand.c_str()), 0);
+    SCached         C;
+    std::error_code Error;
+    ASSERT_GT(std::filesystem::remove_all(C.Tree.Path("data/sub"), Error), 0U) << Error.message();
     Records Changes = C.Collect();
     // The folder's own time changed as well: a modification of the top
     // folder's content shows only as the removal.

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <future>
 #include <thread>
 #include <unistd.h>
@@ -362,8 +363,8 @@ TEST(RKModuleWatchTest, MountRootDeletedFromOutside)
     ASSERT_TRUE(W.Listener.WaitForChange(1, "sub")); // the watch covers sub from now on
     W.Tree.File("data/sub/x.txt");
     ASSERT_TRUE(W.Listener.WaitForChange(1, "sub\\x.txt"));
-    std::string strCommand = "rm -rf '" + W.Tree.Path("data") + "'";
-    ASSERT_EQ(std::system(strCommand.c_str()), 0);
+    std::error_code Error;
+    ASSERT_GT(std::filesystem::remove_all(W.Tree.Path("data"), Error), 0U) << Error.message();
     ASSERT_TRUE(W.Listener.WaitForChange(2, "old.txt"));
     W.Module->SyncCache("#K4:/data");
     bCString strOut;

@@ -16,6 +16,7 @@
 #include "archivist/ts_packedvolume.h"
 #include "archivist/ts_physicalfolder.h"
 #include "archivist/ts_virtualfolder.h"
+#include "support/ts_scopedenv.h"
 #include "support/ts_threads.h"
 #include "ts_vfstestsupport.h"
 
@@ -204,6 +205,9 @@ TEST(RKModule, CreateFileFallbackOrder)
 
     // A relative path of the working folder that no volume holds is opened
     // physically; a path of the tree never is.
+    // The working folder is the process's again when the test ends, before
+    // the tree goes.
+    CScopedCurrentFolder const Current;
     ASSERT_EQ(::chdir(M.Tree.Path("").c_str()), 0);
     M.Tree.File("rel.txt", "relative");
     M.Tree.Dir("#K4:");

@@ -4,7 +4,6 @@
 // Helpers of the file-system module's tests: a temporary folder, counted
 // references and a packed-file node that stands in for the node tree.
 
-#include <cstdlib>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include "archivist/ts_filestream.h"
 #include "archivist/ts_packedfile.h"
 #include "bedrock/kernel/ts_string.h"
+#include "support/ts_tempfolder.h"
 
 template <class T> class TRef
 {
@@ -35,19 +35,11 @@ private:
 class CTempFolder
 {
 public:
-    CTempFolder()
-    {
-        char acTemplate[] = "/tmp/archivist_test_XXXXXX";
-        if (::mkdtemp(acTemplate))
-            m_strRoot = acTemplate;
-    }
-    ~CTempFolder()
-    {
-        std::string          strCommand = "rm -rf '" + m_strRoot + "'";
-        [[maybe_unused]] int iIgnored   = std::system(strCommand.c_str());
-    }
-    std::string Path(const char * a_pcName) const { return m_strRoot + "/" + a_pcName; }
-    std::string Write(const char * a_pcName, const std::vector<TSU8> & a_Data) const
+    CTempFolder() : m_Folder("archivist_test_") {}
+    CTempFolder(const CTempFolder &)             = delete;
+    CTempFolder & operator=(const CTempFolder &) = delete;
+    std::string   Path(const char * a_pcName) const { return m_Folder.Path(a_pcName); }
+    std::string   Write(const char * a_pcName, const std::vector<TSU8> & a_Data) const
     {
         std::string strPath = Path(a_pcName);
         int         iFd     = ::open(strPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -74,7 +66,7 @@ public:
     }
 
 private:
-    std::string m_strRoot;
+    CScopedTempFolder m_Folder;
 };
 
 // A packed file as the node tree will offer it: offsets and sizes, codes,

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "bedrock/kernel/ts_messageadmin.h"
 #include "bedrock/kernel/ts_version.h"
 #include "bedrock/kernel/ts_wrappers.h"
+#include "support/ts_tempfolder.h"
 
 namespace fs = std::filesystem;
 
@@ -32,8 +34,12 @@ namespace
         bool        hadHome = false, hadDocuments = false;
         Sandbox()
         {
-            char tmpl[] = "/tmp/kalder_crash_XXXXXX";
-            root        = mkdtemp(tmpl);
+            // A folder that cannot be made fails the test here, before any path
+            // below it is used.
+            std::string const strFolder = g_MakeTempFolder("kalder_crash_");
+            if (strFolder.empty())
+                throw std::runtime_error("no temporary folder could be made");
+            root = strFolder;
             if (char const * pc = std::getenv("HOME"))
                 hadHome = true, oldHome = pc;
             if (char const * pc = std::getenv("XDG_DOCUMENTS_DIR"))

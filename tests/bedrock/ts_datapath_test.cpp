@@ -16,6 +16,7 @@
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "support/ts_datafaulttesting.h"
+#include "support/ts_tempfolder.h"
 
 namespace
 {
@@ -48,8 +49,9 @@ namespace
 
 TEST_P(ObjectStreamDataFault, CorruptObjectFileFailsItsReadAndTheProgramGoesOn)
 {
-    std::filesystem::path const Path =
-        std::filesystem::temp_directory_path() / ("kalder_corrupt_object_" + std::to_string(getpid()) + ".bin");
+    CScopedTempFolder const Folder("kalder_corrupt_object_");
+    ASSERT_TRUE(Folder.IsMade());
+    std::filesystem::path const Path = Folder.Path("object.bin");
     {
         std::vector<TSU8> const Bytes = CorruptRecord();
         std::ofstream           File(Path, std::ios::binary);

@@ -11,6 +11,7 @@
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/kernel/ts_unicodestring.h"
 #include "bedrock/kernel/ts_wrappers.h"
+#include "support/ts_scopedenv.h"
 
 namespace
 {
@@ -130,6 +131,13 @@ TEST(DateTimeTest, UpdateReadsTheCurrentUtcTime)
 
 TEST(DateTimeTest, DisplayTextsUseTheFixedFormsInLocalTime)
 {
+    // The process's time zone again at the end, however the test ends: the
+    // variable as it was, then read anew.
+    struct SReadZone
+    {
+        ~SReadZone() { tzset(); }
+    } const ReadZone;
+    CScopedEnvironment const Environment{"TZ"};
     setenv("TZ", "UTC", 1);
     tzset();
     bCDateTime Time(s_u64LeapDay);
@@ -151,8 +159,6 @@ TEST(DateTimeTest, DisplayTextsUseTheFixedFormsInLocalTime)
     EXPECT_STREQ(strText.GetText(), "2024-02-28");
     Time.GetTimeString(strText);
     EXPECT_STREQ(strText.GetText(), "23:45:06");
-    unsetenv("TZ");
-    tzset();
 }
 
 TEST(DateTimeTest, StreamFormIsTheCountLowBytesFirst)

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "bedrock/kernel/ts_wrappers.h"
+#include "support/ts_scopedenv.h"
+#include "support/ts_tempfolder.h"
 
 namespace
 {
@@ -51,8 +54,12 @@ namespace
         std::string path;
         explicit ModuleFolder(char const * a_pcLibrary)
         {
-            char tmpl[] = "/tmp/kalder_dialogs_XXXXXX";
-            path        = mkdtemp(tmpl);
+            // A folder that cannot be made fails the test here, before any path
+            // below it is used.
+            std::string const strFolder = g_MakeTempFolder("kalder_dialogs_");
+            if (strFolder.empty())
+                throw std::runtime_error("no temporary folder could be made");
+            path = strFolder;
             if (a_pcLibrary)
                 std::filesystem::copy_file(ProgramFolder() + "/" + a_pcLibrary, path + "/libdialogs.so");
             g_SetModuleFolder(path.c_str());
@@ -149,6 +156,7 @@ TEST(EngineDialogs, ErrorReportAnswersFromThePolicy)
         {0, "stop", false, true, true}, // the setter overrides the environment
         {1, nullptr, true, false, true},     {2, nullptr, false, true, false},
     };
+    CScopedEnvironment const Environment{"KALDER_DIALOG_ANSWER"};
     for (Case const & c : cases)
     {
         if (c.env)
@@ -181,7 +189,6 @@ TEST(EngineDialogs, ErrorReportAnswersFromThePolicy)
         EXPECT_EQ(c.debug, bDebug);
         dialogs.UnloadTS3DialogLib();
     }
-    unsetenv("KALDER_DIALOG_ANSWER");
 }
 
 TEST(EngineDialogs, MemoryAndFileNotUniqueDialogs)

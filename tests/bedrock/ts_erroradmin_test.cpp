@@ -18,6 +18,7 @@
 #include "bedrock/kernel/ts_wrappers.h"
 #include "platform/heap/ts_heap.h"
 #include "support/ts_panicstate.h"
+#include "support/ts_scopedenv.h"
 #include "support/ts_tempfolder.h"
 
 namespace
@@ -78,8 +79,9 @@ namespace
     // a policy.
     struct DialogAnswer
     {
+        // The answer as it was before, once the object goes.
         explicit DialogAnswer(char const * a_pcAnswer) { setenv("KALDER_DIALOG_ANSWER", a_pcAnswer, 1); }
-        ~DialogAnswer() { unsetenv("KALDER_DIALOG_ANSWER"); }
+        CScopedEnvironment const m_Environment{"KALDER_DIALOG_ANSWER"};
     };
 
     // A folder standing in for the program's folder, without the dialog
@@ -218,6 +220,7 @@ TEST_F(ErrorAdmin, DialogGetsErrorHistoryAndMemoryLinesAndDefaultFaultContinues)
 
 TEST_F(ErrorAdmin, DebugAnswerReturnsToTheCaller)
 {
+    CScopedEnvironment const Environment{"KALDER_DIALOG_DEBUG"};
     setenv("KALDER_DIALOG_DEBUG", "1", 1);
     DialogAnswer Stop("stop");
     ASSERT_TRUE(Admin.RegisterCallback(&RecordCall<1>, bEErrorPositionHandling_OnTermination, 0));

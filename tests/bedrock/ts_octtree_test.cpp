@@ -13,6 +13,7 @@
 #include "bedrock/kernel/ts_erroradmin.h"
 #include "bedrock/kernel/ts_messageadmin.h"
 #include "bedrock/math/ts_plane.h"
+#include "support/ts_scopedenv.h"
 
 namespace
 {
@@ -608,6 +609,7 @@ namespace
 
 TEST(OctTreeTest, TreeDestroyedWithEntriesReportsEachSlotAndClearsOwners)
 {
+    CScopedEnvironment const Environment{"KALDER_DIALOG_ANSWER"};
     setenv("KALDER_DIALOG_ANSWER", "continue", 1);
     ASSERT_TRUE(bCMessageAdmin::GetInstance().RegisterCallback(&RecordLine, bEMessageCallbackPriority_Low, 0));
     // The entries outlive the tree.

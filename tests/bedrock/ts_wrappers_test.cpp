@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -19,6 +20,8 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include "support/ts_tempfolder.h"
 
 namespace
 {
@@ -372,8 +375,12 @@ namespace
         std::string path;
         TempDir()
         {
-            char tmpl[] = "/tmp/kalder_wrappers_XXXXXX";
-            path        = mkdtemp(tmpl);
+            // A folder that cannot be made fails the test here, before any path
+            // below it is used.
+            std::string const strFolder = g_MakeTempFolder("kalder_wrappers_");
+            if (strFolder.empty())
+                throw std::runtime_error("no temporary folder could be made");
+            path = strFolder;
         }
         ~TempDir() { std::filesystem::remove_all(path); }
     };

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -11,6 +10,7 @@
 #include "corekit/ts_rkdirwatchtesting.h"
 #include "corekit/ts_rkfile.h"
 #include "corekit/ts_rkthread.h"
+#include "support/ts_tempfolder.h"
 
 namespace
 {
@@ -19,14 +19,8 @@ namespace
     protected:
         void SetUp() override
         {
-            char acTemplate[] = "/tmp/corekit_watch_XXXXXX";
-            ASSERT_NE(::mkdtemp(acTemplate), nullptr);
-            m_strRoot = acTemplate;
-        }
-        void TearDown() override
-        {
-            std::string          strCommand = "rm -rf '" + m_strRoot + "'";
-            [[maybe_unused]] int iIgnored   = std::system(strCommand.c_str());
+            ASSERT_TRUE(m_Folder.IsMade());
+            m_strRoot = m_Folder.Path();
         }
         std::string Path(const char * a_pcName) const { return m_strRoot + "/" + a_pcName; }
         void        Touch(const char * a_pcName, const char * a_pcContent = "")
@@ -38,7 +32,8 @@ namespace
             ::close(iFd);
         }
 
-        std::string m_strRoot;
+        CScopedTempFolder m_Folder{"corekit_watch_"};
+        std::string       m_strRoot;
     };
 } // namespace
 

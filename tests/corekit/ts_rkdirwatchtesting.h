@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -19,6 +18,7 @@
 
 #include "corekit/ts_rkfile.h"
 #include "corekit/ts_rkthread.h"
+#include "support/ts_tempfolder.h"
 
 using TChange  = std::pair<TSU32, std::string>;
 using TChanges = std::vector<TChange>;
@@ -58,12 +58,10 @@ class CRKWatchedTreeTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char acRoot[]    = "/tmp/corekit_watched_XXXXXX";
-        char acOutside[] = "/tmp/corekit_outside_XXXXXX";
-        ASSERT_NE(::mkdtemp(acRoot), nullptr);
-        ASSERT_NE(::mkdtemp(acOutside), nullptr);
-        m_strRoot    = acRoot;
-        m_strOutside = acOutside;
+        ASSERT_TRUE(m_RootFolder.IsMade());
+        ASSERT_TRUE(m_OutsideFolder.IsMade());
+        m_strRoot    = m_RootFolder.Path();
+        m_strOutside = m_OutsideFolder.Path();
     }
     void TearDown() override
     {
@@ -75,8 +73,6 @@ protected:
         {
             EXPECT_TRUE(g_RKCloseIoCompletionPort(m_hPort));
         }
-        std::string          strCommand = "rm -rf '" + m_strRoot + "' '" + m_strOutside + "'";
-        [[maybe_unused]] int iIgnored   = std::system(strCommand.c_str());
     }
 
     static void MakeDir(const std::string & a_strPath) { ASSERT_EQ(::mkdir(a_strPath.c_str(), 0755), 0) << a_strPath; }
@@ -146,6 +142,8 @@ protected:
         return Step;
     }
 
+    CScopedTempFolder m_RootFolder{"corekit_watched_"};
+    CScopedTempFolder m_OutsideFolder{"corekit_outside_"};
     std::string       m_strRoot;
     std::string       m_strOutside;
     void *            m_hDir   = nullptr;

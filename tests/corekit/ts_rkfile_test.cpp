@@ -15,6 +15,8 @@
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/kernel/ts_wrappers.h"
 #include "corekit/ts_rkfile.h"
+#include "support/ts_scopedenv.h"
+#include "support/ts_tempfolder.h"
 
 namespace
 {
@@ -24,18 +26,10 @@ namespace
     protected:
         void SetUp() override
         {
-            char acTemplate[] = "/tmp/corekit_test_XXXXXX";
-            ASSERT_NE(::mkdtemp(acTemplate), nullptr);
-            m_strRoot = acTemplate;
-            ASSERT_EQ(::getcwd(m_acOldCwd, sizeof(m_acOldCwd)) != nullptr, true);
+            ASSERT_TRUE(m_Folder.IsMade());
+            m_strRoot = m_Folder.Path();
+            ASSERT_FALSE(m_Previous.Previous().empty());
             ASSERT_EQ(::chdir(m_strRoot.c_str()), 0);
-        }
-
-        void TearDown() override
-        {
-            [[maybe_unused]] int iIgnored   = ::chdir(m_acOldCwd);
-            std::string          strCommand = "rm -rf '" + m_strRoot + "'";
-            iIgnored                        = std::system(strCommand.c_str());
         }
 
         static void WriteFile(const char * a_pcPath, const std::string & a_strContent)
@@ -67,8 +61,11 @@ namespace
             return ::stat(a_pcPath, &Stat) == 0;
         }
 
-        std::string m_strRoot;
-        char        m_acOldCwd[4096];
+        // Made in this order and gone in the other: the current folder is
+        // the one before again when the folder is removed.
+        CScopedTempFolder    m_Folder{"corekit_test_"};
+        CScopedCurrentFolder m_Previous;
+        std::string          m_strRoot;
     };
 
     struct SCapturedBox
@@ -468,6 +465,7 @@ TEST_F(RKFileTest, FindFillsTheRecordAndKeepsItAtTheEnd)
 
 TEST_F(RKFileTest, SpecialFolders)
 {
+    CScopedEnvironment const Environment{"HOME", "XDG_DOCUMENTS_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
     ::setenv("HOME", m_strRoot.c_str(), 1);
     ::unsetenv("XDG_DOCUMENTS_DIR");
     ::setenv("XDG_CONFIG_HOME", (m_strRoot + "/cfg").c_str(), 1);

@@ -10,24 +10,24 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "support/ts_tempfolder.h"
 
 class CDepotSandbox
 {
 public:
-    CDepotSandbox()
+    // A folder that cannot be made fails the test at once: its paths would
+    // otherwise lie in the shared temporary folder itself. Synced files are
+    // read-only; their folders are not, so the folder's removal works.
+    CDepotSandbox() : m_Folder("kalder_depot_")
     {
-        char   acTemplate[] = "/tmp/kalder_depot_XXXXXX";
-        char * pcFolder     = mkdtemp(acTemplate);
-        m_strBase           = pcFolder ? pcFolder : "/tmp";
+        if (!m_Folder.IsMade())
+            throw std::runtime_error("the depot sandbox's temporary folder could not be made");
+        m_strBase = m_Folder.Path();
         std::filesystem::create_directories(Store());
-    }
-    ~CDepotSandbox()
-    {
-        std::error_code Error;
-        // Synced files are read-only; their folders are not, so removal works.
-        std::filesystem::remove_all(m_strBase, Error);
     }
     CDepotSandbox(CDepotSandbox const &)             = delete;
     CDepotSandbox & operator=(CDepotSandbox const &) = delete;
@@ -70,7 +70,8 @@ public:
     }
 
 private:
-    std::string m_strBase;
+    CScopedTempFolder m_Folder;
+    std::string       m_strBase;
 };
 
 class CRecordingListener : public TSIDepotlinkClient

@@ -23,6 +23,7 @@
 #include "engine/core/ts_engineoptions.h"
 #include "engine/core/ts_moduleadmin.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
+#include "support/ts_scopedenv.h"
 #include "ts_applicationtesting.h"
 #include "ts_enginetesting.h"
 #include "winframe/ts_wnd.h"
@@ -195,6 +196,9 @@ TEST_F(ApplicationStartup, ASecondInstanceIsRefusedUntilTheFirstHasShutDown)
 TEST_F(ApplicationStartup, TheLockInASharedFolderIsTheUsersOwnAndALinkInItsPlaceIsNotFollowed)
 {
     m_Sandbox.WriteDefaults();
+    // The test's runtime and temporary folders are the process's again at
+    // its end, however it ends.
+    CScopedEnvironment const Environment{"XDG_RUNTIME_DIR", "TMPDIR"};
     m_Sandbox.Files().MakeFolder("tmp");
     std::string const strTmp = m_Sandbox.Files().Path("tmp");
     ::unsetenv("XDG_RUNTIME_DIR");

@@ -19,6 +19,7 @@
 #include "engine/core/ts_moduleadmin.h"
 #include "platform/winsys/ts_winsys.h"
 #include "support/ts_headlessmountlist.h"
+#include "support/ts_scopedenv.h"
 #include "ts_filesandbox.h"
 
 class eCStartupApplication : public eCApplication
@@ -115,7 +116,9 @@ public:
 
 private:
     bEMessageFilterTypes const m_enuLogFilter = bCMessageAdmin::GetInstance().GetFilterType();
-    CEngineFileSandbox         m_Sandbox;
+    // The process's runtime folder again once the sandbox's has gone.
+    CScopedEnvironment const m_Environment{"XDG_RUNTIME_DIR"};
+    CEngineFileSandbox       m_Sandbox;
 };
 
 #endif

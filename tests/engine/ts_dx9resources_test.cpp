@@ -22,6 +22,7 @@
 #include "engine/components/gfx/dx9/ts_dx9primitive.h"
 #include "engine/components/gfx/dx9/ts_dx9texture.h"
 #include "platform/d3d9/ts_d3dximage.h"
+#include "support/ts_tempfolder.h"
 #include "ts_dx9testing.h"
 
 namespace
@@ -97,9 +98,7 @@ namespace
         void SetUp() override
         {
             DX9DeviceTest::SetUp();
-            char acTemplate[] = "/tmp/dx9resources_XXXXXX";
-            if (::mkdtemp(acTemplate))
-                m_strFolder = acTemplate;
+            m_strFolder = g_MakeTempFolder("dx9resources_");
         }
         void TearDown() override
         {

@@ -25,6 +25,7 @@
 #include "engine/io/physical/ts_locadmin2.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
 #include "support/ts_headlessmountlist.h"
+#include "support/ts_scopedenv.h"
 #include "support/ts_tempfolder.h"
 #include "winframe/ts_virtualfilesystem.h"
 
@@ -125,10 +126,12 @@ public:
     static std::string DataMountList() { return g_HeadlessMountList(); }
 
 private:
-    std::string  m_strRoot;
-    std::string  m_strPreviousFolder;
-    mutable int  m_iPackSources = 0;
-    mutable bool m_bMounted     = false;
+    // The user's folders as they were, given back after the sandbox's end.
+    CScopedEnvironment m_Environment{"HOME", "XDG_DOCUMENTS_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
+    std::string        m_strRoot;
+    std::string        m_strPreviousFolder;
+    mutable int        m_iPackSources = 0;
+    mutable bool       m_bMounted     = false;
 };
 
 #endif

@@ -15,6 +15,7 @@
 #include "engine/components/gfx/ts_gfxshadersource.h"
 #include "engine/components/gfx/ts_gfxvertexdata.h"
 #include "platform/d3d9/ts_d3dx9.h"
+#include "support/ts_tempfolder.h"
 #include "tests/engine/ts_gfxtesting.h"
 
 #include <unistd.h>
@@ -102,9 +103,7 @@ namespace
             GfxObjectTest::SetUp();
             m_pAssistant = new eCGfxAssistantAdmin;
             ASSERT_EQ(m_pAssistant->Create(), bEResult_Ok);
-            char acTemplate[] = "/tmp/assistant_XXXXXX";
-            if (::mkdtemp(acTemplate))
-                m_strFolder = acTemplate;
+            m_strFolder = g_MakeTempFolder("assistant_");
         }
         void TearDown() override
         {

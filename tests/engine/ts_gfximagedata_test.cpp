@@ -16,6 +16,7 @@
 #include "engine/components/gfx/ts_gfximagedata.h"
 #include "engine/components/gfx/ts_videoplayer.h"
 #include "platform/d3d9/ts_d3dximage.h"
+#include "support/ts_tempfolder.h"
 #include "ts_dx9testing.h"
 
 namespace
@@ -124,9 +125,7 @@ namespace
         {
             DX9DeviceTest::SetUp();
             eCTestContextAdmin::SetDevice(m_pDevice);
-            char acTemplate[] = "/tmp/imagedata_XXXXXX";
-            if (::mkdtemp(acTemplate))
-                m_strFolder = acTemplate;
+            m_strFolder = g_MakeTempFolder("imagedata_");
             eCGfxImageData::sResetCachedStates();
             eCGfxImageData::sEnableOptimization();
         }

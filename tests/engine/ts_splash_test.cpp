@@ -8,6 +8,7 @@
 
 #include "engine/app/ts_splash.h"
 #include "platform/winsys/ts_winsys.h"
+#include "support/ts_tempfolder.h"
 
 namespace
 {
@@ -52,9 +53,7 @@ namespace
         void SetUp() override
         {
             winsys::Reset();
-            char acTemplate[] = "/tmp/engine_splash_XXXXXX";
-            if (::mkdtemp(acTemplate))
-                m_strFolder = acTemplate;
+            m_strFolder = g_MakeTempFolder("engine_splash_");
         }
         void TearDown() override
         {

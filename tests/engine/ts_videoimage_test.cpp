@@ -9,6 +9,7 @@
 
 #include "engine/components/gfx/ts_gfximagedata.h"
 #include "engine/components/gfx/ts_videoplayer.h"
+#include "support/ts_tempfolder.h"
 #include "tests/engine/ts_gfxtesting.h"
 
 namespace
@@ -61,9 +62,7 @@ namespace
         {
             DX9DeviceTest::SetUp();
             eCTestContextAdmin::SetDevice(m_pDevice);
-            char acTemplate[] = "/tmp/videoimage_XXXXXX";
-            if (::mkdtemp(acTemplate))
-                m_strFolder = acTemplate;
+            m_strFolder = g_MakeTempFolder("videoimage_");
             eCVideoPlayer::SetFactory(&CreatePlayer);
             eCVideoPlayer::SetDecoderFactory(&CreateFrameDecoder);
         }

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include "tests/fmod/ts_fmodtesthelp.h"
+#include "tests/support/ts_scopedenv.h"
+#include "tests/support/ts_tempfolder.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -328,9 +330,9 @@ TEST(FmodSystem, EachForcedSpeakerModeErrorRefusesOneInit)
 
 TEST(FmodSystem, TheWavSinkWritesATemporaryFileAndRenamesItOnRelease)
 {
-    char folder[] = "/tmp/kalder-fmod-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(folder));
-    std::string path = std::string(folder) + "/mix.wav";
+    CScopedTempFolder const Folder("kalder-fmod-");
+    ASSERT_TRUE(Folder.IsMade());
+    std::string path = Folder.Path("mix.wav");
     FMODTest_Reset();
     FMODTest_SetSink(FMODTEST_SINK_WAV, path.c_str(), 0);
     FMOD::System * system = nullptr;
@@ -380,8 +382,6 @@ TEST(FmodSystem, TheWavSinkWritesATemporaryFileAndRenamesItOnRelease)
     EXPECT_EQ(0.0f, first[1]);
     EXPECT_EQ(0.5f, first[2]);
     reader->release();
-    std::remove(path.c_str());
-    rmdir(folder);
 }
 
 TEST(FmodSystem, ReverbIsKeptAsStateAndGroupsKeepTheirNames)
@@ -425,9 +425,11 @@ TEST(FmodSystem, ReverbIsKeptAsStateAndGroupsKeepTheirNames)
 
 TEST(FmodSystem, TheEnvironmentNamesAWavFileForTheNullSink)
 {
-    char folder[] = "/tmp/kalder-fmod-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(folder));
-    std::string path = std::string(folder) + "/env.wav";
+    CScopedTempFolder const Folder("kalder-fmod-");
+    ASSERT_TRUE(Folder.IsMade());
+    std::string path = Folder.Path("env.wav");
+    // The variable as it was before, also when an assertion ends the test.
+    CScopedEnvironment const Environment{"KALDER_AUDIO_WAV"};
     FMODTest_Reset();
     ASSERT_EQ(0, setenv("KALDER_AUDIO_WAV", path.c_str(), 1));
     FMOD::System * system = nullptr;
@@ -442,8 +444,6 @@ TEST(FmodSystem, TheEnvironmentNamesAWavFileForTheNullSink)
     system->release();
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     EXPECT_EQ(44 + 480 * 2 * 4, static_cast<int>(in.tellg()));
-    std::remove(path.c_str());
-    rmdir(folder);
 
     // Without it the null sink only counts.
     ASSERT_EQ(FMOD_OK, FMOD_System_Create(&system));

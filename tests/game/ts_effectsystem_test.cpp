@@ -198,6 +198,71 @@ TEST_F(EffectSystem, EndedEffectsLeaveInTheNextPassUnlessPermanentAndTheRestIsSt
     EXPECT_EQ(m_System->GetRunningEffects().GetCount(), 0);
 }
 
+TEST_F(EffectSystem, EffectsLeavingInOnePassLeaveTheOthersInStartOrderWhereverTheyStood)
+{
+    // Each row is the list in start order: 'x' an effect that ends in the
+    // pass, '.' one that lives on, 's' one that the first effect stops from
+    // inside the pass before it was processed.
+    char const * const arrRows[] = {
+        "xxx.......", "...xxxx...", ".......xxx", "x.xx.x..xx", "xxxxxxxxxx",
+        "x........x", ".x.x.s.xx.", ".........s", "..........",
+    };
+    for (char const * pcRow : arrRows)
+    {
+        std::string const strRow = pcRow;
+        m_System                 = std::make_unique<gCEffectSystem>();
+        std::vector<void *>      arrHandles;
+        std::vector<std::string> arrNames;
+        gCTestEffectCommand *    pFirst = nullptr;
+        for (std::size_t i = 0; i < strRow.size(); ++i)
+        {
+            std::string const     strName  = strRow + "#" + std::to_string(i);
+            gCTestEffectCommand * pCommand = g_NewTestCommand(strName.c_str(), 0.0f, strRow[i] == 'x' ? 0 : 100);
+            pCommand->m_pSystem            = m_System.get();
+            if (i == 0)
+                pFirst = pCommand;
+            Add(strName.c_str(), {pCommand});
+            arrHandles.push_back(
+                m_System->StartEffect(bCString(strName.c_str()), m_pTarget, nullptr, nullptr, TSFalse));
+            ASSERT_NE(arrHandles.back(), nullptr) << strName;
+            arrNames.push_back(strName);
+        }
+        std::vector<std::string> arrPass1;
+        std::vector<std::string> arrPass2;
+        std::vector<void *>      arrLiving;
+        for (std::size_t i = 0; i < strRow.size(); ++i)
+        {
+            if (strRow[i] == 's')
+            {
+                // Stopped inside the first effect's process, at its own
+                // clock's 0 since it was never processed after its start.
+                pFirst->m_pStopOther = arrHandles[i];
+                arrPass1.insert(arrPass1.begin() + 1, arrNames[i] + ":stop@0");
+            }
+            if (strRow[i] != '.')
+                continue;
+            arrLiving.push_back(arrHandles[i]);
+            arrPass1.push_back(arrNames[i] + ":process@1");
+            arrPass2.push_back(arrNames[i] + ":process@2");
+        }
+        g_arrEffectCalls.clear();
+        m_System->Process(1.0f);
+        EXPECT_EQ(g_arrEffectCalls, arrPass1) << pcRow << ": the living were processed in order, the stopped not";
+        std::vector<void *> arrListed;
+        for (TSI32 i = 0; i < m_System->GetRunningEffects().GetCount(); ++i)
+        {
+            gCEffect const * pEffect = m_System->GetRunningEffects()[i];
+            arrListed.push_back(pEffect ? pEffect->GetHandle() : nullptr);
+        }
+        EXPECT_EQ(arrListed, arrLiving) << pcRow << ": the list after the pass";
+        for (std::size_t i = 0; i < strRow.size(); ++i)
+            EXPECT_EQ(m_System->IsEffectValid(arrHandles[i]), strRow[i] == '.') << pcRow << " #" << i;
+        g_arrEffectCalls.clear();
+        m_System->Process(1.0f);
+        EXPECT_EQ(g_arrEffectCalls, arrPass2) << pcRow << ": the next pass";
+    }
+}
+
 TEST_F(EffectSystem, APermanentEffectWaitsForThePlayerAndThenRunsOnWhereverThePlayerGoes)
 {
     Add("Waiting", {g_NewTestCommand("w0", 0.0f, 100), g_NewTestCommand("w1", 1.0f, 100)}, 500.0f);

@@ -16,6 +16,7 @@
 
 #include "bedrock/kernel/ts_string.h"
 #include "game/navigation/admin/ts_polygon2d.h"
+#include "support/ts_tempfolder.h"
 
 namespace
 {
@@ -247,8 +248,10 @@ TEST(Polygon2D, CopiesOwnTheirTree)
 
 TEST(Polygon2D, PrintWritesVerticesEdgesAndTree)
 {
-    gCPolygon2D const           Triangle = PolyLoop({{0, 0}, {1, 0}, {0, 1}});
-    std::filesystem::path const Path     = std::filesystem::temp_directory_path() / "kalder_polygon2d_print.txt";
+    gCPolygon2D const       Triangle = PolyLoop({{0, 0}, {1, 0}, {0, 1}});
+    CScopedTempFolder const Folder("kalder_polygon2d_");
+    ASSERT_TRUE(Folder.IsMade());
+    std::filesystem::path const Path = Folder.Path("print.txt");
     {
         std::ofstream Old(Path);
         Old << "old contents that are replaced\nand more\n";

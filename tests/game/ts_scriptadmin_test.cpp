@@ -18,6 +18,7 @@
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptadmin.h"
 #include "game/script/ts_scriptregistry.h"
+#include "support/ts_tempfolder.h"
 #include "ts_gametesting.h"
 
 namespace
@@ -681,9 +682,10 @@ TEST_F(ScriptAdmin, CallsAreCountedAndReported)
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(g_pAdmin->RunScriptState(bCString("ZS_Talk"), Unit.GetStack(), &Unit));
 
-    std::filesystem::path const Path =
-        std::filesystem::temp_directory_path() / ("kalder_script_report_" + std::to_string(getpid()) + ".txt");
-    auto const ReadReport = [&Path]()
+    CScopedTempFolder const Folder("kalder_script_report_");
+    ASSERT_TRUE(Folder.IsMade());
+    std::filesystem::path const Path       = Folder.Path("report.txt");
+    auto const                  ReadReport = [&Path]()
     {
         std::vector<std::string> arrLines;
         std::ifstream            File(Path);

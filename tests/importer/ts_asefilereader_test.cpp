@@ -12,6 +12,8 @@
 #include "importer/inspect/ts_importinspect.h"
 #include "importer/readers/ase/ts_asefilereader.h"
 #include "importer/support/ts_asewriter.h"
+#include "support/ts_scopedenv.h"
+#include "support/ts_tempfolder.h"
 
 namespace
 {
@@ -40,10 +42,8 @@ namespace
     protected:
         void SetUp() override
         {
-            m_Dir = std::filesystem::temp_directory_path() /
-                    ("kalder_ase_" + std::to_string(::getpid()) + "_" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-            std::filesystem::create_directories(m_Dir);
+            m_Dir = g_MakeTempFolder("kalder_ase_");
+            ASSERT_FALSE(m_Dir.empty());
             ResetImportSettings();
             ResetImportBuffers();
             iSImportSettings::GetInstance().m_strMeshPath     = "Meshes";
@@ -849,8 +849,9 @@ TEST_F(AseReaderTest, TheImportCommandRefusesBadLinesAndFilesBeforeAnythingStart
     std::string const strPlain = Save("plain.sce", "no navigation scene\n");
     // No mount list in the folder it runs in: the engine cannot start.
     std::filesystem::create_directories(m_Dir / "nodata");
-    std::error_code             Error;
-    std::filesystem::path const Previous = std::filesystem::current_path(Error);
+    std::error_code Error;
+    // The working folder is the process's again when the test ends.
+    CScopedCurrentFolder const Current;
     std::filesystem::current_path(m_Dir / "nodata", Error);
     ASSERT_FALSE(Error);
     struct SCase
@@ -889,7 +890,6 @@ TEST_F(AseReaderTest, TheImportCommandRefusesBadLinesAndFilesBeforeAnythingStart
         EXPECT_NE((Out.str() + Err.str()).find(Case.m_pcOut), std::string::npos)
             << Case.m_pcOut << " in: " << Out.str() << Err.str();
     }
-    std::filesystem::current_path(Previous, Error);
 
     // What the options set.
     SImportToolOptions Options;
@@ -915,8 +915,9 @@ TEST_F(AseReaderTest, TheMorphCommandRefusesBadLinesNamesAndFilesBeforeAnythingS
 {
     std::string const strActor = Save("blink.xac", "not read before the engine starts");
     std::filesystem::create_directories(m_Dir / "nodata");
-    std::error_code             Error;
-    std::filesystem::path const Previous = std::filesystem::current_path(Error);
+    std::error_code Error;
+    // The working folder is the process's again when the test ends.
+    CScopedCurrentFolder const Current;
     std::filesystem::current_path(m_Dir / "nodata", Error);
     ASSERT_FALSE(Error);
     struct SCase
@@ -946,7 +947,6 @@ TEST_F(AseReaderTest, TheMorphCommandRefusesBadLinesNamesAndFilesBeforeAnythingS
         EXPECT_NE((Out.str() + Err.str()).find(Case.m_pcOut), std::string::npos)
             << Case.m_pcOut << " in: " << Out.str() << Err.str();
     }
-    std::filesystem::current_path(Previous, Error);
     SImportToolOptions Options;
     std::string        strError;
     ASSERT_TRUE(g_ParseImportToolArgs({"morph", strActor, "--name", "Blink", "-mnt=list.ini"}, Options, strError))
@@ -958,8 +958,9 @@ TEST_F(AseReaderTest, TheMorphCommandRefusesBadLinesNamesAndFilesBeforeAnythingS
 TEST_F(AseReaderTest, TheBakeCommandRefusesBadLinesAndNamesBeforeAnythingStarts)
 {
     std::filesystem::create_directories(m_Dir / "nodata");
-    std::error_code             Error;
-    std::filesystem::path const Previous = std::filesystem::current_path(Error);
+    std::error_code Error;
+    // The working folder is the process's again when the test ends.
+    CScopedCurrentFolder const Current;
     std::filesystem::current_path(m_Dir / "nodata", Error);
     ASSERT_FALSE(Error);
     std::vector<std::string> const arrPair = {"bake", "--low", "bake_low._xmsh", "--high", "bake_high._xmsh"};
@@ -1014,7 +1015,6 @@ TEST_F(AseReaderTest, TheBakeCommandRefusesBadLinesAndNamesBeforeAnythingStarts)
         EXPECT_NE((Out.str() + Err.str()).find(Case.m_pcOut), std::string::npos)
             << Case.m_pcOut << " in: " << Out.str() << Err.str();
     }
-    std::filesystem::current_path(Previous, Error);
 
     // What the options set, and their defaults.
     SImportToolOptions Options;

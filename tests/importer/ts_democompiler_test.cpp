@@ -25,7 +25,7 @@ TEST(DemoCompilerPaths, TheOutputRootUsesForwardSlashesWithoutATrailingOne)
     } const arrCases[] = {
         {"c:\\out\\demo\\", "c:/out/demo"},
         {"demo", "demo"},
-        {"/tmp/out/", "/tmp/out"},
+        {"/tmp/out/", "/tmp/out"}, // a text only: an absolute folder keeps its root
         {"out//", "out"},
         {"out/../../etc", ""},
         {"..", ""},

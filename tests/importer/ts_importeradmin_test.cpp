@@ -27,6 +27,7 @@
 #include "importer/support/ts_scewriter.h"
 #include "importer/writer/ts_masterwriter.h"
 #include "platform/physx/ts_physx.h"
+#include "support/ts_scopedenv.h"
 #include "tests/bedrock/ts_faultcapture.h"
 #include "tests/support/ts_dx9devicesupport.h"
 #include "ts_compilertesting.h"
@@ -469,23 +470,25 @@ TEST_F(ImporterAdmin, TheMeshImporterRefusesWithoutItsPathsAndReadsThePathItIsGi
     // The file lies in the working folder, but the paths given name no file
     // of the volume: a bare name the volume does not know, a virtual path,
     // and a physical one in another folder. Each is a fault and no mesh.
-    std::string const           strFile = WriteScene("Crate.ase", asewriter::MakeCrateScene());
-    std::filesystem::path const Before  = std::filesystem::current_path();
-    std::filesystem::current_path(std::filesystem::path(strFile).parent_path());
-    std::string const strElsewhere =
-        (std::filesystem::path(strFile).parent_path().parent_path() / "Crate.ase").string();
-    for (std::string const & strPath :
-         {std::string("Crate.ase"), std::string("#K4:/Somewhere/Else/Crate.ase"), strElsewhere})
+    std::string const strFile = WriteScene("Crate.ase", asewriter::MakeCrateScene());
     {
-        FaultCapture Faults;
-        Importer.SetImportFilePath(bCString(strPath.c_str()));
-        Importer.FillImportMeshValues();
-        EXPECT_FALSE(Importer.ProcessMeshOnly()) << strPath;
-        EXPECT_TRUE(Faults.Reported(("iCASEFileReader: import file \"" + strPath + "\" is not there").c_str()))
-            << strPath << g_strReport;
-        EXPECT_FALSE(Exists("#K4:/Data/common/meshes/Crate/Crate._xmsh")) << strPath;
+        // The working folder is the process's again when the block ends.
+        CScopedCurrentFolder const Current;
+        std::filesystem::current_path(std::filesystem::path(strFile).parent_path());
+        std::string const strElsewhere =
+            (std::filesystem::path(strFile).parent_path().parent_path() / "Crate.ase").string();
+        for (std::string const & strPath :
+             {std::string("Crate.ase"), std::string("#K4:/Somewhere/Else/Crate.ase"), strElsewhere})
+        {
+            FaultCapture Faults;
+            Importer.SetImportFilePath(bCString(strPath.c_str()));
+            Importer.FillImportMeshValues();
+            EXPECT_FALSE(Importer.ProcessMeshOnly()) << strPath;
+            EXPECT_TRUE(Faults.Reported(("iCASEFileReader: import file \"" + strPath + "\" is not there").c_str()))
+                << strPath << g_strReport;
+            EXPECT_FALSE(Exists("#K4:/Data/common/meshes/Crate/Crate._xmsh")) << strPath;
+        }
     }
-    std::filesystem::current_path(Before);
 
     // The file's own path, from any working folder: converted.
     Importer.SetImportFilePath(bCString(strFile.c_str()));

@@ -19,6 +19,7 @@
 #include "importer/support/ts_asewriter.h"
 #include "importer/support/ts_bufferreader.h"
 #include "importer/support/ts_scewriter.h"
+#include "support/ts_tempfolder.h"
 #include "tests/bedrock/ts_faultcapture.h"
 
 namespace
@@ -395,10 +396,10 @@ TEST_F(OptimizerTest, AChannelShorterThanThePositionIndicesIsRefusedAndOneAsLong
 
 TEST_F(OptimizerTest, TheOptimizeCommandWeldsEveryMeshAndAnswersItsExitCodes)
 {
-    std::filesystem::path const Dir =
-        std::filesystem::temp_directory_path() / ("kalder_optimize_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(Dir);
-    std::string const strCrate = (Dir / "crate.ase").string();
+    CScopedTempFolder const Folder("kalder_optimize_");
+    ASSERT_TRUE(Folder.IsMade());
+    std::filesystem::path const Dir      = Folder.Path();
+    std::string const           strCrate = (Dir / "crate.ase").string();
     std::ofstream(strCrate, std::ios::binary) << asewriter::Write(asewriter::MakeCrateScene(), false);
     std::string const strBinary = asewriter::Write(asewriter::MakeCrateScene(), true);
     std::string const strShort  = (Dir / "short.bse").string();
@@ -427,8 +428,6 @@ TEST_F(OptimizerTest, TheOptimizeCommandWeldsEveryMeshAndAnswersItsExitCodes)
         EXPECT_NE((Out.str() + Err.str()).find(Case.m_pcOut), std::string::npos)
             << Case.m_pcOut << " in: " << Out.str() << Err.str();
     }
-    std::error_code Error;
-    std::filesystem::remove_all(Dir, Error);
 }
 
 namespace

@@ -10,6 +10,7 @@
 
 #include "importer/readers/sce/ts_scefilereader.h"
 #include "importer/support/ts_scewriter.h"
+#include "support/ts_tempfolder.h"
 
 namespace
 {
@@ -18,10 +19,8 @@ namespace
     protected:
         void SetUp() override
         {
-            m_Dir = std::filesystem::temp_directory_path() /
-                    ("kalder_sce_" + std::to_string(::getpid()) + "_" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-            std::filesystem::create_directories(m_Dir);
+            m_Dir = g_MakeTempFolder("kalder_sce_");
+            ASSERT_FALSE(m_Dir.empty());
             ResetImportSettings();
             ResetImportBuffers();
             iSImportSettings::GetInstance().m_strMeshPath     = "Meshes";

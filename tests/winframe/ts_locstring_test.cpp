@@ -110,6 +110,7 @@ TEST(FXLocTable, OneInstanceAndCopiesHoldNothing)
     CFXLocTable & Instance = CFXLocTable::GetInstance();
     EXPECT_EQ(&Instance, &CFXLocTable::GetInstance());
     EXPECT_EQ(&Instance, CFXLocTable::FindInstance());
+    // The paths are only registered, never opened: no folder is needed.
     ASSERT_TRUE(Instance.RegisterPrefixPath(U(u"ui"), bCString("/tmp/none/ui.csv"), bCString("/tmp/none/ui.bin")));
 
     // A copy is a new, empty map; assigning leaves the target as it was.
