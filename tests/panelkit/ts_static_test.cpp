@@ -1,5 +1,6 @@
 // The static control: text formats by style, fitting its height, owner
-// drawing and the image slot.
+// drawing, the image slot, and the plain static's paint from its parent's
+// walk without its paint messages.
 
 #include "panelkit/ts_static.h"
 
