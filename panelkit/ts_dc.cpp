@@ -1,6 +1,7 @@
 #include "panelkit/ts_dc.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "bedrock/math/ts_rect.h"
 #include "panelkit/ts_element.h"
@@ -396,10 +397,25 @@ void CRKDCPool::DetachWindow(CRKWnd * a_pWnd)
             Entry.second->Detach();
 }
 
+CRKDC & CRKDCPool::QuietContext()
+{
+    if (!m_pQuiet)
+    {
+        m_pQuiet = g_RKNewObject<CRKDC>();
+        m_pQuiet->AddRef();
+    }
+    return *m_pQuiet;
+}
+
 void CRKDCPool::Clear()
 {
     m_pLastKey = nullptr;
     m_pLastDC  = nullptr;
+    if (CRKDC * pQuiet = std::exchange(m_pQuiet, nullptr))
+    {
+        pQuiet->DetachFromModule();
+        pQuiet->Release();
+    }
     // Free contexts first, then those still in use (their holders keep them
     // alive, cut off from the module), then the plain ones still held.
     for (CRKCachedDC * pDC : m_arrFree)

@@ -90,6 +90,21 @@ public:
     // Fixes the rectangle, clipping, window, flags and module; false for a
     // null window.
     bool Setup(CRKWnd * a_pWnd, CRKGuiModule2 * a_pModule, TSU32 a_u32Flags);
+    // Setup with the screen place already known (the window's or its client
+    // area's, as the flags say) and the parent's rectangle for the clip
+    // (null without a parent).
+    void SetupAt(CRKWnd * a_pWnd, CRKGuiModule2 * a_pModule, TSU32 a_u32Flags, SRKScreenPlace const & a_Place,
+                 tagRECT const * a_pParent)
+    {
+        m_Place = a_Place;
+        m_bClip = a_pParent && (a_u32Flags & DCX_PARENTCLIP);
+        if (m_bClip)
+            m_ClipRect = *a_pParent;
+        m_pWnd      = a_pWnd;
+        m_u32Flags  = a_u32Flags;
+        m_pModule   = a_pModule;
+        m_bDetached = false;
+    }
     // The window is gone: the context draws nothing any more.
     void Detach();
     // The module is gone.
@@ -177,6 +192,11 @@ public:
     CRKDC * Lookup(void const * a_pValue) const;
     // Detaches every context of the window.
     void DetachWindow(CRKWnd * a_pWnd);
+    // The context of a paint that sends no messages (a kind's own drawing
+    // of itself, which hands the context to nobody): made once, set up anew
+    // by each such paint and detached from the module after it, and never
+    // among the live contexts, since no message word can carry it.
+    CRKDC & QuietContext();
     // Releases every pooled context (free ones first) and detaches the plain
     // ones from the module.
     void Clear();
@@ -193,6 +213,7 @@ private:
     // asks for it at once. Forgotten whenever a context leaves the map.
     mutable void const * m_pLastKey = nullptr;
     mutable CRKDC *      m_pLastDC  = nullptr;
+    CRKDC *              m_pQuiet   = nullptr;
 };
 
 #endif

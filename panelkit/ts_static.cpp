@@ -200,15 +200,53 @@ void CRKStatic::OnPaint(IRKGuiDC2 * a_pDC)
     }
     else if (auto * pDC = g_RKAsDC(a_pDC))
     {
-        bCRect          Rect(Client);
         bCUnicodeString strText = GetTitle();
-        pDC->DrawElementText(GetElementAt(TextElement), bEnabled ? 0 : 3, &Rect, strText.GetText(), GetTextFormat());
+        PaintText(pDC, Client, bEnabled, strText.GetText());
     }
     CRKWnd::OnPaint(a_pDC);
+}
+
+void CRKStatic::PaintText(CRKDC * a_pDC, tagRECT a_Client, bool a_bEnabled, TSWChar const * a_pText)
+{
+    bCRect Rect(a_Client);
+    a_pDC->DrawElementText(GetElementAt(TextElement), a_bEnabled ? 0 : 3, &Rect, a_pText, GetTextFormat());
 }
 
 void CRKStatic::OnPaintBackground(IRKGuiDC2 * a_pDC)
 {
     if (auto * pDC = g_RKAsDC(a_pDC))
         pDC->DrawElementRect(GetElementAt(TextElement), 0, 0, 0, GetWidth(), GetHeight(), RK_UNTINTED);
+}
+
+bool CRKStatic::PaintWithoutMessages()
+{
+    CRKGuiModule2 * const pModule = GetModule();
+    // A kind made from the static may paint otherwise; an owner-drawn one
+    // hands its context to its owner, a bordered one paints its frame. The
+    // kind is told by the address of its type's record, which a plain
+    // static's shares with this library's (a copy elsewhere would only send
+    // the window the messages).
+    if (!pModule || &typeid(*this) != &typeid(CRKStatic) || (m_u32Style & SS_TYPEMASK) == SS_OWNERDRAW || HasBorder() ||
+        !PaintMessagesUnheard())
+        return false;
+    // What WM_PAINT does for the plain static: its background through a
+    // context of the window's rectangle, its text through one of the client
+    // area's, both clipped to the parent, then its children; the frame's
+    // message would draw nothing. The calls are this kind's own (no other
+    // kind gets here), the places come from one walk up to the screen.
+    SRKScreenPlace Window, Client;
+    tagRECT        Parent;
+    bool const     bParent = GetScreenPlaces(Window, Client, Parent);
+    CRKDC &        DC      = pModule->GetDCPool().QuietContext();
+    DC.SetupAt(this, pModule, DCX_WINDOW | DCX_CACHE | DCX_PARENTCLIP, Window, bParent ? &Parent : nullptr);
+    DC.DrawElementRect(GetElementAt(TextElement), 0, 0, 0, GetWidth(), GetHeight(), RK_UNTINTED);
+    DC.SetupAt(this, pModule, DCX_CACHE | DCX_PARENTCLIP, Client, bParent ? &Parent : nullptr);
+    PaintText(&DC, tagRECT{0, 0, Client.m_iWidth, Client.m_iHeight}, CRKWnd::IsWindowEnabled(),
+              GetOwnTitle().GetText());
+    // The children's paint may set the context up for a child of theirs:
+    // it is done with here.
+    DC.DetachFromModule();
+    if (GetFirstChildWnd())
+        CRKWnd::OnPaint(&DC);
+    return true;
 }

@@ -14,6 +14,8 @@
 
 #include "panelkit/ts_wnd.h"
 
+class CRKDC;
+
 class CRKStatic : public CRKWnd
 {
 public:
@@ -42,8 +44,12 @@ public:
     bool          WindowProc(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult) override;
     void          OnPaint(IRKGuiDC2 * a_pDC) override;
     void          OnPaintBackground(IRKGuiDC2 * a_pDC) override;
-    void          ApplyCreateStyle(TSU32 a_u32Style, TSU32 a_u32ExStyle) override;
-    bool          ApplyStyleChange(TSU32 a_u32Style, TSU32 & a_u32PositionFlags) override;
+    // The plain static (not a kind made from it), neither owner-drawn nor
+    // bordered, whose procedure hears no paint message: its background and
+    // its text drawn through a context of its own, which nothing else sees.
+    bool PaintWithoutMessages() override;
+    void ApplyCreateStyle(TSU32 a_u32Style, TSU32 a_u32ExStyle) override;
+    bool ApplyStyleChange(TSU32 a_u32Style, TSU32 & a_u32PositionFlags) override;
 
     // Element 8's format as the style modifies it.
     TSU32 GetTextFormat();
@@ -53,6 +59,8 @@ public:
     IRKGuiBitmap2 * GetImage() const { return m_pImage; }
 
 private:
+    // The text of the client rectangle in element 8, as OnPaint draws it.
+    void PaintText(CRKDC * a_pDC, tagRECT a_Client, bool a_bEnabled, TSWChar const * a_pText);
     // Stores the low word of the style; true when it changed.
     bool StoreStyle(TSU32 a_u32Style);
 

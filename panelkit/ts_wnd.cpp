@@ -585,13 +585,6 @@ IRKGuiElement2 * CRKWnd::GetElement(TSU32 a_u32Index)
     return a_u32Index < m_arrElements.size() ? &m_arrElements[a_u32Index] : nullptr;
 }
 
-CRKElement * CRKWnd::GetElementAt(TSI32 a_iIndex)
-{
-    if (a_iIndex < 0 || a_iIndex >= static_cast<TSI32>(m_arrElements.size()))
-        return nullptr;
-    return &m_arrElements[static_cast<std::size_t>(a_iIndex)];
-}
-
 void CRKWnd::ResetElements(TSI32 a_iCount)
 {
     m_arrElements.clear();
@@ -694,7 +687,7 @@ namespace
     // The messages whose quiet answer a window keeps: those asked of every
     // window on each move, each change of size and each paint, and the
     // cancel of the modes at every window's end. -1 for any other.
-    TSI32 QuietBit(TSU32 a_u32Message)
+    constexpr TSI32 QuietBit(TSU32 a_u32Message)
     {
         switch (a_u32Message)
         {
@@ -737,6 +730,13 @@ bool CRKWnd::ProcHears(TSU32 a_u32Message)
         return true;
     m_u8QuietKnown = static_cast<TSU8>(m_u8QuietKnown | u8Bit);
     return false;
+}
+
+bool CRKWnd::PaintMessagesUnheard() const
+{
+    constexpr TSU8 u8PaintBits =
+        static_cast<TSU8>(1u << QuietBit(WM_PAINT) | 1u << QuietBit(WM_ERASEBKGND) | 1u << QuietBit(WM_NCPAINT));
+    return !m_pMsgProc || (m_u8QuietKnown & u8PaintBits) == u8PaintBits;
 }
 
 bool CRKWnd::ReachesOnlyDefault(TSU32 a_u32Message)
@@ -833,7 +833,7 @@ void CRKWnd::OnPaint(IRKGuiDC2 *)
     ForEachChild(false,
                  [](CRKWnd * a_pChild)
                  {
-                     if (a_pChild->m_bVisible && !a_pChild->m_bNonClientChild)
+                     if (a_pChild->m_bVisible && !a_pChild->m_bNonClientChild && !a_pChild->PaintWithoutMessages())
                          a_pChild->DispatchPaint(WM_PAINT, 0, 0);
                  });
 }

@@ -174,6 +174,12 @@ public:
     // with it. A kind that draws its frame itself answers true.
     virtual bool PaintsOwnFrame() const { return false; }
     virtual void OnPaintBackground(IRKGuiDC2 *) {}
+    // Paints the window as its WM_PAINT would (the background, the client
+    // area with the children, the frame) without the three paint messages,
+    // for a kind whose painting nothing else can hear or see the contexts
+    // of; false, having done nothing, where the messages are needed. The
+    // parent's walk over its children asks it first. False here.
+    virtual bool PaintWithoutMessages() { return false; }
     virtual bool IsTransparent() { return (m_u32ExStyle & WS_EX_TRANSPARENT) != 0; }
     virtual void OnGetMinMaxInfo(tagMINMAXINFO *) {}
     // True for a kind whose own procedure does more with a_u32Message than
@@ -238,6 +244,12 @@ public:
     // for the cancel of the modes at every window's end, are kept while it
     // stays installed.
     bool ProcHears(TSU32 a_u32Message);
+    // True when no procedure is installed, or when the installed one is
+    // known (from its answers at an earlier paint) to hear none of WM_PAINT,
+    // WM_ERASEBKGND and WM_NCPAINT: then the three messages would reach
+    // nothing but the kind's own handling, and would ask the procedure
+    // nothing either.
+    bool PaintMessagesUnheard() const;
     // The default procedure with the result preset to -1.
     LRESULT DefaultProc(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam);
     // WM_COMMAND with the code to the parent (or the window itself).
@@ -299,6 +311,10 @@ public:
     // caller's record (a context's own), so that nothing is copied on from
     // the stack. True when there is a parent.
     bool GetScreenPlace(bool a_bClient, SRKScreenPlace & a_Place, tagRECT * a_pParent) const;
+    // Both places of GetScreenPlace (the window's and its client area's)
+    // and the parent's rectangle from one walk; the rectangle is left as it
+    // is without a parent. True when there is a parent.
+    bool GetScreenPlaces(SRKScreenPlace & a_Window, SRKScreenPlace & a_Client, tagRECT & a_Parent) const;
     // An element's nominal width or height; 0 when the window has no such
     // element.
     TSI32 GetElementWidth(TSI32 a_iIndex) const;
@@ -309,7 +325,14 @@ public:
     TSI32 GetBorderRight() const;
     TSI32 GetBorderBottom() const;
 
-    CRKElement * GetElementAt(TSI32 a_iIndex);
+    CRKElement * GetElementAt(TSI32 a_iIndex)
+    {
+        if (a_iIndex < 0 || static_cast<std::size_t>(a_iIndex) >= m_arrElements.size())
+            return nullptr;
+        return &m_arrElements[static_cast<std::size_t>(a_iIndex)];
+    }
+    // The window text as this base's GetTitle answers it, without the copy.
+    bCUnicodeString const & GetOwnTitle() const { return m_strText; }
     // Every element that has the state gets the tint (ReplaceStateColour).
     void ReplaceStateColours(TSI32 a_iState, bCByteAlphaColor const & a_Colour);
     // The own font, else the nearest ancestor's, else null.

@@ -266,6 +266,22 @@ bool CRKWnd::GetScreenPlace(bool a_bClient, SRKScreenPlace & a_Place, tagRECT * 
     return pParent != nullptr;
 }
 
+bool CRKWnd::GetScreenPlaces(SRKScreenPlace & a_Window, SRKScreenPlace & a_Client, tagRECT & a_Parent) const
+{
+    // GetScreenPlace's sums, each once.
+    CRKWnd const * const pParent = m_pParent;
+    tagPOINT const       Parent  = pParent ? pParent->GetScreenOrigin() : tagPOINT{0, 0};
+    tagPOINT             Origin  = {m_iX, m_iY};
+    if (pParent)
+    {
+        Origin = {Add(Origin.x, Add(Parent.x, pParent->m_iClientX)), Add(Origin.y, Add(Parent.y, pParent->m_iClientY))};
+        a_Parent = {Parent.x, Parent.y, Add(Parent.x, pParent->m_iWidth), Add(Parent.y, pParent->m_iHeight)};
+    }
+    a_Window = {Origin.x, Origin.y, m_iWidth, m_iHeight};
+    a_Client = {Add(Origin.x, m_iClientX), Add(Origin.y, m_iClientY), m_iClientWidth, m_iClientHeight};
+    return pParent != nullptr;
+}
+
 void CRKWnd::GetClientRect(tagRECT & a_Rect)
 {
     a_Rect = {0, 0, m_iClientWidth, m_iClientHeight};

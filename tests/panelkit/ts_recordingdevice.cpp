@@ -113,8 +113,11 @@ TSU32 CRecordingDevice::QueryInterface(RKGUID const & a_ID, void ** a_ppOut)
 
 void CRecordingDevice::Record(SDeviceCall a_Call)
 {
-    if (m_bRecord)
-        m_arrCalls.push_back(std::move(a_Call));
+    if (!m_bRecord)
+        return;
+    m_arrCalls.push_back(std::move(a_Call));
+    if (m_fnOnRecord)
+        m_fnOnRecord();
 }
 
 void CRecordingDevice::SetFocusPos(TSI32 a_iX, TSI32 a_iY)

@@ -125,6 +125,8 @@ public:
     bool                  m_bRecord        = true;
     bool                  m_bBeginFrame    = true;
     std::function<void()> m_fnModalStep;
+    // Called as each call is recorded, after it is in m_arrCalls.
+    std::function<void()> m_fnOnRecord;
 
 private:
     void Record(SDeviceCall a_Call);
