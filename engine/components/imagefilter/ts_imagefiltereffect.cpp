@@ -146,6 +146,8 @@ void eCImageFilterEffect::SetEffectFileName(bCString const & a_strName)
 
 void eCImageFilterEffect::ClearEffectData()
 {
+    // The inputs go, and the effect's parse makes them anew.
+    NoteScheduleChange();
     m_arrInputs.clear();
     m_arrTechniques.clear();
     for (eSImageEffectParam * pParam : m_arrParams)
@@ -162,6 +164,7 @@ void eCImageFilterEffect::SetEffect(eCGfxEffect * a_pEffect)
     m_pEffect = a_pEffect;
     if (m_pEffect)
         ParseEffect();
+    NoteScheduleChange();
 }
 
 void eCImageFilterEffect::ParseEffect()
@@ -381,6 +384,7 @@ TSBool eCImageFilterEffect::SetInputAt(TSI32 a_iIndex, eCImageFilterBase * a_pSo
 {
     if (a_iIndex < 0 || a_iIndex >= GetInputCount())
         return TSFalse;
+    NoteScheduleChange();
     eSInput & Input = m_arrInputs[static_cast<size_t>(a_iIndex)].m_Input;
     Input.SetSource(a_pSource);
     Input.m_iOutputIndex = a_iOutputIndex;
@@ -805,4 +809,9 @@ TSBool eCImageFilterEffect::OnDeserialize(bCXMLParserNode * a_pNode)
     if (a_pNode->GetAttribute(bCString("Technique"), strTechnique))
         SetTechinque(strTechnique);
     return eCImageFilterRTBase::OnDeserialize(a_pNode);
+}
+
+bCPropertyObjectTypeBase const * eCImageFilterEffect::GetScheduleClass() const
+{
+    return &eCImageFilterEffect::GetThisType();
 }

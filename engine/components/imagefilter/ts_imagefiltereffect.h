@@ -45,6 +45,11 @@ class ENGINE_EXPORT eCImageFilterEffect : public eCImageFilterRTBase
 {
     TS_DECLARE_PROPERTYOBJECT(eCImageFilterEffect, eCImageFilterRTBase)
 
+protected:
+    // Its scheduling answers follow its inputs (made with its effect) and
+    // its output mode.
+    bCPropertyObjectTypeBase const * GetScheduleClass() const override;
+
 public:
     // An input made from a texture parameter: the link, the parameter and
     // its semantic without "TEXTURE".
