@@ -859,12 +859,32 @@ TEST_F(ImageEffectDocs, TheCopysRelinkIsSeenByTheNextEvaluation)
     EXPECT_EQ(UseCount(*pT), 0);
 }
 
+TEST_F(ImageEffectDocs, ACycleInAnEffectRunsEachOfItsFiltersOnce)
+{
+    // A and B read each other; F draws A. The walk stops where it comes
+    // back to a filter it is still scheduling, the kept run as the walk.
+    eCTestImageFilterClear * pA = MakeSized("A", 16, 16);
+    eCTestImageFilterClear * pB = MakeSized("B", 16, 16);
+    eCTestImageFilterFrame * pF = Make<eCTestImageFilterFrame>("F");
+    pA->SetInputAt(0, pB, 0);
+    pB->SetInputAt(0, pA, 0);
+    pF->SetInputAt(0, pA, 0);
+    eCImageEffect * pEffect = NewEffect({pF, pA, pB});
+    ASSERT_TRUE(pEffect->Execute());
+    ASSERT_TRUE(pEffect->Execute());
+    EXPECT_EQ(RunNames(), (std::vector<std::string>{"B", "A", "F", "B", "A", "F"}));
+    EXPECT_EQ(UseCount(*pA), 0);
+    EXPECT_EQ(UseCount(*pB), 0);
+}
+
 TEST_F(ImageEffectDocs, AFilterAnsweringFromASwitchIsWalkedEveryTime)
 {
     eCTestImageFilterClear *  pS      = MakeSized("S", 16, 16);
     eCTestImageFilterClear *  pT      = MakeSized("T", 16, 16);
     eCTestImageFilterSwitch * pSwitch = Make<eCTestImageFilterSwitch>("X");
+    // Both inputs read S: each walk lists it once.
     pSwitch->SetInputAt(0, pS, 0);
+    pSwitch->SetInputAt(1, pS, 0);
     eCImageEffect * pEffect = NewEffect({pSwitch, pS, pT});
     ASSERT_TRUE(pEffect->Execute());
     ASSERT_TRUE(pEffect->Execute());
@@ -873,7 +893,7 @@ TEST_F(ImageEffectDocs, AFilterAnsweringFromASwitchIsWalkedEveryTime)
     pSwitch->m_pSwitched = pT;
     g_ImageFilterRuns().clear();
     ASSERT_TRUE(pEffect->Execute());
-    EXPECT_EQ(RunNames(), (std::vector<std::string>{"T", "X"}));
+    EXPECT_EQ(RunNames(), (std::vector<std::string>{"T", "S", "X"}));
     EXPECT_EQ(UseCount(*pS), 0);
     EXPECT_EQ(UseCount(*pT), 0);
     pSwitch->m_pSwitched = nullptr;

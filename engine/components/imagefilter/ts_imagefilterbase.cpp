@@ -19,6 +19,20 @@ namespace
 
     // While a schedule records its walk: the uses the walk counts.
     bTValArray<eCImageFilterBase::eSImageFilterJob> * g_pRecordedUses = nullptr;
+
+    // A schedule's walk marks every filter it lists, so that a filter asked
+    // again is found without a search of the list. The marks are trusted
+    // while the list holds only what this walk's own scheduling put in it
+    // (its entry count); otherwise, and for a filter listed with another
+    // index, the list is searched as for any other list.
+    struct SMarkedWalk
+    {
+        eCImageFilterBase::eCJobArray const * m_pJobs    = nullptr;
+        TSU64                                 m_u64Walk  = 0;
+        TSI32                                 m_iEntries = 0;
+    };
+    SMarkedWalk g_MarkedWalk;
+    TSU64       g_u64Walks = 0;
 } // namespace
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCImageFilterBase, bCObjectRefBase)
@@ -256,9 +270,23 @@ TSBool eCImageFilterBase::OnUpdateOutput(TSI32)
 
 TSBool eCImageFilterBase::AddJobs(TSI32 a_iIndex, eCJobArray & a_arrJobs)
 {
-    for (TSI32 i = a_arrJobs.GetCount() - 1; i >= 0; --i)
-        if (a_arrJobs[i].m_pFilter == this && a_arrJobs[i].m_iIndex == a_iIndex)
-            return TSTrue;
+    SMarkedWalk & Walk    = g_MarkedWalk;
+    TSBool const  bMarked = &a_arrJobs == Walk.m_pJobs && a_arrJobs.GetCount() == Walk.m_iEntries;
+    TSBool const  bListed = m_u64ListedWalk == Walk.m_u64Walk;
+    if (bMarked && bListed && m_iListedIndex == a_iIndex)
+        return TSTrue;
+    if (!bMarked || bListed)
+        for (TSI32 i = a_arrJobs.GetCount() - 1; i >= 0; --i)
+            if (a_arrJobs[i].m_pFilter == this && a_arrJobs[i].m_iIndex == a_iIndex)
+                return TSTrue;
+    if (&a_arrJobs == Walk.m_pJobs)
+    {
+        m_u64ListedWalk = Walk.m_u64Walk;
+        m_iListedIndex  = a_iIndex;
+        // The early entry, taken out and put behind the sources at the
+        // end: one more entry in all.
+        ++Walk.m_iEntries;
+    }
     // The early entry stops the walk where the graph has a cycle.
     TSI32 const iEarly = a_arrJobs.GetCount();
     a_arrJobs.Add(eSImageFilterJob{this, a_iIndex});
@@ -442,9 +470,12 @@ TSBool eCImageFilterSchedule::WalkAndRun(eCImageFilterBase * const * a_ppRoots, 
     TSU32 const u32Count                                           = g_u32ScheduleCount.load(std::memory_order_relaxed);
     bTValArray<eCImageFilterBase::eSImageFilterJob> * const pOuter = g_pRecordedUses;
     g_pRecordedUses                                                = &m_arrUses;
+    SMarkedWalk const Outer                                        = g_MarkedWalk;
+    g_MarkedWalk = SMarkedWalk{&m_arrJobs, ++g_u64Walks, m_arrJobs.GetCount()};
     for (TSI32 i = 0; i < a_iCount; ++i)
         if (a_ppRoots[i])
             a_ppRoots[i]->AddJobs(-1, m_arrJobs);
+    g_MarkedWalk    = Outer;
     g_pRecordedUses = pOuter;
 
     // Kept only when nothing moved during the walk and every filter it

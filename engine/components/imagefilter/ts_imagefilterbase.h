@@ -196,6 +196,10 @@ private:
     bCString       m_strName;
     TSBool         m_bPublic = TSFalse;
     bSEditorLayout m_EditorLayout;
+    // The marked walk (see AddJobs) that last listed this filter, and the
+    // index it listed.
+    TSU64 m_u64ListedWalk = 0;
+    TSI32 m_iListedIndex  = 0;
 };
 
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(eCImageFilterBase)
