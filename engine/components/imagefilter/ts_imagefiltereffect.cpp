@@ -313,15 +313,27 @@ bCString eCImageFilterEffect::GetTechinque() const
 
 eSImageEffectParam * eCImageFilterEffect::GetParameter(bCString const & a_strName) const
 {
+    return GetParameter(a_strName.GetText());
+}
+
+eSImageEffectParam * eCImageFilterEffect::GetParameter(char const * a_pcName) const
+{
+    if (!a_pcName)
+        return nullptr;
     for (eSImageEffectParam * pParam : m_arrParams)
-        if (std::strcmp(pParam->m_Desc.m_strName.GetText(), a_strName.GetText()) == 0)
+        if (std::strcmp(pParam->m_Desc.m_strName.GetText(), a_pcName) == 0)
             return pParam;
     return nullptr;
 }
 
 TSBool eCImageFilterEffect::SetParameterData(bCString const & a_strName, void * a_pData, TSU32 a_u32Size)
 {
-    eSImageEffectParam * pParam = GetParameter(a_strName);
+    return SetParameterData(a_strName.GetText(), a_pData, a_u32Size);
+}
+
+TSBool eCImageFilterEffect::SetParameterData(char const * a_pcName, void * a_pData, TSU32 a_u32Size)
+{
+    eSImageEffectParam * pParam = GetParameter(a_pcName);
     return pParam && pParam->SetData(a_pData, a_u32Size);
 }
 
