@@ -196,8 +196,8 @@ private:
     bCString       m_strName;
     TSBool         m_bPublic = TSFalse;
     bSEditorLayout m_EditorLayout;
-    // The marked walk (see AddJobs) that last listed this filter, and the
-    // index it listed.
+    // The last schedule walk that listed this filter, and the index it
+    // listed: that walk finds it again without a search of its list.
     TSU64 m_u64ListedWalk = 0;
     TSI32 m_iListedIndex  = 0;
 };
@@ -219,8 +219,7 @@ public:
     // are skipped. True.
     TSBool Execute(eCImageFilterBase * const * a_ppRoots, TSI32 a_iCount);
     // Drops what is kept; the next evaluation walks.
-    void   Clear();
-    TSBool IsKept() const { return m_bKept; }
+    void Clear();
 
 private:
     TSBool Stands(eCImageFilterBase * const * a_ppRoots, TSI32 a_iCount) const;
