@@ -63,6 +63,7 @@ public:
     {
         if (static_cast<TSU32>(a_iIndex) >= 2)
             return TSFalse;
+        NoteScheduleChange();
         m_arrInputs[a_iIndex].SetSource(a_pSource);
         m_arrInputs[a_iIndex].m_iOutputIndex = a_iOutputIndex;
         return TSTrue;
@@ -81,7 +82,10 @@ public:
     TSU32  m_u32Runs      = 0;
 
 protected:
-    TSBool OnUpdateOutput(TSI32) override
+    // As the engine's filters: the links change through SetInputAt alone,
+    // and the frame-buffer switch is set before the first evaluation.
+    bCPropertyObjectTypeBase const * GetScheduleClass() const override { return &GetThisType(); }
+    TSBool                           OnUpdateOutput(TSI32) override
     {
         Run();
         return TSTrue;

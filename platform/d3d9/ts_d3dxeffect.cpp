@@ -7,6 +7,7 @@
 #include "ts_d3dxeffectdata.h"
 #include "ts_d3dxshadercode.h"
 
+#include <algorithm>
 #include <cstring>
 #include <strings.h>
 #include <unordered_map>
@@ -1118,40 +1119,87 @@ namespace d3d9
                 TSU32 const u32Registers = std::min<TSU32>(Constant.m_u16RegisterCount, u32Elements * u32PerElement);
                 if (u32Registers == 0)
                     return D3D_OK;
-                TSU32 const        u32Width = bBool ? 1 : 4;
-                std::vector<TSU32> arrData(static_cast<size_t>(u32Registers) * u32Width, 0);
-                bool const         bFloat = Constant.m_u16RegisterSet == EShaderRegisterSet_Float4;
-                for (TSU32 r = 0; r < u32Registers; ++r)
+                TSU32 const u32Width = bBool ? 1 : 4;
+                // Every pass uploads its constants: the usual few registers
+                // are gathered on the stack, a long array in a block.
+                size_t const       uWords = static_cast<size_t>(u32Registers) * u32Width;
+                TSU32              arrLocal[ms_uLocalUploadWords];
+                std::vector<TSU32> arrLong;
+                TSU32 *            pData = arrLocal;
+                if (uWords > ms_uLocalUploadWords)
                 {
-                    TSU32 const e = r / u32PerElement, k = r % u32PerElement;
-                    TSU32 const u32Base = e * Parameter.m_u32Rows * Parameter.m_u32Columns;
-                    for (TSU32 c = 0; c < u32Width; ++c)
+                    arrLong.resize(uWords);
+                    pData = arrLong.data();
+                }
+                std::fill(pData, pData + uWords, 0u);
+                bool const bFloat = Constant.m_u16RegisterSet == EShaderRegisterSet_Float4;
+                // Floats into float registers: the stored bits as they are,
+                // but a NaN through the conversion the general path makes.
+                if (bFloat && Parameter.m_u32Type == D3DXPT_FLOAT)
+                {
+                    TSU8 const * const pbValue = Parameter.m_arrValue.data();
+                    for (TSU32 r = 0; r < u32Registers; ++r)
                     {
-                        TSU32 u32Component = 0;
-                        if (bBool)
-                            u32Component = u32Base + k;
-                        else if (bMatrix)
+                        TSU32 const e = r / u32PerElement, k = r % u32PerElement;
+                        TSU32 const u32Base = e * Parameter.m_u32Rows * Parameter.m_u32Columns;
+                        for (TSU32 c = 0; c < 4; ++c)
                         {
-                            TSU32 const u32Row = bColumns ? c : k, u32Column = bColumns ? k : c;
-                            if (u32Row >= Parameter.m_u32Rows || u32Column >= Parameter.m_u32Columns)
-                                continue;
-                            u32Component = u32Base + u32Row * Parameter.m_u32Columns + u32Column;
+                            TSU32 u32Component = 0;
+                            if (bMatrix)
+                            {
+                                TSU32 const u32Row = bColumns ? c : k, u32Column = bColumns ? k : c;
+                                if (u32Row >= Parameter.m_u32Rows || u32Column >= Parameter.m_u32Columns)
+                                    continue;
+                                u32Component = u32Base + u32Row * Parameter.m_u32Columns + u32Column;
+                            }
+                            else
+                            {
+                                if (c >= Parameter.m_u32Columns)
+                                    continue;
+                                u32Component = u32Base + c;
+                            }
+                            TSU32 u32Bits;
+                            std::memcpy(&u32Bits, pbValue + 4 * static_cast<size_t>(u32Component), 4);
+                            if ((u32Bits & 0x7F800000u) == 0x7F800000u && (u32Bits & 0x007FFFFFu))
+                                u32Bits = Bits(static_cast<TSF32>(Load(Parameter, u32Component)));
+                            pData[r * 4 + c] = u32Bits;
                         }
-                        else
+                    }
+                }
+                else
+                {
+                    for (TSU32 r = 0; r < u32Registers; ++r)
+                    {
+                        TSU32 const e = r / u32PerElement, k = r % u32PerElement;
+                        TSU32 const u32Base = e * Parameter.m_u32Rows * Parameter.m_u32Columns;
+                        for (TSU32 c = 0; c < u32Width; ++c)
                         {
-                            if (c >= Parameter.m_u32Columns)
-                                continue;
-                            u32Component = u32Base + c;
+                            TSU32 u32Component = 0;
+                            if (bBool)
+                                u32Component = u32Base + k;
+                            else if (bMatrix)
+                            {
+                                TSU32 const u32Row = bColumns ? c : k, u32Column = bColumns ? k : c;
+                                if (u32Row >= Parameter.m_u32Rows || u32Column >= Parameter.m_u32Columns)
+                                    continue;
+                                u32Component = u32Base + u32Row * Parameter.m_u32Columns + u32Column;
+                            }
+                            else
+                            {
+                                if (c >= Parameter.m_u32Columns)
+                                    continue;
+                                u32Component = u32Base + c;
+                            }
+                            double const dValue = Load(Parameter, u32Component);
+                            pData[r * u32Width + c] =
+                                bFloat ? Bits(static_cast<TSF32>(dValue))
+                                       : (bBool ? (dValue != 0.0 ? 1u : 0u) : static_cast<TSU32>(IntOfNumber(dValue)));
                         }
-                        double const dValue = Load(Parameter, u32Component);
-                        arrData[r * u32Width + c] =
-                            bFloat ? Bits(static_cast<TSF32>(dValue))
-                                   : (bBool ? (dValue != 0.0 ? 1u : 0u) : static_cast<TSU32>(IntOfNumber(dValue)));
                     }
                 }
                 TSU32 const        u32Start = Constant.m_u16RegisterIndex;
-                TSF32 const *      pfData   = reinterpret_cast<TSF32 const *>(arrData.data());
-                TSI32 const *      piData   = reinterpret_cast<TSI32 const *>(arrData.data());
+                TSF32 const *      pfData   = reinterpret_cast<TSF32 const *>(pData);
+                TSI32 const *      piData   = reinterpret_cast<TSI32 const *>(pData);
                 IDirect3DDevice9 * pDevice  = Device();
                 if (!m_pManager && !pDevice)
                     return D3DERR_INVALIDCALL;
@@ -1177,6 +1225,9 @@ namespace d3d9
                                       : pDevice->SetVertexShaderConstantB(u32Start, piData, u32Registers);
                 }
             }
+
+            // The words of an upload gathered on the stack: 64 registers.
+            static constexpr size_t ms_uLocalUploadWords = 256;
 
             SEffectData                                           m_Data;
             ID3DXEffectPool *                                     m_pPool    = nullptr;

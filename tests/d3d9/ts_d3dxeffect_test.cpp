@@ -702,10 +702,13 @@ row_major float4x4 RowMatrix;
 float3x3 Small;
 int2 Pair = {3, 4};
 bool Flags[2] = {true, false};
+float3 Odd;
+float2 Pairs[2];
 float4 MainVS(float4 p : POSITION) : POSITION
 {
     float4 r = mul(p, RowMatrix);
-    r.xyz = r.xyz + mul(p.xyz, Small);
+    r.xyz = r.xyz + mul(p.xyz, Small) + Odd;
+    r.xy = r.xy + Pairs[1];
     if (Flags[1])
         r.x = r.x + Pair.y;
     return r;
@@ -726,6 +729,11 @@ technique T { pass P { VertexShader = compile vs_3_0 MainVS(); } }
                 Matrix.m[r][c] = static_cast<TSF32>(10 * r + c);
         ASSERT_EQ(pEffect->SetMatrixArray(pEffect->GetParameterByName(nullptr, "RowMatrix"), &Matrix, 1), D3D_OK);
         ASSERT_EQ(pEffect->SetMatrixArray(pEffect->GetParameterByName(nullptr, "Small"), &Matrix, 1), D3D_OK);
+        // A negative zero, a denormal and the largest float keep their bits.
+        TSF32 const arrOdd[3] = {-0.0f, 1e-40f, 3.4028235e38f};
+        ASSERT_EQ(pEffect->SetFloatArray(pEffect->GetParameterByName(nullptr, "Odd"), arrOdd, 3), D3D_OK);
+        TSF32 const arrPairs[4] = {1, 2, 5, 6};
+        ASSERT_EQ(pEffect->SetFloatArray(pEffect->GetParameterByName(nullptr, "Pairs"), arrPairs, 4), D3D_OK);
         ASSERT_EQ(pEffect->Begin(nullptr, D3DXFX_DONOTSAVESTATE), D3D_OK);
         ASSERT_EQ(pEffect->BeginPass(0), D3D_OK);
 
@@ -746,6 +754,18 @@ technique T { pass P { VertexShader = compile vs_3_0 MainVS(); } }
         EXPECT_EQ(Manager.m_arrVertexF[Register("RowMatrix") + 2], arrRow);
         std::vector<TSF32> const arrColumn = {1, 11, 21, 0};
         EXPECT_EQ(Manager.m_arrVertexF[Register("Small") + 1], arrColumn);
+        // A vector a register with what it lacks 0; an array an element per
+        // register.
+        auto const Bits = [](std::vector<TSF32> const & a_arrValues)
+        {
+            std::vector<TSU32> arrBits(a_arrValues.size());
+            if (!a_arrValues.empty())
+                std::memcpy(arrBits.data(), a_arrValues.data(), 4 * a_arrValues.size());
+            return arrBits;
+        };
+        EXPECT_EQ(Bits(Manager.m_arrVertexF[Register("Odd")]), Bits({-0.0f, 1e-40f, 3.4028235e38f, 0.0f}));
+        std::vector<TSF32> const arrSecond = {5, 6, 0, 0};
+        EXPECT_EQ(Manager.m_arrVertexF[Register("Pairs") + 1], arrSecond);
         std::vector<TSI32> const arrPair = {3, 4, 0, 0};
         EXPECT_EQ(Manager.m_arrVertexI, arrPair);
         std::vector<TSI32> const arrFlags = {1, 0};

@@ -683,6 +683,222 @@ TEST_F(ImageEffectDocs, ExecuteSchedulesEveryFilterForTheFrameBufferAfterWhatItR
     EXPECT_TRUE(g_ImageFilterRuns().empty());
 }
 
+// A frame-buffer filter that answers its first input from a switch (another
+// source) instead of its stored link, and does not vouch for its schedule:
+// a graph that reaches it is walked every time.
+class eCTestImageFilterSwitch : public eCTestImageFilterFrame
+{
+    TS_DECLARE_PROPERTYOBJECT(eCTestImageFilterSwitch, eCTestImageFilterFrame)
+
+public:
+    TSBool GetInputAt(TSI32 a_iIndex, eSInput & a_Input) const override
+    {
+        if (!eCTestImageFilterFrame::GetInputAt(a_iIndex, a_Input))
+            return TSFalse;
+        if (a_iIndex == 0 && m_pSwitched)
+            a_Input.SetSource(m_pSwitched);
+        return TSTrue;
+    }
+
+    eCImageFilterBase * m_pSwitched = nullptr;
+};
+
+TS_IMPLEMENT_PROPERTYOBJECT(eCTestImageFilterSwitch, eCTestImageFilterFrame)
+
+namespace
+{
+    std::vector<eCGfxImageData *> RunImages()
+    {
+        std::vector<eCGfxImageData *> arrImages;
+        for (SImageFilterRun const & Run : g_ImageFilterRuns())
+            arrImages.push_back(Run.m_pImage);
+        return arrImages;
+    }
+} // namespace
+
+TEST_F(ImageEffectDocs, AnUnchangedGraphRunsTheSameJobsOnTheSameTargetsAsAFreshWalk)
+{
+    // Two shared sources read by two filters each, and a chain into the
+    // frame buffer: the targets go back to the pool as their last reader
+    // draws, so the image each job gets follows the order and the use
+    // counts exactly.
+    eCTestImageFilterClear * pS0    = MakeSized("S0", 32, 32);
+    eCTestImageFilterClear * pS1    = MakeSized("S1", 32, 32);
+    eCTestImageFilterClear * pA     = Make("A");
+    eCTestImageFilterClear * pB     = Make("B");
+    eCTestImageFilterClear * pC     = Make("C");
+    eCTestImageFilterFrame * pFinal = Make<eCTestImageFilterFrame>("F");
+    for (eCTestImageFilterClear * pFilter : {pS0, pS1, pA, pB, pC})
+        pFilter->SetShareTexture(TSTrue);
+    pA->SetInputAt(0, pS0, 0);
+    pA->SetInputAt(1, pS1, 0);
+    pB->SetInputAt(0, pA, 0);
+    pB->SetInputAt(1, pS1, 0);
+    pC->SetInputAt(0, pB, 0);
+    pFinal->SetInputAt(0, pC, 0);
+    pFinal->SetInputAt(1, pS0, 0);
+    std::vector<eCImageFilterBase *> const arrFilters = {pS0, pS1, pA, pB, pC, pFinal};
+    eCImageEffect *                        pEffect    = NewEffect(arrFilters);
+
+    std::vector<std::vector<std::string>>      arrNames;
+    std::vector<std::vector<eCGfxImageData *>> arrImages;
+    for (TSI32 iRun = 0; iRun < 3; ++iRun)
+    {
+        g_ImageFilterRuns().clear();
+        // The third run is another effect's over the same filters: a walk.
+        EXPECT_TRUE((iRun < 2 ? pEffect : NewEffect(arrFilters))->Execute());
+        arrNames.push_back(RunNames());
+        arrImages.push_back(RunImages());
+        for (eCTestImageFilterClear * pFilter : {pS0, pS1, pA, pB, pC})
+            EXPECT_EQ(UseCount(*pFilter), 0) << pFilter->GetName().GetText() << ", run " << iRun;
+        for (TSI32 i = 0; i < m_pAdmin->GetRenderTargetPool().GetCount(); ++i)
+            EXPECT_FALSE(m_pAdmin->GetRenderTargetPool()[i].m_bInUse) << i << ", run " << iRun;
+    }
+    EXPECT_EQ(arrNames[0], (std::vector<std::string>{"S0", "S1", "A", "B", "C", "F"}));
+    EXPECT_EQ(arrNames[1], arrNames[0]);
+    EXPECT_EQ(arrNames[2], arrNames[0]);
+    EXPECT_EQ(arrImages[1], arrImages[0]);
+    EXPECT_EQ(arrImages[2], arrImages[0]);
+    // B is the last reader of S1 and A: once it has drawn, C is handed the
+    // first of their targets in the pool (S1's, made first), while S0
+    // (read by F) keeps its own.
+    ASSERT_EQ(arrImages[0].size(), 6u);
+    EXPECT_NE(arrImages[0][1], nullptr);
+    EXPECT_EQ(arrImages[0][4], arrImages[0][1]);
+    EXPECT_NE(arrImages[0][4], arrImages[0][0]);
+}
+
+TEST_F(ImageEffectDocs, EveryChangeOfTheGraphIsSeenByTheNextEvaluation)
+{
+    // S and T are sources; B reads S; F draws into the frame buffer from B
+    // and S; G, outside the effect, draws from T. Each change comes after
+    // two evaluations of the graph as built, which the next evaluation must
+    // not repeat.
+    struct SGraph
+    {
+        eCTestImageFilterClear * m_pS;
+        eCTestImageFilterClear * m_pT;
+        eCTestImageFilterClear * m_pB;
+        eCTestImageFilterFrame * m_pF;
+        eCTestImageFilterFrame * m_pG;
+        eCImageEffect *          m_pEffect;
+    };
+    struct SCase
+    {
+        char const * m_pcWhat;
+        void (*m_pChange)(SGraph &);
+        std::vector<std::string> m_arrWant;
+    };
+    SCase const arrCases[] = {
+        {"a link set anew", [](SGraph & G) { G.m_pF->SetInputAt(0, G.m_pT, 0); }, {"T", "S", "F"}},
+        {"the links disconnected", [](SGraph & G) { G.m_pF->DisconnectAllInputs(); }, {"F"}},
+        {"a link applied from stored links",
+         [](SGraph & G)
+         {
+             eCImageEffect::eCLinkArray arrLinks;
+             arrLinks.Add(eCImageEffect::eSImageFilterLink{3, 0, 0, 0});
+             G.m_pEffect->ApplyLinks(arrLinks);
+         },
+         {"T", "S", "F"}},
+        {"the output mode set", [](SGraph & G) { G.m_pB->SetOutputMode(eEIFOutputMode_FrameBuffer); }, {"S", "F", "B"}},
+        {"the output mode written through its access",
+         [](SGraph & G) { G.m_pB->AccessOutputMode() = eEIFOutputMode_FrameBuffer; },
+         {"S", "F", "B"}},
+        {"a filter added to the effect",
+         [](SGraph & G) { G.m_pEffect->AccessImageFilter().Add(G.m_pG); },
+         {"S", "B", "F", "T", "G"}},
+        {"a filter taken out of the effect", [](SGraph & G) { G.m_pEffect->AccessImageFilter().RemoveAt(0); }, {}},
+        {"a filter put in another's place",
+         [](SGraph & G) { G.m_pEffect->AccessImageFilter().SetAt(0, G.m_pG); },
+         {"T", "G"}},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SGraph G{};
+        G.m_pS = MakeSized("S", 16, 16);
+        G.m_pT = MakeSized("T", 16, 16);
+        G.m_pB = Make("B");
+        G.m_pF = Make<eCTestImageFilterFrame>("F");
+        G.m_pG = Make<eCTestImageFilterFrame>("G");
+        G.m_pB->SetInputAt(0, G.m_pS, 0);
+        G.m_pF->SetInputAt(0, G.m_pB, 0);
+        G.m_pF->SetInputAt(1, G.m_pS, 0);
+        G.m_pG->SetInputAt(0, G.m_pT, 0);
+        G.m_pEffect = NewEffect({G.m_pF, G.m_pB, G.m_pS, G.m_pT});
+        g_ImageFilterRuns().clear();
+        ASSERT_TRUE(G.m_pEffect->Execute());
+        ASSERT_TRUE(G.m_pEffect->Execute());
+        EXPECT_EQ(RunNames(), (std::vector<std::string>{"S", "B", "F", "S", "B", "F"})) << Case.m_pcWhat;
+        Case.m_pChange(G);
+        g_ImageFilterRuns().clear();
+        ASSERT_TRUE(G.m_pEffect->Execute());
+        EXPECT_EQ(RunNames(), Case.m_arrWant) << Case.m_pcWhat;
+        for (eCTestImageFilterClear * pFilter : {G.m_pS, G.m_pT, G.m_pB})
+            EXPECT_EQ(UseCount(*pFilter), 0) << Case.m_pcWhat << ", " << pFilter->GetName().GetText();
+    }
+}
+
+TEST_F(ImageEffectDocs, TheCopysRelinkIsSeenByTheNextEvaluation)
+{
+    // The engine's own link write: a copy into the frame buffer from S,
+    // then from T.
+    eCTestImageFilterClear * pS    = MakeSized("S", 16, 16);
+    eCTestImageFilterClear * pT    = MakeSized("T", 16, 16);
+    eCImageFilterCopy *      pCopy = Make<eCImageFilterCopy>("C");
+    pCopy->SetOutputMode(eEIFOutputMode_FrameBuffer);
+    pCopy->SetInputAt(0, pS, 0);
+    eCImageEffect * pEffect = NewEffect({pCopy, pS, pT});
+    ASSERT_TRUE(pEffect->Execute());
+    ASSERT_TRUE(pEffect->Execute());
+    EXPECT_EQ(RunNames(), (std::vector<std::string>{"S", "S"}));
+    pCopy->SetInputAt(0, pT, 0);
+    g_ImageFilterRuns().clear();
+    ASSERT_TRUE(pEffect->Execute());
+    EXPECT_EQ(RunNames(), (std::vector<std::string>{"T"}));
+    EXPECT_EQ(UseCount(*pS), 0);
+    EXPECT_EQ(UseCount(*pT), 0);
+}
+
+TEST_F(ImageEffectDocs, ACycleInAnEffectRunsEachOfItsFiltersOnce)
+{
+    // A and B read each other; F draws A. The walk stops where it comes
+    // back to a filter it is still scheduling, the kept run as the walk.
+    eCTestImageFilterClear * pA = MakeSized("A", 16, 16);
+    eCTestImageFilterClear * pB = MakeSized("B", 16, 16);
+    eCTestImageFilterFrame * pF = Make<eCTestImageFilterFrame>("F");
+    pA->SetInputAt(0, pB, 0);
+    pB->SetInputAt(0, pA, 0);
+    pF->SetInputAt(0, pA, 0);
+    eCImageEffect * pEffect = NewEffect({pF, pA, pB});
+    ASSERT_TRUE(pEffect->Execute());
+    ASSERT_TRUE(pEffect->Execute());
+    EXPECT_EQ(RunNames(), (std::vector<std::string>{"B", "A", "F", "B", "A", "F"}));
+    EXPECT_EQ(UseCount(*pA), 0);
+    EXPECT_EQ(UseCount(*pB), 0);
+}
+
+TEST_F(ImageEffectDocs, AFilterAnsweringFromASwitchIsWalkedEveryTime)
+{
+    eCTestImageFilterClear *  pS      = MakeSized("S", 16, 16);
+    eCTestImageFilterClear *  pT      = MakeSized("T", 16, 16);
+    eCTestImageFilterSwitch * pSwitch = Make<eCTestImageFilterSwitch>("X");
+    // Both inputs read S: each walk lists it once.
+    pSwitch->SetInputAt(0, pS, 0);
+    pSwitch->SetInputAt(1, pS, 0);
+    eCImageEffect * pEffect = NewEffect({pSwitch, pS, pT});
+    ASSERT_TRUE(pEffect->Execute());
+    ASSERT_TRUE(pEffect->Execute());
+    EXPECT_EQ(RunNames(), (std::vector<std::string>{"S", "X", "S", "X"}));
+    // Nothing raises the count here: only a walk finds the new source.
+    pSwitch->m_pSwitched = pT;
+    g_ImageFilterRuns().clear();
+    ASSERT_TRUE(pEffect->Execute());
+    EXPECT_EQ(RunNames(), (std::vector<std::string>{"T", "S", "X"}));
+    EXPECT_EQ(UseCount(*pS), 0);
+    EXPECT_EQ(UseCount(*pT), 0);
+    pSwitch->m_pSwitched = nullptr;
+}
+
 TEST_F(ImageEffectDocs, TheCompiledBlockCountsItsLinksAndTheyReadBack)
 {
     eCTestImageFilterClear * pA = MakeSized("A", 8, 8);

@@ -3,7 +3,8 @@
 
 // Two small filters for the image-filter tests: a texture-mode render-target
 // filter with two inputs that clears its target to a colour, and the same
-// in frame-buffer mode. Each run is logged with the filter's name, the
+// in frame-buffer mode; both vouch for their schedule (their links change
+// through SetInputAt alone). Each run is logged with the filter's name, the
 // image it drew into, and the bound target and viewport at that moment.
 
 #include <string>
@@ -47,6 +48,7 @@ public:
     {
         if (static_cast<TSU32>(a_iIndex) >= static_cast<TSU32>(ms_iInputs))
             return TSFalse;
+        NoteScheduleChange();
         m_arrInputs[a_iIndex].SetSource(a_pSource);
         m_arrInputs[a_iIndex].m_iOutputIndex = a_iOutputIndex;
         return TSTrue;
@@ -55,7 +57,9 @@ public:
     TSU32 m_u32Colour = 0xFF204080;
 
 protected:
-    TSBool OnUpdateOutput(TSI32 a_iIndex) override
+    // Its links change through SetInputAt alone, which raises the count.
+    bCPropertyObjectTypeBase const * GetScheduleClass() const override { return &GetThisType(); }
+    TSBool                           OnUpdateOutput(TSI32 a_iIndex) override
     {
         TSBool const    bOk  = eCImageFilterRTBase::OnUpdateOutput(a_iIndex);
         SImageFilterRun Run  = {GetName().GetText(), a_iIndex, GetOutput().GetImage(), nullptr, {}};
@@ -91,6 +95,9 @@ public:
         AccessOutputMode() = eEIFOutputMode_FrameBuffer;
         return eCTestImageFilterClear::PostInitializeProperties();
     }
+
+protected:
+    bCPropertyObjectTypeBase const * GetScheduleClass() const override { return &GetThisType(); }
 };
 
 // A new filter of the class, named (one reference for the caller).

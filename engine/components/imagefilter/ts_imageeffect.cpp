@@ -46,6 +46,7 @@ eCImageEffect & eCImageEffect::operator=(eCImageEffect const & a_Source)
     {
         SetFileTitleA(a_Source.GetFileTitleA());
         m_arrImageFilter = a_Source.m_arrImageFilter;
+        m_Schedule.Clear();
     }
     return *this;
 }
@@ -112,13 +113,7 @@ TSBool eCImageEffect::OnRestoreResources(TSBool a_bFlag)
 
 TSBool eCImageEffect::Execute()
 {
-    // Most graphs list each filter once or twice: one block for the list.
-    eCImageFilterBase::eCJobArray arrJobs;
-    arrJobs.Reserve(2 * m_arrImageFilter.GetCount() + 4);
-    for (TSI32 i = 0; i < m_arrImageFilter.GetCount(); ++i)
-        if (eCImageFilterBase * const pFilter = m_arrImageFilter[i])
-            pFilter->AddJobs(-1, arrJobs);
-    return eCImageFilterBase::ExecuteJobs(arrJobs);
+    return m_Schedule.Execute(m_arrImageFilter.GetArray(), m_arrImageFilter.GetCount());
 }
 
 // --- links ------------------------------------------------------------------------------------

@@ -9,7 +9,9 @@
 //
 // Execute asks every filter for the frame buffer (AddJobs(-1)) and runs the
 // job list: frame-buffer filters draw into the bound target, after the
-// texture filters they read. Empty entries (a stored filter of an unknown
+// texture filters they read. The walk's schedule is kept and replayed while
+// the filter array and the filters' schedule count stand (see
+// eCImageFilterSchedule); a copy of the effect walks anew. Empty entries (a stored filter of an unknown
 // class) are skipped by every walk; the effect loads with the rest.
 //
 // Stored forms: raw ".xieff" files in "#K4:/data/raw/library/imageeffects/"
@@ -21,9 +23,8 @@
 
 #include "bedrock/container/array/ts_refpropertyarray.h"
 #include "bedrock/container/array/ts_valarray.h"
+#include "engine/components/imagefilter/ts_imagefilterbase.h"
 #include "engine/io/archivesystem/ts_docobject.h"
-
-class eCImageFilterBase;
 
 class ENGINE_EXPORT eCImageEffect : public eCDocObject
 {
@@ -88,7 +89,8 @@ private:
     // cannot be drawn with (an effect filter's tile count past its bound).
     TSBool CheckFilters() const;
 
-    eCFilterArray m_arrImageFilter;
+    eCFilterArray         m_arrImageFilter;
+    eCImageFilterSchedule m_Schedule;
 };
 
 #endif

@@ -1,5 +1,7 @@
 #include "engine/components/imagefilter/ts_imagefilterbase.h"
 
+#include <atomic>
+
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/kernel/ts_xmlparser.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
@@ -11,6 +13,26 @@
 namespace
 {
     TSU16 const g_u16ImageFilterLayoutVersion = 1;
+
+    // Filters are made on loading threads too: the count is atomic.
+    std::atomic<TSU32> g_u32ScheduleCount{0};
+
+    // While a schedule records its walk: the uses the walk counts.
+    bTValArray<eCImageFilterBase::eSImageFilterJob> * g_pRecordedUses = nullptr;
+
+    // A schedule's walk marks every filter it lists, so that a filter asked
+    // again is found without a search of the list. The marks are trusted
+    // while the list holds only what this walk's own scheduling put in it
+    // (its entry count); otherwise, and for a filter listed with another
+    // index, the list is searched as for any other list.
+    struct SMarkedWalk
+    {
+        eCImageFilterBase::eCJobArray const * m_pJobs    = nullptr;
+        TSU64                                 m_u64Walk  = 0;
+        TSI32                                 m_iEntries = 0;
+    };
+    SMarkedWalk g_MarkedWalk;
+    TSU64       g_u64Walks = 0;
 } // namespace
 
 TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(eCImageFilterBase, bCObjectRefBase)
@@ -89,6 +111,7 @@ void eCImageFilterBase::eSOutput::SetImage(eCGfxImageData * a_pImage)
 
 eCImageFilterBase::eCImageFilterBase()
 {
+    NoteScheduleChange();
     if (eCImageFilterAdmin * const pAdmin = eCImageFilterAdmin::GetInstance())
         pAdmin->RegisterImageFilter(this);
 }
@@ -102,6 +125,7 @@ eCImageFilterBase & eCImageFilterBase::operator=(eCImageFilterBase const & a_Sou
 {
     if (this != &a_Source)
     {
+        NoteScheduleChange();
         bCObjectRefBase::operator=(a_Source);
         m_strName      = a_Source.m_strName;
         m_bPublic      = a_Source.m_bPublic;
@@ -112,6 +136,7 @@ eCImageFilterBase & eCImageFilterBase::operator=(eCImageFilterBase const & a_Sou
 
 eCImageFilterBase::~eCImageFilterBase()
 {
+    NoteScheduleChange();
     // The admin answers null once it has shut down: a filter that outlives
     // it touches nothing of it.
     if (eCImageFilterAdmin * const pAdmin = eCImageFilterAdmin::GetInstance())
@@ -132,6 +157,33 @@ void eCImageFilterBase::DestroyLocal()
 bEResult eCImageFilterBase::Create()
 {
     return bEResult_Ok;
+}
+
+TSU32 eCImageFilterBase::GetScheduleCount()
+{
+    return g_u32ScheduleCount.load(std::memory_order_relaxed);
+}
+
+void eCImageFilterBase::NoteScheduleChange()
+{
+    g_u32ScheduleCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+TSBool eCImageFilterBase::KeepsSchedule() const
+{
+    bCPropertyObjectTypeBase const * const pClass = GetScheduleClass();
+    return pClass && pClass == GetObjectType();
+}
+
+bCPropertyObjectTypeBase const * eCImageFilterBase::GetScheduleClass() const
+{
+    return nullptr;
+}
+
+TSBool eCImageFilterBase::OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream)
+{
+    NoteScheduleChange();
+    return bCObjectRefBase::OnNotifyPropertyValueChangedExitEx(a_pcName, a_bFromStream);
 }
 
 void eCImageFilterBase::SetName(bCString const & a_strName)
@@ -218,9 +270,23 @@ TSBool eCImageFilterBase::OnUpdateOutput(TSI32)
 
 TSBool eCImageFilterBase::AddJobs(TSI32 a_iIndex, eCJobArray & a_arrJobs)
 {
-    for (TSI32 i = a_arrJobs.GetCount() - 1; i >= 0; --i)
-        if (a_arrJobs[i].m_pFilter == this && a_arrJobs[i].m_iIndex == a_iIndex)
-            return TSTrue;
+    SMarkedWalk & Walk    = g_MarkedWalk;
+    TSBool const  bMarked = &a_arrJobs == Walk.m_pJobs && a_arrJobs.GetCount() == Walk.m_iEntries;
+    TSBool const  bListed = m_u64ListedWalk == Walk.m_u64Walk;
+    if (bMarked && bListed && m_iListedIndex == a_iIndex)
+        return TSTrue;
+    if (!bMarked || bListed)
+        for (TSI32 i = a_arrJobs.GetCount() - 1; i >= 0; --i)
+            if (a_arrJobs[i].m_pFilter == this && a_arrJobs[i].m_iIndex == a_iIndex)
+                return TSTrue;
+    if (&a_arrJobs == Walk.m_pJobs)
+    {
+        m_u64ListedWalk = Walk.m_u64Walk;
+        m_iListedIndex  = a_iIndex;
+        // The early entry, taken out and put behind the sources at the
+        // end: one more entry in all.
+        ++Walk.m_iEntries;
+    }
     // The early entry stops the walk where the graph has a cycle.
     TSI32 const iEarly = a_arrJobs.GetCount();
     a_arrJobs.Add(eSImageFilterJob{this, a_iIndex});
@@ -231,6 +297,8 @@ TSBool eCImageFilterBase::AddJobs(TSI32 a_iIndex, eCJobArray & a_arrJobs)
         if (!pSource)
             continue;
         pSource->AddRefOutputAt(iOutput);
+        if (g_pRecordedUses)
+            g_pRecordedUses->Add(eSImageFilterJob{pSource, iOutput});
         pSource->AddJobs(iOutput, a_arrJobs);
     }
     if (a_arrJobs.GetCount() > iEarly)
@@ -291,6 +359,7 @@ TSBool eCImageFilterBase::OnWrite(bCOStream & a_Stream)
 
 TSBool eCImageFilterBase::OnRead(bCIStream & a_Stream)
 {
+    NoteScheduleChange();
     TSU16 u16Version = 0;
     TSI32 arrRect[4] = {m_EditorLayout.m_Rect.GetLeft(), m_EditorLayout.m_Rect.GetTop(),
                         m_EditorLayout.m_Rect.GetRight(), m_EditorLayout.m_Rect.GetBottom()};
@@ -320,6 +389,7 @@ TSBool eCImageFilterBase::OnSerialize(bCXMLParserNode * a_pNode)
 
 TSBool eCImageFilterBase::OnDeserialize(bCXMLParserNode * a_pNode)
 {
+    NoteScheduleChange();
     if (!a_pNode)
         return TSTrue;
     bCString strLayout;
@@ -348,6 +418,141 @@ TSBool eCImageFilterBase::OnDeserialize(bCXMLParserNode * a_pNode)
         else if (strMinimized.CompareNoCase("false") == 0)
             m_EditorLayout.m_bMinimized = TSFalse;
     }
+    return TSTrue;
+}
+
+// --- the kept schedule ------------------------------------------------------------------------
+
+void eCImageFilterSchedule::Clear()
+{
+    // The blocks stay for the next walk.
+    m_arrRoots.SetCount(0);
+    m_arrJobs.SetCount(0);
+    m_arrUses.SetCount(0);
+    m_arrReads.SetCount(0);
+    m_arrReadEnds.SetCount(0);
+    m_bKept = TSFalse;
+}
+
+TSBool eCImageFilterSchedule::Stands(eCImageFilterBase * const * a_ppRoots, TSI32 a_iCount) const
+{
+    if (!m_bKept || m_u32Count != g_u32ScheduleCount.load(std::memory_order_relaxed) ||
+        m_arrRoots.GetCount() != a_iCount)
+        return TSFalse;
+    eCImageFilterBase * const * const ppKept = m_arrRoots.GetArray();
+    for (TSI32 i = 0; i < a_iCount; ++i)
+        if (ppKept[i] != a_ppRoots[i])
+            return TSFalse;
+    return TSTrue;
+}
+
+TSBool eCImageFilterSchedule::Execute(eCImageFilterBase * const * a_ppRoots, TSI32 a_iCount)
+{
+    if (m_bRunning)
+    {
+        // Inside a kept job: this walk must not touch the list being run.
+        eCImageFilterBase::eCJobArray arrJobs;
+        for (TSI32 i = 0; i < a_iCount; ++i)
+            if (a_ppRoots[i])
+                a_ppRoots[i]->AddJobs(-1, arrJobs);
+        return eCImageFilterBase::ExecuteJobs(arrJobs);
+    }
+    if (Stands(a_ppRoots, a_iCount))
+        return RunKept();
+    return WalkAndRun(a_ppRoots, a_iCount);
+}
+
+TSBool eCImageFilterSchedule::WalkAndRun(eCImageFilterBase * const * a_ppRoots, TSI32 a_iCount)
+{
+    Clear();
+    // Most graphs list each filter once or twice: one block for the list.
+    m_arrJobs.Reserve(2 * a_iCount + 4);
+    TSU32 const u32Count                                           = g_u32ScheduleCount.load(std::memory_order_relaxed);
+    bTValArray<eCImageFilterBase::eSImageFilterJob> * const pOuter = g_pRecordedUses;
+    g_pRecordedUses                                                = &m_arrUses;
+    SMarkedWalk const Outer                                        = g_MarkedWalk;
+    g_MarkedWalk = SMarkedWalk{&m_arrJobs, ++g_u64Walks, m_arrJobs.GetCount()};
+    for (TSI32 i = 0; i < a_iCount; ++i)
+        if (a_ppRoots[i])
+            a_ppRoots[i]->AddJobs(-1, m_arrJobs);
+    g_MarkedWalk    = Outer;
+    g_pRecordedUses = pOuter;
+
+    // Kept only when nothing moved during the walk and every filter it
+    // visited (the roots and every source it counted a use of) vouches.
+    TSBool bKeep = u32Count == g_u32ScheduleCount.load(std::memory_order_relaxed);
+    for (TSI32 i = 0; bKeep && i < a_iCount; ++i)
+        bKeep = !a_ppRoots[i] || a_ppRoots[i]->KeepsSchedule();
+    for (TSI32 i = 0; bKeep && i < m_arrUses.GetCount(); ++i)
+        bKeep = m_arrUses[i].m_pFilter->KeepsSchedule();
+    if (bKeep)
+    {
+        // What each job will release, as the run would ask it.
+        m_arrReadEnds.Reserve(m_arrJobs.GetCount());
+        for (TSI32 i = 0; i < m_arrJobs.GetCount(); ++i)
+        {
+            eCImageFilterBase * const pFilter = m_arrJobs[i].m_pFilter;
+            for (TSI32 j = 0; j < pFilter->GetInputCount(); ++j)
+            {
+                TSI32 iOutput = 0;
+                if (eCImageFilterBase * const pSource = pFilter->GetInputSource(j, iOutput))
+                    m_arrReads.Add(eSCall{pSource, iOutput});
+            }
+            m_arrReadEnds.Add(m_arrReads.GetCount());
+        }
+        m_arrRoots.Reserve(a_iCount);
+        for (TSI32 i = 0; i < a_iCount; ++i)
+            m_arrRoots.Add(a_ppRoots[i]);
+        m_u32Count = u32Count;
+    }
+    else
+        m_arrUses.SetCount(0);
+    // The first run is the plain one: a job that changes the graph ends
+    // what is kept.
+    m_bRunning = TSTrue;
+    eCImageFilterBase::ExecuteJobs(m_arrJobs);
+    m_bRunning = TSFalse;
+    m_bKept    = bKeep && u32Count == g_u32ScheduleCount.load(std::memory_order_relaxed);
+    if (!m_bKept)
+        Clear();
+    return TSTrue;
+}
+
+TSBool eCImageFilterSchedule::RunKept()
+{
+    // The uses in the order the walk counted them.
+    eSCall const * const pUses = m_arrUses.GetArray();
+    for (TSI32 i = 0, n = m_arrUses.GetCount(); i < n; ++i)
+        pUses[i].m_pFilter->AddRefOutputAt(pUses[i].m_iIndex);
+    m_bRunning                  = TSTrue;
+    eSCall const * const pJobs  = m_arrJobs.GetArray();
+    eSCall const * const pReads = m_arrReads.GetArray();
+    TSI32 const *        pEnds  = m_arrReadEnds.GetArray();
+    TSI32 const          iJobs  = m_arrJobs.GetCount();
+    TSI32                iRead  = 0;
+    for (TSI32 i = 0; i < iJobs; ++i)
+    {
+        eCImageFilterBase * const pFilter = pJobs[i].m_pFilter;
+        pFilter->OnUpdateOutput(pJobs[i].m_iIndex);
+        if (m_u32Count == g_u32ScheduleCount.load(std::memory_order_relaxed))
+        {
+            for (; iRead < pEnds[i]; ++iRead)
+                pReads[iRead].m_pFilter->ReleaseOutputAt(pReads[iRead].m_iIndex);
+            continue;
+        }
+        // The job changed the graph: the rest releases what the filters
+        // now answer, as the plain run does, and nothing stays kept.
+        m_bKept = TSFalse;
+        for (TSI32 j = 0; j < pFilter->GetInputCount(); ++j)
+        {
+            TSI32 iOutput = 0;
+            if (eCImageFilterBase * const pSource = pFilter->GetInputSource(j, iOutput))
+                pSource->ReleaseOutputAt(iOutput);
+        }
+    }
+    m_bRunning = TSFalse;
+    if (!m_bKept)
+        Clear();
     return TSTrue;
 }
 

@@ -27,6 +27,17 @@
 // A filter enters the image-filter admin's list of living filters when it
 // is made while an admin exists, and leaves it when destroyed, so device
 // loss and restore reach it. Main thread only.
+//
+// A graph evaluated again and again yields the same jobs while nothing it
+// was walked from has changed: eCImageFilterSchedule keeps one walk's jobs
+// and use counts and replays them while the schedule count stands. Every
+// change that can change a walk raises the count: a filter made, destroyed
+// or assigned, any property notification of a filter, a filter read, and
+// each class's own link and mode writes (SetInputAt, an effect's inputs
+// made anew, the output mode's access). A class vouches for this through
+// GetScheduleClass; a class that answers its inputs or outputs from
+// anything else (another document, a switch) does not, and a graph that
+// reaches one is walked on every evaluation as before.
 
 #include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/kernel/ts_objectbase.h"
@@ -38,10 +49,12 @@
 
 class eCGfxImageData;
 class eCGfxAssistantAdmin;
+class eCImageFilterSchedule;
 
 class ENGINE_EXPORT eCImageFilterBase : public bCObjectRefBase
 {
     TS_DECLARE_PROPERTYOBJECT(eCImageFilterBase, bCObjectRefBase)
+    friend class eCImageFilterSchedule;
 
 public:
     // Where the node sits in a graph editor.
@@ -151,6 +164,14 @@ public:
     static TSBool ExecuteJobs(eCJobArray & a_arrJobs);
     void          DisconnectAllInputs();
 
+    // The schedule count (see above) and its raise.
+    static TSU32 GetScheduleCount();
+    static void  NoteScheduleChange();
+    // True when the filter's class is the one that vouches for its
+    // scheduling answers (GetScheduleClass): a class derived from it that
+    // does not vouch again is walked on every evaluation.
+    TSBool KeepsSchedule() const;
+
     bCString const & GetName() const { return m_strName; }
     bCString &       AccessName() { return m_strName; }
     void             SetName(bCString const & a_strName);
@@ -160,6 +181,13 @@ public:
     bSEditorLayout & GetEditorLayout() { return m_EditorLayout; }
 
 protected:
+    // The class whose AddJobs, GetInputCount, GetInputSource and
+    // AddRefOutputAt answers change only through paths that raise the
+    // schedule count; null (the default): none vouches.
+    virtual bCPropertyObjectTypeBase const * GetScheduleClass() const;
+    // Every property change of a filter raises the schedule count.
+    TSBool OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream) override;
+
     // The layout back to its start.
     void Invalidate();
     void DestroyLocal();
@@ -168,9 +196,51 @@ private:
     bCString       m_strName;
     TSBool         m_bPublic = TSFalse;
     bSEditorLayout m_EditorLayout;
+    // The last schedule walk that listed this filter, and the index it
+    // listed: that walk finds it again without a search of its list.
+    TSU64 m_u64ListedWalk = 0;
+    TSI32 m_iListedIndex  = 0;
 };
 
 TS_DECLARE_PROPERTY_CLASS_TYPENAME(eCImageFilterBase)
+
+// The schedule of one graph kept between its evaluations: the jobs of the
+// walk from its roots (each asked for index -1, as an image effect asks its
+// filters), the output uses the walk counted, in their order, and the
+// outputs each job reads. It stands while the roots are the same and the
+// schedule count has not moved; it is kept only when every filter the walk
+// visited keeps its schedule. It holds no reference: a filter's
+// destruction raises the count, so a kept filter is never touched after.
+class ENGINE_EXPORT eCImageFilterSchedule
+{
+public:
+    // Evaluates the graph of the roots once: the kept schedule where it
+    // stands, else a walk (kept when it may be) and its jobs. Null roots
+    // are skipped. True.
+    TSBool Execute(eCImageFilterBase * const * a_ppRoots, TSI32 a_iCount);
+    // Drops what is kept; the next evaluation walks.
+    void Clear();
+
+private:
+    TSBool Stands(eCImageFilterBase * const * a_ppRoots, TSI32 a_iCount) const;
+    TSBool WalkAndRun(eCImageFilterBase * const * a_ppRoots, TSI32 a_iCount);
+    TSBool RunKept();
+
+    typedef eCImageFilterBase::eSImageFilterJob eSCall;
+
+    bTValArray<eCImageFilterBase *> m_arrRoots;
+    bTValArray<eSCall>              m_arrJobs;
+    // The AddRefOutputAt calls of the walk, in order.
+    bTValArray<eSCall> m_arrUses;
+    // The outputs job i reads end at m_arrReadEnds[i] in m_arrReads.
+    bTValArray<eSCall> m_arrReads;
+    bTValArray<TSI32>  m_arrReadEnds;
+    TSU32              m_u32Count = 0;
+    TSBool             m_bKept    = TSFalse;
+    // Set while the kept jobs run: an evaluation of the same graph from
+    // inside one of them walks on its own list.
+    TSBool m_bRunning = TSFalse;
+};
 
 // The graphics assistant the filters copy and filter images through, made
 // ready on first use; null without a graphics module.

@@ -49,6 +49,7 @@ TSBool eCImageFilterCopy::SetInputAt(TSI32 a_iIndex, eCImageFilterBase * a_pSour
 {
     if (a_iIndex != 0)
         return TSFalse;
+    NoteScheduleChange();
     m_Input.SetSource(a_pSource);
     m_Input.m_iOutputIndex = a_iOutputIndex;
     return TSTrue;
@@ -104,4 +105,9 @@ TSBool eCImageFilterCopy::OnUpdateOutput(TSI32 a_iIndex)
     Mixer.SetRenderTarget(pColorSurface, pDepthSurface);
     Mixer.SetViewport(Saved);
     return TSTrue;
+}
+
+bCPropertyObjectTypeBase const * eCImageFilterCopy::GetScheduleClass() const
+{
+    return &eCImageFilterCopy::GetThisType();
 }

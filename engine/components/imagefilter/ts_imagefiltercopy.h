@@ -11,6 +11,10 @@ class ENGINE_EXPORT eCImageFilterCopy : public eCImageFilterRTBase
 {
     TS_DECLARE_PROPERTYOBJECT(eCImageFilterCopy, eCImageFilterRTBase)
 
+protected:
+    // Its scheduling answers follow its one input and its output mode.
+    bCPropertyObjectTypeBase const * GetScheduleClass() const override;
+
 public:
     eCImageFilterCopy() = default;
     eCImageFilterCopy(eCImageFilterCopy const & a_Source);

@@ -146,6 +146,8 @@ void eCImageFilterEffect::SetEffectFileName(bCString const & a_strName)
 
 void eCImageFilterEffect::ClearEffectData()
 {
+    // The inputs go, and the effect's parse makes them anew.
+    NoteScheduleChange();
     m_arrInputs.clear();
     m_arrTechniques.clear();
     for (eSImageEffectParam * pParam : m_arrParams)
@@ -162,6 +164,7 @@ void eCImageFilterEffect::SetEffect(eCGfxEffect * a_pEffect)
     m_pEffect = a_pEffect;
     if (m_pEffect)
         ParseEffect();
+    NoteScheduleChange();
 }
 
 void eCImageFilterEffect::ParseEffect()
@@ -310,15 +313,27 @@ bCString eCImageFilterEffect::GetTechinque() const
 
 eSImageEffectParam * eCImageFilterEffect::GetParameter(bCString const & a_strName) const
 {
+    return GetParameter(a_strName.GetText());
+}
+
+eSImageEffectParam * eCImageFilterEffect::GetParameter(char const * a_pcName) const
+{
+    if (!a_pcName)
+        return nullptr;
     for (eSImageEffectParam * pParam : m_arrParams)
-        if (std::strcmp(pParam->m_Desc.m_strName.GetText(), a_strName.GetText()) == 0)
+        if (std::strcmp(pParam->m_Desc.m_strName.GetText(), a_pcName) == 0)
             return pParam;
     return nullptr;
 }
 
 TSBool eCImageFilterEffect::SetParameterData(bCString const & a_strName, void * a_pData, TSU32 a_u32Size)
 {
-    eSImageEffectParam * pParam = GetParameter(a_strName);
+    return SetParameterData(a_strName.GetText(), a_pData, a_u32Size);
+}
+
+TSBool eCImageFilterEffect::SetParameterData(char const * a_pcName, void * a_pData, TSU32 a_u32Size)
+{
+    eSImageEffectParam * pParam = GetParameter(a_pcName);
     return pParam && pParam->SetData(a_pData, a_u32Size);
 }
 
@@ -381,6 +396,7 @@ TSBool eCImageFilterEffect::SetInputAt(TSI32 a_iIndex, eCImageFilterBase * a_pSo
 {
     if (a_iIndex < 0 || a_iIndex >= GetInputCount())
         return TSFalse;
+    NoteScheduleChange();
     eSInput & Input = m_arrInputs[static_cast<size_t>(a_iIndex)].m_Input;
     Input.SetSource(a_pSource);
     Input.m_iOutputIndex = a_iOutputIndex;
@@ -805,4 +821,9 @@ TSBool eCImageFilterEffect::OnDeserialize(bCXMLParserNode * a_pNode)
     if (a_pNode->GetAttribute(bCString("Technique"), strTechnique))
         SetTechinque(strTechnique);
     return eCImageFilterRTBase::OnDeserialize(a_pNode);
+}
+
+bCPropertyObjectTypeBase const * eCImageFilterEffect::GetScheduleClass() const
+{
+    return &eCImageFilterEffect::GetThisType();
 }

@@ -45,6 +45,11 @@ class ENGINE_EXPORT eCImageFilterEffect : public eCImageFilterRTBase
 {
     TS_DECLARE_PROPERTYOBJECT(eCImageFilterEffect, eCImageFilterRTBase)
 
+protected:
+    // Its scheduling answers follow its inputs (made with its effect) and
+    // its output mode.
+    bCPropertyObjectTypeBase const * GetScheduleClass() const override;
+
 public:
     // An input made from a texture parameter: the link, the parameter and
     // its semantic without "TEXTURE".
@@ -158,8 +163,12 @@ public:
     TSI32                GetParameterCount() const { return static_cast<TSI32>(m_arrParams.size()); }
     eSImageEffectParam * GetParameterAt(TSI32 a_iIndex) const { return m_arrParams[static_cast<size_t>(a_iIndex)]; }
     eSImageEffectParam * GetParameter(bCString const & a_strName) const;
+    // The same from a plain name, without a string made for it: the
+    // passes set their parameters by name every frame.
+    eSImageEffectParam * GetParameter(char const * a_pcName) const;
     // The record's SetData; false without such a record.
     TSBool SetParameterData(bCString const & a_strName, void * a_pData, TSU32 a_u32Size);
+    TSBool SetParameterData(char const * a_pcName, void * a_pData, TSU32 a_u32Size);
 
     // 1 (the technique) plus the records the current technique uses; 1
     // without an effect or with the index out of range.

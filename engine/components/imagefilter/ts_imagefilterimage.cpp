@@ -208,3 +208,8 @@ TSBool eCImageFilterImageEffect::AddJobs(TSI32 a_iIndex, eCJobArray & a_arrJobs)
     eCImageFilterBase * const      pFilter = Guard.TooDeep() ? nullptr : FindPublicOutput(a_iIndex, iLocal);
     return pFilter ? pFilter->AddJobs(iLocal, a_arrJobs) : TSFalse;
 }
+
+bCPropertyObjectTypeBase const * eCImageFilterImage::GetScheduleClass() const
+{
+    return &eCImageFilterImage::GetThisType();
+}

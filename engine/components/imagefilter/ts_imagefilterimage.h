@@ -24,6 +24,10 @@ class ENGINE_EXPORT eCImageFilterImage : public eCImageFilterBase
 {
     TS_DECLARE_PROPERTYOBJECT(eCImageFilterImage, eCImageFilterBase)
 
+protected:
+    // No inputs: the image filter is one fixed job.
+    bCPropertyObjectTypeBase const * GetScheduleClass() const override;
+
 public:
     eCImageFilterImage() = default;
     eCImageFilterImage(eCImageFilterImage const & a_Source);

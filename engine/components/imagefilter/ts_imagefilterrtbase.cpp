@@ -301,6 +301,12 @@ TSBool eCImageFilterRTBase::ResetRenderTarget(eSRTBackup const & a_Backup)
 
 // --- accessors --------------------------------------------------------------------------------
 
+bTPropertyContainer<eEIFOutputMode> & eCImageFilterRTBase::AccessOutputMode()
+{
+    NoteScheduleChange();
+    return m_enuOutputMode;
+}
+
 void eCImageFilterRTBase::SetOutputMode(bTPropertyContainer<eEIFOutputMode> const & a_Mode)
 {
     NotifyPropertyValueChangedEnterEx("OutputMode", TSFalse);
@@ -334,4 +340,9 @@ void eCImageFilterRTBase::SetColorFormat(bTPropertyContainer<eEColorFormat> cons
     NotifyPropertyValueChangedEnterEx("ColorFormat", TSFalse);
     m_enuColorFormat = a_Format;
     NotifyPropertyValueChangedExitEx("ColorFormat", TSFalse);
+}
+
+bCPropertyObjectTypeBase const * eCImageFilterRTBase::GetScheduleClass() const
+{
+    return &eCImageFilterRTBase::GetThisType();
 }

@@ -47,6 +47,10 @@ class ENGINE_EXPORT eCImageFilterRTBase : public eCImageFilterBase
 {
     TS_DECLARE_PROPERTYOBJECT(eCImageFilterRTBase, eCImageFilterBase)
 
+protected:
+    // Its scheduling answers follow its output mode alone.
+    bCPropertyObjectTypeBase const * GetScheduleClass() const override;
+
 public:
     typedef eCGfxShared::eEColorFormat eEColorFormat;
 
@@ -96,20 +100,22 @@ public:
     void    SetShareTexture(TSBool const & a_bShare);
 
     bTPropertyContainer<eEIFOutputMode> const & GetOutputMode() const { return m_enuOutputMode; }
-    bTPropertyContainer<eEIFOutputMode> &       AccessOutputMode() { return m_enuOutputMode; }
-    void                                        SetOutputMode(bTPropertyContainer<eEIFOutputMode> const & a_Mode);
-    bTPropertyContainer<eEIFSizeMode> const &   GetSizeMode() const { return m_enuSizeMode; }
-    bTPropertyContainer<eEIFSizeMode> &         AccessSizeMode() { return m_enuSizeMode; }
-    void                                        SetSizeMode(bTPropertyContainer<eEIFSizeMode> const & a_Mode);
-    bCVector2 const &                           GetInputSizeScale() const { return m_vecInputSizeScale; }
-    bCVector2 &                                 AccessInputSizeScale() { return m_vecInputSizeScale; }
-    void                                        SetInputSizeScale(bCVector2 const & a_vecScale);
-    TSI32 const &                               GetInputSizeIndex() const { return m_iInputSizeIndex; }
-    TSI32 &                                     AccessInputSizeIndex() { return m_iInputSizeIndex; }
-    void                                        SetInputSizeIndex(TSI32 const & a_iIndex);
-    bTPropertyContainer<eEColorFormat> const &  GetColorFormat() const { return m_enuColorFormat; }
-    bTPropertyContainer<eEColorFormat> &        AccessColorFormat() { return m_enuColorFormat; }
-    void                                        SetColorFormat(bTPropertyContainer<eEColorFormat> const & a_Format);
+    // The mode decides what the filter is scheduled for: a write through
+    // the access raises the schedule count.
+    bTPropertyContainer<eEIFOutputMode> &      AccessOutputMode();
+    void                                       SetOutputMode(bTPropertyContainer<eEIFOutputMode> const & a_Mode);
+    bTPropertyContainer<eEIFSizeMode> const &  GetSizeMode() const { return m_enuSizeMode; }
+    bTPropertyContainer<eEIFSizeMode> &        AccessSizeMode() { return m_enuSizeMode; }
+    void                                       SetSizeMode(bTPropertyContainer<eEIFSizeMode> const & a_Mode);
+    bCVector2 const &                          GetInputSizeScale() const { return m_vecInputSizeScale; }
+    bCVector2 &                                AccessInputSizeScale() { return m_vecInputSizeScale; }
+    void                                       SetInputSizeScale(bCVector2 const & a_vecScale);
+    TSI32 const &                              GetInputSizeIndex() const { return m_iInputSizeIndex; }
+    TSI32 &                                    AccessInputSizeIndex() { return m_iInputSizeIndex; }
+    void                                       SetInputSizeIndex(TSI32 const & a_iIndex);
+    bTPropertyContainer<eEColorFormat> const & GetColorFormat() const { return m_enuColorFormat; }
+    bTPropertyContainer<eEColorFormat> &       AccessColorFormat() { return m_enuColorFormat; }
+    void                                       SetColorFormat(bTPropertyContainer<eEColorFormat> const & a_Format);
 
     // The output record as it stands (its use count included).
     eSOutput const & GetOutput() const { return m_Output; }

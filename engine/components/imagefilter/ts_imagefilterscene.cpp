@@ -250,3 +250,8 @@ void eCImageFilterScene::SetEnabledDepthOutput(TSBool const & a_bEnabled)
     m_bEnabledDepthOutput = a_bEnabled;
     NotifyPropertyValueChangedExitEx("EnabledDepthOutput", TSFalse);
 }
+
+bCPropertyObjectTypeBase const * eCImageFilterScene::GetScheduleClass() const
+{
+    return &eCImageFilterScene::GetThisType();
+}

@@ -27,6 +27,10 @@ class ENGINE_EXPORT eCImageFilterScene : public eCImageFilterBase
 {
     TS_DECLARE_PROPERTYOBJECT(eCImageFilterScene, eCImageFilterBase)
 
+protected:
+    // No inputs, and every index is scheduled as output 0.
+    bCPropertyObjectTypeBase const * GetScheduleClass() const override;
+
 public:
     static constexpr char const * ms_pcTargetLabel = "eCImageFilterScene::UpdateRenderTargets";
 

@@ -214,3 +214,8 @@ namespace
     [[maybe_unused]] bool const g_bShadowMaskHooksInstalled =
         (eCIlluminationAdmin::SetShadowMaskHooks(MakeShadowMaskHooks()), true);
 } // namespace
+
+bCPropertyObjectTypeBase const * eCImageFilterShadowMask::GetScheduleClass() const
+{
+    return &eCImageFilterShadowMask::GetThisType();
+}

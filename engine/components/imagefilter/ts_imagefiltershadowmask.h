@@ -39,6 +39,10 @@ class ENGINE_EXPORT eCImageFilterShadowMask : public eCImageFilterEffect
 {
     TS_DECLARE_PROPERTYOBJECT(eCImageFilterShadowMask, eCImageFilterEffect)
 
+protected:
+    // As the effect filter: its own passes rewire inputs through SetInputAt.
+    bCPropertyObjectTypeBase const * GetScheduleClass() const override;
+
 public:
     // The effect file "post_SSM.fx" from the start.
     eCImageFilterShadowMask();

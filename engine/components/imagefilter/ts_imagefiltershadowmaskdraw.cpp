@@ -57,17 +57,17 @@ namespace
 
     void SetMaskFloat(eCImageFilterShadowMask & a_Mask, char const * a_pcName, TSF32 a_fValue)
     {
-        a_Mask.SetParameterData(bCString(a_pcName), &a_fValue, sizeof(a_fValue));
+        a_Mask.SetParameterData(a_pcName, &a_fValue, sizeof(a_fValue));
     }
 
     void SetMaskMatrix(eCImageFilterShadowMask & a_Mask, char const * a_pcName, bCMatrix a_matValue)
     {
-        a_Mask.SetParameterData(bCString(a_pcName), &a_matValue, sizeof(a_matValue));
+        a_Mask.SetParameterData(a_pcName, &a_matValue, sizeof(a_matValue));
     }
 
     void SetMaskTexture(eCImageFilterShadowMask & a_Mask, char const * a_pcName, eCGfxImageData * a_pImage)
     {
-        a_Mask.SetParameterData(bCString(a_pcName), &a_pImage, g_u32EffectImagePointerSize);
+        a_Mask.SetParameterData(a_pcName, &a_pImage, g_u32EffectImagePointerSize);
     }
 
     // The kernel and filter footprint of a map of a_fSize texels.
@@ -76,9 +76,9 @@ namespace
         TSF32 const fSize = a_fSize > 0.0f ? a_fSize : 1.0f;
         SetMaskFloat(a_Mask, "DizzerKernelSize", a_fKernel / fSize);
         bCVector4 vecOffset(-0.5f / fSize, -0.5f / fSize, 0.5f / fSize, 0.5f / fSize);
-        a_Mask.SetParameterData(bCString("PCFFilterOffset"), &vecOffset, sizeof(vecOffset));
+        a_Mask.SetParameterData("PCFFilterOffset", &vecOffset, sizeof(vecOffset));
         bCVector2 vecScale(fSize, fSize);
-        a_Mask.SetParameterData(bCString("PCFFilterScale"), &vecScale, sizeof(vecScale));
+        a_Mask.SetParameterData("PCFFilterScale", &vecScale, sizeof(vecScale));
     }
 } // namespace
 
@@ -287,7 +287,7 @@ TSBool eCImageFilterShadowMask::OnUpdateOutput(TSI32 a_iIndex)
         if (fFade > 0.0f)
         {
             bCVector2 vecFadOut(fFar / fFade, -(fMaxDistance - fFade) / fFade);
-            SetParameterData(bCString("FadOut"), &vecFadOut, sizeof(vecFadOut));
+            SetParameterData("FadOut", &vecFadOut, sizeof(vecFadOut));
         }
         TSBool bReady = TSFalse;
         if (m_pTerrainShadowMap)

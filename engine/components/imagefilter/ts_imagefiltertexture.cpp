@@ -262,3 +262,13 @@ TS_RANDOM_TEXTURE_SETTER(Layers, TSI32, m_iLayers)
 TS_RANDOM_TEXTURE_SETTER(GenMipMaps, TSBool, m_bGenMipMaps)
 TS_RANDOM_TEXTURE_SETTER(Normalize, TSBool, m_bNormalize)
 #undef TS_RANDOM_TEXTURE_SETTER
+
+bCPropertyObjectTypeBase const * eCImageFilterTexture::GetScheduleClass() const
+{
+    return &eCImageFilterTexture::GetThisType();
+}
+
+bCPropertyObjectTypeBase const * eCImageFilterTextureRandom::GetScheduleClass() const
+{
+    return &eCImageFilterTextureRandom::GetThisType();
+}

@@ -36,6 +36,10 @@ class ENGINE_EXPORT eCImageFilterTexture : public eCImageFilterBase
 {
     TS_DECLARE_PROPERTYOBJECT(eCImageFilterTexture, eCImageFilterBase)
 
+protected:
+    // No inputs: a texture filter is one fixed job.
+    bCPropertyObjectTypeBase const * GetScheduleClass() const override;
+
 public:
     eCImageFilterTexture();
     eCImageFilterTexture(eCImageFilterTexture const & a_Source);
@@ -71,6 +75,10 @@ private:
 class ENGINE_EXPORT eCImageFilterTextureRandom : public eCImageFilterTexture
 {
     TS_DECLARE_PROPERTYOBJECT(eCImageFilterTextureRandom, eCImageFilterTexture)
+
+protected:
+    // No inputs: a texture filter is one fixed job.
+    bCPropertyObjectTypeBase const * GetScheduleClass() const override;
 
 public:
     static constexpr char const * ms_pcTextureLabel = "eCImageFilterTextureRandom::UpdateOutputTexture";
