@@ -79,7 +79,17 @@ public:
     TSBool AddCell(TSU8 a_u8Level, bCMatrix const & a_matView, bCMatrix const & a_matProjection,
                    bCMatrix const & a_matViewProjection, bCVector2 const & a_vecClipDepth, TSF32 a_fDepthBias,
                    TSU32 a_u32ChannelMask);
-    void   ClearCells();
+    // AddCell in two steps, for a caller that writes its matrices straight
+    // into the records: OpenCell takes the room (null where AddCell answers
+    // false) and appends the record with its offset and size, valid until
+    // the next cell is opened; the caller writes the view, the combined
+    // matrix, the clip depth, the bias and the mask. CloseCells then writes
+    // the projection inside the border and the texture matrix of every
+    // record from index a_iFirst on, all of one projection (a light's
+    // faces), as AddCell would have.
+    eSShadowMapCell *                   OpenCell(TSU8 a_u8Level);
+    void                                CloseCells(TSI32 a_iFirst, bCMatrix const & a_matProjection);
+    void                                ClearCells();
     bTValArray<eSShadowMapCell> const & GetCells() const { return m_arrCells; }
     eSQuadTreeNode const &              GetRoot() const { return m_Root; }
 
@@ -88,10 +98,12 @@ public:
 private:
     static constexpr TSI32 ms_iLevels = 31;
 
-    // Hidden: AddCell's calls of them are direct.
-    ENGINE_NO_EXPORT eSQuadTreeNode * InsertChild(eSQuadTreeNode * a_pNode, TSU8 a_u8Level);
+    // Hidden: OpenCell's calls of them are direct.
     ENGINE_NO_EXPORT eSQuadTreeNode * NewNode();
-    void                              ResetTree();
+    // The kept border and texture share of the projection for cells of
+    // the size.
+    ENGINE_NO_EXPORT void KeepBorder(TSI32 a_iWidth, TSI32 a_iHeight, bCMatrix const & a_matProjection);
+    void                  ResetTree();
 
     bTValArray<eSShadowMapCell> m_arrCells;
     eSQuadTreeNode              m_Root;
@@ -109,6 +121,9 @@ private:
     bCPoint m_KeptSize{0, 0};
     TSI32   m_iKeptMapSize = 0;
     TSBool  m_bBorderKept  = TSFalse;
+    // The map size's inverse, and whether it is exact (a power of two).
+    TSF32  m_fKeptInverseMap   = 0.0f;
+    TSBool m_bKeptInverseExact = TSFalse;
 };
 
 #endif
