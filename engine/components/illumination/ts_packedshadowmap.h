@@ -87,7 +87,12 @@ public:
     // the projection inside the border and the texture matrix of every
     // record from index a_iFirst on, all of one projection (a light's
     // faces), as AddCell would have.
-    eSShadowMapCell *                   OpenCell(TSU8 a_u8Level);
+    eSShadowMapCell * OpenCell(TSU8 a_u8Level);
+    // Opens up to a_iCount cells of the level one after the other, as as
+    // many OpenCell calls would: a_iCount becomes the number that found
+    // room, and the answer is the first of their records (null for none),
+    // valid until the next cell is opened.
+    eSShadowMapCell *                   OpenCells(TSU8 a_u8Level, TSI32 & a_iCount);
     void                                CloseCells(TSI32 a_iFirst, bCMatrix const & a_matProjection);
     void                                ClearCells();
     bTValArray<eSShadowMapCell> const & GetCells() const { return m_arrCells; }
@@ -98,8 +103,18 @@ public:
 private:
     static constexpr TSI32 ms_iLevels = 31;
 
-    // Hidden: OpenCell's calls of them are direct.
+    // Hidden: OpenCells' calls of them are direct.
     ENGINE_NO_EXPORT eSQuadTreeNode * NewNode();
+    // Whether a cell of the level can have room at all.
+    ENGINE_NO_EXPORT bool HasLevel(TSU8 a_u8Level) const;
+    // One cell of a level HasLevel allows: its room and record (null for
+    // none), and its projection and texture matrix once the caller has
+    // written the rest (a_bSameProjection: the kept border is the
+    // projection's, as it is after the call).
+    ENGINE_NO_EXPORT eSShadowMapCell * OpenOne(TSU8 a_u8Level);
+    ENGINE_NO_EXPORT void              CloseOne(eSShadowMapCell & a_Cell, bCMatrix const & a_matProjection,
+                                                TSBool & a_bSameProjection);
+    ENGINE_NO_EXPORT TSBool            IsProjectionKept(bCMatrix const & a_matProjection) const;
     // The kept border and texture share of the projection for cells of
     // the size.
     ENGINE_NO_EXPORT void KeepBorder(TSI32 a_iWidth, TSI32 a_iHeight, bCMatrix const & a_matProjection);

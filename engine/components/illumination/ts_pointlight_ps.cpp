@@ -320,7 +320,6 @@ TSBool eCPointLight_PS::AddShadowCells(TSU8 a_u8Level, bCFrustum const & a_Frust
     Store(Projection, matProjection);
     TSU8 const     u8Level     = a_u8Level == 0 ? 1 : (a_u8Level > 5 ? 5 : a_u8Level);
     bCVector const vecPosition = GetShadowCellPosition();
-    TSBool         bAccepted   = TSFalse;
     // Every face's near corners lie within the near distance times the
     // square root of 3 of the light (the faces see 90 degrees): a light that
     // lies inside each clipping plane by more than that, with room for the
@@ -359,12 +358,12 @@ TSBool eCPointLight_PS::AddShadowCells(TSU8 a_u8Level, bCFrustum const & a_Frust
     __m128 const Sign   = _mm_set1_ps(-0.0f);
     __m128 const LaneW  = _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, -1));
     __m128 const OneW   = _mm_setr_ps(0.0f, 0.0f, 0.0f, 1.0f);
+    // The faces that see the frustum, then their cells opened at once (as
+    // many as find room, in face order).
+    TSI32 arrFaces[6];
+    TSI32 iFaces = 0;
     for (TSI32 iFace = 0; iFace < 6; ++iFace)
     {
-        __m128 const(&arrRows)[3] = Kept.m_arrView[iFace];
-        __m128 const Dots = _mm_add_ps(_mm_add_ps(_mm_mul_ps(PlaceX, arrRows[0]), _mm_mul_ps(PlaceY, arrRows[1])),
-                                       _mm_mul_ps(PlaceZ, arrRows[2]));
-        __m128 const Back = _mm_or_ps(_mm_andnot_ps(LaneW, _mm_xor_ps(Dots, Sign)), OneW);
         if (!bAllFacesSeen)
         {
             // The projection's inverse in closed form: z = w', w = (z' - a w') / b.
@@ -379,20 +378,29 @@ TSBool eCPointLight_PS::AddShadowCells(TSU8 a_u8Level, bCFrustum const & a_Frust
             if (!eCIlluminationAdmin::CullShadowCellInverse(matBack, a_Frustum))
                 continue;
         }
-        // The matrices go straight into the cell's record (AddCell's
-        // arguments would pass through the stack).
-        eCPackedShadowMap::eSShadowMapCell * const pCell = Packed.OpenCell(u8Level);
-        if (!pCell)
-            continue;
-        Store(SRows{{arrRows[0], arrRows[1], arrRows[2], Back}}, pCell->m_matView);
+        arrFaces[iFaces++] = iFace;
+    }
+    TSI32                                      iCells = iFaces;
+    eCPackedShadowMap::eSShadowMapCell * const pCells = Packed.OpenCells(u8Level, iCells);
+    // The matrices go straight into the cells' records (AddCell's
+    // arguments would pass through the stack).
+    for (TSI32 i = 0; i < iCells; ++i)
+    {
+        TSI32 const iFace         = arrFaces[i];
+        __m128 const(&arrRows)[3] = Kept.m_arrView[iFace];
+        __m128 const Dots = _mm_add_ps(_mm_add_ps(_mm_mul_ps(PlaceX, arrRows[0]), _mm_mul_ps(PlaceY, arrRows[1])),
+                                       _mm_mul_ps(PlaceZ, arrRows[2]));
+        __m128 const Back = _mm_or_ps(_mm_andnot_ps(LaneW, _mm_xor_ps(Dots, Sign)), OneW);
+        eCPackedShadowMap::eSShadowMapCell & Cell = pCells[i];
+        Store(SRows{{arrRows[0], arrRows[1], arrRows[2], Back}}, Cell.m_matView);
         Store(SRows{{Kept.m_arrCombined[iFace][0], Kept.m_arrCombined[iFace][1], Kept.m_arrCombined[iFace][2],
                      RowTimes(Back, Projection)}},
-              pCell->m_matViewProjection);
-        pCell->m_vecClipDepth   = vecClipDepth;
-        pCell->m_fDepthBias     = g_fShadowCellBias;
-        pCell->m_u32ChannelMask = g_u32ShadowCellLane;
-        bAccepted               = TSTrue;
+              Cell.m_matViewProjection);
+        Cell.m_vecClipDepth   = vecClipDepth;
+        Cell.m_fDepthBias     = g_fShadowCellBias;
+        Cell.m_u32ChannelMask = g_u32ShadowCellLane;
     }
+    TSBool const bAccepted = iCells > 0;
     // The texture matrices of the light's cells in one pass: one check of
     // the kept projection, and the cells' sums side by side.
     if (bAccepted)
