@@ -250,11 +250,6 @@ TSBool eCPackedShadowMap::AddCell(TSU8 a_u8Level, bCMatrix const & a_matView, bC
     return TSTrue;
 }
 
-eCPackedShadowMap::eSShadowMapCell * eCPackedShadowMap::OpenCell(TSU8 a_u8Level)
-{
-    return HasLevel(a_u8Level) ? OpenOne(a_u8Level) : nullptr;
-}
-
 eCPackedShadowMap::eSShadowMapCell * eCPackedShadowMap::OpenCells(TSU8 a_u8Level, TSI32 & a_iCount)
 {
     TSI32 const iFirst  = m_arrCells.GetCount();

@@ -79,19 +79,16 @@ public:
     TSBool AddCell(TSU8 a_u8Level, bCMatrix const & a_matView, bCMatrix const & a_matProjection,
                    bCMatrix const & a_matViewProjection, bCVector2 const & a_vecClipDepth, TSF32 a_fDepthBias,
                    TSU32 a_u32ChannelMask);
-    // AddCell in two steps, for a caller that writes its matrices straight
-    // into the records: OpenCell takes the room (null where AddCell answers
-    // false) and appends the record with its offset and size, valid until
-    // the next cell is opened; the caller writes the view, the combined
-    // matrix, the clip depth, the bias and the mask. CloseCells then writes
-    // the projection inside the border and the texture matrix of every
-    // record from index a_iFirst on, all of one projection (a light's
-    // faces), as AddCell would have.
-    eSShadowMapCell * OpenCell(TSU8 a_u8Level);
-    // Opens up to a_iCount cells of the level one after the other, as as
-    // many OpenCell calls would: a_iCount becomes the number that found
-    // room, and the answer is the first of their records (null for none),
-    // valid until the next cell is opened.
+    // AddCell in two steps for several cells, for a caller that writes its
+    // matrices straight into the records: OpenCells takes the room of up to
+    // a_iCount cells of the level one after the other, as as many AddCell
+    // calls would, sets a_iCount to the number that found room and answers
+    // the first of their records (null for none; the records follow it,
+    // valid until another cell is added), each with its offset and size.
+    // The caller writes the view, the combined matrix, the clip depth, the
+    // bias and the mask; CloseCells then writes the projection inside the
+    // border and the texture matrix of every record from index a_iFirst
+    // on, all of one projection (a light's faces), as AddCell would have.
     eSShadowMapCell *                   OpenCells(TSU8 a_u8Level, TSI32 & a_iCount);
     void                                CloseCells(TSI32 a_iFirst, bCMatrix const & a_matProjection);
     void                                ClearCells();
