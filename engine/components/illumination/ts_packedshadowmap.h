@@ -81,7 +81,7 @@ public:
                    TSU32 a_u32ChannelMask);
     // AddCell in two steps for several cells, for a caller that writes its
     // matrices straight into the records: OpenCells takes the room of up to
-    // a_iCount cells of the level one after the other, as as many AddCell
+    // a_iCount cells of the level one after the other, as that many AddCell
     // calls would, sets a_iCount to the number that found room and answers
     // the first of their records (null for none; the records follow it,
     // valid until another cell is added), each with its offset and size.
