@@ -1234,16 +1234,20 @@ TEST_F(LightingTest, APointLightsFaceMatricesAreTheTransposedFramesAndTheGeneral
     // Places whose products round, a negative zero, and a range whose
     // projection terms are not short: the view of each face is its frame's
     // transposed rotation with the place carried back, and the combined
-    // matrix the general product of the view and the projection.
+    // matrix the general product of the view and the projection. The
+    // records the light writes are the ones AddCell makes of the same
+    // matrices, on maps of a size that is a power of two and of one that
+    // is not.
     struct SCase
     {
         bCVector m_vecPlace;
         TSF32    m_fRange;
+        TSI32    m_iMapSize;
     };
     SCase const arrCases[] = {
-        {bCVector(123.456f, -0.0f, -789.012f), 1000.0f},
-        {bCVector(-0.1f, 1e6f, 3.3333f), 777.7f},
-        {bCVector(0.0f, 0.0f, 0.0f), 10.5f},
+        {bCVector(123.456f, -0.0f, -789.012f), 1000.0f, 1024},
+        {bCVector(-0.1f, 1e6f, 3.3333f), 777.7f, 1000},
+        {bCVector(0.0f, 0.0f, 0.0f), 10.5f, 1024},
     };
     bCFrustum const     Around(g_Box(-2e7f, -2e7f, -2e7f, 2e7f, 2e7f, 2e7f));
     eCPackedShadowMap & Packed   = m_pAdmin->GetPackedShadowMap();
@@ -1257,10 +1261,12 @@ TEST_F(LightingTest, APointLightsFaceMatricesAreTheTransposedFramesAndTheGeneral
         pLight->ReleaseReference();
         pLight->SetCastShadows(TSTrue);
         pLight->SetRange(Case.m_fRange);
-        Packed.SetSize(1024);
+        Packed.SetSize(Case.m_iMapSize);
         Packed.ClearCells();
         ASSERT_TRUE(pLight->AddShadowCells(2, Around));
         ASSERT_EQ(Packed.GetCells().GetCount(), 6);
+        eCPackedShadowMap Reference;
+        Reference.SetSize(Case.m_iMapSize);
         bCVector const vecPlace = pLight->GetShadowCellPosition();
         bCMatrix       matProjection;
         matProjection.SetIdentity();
@@ -1284,6 +1290,15 @@ TEST_F(LightingTest, APointLightsFaceMatricesAreTheTransposedFramesAndTheGeneral
             EXPECT_TRUE(SameBits(Cell.m_matView, matView)) << "face " << iFace << ", range " << Case.m_fRange;
             EXPECT_TRUE(SameBits(Cell.m_matViewProjection, matCombined))
                 << "face " << iFace << ", range " << Case.m_fRange;
+            ASSERT_TRUE(Reference.AddCell(2, Cell.m_matView, matProjection, Cell.m_matViewProjection,
+                                          Cell.m_vecClipDepth, Cell.m_fDepthBias, Cell.m_u32ChannelMask));
+            eCPackedShadowMap::eSShadowMapCell const & Expected = Reference.GetCells()[iFace];
+            EXPECT_EQ(Cell.m_Offset, Expected.m_Offset) << "face " << iFace;
+            EXPECT_EQ(Cell.m_Size, Expected.m_Size) << "face " << iFace;
+            EXPECT_TRUE(SameBits(Cell.m_matProjection, Expected.m_matProjection))
+                << "face " << iFace << ", range " << Case.m_fRange << ", map " << Case.m_iMapSize;
+            EXPECT_TRUE(SameBits(Cell.m_matShadowMap, Expected.m_matShadowMap))
+                << "face " << iFace << ", range " << Case.m_fRange << ", map " << Case.m_iMapSize;
         }
         Packed.ClearCells();
         pEntity->ReleaseReference();

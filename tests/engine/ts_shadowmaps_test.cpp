@@ -733,7 +733,9 @@ TEST(PackedShadowMap, ACellsMatricesAreTheGeneralProductsBitForBitWhateverItsPro
         {2, &matUnruly, &matOdd, 0.003f},       {2, &matPerspective, &matView, 0.003f},
         {4, &matPerspective, &matView, 0.003f}, {1, &matOdd, &matOdd, 1e-9f},
     };
-    for (TSI32 iMapSize : {1024, 512})
+    // A size that is no power of two divides by it where the others may
+    // take its exact inverse.
+    for (TSI32 iMapSize : {1024, 512, 1000})
     {
         eCPackedShadowMap Map;
         Map.SetSize(iMapSize);

@@ -79,7 +79,19 @@ public:
     TSBool AddCell(TSU8 a_u8Level, bCMatrix const & a_matView, bCMatrix const & a_matProjection,
                    bCMatrix const & a_matViewProjection, bCVector2 const & a_vecClipDepth, TSF32 a_fDepthBias,
                    TSU32 a_u32ChannelMask);
-    void   ClearCells();
+    // AddCell in two steps for several cells, for a caller that writes its
+    // matrices straight into the records: OpenCells takes the room of up to
+    // a_iCount cells of the level one after the other, as that many AddCell
+    // calls would, sets a_iCount to the number that found room and answers
+    // the first of their records (null for none; the records follow it,
+    // valid until another cell is added), each with its offset and size.
+    // The caller writes the view, the combined matrix, the clip depth, the
+    // bias and the mask; CloseCells then writes the projection inside the
+    // border and the texture matrix of every record from index a_iFirst
+    // on, all of one projection (a light's faces), as AddCell would have.
+    eSShadowMapCell *                   OpenCells(TSU8 a_u8Level, TSI32 & a_iCount);
+    void                                CloseCells(TSI32 a_iFirst, bCMatrix const & a_matProjection);
+    void                                ClearCells();
     bTValArray<eSShadowMapCell> const & GetCells() const { return m_arrCells; }
     eSQuadTreeNode const &              GetRoot() const { return m_Root; }
 
@@ -88,10 +100,22 @@ public:
 private:
     static constexpr TSI32 ms_iLevels = 31;
 
-    // Hidden: AddCell's calls of them are direct.
-    ENGINE_NO_EXPORT eSQuadTreeNode * InsertChild(eSQuadTreeNode * a_pNode, TSU8 a_u8Level);
+    // Hidden: OpenCells' calls of them are direct.
     ENGINE_NO_EXPORT eSQuadTreeNode * NewNode();
-    void                              ResetTree();
+    // Whether a cell of the level can have room at all.
+    ENGINE_NO_EXPORT bool HasLevel(TSU8 a_u8Level) const;
+    // One cell of a level HasLevel allows: its room and record (null for
+    // none), and its projection and texture matrix once the caller has
+    // written the rest (a_bSameProjection: the kept border is the
+    // projection's, as it is after the call).
+    ENGINE_NO_EXPORT eSShadowMapCell * OpenOne(TSU8 a_u8Level);
+    ENGINE_NO_EXPORT void              CloseOne(eSShadowMapCell & a_Cell, bCMatrix const & a_matProjection,
+                                                TSBool & a_bSameProjection);
+    ENGINE_NO_EXPORT TSBool            IsProjectionKept(bCMatrix const & a_matProjection) const;
+    // The kept border and texture share of the projection for cells of
+    // the size.
+    ENGINE_NO_EXPORT void KeepBorder(TSI32 a_iWidth, TSI32 a_iHeight, bCMatrix const & a_matProjection);
+    void                  ResetTree();
 
     bTValArray<eSShadowMapCell> m_arrCells;
     eSQuadTreeNode              m_Root;
@@ -109,6 +133,9 @@ private:
     bCPoint m_KeptSize{0, 0};
     TSI32   m_iKeptMapSize = 0;
     TSBool  m_bBorderKept  = TSFalse;
+    // The map size's inverse, and whether it is exact (a power of two).
+    TSF32  m_fKeptInverseMap   = 0.0f;
+    TSBool m_bKeptInverseExact = TSFalse;
 };
 
 #endif

@@ -249,6 +249,45 @@ namespace
         thread_local SFaceRows s_Kept;
         return s_Kept;
     }
+
+    // Whether the place lies inside every clipping plane of the frustum by
+    // more than |n| a_fShare + 1e-5 |d| (the plane's normal n, its distance
+    // d): four planes a group, each on a lane of its own with the scalar
+    // sums' order and rounding (the normal's magnitude the square root of
+    // x x + y y + z z, the side n . p + d as bCPlane::ClassifyPoint sums it).
+    // A plane that is not finite fails.
+    bool IsWellInsideEveryPlane(bCFrustum const & a_Frustum, bCVector const & a_vecPlace, TSF32 a_fShare)
+    {
+        static TSI32 const s_arrGroups[2][4] = {{0, 1, 2, 3}, {4, 5, 4, 5}};
+        __m128 const       PlaceX            = _mm_set1_ps(a_vecPlace.GetX());
+        __m128 const       PlaceY            = _mm_set1_ps(a_vecPlace.GetY());
+        __m128 const       PlaceZ            = _mm_set1_ps(a_vecPlace.GetZ());
+        __m128 const       Share             = _mm_set1_ps(a_fShare);
+        __m128 const       Tiny              = _mm_set1_ps(1e-5f);
+        __m128 const       Magnitude         = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+        for (TSI32 const(&arrGroup)[4] : s_arrGroups)
+        {
+            bCPlane const & P0 = a_Frustum.GetClippingPlane(arrGroup[0]);
+            bCPlane const & P1 = a_Frustum.GetClippingPlane(arrGroup[1]);
+            bCPlane const & P2 = a_Frustum.GetClippingPlane(arrGroup[2]);
+            bCPlane const & P3 = a_Frustum.GetClippingPlane(arrGroup[3]);
+            __m128 const    X =
+                _mm_setr_ps(P0.GetNormal().GetX(), P1.GetNormal().GetX(), P2.GetNormal().GetX(), P3.GetNormal().GetX());
+            __m128 const Y =
+                _mm_setr_ps(P0.GetNormal().GetY(), P1.GetNormal().GetY(), P2.GetNormal().GetY(), P3.GetNormal().GetY());
+            __m128 const Z =
+                _mm_setr_ps(P0.GetNormal().GetZ(), P1.GetNormal().GetZ(), P2.GetNormal().GetZ(), P3.GetNormal().GetZ());
+            __m128 const D      = _mm_setr_ps(P0.GetDistance(), P1.GetDistance(), P2.GetDistance(), P3.GetDistance());
+            __m128 const Square = _mm_add_ps(_mm_add_ps(_mm_mul_ps(X, X), _mm_mul_ps(Y, Y)), _mm_mul_ps(Z, Z));
+            __m128 const Margin =
+                _mm_add_ps(_mm_mul_ps(_mm_sqrt_ps(Square), Share), _mm_mul_ps(Tiny, _mm_and_ps(D, Magnitude)));
+            __m128 const Side = _mm_add_ps(
+                _mm_add_ps(_mm_add_ps(_mm_mul_ps(X, PlaceX), _mm_mul_ps(Y, PlaceY)), _mm_mul_ps(Z, PlaceZ)), D);
+            if (_mm_movemask_ps(_mm_cmpgt_ps(Side, Margin)) != 0xF)
+                return false;
+        }
+        return true;
+    }
 } // namespace
 
 bCMatrix eCPointLight_PS::GetShadowFaceMatrix(TSI32 a_iFace, bCVector const & a_vecPosition)
@@ -281,7 +320,6 @@ TSBool eCPointLight_PS::AddShadowCells(TSU8 a_u8Level, bCFrustum const & a_Frust
     Store(Projection, matProjection);
     TSU8 const     u8Level     = a_u8Level == 0 ? 1 : (a_u8Level > 5 ? 5 : a_u8Level);
     bCVector const vecPosition = GetShadowCellPosition();
-    TSBool         bAccepted   = TSFalse;
     // Every face's near corners lie within the near distance times the
     // square root of 3 of the light (the faces see 90 degrees): a light that
     // lies inside each clipping plane by more than that, with room for the
@@ -291,15 +329,8 @@ TSBool eCPointLight_PS::AddShadowCells(TSU8 a_u8Level, bCFrustum const & a_Frust
     TSF32 const fReach =
         std::max({std::fabs(vecPosition.GetX()), std::fabs(vecPosition.GetY()), std::fabs(vecPosition.GetZ())}) +
         m_fRange;
-    TSBool bAllFacesSeen = TSTrue;
-    for (TSI32 iPlane = 0; iPlane < 6 && bAllFacesSeen; ++iPlane)
-    {
-        bCPlane const & Plane   = a_Frustum.GetClippingPlane(iPlane);
-        TSF32 const     fMargin = Plane.GetNormal().GetMagnitude() * (2.0f * g_fShadowCellNear + 1e-5f * fReach) +
-                              1e-5f * std::fabs(Plane.GetDistance());
-        // bCPlane::ClassifyPoint, inline.
-        bAllFacesSeen = Plane.GetNormal().GetDotProduct(vecPosition) + Plane.GetDistance() > fMargin;
-    }
+    TSBool const bAllFacesSeen =
+        IsWellInsideEveryPlane(a_Frustum, vecPosition, 2.0f * g_fShadowCellNear + 1e-5f * fReach);
     // Each face's view is its frame's rotation transposed (rows 0 to 2, the
     // same for every light) over the place carried back, and its combined
     // matrix has rows 0 to 2 that depend on the projection alone: those are
@@ -307,6 +338,7 @@ TSBool eCPointLight_PS::AddShadowCells(TSU8 a_u8Level, bCFrustum const & a_Frust
     SFaceRows &         Kept   = KeptFaceRows();
     eCPackedShadowMap & Packed = pAdmin->GetPackedShadowMap();
     bCVector2 const     vecClipDepth(g_fShadowCellNear, m_fRange);
+    TSI32 const         iFirstCell = Packed.GetCells().GetCount();
     if (!Kept.m_bCombinedKept || std::memcmp(&Kept.m_fA, &fA, sizeof(TSF32)) != 0 ||
         std::memcmp(&Kept.m_fB, &fB, sizeof(TSF32)) != 0)
     {
@@ -326,12 +358,12 @@ TSBool eCPointLight_PS::AddShadowCells(TSU8 a_u8Level, bCFrustum const & a_Frust
     __m128 const Sign   = _mm_set1_ps(-0.0f);
     __m128 const LaneW  = _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, -1));
     __m128 const OneW   = _mm_setr_ps(0.0f, 0.0f, 0.0f, 1.0f);
+    // The faces that see the frustum, then their cells opened at once (as
+    // many as find room, in face order).
+    TSI32 arrFaces[6];
+    TSI32 iFaces = 0;
     for (TSI32 iFace = 0; iFace < 6; ++iFace)
     {
-        __m128 const(&arrRows)[3] = Kept.m_arrView[iFace];
-        __m128 const Dots = _mm_add_ps(_mm_add_ps(_mm_mul_ps(PlaceX, arrRows[0]), _mm_mul_ps(PlaceY, arrRows[1])),
-                                       _mm_mul_ps(PlaceZ, arrRows[2]));
-        __m128 const Back = _mm_or_ps(_mm_andnot_ps(LaneW, _mm_xor_ps(Dots, Sign)), OneW);
         if (!bAllFacesSeen)
         {
             // The projection's inverse in closed form: z = w', w = (z' - a w') / b.
@@ -346,15 +378,33 @@ TSBool eCPointLight_PS::AddShadowCells(TSU8 a_u8Level, bCFrustum const & a_Frust
             if (!eCIlluminationAdmin::CullShadowCellInverse(matBack, a_Frustum))
                 continue;
         }
-        bCMatrix matView, matCombined;
-        Store(SRows{{arrRows[0], arrRows[1], arrRows[2], Back}}, matView);
+        arrFaces[iFaces++] = iFace;
+    }
+    TSI32                                      iCells = iFaces;
+    eCPackedShadowMap::eSShadowMapCell * const pCells = Packed.OpenCells(u8Level, iCells);
+    // The matrices go straight into the cells' records (AddCell's
+    // arguments would pass through the stack).
+    for (TSI32 i = 0; i < iCells; ++i)
+    {
+        TSI32 const iFace         = arrFaces[i];
+        __m128 const(&arrRows)[3] = Kept.m_arrView[iFace];
+        __m128 const Dots = _mm_add_ps(_mm_add_ps(_mm_mul_ps(PlaceX, arrRows[0]), _mm_mul_ps(PlaceY, arrRows[1])),
+                                       _mm_mul_ps(PlaceZ, arrRows[2]));
+        __m128 const Back = _mm_or_ps(_mm_andnot_ps(LaneW, _mm_xor_ps(Dots, Sign)), OneW);
+        eCPackedShadowMap::eSShadowMapCell & Cell = pCells[i];
+        Store(SRows{{arrRows[0], arrRows[1], arrRows[2], Back}}, Cell.m_matView);
         Store(SRows{{Kept.m_arrCombined[iFace][0], Kept.m_arrCombined[iFace][1], Kept.m_arrCombined[iFace][2],
                      RowTimes(Back, Projection)}},
-              matCombined);
-        if (Packed.AddCell(u8Level, matView, matProjection, matCombined, vecClipDepth, g_fShadowCellBias,
-                           g_u32ShadowCellLane))
-            bAccepted = TSTrue;
+              Cell.m_matViewProjection);
+        Cell.m_vecClipDepth   = vecClipDepth;
+        Cell.m_fDepthBias     = g_fShadowCellBias;
+        Cell.m_u32ChannelMask = g_u32ShadowCellLane;
     }
+    TSBool const bAccepted = iCells > 0;
+    // The texture matrices of the light's cells in one pass: one check of
+    // the kept projection, and the cells' sums side by side.
+    if (bAccepted)
+        Packed.CloseCells(iFirstCell, matProjection);
     return bAccepted;
 }
 
