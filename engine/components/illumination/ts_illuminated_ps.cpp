@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <xmmintrin.h>
 
 #include "bedrock/kernel/ts_erroradmin.h"
@@ -300,9 +301,23 @@ eCIlluminated_PS & eCIlluminated_PS::operator=(eCIlluminated_PS const & a_Source
     return *this;
 }
 
+// The search's memo, the entity's centre the harmonics were weighed from,
+// and the parts of the record the weighing writes.
+struct eCIlluminated_PS::SStaticLightMemo
+{
+    eCIlluminationAdmin::eSStaticLightSearchMemo m_Search;
+    eCIlluminationAdmin const *                  m_pAdmin             = nullptr;
+    TSF32                                        m_arrCentre[3]       = {};
+    TSU8                                         m_u8StaticLightCount = 0;
+    TSBool                                       m_bHasStaticSH       = TSFalse;
+    bCVector4 m_arrStaticLights[eSShaderMaterialIllumination::ms_iStaticLightVectorCount];
+    bCVector4 m_arrStaticSH[eSShaderMaterialIllumination::ms_iStaticSHVectorCount];
+};
+
 eCIlluminated_PS::~eCIlluminated_PS()
 {
     SetLightSet(nullptr);
+    delete m_pStaticLightMemo;
 }
 
 TSU16 eCIlluminated_PS::GetVersion() const
@@ -580,13 +595,12 @@ TSBool eCIlluminated_PS::IsStaticShadowCaster() const
 // Illumination
 // ---------------------------------------------------------------------------
 
-TSF32 eCIlluminated_PS::ComputeOutdoorTarget() const
+TSF32 eCIlluminated_PS::ComputeOutdoorTarget(eCGeometryEntity const & a_Entity, eCPortalRoom_PS const * a_pRoom)
 {
-    eCGeometryEntity const * const pEntity = GetGeometryEntity();
-    eCPortalRoom_PS const * const  pRoom   = pEntity->GetFrustumElementItem().GetPortalRoom();
+    eCPortalRoom_PS const * const pRoom = a_pRoom;
     if (!pRoom)
         return 1.0f;
-    bCVector const & vecCentre = pEntity->GetWorldNodeSphere().GetPosition();
+    bCVector const & vecCentre = a_Entity.GetWorldNodeSphere().GetPosition();
     TSF32            fTarget   = 0.0f;
     for (TSI32 i = 0; i < pRoom->GetPortals().GetCount(); ++i)
     {
@@ -637,14 +651,16 @@ void eCIlluminated_PS::UpdateIllumination()
         }
         else
         {
-            TSF32 const fTarget = ComputeOutdoorTarget();
-            TSF32 const fStep   = eCTimer::GetInstance().GetFrameTimeInSeconds() / ms_fOutdoorFadeSeconds;
-            TSF32 &     fFactor = m_Illumination.m_fOutdoorFactor;
+            // The entity's room, asked once for its exposure and its lights.
+            eCPortalRoom_PS * const pRoom   = pEntity->GetFrustumElementItem().GetPortalRoom();
+            TSF32 const             fTarget = ComputeOutdoorTarget(*pEntity, pRoom);
+            TSF32 const             fStep   = eCTimer::GetInstance().GetFrameTimeInSeconds() / ms_fOutdoorFadeSeconds;
+            TSF32 &                 fFactor = m_Illumination.m_fOutdoorFactor;
             if (fFactor > fTarget)
                 fFactor = fFactor - fStep < fTarget ? fTarget : fFactor - fStep;
             else
                 fFactor = fFactor + fStep > fTarget ? fTarget : fFactor + fStep;
-            WeighStaticLights(*pEntity);
+            WeighStaticLights(*pEntity, pRoom);
         }
     }
     if (pEntity->IsCachedIn())
@@ -657,14 +673,49 @@ void eCIlluminated_PS::UpdateIllumination()
     m_bUpdatePending = TSFalse;
 }
 
-void eCIlluminated_PS::WeighStaticLights(eCGeometryEntity const & a_Entity)
+namespace
 {
-    eCIlluminationAdmin * const               pAdmin = eCIlluminationAdmin::GetInstance();
+    void ReadCentre(bCVector const & a_vecCentre, TSF32 (&a_arrCentre)[3])
+    {
+        a_arrCentre[0] = a_vecCentre.GetX();
+        a_arrCentre[1] = a_vecCentre.GetY();
+        a_arrCentre[2] = a_vecCentre.GetZ();
+    }
+} // namespace
+
+void eCIlluminated_PS::WeighStaticLights(eCGeometryEntity const & a_Entity, eCPortalRoom_PS * a_pRoom)
+{
+    eCIlluminationAdmin * const pAdmin = eCIlluminationAdmin::GetInstance();
+    bCBox const &               Box    = a_Entity.GetWorldNodeBoundary();
+    TSF32                       arrCentre[3];
+    ReadCentre(a_Entity.GetWorldNodeSphere().GetPosition(), arrCentre);
+    SStaticLightMemo * const pMemo = m_pStaticLightMemo;
+    if (pAdmin && pMemo && pMemo->m_pAdmin == pAdmin &&
+        std::memcmp(arrCentre, pMemo->m_arrCentre, sizeof(arrCentre)) == 0 &&
+        pAdmin->IsStaticLightSearchCurrent(pMemo->m_Search, Box, a_pRoom))
+    {
+        // The same lights read the same from the same place: the parts of
+        // the record the weighing below would write, as it wrote them.
+        m_Illumination.m_u8StaticLightCount = pMemo->m_u8StaticLightCount;
+        m_Illumination.m_bHasStaticSH       = pMemo->m_bHasStaticSH;
+        for (TSI32 i = 0; i < pMemo->m_u8StaticLightCount * eSShaderMaterialIllumination::ms_iVectorsPerStaticLight;
+             ++i)
+            m_Illumination.m_arrStaticLights[i] = pMemo->m_arrStaticLights[i];
+        if (pMemo->m_bHasStaticSH)
+        {
+            for (TSI32 i = 0; i < 6; ++i)
+                m_Illumination.m_arrStaticSH[i] = pMemo->m_arrStaticSH[i];
+            for (TSI32 k = 0; k < 3; ++k)
+                m_Illumination.m_arrStaticSH[6][k] = pMemo->m_arrStaticSH[6][k];
+        }
+        return;
+    }
+    if (pAdmin && !m_pStaticLightMemo)
+        m_pStaticLightMemo = new SStaticLightMemo;
     eCIlluminationAdmin::eSWightedStaticLight arrLights[eCIlluminationAdmin::ms_iIlluminationLights];
     TSI32 const                               iCount = pAdmin
                                                            ? pAdmin->FindWightedStaticLights(arrLights, eCIlluminationAdmin::ms_iIlluminationLights,
-                                                                                             a_Entity.GetWorldNodeBoundary(),
-                                                                                             a_Entity.GetFrustumElementItem().GetPortalRoom())
+                                                                                             Box, a_pRoom, m_pStaticLightMemo->m_Search)
                                                            : 0;
     ClearStaticLightData();
     // The admin weighs static ambient lights only. The slots first, one
@@ -747,5 +798,16 @@ void eCIlluminated_PS::WeighStaticLights(eCGeometryEntity const & a_Entity)
         _mm_store_ps(arrLast, Sums.m_Last);
         for (TSI32 k = 0; k < 3; ++k)
             pOut[6][k] = arrLast[k];
+    }
+    if (SStaticLightMemo * const pKept = pAdmin ? m_pStaticLightMemo : nullptr)
+    {
+        pKept->m_pAdmin = pAdmin;
+        std::memcpy(pKept->m_arrCentre, arrCentre, sizeof(arrCentre));
+        pKept->m_u8StaticLightCount = m_Illumination.m_u8StaticLightCount;
+        pKept->m_bHasStaticSH       = m_Illumination.m_bHasStaticSH;
+        for (TSI32 i = 0; i < eSShaderMaterialIllumination::ms_iStaticLightVectorCount; ++i)
+            pKept->m_arrStaticLights[i] = m_Illumination.m_arrStaticLights[i];
+        for (TSI32 i = 0; i < eSShaderMaterialIllumination::ms_iStaticSHVectorCount; ++i)
+            pKept->m_arrStaticSH[i] = m_Illumination.m_arrStaticSH[i];
     }
 }

@@ -85,7 +85,9 @@ enum eEBoolOverwrite : TSI32
 };
 TS_DECLARE_PROPERTY_ENUM(eEBoolOverwrite)
 
+class eCGeometryEntity;
 class eCLightSet;
+class eCPortalRoom_PS;
 
 class ENGINE_EXPORT eCIlluminated_PS : public eCEntityPropertySet
 {
@@ -217,8 +219,9 @@ protected:
     void Invalidate();
 
 private:
-    // The outdoor exposure of the entity's place, in [0, 1].
-    TSF32 ComputeOutdoorTarget() const;
+    // The outdoor exposure of the entity's place in its room (null
+    // outdoors), in [0, 1].
+    static TSF32 ComputeOutdoorTarget(eCGeometryEntity const & a_Entity, eCPortalRoom_PS const * a_pRoom);
 
     bTPropertyContainer<eEStaticIlluminated> m_enuStaticIlluminated;
     bTPropertyContainer<eEShadowCasterType>  m_enuShadowCasterType;
@@ -228,8 +231,9 @@ private:
     bTPropertyContainer<eEBoolOverwrite>     m_enuCastDirLightShadowsOverwrite;
     bTPropertyContainer<eEBoolOverwrite>     m_enuCastPntLightShadowsOverwrite;
     bTPropertyContainer<eEBoolOverwrite>     m_enuCastStaticShadowsOverwrite;
-    // The static ambient lights around the entity into the record.
-    void WeighStaticLights(eCGeometryEntity const & a_Entity);
+    // The static ambient lights around the entity in its room (null
+    // outdoors) into the record.
+    void WeighStaticLights(eCGeometryEntity const & a_Entity, eCPortalRoom_PS * a_pRoom);
 
     eSShaderMaterialIllumination m_Illumination;
     eCLightSet *                 m_pLightSet = nullptr;
@@ -238,6 +242,10 @@ private:
     // search.
     TSI32  m_iLightSetPlace = -1;
     TSBool m_bUpdatePending;
+    // What the last weighing of the static lights read and wrote (made by
+    // the first): an update that would read the same writes the same.
+    struct SStaticLightMemo;
+    SStaticLightMemo * m_pStaticLightMemo = nullptr;
 
     friend class eCLightSet;
 };

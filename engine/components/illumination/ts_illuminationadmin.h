@@ -102,6 +102,32 @@ public:
         TSF32              m_fWeight;
     };
 
+    // What a weighted search read, for a caller that keeps what it found:
+    // the tree's stamp, the box, the room and every static ambient light
+    // the walk tested, with the fields it read of each (range, place,
+    // colour) and the intensity a record reads. While all of them stay bit
+    // for bit, the search finds the same lights with the same weights in
+    // the same order. A search that tested more lights than the memo holds,
+    // or kept a light of another room (seen through portals, which no stamp
+    // covers), leaves the memo unusable (no stamp).
+    struct eSStaticLightSearchMemo
+    {
+        static constexpr TSI32 ms_iMaxLights = 8;
+        static constexpr TSI32 ms_iFields    = 8;
+        struct SLight
+        {
+            eCStaticLight_PS const * m_pLight;
+            // The weight test kept it: its room must stay the query's.
+            TSBool m_bKept;
+            TSF32  m_arrFields[ms_iFields];
+        };
+        TSU64             m_u64TreeStamp = 0; // 0: nothing to keep
+        eCPortalRoom_PS * m_pRoom        = nullptr;
+        TSF32             m_arrBox[6]    = {};
+        TSI32             m_iLights      = 0;
+        SLight            m_arrLights[ms_iMaxLights];
+    };
+
     static constexpr TSI32 ms_iWeightedCandidates  = 32;
     static constexpr TSI32 ms_iIlluminationLights  = 8;
     static constexpr TSI32 ms_iMaxDepthBufferSize  = 1024;
@@ -235,6 +261,13 @@ public:
     // The room of a light is its geometry entity's portal room.
     TSI32 FindWightedStaticLights(eSWightedStaticLight * a_pOut, TSU32 a_u32Max, bCBox const & a_Box,
                                   eCPortalRoom_PS * a_pRoom);
+    // The same, writing what it read into a_Memo.
+    TSI32 FindWightedStaticLights(eSWightedStaticLight * a_pOut, TSU32 a_u32Max, bCBox const & a_Box,
+                                  eCPortalRoom_PS * a_pRoom, eSStaticLightSearchMemo & a_Memo);
+    // Whether a search of the box in the room now would read what the memo
+    // holds (the lights added or moved since the last frame placed first).
+    TSBool IsStaticLightSearchCurrent(eSStaticLightSearchMemo const & a_Memo, bCBox const & a_Box,
+                                      eCPortalRoom_PS * a_pRoom);
     // The record of an object occupying the box (see above); its light list,
     // when set, is rebuilt from the enabled registered lights that reach
     // the box.
@@ -309,6 +342,9 @@ protected:
 private:
     // Forgets every set, light and tree leaf (the lights' tree ids reset).
     void DetachAll();
+    // FindWightedStaticLights, with the memo when one is given.
+    TSI32 FindWeighted(eSWightedStaticLight * a_pOut, TSU32 a_u32Max, bCBox const & a_Box, eCPortalRoom_PS * a_pRoom,
+                       eSStaticLightSearchMemo * a_pMemo);
 
     static eCIlluminationAdmin * ms_pLive;
 
