@@ -185,22 +185,6 @@ namespace
         return eCSphereTreeBase::eEVisitResult_Skip;
     }
 
-    // The fields of a static ambient light that its weighing reads.
-    void ReadSearchFields(eCStaticAmbientLight_PS const & a_Light,
-                          TSF32 (&a_arrFields)[eCIlluminationAdmin::eSStaticLightSearchMemo::ms_iFields])
-    {
-        bCVector const &     vecPosition = a_Light.GetPosition();
-        bCFloatColor const & Color       = a_Light.GetColor();
-        a_arrFields[0]                   = a_Light.GetRange();
-        a_arrFields[1]                   = vecPosition.GetX();
-        a_arrFields[2]                   = vecPosition.GetY();
-        a_arrFields[3]                   = vecPosition.GetZ();
-        a_arrFields[4]                   = Color.GetRed();
-        a_arrFields[5]                   = Color.GetGreen();
-        a_arrFields[6]                   = Color.GetBlue();
-        a_arrFields[7]                   = a_Light.GetIntensity();
-    }
-
     // The box's six bounds.
     void ReadBox(bCBox const & a_Box, TSF32 (&a_arrBox)[6])
     {
@@ -261,7 +245,7 @@ namespace
                 m_pWeighted[m_iWeighted].m_fWeight = fWeight;
                 ++m_iWeighted;
                 if (m_pMemo && m_pMemo->m_iLights > 0)
-                    m_pMemo->m_arrLights[m_pMemo->m_iLights - 1].m_bKept = TSTrue;
+                    m_pMemo->m_u32Kept |= 1u << (m_pMemo->m_iLights - 1);
             }
             return m_iWeighted >= eCIlluminationAdmin::ms_iWeightedCandidates ? eCSphereTreeBase::eEVisitResult_Stop
                                                                               : eCSphereTreeBase::eEVisitResult_Skip;
@@ -275,10 +259,9 @@ namespace
                 iLights = -1;
                 return;
             }
-            auto & Entry   = m_pMemo->m_arrLights[iLights++];
-            Entry.m_pLight = &a_Light;
-            Entry.m_bKept  = TSFalse;
-            ReadSearchFields(a_Light, Entry.m_arrFields);
+            m_pMemo->m_arrLights[iLights]   = &a_Light;
+            m_pMemo->m_arrVersions[iLights] = a_Light.GetWeighedFieldsVersion();
+            ++iLights;
         }
     };
 
@@ -1189,18 +1172,15 @@ TSBool eCIlluminationAdmin::IsStaticLightSearchCurrent(eSStaticLightSearchMemo c
     if (!SameBits(arrBox, a_Memo.m_arrBox))
         return TSFalse;
     // The tree holds the same lights where it held them, so the walk meets
-    // the same ones: each must read as it did, and each it kept must still
-    // be in the query's room.
+    // the same ones: each must read as it did (its fields' version), and
+    // each it kept must still be in the query's room.
     TSBool bAnyRoom = TSFalse, bRoomsAsked = TSFalse;
     for (TSI32 i = 0; i < a_Memo.m_iLights; ++i)
     {
-        auto const & Entry = a_Memo.m_arrLights[i];
-        auto const & Light = static_cast<eCStaticAmbientLight_PS const &>(*Entry.m_pLight);
-        TSF32        arrFields[eSStaticLightSearchMemo::ms_iFields];
-        ReadSearchFields(Light, arrFields);
-        if (!SameBits(arrFields, Entry.m_arrFields))
+        eCStaticAmbientLight_PS const & Light = *a_Memo.m_arrLights[i];
+        if (Light.GetWeighedFieldsVersion() != a_Memo.m_arrVersions[i])
             return TSFalse;
-        if (!Entry.m_bKept)
+        if (!(a_Memo.m_u32Kept & (1u << i)))
             continue;
         if (!bRoomsAsked)
         {
@@ -1223,6 +1203,7 @@ TSI32 eCIlluminationAdmin::FindWeighted(eSWightedStaticLight * a_pOut, TSU32 a_u
         a_pMemo->m_u64TreeStamp = m_StaticLightTree.GetChangeStamp();
         a_pMemo->m_pRoom        = a_pRoom;
         a_pMemo->m_iLights      = 0;
+        a_pMemo->m_u32Kept      = 0;
         ReadBox(a_Box, a_pMemo->m_arrBox);
     }
     eSWightedStaticLight arrFound[ms_iWeightedCandidates];

@@ -69,6 +69,7 @@ class eCEntityPropertySet;
 class eCGeometryEntity;
 class eCLightSet;
 class eCPortalRoom_PS;
+class eCStaticAmbientLight_PS;
 class eCStaticLight_PS;
 struct eSShaderMaterialIllumination;
 struct eSShadowOptions;
@@ -104,28 +105,24 @@ public:
 
     // What a weighted search read, for a caller that keeps what it found:
     // the tree's stamp, the box, the room and every static ambient light
-    // the walk tested, with the fields it read of each (range, place,
-    // colour) and the intensity a record reads. While all of them stay bit
-    // for bit, the search finds the same lights with the same weights in
-    // the same order. A search that tested more lights than the memo holds,
-    // or kept a light of another room (seen through portals, which no stamp
+    // the walk tested, with the version of the fields it read of each
+    // (eCStaticAmbientLight_PS::GetWeighedFieldsVersion). While all of them
+    // stay, the search finds the same lights with the same weights in the
+    // same order. A search that tested more lights than the memo holds, or
+    // kept a light of another room (seen through portals, which no stamp
     // covers), leaves the memo unusable (no stamp).
     struct eSStaticLightSearchMemo
     {
-        static constexpr TSI32 ms_iMaxLights = 8;
-        static constexpr TSI32 ms_iFields    = 8;
-        struct SLight
-        {
-            eCStaticLight_PS const * m_pLight;
-            // The weight test kept it: its room must stay the query's.
-            TSBool m_bKept;
-            TSF32  m_arrFields[ms_iFields];
-        };
-        TSU64             m_u64TreeStamp = 0; // 0: nothing to keep
-        eCPortalRoom_PS * m_pRoom        = nullptr;
-        TSF32             m_arrBox[6]    = {};
-        TSI32             m_iLights      = 0;
-        SLight            m_arrLights[ms_iMaxLights];
+        static constexpr TSI32 ms_iMaxLights  = 8;
+        TSU64                  m_u64TreeStamp = 0; // 0: nothing to keep
+        eCPortalRoom_PS *      m_pRoom        = nullptr;
+        TSF32                  m_arrBox[6]    = {};
+        TSI32                  m_iLights      = 0;
+        // Bit i: the weight test kept light i, whose room must stay the
+        // query's.
+        TSU32                           m_u32Kept = 0;
+        eCStaticAmbientLight_PS const * m_arrLights[ms_iMaxLights];
+        TSU64                           m_arrVersions[ms_iMaxLights];
     };
 
     static constexpr TSI32 ms_iWeightedCandidates  = 32;
