@@ -200,7 +200,9 @@ public:
     // openings to the outdoors as seen from the entity's centre, by at most
     // one unit per 0.3 seconds of frame time. Then the flag is cleared. A
     // component on no geometry entity has no place to light: its flag
-    // stays raised.
+    // stays raised. A weighing whose search would read what the last one
+    // read (the admin's search memo) and from the same centre writes the
+    // record's parts as the last one wrote them, without the search.
     void   UpdateIllumination();
     TSBool IsUpdatePending() const { return m_bUpdatePending; }
 
