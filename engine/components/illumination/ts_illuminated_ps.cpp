@@ -306,10 +306,14 @@ eCIlluminated_PS & eCIlluminated_PS::operator=(eCIlluminated_PS const & a_Source
 struct eCIlluminated_PS::SStaticLightMemo
 {
     eCIlluminationAdmin::eSStaticLightSearchMemo m_Search;
-    eCIlluminationAdmin const *                  m_pAdmin             = nullptr;
-    TSF32                                        m_arrCentre[3]       = {};
-    TSU8                                         m_u8StaticLightCount = 0;
-    TSBool                                       m_bHasStaticSH       = TSFalse;
+    eCIlluminationAdmin const *                  m_pAdmin = nullptr;
+    // The place of the last weighing, the box's bounds and the centre: a
+    // weighing from another place keeps no search memo (the object moves,
+    // and its next update would not read it), the next from the same
+    // place does.
+    TSF32     m_arrPlace[9]        = {};
+    TSU8      m_u8StaticLightCount = 0;
+    TSBool    m_bHasStaticSH       = TSFalse;
     bCVector4 m_arrStaticLights[eSShaderMaterialIllumination::ms_iStaticLightVectorCount];
     bCVector4 m_arrStaticSH[eSShaderMaterialIllumination::ms_iStaticSHVectorCount];
 };
@@ -675,11 +679,15 @@ void eCIlluminated_PS::UpdateIllumination()
 
 namespace
 {
-    void ReadCentre(bCVector const & a_vecCentre, TSF32 (&a_arrCentre)[3])
+    // The box's bounds, then the centre.
+    void ReadPlace(bCBox const & a_Box, bCVector const & a_vecCentre, TSF32 (&a_arrPlace)[9])
     {
-        a_arrCentre[0] = a_vecCentre.GetX();
-        a_arrCentre[1] = a_vecCentre.GetY();
-        a_arrCentre[2] = a_vecCentre.GetZ();
+        for (TSI32 i = 0; i < 3; ++i)
+        {
+            a_arrPlace[i]     = a_Box.GetMin()[i];
+            a_arrPlace[i + 3] = a_Box.GetMax()[i];
+            a_arrPlace[i + 6] = a_vecCentre[i];
+        }
     }
 } // namespace
 
@@ -687,12 +695,12 @@ void eCIlluminated_PS::WeighStaticLights(eCGeometryEntity const & a_Entity, eCPo
 {
     eCIlluminationAdmin * const pAdmin = eCIlluminationAdmin::GetInstance();
     bCBox const &               Box    = a_Entity.GetWorldNodeBoundary();
-    TSF32                       arrCentre[3];
-    ReadCentre(a_Entity.GetWorldNodeSphere().GetPosition(), arrCentre);
+    TSF32                       arrPlace[9];
+    ReadPlace(Box, a_Entity.GetWorldNodeSphere().GetPosition(), arrPlace);
     SStaticLightMemo * const pMemo = m_pStaticLightMemo;
-    if (pAdmin && pMemo && pMemo->m_pAdmin == pAdmin &&
-        std::memcmp(arrCentre, pMemo->m_arrCentre, sizeof(arrCentre)) == 0 &&
-        pAdmin->IsStaticLightSearchCurrent(pMemo->m_Search, Box, a_pRoom))
+    TSBool const             bSamePlace =
+        pMemo && pMemo->m_pAdmin == pAdmin && std::memcmp(arrPlace, pMemo->m_arrPlace, sizeof(arrPlace)) == 0;
+    if (pAdmin && bSamePlace && pAdmin->IsStaticLightSearchCurrent(pMemo->m_Search, Box, a_pRoom))
     {
         // The same lights read the same from the same place: the parts of
         // the record the weighing below would write, as it wrote them.
@@ -710,13 +718,23 @@ void eCIlluminated_PS::WeighStaticLights(eCGeometryEntity const & a_Entity, eCPo
         }
         return;
     }
+    // The first weighing keeps a memo; a later one only where the object
+    // stayed.
+    TSBool const bKeep = pAdmin && (!pMemo || bSamePlace);
     if (pAdmin && !m_pStaticLightMemo)
         m_pStaticLightMemo = new SStaticLightMemo;
     eCIlluminationAdmin::eSWightedStaticLight arrLights[eCIlluminationAdmin::ms_iIlluminationLights];
-    TSI32 const                               iCount = pAdmin
-                                                           ? pAdmin->FindWightedStaticLights(arrLights, eCIlluminationAdmin::ms_iIlluminationLights,
-                                                                                             Box, a_pRoom, m_pStaticLightMemo->m_Search)
-                                                           : 0;
+    TSI32                                     iCount = 0;
+    if (bKeep)
+        iCount = pAdmin->FindWightedStaticLights(arrLights, eCIlluminationAdmin::ms_iIlluminationLights, Box, a_pRoom,
+                                                 m_pStaticLightMemo->m_Search);
+    else if (pAdmin)
+    {
+        iCount = pAdmin->FindWightedStaticLights(arrLights, eCIlluminationAdmin::ms_iIlluminationLights, Box, a_pRoom);
+        m_pStaticLightMemo->m_Search.m_u64TreeStamp = 0;
+        m_pStaticLightMemo->m_pAdmin                = pAdmin;
+        std::memcpy(m_pStaticLightMemo->m_arrPlace, arrPlace, sizeof(arrPlace));
+    }
     ClearStaticLightData();
     // The admin weighs static ambient lights only. The slots first, one
     // light at a time; the lights whose share goes to the harmonics are
@@ -799,10 +817,10 @@ void eCIlluminated_PS::WeighStaticLights(eCGeometryEntity const & a_Entity, eCPo
         for (TSI32 k = 0; k < 3; ++k)
             pOut[6][k] = arrLast[k];
     }
-    if (SStaticLightMemo * const pKept = pAdmin ? m_pStaticLightMemo : nullptr)
+    if (SStaticLightMemo * const pKept = bKeep ? m_pStaticLightMemo : nullptr)
     {
         pKept->m_pAdmin = pAdmin;
-        std::memcpy(pKept->m_arrCentre, arrCentre, sizeof(arrCentre));
+        std::memcpy(pKept->m_arrPlace, arrPlace, sizeof(arrPlace));
         pKept->m_u8StaticLightCount = m_Illumination.m_u8StaticLightCount;
         pKept->m_bHasStaticSH       = m_Illumination.m_bHasStaticSH;
         for (TSI32 i = 0; i < eSShaderMaterialIllumination::ms_iStaticLightVectorCount; ++i)
