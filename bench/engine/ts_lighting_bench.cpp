@@ -7,7 +7,11 @@
 //
 // eCIlluminated_PS::UpdateIllumination of 10,000 Dynamic components, each
 // weighing the 8 static ambient lights around it into its record: baseline
-// a memcpy of the 256-byte record per entity.
+// a memcpy of the 256-byte record per entity. The components keep what
+// their last weighing read, so an update of an unchanged scene writes the
+// kept parts again; the Relit variant changes a light's colour before
+// each pass, and the Moved one moves every object (untimed), so that every
+// component weighs its lights anew.
 //
 // UpdateEffectedObjects of one point light (range 15 m) moving in steps
 // of 3 m across a square 200 m wide holding 20,000 illuminated entities,
@@ -218,6 +222,7 @@ namespace
         eCDynamicEntity *               m_pRoot = nullptr;
         std::vector<eCDynamicEntity *>  m_arrEntities;
         std::vector<eCIlluminated_PS *> m_arrLit;
+        eCStaticAmbientLight_PS *       m_pFirstLight = nullptr;
 
         SLitEntities()
         {
@@ -240,6 +245,8 @@ namespace
                 pEntity->AddPropertySet(pLight);
                 pLight->ReleaseReference();
                 m_arrEntities.push_back(pEntity);
+                if (i == 0)
+                    m_pFirstLight = pLight;
             }
             for (int i = 0; i < s_iBoxes; ++i)
             {
@@ -284,6 +291,57 @@ namespace
             a_State.SkipWithError("the lights did not reach the record");
     }
     BENCHMARK(BM_Illuminated_UpdateIlluminationDynamic8Lights);
+
+    void BM_Illuminated_UpdateIlluminationDynamic8LightsRelit(benchmark::State & a_State)
+    {
+        SLitEntities Lit;
+        int          iPass = 0;
+        for (auto _ : a_State)
+        {
+            // Every component tested this light: none may keep its record.
+            Lit.m_pFirstLight->AccessColor() = bCFloatColor(++iPass % 2 ? 0.25f : 0.2f, 0.5f, 0.5f);
+            for (eCIlluminated_PS * pLit : Lit.m_arrLit)
+            {
+                pLit->OnCacheIn(); // the update flag
+                pLit->UpdateIllumination();
+            }
+        }
+        if (Lit.m_arrLit.front()->GetShaderMaterialIllumination().m_u8StaticLightCount != 2)
+            a_State.SkipWithError("the lights did not reach the record");
+    }
+    BENCHMARK(BM_Illuminated_UpdateIlluminationDynamic8LightsRelit);
+
+    void BM_Illuminated_UpdateIlluminationDynamic8LightsMoved(benchmark::State & a_State)
+    {
+        SLitEntities          Lit;
+        std::vector<bCMatrix> arrPlaces;
+        // The lit entities follow the 8 lights' in the list.
+        std::vector<eCDynamicEntity *> const arrMoving(Lit.m_arrEntities.begin() + 8, Lit.m_arrEntities.end());
+        for (eCDynamicEntity * pEntity : arrMoving)
+            arrPlaces.push_back(pEntity->GetLocalMatrix());
+        int iPass = 0;
+        for (auto _ : a_State)
+        {
+            // Every object a unit aside and back by turns, untimed.
+            a_State.PauseTiming();
+            TSF32 const fAside = ++iPass % 2 ? 1.0f : 0.0f;
+            for (size_t i = 0; i < arrMoving.size(); ++i)
+            {
+                bCMatrix matPlace = arrPlaces[i];
+                matPlace.AccessTranslation() += bCVector(fAside, 0.0f, 0.0f);
+                arrMoving[i]->SetLocalMatrix(matPlace);
+            }
+            a_State.ResumeTiming();
+            for (eCIlluminated_PS * pLit : Lit.m_arrLit)
+            {
+                pLit->OnCacheIn(); // the update flag
+                pLit->UpdateIllumination();
+            }
+        }
+        if (Lit.m_arrLit.front()->GetShaderMaterialIllumination().m_u8StaticLightCount != 2)
+            a_State.SkipWithError("the lights did not reach the record");
+    }
+    BENCHMARK(BM_Illuminated_UpdateIlluminationDynamic8LightsMoved);
 
     constexpr int   s_iSectorSide      = 20;
     constexpr int   s_iPerSector       = 50 / c_iSizeScale;

@@ -890,3 +890,50 @@ TEST_F(IlluminatedTest, ADynamicChildTakesTheStaticPartOfItsDynamicParentAndOthe
     }
     EXPECT_TRUE(pRootSet->IsUpdatePending());
 }
+
+// A room made after an update, around the light or around the object, with
+// no opening: the light no longer reaches the object, and the next update
+// of the object (which neither moved nor saw its light change) is unlit.
+TEST_F(IlluminatedTest, ARoomMadeAroundTheLightOrTheObjectAfterAnUpdateShutsTheLightOut)
+{
+    struct SCase
+    {
+        char const * m_pcWhat;
+        bCVector     m_vecLight;
+        bCVector     m_vecPoint;
+        bCBox        m_Room;
+    };
+    SCase const arrCases[] = {
+        {"around the light", bCVector(5, 4, 4), bCVector(-5, 4, 4), g_Box(0, 0, 0, 10, 10, 10)},
+        {"around the object", bCVector(1005, 4, 4), bCVector(1015, 4, 4), g_Box(1010, 0, 0, 1020, 10, 10)},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        eCDynamicEntity * pLamp = NewEntity();
+        ASSERT_TRUE(m_pWorld->AttachChild(pLamp));
+        pLamp->SetLocalNodeBoundary(g_Box(-1, -1, -1, 1, 1, 1));
+        pLamp->SetLocalMatrix(g_Translation(Case.m_vecLight.GetX(), Case.m_vecLight.GetY(), Case.m_vecLight.GetZ()));
+        auto * pLight         = static_cast<eCStaticAmbientLight_PS *>(eCStaticAmbientLight_PS::CreateObject());
+        pLight->AccessColor() = bCFloatColor(1, 1, 1);
+        pLight->AccessRange() = 100.0f;
+        ASSERT_TRUE(pLamp->AddPropertySet(pLight));
+        pLight->ReleaseReference();
+        eCDynamicEntity *  pThing = nullptr;
+        eCIlluminated_PS * pSet   = NewLitEntity(Case.m_vecPoint, eEStaticIlluminated_Dynamic, pThing);
+        pSet->UpdateIllumination();
+        EXPECT_EQ(pSet->GetShaderMaterialIllumination().m_u8StaticLightCount, 1) << Case.m_pcWhat;
+
+        eCPortalRoom_PS * pRoom = NewRoom(Case.m_pcWhat, Case.m_Room);
+        ASSERT_NE(pLamp->GetFrustumElementItem().GetPortalRoom(), pThing->GetFrustumElementItem().GetPortalRoom())
+            << Case.m_pcWhat;
+        pSet->OnCacheIn();
+        pSet->UpdateIllumination();
+        EXPECT_EQ(pSet->GetShaderMaterialIllumination().m_u8StaticLightCount, 0) << Case.m_pcWhat;
+
+        EXPECT_TRUE(m_pWorld->DetachChild(pThing));
+        EXPECT_TRUE(m_pWorld->DetachChild(pLamp));
+        pThing->ReleaseReference();
+        pLamp->ReleaseReference();
+        pRoom->ReleaseReference();
+    }
+}

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "engine/components/illumination/ts_staticpointlight_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_gizmopickinfo.h"
+#include "engine/components/scene/propertysets/ts_propertyvalues.h"
 #include "engine/components/scene/ts_camerabase.h"
 #include "engine/components/shadermaterial/ts_shadermateriallightlist.h"
 #include "engine/components/visibility/ts_frustumdatabase.h"
@@ -960,6 +962,137 @@ TEST_F(LightingTest, ADynamicComponentsStaticPartIsTheSumOfItsLightsOneFloatAtAT
         for (eCDynamicEntity * pLamp : arrLamps)
             pLamp->ReleaseReference();
     }
+}
+
+// A component keeps what its last weighing read: each change below, made
+// after an update, changes the record the lights summed one at a time give,
+// and the next update must give that record bit for bit (a change the kept
+// weighing did not see would leave the record as it was).
+TEST_F(LightingTest, ADynamicComponentsStaticPartFollowsEveryChangeOfItsLightsAndItsPlace)
+{
+    std::vector<SAmbientSettings>  arrLights = {{bCVector(10, 0, 0), bCFloatColor(1.0f, 0.5f, 0.25f), 80.0f, 1.3f},
+                                                {bCVector(0, 25, 0), bCFloatColor(0.5f, 1.0f, 0.25f), 70.0f, 0.7f},
+                                                {bCVector(0, 0, -30), bCFloatColor(0.25f, 0.5f, 1.0f), 60.0f, 1.9f}};
+    std::vector<eCDynamicEntity *> arrLamps;
+    std::vector<eCStaticAmbientLight_PS *> arrAmbient;
+    for (SAmbientSettings const & Light : arrLights)
+    {
+        eCDynamicEntity * pLamp   = nullptr;
+        auto *            pLight  = NewAmbient(Light.m_vecPlace, Light.m_Color, Light.m_fRange, pLamp);
+        pLight->AccessIntensity() = Light.m_fIntensity;
+        arrLamps.push_back(pLamp);
+        arrAmbient.push_back(pLight);
+    }
+    eCDynamicEntity * pEntity = NewPlaced(bCVector(0.0f, 0.0f, 0.0f));
+    auto *            pLit    = static_cast<eCIlluminated_PS *>(eCIlluminated_PS::CreateObject());
+    pLit->SetStaticIlluminated(eEStaticIlluminated_Dynamic);
+    EXPECT_TRUE(pEntity->AddPropertySet(pLit));
+    pLit->ReleaseReference();
+    // A light of other settings, whose properties one change copies.
+    auto * pPattern             = static_cast<eCStaticAmbientLight_PS *>(eCStaticAmbientLight_PS::CreateObject());
+    pPattern->AccessColor()     = bCFloatColor(0.1f, 0.9f, 0.9f);
+    pPattern->AccessIntensity() = 0.45f;
+    pPattern->AccessRange()     = arrLights[2].m_fRange;
+    eCDynamicEntity * pNewLamp  = nullptr;
+
+    struct SChange
+    {
+        char const *                                         m_pcWhat;
+        std::function<void(std::vector<SAmbientSettings> &)> m_fnApply;
+    };
+    std::vector<SChange> const arrChanges = {
+        {"a colour set", [&](auto & a_arrSettings)
+         { arrAmbient[0]->SetColor(a_arrSettings[0].m_Color = bCFloatColor(0.9f, 0.2f, 0.4f)); }},
+        {"a colour written through its reference", [&](auto & a_arrSettings)
+         { arrAmbient[1]->AccessColor() = a_arrSettings[1].m_Color = bCFloatColor(0.3f, 0.3f, 0.8f); }},
+        {"an intensity set",
+         [&](auto & a_arrSettings) { arrAmbient[0]->SetIntensity(a_arrSettings[0].m_fIntensity = 2.25f); }},
+        {"an intensity written through its reference",
+         [&](auto & a_arrSettings) { arrAmbient[2]->AccessIntensity() = a_arrSettings[2].m_fIntensity = 0.35f; }},
+        {"an intensity set by the property's name", [&](auto & a_arrSettings)
+         { EXPECT_TRUE(g_SetPropertyValue(*arrAmbient[1], "Intensity", a_arrSettings[1].m_fIntensity = 1.6f)); }},
+        {"a range set", [&](auto & a_arrSettings) { arrAmbient[0]->SetRange(a_arrSettings[0].m_fRange = 45.0f); }},
+        {"a range written through its reference, the tree left as it was",
+         [&](auto & a_arrSettings) { arrAmbient[1]->AccessRange() = a_arrSettings[1].m_fRange = 40.0f; }},
+        {"a range written through its reference out of the box's reach",
+         [&](auto & a_arrSettings) { arrAmbient[1]->AccessRange() = a_arrSettings[1].m_fRange = 20.0f; }},
+        {"a light's entity moved",
+         [&](auto & a_arrSettings)
+         {
+             a_arrSettings[2].m_vecPlace = bCVector(5, 5, -20);
+             arrLamps[2]->SetLocalMatrix(g_Translation(5, 5, -20));
+         }},
+        {"a light's offset set",
+         [&](auto & a_arrSettings)
+         {
+             arrAmbient[0]->SetOffset(bCVector(0, 4, 0));
+             a_arrSettings[0].m_vecPlace = bCVector(10, 4, 0);
+         }},
+        {"a light's properties copied from another",
+         [&](auto & a_arrSettings)
+         {
+             arrAmbient[2]->CopyFrom(*pPattern, TSFalse);
+             a_arrSettings[2].m_Color      = pPattern->GetColor();
+             a_arrSettings[2].m_fIntensity = pPattern->GetIntensity();
+             a_arrSettings[2].m_fRange     = pPattern->GetRange();
+             // The copied offset is the pattern's (none).
+         }},
+        {"a light come into reach",
+         [&](auto & a_arrSettings)
+         {
+             a_arrSettings.push_back({bCVector(-12, 3, 6), bCFloatColor(0.7f, 0.7f, 0.2f), 50.0f, 1.0f});
+             NewAmbient(a_arrSettings.back().m_vecPlace, a_arrSettings.back().m_Color, a_arrSettings.back().m_fRange,
+                        pNewLamp);
+         }},
+        {"a light gone",
+         [&](auto & a_arrSettings)
+         {
+             a_arrSettings.pop_back();
+             EXPECT_TRUE(m_pWorld->DetachChild(pNewLamp));
+             pNewLamp->ReleaseReference();
+             pNewLamp = nullptr;
+         }},
+        {"the object moved", [&](auto &) { pEntity->SetLocalMatrix(g_Translation(2, -3, 1)); }},
+        {"the object's boundary moved off its place",
+         [&](auto &) { pEntity->SetLocalNodeBoundary(g_Box(0, 0, 0, 6, 2, 2)); }},
+    };
+    pLit->UpdateIllumination();
+    auto const SameBits = [](eSShaderMaterialIllumination const & a_Left, eSShaderMaterialIllumination const & a_Right)
+    {
+        if (a_Left.m_u8StaticLightCount != a_Right.m_u8StaticLightCount ||
+            (a_Left.m_bHasStaticSH != TSFalse) != (a_Right.m_bHasStaticSH != TSFalse))
+            return false;
+        for (TSI32 i = 0; i < a_Left.m_u8StaticLightCount * eSShaderMaterialIllumination::ms_iVectorsPerStaticLight;
+             ++i)
+            for (TSI32 j = 0; j < 4; ++j)
+                if (Bits(a_Left.m_arrStaticLights[i][j]) != Bits(a_Right.m_arrStaticLights[i][j]))
+                    return false;
+        for (TSI32 i = 0; a_Left.m_bHasStaticSH && i < eSShaderMaterialIllumination::ms_iStaticSHVectorCount; ++i)
+            for (TSI32 j = 0; j < (i == 6 ? 3 : 4); ++j)
+                if (Bits(a_Left.m_arrStaticSH[i][j]) != Bits(a_Right.m_arrStaticSH[i][j]))
+                    return false;
+        return true;
+    };
+    ASSERT_TRUE(SameBits(pLit->GetShaderMaterialIllumination(), ExpectedStaticPart(arrLights, *pEntity)));
+    for (SChange const & Change : arrChanges)
+    {
+        eSShaderMaterialIllumination const Before = ExpectedStaticPart(arrLights, *pEntity);
+        Change.m_fnApply(arrLights);
+        eSShaderMaterialIllumination const Expected = ExpectedStaticPart(arrLights, *pEntity);
+        EXPECT_FALSE(SameBits(Expected, Before)) << Change.m_pcWhat << ": the change shows in the record";
+        // Twice: the second update reads what the first left.
+        for (int iUpdate = 0; iUpdate < 2; ++iUpdate)
+        {
+            pLit->OnCacheIn();
+            pLit->UpdateIllumination();
+            EXPECT_TRUE(SameBits(pLit->GetShaderMaterialIllumination(), Expected))
+                << Change.m_pcWhat << ", update " << iUpdate;
+        }
+    }
+    pPattern->ReleaseReference();
+    pEntity->ReleaseReference();
+    for (eCDynamicEntity * pLamp : arrLamps)
+        pLamp->ReleaseReference();
 }
 
 // ---------------------------------------------------------------------------

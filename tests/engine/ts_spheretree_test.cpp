@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <random>
@@ -493,6 +494,13 @@ TEST_F(SphereTreeTest, AVisitEntersOnOneStopsOnTwoAndSkipsOnAnythingElse)
     SVisit Stop{1, 5, {}};
     m_Tree.Visit(pfnVisit, &Stop);
     EXPECT_EQ(Stop.m_arrSeen.size(), 5u);
+    // The inline visitor meets the nodes in the same order and stops alike.
+    for (SVisit const * pExpected : {&All, &Top, &Stop})
+    {
+        SVisit Inline{pExpected->m_iAnswer, pExpected->m_iStopAfter, {}};
+        m_Tree.VisitInline([&](TSI32 a_iNode) { return pfnVisit(a_iNode, &Inline); });
+        EXPECT_EQ(Inline.m_arrSeen, pExpected->m_arrSeen);
+    }
     // A visit leaves the slot masks alone.
     SQuery Query;
     Query.Attach(m_Tree, 0);
@@ -632,4 +640,48 @@ TEST_F(SphereTreeTest, ManyLeavesFreedWhileQueuedEachLeaveTheirOwnEntryAsAHole)
     }
     Process(m_Tree);
     EXPECT_EQ(CheckIntegrity(m_Tree), setLive);
+}
+
+// Every change of the nodes moves the stamp on to a number no state of any
+// tree had; queries and queues with nothing in them leave it.
+TEST_F(SphereTreeTest, EveryChangeOfTheNodesMovesTheStampOnAndQueriesLeaveIt)
+{
+    std::set<TSU64> setSeen{m_Tree.GetChangeStamp()};
+    eCTree          Other;
+    Other.Create(500.0f, 2048.0f, 262144.0f);
+    EXPECT_TRUE(setSeen.insert(Other.GetChangeStamp()).second) << "another tree's stamp";
+    TSI32 iFirst = -1, iSecond = -1;
+    struct SStep
+    {
+        char const *          m_pcWhat;
+        bool                  m_bChanges;
+        std::function<void()> m_fnStep;
+    };
+    SQuery Query;
+    Query.Attach(m_Tree, 0);
+    std::vector<SStep> const arrSteps = {
+        {"a leaf added", true, [&] { iFirst = m_Tree.Add(Sphere(0, 0, 3000), 1); }},
+        {"a second leaf added", true, [&] { iSecond = m_Tree.Add(Sphere(90000, 0, 3000), 2); }},
+        {"the integration queue", true, [&] { Process(m_Tree); }},
+        {"empty queues", false, [&] { Process(m_Tree); }},
+        {"a visit", false, [&] { m_Tree.Visit([](TSI32, void *) -> TSI32 { return 1; }, nullptr); }},
+        {"a walk", false, [&] { m_Tree.Walk(0); }},
+        {"a leaf moved inside its parent", true, [&] { m_Tree.Update(iFirst, Sphere(10, 0, 3000)); }},
+        {"a leaf moved far", true, [&] { m_Tree.Update(iSecond, Sphere(-900000, 0, 3000)); }},
+        {"its integration", true, [&] { Process(m_Tree); }},
+        {"a leaf's object written", true, [&] { m_Tree.AccessObject(iFirst) = 7; }},
+        {"a sphere the tree refuses", false, [&] { m_Tree.Update(iFirst, Sphere(0, 0, g_fNaN)); }},
+        {"a leaf removed", true, [&] { m_Tree.Remove(iSecond); }},
+        {"the reset", true, [&] { m_Tree.Reset(); }},
+        {"created anew", true, [&] { m_Tree.Create(500.0f, 2048.0f, 262144.0f); }},
+    };
+    for (SStep const & Step : arrSteps)
+    {
+        TSU64 const u64Before = m_Tree.GetChangeStamp();
+        Step.m_fnStep();
+        if (Step.m_bChanges)
+            EXPECT_TRUE(setSeen.insert(m_Tree.GetChangeStamp()).second) << Step.m_pcWhat;
+        else
+            EXPECT_EQ(m_Tree.GetChangeStamp(), u64Before) << Step.m_pcWhat;
+    }
 }

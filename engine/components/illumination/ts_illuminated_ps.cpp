@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <xmmintrin.h>
 
 #include "bedrock/kernel/ts_erroradmin.h"
@@ -300,9 +301,27 @@ eCIlluminated_PS & eCIlluminated_PS::operator=(eCIlluminated_PS const & a_Source
     return *this;
 }
 
+// The search's memo, the entity's centre the harmonics were weighed from,
+// and the parts of the record the weighing writes.
+struct eCIlluminated_PS::SStaticLightMemo
+{
+    eCIlluminationAdmin::eSStaticLightSearchMemo m_Search;
+    eCIlluminationAdmin const *                  m_pAdmin = nullptr;
+    // The place of the last weighing, the box's bounds and the centre: a
+    // weighing from another place keeps no search memo (the object moves,
+    // and its next update would not read it), the next from the same
+    // place does.
+    TSF32     m_arrPlace[9]        = {};
+    TSU8      m_u8StaticLightCount = 0;
+    TSBool    m_bHasStaticSH       = TSFalse;
+    bCVector4 m_arrStaticLights[eSShaderMaterialIllumination::ms_iStaticLightVectorCount];
+    bCVector4 m_arrStaticSH[eSShaderMaterialIllumination::ms_iStaticSHVectorCount];
+};
+
 eCIlluminated_PS::~eCIlluminated_PS()
 {
     SetLightSet(nullptr);
+    delete m_pStaticLightMemo;
 }
 
 TSU16 eCIlluminated_PS::GetVersion() const
@@ -580,13 +599,12 @@ TSBool eCIlluminated_PS::IsStaticShadowCaster() const
 // Illumination
 // ---------------------------------------------------------------------------
 
-TSF32 eCIlluminated_PS::ComputeOutdoorTarget() const
+TSF32 eCIlluminated_PS::ComputeOutdoorTarget(eCGeometryEntity const & a_Entity, eCPortalRoom_PS const * a_pRoom)
 {
-    eCGeometryEntity const * const pEntity = GetGeometryEntity();
-    eCPortalRoom_PS const * const  pRoom   = pEntity->GetFrustumElementItem().GetPortalRoom();
+    eCPortalRoom_PS const * const pRoom = a_pRoom;
     if (!pRoom)
         return 1.0f;
-    bCVector const & vecCentre = pEntity->GetWorldNodeSphere().GetPosition();
+    bCVector const & vecCentre = a_Entity.GetWorldNodeSphere().GetPosition();
     TSF32            fTarget   = 0.0f;
     for (TSI32 i = 0; i < pRoom->GetPortals().GetCount(); ++i)
     {
@@ -637,14 +655,16 @@ void eCIlluminated_PS::UpdateIllumination()
         }
         else
         {
-            TSF32 const fTarget = ComputeOutdoorTarget();
-            TSF32 const fStep   = eCTimer::GetInstance().GetFrameTimeInSeconds() / ms_fOutdoorFadeSeconds;
-            TSF32 &     fFactor = m_Illumination.m_fOutdoorFactor;
+            // The entity's room, asked once for its exposure and its lights.
+            eCPortalRoom_PS * const pRoom   = pEntity->GetFrustumElementItem().GetPortalRoom();
+            TSF32 const             fTarget = ComputeOutdoorTarget(*pEntity, pRoom);
+            TSF32 const             fStep   = eCTimer::GetInstance().GetFrameTimeInSeconds() / ms_fOutdoorFadeSeconds;
+            TSF32 &                 fFactor = m_Illumination.m_fOutdoorFactor;
             if (fFactor > fTarget)
                 fFactor = fFactor - fStep < fTarget ? fTarget : fFactor - fStep;
             else
                 fFactor = fFactor + fStep > fTarget ? fTarget : fFactor + fStep;
-            WeighStaticLights(*pEntity);
+            WeighStaticLights(*pEntity, pRoom);
         }
     }
     if (pEntity->IsCachedIn())
@@ -657,15 +677,64 @@ void eCIlluminated_PS::UpdateIllumination()
     m_bUpdatePending = TSFalse;
 }
 
-void eCIlluminated_PS::WeighStaticLights(eCGeometryEntity const & a_Entity)
+namespace
 {
-    eCIlluminationAdmin * const               pAdmin = eCIlluminationAdmin::GetInstance();
+    // The box's bounds, then the centre.
+    void ReadPlace(bCBox const & a_Box, bCVector const & a_vecCentre, TSF32 (&a_arrPlace)[9])
+    {
+        for (TSI32 i = 0; i < 3; ++i)
+        {
+            a_arrPlace[i]     = a_Box.GetMin()[i];
+            a_arrPlace[i + 3] = a_Box.GetMax()[i];
+            a_arrPlace[i + 6] = a_vecCentre[i];
+        }
+    }
+} // namespace
+
+void eCIlluminated_PS::WeighStaticLights(eCGeometryEntity const & a_Entity, eCPortalRoom_PS * a_pRoom)
+{
+    eCIlluminationAdmin * const pAdmin = eCIlluminationAdmin::GetInstance();
+    bCBox const &               Box    = a_Entity.GetWorldNodeBoundary();
+    TSF32                       arrPlace[9];
+    ReadPlace(Box, a_Entity.GetWorldNodeSphere().GetPosition(), arrPlace);
+    SStaticLightMemo * const pMemo = m_pStaticLightMemo;
+    TSBool const             bSamePlace =
+        pMemo && pMemo->m_pAdmin == pAdmin && std::memcmp(arrPlace, pMemo->m_arrPlace, sizeof(arrPlace)) == 0;
+    if (pAdmin && bSamePlace && pAdmin->IsStaticLightSearchCurrent(pMemo->m_Search, Box, a_pRoom))
+    {
+        // The same lights read the same from the same place: the parts of
+        // the record the weighing below would write, as it wrote them.
+        m_Illumination.m_u8StaticLightCount = pMemo->m_u8StaticLightCount;
+        m_Illumination.m_bHasStaticSH       = pMemo->m_bHasStaticSH;
+        for (TSI32 i = 0; i < pMemo->m_u8StaticLightCount * eSShaderMaterialIllumination::ms_iVectorsPerStaticLight;
+             ++i)
+            m_Illumination.m_arrStaticLights[i] = pMemo->m_arrStaticLights[i];
+        if (pMemo->m_bHasStaticSH)
+        {
+            for (TSI32 i = 0; i < 6; ++i)
+                m_Illumination.m_arrStaticSH[i] = pMemo->m_arrStaticSH[i];
+            for (TSI32 k = 0; k < 3; ++k)
+                m_Illumination.m_arrStaticSH[6][k] = pMemo->m_arrStaticSH[6][k];
+        }
+        return;
+    }
+    // The first weighing keeps a memo; a later one only where the object
+    // stayed.
+    TSBool const bKeep = pAdmin && (!pMemo || bSamePlace);
+    if (pAdmin && !m_pStaticLightMemo)
+        m_pStaticLightMemo = new SStaticLightMemo;
     eCIlluminationAdmin::eSWightedStaticLight arrLights[eCIlluminationAdmin::ms_iIlluminationLights];
-    TSI32 const                               iCount = pAdmin
-                                                           ? pAdmin->FindWightedStaticLights(arrLights, eCIlluminationAdmin::ms_iIlluminationLights,
-                                                                                             a_Entity.GetWorldNodeBoundary(),
-                                                                                             a_Entity.GetFrustumElementItem().GetPortalRoom())
-                                                           : 0;
+    TSI32                                     iCount = 0;
+    if (bKeep)
+        iCount = pAdmin->FindWightedStaticLights(arrLights, eCIlluminationAdmin::ms_iIlluminationLights, Box, a_pRoom,
+                                                 m_pStaticLightMemo->m_Search);
+    else if (pAdmin)
+    {
+        iCount = pAdmin->FindWightedStaticLights(arrLights, eCIlluminationAdmin::ms_iIlluminationLights, Box, a_pRoom);
+        m_pStaticLightMemo->m_Search.m_u64TreeStamp = 0;
+        m_pStaticLightMemo->m_pAdmin                = pAdmin;
+        std::memcpy(m_pStaticLightMemo->m_arrPlace, arrPlace, sizeof(arrPlace));
+    }
     ClearStaticLightData();
     // The admin weighs static ambient lights only. The slots first, one
     // light at a time; the lights whose share goes to the harmonics are
@@ -747,5 +816,16 @@ void eCIlluminated_PS::WeighStaticLights(eCGeometryEntity const & a_Entity)
         _mm_store_ps(arrLast, Sums.m_Last);
         for (TSI32 k = 0; k < 3; ++k)
             pOut[6][k] = arrLast[k];
+    }
+    if (SStaticLightMemo * const pKept = bKeep ? m_pStaticLightMemo : nullptr)
+    {
+        pKept->m_pAdmin = pAdmin;
+        std::memcpy(pKept->m_arrPlace, arrPlace, sizeof(arrPlace));
+        pKept->m_u8StaticLightCount = m_Illumination.m_u8StaticLightCount;
+        pKept->m_bHasStaticSH       = m_Illumination.m_bHasStaticSH;
+        for (TSI32 i = 0; i < eSShaderMaterialIllumination::ms_iStaticLightVectorCount; ++i)
+            pKept->m_arrStaticLights[i] = m_Illumination.m_arrStaticLights[i];
+        for (TSI32 i = 0; i < eSShaderMaterialIllumination::ms_iStaticSHVectorCount; ++i)
+            pKept->m_arrStaticSH[i] = m_Illumination.m_arrStaticSH[i];
     }
 }

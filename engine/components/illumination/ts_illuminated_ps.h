@@ -85,7 +85,9 @@ enum eEBoolOverwrite : TSI32
 };
 TS_DECLARE_PROPERTY_ENUM(eEBoolOverwrite)
 
+class eCGeometryEntity;
 class eCLightSet;
+class eCPortalRoom_PS;
 
 class ENGINE_EXPORT eCIlluminated_PS : public eCEntityPropertySet
 {
@@ -198,7 +200,9 @@ public:
     // openings to the outdoors as seen from the entity's centre, by at most
     // one unit per 0.3 seconds of frame time. Then the flag is cleared. A
     // component on no geometry entity has no place to light: its flag
-    // stays raised.
+    // stays raised. A weighing whose search would read what the last one
+    // read (the admin's search memo) and from the same centre writes the
+    // record's parts as the last one wrote them, without the search.
     void   UpdateIllumination();
     TSBool IsUpdatePending() const { return m_bUpdatePending; }
 
@@ -217,8 +221,9 @@ protected:
     void Invalidate();
 
 private:
-    // The outdoor exposure of the entity's place, in [0, 1].
-    TSF32 ComputeOutdoorTarget() const;
+    // The outdoor exposure of the entity's place in its room (null
+    // outdoors), in [0, 1].
+    static TSF32 ComputeOutdoorTarget(eCGeometryEntity const & a_Entity, eCPortalRoom_PS const * a_pRoom);
 
     bTPropertyContainer<eEStaticIlluminated> m_enuStaticIlluminated;
     bTPropertyContainer<eEShadowCasterType>  m_enuShadowCasterType;
@@ -228,8 +233,9 @@ private:
     bTPropertyContainer<eEBoolOverwrite>     m_enuCastDirLightShadowsOverwrite;
     bTPropertyContainer<eEBoolOverwrite>     m_enuCastPntLightShadowsOverwrite;
     bTPropertyContainer<eEBoolOverwrite>     m_enuCastStaticShadowsOverwrite;
-    // The static ambient lights around the entity into the record.
-    void WeighStaticLights(eCGeometryEntity const & a_Entity);
+    // The static ambient lights around the entity in its room (null
+    // outdoors) into the record.
+    void WeighStaticLights(eCGeometryEntity const & a_Entity, eCPortalRoom_PS * a_pRoom);
 
     eSShaderMaterialIllumination m_Illumination;
     eCLightSet *                 m_pLightSet = nullptr;
@@ -238,6 +244,10 @@ private:
     // search.
     TSI32  m_iLightSetPlace = -1;
     TSBool m_bUpdatePending;
+    // What the last weighing of the static lights read and wrote (made by
+    // the first): an update that would read the same writes the same.
+    struct SStaticLightMemo;
+    SStaticLightMemo * m_pStaticLightMemo = nullptr;
 
     friend class eCLightSet;
 };

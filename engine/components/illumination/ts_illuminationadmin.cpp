@@ -140,12 +140,9 @@ namespace
 
     struct SStaticSearch
     {
-        eTSphereTree<eCStaticLight_PS *> const *    m_pTree;
-        bCBox const *                               m_pBox;
-        bCVector                                    m_vecCentre;
-        bTValArray<eCStaticLight_PS *> *            m_pLights;   // FindStaticLights
-        eCIlluminationAdmin::eSWightedStaticLight * m_pWeighted; // FindWightedStaticLights
-        TSI32                                       m_iWeighted;
+        eTSphereTree<eCStaticLight_PS *> const * m_pTree;
+        bCBox const *                            m_pBox;
+        bTValArray<eCStaticLight_PS *> *         m_pLights;
     };
 
     // bCSphere::Intersects(bCBox), comparison for comparison, inline: the
@@ -158,6 +155,7 @@ namespace
         return TSTrue;
     }
 
+    // FindStaticLights: every static light whose range meets the box.
     TSI32 VisitStaticLight(TSI32 a_iNode, void * a_pUserData)
     {
         SStaticSearch & Search = *static_cast<SStaticSearch *>(a_pUserData);
@@ -174,37 +172,98 @@ namespace
             return eCSphereTreeBase::eEVisitResult_Skip;
         if (!pLight->IsAmbient())
         {
-            // Found, but only ambient lights are weighed.
-            if (Search.m_pLights && pLight->IsBoxInRange(*Search.m_pBox))
+            if (pLight->IsBoxInRange(*Search.m_pBox))
                 Search.m_pLights->Add(pLight);
             return eCSphereTreeBase::eEVisitResult_Skip;
         }
-        // The ambient light's range test (IsBoxInRange) and weighing values
-        // read from its fields: its class is final, so no call is virtual.
-        auto const &     Ambient  = static_cast<eCStaticAmbientLight_PS const &>(*pLight);
-        TSF32 const      fRange   = Ambient.GetRange();
-        bCVector const & vecLight = Ambient.GetPosition();
-        if (!IsReachingRange(fRange) || !SphereMeetsBox(vecLight, fRange, *Search.m_pBox))
-            return eCSphereTreeBase::eEVisitResult_Skip;
-        if (Search.m_pLights)
-        {
+        // The ambient light's range test (IsBoxInRange) read from its
+        // fields: its class is final, so no call is virtual.
+        auto const & Ambient = static_cast<eCStaticAmbientLight_PS const &>(*pLight);
+        if (IsReachingRange(Ambient.GetRange()) &&
+            SphereMeetsBox(Ambient.GetPosition(), Ambient.GetRange(), *Search.m_pBox))
             Search.m_pLights->Add(pLight);
-            return eCSphereTreeBase::eEVisitResult_Skip;
-        }
-        bCFloatColor const & Color      = Ambient.GetColor();
-        TSF32 const          fDistance2 = (vecLight - Search.m_vecCentre).GetSquareMagnitude();
-        TSF32 const          fLuminance = 0.3f * Color.GetRed() + 0.59f * Color.GetGreen() + 0.11f * Color.GetBlue();
-        TSF32 const          fWeight    = fLuminance * (1.0f - fDistance2 / (fRange * fRange));
-        if (fWeight > g_fMinimumLightWeight)
-        {
-            Search.m_pWeighted[Search.m_iWeighted].m_pLight  = pLight;
-            Search.m_pWeighted[Search.m_iWeighted].m_fWeight = fWeight;
-            ++Search.m_iWeighted;
-        }
-        // The buffer full, the walk gathers no more.
-        return Search.m_iWeighted >= eCIlluminationAdmin::ms_iWeightedCandidates ? eCSphereTreeBase::eEVisitResult_Stop
-                                                                                 : eCSphereTreeBase::eEVisitResult_Skip;
+        return eCSphereTreeBase::eEVisitResult_Skip;
     }
+
+    // The box's six bounds.
+    void ReadBox(bCBox const & a_Box, TSF32 (&a_arrBox)[6])
+    {
+        for (TSI32 i = 0; i < 3; ++i)
+        {
+            a_arrBox[i]     = a_Box.GetMin()[i];
+            a_arrBox[i + 3] = a_Box.GetMax()[i];
+        }
+    }
+
+    // Bit for bit: a NaN equals its own bits, and -0 is not +0.
+    template <std::size_t N> TSBool SameBits(TSF32 const (&a_arrLeft)[N], TSF32 const (&a_arrRight)[N])
+    {
+        return std::memcmp(a_arrLeft, a_arrRight, sizeof(a_arrLeft)) == 0;
+    }
+
+    // VisitStaticLight of the weighted search, called inline by the walk:
+    // the box and the centre held by the visitor, the same tests and the
+    // same weights in the same order.
+    struct SWeightedVisit
+    {
+        eTSphereTree<eCStaticLight_PS *> const &    m_Tree;
+        bCBox const                                 m_Box;
+        bCVector const                              m_vecCentre;
+        eCIlluminationAdmin::eSWightedStaticLight * m_pWeighted;
+        TSI32                                       m_iWeighted;
+        // The tested lights, when asked for (-1 once more were tested than
+        // it holds).
+        eCIlluminationAdmin::eSStaticLightSearchMemo * m_pMemo;
+
+        TSI32 operator()(TSI32 a_iNode)
+        {
+            if (!(m_Tree.GetFlags(a_iNode) & eCSphereTreeBase::eENodeFlag_Leaf))
+            {
+                bCSphere const & Sphere = m_Tree.GetSphere(a_iNode);
+                return SphereMeetsBox(Sphere.GetPosition(), Sphere.GetRadius(), m_Box)
+                           ? eCSphereTreeBase::eEVisitResult_Enter
+                           : eCSphereTreeBase::eEVisitResult_Skip;
+            }
+            eCStaticLight_PS * const pLight = m_Tree.GetObject(a_iNode);
+            // Only ambient lights are weighed.
+            if (!pLight || !pLight->IsAmbient())
+                return eCSphereTreeBase::eEVisitResult_Skip;
+            auto const &     Ambient  = static_cast<eCStaticAmbientLight_PS const &>(*pLight);
+            TSF32 const      fRange   = Ambient.GetRange();
+            bCVector const & vecLight = Ambient.GetPosition();
+            if (m_pMemo)
+                Note(Ambient);
+            if (!IsReachingRange(fRange) || !SphereMeetsBox(vecLight, fRange, m_Box))
+                return eCSphereTreeBase::eEVisitResult_Skip;
+            bCFloatColor const & Color      = Ambient.GetColor();
+            TSF32 const          fDistance2 = (vecLight - m_vecCentre).GetSquareMagnitude();
+            TSF32 const fLuminance = 0.3f * Color.GetRed() + 0.59f * Color.GetGreen() + 0.11f * Color.GetBlue();
+            TSF32 const fWeight    = fLuminance * (1.0f - fDistance2 / (fRange * fRange));
+            if (fWeight > g_fMinimumLightWeight)
+            {
+                m_pWeighted[m_iWeighted].m_pLight  = pLight;
+                m_pWeighted[m_iWeighted].m_fWeight = fWeight;
+                ++m_iWeighted;
+                if (m_pMemo && m_pMemo->m_iLights > 0)
+                    m_pMemo->m_u32Kept |= 1u << (m_pMemo->m_iLights - 1);
+            }
+            return m_iWeighted >= eCIlluminationAdmin::ms_iWeightedCandidates ? eCSphereTreeBase::eEVisitResult_Stop
+                                                                              : eCSphereTreeBase::eEVisitResult_Skip;
+        }
+
+        void Note(eCStaticAmbientLight_PS const & a_Light)
+        {
+            TSI32 & iLights = m_pMemo->m_iLights;
+            if (iLights < 0 || iLights >= eCIlluminationAdmin::eSStaticLightSearchMemo::ms_iMaxLights)
+            {
+                iLights = -1;
+                return;
+            }
+            m_pMemo->m_arrLights[iLights]   = &a_Light;
+            m_pMemo->m_arrVersions[iLights] = a_Light.GetWeighedFieldsVersion();
+            ++iLights;
+        }
+    };
 
     // The light's portal room (null outdoors).
     eCPortalRoom_PS * RoomOf(eCStaticLight_PS const & a_Light)
@@ -1081,7 +1140,7 @@ void eCIlluminationAdmin::FindStaticLights(bTValArray<eCStaticLight_PS *> & a_ar
     m_StaticLightTree.ProcessRecomputeQueue();
     m_StaticLightTree.ProcessIntegrationQueue();
     TSI32 const   iFirst = a_arrOut.GetCount();
-    SStaticSearch Search{&m_StaticLightTree, &a_Box, a_Box.GetCenter(), &a_arrOut, nullptr, 0};
+    SStaticSearch Search{&m_StaticLightTree, &a_Box, &a_arrOut};
     m_StaticLightTree.Visit(&VisitStaticLight, &Search);
     for (TSI32 i = a_arrOut.GetCount() - 1; i >= iFirst; --i)
         if (!IsLightReachingRoom(*a_arrOut[i], a_Box, a_pRoom))
@@ -1091,19 +1150,80 @@ void eCIlluminationAdmin::FindStaticLights(bTValArray<eCStaticLight_PS *> & a_ar
 TSI32 eCIlluminationAdmin::FindWightedStaticLights(eSWightedStaticLight * a_pOut, TSU32 a_u32Max, bCBox const & a_Box,
                                                    eCPortalRoom_PS * a_pRoom)
 {
+    return FindWeighted(a_pOut, a_u32Max, a_Box, a_pRoom, nullptr);
+}
+
+TSI32 eCIlluminationAdmin::FindWightedStaticLights(eSWightedStaticLight * a_pOut, TSU32 a_u32Max, bCBox const & a_Box,
+                                                   eCPortalRoom_PS * a_pRoom, eSStaticLightSearchMemo & a_Memo)
+{
+    return FindWeighted(a_pOut, a_u32Max, a_Box, a_pRoom, &a_Memo);
+}
+
+TSBool eCIlluminationAdmin::IsStaticLightSearchCurrent(eSStaticLightSearchMemo const & a_Memo, bCBox const & a_Box,
+                                                       eCPortalRoom_PS * a_pRoom)
+{
     m_StaticLightTree.ProcessRecomputeQueue();
     m_StaticLightTree.ProcessIntegrationQueue();
+    if (a_Memo.m_u64TreeStamp == 0 || a_Memo.m_u64TreeStamp != m_StaticLightTree.GetChangeStamp() ||
+        a_Memo.m_pRoom != a_pRoom || a_Memo.m_iLights < 0)
+        return TSFalse;
+    TSF32 arrBox[6];
+    ReadBox(a_Box, arrBox);
+    if (!SameBits(arrBox, a_Memo.m_arrBox))
+        return TSFalse;
+    // The tree holds the same lights where it held them, so the walk meets
+    // the same ones: each must read as it did (its fields' version), and
+    // each it kept must still be in the query's room.
+    TSBool bAnyRoom = TSFalse, bRoomsAsked = TSFalse;
+    for (TSI32 i = 0; i < a_Memo.m_iLights; ++i)
+    {
+        eCStaticAmbientLight_PS const & Light = *a_Memo.m_arrLights[i];
+        if (Light.GetWeighedFieldsVersion() != a_Memo.m_arrVersions[i])
+            return TSFalse;
+        if (!(a_Memo.m_u32Kept & (1u << i)))
+            continue;
+        if (!bRoomsAsked)
+        {
+            bAnyRoom    = IsAnyPortalRoom();
+            bRoomsAsked = TSTrue;
+        }
+        if (RoomOf(Light, bAnyRoom) != a_pRoom)
+            return TSFalse;
+    }
+    return TSTrue;
+}
+
+TSI32 eCIlluminationAdmin::FindWeighted(eSWightedStaticLight * a_pOut, TSU32 a_u32Max, bCBox const & a_Box,
+                                        eCPortalRoom_PS * a_pRoom, eSStaticLightSearchMemo * a_pMemo)
+{
+    m_StaticLightTree.ProcessRecomputeQueue();
+    m_StaticLightTree.ProcessIntegrationQueue();
+    if (a_pMemo)
+    {
+        a_pMemo->m_u64TreeStamp = m_StaticLightTree.GetChangeStamp();
+        a_pMemo->m_pRoom        = a_pRoom;
+        a_pMemo->m_iLights      = 0;
+        a_pMemo->m_u32Kept      = 0;
+        ReadBox(a_Box, a_pMemo->m_arrBox);
+    }
     eSWightedStaticLight arrFound[ms_iWeightedCandidates];
-    SStaticSearch        Search{&m_StaticLightTree, &a_Box, a_Box.GetCenter(), nullptr, arrFound, 0};
-    m_StaticLightTree.Visit(&VisitStaticLight, &Search);
+    SWeightedVisit       Search{m_StaticLightTree, a_Box, a_Box.GetCenter(), arrFound, 0, a_pMemo};
+    m_StaticLightTree.VisitInline(Search);
     TSI32 iCount = Search.m_iWeighted;
     // A light in the object's room reaches it; the rooms are looked up
-    // with the portal admin asked once.
+    // with the portal admin asked once. One of another room is seen
+    // through portals, which the memo does not cover.
     TSBool const bAnyRoom = iCount > 0 && IsAnyPortalRoom();
     for (TSI32 i = iCount - 1; i >= 0; --i)
-        if (RoomOf(*arrFound[i].m_pLight, bAnyRoom) != a_pRoom &&
-            !IsLightReachingRoom(*arrFound[i].m_pLight, a_Box, a_pRoom))
-            arrFound[i] = arrFound[--iCount];
+        if (RoomOf(*arrFound[i].m_pLight, bAnyRoom) != a_pRoom)
+        {
+            if (a_pMemo)
+                a_pMemo->m_iLights = -1;
+            if (!IsLightReachingRoom(*arrFound[i].m_pLight, a_Box, a_pRoom))
+                arrFound[i] = arrFound[--iCount];
+        }
+    if (a_pMemo && a_pMemo->m_iLights < 0)
+        a_pMemo->m_u64TreeStamp = 0;
     auto const Heavier = [](eSWightedStaticLight const & a_Left, eSWightedStaticLight const & a_Right)
     { return a_Left.m_fWeight > a_Right.m_fWeight; };
     // What std::sort does with up to 16: a plain insertion sort (equal

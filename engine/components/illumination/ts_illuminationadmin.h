@@ -69,6 +69,7 @@ class eCEntityPropertySet;
 class eCGeometryEntity;
 class eCLightSet;
 class eCPortalRoom_PS;
+class eCStaticAmbientLight_PS;
 class eCStaticLight_PS;
 struct eSShaderMaterialIllumination;
 struct eSShadowOptions;
@@ -100,6 +101,28 @@ public:
     {
         eCStaticLight_PS * m_pLight;
         TSF32              m_fWeight;
+    };
+
+    // What a weighted search read, for a caller that keeps what it found:
+    // the tree's stamp, the box, the room and every static ambient light
+    // the walk tested, with the version of the fields it read of each
+    // (eCStaticAmbientLight_PS::GetWeighedFieldsVersion). While all of them
+    // stay, the search finds the same lights with the same weights in the
+    // same order. A search that tested more lights than the memo holds, or
+    // kept a light of another room (seen through portals, which no stamp
+    // covers), leaves the memo unusable (no stamp).
+    struct eSStaticLightSearchMemo
+    {
+        static constexpr TSI32 ms_iMaxLights  = 8;
+        TSU64                  m_u64TreeStamp = 0; // 0: nothing to keep
+        eCPortalRoom_PS *      m_pRoom        = nullptr;
+        TSF32                  m_arrBox[6]    = {};
+        TSI32                  m_iLights      = 0;
+        // Bit i: the weight test kept light i, whose room must stay the
+        // query's.
+        TSU32                           m_u32Kept = 0;
+        eCStaticAmbientLight_PS const * m_arrLights[ms_iMaxLights];
+        TSU64                           m_arrVersions[ms_iMaxLights];
     };
 
     static constexpr TSI32 ms_iWeightedCandidates  = 32;
@@ -235,6 +258,13 @@ public:
     // The room of a light is its geometry entity's portal room.
     TSI32 FindWightedStaticLights(eSWightedStaticLight * a_pOut, TSU32 a_u32Max, bCBox const & a_Box,
                                   eCPortalRoom_PS * a_pRoom);
+    // The same, writing what it read into a_Memo.
+    TSI32 FindWightedStaticLights(eSWightedStaticLight * a_pOut, TSU32 a_u32Max, bCBox const & a_Box,
+                                  eCPortalRoom_PS * a_pRoom, eSStaticLightSearchMemo & a_Memo);
+    // Whether a search of the box in the room now would read what the memo
+    // holds (the lights added or moved since the last frame placed first).
+    TSBool IsStaticLightSearchCurrent(eSStaticLightSearchMemo const & a_Memo, bCBox const & a_Box,
+                                      eCPortalRoom_PS * a_pRoom);
     // The record of an object occupying the box (see above); its light list,
     // when set, is rebuilt from the enabled registered lights that reach
     // the box.
@@ -309,6 +339,9 @@ protected:
 private:
     // Forgets every set, light and tree leaf (the lights' tree ids reset).
     void DetachAll();
+    // FindWightedStaticLights, with the memo when one is given.
+    TSI32 FindWeighted(eSWightedStaticLight * a_pOut, TSU32 a_u32Max, bCBox const & a_Box, eCPortalRoom_PS * a_pRoom,
+                       eSStaticLightSearchMemo * a_pMemo);
 
     static eCIlluminationAdmin * ms_pLive;
 

@@ -1,5 +1,6 @@
 #include "engine/components/illumination/ts_staticambientlight_ps.h"
 
+#include <cstring>
 #include <strings.h>
 
 #include "bedrock/kernel/ts_stream.h"
@@ -136,6 +137,16 @@ void eCStaticAmbientLight_PS::OnBoundingSphereChanged()
     if (eCGeometryEntity const * const pEntity = GetGeometryEntity())
         m_vecWorldPosition = m_vecOffset.GetTransformed(pEntity->GetWorldMatrix());
     eCStaticLight_PS::OnBoundingSphereChanged();
+}
+
+TSU64 eCStaticAmbientLight_PS::TakeWeighedFields(TSF32 const (&a_arrFields)[8]) const
+{
+    // Every light's versions come from one count, so that a light made
+    // where another was never takes up its numbers.
+    static TSU64 s_u64LastVersion = 0;
+    std::memcpy(m_arrWeighedFields, a_arrFields, sizeof(m_arrWeighedFields));
+    m_u64WeighedFieldsVersion = ++s_u64LastVersion;
+    return m_u64WeighedFieldsVersion;
 }
 
 void eCStaticAmbientLight_PS::GetBoundingSphere(bCSphere & a_Sphere) const

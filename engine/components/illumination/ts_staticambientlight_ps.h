@@ -20,6 +20,8 @@
 // stored position at once (OnPostRead then moves it to the computed one); a
 // stored position that is not finite is not entered and is recomputed.
 
+#include <cstring>
+
 #include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/math/ts_color.h"
 #include "bedrock/math/ts_vector.h"
@@ -87,6 +89,25 @@ public:
     void             GetBoundingSphere(bCSphere & a_Sphere) const override;
     bCVector const & GetPosition() const override { return m_vecWorldPosition; }
 
+    // A number that stays while the fields a weighing of the light reads
+    // (range, world position, colour, intensity) are bit for bit what they
+    // were at the call before, and moves on, never to come back, when they
+    // are not: the light compares them with what it read last, since its
+    // references and the property system's copies write them without a
+    // notice. A caller that kept what a weighing found may keep it while
+    // the number stays.
+    TSU64 GetWeighedFieldsVersion() const
+    {
+        // Bit for bit: a NaN equals its own bits, and -0 is not +0.
+        TSF32 const arrFields[] = {
+            m_fRange,         m_vecWorldPosition.GetX(), m_vecWorldPosition.GetY(), m_vecWorldPosition.GetZ(),
+            m_Color.GetRed(), m_Color.GetGreen(),        m_Color.GetBlue(),         m_fIntensity};
+        static_assert(sizeof(arrFields) == sizeof(m_arrWeighedFields));
+        if (m_u64WeighedFieldsVersion != 0 && std::memcmp(arrFields, m_arrWeighedFields, sizeof(arrFields)) == 0)
+            return m_u64WeighedFieldsVersion;
+        return TakeWeighedFields(arrFields);
+    }
+
     // Appends every entity whose mesh or tree the light's sphere (world
     // position, "Range") reaches, as the scene's sphere tree has them: one
     // entry per such component, nothing checked for duplicates. The
@@ -105,12 +126,19 @@ protected:
     void Invalidate();
 
 private:
+    // Keeps the fields read and gives them a new version.
+    TSU64 TakeWeighedFields(TSF32 const (&a_arrFields)[8]) const;
+
+private:
     bCFloatColor m_Color;
     TSF32        m_fIntensity   = 0.0f;
     TSF32        m_fRange       = 0.0f;
     TSBool       m_bCastShadows = TSFalse;
     bCVector     m_vecOffset    = bCVector(0.0f);
     bCVector     m_vecWorldPosition;
+    // What GetWeighedFieldsVersion read last, and its number.
+    mutable TSF32 m_arrWeighedFields[8]     = {};
+    mutable TSU64 m_u64WeighedFieldsVersion = 0;
 };
 
 #endif

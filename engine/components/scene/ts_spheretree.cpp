@@ -33,6 +33,17 @@ namespace
     }
 } // namespace
 
+namespace
+{
+    // The last stamp handed out, by any tree (main thread only).
+    TSU64 g_u64LastChangeStamp = 0;
+} // namespace
+
+void eCSphereTreeBase::NoteChange()
+{
+    m_u64ChangeStamp = ++g_u64LastChangeStamp;
+}
+
 eCSphereTreeBase::eCSphereTreeBase(TSU32 a_u32ObjectSize, void const * a_pDefaultObject)
     : m_fMargin(0.0f), m_fMaxRadius(0.0f), m_fMinRadius(0.0f), m_iFreeHead(ms_iNone), m_iRoot(ms_iNone),
       m_iNodeCount(0), m_arrSlots(), m_u32ObjectSize(a_u32ObjectSize)
@@ -40,6 +51,7 @@ eCSphereTreeBase::eCSphereTreeBase(TSU32 a_u32ObjectSize, void const * a_pDefaul
     m_arrDefaultObject.SetCount(static_cast<TSI32>(a_u32ObjectSize));
     if (a_u32ObjectSize)
         std::memcpy(m_arrDefaultObject.GetArray(), a_pDefaultObject, a_u32ObjectSize);
+    NoteChange();
 }
 
 eCSphereTreeBase::~eCSphereTreeBase() = default;
@@ -89,6 +101,7 @@ TSF32 eCSphereTreeBase::GetLevelRadius(TSI32 a_iLevel) const
 
 TSI32 eCSphereTreeBase::AllocateNode()
 {
+    NoteChange();
     TSI32 iNode = m_iFreeHead;
     if (iNode != ms_iNone)
         m_iFreeHead = m_arrNodes[iNode].m_iNext;
@@ -132,6 +145,7 @@ void eCSphereTreeBase::RemoveFromQueue(bTValArray<TSI32> & a_arrQueue, TSI32 a_i
 
 void eCSphereTreeBase::FreeNode(TSI32 a_iNode)
 {
+    NoteChange();
     SNode & Freed = Node(a_iNode);
     if (Freed.m_u8Flags & eENodeFlag_Integrate)
         RemoveFromQueue(m_arrIntegrationQueue, Freed.m_iIntegrationSlot, a_iNode);
@@ -146,6 +160,7 @@ void eCSphereTreeBase::FreeNode(TSI32 a_iNode)
 
 void eCSphereTreeBase::AttachChild(TSI32 a_iParent, TSI32 a_iChild)
 {
+    NoteChange();
     if (Node(a_iChild).m_iParent == a_iParent)
         return;
     if (Node(a_iChild).m_iParent != ms_iNone)
@@ -163,6 +178,7 @@ void eCSphereTreeBase::AttachChild(TSI32 a_iParent, TSI32 a_iChild)
 
 void eCSphereTreeBase::DetachChild(TSI32 a_iChild)
 {
+    NoteChange();
     SNode &     Child   = Node(a_iChild);
     TSI32 const iParent = Child.m_iParent;
     if (iParent == ms_iNone)
@@ -246,6 +262,7 @@ TSBool eCSphereTreeBase::Update(TSI32 a_iNode, bCSphere const & a_Sphere)
 {
     if (!IsInUse(a_iNode) || a_iNode == m_iRoot || !IsPlaceable(a_Sphere))
         return TSFalse;
+    NoteChange();
     SNode & Updated  = Node(a_iNode);
     Updated.m_Sphere = a_Sphere;
     // The level band of a node is the set of radii its level formula maps
@@ -301,6 +318,7 @@ void eCSphereTreeBase::Reset()
 {
     if (m_iRoot == ms_iNone)
         return;
+    NoteChange();
     m_arrIntegrationQueue.RemoveAll();
     m_arrRecomputeQueue.RemoveAll();
     SNode & Root       = Node(m_iRoot);
@@ -369,7 +387,10 @@ void eCSphereTreeBase::ProcessRecomputeQueue()
         // would then miss leaves that lie inside their query.
         bCSphere const & Current = Node(iNode).m_Sphere;
         if (Fitted.GetRadius() < Current.GetRadius() && Current.Contains(Fitted))
+        {
+            NoteChange();
             Node(iNode).m_Sphere = Fitted;
+        }
     }
     m_arrRecomputeQueue.RemoveAll();
 }
@@ -389,6 +410,7 @@ void eCSphereTreeBase::ProcessIntegrationQueue()
 
 void eCSphereTreeBase::Integrate(TSI32 a_iNode, TSI32 a_iStart)
 {
+    NoteChange();
     TSI32       iCurrent = a_iStart;
     TSI32 const iLevel   = Node(a_iNode).m_u8Level;
     TSI32       iCurrentLevel;
@@ -576,24 +598,6 @@ void eCSphereTreeBase::Walk(TSI32 a_iSlot)
 
 void eCSphereTreeBase::Visit(eFVisit a_pfnVisit, void * a_pUserData) const
 {
-    if (!a_pfnVisit || m_iRoot == ms_iNone)
-        return;
-    TSI32 const iBase = m_arrStack.GetCount();
-    m_arrStack.Add(m_iRoot);
-    while (m_arrStack.GetCount() > iBase)
-    {
-        TSI32 const iNode = m_arrStack.GetLast();
-        m_arrStack.SetCount(m_arrStack.GetCount() - 1);
-        for (TSI32 iChild = m_arrNodes[iNode].m_iFirstChild; iChild != ms_iNone; iChild = m_arrNodes[iChild].m_iNext)
-        {
-            TSI32 const iResult = a_pfnVisit(iChild, a_pUserData);
-            if (iResult == eEVisitResult_Stop)
-            {
-                m_arrStack.SetCount(iBase);
-                return;
-            }
-            if (iResult == eEVisitResult_Enter && m_arrNodes[iChild].m_iChildCount > 0)
-                m_arrStack.Add(iChild);
-        }
-    }
+    if (a_pfnVisit)
+        VisitInline([a_pfnVisit, a_pUserData](TSI32 a_iNode) { return a_pfnVisit(a_iNode, a_pUserData); });
 }

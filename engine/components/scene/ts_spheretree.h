@@ -121,6 +121,9 @@ public:
     // Depth-first over the children of every entered node, starting at the
     // root's; slot masks are not touched.
     void Visit(eFVisit a_pfnVisit, void * a_pUserData) const;
+    // Visit with the visitor called inline: a_Visitor(node) answers as the
+    // callback does, and the nodes come in the same order.
+    template <typename VISITOR> void VisitInline(VISITOR && a_Visitor) const;
 
     void   SetSlot(TSI32 a_iSlot, eFCallback a_pfnEnter, eFCallback a_pfnExit, eFTest a_pfnTest, void * a_pUserData);
     TSBool IsSlotSet(TSI32 a_iNode, TSI32 a_iSlot) const;
@@ -149,6 +152,11 @@ public:
     TSI32 GetNodeCount() const { return m_iNodeCount; }
     TSI32 GetRoot() const { return m_iRoot; }
     TSF32 GetMargin() const { return m_fMargin; }
+    // Moves on with every change of the nodes, their spheres, their links
+    // or their objects (AccessObject included), and never comes back: no
+    // two states of any trees share one. A caller that kept what a visit
+    // found may keep it while the stamp stays.
+    TSU64 GetChangeStamp() const { return m_u64ChangeStamp; }
     TSF32 GetMinRadius() const { return m_fMinRadius; }
     TSF32 GetMaxRadius() const { return m_fMaxRadius; }
 
@@ -162,7 +170,11 @@ public:
 protected:
     eCSphereTreeBase(TSU32 a_u32ObjectSize, void const * a_pDefaultObject);
 
-    void *       AccessObjectBytes(TSI32 a_iNode) { return m_arrObjects.GetArray() + ObjectOffset(a_iNode); }
+    void * AccessObjectBytes(TSI32 a_iNode)
+    {
+        NoteChange();
+        return m_arrObjects.GetArray() + ObjectOffset(a_iNode);
+    }
     void const * GetObjectBytes(TSI32 a_iNode) const { return m_arrObjects.GetArray() + ObjectOffset(a_iNode); }
 
 private:
@@ -179,18 +191,20 @@ private:
         return static_cast<std::size_t>(a_iNode) * static_cast<std::size_t>(m_u32ObjectSize);
     }
     SNode & Node(TSI32 a_iNode) { return m_arrNodes[a_iNode]; }
-    TSI32   AllocateNode();
-    void    FreeNode(TSI32 a_iNode);
-    void    QueueForIntegration(TSI32 a_iNode);
-    void    RemoveFromQueue(bTValArray<TSI32> & a_arrQueue, TSI32 a_iSlot, TSI32 a_iNode);
-    void    AttachChild(TSI32 a_iParent, TSI32 a_iChild);
-    void    DetachChild(TSI32 a_iChild);
-    void    MarkForRecompute(TSI32 a_iNode);
-    void    Reintegrate(TSI32 a_iNode);
-    void    Integrate(TSI32 a_iNode, TSI32 a_iStart);
-    void    PropagateSlotMask(TSI32 a_iNode);
-    void    CallEnter(TSI32 a_iNode, TSI32 a_iSlot);
-    void    CallExit(TSI32 a_iNode, TSI32 a_iSlot);
+    // A new stamp, above every stamp any tree had.
+    void  NoteChange();
+    TSI32 AllocateNode();
+    void  FreeNode(TSI32 a_iNode);
+    void  QueueForIntegration(TSI32 a_iNode);
+    void  RemoveFromQueue(bTValArray<TSI32> & a_arrQueue, TSI32 a_iSlot, TSI32 a_iNode);
+    void  AttachChild(TSI32 a_iParent, TSI32 a_iChild);
+    void  DetachChild(TSI32 a_iChild);
+    void  MarkForRecompute(TSI32 a_iNode);
+    void  Reintegrate(TSI32 a_iNode);
+    void  Integrate(TSI32 a_iNode, TSI32 a_iStart);
+    void  PropagateSlotMask(TSI32 a_iNode);
+    void  CallEnter(TSI32 a_iNode, TSI32 a_iSlot);
+    void  CallExit(TSI32 a_iNode, TSI32 a_iSlot);
 
     TSF32             m_fMargin;
     TSF32             m_fMaxRadius;
@@ -207,7 +221,34 @@ private:
     bTValArray<TSU8>          m_arrDefaultObject;
     TSU32                     m_u32ObjectSize;
     mutable bTValArray<TSI32> m_arrStack; // walks and visits; re-entrant
+    TSU64                     m_u64ChangeStamp = 0;
 };
+
+template <typename VISITOR> void eCSphereTreeBase::VisitInline(VISITOR && a_Visitor) const
+{
+    if (m_iRoot == ms_iNone)
+        return;
+    // The nodes still to open wait on the shared stack above the entries of
+    // the walks this one runs inside.
+    TSI32 const iBase = m_arrStack.GetCount();
+    m_arrStack.Add(m_iRoot);
+    while (m_arrStack.GetCount() > iBase)
+    {
+        TSI32 const iNode = m_arrStack.GetLast();
+        m_arrStack.SetCount(m_arrStack.GetCount() - 1);
+        for (TSI32 iChild = m_arrNodes[iNode].m_iFirstChild; iChild != ms_iNone; iChild = m_arrNodes[iChild].m_iNext)
+        {
+            TSI32 const iResult = a_Visitor(iChild);
+            if (iResult == eEVisitResult_Stop)
+            {
+                m_arrStack.SetCount(iBase);
+                return;
+            }
+            if (iResult == eEVisitResult_Enter && m_arrNodes[iChild].m_iChildCount > 0)
+                m_arrStack.Add(iChild);
+        }
+    }
+}
 
 template <typename T> class eTSphereTree : public eCSphereTreeBase
 {
