@@ -1132,6 +1132,8 @@ subject_expectations()
 200 expect party PC_Hero none|line 1: frame 200: expected party PC_Hero none, found PC_Hero
 200 expect party Sample_Villager_A PC_Hero|line 1: frame 200: expected party Sample_Villager_A PC_Hero, found no party component
 200 expect members PC_Hero 1|line 1: frame 200: expected members PC_Hero 1, found 0
+200 expect smalltalk Sample_Villager_A Sample_Villager_B|line 1: frame 200: expected smalltalk Sample_Villager_A Sample_Villager_B, found Sample_Villager_A ZS_Study at none, Sample_Villager_B ZS_Study at none
+200 expect smalltalk Sample_Villager_A Sample_Nobody|line 1: frame 200: expected smalltalk Sample_Villager_A Sample_Nobody, found Sample_Villager_A ZS_Study at none, Sample_Nobody: no character of that name with a routine
 200 expect using PC_Hero Sample_YardBench|line 1: frame 200: expected using PC_Hero Sample_YardBench, found none
 200 expect using Sample_Nobody none|line 1: frame 200: expected using Sample_Nobody none, found no entity of that name with an interaction component
 5 weather Sample_Snow|line 1: no weather state "Sample_Snow"
