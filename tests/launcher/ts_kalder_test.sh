@@ -1282,6 +1282,7 @@ subject_badplay()
 1 expect frozen Sample_Villager_A maybe|line 1: expect frozen takes an entity and yes or no
 1 expect frozen Sample_Villager_A|line 1: expect frozen takes an entity and yes or no
 1 expect party PC_Hero|line 1: expect party takes a character and the leader of its party (none: in no party)
+1 expect smalltalk Sample_Villager_A|line 1: expect smalltalk takes two characters in one smalltalk: one leads it, the other is his partner, each the other's target
 1 expect attitudelock Sample_Steward|line 1: expect attitudelock takes a character and the attitude it is held at (none: not held)
 1 expect damagetype Sample_Steward normal x|line 1: expect damagetype takes a character and how the hits on it count: normal, monster or immortal
 1 expect ailock Sample_Steward|line 1: expect ailock takes a character and yes or no: its AI's result held
