@@ -54,6 +54,42 @@ namespace
         return std::string();
     }
 
+    // expect smalltalk: two characters in one smalltalk, one leading it
+    // (ZS_Smalltalk_Leader) and the other his partner (ZS_Smalltalk_Partner),
+    // each the other's target. Which of the two leads is decided by whose
+    // routine runs first in the frame they meet, so either may.
+    std::string PlaySmalltalkRole(std::string const & a_strName, std::string const & a_strOther,
+                                  std::string & a_strTask)
+    {
+        gCScriptRoutine_PS const * pRoutine = PlayRoutineOf(a_strName);
+        auto const *               pNpc     = PlayComponentOf<gCNPC_PS const>(a_strName, eEPropertySetType_NPC);
+        if (!pRoutine || !pNpc)
+            return a_strName + ": no character of that name with a routine";
+        a_strTask                        = pRoutine->GetCurrentTask().GetText();
+        eCEntity const * const pTarget   = pNpc->GetCurrentTargetEntity().GetEntity();
+        std::string const      strTarget = pTarget ? pTarget->GetName().GetText() : "none";
+        if (strTarget != a_strOther)
+            return a_strName + " " + (a_strTask.empty() ? std::string("no task") : a_strTask) + " at " + strTarget;
+        return std::string();
+    }
+
+    std::string PlayCheckSmalltalk(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
+    {
+        std::string       strFirstTask;
+        std::string       strSecondTask;
+        std::string const strFirst  = PlaySmalltalkRole(a_Step.m_strName, a_Step.m_strValue, strFirstTask);
+        std::string const strSecond = PlaySmalltalkRole(a_Step.m_strValue, a_Step.m_strName, strSecondTask);
+        if (!strFirst.empty() || !strSecond.empty())
+            return strFirst.empty() ? strSecond : strSecond.empty() ? strFirst : strFirst + ", " + strSecond;
+        std::string const strLeader  = "ZS_Smalltalk_Leader";
+        std::string const strPartner = "ZS_Smalltalk_Partner";
+        if ((strFirstTask == strLeader && strSecondTask == strPartner) ||
+            (strFirstTask == strPartner && strSecondTask == strLeader))
+            return std::string();
+        return a_Step.m_strName + " " + (strFirstTask.empty() ? std::string("no task") : strFirstTask) + ", " +
+               a_Step.m_strValue + " " + (strSecondTask.empty() ? std::string("no task") : strSecondTask);
+    }
+
     // expect state
 
     std::string PlayCheckState(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
@@ -587,6 +623,9 @@ namespace
     aSPlayExpectKind const g_arrKinds[] = {
         {"task", PlayReadNameWord, "a character and the AI state of its task", 0, PlayCheckTask, PlayExpectedNameWord,
          PlayResolveTask},
+        {"smalltalk", PlayReadNameWord,
+         "two characters in one smalltalk: one leads it, the other is his partner, each the other's target", 0,
+         PlayCheckSmalltalk, PlayExpectedNameWord},
         {"state", PlayReadNameWord, "an entity and the name of its state graph's state", 0, PlayCheckState,
          PlayExpectedNameWord},
         {"using", PlayReadNameWord, "a character and the entity whose use he is in (none: no use)", 0, PlayCheckUsing,

@@ -1132,6 +1132,8 @@ subject_expectations()
 200 expect party PC_Hero none|line 1: frame 200: expected party PC_Hero none, found PC_Hero
 200 expect party Sample_Villager_A PC_Hero|line 1: frame 200: expected party Sample_Villager_A PC_Hero, found no party component
 200 expect members PC_Hero 1|line 1: frame 200: expected members PC_Hero 1, found 0
+200 expect smalltalk Sample_Villager_A Sample_Villager_B|line 1: frame 200: expected smalltalk Sample_Villager_A Sample_Villager_B, found Sample_Villager_A ZS_Study at none, Sample_Villager_B ZS_Study at none
+200 expect smalltalk Sample_Villager_A Sample_Nobody|line 1: frame 200: expected smalltalk Sample_Villager_A Sample_Nobody, found Sample_Villager_A ZS_Study at none, Sample_Nobody: no character of that name with a routine
 200 expect using PC_Hero Sample_YardBench|line 1: frame 200: expected using PC_Hero Sample_YardBench, found none
 200 expect using Sample_Nobody none|line 1: frame 200: expected using Sample_Nobody none, found no entity of that name with an interaction component
 5 weather Sample_Snow|line 1: no weather state "Sample_Snow"
@@ -1280,6 +1282,7 @@ subject_badplay()
 1 expect frozen Sample_Villager_A maybe|line 1: expect frozen takes an entity and yes or no
 1 expect frozen Sample_Villager_A|line 1: expect frozen takes an entity and yes or no
 1 expect party PC_Hero|line 1: expect party takes a character and the leader of its party (none: in no party)
+1 expect smalltalk Sample_Villager_A|line 1: expect smalltalk takes two characters in one smalltalk: one leads it, the other is his partner, each the other's target
 1 expect attitudelock Sample_Steward|line 1: expect attitudelock takes a character and the attitude it is held at (none: not held)
 1 expect damagetype Sample_Steward normal x|line 1: expect damagetype takes a character and how the hits on it count: normal, monster or immortal
 1 expect ailock Sample_Steward|line 1: expect ailock takes a character and yes or no: its AI's result held
