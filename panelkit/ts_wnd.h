@@ -178,8 +178,10 @@ public:
     // area with the children, the frame) without the three paint messages,
     // for a kind whose painting nothing else can hear or see the contexts
     // of; false, having done nothing, where the messages are needed. The
-    // parent's walk over its children asks it first. False here.
-    virtual bool PaintWithoutMessages() { return false; }
+    // parent's walk over its children asks it first and hands it the
+    // parent's screen origin (its GetScreenOrigin), so that no child walks
+    // up to the screen again. False here.
+    virtual bool PaintWithoutMessages(tagPOINT const &) { return false; }
     virtual bool IsTransparent() { return (m_u32ExStyle & WS_EX_TRANSPARENT) != 0; }
     virtual void OnGetMinMaxInfo(tagMINMAXINFO *) {}
     // True for a kind whose own procedure does more with a_u32Message than
@@ -301,6 +303,10 @@ public:
     TSI32 GetY() const { return m_iY; }
     TSI32 GetWidth() const { return m_iWidth; }
     TSI32 GetHeight() const { return m_iHeight; }
+    // The client area's place in the window (its size: ClientWidthOf and
+    // ClientHeightOf).
+    TSI32 GetClientX() const { return m_iClientX; }
+    TSI32 GetClientY() const { return m_iClientY; }
     // The screen position of the window's origin.
     tagPOINT GetScreenOrigin() const;
     // The screen origin and size of the window (a_bClient: of its client
