@@ -237,19 +237,19 @@ bool CRKStatic::PaintWithoutMessages(tagPOINT const & a_ParentOrigin)
     CRKWnd const * const pParent = GetParentWnd();
     if (!pParent)
         return false;
-    auto               Add = &bCPoint::WrapAdd;
-    TSI32 const        iX  = Add(GetX(), Add(a_ParentOrigin.x, pParent->GetClientX()));
-    TSI32 const        iY  = Add(GetY(), Add(a_ParentOrigin.y, pParent->GetClientY()));
-    tagRECT const      Parent{a_ParentOrigin.x, a_ParentOrigin.y, Add(a_ParentOrigin.x, pParent->GetWidth()),
+    auto                 Add = &bCPoint::WrapAdd;
+    TSI32 const          iX  = Add(GetX(), Add(a_ParentOrigin.x, pParent->GetClientX()));
+    TSI32 const          iY  = Add(GetY(), Add(a_ParentOrigin.y, pParent->GetClientY()));
+    tagRECT const        Parent{a_ParentOrigin.x, a_ParentOrigin.y, Add(a_ParentOrigin.x, pParent->GetWidth()),
                          Add(a_ParentOrigin.y, pParent->GetHeight())};
-    SRKScreenPlace const Client{Add(iX, GetClientX()), Add(iY, GetClientY()), ClientWidthOf(this), ClientHeightOf(this)};
+    SRKScreenPlace const Client{Add(iX, GetClientX()), Add(iY, GetClientY()), ClientWidthOf(this),
+                                ClientHeightOf(this)};
     CRKDC &              DC = pModule->GetDCPool().QuietContext();
     DC.SetupAt(this, pModule, DCX_WINDOW | DCX_CACHE | DCX_PARENTCLIP, SRKScreenPlace{iX, iY, GetWidth(), GetHeight()},
                &Parent);
     DC.DrawElementRect(GetElementAt(TextElement), 0, 0, 0, GetWidth(), GetHeight(), RK_UNTINTED);
     DC.SetupAt(this, pModule, DCX_CACHE | DCX_PARENTCLIP, Client, &Parent);
-    PaintText(&DC, bCRect(0, 0, Client.m_iWidth, Client.m_iHeight), CRKWnd::IsWindowEnabled(),
-              GetOwnTitle().GetText());
+    PaintText(&DC, bCRect(0, 0, Client.m_iWidth, Client.m_iHeight), CRKWnd::IsWindowEnabled(), GetOwnTitle().GetText());
     // The children's paint may set the context up for a child of theirs:
     // it is done with here.
     DC.DetachFromModule();
