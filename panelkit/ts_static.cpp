@@ -217,7 +217,7 @@ void CRKStatic::OnPaintBackground(IRKGuiDC2 * a_pDC)
         pDC->DrawElementRect(GetElementAt(TextElement), 0, 0, 0, GetWidth(), GetHeight(), RK_UNTINTED);
 }
 
-bool CRKStatic::PaintWithoutMessages(tagPOINT const & a_ParentOrigin)
+bool CRKStatic::PaintWithoutMessages(SRKParentPaint const & a_Parent)
 {
     CRKGuiModule2 * const pModule = GetModule();
     // A kind made from the static may paint otherwise; an owner-drawn one
@@ -233,15 +233,16 @@ bool CRKStatic::PaintWithoutMessages(tagPOINT const & a_ParentOrigin)
     // area's, both clipped to the parent, then its children; the frame's
     // message would draw nothing. The calls are this kind's own (no other
     // kind gets here), the places come from the parent's origin its walk
-    // hands over, with GetScreenPlaces's sums.
+    // hands over, with GetScreenPlaces's sums, and the enabled state from
+    // the parent's.
     CRKWnd const * const pParent = GetParentWnd();
     if (!pParent)
         return false;
     auto                 Add = &bCPoint::WrapAdd;
-    TSI32 const          iX  = Add(GetX(), Add(a_ParentOrigin.x, pParent->GetClientX()));
-    TSI32 const          iY  = Add(GetY(), Add(a_ParentOrigin.y, pParent->GetClientY()));
-    tagRECT const        Parent{a_ParentOrigin.x, a_ParentOrigin.y, Add(a_ParentOrigin.x, pParent->GetWidth()),
-                         Add(a_ParentOrigin.y, pParent->GetHeight())};
+    TSI32 const          iX  = Add(GetX(), Add(a_Parent.m_Origin.x, pParent->GetClientX()));
+    TSI32 const          iY  = Add(GetY(), Add(a_Parent.m_Origin.y, pParent->GetClientY()));
+    tagRECT const        Parent{a_Parent.m_Origin.x, a_Parent.m_Origin.y, Add(a_Parent.m_Origin.x, pParent->GetWidth()),
+                         Add(a_Parent.m_Origin.y, pParent->GetHeight())};
     SRKScreenPlace const Client{Add(iX, GetClientX()), Add(iY, GetClientY()), ClientWidthOf(this),
                                 ClientHeightOf(this)};
     CRKDC &              DC = pModule->GetDCPool().QuietContext();
@@ -249,7 +250,8 @@ bool CRKStatic::PaintWithoutMessages(tagPOINT const & a_ParentOrigin)
                &Parent);
     DC.DrawElementRect(GetElementAt(TextElement), 0, 0, 0, GetWidth(), GetHeight(), RK_UNTINTED);
     DC.SetupAt(this, pModule, DCX_CACHE | DCX_PARENTCLIP, Client, &Parent);
-    PaintText(&DC, bCRect(0, 0, Client.m_iWidth, Client.m_iHeight), CRKWnd::IsWindowEnabled(), GetOwnTitle().GetText());
+    PaintText(&DC, bCRect(0, 0, Client.m_iWidth, Client.m_iHeight), a_Parent.m_bEnabled && HasEnabledFlag(),
+              GetOwnTitle().GetText());
     // The children's paint may set the context up for a child of theirs:
     // it is done with here.
     DC.DetachFromModule();

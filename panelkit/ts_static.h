@@ -47,7 +47,7 @@ public:
     // The plain static (not a kind made from it), neither owner-drawn nor
     // bordered, whose procedure hears no paint message: its background and
     // its text drawn through a context of its own, which nothing else sees.
-    bool PaintWithoutMessages(tagPOINT const & a_ParentOrigin) override;
+    bool PaintWithoutMessages(SRKParentPaint const & a_Parent) override;
     void ApplyCreateStyle(TSU32 a_u32Style, TSU32 a_u32ExStyle) override;
     bool ApplyStyleChange(TSU32 a_u32Style, TSU32 & a_u32PositionFlags) override;
 

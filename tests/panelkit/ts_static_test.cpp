@@ -329,12 +329,13 @@ TEST_F(StaticTest, APlainStaticPaintsWithoutItsMessagesAsItsMessagesWouldPaintIt
     pBitmap->Release();
 }
 
-TEST_F(StaticTest, APlainStaticPaintsWhereItsParentIsAfterAnEarlierPaintMovedTheParent)
+TEST_F(StaticTest, APlainStaticPaintsAsItsParentIsAfterAnEarlierPaintMovedOrDisabledIt)
 {
-    // The parent's walk hands its plain statics its screen origin; a paint
-    // that goes through the messages (a window whose procedure hears
-    // WM_PAINT, or one inside a plain static) may move the parent, and the
-    // statics painted after it draw where the parent is then.
+    // The parent's walk hands its plain statics its screen origin and its
+    // enabled state; a paint that goes through the messages (a window whose
+    // procedure hears WM_PAINT, or one inside a plain static) may move or
+    // disable the parent, and the statics painted after it draw where and
+    // as the parent is then.
     auto * pBitmap = g_RKNewObject<CTestBitmap>("background");
     pBitmap->AddRef();
     struct SCase
@@ -342,8 +343,12 @@ TEST_F(StaticTest, APlainStaticPaintsWhereItsParentIsAfterAnEarlierPaintMovedThe
         char const * m_pcName;
         // The mover is a child of a plain static, not of the holder.
         bool m_bNested;
+        // It disables the holder where the others move it.
+        bool m_bDisables;
     };
-    for (SCase const & Case : {SCase{"a sibling moves it", false}, SCase{"a child of a sibling moves it", true}})
+    for (SCase const & Case :
+         {SCase{"a sibling moves it", false, false}, SCase{"a child of a sibling moves it", true, false},
+          SCase{"a sibling disables it", false, true}})
     {
         SCOPED_TRACE(Case.m_pcName);
         IRKGuiWnd2 * pHolder    = Make("holder", m_pParent, 30, 40, 200, 100);
@@ -352,7 +357,12 @@ TEST_F(StaticTest, APlainStaticPaintsWhereItsParentIsAfterAnEarlierPaintMovedThe
             IRKGuiWnd2 * pWnd = m_pModule->CreateWindowExW(a_pProc, 0, u"Static", u"", WS_CHILD | WS_VISIBLE, a_iX, 10,
                                                            40, 20, a_pParent, 0, nullptr, 0);
             if (pWnd)
-                Impl(pWnd)->GetElementAt(CRKStatic::TextElement)->SetStateImage(0, pBitmap);
+            {
+                CRKElement * pElement = Impl(pWnd)->GetElementAt(CRKStatic::TextElement);
+                pElement->SetStateImage(0, pBitmap);
+                // The disabled text tells itself apart.
+                pElement->SetStateColour(3, bCByteAlphaColor(128, 128, 128, 255));
+            }
             return pWnd;
         };
         // Painted back to front (the first made is the last child): the
@@ -371,7 +381,10 @@ TEST_F(StaticTest, APlainStaticPaintsWhereItsParentIsAfterAnEarlierPaintMovedThe
             if (a_pWnd == pMover && a_u32Message == WM_PAINT && !bMoved)
             {
                 bMoved = true;
-                Impl(pHolder)->MoveWindow(37, 43, 200, 100);
+                if (Case.m_bDisables)
+                    Impl(pHolder)->EnableWindow(false);
+                else
+                    Impl(pHolder)->MoveWindow(37, 43, 200, 100);
             }
             return std::nullopt;
         };
@@ -379,7 +392,8 @@ TEST_F(StaticTest, APlainStaticPaintsWhereItsParentIsAfterAnEarlierPaintMovedThe
         pHolder->SendMessageW(WM_PAINT, 0, 0);
         ASSERT_TRUE(bMoved);
         std::vector<SDeviceCall> const arrFrame = m_pDevice->m_arrCalls;
-        // What the plain static's own WM_PAINT draws at the parent's new place.
+        // What the plain static's own WM_PAINT draws with the parent as it is
+        // now.
         m_pDevice->Clear();
         pPlain->SendMessageW(WM_PAINT, 0, 0);
         std::vector<SDeviceCall> const arrOwn = m_pDevice->m_arrCalls;
