@@ -397,13 +397,10 @@ void CRKDCPool::DetachWindow(CRKWnd * a_pWnd)
             Entry.second->Detach();
 }
 
-CRKDC & CRKDCPool::QuietContext()
+CRKDC & CRKDCPool::MakeQuietContext()
 {
-    if (!m_pQuiet)
-    {
-        m_pQuiet = g_RKNewObject<CRKDC>();
-        m_pQuiet->AddRef();
-    }
+    m_pQuiet = g_RKNewObject<CRKDC>();
+    m_pQuiet->AddRef();
     return *m_pQuiet;
 }
 

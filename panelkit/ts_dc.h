@@ -196,7 +196,7 @@ public:
     // of itself, which hands the context to nobody): made once, set up anew
     // by each such paint and detached from the module after it, and never
     // among the live contexts, since no message word can carry it.
-    CRKDC & QuietContext();
+    CRKDC & QuietContext() { return m_pQuiet ? *m_pQuiet : MakeQuietContext(); }
     // Releases every pooled context (free ones first) and detaches the plain
     // ones from the module.
     void Clear();
@@ -205,6 +205,8 @@ public:
     TSI32 GetInUseCount() const { return static_cast<TSI32>(m_arrInUse.size()); }
 
 private:
+    CRKDC & MakeQuietContext();
+
     std::vector<CRKCachedDC *> m_arrFree;
     std::vector<CRKCachedDC *> m_arrInUse;
     // Every live context, pooled or plain, by its interface address.

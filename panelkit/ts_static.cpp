@@ -201,15 +201,14 @@ void CRKStatic::OnPaint(IRKGuiDC2 * a_pDC)
     else if (auto * pDC = g_RKAsDC(a_pDC))
     {
         bCUnicodeString strText = GetTitle();
-        PaintText(pDC, Client, bEnabled, strText.GetText());
+        PaintText(pDC, bCRect(Client), bEnabled, strText.GetText());
     }
     CRKWnd::OnPaint(a_pDC);
 }
 
-void CRKStatic::PaintText(CRKDC * a_pDC, tagRECT a_Client, bool a_bEnabled, TSWChar const * a_pText)
+void CRKStatic::PaintText(CRKDC * a_pDC, bCRect const & a_Client, bool a_bEnabled, TSWChar const * a_pText)
 {
-    bCRect Rect(a_Client);
-    a_pDC->DrawElementText(GetElementAt(TextElement), a_bEnabled ? 0 : 3, &Rect, a_pText, GetTextFormat());
+    a_pDC->DrawElementText(GetElementAt(TextElement), a_bEnabled ? 0 : 3, &a_Client, a_pText, GetTextFormat());
 }
 
 void CRKStatic::OnPaintBackground(IRKGuiDC2 * a_pDC)
@@ -218,7 +217,7 @@ void CRKStatic::OnPaintBackground(IRKGuiDC2 * a_pDC)
         pDC->DrawElementRect(GetElementAt(TextElement), 0, 0, 0, GetWidth(), GetHeight(), RK_UNTINTED);
 }
 
-bool CRKStatic::PaintWithoutMessages()
+bool CRKStatic::PaintWithoutMessages(SRKParentPaint const & a_Parent)
 {
     CRKGuiModule2 * const pModule = GetModule();
     // A kind made from the static may paint otherwise; an owner-drawn one
@@ -233,15 +232,25 @@ bool CRKStatic::PaintWithoutMessages()
     // context of the window's rectangle, its text through one of the client
     // area's, both clipped to the parent, then its children; the frame's
     // message would draw nothing. The calls are this kind's own (no other
-    // kind gets here), the places come from one walk up to the screen.
-    SRKScreenPlace Window, Client;
-    tagRECT        Parent;
-    bool const     bParent = GetScreenPlaces(Window, Client, Parent);
-    CRKDC &        DC      = pModule->GetDCPool().QuietContext();
-    DC.SetupAt(this, pModule, DCX_WINDOW | DCX_CACHE | DCX_PARENTCLIP, Window, bParent ? &Parent : nullptr);
+    // kind gets here), the places come from the parent's origin its walk
+    // hands over, with GetScreenPlaces's sums, and the enabled state from
+    // the parent's.
+    CRKWnd const * const pParent = GetParentWnd();
+    if (!pParent)
+        return false;
+    auto                 Add = &bCPoint::WrapAdd;
+    TSI32 const          iX  = Add(GetX(), Add(a_Parent.m_Origin.x, pParent->GetClientX()));
+    TSI32 const          iY  = Add(GetY(), Add(a_Parent.m_Origin.y, pParent->GetClientY()));
+    tagRECT const        Parent{a_Parent.m_Origin.x, a_Parent.m_Origin.y, Add(a_Parent.m_Origin.x, pParent->GetWidth()),
+                         Add(a_Parent.m_Origin.y, pParent->GetHeight())};
+    SRKScreenPlace const Client{Add(iX, GetClientX()), Add(iY, GetClientY()), ClientWidthOf(this),
+                                ClientHeightOf(this)};
+    CRKDC &              DC = pModule->GetDCPool().QuietContext();
+    DC.SetupAt(this, pModule, DCX_WINDOW | DCX_CACHE | DCX_PARENTCLIP, SRKScreenPlace{iX, iY, GetWidth(), GetHeight()},
+               &Parent);
     DC.DrawElementRect(GetElementAt(TextElement), 0, 0, 0, GetWidth(), GetHeight(), RK_UNTINTED);
-    DC.SetupAt(this, pModule, DCX_CACHE | DCX_PARENTCLIP, Client, bParent ? &Parent : nullptr);
-    PaintText(&DC, tagRECT{0, 0, Client.m_iWidth, Client.m_iHeight}, CRKWnd::IsWindowEnabled(),
+    DC.SetupAt(this, pModule, DCX_CACHE | DCX_PARENTCLIP, Client, &Parent);
+    PaintText(&DC, bCRect(0, 0, Client.m_iWidth, Client.m_iHeight), a_Parent.m_bEnabled && HasEnabledFlag(),
               GetOwnTitle().GetText());
     // The children's paint may set the context up for a child of theirs:
     // it is done with here.

@@ -47,7 +47,7 @@ public:
     // The plain static (not a kind made from it), neither owner-drawn nor
     // bordered, whose procedure hears no paint message: its background and
     // its text drawn through a context of its own, which nothing else sees.
-    bool PaintWithoutMessages() override;
+    bool PaintWithoutMessages(SRKParentPaint const & a_Parent) override;
     void ApplyCreateStyle(TSU32 a_u32Style, TSU32 a_u32ExStyle) override;
     bool ApplyStyleChange(TSU32 a_u32Style, TSU32 & a_u32PositionFlags) override;
 
@@ -60,7 +60,7 @@ public:
 
 private:
     // The text of the client rectangle in element 8, as OnPaint draws it.
-    void PaintText(CRKDC * a_pDC, tagRECT a_Client, bool a_bEnabled, TSWChar const * a_pText);
+    void PaintText(CRKDC * a_pDC, bCRect const & a_Client, bool a_bEnabled, TSWChar const * a_pText);
     // Stores the low word of the style; true when it changed.
     bool StoreStyle(TSU32 a_u32Style);
 

@@ -830,11 +830,25 @@ void CRKWnd::PaintThroughContext(TSU32 a_u32Flags, void (*a_pfnPaint)(CRKWnd *, 
 
 void CRKWnd::OnPaint(IRKGuiDC2 *)
 {
+    // This window's screen origin and enabled state, walked once for all
+    // its children: a quiet paint of a child without children sends
+    // nothing, so nothing can move or disable this window meanwhile; after
+    // any other paint they are walked again.
+    SRKParentPaint Parent{GetScreenOrigin(), CRKWnd::IsWindowEnabled()};
     ForEachChild(false,
-                 [](CRKWnd * a_pChild)
+                 [this, &Parent](CRKWnd * a_pChild)
                  {
-                     if (a_pChild->m_bVisible && !a_pChild->m_bNonClientChild && !a_pChild->PaintWithoutMessages())
+                     if (!a_pChild->m_bVisible || a_pChild->m_bNonClientChild)
+                         return;
+                     bool const bLeaf = !a_pChild->m_pFirstChild;
+                     if (a_pChild->PaintWithoutMessages(Parent))
+                     {
+                         if (bLeaf)
+                             return;
+                     }
+                     else
                          a_pChild->DispatchPaint(WM_PAINT, 0, 0);
+                     Parent = {GetScreenOrigin(), CRKWnd::IsWindowEnabled()};
                  });
 }
 

@@ -25,6 +25,15 @@ class CRKGuiModule2;
 class CRKWndClass;
 class CRKDC;
 struct SRKScreenPlace;
+
+// What a parent's walk over its children knows of the parent for each
+// child's paint: its screen origin (GetScreenOrigin) and whether it and
+// every ancestor are enabled (IsWindowEnabled).
+struct SRKParentPaint
+{
+    tagPOINT m_Origin;
+    bool     m_bEnabled;
+};
 class bCRect;
 
 // The deepest a window may sit below its root: creation and re-parenting
@@ -178,8 +187,10 @@ public:
     // area with the children, the frame) without the three paint messages,
     // for a kind whose painting nothing else can hear or see the contexts
     // of; false, having done nothing, where the messages are needed. The
-    // parent's walk over its children asks it first. False here.
-    virtual bool PaintWithoutMessages() { return false; }
+    // parent's walk over its children asks it first and hands it what it
+    // knows of the parent, so that no child walks up to the screen again.
+    // False here.
+    virtual bool PaintWithoutMessages(SRKParentPaint const &) { return false; }
     virtual bool IsTransparent() { return (m_u32ExStyle & WS_EX_TRANSPARENT) != 0; }
     virtual void OnGetMinMaxInfo(tagMINMAXINFO *) {}
     // True for a kind whose own procedure does more with a_u32Message than
@@ -301,6 +312,10 @@ public:
     TSI32 GetY() const { return m_iY; }
     TSI32 GetWidth() const { return m_iWidth; }
     TSI32 GetHeight() const { return m_iHeight; }
+    // The client area's place in the window (its size: ClientWidthOf and
+    // ClientHeightOf).
+    TSI32 GetClientX() const { return m_iClientX; }
+    TSI32 GetClientY() const { return m_iClientY; }
     // The screen position of the window's origin.
     tagPOINT GetScreenOrigin() const;
     // The screen origin and size of the window (a_bClient: of its client

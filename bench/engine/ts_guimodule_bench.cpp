@@ -133,6 +133,10 @@ namespace
             m_pResources->Initialize();
             m_pModule = std::make_unique<eCGuiModule2>();
             m_pModule->Initialize();
+            // The desktop over the whole 1024 x 768 the windows are laid out
+            // on: sized from the stand-in's viewport, it would clip nearly
+            // every window away, and the frame would draw next to nothing.
+            m_pModule->ReSize(1024, 768);
             m_pBitmap = new eCGuiTexture2;
             // Its texture made now, as a frame that drew it before would
             // have it.

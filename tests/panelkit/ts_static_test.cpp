@@ -328,3 +328,84 @@ TEST_F(StaticTest, APlainStaticPaintsWithoutItsMessagesAsItsMessagesWouldPaintIt
     m_pModule->DestroyWnd(pHolder);
     pBitmap->Release();
 }
+
+TEST_F(StaticTest, APlainStaticPaintsAsItsParentIsAfterAnEarlierPaintMovedOrDisabledIt)
+{
+    // The parent's walk hands its plain statics its screen origin and its
+    // enabled state; a paint that goes through the messages (a window whose
+    // procedure hears WM_PAINT, or one inside a plain static) may move or
+    // disable the parent, and the statics painted after it draw where and
+    // as the parent is then.
+    auto * pBitmap = g_RKNewObject<CTestBitmap>("background");
+    pBitmap->AddRef();
+    struct SCase
+    {
+        char const * m_pcName;
+        // The mover is a child of a plain static, not of the holder.
+        bool m_bNested;
+        // It disables the holder where the others move it.
+        bool m_bDisables;
+    };
+    for (SCase const & Case :
+         {SCase{"a sibling moves it", false, false}, SCase{"a child of a sibling moves it", true, false},
+          SCase{"a sibling disables it", false, true}})
+    {
+        SCOPED_TRACE(Case.m_pcName);
+        IRKGuiWnd2 * pHolder    = Make("holder", m_pParent, 30, 40, 200, 100);
+        auto         MakeStatic = [&](IRKGuiMsgProc2 * a_pProc, IRKGuiWnd2 * a_pParent, TSI32 a_iX)
+        {
+            IRKGuiWnd2 * pWnd = m_pModule->CreateWindowExW(a_pProc, 0, u"Static", u"", WS_CHILD | WS_VISIBLE, a_iX, 10,
+                                                           40, 20, a_pParent, 0, nullptr, 0);
+            if (pWnd)
+            {
+                CRKElement * pElement = Impl(pWnd)->GetElementAt(CRKStatic::TextElement);
+                pElement->SetStateImage(0, pBitmap);
+                // The disabled text tells itself apart.
+                pElement->SetStateColour(3, bCByteAlphaColor(128, 128, 128, 255));
+            }
+            return pWnd;
+        };
+        // Painted back to front (the first made is the last child): the
+        // plain static last, after the mover.
+        IRKGuiWnd2 * pFirst = MakeStatic(Case.m_bNested ? nullptr : m_pLog.get(), pHolder, 60);
+        IRKGuiWnd2 * pPlain = MakeStatic(nullptr, pHolder, 10);
+        ASSERT_NE(pPlain, nullptr);
+        ASSERT_NE(pFirst, nullptr);
+        IRKGuiWnd2 * pMover = Case.m_bNested ? MakeStatic(m_pLog.get(), pFirst, 5) : pFirst;
+        ASSERT_NE(pMover, nullptr);
+        ASSERT_EQ(Impl(pHolder)->GetLastChildWnd(), Impl(pFirst));
+        m_pLog->SetName(pMover, "mover");
+        bool bMoved      = false;
+        m_pLog->m_fnHook = [&](IRKGuiWnd2 * a_pWnd, TSU32 a_u32Message, WPARAM, LPARAM) -> std::optional<LRESULT>
+        {
+            if (a_pWnd == pMover && a_u32Message == WM_PAINT && !bMoved)
+            {
+                bMoved = true;
+                if (Case.m_bDisables)
+                    Impl(pHolder)->EnableWindow(false);
+                else
+                    Impl(pHolder)->MoveWindow(37, 43, 200, 100);
+            }
+            return std::nullopt;
+        };
+        m_pDevice->Clear();
+        pHolder->SendMessageW(WM_PAINT, 0, 0);
+        ASSERT_TRUE(bMoved);
+        std::vector<SDeviceCall> const arrFrame = m_pDevice->m_arrCalls;
+        // What the plain static's own WM_PAINT draws with the parent as it is
+        // now.
+        m_pDevice->Clear();
+        pPlain->SendMessageW(WM_PAINT, 0, 0);
+        std::vector<SDeviceCall> const arrOwn = m_pDevice->m_arrCalls;
+        ASSERT_FALSE(arrOwn.empty());
+        ASSERT_GE(arrFrame.size(), arrOwn.size());
+        // The plain static is the holder's last child painted; the holder's
+        // frame message draws nothing after it.
+        std::size_t const uFrom = arrFrame.size() - arrOwn.size();
+        for (std::size_t i = 0; i < arrOwn.size(); ++i)
+            EXPECT_EQ(DescribeCall(arrFrame[uFrom + i]), DescribeCall(arrOwn[i]));
+        m_pLog->m_fnHook = nullptr;
+        m_pModule->DestroyWnd(pHolder);
+    }
+    pBitmap->Release();
+}
