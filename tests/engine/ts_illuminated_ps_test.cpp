@@ -129,6 +129,22 @@ namespace
             return pSet;
         }
 
+        // A dynamic entity at the point below the world root, carrying a
+        // white static ambient light of 100 m; null where it is not added.
+        eCStaticAmbientLight_PS * NewWhiteLamp(bCVector const & a_vecAt, eCDynamicEntity *& a_pLamp)
+        {
+            a_pLamp = NewEntity();
+            EXPECT_TRUE(m_pWorld->AttachChild(a_pLamp));
+            a_pLamp->SetLocalNodeBoundary(g_Box(-1, -1, -1, 1, 1, 1));
+            a_pLamp->SetLocalMatrix(g_Translation(a_vecAt.GetX(), a_vecAt.GetY(), a_vecAt.GetZ()));
+            auto * pLight         = static_cast<eCStaticAmbientLight_PS *>(eCStaticAmbientLight_PS::CreateObject());
+            pLight->AccessColor() = bCFloatColor(1, 1, 1);
+            pLight->AccessRange() = 100.0f;
+            bool const bAdded     = a_pLamp->AddPropertySet(pLight);
+            pLight->ReleaseReference();
+            return bAdded ? pLight : nullptr;
+        }
+
         eCDynamicEntity * m_pWorld = nullptr; // the scene's root in these tests
     };
 } // namespace
@@ -793,15 +809,9 @@ TEST_F(IlluminatedTest, AStaticLightReachesAnotherRoomOnlyThroughOpenPortals)
             pHall->AddPortalTo(bCFrustum(g_Box(8, 2, 2, 12, 6, 6)), pCloset);
         ASSERT_EQ(pHall->GetPortals().GetCount(), (Case.m_bWest ? 1 : 0) + (Case.m_bEast ? 1 : 0)) << Case.m_pcWhat;
 
-        eCDynamicEntity * pLamp = NewEntity();
-        ASSERT_TRUE(m_pWorld->AttachChild(pLamp));
-        pLamp->SetLocalNodeBoundary(g_Box(-1, -1, -1, 1, 1, 1));
-        pLamp->SetLocalMatrix(g_Translation(Case.m_vecLight.GetX(), Case.m_vecLight.GetY(), Case.m_vecLight.GetZ()));
-        auto * pLight         = static_cast<eCStaticAmbientLight_PS *>(eCStaticAmbientLight_PS::CreateObject());
-        pLight->AccessColor() = bCFloatColor(1, 1, 1);
-        pLight->AccessRange() = 100.0f;
-        ASSERT_TRUE(pLamp->AddPropertySet(pLight));
-        pLight->ReleaseReference();
+        eCDynamicEntity *         pLamp  = nullptr;
+        eCStaticAmbientLight_PS * pLight = NewWhiteLamp(Case.m_vecLight, pLamp);
+        ASSERT_NE(pLight, nullptr) << Case.m_pcWhat;
         ASSERT_NE(pLamp->GetFrustumElementItem().GetPortalRoom(), arrRooms[Case.m_enuPoint]) << Case.m_pcWhat;
 
         bCVector const                 vecPoint = Case.m_vecPoint;
@@ -909,15 +919,9 @@ TEST_F(IlluminatedTest, ARoomMadeAroundTheLightOrTheObjectAfterAnUpdateShutsTheL
     };
     for (SCase const & Case : arrCases)
     {
-        eCDynamicEntity * pLamp = NewEntity();
-        ASSERT_TRUE(m_pWorld->AttachChild(pLamp));
-        pLamp->SetLocalNodeBoundary(g_Box(-1, -1, -1, 1, 1, 1));
-        pLamp->SetLocalMatrix(g_Translation(Case.m_vecLight.GetX(), Case.m_vecLight.GetY(), Case.m_vecLight.GetZ()));
-        auto * pLight         = static_cast<eCStaticAmbientLight_PS *>(eCStaticAmbientLight_PS::CreateObject());
-        pLight->AccessColor() = bCFloatColor(1, 1, 1);
-        pLight->AccessRange() = 100.0f;
-        ASSERT_TRUE(pLamp->AddPropertySet(pLight));
-        pLight->ReleaseReference();
+        eCDynamicEntity *         pLamp  = nullptr;
+        eCStaticAmbientLight_PS * pLight = NewWhiteLamp(Case.m_vecLight, pLamp);
+        ASSERT_NE(pLight, nullptr) << Case.m_pcWhat;
         eCDynamicEntity *  pThing = nullptr;
         eCIlluminated_PS * pSet   = NewLitEntity(Case.m_vecPoint, eEStaticIlluminated_Dynamic, pThing);
         pSet->UpdateIllumination();
