@@ -656,6 +656,26 @@ TEST_F(ScriptAdmin, AIFunctionsOnTheStack)
     EXPECT_STREQ(Stack.Top().m_AIState.GetScriptName().GetText(), "ZS_Next");
     EXPECT_FALSE(Stack.Top().m_AIFunction.IsValid());
     EXPECT_EQ(SArgs::ms_iAlive, 0);
+
+    // Entity processing off: the command's element stays with its record,
+    // the function neither runs nor counts a call, the answer is false; on
+    // again, the next command runs, counts and finishes.
+    eCEntityAdmin & Entities = eCSceneAdmin::GetInstance()->GetAccessToEntityAdmin();
+    TSU64 const     u64Calls = Finish.GetScript()->m_u64Calls;
+    g_arrRuns.clear();
+    Entities.EnableProcessing(TSFalse);
+    EXPECT_FALSE(Unit.CallAIFunction(Finish, new SArgs));
+    Entities.EnableProcessing(TSTrue);
+    EXPECT_TRUE(g_arrRuns.empty());
+    EXPECT_EQ(Finish.GetScript()->m_u64Calls, u64Calls);
+    ASSERT_EQ(Stack.GetCount(), 2);
+    EXPECT_EQ(SArgs::ms_iAlive, 1);
+    EXPECT_TRUE(Unit.CallAIFunction(Finish, new SArgs));
+    EXPECT_EQ(g_arrRuns, (std::vector<std::string>{"AF_Finish"}));
+    EXPECT_EQ(Finish.GetScript()->m_u64Calls, u64Calls + 1);
+    EXPECT_EQ(Stack.GetCount(), 2);
+    Stack.Pop();
+    EXPECT_EQ(SArgs::ms_iAlive, 0);
 }
 
 // Every call of a bound record through the admin counts one, by record or
