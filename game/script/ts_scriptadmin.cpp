@@ -593,6 +593,18 @@ TSBool gCScriptProcessingUnit::CallAIFunction(gCScriptProxyAIFunction const &   
         ++pFunction->m_u64Calls;
         if (!reinterpret_cast<gFScriptAIFunction>(pFunction->m_pfnFunction)(a_Stack, a_pUnit))
             return TSFalse;
+        // The unit's own stack (the usual caller's): one read of its top
+        // answers both the exit script's question and whether the top is
+        // the command's element.
+        if (a_pUnit && &a_pUnit->m_Stack == &a_Stack)
+        {
+            TSI32 const iCount = a_Stack.GetCount();
+            if (iCount == iBelow + 1 && iBelow > 0 && &a_Stack.Top() == &Element && !Element.m_ExitScript.IsScriptValid())
+            {
+                a_Stack.PopTop(Element);
+                return TSTrue;
+            }
+        }
         if (a_pUnit)
             a_pUnit->ProcessExitScript();
         if (TSI32 const iCount = a_Stack.GetCount(); iCount == iBelow + 1 && iBelow > 0 && &a_Stack.Top() == &Element)
