@@ -154,7 +154,7 @@ private:
             return false;
         if (pLast)
         {
-            pLast->m_pNext             = ms_Pool.m_arrHeads[a_uClass];
+            pLast->m_pNext               = ms_Pool.m_arrHeads[a_uClass];
             ms_Pool.m_arrHeads[a_uClass] = pLast;
             ++ms_Pool.m_arrCounts[a_uClass];
         }

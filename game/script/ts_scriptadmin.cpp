@@ -599,7 +599,8 @@ TSBool gCScriptProcessingUnit::CallAIFunction(gCScriptProxyAIFunction const &   
         if (a_pUnit && &a_pUnit->m_Stack == &a_Stack)
         {
             TSI32 const iCount = a_Stack.GetCount();
-            if (iCount == iBelow + 1 && iBelow > 0 && &a_Stack.Top() == &Element && !Element.m_ExitScript.IsScriptValid())
+            if (iCount == iBelow + 1 && iBelow > 0 && &a_Stack.Top() == &Element &&
+                !Element.m_ExitScript.IsScriptValid())
             {
                 a_Stack.PopTop(Element);
                 return TSTrue;

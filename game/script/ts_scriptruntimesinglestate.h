@@ -245,7 +245,7 @@ private:
     // stays null, the element below the first kept, so that a push finds
     // the next to take without asking whether there is one.
     T *   m_arrSpare[ms_iSpareDepth + 1] = {};
-    TSI32 m_iSpareCount              = 0;
+    TSI32 m_iSpareCount                  = 0;
     // The last kept (null for none), which the next push takes: read from
     // a place of its own, the push does not wait for the count to find it.
     T * m_pSpareTop = nullptr;
