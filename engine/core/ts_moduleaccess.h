@@ -62,6 +62,14 @@ public:
         return static_cast<T *>(g_AccessModule(m_pCache, m_u32Departures, m_u32Miss, m_pcClassName, &T::GetThisType));
     }
 
+    // The kept component when it was kept at that departures count (read
+    // once by a caller that asks several accessors in a row, after it saw
+    // the application initialised); null otherwise, and then Get answers.
+    T * GetKeptAt(TSU32 a_u32Departures) const
+    {
+        return m_u32Departures == a_u32Departures ? static_cast<T *>(m_pCache) : nullptr;
+    }
+
 private:
     char const *            m_pcClassName;
     eCEngineComponentBase * m_pCache        = nullptr;

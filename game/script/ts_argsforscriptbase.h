@@ -28,6 +28,7 @@ struct GAME_EXPORT gSArgsForScriptBase
     static constexpr std::size_t ms_uPooledSize = 512;
     static constexpr std::size_t ms_uPoolDepth  = 64;
 
+    gSArgsForScriptBase() = default;
     // Inline, as the ordinary record's end that Delete makes inline.
     virtual ~gSArgsForScriptBase() = default;
 
@@ -93,6 +94,9 @@ struct GAME_EXPORT gSArgsForScriptBase
     };
 
 protected:
+    // The ordinary record's: the flag is stored once.
+    explicit gSArgsForScriptBase(bool a_bAIScriptArgs) : m_bAIScriptArgs(a_bAIScriptArgs) {}
+
     // Set by gSAIScriptArgs alone (final): Delete ends it inline.
     bool m_bAIScriptArgs = false;
 
@@ -134,21 +138,27 @@ private:
         if (!a_pRecord)
             return true;
         unsigned char * const pBlock = static_cast<unsigned char *>(a_pRecord) - ms_uPoolHeader;
-        std::size_t const     uClass = *reinterpret_cast<std::size_t *>(pBlock);
-        if (uClass >= ms_uPoolClasses)
+        return KeepOfClass(a_pRecord, *reinterpret_cast<std::size_t *>(pBlock));
+    }
+    // Keep for a caller that knows the block's class (the one its record's
+    // size gives): the block's class word is not read.
+    static bool KeepOfClass(void * a_pRecord, std::size_t a_uClass) noexcept
+    {
+        if (a_uClass >= ms_uPoolClasses)
             return false;
+        unsigned char * const pBlock = static_cast<unsigned char *>(a_pRecord) - ms_uPoolHeader;
         // The class keeps its list's count and the last block at most
         // ms_uPoolDepth: the last one kept before goes to the list.
-        SKeptBlock * const pLast = ms_Pool.m_arrLast[uClass];
-        if (ms_Pool.m_arrCounts[uClass] + (pLast ? 1 : 0) >= ms_uPoolDepth)
+        SKeptBlock * const pLast = ms_Pool.m_arrLast[a_uClass];
+        if (ms_Pool.m_arrCounts[a_uClass] + (pLast ? 1 : 0) >= ms_uPoolDepth)
             return false;
         if (pLast)
         {
-            pLast->m_pNext             = ms_Pool.m_arrHeads[uClass];
-            ms_Pool.m_arrHeads[uClass] = pLast;
-            ++ms_Pool.m_arrCounts[uClass];
+            pLast->m_pNext               = ms_Pool.m_arrHeads[a_uClass];
+            ms_Pool.m_arrHeads[a_uClass] = pLast;
+            ++ms_Pool.m_arrCounts[a_uClass];
         }
-        ms_Pool.m_arrLast[uClass] = reinterpret_cast<SKeptBlock *>(pBlock);
+        ms_Pool.m_arrLast[a_uClass] = reinterpret_cast<SKeptBlock *>(pBlock);
         return true;
     }
 
@@ -166,9 +176,8 @@ struct GAME_EXPORT gSAIScriptArgs final : gSArgsForScriptBase
 
     // Inline: an AI command's record, made and ended with every command.
     gSAIScriptArgs(eCEntity * a_pSelf, eCEntity * a_pOther, TSI32 a_iParam = 0)
-        : OtherProxy(a_pOther), Param(a_iParam), SelfProxy(a_pSelf)
+        : gSArgsForScriptBase(true), OtherProxy(a_pOther), Param(a_iParam), SelfProxy(a_pSelf)
     {
-        m_bAIScriptArgs = true;
     }
     ~gSAIScriptArgs() override = default;
 };
@@ -184,7 +193,12 @@ inline void gSArgsForScriptBase::Delete(gSArgsForScriptBase * a_pRecord)
     }
     auto * const pArgs = static_cast<gSAIScriptArgs *>(a_pRecord);
     pArgs->gSAIScriptArgs::~gSAIScriptArgs();
-    operator delete(pArgs);
+    // The record's block was made for its size (the class is final), so
+    // its class is the size's.
+    constexpr std::size_t uClass = (sizeof(gSAIScriptArgs) - 1) / ms_uPoolGrain;
+    static_assert(uClass < ms_uPoolClasses, "the ordinary record is kept in the lists");
+    if (ms_Pool.m_bPoisons || !KeepOfClass(pArgs, uClass))
+        FreeBlock(pArgs);
 }
 
 #endif

@@ -562,10 +562,24 @@ TSBool gCScriptProcessingUnit::CallAIFunction(gCScriptProxyAIFunction const &   
         if (gCScriptProxyAICallback const & Below = a_Stack[iBelow - 1].m_LocalCallback; Below.IsValid())
             Element.m_LocalCallback.CopyFrom(Below);
     // A fresh element holds no record.
-    Element.m_pArguments         = a_pArguments;
-    gCScriptAdmin * const pAdmin = gCScriptAdmin::GetInstance();
-    if (!pAdmin)
-        return TSFalse;
+    Element.m_pArguments = a_pArguments;
+    // Both admins kept by their accessors at the registries' present
+    // departures count: one read of the count answers both look-ups.
+    // Else each accessor is asked as ever.
+    gCScriptAdmin * pAdmin = nullptr;
+    eCSceneAdmin *  pScene = nullptr;
+    if (eCRuntimeState::IsInitialised())
+    {
+        TSU32 const u32Departures = __atomic_load_n(&g_u32ModuleDepartures, __ATOMIC_ACQUIRE);
+        pAdmin                    = g_ScriptAdminAccessor.GetKeptAt(u32Departures);
+        pScene                    = pAdmin ? g_SceneAdminAccessor.GetKeptAt(u32Departures) : nullptr;
+    }
+    if (!pScene)
+    {
+        pAdmin = gCScriptAdmin::GetInstance();
+        if (!pAdmin)
+            return TSFalse;
+    }
     auto * const pFunction = const_cast<eSScriptBase *>(a_Function.GetScript());
     if (!pFunction || !pFunction->m_pfnFunction)
     {
@@ -574,11 +588,24 @@ TSBool gCScriptProcessingUnit::CallAIFunction(gCScriptProxyAIFunction const &   
     }
     else
     {
-        if (!EntityProcessingEnabled())
+        if (!(pScene ? pScene->GetAccessToEntityAdmin().IsProcessingEnabled() : EntityProcessingEnabled()))
             return TSFalse;
         ++pFunction->m_u64Calls;
         if (!reinterpret_cast<gFScriptAIFunction>(pFunction->m_pfnFunction)(a_Stack, a_pUnit))
             return TSFalse;
+        // The unit's own stack (the usual caller's): one read of its top
+        // answers both the exit script's question and whether the top is
+        // the command's element.
+        if (a_pUnit && &a_pUnit->m_Stack == &a_Stack)
+        {
+            TSI32 const iCount = a_Stack.GetCount();
+            if (iCount == iBelow + 1 && iBelow > 0 && &a_Stack.Top() == &Element &&
+                !Element.m_ExitScript.IsScriptValid())
+            {
+                a_Stack.PopTop(Element);
+                return TSTrue;
+            }
+        }
         if (a_pUnit)
             a_pUnit->ProcessExitScript();
         if (TSI32 const iCount = a_Stack.GetCount(); iCount == iBelow + 1 && iBelow > 0 && &a_Stack.Top() == &Element)

@@ -121,8 +121,8 @@ gScriptRunTimeSingleState & bTObjStack<gScriptRunTimeSingleState>::PushNewGrowin
     T * pElement = nullptr;
     if (m_iSpareCount > 0)
     {
-        pElement    = m_arrSpare[--m_iSpareCount];
-        m_pSpareTop = m_iSpareCount > 0 ? m_arrSpare[m_iSpareCount - 1] : nullptr;
+        pElement    = m_arrSpare[m_iSpareCount--];
+        m_pSpareTop = m_arrSpare[m_iSpareCount];
     }
     else
         pElement = new T;

@@ -151,7 +151,7 @@ public:
             return PushNewGrowing();
         m_arrElements.Add(pElement);
         m_iSpareCount = iSpare - 1;
-        m_pSpareTop   = iSpare > 1 ? m_arrSpare[iSpare - 2] : nullptr;
+        m_pSpareTop   = m_arrSpare[iSpare - 1];
         return *pElement;
     }
     T & Push(T && a_Value)
@@ -213,7 +213,7 @@ public:
             Pop();
         m_arrElements.RemoveAll();
         while (m_iSpareCount > 0)
-            DeleteElement(m_arrSpare[--m_iSpareCount]);
+            DeleteElement(m_arrSpare[m_iSpareCount--]);
         m_pSpareTop = nullptr;
     }
     void Swap(bTObjStack & a_Other)
@@ -232,7 +232,7 @@ private:
     // An emptied element among the kept ones (there is room).
     void Keep(T * a_pElement)
     {
-        m_arrSpare[m_iSpareCount++] = a_pElement;
+        m_arrSpare[++m_iSpareCount] = a_pElement;
         m_pSpareTop                 = a_pElement;
     }
     // PushNew with room or a block to make.
@@ -240,10 +240,12 @@ private:
     GAME_EXPORT static void DeleteElement(T * a_pElement);
 
     bTPtrArray<T *> m_arrElements;
-    // The kept elements, the last kept on top: a list of its own size, so
-    // that keeping one needs no room made for it.
-    T *   m_arrSpare[ms_iSpareDepth] = {};
-    TSI32 m_iSpareCount              = 0;
+    // The kept elements from index 1 on, the last kept on top: a list of
+    // its own size, so that keeping one needs no room made for it. Index 0
+    // stays null, the element below the first kept, so that a push finds
+    // the next to take without asking whether there is one.
+    T *   m_arrSpare[ms_iSpareDepth + 1] = {};
+    TSI32 m_iSpareCount                  = 0;
     // The last kept (null for none), which the next push takes: read from
     // a place of its own, the push does not wait for the count to find it.
     T * m_pSpareTop = nullptr;

@@ -230,12 +230,17 @@ TEST(Application, AnAccessorNeverAnswersAComponentThatWent)
         GTEST_SKIP() << "an earlier test of this process left a component of the class";
     eCRecordingComponent * pFirst = new eCRecordingComponent("First", eCModuleAdmin::GetInstance(), 30, 1);
     ASSERT_EQ(Accessor.Get(), pFirst);
+    EXPECT_EQ(Accessor.GetKeptAt(g_u32ModuleDepartures), pFirst) << "kept at the present departures count";
+    EXPECT_EQ(Accessor.GetKeptAt(g_u32ModuleDepartures + 1), nullptr) << "kept at another count";
     // The component dies and leaves the registry: the cached pointer is not
-    // answered again.
+    // answered again, neither by Get nor as the one kept at the count now.
     pFirst->ReleaseReference();
+    EXPECT_EQ(Accessor.GetKeptAt(g_u32ModuleDepartures), nullptr);
     EXPECT_EQ(Accessor.Get(), nullptr);
+    EXPECT_EQ(Accessor.GetKeptAt(g_u32ModuleDepartures), nullptr) << "nothing kept";
     eCRecordingComponent * pSecond = new eCRecordingComponent("Second", eCModuleAdmin::GetInstance(), 30, 2);
     EXPECT_EQ(Accessor.Get(), pSecond);
+    EXPECT_EQ(Accessor.GetKeptAt(g_u32ModuleDepartures), pSecond);
     pSecond->ReleaseReference();
     EXPECT_EQ(Accessor.Get(), nullptr);
 }

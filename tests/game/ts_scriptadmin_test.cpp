@@ -154,6 +154,14 @@ namespace
         return TSTrue;
     }
 
+    // Finishes after giving its own element an exit script.
+    TSBool AF_FinishWithExit(bTObjStack<gScriptRunTimeSingleState> &, gCScriptProcessingUnit * a_pUnit)
+    {
+        g_arrRuns.push_back("AF_FinishWithExit");
+        a_pUnit->AISetExitScript(bCString("Exit_Record"));
+        return TSTrue;
+    }
+
     TSBool AF_Wait(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit *)
     {
         g_arrRuns.push_back("AF_Wait");
@@ -233,6 +241,7 @@ namespace
             m_Own.m_arrScripts.Add(Entry("Test_NestSame", &Test_NestSame));
             m_Own.m_arrAIFunctions.Add(Entry("AF_Finish", &AF_Finish));
             m_Own.m_arrAIFunctions.Add(Entry("AF_Wait", &AF_Wait));
+            m_Own.m_arrAIFunctions.Add(Entry("AF_FinishWithExit", &AF_FinishWithExit));
             m_Own.m_arrAICallbacks.Add(Entry("CB_Answer", &CB_Answer));
             ASSERT_TRUE(g_pAdmin->RegisterScriptDLL(m_OwnDLL, m_Own));
         }
@@ -629,6 +638,23 @@ TEST_F(ScriptAdmin, AIFunctionsOnTheStack)
     EXPECT_TRUE(Unit.CallAIFunction(Finish, new SArgs));
     EXPECT_EQ(Stack.GetCount(), 1);
     EXPECT_EQ(SArgs::ms_iAlive, 0);
+    EXPECT_TRUE(g_arrExitArguments.empty());
+
+    // A command whose function gives its own element an exit script: the
+    // script runs with that element's address before the element goes; the
+    // base element's exit script is untouched.
+    gCScriptProxyAIFunction const FinishWithExit(bCString("AF_FinishWithExit"));
+    for (int i = 0; i < 2; ++i)
+    {
+        g_arrExitArguments.clear();
+        EXPECT_TRUE(Unit.CallAIFunction(FinishWithExit, new SArgs));
+        ASSERT_EQ(g_arrExitArguments.size(), 1u) << i;
+        EXPECT_NE(g_arrExitArguments[0], reinterpret_cast<std::intptr_t>(&Stack[0])) << i;
+        EXPECT_EQ(Stack.GetCount(), 1) << i;
+        EXPECT_FALSE(Stack[0].m_ExitScript.IsValid()) << i;
+        EXPECT_EQ(SArgs::ms_iAlive, 0) << i;
+    }
+    g_arrExitArguments.clear();
 
     // Not finishing: one more element holding the arguments and the local
     // callback of the element below.
@@ -655,6 +681,26 @@ TEST_F(ScriptAdmin, AIFunctionsOnTheStack)
     EXPECT_EQ(Stack.Top().m_iStep, 0);
     EXPECT_STREQ(Stack.Top().m_AIState.GetScriptName().GetText(), "ZS_Next");
     EXPECT_FALSE(Stack.Top().m_AIFunction.IsValid());
+    EXPECT_EQ(SArgs::ms_iAlive, 0);
+
+    // Entity processing off: the command's element stays with its record,
+    // the function neither runs nor counts a call, the answer is false; on
+    // again, the next command runs, counts and finishes.
+    eCEntityAdmin & Entities = eCSceneAdmin::GetInstance()->GetAccessToEntityAdmin();
+    TSU64 const     u64Calls = Finish.GetScript()->m_u64Calls;
+    g_arrRuns.clear();
+    Entities.EnableProcessing(TSFalse);
+    EXPECT_FALSE(Unit.CallAIFunction(Finish, new SArgs));
+    Entities.EnableProcessing(TSTrue);
+    EXPECT_TRUE(g_arrRuns.empty());
+    EXPECT_EQ(Finish.GetScript()->m_u64Calls, u64Calls);
+    ASSERT_EQ(Stack.GetCount(), 2);
+    EXPECT_EQ(SArgs::ms_iAlive, 1);
+    EXPECT_TRUE(Unit.CallAIFunction(Finish, new SArgs));
+    EXPECT_EQ(g_arrRuns, (std::vector<std::string>{"AF_Finish"}));
+    EXPECT_EQ(Finish.GetScript()->m_u64Calls, u64Calls + 1);
+    EXPECT_EQ(Stack.GetCount(), 2);
+    Stack.Pop();
     EXPECT_EQ(SArgs::ms_iAlive, 0);
 }
 
