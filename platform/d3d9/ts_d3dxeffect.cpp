@@ -1133,30 +1133,6 @@ namespace d3d9
                 }
                 std::fill(pData, pData + uWords, 0u);
                 bool const bFloat = Constant.m_u16RegisterSet == EShaderRegisterSet_Float4;
-                // The stored component that lane c of a register reads (the
-                // register's element starts at a_u32Base, k is its register
-                // within the element); false for a lane past the
-                // parameter's rows or columns, which stays 0.
-                auto const ComponentOf = [&](TSU32 a_u32Base, TSU32 k, TSU32 c, TSU32 & a_u32Component)
-                {
-                    if (bBool)
-                    {
-                        a_u32Component = a_u32Base + k;
-                        return true;
-                    }
-                    if (bMatrix)
-                    {
-                        TSU32 const u32Row = bColumns ? c : k, u32Column = bColumns ? k : c;
-                        if (u32Row >= Parameter.m_u32Rows || u32Column >= Parameter.m_u32Columns)
-                            return false;
-                        a_u32Component = a_u32Base + u32Row * Parameter.m_u32Columns + u32Column;
-                        return true;
-                    }
-                    if (c >= Parameter.m_u32Columns)
-                        return false;
-                    a_u32Component = a_u32Base + c;
-                    return true;
-                };
                 // Floats into float registers: the stored bits as they are,
                 // but a NaN through the conversion the general path makes.
                 if (bFloat && Parameter.m_u32Type == D3DXPT_FLOAT)
@@ -1169,8 +1145,19 @@ namespace d3d9
                         for (TSU32 c = 0; c < 4; ++c)
                         {
                             TSU32 u32Component = 0;
-                            if (!ComponentOf(u32Base, k, c, u32Component))
-                                continue;
+                            if (bMatrix)
+                            {
+                                TSU32 const u32Row = bColumns ? c : k, u32Column = bColumns ? k : c;
+                                if (u32Row >= Parameter.m_u32Rows || u32Column >= Parameter.m_u32Columns)
+                                    continue;
+                                u32Component = u32Base + u32Row * Parameter.m_u32Columns + u32Column;
+                            }
+                            else
+                            {
+                                if (c >= Parameter.m_u32Columns)
+                                    continue;
+                                u32Component = u32Base + c;
+                            }
                             TSU32 u32Bits;
                             std::memcpy(&u32Bits, pbValue + 4 * static_cast<size_t>(u32Component), 4);
                             if ((u32Bits & 0x7F800000u) == 0x7F800000u && (u32Bits & 0x007FFFFFu))
@@ -1188,8 +1175,21 @@ namespace d3d9
                         for (TSU32 c = 0; c < u32Width; ++c)
                         {
                             TSU32 u32Component = 0;
-                            if (!ComponentOf(u32Base, k, c, u32Component))
-                                continue;
+                            if (bBool)
+                                u32Component = u32Base + k;
+                            else if (bMatrix)
+                            {
+                                TSU32 const u32Row = bColumns ? c : k, u32Column = bColumns ? k : c;
+                                if (u32Row >= Parameter.m_u32Rows || u32Column >= Parameter.m_u32Columns)
+                                    continue;
+                                u32Component = u32Base + u32Row * Parameter.m_u32Columns + u32Column;
+                            }
+                            else
+                            {
+                                if (c >= Parameter.m_u32Columns)
+                                    continue;
+                                u32Component = u32Base + c;
+                            }
                             double const dValue = Load(Parameter, u32Component);
                             pData[r * u32Width + c] =
                                 bFloat ? Bits(static_cast<TSF32>(dValue))
