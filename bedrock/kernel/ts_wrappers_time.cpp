@@ -134,10 +134,8 @@ TSI32 g_DateToCharW(TSU64 a_u64FileTime, TSWChar * a_pBuffer)
         return 0;
     char        arrText[256];
     TSI32 const iCount = FormatLocal(a_u64FileTime, arrText, TSTrue);
-    for (TSI32 i = 0; i < iCount; ++i)
-        a_pBuffer[i] = static_cast<TSWChar>(static_cast<unsigned char>(arrText[i]));
-    if (!iCount)
-        a_pBuffer[0] = 0;
+    // The count includes the terminator; nothing written leaves an empty text.
+    WidenText(arrText, arrText + (iCount ? iCount - 1 : 0), a_pBuffer);
     return iCount;
 }
 
