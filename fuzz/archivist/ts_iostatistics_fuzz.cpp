@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 #include "archivist/ts_iostatistics.h"
@@ -18,11 +20,20 @@ namespace
 {
     void Silence(void *, const char *) {}
 
-    // Kept until the process ends: the file is removed at exit.
+    // A folder of the run's own under the temporary folder (TMPDIR), made
+    // with a name no other process can guess, so that no file another user
+    // placed at a known name is written through. Kept until the process ends;
+    // the folder and its file are removed at exit.
     const std::string & StatisticsPath()
     {
-        static const std::string * s_pPath =
-            new std::string("/tmp/fuzz_iostatistics_" + std::to_string(::getpid()) + ".dat");
+        static const std::string * s_pPath = []
+        {
+            std::string strFolder =
+                std::filesystem::temp_directory_path().string() + "/kalder_fuzz_iostatistics_XXXXXX";
+            if (!::mkdtemp(strFolder.data()))
+                std::abort();
+            return new std::string(strFolder + "/FSStatistics.dat");
+        }();
         return *s_pPath;
     }
 
@@ -56,7 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t * a_pData, std::size_t 
     static CRKIOStatistics * s_pCollector = []
     {
         g_SetDebugOutputSink(bSDebugOutputSink{&Silence, nullptr});
-        std::atexit([] { g_RKDeleteFile(StatisticsPath().c_str()); });
+        std::atexit(
+            []
+            {
+                std::error_code Ignored;
+                std::filesystem::remove_all(std::filesystem::path(StatisticsPath()).parent_path(), Ignored);
+            });
         CRKIOStatistics * pCollector = new CRKIOStatistics;
         pCollector->SetPathResolver(&Resolve);
         if (!pCollector->Flush())
