@@ -10,6 +10,7 @@
 #include "game/infos/ts_infocommandscript.h"
 #include "game/infos/ts_infoconditionscript.h"
 #include "game/quests/ts_quest.h"
+#include "tools/sampleworld/ts_sample_brawl.h"
 #include "tools/sampleworld/ts_sample_talk.h"
 
 char const * const g_pcSampleHeraldName       = "Sample_Herald";
@@ -31,6 +32,8 @@ namespace
         {"INFO_Sample_Steward_Road_Ask", {190.0, 180.0}, 2},
         {"INFO_Sample_Steward_Duel_Ask", {200.0, 185.0}, 2},
         {"INFO_Sample_Steward_Farewell", {190.0}, 2},
+        {"INFO_Sample_Steward_Peace_Ask", {185.0, 205.0}, 3},
+        {"INFO_Sample_Steward_Peace", {150.0, 160.0}, 3},
     };
 
     gCInfo * NewHeraldChoice(gEInfoCondType a_enuCondition, TSU32 a_u32SortID)
@@ -53,11 +56,11 @@ namespace
 
     // A script of the library the info calls at once for the steward (and
     // the player), with its argument.
-    void StewardRun(gCInfo & a_Info, char const * a_pcScript, TSI32 a_iParam = 0)
+    void StewardRun(gCInfo & a_Info, char const * a_pcScript, TSI32 a_iParam = 0, char const * a_pcSelf = "npc")
     {
         auto * pRun = static_cast<gCInfoCommandRunScript *>(gCInfoCommandRunScript::CreateObject());
         pRun->SetScript(eCScriptProxyScript(bCString(a_pcScript)));
-        pRun->SetSelf(bCString("npc"));
+        pRun->SetSelf(bCString(a_pcSelf));
         pRun->SetOther(bCString("player"));
         pRun->SetParam(bTPropertyInt<0>(a_iParam));
         a_Info.InsertComSeqItem(pRun);
@@ -108,12 +111,21 @@ namespace
     // routine, his pay, a pending autosave) and darken the hall (a black
     // screen over the frame, from his orders to his release); a question
     // about the road is offered only far from the village's well, those
-    // about duels only after one.
+    // about duels only after one. He also settles the player's quarrel with
+    // the brawler, who forgets the fight he lost.
     bool WriteStewardInfos()
     {
         // He watches the player until his release gives him the default
         // routine again.
         bool bDone = g_SampleWriteTalkerTemplate(g_pcSampleStewardName, "Rtn_AmbientObserve");
+        {
+            gCInfo * pInfo = NewStewardChoice(gEInfoCondType_General, 59, "INFO_Sample_Steward_Peace_Ask");
+            g_SampleAddSay(*pInfo, "npc", g_SampleInfoLineKey("INFO_Sample_Steward_Peace"));
+            // The memory cleared is the brawler's, named, not the
+            // steward's own: the steward never fought the player.
+            StewardRun(*pInfo, "OnQuest_ClearNPCmemory", 0, g_pcSampleBrawlerName);
+            bDone = g_SampleSaveInfo(pInfo, "Sample_Steward_Peace") && bDone;
+        }
         {
             gCInfo * pInfo = NewStewardChoice(gEInfoCondType_General, 60, "INFO_Sample_Steward_Orders_Ask");
             g_SampleAddSay(*pInfo, "npc", g_SampleInfoLineKey("INFO_Sample_Steward_Orders"));

@@ -60,7 +60,7 @@ namespace
         {"INFO_Sample_Herald_News_Ask", "What news do you bring?"},
         {"INFO_Sample_Herald_News", "The old mine is open again. Everyone who can swing a pick is called there."},
         {"INFO_Sample_Herald_Farewell", "Farewell."},
-        // The steward's orders, his meal and his release.
+        // The steward's orders, his meal and his release, and the peace he makes.
         {"INFO_Sample_Steward_Orders_Ask", "Take charge of the hall."},
         {"INFO_Sample_Steward_Orders", "As you wish. No one passes."},
         {"INFO_Sample_Steward_Meal_Ask", "Eat something first."},
@@ -69,6 +69,8 @@ namespace
         {"INFO_Sample_Steward_Road_Ask", "Is the village far?"},
         {"INFO_Sample_Steward_Duel_Ask", "About our duel."},
         {"INFO_Sample_Steward_Farewell", "Farewell."},
+        {"INFO_Sample_Steward_Peace_Ask", "Tell the brawler I bear him no grudge."},
+        {"INFO_Sample_Steward_Peace", "I will. By supper he will have forgotten the whole bout."},
     };
 
     // The quests' log topics.
