@@ -379,10 +379,9 @@ void gCCombatMoveAim::UpdateArcher(gSCombatMoveInstanceAimData & a_Data)
     TSF32                          fStretched = std::clamp(a_Data.m_fRaise * a_Data.m_fStretch, g_fEpsilon, 1.0f);
     eCWrapper_emfx3ActorInstance & Actor      = *a_Data.m_pArcherActor;
     TSF64 const                    fDown      = 1.0 - static_cast<TSF64>(pRecord->m_fElevationBlend);
-    Actor.SetPlayTime(eEMotionType_Overlay2, static_cast<TSF32>(Actor.GetMaxTime(eEMotionType_Overlay2) * fDown));
-    Actor.SetPlayTime(eEMotionType_Overlay1, static_cast<TSF32>(Actor.GetMaxTime(eEMotionType_Overlay1) * fDown));
-    Actor.SetTargetWeight(eEMotionType_Overlay2, fRelaxed, 0.0f);
-    Actor.SetTargetWeight(eEMotionType_Overlay1, fStretched, 0.0f);
+    // Each track's time and weight are its own: both set with one look-up.
+    Actor.SetPlayFractionAndTargetWeight(eEMotionType_Overlay2, fDown, fRelaxed, 0.0f);
+    Actor.SetPlayFractionAndTargetWeight(eEMotionType_Overlay1, fDown, fStretched, 0.0f);
 }
 
 void gCCombatMoveAim::UpdateBow(gSCombatMoveInstanceAimData & a_Data)
