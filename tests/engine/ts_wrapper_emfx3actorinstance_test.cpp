@@ -203,6 +203,50 @@ TEST_F(WrapperTest, AnEndingOverlayHoldsOneMoreFrameThenFadesOverTwoTenths)
     EXPECT_EQ(m_Wrapper.GetInstance()->GetMotionSystem().GetNumMotionInstances(), 1u) << "the primary plays on";
 }
 
+// A standing blend positioned by a fraction of its length and weighted in
+// one call: the same time and weight as SetPlayTime(GetMaxTime() x the
+// fraction) and SetTargetWeight, on that channel alone; an empty channel
+// takes nothing.
+TEST_F(WrapperTest, APlayFractionAndWeightSetTheChannelsTimeAndWeightAlone)
+{
+    WriteMotion("draw", *Slide("b1", 2.5f));
+    eCMotionResource2 * pDraw = LoadedMotion("draw");
+    ASSERT_NE(pDraw, nullptr);
+    eSMotionPlayBackDesc Hold = Desc(-1);
+    m_Wrapper.PlayMotion(eEMotionType_Overlay1, pDraw, &Hold, TSFalse);
+    m_Wrapper.PlayMotion(eEMotionType_Overlay2, m_pWalk, &Hold, TSFalse);
+    AnimKit::MotionInstance * pHeld  = m_Wrapper.GetMotionInstance(eEMotionType_Overlay1);
+    AnimKit::MotionInstance * pOther = m_Wrapper.GetMotionInstance(eEMotionType_Overlay2);
+    ASSERT_NE(pHeld, nullptr);
+    ASSERT_NE(pOther, nullptr);
+    m_Wrapper.SetPlayTime(eEMotionType_Overlay2, 0.125f);
+    m_Wrapper.SetTargetWeight(eEMotionType_Overlay2, 0.75f, 0.0f);
+    struct SCase
+    {
+        TSF64 fFraction;
+        TSF32 fWeight;
+    };
+    for (SCase const & Case : {SCase{0.0, 1e-5f}, SCase{1.0 / 3.0, 0.3f}, SCase{0.7, 0.9f}, SCase{1.0, 1.0f}})
+    {
+        TSF32 const fTime = static_cast<TSF32>(m_Wrapper.GetMaxTime(eEMotionType_Overlay1) * Case.fFraction);
+        m_Wrapper.SetPlayFractionAndTargetWeight(eEMotionType_Overlay1, Case.fFraction, Case.fWeight, 0.0f);
+        EXPECT_EQ(pHeld->GetCurrentTime(), fTime) << Case.fFraction;
+        EXPECT_EQ(pHeld->GetTargetWeight(), Case.fWeight) << Case.fFraction;
+        EXPECT_EQ(pHeld->GetWeight(), Case.fWeight) << "no blend time: at once";
+        EXPECT_EQ(pOther->GetCurrentTime(), 0.125f) << "the other channel as it was";
+        EXPECT_EQ(pOther->GetTargetWeight(), 0.75f);
+    }
+    EXPECT_NEAR(pHeld->GetCurrentTime(), 2.5f, 1e-4f) << "the fraction is of the channel's own length";
+    // With a blend time the weight moves there over it.
+    m_Wrapper.SetPlayFractionAndTargetWeight(eEMotionType_Overlay1, 0.5, 0.0f, 0.5f);
+    EXPECT_EQ(pHeld->GetTargetWeight(), 0.0f);
+    EXPECT_EQ(pHeld->GetWeight(), 1.0f) << "not yet moved";
+    // An empty channel takes nothing and stays empty.
+    m_Wrapper.SetPlayFractionAndTargetWeight(eEMotionType_Primary3, 0.5, 0.5f, 0.0f);
+    EXPECT_FALSE(m_Wrapper.HasMotionInstance(eEMotionType_Primary3));
+    EXPECT_EQ(m_Wrapper.GetTargetWeight(eEMotionType_Primary3), 0.0f);
+}
+
 TEST_F(WrapperTest, SwitchFadeOutSlowsAMotionThatWouldEndBeforeItsFade)
 {
     struct Case

@@ -1278,6 +1278,89 @@ TEST_F(CombatMoveRuns, TheAimsScriptsReadAndOverwriteTheirRecords)
     m_pCombat->FinishCurrentMove();
 }
 
+// One aim frame calls its five scripts in a fixed order, the fighter as
+// self each time: the speed factor for the stretch, the stretch script, the
+// speed factor for the shot power, the angle script, the speed factor for
+// the raise. Each factor is its own call's answer, so a speed script that
+// answers differently at each call moves each value by its own answer.
+TEST_F(CombatMoveRuns, AnAimFrameAsksEachOfItsFiveScriptsOnceInOrder)
+{
+    gCCombatMoveAim * pAim = SetUpAim(AddMove<gCCombatMoveAim>("Aim"));
+    pAim->AccessElevationAngle().SetMinMax(-60.0f, 60.0f);
+    pAim->AccessStretchDuration().SetMinMax(1.0f, 2.0f);
+    pAim->AccessRaiseDuration().SetMinMax(0.5f, 1.5f);
+    std::vector<TSI32> arrSpeedAnswers;
+    std::size_t        uSpeedCall = 0;
+    std::vector<TSF32> arrStretchSeen;
+    std::vector<TSF32> arrPowerSeen;
+    Script("Speed", [&](std::intptr_t) { return arrSpeedAnswers[uSpeedCall++ % arrSpeedAnswers.size()]; });
+    Script("AimStretch",
+           [&](std::intptr_t a_iRecord)
+           {
+               auto * pArgs = reinterpret_cast<gSCombatMoveAimStretchArgs *>(a_iRecord);
+               arrStretchSeen.push_back(pArgs->m_fStretch);
+               pArgs->m_fStretch *= 0.5f;
+               return 0;
+           });
+    Script("OnCalcAimAngle",
+           [&](std::intptr_t a_iRecord)
+           {
+               auto * pArgs = reinterpret_cast<gSCombatMoveAimAngleArgs *>(a_iRecord);
+               arrPowerSeen.push_back(pArgs->m_fShootPower);
+               pArgs->m_fAngle = 15.0f;
+               return 0;
+           });
+    pAim->AccessOnGetSpeedFactor().SetScript(bCString("Speed"));
+    pAim->AccessOnCalcAimStretch().SetScript(bCString("AimStretch"));
+    ASSERT_TRUE(m_pCombat->StartMove(pAim, m_pStyle, gECombatMove_Aim));
+    auto * pRecord = gCCombatMoveAim::GetAimInstance(m_pCombat->GetCurrentMoveInstance());
+    ASSERT_NE(pRecord, nullptr);
+
+    // The answers of the three speed calls; a factor is answer / 100 in 0..1.
+    struct SCase
+    {
+        TSI32 iStretch, iPower, iRaise;
+        TSF32 fTime;
+    };
+    for (SCase const & Case : {SCase{20, 60, 100, 0.3f}, SCase{100, 0, 35, 0.7f}, SCase{-5, 250, 50, 1.1f}})
+    {
+        arrSpeedAnswers = {Case.iStretch, Case.iPower, Case.iRaise};
+        uSpeedCall      = 0;
+        m_Scripts.m_arrCalls.clear();
+        arrStretchSeen.clear();
+        arrPowerSeen.clear();
+        pRecord->m_fTime = Case.fTime;
+        EXPECT_TRUE(pAim->Update(pRecord));
+
+        std::vector<std::string> arrOrder;
+        for (auto const & Call : m_Scripts.m_arrCalls)
+        {
+            arrOrder.push_back(Call.strName);
+            EXPECT_EQ(Call.pSelf, m_pFighter) << Call.strName;
+            EXPECT_EQ(Call.pOther, nullptr) << Call.strName;
+            if (Call.strName == "Speed")
+                EXPECT_EQ(Call.iParam, 0);
+        }
+        EXPECT_EQ(arrOrder, (std::vector<std::string>{"Speed", "AimStretch", "Speed", "OnCalcAimAngle", "Speed"}))
+            << Case.fTime;
+
+        auto const  Factor   = [](TSI32 a_iAnswer) { return std::clamp(a_iAnswer / 100.0f, 0.0f, 1.0f); };
+        TSF32 const fStretch = Case.fTime / (1.0f + (2.0f - 1.0f) * Factor(Case.iStretch));
+        TSF32 const fPower   = std::clamp(Case.fTime / (1.0f + (2.0f - 1.0f) * Factor(Case.iPower)), 0.0f, 1.0f);
+        TSF32 const fRaise   = std::clamp(Case.fTime / (0.5f + (1.5f - 0.5f) * Factor(Case.iRaise)), 0.0f, 1.0f);
+        ASSERT_EQ(arrStretchSeen.size(), 1u);
+        EXPECT_EQ(arrStretchSeen[0], fStretch) << "the first answer scales the stretch";
+        ASSERT_EQ(arrPowerSeen.size(), 1u);
+        EXPECT_EQ(arrPowerSeen[0], fPower) << "the second answer scales the shot power";
+        EXPECT_EQ(pRecord->m_fElevationBlend, (15.0f - -60.0f) / 120.0f);
+        EXPECT_EQ(Actor().GetTargetWeight(eEMotionType_Overlay2), std::clamp(fRaise, g_fEpsilon, 1.0f))
+            << "the third answer scales the raise";
+        EXPECT_EQ(Actor().GetTargetWeight(eEMotionType_Overlay1),
+                  std::clamp(fRaise * std::clamp(fStretch * 0.5f, 0.0f, 1.0f), g_fEpsilon, 1.0f));
+    }
+    m_pCombat->FinishCurrentMove();
+}
+
 // The aim hands the shot a ranged record that scripts read by its type.
 TEST_F(CombatMoveRuns, TheAimsComboRecordCarriesTheAngleAndThePower)
 {

@@ -327,11 +327,22 @@ void gCCombatMoveAim::UpdateCommon(gSCombatMoveInstanceAimData & a_Data)
 {
     if (!a_Data.IsArcherReady())
         return;
-    auto *              pRecord   = static_cast<gSCombatMoveInstanceAim *>(a_Data.m_pInstance);
-    gCCombatSystem_PS * pOwner    = pRecord->m_pCombatSystem;
-    TSF32 const         fTime     = pRecord->m_fTime;
-    TSF32 const         fStretchD = GetSpeedScaledValue(pOwner, m_StretchDuration);
-    TSF32               fStretch  = fStretchD != 0.0f ? fTime / fStretchD : 1.0f;
+    auto *              pRecord = static_cast<gSCombatMoveInstanceAim *>(a_Data.m_pInstance);
+    gCCombatSystem_PS * pOwner  = pRecord->m_pCombatSystem;
+    // The owner's entity is asked once for the frame's three speed factors
+    // (the frame holds the archer's pointers across its calls too); each
+    // factor is still its script's answer of that call.
+    eCEntity * const pSelf       = pOwner->GetEntity();
+    auto const       ScaledValue = [this, pSelf](bCRange1 const & a_Range)
+    {
+        TSF32 const fFactor = m_OnGetSpeedFactor.IsScriptValid()
+                                  ? g_CombatMoveSpeedFactorOfAnswer(m_OnGetSpeedFactor.CallScript(pSelf, nullptr, 0))
+                                  : 0.0f;
+        return a_Range.GetMin() + (a_Range.GetMax() - a_Range.GetMin()) * fFactor;
+    };
+    TSF32 const fTime     = pRecord->m_fTime;
+    TSF32 const fStretchD = ScaledValue(m_StretchDuration);
+    TSF32       fStretch  = fStretchD != 0.0f ? fTime / fStretchD : 1.0f;
     if (m_OnCalcAimStretch.IsScriptValid())
     {
         gSCombatMoveAimStretchArgs Args{fTime, fStretch};
@@ -342,12 +353,16 @@ void gCCombatMoveAim::UpdateCommon(gSCombatMoveInstanceAimData & a_Data)
     TSF32       fAngle     = GetAimAngle(pRecord->m_fElevationBlend);
     if (m_OnCalcAimAngle.IsScriptValid())
     {
-        gSCombatMoveAimAngleArgs Args{fTime, CalcShootPower(pRecord), fAngle};
+        // The shot power as CalcShootPower gives it: the record's time over
+        // the stretch's scaled duration of this call.
+        TSF32 const              fPowerD = ScaledValue(m_StretchDuration);
+        TSF32 const              fPower  = std::clamp(fPowerD != 0.0f ? pRecord->m_fTime / fPowerD : 1.0f, 0.0f, 1.0f);
+        gSCombatMoveAimAngleArgs Args{fTime, fPower, fAngle};
         m_OnCalcAimAngle.CallScript(a_Data.m_pArcher, nullptr, reinterpret_cast<std::intptr_t>(&Args));
         fAngle = Args.m_fAngle;
     }
     TSF32 const fBlend         = fMagnitude != 0.0f ? (fAngle - m_ElevationAngle.GetMin()) / fMagnitude : 0.5f;
-    TSF32 const fRaiseD        = GetSpeedScaledValue(pOwner, m_RaiseDuration);
+    TSF32 const fRaiseD        = ScaledValue(m_RaiseDuration);
     TSF32 const fRaise         = fRaiseD != 0.0f ? fTime / fRaiseD : 1.0f;
     a_Data.m_fRaise            = std::clamp(fRaise, 0.0f, 1.0f);
     a_Data.m_fStretch          = std::clamp(fStretch, 0.0f, 1.0f);
@@ -364,10 +379,9 @@ void gCCombatMoveAim::UpdateArcher(gSCombatMoveInstanceAimData & a_Data)
     TSF32                          fStretched = std::clamp(a_Data.m_fRaise * a_Data.m_fStretch, g_fEpsilon, 1.0f);
     eCWrapper_emfx3ActorInstance & Actor      = *a_Data.m_pArcherActor;
     TSF64 const                    fDown      = 1.0 - static_cast<TSF64>(pRecord->m_fElevationBlend);
-    Actor.SetPlayTime(eEMotionType_Overlay2, static_cast<TSF32>(Actor.GetMaxTime(eEMotionType_Overlay2) * fDown));
-    Actor.SetPlayTime(eEMotionType_Overlay1, static_cast<TSF32>(Actor.GetMaxTime(eEMotionType_Overlay1) * fDown));
-    Actor.SetTargetWeight(eEMotionType_Overlay2, fRelaxed, 0.0f);
-    Actor.SetTargetWeight(eEMotionType_Overlay1, fStretched, 0.0f);
+    // Each track's time and weight are its own: both set with one look-up.
+    Actor.SetPlayFractionAndTargetWeight(eEMotionType_Overlay2, fDown, fRelaxed, 0.0f);
+    Actor.SetPlayFractionAndTargetWeight(eEMotionType_Overlay1, fDown, fStretched, 0.0f);
 }
 
 void gCCombatMoveAim::UpdateBow(gSCombatMoveInstanceAimData & a_Data)

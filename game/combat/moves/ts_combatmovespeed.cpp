@@ -1,7 +1,5 @@
 #include "game/combat/moves/ts_combatmovespeed.h"
 
-#include <algorithm>
-
 #include "bedrock/math/ts_range.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "engine/core/ts_scriptproxy.h"
@@ -13,9 +11,8 @@ TSF32 g_GetCombatMoveSpeedFactor(eCScriptProxyScript const & a_Script, gCCombatS
 {
     if (!a_Script.IsScriptValid())
         return 0.0f;
-    eCEntity *  pEntity  = a_pOwner ? a_pOwner->GetEntity() : nullptr;
-    TSI32 const iPercent = a_Script.CallScript(pEntity, nullptr, 0);
-    return std::clamp(static_cast<TSF32>(iPercent) / 100.0f, 0.0f, 1.0f);
+    eCEntity * pEntity = a_pOwner ? a_pOwner->GetEntity() : nullptr;
+    return g_CombatMoveSpeedFactorOfAnswer(a_Script.CallScript(pEntity, nullptr, 0));
 }
 
 TSF32 g_GetCombatMoveSpeedScaledValue(eCScriptProxyScript const & a_Script, gCCombatSystem_PS * a_pOwner,

@@ -14,6 +14,8 @@
 // 32-bit range saturates at the nearest limit, NaN gives 0), answers the
 // weight x 100; 1 when the proxy names no present script.
 
+#include <cstdint>
+
 #include "bedrock/kernel/ts_types.h"
 #include "game_export.h"
 
@@ -21,6 +23,14 @@ class bCRange1;
 class eCScriptProxyScript;
 class gCCombatSystem_PS;
 struct gSFAIMoveDesc;
+
+// The factor of a speed script's answer: its low 32 bits as a whole
+// percent, over 100, clamped to 0..1.
+inline TSF32 g_CombatMoveSpeedFactorOfAnswer(std::intptr_t a_iAnswer)
+{
+    TSF32 const fFactor = static_cast<TSF32>(static_cast<TSI32>(a_iAnswer)) / 100.0f;
+    return fFactor < 0.0f ? 0.0f : (1.0f < fFactor ? 1.0f : fFactor);
+}
 
 GAME_EXPORT TSF32 g_GetCombatMoveSpeedFactor(eCScriptProxyScript const & a_Script, gCCombatSystem_PS * a_pOwner);
 GAME_EXPORT TSF32 g_GetCombatMoveSpeedScaledValue(eCScriptProxyScript const & a_Script, gCCombatSystem_PS * a_pOwner,

@@ -433,6 +433,16 @@ TSF64 eCWrapper_emfx3ActorInstance::GetMaxTime(eEMotionType a_enuType)
     return pInstance ? static_cast<TSF64>(pInstance->GetMaxTime()) : 0.0;
 }
 
+void eCWrapper_emfx3ActorInstance::SetPlayFractionAndTargetWeight(eEMotionType a_enuType, TSF64 a_fFraction,
+                                                                  TSF32 a_fWeight, TSF32 a_fBlendTime)
+{
+    AnimKit::MotionInstance * pInstance = GetMotionInstance(a_enuType);
+    if (!pInstance)
+        return;
+    pInstance->SetCurrentTime(static_cast<TSF32>(static_cast<TSF64>(pInstance->GetMaxTime()) * a_fFraction));
+    pInstance->SetWeight(a_fWeight, a_fBlendTime);
+}
+
 void eCWrapper_emfx3ActorInstance::SetIntroExtroBlending(eEMotionType a_enuType, TSF32 a_fIntro, TSF32 a_fExtro)
 {
     if (!GetMotionInstance(a_enuType))

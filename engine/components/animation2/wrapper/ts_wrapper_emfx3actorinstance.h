@@ -100,10 +100,15 @@ public:
     void     SetPlayTime(eAnimShared::eEMotionType a_enuType, TSF32 a_fTime);
     TSF64    GetPlayTime(eAnimShared::eEMotionType a_enuType);
     TSF64    GetMaxTime(eAnimShared::eEMotionType a_enuType);
-    void     SetIntroExtroBlending(eAnimShared::eEMotionType a_enuType, TSF32 a_fIntro, TSF32 a_fExtro);
-    void     SetIntroExtroBlending(eAnimShared::eEMotionType a_enuType, bCString & a_strMotionName);
-    TSF32    GetIntroBlending(eAnimShared::eEMotionType) const { return m_fIntroBlending; }
-    TSF32    GetExtroBlending(eAnimShared::eEMotionType) const { return m_fExtroBlending; }
+    // SetPlayTime(GetMaxTime() x a_fFraction), then SetTargetWeight, with
+    // one look-up of the channel: for a holder that positions a standing
+    // blend every frame.
+    void  SetPlayFractionAndTargetWeight(eAnimShared::eEMotionType a_enuType, TSF64 a_fFraction, TSF32 a_fWeight,
+                                         TSF32 a_fBlendTime);
+    void  SetIntroExtroBlending(eAnimShared::eEMotionType a_enuType, TSF32 a_fIntro, TSF32 a_fExtro);
+    void  SetIntroExtroBlending(eAnimShared::eEMotionType a_enuType, bCString & a_strMotionName);
+    TSF32 GetIntroBlending(eAnimShared::eEMotionType) const { return m_fIntroBlending; }
+    TSF32 GetExtroBlending(eAnimShared::eEMotionType) const { return m_fExtroBlending; }
     eAnimShared::eEMotionPlayMode GetPrimary1PlayMode() const { return m_enuPrimaryPlayMode; }
     eAnimShared::eEMotionPlayMode GetOverlay1PlayMode() const { return m_enuOverlayPlayMode; }
     // Holds the last frame of ending motions (channels 0 to 3 with the hold
