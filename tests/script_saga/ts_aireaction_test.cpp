@@ -7,6 +7,7 @@
 #include "Scripts/Script/ts_psnpc.h"
 #include "Scripts/Script/ts_psroutine.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
+#include "engine/core/ts_scriptproxy.h"
 #include "game/interaction/ts_dialog_ps.h"
 #include "game/session/ts_sessioncheats.h"
 #include "ts_scriptworld.h"
@@ -87,9 +88,15 @@ TEST_F(AIReaction, RecordResetSetAndPlayerValues)
     Entity const Guard = Character("Guard", gEAIMode_Routine, bCVector(300.0f, 0.0f, 400.0f));
     Entity const Thief = Character("Thief", gEAIMode_Routine, bCVector(0.0f, 0.0f, 100.0f));
 
+    // The record holds its script's entry while it names it.
+    eSScriptBase const * const pPerceive = eCScriptFunctionMap::GetInstance().GetScript(bCString("Fixture_Perceive"));
+    ASSERT_NE(pPerceive, nullptr);
+    TSI32 const iHolders = pPerceive->m_iRefCount;
+
     gSAIReaction Record;
     EXPECT_TRUE(std::isinf(Record.m_fDistance));
     Record.Set(bCString("Fixture_Perceive"), Guard, Hero, gEAIMode_Attack, gEReason_Theft);
+    EXPECT_EQ(pPerceive->m_iRefCount, iHolders + 1);
     EXPECT_FLOAT_EQ(Record.m_fDistance, 500.0f);
     EXPECT_EQ(Record.m_enuFollowerMode, gEAIMode_None);
     Record.SetPlayerCrime(Guard, Thief, gECrime(2));
@@ -122,6 +129,7 @@ TEST_F(AIReaction, RecordResetSetAndPlayerValues)
     EXPECT_EQ(Record.m_u8Force, 0);
     EXPECT_EQ(Record.m_KnownEntity, None);
     EXPECT_FALSE(Record.m_Script.IsValid());
+    EXPECT_EQ(pPerceive->m_iRefCount, iHolders) << "the script's entry given back with the decision";
 }
 
 // Who may perceive whom: only a navigating NPC that is not the player and

@@ -103,7 +103,9 @@ gSAIReaction & gSAIReaction::GetCurrent()
 
 void gSAIReaction::ClearDecision()
 {
-    m_Script           = bCString();
+    // What setting the empty name does (the script let go), without a
+    // name made and asked: the record is cleared before every candidate.
+    m_Script.Clear();
     m_Self             = None;
     m_Other            = None;
     m_fDistance        = g_fReactionFarAway;
