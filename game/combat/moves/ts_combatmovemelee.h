@@ -839,10 +839,12 @@ public:
         }
     };
     // The kept time line, worked out anew when a time line was written
-    // since (its count is -1 for more phases than it holds).
+    // since (its count is -1 for more phases than it holds, and its flags
+    // then send both queries to the walk: a count of -1 under the present
+    // write count is not worked out again).
     STimeLine const & GetTimeLine() const
     {
-        if (m_TimeLine.m_u32Writes != g_u32MeleeTimeLineWrites || m_TimeLine.m_iCount < 0) [[unlikely]]
+        if (m_TimeLine.m_u32Writes != g_u32MeleeTimeLineWrites) [[unlikely]]
             MakeTimeLine();
         return m_TimeLine;
     }
