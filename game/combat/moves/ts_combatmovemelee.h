@@ -801,7 +801,7 @@ public:
             while (a_fAniTime >= m_arrPhases[i].m_fAniEnd)
                 ++i;
             STimeLinePhase const & Phase = m_arrPhases[i];
-            if (Phase.m_fBegin <= a_fAniTime)
+            if (Phase.m_fBegin <= a_fAniTime) [[likely]]
                 return Phase.m_fStart + (a_fAniTime - Phase.m_fBegin) / Phase.m_fSpeed;
             return m_fTotal;
         }
