@@ -844,6 +844,34 @@ TEST(CombatMoveMelee, TheKeptTimeLineAnswersAsTheWalkOverThePhases)
         ExpectTheWalkedTimeLine(*Made.p, ("made at random " + std::to_string(iLine)).c_str());
     }
 
+    // Time lines in order whose begins, hit points and fixed durations have
+    // every low bit, so that every sum and difference of the walk rounds.
+    auto const NextUnit = [&Next]() { return static_cast<TSF32>(Next(1u << 24)) / 16777216.0f; };
+    for (TSI32 iLine = 0; iLine < 20; ++iLine)
+    {
+        SMeleeHeld<gCCombatMoveMelee>       Made;
+        std::vector<gCCombatMoveMeleePhase> arrPhases;
+        TSF32                               fBegin = NextUnit() * 0.1f;
+        for (TSI32 i = 0, iCount = 1 + static_cast<TSI32>(Next(12)); i < iCount; ++i)
+        {
+            gCCombatMoveMeleePhase Each;
+            Each.AccessPhaseType() = static_cast<gECombatPhaseType>(1 + Next(9));
+            Each.SetPhaseBegin(fBegin);
+            Each.SetHitPoint(fBegin + (NextUnit() - 0.25f) * 0.4f);
+            arrPhases.push_back(Each);
+            fBegin += Next(5) == 0 ? 0.0f : NextUnit() * (Next(2) ? 0.37f : 3.1f);
+        }
+        SetMovePhases(*Made.p, arrPhases);
+        Made->SetMoveDuration(fBegin + NextUnit());
+        Made->SetPhaseDurationHit(Next(3) ? NextUnit() * 0.2f : 0.0f);
+        Made->SetPhaseDurationCounterAttack(Next(3) ? NextUnit() * 0.7f : 0.0f);
+        Made->SetPhaseDurationRaise(Next(3) ? NextUnit() * 1.3f : 0.0f);
+        Made->SetPhaseDurationRecover(Next(2) ? NextUnit() * 0.05f : 0.0f);
+        EXPECT_TRUE(Made->GetTimeLine().m_bAniOrdered) << iLine;
+        EXPECT_TRUE(Made->GetTimeLine().m_bHitsKept) << iLine;
+        ExpectTheWalkedTimeLine(*Made.p, ("made of odd bits " + std::to_string(iLine)).c_str());
+    }
+
     // A hit point that is no number, then a move that never ends, one
     // that ends before its last phase begins, and fixed durations that are
     // no number and infinite.
