@@ -662,6 +662,18 @@ namespace
         }
         for (TSI32 i = -50; i < 450; ++i)
             arrTimes.push_back(static_cast<TSF32>(i) * 0.00731f);
+        // Times with every low bit set at random over the whole move, so
+        // that each length taken off or added rounds.
+        TSU32 u32Seed = 977u;
+        TSF32 fSpan   = 0.0f;
+        for (TSF32 const fMark : arrTimes)
+            if (std::isfinite(fMark))
+                fSpan = std::max(fSpan, std::fabs(Walk.MoveByAni(fMark)));
+        for (TSI32 i = 0; i < 400; ++i)
+        {
+            u32Seed = u32Seed * 1664525u + 1013904223u;
+            arrTimes.push_back(fSpan * (static_cast<TSF32>(u32Seed >> 8) / 16777216.0f * 1.2f - 0.1f));
+        }
         for (TSF32 const fTime : arrTimes)
         {
             EXPECT_EQ(BitsOf(a_Move.GetMoveByAniTime(fTime)), BitsOf(Walk.MoveByAni(fTime)))
@@ -762,6 +774,32 @@ TEST(CombatMoveMelee, TheKeptTimeLineAnswersAsTheWalkOverThePhases)
     }
     ExpectTheWalkedTimeLine(*Far.p, "far apart");
 
+    // Lengths of far-apart magnitudes and odd bits, so that the remainder
+    // and the lengths added ahead of a hit round at every step.
+    SMeleeHeld<gCCombatMoveMelee> Rounding;
+    {
+        gECombatPhaseType const arrTypes[7]  = {gECombatPhaseType_Raise,  gECombatPhaseType_Hit,
+                                                gECombatPhaseType_Hoover, gECombatPhaseType_Recover,
+                                                gECombatPhaseType_Parade, gECombatPhaseType_CounterAttack,
+                                                gECombatPhaseType_Hit};
+        TSF32 const             arrBegins[7] = {0.0f, 3.3e-6f, 0.7071068f, 0.7071075f, 191.31372f, 191.5f, 4097.0039f};
+        std::vector<gCCombatMoveMeleePhase> arrPhases;
+        for (TSI32 i = 0; i < 7; ++i)
+        {
+            gCCombatMoveMeleePhase Each;
+            Each.AccessPhaseType() = arrTypes[i];
+            Each.SetPhaseBegin(arrBegins[i]);
+            Each.SetHitPoint(arrBegins[i] + 1.9e-7f * static_cast<TSF32>(i + 1));
+            arrPhases.push_back(Each);
+        }
+        SetMovePhases(*Rounding.p, arrPhases);
+        Rounding->SetMoveDuration(4099.126f);
+        Rounding->SetPhaseDurationRecover(0.33333334f);
+        Rounding->SetPhaseDurationCounterAttack(1.0e-5f);
+    }
+    EXPECT_TRUE(Rounding->GetTimeLine().m_bHitsKept);
+    ExpectTheWalkedTimeLine(*Rounding.p, "lengths of far-apart magnitudes");
+
     // In order, with hit points before, at and after their phases, hit
     // phases of no length, two hit phases in a row and fixed durations:
     // the hit phases are answered from their latest times.
@@ -804,6 +842,34 @@ TEST(CombatMoveMelee, TheKeptTimeLineAnswersAsTheWalkOverThePhases)
         EXPECT_TRUE(Made->GetTimeLine().m_bAniOrdered) << iLine;
         EXPECT_TRUE(Made->GetTimeLine().m_bHitsKept) << iLine;
         ExpectTheWalkedTimeLine(*Made.p, ("made at random " + std::to_string(iLine)).c_str());
+    }
+
+    // Time lines in order whose begins, hit points and fixed durations have
+    // every low bit, so that every sum and difference of the walk rounds.
+    auto const NextUnit = [&Next]() { return static_cast<TSF32>(Next(1u << 24)) / 16777216.0f; };
+    for (TSI32 iLine = 0; iLine < 20; ++iLine)
+    {
+        SMeleeHeld<gCCombatMoveMelee>       Made;
+        std::vector<gCCombatMoveMeleePhase> arrPhases;
+        TSF32                               fBegin = NextUnit() * 0.1f;
+        for (TSI32 i = 0, iCount = 1 + static_cast<TSI32>(Next(12)); i < iCount; ++i)
+        {
+            gCCombatMoveMeleePhase Each;
+            Each.AccessPhaseType() = static_cast<gECombatPhaseType>(1 + Next(9));
+            Each.SetPhaseBegin(fBegin);
+            Each.SetHitPoint(fBegin + (NextUnit() - 0.25f) * 0.4f);
+            arrPhases.push_back(Each);
+            fBegin += Next(5) == 0 ? 0.0f : NextUnit() * (Next(2) ? 0.37f : 3.1f);
+        }
+        SetMovePhases(*Made.p, arrPhases);
+        Made->SetMoveDuration(fBegin + NextUnit());
+        Made->SetPhaseDurationHit(Next(3) ? NextUnit() * 0.2f : 0.0f);
+        Made->SetPhaseDurationCounterAttack(Next(3) ? NextUnit() * 0.7f : 0.0f);
+        Made->SetPhaseDurationRaise(Next(3) ? NextUnit() * 1.3f : 0.0f);
+        Made->SetPhaseDurationRecover(Next(2) ? NextUnit() * 0.05f : 0.0f);
+        EXPECT_TRUE(Made->GetTimeLine().m_bAniOrdered) << iLine;
+        EXPECT_TRUE(Made->GetTimeLine().m_bHitsKept) << iLine;
+        ExpectTheWalkedTimeLine(*Made.p, ("made of odd bits " + std::to_string(iLine)).c_str());
     }
 
     // A hit point that is no number, then a move that never ends, one

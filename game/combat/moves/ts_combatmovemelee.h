@@ -770,7 +770,8 @@ public:
     // falls as the time grows (a rounded difference does not), so each hit
     // phase answers exactly up to a latest time, found once by halving over
     // the floats; the first hit phase whose latest time is not before the
-    // time asked answers, and only the sums of its answer are walked. Kept
+    // time asked answers, and its time to the hit point takes only the
+    // lengths before it off the time, with no test per phase. Kept
     // while every move-time length is finite and not negative and no hit
     // time is infinite (else the walk answers).
     struct STimeLineHit
@@ -800,7 +801,7 @@ public:
             while (a_fAniTime >= m_arrPhases[i].m_fAniEnd)
                 ++i;
             STimeLinePhase const & Phase = m_arrPhases[i];
-            if (Phase.m_fBegin <= a_fAniTime)
+            if (Phase.m_fBegin <= a_fAniTime) [[likely]]
                 return Phase.m_fStart + (a_fAniTime - Phase.m_fBegin) / Phase.m_fSpeed;
             return m_fTotal;
         }
@@ -816,34 +817,34 @@ public:
             TSI32 const iHit = m_arrHits[iMark].m_iPhase;
             TSF32 const fHit = m_arrPhases[iHit].m_fHit;
             Found.m_iPhase   = iHit;
-            // The phases the time has passed: the walk takes their lengths
-            // off the remainder and adds nothing ahead.
-            TSF32 fX     = a_fMoveTime;
-            TSI32 iPhase = 0;
-            for (; iPhase < iHit && !(fX < m_arrPhases[iPhase].m_fMove); ++iPhase)
-                fX -= m_arrPhases[iPhase].m_fMove;
-            if (iPhase == iHit)
+            // Before the move's start the walk adds every length up to the
+            // hit phase from 0, in order: the hit phase's start.
+            if (a_fMoveTime < 0.0f)
             {
-                Found.m_fToHit = 0.0f + fHit - (fX < 0.0f ? 0.0f : fX); // (std::max(fX, 0))
+                Found.m_fToHit = m_arrPhases[iHit].m_fStart + fHit;
                 return Found;
             }
-            // The phase the time is in adds what is left of it; from there
-            // the remainder is not above 0, so each phase after adds its
-            // length (a length of 0 adds nothing either way, to a sum that
-            // is never -0) and the remainder takes nothing off the answer.
-            TSF32 const fMove  = m_arrPhases[iPhase].m_fMove;
-            TSF32       fAhead = 0.0f + (fX > 0.0f ? fMove - fX : fMove);
-            for (++iPhase; iPhase < iHit; ++iPhase)
-                fAhead += m_arrPhases[iPhase].m_fMove;
-            Found.m_fToHit = fAhead + fHit;
+            // The walk takes each passed phase's length off the remainder;
+            // from the phase the time is in it adds what is left of that
+            // phase, then each length after it. Its remainder goes on below
+            // 0 from there, and a rounded sum is the rounded difference's
+            // negation (r - m is -(m - r), -r - m is -(r + m)), so what it
+            // adds is the remainder taken past every phase before the hit,
+            // negated: the hit time less that remainder answers either way.
+            TSF32 fX = a_fMoveTime;
+            for (TSI32 iPhase = 0; iPhase < iHit; ++iPhase)
+                fX -= m_arrPhases[iPhase].m_fMove;
+            Found.m_fToHit = (0.0f + fHit) - fX;
             return Found;
         }
     };
     // The kept time line, worked out anew when a time line was written
-    // since (its count is -1 for more phases than it holds).
+    // since (its count is -1 for more phases than it holds, and its flags
+    // then send both queries to the walk: a count of -1 under the present
+    // write count is not worked out again).
     STimeLine const & GetTimeLine() const
     {
-        if (m_TimeLine.m_u32Writes != g_u32MeleeTimeLineWrites || m_TimeLine.m_iCount < 0) [[unlikely]]
+        if (m_TimeLine.m_u32Writes != g_u32MeleeTimeLineWrites) [[unlikely]]
             MakeTimeLine();
         return m_TimeLine;
     }
