@@ -218,13 +218,20 @@ void eCGuiWindow2::NoteLayoutChange()
 
 TSBool eCGuiWindow2::OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream)
 {
-    std::string_view const Name = a_pcName ? std::string_view(a_pcName) : std::string_view();
-    if (Name == "Dock" || Name == "AnchorMode" || Name == "AnchorLeft" || Name == "AnchorRight" ||
-        Name == "AnchorTop" || Name == "AnchorBottom")
-        NoteLayoutChange();
+    // The layout's values are "Dock" and the "Anchor..." ones; a document's
+    // read notifies every value, so the other names go by their first letter.
+    TSBool bDock = TSFalse;
+    if (a_pcName && (a_pcName[0] == 'D' || a_pcName[0] == 'A'))
+    {
+        std::string_view const Name(a_pcName);
+        bDock = Name == "Dock";
+        if (bDock || Name == "AnchorMode" || Name == "AnchorLeft" || Name == "AnchorRight" || Name == "AnchorTop" ||
+            Name == "AnchorBottom")
+            NoteLayoutChange();
+    }
     // A value read from a document does not lay out: the tree around the
     // window may be half read.
-    if (!a_bFromStream && Name == "Dock" && IsWindow())
+    if (!a_bFromStream && bDock && IsWindow())
     {
         if (eCGuiWindow2 * pParent = LayoutChildWindow(m_pWnd->GetParent()))
             pParent->PerformLayout();
