@@ -485,9 +485,12 @@ bool CRKWnd::ModifyStyle(TSU32 a_u32Remove, TSU32 a_u32Add, TSU32 a_u32PositionF
     WPARAM      wStyleIndex = static_cast<WPARAM>(static_cast<std::intptr_t>(GWL_STYLE));
     STYLESTRUCT Change      = {u32Old, u32New};
     Send(WM_STYLECHANGING, wStyleIndex, reinterpret_cast<LPARAM>(&Change));
-    u32New         = Change.styleNew;
-    TSU32 u32Flags = a_u32PositionFlags;
-    if (!ApplyStyleChange(u32New, u32Flags))
+    u32New              = Change.styleNew;
+    TSU32      u32Flags = a_u32PositionFlags;
+    bool const bApplied = ApplyStyleChange(u32New, u32Flags);
+    // A kind's own style bits may change even where the base's do not.
+    NoteLayoutChange(m_pParent);
+    if (!bApplied)
         return false;
     SetWindowPosition(u32Flags | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSENDCHANGING, nullptr,
                       m_iX, m_iY, m_iWidth, m_iHeight);
@@ -520,6 +523,7 @@ bool CRKWnd::ShowWindow(bool a_bShow)
     CRKWndHold Self(this);
     Send(WM_SHOWWINDOW, a_bShow ? 1 : 0, 0);
     m_bVisible = a_bShow;
+    NoteLayoutChange(m_pParent);
     if (!a_bShow)
         Send(WM_CANCELMODE, 0, 0);
     return bOld;

@@ -114,7 +114,9 @@ public:
     IRKGuiMsgProc2 * GetMsgProc() override { return m_pMsgProc; }
     IRKGuiMsgProc2 * SetMsgProc(IRKGuiMsgProc2 * a_pProc) override
     {
-        m_u8QuietKnown    = 0;
+        m_u8QuietKnown = 0;
+        if (a_pProc != m_pMsgProc)
+            NoteLayoutChange(m_pParent);
         return m_pMsgProc = a_pProc;
     }
     LRESULT          SendMessageW(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam) override;
@@ -295,6 +297,34 @@ public:
     }
     RK_WND_OUTSIDE_READ static TSI32 ClientWidthOf(CRKWnd const * a_pWnd) { return a_pWnd->m_iClientWidth; }
     RK_WND_OUTSIDE_READ static TSI32 ClientHeightOf(CRKWnd const * a_pWnd) { return a_pWnd->m_iClientHeight; }
+    // A window's layout stamp as a parent: a count raised by every change of
+    // what the layout of its children reads (a child's rectangle, visibility,
+    // style or procedure and its anchors and dock, which the engine notes,
+    // and the window's own client size). A layout that keeps what it found
+    // compares the stamp. A change of the child the parent's layout is
+    // moving (its mover) is the layout's own; every other one raises the
+    // count of outside changes too, by which a layout tells that nothing but
+    // its own moves ran while it laid out.
+    RK_WND_OUTSIDE_READ static TSU64 LayoutStampOf(CRKWnd const * a_pWnd) { return a_pWnd->m_u64LayoutStamp; }
+    RK_WND_OUTSIDE_READ static TSU64 LayoutOutsideOf(CRKWnd const * a_pWnd) { return a_pWnd->m_u64LayoutOutside; }
+    RK_WND_OUTSIDE_READ static void  NoteLayoutInput(CRKWnd * a_pParent, CRKWnd const * a_pChild)
+    {
+        if (!a_pParent)
+            return;
+        ++a_pParent->m_u64LayoutStamp;
+        if (!a_pChild || a_pChild != a_pParent->m_pLayoutMover)
+            ++a_pParent->m_u64LayoutOutside;
+    }
+    RK_WND_OUTSIDE_READ static void NoteLayoutChange(CRKWnd * a_pParent) { NoteLayoutInput(a_pParent, nullptr); }
+    RK_WND_OUTSIDE_READ static void SetLayoutMoverOf(CRKWnd * a_pParent, CRKWnd const * a_pChild)
+    {
+        a_pParent->m_pLayoutMover = a_pChild;
+    }
+    // A child window never activates (the base's CanActivate is false for
+    // it and no kind widens it), so a move of it that keeps its rectangle
+    // and asks nothing first is a quiet stay.
+    RK_WND_OUTSIDE_READ static bool             IsChildWindowOf(CRKWnd const * a_pWnd) { return a_pWnd->m_bChild; }
+    RK_WND_OUTSIDE_READ static IRKGuiMsgProc2 * MsgProcOf(CRKWnd const * a_pWnd) { return a_pWnd->m_pMsgProc; }
     // Whether a_pWnd is this window or lies below it.
     bool  IsSelfOrAncestorOf(CRKWnd const * a_pWnd) const;
     TSI32 GetDepth() const;
@@ -454,17 +484,21 @@ private:
     TSI32            m_iClientY;
     TSI32            m_iClientWidth;
     TSI32            m_iClientHeight;
-    TSU32            m_u32ExStyle;
-    bool             m_bEnabled;
-    bool             m_bNonClientChild;
-    bool             m_bVisible;
-    bool             m_bBorder;
-    bool             m_bGroup;
-    bool             m_bChild;
-    bool             m_bDestroying;
-    bool             m_bCreatorReleased;
-    bool             m_bClassPrototype = false;
-    TSU32            m_u32Holds        = 0;
+    // Beside the client size, which a layout reads with them.
+    TSU64          m_u64LayoutStamp   = 1;
+    TSU64          m_u64LayoutOutside = 0;
+    CRKWnd const * m_pLayoutMover     = nullptr;
+    TSU32          m_u32ExStyle;
+    bool           m_bEnabled;
+    bool           m_bNonClientChild;
+    bool           m_bVisible;
+    bool           m_bBorder;
+    bool           m_bGroup;
+    bool           m_bChild;
+    bool           m_bDestroying;
+    bool           m_bCreatorReleased;
+    bool           m_bClassPrototype = false;
+    TSU32          m_u32Holds        = 0;
 };
 
 // Holds one reference of a window for a while (none for a window nobody

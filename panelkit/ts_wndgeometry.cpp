@@ -112,6 +112,8 @@ bool CRKWnd::PlaceWindow(TSU32 a_u32Flags, IRKGuiWnd2 * a_pInsertAfter, TSI32 a_
     m_iY      = iY;
     m_iWidth  = iWidth;
     m_iHeight = iHeight;
+    if (bMoved || bSized)
+        NoteLayoutInput(m_pParent, this);
 
     if (u32Flags & SWP_FRAMECHANGED)
         RecalcClientRect();
@@ -217,10 +219,14 @@ void CRKWnd::RecalcClientRect()
         WindowProc(WM_NCCALCSIZE, 0, reinterpret_cast<LPARAM>(&Rect), nullptr);
     else
         Send(WM_NCCALCSIZE, 0, reinterpret_cast<LPARAM>(&Rect));
+    TSI32 const iClientWidth = Sub(Rect.right, Rect.left), iClientHeight = Sub(Rect.bottom, Rect.top);
+    if (Rect.left != m_iClientX || Rect.top != m_iClientY || iClientWidth != m_iClientWidth ||
+        iClientHeight != m_iClientHeight)
+        NoteLayoutChange(this);
     m_iClientX      = Rect.left;
     m_iClientY      = Rect.top;
-    m_iClientWidth  = Sub(Rect.right, Rect.left);
-    m_iClientHeight = Sub(Rect.bottom, Rect.top);
+    m_iClientWidth  = iClientWidth;
+    m_iClientHeight = iClientHeight;
 }
 
 void CRKWnd::OnNcCalcSize(tagRECT & a_Rect)

@@ -523,18 +523,23 @@ TEST_F(GuiWindowLayout, ALayoutGoesOnOverTheChildrenAsTheTreeIsAfterAHandlerChan
         void (*m_pfnChange)(std::vector<eCGuiWindow2 *> const &);
         // Where each of the four children (made in this order, each docked
         // to the top, 10 high) is after the parent grew from 200 to 300
-        // wide and the first one's handler changed the tree in that layout.
+        // wide and the first one's handler changed the tree in that layout,
+        // and after the next layout, which docks them in the tree's order.
         bCRect m_aExpected[4];
+        bCRect m_aNext[4];
     };
     SCase const aCases[] = {
         {"the last child brought to the front: the walk goes on after the first and misses it",
          [](std::vector<eCGuiWindow2 *> const & a_arrSiblings) { a_arrSiblings[3]->GetWnd()->BringToFront(); },
-         {bCRect(0, 0, 300, 10), bCRect(0, 10, 300, 20), bCRect(0, 20, 300, 30), bCRect(0, 30, 200, 40)}},
+         {bCRect(0, 0, 300, 10), bCRect(0, 10, 300, 20), bCRect(0, 20, 300, 30), bCRect(0, 30, 200, 40)},
+         {bCRect(0, 10, 300, 20), bCRect(0, 20, 300, 30), bCRect(0, 30, 300, 40), bCRect(0, 0, 300, 10)}},
         {"the third child's window ended: the walk passes from the second to the fourth",
          [](std::vector<eCGuiWindow2 *> const & a_arrSiblings) { a_arrSiblings[2]->DeleteWindow(); },
+         {bCRect(0, 0, 300, 10), bCRect(0, 10, 300, 20), bCRect(0, 0, 0, 0), bCRect(0, 20, 300, 30)},
          {bCRect(0, 0, 300, 10), bCRect(0, 10, 300, 20), bCRect(0, 0, 0, 0), bCRect(0, 20, 300, 30)}},
         {"the second child sent to the back: the walk meets it again after the fourth",
          [](std::vector<eCGuiWindow2 *> const & a_arrSiblings) { a_arrSiblings[1]->GetWnd()->SendToBack(); },
+         {bCRect(0, 0, 300, 10), bCRect(0, 30, 300, 40), bCRect(0, 10, 300, 20), bCRect(0, 20, 300, 30)},
          {bCRect(0, 0, 300, 10), bCRect(0, 30, 300, 40), bCRect(0, 10, 300, 20), bCRect(0, 20, 300, 30)}},
     };
     for (SCase const & Case : aCases)
@@ -567,5 +572,227 @@ TEST_F(GuiWindowLayout, ALayoutGoesOnOverTheChildrenAsTheTreeIsAfterAHandlerChan
             else
                 EXPECT_EQ(Case.m_aExpected[i], bCRect(0, 0, 0, 0)) << strWhat;
         }
+        pParent->PerformLayout();
+        for (std::size_t i = 0; i < arrChildren.size(); ++i)
+        {
+            std::string const strWhat = std::string(Case.m_pcWhat) + ", next layout, child " + std::to_string(i);
+            if (arrChildren[i]->IsWindow())
+                ExpectRect(Placed(*arrChildren[i]), Case.m_aNext[i], strWhat.c_str());
+        }
+    }
+}
+
+namespace
+{
+    // A panel that leaves its moved and sized messages to the default, so
+    // that no anchors are recorded when it moves.
+    class CUnrecordingPanel : public eCGuiPanel2
+    {
+    public:
+        TSBool OnWndMsg(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult) override
+        {
+            if (a_u32Message == WM_MOVE || a_u32Message == WM_SIZE)
+                return TSFalse;
+            return eCGuiPanel2::OnWndMsg(a_u32Message, a_wParam, a_lParam, a_pResult);
+        }
+    };
+
+    // A parent that keeps its layout to explicit calls (a panel lays out on
+    // each of its own size messages), with four children in a client area of
+    // 200 x 100: a left side 30 wide that counts the question before its
+    // moves, a filler, one that records no anchors docked to the bottom 10
+    // high, and a relative child left and top anchored at (106, 10) of 20 x
+    // 20, whose left fraction (0.53) gives 105 at this width.
+    class GuiWindowKeptLayout : public GuiWindowLayout
+    {
+    public:
+        // Makes the parent and its children and lays them out twice.
+        void Build()
+        {
+            m_pParent = MakeParent(bCPoint(200, 100), new eCGuiStatic2);
+            m_pSide   = new CMoveAskedPanel(TSFalse);
+            m_pFill   = new eCGuiPanel2;
+            m_pBottom = new CUnrecordingPanel;
+            m_pScaled = new eCGuiPanel2;
+            for (eCGuiWindow2 * pChild : {static_cast<eCGuiWindow2 *>(m_pSide), m_pFill, m_pBottom, m_pScaled})
+            {
+                m_arrWindows.push_back(pChild);
+                ASSERT_TRUE(pChild->Create(m_pParent, bCPoint(0, 0), ""));
+                pChild->GetWnd()->SendToBack();
+            }
+            m_pSide->GetWnd()->MoveWindow(0, 0, 30, 10);
+            m_pBottom->GetWnd()->MoveWindow(0, 0, 10, 10);
+            m_pScaled->GetWnd()->MoveWindow(106, 10, 20, 20);
+            m_pBottom->SetAnchorMode(static_cast<eEAnchorMode>(7));
+            m_pScaled->SetAnchorMode(eEAnchorMode_Relative);
+            m_pSide->AccessDock()   = eEDock_Left;
+            m_pFill->AccessDock()   = eEDock_Fill;
+            m_pBottom->AccessDock() = eEDock_Bottom;
+            m_pParent->PerformLayout();
+            ExpectLaidOut("first layout");
+            // A layout after one that changed nothing of what it reads.
+            m_pParent->PerformLayout();
+            ExpectLaidOut("second layout");
+            m_pSide->m_iAsked = 0;
+        }
+
+        void ExpectLaidOut(char const * a_pcWhat)
+        {
+            ExpectRect(Placed(*m_pSide), bCRect(0, 0, 30, 100), a_pcWhat);
+            ExpectRect(Placed(*m_pFill), bCRect(30, 0, 200, 90), a_pcWhat);
+            ExpectRect(Placed(*m_pBottom), bCRect(30, 90, 200, 100), a_pcWhat);
+            ExpectRect(Placed(*m_pScaled), bCRect(105, 10, 125, 30), a_pcWhat);
+            EXPECT_EQ(m_pSide->m_iAsked, 0) << a_pcWhat;
+        }
+
+        eCGuiWindow2 *    m_pParent = nullptr;
+        CMoveAskedPanel * m_pSide   = nullptr;
+        eCGuiWindow2 *    m_pFill   = nullptr;
+        eCGuiWindow2 *    m_pBottom = nullptr;
+        eCGuiWindow2 *    m_pScaled = nullptr;
+    };
+
+    bCPropertyTypeBase const & WindowProperty(char const * a_pcName)
+    {
+        bCPropertyTypeBase const * pProperty = eCGuiWindow2::GetThisType().FindPropertyTemplate(bCString(a_pcName));
+        EXPECT_NE(pProperty, nullptr) << a_pcName;
+        return *pProperty;
+    }
+} // namespace
+
+// Every way of changing what the layout reads, made after a layout that left
+// everything where a layout would leave it, is laid out by the next one.
+TEST_F(GuiWindowKeptLayout, ALayoutAfterAChangeOfWhatItReadsLaysTheChangeOut)
+{
+    struct SCase
+    {
+        char const * m_pcWhat;
+        void (*m_pfnChange)(GuiWindowKeptLayout &);
+        // The side, the filler, the bottom and the relative child after it.
+        bCRect m_aExpected[4];
+    };
+    SCase const aCases[] = {
+        {"a child's rectangle, by a child that records no anchors",
+         [](GuiWindowKeptLayout & a_Test) { a_Test.m_pBottom->GetWnd()->MoveWindow(50, 20, 10, 10); },
+         {bCRect(0, 0, 30, 100), bCRect(30, 0, 200, 90), bCRect(30, 90, 200, 100), bCRect(105, 10, 125, 30)}},
+        {"a child hidden",
+         [](GuiWindowKeptLayout & a_Test) { a_Test.m_pSide->SetVisible(TSFalse); },
+         {bCRect(0, 0, 30, 100), bCRect(0, 0, 200, 90), bCRect(0, 90, 200, 100), bCRect(105, 10, 125, 30)}},
+        {"the parent's client size",
+         [](GuiWindowKeptLayout & a_Test) { a_Test.m_pParent->SetSize(bCPoint(300, 100)); },
+         {bCRect(0, 0, 30, 100), bCRect(30, 0, 300, 90), bCRect(30, 90, 300, 100), bCRect(158, 10, 178, 30)}},
+        {"a dock through its reference",
+         [](GuiWindowKeptLayout & a_Test) { a_Test.m_pSide->AccessDock() = eEDock_None; },
+         {bCRect(0, 0, 30, 100), bCRect(0, 0, 200, 90), bCRect(0, 90, 200, 100), bCRect(105, 10, 125, 30)}},
+        {"the anchored sides through their references",
+         [](GuiWindowKeptLayout & a_Test)
+         {
+             a_Test.m_pScaled->AccessAnchorLeft()  = TSFalse;
+             a_Test.m_pScaled->AccessAnchorRight() = TSTrue;
+         },
+         {bCRect(0, 0, 30, 100), bCRect(30, 0, 200, 90), bCRect(30, 90, 200, 100), bCRect(106, 10, 126, 30)}},
+        {"the anchored sides through their setters",
+         [](GuiWindowKeptLayout & a_Test)
+         {
+             a_Test.m_pScaled->SetAnchorLeft(TSFalse);
+             a_Test.m_pScaled->SetAnchorRight(TSTrue);
+         },
+         {bCRect(0, 0, 30, 100), bCRect(30, 0, 200, 90), bCRect(30, 90, 200, 100), bCRect(106, 10, 126, 30)}},
+        {"the anchored sides through their properties",
+         [](GuiWindowKeptLayout & a_Test)
+         {
+             EXPECT_TRUE(WindowProperty("AnchorLeft").SetValueFromText(a_Test.m_pScaled, bCString("False")));
+             EXPECT_TRUE(WindowProperty("AnchorRight").SetValueFromText(a_Test.m_pScaled, bCString("True")));
+         },
+         {bCRect(0, 0, 30, 100), bCRect(30, 0, 200, 90), bCRect(30, 90, 200, 100), bCRect(106, 10, 126, 30)}},
+        {"the anchors recorded again (0.525 of the width gives 104)",
+         [](GuiWindowKeptLayout & a_Test) { a_Test.m_pScaled->UpdateAnchors(); },
+         {bCRect(0, 0, 30, 100), bCRect(30, 0, 200, 90), bCRect(30, 90, 200, 100), bCRect(104, 10, 124, 30)}},
+    };
+    for (SCase const & Case : aCases)
+    {
+        SCOPED_TRACE(Case.m_pcWhat);
+        Build();
+        Case.m_pfnChange(*this);
+        m_pParent->PerformLayout();
+        eCGuiWindow2 * const apChildren[] = {m_pSide, m_pFill, m_pBottom, m_pScaled};
+        for (std::size_t i = 0; i < 4; ++i)
+            if (apChildren[i]->IsVisible())
+                ExpectRect(Placed(*apChildren[i]), Case.m_aExpected[i], Case.m_pcWhat);
+    }
+}
+
+TEST_F(GuiWindowKeptLayout, AnotherProcedureInFrontOfADockedChildHearsTheQuestionOfTheNextLayout)
+{
+    Build();
+    IRKGuiWnd2 * const pHandle = m_pSide->GetWnd()->GetSafeHandle();
+    CForwardingMsgProc Forward(m_pSide);
+    pHandle->SetMsgProc(&Forward);
+    m_pParent->PerformLayout();
+    EXPECT_EQ(m_pSide->m_iAsked, 1);
+    pHandle->SetMsgProc(m_pSide);
+    m_pParent->PerformLayout();
+    EXPECT_EQ(m_pSide->m_iAsked, 1);
+}
+
+TEST_F(GuiWindowKeptLayout, AModeChangeThatRecordsNewFractionsIsLaidOut)
+{
+    // At 53 of 200 the fraction's pixel is 52.
+    Build();
+    m_pScaled->SetAnchorMode(eEAnchorMode_Default);
+    m_pScaled->GetWnd()->MoveWindow(53, 10, 20, 20);
+    m_pParent->PerformLayout();
+    ExpectRect(Placed(*m_pScaled), bCRect(53, 10, 73, 30), "default mode");
+    m_pScaled->SetAnchorMode(eEAnchorMode_Relative);
+    m_pParent->PerformLayout();
+    ExpectRect(Placed(*m_pScaled), bCRect(52, 10, 72, 30), "relative mode");
+}
+
+namespace
+{
+    // A panel that, on the first size message it hears while armed (its
+    // parent's dock move), moves a window.
+    class CMovingPanel : public eCGuiPanel2
+    {
+    public:
+        TSBool OnWndMsg(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult) override
+        {
+            if (a_u32Message == WM_SIZE && m_pMoved)
+            {
+                eCGuiWindow2 * const pMoved = m_pMoved;
+                m_pMoved                    = nullptr;
+                pMoved->GetWnd()->MoveWindow(5, 50, 10, 10);
+            }
+            return eCGuiPanel2::OnWndMsg(a_u32Message, a_wParam, a_lParam, a_pResult);
+        }
+        eCGuiWindow2 * m_pMoved = nullptr;
+    };
+} // namespace
+
+// A layout during which something else moved a child leaves it where the
+// move put it, and the next layout lays it out again.
+TEST_F(GuiWindowLayout, AWindowAHandlerMovedDuringALayoutIsLaidOutByTheNext)
+{
+    for (TSBool bItself : {TSFalse, TSTrue})
+    {
+        char const *   pcWhat  = bItself ? "the moved child itself" : "a sibling laid out before";
+        eCGuiWindow2 * pParent = MakeParent(bCPoint(200, 100));
+        eCGuiWindow2 * pFirst  = MakeChild(pParent, bCRect(0, 0, 10, 10));
+        CMovingPanel * pMover  = new CMovingPanel;
+        m_arrWindows.push_back(pMover);
+        ASSERT_TRUE(pMover->Create(pParent, bCPoint(0, 0), ""));
+        pMover->GetWnd()->SendToBack();
+        pMover->GetWnd()->MoveWindow(0, 0, 10, 10);
+        pFirst->SetDock(eEDock_Top);
+        pMover->SetDock(eEDock_Top);
+        ExpectRect(Placed(*pFirst), bCRect(0, 0, 200, 10), pcWhat);
+        ExpectRect(Placed(*pMover), bCRect(0, 10, 200, 20), pcWhat);
+        pMover->m_pMoved = bItself ? static_cast<eCGuiWindow2 *>(pMover) : pFirst;
+        pParent->SetSize(bCPoint(300, 100));
+        eCGuiWindow2 * const pMoved = bItself ? static_cast<eCGuiWindow2 *>(pMover) : pFirst;
+        ExpectRect(Placed(*pMoved), bCRect(5, 50, 15, 60), pcWhat);
+        pParent->PerformLayout();
+        ExpectRect(Placed(*pFirst), bCRect(0, 0, 300, 10), pcWhat);
+        ExpectRect(Placed(*pMover), bCRect(0, 10, 300, 20), pcWhat);
     }
 }

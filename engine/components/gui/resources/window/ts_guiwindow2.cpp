@@ -376,6 +376,7 @@ eCGuiWindow2 & eCGuiWindow2::operator=(eCGuiWindow2 const & a_Source)
     m_CursorHolder      = a_Source.m_CursorHolder;
     m_strCursor         = a_Source.m_strCursor;
     m_enuLayoutState    = eELayoutState_Idle;
+    NoteLayoutChange();
     return *this;
 }
 
@@ -389,6 +390,7 @@ bEResult eCGuiWindow2::PostInitializeProperties()
     m_bAnchorTop    = TSTrue;
     m_bAnchorRight  = TSFalse;
     m_bAnchorBottom = TSFalse;
+    NoteLayoutChange();
     return eCGuiResource2::PostInitializeProperties();
 }
 

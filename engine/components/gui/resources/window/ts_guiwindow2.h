@@ -285,10 +285,16 @@ public:
     void             SetKeyboardDisabled(TSBool a_bDisabled);
 
     // The layout setters notify the change (enter and exit) even when the
-    // value stays; a Dock change made from code lays the parent out.
+    // value stays; a Dock change made from code lays the parent out. A
+    // layout value's reference taken for a write tells the parent's layout
+    // that what it laid out may have changed.
     eEDock                        GetDock() const { return m_enuDock; }
-    bTPropertyContainer<eEDock> & AccessDock() { return m_enuDock; }
-    void                          SetDock(eEDock a_enuDock);
+    bTPropertyContainer<eEDock> & AccessDock()
+    {
+        NoteLayoutChange();
+        return m_enuDock;
+    }
+    void SetDock(eEDock a_enuDock);
 
     // Layout (see above).
     void          PerformLayout();
@@ -302,17 +308,33 @@ public:
     TSBool & AccessAutoSize() { return m_bAutoSize; }
     void     SetAutoSize(TSBool a_bAutoSize);
     TSBool   GetAnchorLeft() const { return m_bAnchorLeft; }
-    TSBool & AccessAnchorLeft() { return m_bAnchorLeft; }
+    TSBool & AccessAnchorLeft()
+    {
+        NoteLayoutChange();
+        return m_bAnchorLeft;
+    }
     void     SetAnchorLeft(TSBool a_bAnchor);
     TSBool   GetAnchorRight() const { return m_bAnchorRight; }
-    TSBool & AccessAnchorRight() { return m_bAnchorRight; }
+    TSBool & AccessAnchorRight()
+    {
+        NoteLayoutChange();
+        return m_bAnchorRight;
+    }
     void     SetAnchorRight(TSBool a_bAnchor);
     TSBool   GetAnchorTop() const { return m_bAnchorTop; }
-    TSBool & AccessAnchorTop() { return m_bAnchorTop; }
+    TSBool & AccessAnchorTop()
+    {
+        NoteLayoutChange();
+        return m_bAnchorTop;
+    }
     void     SetAnchorTop(TSBool a_bAnchor);
     TSBool   GetAnchorBottom() const { return m_bAnchorBottom; }
-    TSBool & AccessAnchorBottom() { return m_bAnchorBottom; }
-    void     SetAnchorBottom(TSBool a_bAnchor);
+    TSBool & AccessAnchorBottom()
+    {
+        NoteLayoutChange();
+        return m_bAnchorBottom;
+    }
+    void SetAnchorBottom(TSBool a_bAnchor);
     // The recorded distances to the parent's client edges.
     TSF32 GetAnchorValueLeft() const { return m_fAnchorLeft; }
     TSF32 GetAnchorValueRight() const { return m_fAnchorRight; }
@@ -331,10 +353,13 @@ public:
     // The steps of a window as a child, with its parent's client rectangle;
     // a_pOwn is the module window the child stands for as the layout walk
     // found it (null: asked of the window's handle).
-    void AnchorDefault(CRKWnd * a_pOwn, bCRect const & a_ParentClient);
-    void AnchorRelative(CRKWnd * a_pOwn, bCRect const & a_ParentClient);
-    void Dock(CRKWnd * a_pOwn, bCRect & a_Remaining);
-    void UpdateAutoSize(CRKWnd * a_pOwn, bCRect & a_Extent);
+    // True where the window ends where the step would leave it again.
+    TSBool AnchorDefault(CRKWnd * a_pOwn, bCRect const & a_ParentClient);
+    TSBool AnchorRelative(CRKWnd * a_pOwn, bCRect const & a_ParentClient);
+    // True where the window ended on its place and a move there again would
+    // change and send nothing.
+    TSBool Dock(CRKWnd * a_pOwn, bCRect & a_Remaining);
+    void   UpdateAutoSize(CRKWnd * a_pOwn, bCRect & a_Extent);
 
     // The font by its name, resolved through the GUI device; the name is
     // kept even when no device has it.
@@ -618,6 +643,21 @@ private:
     // no child with an engine window.
     TSBool HasLayoutChildren();
     void   MoveForLayout(CRKWnd * a_pOwn, eELayoutState a_enuState, bCRect const & a_Rect, TSU32 a_u32Flags);
+    // Raises the layout stamp of the parent's module window: a layout value
+    // of this window changed.
+    void NoteLayoutChange();
+    // Whether the anchor step would leave the window (a_pOwn) where it is,
+    // without a call that changes or sends anything.
+    TSBool AnchorsHold(CRKWnd * a_pOwn, bCRect const & a_ParentClient) const;
+    // The rectangle the relative anchors give in the parent's client.
+    bCRect RelativePlace(bCRect const & a_Rect, bCRect const & a_ParentClient) const;
+    // Clears the settled mark where a child the layout walked would not stay
+    // as it is in a layout run again.
+    void NoteSettled(TSBool a_bSettled)
+    {
+        if (!a_bSettled)
+            m_bLayoutSettled = TSFalse;
+    }
     // True when a move from a_Now to a_Place may go without the question
     // before it: the same rectangle, and nothing but the default procedure
     // would hear it.
@@ -647,29 +687,41 @@ private:
     // The layout's copy of the same walk: two words a child, its module
     // window (the low bit set where its engine window stands for another
     // module window) and its engine window, read at the stamp (0: never).
-    bTValArray<std::uintptr_t>        m_arrLayoutWalk;
-    TSU64                             m_u64LayoutWalkStamp = 0;
-    CHostLink *                       m_pHostLink          = nullptr;
+    bTValArray<std::uintptr_t> m_arrLayoutWalk;
+    TSU64                      m_u64LayoutWalkStamp = 0;
+    // The parent's layout stamp and the tree's stamp after a layout that
+    // left every child where a layout run again would leave it, sending
+    // nothing (0: none kept); while the stamps stay, PerformLayout has
+    // nothing to do.
+    TSU64 m_u64LayoutKeptStamp = 0;
+    TSU64 m_u64LayoutKeptTree  = 0;
+    // Set while PerformLayout walks the children (the mover is then noted),
+    // and cleared by a child that would not stay as it is.
+    TSBool                            m_bLayingOut     = TSFalse;
+    TSBool                            m_bLayoutSettled = TSFalse;
+    CHostLink *                       m_pHostLink      = nullptr;
     CFXWnd *                          m_pWnd;
     bTPropertyContainer<eEAnchorMode> m_enuAnchorMode;
-    TSF32                             m_fAnchorLeft    = 0.0f;
-    TSF32                             m_fAnchorRight   = 0.0f;
-    TSF32                             m_fAnchorTop     = 0.0f;
-    TSF32                             m_fAnchorBottom  = 0.0f;
-    eELayoutState                     m_enuLayoutState = eELayoutState_Idle;
-    bCString                          m_strName;
-    bCString                          m_strToolTip;
-    TSBool                            m_bAutoFocus        = TSFalse;
-    TSBool                            m_bKeyboardDisabled = TSFalse;
-    bTPropertyContainer<eEDock>       m_enuDock;
-    TSBool                            m_bAutoSize     = TSFalse;
-    TSBool                            m_bAnchorLeft   = TSTrue;
-    TSBool                            m_bAnchorRight  = TSFalse;
-    TSBool                            m_bAnchorTop    = TSTrue;
-    TSBool                            m_bAnchorBottom = TSFalse;
-    eCTipLocString                    m_ToolTipText;
-    eCGuiFontProxy2                   m_FontHolder;
-    eCGuiCursorProxy2                 m_CursorHolder;
+    TSF32                             m_fAnchorLeft   = 0.0f;
+    TSF32                             m_fAnchorRight  = 0.0f;
+    TSF32                             m_fAnchorTop    = 0.0f;
+    TSF32                             m_fAnchorBottom = 0.0f;
+    // The parent's layout stamp just after the anchors' last record.
+    TSU64                       m_u64AnchorsStamp = 0;
+    eELayoutState               m_enuLayoutState  = eELayoutState_Idle;
+    bCString                    m_strName;
+    bCString                    m_strToolTip;
+    TSBool                      m_bAutoFocus        = TSFalse;
+    TSBool                      m_bKeyboardDisabled = TSFalse;
+    bTPropertyContainer<eEDock> m_enuDock;
+    TSBool                      m_bAutoSize     = TSFalse;
+    TSBool                      m_bAnchorLeft   = TSTrue;
+    TSBool                      m_bAnchorRight  = TSFalse;
+    TSBool                      m_bAnchorTop    = TSTrue;
+    TSBool                      m_bAnchorBottom = TSFalse;
+    eCTipLocString              m_ToolTipText;
+    eCGuiFontProxy2             m_FontHolder;
+    eCGuiCursorProxy2           m_CursorHolder;
     // The cursor's name as given: the holder keeps none without a device.
     bCString m_strCursor;
     // Set while an engine parent holds a reference on this window.

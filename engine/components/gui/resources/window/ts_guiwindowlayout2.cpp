@@ -210,11 +210,28 @@ void eCGuiWindow2::SetAnchorBottom(TSBool a_bAnchor)
     SetNotified("AnchorBottom", m_bAnchorBottom, a_bAnchor);
 }
 
+void eCGuiWindow2::NoteLayoutChange()
+{
+    if (CRKWnd * const pHandle = LayoutModuleWindow(CFXWnd::GetSafeHandle(m_pWnd)))
+        CRKWnd::NoteLayoutChange(CRKWnd::ParentOf(pHandle));
+}
+
 TSBool eCGuiWindow2::OnNotifyPropertyValueChangedExitEx(char const * a_pcName, TSBool a_bFromStream)
 {
+    // The layout's values are "Dock" and the "Anchor..." ones; a document's
+    // read notifies every value, so the other names go by their first letter.
+    TSBool bDock = TSFalse;
+    if (a_pcName && (a_pcName[0] == 'D' || a_pcName[0] == 'A'))
+    {
+        std::string_view const Name(a_pcName);
+        bDock = Name == "Dock";
+        if (bDock || Name == "AnchorMode" || Name == "AnchorLeft" || Name == "AnchorRight" || Name == "AnchorTop" ||
+            Name == "AnchorBottom")
+            NoteLayoutChange();
+    }
     // A value read from a document does not lay out: the tree around the
     // window may be half read.
-    if (!a_bFromStream && a_pcName && std::string_view(a_pcName) == "Dock" && IsWindow())
+    if (!a_bFromStream && bDock && IsWindow())
     {
         if (eCGuiWindow2 * pParent = LayoutChildWindow(m_pWnd->GetParent()))
             pParent->PerformLayout();
@@ -226,9 +243,42 @@ void eCGuiWindow2::PerformLayout()
 {
     if (m_enuLayoutState == eELayoutState_Load || !IsWindow())
         return;
-    AutoSize();
+    CRKWnd * const pSelf = LayoutModuleWindow(CFXWnd::GetSafeHandle(m_pWnd));
+    // Nothing the children's layout reads changed since a layout that left
+    // each child where it would leave it again: it would move nothing and
+    // send nothing.
+    if (m_u64LayoutKeptStamp != 0 && !m_bAutoSize && pSelf && m_u64LayoutKeptTree == RKWnd_GetTreeStamp() &&
+        m_u64LayoutKeptStamp == CRKWnd::LayoutStampOf(pSelf))
+        return;
+    m_u64LayoutKeptStamp = 0;
+    // A window without children (most of a page's) has nothing to lay out.
+    if (!m_bAutoSize && !HasLayoutChildren())
+        return;
+    // A layout inside this one (from a child's message) keeps nothing, nor
+    // does the one around it.
+    m_bLayoutSettled = TSFalse;
+    if (m_bAutoSize || !pSelf || m_bLayingOut)
+    {
+        AutoSize();
+        AnchorChildren();
+        DockChildren();
+        return;
+    }
+    TSU64 const u64Tree    = RKWnd_GetTreeStamp();
+    TSU64 const u64Outside = CRKWnd::LayoutOutsideOf(pSelf);
+    m_bLayingOut           = TSTrue;
+    m_bLayoutSettled       = TSTrue;
     AnchorChildren();
     DockChildren();
+    m_bLayingOut = TSFalse;
+    // The tree's stamp first: a window ended on the way moves it on, so the
+    // module window is read only while it is the one the layout began with.
+    if (m_bLayoutSettled && RKWnd_GetTreeStamp() == u64Tree && CRKWnd::LayoutOutsideOf(pSelf) == u64Outside)
+    {
+        m_u64LayoutKeptStamp = CRKWnd::LayoutStampOf(pSelf);
+        m_u64LayoutKeptTree  = u64Tree;
+    }
+    m_bLayoutSettled = TSFalse;
 }
 
 void eCGuiWindow2::UpdateAnchors()
@@ -241,16 +291,20 @@ void eCGuiWindow2::UpdateAnchors()
     CRKWnd * const pParent = pHandle ? CRKWnd::ParentOf(pHandle) : nullptr;
     if (!pParent || (m_enuAnchorMode != eEAnchorMode_Default && m_enuAnchorMode != eEAnchorMode_Relative))
     {
+        if (pParent)
+            CRKWnd::NoteLayoutInput(pParent, pHandle);
         m_fAnchorLeft = m_fAnchorRight = m_fAnchorTop = m_fAnchorBottom = 0.0f;
         return;
     }
     TSI32 const   iParentWidth  = CRKWnd::ClientWidthOf(pParent);
     TSI32 const   iParentHeight = CRKWnd::ClientHeightOf(pParent);
     tagRECT const Rect          = CRKWnd::RectInParentOf(pHandle);
-    m_fAnchorLeft               = static_cast<TSF32>(Rect.left);
-    m_fAnchorRight              = static_cast<TSF32>(static_cast<TSI64>(iParentWidth) - Rect.right);
-    m_fAnchorTop                = static_cast<TSF32>(Rect.top);
-    m_fAnchorBottom             = static_cast<TSF32>(static_cast<TSI64>(iParentHeight) - Rect.bottom);
+    CRKWnd::NoteLayoutInput(pParent, pHandle);
+    m_u64AnchorsStamp = CRKWnd::LayoutStampOf(pParent);
+    m_fAnchorLeft     = static_cast<TSF32>(Rect.left);
+    m_fAnchorRight    = static_cast<TSF32>(static_cast<TSI64>(iParentWidth) - Rect.right);
+    m_fAnchorTop      = static_cast<TSF32>(Rect.top);
+    m_fAnchorBottom   = static_cast<TSF32>(static_cast<TSI64>(iParentHeight) - Rect.bottom);
     if (m_enuAnchorMode != eEAnchorMode_Relative)
         return;
     // A parent without width or height has no fractions on that axis.
@@ -276,28 +330,68 @@ void eCGuiWindow2::AnchorChildren()
     // rectangle is a question without effects.
     if (!IsWindow() || !HasLayoutChildren())
         return;
-    bCRect const Client = GetClientRect();
+    bCRect const   Client = GetClientRect();
+    CRKWnd * const pSelf  = LayoutModuleWindow(CFXWnd::GetSafeHandle(m_pWnd));
     ForEachLayoutChild(
         [&](eCGuiWindow2 * a_pWindow, CRKWnd * a_pOwn)
         {
+            if (m_bLayingOut)
+                CRKWnd::SetLayoutMoverOf(pSelf, a_pOwn);
+            TSBool bHolds = TSTrue;
             if (a_pWindow->GetAnchorMode() == eEAnchorMode_Default)
-                a_pWindow->AnchorDefault(a_pOwn, Client);
+                bHolds = a_pWindow->AnchorDefault(a_pOwn, Client);
             else if (a_pWindow->GetAnchorMode() == eEAnchorMode_Relative)
-                a_pWindow->AnchorRelative(a_pOwn, Client);
+                bHolds = a_pWindow->AnchorRelative(a_pOwn, Client);
+            if (!m_bLayingOut)
+                return;
+            CRKWnd::SetLayoutMoverOf(pSelf, nullptr);
+            // A docked child is judged after its dock step.
+            if (a_pWindow->GetDock() == eEDock_None)
+                NoteSettled(a_pOwn && (bHolds || a_pWindow->AnchorsHold(a_pOwn, Client)));
         });
 }
 
-void eCGuiWindow2::AnchorDefault(CRKWnd * a_pOwn, bCRect const & a_ParentClient)
+TSBool eCGuiWindow2::AnchorsHold(CRKWnd * a_pOwn, bCRect const & a_ParentClient) const
+{
+    if (m_enuAnchorMode == eEAnchorMode_Default)
+    {
+        // Recorded with nothing changed since, in this mode (a change of it
+        // moves the stamp on after its record), and of values whose floats
+        // and sums are exact (all within 2^22, the client's too): no slack.
+        CRKWnd const * const pParent = CRKWnd::ParentOf(a_pOwn);
+        if (pParent && m_u64AnchorsStamp == CRKWnd::LayoutStampOf(pParent))
+        {
+            constexpr TSF32 s_fExact = 4194304.0f;
+            auto const      Small    = [](TSF32 a_fValue) { return a_fValue > -s_fExact && a_fValue < s_fExact; };
+            TSI32 const     iWidth = CRKWnd::ClientWidthOf(pParent), iHeight = CRKWnd::ClientHeightOf(pParent);
+            if (a_ParentClient.GetWidth() == iWidth && a_ParentClient.GetHeight() == iHeight &&
+                Small(static_cast<TSF32>(iWidth)) && Small(static_cast<TSF32>(iHeight)) && Small(m_fAnchorLeft) &&
+                Small(m_fAnchorRight) && Small(m_fAnchorTop) && Small(m_fAnchorBottom))
+                return TSTrue;
+        }
+        bCRect const Rect = RectInParentFor(a_pOwn);
+        return a_ParentClient.GetWidth() - LayoutTrunc(m_fAnchorLeft + m_fAnchorRight) - Rect.GetWidth() == 0 &&
+               a_ParentClient.GetHeight() - LayoutTrunc(m_fAnchorTop + m_fAnchorBottom) - Rect.GetHeight() == 0;
+    }
+    if (m_enuAnchorMode == eEAnchorMode_Relative)
+    {
+        bCRect const Rect = RectInParentFor(a_pOwn);
+        return RelativePlace(Rect, a_ParentClient) == Rect && CRKWnd::IsChildWindowOf(a_pOwn);
+    }
+    return TSTrue;
+}
+
+TSBool eCGuiWindow2::AnchorDefault(CRKWnd * a_pOwn, bCRect const & a_ParentClient)
 {
     if (!a_pOwn && !IsWindow())
-        return;
+        return TSFalse;
     bCRect const Rect = RectInParentFor(a_pOwn);
     TSI32 const  iX = Rect.GetLeft(), iY = Rect.GetTop();
     TSI32 const  iW = Rect.GetWidth(), iH = Rect.GetHeight();
     TSI32 const  iSlackX = a_ParentClient.GetWidth() - LayoutTrunc(m_fAnchorLeft + m_fAnchorRight) - iW;
     TSI32 const  iSlackY = a_ParentClient.GetHeight() - LayoutTrunc(m_fAnchorTop + m_fAnchorBottom) - iH;
     if (iSlackX == 0 && iSlackY == 0)
-        return;
+        return TSTrue;
     // An axis without anchors keeps the window centred in the space it had.
     TSI32 iNewX = iX + iSlackX / 2, iNewY = iY + iSlackY / 2;
     TSI32 iNewW = iW, iNewH = iH;
@@ -322,19 +416,30 @@ void eCGuiWindow2::AnchorDefault(CRKWnd * a_pOwn, bCRect const & a_ParentClient)
     MoveForLayout(a_pOwn, eELayoutState_Anchor, bCRect(iNewX, iNewY, iNewX + iNewW, iNewY + iNewH),
                   SWP_NOSENDCHANGING | SWP_NOZORDER);
     UpdateAnchors();
+    return TSFalse;
 }
 
-void eCGuiWindow2::AnchorRelative(CRKWnd * a_pOwn, bCRect const & a_ParentClient)
+TSBool eCGuiWindow2::AnchorRelative(CRKWnd * a_pOwn, bCRect const & a_ParentClient)
 {
     if (!a_pOwn && !IsWindow())
-        return;
-    bCRect const Rect = RectInParentFor(a_pOwn);
-    TSI32        iX = Rect.GetLeft(), iY = Rect.GetTop();
-    TSI32        iW = Rect.GetWidth(), iH = Rect.GetHeight();
-    TSI32 const  iParentWidth  = a_ParentClient.GetWidth();
-    TSI32 const  iParentHeight = a_ParentClient.GetHeight();
-    TSF32 const  fPW           = static_cast<TSF32>(iParentWidth);
-    TSF32 const  fPH           = static_cast<TSF32>(iParentHeight);
+        return TSFalse;
+    bCRect const Place = RelativePlace(RectInParentFor(a_pOwn), a_ParentClient);
+    MoveForLayout(a_pOwn, eELayoutState_Anchor, Place, SWP_NOSENDCHANGING | SWP_NOZORDER);
+    // The place keeps the size the anchors do not give, so where the move
+    // landed on it the anchors give it again, and a move there of a child
+    // (which does not activate) that asks nothing first is a quiet stay.
+    return a_pOwn && RectInParentFor(a_pOwn) == Place && CRKWnd::IsChildWindowOf(a_pOwn);
+}
+
+bCRect eCGuiWindow2::RelativePlace(bCRect const & a_Rect, bCRect const & a_ParentClient) const
+{
+    bCRect const & Rect = a_Rect;
+    TSI32          iX = Rect.GetLeft(), iY = Rect.GetTop();
+    TSI32          iW = Rect.GetWidth(), iH = Rect.GetHeight();
+    TSI32 const    iParentWidth  = a_ParentClient.GetWidth();
+    TSI32 const    iParentHeight = a_ParentClient.GetHeight();
+    TSF32 const    fPW           = static_cast<TSF32>(iParentWidth);
+    TSF32 const    fPH           = static_cast<TSF32>(iParentHeight);
     // A parent without width or height leaves that axis as it is.
     if (iParentWidth > 0)
     {
@@ -364,14 +469,16 @@ void eCGuiWindow2::AnchorRelative(CRKWnd * a_pOwn, bCRect const & a_ParentClient
                 iY = LayoutTrunc(fPH - fBottom) - iH;
         }
     }
-    MoveForLayout(a_pOwn, eELayoutState_Anchor, bCRect(iX, iY, iX + iW, iY + iH), SWP_NOSENDCHANGING | SWP_NOZORDER);
+    return bCRect(iX, iY, iX + iW, iY + iH);
 }
 
 void eCGuiWindow2::DockChildren()
 {
     if (!IsWindow() || !HasLayoutChildren())
         return;
-    bCRect Remaining = GetClientRect();
+    bCRect const   Client    = GetClientRect();
+    bCRect         Remaining = Client;
+    CRKWnd * const pSelf     = LayoutModuleWindow(CFXWnd::GetSafeHandle(m_pWnd));
     // The sides first, then the fillers, which share what is left.
     for (TSBool bFill : {TSFalse, TSTrue})
     {
@@ -380,18 +487,31 @@ void eCGuiWindow2::DockChildren()
             {
                 // The dock, a member, before the visibility, which asks the
                 // module window.
-                if (a_pWindow->GetDock() == eEDock_None || (a_pWindow->GetDock() == eEDock_Fill) != bFill ||
-                    !a_pWindow->IsShownFor(a_pOwn))
+                if (a_pWindow->GetDock() == eEDock_None || (a_pWindow->GetDock() == eEDock_Fill) != bFill)
                     return;
-                a_pWindow->Dock(a_pOwn, Remaining);
+                if (!a_pWindow->IsShownFor(a_pOwn))
+                {
+                    if (m_bLayingOut)
+                        NoteSettled(a_pOwn && a_pWindow->AnchorsHold(a_pOwn, Client));
+                    return;
+                }
+                if (!m_bLayingOut)
+                {
+                    a_pWindow->Dock(a_pOwn, Remaining);
+                    return;
+                }
+                CRKWnd::SetLayoutMoverOf(pSelf, a_pOwn);
+                TSBool const bStays = a_pWindow->Dock(a_pOwn, Remaining);
+                CRKWnd::SetLayoutMoverOf(pSelf, nullptr);
+                NoteSettled(bStays && a_pOwn && a_pWindow->AnchorsHold(a_pOwn, Client));
             });
     }
 }
 
-void eCGuiWindow2::Dock(CRKWnd * a_pOwn, bCRect & a_Remaining)
+TSBool eCGuiWindow2::Dock(CRKWnd * a_pOwn, bCRect & a_Remaining)
 {
     if (!a_pOwn && !IsWindow())
-        return;
+        return TSFalse;
     bCRect const  Now  = RectInParentFor(a_pOwn);
     bCPoint const Size = Now.GetMagnitude();
     TSI32 const   iW = Size.GetX(), iH = Size.GetY();
@@ -420,10 +540,18 @@ void eCGuiWindow2::Dock(CRKWnd * a_pOwn, bCRect & a_Remaining)
         Place = a_Remaining;
         break;
     default:
-        return;
+        return TSFalse;
     }
-    MoveForLayout(a_pOwn, eELayoutState_Dock, Place,
-                  SWP_NOZORDER | (AsksNothingToStay(Now, Place) ? SWP_NOSENDCHANGING : 0));
+    TSBool const bQuiet = AsksNothingToStay(Now, Place);
+    MoveForLayout(a_pOwn, eELayoutState_Dock, Place, SWP_NOZORDER | (bQuiet ? SWP_NOSENDCHANGING : 0));
+    // Where the move landed on the place, a layout run again finds the same
+    // size to dock and the same place, and moves the window there quietly
+    // where nothing asks first and the child does not activate.
+    if (!a_pOwn || !(RectInParentFor(a_pOwn) == Place) || !CRKWnd::IsChildWindowOf(a_pOwn))
+        return TSFalse;
+    if (Now == Place)
+        return bQuiet;
+    return !HandlesPositionChanging() && CRKWnd::MsgProcOf(a_pOwn) == static_cast<IRKGuiMsgProc2 const *>(this);
 }
 
 TSBool eCGuiWindow2::HandlesPositionChanging() const
