@@ -2528,6 +2528,9 @@ TEST_F(PointLightTest, EveryWayOfChangingTheTreeReachesTheLightsNextWalk)
     SCase const arrCases[] = {
         {"an entity moved out of reach", [&] { pNear->SetLocalMatrix(g_Translation(-20.0f, 0.0f, 0.0f)); }},
         {"its box grown into reach", [&] { pNear->SetLocalNodeBoundary(g_Box(-1, -1, -1, 18, 1, 1)); }},
+        {"its world node box set out of reach directly",
+         [&] { pNear->SetWorldNodeBoundary(g_Box(-30, -1, -1, -28, 1, 1)); }},
+        {"and into it", [&] { pNear->SetWorldNodeBoundary(g_Box(-2, -1, -1, 2, 1, 1)); }},
         {"and shrunk out of it", [&] { pNear->SetLocalNodeBoundary(g_Box(-1, -1, -1, 1, 1, 1)); }},
         {"a plain geometry entity's box set into reach",
          [&] { pPlain->SetWorldTreeBoundary(g_Box(2, -1, -1, 3, 1, 1)); }},

@@ -64,18 +64,27 @@ namespace
         bool IsBoxInRange(bCBox const & a_Box) const { return m_Light.IsBoxInRange(a_Box); }
     };
 
-    // A point light's, the same comparisons inline.
+    // A point light's, the same comparisons inline on copies of its place
+    // and range, which the walk's stores cannot change.
     struct SPointLightReach
     {
-        eCPointLight_PS const & m_Light;
-        bool                    IsSphereInRange(bCSphere const & a_Sphere) const
+        explicit SPointLightReach(eCPointLight_PS const & a_Light)
+            : m_vecPosition(a_Light.GetPosition()), m_vecRangeMin(a_Light.GetRangeMin()),
+              m_vecRangeMax(a_Light.GetRangeMax()), m_fRange(a_Light.GetRange())
         {
-            return eNPointReach::IsSphereInReach(m_Light.GetPosition(), m_Light.GetRange(), a_Sphere);
+        }
+        bool IsSphereInRange(bCSphere const & a_Sphere) const
+        {
+            return eNPointReach::IsSphereInReach(m_vecPosition, m_fRange, a_Sphere);
         }
         bool IsBoxInRange(bCBox const & a_Box) const
         {
-            return eNPointReach::IsBoxInReach(m_Light.GetRangeMin(), m_Light.GetRangeMax(), m_Light.GetRange(), a_Box);
+            return eNPointReach::IsBoxInReach(m_vecRangeMin, m_vecRangeMax, m_fRange, a_Box);
         }
+        bCVector m_vecPosition;
+        bCVector m_vecRangeMin;
+        bCVector m_vecRangeMax;
+        TSF32    m_fRange;
     };
 
     // What the walk below reads of a parent's children, kept packed from
@@ -559,7 +568,7 @@ void eCDynamicLight_PS::UpdateEffectedObjects()
     Tree.CatchUp();
     for (TSI32 i = 0; i < arrRoots.GetCount(); ++i)
         if (pPoint)
-            CollectInReach(SPointLightReach{*pPoint}, Tree, arrRoots[i], arrInReach);
+            CollectInReach(SPointLightReach(*pPoint), Tree, arrRoots[i], arrInReach);
         else
             CollectInReach(SAnyLightReach{*this}, Tree, arrRoots[i], arrInReach);
 
