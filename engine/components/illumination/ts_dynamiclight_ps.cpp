@@ -143,15 +143,16 @@ namespace
                 // parent's copy survives that is still listed there, and
                 // so alive.
                 for (TSI32 i = 0; i < iCount; ++i)
-                    if (pLog[i].m_bChildList)
-                        Forget(pLog[i].m_pNode);
+                    if (pLog[i].IsChildList())
+                        Forget(pLog[i].GetNode());
+                // A node whose list changed may have gained its first
+                // child or lost its last: read again as well.
                 for (TSI32 i = 0; i < iCount; ++i)
-                    if (!pLog[i].m_bChildList)
-                    {
-                        auto const itPlace = m_mapPlaces.find(pLog[i].m_pNode);
-                        if (itPlace != m_mapPlaces.end() && !itPlace->second.first->m_bStale)
-                            Read(*itPlace->second.first, itPlace->second.second);
-                    }
+                {
+                    auto const itPlace = m_mapPlaces.find(pLog[i].GetNode());
+                    if (itPlace != m_mapPlaces.end() && !itPlace->second.first->m_bStale)
+                        Read(*itPlace->second.first, itPlace->second.second);
+                }
             }
             eCNode::ClearChangeLog();
             if (m_u64Walk - m_u64Swept >= ms_u64SweepEvery)

@@ -30,8 +30,10 @@ namespace
     }
 
     // The change log and whether it dropped entries since it was last
-    // cleared (it starts so: no reader has seen the tree yet).
-    constexpr std::size_t     g_uChangeLogCap = std::size_t(1) << 16;
+    // cleared (it starts so: no reader has seen the tree yet). Its reader
+    // takes it at least once a frame, and one that has to start over only
+    // reads again the parents it enters: the cap stays small.
+    constexpr std::size_t     g_uChangeLogCap = std::size_t(1) << 13;
     std::vector<eSNodeChange> g_arrChangeLog;
     bool                      g_bChangeLogDropped = true;
 
@@ -42,7 +44,7 @@ namespace
             g_arrChangeLog.clear();
             g_bChangeLogDropped = true;
         }
-        g_arrChangeLog.push_back({a_pNode, a_bChildList});
+        g_arrChangeLog.push_back({reinterpret_cast<std::uintptr_t>(a_pNode) | (a_bChildList ? 1u : 0u)});
     }
 } // namespace
 
@@ -54,11 +56,8 @@ void eCNode::LogNodeChanged(eCNode const * a_pNode)
 
 void eCNode::LogChildListChanged(eCNode const * a_pNode)
 {
-    if (!a_pNode)
-        return;
-    LogChange(a_pNode, TSTrue);
-    // Whether it has children is read from the node itself.
-    LogChange(a_pNode, TSFalse);
+    if (a_pNode)
+        LogChange(a_pNode, TSTrue);
 }
 
 eSNodeChange const * eCNode::GetChangeLog(TSI32 & a_iCount, TSBool & a_bDropped)

@@ -44,6 +44,8 @@
 //
 // Main thread only; reference counts are plain.
 
+#include <cstdint>
+
 #include "bedrock/kernel/ts_objectbase.h"
 #include "engine_export.h"
 
@@ -55,13 +57,15 @@ struct eSEntityID;
 template <typename T> class bTPtrArray;
 class eCNode;
 
-// One entry of the tree's change log.
+// One entry of the tree's change log: a node, and whether its child list
+// changed (which changes whether it has children too) or only what a walk
+// reads of the node itself. One word: the log is written on every move.
 struct eSNodeChange
 {
-    eCNode const * m_pNode;
-    // True: the node's child list changed; false: what a walk reads of the
-    // node itself.
-    TSBool m_bChildList;
+    std::uintptr_t m_uBits;
+
+    eCNode const * GetNode() const { return reinterpret_cast<eCNode const *>(m_uBits & ~std::uintptr_t(1)); }
+    bool           IsChildList() const { return (m_uBits & 1) != 0; }
 };
 
 class ENGINE_EXPORT eCNode : public bCObjectRefBase
