@@ -2406,3 +2406,200 @@ TEST_F(LightingTest, TheStaticPointLightsTrailerWritesItsPlaceAndReadsItBackOnly
         pEntity->ReleaseReference();
     }
 }
+
+// ---------------------------------------------------------------------------
+// The walk's kept copy of the tree
+// ---------------------------------------------------------------------------
+
+namespace
+{
+    // Geometry entities whose protected writers a test calls.
+    class eCPlainGeometry : public eCGeometryEntity
+    {
+    public:
+        using eCGeometryEntity::CopyEntityPrivateData;
+    };
+    class eCCopyableDynamic : public eCDynamicEntity
+    {
+    public:
+        using eCDynamicEntity::CopyEntityPrivateData;
+    };
+
+    // The illuminated objects a fresh walk of the live tree gives the light,
+    // by the rules the light's own walk keeps: every child of the root, a
+    // non-geometry node entered, a geometry entity whose sphere is in range
+    // taken when its box is too, and entered.
+    void FreshWalk(eCPointLight_PS & a_Light, eCNode * a_pParent, std::vector<eCIlluminated_PS *> & a_arrOut)
+    {
+        for (eCNode * pNode = a_pParent->GetFirstChild(); pNode; pNode = pNode->GetNextNeighbour())
+        {
+            eCGeometryEntity * const pEntity = pNode->QueryGeometryEntity();
+            if (!pEntity)
+            {
+                FreshWalk(a_Light, pNode, a_arrOut);
+                continue;
+            }
+            if (!a_Light.IsSphereInRange(pEntity->GetWorldNodeSphere()))
+                continue;
+            eCIlluminated_PS * const pLit = pEntity->GetFrustumElementItem().GetIlluminationPS();
+            if (pLit && a_Light.IsBoxInRange(pEntity->GetWorldNodeBoundary()))
+                a_arrOut.push_back(pLit);
+            FreshWalk(a_Light, pNode, a_arrOut);
+        }
+    }
+
+    std::vector<eCIlluminated_PS *> Sorted(std::vector<eCIlluminated_PS *> a_arrObjects)
+    {
+        std::sort(a_arrObjects.begin(), a_arrObjects.end());
+        return a_arrObjects;
+    }
+
+    // The objects of the light's sets.
+    std::vector<eCIlluminated_PS *> ReachedBy(eCDynamicLight_PS const & a_Light)
+    {
+        std::vector<eCIlluminated_PS *> arrObjects;
+        for (TSI32 i = 0; i < a_Light.GetLightSets().GetCount(); ++i)
+        {
+            bTValArray<eCIlluminated_PS *> const & arrSet = a_Light.GetLightSets()[i]->GetEffectedObjects();
+            for (TSI32 j = 0; j < arrSet.GetCount(); ++j)
+                arrObjects.push_back(arrSet[j]);
+        }
+        return Sorted(arrObjects);
+    }
+
+    eCIlluminated_PS * Light(eCEntity & a_Entity)
+    {
+        auto * pLit = static_cast<eCIlluminated_PS *>(eCIlluminated_PS::CreateObject());
+        EXPECT_TRUE(a_Entity.AddPropertySet(pLit));
+        pLit->ReleaseReference();
+        return pLit;
+    }
+} // namespace
+
+TEST_F(PointLightTest, EveryWayOfChangingTheTreeReachesTheLightsNextWalk)
+{
+    // Three sectors 40 m apart along x, each with two lit entities 4 m either
+    // side of its centre; a point light of range 6 at the first sector's
+    // centre. Below the near sector also a leaf and a lit plain geometry
+    // entity out of reach.
+    std::vector<eCDynamicEntity *> arrSectors;
+    std::vector<eCDynamicEntity *> arrLit;
+    for (TSI32 iSector = 0; iSector < 3; ++iSector)
+    {
+        eCDynamicEntity * pSector = NewPlaced(bCVector(40.0f * iSector, 0.0f, 0.0f));
+        pSector->SetLocalNodeBoundary(g_Box(-6, -2, -2, 6, 2, 2));
+        arrSectors.push_back(pSector);
+        for (TSF32 fX : {-4.0f, 4.0f})
+        {
+            eCDynamicEntity * pEntity = NewEntity();
+            EXPECT_TRUE(pSector->AttachChild(pEntity));
+            pEntity->SetLocalNodeBoundary(g_Box(-1, -1, -1, 1, 1, 1));
+            pEntity->SetLocalMatrix(g_Translation(fX, 0.0f, 0.0f));
+            Light(*pEntity);
+            arrLit.push_back(pEntity);
+            pEntity->ReleaseReference();
+        }
+    }
+    eCDynamicEntity * const pFar   = arrSectors[2];
+    auto * const            pPlain = new eCPlainGeometry;
+    pPlain->Create();
+    EXPECT_TRUE(arrSectors[0]->AttachChild(pPlain));
+    pPlain->SetWorldTreeBoundary(g_Box(19, -1, -1, 21, 1, 1));
+    Light(*pPlain);
+    pPlain->ReleaseReference();
+    eCDynamicEntity * const pLeaf = NewEntity();
+    EXPECT_TRUE(arrSectors[0]->AttachChild(pLeaf));
+    pLeaf->SetLocalNodeBoundary(g_Box(-1, -1, -1, 1, 1, 1));
+    pLeaf->ReleaseReference();
+    eCPointLight_PS * const pLight = NewLamp(bCVector(0.0f, 50.0f, 0.0f));
+    pLight->SetRange(6.0f);
+    m_arrLamps.back()->SetLocalMatrix(g_Translation(0.0f, 0.0f, 0.0f));
+    // Only a light in the running scene joins sets.
+    m_arrLamps.back()->OnCacheIn();
+    pLight->UpdateEffectedObjects();
+    eCDynamicEntity * const pNear  = arrLit[0];
+    eCDynamicEntity *       pSpare = nullptr;
+
+    struct SCase
+    {
+        char const *          m_pcWhat;
+        std::function<void()> m_Change;
+    };
+    SCase const arrCases[] = {
+        {"an entity moved out of reach", [&] { pNear->SetLocalMatrix(g_Translation(-20.0f, 0.0f, 0.0f)); }},
+        {"its box grown into reach", [&] { pNear->SetLocalNodeBoundary(g_Box(-1, -1, -1, 18, 1, 1)); }},
+        {"its world node box set out of reach directly",
+         [&] { pNear->SetWorldNodeBoundary(g_Box(-30, -1, -1, -28, 1, 1)); }},
+        {"and into it", [&] { pNear->SetWorldNodeBoundary(g_Box(-2, -1, -1, 2, 1, 1)); }},
+        {"and shrunk out of it", [&] { pNear->SetLocalNodeBoundary(g_Box(-1, -1, -1, 1, 1, 1)); }},
+        {"a plain geometry entity's box set into reach",
+         [&] { pPlain->SetWorldTreeBoundary(g_Box(2, -1, -1, 3, 1, 1)); }},
+        {"a lit child added in reach",
+         [&]
+         {
+             pSpare = NewEntity();
+             EXPECT_TRUE(arrSectors[0]->AttachChild(pSpare));
+             pSpare->SetLocalNodeBoundary(g_Box(-1, -1, -1, 1, 1, 1));
+             Light(*pSpare);
+             pSpare->ReleaseReference();
+         }},
+        {"a child moved to a sector out of reach", [&] { EXPECT_TRUE(pFar->AttachChild(pSpare)); }},
+        {"and back under one in reach", [&] { EXPECT_TRUE(arrSectors[0]->AttachChild(pSpare)); }},
+        {"its component removed",
+         [&] { EXPECT_TRUE(pSpare->RemovePropertySet(pSpare->GetPropertySet(eEPropertySetType_Illuminated))); }},
+        {"a component added", [&] { Light(*pSpare); }},
+        {"a child removed in reach", [&] { pSpare->RemoveFromParent(); }},
+        {"a lit child below a leaf in reach",
+         [&]
+         {
+             eCDynamicEntity * pChild = NewEntity();
+             EXPECT_TRUE(pLeaf->AttachChild(pChild));
+             pChild->SetLocalNodeBoundary(g_Box(-1, -1, -1, 1, 1, 1));
+             Light(*pChild);
+             pChild->ReleaseReference();
+         }},
+        {"an entity's place copied from one in reach",
+         [&]
+         {
+             auto * pCopy = new eCCopyableDynamic;
+             pCopy->Create();
+             EXPECT_TRUE(arrSectors[0]->AttachChild(pCopy));
+             pCopy->SetLocalNodeBoundary(g_Box(-1, -1, -1, 1, 1, 1));
+             pCopy->SetLocalMatrix(g_Translation(-30.0f, 0.0f, 0.0f));
+             Light(*pCopy);
+             pLight->UpdateEffectedObjects();
+             pCopy->CopyEntityPrivateData(*arrLit[1], TSTrue);
+             pCopy->ReleaseReference();
+         }},
+        {"a move logged before the log overflowed",
+         [&]
+         {
+             arrLit[1]->SetLocalMatrix(g_Translation(-30.0f, 0.0f, 0.0f));
+             eCDynamicEntity * pLoose = NewEntity();
+             for (TSI32 i = 0; i < 70000; ++i)
+                 pLoose->SetLocalNodeBoundary(g_Box(-1, -1, -1, 1, 1, static_cast<TSF32>(i % 3)));
+             pLoose->ReleaseReference();
+             TSI32  iCount   = 0;
+             TSBool bDropped = TSFalse;
+             eCNode::GetChangeLog(iCount, bDropped);
+             EXPECT_TRUE(bDropped) << "the log went past its cap";
+         }},
+        {"every child of the near sector removed", [&] { arrSectors[0]->RemoveAllChildren(); }},
+    };
+    std::vector<eCIlluminated_PS *> arrBefore;
+    FreshWalk(*pLight, m_pWorld, arrBefore);
+    ASSERT_EQ(ReachedBy(*pLight), Sorted(arrBefore));
+    for (SCase const & Case : arrCases)
+    {
+        Case.m_Change();
+        pLight->UpdateEffectedObjects();
+        std::vector<eCIlluminated_PS *> arrFresh;
+        FreshWalk(*pLight, m_pWorld, arrFresh);
+        EXPECT_NE(Sorted(arrFresh), Sorted(arrBefore)) << "the change reaches the walk: " << Case.m_pcWhat;
+        EXPECT_EQ(ReachedBy(*pLight), Sorted(arrFresh)) << Case.m_pcWhat;
+        arrBefore = arrFresh;
+    }
+    m_arrLamps.back()->OnCacheOut();
+    for (eCDynamicEntity * pSector : arrSectors)
+        pSector->ReleaseReference();
+}

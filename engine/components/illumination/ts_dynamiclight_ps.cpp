@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <strings.h>
 #include <typeinfo>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -49,6 +50,9 @@ namespace
         return u32Identity;
     }
 
+    // The stamp of the latest update's marks on the objects in reach.
+    TSU64 g_u64ReachStamp = 0;
+
     // The process-wide Strobe toggle: the first call answers 0.
     bool g_bStrobeOn = true;
 
@@ -60,41 +64,216 @@ namespace
         bool IsBoxInRange(bCBox const & a_Box) const { return m_Light.IsBoxInRange(a_Box); }
     };
 
-    // A point light's, the same comparisons inline.
+    // A point light's, the same comparisons inline on copies of its place
+    // and range, which the walk's stores cannot change.
     struct SPointLightReach
     {
-        eCPointLight_PS const & m_Light;
-        bool                    IsSphereInRange(bCSphere const & a_Sphere) const
+        explicit SPointLightReach(eCPointLight_PS const & a_Light)
+            : m_vecPosition(a_Light.GetPosition()), m_vecRangeMin(a_Light.GetRangeMin()),
+              m_vecRangeMax(a_Light.GetRangeMax()), m_fRange(a_Light.GetRange())
         {
-            return eNPointReach::IsSphereInReach(m_Light.GetPosition(), m_Light.GetRange(), a_Sphere);
+        }
+        bool IsSphereInRange(bCSphere const & a_Sphere) const
+        {
+            return eNPointReach::IsSphereInReach(m_vecPosition, m_fRange, a_Sphere);
         }
         bool IsBoxInRange(bCBox const & a_Box) const
         {
-            return eNPointReach::IsBoxInReach(m_Light.GetRangeMin(), m_Light.GetRangeMax(), m_Light.GetRange(), a_Box);
+            return eNPointReach::IsBoxInReach(m_vecRangeMin, m_vecRangeMax, m_fRange, a_Box);
         }
+        bCVector m_vecPosition;
+        bCVector m_vecRangeMin;
+        bCVector m_vecRangeMax;
+        TSF32    m_fRange;
+    };
+
+    // What the walk below reads of a parent's children, kept packed from
+    // one walk to the next so that a walk meets no node it does not enter:
+    // each child's world sphere, whether it is a geometry entity and has
+    // children, its illuminated component, its world box. The tree's change
+    // log says what to read again: a parent whose child list changed is read
+    // anew when it is next entered, a child whose boundary, components or
+    // children changed has its entry read again. Shared by every light (the
+    // walk only reads the scene), main thread only. A parent's copy not
+    // used for a while goes, so that the copies of nodes that are gone do
+    // not pile up.
+    class CKeptTree
+    {
+    public:
+        static constexpr TSU8 ms_u8Geometry    = 1;
+        static constexpr TSU8 ms_u8HasChildren = 2;
+
+        struct SChild
+        {
+            bCBox              m_Box;
+            eCIlluminated_PS * m_pIlluminated;
+            eCNode *           m_pNode;
+        };
+        struct SChildren
+        {
+            std::vector<bCSphere> m_arrSpheres;
+            std::vector<TSU8>     m_arrFlags;
+            std::vector<SChild>   m_arrChildren;
+            TSU64                 m_u64Used = 0;
+            bool                  m_bStale  = false;
+        };
+
+        static CKeptTree & Get()
+        {
+            static CKeptTree * const s_pTree = new CKeptTree; // outlives every light
+            return *s_pTree;
+        }
+
+        // Before a walk: the logged changes applied, the copies long unused
+        // dropped.
+        void CatchUp()
+        {
+            ++m_u64Walk;
+            TSI32                      iCount   = 0;
+            TSBool                     bDropped = TSFalse;
+            eSNodeChange const * const pLog     = eCNode::GetChangeLog(iCount, bDropped);
+            if (bDropped)
+            {
+                m_mapPlaces.clear();
+                m_mapChildren.clear();
+            }
+            else
+            {
+                // The parents whose lists changed first: a child whose
+                // parent's copy survives that is still listed there, and
+                // so alive.
+                for (TSI32 i = 0; i < iCount; ++i)
+                    if (pLog[i].IsChildList())
+                        Forget(pLog[i].GetNode());
+                // A node whose list changed may have gained its first
+                // child or lost its last: read again as well.
+                for (TSI32 i = 0; i < iCount; ++i)
+                {
+                    auto const itPlace = m_mapPlaces.find(pLog[i].GetNode());
+                    if (itPlace != m_mapPlaces.end() && !itPlace->second.first->m_bStale)
+                        Read(*itPlace->second.first, itPlace->second.second);
+                }
+            }
+            eCNode::ClearChangeLog();
+            if (m_u64Walk - m_u64Swept >= ms_u64SweepEvery)
+            {
+                for (auto it = m_mapChildren.begin(); it != m_mapChildren.end();)
+                    if (m_u64Walk - it->second.m_u64Used > ms_u64SweepEvery)
+                    {
+                        Unplace(it->second);
+                        it = m_mapChildren.erase(it);
+                    }
+                    else
+                        ++it;
+                m_u64Swept = m_u64Walk;
+            }
+        }
+
+        // The parent's children as they are now.
+        SChildren const & ChildrenOf(eCNode * a_pParent)
+        {
+            auto [it, bNew]      = m_mapChildren.try_emplace(a_pParent);
+            SChildren & Children = it->second;
+            if (bNew || Children.m_bStale)
+                Build(a_pParent, Children);
+            Children.m_u64Used = m_u64Walk;
+            return Children;
+        }
+
+    private:
+        static constexpr TSU64 ms_u64SweepEvery = 1024;
+
+        void Forget(eCNode const * a_pParent)
+        {
+            auto const it = m_mapChildren.find(a_pParent);
+            if (it == m_mapChildren.end())
+                return;
+            Unplace(it->second);
+            m_mapChildren.erase(it);
+        }
+
+        void Unplace(SChildren & a_Children)
+        {
+            for (SChild const & Child : a_Children.m_arrChildren)
+            {
+                auto const itPlace = m_mapPlaces.find(Child.m_pNode);
+                if (itPlace != m_mapPlaces.end() && itPlace->second.first == &a_Children)
+                    m_mapPlaces.erase(itPlace);
+            }
+        }
+
+        void Build(eCNode * a_pParent, SChildren & a_Children)
+        {
+            Unplace(a_Children);
+            a_Children.m_bStale = false;
+            a_Children.m_arrSpheres.clear();
+            a_Children.m_arrFlags.clear();
+            a_Children.m_arrChildren.clear();
+            for (eCNode * pNode = a_pParent->GetFirstChild(); pNode; pNode = pNode->GetNextNeighbour())
+            {
+                TSI32 const iPlace = static_cast<TSI32>(a_Children.m_arrChildren.size());
+                a_Children.m_arrSpheres.emplace_back();
+                a_Children.m_arrFlags.push_back(0);
+                a_Children.m_arrChildren.push_back({bCBox(), nullptr, pNode});
+                auto [itPlace, bNew] = m_mapPlaces.try_emplace(pNode, &a_Children, iPlace);
+                if (!bNew && itPlace->second.first != &a_Children)
+                {
+                    // Listed twice (a raw parent link): the other copy is
+                    // read anew when its parent is entered.
+                    itPlace->second.first->m_bStale = true;
+                    itPlace->second                 = {&a_Children, iPlace};
+                }
+                Read(a_Children, iPlace);
+            }
+        }
+
+        static void Read(SChildren & a_Children, TSI32 a_iPlace)
+        {
+            std::size_t const  uPlace  = static_cast<std::size_t>(a_iPlace);
+            SChild &           Child   = a_Children.m_arrChildren[uPlace];
+            eCGeometryEntity * pEntity = Child.m_pNode->QueryGeometryEntity();
+            TSU8               u8Flags = Child.m_pNode->GetFirstChild() ? ms_u8HasChildren : 0;
+            if (pEntity)
+            {
+                u8Flags |= ms_u8Geometry;
+                a_Children.m_arrSpheres[uPlace] = pEntity->GetWorldNodeSphere();
+                Child.m_Box                     = pEntity->GetWorldNodeBoundary();
+                Child.m_pIlluminated            = pEntity->GetFrustumElementItem().GetIlluminationPS();
+            }
+            a_Children.m_arrFlags[uPlace] = u8Flags;
+        }
+
+        std::unordered_map<eCNode const *, SChildren>                     m_mapChildren;
+        std::unordered_map<eCNode const *, std::pair<SChildren *, TSI32>> m_mapPlaces;
+        TSU64                                                             m_u64Walk  = 0;
+        TSU64                                                             m_u64Swept = 0;
     };
 
     // The objects whose illuminated components the light's range tests
     // accept, from the children of the scene's root down (the root itself is
     // never tested; a node whose sphere is in range is entered).
     template <typename REACH>
-    void CollectInReach(REACH const & a_Reach, eCNode * a_pParent, bTValArray<eCIlluminated_PS *> & a_arrOut)
+    void CollectInReach(REACH const & a_Reach, CKeptTree & a_Tree, eCNode * a_pParent,
+                        bTValArray<eCIlluminated_PS *> & a_arrOut)
     {
-        for (eCNode * pNode = a_pParent->GetFirstChild(); pNode; pNode = pNode->GetNextNeighbour())
+        CKeptTree::SChildren const & Children = a_Tree.ChildrenOf(a_pParent);
+        std::size_t const            uCount   = Children.m_arrChildren.size();
+        for (std::size_t i = 0; i < uCount; ++i)
         {
-            eCGeometryEntity * const pEntity = pNode->QueryGeometryEntity();
-            if (!pEntity)
+            TSU8 const u8Flags = Children.m_arrFlags[i];
+            if (!(u8Flags & CKeptTree::ms_u8Geometry))
             {
-                CollectInReach(a_Reach, pNode, a_arrOut);
+                if (u8Flags & CKeptTree::ms_u8HasChildren)
+                    CollectInReach(a_Reach, a_Tree, Children.m_arrChildren[i].m_pNode, a_arrOut);
                 continue;
             }
-            if (!a_Reach.IsSphereInRange(pEntity->GetWorldNodeSphere()))
+            if (!a_Reach.IsSphereInRange(Children.m_arrSpheres[i]))
                 continue;
-            eCIlluminated_PS * const pIlluminated = pEntity->GetFrustumElementItem().GetIlluminationPS();
-            if (pIlluminated && a_Reach.IsBoxInRange(pEntity->GetWorldNodeBoundary()))
-                a_arrOut.Add(pIlluminated);
-            if (pNode->GetFirstChild())
-                CollectInReach(a_Reach, pNode, a_arrOut);
+            CKeptTree::SChild const & Child = Children.m_arrChildren[i];
+            if (Child.m_pIlluminated && a_Reach.IsBoxInRange(Child.m_Box))
+                a_arrOut.Add(Child.m_pIlluminated);
+            if (u8Flags & CKeptTree::ms_u8HasChildren)
+                CollectInReach(a_Reach, a_Tree, Child.m_pNode, a_arrOut);
         }
     }
 
@@ -105,14 +284,13 @@ namespace
     // its own. Main thread only, as the lights are.
     struct SReachScratch
     {
-        bTValArray<eCNode *>                              m_arrRoots;
-        bTValArray<eCIlluminated_PS *>                    m_arrInReach;
-        std::vector<std::pair<eCIlluminated_PS *, TSI32>> m_arrSlots;
-        std::vector<TSI32>                                m_arrEarlier;
-        bTValArray<eCLightSet *>                          m_arrSets;
-        bTValArray<eCIlluminated_PS *>                    m_arrObjects;
-        bTValArray<eCDynamicLight_PS *>                   m_arrLights; // GiveChangedSet's
-        bool                                              m_bInUse = false;
+        bTValArray<eCNode *>            m_arrRoots;
+        bTValArray<eCIlluminated_PS *>  m_arrInReach;
+        std::vector<TSI32>              m_arrEarlier;
+        bTValArray<eCLightSet *>        m_arrSets;
+        bTValArray<eCIlluminated_PS *>  m_arrObjects;
+        bTValArray<eCDynamicLight_PS *> m_arrLights; // GiveChangedSet's
+        bool                            m_bInUse = false;
     };
 
     // The kept arrays for one call (never freed: they outlive every
@@ -387,46 +565,45 @@ void eCDynamicLight_PS::UpdateEffectedObjects()
     // class derived from it may have tests of its own.
     eCPointLight_PS const * const pPoint =
         typeid(*this) == typeid(eCPointLight_PS) ? static_cast<eCPointLight_PS const *>(this) : nullptr;
+    CKeptTree & Tree = CKeptTree::Get();
+    Tree.CatchUp();
     for (TSI32 i = 0; i < arrRoots.GetCount(); ++i)
         if (pPoint)
-            CollectInReach(SPointLightReach{*pPoint}, arrRoots[i], arrInReach);
+            CollectInReach(SPointLightReach(*pPoint), Tree, arrRoots[i], arrInReach);
         else
-            CollectInReach(SAnyLightReach{*this}, arrRoots[i], arrInReach);
+            CollectInReach(SAnyLightReach{*this}, Tree, arrRoots[i], arrInReach);
 
-    // The objects in reach by address in a table (open addressing, at most
-    // half full), so that each object of the light's sets is looked up in
-    // constant time: a slot holds an object and its latest place in the
-    // list, and each place the object's place before it (-1 for none).
-    TSI32 const iInReach = arrInReach.GetCount();
-    TSI32       iBits    = 4;
-    while ((std::size_t(1) << iBits) < 2 * static_cast<std::size_t>(iInReach))
-        ++iBits;
-    std::size_t const                                   uMask      = (std::size_t(1) << iBits) - 1;
-    std::vector<std::pair<eCIlluminated_PS *, TSI32>> & arrSlots   = Scratch.m_arrSlots;
-    std::vector<TSI32> &                                arrEarlier = Scratch.m_arrEarlier;
-    arrSlots.assign(uMask + 1, {nullptr, -1});
+    // Each object in reach marked with the call's stamp and its latest
+    // place in the list, and each place the object's place before it (-1
+    // for none), so that each object of the light's sets is looked up where
+    // it stands. A call made inside this one (a light told of an object may
+    // update) marks with its own stamp: the marks are made again after it.
+    TSI32 const          iInReach   = arrInReach.GetCount();
+    std::vector<TSI32> & arrEarlier = Scratch.m_arrEarlier;
     arrEarlier.resize(static_cast<std::size_t>(iInReach));
-    auto const FindSlot = [&](eCIlluminated_PS * a_pObject)
+    TSU64      u64Stamp = 0;
+    auto const Mark     = [&]
     {
-        std::size_t uSlot = static_cast<std::size_t>(
-            (reinterpret_cast<std::uintptr_t>(a_pObject) * 0x9E3779B97F4A7C15ull) >> (64 - iBits));
-        while (arrSlots[uSlot].first && arrSlots[uSlot].first != a_pObject)
-            uSlot = (uSlot + 1) & uMask;
-        return uSlot;
+        u64Stamp = ++g_u64ReachStamp;
+        for (TSI32 k = 0; k < iInReach; ++k)
+            if (eCIlluminated_PS * const pObject = arrInReach[k])
+            {
+                arrEarlier[static_cast<std::size_t>(k)] =
+                    pObject->m_u64ReachStamp == u64Stamp ? pObject->m_iReachPlace : -1;
+                pObject->m_u64ReachStamp = u64Stamp;
+                pObject->m_iReachPlace   = k;
+            }
     };
-    for (TSI32 k = 0; k < iInReach; ++k)
-    {
-        auto & Slot                             = arrSlots[FindSlot(arrInReach[k])];
-        arrEarlier[static_cast<std::size_t>(k)] = Slot.first ? Slot.second : -1;
-        Slot                                    = {arrInReach[k], k};
-    }
+    Mark();
     // The latest place of the object in reach not yet matched, or -1.
     auto const TakeInReach = [&](eCIlluminated_PS * a_pObject)
     {
-        auto const & Slot = arrSlots[FindSlot(a_pObject)];
-        if (!Slot.first)
+        if (g_u64ReachStamp != u64Stamp)
+            Mark();
+        if (a_pObject->m_u64ReachStamp != u64Stamp)
             return TSI32(-1);
-        for (TSI32 iPlace = Slot.second; iPlace >= 0; iPlace = arrEarlier[static_cast<std::size_t>(iPlace)])
+        for (TSI32 iPlace = a_pObject->m_iReachPlace; iPlace >= 0;
+             iPlace       = arrEarlier[static_cast<std::size_t>(iPlace)])
             if (arrInReach[iPlace])
                 return iPlace;
         return TSI32(-1);

@@ -530,12 +530,14 @@ TSBool eCIlluminated_PS::OnListenEntityEvent(eSEntityListenerEvent const & a_Eve
         if (pSet != this)
             return TSFalse;
         pEntity->GetFrustumElementItem().SetIlluminationPS(this);
+        eCNode::LogNodeChanged(pEntity);
         return TSTrue;
     case eSEntityListenerEvent::eEEvent_PropertySetRemoved:
         if (!pEntity || pSet != this)
             return TSFalse;
         OnCacheOut();
         pEntity->GetFrustumElementItem().SetIlluminationPS(nullptr);
+        eCNode::LogNodeChanged(pEntity);
         return TSTrue;
     default:
         return TSTrue;

@@ -242,7 +242,11 @@ private:
     // Where its set's list holds the component's entry (-1: not known);
     // the set keeps it, so that the component leaves the list without a
     // search.
-    TSI32  m_iLightSetPlace = -1;
+    TSI32 m_iLightSetPlace = -1;
+    // A light's update marks the objects it reaches: its stamp and the
+    // object's latest place in its list of them.
+    TSU64  m_u64ReachStamp = 0;
+    TSI32  m_iReachPlace   = -1;
     TSBool m_bUpdatePending;
     // What the last weighing of the static lights read and wrote (made by
     // the first): an update that would read the same writes the same.
@@ -250,6 +254,7 @@ private:
     SStaticLightMemo * m_pStaticLightMemo = nullptr;
 
     friend class eCLightSet;
+    friend class eCDynamicLight_PS;
 };
 
 #endif

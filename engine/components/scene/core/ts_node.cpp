@@ -28,7 +28,50 @@ namespace
         else
             a_pChild->ReleaseReference();
     }
+
+    // The change log and whether it dropped entries since it was last
+    // cleared (it starts so: no reader has seen the tree yet). Its reader
+    // takes it at least once a frame, and one that has to start over only
+    // reads again the parents it enters: the cap stays small.
+    constexpr std::size_t     g_uChangeLogCap = std::size_t(1) << 13;
+    std::vector<eSNodeChange> g_arrChangeLog;
+    bool                      g_bChangeLogDropped = true;
+
+    void LogChange(eCNode const * a_pNode, TSBool a_bChildList)
+    {
+        if (g_arrChangeLog.size() >= g_uChangeLogCap)
+        {
+            g_arrChangeLog.clear();
+            g_bChangeLogDropped = true;
+        }
+        g_arrChangeLog.push_back({reinterpret_cast<std::uintptr_t>(a_pNode) | (a_bChildList ? 1u : 0u)});
+    }
 } // namespace
+
+void eCNode::LogNodeChanged(eCNode const * a_pNode)
+{
+    if (a_pNode)
+        LogChange(a_pNode, TSFalse);
+}
+
+void eCNode::LogChildListChanged(eCNode const * a_pNode)
+{
+    if (a_pNode)
+        LogChange(a_pNode, TSTrue);
+}
+
+eSNodeChange const * eCNode::GetChangeLog(TSI32 & a_iCount, TSBool & a_bDropped)
+{
+    a_iCount   = static_cast<TSI32>(g_arrChangeLog.size());
+    a_bDropped = g_bChangeLogDropped;
+    return g_arrChangeLog.data();
+}
+
+void eCNode::ClearChangeLog()
+{
+    g_arrChangeLog.clear();
+    g_bChangeLogDropped = false;
+}
 
 eCNode::eCNode()
     : m_pParent(nullptr), m_pNextSibling(nullptr), m_pPrevSibling(nullptr), m_pFirstChild(nullptr),
@@ -247,6 +290,7 @@ TSBool eCNode::AttachChild(eCNode * a_pChild)
         m_pFirstChild = a_pChild;
     m_pLastChild = a_pChild;
     a_pChild->AddReference();
+    LogChildListChanged(this);
     OnChildLinked(a_pChild);
     OnAttachChild(a_pChild);
     return TSTrue;
@@ -290,6 +334,7 @@ void eCNode::Unlink(eCNode * a_pChild)
     else
         m_pLastChild = pPrevious;
     a_pChild->m_pPrevSibling = nullptr;
+    LogChildListChanged(this);
     OnChildUnlinked(a_pChild);
 }
 
@@ -334,6 +379,7 @@ void eCNode::RemoveAllChildren()
     // walks it never meets a child that is already released.
     m_pFirstChild = nullptr;
     m_pLastChild  = nullptr;
+    LogChildListChanged(this);
     for (TSI32 i = 0; i < arrChildren.GetCount(); ++i)
     {
         arrChildren[i]->m_pPrevSibling = nullptr;
@@ -346,12 +392,18 @@ void eCNode::RemoveAllChildren()
 
 void eCNode::SetParent(eCNode * a_pParent)
 {
+    // The lists stay as they are, but a reader that keeps them must not
+    // trust either parent's any more.
+    LogChildListChanged(m_pParent);
+    LogChildListChanged(a_pParent);
     m_pParent = a_pParent;
     OnParentChanged(a_pParent);
 }
 
 void eCNode::Invalidate()
 {
+    LogChildListChanged(m_pParent);
+    LogChildListChanged(this);
     m_pParent      = nullptr;
     m_pNextSibling = nullptr;
     m_pPrevSibling = nullptr;

@@ -31,7 +31,20 @@
 // The child list is linked both ways, so a child leaves it in one step: a
 // parent with many children loses each in constant time, in any order.
 //
+// The change log: a reader that keeps a copy of what it read of the tree
+// (each parent's children, their boundaries and components) learns from it
+// what to read again. A node is logged when its child list changes (a child
+// linked, unlinked, every child removed), and when what a walk reads of the
+// node itself changes: its world boundary or sphere, the components the
+// entity classes give it, whether it has children. The log holds the
+// entries since its reader last cleared it; past its cap it drops them all
+// and says so, and the reader then forgets everything it kept. One reader
+// at a time; the log never touches a logged node, which may be gone when it
+// is read.
+//
 // Main thread only; reference counts are plain.
+
+#include <cstdint>
 
 #include "bedrock/kernel/ts_objectbase.h"
 #include "engine_export.h"
@@ -42,6 +55,18 @@ class eCDynamicEntity;
 class eCTemplateEntity;
 struct eSEntityID;
 template <typename T> class bTPtrArray;
+class eCNode;
+
+// One entry of the tree's change log: a node, and whether its child list
+// changed (which changes whether it has children too) or only what a walk
+// reads of the node itself. One word: the log is written on every move.
+struct eSNodeChange
+{
+    std::uintptr_t m_uBits;
+
+    eCNode const * GetNode() const { return reinterpret_cast<eCNode const *>(m_uBits & ~std::uintptr_t(1)); }
+    bool           IsChildList() const { return (m_uBits & 1) != 0; }
+};
 
 class ENGINE_EXPORT eCNode : public bCObjectRefBase
 {
@@ -177,6 +202,16 @@ public:
     eCNode * Clone() const;
     eCNode * CloneSubgraph() const;
     eCNode * CloneIntoWorld() const;
+
+    // The change log (see above). Every write of a node's world boundary or
+    // sphere, of its components or of its links logs it.
+    static void LogNodeChanged(eCNode const * a_pNode);
+    static void LogChildListChanged(eCNode const * a_pNode);
+    // The entries in the order they were logged; a_bDropped tells that
+    // entries were dropped since the last clear (then the reader starts
+    // over).
+    static eSNodeChange const * GetChangeLog(TSI32 & a_iCount, TSBool & a_bDropped);
+    static void                 ClearChangeLog();
 
 protected:
     // Moves the node under a new parent (to the end of its list), keeping it

@@ -160,6 +160,7 @@ void eCDynamicEntity::Invalidate()
     m_boxWorldNode.Invalidate();
     m_boxLocalNode.Invalidate();
     m_sphWorldNode.Invalidate();
+    LogNodeChanged(this);
     m_Creator.Clear();
 }
 
@@ -495,6 +496,7 @@ void eCDynamicEntity::SetWorldNodeBoundary(bCBox const & a_Box)
     m_boxWorldNode = a_Box;
     GetEntityFlags().Set(eSEntityFlags::ms_u32WorldNodeBoundaryValid, m_boxWorldNode.IsValid());
     g_SphereAroundBox(m_boxWorldNode, m_sphWorldNode);
+    LogNodeChanged(this);
 }
 
 void eCDynamicEntity::SetWorldTreeBoundary(bCBox const & a_Box)
@@ -731,6 +733,7 @@ void eCDynamicEntity::CopyEntityPrivateData(eCEntity const & a_Source, TSBool a_
             m_boxLocalNode = pSource->m_boxLocalNode;
             m_boxWorldNode = pSource->m_boxWorldNode;
             m_sphWorldNode = pSource->m_sphWorldNode;
+            LogNodeChanged(this);
             SetName(pSource->GetName());
         }
     }
@@ -844,6 +847,7 @@ TSBool eCDynamicEntity::OnRead(bCIStream & a_Stream)
     m_matLocal     = matLocal;
     m_boxWorldNode = WorldNode;
     m_sphWorldNode = WorldNodeSphere;
+    LogNodeChanged(this);
     m_boxLocalNode = LocalNode;
     m_Creator      = Creator;
     m_u16DynamicFlags |= ms_u16NativeSaveGame;

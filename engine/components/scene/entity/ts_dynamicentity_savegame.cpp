@@ -146,6 +146,7 @@ bEResult eCDynamicEntity::ReadSaveGame(bCIStream & a_Stream)
             m_boxLocalNode = LocalNode;
             m_boxWorldNode = WorldNode;
             m_sphWorldNode = WorldNodeSphere;
+            LogNodeChanged(this);
             // The boundary bits are no part of the save data: they follow
             // the boxes read. An entity made anew from its template for
             // the save (a spawned one, the player) has none set yet, and

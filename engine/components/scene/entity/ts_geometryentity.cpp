@@ -285,6 +285,8 @@ void eCGeometryEntity::AssignWorldTreeBoundary(bCBox const & a_Box)
     if (m_pCountedIn)
         m_pCountedIn->m_ChildBoxes.Replace(m_boxWorldTree, a_Box);
     m_boxWorldTree = a_Box;
+    // Every writer of the box writes the sphere beside it.
+    LogNodeChanged(this);
 }
 
 void eCGeometryEntity::SetContext(eCContextBase * a_pContext)

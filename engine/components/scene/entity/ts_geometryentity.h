@@ -254,7 +254,11 @@ protected:
         m_matWorld = a_matWorld;
         NotifyWorldMatrix();
     }
-    void StoreWorldTreeSphere(bCSphere const & a_Sphere) { m_sphWorldTree = a_Sphere; }
+    void StoreWorldTreeSphere(bCSphere const & a_Sphere)
+    {
+        m_sphWorldTree = a_Sphere;
+        LogNodeChanged(this);
+    }
     // Each set from the last to the first; the count is read anew each step.
     template <typename FUNC> void ForEachSetBackward(FUNC && a_Func)
     {
