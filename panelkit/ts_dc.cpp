@@ -267,6 +267,11 @@ IRKGuiFont2 * CRKDC::ElementFont(CRKElement * a_pElement) const
 bool CRKDC::DrawElementText(CRKElement * a_pElement, TSI32 a_iState, bCRect const * a_pRect, TSWChar const * a_pText,
                             TSU32 a_u32Format)
 {
+    // An empty text (a window without a title, most often) reaches only a
+    // device that may draw or note it.
+    if (!a_pText || !a_pText[0])
+        if (IRKGuiDevice2 const * pDevice = Device(); pDevice && pDevice->PassesOverEmptyText())
+            return true;
     return DrawMapped(a_pRect,
                       [&](IRKGuiDevice2 * a_pDevice, bCRect & a_Mapped)
                       {

@@ -38,7 +38,10 @@ public:
     virtual bool GetBitmapRect(tagRECT & a_Out) const   = 0;
 
 protected:
-    eIGuiBitmap2() = default;
+    // Every engine bitmap keeps itself as its device side (the query's
+    // answer, without the reference the query takes and gives back); each
+    // kind's copy constructor makes this base anew, so a copy keeps its own.
+    eIGuiBitmap2() { SetDeviceSide(this); }
     eIGuiBitmap2 & operator=(eIGuiBitmap2 const &) { return *this; }
     ~eIGuiBitmap2() = default;
 };
@@ -103,6 +106,17 @@ template <typename I> I * g_QueryGuiEngineInterface(IRKUnknown * a_pObject, RKGU
     I * pInterface = static_cast<I *>(pOut);
     pInterface->Release();
     return pInterface;
+}
+
+// The engine side of a bitmap: the one it keeps, else the query's answer
+// (null for a bitmap of another device's making).
+inline eIGuiBitmap2 * g_GuiEngineBitmap(IRKGuiBitmap2 * a_pBitmap)
+{
+    if (!a_pBitmap)
+        return nullptr;
+    if (void * const pSide = a_pBitmap->GetDeviceSide())
+        return static_cast<eIGuiBitmap2 *>(pSide);
+    return g_QueryGuiEngineInterface<eIGuiBitmap2>(a_pBitmap, IID_eIGuiBitmap2);
 }
 
 #endif
