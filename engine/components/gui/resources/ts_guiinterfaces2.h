@@ -6,7 +6,9 @@
 // carry no data. The device reaches them from a module interface pointer by
 // QueryInterface with the identifiers below, which are the engine's own and
 // never handed to the GUI module; an object of the GUI module itself answers
-// RK_E_NOINTERFACE and so draws nothing.
+// RK_E_NOINTERFACE and so draws nothing. A bitmap is reached faster: every
+// engine bitmap keeps itself as the device side of its module interface
+// (g_GuiEngineBitmap), and only another maker's bitmap is asked.
 
 #include "panelkit/ts_guidevice.h"
 
