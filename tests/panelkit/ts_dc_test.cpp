@@ -292,6 +292,7 @@ TEST_F(DCTest, EmptyElementTextsSkipOnlyADeviceThatPassesOverThem)
                                           << (Case.m_bPasses ? ", passed over" : ", handed on"));
         m_pDevice->SetPassesOverEmptyText(Case.m_bPasses);
         m_pDevice->Clear();
+        EXPECT_EQ(pDC->PassesOverElementText(Case.m_pText), !Case.m_bHanded);
         EXPECT_TRUE(pDC->DrawElementText(&Element, 0, &Rect, Case.m_pText, 0xFFFFFFFF));
         EXPECT_EQ(m_pDevice->Calls("DrawTextW").size(), Case.m_bHanded ? 1u : 0u);
     }
@@ -300,6 +301,7 @@ TEST_F(DCTest, EmptyElementTextsSkipOnlyADeviceThatPassesOverThem)
     m_pDevice->SetPassesOverEmptyText(true);
     m_pModule->SetDevice(nullptr);
     pDC = DC(DCX_CACHE);
+    EXPECT_FALSE(pDC->PassesOverElementText(u""));
     EXPECT_FALSE(pDC->DrawElementText(&Element, 0, &Rect, u"", 0xFFFFFFFF));
     pDC->Release();
 }
