@@ -267,6 +267,10 @@ IRKGuiFont2 * CRKDC::ElementFont(CRKElement * a_pElement) const
 bool CRKDC::DrawElementText(CRKElement * a_pElement, TSI32 a_iState, bCRect const * a_pRect, TSWChar const * a_pText,
                             TSU32 a_u32Format)
 {
+    // An empty text (a window without a title, most often) reaches only a
+    // device that may draw or note it.
+    if (PassesOverElementText(a_pText))
+        return true;
     return DrawMapped(a_pRect,
                       [&](IRKGuiDevice2 * a_pDevice, bCRect & a_Mapped)
                       {
@@ -284,6 +288,14 @@ bool CRKDC::DrawElementTextRect(CRKElement * a_pElement, TSI32 a_iState, TSI32 a
 {
     bCRect Rect = MakeRect(a_iX, a_iY, a_iWidth, a_iHeight);
     return DrawElementText(a_pElement, a_iState, &Rect, a_pText, a_u32Format);
+}
+
+bool CRKDC::PassesOverElementText(TSWChar const * a_pText) const
+{
+    if (a_pText && a_pText[0])
+        return false;
+    IRKGuiDevice2 const * const pDevice = Device();
+    return pDevice && pDevice->PassesOverEmptyText();
 }
 
 TSI32 CRKDC::CalcElementText(CRKElement * a_pElement, tagRECT * a_pRect, TSWChar const * a_pText, TSU32 a_u32Format)

@@ -78,12 +78,17 @@ public:
     bool DrawElementFocus(CRKElement * a_pElement, bCRect const * a_pRect);
     // Zero-terminated text in the element's font (else the window's), the
     // state's colour and state 1's as second colour; a format of 0xFFFFFFFF
-    // means the element's text format.
+    // means the element's text format. An empty text (or null) reaches only
+    // a device that does not pass over empty texts.
     bool  DrawElementText(CRKElement * a_pElement, TSI32 a_iState, bCRect const * a_pRect, TSWChar const * a_pText,
                           TSU32 a_u32Format);
     bool  DrawElementTextRect(CRKElement * a_pElement, TSI32 a_iState, TSI32 a_iX, TSI32 a_iY, TSI32 a_iWidth,
                               TSI32 a_iHeight, TSWChar const * a_pText, TSU32 a_u32Format);
     TSI32 CalcElementText(CRKElement * a_pElement, tagRECT * a_pRect, TSWChar const * a_pText, TSU32 a_u32Format);
+    // True where DrawElementText would hand the text to no device: an empty
+    // text (or null) and a device that passes over such texts. A caller
+    // may then leave out what it gathers for the call.
+    bool PassesOverElementText(TSWChar const * a_pText) const;
 
     // --- set-up ---------------------------------------------------------------------
 

@@ -82,8 +82,28 @@ public:
     virtual bCString        GetBitmapNameA() = 0; // 0
     virtual bCUnicodeString GetBitmapNameW() = 0; // 1
 
+    // The drawing side the making device keeps with the bitmap for the
+    // bitmap's whole life, so that a draw reaches it without a query; null
+    // for a bitmap whose device does not (its device then asks the bitmap).
+    void * GetDeviceSide() const { return m_DeviceSide.m_pSide; }
+
 protected:
     ~IRKGuiBitmap2() = default;
+
+    // Set by the bitmap's own construction.
+    void SetDeviceSide(void * a_pSide) { m_DeviceSide.m_pSide = a_pSide; }
+
+private:
+    // A copy or an assignment never takes the source's side: each object
+    // keeps its own (a copy starts without one).
+    struct SDeviceSide
+    {
+        SDeviceSide() = default;
+        SDeviceSide(SDeviceSide const &) {}
+        SDeviceSide & operator=(SDeviceSide const &) { return *this; }
+        void *        m_pSide = nullptr;
+    };
+    SDeviceSide m_DeviceSide;
 };
 
 // Passed around opaquely and drawn by its device.
@@ -202,8 +222,19 @@ public:
     virtual IRKGuiImageList2 * LoadImageListA(char const * a_pcName, HINSTANCE a_hInstance)                = 0; // 30
     virtual IRKGuiImageList2 * LoadImageListW(TSWChar const * a_pName, HINSTANCE a_hInstance)              = 0; // 31
 
+    // True where the device draws nothing and keeps nothing for an empty
+    // text, so that a context need not hand one over. Only the maker of a
+    // device knows this of its whole kind (a kind derived from it may draw
+    // or note what this one ignores), so the maker sets it; false until
+    // then.
+    bool PassesOverEmptyText() const { return m_bPassesOverEmptyText; }
+    void SetPassesOverEmptyText(bool a_bPasses) { m_bPassesOverEmptyText = a_bPasses; }
+
 protected:
     ~IRKGuiDevice2() = default;
+
+private:
+    bool m_bPassesOverEmptyText = false;
 };
 
 // The device that draws with the platform's GDI calls on a device context

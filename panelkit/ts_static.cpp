@@ -208,6 +208,9 @@ void CRKStatic::OnPaint(IRKGuiDC2 * a_pDC)
 
 void CRKStatic::PaintText(CRKDC * a_pDC, bCRect const & a_Client, bool a_bEnabled, TSWChar const * a_pText)
 {
+    // An untitled static's text format is not worked out for nothing.
+    if (a_pDC->PassesOverElementText(a_pText))
+        return;
     a_pDC->DrawElementText(GetElementAt(TextElement), a_bEnabled ? 0 : 3, &a_Client, a_pText, GetTextFormat());
 }
 

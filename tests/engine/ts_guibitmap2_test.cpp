@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -509,6 +510,89 @@ TEST_F(GuiBitmap, TheDeviceLoadsBitmapsByFileNameAndDrawsTheFallbackForNothing)
     m_Sprite.End();
     pUnbound->Release();
     pMade->Release();
+    Device.Destroy();
+}
+
+// The device draws an engine bitmap through the side it keeps: each
+// object's own, also after a copy or an assignment from another, so that a
+// copy drawn after its source is gone draws itself.
+TEST_F(GuiBitmap, EachBitmapKeepsItsOwnEngineSideThroughCopiesAndAssignments)
+{
+    auto ExpectOwnSide = [](eCGuiBaseBitmap2 * a_pBitmap, char const * a_pcWhat)
+    {
+        SCOPED_TRACE(a_pcWhat);
+        IRKGuiBitmap2 * const pModuleSide = a_pBitmap;
+        void *                pAnswer     = nullptr;
+        ASSERT_EQ(pModuleSide->QueryInterface(IID_eIGuiBitmap2, &pAnswer), RK_S_OK);
+        a_pBitmap->Release();
+        EXPECT_EQ(pAnswer, static_cast<eIGuiBitmap2 *>(a_pBitmap));
+        EXPECT_EQ(pModuleSide->GetDeviceSide(), pAnswer);
+        EXPECT_EQ(g_GuiEngineBitmap(pModuleSide), pAnswer);
+    };
+    eCGuiTexture2 * const pSource = new eCGuiTexture2;
+    ASSERT_TRUE(pSource->CreateBitmap(4, 4, 0xFF0000FF));
+    eCGuiTexture2 * const pCopy  = new eCGuiTexture2(*pSource);
+    eCGuiTexture2 * const pOther = new eCGuiTexture2;
+    ASSERT_TRUE(pOther->CreateBitmap(8, 8, 0xFF00FF00));
+    *pOther = *pSource;
+    ExpectOwnSide(pSource, "texture");
+    ExpectOwnSide(pCopy, "copied texture");
+    ExpectOwnSide(pOther, "assigned texture");
+    // The other kinds, made and copied.
+    eCGuiBaseBitmap2 * const     pBase         = new eCGuiBaseBitmap2;
+    eCGuiBaseBitmap2 * const     pBaseCopy     = new eCGuiBaseBitmap2(*pBase);
+    eCDeferredGuiBitmap2 * const pDeferred     = new eCDeferredGuiBitmap2;
+    eCDeferredGuiBitmap2 * const pDeferredCopy = new eCDeferredGuiBitmap2(*pDeferred);
+    eCGuiImageList2 * const      pList         = new eCGuiImageList2;
+    eCGuiImageList2 * const      pListCopy     = new eCGuiImageList2(*pList);
+    ExpectOwnSide(pBase, "base");
+    ExpectOwnSide(pBaseCopy, "copied base");
+    ExpectOwnSide(pDeferred, "deferred");
+    ExpectOwnSide(pDeferredCopy, "copied deferred");
+    ExpectOwnSide(pList, "image list");
+    ExpectOwnSide(pListCopy, "copied image list");
+    for (eCGuiBaseBitmap2 * pBitmap :
+         std::initializer_list<eCGuiBaseBitmap2 *>{pBase, pBaseCopy, pDeferred, pDeferredCopy, pList, pListCopy})
+        pBitmap->Release();
+
+    // A copy of a texture made in memory takes its name only, not its
+    // pixels: drawn through the device, the copy and the assigned texture
+    // each draw as themselves (nothing: the fallback), never as the source,
+    // while the source lives and after it is gone.
+    eCGuiDevice2 Device;
+    Device.SetSprite(&m_Sprite);
+    ASSERT_TRUE(Device.Create());
+    Device.EnableFallbackDrawing(true);
+    eCGfxImageData * const pFallbackImage =
+        static_cast<eCGuiTexture2 *>(Device.GetFallbackBitmap())->QueryImageData(false);
+    eCGfxImageData * const pSourceImage = pSource->QueryImageData(false);
+    ASSERT_NE(pSourceImage, nullptr);
+    ASSERT_TRUE(m_Sprite.Begin(0));
+    for (TSI32 iRound = 0; iRound < 2; ++iRound)
+    {
+        if (iRound == 1)
+            pSource->Release();
+        for (eCGuiTexture2 * pTexture : {pCopy, pOther})
+        {
+            TSI32 const iBefore = m_Sprite.GetRecordCount();
+            Device.DrawImage(pTexture, bCRect(0, 0, 8, 8), 0xFFFFFFFF, 0);
+            EXPECT_EQ(m_Sprite.GetRecordCount(), iBefore + 1) << iRound;
+            if (m_Sprite.GetRecordCount() == iBefore + 1)
+                EXPECT_EQ(m_Sprite.GetRecord(iBefore).GetImage(), pFallbackImage) << iRound;
+        }
+        // The source itself still draws its own pixels.
+        if (iRound == 0)
+        {
+            TSI32 const iBefore = m_Sprite.GetRecordCount();
+            Device.DrawImage(pSource, bCRect(0, 0, 8, 8), 0xFFFFFFFF, 0);
+            EXPECT_EQ(m_Sprite.GetRecordCount(), iBefore + 1);
+            if (m_Sprite.GetRecordCount() == iBefore + 1)
+                EXPECT_EQ(m_Sprite.GetRecord(iBefore).GetImage(), pSourceImage);
+        }
+    }
+    m_Sprite.End();
+    pCopy->Release();
+    pOther->Release();
     Device.Destroy();
 }
 

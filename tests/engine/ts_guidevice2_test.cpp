@@ -273,6 +273,11 @@ TEST_F(GuiDevice, TheModuleMakesItsDeviceAndInTheEditorOnlyRunsTheFrameCallbacks
     EXPECT_EQ(eCGuiModule2::GetDevice(), pDevice);
     EXPECT_NE(pDevice->GetFallbackBitmap(), nullptr);
     EXPECT_NE(pDevice->GetFallbackFont(), nullptr);
+    // Its very kind draws nothing for an empty text (the test of the text
+    // drawing), so contexts need not hand one over; a device made by
+    // anybody else, of this kind or a derived one, keeps getting them.
+    EXPECT_TRUE(pDevice->PassesOverEmptyText());
+    EXPECT_FALSE(eCGuiDevice2().PassesOverEmptyText());
 
     std::vector<std::string> arrLog;
     CRecordingDrawCallback   A("A", arrLog);

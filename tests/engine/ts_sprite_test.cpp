@@ -252,6 +252,19 @@ namespace
             {&Depth, {4194272, 4194288, 4194304, 4194304}, 0, {4194272, 4194288, 4194304, 4194304}},
             {&Depth, {10, 20, 100, 200}, 1, {68, 20, 100, 36}},
             {&Turn, {10, 20, 100, 200}, 0, {10, 20, 42, 36}},
+            // Stretched across, down or both (27, the module's default),
+            // also smaller than the image, with a blend, turned, and with
+            // edges on both sides of the bound of 2^22 and far out.
+            {&Depth, {10, 20, 100, 200}, 27, {10, 20, 100, 200}},
+            {&Depth, {10, 20, 100, 200}, 3, {10, 20, 100, 36}},
+            {&Depth, {10, 20, 100, 200}, 24, {10, 20, 42, 200}},
+            {nullptr, {-3, -2, 7, 5}, 0x1000 | 27, {-3, -2, 7, 5}},
+            {&Depth, {-4194303, -4194303, 4194303, 4194303}, 27, {-4194303, -4194303, 4194303, 4194303}},
+            {&Depth, {-4194304, 1, 4194304, 9}, 27, {-4194304, 1, 4194304, 9}},
+            {&Depth, {-5, 4194290, 100, 4194304}, 24, {-5, 4194290, 27, 4194304}},
+            {&Depth, {16777210, 3, 16777300, 40}, 27, {16777210, 3, 16777300, 40}},
+            {&Depth, {4194200, 7, 4194400, 30}, 3, {4194200, 7, 4194400, 23}},
+            {&Turn, {10, 20, 100, 200}, 27, {10, 20, 100, 200}},
         };
         for (SCase const & Case : arrCases)
         {
@@ -271,6 +284,18 @@ namespace
             EXPECT_EQ(Rect.GetBlend(), Case.m_u32Flags & eCSprite::ms_u32BlendMask);
             EXPECT_EQ(Rect.m_fDepth, Case.m_pTransform ? 7.0f : 0.0f);
         }
+        // A stretch over an empty or inverted destination draws nothing, as
+        // the placement about the centre gives it no size.
+        m_Sprite.SetTransform(nullptr);
+        for (tagRECT const & Empty : {tagRECT{10, 20, 10, 200}, tagRECT{10, 20, 100, 20}, tagRECT{10, 20, 5, 200}})
+            for (TSU32 u32Flags : {3u, 24u, 27u})
+            {
+                if ((u32Flags == 3 && Empty.right > Empty.left) || (u32Flags == 24 && Empty.bottom > Empty.top))
+                    continue; // the empty axis is not stretched
+                TSI32 const iBefore = m_Sprite.GetRecordCount();
+                EXPECT_TRUE(m_Sprite.DrawQuad(pImage, nullptr, Empty, 0xFF102030, u32Flags));
+                EXPECT_EQ(m_Sprite.GetRecordCount(), iBefore) << Empty.right << " " << Empty.bottom << " " << u32Flags;
+            }
         std::vector<eCSprite::SRecord> arrRecords;
         for (TSI32 i = 0; i < m_Sprite.GetRecordCount(); ++i)
             arrRecords.push_back(m_Sprite.GetRecord(i));

@@ -272,6 +272,40 @@ TEST_F(DCTest, ElementDrawingFallsBackToStateZeroAndUsesTheElementsFontAndColour
     pWndFont->Release();
 }
 
+// An empty element text (empty or null) reaches the device unless its
+// maker said the device passes over such a text; any other text always does.
+TEST_F(DCTest, EmptyElementTextsSkipOnlyADeviceThatPassesOverThem)
+{
+    CRKElement Element;
+    CRKDC *    pDC = DC(DCX_CACHE);
+    bCRect     Rect(0, 0, 20, 10);
+    struct SCase
+    {
+        TSWChar const * m_pText;
+        bool            m_bPasses;
+        bool            m_bHanded;
+    };
+    for (SCase const & Case : {SCase{u"", false, true}, SCase{nullptr, false, true}, SCase{u"a", false, true},
+                               SCase{u"", true, false}, SCase{nullptr, true, false}, SCase{u"a", true, true}})
+    {
+        SCOPED_TRACE(::testing::Message() << (Case.m_pText ? (Case.m_pText[0] ? "text" : "empty") : "null")
+                                          << (Case.m_bPasses ? ", passed over" : ", handed on"));
+        m_pDevice->SetPassesOverEmptyText(Case.m_bPasses);
+        m_pDevice->Clear();
+        EXPECT_EQ(pDC->PassesOverElementText(Case.m_pText), !Case.m_bHanded);
+        EXPECT_TRUE(pDC->DrawElementText(&Element, 0, &Rect, Case.m_pText, 0xFFFFFFFF));
+        EXPECT_EQ(m_pDevice->Calls("DrawTextW").size(), Case.m_bHanded ? 1u : 0u);
+    }
+    pDC->Release();
+    // Without a device the answer stays false, empty text or not.
+    m_pDevice->SetPassesOverEmptyText(true);
+    m_pModule->SetDevice(nullptr);
+    pDC = DC(DCX_CACHE);
+    EXPECT_FALSE(pDC->PassesOverElementText(u""));
+    EXPECT_FALSE(pDC->DrawElementText(&Element, 0, &Rect, u"", 0xFFFFFFFF));
+    pDC->Release();
+}
+
 TEST_F(DCTest, PaintGivesItsContextBackUnlessTheHandlerKeepsIt)
 {
     CRKDCPool & Pool = Module()->GetDCPool();

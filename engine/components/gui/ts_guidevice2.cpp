@@ -563,7 +563,7 @@ void eCGuiDevice2::DrawImage(IRKGuiBitmap2 * a_pBitmap, bCRect const & a_Rect, T
     // cannot be drawn here.
     if (!a_pBitmap)
         return;
-    eIGuiBitmap2 * pBitmap = g_QueryGuiEngineInterface<eIGuiBitmap2>(a_pBitmap, IID_eIGuiBitmap2);
+    eIGuiBitmap2 * pBitmap = g_GuiEngineBitmap(a_pBitmap);
     tagRECT const  Target  = {a_Rect.GetLeft(), a_Rect.GetTop(), a_Rect.GetRight(), a_Rect.GetBottom()};
     if (pBitmap && pBitmap->Draw(GetSprite(), nullptr, Target, a_u32Colour, a_u32Flags, a_fAngle))
         return;

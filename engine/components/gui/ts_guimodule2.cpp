@@ -89,6 +89,8 @@ bEResult eCGuiModule2::Initialize()
     {
         m_pDevice = g_RKNewObject<eCGuiDevice2>();
         m_pDevice->AddRef();
+        // This very kind's text drawing returns at once for an empty text.
+        m_pDevice->SetPassesOverEmptyText(true);
         m_bOwnsDevice = true;
         m_pDevice->Create();
     }

@@ -723,8 +723,9 @@ bool eCSprite::DrawQuad(eCGfxImageData * a_pImage, tagRECT const * a_pSource, ta
     // is what the placement about its centre computes for them bit for
     // bit, and are written without that arithmetic. Anything else (a new
     // size or source, a full array) takes the general placement, which
-    // makes the same record and the coordinates anew: this line then calls
-    // nothing but that.
+    // makes the same record and the coordinates anew (a quad stretched
+    // over its destination first tries a line of its own there): this line
+    // then calls nothing but that.
     SUVMemo const & Memo = m_UVMemo;
     if ((a_u32Flags & 0x3F) != 0 || !m_bPlainTransform || !a_pImage || !Memo.m_bValid)
         return PlaceQuad(a_pImage, a_pSource, a_Destination, a_u32Color, a_u32Flags);
@@ -771,11 +772,81 @@ bool eCSprite::DrawQuad(eCGfxImageData * a_pImage, tagRECT const * a_pSource, ta
     return true;
 }
 
+// A quad stretched over its destination on either axis or both (the GUI's
+// default flags, 27), under a plain transform, of the image size and source
+// the last call's texture coordinates were made for, in coordinates a float
+// holds exactly and with room in the records: its corners are the
+// destination's edges on a stretched axis and the near edge plus the
+// source's size on the other (inside the destination, so nothing to clip),
+// which is what the placement about the centre computes for them bit for
+// bit. False, having recorded nothing, for anything else. The general
+// placement tries it first, so that the rectangle's line keeps its code.
+inline bool eCSprite::PlaceStretchedQuad(eCGfxImageData * a_pImage, tagRECT const * a_pSource, tagRECT a_Destination,
+                                         TSU32 a_u32Color, TSU32 a_u32Flags)
+{
+    SUVMemo const & Memo = m_UVMemo;
+    // The fits of this line: 3 (stretched across), 24 (stretched down) and
+    // 27 (both), one bit each of a mask.
+    TSU32 const u32Fit = a_u32Flags & 0x3F;
+    if (((TSU64{0x09000008} >> u32Fit) & 1) == 0 || !m_bPlainTransform || !a_pImage || !Memo.m_bValid)
+        return false;
+    G::eSGfxLayersDesc const & Desc    = a_pImage->GetLayersDescription();
+    bool const                 bSource = a_pSource != nullptr;
+    if (Memo.m_u32Width != Desc.m_u32Width || Memo.m_u32Height != Desc.m_u32Height || Memo.m_bSource != bSource ||
+        (bSource && (Memo.m_Source.left != a_pSource->left || Memo.m_Source.top != a_pSource->top ||
+                     Memo.m_Source.right != a_pSource->right || Memo.m_Source.bottom != a_pSource->bottom)) ||
+        m_arrRecords.GetCount() >= m_arrRecords.GetCapacity())
+        return false;
+    // Every edge strictly within 2^22 of 0 (one unsigned compare an edge:
+    // the near one of an axis of the source's size against the memo's
+    // bound, each of a stretched axis against the span), where a float
+    // holds every integer and 32-bit sums do not overflow.
+    constexpr TSI64 s_iBias   = (TSI64{1} << 22) - 1;
+    constexpr TSU64 s_u64Span = (TSU64{1} << 23) - 1;
+    bool const      bStretchX = (u32Fit & 0x7) == 3;
+    bool const      bStretchY = (u32Fit & 0x38) == 24;
+    if (static_cast<TSU64>(TSI64{a_Destination.left} + s_iBias) >= (bStretchX ? s_u64Span : Memo.m_u64ExactX) ||
+        static_cast<TSU64>(TSI64{a_Destination.top} + s_iBias) >= (bStretchY ? s_u64Span : Memo.m_u64ExactY) ||
+        (bStretchX && static_cast<TSU64>(TSI64{a_Destination.right} + s_iBias) >= s_u64Span) ||
+        (bStretchY && static_cast<TSU64>(TSI64{a_Destination.bottom} + s_iBias) >= s_u64Span))
+        return false;
+    // Left and top, right and bottom on two lanes each: a stretched axis's
+    // far edge is the destination's, which must lie past the near one (an
+    // empty stretch draws nothing); the other's is the near one plus the
+    // source's size, which must lie inside the destination's.
+    static_assert(offsetof(SUVMemo, m_iHeight) == offsetof(SUVMemo, m_iWidth) + sizeof(TSI32), "width, height");
+    __m128i const LeftTop   = _mm_loadl_epi64(reinterpret_cast<__m128i const *>(&a_Destination.left));
+    __m128i const DestFar   = _mm_loadl_epi64(reinterpret_cast<__m128i const *>(&a_Destination.right));
+    __m128i const Size      = _mm_loadl_epi64(reinterpret_cast<__m128i const *>(&Memo.m_iWidth));
+    __m128i const Stretched = _mm_set_epi32(0, 0, bStretchY ? -1 : 0, bStretchX ? -1 : 0);
+    __m128i const RightBottom =
+        _mm_or_si128(_mm_and_si128(Stretched, DestFar), _mm_andnot_si128(Stretched, _mm_add_epi32(LeftTop, Size)));
+    if ((_mm_movemask_epi8(_mm_cmpgt_epi32(RightBottom, DestFar)) & 0xFF) != 0 ||
+        (_mm_movemask_epi8(_mm_cmpgt_epi32(RightBottom, LeftTop)) & 0xFF) != 0xFF)
+        return false;
+    __m128i const Edges  = _mm_unpacklo_epi64(LeftTop, RightBottom);
+    __m128 const  Upper  = _mm_cvtepi32_ps(_mm_shuffle_epi32(Edges, _MM_SHUFFLE(1, 2, 1, 0)));
+    __m128 const  Lower  = _mm_cvtepi32_ps(_mm_shuffle_epi32(Edges, _MM_SHUFFLE(3, 2, 3, 0)));
+    SRecord &     Record = m_arrRecords.AddNew();
+    _mm_store_ps(&Record.m_arrCorners[0][0], Upper);
+    _mm_store_ps(&Record.m_arrCorners[2][0], Lower);
+    Record.m_fU0      = Memo.m_fU0;
+    Record.m_fV0      = Memo.m_fV0;
+    Record.m_fU1      = Memo.m_fU1;
+    Record.m_fV1      = Memo.m_fV1;
+    Record.m_fDepth   = m_matTransform.GetElement(3, 2);
+    Record.m_u32Color = a_u32Color;
+    Record.SetImageBlend(a_pImage, a_u32Flags);
+    return true;
+}
+
 // Every other placement, tiling and clipping: out of the common case's line,
 // which then keeps to a few registers.
 [[gnu::noinline]] bool eCSprite::PlaceQuad(eCGfxImageData * a_pImage, tagRECT const * a_pSource, tagRECT a_Destination,
                                            TSU32 a_u32Color, TSU32 a_u32Flags)
 {
+    if (PlaceStretchedQuad(a_pImage, a_pSource, a_Destination, a_u32Color, a_u32Flags))
+        return true;
     TSF32 fU0, fV0, fU1, fV1;
     TSI32 iWidth, iHeight;
     if (!RepeatUV(a_pImage, a_pSource, fU0, fV0, fU1, fV1, iWidth, iHeight))

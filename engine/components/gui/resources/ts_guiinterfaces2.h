@@ -6,7 +6,9 @@
 // carry no data. The device reaches them from a module interface pointer by
 // QueryInterface with the identifiers below, which are the engine's own and
 // never handed to the GUI module; an object of the GUI module itself answers
-// RK_E_NOINTERFACE and so draws nothing.
+// RK_E_NOINTERFACE and so draws nothing. A bitmap is reached faster: every
+// engine bitmap keeps itself as the device side of its module interface
+// (g_GuiEngineBitmap), and only another maker's bitmap is asked.
 
 #include "panelkit/ts_guidevice.h"
 
@@ -38,7 +40,10 @@ public:
     virtual bool GetBitmapRect(tagRECT & a_Out) const   = 0;
 
 protected:
-    eIGuiBitmap2() = default;
+    // Every engine bitmap keeps itself as its device side (the query's
+    // answer, without the reference the query takes and gives back); each
+    // kind's copy constructor makes this base anew, so a copy keeps its own.
+    eIGuiBitmap2() { SetDeviceSide(this); }
     eIGuiBitmap2 & operator=(eIGuiBitmap2 const &) { return *this; }
     ~eIGuiBitmap2() = default;
 };
@@ -103,6 +108,17 @@ template <typename I> I * g_QueryGuiEngineInterface(IRKUnknown * a_pObject, RKGU
     I * pInterface = static_cast<I *>(pOut);
     pInterface->Release();
     return pInterface;
+}
+
+// The engine side of a bitmap: the one it keeps, else the query's answer
+// (null for a bitmap of another device's making).
+inline eIGuiBitmap2 * g_GuiEngineBitmap(IRKGuiBitmap2 * a_pBitmap)
+{
+    if (!a_pBitmap)
+        return nullptr;
+    if (void * const pSide = a_pBitmap->GetDeviceSide())
+        return static_cast<eIGuiBitmap2 *>(pSide);
+    return g_QueryGuiEngineInterface<eIGuiBitmap2>(a_pBitmap, IID_eIGuiBitmap2);
 }
 
 #endif
