@@ -59,7 +59,11 @@ namespace
 
     // What the plunder hands out that the sample had no item of: meat and
     // hides, the trophies and the recipes that teach their taking, and the
-    // small finds of the gnome's, the lizard's and the ogre's pockets.
+    // gnome's beet. Not the healing draughts the lizard's, the ogre's and
+    // the arena skeleton's rows name: the skeleton of the village story
+    // would carry them, and a hurt character of the sample's routines
+    // drinks one where its template is there, which would change the
+    // stories already told.
     struct SFaunaItem
     {
         char const *   m_pcName;
@@ -89,8 +93,6 @@ namespace
         {"It_Recipe_Wing", gEItemCategory_Written, 50},
         {"It_Recipe_Rotworm", gEItemCategory_Written, 50},
         {"It_Beet", gEItemCategory_Consumable, 2},
-        {"It_Po_Health_01", gEItemCategory_Consumable, 20},
-        {"It_Po_Health_02", gEItemCategory_Consumable, 40},
     };
 
     bool FaunaWriteItem(SFaunaItem const & a_Item)

@@ -382,8 +382,6 @@ namespace
         {"FO_It_Recipe_Wing", "How to take wings"},
         {"FO_It_Recipe_Rotworm", "How to take a rot worm's jaw"},
         {"FO_It_Beet", "Beet"},
-        {"FO_It_Po_Health_01", "Small healing draught"},
-        {"FO_It_Po_Health_02", "Healing draught"},
     };
 
     // The skills' names and short names, by the tags of the skill table:
