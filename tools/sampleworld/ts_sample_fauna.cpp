@@ -34,7 +34,7 @@ namespace
     // The wolf and the boar come twice: the hunt takes one of each before
     // the player can take trophies and one after. The ghoul and the giant
     // bug have no species of their own in the game's list: the ghoul walks
-    // as a ghost, the bug as a mantis.
+    // as a ghost, the bug as a mantis; the undead ash beast is an ash beast.
     SFaunaCreature const g_arrFaunaCreatures[] = {
         {"Sample_Chicken", gESpecies_Chicken, "CanInteract_Player_Chicken", 10, false},
         {"Sample_Pig", gESpecies_Pig, "CanInteract_Player_Pig", 40, false},
@@ -55,6 +55,9 @@ namespace
         {"Sample_Gnome", gESpecies_Gnome, "CanInteract_Player_Gnome", 50, true},
         {"Sample_LizardScout", gESpecies_Lizard, "CanInteract_Player_LizardScout", 120, true},
         {"Sample_Ogre", gESpecies_Ogre, "CanInteract_Player_Ogre", 300, true},
+        {"Sample_AshBeast", gESpecies_Ashbeast, "CanInteract_Player_AshBeast", 500, true},
+        {"Sample_UndeadAshBeast", gESpecies_Ashbeast, "CanInteract_Player_UndeadAshBeast", 400, true},
+        {"Sample_Nautilus", gESpecies_Nautilus, "CanInteract_Player_Nautilus", 60, false},
     };
 
     // What the plunder hands out that the sample had no item of: meat and
@@ -93,6 +96,9 @@ namespace
         {"It_Recipe_Wing", gEItemCategory_Written, 50},
         {"It_Recipe_Rotworm", gEItemCategory_Written, 50},
         {"It_Beet", gEItemCategory_Consumable, 2},
+        {"It_Heart_Ashbeast", gEItemCategory_Misc, 60},
+        {"It_Fur_AshBeast", gEItemCategory_Misc, 45},
+        {"It_Shell_Nautilus", gEItemCategory_Misc, 10},
     };
 
     bool FaunaWriteItem(SFaunaItem const & a_Item)

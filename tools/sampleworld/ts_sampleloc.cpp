@@ -382,6 +382,12 @@ namespace
         {"FO_It_Recipe_Wing", "How to take wings"},
         {"FO_It_Recipe_Rotworm", "How to take a rot worm's jaw"},
         {"FO_It_Beet", "Beet"},
+        {"FO_Sample_AshBeast", "Ash beast"},
+        {"FO_Sample_UndeadAshBeast", "Risen ash beast"},
+        {"FO_Sample_Nautilus", "Shell crawler"},
+        {"FO_It_Heart_Ashbeast", "Ash beast's heart"},
+        {"FO_It_Fur_AshBeast", "Ash beast's pelt"},
+        {"FO_It_Shell_Nautilus", "Spiral shell"},
     };
 
     // The skills' names and short names, by the tags of the skill table:
