@@ -1752,6 +1752,14 @@ story_pictures()
     # HUD's text colour), no choice rows below it while he speaks.
     printf '%s\n' "news.png 212 518 600 50 e3aa00 20 0" "news.png 212 588 600 30 e3aa00 20 1"
     ;;
+  hunt)
+    # The ogre's body before the player: the focus's name of it in the
+    # light ink of the focus names just above its figure (the dark shapes
+    # of the walker's actor, his and the ogre's), and no such text on the
+    # open grass to their right.
+    printf '%s\n' "ogre.png 285 422 60 24 e3d6b6 40 0" "ogre.png 280 440 210 130 1d1516 1000 0" \
+      "ogre.png 600 250 400 300 e3d6b6 1 1"
+    ;;
   esac
 }
 

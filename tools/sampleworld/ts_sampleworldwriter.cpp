@@ -139,6 +139,7 @@
 #include "tools/sampleworld/ts_sample_chores.h"
 #include "tools/sampleworld/ts_sample_crafts.h"
 #include "tools/sampleworld/ts_sample_equipment.h"
+#include "tools/sampleworld/ts_sample_fauna.h"
 #include "tools/sampleworld/ts_sample_lockpick.h"
 #include "tools/sampleworld/ts_sample_loot.h"
 #include "tools/sampleworld/ts_sample_magic.h"
@@ -3914,6 +3915,7 @@ namespace
             bDone = g_WriteSampleReadingDocuments() && bDone;
             bDone = g_WriteSampleChapterDocuments() && bDone;
             bDone = g_WriteSampleBrawlTemplates() && bDone;
+            bDone = g_WriteSampleFaunaTemplates() && bDone;
         }
         ReleaseItemTemplates();
         return bDone;
