@@ -363,6 +363,8 @@ void eCIlluminationAdmin::DetachAll()
     m_arrLightSets.RemoveAll();
     m_iLightSetHoles = 0;
     m_arrDynamicLights.RemoveAll();
+    m_arrPooledLights.clear();
+    m_arrPooledObjects.clear();
     for (TSI32 i = 0; i < m_StaticLightTree.GetNodeArraySize(); ++i)
         if (m_StaticLightTree.IsLeafInUse(i))
             if (eCStaticLight_PS * const pLight = m_StaticLightTree.GetObject(i))
@@ -856,6 +858,42 @@ void eCIlluminationAdmin::AddLightSet(eCLightSet * a_pSet)
     m_arrLightSets.Add(a_pSet);
 }
 
+namespace
+{
+    template <typename T> void LendArray(std::vector<bTValArray<T>> & a_arrPool, bTValArray<T> & a_arrOut)
+    {
+        if (a_arrPool.empty() || a_arrOut.GetCapacity() != 0)
+            return;
+        a_arrOut.Swap(a_arrPool.back());
+        a_arrPool.pop_back();
+    }
+
+    template <typename T>
+    void KeepArray(std::vector<bTValArray<T>> & a_arrPool, bTValArray<T> & a_arrIn, size_t a_uMax, TSI32 a_iSlots)
+    {
+        TSI32 const iCapacity = a_arrIn.GetCapacity();
+        if (iCapacity == 0 || iCapacity > a_iSlots || a_arrPool.size() >= a_uMax)
+            return;
+        a_arrIn.SetCount(0);
+        a_arrPool.emplace_back();
+        a_arrPool.back().Swap(a_arrIn);
+    }
+} // namespace
+
+void eCIlluminationAdmin::LendArrays(bTValArray<eCDynamicLight_PS *> & a_arrLights,
+                                     bTValArray<eCIlluminated_PS *> &  a_arrObjects)
+{
+    LendArray(m_arrPooledLights, a_arrLights);
+    LendArray(m_arrPooledObjects, a_arrObjects);
+}
+
+void eCIlluminationAdmin::KeepArrays(bTValArray<eCDynamicLight_PS *> & a_arrLights,
+                                     bTValArray<eCIlluminated_PS *> &  a_arrObjects)
+{
+    KeepArray(m_arrPooledLights, a_arrLights, ms_uPooledArrays, ms_iPooledSlots);
+    KeepArray(m_arrPooledObjects, a_arrObjects, ms_uPooledArrays, ms_iPooledSlots);
+}
+
 void eCIlluminationAdmin::CloseLightSetHoles() const
 {
     if (m_iLightSetHoles == 0)
@@ -1043,7 +1081,7 @@ void eCIlluminationAdmin::UpdateLightSets()
         bTValArray<eCIlluminated_PS *> const & arrObjects  = pSet->GetEffectedObjects();
         m_arrMergeObjects.assign(arrObjects.GetArray(), arrObjects.GetArray() + arrObjects.GetCount());
         for (size_t j = m_arrMergeObjects.size(); j-- > 0;)
-            m_arrMergeObjects[j]->SetLightSet(pSurvivor);
+            m_arrMergeObjects[j]->MoveToSetOfSameLights(*pSurvivor);
         if (m_arrMergedAway.size() == uGoneBefore + 1 && m_arrMergedAway.back() == pSet)
         {
             m_arrMergedPlaces[static_cast<size_t>(iPlace)] = ms_u8MergeGoes;
