@@ -653,10 +653,10 @@ namespace
 
 TEST_F(LightingTest, MergedSetsTellTheirLightsAloneAndTheSetsMadeAfterThemStartEmpty)
 {
-    // The sets that go hand their arrays on to the sets made next: every
-    // new set here is made after others went, and must show nothing of
-    // theirs, whether or not it takes their arrays, after its own arrays
-    // grow, and when it is a duplicate itself in a later merge.
+    // The sets that go hand their blocks and arrays on to the sets made
+    // next: every new set here is made after others went, and must show
+    // nothing of theirs, whether or not it takes their memory, after its
+    // own arrays grow, and when it is a duplicate itself in a later merge.
     std::vector<std::string>                  arrLog;
     std::map<eCLightSet const *, std::string> mapNames;
     std::vector<eCNoticeLight *>              arrNotice;

@@ -41,6 +41,24 @@
 #include "engine/core/ts_componenttable.h"
 #include "engine/core/ts_moduleaccess.h"
 
+// The set blocks the admin keeps are poisoned while they wait, under the
+// address sanitizer.
+#if defined(__SANITIZE_ADDRESS__)
+#define TS_SET_BLOCK_POOL_POISON 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TS_SET_BLOCK_POOL_POISON 1
+#endif
+#endif
+#if defined(TS_SET_BLOCK_POOL_POISON)
+#include <sanitizer/asan_interface.h>
+#define TS_SET_BLOCK_POISON(ADDRESS, SIZE) ASAN_POISON_MEMORY_REGION(ADDRESS, SIZE)
+#define TS_SET_BLOCK_UNPOISON(ADDRESS, SIZE) ASAN_UNPOISON_MEMORY_REGION(ADDRESS, SIZE)
+#else
+#define TS_SET_BLOCK_POISON(ADDRESS, SIZE) static_cast<void>(0)
+#define TS_SET_BLOCK_UNPOISON(ADDRESS, SIZE) static_cast<void>(0)
+#endif
+
 TS_IMPLEMENT_PROPERTYOBJECT(eCIlluminationAdmin, eCEngineComponentBase)
 
 eCIlluminationAdmin * eCIlluminationAdmin::ms_pLive = nullptr;
@@ -363,8 +381,7 @@ void eCIlluminationAdmin::DetachAll()
     m_arrLightSets.RemoveAll();
     m_iLightSetHoles = 0;
     m_arrDynamicLights.RemoveAll();
-    m_arrPooledLights.clear();
-    m_arrPooledObjects.clear();
+    ReleasePooledBlocks();
     for (TSI32 i = 0; i < m_StaticLightTree.GetNodeArraySize(); ++i)
         if (m_StaticLightTree.IsLeafInUse(i))
             if (eCStaticLight_PS * const pLight = m_StaticLightTree.GetObject(i))
@@ -892,6 +909,37 @@ void eCIlluminationAdmin::KeepArrays(bTValArray<eCDynamicLight_PS *> & a_arrLigh
 {
     KeepArray(m_arrPooledLights, a_arrLights, ms_uPooledArrays, ms_iPooledSlots);
     KeepArray(m_arrPooledObjects, a_arrObjects, ms_uPooledArrays, ms_iPooledSlots);
+}
+
+void * eCIlluminationAdmin::LendSetBlock()
+{
+    if (m_arrPooledSetBlocks.empty())
+        return nullptr;
+    void * const pBlock = m_arrPooledSetBlocks.back();
+    m_arrPooledSetBlocks.pop_back();
+    TS_SET_BLOCK_UNPOISON(pBlock, sizeof(eCLightSet));
+    return pBlock;
+}
+
+TSBool eCIlluminationAdmin::KeepSetBlock(void * a_pBlock)
+{
+    if (m_arrPooledSetBlocks.size() >= ms_uPooledArrays)
+        return TSFalse;
+    m_arrPooledSetBlocks.push_back(a_pBlock);
+    TS_SET_BLOCK_POISON(a_pBlock, sizeof(eCLightSet));
+    return TSTrue;
+}
+
+void eCIlluminationAdmin::ReleasePooledBlocks()
+{
+    m_arrPooledLights.clear();
+    m_arrPooledObjects.clear();
+    for (void * pBlock : m_arrPooledSetBlocks)
+    {
+        TS_SET_BLOCK_UNPOISON(pBlock, sizeof(eCLightSet));
+        bCObjectBase::operator delete(pBlock);
+    }
+    m_arrPooledSetBlocks.clear();
 }
 
 void eCIlluminationAdmin::CloseLightSetHoles() const

@@ -386,6 +386,13 @@ private:
     std::vector<bTValArray<eCIlluminated_PS *>>  m_arrPooledObjects;
     void LendArrays(bTValArray<eCDynamicLight_PS *> & a_arrLights, bTValArray<eCIlluminated_PS *> & a_arrObjects);
     void KeepArrays(bTValArray<eCDynamicLight_PS *> & a_arrLights, bTValArray<eCIlluminated_PS *> & a_arrObjects);
+    // The same for the sets' own blocks (null or false when none is lent or
+    // kept). A kept block is poisoned for the address sanitizer until it is
+    // lent again, so that a set used after it went is still reported.
+    std::vector<void *> m_arrPooledSetBlocks;
+    void *              LendSetBlock();
+    TSBool              KeepSetBlock(void * a_pBlock);
+    void                ReleasePooledBlocks();
 
     struct SPooledImage
     {

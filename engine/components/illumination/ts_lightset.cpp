@@ -30,6 +30,26 @@ eCLightSet::~eCLightSet()
     m_arrObjects.RemoveAll();
 }
 
+void * eCLightSet::operator new(std::size_t a_Size) noexcept
+{
+    if (a_Size == sizeof(eCLightSet))
+        if (eCIlluminationAdmin * const pAdmin = eCIlluminationAdmin::GetLiveInstance())
+            if (void * const pBlock = pAdmin->LendSetBlock())
+                return pBlock;
+    return bCObjectBase::operator new(a_Size);
+}
+
+void eCLightSet::operator delete(void * a_pBlock, std::size_t a_Size) noexcept
+{
+    if (!a_pBlock)
+        return;
+    if (a_Size == sizeof(eCLightSet))
+        if (eCIlluminationAdmin * const pAdmin = eCIlluminationAdmin::GetLiveInstance())
+            if (pAdmin->KeepSetBlock(a_pBlock))
+                return;
+    bCObjectBase::operator delete(a_pBlock);
+}
+
 TSU16 eCLightSet::GetVersion() const
 {
     return 1;
