@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -615,6 +616,180 @@ TEST_F(LightingTest, DuplicateSetsMergeIntoTheLaterAndItsObjectsFollow)
     EXPECT_TRUE(m_pAdmin->GetLightSets().IsEmpty());
     pObject->ReleaseReference();
     pA->ReleaseReference();
+}
+
+namespace
+{
+    // A dynamic light that writes down every notice it is given: the sets
+    // it joins and forgets, and the objects that gain or lose it.
+    class eCNoticeLight : public eCDynamicLight_PS
+    {
+    public:
+        void AddLightSet(eCLightSet * a_pSet) override
+        {
+            Note("joins", a_pSet);
+            eCDynamicLight_PS::AddLightSet(a_pSet);
+        }
+        void RemoveLightSet(eCLightSet * a_pSet) override
+        {
+            Note("forgets", a_pSet);
+            eCDynamicLight_PS::RemoveLightSet(a_pSet);
+        }
+        void OnEffectedObjectAdded(eCIlluminated_PS *) override { m_pLog->push_back(m_strName + " gains an object"); }
+        void OnEffectedObjectRemoved(eCIlluminated_PS *) override { m_pLog->push_back(m_strName + " loses an object"); }
+
+        std::string                                       m_strName;
+        std::vector<std::string> *                        m_pLog   = nullptr;
+        std::map<eCLightSet const *, std::string> const * m_pNames = nullptr;
+
+    private:
+        void Note(char const * a_pcWhat, eCLightSet const * a_pSet)
+        {
+            auto const It = m_pNames->find(a_pSet);
+            m_pLog->push_back(m_strName + " " + a_pcWhat + " " + (It == m_pNames->end() ? "?" : It->second));
+        }
+    };
+} // namespace
+
+TEST_F(LightingTest, MergedSetsTellTheirLightsAloneAndTheSetsMadeAfterThemStartEmpty)
+{
+    // The sets that go hand their blocks and arrays on to the sets made
+    // next: every new set here is made after others went, and must show
+    // nothing of theirs, whether or not it takes their memory, after its
+    // own arrays grow, and when it is a duplicate itself in a later merge.
+    std::vector<std::string>                  arrLog;
+    std::map<eCLightSet const *, std::string> mapNames;
+    std::vector<eCNoticeLight *>              arrNotice;
+    for (char const * pcName : {"L1", "L2", "L3"})
+    {
+        arrNotice.push_back(new eCNoticeLight);
+        arrNotice.back()->m_strName = pcName;
+        arrNotice.back()->m_pLog    = &arrLog;
+        arrNotice.back()->m_pNames  = &mapNames;
+    }
+    eCNoticeLight *const pL1 = arrNotice[0], *const pL2 = arrNotice[1], *const pL3 = arrNotice[2];
+    std::vector<eCDynamicLight_PS *> const arrLights(arrNotice.begin(), arrNotice.end());
+    std::vector<eCIlluminated_PS *>        arrObjects;
+    auto const                             NewObjects = [&](eCLightSet * a_pSet, TSI32 a_iCount)
+    {
+        std::vector<eCIlluminated_PS *> arrNew;
+        for (TSI32 i = 0; i < a_iCount; ++i)
+        {
+            arrNew.push_back(static_cast<eCIlluminated_PS *>(eCIlluminated_PS::CreateObject()));
+            arrNew.back()->SetLightSet(a_pSet);
+            arrObjects.push_back(arrNew.back());
+        }
+        return arrNew;
+    };
+    auto const NewSet = [&](std::string const & a_strName, std::vector<eCDynamicLight_PS *> const & a_arrSetLights)
+    {
+        auto * pSet    = new eCLightSet;
+        mapNames[pSet] = a_strName;
+        EXPECT_TRUE(pSet->GetEffectedDynamicLights().IsEmpty()) << a_strName;
+        EXPECT_TRUE(pSet->GetEffectedObjects().IsEmpty()) << a_strName;
+        EXPECT_EQ(pSet->GetCheckSum(), 0u) << a_strName;
+        for (eCDynamicLight_PS * pLight : arrLights)
+            EXPECT_FALSE(pSet->IsEffectedByDynamicLight(pLight)) << a_strName;
+        bTValArray<eCDynamicLight_PS *> arrSetLights;
+        for (eCDynamicLight_PS * pLight : a_arrSetLights)
+            arrSetLights.Add(pLight);
+        pSet->SetEffectedDynamicLights(arrSetLights);
+        EXPECT_TRUE(pSet->HasSameLights(arrSetLights)) << a_strName;
+        EXPECT_EQ(pSet->GetEffectedDynamicLights().GetCount(), static_cast<TSI32>(a_arrSetLights.size())) << a_strName;
+        EXPECT_EQ(pSet->GetCheckSum(), eCLightSet::BuildCheckSum(arrSetLights)) << a_strName;
+        return pSet;
+    };
+    auto const Held = [](eCLightSet const * a_pSet)
+    {
+        std::vector<eCIlluminated_PS *> arrHeld;
+        for (TSI32 i = 0; i < a_pSet->GetEffectedObjects().GetCount(); ++i)
+            arrHeld.push_back(a_pSet->GetEffectedObjects()[i]);
+        return arrHeld;
+    };
+    TSI32 const iBefore = m_pAdmin->GetLightSets().GetCount();
+
+    // D1 and D2 repeat S's lights (D2 in the other order); G has 20
+    // objects, more than a small array holds.
+    eCLightSet * const                    pD1   = NewSet("D1", {pL1, pL2});
+    eCLightSet * const                    pD2   = NewSet("D2", {pL2, pL1});
+    eCLightSet * const                    pG    = NewSet("G", {pL3});
+    eCLightSet * const                    pS    = NewSet("S", {pL1, pL2});
+    std::vector<eCIlluminated_PS *> const arrD1 = NewObjects(pD1, 1), arrD2 = NewObjects(pD2, 2),
+                                          arrG = NewObjects(pG, 20), arrS = NewObjects(pS, 1);
+    for (eCLightSet * pSet : {pD1, pD2, pG, pS})
+        pSet->ReleaseReference(); // their objects hold them
+    arrLog.clear();
+    m_pAdmin->UpdateLightSets();
+    EXPECT_EQ(arrLog, std::vector<std::string>({"L2 forgets D2", "L1 forgets D2", "L1 forgets D1", "L2 forgets D1"}))
+        << "a duplicate's objects move between sets of the same lights: only its going is told";
+    EXPECT_EQ(Held(pS), std::vector<eCIlluminated_PS *>({arrS[0], arrD2[1], arrD2[0], arrD1[0]}));
+    EXPECT_EQ(pL1->GetLightSets().GetCount(), 1);
+    EXPECT_EQ(pL2->GetLightSets().GetCount(), 1);
+    ExpectConsistent(*m_pAdmin, arrLights, "first merge");
+
+    // Sets made after the duplicates went: N1 takes L3 and will gain G's
+    // 20 objects, N2 repeats S's lights once more and comes after it.
+    arrLog.clear();
+    eCLightSet * const pN1 = NewSet("N1", {pL3});
+    eCLightSet * const pN2 = NewSet("N2", {pL2, pL1});
+    EXPECT_EQ(arrLog, std::vector<std::string>({"L3 joins N1", "L2 joins N2", "L1 joins N2"}));
+    std::vector<eCIlluminated_PS *> const arrN1 = NewObjects(pN1, 1), arrN2 = NewObjects(pN2, 2);
+    pN1->ReleaseReference();
+    pN2->ReleaseReference();
+    // An object leaves N2 by the place it knows, and one joins again.
+    arrN2[0]->SetLightSet(nullptr);
+    arrN2[0]->SetLightSet(pN2);
+    EXPECT_EQ(Held(pN2), std::vector<eCIlluminated_PS *>({arrN2[1], arrN2[0]}));
+
+    // S, the survivor of the duplicates, is now a duplicate of N2, and G
+    // one of N1, whose array grows to take its objects.
+    arrLog.clear();
+    m_pAdmin->UpdateLightSets();
+    EXPECT_EQ(arrLog, std::vector<std::string>({"L1 forgets S", "L2 forgets S", "L3 forgets G"}));
+    std::vector<eCIlluminated_PS *> arrExpected = {arrN2[1], arrN2[0], arrD1[0], arrD2[0], arrD2[1], arrS[0]};
+    EXPECT_EQ(Held(pN2), arrExpected);
+    arrExpected = arrN1;
+    arrExpected.insert(arrExpected.end(), arrG.rbegin(), arrG.rend());
+    EXPECT_EQ(Held(pN1), arrExpected);
+    std::vector<eCLightSet *> arrList;
+    for (TSI32 i = iBefore; i < m_pAdmin->GetLightSets().GetCount(); ++i)
+        arrList.push_back(m_pAdmin->GetLightSets()[i]);
+    EXPECT_EQ(arrList, std::vector<eCLightSet *>({pN1, pN2}));
+    for (eCIlluminated_PS * pObject : arrObjects)
+        EXPECT_EQ(pObject->GetShaderMaterialIllumination().m_pLightList,
+                  &pObject->GetLightSet()->GetShaderMaterialLightList());
+    ExpectConsistent(*m_pAdmin, arrLights, "second merge");
+
+    // N1, with its grown array, goes whole; the sets made next are empty,
+    // and one of them takes every object, one by one, in order.
+    for (eCIlluminated_PS * pObject : Held(pN1))
+        pObject->SetLightSet(nullptr);
+    arrLog.clear();
+    eCLightSet * const pN3 = NewSet("N3", {});
+    eCLightSet * const pN4 = NewSet("N4", {pL3, pL1});
+    EXPECT_EQ(arrLog, std::vector<std::string>({"L3 joins N4", "L1 joins N4"}));
+    for (eCIlluminated_PS * pObject : arrObjects)
+        pObject->SetLightSet(pN3);
+    EXPECT_EQ(Held(pN3), arrObjects);
+    EXPECT_TRUE(Held(pN4).empty());
+    // Its lights cleared, a set keeps taking lights.
+    arrLog.clear();
+    pN4->ClearEffectedDynamicLights();
+    EXPECT_TRUE(pN4->GetEffectedDynamicLights().IsEmpty());
+    pN4->AddEffectedDynamicLight(pL2);
+    EXPECT_EQ(arrLog, std::vector<std::string>({"L3 forgets N4", "L1 forgets N4", "L2 joins N4"}));
+    EXPECT_EQ(pN4->GetCheckSum(), pL2->GetIdentity());
+    ExpectConsistent(*m_pAdmin, arrLights, "after the grown set");
+    pN3->ReleaseReference();
+    pN4->ReleaseReference();
+    for (eCIlluminated_PS * pObject : arrObjects)
+    {
+        pObject->SetLightSet(nullptr);
+        pObject->ReleaseReference();
+    }
+    EXPECT_EQ(m_pAdmin->GetLightSets().GetCount(), iBefore);
+    for (eCNoticeLight * pLight : arrNotice)
+        pLight->ReleaseReference();
 }
 
 TEST_F(LightingTest, LightsRedistributeTheObjectsTheyReachAndKeepTheBackPointersRight)

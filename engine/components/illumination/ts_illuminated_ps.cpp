@@ -518,6 +518,21 @@ void eCIlluminated_PS::SetLightSet(eCLightSet * a_pSet)
         pOld->ReleaseReference();
 }
 
+void eCIlluminated_PS::MoveToSetOfSameLights(eCLightSet & a_Set)
+{
+    eCLightSet * const pOld = m_pLightSet;
+    if (&a_Set == pOld)
+        return;
+    if (pOld)
+        pOld->LeaveEffectedObject(*this);
+    a_Set.AddReference();
+    m_pLightSet = &a_Set;
+    a_Set.JoinEffectedObject(*this);
+    m_Illumination.m_pLightList = &a_Set.GetShaderMaterialLightList();
+    if (pOld)
+        pOld->ReleaseReference();
+}
+
 TSBool eCIlluminated_PS::OnListenEntityEvent(eSEntityListenerEvent const & a_Event)
 {
     eCGeometryEntity * const          pEntity = GetGeometryEntity();

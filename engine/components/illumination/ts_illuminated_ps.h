@@ -253,8 +253,14 @@ private:
     struct SStaticLightMemo;
     SStaticLightMemo * m_pStaticLightMemo = nullptr;
 
+    // SetLightSet between two sets the caller knows to hold the same
+    // lights (the admin's merge of duplicates has compared them): no light
+    // is told, so none is compared again.
+    void MoveToSetOfSameLights(eCLightSet & a_Set);
+
     friend class eCLightSet;
     friend class eCDynamicLight_PS;
+    friend class eCIlluminationAdmin;
 };
 
 #endif

@@ -41,6 +41,24 @@
 #include "engine/core/ts_componenttable.h"
 #include "engine/core/ts_moduleaccess.h"
 
+// The set blocks the admin keeps are poisoned while they wait, under the
+// address sanitizer.
+#if defined(__SANITIZE_ADDRESS__)
+#define TS_SET_BLOCK_POOL_POISON 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TS_SET_BLOCK_POOL_POISON 1
+#endif
+#endif
+#if defined(TS_SET_BLOCK_POOL_POISON)
+#include <sanitizer/asan_interface.h>
+#define TS_SET_BLOCK_POISON(ADDRESS, SIZE) ASAN_POISON_MEMORY_REGION(ADDRESS, SIZE)
+#define TS_SET_BLOCK_UNPOISON(ADDRESS, SIZE) ASAN_UNPOISON_MEMORY_REGION(ADDRESS, SIZE)
+#else
+#define TS_SET_BLOCK_POISON(ADDRESS, SIZE) static_cast<void>(0)
+#define TS_SET_BLOCK_UNPOISON(ADDRESS, SIZE) static_cast<void>(0)
+#endif
+
 TS_IMPLEMENT_PROPERTYOBJECT(eCIlluminationAdmin, eCEngineComponentBase)
 
 eCIlluminationAdmin * eCIlluminationAdmin::ms_pLive = nullptr;
@@ -363,6 +381,7 @@ void eCIlluminationAdmin::DetachAll()
     m_arrLightSets.RemoveAll();
     m_iLightSetHoles = 0;
     m_arrDynamicLights.RemoveAll();
+    ReleasePooledBlocks();
     for (TSI32 i = 0; i < m_StaticLightTree.GetNodeArraySize(); ++i)
         if (m_StaticLightTree.IsLeafInUse(i))
             if (eCStaticLight_PS * const pLight = m_StaticLightTree.GetObject(i))
@@ -856,6 +875,73 @@ void eCIlluminationAdmin::AddLightSet(eCLightSet * a_pSet)
     m_arrLightSets.Add(a_pSet);
 }
 
+namespace
+{
+    template <typename T> void LendArray(std::vector<bTValArray<T>> & a_arrPool, bTValArray<T> & a_arrOut)
+    {
+        if (a_arrPool.empty() || a_arrOut.GetCapacity() != 0)
+            return;
+        a_arrOut.Swap(a_arrPool.back());
+        a_arrPool.pop_back();
+    }
+
+    template <typename T>
+    void KeepArray(std::vector<bTValArray<T>> & a_arrPool, bTValArray<T> & a_arrIn, size_t a_uMax, TSI32 a_iSlots)
+    {
+        TSI32 const iCapacity = a_arrIn.GetCapacity();
+        if (iCapacity == 0 || iCapacity > a_iSlots || a_arrPool.size() >= a_uMax)
+            return;
+        a_arrIn.SetCount(0);
+        a_arrPool.emplace_back();
+        a_arrPool.back().Swap(a_arrIn);
+    }
+} // namespace
+
+void eCIlluminationAdmin::LendArrays(bTValArray<eCDynamicLight_PS *> & a_arrLights,
+                                     bTValArray<eCIlluminated_PS *> &  a_arrObjects)
+{
+    LendArray(m_arrPooledLights, a_arrLights);
+    LendArray(m_arrPooledObjects, a_arrObjects);
+}
+
+void eCIlluminationAdmin::KeepArrays(bTValArray<eCDynamicLight_PS *> & a_arrLights,
+                                     bTValArray<eCIlluminated_PS *> &  a_arrObjects)
+{
+    KeepArray(m_arrPooledLights, a_arrLights, ms_uPooledArrays, ms_iPooledSlots);
+    KeepArray(m_arrPooledObjects, a_arrObjects, ms_uPooledArrays, ms_iPooledSlots);
+}
+
+void * eCIlluminationAdmin::LendSetBlock()
+{
+    if (m_arrPooledSetBlocks.empty())
+        return nullptr;
+    void * const pBlock = m_arrPooledSetBlocks.back();
+    m_arrPooledSetBlocks.pop_back();
+    TS_SET_BLOCK_UNPOISON(pBlock, sizeof(eCLightSet));
+    return pBlock;
+}
+
+TSBool eCIlluminationAdmin::KeepSetBlock(void * a_pBlock)
+{
+    if (m_arrPooledSetBlocks.size() >= ms_uPooledArrays)
+        return TSFalse;
+    m_arrPooledSetBlocks.push_back(a_pBlock);
+    TS_SET_BLOCK_POISON(a_pBlock, sizeof(eCLightSet));
+    return TSTrue;
+}
+
+void eCIlluminationAdmin::ReleasePooledBlocks()
+{
+    m_arrPooledLights.clear();
+    m_arrPooledObjects.clear();
+    for (void * pBlock : m_arrPooledSetBlocks)
+    {
+        TS_SET_BLOCK_UNPOISON(pBlock, sizeof(eCLightSet));
+        bCObjectBase::operator delete(pBlock);
+    }
+    m_arrPooledSetBlocks.clear();
+}
+
 void eCIlluminationAdmin::CloseLightSetHoles() const
 {
     if (m_iLightSetHoles == 0)
@@ -1043,7 +1129,7 @@ void eCIlluminationAdmin::UpdateLightSets()
         bTValArray<eCIlluminated_PS *> const & arrObjects  = pSet->GetEffectedObjects();
         m_arrMergeObjects.assign(arrObjects.GetArray(), arrObjects.GetArray() + arrObjects.GetCount());
         for (size_t j = m_arrMergeObjects.size(); j-- > 0;)
-            m_arrMergeObjects[j]->SetLightSet(pSurvivor);
+            m_arrMergeObjects[j]->MoveToSetOfSameLights(*pSurvivor);
         if (m_arrMergedAway.size() == uGoneBefore + 1 && m_arrMergedAway.back() == pSet)
         {
             m_arrMergedPlaces[static_cast<size_t>(iPlace)] = ms_u8MergeGoes;

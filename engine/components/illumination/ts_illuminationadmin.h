@@ -374,6 +374,25 @@ private:
     std::vector<TSI32>              m_arrMergeChain;
     std::vector<TSU8>               m_arrMergedPlaces;
     std::vector<eCIlluminated_PS *> m_arrMergeObjects;
+    // The small arrays of the sets that went, empty, for the sets made
+    // next: the merge destroys a duplicate's two arrays and a light that
+    // moves makes sets as often, so a frame would free and allocate them
+    // by the hundred. A set made takes one of each, a set destroyed gives
+    // its own back while fewer than ms_uPooledArrays wait and its block
+    // holds at most ms_iPooledSlots entries (a larger one is freed).
+    static constexpr size_t                      ms_uPooledArrays = 256;
+    static constexpr TSI32                       ms_iPooledSlots  = 16;
+    std::vector<bTValArray<eCDynamicLight_PS *>> m_arrPooledLights;
+    std::vector<bTValArray<eCIlluminated_PS *>>  m_arrPooledObjects;
+    void LendArrays(bTValArray<eCDynamicLight_PS *> & a_arrLights, bTValArray<eCIlluminated_PS *> & a_arrObjects);
+    void KeepArrays(bTValArray<eCDynamicLight_PS *> & a_arrLights, bTValArray<eCIlluminated_PS *> & a_arrObjects);
+    // The same for the sets' own blocks (null or false when none is lent or
+    // kept). A kept block is poisoned for the address sanitizer until it is
+    // lent again, so that a set used after it went is still reported.
+    std::vector<void *> m_arrPooledSetBlocks;
+    void *              LendSetBlock();
+    TSBool              KeepSetBlock(void * a_pBlock);
+    void                ReleasePooledBlocks();
 
     struct SPooledImage
     {

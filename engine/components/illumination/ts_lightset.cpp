@@ -7,20 +7,47 @@
 eCLightSet::eCLightSet()
 {
     if (eCIlluminationAdmin * const pAdmin = eCIlluminationAdmin::GetInstance())
+    {
         pAdmin->AddLightSet(this);
+        pAdmin->LendArrays(m_arrLights, m_arrObjects);
+    }
 }
 
 eCLightSet::~eCLightSet()
 {
     for (TSI32 i = m_arrLights.GetCount() - 1; i >= 0; --i)
         m_arrLights[i]->RemoveLightSet(this);
-    m_arrLights.RemoveAll();
+    m_arrLights.SetCount(0);
     m_u32CheckSum = 0;
     // The admin alive now, whether or not the application is still
     // initialised: a set never stays behind in its list.
     if (eCIlluminationAdmin * const pAdmin = eCIlluminationAdmin::GetLiveInstance())
+    {
         pAdmin->RemoveLightSet(this);
+        pAdmin->KeepArrays(m_arrLights, m_arrObjects);
+    }
+    m_arrLights.RemoveAll();
     m_arrObjects.RemoveAll();
+}
+
+void * eCLightSet::operator new(std::size_t a_Size) noexcept
+{
+    if (a_Size == sizeof(eCLightSet))
+        if (eCIlluminationAdmin * const pAdmin = eCIlluminationAdmin::GetLiveInstance())
+            if (void * const pBlock = pAdmin->LendSetBlock())
+                return pBlock;
+    return bCObjectBase::operator new(a_Size);
+}
+
+void eCLightSet::operator delete(void * a_pBlock, std::size_t a_Size) noexcept
+{
+    if (!a_pBlock)
+        return;
+    if (a_Size == sizeof(eCLightSet))
+        if (eCIlluminationAdmin * const pAdmin = eCIlluminationAdmin::GetLiveInstance())
+            if (pAdmin->KeepSetBlock(a_pBlock))
+                return;
+    bCObjectBase::operator delete(a_pBlock);
 }
 
 TSU16 eCLightSet::GetVersion() const
@@ -126,6 +153,13 @@ void eCLightSet::ClearEffectedDynamicLights()
     m_u32CheckSum = 0;
     for (TSI32 i = 0; i < arrLights.GetCount(); ++i)
         arrLights[i]->RemoveLightSet(this);
+    // The block stays with the set (for the lights it gains next, or for
+    // the admin's pool when it goes) unless a light told added one.
+    if (m_arrLights.GetCapacity() == 0)
+    {
+        arrLights.SetCount(0);
+        m_arrLights.Swap(arrLights);
+    }
 }
 
 namespace

@@ -25,6 +25,8 @@
 // outnumber the objects. A moving light takes dozens of objects a frame
 // out of sets of hundreds.
 
+#include <cstddef>
+
 #include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/kernel/ts_objectbase.h"
 #include "engine/components/shadermaterial/ts_shadermateriallightlist.h"
@@ -43,6 +45,11 @@ public:
     eCLightSet(eCLightSet const &)             = delete;
     eCLightSet & operator=(eCLightSet const &) = delete;
     ~eCLightSet() override;
+    // A set's block is one a set that went left with the admin, when it
+    // keeps one (a merge destroys hundreds of sets a frame, a moving light
+    // makes as many); else the object base's.
+    static void * operator new(std::size_t a_Size) noexcept;
+    static void   operator delete(void * a_pBlock, std::size_t a_Size) noexcept;
 
 public:
     TSU16    GetVersion() const override; // 1
