@@ -561,6 +561,45 @@ bool eCSprite::Draw(eCGfxImageData * a_pImage, TSF32 a_fCenterX, TSF32 a_fCenter
                          a_u32Color, a_u32Flags);
 }
 
+namespace
+{
+    // Whether the texture coordinates kept in the memo were made for another
+    // image size or source than these (both rectangle lines draw only when
+    // they were made for these).
+    template <typename TMemo>
+    [[gnu::always_inline]] inline bool MemoDiffers(TMemo const & a_Memo, eCGfxImageData * a_pImage,
+                                                   tagRECT const * a_pSource)
+    {
+        G::eSGfxLayersDesc const & Desc    = a_pImage->GetLayersDescription();
+        bool const                 bSource = a_pSource != nullptr;
+        return a_Memo.m_u32Width != Desc.m_u32Width || a_Memo.m_u32Height != Desc.m_u32Height ||
+               a_Memo.m_bSource != bSource ||
+               (bSource && (a_Memo.m_Source.left != a_pSource->left || a_Memo.m_Source.top != a_pSource->top ||
+                            a_Memo.m_Source.right != a_pSource->right || a_Memo.m_Source.bottom != a_pSource->bottom));
+    }
+
+    // A rectangle's record from its edges (left, top, right, bottom on four
+    // lanes): the corners' rows l t r t and l b r b converted four lanes at
+    // once (exactly, as each alone), then the memo's texture coordinates.
+    template <typename TRecord, typename TMemo>
+    [[gnu::always_inline]] inline void WriteRectangleRecord(TRecord & a_Record, __m128i a_Edges, TMemo const & a_Memo,
+                                                            bCMatrix const & a_matTransform, TSU32 a_u32Color,
+                                                            eCGfxImageData * a_pImage, TSU32 a_u32Flags)
+    {
+        __m128 const Upper = _mm_cvtepi32_ps(_mm_shuffle_epi32(a_Edges, _MM_SHUFFLE(1, 2, 1, 0)));
+        __m128 const Lower = _mm_cvtepi32_ps(_mm_shuffle_epi32(a_Edges, _MM_SHUFFLE(3, 2, 3, 0)));
+        _mm_store_ps(&a_Record.m_arrCorners[0][0], Upper); // the record is on a line boundary
+        _mm_store_ps(&a_Record.m_arrCorners[2][0], Lower);
+        a_Record.m_fU0      = a_Memo.m_fU0;
+        a_Record.m_fV0      = a_Memo.m_fV0;
+        a_Record.m_fU1      = a_Memo.m_fU1;
+        a_Record.m_fV1      = a_Memo.m_fV1;
+        a_Record.m_fDepth   = a_matTransform.GetElement(3, 2);
+        a_Record.m_u32Color = a_u32Color;
+        a_Record.SetImageBlend(a_pImage, a_u32Flags);
+    }
+} // namespace
+
 bool eCSprite::DrawQuad(eCGfxImageData * a_pImage, TSF32 a_fX0, TSF32 a_fY0, TSF32 a_fX1, TSF32 a_fY1, TSF32 a_fU0,
                         TSF32 a_fV0, TSF32 a_fU1, TSF32 a_fV1, TSU32 a_u32Color, TSU32 a_u32Flags)
 {
@@ -729,12 +768,7 @@ bool eCSprite::DrawQuad(eCGfxImageData * a_pImage, tagRECT const * a_pSource, ta
     SUVMemo const & Memo = m_UVMemo;
     if ((a_u32Flags & 0x3F) != 0 || !m_bPlainTransform || !a_pImage || !Memo.m_bValid)
         return PlaceQuad(a_pImage, a_pSource, a_Destination, a_u32Color, a_u32Flags);
-    G::eSGfxLayersDesc const & Desc    = a_pImage->GetLayersDescription();
-    bool const                 bSource = a_pSource != nullptr;
-    if (Memo.m_u32Width != Desc.m_u32Width || Memo.m_u32Height != Desc.m_u32Height || Memo.m_bSource != bSource ||
-        (bSource && (Memo.m_Source.left != a_pSource->left || Memo.m_Source.top != a_pSource->top ||
-                     Memo.m_Source.right != a_pSource->right || Memo.m_Source.bottom != a_pSource->bottom)) ||
-        m_arrRecords.GetCount() >= m_arrRecords.GetCapacity())
+    if (MemoDiffers(Memo, a_pImage, a_pSource) || m_arrRecords.GetCount() >= m_arrRecords.GetCapacity())
         return PlaceQuad(a_pImage, a_pSource, a_Destination, a_u32Color, a_u32Flags);
     // Both edges of each axis strictly within 2^22 of 0 (one unsigned
     // compare an axis, against the memo's bound), where a float holds every
@@ -755,20 +789,9 @@ bool eCSprite::DrawQuad(eCGfxImageData * a_pImage, tagRECT const * a_pSource, ta
         return PlaceQuad(a_pImage, a_pSource, a_Destination, a_u32Color, a_u32Flags);
     // l t r b, then the corners' rows l t r t and l b r b, converted four
     // lanes at once (exactly, as each alone).
-    __m128i const Edges = _mm_unpacklo_epi64(LeftTop, RightBottom);
-    __m128 const  Upper = _mm_cvtepi32_ps(_mm_shuffle_epi32(Edges, _MM_SHUFFLE(1, 2, 1, 0)));
-    __m128 const  Lower = _mm_cvtepi32_ps(_mm_shuffle_epi32(Edges, _MM_SHUFFLE(3, 2, 3, 0)));
     // Written in its slot, which the check above found free.
-    SRecord & Record = m_arrRecords.AddNew();
-    _mm_store_ps(&Record.m_arrCorners[0][0], Upper); // the record is on a line boundary
-    _mm_store_ps(&Record.m_arrCorners[2][0], Lower);
-    Record.m_fU0      = Memo.m_fU0;
-    Record.m_fV0      = Memo.m_fV0;
-    Record.m_fU1      = Memo.m_fU1;
-    Record.m_fV1      = Memo.m_fV1;
-    Record.m_fDepth   = m_matTransform.GetElement(3, 2);
-    Record.m_u32Color = a_u32Color;
-    Record.SetImageBlend(a_pImage, a_u32Flags);
+    WriteRectangleRecord(m_arrRecords.AddNew(), _mm_unpacklo_epi64(LeftTop, RightBottom), Memo, m_matTransform,
+                         a_u32Color, a_pImage, a_u32Flags);
     return true;
 }
 
@@ -790,12 +813,7 @@ inline bool eCSprite::PlaceStretchedQuad(eCGfxImageData * a_pImage, tagRECT cons
     TSU32 const u32Fit = a_u32Flags & 0x3F;
     if (((TSU64{0x09000008} >> u32Fit) & 1) == 0 || !m_bPlainTransform || !a_pImage || !Memo.m_bValid)
         return false;
-    G::eSGfxLayersDesc const & Desc    = a_pImage->GetLayersDescription();
-    bool const                 bSource = a_pSource != nullptr;
-    if (Memo.m_u32Width != Desc.m_u32Width || Memo.m_u32Height != Desc.m_u32Height || Memo.m_bSource != bSource ||
-        (bSource && (Memo.m_Source.left != a_pSource->left || Memo.m_Source.top != a_pSource->top ||
-                     Memo.m_Source.right != a_pSource->right || Memo.m_Source.bottom != a_pSource->bottom)) ||
-        m_arrRecords.GetCount() >= m_arrRecords.GetCapacity())
+    if (MemoDiffers(Memo, a_pImage, a_pSource) || m_arrRecords.GetCount() >= m_arrRecords.GetCapacity())
         return false;
     // Every edge strictly within 2^22 of 0 (one unsigned compare an edge:
     // the near one of an axis of the source's size against the memo's
@@ -824,19 +842,8 @@ inline bool eCSprite::PlaceStretchedQuad(eCGfxImageData * a_pImage, tagRECT cons
     if ((_mm_movemask_epi8(_mm_cmpgt_epi32(RightBottom, DestFar)) & 0xFF) != 0 ||
         (_mm_movemask_epi8(_mm_cmpgt_epi32(RightBottom, LeftTop)) & 0xFF) != 0xFF)
         return false;
-    __m128i const Edges  = _mm_unpacklo_epi64(LeftTop, RightBottom);
-    __m128 const  Upper  = _mm_cvtepi32_ps(_mm_shuffle_epi32(Edges, _MM_SHUFFLE(1, 2, 1, 0)));
-    __m128 const  Lower  = _mm_cvtepi32_ps(_mm_shuffle_epi32(Edges, _MM_SHUFFLE(3, 2, 3, 0)));
-    SRecord &     Record = m_arrRecords.AddNew();
-    _mm_store_ps(&Record.m_arrCorners[0][0], Upper);
-    _mm_store_ps(&Record.m_arrCorners[2][0], Lower);
-    Record.m_fU0      = Memo.m_fU0;
-    Record.m_fV0      = Memo.m_fV0;
-    Record.m_fU1      = Memo.m_fU1;
-    Record.m_fV1      = Memo.m_fV1;
-    Record.m_fDepth   = m_matTransform.GetElement(3, 2);
-    Record.m_u32Color = a_u32Color;
-    Record.SetImageBlend(a_pImage, a_u32Flags);
+    WriteRectangleRecord(m_arrRecords.AddNew(), _mm_unpacklo_epi64(LeftTop, RightBottom), Memo, m_matTransform,
+                         a_u32Color, a_pImage, a_u32Flags);
     return true;
 }
 
