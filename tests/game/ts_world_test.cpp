@@ -20,6 +20,7 @@
 #include "engine/components/audio/objects/ts_audiomodule.h"
 #include "engine/components/audio/objects/ts_audiosystem.h"
 #include "engine/components/audio/ts_audioemitter_ps.h"
+#include "engine/components/mesh/ts_mesh_ps.h"
 #include "engine/components/mover/ts_mover_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
@@ -30,6 +31,7 @@
 #include "engine/core/ts_processor.h"
 #include "engine/core/ts_timer.h"
 #include "game/combat/ts_damage_ps.h"
+#include "game/focus/ts_focusfilter2.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "game/interaction/ts_interaction.h"
 #include "game/interaction/ts_interaction_ps.h"
@@ -48,6 +50,7 @@
 #include "platform/fmod/ts_fmodcontrol.h"
 #include "tools/sampleworld/ts_sample_lockpick.h"
 #include "tools/sampleworld/ts_sample_loot.h"
+#include "tools/sampleworld/ts_sample_talk.h"
 #include "tools/sampleworld/ts_sampleworldwriter.h"
 #include "ts_gametesting.h"
 
@@ -340,6 +343,57 @@ TEST_F(World, SpawnNamesAndPlacesTheNewEntity)
     EXPECT_TRUE(pAtReference->GetName().IsEmpty());
     EXPECT_EQ(pAtReference->GetWorldMatrix().GetTranslation(), bCVector(100.0f, 20.0f, -5.0f));
     EXPECT_EQ(W.Spawn(nullptr, nullptr, bCString("None"), nullptr), nullptr);
+    pTemplate->ReleaseReference();
+}
+
+// A creature of the sample (the walker's actor and the villagers' figure
+// mesh): spawned at a place, its boxes and sphere hold both components'
+// boundaries there from the start, before anything moves it, as the same
+// entity made in a layer and brought up to date there has them; the focus
+// reads the same position of both.
+TEST_F(SampleWorld, ASpawnedFigureHasItsComponentsBoxAtItsPlaceBeforeItMoves)
+{
+    gCWorld * pWorld = m_Game.App().StartWorld(bCString("Projects"), gCSession::GetDefaultWorldName());
+    ASSERT_NE(pWorld, nullptr);
+    eCTemplateEntity * pTemplate  = eCTemplateEntity::CreateNewEntity();
+    auto *             pAnimation = static_cast<eCAnimation_PS *>(eCAnimation_PS::CreateObject());
+    pAnimation->PostInitializeProperties();
+    pAnimation->SetResourceFilePath(bCString(g_SampleWalkerActor()));
+    ASSERT_TRUE(pTemplate->AddPropertySet(pAnimation));
+    pAnimation->ReleaseReference();
+    auto * pMesh = new eCMesh_PS;
+    pMesh->SetMeshFileName(bCString("Sample_Villager._xmsh"));
+    ASSERT_TRUE(pTemplate->AddPropertySet(pMesh));
+    pMesh->ReleaseReference();
+    bCBox MeshBox;
+    pMesh->GetBoundary(MeshBox, TSFalse);
+    ASSERT_TRUE(MeshBox.IsValid()) << "the figure mesh is found with its box";
+
+    bCMatrix matAt;
+    matAt.SetToTranslation(bCVector(1000.0f, 20.0f, -500.0f));
+    eCDynamicEntity * pSpawned = pWorld->Spawn(pTemplate, nullptr, bCString("Spawned"), &matAt);
+    ASSERT_NE(pSpawned, nullptr);
+    eCDynamicEntity * pPlaced = pWorld->CreateDynamicEntity();
+    ASSERT_NE(pPlaced, nullptr);
+    pPlaced->CreateFromTemplate(*pTemplate);
+    pPlaced->SetToWorldMatrix(matAt);
+    pPlaced->UpdateAll(TSFalse);
+
+    bCBox Expected = MeshBox;
+    Expected *= matAt;
+    bCBox const & Spawned = pSpawned->GetWorldNodeBoundary();
+    EXPECT_TRUE(pSpawned->GetEntityFlags().Has(eSEntityFlags::ms_u32WorldNodeBoundaryValid));
+    EXPECT_TRUE(Spawned.Contains(Expected)) << "the mesh's box, at the spawn place";
+    EXPECT_EQ(Spawned.GetMin(), pPlaced->GetWorldNodeBoundary().GetMin());
+    EXPECT_EQ(Spawned.GetMax(), pPlaced->GetWorldNodeBoundary().GetMax());
+    EXPECT_EQ(pSpawned->GetWorldNodeSphere().GetPosition(), pPlaced->GetWorldNodeSphere().GetPosition());
+    EXPECT_EQ(pSpawned->GetWorldNodeSphere().GetRadius(), pPlaced->GetWorldNodeSphere().GetRadius());
+    EXPECT_TRUE(pSpawned->GetWorldTreeBoundary().Contains(Spawned));
+    bCVector const vecFocus = gCFocusInteractFilter2::GetFocusPosition(pSpawned);
+    EXPECT_EQ(vecFocus, gCFocusInteractFilter2::GetFocusPosition(pPlaced));
+    EXPECT_EQ(vecFocus, Spawned.GetCenter());
+    EXPECT_EQ(vecFocus.GetX(), 1000.0f);
+    EXPECT_EQ(vecFocus.GetZ(), -500.0f);
     pTemplate->ReleaseReference();
 }
 
