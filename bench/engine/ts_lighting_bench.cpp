@@ -266,6 +266,23 @@ namespace
             }
             eCIlluminationAdmin::GetInstance()->Process();
         }
+        // One pass of the timed work: every component's update flag set and
+        // its illumination updated.
+        void UpdateAll()
+        {
+            for (eCIlluminated_PS * pLit : m_arrLit)
+            {
+                pLit->OnCacheIn(); // the update flag
+                pLit->UpdateIllumination();
+            }
+        }
+        // The first component's record holds the two lights in reach, or the
+        // run is an error.
+        void CheckRecord(benchmark::State & a_State) const
+        {
+            if (m_arrLit.front()->GetShaderMaterialIllumination().m_u8StaticLightCount != 2)
+                a_State.SkipWithError("the lights did not reach the record");
+        }
         ~SLitEntities()
         {
             for (eCDynamicEntity * pEntity : m_arrEntities)
@@ -282,13 +299,8 @@ namespace
     {
         SLitEntities Lit;
         for (auto _ : a_State)
-            for (eCIlluminated_PS * pLit : Lit.m_arrLit)
-            {
-                pLit->OnCacheIn(); // the update flag
-                pLit->UpdateIllumination();
-            }
-        if (Lit.m_arrLit.front()->GetShaderMaterialIllumination().m_u8StaticLightCount != 2)
-            a_State.SkipWithError("the lights did not reach the record");
+            Lit.UpdateAll();
+        Lit.CheckRecord(a_State);
     }
     BENCHMARK(BM_Illuminated_UpdateIlluminationDynamic8Lights);
 
@@ -300,14 +312,9 @@ namespace
         {
             // Every component tested this light: none may keep its record.
             Lit.m_pFirstLight->AccessColor() = bCFloatColor(++iPass % 2 ? 0.25f : 0.2f, 0.5f, 0.5f);
-            for (eCIlluminated_PS * pLit : Lit.m_arrLit)
-            {
-                pLit->OnCacheIn(); // the update flag
-                pLit->UpdateIllumination();
-            }
+            Lit.UpdateAll();
         }
-        if (Lit.m_arrLit.front()->GetShaderMaterialIllumination().m_u8StaticLightCount != 2)
-            a_State.SkipWithError("the lights did not reach the record");
+        Lit.CheckRecord(a_State);
     }
     BENCHMARK(BM_Illuminated_UpdateIlluminationDynamic8LightsRelit);
 
@@ -332,14 +339,9 @@ namespace
                 arrMoving[i]->SetLocalMatrix(matPlace);
             }
             a_State.ResumeTiming();
-            for (eCIlluminated_PS * pLit : Lit.m_arrLit)
-            {
-                pLit->OnCacheIn(); // the update flag
-                pLit->UpdateIllumination();
-            }
+            Lit.UpdateAll();
         }
-        if (Lit.m_arrLit.front()->GetShaderMaterialIllumination().m_u8StaticLightCount != 2)
-            a_State.SkipWithError("the lights did not reach the record");
+        Lit.CheckRecord(a_State);
     }
     BENCHMARK(BM_Illuminated_UpdateIlluminationDynamic8LightsMoved);
 
