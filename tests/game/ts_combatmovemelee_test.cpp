@@ -800,6 +800,26 @@ TEST(CombatMoveMelee, TheKeptTimeLineAnswersAsTheWalkOverThePhases)
     EXPECT_TRUE(Rounding->GetTimeLine().m_bHitsKept);
     ExpectTheWalkedTimeLine(*Rounding.p, "lengths of far-apart magnitudes");
 
+    // Both zeros: phases of no length at 0 (ends and begins of 0, which
+    // -0 and +0 are both at), a hit phase at 0 whose hit point is its
+    // begin (a latest time of 0), a fixed one begun before 0 and ending
+    // at 0 (the time in it at -0 is not the next phase's) and a counter
+    // whose hit point is 0.
+    for (TSI32 iFirst : {0, -3})
+    {
+        SMeleeHeld<gCCombatMoveMelee> Zeros;
+        SetMovePhases(*Zeros.p, {Phase(gECombatPhaseType_Hit, iFirst, iFirst), Phase(gECombatPhaseType_Raise, 0),
+                                 Phase(gECombatPhaseType_Hoover, 0), Phase(gECombatPhaseType_CounterAttack, 0, 0),
+                                 Phase(gECombatPhaseType_Hit, 4, 0), Phase(gECombatPhaseType_Recover, 6)});
+        Zeros->SetMoveDuration(0.4f);
+        Zeros->SetPhaseDurationHit(0.11f);
+        Zeros->SetPhaseDurationRaise(0.0f);
+        Zeros->SetPhaseDurationCounterAttack(0.1f);
+        EXPECT_TRUE(Zeros->GetTimeLine().m_bAniOrdered) << iFirst;
+        EXPECT_TRUE(Zeros->GetTimeLine().m_bHitsKept) << iFirst;
+        ExpectTheWalkedTimeLine(*Zeros.p, ("zeros from frame " + std::to_string(iFirst)).c_str());
+    }
+
     // In order, with hit points before, at and after their phases, hit
     // phases of no length, two hit phases in a row and fixed durations:
     // the hit phases are answered from their latest times.

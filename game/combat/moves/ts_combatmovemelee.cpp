@@ -943,9 +943,11 @@ void gCCombatMoveMelee::MakeTimeLine() const
     TSI32 const iCount = m_arrPhases.GetCount();
     if (iCount > STimeLine::ms_iCap)
     {
-        Line.m_iCount      = -1;
-        Line.m_bAniOrdered = false;
-        Line.m_bHitsKept   = false;
+        Line.m_iCount       = -1;
+        Line.m_bAniOrdered  = false;
+        Line.m_bHitsKept    = false;
+        Line.m_u32AniWrites = Line.m_u32Writes - 1u;
+        Line.m_u32HitWrites = Line.m_u32Writes - 1u;
         return;
     }
     Line.m_fTotal         = WriteTimeLine(Line.m_arrPhases);
@@ -962,8 +964,17 @@ void gCCombatMoveMelee::MakeTimeLine() const
                                Line.m_arrPhases[i - 1].m_fAniEnd <= Phase.m_fAniEnd));
     }
     Line.m_bAniOrdered = bOrdered;
-    Line.m_iHits       = 0;
-    bool bKept         = true;
+    for (TSI32 i = 0; i < iCount; ++i)
+    {
+        TSF32 const fBegin          = Line.m_arrPhases[i].m_fBegin;
+        TSF32 const fEnd            = Line.m_arrPhases[i].m_fAniEnd;
+        Line.m_arrAniBeginOrders[i] = STimeLine::OrderOf(fBegin == 0.0f ? -0.0f : fBegin);
+        Line.m_arrAniEndOrders[i]   = STimeLine::OrderOf(fEnd == 0.0f ? -0.0f : fEnd);
+    }
+    Line.m_arrAniBeginOrders[iCount] = ~0u;
+    Line.m_arrAniEndOrders[iCount]   = ~0u;
+    Line.m_iHits                     = 0;
+    bool bKept                       = true;
     for (TSI32 i = 0; i < iCount && bKept; ++i)
     {
         STimeLinePhase const & Phase = Line.m_arrPhases[i];
@@ -972,13 +983,37 @@ void gCCombatMoveMelee::MakeTimeLine() const
     Line.m_bHitsKept = bKept;
     for (TSI32 i = 0; i < iCount && bKept; ++i)
     {
-        // (A hit time that is a NaN answers for no time.)
-        if (std::isnan(Line.m_arrPhases[i].m_fHit))
+        // (A hit time that is a NaN answers for no time, nor does a hit
+        // phase that no time's remainder reaches.)
+        STimeLinePhase const & Phase = Line.m_arrPhases[i];
+        if (std::isnan(Phase.m_fHit))
+            continue;
+        TSF32 const fLatest = MeleeLatestForHit(Line.m_arrPhases, i);
+        if (std::isnan(fLatest))
             continue;
         STimeLineHit & Hit = Line.m_arrHits[Line.m_iHits++];
         Hit.m_iPhase       = i;
-        Hit.m_fLatest      = MeleeLatestForHit(Line.m_arrPhases, i);
+        Hit.m_u32Latest    = STimeLine::OrderOf(fLatest == 0.0f ? 0.0f : fLatest);
+        Hit.m_fHit         = 0.0f + Phase.m_fHit;
+        Hit.m_fEarly       = Phase.m_fStart + Phase.m_fHit;
     }
+    STimeLineHit & After = Line.m_arrHits[Line.m_iHits];
+    After.m_iPhase       = -1;
+    After.m_u32Latest    = STimeLine::OrderOf(std::numeric_limits<TSF32>::infinity());
+    Line.m_u32AniWrites  = bOrdered ? Line.m_u32Writes : Line.m_u32Writes - 1u;
+    Line.m_u32HitWrites  = bKept ? Line.m_u32Writes : Line.m_u32Writes - 1u;
+}
+
+TSF32 gCCombatMoveMelee::GetMoveByAniTimeFresh(TSF32 a_fAniTime) const
+{
+    STimeLine const & Line = GetTimeLine();
+    return Line.m_bAniOrdered ? Line.GetMoveByAniTime(a_fAniTime) : GetMoveByAniTimeWalked(a_fAniTime);
+}
+
+gCCombatMoveMelee::SHitPoint gCCombatMoveMelee::GetNextHitPointFresh(TSF32 a_fMoveTime) const
+{
+    STimeLine const & Line = GetTimeLine();
+    return Line.m_bHitsKept ? Line.GetNextHitPoint(a_fMoveTime) : GetNextHitPointWalked(a_fMoveTime);
 }
 
 gCCombatMoveMelee::SPhaseSpan gCCombatMoveMelee::GetPhaseSpan(TSI32 a_iPhase) const

@@ -20,6 +20,7 @@
 // Stored data: the combat object's properties, then the 52 properties
 // below in registration order; no data of its own.
 
+#include <bit>
 #include <cfloat>
 
 #include "bedrock/container/array/ts_objarray.h"
@@ -776,15 +777,24 @@ public:
     // time is infinite (else the walk answers).
     struct STimeLineHit
     {
-        TSI32 m_iPhase  = 0;
-        TSF32 m_fLatest = 0.0f;
+        TSI32 m_iPhase = 0;
+        // The latest time's place in the floats' order (a zero as +0,
+        // which no zero is above; +infinity's past the last hit phase).
+        TSU32 m_u32Latest = 0;
+        TSF32 m_fHit      = 0.0f; // 0 plus the phase's hit time, as the walk adds it
+        TSF32 m_fEarly    = 0.0f; // the phase's start plus its hit time: the answer before the move's start
     };
     struct STimeLine
     {
         static constexpr TSI32 ms_iCap     = 16;
         TSU32                  m_u32Writes = 0;
-        TSI32                  m_iCount    = -1;   // -1: not worked out, or more phases than it holds
-        TSF32                  m_fTotal    = 0.0f; // the move time of all phases
+        // The write count at which each query may read the kept time line
+        // (its flag below holds), else one that the count is not: each
+        // query asks one comparison before it reads.
+        TSU32 m_u32AniWrites = ~0u;
+        TSU32 m_u32HitWrites = ~0u;
+        TSI32 m_iCount       = -1;   // -1: not worked out, or more phases than it holds
+        TSF32 m_fTotal       = 0.0f; // the move time of all phases
         // The phases, then one whose begin and end are NaN.
         STimeLinePhase m_arrPhases[ms_iCap + 1];
         // Every begin and end a number and neither ever lower than the
@@ -792,36 +802,60 @@ public:
         // holds it if it has begun by then, as no later phase begins before.
         bool         m_bAniOrdered = false;
         bool         m_bHitsKept   = false;
-        TSI32        m_iHits       = 0; // the hit phases in order that a time answers for
-        STimeLineHit m_arrHits[ms_iCap];
+        TSI32        m_iHits       = 0; // the hit phases in order that a time answers for, then one past them
+        STimeLineHit m_arrHits[ms_iCap + 1];
+        // Each phase's animation end and begin as whole numbers in the
+        // floats' order (a zero as -0, which neither zero is below), then
+        // ones that no number reaches: the queries compare whole numbers,
+        // which leaves the core's float units to the arithmetic.
+        TSU32 m_arrAniEndOrders[ms_iCap + 1];
+        TSU32 m_arrAniBeginOrders[ms_iCap + 1];
+        // A float's place in their order (-0 just below +0).
+        static TSU32 OrderOf(TSF32 a_fValue)
+        {
+            TSU32 const u32Bits = std::bit_cast<TSU32>(a_fValue);
+            return u32Bits ^ (static_cast<TSU32>(static_cast<TSI32>(u32Bits) >> 31) | 0x80000000u);
+        }
+        static bool IsNaN(TSF32 a_fValue) { return (std::bit_cast<TSU32>(a_fValue) & 0x7FFFFFFFu) > 0x7F800000u; }
         // The move time of an animation time (m_bAniOrdered).
         TSF32 GetMoveByAniTime(TSF32 a_fAniTime) const
         {
-            TSI32 i = 0;
-            while (a_fAniTime >= m_arrPhases[i].m_fAniEnd)
+            // (A NaN is not at or past an end, nor past the first begin.)
+            if (IsNaN(a_fAniTime)) [[unlikely]]
+                return m_fTotal;
+            TSU32 const u32Order = OrderOf(a_fAniTime);
+            TSI32       i        = 0;
+            while (u32Order >= m_arrAniEndOrders[i])
                 ++i;
-            STimeLinePhase const & Phase = m_arrPhases[i];
-            if (Phase.m_fBegin <= a_fAniTime) [[likely]]
+            if (m_arrAniBeginOrders[i] <= u32Order) [[likely]]
+            {
+                STimeLinePhase const & Phase = m_arrPhases[i];
                 return Phase.m_fStart + (a_fAniTime - Phase.m_fBegin) / Phase.m_fSpeed;
+            }
             return m_fTotal;
         }
         // The next hit point from the hits kept (m_bHitsKept).
         SHitPoint GetNextHitPoint(TSF32 a_fMoveTime) const
         {
             SHitPoint Found;
-            TSI32     iMark = 0;
-            while (iMark < m_iHits && !(a_fMoveTime <= m_arrHits[iMark].m_fLatest))
+            // (No time that is a NaN is at or before a latest time.)
+            if (IsNaN(a_fMoveTime)) [[unlikely]]
+                return Found;
+            TSU32 const u32Order = OrderOf(a_fMoveTime);
+            TSI32       iMark    = 0;
+            while (u32Order > m_arrHits[iMark].m_u32Latest)
                 ++iMark;
             if (iMark == m_iHits)
                 return Found;
-            TSI32 const iHit = m_arrHits[iMark].m_iPhase;
-            TSF32 const fHit = m_arrPhases[iHit].m_fHit;
-            Found.m_iPhase   = iHit;
+            STimeLineHit const & Hit  = m_arrHits[iMark];
+            TSI32 const          iHit = Hit.m_iPhase;
+            Found.m_iPhase            = iHit;
             // Before the move's start the walk adds every length up to the
             // hit phase from 0, in order: the hit phase's start.
-            if (a_fMoveTime < 0.0f)
+            // (Below the order of -0: a time below 0.)
+            if (u32Order < 0x7FFFFFFFu)
             {
-                Found.m_fToHit = m_arrPhases[iHit].m_fStart + fHit;
+                Found.m_fToHit = Hit.m_fEarly;
                 return Found;
             }
             // The walk takes each passed phase's length off the remainder;
@@ -834,7 +868,7 @@ public:
             TSF32 fX = a_fMoveTime;
             for (TSI32 iPhase = 0; iPhase < iHit; ++iPhase)
                 fX -= m_arrPhases[iPhase].m_fMove;
-            Found.m_fToHit = (0.0f + fHit) - fX;
+            Found.m_fToHit = Hit.m_fHit - fX;
             return Found;
         }
     };
@@ -860,6 +894,11 @@ public:
     // in order or whose hits it does not keep.
     [[gnu::cold]] TSF32     GetMoveByAniTimeWalked(TSF32 a_fAniTime) const;
     [[gnu::cold]] SHitPoint GetNextHitPointWalked(TSF32 a_fMoveTime) const;
+    // The two queries when the kept time line may not be read as it is:
+    // worked out anew first if a time line was written since, then read
+    // or walked by its flags.
+    [[gnu::cold]] TSF32     GetMoveByAniTimeFresh(TSF32 a_fAniTime) const;
+    [[gnu::cold]] SHitPoint GetNextHitPointFresh(TSF32 a_fMoveTime) const;
 
     // What the fight AI asks of a candidate's own time line from its
     // beginning, as last worked out, with the time line's write count it
@@ -970,16 +1009,16 @@ private:
 
 inline TSF32 gCCombatMoveMelee::GetMoveByAniTime(TSF32 a_fAniTime) const
 {
-    STimeLine const & Line = GetTimeLine();
-    if (!Line.m_bAniOrdered) [[unlikely]]
-        return GetMoveByAniTimeWalked(a_fAniTime);
-    return Line.GetMoveByAniTime(a_fAniTime);
+    if (m_TimeLine.m_u32AniWrites != g_u32MeleeTimeLineWrites) [[unlikely]]
+        return GetMoveByAniTimeFresh(a_fAniTime);
+    return m_TimeLine.GetMoveByAniTime(a_fAniTime);
 }
 
 inline TSI32 gCCombatMoveMelee::GetNextHitPointPhase(TSF32 & a_fTimeToHit, TSF32 a_fMoveTime) const
 {
-    STimeLine const & Line = GetTimeLine();
-    SHitPoint const   Hit  = Line.m_bHitsKept ? Line.GetNextHitPoint(a_fMoveTime) : GetNextHitPointWalked(a_fMoveTime);
+    SHitPoint const Hit = m_TimeLine.m_u32HitWrites == g_u32MeleeTimeLineWrites
+                              ? m_TimeLine.GetNextHitPoint(a_fMoveTime)
+                              : GetNextHitPointFresh(a_fMoveTime);
     if (Hit.m_iPhase >= 0)
         a_fTimeToHit = Hit.m_fToHit;
     return Hit.m_iPhase;
