@@ -45,6 +45,14 @@ public:
         // ts_knownentityentry.h): the first call of the frame takes the
         // archer as self without the registry.
         eSKnownEntityEntry m_KnownArcher;
+        // The archer's inventory and animation sets as its entity answered
+        // them for the frame before, kept with that entity and the count of
+        // every change of which sets entities hold (ts_propertysetchanges.h)
+        // at the time: asked again once either moved.
+        eCGeometryEntity * m_pKeptArcher       = nullptr;
+        gCInventory_PS *   m_pKeptInventory    = nullptr;
+        eCAnimation_PS *   m_pKeptAnimation    = nullptr;
+        TSU32              m_u32KeptSetChanges = 0;
     };
 
     // What every call works on, built afresh from the record each time (a
@@ -122,14 +130,18 @@ public:
     TSBool IsOwnRecord(gSCombatMoveInstance * a_pInstance) const;
 
 private:
-    void StartArcher(gSCombatMoveInstanceAimData & a_Data);
-    void StartBow(gSCombatMoveInstanceAimData & a_Data);
-    void UpdateCommon(gSCombatMoveInstanceAimData & a_Data);
-    void UpdateArcher(gSCombatMoveInstanceAimData & a_Data);
-    void UpdateBow(gSCombatMoveInstanceAimData & a_Data);
-    void UpdateAI(gSCombatMoveInstanceAimData & a_Data);
-    void StopArcher(gSCombatMoveInstanceAimData & a_Data);
-    void StopBow(gSCombatMoveInstanceAimData & a_Data);
+    // BuildAimData with the archer's sets taken from what the record kept
+    // (null: asked of the archer).
+    static void BuildAimData(gSCombatMoveInstance * a_pInstance, gSCombatMoveInstanceAimData & a_Data,
+                             gSCombatMoveInstanceAim * a_pKeeper);
+    void        StartArcher(gSCombatMoveInstanceAimData & a_Data);
+    void        StartBow(gSCombatMoveInstanceAimData & a_Data);
+    void        UpdateCommon(gSCombatMoveInstanceAimData & a_Data);
+    void        UpdateArcher(gSCombatMoveInstanceAimData & a_Data);
+    void        UpdateBow(gSCombatMoveInstanceAimData & a_Data);
+    void        UpdateAI(gSCombatMoveInstanceAimData & a_Data);
+    void        StopArcher(gSCombatMoveInstanceAimData & a_Data);
+    void        StopBow(gSCombatMoveInstanceAimData & a_Data);
 
 public:
     TS_COMPONENT_PROPERTY(bCString, RelaxedAnimationFile, m_strRelaxedAnimationFile)
