@@ -377,6 +377,52 @@ TEST_F(EntityTest, EveryChangeOfWhichSetsAnEntityHoldsMovesTheCountOfSetChanges)
     }
 }
 
+// The entity a set belongs to is part of the count too: a kept answer of a
+// set's entity is asked again once it moved.
+TEST_F(EntityTest, EveryChangeOfTheEntityASetBelongsToMovesTheCountOfSetChanges)
+{
+    // A set that lets the test clear it as its class does.
+    struct SClearable : gCTestSet_PS
+    {
+        using eCEntityPropertySet::Invalidate;
+    };
+    auto const NewClearable = []
+    {
+        auto * pSet = new SClearable;
+        pSet->PostInitializeProperties();
+        return pSet;
+    };
+    eCTestEntity * pEntity = new eCTestEntity("E");
+    SClearable *   pHeld   = NewClearable();
+    ASSERT_TRUE(pEntity->AddPropertySet(pHeld));
+    pHeld->ReleaseReference();
+    struct SCase
+    {
+        char const *                      pcChange;
+        eCEntity *                        pBefore;
+        std::function<void(SClearable &)> Change;
+        eCEntity *                        pAfter;
+    };
+    for (SCase const & Case :
+         std::initializer_list<SCase>{
+             {"told of an entity", nullptr, [&](SClearable & a_Set) { a_Set.SetEntity(pEntity); }, pEntity},
+             {"told of none", pEntity, [](SClearable & a_Set) { a_Set.SetEntity(nullptr); }, nullptr},
+             {"assigned from a set of an entity", nullptr,
+              [&](SClearable & a_Set) { static_cast<eCEntityPropertySet &>(a_Set) = *pHeld; }, pEntity},
+             {"cleared", pEntity, [](SClearable & a_Set) { a_Set.Invalidate(); }, nullptr}})
+    {
+        SClearable * pSet = NewClearable();
+        pSet->SetEntity(Case.pBefore);
+        TSU32 const u32Before = g_u32PropertySetChanges;
+        Case.Change(*pSet);
+        EXPECT_NE(g_u32PropertySetChanges, u32Before) << Case.pcChange;
+        EXPECT_EQ(pSet->GetEntity(), Case.pAfter) << Case.pcChange;
+        pSet->SetEntity(nullptr);
+        pSet->ReleaseReference();
+    }
+    pEntity->ReleaseReference();
+}
+
 TEST_F(EntityTest, TheThreeQuestionsAskTheSetsFromTheLastAndStopAtTheFirstYes)
 {
     eCTestEntity * pEntity = new eCTestEntity("E");

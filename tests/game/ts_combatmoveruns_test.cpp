@@ -1403,12 +1403,25 @@ TEST_F(CombatMoveRuns, AnAimFrameWorksOnTheSetsTheArcherHoldsAfterEachChange)
               { return pHost->RemovePropertySet(pOtherBody) && m_pFighter->SetPropertySet(pOtherBody) != TSFalse; }},
              {"the inventory removed by its class",
               [&] { return m_pFighter->RemovePropertySet(pInventory->GetClassName()) != TSFalse; }},
-             {"the first body given back", [&] { return m_pFighter->SetPropertySet(pFirstBody) != TSFalse; }}})
+             {"the first body given back", [&] { return m_pFighter->SetPropertySet(pFirstBody) != TSFalse; }},
+             {"the combat set told of another entity",
+              [&]
+              {
+                  m_pCombat->SetEntity(pHost);
+                  return true;
+              }},
+             {"the combat set told of the fighter again", [&]
+              {
+                  m_pCombat->SetEntity(m_pFighter);
+                  return true;
+              }}})
     {
         ASSERT_TRUE(Case.Change()) << Case.pcChange;
-        auto * const pHeld  = static_cast<eCAnimation_PS *>(m_pFighter->GetPropertySet(eEPropertySetType_Animation));
+        eCEntity * const pArcher = m_pCombat->GetEntity();
+        ASSERT_NE(pArcher, nullptr);
+        auto * const pHeld  = static_cast<eCAnimation_PS *>(pArcher->GetPropertySet(eEPropertySetType_Animation));
         bool const   bReady = pHeld && pHeld->GetActorWrapper().GetInstance();
-        bool const   bBow   = m_pFighter->GetPropertySet(eEPropertySetType_Inventory) != nullptr;
+        bool const   bBow   = pArcher->GetPropertySet(eEPropertySetType_Inventory) != nullptr;
         fTime += 0.05f;
         TSF32 const fFirstBefore = RelaxedWeight(pFirstBody);
         TSF32 const fOtherBefore = RelaxedWeight(pOtherBody);
@@ -1417,7 +1430,9 @@ TEST_F(CombatMoveRuns, AnAimFrameWorksOnTheSetsTheArcherHoldsAfterEachChange)
         pRecord->m_fTime = fTime;
         EXPECT_TRUE(pAim->Update(pRecord));
 
-        EXPECT_EQ(CallsNamed("OnCalcAimAngle").size(), bReady ? 1u : 0u) << Case.pcChange;
+        ASSERT_EQ(CallsNamed("OnCalcAimAngle").size(), bReady ? 1u : 0u) << Case.pcChange;
+        if (bReady)
+            EXPECT_EQ(m_Scripts.Calls("OnCalcAimAngle")[0].pSelf, pArcher) << Case.pcChange;
         TSF32 const fRaised = std::clamp(fTime / 0.5f, g_fEpsilon, 1.0f);
         for (eCAnimation_PS * pBody : {pFirstBody, pOtherBody})
         {

@@ -112,6 +112,11 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCombatMoveAim, gCCombatMove)
 gCCombatMoveAim::gSCombatMoveInstanceAim::gSCombatMoveInstanceAim()  = default;
 gCCombatMoveAim::gSCombatMoveInstanceAim::~gSCombatMoveInstanceAim() = default;
 
+bool gCCombatMoveAim::gSCombatMoveInstanceAim::KeepsFor(gCCombatSystem_PS const * a_pOwner) const
+{
+    return m_pKeptOwner == a_pOwner && m_u32KeptSetChanges == g_u32PropertySetChanges;
+}
+
 gCCombatMoveAim::gCCombatMoveAim() : m_OnCalcAimAngle(bCString("OnCalcAimAngle"))
 {
     m_ElevationAngle.SetMinMax(-90.0f, 90.0f);
@@ -251,11 +256,12 @@ void gCCombatMoveAim::BuildAimData(gSCombatMoveInstance * a_pInstance, gSCombatM
     gCCombatSystem_PS * pOwner = a_pInstance ? a_pInstance->m_pCombatSystem : nullptr;
     if (!pOwner)
         return;
-    a_Data.m_pArcher = pOwner->GetGeometryEntity();
-    if (!a_Data.m_pArcher)
-        return;
     if (!a_pKeeper)
     {
+        a_Data.m_pSelf   = pOwner->GetEntity();
+        a_Data.m_pArcher = pOwner->GetGeometryEntity();
+        if (!a_Data.m_pArcher)
+            return;
         a_Data.m_pArcherInventory =
             static_cast<gCInventory_PS *>(a_Data.m_pArcher->GetPropertySet(eEPropertySetType_Inventory));
         a_Data.m_pArcherAnimation =
@@ -263,17 +269,25 @@ void gCCombatMoveAim::BuildAimData(gSCombatMoveInstance * a_pInstance, gSCombatM
     }
     else
     {
-        // The same entity with no set added, replaced or removed anywhere
-        // since (an entity freed counts too): its answers stand.
-        if (a_pKeeper->m_pKeptArcher != a_Data.m_pArcher || a_pKeeper->m_u32KeptSetChanges != g_u32PropertySetChanges)
+        // The same owner with no set given another entity and no entity's
+        // sets changed anywhere since (an entity freed counts too): its
+        // answers stand.
+        if (!a_pKeeper->KeepsFor(pOwner))
         {
+            eCGeometryEntity * const pArcher = pOwner->GetGeometryEntity();
+            a_pKeeper->m_pKeptSelf           = pOwner->GetEntity();
+            a_pKeeper->m_pKeptArcher         = pArcher;
             a_pKeeper->m_pKeptInventory =
-                static_cast<gCInventory_PS *>(a_Data.m_pArcher->GetPropertySet(eEPropertySetType_Inventory));
+                pArcher ? static_cast<gCInventory_PS *>(pArcher->GetPropertySet(eEPropertySetType_Inventory)) : nullptr;
             a_pKeeper->m_pKeptAnimation =
-                static_cast<eCAnimation_PS *>(a_Data.m_pArcher->GetPropertySet(eEPropertySetType_Animation));
-            a_pKeeper->m_pKeptArcher       = a_Data.m_pArcher;
+                pArcher ? static_cast<eCAnimation_PS *>(pArcher->GetPropertySet(eEPropertySetType_Animation)) : nullptr;
+            a_pKeeper->m_pKeptOwner        = pOwner;
             a_pKeeper->m_u32KeptSetChanges = g_u32PropertySetChanges;
         }
+        a_Data.m_pSelf   = a_pKeeper->m_pKeptSelf;
+        a_Data.m_pArcher = a_pKeeper->m_pKeptArcher;
+        if (!a_Data.m_pArcher)
+            return;
         a_Data.m_pArcherInventory = a_pKeeper->m_pKeptInventory;
         a_Data.m_pArcherAnimation = a_pKeeper->m_pKeptAnimation;
     }
@@ -368,12 +382,11 @@ void gCCombatMoveAim::UpdateCommon(gSCombatMoveInstanceAimData & a_Data)
 {
     if (!a_Data.IsArcherReady())
         return;
-    auto *              pRecord = static_cast<gSCombatMoveInstanceAim *>(a_Data.m_pInstance);
-    gCCombatSystem_PS * pOwner  = pRecord->m_pCombatSystem;
-    // The owner's entity is asked once for the frame's three speed factors
+    auto * pRecord = static_cast<gSCombatMoveInstanceAim *>(a_Data.m_pInstance);
+    // The owner's entity of the frame's view for the three speed factors
     // (the frame holds the archer's pointers across its calls too); each
     // factor is still its script's answer of that call.
-    eCEntity * const pSelf       = pOwner->GetEntity();
+    eCEntity * const pSelf       = a_Data.m_pSelf;
     auto const       ScaledValue = [this, pSelf](bCRange1 const & a_Range)
     {
         TSF32 const fFactor = m_OnGetSpeedFactor.IsScriptValid()
@@ -437,8 +450,10 @@ void gCCombatMoveAim::UpdateBow(gSCombatMoveInstanceAimData & a_Data)
 
 void gCCombatMoveAim::UpdateAI(gSCombatMoveInstanceAimData & a_Data)
 {
+    // Asked again when the scripts changed which entity a set belongs to.
     gCCombatSystem_PS * pOwner  = a_Data.m_pInstance->m_pCombatSystem;
-    eCEntity *          pEntity = pOwner ? pOwner->GetEntity() : nullptr;
+    auto const *        pRecord = static_cast<gSCombatMoveInstanceAim const *>(a_Data.m_pInstance);
+    eCEntity * pEntity = pRecord->KeepsFor(pOwner) ? pRecord->m_pKeptSelf : (pOwner ? pOwner->GetEntity() : nullptr);
     if (!pEntity)
         return;
     gCSession * pSession = gCSession::GetInstance();

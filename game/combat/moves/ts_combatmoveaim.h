@@ -45,14 +45,21 @@ public:
         // ts_knownentityentry.h): the first call of the frame takes the
         // archer as self without the registry.
         eSKnownEntityEntry m_KnownArcher;
-        // The archer's inventory and animation sets as its entity answered
-        // them for the frame before, kept with that entity and the count of
-        // every change of which sets entities hold (ts_propertysetchanges.h)
-        // at the time: asked again once either moved.
-        eCGeometryEntity * m_pKeptArcher       = nullptr;
-        gCInventory_PS *   m_pKeptInventory    = nullptr;
-        eCAnimation_PS *   m_pKeptAnimation    = nullptr;
-        TSU32              m_u32KeptSetChanges = 0;
+        // The owner's entity (as itself and as the archer) and the archer's
+        // inventory and animation sets as they answered for the frame
+        // before, kept with the owner and the count of every change of
+        // which sets entities hold and which entity a set belongs to
+        // (ts_propertysetchanges.h) at the time: asked again once either
+        // moved.
+        gCCombatSystem_PS * m_pKeptOwner        = nullptr;
+        eCEntity *          m_pKeptSelf         = nullptr;
+        eCGeometryEntity *  m_pKeptArcher       = nullptr;
+        gCInventory_PS *    m_pKeptInventory    = nullptr;
+        eCAnimation_PS *    m_pKeptAnimation    = nullptr;
+        TSU32               m_u32KeptSetChanges = 0;
+
+        // The kept answers stand for this owner.
+        bool KeepsFor(gCCombatSystem_PS const * a_pOwner) const;
     };
 
     // What every call works on, built afresh from the record each time (a
@@ -61,6 +68,7 @@ public:
     struct gSCombatMoveInstanceAimData
     {
         gSCombatMoveInstance *         m_pInstance        = nullptr;
+        eCEntity *                     m_pSelf            = nullptr; // the owner's entity
         eCGeometryEntity *             m_pArcher          = nullptr;
         gCInventory_PS *               m_pArcherInventory = nullptr;
         eCAnimation_PS *               m_pArcherAnimation = nullptr;
