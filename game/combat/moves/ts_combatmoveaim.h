@@ -62,7 +62,9 @@ public:
         bool KeepsFor(gCCombatSystem_PS const * a_pOwner) const;
     };
 
-    // What every call works on, built afresh from the record each time (a
+    // What every call works on, built from the record each time: the
+    // owner's entity and the archer's sets as the record kept them while
+    // they stand (an aim frame's), the actors and the bow asked afresh (a
     // fighter may lose or change its bow between frames). A missing source
     // leaves its field and the fields that depend on it null.
     struct gSCombatMoveInstanceAimData
