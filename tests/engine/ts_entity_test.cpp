@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "bedrock/container/array/ts_refptrarray.h"
 #include "bedrock/math/ts_point.h"
 #include "bedrock/math/ts_vector.h"
 #include "bedrock/ts_faultcapture.h"
 #include "engine/components/scene/entity/ts_gizmopickinfo.h"
+#include "engine/components/scene/entity/ts_propertysetchanges.h"
 #include "engine/components/scene/entity/ts_psmap.h"
 #include "platform/heap/ts_heap.h"
 #include "ts_scenetesting.h"
@@ -290,6 +293,133 @@ TEST_F(EntityTest, RemovingTakesExactlyTheGivenSet)
     EXPECT_FALSE(pEntity->RemovePropertySet(bCString("gCTestNpc_PS")));
     EXPECT_TRUE(pEntity->RemovePropertySet(bCString("gCTestItem_PS")));
     EXPECT_EQ(TypesOf(*pEntity), "2 ");
+    pEntity->ReleaseReference();
+}
+
+// Whoever keeps what GetPropertySet answered asks again once the count of
+// set changes moved: every way of changing which set an entity holds of a
+// type moves it, the entity's end included.
+TEST_F(EntityTest, EveryChangeOfWhichSetsAnEntityHoldsMovesTheCountOfSetChanges)
+{
+    // Each change is made on an entity holding a mesh and an NPC set; a
+    // set it makes is left to the entity.
+    struct SCase
+    {
+        char const *                    pcChange;
+        std::function<void(eCEntity &)> Change;
+    };
+    auto const Given = [](eCEntityPropertySet * a_pSet, auto a_Use)
+    {
+        a_Use(a_pSet);
+        a_pSet->ReleaseReference();
+    };
+    for (SCase const & Case :
+         std::initializer_list<SCase>{
+             {"a set added",
+              [&](eCEntity & a_Entity)
+              {
+                  Given(g_NewSet<gCTestItem_PS>("item"),
+                        [&](eCEntityPropertySet * a_pSet) { EXPECT_TRUE(a_Entity.AddPropertySet(a_pSet)); });
+              }},
+             {"a set added unchecked",
+              [&](eCEntity & a_Entity)
+              {
+                  Given(g_NewSet<gCTestItem_PS>("item"),
+                        [&](eCEntityPropertySet * a_pSet) { a_Entity.AddPropertySetUnchecked(a_pSet); });
+              }},
+             {"a set replaced by one of its type",
+              [&](eCEntity & a_Entity)
+              {
+                  Given(g_NewSet<gCTestTwin_PS>("twin"),
+                        [&](eCEntityPropertySet * a_pSet) { EXPECT_TRUE(a_Entity.SetPropertySet(a_pSet)); });
+              }},
+             {"a set of a missing type set",
+              [&](eCEntity & a_Entity)
+              {
+                  Given(g_NewSet<gCTestOwner_PS>("owner"),
+                        [&](eCEntityPropertySet * a_pSet) { EXPECT_TRUE(a_Entity.SetPropertySet(a_pSet)); });
+              }},
+             {"every set given anew",
+              [&](eCEntity & a_Entity)
+              {
+                  bTRefPtrArray<eCEntityPropertySet *> arrSets;
+                  Given(g_NewSet<gCTestItem_PS>("item"), [&](eCEntityPropertySet * a_pSet) { arrSets.Add(a_pSet); });
+                  EXPECT_TRUE(a_Entity.SetPropertySets(arrSets));
+              }},
+             {"a set removed", [](eCEntity & a_Entity)
+              { EXPECT_TRUE(a_Entity.RemovePropertySet(a_Entity.GetPropertySet(eEPropertySetType_NPC))); }},
+             {"a set removed by its class",
+              [](eCEntity & a_Entity) { EXPECT_TRUE(a_Entity.RemovePropertySet(bCString("gCTestNpc_PS"))); }},
+             {"a set removed at its place", [](eCEntity & a_Entity) { EXPECT_TRUE(a_Entity.RemovePropertySetAt(0)); }},
+             {"every set removed", [](eCEntity & a_Entity) { a_Entity.RemoveAllPropertySets(); }}})
+    {
+        eCTestEntity * pEntity = new eCTestEntity("E");
+        Attach<gCTestSet_PS>(*pEntity, "mesh");
+        Attach<gCTestNpc_PS>(*pEntity, "npc");
+        TSU32 const u32Before = g_u32PropertySetChanges;
+        Case.Change(*pEntity);
+        EXPECT_NE(g_u32PropertySetChanges, u32Before) << Case.pcChange;
+        pEntity->ReleaseReference();
+    }
+
+    // The entity's end, released or freed without its Destroy: another
+    // entity may come to its address.
+    for (bool const bDestroyed : {true, false})
+    {
+        eCTestEntity * pEntity = new eCTestEntity("E");
+        Attach<gCTestNpc_PS>(*pEntity, "npc");
+        TSU32 const u32Before = g_u32PropertySetChanges;
+        if (bDestroyed)
+            pEntity->ReleaseReference();
+        else
+            delete pEntity;
+        EXPECT_NE(g_u32PropertySetChanges, u32Before) << (bDestroyed ? "released" : "freed without its Destroy");
+    }
+}
+
+// The entity a set belongs to is part of the count too: a kept answer of a
+// set's entity is asked again once it moved.
+TEST_F(EntityTest, EveryChangeOfTheEntityASetBelongsToMovesTheCountOfSetChanges)
+{
+    // A set that lets the test clear it as its class does.
+    struct SClearable : gCTestSet_PS
+    {
+        using eCEntityPropertySet::Invalidate;
+    };
+    auto const NewClearable = []
+    {
+        auto * pSet = new SClearable;
+        pSet->PostInitializeProperties();
+        return pSet;
+    };
+    eCTestEntity * pEntity = new eCTestEntity("E");
+    SClearable *   pHeld   = NewClearable();
+    ASSERT_TRUE(pEntity->AddPropertySet(pHeld));
+    pHeld->ReleaseReference();
+    struct SCase
+    {
+        char const *                      pcChange;
+        eCEntity *                        pBefore;
+        std::function<void(SClearable &)> Change;
+        eCEntity *                        pAfter;
+    };
+    for (SCase const & Case :
+         std::initializer_list<SCase>{
+             {"told of an entity", nullptr, [&](SClearable & a_Set) { a_Set.SetEntity(pEntity); }, pEntity},
+             {"told of none", pEntity, [](SClearable & a_Set) { a_Set.SetEntity(nullptr); }, nullptr},
+             {"assigned from a set of an entity", nullptr,
+              [&](SClearable & a_Set) { static_cast<eCEntityPropertySet &>(a_Set) = *pHeld; }, pEntity},
+             {"cleared", pEntity, [](SClearable & a_Set) { a_Set.Invalidate(); }, nullptr}})
+    {
+        SClearable * pSet = NewClearable();
+        pSet->SetEntity(Case.pBefore);
+        TSU32 const u32Before = g_u32PropertySetChanges;
+        Case.Change(*pSet);
+        EXPECT_NE(g_u32PropertySetChanges, u32Before) << Case.pcChange;
+        EXPECT_EQ(pSet->GetEntity(), Case.pAfter) << Case.pcChange;
+        pSet->SetEntity(nullptr);
+        pSet->ReleaseReference();
+    }
     pEntity->ReleaseReference();
 }
 

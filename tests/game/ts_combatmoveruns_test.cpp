@@ -1361,6 +1361,99 @@ TEST_F(CombatMoveRuns, AnAimFrameAsksEachOfItsFiveScriptsOnceInOrder)
     m_pCombat->FinishCurrentMove();
 }
 
+// An aim frame keeps what its archer's entity answered for its inventory
+// and animation sets, and asks again once any entity's sets changed: after
+// each change the next frame works on the sets the archer holds then (its
+// scripts run only with a body that has an actor; a set taken away gets no
+// more blends), and the bow is the one the inventory held then.
+TEST_F(CombatMoveRuns, AnAimFrameWorksOnTheSetsTheArcherHoldsAfterEachChange)
+{
+    gCCombatMoveAim * pAim = SetUpAim(AddMove<gCCombatMoveAim>("Aim"));
+    Script("OnCalcAimAngle");
+    eCDynamicEntity * pBow  = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    eCDynamicEntity * pHost = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    ASSERT_TRUE(pBow && pHost);
+    eCAnimation_PS * pBowAnimation = GiveMoveRunBody(*pBow);
+    PlayOn(eEMotionType_Primary1, "aniguy_bow", pBowAnimation);
+    eCAnimation_PS * pOtherBody = GiveMoveRunBody(*pHost);
+    ASSERT_TRUE(m_pCombat->StartMove(pAim, m_pStyle, gECombatMove_Aim));
+    auto * pRecord = gCCombatMoveAim::GetAimInstance(m_pCombat->GetCurrentMoveInstance());
+    ASSERT_NE(pRecord, nullptr);
+    eCAnimation_PS * const pFirstBody = m_pAnimation;
+    pFirstBody->AddReference();
+    pOtherBody->AddReference();
+    auto * pInventory   = new CBowInventory;
+    pInventory->m_pBow  = pBow;
+    TSF32 fTime         = 0.05f;
+    auto  RelaxedWeight = [](eCAnimation_PS * a_pBody)
+    { return a_pBody->GetActorWrapper().GetTargetWeight(eEMotionType_Overlay2); };
+
+    struct SCase
+    {
+        char const *          pcChange;
+        std::function<bool()> Change;
+    };
+    for (SCase const & Case :
+         std::initializer_list<SCase>{
+             {"nothing", [] { return true; }},
+             {"the body removed", [&] { return m_pFighter->RemovePropertySet(pFirstBody) != TSFalse; }},
+             {"the body added again", [&] { return m_pFighter->AddPropertySet(pFirstBody) != TSFalse; }},
+             {"an inventory with a bow added", [&] { return m_pFighter->AddPropertySet(pInventory) != TSFalse; }},
+             {"the body replaced by another's", [&]
+              { return pHost->RemovePropertySet(pOtherBody) && m_pFighter->SetPropertySet(pOtherBody) != TSFalse; }},
+             {"the inventory removed by its class",
+              [&] { return m_pFighter->RemovePropertySet(pInventory->GetClassName()) != TSFalse; }},
+             {"the first body given back", [&] { return m_pFighter->SetPropertySet(pFirstBody) != TSFalse; }},
+             {"the combat set told of another entity",
+              [&]
+              {
+                  m_pCombat->SetEntity(pHost);
+                  return true;
+              }},
+             {"the combat set told of the fighter again", [&]
+              {
+                  m_pCombat->SetEntity(m_pFighter);
+                  return true;
+              }}})
+    {
+        ASSERT_TRUE(Case.Change()) << Case.pcChange;
+        eCEntity * const pArcher = m_pCombat->GetEntity();
+        ASSERT_NE(pArcher, nullptr);
+        auto * const pHeld  = static_cast<eCAnimation_PS *>(pArcher->GetPropertySet(eEPropertySetType_Animation));
+        bool const   bReady = pHeld && pHeld->GetActorWrapper().GetInstance();
+        bool const   bBow   = pArcher->GetPropertySet(eEPropertySetType_Inventory) != nullptr;
+        fTime += 0.05f;
+        TSF32 const fFirstBefore = RelaxedWeight(pFirstBody);
+        TSF32 const fOtherBefore = RelaxedWeight(pOtherBody);
+        TSF32 const fBowBefore   = pBowAnimation->GetActorWrapper().GetPlayTime(eEMotionType_Primary1);
+        m_Scripts.m_arrCalls.clear();
+        pRecord->m_fTime = fTime;
+        EXPECT_TRUE(pAim->Update(pRecord));
+
+        ASSERT_EQ(CallsNamed("OnCalcAimAngle").size(), bReady ? 1u : 0u) << Case.pcChange;
+        if (bReady)
+            EXPECT_EQ(m_Scripts.Calls("OnCalcAimAngle")[0].pSelf, pArcher) << Case.pcChange;
+        TSF32 const fRaised = std::clamp(fTime / 0.5f, g_fEpsilon, 1.0f);
+        for (eCAnimation_PS * pBody : {pFirstBody, pOtherBody})
+        {
+            TSF32 const fBefore = pBody == pFirstBody ? fFirstBefore : fOtherBefore;
+            if (bReady && pBody == pHeld && pBody->GetActorWrapper().IsMotionRunning(eEMotionType_Overlay2))
+                EXPECT_NEAR(RelaxedWeight(pBody), fRaised, 1e-6f) << Case.pcChange;
+            else if (pBody != pHeld)
+                EXPECT_EQ(RelaxedWeight(pBody), fBefore) << Case.pcChange << ": a body the archer does not hold";
+        }
+        TSF32 const fBowNow = pBowAnimation->GetActorWrapper().GetPlayTime(eEMotionType_Primary1);
+        if (bReady && bBow)
+            EXPECT_NE(fBowNow, fBowBefore) << Case.pcChange << ": the bow follows the stretch";
+        else
+            EXPECT_EQ(fBowNow, fBowBefore) << Case.pcChange << ": no bow in hand";
+    }
+    m_pCombat->FinishCurrentMove();
+    pInventory->ReleaseReference();
+    pOtherBody->ReleaseReference();
+    pFirstBody->ReleaseReference();
+}
+
 // The aim hands the shot a ranged record that scripts read by its type.
 TEST_F(CombatMoveRuns, TheAimsComboRecordCarriesTheAngleAndThePower)
 {

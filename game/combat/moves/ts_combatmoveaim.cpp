@@ -12,7 +12,9 @@
 #include "engine/components/resource/ts_motionresource2.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
+#include "engine/components/scene/entity/ts_propertysetchanges.h"
 #include "engine/core/ts_mathtypenames.h"
+#include "engine/core/ts_moduleaccess.h"
 #include "game/combat/moves/ts_combatmovescriptargs.h"
 #include "game/combat/moves/ts_combatmovespeed.h"
 #include "game/combat/ts_combatairanged.h"
@@ -44,6 +46,20 @@ namespace
         Desc.m_fTargetWeight = a_fWeight;
         Desc.m_iBlendMode    = 1;
         return Desc;
+    }
+
+    // The script admin the frame's calls go to, found as a script proxy finds
+    // it (by its class name, kept while no component left a registry): the
+    // frame asks it once before each call and calls it with the proxy's
+    // entry, as the proxy's call would, without the proxy's own call.
+    eTModuleAccessor<eCScriptAdminBase> s_AimScriptAdmin("gCScriptAdmin");
+
+    [[gnu::always_inline]] inline std::intptr_t AimCallScript(eCScriptProxyScript const & a_Script, eCEntity * a_pSelf,
+                                                              std::intptr_t a_iParam)
+    {
+        eCScriptAdminBase * const pAdmin = s_AimScriptAdmin.Get();
+        return pAdmin ? pAdmin->CallScript(const_cast<eSScriptBase *>(a_Script.GetScript()), a_pSelf, nullptr, a_iParam)
+                      : 0;
     }
 
     eCMotionResource2 * AimQueryMotion(bCString const & a_strName)
@@ -95,6 +111,11 @@ TS_IMPLEMENT_PROPERTYOBJECT_PROPERTIES(gCCombatMoveAim, gCCombatMove)
 
 gCCombatMoveAim::gSCombatMoveInstanceAim::gSCombatMoveInstanceAim()  = default;
 gCCombatMoveAim::gSCombatMoveInstanceAim::~gSCombatMoveInstanceAim() = default;
+
+bool gCCombatMoveAim::gSCombatMoveInstanceAim::KeepsFor(gCCombatSystem_PS const * a_pOwner) const
+{
+    return m_pKeptOwner == a_pOwner && m_u32KeptSetChanges == g_u32PropertySetChanges;
+}
 
 gCCombatMoveAim::gCCombatMoveAim() : m_OnCalcAimAngle(bCString("OnCalcAimAngle"))
 {
@@ -224,18 +245,52 @@ TSBool gCCombatMoveAim::StartCombo(gSCombatMoveInstance * a_pInstance, gECombatM
 
 void gCCombatMoveAim::BuildAimData(gSCombatMoveInstance * a_pInstance, gSCombatMoveInstanceAimData & a_Data) const
 {
+    BuildAimData(a_pInstance, a_Data, nullptr);
+}
+
+void gCCombatMoveAim::BuildAimData(gSCombatMoveInstance * a_pInstance, gSCombatMoveInstanceAimData & a_Data,
+                                   gSCombatMoveInstanceAim * a_pKeeper)
+{
     a_Data                     = gSCombatMoveInstanceAimData();
     a_Data.m_pInstance         = a_pInstance;
     gCCombatSystem_PS * pOwner = a_pInstance ? a_pInstance->m_pCombatSystem : nullptr;
     if (!pOwner)
         return;
-    a_Data.m_pArcher = pOwner->GetGeometryEntity();
-    if (!a_Data.m_pArcher)
-        return;
-    a_Data.m_pArcherInventory =
-        static_cast<gCInventory_PS *>(a_Data.m_pArcher->GetPropertySet(eEPropertySetType_Inventory));
-    a_Data.m_pArcherAnimation =
-        static_cast<eCAnimation_PS *>(a_Data.m_pArcher->GetPropertySet(eEPropertySetType_Animation));
+    if (!a_pKeeper)
+    {
+        a_Data.m_pSelf   = pOwner->GetEntity();
+        a_Data.m_pArcher = pOwner->GetGeometryEntity();
+        if (!a_Data.m_pArcher)
+            return;
+        a_Data.m_pArcherInventory =
+            static_cast<gCInventory_PS *>(a_Data.m_pArcher->GetPropertySet(eEPropertySetType_Inventory));
+        a_Data.m_pArcherAnimation =
+            static_cast<eCAnimation_PS *>(a_Data.m_pArcher->GetPropertySet(eEPropertySetType_Animation));
+    }
+    else
+    {
+        // The same owner with no set given another entity and no entity's
+        // sets changed anywhere since (an entity freed counts too): its
+        // answers stand.
+        if (!a_pKeeper->KeepsFor(pOwner))
+        {
+            eCGeometryEntity * const pArcher = pOwner->GetGeometryEntity();
+            a_pKeeper->m_pKeptSelf           = pOwner->GetEntity();
+            a_pKeeper->m_pKeptArcher         = pArcher;
+            a_pKeeper->m_pKeptInventory =
+                pArcher ? static_cast<gCInventory_PS *>(pArcher->GetPropertySet(eEPropertySetType_Inventory)) : nullptr;
+            a_pKeeper->m_pKeptAnimation =
+                pArcher ? static_cast<eCAnimation_PS *>(pArcher->GetPropertySet(eEPropertySetType_Animation)) : nullptr;
+            a_pKeeper->m_pKeptOwner        = pOwner;
+            a_pKeeper->m_u32KeptSetChanges = g_u32PropertySetChanges;
+        }
+        a_Data.m_pSelf   = a_pKeeper->m_pKeptSelf;
+        a_Data.m_pArcher = a_pKeeper->m_pKeptArcher;
+        if (!a_Data.m_pArcher)
+            return;
+        a_Data.m_pArcherInventory = a_pKeeper->m_pKeptInventory;
+        a_Data.m_pArcherAnimation = a_pKeeper->m_pKeptAnimation;
+    }
     if (a_Data.m_pArcherAnimation && a_Data.m_pArcherAnimation->GetActorWrapper().GetInstance())
         a_Data.m_pArcherActor = &a_Data.m_pArcherAnimation->GetActorWrapper();
     if (!a_Data.m_pArcherInventory)
@@ -258,7 +313,7 @@ gSCombatMoveInstance * gCCombatMoveAim::Start(gCCombatSystem_PS * a_pOwner, gCCo
     pRecord->m_pStyle          = a_pStyle;
     pRecord->m_fElevationBlend = 0.5f;
     gSCombatMoveInstanceAimData Data;
-    BuildAimData(pRecord, Data);
+    BuildAimData(pRecord, Data, pRecord);
     StartArcher(Data);
     StartBow(Data);
     return pRecord;
@@ -311,9 +366,9 @@ TSBool gCCombatMoveAim::Update(gSCombatMoveInstance * a_pInstance)
 {
     if (!IsOwnRecord(a_pInstance) && !GetAimInstance(a_pInstance))
         return TSTrue;
+    auto * const                pRecord = static_cast<gSCombatMoveInstanceAim *>(a_pInstance);
     gSCombatMoveInstanceAimData Data;
-    BuildAimData(a_pInstance, Data);
-    auto * const pRecord = static_cast<gSCombatMoveInstanceAim *>(a_pInstance);
+    BuildAimData(a_pInstance, Data, pRecord);
     pRecord->m_KnownArcher.Offer(Data.m_pArcher);
     UpdateCommon(Data);
     pRecord->m_KnownArcher.Learn(Data.m_pArcher);
@@ -327,16 +382,15 @@ void gCCombatMoveAim::UpdateCommon(gSCombatMoveInstanceAimData & a_Data)
 {
     if (!a_Data.IsArcherReady())
         return;
-    auto *              pRecord = static_cast<gSCombatMoveInstanceAim *>(a_Data.m_pInstance);
-    gCCombatSystem_PS * pOwner  = pRecord->m_pCombatSystem;
-    // The owner's entity is asked once for the frame's three speed factors
+    auto * pRecord = static_cast<gSCombatMoveInstanceAim *>(a_Data.m_pInstance);
+    // The owner's entity of the frame's view for the three speed factors
     // (the frame holds the archer's pointers across its calls too); each
     // factor is still its script's answer of that call.
-    eCEntity * const pSelf       = pOwner->GetEntity();
+    eCEntity * const pSelf       = a_Data.m_pSelf;
     auto const       ScaledValue = [this, pSelf](bCRange1 const & a_Range)
     {
         TSF32 const fFactor = m_OnGetSpeedFactor.IsScriptValid()
-                                  ? g_CombatMoveSpeedFactorOfAnswer(m_OnGetSpeedFactor.CallScript(pSelf, nullptr, 0))
+                                  ? g_CombatMoveSpeedFactorOfAnswer(AimCallScript(m_OnGetSpeedFactor, pSelf, 0))
                                   : 0.0f;
         return a_Range.GetMin() + (a_Range.GetMax() - a_Range.GetMin()) * fFactor;
     };
@@ -346,7 +400,7 @@ void gCCombatMoveAim::UpdateCommon(gSCombatMoveInstanceAimData & a_Data)
     if (m_OnCalcAimStretch.IsScriptValid())
     {
         gSCombatMoveAimStretchArgs Args{fTime, fStretch};
-        m_OnCalcAimStretch.CallScript(a_Data.m_pArcher, nullptr, reinterpret_cast<std::intptr_t>(&Args));
+        AimCallScript(m_OnCalcAimStretch, a_Data.m_pArcher, reinterpret_cast<std::intptr_t>(&Args));
         fStretch = Args.m_fStretch;
     }
     TSF32 const fMagnitude = m_ElevationAngle.GetMagnitude();
@@ -358,7 +412,7 @@ void gCCombatMoveAim::UpdateCommon(gSCombatMoveInstanceAimData & a_Data)
         TSF32 const              fPowerD = ScaledValue(m_StretchDuration);
         TSF32 const              fPower  = std::clamp(fPowerD != 0.0f ? pRecord->m_fTime / fPowerD : 1.0f, 0.0f, 1.0f);
         gSCombatMoveAimAngleArgs Args{fTime, fPower, fAngle};
-        m_OnCalcAimAngle.CallScript(a_Data.m_pArcher, nullptr, reinterpret_cast<std::intptr_t>(&Args));
+        AimCallScript(m_OnCalcAimAngle, a_Data.m_pArcher, reinterpret_cast<std::intptr_t>(&Args));
         fAngle = Args.m_fAngle;
     }
     TSF32 const fBlend         = fMagnitude != 0.0f ? (fAngle - m_ElevationAngle.GetMin()) / fMagnitude : 0.5f;
@@ -396,8 +450,10 @@ void gCCombatMoveAim::UpdateBow(gSCombatMoveInstanceAimData & a_Data)
 
 void gCCombatMoveAim::UpdateAI(gSCombatMoveInstanceAimData & a_Data)
 {
+    // Asked again when the scripts changed which entity a set belongs to.
     gCCombatSystem_PS * pOwner  = a_Data.m_pInstance->m_pCombatSystem;
-    eCEntity *          pEntity = pOwner ? pOwner->GetEntity() : nullptr;
+    auto const *        pRecord = static_cast<gSCombatMoveInstanceAim const *>(a_Data.m_pInstance);
+    eCEntity * pEntity = pRecord->KeepsFor(pOwner) ? pRecord->m_pKeptSelf : (pOwner ? pOwner->GetEntity() : nullptr);
     if (!pEntity)
         return;
     gCSession * pSession = gCSession::GetInstance();

@@ -45,14 +45,32 @@ public:
         // ts_knownentityentry.h): the first call of the frame takes the
         // archer as self without the registry.
         eSKnownEntityEntry m_KnownArcher;
+        // The owner's entity (as itself and as the archer) and the archer's
+        // inventory and animation sets as they answered for the frame
+        // before, kept with the owner and the count of every change of
+        // which sets entities hold and which entity a set belongs to
+        // (ts_propertysetchanges.h) at the time: asked again once either
+        // moved.
+        gCCombatSystem_PS * m_pKeptOwner        = nullptr;
+        eCEntity *          m_pKeptSelf         = nullptr;
+        eCGeometryEntity *  m_pKeptArcher       = nullptr;
+        gCInventory_PS *    m_pKeptInventory    = nullptr;
+        eCAnimation_PS *    m_pKeptAnimation    = nullptr;
+        TSU32               m_u32KeptSetChanges = 0;
+
+        // The kept answers stand for this owner.
+        bool KeepsFor(gCCombatSystem_PS const * a_pOwner) const;
     };
 
-    // What every call works on, built afresh from the record each time (a
+    // What every call works on, built from the record each time: the
+    // owner's entity and the archer's sets as the record kept them while
+    // they stand (an aim frame's), the actors and the bow asked afresh (a
     // fighter may lose or change its bow between frames). A missing source
     // leaves its field and the fields that depend on it null.
     struct gSCombatMoveInstanceAimData
     {
         gSCombatMoveInstance *         m_pInstance        = nullptr;
+        eCEntity *                     m_pSelf            = nullptr; // the owner's entity
         eCGeometryEntity *             m_pArcher          = nullptr;
         gCInventory_PS *               m_pArcherInventory = nullptr;
         eCAnimation_PS *               m_pArcherAnimation = nullptr;
@@ -122,14 +140,18 @@ public:
     TSBool IsOwnRecord(gSCombatMoveInstance * a_pInstance) const;
 
 private:
-    void StartArcher(gSCombatMoveInstanceAimData & a_Data);
-    void StartBow(gSCombatMoveInstanceAimData & a_Data);
-    void UpdateCommon(gSCombatMoveInstanceAimData & a_Data);
-    void UpdateArcher(gSCombatMoveInstanceAimData & a_Data);
-    void UpdateBow(gSCombatMoveInstanceAimData & a_Data);
-    void UpdateAI(gSCombatMoveInstanceAimData & a_Data);
-    void StopArcher(gSCombatMoveInstanceAimData & a_Data);
-    void StopBow(gSCombatMoveInstanceAimData & a_Data);
+    // BuildAimData with the archer's sets taken from what the record kept
+    // (null: asked of the archer).
+    static void BuildAimData(gSCombatMoveInstance * a_pInstance, gSCombatMoveInstanceAimData & a_Data,
+                             gSCombatMoveInstanceAim * a_pKeeper);
+    void        StartArcher(gSCombatMoveInstanceAimData & a_Data);
+    void        StartBow(gSCombatMoveInstanceAimData & a_Data);
+    void        UpdateCommon(gSCombatMoveInstanceAimData & a_Data);
+    void        UpdateArcher(gSCombatMoveInstanceAimData & a_Data);
+    void        UpdateBow(gSCombatMoveInstanceAimData & a_Data);
+    void        UpdateAI(gSCombatMoveInstanceAimData & a_Data);
+    void        StopArcher(gSCombatMoveInstanceAimData & a_Data);
+    void        StopBow(gSCombatMoveInstanceAimData & a_Data);
 
 public:
     TS_COMPONENT_PROPERTY(bCString, RelaxedAnimationFile, m_strRelaxedAnimationFile)

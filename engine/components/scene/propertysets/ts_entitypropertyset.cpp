@@ -5,6 +5,7 @@
 #include "bedrock/math/ts_box.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/components/scene/entity/ts_entity.h"
+#include "engine/components/scene/entity/ts_propertysetchanges.h"
 
 TS_IMPLEMENT_PROPERTYOBJECT(eCEntityPropertySet, bCObjectRefBase)
 
@@ -30,6 +31,10 @@ eCEntityPropertySet & eCEntityPropertySet::operator=(eCEntityPropertySet const &
     if (this == &a_Source)
         return *this;
     bCObjectRefBase::operator=(a_Source);
+    // The entity a set belongs to is part of what the count of set changes
+    // tells (a kept answer of the set's entity).
+    if (m_pEntity != a_Source.m_pEntity)
+        ++g_u32PropertySetChanges;
     m_pEntity           = a_Source.m_pEntity;
     m_bRenderingEnabled = a_Source.m_bRenderingEnabled;
     m_u32DecayState     = a_Source.m_u32DecayState;
@@ -215,6 +220,8 @@ eCEntityPropertySet * eCEntityPropertySet::Clone(eCEntity *) const
 
 void eCEntityPropertySet::SetEntity(eCEntity * a_pEntity)
 {
+    if (m_pEntity != a_pEntity)
+        ++g_u32PropertySetChanges;
     m_pEntity           = a_pEntity;
     m_bTemplateAttached = (a_pEntity && a_pEntity->QueryTemplateEntity()) ? 1 : 0;
 }
@@ -359,6 +366,8 @@ eCTemplateEntity const * eCEntityPropertySet::GetTemplateEntity() const
 
 void eCEntityPropertySet::Invalidate()
 {
+    if (m_pEntity)
+        ++g_u32PropertySetChanges;
     m_pEntity           = nullptr;
     m_u32DecayState     = eEDecayState_None;
     m_bTemplateAttached = 0;
