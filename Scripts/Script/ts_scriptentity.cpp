@@ -1291,7 +1291,13 @@ bool Entity::IsPlayer() const
     // it equals is the one a handle of the player would resolve to.
     eCEntity * const  pSelf    = GetInstance();
     gCSession const * pSession = pSelf ? gCSession::GetInstance() : nullptr;
-    return pSession && pSelf == pSession->GetPlayer();
+    if (!pSession)
+        return false;
+    // While the player reference's resolved answer stands it is the entity
+    // GetPlayer resolves, the player when it is a dynamic one.
+    if (eCEntity * const pKept = pSession->GetKeptPlayerEntity())
+        return pKept == pSelf && pSelf->QueryDynamicEntity() != nullptr;
+    return pSelf == pSession->GetPlayer();
 }
 
 Entity Entity::GetRoom() const
@@ -1372,6 +1378,25 @@ bool Entity::HasPropertyName(bCString const & a_strName) const
         return std::find(It->second.begin(), It->second.end(), a_strName) != It->second.end();
     std::vector<bCString> const arrNames = GetListOfPropertyNames();
     return std::find(arrNames.begin(), arrNames.end(), a_strName) != arrNames.end();
+}
+
+std::size_t Entity::FindFirstPropertyName(bCString const * a_pNames, std::size_t a_uCount) const
+{
+    eCEntity * const pEntity = GetInstance();
+    if (!pEntity || a_uCount == 0)
+        return a_uCount;
+    auto const &                  mapNames = Controls().m_mapPropertyNames;
+    auto const                    It       = mapNames.find(pEntity);
+    std::vector<bCString>         arrWorld;
+    std::vector<bCString> const * pList = &arrWorld;
+    if (It != mapNames.end())
+        pList = &It->second;
+    else
+        arrWorld = GetListOfPropertyNames();
+    for (std::size_t i = 0; i < a_uCount; ++i)
+        if (std::find(pList->begin(), pList->end(), a_pNames[i]) != pList->end())
+            return i;
+    return a_uCount;
 }
 
 int Entity::GetAIZoneSecurityLevel() const

@@ -62,6 +62,7 @@
 //
 // Main thread only.
 
+#include <cstddef>
 #include <vector>
 
 #include "bedrock/math/ts_vector.h"
@@ -254,6 +255,10 @@ public:
     // Whether that list holds the name (equal strings); a test's list is
     // searched without a copy.
     bool HasPropertyName(bCString const & a_strName) const;
+    // The index of the first of the names (in their order) that list
+    // holds, from one look-up of the list for all of them; a_uCount when
+    // it holds none, as for an empty handle.
+    std::size_t FindFirstPropertyName(bCString const * a_pNames, std::size_t a_uCount) const;
     // The security level (0 none ... 4) that the entity's AI zone rates
     // itself with: the zone's "SecurityLevelFunc" called with the zone's
     // entity as self; 0 without a zone or a script.

@@ -125,6 +125,11 @@ public:
     // --- the player -------------------------------------------------------------------------
     // The entity the player steers now; null without one.
     eCDynamicEntity * GetPlayer() const;
+    // The entity the player reference resolved to while that answer
+    // stands, with no call (it is the player when it is a dynamic one);
+    // null when GetPlayer must resolve it again. The scripts ask whether
+    // an entity is the player of nearly every character they judge.
+    eCEntity * GetKeptPlayerEntity() const { return m_Player.GetKeptEntity(); }
     // The player's own entity while the player steers another; else null.
     eCDynamicEntity * GetOriginalPlayer() const;
     // An empty proxy forgets the player (and the original player).

@@ -130,6 +130,17 @@ TEST_F(EntityWorldAnswers, AreasOfTheWorldAnswerWhereAnEntityStands)
                 << strWho << " " << pcName;
         }
     }
+    // The first of several names in their order, whatever the areas' order.
+    bCString const arrAsked[] = {bCString("SL_Public"), bCString("Harbour"), bCString("Antimagic")};
+    struct
+    {
+        Entity const * pWho;
+        std::size_t    uFirst;
+    } const arrFirsts[] = {{&Mage, 1}, {&Docker, 0}, {&Farmer, 3}, {&None, 3}};
+    for (auto const & Case : arrFirsts)
+        EXPECT_EQ(Case.pWho->FindFirstPropertyName(arrAsked, 3), Case.uFirst) << Case.pWho->GetName().GetText();
+    EXPECT_EQ(Mage.FindFirstPropertyName(arrAsked + 2, 1), 0u);
+    EXPECT_EQ(Mage.FindFirstPropertyName(arrAsked, 0), 0u) << "no names, none found";
     EXPECT_FALSE(Mage.IsInAreaWithProperty(bCString("Permitted")));
     EXPECT_FALSE(None.IsInAreaWithProperty(bCString("Antimagic")));
     EXPECT_TRUE(None.GetListOfPropertyNames().empty());
@@ -142,6 +153,8 @@ TEST_F(EntityWorldAnswers, AreasOfTheWorldAnswerWhereAnEntityStands)
     Entity::SetListOfPropertyNames(Mage, {bCString("Monastery")});
     EXPECT_TRUE(Mage.HasPropertyName(bCString("Monastery")));
     EXPECT_FALSE(Mage.HasPropertyName(bCString("Harbour")));
+    bCString const arrTested[] = {bCString("Harbour"), bCString("Monastery")};
+    EXPECT_EQ(Mage.FindFirstPropertyName(arrTested, 2), 1u) << "the test's list, not the areas'";
 
     // An area that moves away no longer holds the one who stood in it.
     bCMatrix matAway            = Quay.GetInstance()->QueryGeometryEntity()->GetWorldMatrix();

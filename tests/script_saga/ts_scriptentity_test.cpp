@@ -44,6 +44,7 @@
 #include "game/quests/ts_questmanager.h"
 #include "game/script/ts_scriptadmin.h"
 #include "game/script/ts_scriptregistry.h"
+#include "game/session/ts_session.h"
 #include "game/ts_gametesting.h"
 
 namespace
@@ -115,6 +116,56 @@ TEST_F(ScriptFrame, HandlesCompareByEntityAndNoneIsEmpty)
     EXPECT_FALSE(A.IsPlayer());
     EXPECT_EQ(Entity::GetEntity(bCString("Nobody")), None);
     EXPECT_EQ(Entity::GetWorldTime(), 0.0f) << "no world";
+}
+
+// Whether a handle is the player follows the session's player through
+// every change: each step is asked twice, the second answered from what
+// the first resolved. The player's entity gone, no entity made after it
+// is the player, and the session has none.
+TEST_F(ScriptFrame, IsPlayerFollowsTheSessionsPlayer)
+{
+    gCSession * const pSession = gCSession::GetInstance();
+    ASSERT_NE(pSession, nullptr);
+    eCDynamicEntity * pA = Place(bCVector(0.0f));
+    eCDynamicEntity * pB = Place(bCVector(100.0f, 0.0f, 0.0f));
+    struct SStep
+    {
+        char const *      pcWhat;
+        eCDynamicEntity * pPlayer;
+        bool              bA;
+        bool              bB;
+    };
+    SStep const arrSteps[] = {
+        {"A the player", pA, true, false},
+        {"B the player", pB, false, true},
+        {"no player", nullptr, false, false},
+        {"A again", pA, true, false},
+    };
+    for (SStep const & Step : arrSteps)
+    {
+        pSession->SetPlayer(eCEntityProxy(Step.pPlayer));
+        for (int iAsk = 0; iAsk < 2; ++iAsk)
+        {
+            EXPECT_EQ(Entity(pA).IsPlayer(), Step.bA) << Step.pcWhat << ", ask " << iAsk;
+            EXPECT_EQ(Entity(pB).IsPlayer(), Step.bB) << Step.pcWhat << ", ask " << iAsk;
+        }
+    }
+    // A registration after the answer was kept leaves A the player.
+    eCDynamicEntity * pC = Place(bCVector(200.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(Entity(pA).IsPlayer());
+    EXPECT_FALSE(Entity(pC).IsPlayer());
+    // A goes while the session still names it.
+    m_arrEntities.erase(std::find(m_arrEntities.begin(), m_arrEntities.end(), pA));
+    pA->Destroy();
+    pA->ReleaseReference();
+    for (int i = 0; i < 4; ++i)
+    {
+        Entity const Later(Place(bCVector(300.0f + 100.0f * static_cast<float>(i), 0.0f, 0.0f)));
+        EXPECT_FALSE(Later.IsPlayer()) << "entity " << i << " made after the player went";
+    }
+    EXPECT_FALSE(Entity(pB).IsPlayer());
+    EXPECT_EQ(pSession->GetPlayer(), nullptr);
+    pSession->SetPlayer(eCEntityProxy());
 }
 
 // An animation's name: "Ani_action_phase_L_R_D_F_P_S_B" with the numbers

@@ -461,14 +461,11 @@ gESecurityLevel EvaluateStoryLocation(Entity const & a_Entity)
     }();
     if (a_Entity == None)
         return gESecurityLevel_None;
-    for (std::size_t i = 0; i < std::size(s_arrMarkers); ++i)
-    {
-        if (!a_Entity.HasPropertyName(s_pMarkerNames[i]))
-            continue;
+    // The first marker the place has decides, unless its script gives none.
+    if (std::size_t const i = a_Entity.FindFirstPropertyName(s_pMarkerNames, std::size(s_arrMarkers));
+        i < std::size(s_arrMarkers))
         if (TSI32 const iLevel = g_CallScriptProxy(*s_pMarkerScripts[i], None, nullptr, 0); iLevel != 0)
             return static_cast<gESecurityLevel>(iLevel);
-        break;
-    }
     return static_cast<gESecurityLevel>(a_Entity.GetRoom().GetAIZoneSecurityLevel());
 }
 

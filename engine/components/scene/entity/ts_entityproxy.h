@@ -197,6 +197,16 @@ public:
     eCGeometryEntity * GetGeometryEntity() const;
     eCDynamicEntity *  GetDynamicEntity() const;
     eCTemplateEntity * GetTemplateEntity() const;
+    // The entity ResolveEntity answered last while that answer stands
+    // (neither the entry generation nor the departures moved since), with
+    // no call; null when it must be resolved again.
+    eCEntity * GetKeptEntity() const
+    {
+        return m_pResolved && m_u32ResolvedGeneration == g_u32EntityEntryGeneration &&
+                       m_u32ResolvedDepartures == __atomic_load_n(&g_u32ModuleDepartures, __ATOMIC_ACQUIRE)
+                   ? m_pResolved
+                   : nullptr;
+    }
 
     // The entry's identifier, or an empty one without an entry.
     bCPropertyID const & GetEntityID() const;
