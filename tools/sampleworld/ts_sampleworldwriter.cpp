@@ -134,6 +134,7 @@
 #include "platform/speedtree/ts_speedtree.h"
 #include "tools/sampleworld/ts_sample_ambient.h"
 #include "tools/sampleworld/ts_sample_autosave.h"
+#include "tools/sampleworld/ts_sample_barriers.h"
 #include "tools/sampleworld/ts_sample_brawl.h"
 #include "tools/sampleworld/ts_sample_chapter.h"
 #include "tools/sampleworld/ts_sample_chores.h"
@@ -3107,7 +3108,8 @@ namespace
     // names its mode): each with a collector of its own, which finds within
     // 10 m ahead of the player only what the spell works on, as the mode's
     // priority script rates it (telekinesis: a loose item or a lever; the
-    // open-lock spell: a lock; the joke spell: a human who sees him).
+    // open-lock spell: a lock; the joke spell: a human who sees him; a
+    // barrier's spell: a barrier of its colour).
     bool WriteObjectSpellFocusModes(bCString const & a_strFolder)
     {
         struct SSpellMode
@@ -3120,6 +3122,8 @@ namespace
             {"Telekinesis", "telekinesis_objects", "OnGetTelekinesisFocusPriority"},
             {"MagicOpen", "magicopen_locks", "OnGetMagicOpenFocusPriority"},
             {"Joke", "joke_humans", "OnGetJokeFocusPriority"},
+            {"RedBarrier", "redbarrier_barriers", "OnGetRedBarrierFocusPriority"},
+            {"BlueBarrier", "bluebarrier_barriers", "OnGetBlueBarrierFocusPriority"},
         };
         bool bDone = true;
         for (SSpellMode const & Mode : arrModes)
@@ -3916,6 +3920,7 @@ namespace
             bDone = g_WriteSampleChapterDocuments() && bDone;
             bDone = g_WriteSampleBrawlTemplates() && bDone;
             bDone = g_WriteSampleFaunaTemplates() && bDone;
+            bDone = g_WriteSampleBarrierTemplates() && bDone;
         }
         ReleaseItemTemplates();
         return bDone;
