@@ -1760,7 +1760,7 @@ story_pictures()
     printf '%s\n' "ogre.png 285 422 60 24 e3d6b6 40 0" "ogre.png 280 440 210 130 1d1516 1000 0" \
       "ogre.png 600 250 400 300 e3d6b6 1 1"
     ;;
-  barriers)
+  dungeons)
     # The red barrier across the way, the red spell readied: its wall (the
     # sample's stone in the evening light) fills the middle above the
     # player, no grass through it, and the focus's name of it in the light
