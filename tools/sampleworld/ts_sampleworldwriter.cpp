@@ -149,6 +149,7 @@
 #include "tools/sampleworld/ts_sample_night.h"
 #include "tools/sampleworld/ts_sample_place.h"
 #include "tools/sampleworld/ts_sample_reading.h"
+#include "tools/sampleworld/ts_sample_shallows.h"
 #include "tools/sampleworld/ts_sample_shrine.h"
 #include "tools/sampleworld/ts_sample_sleep.h"
 #include "tools/sampleworld/ts_sample_smithy.h"
@@ -3924,6 +3925,7 @@ namespace
             bDone = g_WriteSampleFaunaTemplates() && bDone;
             bDone = g_WriteSampleBarrierTemplates() && bDone;
             bDone = g_WriteSampleDungeonTemplates() && bDone;
+            bDone = g_WriteSampleShallowsTemplates() && bDone;
         }
         ReleaseItemTemplates();
         return bDone;
