@@ -13,6 +13,8 @@
 #include "engine/components/shadermaterial/objects/shader/ts_shaderbase.h"
 #include "engine/components/shadermaterial/objects/version/ts_shaderversionbase.h"
 #include "engine/components/shadermaterial/ts_shadermaterialillumination.h"
+#include "engine/components/visibility/ts_portalbsp.h"
+#include "engine/components/visibility/ts_portalcell_ps.h"
 #include "tests/engine/ts_enginetesting.h"
 #include "tests/engine/ts_gfxtesting.h"
 #include "tests/engine/ts_meshtesting.h"
@@ -1046,4 +1048,67 @@ TEST_F(MeshResource2Test, WithMatchNormalsAHardEdgeSeparatesTheGroups)
         Mesh.BuildUVGroups(arrGroups, 6, bMatchNormals);
         EXPECT_EQ(bMatchNormals ? 2 : 1, arrGroups.GetCount()) << bMatchNormals;
     }
+}
+
+// A room's hull read from a mesh: its corners and triangles as the mesh
+// holds them, its sub-meshes and boundary, and a hull built of them that
+// holds the room's inside and nothing beyond its walls. A mesh without
+// data gives nothing.
+TEST_F(MeshResource2Test, APortalHullReadFromAMeshIsTheMeshsCornersAndTriangles)
+{
+    // A cube two units wide, its faces wound as the hull wants them (their
+    // normals out of the cube by the right hand), two triangles a face.
+    std::vector<TSF32> arrPositions;
+    for (TSU32 c = 0; c < 8; ++c)
+        for (TSU32 k = 0; k < 3; ++k)
+            arrPositions.push_back((c >> k) & 1 ? 1.0f : -1.0f);
+    std::vector<TSU32> const arrFaces[] = {{1, 3, 7, 5}, {0, 4, 6, 2}, {2, 6, 7, 3},
+                                           {0, 1, 5, 4}, {4, 5, 7, 6}, {0, 2, 3, 1}};
+    std::vector<TSU32>       arrIndices;
+    for (std::vector<TSU32> const & arrFace : arrFaces)
+        for (TSU32 u : {0u, 1u, 2u, 0u, 2u, 3u})
+            arrIndices.push_back(arrFace[u]);
+    eCMeshResource2 Mesh;
+    Mesh.AccessBoundary() = bCBox(bCVector(-1.0f), bCVector(1.0f));
+    ASSERT_TRUE(
+        Load(Mesh, SMeshBlock::Triangles(arrPositions, std::vector<TSF32>(16, 0.0f), arrIndices, 0).Version2(), V2()));
+    eCSubMesh & SubMesh = Mesh.AccessSubMeshes().AddNew();
+    SubMesh.SetFirstIndex(0);
+    SubMesh.SetIndexCount(static_cast<TSU32>(arrIndices.size()));
+
+    eSPortalMeshData Data;
+    ASSERT_TRUE(g_ReadPortalMesh(Mesh, Data));
+    ASSERT_EQ(8, Data.m_arrPositions.GetCount());
+    for (TSI32 c = 0; c < 8; ++c)
+        for (TSI32 k = 0; k < 3; ++k)
+            EXPECT_EQ(arrPositions[3 * c + k], Data.m_arrPositions[c][k]) << c << " " << k;
+    ASSERT_EQ(36, Data.m_arrIndices.GetCount());
+    for (TSI32 i = 0; i < 36; ++i)
+        EXPECT_EQ(arrIndices[i], Data.m_arrIndices[i]) << i;
+    ASSERT_EQ(1, Data.m_arrSubMeshes.GetCount());
+    EXPECT_EQ(36u, Data.m_arrSubMeshes[0].m_u32IndexCount);
+    EXPECT_EQ(bCVector(-1.0f), Data.m_Box.GetMin());
+    EXPECT_EQ(bCVector(1.0f), Data.m_Box.GetMax());
+
+    eCPortalBSP Hull;
+    ASSERT_TRUE(Hull.Build(&Data.m_arrPositions[0], Data.m_arrPositions.GetCount(), Data.m_arrIndices));
+    struct SCase
+    {
+        bCVector m_vecPoint;
+        TSBool   m_bInside;
+    };
+    SCase const arrCases[] = {{bCVector(0.0f), TSTrue},
+                              {bCVector(0.9f, -0.9f, 0.5f), TSTrue},
+                              {bCVector(1.5f, 0.0f, 0.0f), TSFalse},
+                              {bCVector(0.0f, -1.5f, 0.0f), TSFalse}};
+    for (SCase const & Case : arrCases)
+        EXPECT_EQ(Case.m_bInside, Hull.Contains(Case.m_vecPoint))
+            << Case.m_vecPoint.GetX() << " " << Case.m_vecPoint.GetY() << " " << Case.m_vecPoint.GetZ();
+
+    // A mesh that holds no data yet gives nothing, and leaves no data of an
+    // earlier read behind.
+    eCMeshResource2 Empty;
+    EXPECT_FALSE(g_ReadPortalMesh(Empty, Data));
+    EXPECT_EQ(0, Data.m_arrPositions.GetCount());
+    EXPECT_EQ(0, Data.m_arrIndices.GetCount());
 }

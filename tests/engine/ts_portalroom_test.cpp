@@ -519,3 +519,31 @@ TEST_F(PortalTest, PortalsAreDrawnRedFromBothSidesWithoutACellAndBlueOnceWithOne
     pRoom->ReleaseReference();
     pOther->ReleaseReference();
 }
+
+// The running engine's rooms take their hulls from the compiled meshes:
+// the admin installs that source where no other is installed, keeps a
+// source installed before it (the fixture's), and takes away only its own.
+TEST_F(PortalTest, TheAdminServesTheCompiledMeshesOnlyWhereNoOtherSourceIsInstalled)
+{
+    auto const Current = []
+    {
+        eFPortalMeshSource const pfnSource = g_SetPortalMeshSource(nullptr);
+        g_SetPortalMeshSource(pfnSource);
+        return pfnSource;
+    };
+    eFPortalMeshSource const pfnFixture = Current();
+    ASSERT_NE(pfnFixture, nullptr);
+    ASSERT_NE(pfnFixture, &g_ReadPortalMeshResource);
+    m_pAdmin->Destroy();
+    EXPECT_EQ(Current(), pfnFixture);
+
+    g_SetPortalMeshSource(nullptr);
+    EXPECT_EQ(m_pAdmin->Create(), bEResult_Ok);
+    EXPECT_EQ(Current(), &g_ReadPortalMeshResource);
+    m_pAdmin->Destroy();
+    EXPECT_EQ(Current(), nullptr);
+
+    g_SetPortalMeshSource(pfnFixture);
+    EXPECT_EQ(m_pAdmin->Create(), bEResult_Ok);
+    EXPECT_EQ(Current(), pfnFixture);
+}

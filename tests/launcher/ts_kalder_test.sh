@@ -1760,6 +1760,14 @@ story_pictures()
     printf '%s\n' "ogre.png 285 422 60 24 e3d6b6 40 0" "ogre.png 280 440 210 130 1d1516 1000 0" \
       "ogre.png 600 250 400 300 e3d6b6 1 1"
     ;;
+  dungeons)
+    # The red barrier across the way, the red spell readied: its wall (the
+    # sample's stone in the evening light) fills the middle above the
+    # player, no grass through it, and the focus's name of it in the light
+    # ink of the focus names just above it, none over the sky to its right.
+    printf '%s\n' "barrier.png 440 270 140 180 8c7182 20000 0" "barrier.png 440 270 140 180 4c5c30 1 1" \
+      "barrier.png 440 230 140 20 e3d6b6 40 0" "barrier.png 600 230 400 40 e3d6b6 1 1"
+    ;;
   esac
 }
 

@@ -606,6 +606,11 @@ namespace
     }
 } // namespace
 
+bool g_SampleWriteObjectSpell(char const * a_pcName, char const * a_pcFocusMode, TSI32 a_iMana, TSI32 a_iValue)
+{
+    return MagicWriteObjectSpell(a_pcName, a_pcFocusMode, a_iMana, a_iValue);
+}
+
 void g_SetSampleMagicSkills(gCSkills_PS & a_Skills)
 {
     a_Skills.SetSkillBaseValue(gESkill_Atrib_MP, g_iMagicHeroMana);

@@ -49,6 +49,8 @@
 // caster's left and right in turn while the key is held, each paid at its
 // shot.
 
+#include "bedrock/kernel/ts_types.h"
+
 class eCTemplateEntity;
 class gCSkills_PS;
 
@@ -84,6 +86,11 @@ bool g_WriteSampleMagicDocuments();
 // lying there, taken up by hand (after the template's item use). True when
 // both were added.
 bool g_SampleAddWorldTorchUses(eCTemplateEntity & a_Torch);
+// A spell of the cast slot cast at an object, saved under its name: used
+// from the inventory or the quick bar it is readied in the cast state with
+// the focus in that mode, and the primary key casts it at the focused
+// object's magic use for that much mana. True when it was saved.
+bool g_SampleWriteObjectSpell(char const * a_pcName, char const * a_pcFocusMode, TSI32 a_iMana, TSI32 a_iValue);
 // The hero's mana.
 void g_SetSampleMagicSkills(gCSkills_PS & a_Skills);
 

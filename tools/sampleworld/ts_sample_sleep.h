@@ -42,5 +42,8 @@ bool               g_SampleWriteBoxMesh(char const * a_pcName, bCBox const & a_B
 void               g_SampleAddMesh(eCDynamicEntity & a_Entity, char const * a_pcMesh);
 eCTemplateEntity * g_SampleWaterRingTemplate();
 void g_SampleSetSquareWater(gCWaterZone_PS & a_Water, bCVector const & a_vecCentre, TSF32 a_fHalfSide, TSF32 a_fHeight);
+// The box as a room's hull, in the meshes' folder: its faces wound as seen
+// from inside (the hull faces into the room); false when it is not written.
+bool g_SampleWriteRoomHullMesh(char const * a_pcName, bCBox const & a_Box);
 
 #endif

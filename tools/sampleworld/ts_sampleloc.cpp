@@ -167,6 +167,8 @@ namespace
         {"FO_Sample_StorageCrate", "Storage crate"},
         {"FO_Sample_BoardedDoor", "Boarded door"},
         {"FO_Sample_Barrier", "Magic barrier"},
+        {"FO_Sample_RedBarrier", "Red barrier"},
+        {"FO_Sample_BlueBarrier", "Blue barrier"},
         {"FO_Sample_Altar", "Altar"},
         {"FO_It_Sample_Offering", "Stone offering"},
         {"ITEMDESC_It_Sample_Offering", "A carved stone, small enough for an altar's top."},

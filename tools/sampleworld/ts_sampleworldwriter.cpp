@@ -134,10 +134,12 @@
 #include "platform/speedtree/ts_speedtree.h"
 #include "tools/sampleworld/ts_sample_ambient.h"
 #include "tools/sampleworld/ts_sample_autosave.h"
+#include "tools/sampleworld/ts_sample_barriers.h"
 #include "tools/sampleworld/ts_sample_brawl.h"
 #include "tools/sampleworld/ts_sample_chapter.h"
 #include "tools/sampleworld/ts_sample_chores.h"
 #include "tools/sampleworld/ts_sample_crafts.h"
+#include "tools/sampleworld/ts_sample_dungeons.h"
 #include "tools/sampleworld/ts_sample_equipment.h"
 #include "tools/sampleworld/ts_sample_fauna.h"
 #include "tools/sampleworld/ts_sample_lockpick.h"
@@ -147,6 +149,7 @@
 #include "tools/sampleworld/ts_sample_night.h"
 #include "tools/sampleworld/ts_sample_place.h"
 #include "tools/sampleworld/ts_sample_reading.h"
+#include "tools/sampleworld/ts_sample_shallows.h"
 #include "tools/sampleworld/ts_sample_shrine.h"
 #include "tools/sampleworld/ts_sample_sleep.h"
 #include "tools/sampleworld/ts_sample_smithy.h"
@@ -303,7 +306,7 @@ namespace
     // With a_bLightmapSet the box also has the lightmap coordinates (set
     // 6): each face its own chart, in a cell of a 3 x 2 grid.
     void WriteBoxBlock(bCMemoryStream & a_Out, bCBox const & a_Box, TSU32 & a_u32Vertices, TSU32 & a_u32Indices,
-                       TSF32 a_fRepeat, bool a_bLightmapSet = false)
+                       TSF32 a_fRepeat, bool a_bLightmapSet = false, bool a_bFromInside = false)
     {
         constexpr TSU8 u8Float2 = 1, u8Float3 = 2, u8Unused = 17;
         TSU32 const    u32Stride = a_bLightmapSet ? 40 : 32;
@@ -367,14 +370,15 @@ namespace
                     PutF32(a_Out, (static_cast<TSF32>(iFace / 3) + ((c & 2) ? 0.9f : 0.1f)) / 2.0f);
                 }
             }
-        // Every face wound alike as seen from outside the box: where the
-        // corners' axes (U, V) turn the other way about the face's normal,
-        // its triangles run the other way round.
+        // Every face wound alike as seen from outside the box (a room's
+        // hull: from inside): where the corners' axes (U, V) turn the other
+        // way about the face's normal, its triangles run the other way
+        // round.
         for (TSU16 f = 0; f < 6; ++f)
         {
             SFace const & Face    = aFaces[f];
             bool const    bCyclic = (Face.iV - Face.iU + 3) % 3 == 1;
-            bool const    bFlip   = bCyclic == (Face.fSign > 0.0f);
+            bool const    bFlip   = (bCyclic == (Face.fSign > 0.0f)) != a_bFromInside;
             for (TSU16 u16Corner : {0, 1, 2, 2, 1, 3})
                 PutU16(a_Out, static_cast<TSU16>(4 * f + (bFlip ? (u16Corner == 1   ? 2
                                                                    : u16Corner == 2 ? 1
@@ -3107,7 +3111,8 @@ namespace
     // names its mode): each with a collector of its own, which finds within
     // 10 m ahead of the player only what the spell works on, as the mode's
     // priority script rates it (telekinesis: a loose item or a lever; the
-    // open-lock spell: a lock; the joke spell: a human who sees him).
+    // open-lock spell: a lock; the joke spell: a human who sees him; a
+    // barrier's spell: a barrier of its colour).
     bool WriteObjectSpellFocusModes(bCString const & a_strFolder)
     {
         struct SSpellMode
@@ -3120,6 +3125,8 @@ namespace
             {"Telekinesis", "telekinesis_objects", "OnGetTelekinesisFocusPriority"},
             {"MagicOpen", "magicopen_locks", "OnGetMagicOpenFocusPriority"},
             {"Joke", "joke_humans", "OnGetJokeFocusPriority"},
+            {"RedBarrier", "redbarrier_barriers", "OnGetRedBarrierFocusPriority"},
+            {"BlueBarrier", "bluebarrier_barriers", "OnGetBlueBarrierFocusPriority"},
         };
         bool bDone = true;
         for (SSpellMode const & Mode : arrModes)
@@ -3916,6 +3923,9 @@ namespace
             bDone = g_WriteSampleChapterDocuments() && bDone;
             bDone = g_WriteSampleBrawlTemplates() && bDone;
             bDone = g_WriteSampleFaunaTemplates() && bDone;
+            bDone = g_WriteSampleBarrierTemplates() && bDone;
+            bDone = g_WriteSampleDungeonTemplates() && bDone;
+            bDone = g_WriteSampleShallowsTemplates() && bDone;
         }
         ReleaseItemTemplates();
         return bDone;
@@ -3971,6 +3981,25 @@ bool g_SampleSaveAndReleaseTemplate(eCTemplateEntity * a_pTemplate, char const *
 bool g_SampleWriteBoxMesh(char const * a_pcName, bCBox const & a_Box)
 {
     return WriteBoxMesh(a_pcName, a_Box, g_pcSampleMaterial);
+}
+
+bool g_SampleWriteRoomHullMesh(char const * a_pcName, bCBox const & a_Box)
+{
+    bCMemoryStream Block;
+    TSU32          u32Vertices = 0;
+    TSU32          u32Indices  = 0;
+    WriteBoxBlock(Block, a_Box, u32Vertices, u32Indices, 1.0f, false, true);
+    eCMeshResource2 Mesh;
+    Mesh.PostInitializeProperties();
+    eCSubMesh & SubMesh = Mesh.AccessSubMeshes().AddNew();
+    SubMesh.PostInitializeProperties();
+    SubMesh.SetExtends(a_Box);
+    SubMesh.SetIndexCount(u32Indices);
+    SubMesh.SetVertexCount(u32Vertices);
+    SubMesh.SetMaterialName(bCString(g_pcSampleMaterial));
+    Mesh.AccessBoundary() = a_Box;
+    return SaveResourceFile(bCString(g_pcMeshes) + "/" + a_pcName, Mesh, eCMeshResource2::GetClassDataRevision(),
+                            Block);
 }
 
 void g_SampleAddMesh(eCDynamicEntity & a_Entity, char const * a_pcMesh)

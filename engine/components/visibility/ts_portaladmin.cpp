@@ -44,15 +44,25 @@ void eCPortalAdmin::Invalidate()
     m_bRenderOccluder = TSFalse;
 }
 
+// The rooms' hulls come from the compiled meshes while the admin exists,
+// unless another source (a test's) was installed before it.
 bEResult eCPortalAdmin::Create()
 {
     if (!IsValid())
+    {
+        eFPortalMeshSource const pfnBefore = g_SetPortalMeshSource(&g_ReadPortalMeshResource);
+        if (pfnBefore)
+            g_SetPortalMeshSource(pfnBefore);
         return eCEngineComponentBase::Create();
+    }
     return bEResult_Ok;
 }
 
 void eCPortalAdmin::Destroy()
 {
+    eFPortalMeshSource const pfnNow = g_SetPortalMeshSource(nullptr);
+    if (pfnNow != &g_ReadPortalMeshResource)
+        g_SetPortalMeshSource(pfnNow);
     Invalidate();
     eCEngineComponentBase::Destroy();
 }

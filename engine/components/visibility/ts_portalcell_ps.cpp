@@ -4,6 +4,10 @@
 
 #include "bedrock/kernel/ts_stream.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
+#include "engine/components/resource/ts_meshresource2.h"
+#include "engine/components/resource/ts_resource2.h"
+#include "engine/components/resource/ts_submesh.h"
+#include "engine/components/resource/ts_vertexbufferarray.h"
 #include "engine/components/scene/entity/ts_entity.h"
 #include "engine/components/visibility/ts_portaladmin.h"
 
@@ -58,6 +62,54 @@ TSBool g_GetPortalMesh(bCString const & a_strName, eSPortalMeshData & a_Data)
     if (!g_pfnMeshSource || a_strName.IsEmpty())
         return TSFalse;
     return g_pfnMeshSource(a_strName, a_Data);
+}
+
+TSBool g_ReadPortalMesh(eCMeshResource2 const & a_Mesh, eSPortalMeshData & a_Data)
+{
+    a_Data                                        = eSPortalMeshData();
+    eTVertexBufferArray<bCVector> const Positions = a_Mesh.GetPositionData(true);
+    eTIndexBufferArray<TSU32> const     Indices   = a_Mesh.GetIndexData(true);
+    if (!Positions.IsValid() || !Indices.IsValid() || !Positions.Lock())
+        return TSFalse;
+    for (TSU32 i = 0; i < Positions.GetCount(); ++i)
+        a_Data.m_arrPositions.Add(Positions.Get(i));
+    Positions.UnLock();
+    if (!Indices.Lock())
+    {
+        a_Data = eSPortalMeshData();
+        return TSFalse;
+    }
+    TSBool bInRange = TSTrue;
+    for (TSU32 i = 0; i < Indices.GetCount(); ++i)
+    {
+        bInRange = bInRange && Indices[i] < Positions.GetCount();
+        a_Data.m_arrIndices.Add(Indices[i]);
+    }
+    Indices.UnLock();
+    if (!bInRange)
+    {
+        a_Data = eSPortalMeshData();
+        return TSFalse;
+    }
+    for (eCSubMesh const & SubMesh : a_Mesh.GetSubMeshes())
+    {
+        eSPortalMeshData::eSSubMesh Sub;
+        Sub.m_u32FirstIndex = SubMesh.GetFirstIndex();
+        Sub.m_u32IndexCount = SubMesh.GetIndexCount();
+        a_Data.m_arrSubMeshes.Add(Sub);
+    }
+    a_Data.m_Box = a_Mesh.GetBoundary();
+    return TSTrue;
+}
+
+TSBool g_ReadPortalMeshResource(bCString const & a_strName, eSPortalMeshData & a_Data)
+{
+    a_Data                        = eSPortalMeshData();
+    eCMeshResource2 * const pMesh = a_strName.IsEmpty() ? nullptr : eCResource2::GetMesh(a_strName);
+    if (!pMesh || pMesh->RequestData(eEResourceLoadMode_Direct) == eEResourceState_Failed ||
+        pMesh->GetResourceState() == eEResourceState_Failed)
+        return TSFalse;
+    return g_ReadPortalMesh(*pMesh, a_Data);
 }
 
 // --- eCPortal ---------------------------------------------------------------

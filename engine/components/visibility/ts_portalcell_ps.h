@@ -37,6 +37,7 @@
 
 class bCFrustum;
 class bCString;
+class eCMeshResource2;
 
 // The triangles of a hull or occluder mesh as the cells read them: the
 // mesh's box (mesh space), its vertex positions, its 32-bit index list and
@@ -56,14 +57,23 @@ struct ENGINE_EXPORT eSPortalMeshData
 
 // Where the cells get mesh geometry by resource name: fills the data and
 // answers true, or answers false when the mesh is missing, of another kind
-// or holds no data. The mesh resources do not yet carry their geometry, so
-// until they do the engine has no source and every lookup fails; tools and
-// tests install one.
+// or holds no data. The portal admin installs the compiled meshes' source
+// (below); tools and tests may install their own.
 typedef TSBool (*eFPortalMeshSource)(bCString const & a_strName, eSPortalMeshData & a_Data);
 // Installs the source (null: none) and gives the one installed before.
 ENGINE_EXPORT eFPortalMeshSource g_SetPortalMeshSource(eFPortalMeshSource a_pfnSource);
 // The mesh of the name through the installed source; false without one.
 ENGINE_EXPORT TSBool g_GetPortalMesh(bCString const & a_strName, eSPortalMeshData & a_Data);
+// A loaded mesh's positions, indices, sub-meshes and boundary, in mesh
+// space; false (and the data empty) for a mesh without positions or
+// indices, or one whose indices name a vertex it lacks.
+ENGINE_EXPORT TSBool g_ReadPortalMesh(eCMeshResource2 const & a_Mesh, eSPortalMeshData & a_Data);
+// The source of the running engine: the compiled mesh resource of the name
+// (its folder and extension are the resource cache's), loaded at once, as
+// g_ReadPortalMesh reads it; false for a mesh that cannot be had. The
+// portal admin installs it while it exists, unless another source was
+// installed before it.
+ENGINE_EXPORT TSBool g_ReadPortalMeshResource(bCString const & a_strName, eSPortalMeshData & a_Data);
 
 class ENGINE_EXPORT eCPortal
 {
