@@ -161,7 +161,17 @@ void Entity::SetPose(bCMatrix const & a_matPose)
                           {bCString::GetFormattedString("%g", vecAt.GetX()).GetText(),
                            bCString::GetFormattedString("%g", vecAt.GetY()).GetText(),
                            bCString::GetFormattedString("%g", vecAt.GetZ()).GetText()});
-    if (eCGeometryEntity * pGeometry = GetInstance() ? GetInstance()->QueryGeometryEntity() : nullptr)
+    eCGeometryEntity * pGeometry = GetInstance() ? GetInstance()->QueryGeometryEntity() : nullptr;
+    if (!pGeometry)
+        return;
+    // A character or object of the world is placed through its matrix in
+    // its parent: its boxes and its place in the scene's trees follow, so
+    // that it is cached in and processed where it now stands, and its
+    // parent's next update keeps it there. The world matrix is then the
+    // pose exactly (the way back through the parent may round).
+    if (eCDynamicEntity * pDynamic = pGeometry->QueryDynamicEntity())
+        pDynamic->SetToWorldMatrix(a_matPose);
+    if (pGeometry->GetWorldMatrix() != a_matPose)
         pGeometry->SetWorldMatrix(a_matPose);
 }
 
