@@ -140,6 +140,7 @@
 #include "tools/sampleworld/ts_sample_crafts.h"
 #include "tools/sampleworld/ts_sample_equipment.h"
 #include "tools/sampleworld/ts_sample_fauna.h"
+#include "tools/sampleworld/ts_sample_forms.h"
 #include "tools/sampleworld/ts_sample_lockpick.h"
 #include "tools/sampleworld/ts_sample_loot.h"
 #include "tools/sampleworld/ts_sample_magic.h"
@@ -3916,6 +3917,7 @@ namespace
             bDone = g_WriteSampleChapterDocuments() && bDone;
             bDone = g_WriteSampleBrawlTemplates() && bDone;
             bDone = g_WriteSampleFaunaTemplates() && bDone;
+            bDone = g_WriteSampleFormTemplates() && bDone;
         }
         ReleaseItemTemplates();
         return bDone;
