@@ -1056,8 +1056,8 @@ TEST_F(NpcMovement, ARigidBodyIsHeldAsTheMovementPlacesItAndLeftToTheSimulationA
 
 // A character falls from 20 m above the floor and is put 3 m above it on
 // the way down (a script parks the player far below the world and brings
-// him back): the fall it lands from is the 3 m after the move, not the way
-// down before it. The physics scene's placement is the fall itself.
+// him back): the move tells no landing, and the fall it then lands from is
+// the 3 m after the move, not the way down before it. The physics scene's placement is the fall itself.
 TEST_F(NpcMovement, AMoveDuringAFallMeasuresTheFallFromTheNewPlace)
 {
     Place(0.0f, 2000.0f, 0.0f);
@@ -1071,8 +1071,11 @@ TEST_F(NpcMovement, AMoveDuringAFallMeasuresTheFallFromTheNewPlace)
     Place(0.0f, Position().GetY() - 10.0f, 0.0f);
     pScene->SetPlacingEntities(TSFalse);
     EXPECT_EQ(m_pMovement->GetFallDistance(), fBefore) << "the physics placement goes on with the fall";
+    std::size_t const uToldBefore = m_Scripts.Calls("OnMovementModeChanged").size();
     Place(0.0f, 300.0f, 0.0f);
     EXPECT_EQ(m_pMovement->GetFallDistance(), 0.0f);
+    EXPECT_FALSE(m_pMovement->IsFalling()) << "put down, not landed";
+    EXPECT_EQ(m_Scripts.Calls("OnMovementModeChanged").size(), uToldBefore) << "no landing told";
     Steps(1);
     EXPECT_TRUE(m_pMovement->IsFalling());
     Steps(20);
