@@ -223,12 +223,12 @@ TEST_F(ScriptFrame, DistanceDirectionAndFieldOfView)
     EXPECT_EQ(Self.GetRoom(), Ahead);
 }
 
-// A pose set on a character that hangs under a parent moves it in its
-// parent: its matrix there, its box and its sphere go with it (the scene's
-// trees find it at its new place), and the parent's next move carries it
-// from there, not from where it stood before. A character spawned at the
-// world's origin and put beside the player is so found and processed
-// there.
+// A pose set on a character the scene does not process (outside the
+// processing range) that hangs under a parent moves it in its parent: its
+// matrix there, its box and its sphere go with it (the scene's trees find
+// it at its new place), and the parent's next move carries it from there,
+// not from where it stood before. A character spawned at the world's
+// origin and put beside the player is so found and processed there.
 TEST_F(ScriptFrame, PoseMovesACharacterWithItsBoxInItsParent)
 {
     eCDynamicEntity * pParent = Place(bCVector(0.0f));
@@ -238,6 +238,7 @@ TEST_F(ScriptFrame, PoseMovesACharacterWithItsBoxInItsParent)
     Local.SetBox(bCVector(0.0f), 50.0f);
     pChild->SetLocalNodeBoundary(Local);
     ASSERT_TRUE(pChild->GetWorldNodeSphere().GetPosition().IsEqual(bCVector(0.0f)));
+    ASSERT_FALSE(pChild->IsInProcessingRange());
 
     bCMatrix matFar;
     matFar.SetToRotationAxisY(3.14159265f / 2.0f);
