@@ -161,7 +161,22 @@ void Entity::SetPose(bCMatrix const & a_matPose)
                           {bCString::GetFormattedString("%g", vecAt.GetX()).GetText(),
                            bCString::GetFormattedString("%g", vecAt.GetY()).GetText(),
                            bCString::GetFormattedString("%g", vecAt.GetZ()).GetText()});
-    if (eCGeometryEntity * pGeometry = GetInstance() ? GetInstance()->QueryGeometryEntity() : nullptr)
+    eCGeometryEntity * pGeometry = GetInstance() ? GetInstance()->QueryGeometryEntity() : nullptr;
+    if (!pGeometry)
+        return;
+    // An entity the scene does not process (one spawned elsewhere, far from
+    // the camera) is placed through its matrix in its parent: its boxes and
+    // its place in the scene's trees follow, so that it is cached in and
+    // processed where it now stands, and its parent's next update keeps it
+    // there. One that is processed keeps its place in the trees until its
+    // own movement and body carry them along: moved at once, it would
+    // leave the processing range around the camera that has not followed
+    // it yet. The world matrix is then the pose exactly (the way back
+    // through the parent may round).
+    eCDynamicEntity * pDynamic = pGeometry->QueryDynamicEntity();
+    if (pDynamic && !pDynamic->IsInProcessingRange())
+        pDynamic->SetToWorldMatrix(a_matPose);
+    if (pGeometry->GetWorldMatrix() != a_matPose)
         pGeometry->SetWorldMatrix(a_matPose);
 }
 

@@ -1471,7 +1471,11 @@ void gCCharacterMovement_PS::OnUpdatedWorldMatrix(bCMatrix const & a_New, bCMatr
     // The physics scene's placement (a body the simulation moves) keeps the
     // movement's state; any other move (a teleport, a script) makes it
     // search the ground and read the facing anew, ends a fall's speed and
-    // starts the stuck watch at the new place.
+    // its distance (a fall is measured from where the character was put:
+    // the way down before the move is not landed on), puts a falling one
+    // down without a landing (no change of mode is told: the next step's
+    // ground search starts a new fall where there is no ground) and starts
+    // the stuck watch at the new place.
     eSPhysicsHooks const & Hooks = eSPhysicsHooks::Get();
     if (Hooks.m_pfnIsPlacingEntities && Hooks.m_pfnIsPlacingEntities())
         return;
@@ -1479,9 +1483,15 @@ void gCCharacterMovement_PS::OnUpdatedWorldMatrix(bCMatrix const & a_New, bCMatr
     m_bSpatialInited = TSFalse;
     m_bYawKnown      = TSFalse;
     m_fFallSpeed     = 0.0f;
-    m_vecStuckFrom   = a_New.GetTranslation();
-    m_fStuckTime     = 0.0f;
-    m_bStuck         = TSFalse;
+    m_fFallDistance  = 0.0f;
+    if (m_enuMode == gECharMovementMode_Fall)
+    {
+        m_enuLastMode = m_enuMode;
+        m_enuMode     = gECharMovementMode_Stand;
+    }
+    m_vecStuckFrom = a_New.GetTranslation();
+    m_fStuckTime   = 0.0f;
+    m_bStuck       = TSFalse;
 }
 
 TSBool gCCharacterMovement_PS::IsClimbableGround(bCVector const & a_vecPoint)

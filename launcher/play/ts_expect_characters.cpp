@@ -44,6 +44,17 @@ namespace
         return strTask == a_Step.m_strValue ? std::string() : strTask.empty() ? std::string("no task") : strTask;
     }
 
+    // expect aistate: the state the task runs now (a player state's loop,
+    // one of its moves), which a task goes through without changing.
+    std::string PlayCheckAIState(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
+    {
+        gCScriptRoutine_PS const * pRoutine = PlayRoutineOf(a_Step.m_strName);
+        if (!pRoutine)
+            return "no character of that name with a routine";
+        std::string const strState = pRoutine->GetCurrentState().GetText();
+        return strState == a_Step.m_strValue ? std::string() : strState.empty() ? std::string("no state") : strState;
+    }
+
     std::string PlayResolveTask(aCPlayScript::SStep const & a_Step)
     {
         // The world's characters load after the first frame: a character is
@@ -623,6 +634,8 @@ namespace
     aSPlayExpectKind const g_arrKinds[] = {
         {"task", PlayReadNameWord, "a character and the AI state of its task", 0, PlayCheckTask, PlayExpectedNameWord,
          PlayResolveTask},
+        {"aistate", PlayReadNameWord, "a character and the AI state its task runs now", 0, PlayCheckAIState,
+         PlayExpectedNameWord, PlayResolveTask},
         {"smalltalk", PlayReadNameWord,
          "two characters in one smalltalk: one leads it, the other is his partner, each the other's target", 0,
          PlayCheckSmalltalk, PlayExpectedNameWord},

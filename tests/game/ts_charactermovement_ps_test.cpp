@@ -1054,6 +1054,36 @@ TEST_F(NpcMovement, ARigidBodyIsHeldAsTheMovementPlacesItAndLeftToTheSimulationA
     Check(Standing);
 }
 
+// A character falls from 20 m above the floor and is put 3 m above it on
+// the way down (a script parks the player far below the world and brings
+// him back): the move tells no landing, and the fall it then lands from is
+// the 3 m after the move, not the way down before it. The physics scene's placement is the fall itself.
+TEST_F(NpcMovement, AMoveDuringAFallMeasuresTheFallFromTheNewPlace)
+{
+    Place(0.0f, 2000.0f, 0.0f);
+    Steps(5);
+    ASSERT_TRUE(m_pMovement->IsFalling());
+    TSF32 const fBefore = m_pMovement->GetFallDistance();
+    EXPECT_GT(fBefore, 100.0f) << "fallen on the way";
+    eCPhysicsScene * pScene = eCPhysicsScene::GetInstance();
+    ASSERT_NE(pScene, nullptr);
+    pScene->SetPlacingEntities(TSTrue);
+    Place(0.0f, Position().GetY() - 10.0f, 0.0f);
+    pScene->SetPlacingEntities(TSFalse);
+    EXPECT_EQ(m_pMovement->GetFallDistance(), fBefore) << "the physics placement goes on with the fall";
+    std::size_t const uToldBefore = m_Scripts.Calls("OnMovementModeChanged").size();
+    Place(0.0f, 300.0f, 0.0f);
+    EXPECT_EQ(m_pMovement->GetFallDistance(), 0.0f);
+    EXPECT_FALSE(m_pMovement->IsFalling()) << "put down, not landed";
+    EXPECT_EQ(m_Scripts.Calls("OnMovementModeChanged").size(), uToldBefore) << "no landing told";
+    Steps(1);
+    EXPECT_TRUE(m_pMovement->IsFalling());
+    Steps(20);
+    EXPECT_FALSE(m_pMovement->IsFalling());
+    EXPECT_NEAR(Position().GetY(), 0.0f, 1e-3f) << "on the floor";
+    EXPECT_NEAR(m_pMovement->GetFallDistance(), 300.0f, 1e-2f);
+}
+
 TEST_F(NpcMovement, AMoveByAnyoneElseIsSearchedAgainButThePhysicsPlacementIsNot)
 {
     eCPhysicsScene * pScene = eCPhysicsScene::GetInstance();

@@ -1102,6 +1102,7 @@ subject_expectations()
   done <<'EOF_CASES'
 200 expect task Sample_Villager_A ZS_Study\n200 expect task Sample_Villager_A ZS_HangAround|line 2: frame 200: expected task Sample_Villager_A ZS_HangAround, found ZS_Study
 200 expect task Sample_Nobody ZS_Study|line 1: frame 200: expected task Sample_Nobody ZS_Study, found no character of that name with a routine
+200 expect aistate Sample_Nobody ZS_Study|line 1: frame 200: expected aistate Sample_Nobody ZS_Study, found no character of that name with a routine
 200 expect effects 0 0|line 1: frame 200: expected effects 0 0, found 2 1
 250 expect alpha Sample_LeverLamp 1|line 1: frame 250: expected alpha Sample_LeverLamp 1, found 0.5
 200 expect alpha Sample_Nobody 1|line 1: frame 200: expected alpha Sample_Nobody 1, found no entity of that name
@@ -1311,6 +1312,8 @@ x wait|line 1: "x" is no frame number
 1 expect experience lots|line 1: expect experience takes the points
 1 expect task Sample_Villager_A ZS_NoSuchState|line 1: no AI state "ZS_NoSuchState"
 1 expect task Sample_Villager_A|line 1: expect task takes a character and the AI state of its task
+1 expect aistate Sample_Villager_A ZS_NoSuchState|line 1: no AI state "ZS_NoSuchState"
+1 expect aistate Sample_Villager_A|line 1: expect aistate takes a character and the AI state its task runs now
 1 expect projectiles PC_Hero 1|line 1: expect projectiles takes a shooter, the projectiles he shot in flight and those at rest
 1 expect flight PC_Hero|line 1: expect flight takes a shooter and the least speed of his projectile in flight (metres a second, not below 0)
 1 expect flight PC_Hero -1|line 1: expect flight takes a shooter and the least speed of his projectile in flight (metres a second, not below 0)
@@ -1767,6 +1770,14 @@ story_pictures()
     # ink of the focus names just above it, none over the sky to its right.
     printf '%s\n' "barrier.png 440 270 140 180 8c7182 20000 0" "barrier.png 440 270 140 180 4c5c30 1 1" \
       "barrier.png 440 230 140 20 e3d6b6 40 0" "barrier.png 600 230 400 40 e3d6b6 1 1"
+    ;;
+  forms)
+    # The ash beast after its first swipe: the brontok's name above its
+    # figure in the light ink of the focus names (the beast's melee focus),
+    # the dark shapes of the two walker actors, the beast's before the
+    # brontok's, and none of them on the open grass to the right.
+    printf '%s\n' "beast.png 470 405 85 20 e3d6b6 40 0" "beast.png 480 430 65 190 1d1516 3000 0" \
+      "beast.png 600 250 400 300 1d1516 1 1"
     ;;
   esac
 }

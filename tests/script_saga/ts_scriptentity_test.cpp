@@ -274,6 +274,43 @@ TEST_F(ScriptFrame, DistanceDirectionAndFieldOfView)
     EXPECT_EQ(Self.GetRoom(), Ahead);
 }
 
+// A pose set on a character the scene does not process (outside the
+// processing range) that hangs under a parent moves it in its parent: its
+// matrix there, its box and its sphere go with it (the scene's trees find
+// it at its new place), and the parent's next move carries it from there,
+// not from where it stood before. A character spawned at the world's
+// origin and put beside the player is so found and processed there.
+TEST_F(ScriptFrame, PoseMovesACharacterWithItsBoxInItsParent)
+{
+    eCDynamicEntity * pParent = Place(bCVector(0.0f));
+    eCDynamicEntity * pChild  = Place(bCVector(0.0f));
+    ASSERT_TRUE(pParent->AttachChild(pChild));
+    bCBox Local;
+    Local.SetBox(bCVector(0.0f), 50.0f);
+    pChild->SetLocalNodeBoundary(Local);
+    ASSERT_TRUE(pChild->GetWorldNodeSphere().GetPosition().IsEqual(bCVector(0.0f)));
+    ASSERT_FALSE(pChild->IsInProcessingRange());
+
+    bCMatrix matFar;
+    matFar.SetToRotationAxisY(3.14159265f / 2.0f);
+    matFar.ModifyTranslation(bCVector(-4600.0f, 0.0f, 2400.0f));
+    Entity(pChild).SetPose(matFar);
+    EXPECT_TRUE(Entity(pChild).GetPose().IsEqual(matFar));
+    EXPECT_FLOAT_EQ(pChild->GetLocalMatrix().GetTranslation().GetX(), -4600.0f);
+    bCVector const vecSphere = pChild->GetWorldNodeSphere().GetPosition();
+    EXPECT_NEAR(vecSphere.GetX(), -4600.0f, 0.01f);
+    EXPECT_NEAR(vecSphere.GetZ(), 2400.0f, 0.01f);
+    EXPECT_TRUE(pChild->GetWorldNodeBoundary().Contains(bCVector(-4600.0f, 40.0f, 2400.0f)));
+    EXPECT_FALSE(pChild->GetWorldNodeBoundary().Contains(bCVector(0.0f)));
+
+    bCMatrix matParent;
+    matParent.SetToTranslation(bCVector(100.0f, 0.0f, 0.0f));
+    pParent->SetLocalMatrix(matParent);
+    EXPECT_NEAR(Entity(pChild).GetPosition().GetX(), -4500.0f, 0.01f);
+    EXPECT_NEAR(Entity(pChild).GetPosition().GetZ(), 2400.0f, 0.01f);
+    pParent->DetachChild(pChild);
+}
+
 // The pose reads the world matrix a pose was set to (the identity for None
 // and templates); a goto is started only for a character with navigation
 // and a target, and the start position is written to the navigation.

@@ -390,6 +390,10 @@ namespace
         {"FO_It_Heart_Ashbeast", "Ash beast's heart"},
         {"FO_It_Fur_AshBeast", "Ash beast's pelt"},
         {"FO_It_Shell_Nautilus", "Spiral shell"},
+        {"FO_It_Sample_BeastScroll", "Scroll of the ash beast"},
+        {"FO_It_Sample_ShellScroll", "Scroll of the shell crawler"},
+        {"FO_AshBeast", "Ash beast"},
+        {"FO_Nautilus", "Shell crawler"},
     };
 
     // The skills' names and short names, by the tags of the skill table:

@@ -142,6 +142,7 @@
 #include "tools/sampleworld/ts_sample_dungeons.h"
 #include "tools/sampleworld/ts_sample_equipment.h"
 #include "tools/sampleworld/ts_sample_fauna.h"
+#include "tools/sampleworld/ts_sample_forms.h"
 #include "tools/sampleworld/ts_sample_lockpick.h"
 #include "tools/sampleworld/ts_sample_loot.h"
 #include "tools/sampleworld/ts_sample_magic.h"
@@ -1481,12 +1482,34 @@ namespace
                               static_cast<TSU32>(arrBytes.size()));
     }
 
+    // The player's turning into a creature and back (the actions
+    // TransformBeast and TransformNautilus as the transformation's use and
+    // its end states ask for them: the begin phase in direction 1 and state
+    // 30, the end phase in none): he crouches 40 cm into the change, and
+    // rises from it again.
+    bool WriteWalkerTransformMotions()
+    {
+        SWalkerPose const Standing{AnimKit::Vec3(0.0f, 0.0f, 0.0f), AnimKit::Quat()};
+        SWalkerPose const Crouched{AnimKit::Vec3(0.0f, -40.0f, 0.0f), AnimKit::Quat()};
+        bool              bDone = true;
+        for (char const * pcAction : {"TransformBeast", "TransformNautilus"})
+        {
+            std::string const strAction(pcAction);
+            bDone = WriteWalkerPelvisMotion(("Ani_" + strAction + "_Begin_L0_R0_D1_F0_P0_S30_B0").c_str(), Standing,
+                                            Crouched, 0.5f) &&
+                    WriteWalkerPelvisMotion(("Ani_" + strAction + "_End_L0_R0_D0_F0_P0_S0_B0").c_str(), Crouched,
+                                            Standing, 0.5f) &&
+                    bDone;
+        }
+        return bDone;
+    }
+
     bool WriteWalker()
     {
         return WriteWalkerActor() && WriteBlinkActor() &&
                WriteWalkerMotion("Sample_Walker_Sway", "Bone_Spine", AnimKit::Vec3(0.0f, 0.0f, 1.0f), 0.2f, 2.0f) &&
                WriteWalkerMotion("Sample_Walker_Nod", "Bone_Head", AnimKit::Vec3(1.0f, 0.0f, 0.0f), 0.3f, 1.0f) &&
-               WriteWalkerBedMotions() && WriteWalkerDrowningMotion();
+               WriteWalkerBedMotions() && WriteWalkerDrowningMotion() && WriteWalkerTransformMotions();
     }
 
     // A template of one entity as the look-ups by name expect it: a helper
@@ -3926,6 +3949,7 @@ namespace
             bDone = g_WriteSampleBarrierTemplates() && bDone;
             bDone = g_WriteSampleDungeonTemplates() && bDone;
             bDone = g_WriteSampleShallowsTemplates() && bDone;
+            bDone = g_WriteSampleFormTemplates() && bDone;
         }
         ReleaseItemTemplates();
         return bDone;
