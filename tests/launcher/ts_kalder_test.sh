@@ -1760,6 +1760,13 @@ story_pictures()
     printf '%s\n' "ogre.png 285 422 60 24 e3d6b6 40 0" "ogre.png 280 440 210 130 1d1516 1000 0" \
       "ogre.png 600 250 400 300 e3d6b6 1 1"
     ;;
+  workers)
+    # The grounds north of the player: the ogre at his stand nearest on the
+    # right and a worker of the second row beyond, in the villagers' red,
+    # and none of it on the open grass between them.
+    printf '%s\n' "workers.png 880 300 95 135 6a2c25 2000 0" "workers.png 335 243 28 55 6a2c25 300 0" \
+      "workers.png 420 300 200 200 6a2c25 1 1"
+    ;;
   esac
 }
 

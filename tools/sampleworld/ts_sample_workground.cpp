@@ -1,0 +1,174 @@
+// Workers who are no humans: the places of a chest, a plunder, a stand, a
+// seat on the ground and a bench name the generic NPC scripts, which send
+// a gnome, a lizard or an ogre on to his species' variant of the work. Their
+// routine's task is their species' own (the gnome's, the lizard's, the
+// ogre's), which each time a work is over picks the next at random among
+// the places of its kinds within ten metres: a worker keeps to the places
+// of his own ground only while no other ground's lie that near.
+
+#include "tools/sampleworld/ts_sample_workground.h"
+
+#include <string>
+
+#include "bedrock/kernel/ts_string.h"
+#include "bedrock/math/ts_vector.h"
+#include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/core/ts_scriptproxy.h"
+#include "game/interaction/ts_interaction.h"
+#include "game/interaction/ts_interaction_ps.h"
+#include "game/layers/ts_dynamiclayer.h"
+#include "game/npc/ts_npc_ps.h"
+#include "tools/sampleworld/ts_sample_crafts.h"
+#include "tools/sampleworld/ts_sample_night.h"
+#include "tools/sampleworld/ts_sample_place.h"
+#include "tools/sampleworld/ts_sample_talk.h"
+
+namespace
+{
+    struct SWorkPlace
+    {
+        char const *         m_pcName; // "Sample_Work<name>"
+        gEInteractionUseType m_enuUseType;
+        char const *         m_pcInteract; // the generic script, which sends him on to his species' variant
+        TSF32                m_fX;         // from the ground's middle
+    };
+
+    struct SWorker
+    {
+        char const *     m_pcWorker; // "Sample_Worker<name>"
+        gESpecies        m_enuSpecies;
+        int              m_iGround; // of g_arrGroundsAt
+        SWorkPlace const m_arrPlaces[2];
+        int              m_iPlaces;
+    };
+
+    // Seven grounds 11.5 m apart in two columns in the east, out of the
+    // processing range of the game's start; a ground's place in its
+    // middle (two places 60 cm either side of it), its workers starting
+    // 2 m south of their first place.
+    struct SGround
+    {
+        TSF32 m_fX;
+        TSF32 m_fZ;
+    };
+    SGround const g_arrGroundsAt[] = {{3500.0f, 4550.0f}, {4650.0f, 4550.0f}, {3500.0f, 3400.0f}, {4650.0f, 3400.0f},
+                                      {4650.0f, -50.0f},  {4650.0f, 2250.0f}, {4650.0f, 1100.0f}};
+
+    constexpr TSF32 g_fNear         = 60.0f;
+    constexpr TSF32 g_fWorkerStartZ = -200.0f;
+    constexpr TSF32 g_fZoneHalf     = 300.0f;
+
+    // The first ground's chest and plunder are the gnome's alone and its
+    // bench the lizard's: neither's task picks the other's kind.
+    SWorker const g_arrWorkers[] = {
+        {"Sample_WorkerGnome",
+         gESpecies_Gnome,
+         0,
+         {{"Sample_WorkGnomeChest", gEInteractionUseType_Chest, "Interact_NPC_Chest", -g_fNear},
+          {"Sample_WorkGnomePlunder", gEInteractionUseType_Plunder, "Interact_NPC_Plunder", g_fNear}},
+         2},
+        {"Sample_WorkerLizardBench",
+         gESpecies_Lizard,
+         0,
+         {{"Sample_WorkLizardBench", gEInteractionUseType_Bench, "Interact_NPC_Bench", 0.0f}},
+         1},
+        {"Sample_WorkerGnomeStand",
+         gESpecies_Gnome,
+         1,
+         {{"Sample_WorkGnomeStand", gEInteractionUseType_Stand, "Interact_NPC_Stand", 0.0f}},
+         1},
+        {"Sample_WorkerGnomeSitGround",
+         gESpecies_Gnome,
+         2,
+         {{"Sample_WorkGnomeSitGround", gEInteractionUseType_SitGround, "Interact_NPC_SitGround", 0.0f}},
+         1},
+        {"Sample_WorkerLizardStand",
+         gESpecies_Lizard,
+         3,
+         {{"Sample_WorkLizardStand", gEInteractionUseType_Stand, "Interact_NPC_Stand", 0.0f}},
+         1},
+        {"Sample_WorkerLizardSitGround",
+         gESpecies_Lizard,
+         4,
+         {{"Sample_WorkLizardSitGround", gEInteractionUseType_SitGround, "Interact_NPC_SitGround", 0.0f}},
+         1},
+        {"Sample_WorkerOgreStand",
+         gESpecies_Ogre,
+         5,
+         {{"Sample_WorkOgreStand", gEInteractionUseType_Stand, "Interact_NPC_Stand", 0.0f}},
+         1},
+        {"Sample_WorkerOgreSitGround",
+         gESpecies_Ogre,
+         6,
+         {{"Sample_WorkOgreSitGround", gEInteractionUseType_SitGround, "Interact_NPC_SitGround", 0.0f}},
+         1},
+    };
+
+    // The place, its use's scripts those of the interaction frame; null
+    // when it is missing.
+    eCDynamicEntity * WorkAddPlace(gCDynamicLayer & a_Layer, SWorker const & a_Worker, SWorkPlace const & a_Place)
+    {
+        SGround const &   At     = g_arrGroundsAt[a_Worker.m_iGround];
+        eCDynamicEntity * pPlace = g_SamplePlaceAt(a_Layer, a_Place.m_pcName, At.m_fX + a_Place.m_fX, At.m_fZ);
+        if (!pPlace)
+            return nullptr;
+        g_SampleAddInteractionUse(*pPlace, a_Place.m_enuUseType, {gEInteractionType_Interact_NPC});
+        auto * pUse = static_cast<gCInteraction_PS *>(pPlace->GetPropertySet(eEPropertySetType_Interaction));
+        if (!pUse || pUse->GetInteractionCount() < 1)
+            return nullptr;
+        gCInteraction * pInteraction = pUse->GetInteractionAt(0);
+        pInteraction->SetCanInteractScript(eCScriptProxyScript(bCString("CanInteract_NPC")));
+        pInteraction->SetPreInteractScript(gCScriptProxyAIFunction(bCString("PreInteract_NPC")));
+        pInteraction->SetInteractScript(gCScriptProxyAIFunction(bCString(a_Place.m_pcInteract)));
+        return pPlace;
+    }
+
+    bool WorkAddWorker(gCDynamicLayer & a_Layer, SWorker const & a_Worker)
+    {
+        eCDynamicEntity * pFirst = nullptr;
+        bool              bAdded = true;
+        for (int i = 0; i < a_Worker.m_iPlaces; ++i)
+        {
+            eCDynamicEntity * pPlace = WorkAddPlace(a_Layer, a_Worker, a_Worker.m_arrPlaces[i]);
+            bAdded                   = pPlace && bAdded;
+            if (i == 0)
+                pFirst = pPlace;
+        }
+        SGround const &   At      = g_arrGroundsAt[a_Worker.m_iGround];
+        eCDynamicEntity * pWorker = g_SamplePlaceAt(a_Layer, a_Worker.m_pcWorker,
+                                                    At.m_fX + a_Worker.m_arrPlaces[0].m_fX, At.m_fZ + g_fWorkerStartZ);
+        if (!pFirst || !pWorker || !g_SampleMakeDailySleeper(*pWorker, *pFirst, *pFirst))
+            return false;
+        // Of his own species, which picks the variant of each place's work;
+        // a wild one, whose kind would attack the player on sight, held
+        // friendly to him: these work, they do not hunt.
+        auto * pNpc = static_cast<gCNPC_PS *>(pWorker->GetPropertySet(eEPropertySetType_NPC));
+        if (!pNpc)
+            return false;
+        pNpc->AccessSpecies()      = a_Worker.m_enuSpecies;
+        pNpc->AccessAttitudeLock() = gEAttitude_Friendly;
+        return bAdded;
+    }
+} // namespace
+
+bool g_AddSampleWorkGround(gCDynamicLayer & a_Layer)
+{
+    bool bAdded = true;
+    for (SWorker const & Worker : g_arrWorkers)
+        bAdded = WorkAddWorker(a_Layer, Worker) && bAdded;
+    // Each ground a navigation zone of its own: one zone round them all,
+    // 17.5 m by 24 m, let the walks of the grounds at its edges find no way
+    // (the navigation gave each up as cancelled).
+    int iGround = 0;
+    for (SGround const & At : g_arrGroundsAt)
+    {
+        std::string const strName = "Sample_WorkGround" + std::to_string(++iGround);
+        eCDynamicEntity * pZone   = g_SamplePlaceAt(a_Layer, strName.c_str(), At.m_fX, At.m_fZ);
+        bAdded                    = pZone &&
+                 g_SampleAddNavZone(
+                     *pZone, {bCVector(-g_fZoneHalf, 0.0f, -g_fZoneHalf), bCVector(g_fZoneHalf, 0.0f, -g_fZoneHalf),
+                              bCVector(g_fZoneHalf, 0.0f, g_fZoneHalf), bCVector(-g_fZoneHalf, 0.0f, g_fZoneHalf)}) &&
+                 bAdded;
+    }
+    return bAdded;
+}
