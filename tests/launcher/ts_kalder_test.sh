@@ -1762,10 +1762,11 @@ story_pictures()
     ;;
   workers)
     # The grounds north of the player: the ogre at his stand nearest on the
-    # right and a worker of the second row beyond, in the villagers' red,
-    # and none of it on the open grass between them.
-    printf '%s\n' "workers.png 880 300 95 135 6a2c25 2000 0" "workers.png 335 243 28 55 6a2c25 300 0" \
-      "workers.png 420 300 200 200 6a2c25 1 1"
+    # right and a worker of the second row beyond, in the villagers' red in
+    # the shade (they face the player, who spawned them), and none of it on
+    # the open grass between them.
+    printf '%s\n' "workers.png 880 295 100 140 4a2420 3000 0" "workers.png 335 235 30 60 4a2420 300 0" \
+      "workers.png 420 300 200 200 4a2420 1 1"
     ;;
   esac
 }

@@ -12,14 +12,19 @@
 
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/math/ts_vector.h"
+#include "engine/components/mesh/ts_mesh_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
+#include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/core/ts_scriptproxy.h"
 #include "game/interaction/ts_interaction.h"
 #include "game/interaction/ts_interaction_ps.h"
 #include "game/layers/ts_dynamiclayer.h"
+#include "game/movement/ts_charactermovement_ps.h"
+#include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/npc/ts_npc_ps.h"
+#include "game/npc/ts_scriptroutine_ps.h"
+#include "game/npc/ts_skills_ps.h"
 #include "tools/sampleworld/ts_sample_crafts.h"
-#include "tools/sampleworld/ts_sample_night.h"
 #include "tools/sampleworld/ts_sample_place.h"
 #include "tools/sampleworld/ts_sample_talk.h"
 
@@ -42,10 +47,11 @@ namespace
         int              m_iPlaces;
     };
 
-    // Seven grounds 11.5 m apart in two columns in the east, out of the
-    // processing range of the game's start; a ground's place in its
-    // middle (two places 60 cm either side of it), its workers starting
-    // 2 m south of their first place.
+    // Seven grounds 11.5 m apart in two columns in the east; a ground's
+    // place in its middle (two places 60 cm either side of it). The
+    // workers are templates: standing in the world, within the processing
+    // range of other stories (the village's among them), their tasks would
+    // draw the random numbers those stories' draws follow.
     struct SGround
     {
         TSF32 m_fX;
@@ -54,9 +60,8 @@ namespace
     SGround const g_arrGroundsAt[] = {{3500.0f, 4550.0f}, {4650.0f, 4550.0f}, {3500.0f, 3400.0f}, {4650.0f, 3400.0f},
                                       {4650.0f, -50.0f},  {4650.0f, 2250.0f}, {4650.0f, 1100.0f}};
 
-    constexpr TSF32 g_fNear         = 60.0f;
-    constexpr TSF32 g_fWorkerStartZ = -200.0f;
-    constexpr TSF32 g_fZoneHalf     = 300.0f;
+    constexpr TSF32 g_fNear     = 60.0f;
+    constexpr TSF32 g_fZoneHalf = 300.0f;
 
     // The first ground's chest and plunder are the gnome's alone and its
     // bench the lizard's: neither's task picks the other's kind.
@@ -123,6 +128,42 @@ namespace
         return pPlace;
     }
 
+    // The worker's template, his routine's points the first of his places:
+    // the sets of a villager of the plain daily routine and the villagers'
+    // figure, of his own species; a wild one, whose kind would attack the
+    // player on sight, held friendly to him: these work, they do not hunt.
+    bool WorkWriteWorker(SWorker const & a_Worker, eCDynamicEntity & a_First)
+    {
+        eCTemplateEntity * pTemplate = g_SampleCreateTemplate(a_Worker.m_pcWorker);
+        if (!pTemplate)
+            return false;
+        auto *                      pNpc      = new gCNPC_PS;
+        auto *                      pRoute    = new gCNavigation_PS;
+        auto *                      pMesh     = new eCMesh_PS;
+        eCEntityPropertySet * const arrSets[] = {new gCCharacterMovement_PS, pNpc,   new gCSkills_PS,
+                                                 new gCScriptRoutine_PS,     pRoute, pMesh};
+        bool                        bDone     = true;
+        for (eCEntityPropertySet * pSet : arrSets)
+        {
+            pSet->PostInitializeProperties();
+            bDone = pTemplate->AddPropertySet(pSet) && bDone;
+            pSet->ReleaseReference(); // the template holds its own reference
+        }
+        pNpc->AccessSpecies()      = a_Worker.m_enuSpecies;
+        pNpc->AccessAttitudeLock() = gEAttitude_Friendly;
+        pMesh->SetMeshFileName(bCString("Sample_Villager._xmsh"));
+        bTObjArray<gCNavigation_PS::gSRoutine> & arrRoutines = pRoute->AccessRoutines();
+        if (arrRoutines.IsEmpty())
+            arrRoutines.Add(gCNavigation_PS::gSRoutine());
+        arrRoutines[0].m_WorkingPoint.SetEntity(&a_First);
+        arrRoutines[0].m_RelaxingPoint.SetEntity(&a_First);
+        arrRoutines[0].m_SleepingPoint.SetEntity(&a_First);
+        pRoute->AccessCurrentRoutine() = 0;
+        // He is the user of the places he takes.
+        g_SampleAddInteractionUse(*pTemplate, gEInteractionUseType_NPC, {});
+        return g_SampleSaveAndReleaseTemplate(pTemplate, a_Worker.m_pcWorker) && bDone;
+    }
+
     bool WorkAddWorker(gCDynamicLayer & a_Layer, SWorker const & a_Worker)
     {
         eCDynamicEntity * pFirst = nullptr;
@@ -134,20 +175,7 @@ namespace
             if (i == 0)
                 pFirst = pPlace;
         }
-        SGround const &   At      = g_arrGroundsAt[a_Worker.m_iGround];
-        eCDynamicEntity * pWorker = g_SamplePlaceAt(a_Layer, a_Worker.m_pcWorker,
-                                                    At.m_fX + a_Worker.m_arrPlaces[0].m_fX, At.m_fZ + g_fWorkerStartZ);
-        if (!pFirst || !pWorker || !g_SampleMakeDailySleeper(*pWorker, *pFirst, *pFirst))
-            return false;
-        // Of his own species, which picks the variant of each place's work;
-        // a wild one, whose kind would attack the player on sight, held
-        // friendly to him: these work, they do not hunt.
-        auto * pNpc = static_cast<gCNPC_PS *>(pWorker->GetPropertySet(eEPropertySetType_NPC));
-        if (!pNpc)
-            return false;
-        pNpc->AccessSpecies()      = a_Worker.m_enuSpecies;
-        pNpc->AccessAttitudeLock() = gEAttitude_Friendly;
-        return bAdded;
+        return pFirst && WorkWriteWorker(a_Worker, *pFirst) && bAdded;
     }
 } // namespace
 
