@@ -58,7 +58,7 @@ namespace
         TSF32 m_fZ;
     };
     SGround const g_arrGroundsAt[] = {{3500.0f, 4550.0f}, {4650.0f, 4550.0f}, {3500.0f, 3400.0f}, {4650.0f, 3400.0f},
-                                      {4650.0f, -50.0f},  {4650.0f, 2250.0f}, {4650.0f, 1100.0f}};
+                                      {3500.0f, 2250.0f}, {4650.0f, 2250.0f}, {4650.0f, 1100.0f}};
 
     constexpr TSF32 g_fNear     = 60.0f;
     constexpr TSF32 g_fZoneHalf = 300.0f;
