@@ -30,7 +30,7 @@
 
 namespace
 {
-    struct SWorkPlace
+    struct SGroundPlace
     {
         char const *         m_pcName; // "Sample_Work<name>"
         gEInteractionUseType m_enuUseType;
@@ -38,13 +38,13 @@ namespace
         TSF32                m_fX;         // from the ground's middle
     };
 
-    struct SWorker
+    struct SGroundWorker
     {
-        char const *     m_pcWorker; // "Sample_Worker<name>"
-        gESpecies        m_enuSpecies;
-        int              m_iGround; // of g_arrGroundsAt
-        SWorkPlace const m_arrPlaces[2];
-        int              m_iPlaces;
+        char const *       m_pcWorker; // "Sample_Worker<name>"
+        gESpecies          m_enuSpecies;
+        int                m_iGround; // of g_arrGroundsAt
+        SGroundPlace const m_arrPlaces[2];
+        int                m_iPlaces;
     };
 
     // Seven grounds 11.5 m apart in two columns in the east; a ground's
@@ -52,25 +52,25 @@ namespace
     // workers are templates: standing in the world, within the processing
     // range of other stories (the village's among them), their tasks would
     // draw the random numbers those stories' draws follow.
-    struct SGround
+    struct SGroundAt
     {
         TSF32 m_fX;
         TSF32 m_fZ;
     };
-    SGround const g_arrGroundsAt[] = {{3500.0f, 4550.0f}, {4650.0f, 4550.0f}, {3500.0f, 3400.0f}, {4650.0f, 3400.0f},
-                                      {3500.0f, 2250.0f}, {4650.0f, 2250.0f}, {4650.0f, 1100.0f}};
+    SGroundAt const g_arrGroundsAt[] = {{3500.0f, 4550.0f}, {4650.0f, 4550.0f}, {3500.0f, 3400.0f}, {4650.0f, 3400.0f},
+                                        {3500.0f, 2250.0f}, {4650.0f, 2250.0f}, {4650.0f, 1100.0f}};
 
-    constexpr TSF32 g_fNear     = 60.0f;
-    constexpr TSF32 g_fZoneHalf = 300.0f;
+    constexpr TSF32 g_fGroundNear     = 60.0f;
+    constexpr TSF32 g_fGroundZoneHalf = 300.0f;
 
     // The first ground's chest and plunder are the gnome's alone and its
     // bench the lizard's: neither's task picks the other's kind.
-    SWorker const g_arrWorkers[] = {
+    SGroundWorker const g_arrGroundWorkers[] = {
         {"Sample_WorkerGnome",
          gESpecies_Gnome,
          0,
-         {{"Sample_WorkGnomeChest", gEInteractionUseType_Chest, "Interact_NPC_Chest", -g_fNear},
-          {"Sample_WorkGnomePlunder", gEInteractionUseType_Plunder, "Interact_NPC_Plunder", g_fNear}},
+         {{"Sample_WorkGnomeChest", gEInteractionUseType_Chest, "Interact_NPC_Chest", -g_fGroundNear},
+          {"Sample_WorkGnomePlunder", gEInteractionUseType_Plunder, "Interact_NPC_Plunder", g_fGroundNear}},
          2},
         {"Sample_WorkerLizardBench",
          gESpecies_Lizard,
@@ -111,9 +111,10 @@ namespace
 
     // The place, its use's scripts those of the interaction frame; null
     // when it is missing.
-    eCDynamicEntity * WorkAddPlace(gCDynamicLayer & a_Layer, SWorker const & a_Worker, SWorkPlace const & a_Place)
+    eCDynamicEntity * GroundAddPlace(gCDynamicLayer & a_Layer, SGroundWorker const & a_Worker,
+                                     SGroundPlace const & a_Place)
     {
-        SGround const &   At     = g_arrGroundsAt[a_Worker.m_iGround];
+        SGroundAt const & At     = g_arrGroundsAt[a_Worker.m_iGround];
         eCDynamicEntity * pPlace = g_SamplePlaceAt(a_Layer, a_Place.m_pcName, At.m_fX + a_Place.m_fX, At.m_fZ);
         if (!pPlace)
             return nullptr;
@@ -132,7 +133,7 @@ namespace
     // the sets of a villager of the plain daily routine and the villagers'
     // figure, of his own species; a wild one, whose kind would attack the
     // player on sight, held friendly to him: these work, they do not hunt.
-    bool WorkWriteWorker(SWorker const & a_Worker, eCDynamicEntity & a_First)
+    bool GroundWriteWorker(SGroundWorker const & a_Worker, eCDynamicEntity & a_First)
     {
         eCTemplateEntity * pTemplate = g_SampleCreateTemplate(a_Worker.m_pcWorker);
         if (!pTemplate)
@@ -164,38 +165,39 @@ namespace
         return g_SampleSaveAndReleaseTemplate(pTemplate, a_Worker.m_pcWorker) && bDone;
     }
 
-    bool WorkAddWorker(gCDynamicLayer & a_Layer, SWorker const & a_Worker)
+    bool GroundAddWorker(gCDynamicLayer & a_Layer, SGroundWorker const & a_Worker)
     {
         eCDynamicEntity * pFirst = nullptr;
         bool              bAdded = true;
         for (int i = 0; i < a_Worker.m_iPlaces; ++i)
         {
-            eCDynamicEntity * pPlace = WorkAddPlace(a_Layer, a_Worker, a_Worker.m_arrPlaces[i]);
+            eCDynamicEntity * pPlace = GroundAddPlace(a_Layer, a_Worker, a_Worker.m_arrPlaces[i]);
             bAdded                   = pPlace && bAdded;
             if (i == 0)
                 pFirst = pPlace;
         }
-        return pFirst && WorkWriteWorker(a_Worker, *pFirst) && bAdded;
+        return pFirst && GroundWriteWorker(a_Worker, *pFirst) && bAdded;
     }
 } // namespace
 
 bool g_AddSampleWorkGround(gCDynamicLayer & a_Layer)
 {
     bool bAdded = true;
-    for (SWorker const & Worker : g_arrWorkers)
-        bAdded = WorkAddWorker(a_Layer, Worker) && bAdded;
+    for (SGroundWorker const & Worker : g_arrGroundWorkers)
+        bAdded = GroundAddWorker(a_Layer, Worker) && bAdded;
     // Each ground a navigation zone of its own: one zone round them all,
     // 17.5 m by 24 m, let the walks of the grounds at its edges find no way
     // (the navigation gave each up as cancelled).
     int iGround = 0;
-    for (SGround const & At : g_arrGroundsAt)
+    for (SGroundAt const & At : g_arrGroundsAt)
     {
         std::string const strName = "Sample_WorkGround" + std::to_string(++iGround);
         eCDynamicEntity * pZone   = g_SamplePlaceAt(a_Layer, strName.c_str(), At.m_fX, At.m_fZ);
         bAdded                    = pZone &&
-                 g_SampleAddNavZone(
-                     *pZone, {bCVector(-g_fZoneHalf, 0.0f, -g_fZoneHalf), bCVector(g_fZoneHalf, 0.0f, -g_fZoneHalf),
-                              bCVector(g_fZoneHalf, 0.0f, g_fZoneHalf), bCVector(-g_fZoneHalf, 0.0f, g_fZoneHalf)}) &&
+                 g_SampleAddNavZone(*pZone, {bCVector(-g_fGroundZoneHalf, 0.0f, -g_fGroundZoneHalf),
+                                             bCVector(g_fGroundZoneHalf, 0.0f, -g_fGroundZoneHalf),
+                                             bCVector(g_fGroundZoneHalf, 0.0f, g_fGroundZoneHalf),
+                                             bCVector(-g_fGroundZoneHalf, 0.0f, g_fGroundZoneHalf)}) &&
                  bAdded;
     }
     return bAdded;
