@@ -192,9 +192,10 @@ TEST(NavigationAdmin, TheWorldANewGamePlaysBringsItsZoneTheHoleRoundTheFountainA
     ASSERT_NE(pHole, nullptr);
     // The village's zone and those of the crafts', the travel's, the
     // thieving's and the sleepers' sites, the reading room, the shrine, the
-    // tomb, the smithy and the workers' places, each round its own place
-    // (their stakes in their entity's space).
-    ASSERT_EQ(pAdmin->GetNavZonePSList().GetCount(), 10);
+    // tomb, the smithy, the workers' places and the seven grounds of the
+    // other folk's work, each round its own place (their stakes in their
+    // entity's space).
+    ASSERT_EQ(pAdmin->GetNavZonePSList().GetCount(), 17);
     EXPECT_EQ(pAdmin->GetNavZonePSList()[0], pZone);
     for (auto const & Site :
          {std::pair<char const *, bCVector>{"Sample_CraftsZone", bCVector(3000.0f, 0.0f, -1580.0f)},
@@ -205,7 +206,14 @@ TEST(NavigationAdmin, TheWorldANewGamePlaysBringsItsZoneTheHoleRoundTheFountainA
           std::pair<char const *, bCVector>{"Sample_ShrineZone", bCVector(-500.0f, 0.0f, -2600.0f)},
           std::pair<char const *, bCVector>{"Sample_TombZone", bCVector(1150.0f, 0.0f, -3380.0f)},
           std::pair<char const *, bCVector>{"Sample_SmithyZone", bCVector(-500.0f, 0.0f, -3380.0f)},
-          std::pair<char const *, bCVector>{"Sample_WorkZone", bCVector(3975.0f, 0.0f, -3600.0f)}})
+          std::pair<char const *, bCVector>{"Sample_WorkZone", bCVector(3975.0f, 0.0f, -3600.0f)},
+          std::pair<char const *, bCVector>{"Sample_WorkGround1", bCVector(3500.0f, 0.0f, 4350.0f)},
+          std::pair<char const *, bCVector>{"Sample_WorkGround2", bCVector(4650.0f, 0.0f, 4350.0f)},
+          std::pair<char const *, bCVector>{"Sample_WorkGround3", bCVector(3500.0f, 0.0f, 3200.0f)},
+          std::pair<char const *, bCVector>{"Sample_WorkGround4", bCVector(4650.0f, 0.0f, 3200.0f)},
+          std::pair<char const *, bCVector>{"Sample_WorkGround5", bCVector(3500.0f, 0.0f, 2050.0f)},
+          std::pair<char const *, bCVector>{"Sample_WorkGround6", bCVector(4650.0f, 0.0f, 2050.0f)},
+          std::pair<char const *, bCVector>{"Sample_WorkGround7", bCVector(4650.0f, 0.0f, 900.0f)}})
     {
         eCEntity * const pSite = eCSceneAdmin::GetInstance()->GetEntityByName(bCString(Site.first));
         auto * const     pStake =

@@ -1779,6 +1779,14 @@ story_pictures()
     printf '%s\n' "beast.png 470 405 85 20 e3d6b6 40 0" "beast.png 480 430 65 190 1d1516 3000 0" \
       "beast.png 600 250 400 300 1d1516 1 1"
     ;;
+  workers)
+    # The grounds north of the player: the ogre at his stand nearest on the
+    # right and a worker of the second row beyond, in the villagers' red in
+    # the shade (they face the player, who spawned them), and none of it on
+    # the open grass between them.
+    printf '%s\n' "workers.png 880 295 100 140 4a2420 3000 0" "workers.png 335 235 30 60 4a2420 300 0" \
+      "workers.png 420 300 200 200 4a2420 1 1"
+    ;;
   esac
 }
 

@@ -159,6 +159,7 @@
 #include "tools/sampleworld/ts_sample_traphatch.h"
 #include "tools/sampleworld/ts_sample_travel.h"
 #include "tools/sampleworld/ts_sample_treasure.h"
+#include "tools/sampleworld/ts_sample_workground.h"
 #include "ts_sample_treebillboards.h"
 #include "winframe/ts_inifile.h"
 #include "winframe/ts_memorystream.h"
@@ -2600,6 +2601,7 @@ namespace
         g_AddSampleTreasure(a_Layer);
         g_AddSampleTrapHatch(a_Layer);
         g_AddSampleNight(a_Layer);
+        g_AddSampleWorkGround(a_Layer);
         g_AddSampleReading(a_Layer);
         g_WriteSampleThievingTemplates();
         g_AddSampleThieving(a_Layer);
