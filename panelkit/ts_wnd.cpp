@@ -719,6 +719,9 @@ namespace
 
 bool CRKWnd::ProcHears(TSU32 a_u32Message)
 {
+    static_assert(ms_u8PaintQuietBits ==
+                      (1u << QuietBit(WM_PAINT) | 1u << QuietBit(WM_ERASEBKGND) | 1u << QuietBit(WM_NCPAINT)),
+                  "the paint messages' bits of the quiet answers");
     IRKGuiMsgProc2 * const pProc = m_pMsgProc;
     if (!pProc)
         return false;
@@ -734,13 +737,6 @@ bool CRKWnd::ProcHears(TSU32 a_u32Message)
         return true;
     m_u8QuietKnown = static_cast<TSU8>(m_u8QuietKnown | u8Bit);
     return false;
-}
-
-bool CRKWnd::PaintMessagesUnheard() const
-{
-    constexpr TSU8 u8PaintBits =
-        static_cast<TSU8>(1u << QuietBit(WM_PAINT) | 1u << QuietBit(WM_ERASEBKGND) | 1u << QuietBit(WM_NCPAINT));
-    return !m_pMsgProc || (m_u8QuietKnown & u8PaintBits) == u8PaintBits;
 }
 
 bool CRKWnd::ReachesOnlyDefault(TSU32 a_u32Message)

@@ -264,6 +264,8 @@ private:
     void NoteTransform();
     bool PlaceQuad(eCGfxImageData * a_pImage, tagRECT const * a_pSource, tagRECT a_Destination, TSU32 a_u32Color,
                    TSU32 a_u32Flags);
+    bool PlaceGeneralQuad(eCGfxImageData * a_pImage, tagRECT const * a_pSource, tagRECT a_Destination, TSU32 a_u32Color,
+                          TSU32 a_u32Flags);
     bool PlaceStretchedQuad(eCGfxImageData * a_pImage, tagRECT const * a_pSource, tagRECT a_Destination,
                             TSU32 a_u32Color, TSU32 a_u32Flags);
     bool DrawClippedQuad(eCGfxImageData * a_pImage, tagRECT const & a_Clip, TSF32 a_fLeft, TSF32 a_fTop, TSF32 a_fRight,

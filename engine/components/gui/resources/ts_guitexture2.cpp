@@ -214,7 +214,10 @@ bool eCGuiTexture2::Draw(eCSprite * a_pSprite, tagRECT const * a_pSource, tagREC
         return false;
     if (!m_pResource && !ReloadTexture())
         return false;
-    m_pResource->RequestData(eEResourceLoadMode_Lazy);
+    // A static image (one made in memory) has nothing to load, and the
+    // request would leave it as it is.
+    if (!m_pResource->IsStatic())
+        m_pResource->RequestData(eEResourceLoadMode_Lazy);
     eCGfxImageData * pData = m_pResource->GetImageData();
     if (!pData)
         return false;
