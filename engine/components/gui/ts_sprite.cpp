@@ -463,9 +463,16 @@ void eCSprite::SetTransform(bCMatrix const * a_pMatrix)
     NoteTransform();
 }
 
+namespace
+{
+    // The identity kept here: a GUI draw resets the transform at each
+    // quad, and a copy is cheaper than the call that writes it anew.
+    bCMatrix const s_matIdentity = bCMatrix::GetIdentity();
+} // namespace
+
 void eCSprite::ResetTransform()
 {
-    m_matTransform.SetIdentity();
+    m_matTransform = s_matIdentity;
     // The identity neither turns nor scales.
     m_bPlainTransform = true;
 }
