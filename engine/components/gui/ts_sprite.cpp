@@ -857,21 +857,21 @@ inline bool eCSprite::PlaceStretchedQuad(eCGfxImageData * a_pImage, tagRECT cons
     return true;
 }
 
+bool eCSprite::DrawFittedQuad(eCGfxImageData * a_pImage, tagRECT const * a_pSource, tagRECT a_Destination,
+                              TSU32 a_u32Color, TSU32 a_u32Flags)
+{
+    if (PlaceStretchedQuad(a_pImage, a_pSource, a_Destination, a_u32Color, a_u32Flags))
+        return true;
+    return DrawQuad(a_pImage, a_pSource, a_Destination, a_u32Color, a_u32Flags);
+}
+
 // Every other placement, tiling and clipping: out of the common case's line,
-// which then keeps to a few registers. The stretched quad's line is tried
-// first, in a function of its own, which then keeps to a few registers too
-// (the general placement's saves and frame are paid only when it is taken).
+// which then keeps to a few registers.
 [[gnu::noinline]] bool eCSprite::PlaceQuad(eCGfxImageData * a_pImage, tagRECT const * a_pSource, tagRECT a_Destination,
                                            TSU32 a_u32Color, TSU32 a_u32Flags)
 {
     if (PlaceStretchedQuad(a_pImage, a_pSource, a_Destination, a_u32Color, a_u32Flags))
         return true;
-    return PlaceGeneralQuad(a_pImage, a_pSource, a_Destination, a_u32Color, a_u32Flags);
-}
-
-[[gnu::noinline]] bool eCSprite::PlaceGeneralQuad(eCGfxImageData * a_pImage, tagRECT const * a_pSource,
-                                                  tagRECT a_Destination, TSU32 a_u32Color, TSU32 a_u32Flags)
-{
     TSF32 fU0, fV0, fU1, fV1;
     TSI32 iWidth, iHeight;
     if (!RepeatUV(a_pImage, a_pSource, fU0, fV0, fU1, fV1, iWidth, iHeight))

@@ -224,7 +224,7 @@ bool eCGuiTexture2::Draw(eCSprite * a_pSprite, tagRECT const * a_pSource, tagREC
     if (a_fAngle == 0.0f)
     {
         a_pSprite->SetTransform(nullptr);
-        a_pSprite->DrawQuad(pData, a_pSource, a_Target, a_u32Colour, a_u32Flags);
+        a_pSprite->DrawFittedQuad(pData, a_pSource, a_Target, a_u32Colour, a_u32Flags);
         return true;
     }
     bCMatrix matRotation;
