@@ -241,11 +241,10 @@ bool CRKStatic::PaintWithoutMessages(SRKParentPaint const & a_Parent)
     CRKWnd const * const pParent = GetParentWnd();
     if (!pParent)
         return false;
-    auto                 Add = &bCPoint::WrapAdd;
-    TSI32 const          iX  = Add(GetX(), Add(a_Parent.m_Origin.x, pParent->GetClientX()));
-    TSI32 const          iY  = Add(GetY(), Add(a_Parent.m_Origin.y, pParent->GetClientY()));
-    tagRECT const        Parent{a_Parent.m_Origin.x, a_Parent.m_Origin.y, Add(a_Parent.m_Origin.x, pParent->GetWidth()),
-                         Add(a_Parent.m_Origin.y, pParent->GetHeight())};
+    auto                 Add    = &bCPoint::WrapAdd;
+    TSI32 const          iX     = Add(GetX(), a_Parent.m_ClientOrigin.x);
+    TSI32 const          iY     = Add(GetY(), a_Parent.m_ClientOrigin.y);
+    tagRECT const &      Parent = a_Parent.m_Rect;
     SRKScreenPlace const Place{iX, iY, GetWidth(), GetHeight()};
     // An untitled static without children, under a device that passes over
     // empty texts, paints its background alone: the context's steps for it

@@ -828,13 +828,22 @@ void CRKWnd::PaintThroughContext(TSU32 a_u32Flags, void (*a_pfnPaint)(CRKWnd *, 
     }
 }
 
+SRKParentPaint CRKWnd::MakeParentPaint()
+{
+    auto           Add    = &bCPoint::WrapAdd;
+    tagPOINT const Origin = GetScreenOrigin();
+    return {{Add(Origin.x, m_iClientX), Add(Origin.y, m_iClientY)},
+            {Origin.x, Origin.y, Add(Origin.x, m_iWidth), Add(Origin.y, m_iHeight)},
+            CRKWnd::IsWindowEnabled()};
+}
+
 void CRKWnd::OnPaint(IRKGuiDC2 *)
 {
-    // This window's screen origin and enabled state, walked once for all
+    // This window's screen places and enabled state, walked once for all
     // its children: a quiet paint of a child without children sends
     // nothing, so nothing can move or disable this window meanwhile; after
     // any other paint they are walked again.
-    SRKParentPaint Parent{GetScreenOrigin(), CRKWnd::IsWindowEnabled()};
+    SRKParentPaint Parent = MakeParentPaint();
     ForEachChild(false,
                  [this, &Parent](CRKWnd * a_pChild)
                  {
@@ -848,7 +857,7 @@ void CRKWnd::OnPaint(IRKGuiDC2 *)
                      }
                      else
                          a_pChild->DispatchPaint(WM_PAINT, 0, 0);
-                     Parent = {GetScreenOrigin(), CRKWnd::IsWindowEnabled()};
+                     Parent = MakeParentPaint();
                  });
 }
 
