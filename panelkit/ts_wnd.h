@@ -442,6 +442,9 @@ protected:
 private:
     friend class CRKWndHold;
 
+    // The bits of m_u8QuietKnown of WM_PAINT, WM_ERASEBKGND and WM_NCPAINT.
+    static constexpr TSU8 ms_u8PaintQuietBits = 0x38;
+
     // The holds of the calls on the stack share one reference, taken by the
     // first and given back by the last: a message passes the window on
     // through a dozen calls that each hold it, and a reference is an atomic
@@ -475,24 +478,22 @@ private:
     // The messages of ProcHears' short list (one bit each) whose false
     // answer is known for m_pMsgProc; cleared when another is installed.
     // (In the room before the next pointer.)
-    TSU8 m_u8QuietKnown = 0;
-    // The bits of m_u8QuietKnown of WM_PAINT, WM_ERASEBKGND and WM_NCPAINT.
-    static constexpr TSU8 ms_u8PaintQuietBits = 0x38;
-    IRKGuiFont2 *         m_pFont;
-    CRKWnd *              m_pParent;
-    CRKWnd *              m_pPrev;
-    CRKWnd *              m_pNext;
-    CRKWnd *              m_pFirstChild;
-    CRKWnd *              m_pLastChild; // the back of the children's list, kept by every change of the list
-    IRKGuiMsgProc2 *      m_pMsgProc;
-    TSI32                 m_iX;
-    TSI32                 m_iY;
-    TSI32                 m_iWidth;
-    TSI32                 m_iHeight;
-    TSI32                 m_iClientX;
-    TSI32                 m_iClientY;
-    TSI32                 m_iClientWidth;
-    TSI32                 m_iClientHeight;
+    TSU8             m_u8QuietKnown = 0;
+    IRKGuiFont2 *    m_pFont;
+    CRKWnd *         m_pParent;
+    CRKWnd *         m_pPrev;
+    CRKWnd *         m_pNext;
+    CRKWnd *         m_pFirstChild;
+    CRKWnd *         m_pLastChild; // the back of the children's list, kept by every change of the list
+    IRKGuiMsgProc2 * m_pMsgProc;
+    TSI32            m_iX;
+    TSI32            m_iY;
+    TSI32            m_iWidth;
+    TSI32            m_iHeight;
+    TSI32            m_iClientX;
+    TSI32            m_iClientY;
+    TSI32            m_iClientWidth;
+    TSI32            m_iClientHeight;
     // Beside the client size, which a layout reads with them.
     TSU64          m_u64LayoutStamp   = 1;
     TSU64          m_u64LayoutOutside = 0;
