@@ -94,15 +94,12 @@ bool CRKDC::MapRect(bCRect const * a_pRect, bCRect & a_Out) const
         if (a_pRect->GetLeft() >= m_Place.m_iWidth || a_pRect->GetTop() >= m_Place.m_iHeight ||
             a_pRect->GetRight() < 0 || a_pRect->GetBottom() < 0)
             return false;
-        a_Out = bCRect(
-            bCPoint::WrapAdd(a_pRect->GetLeft(), m_Place.m_iX), bCPoint::WrapAdd(a_pRect->GetTop(), m_Place.m_iY),
-            bCPoint::WrapAdd(a_pRect->GetRight(), m_Place.m_iX), bCPoint::WrapAdd(a_pRect->GetBottom(), m_Place.m_iY));
+        g_RKSetMappedRect(a_Out, bCPoint::WrapAdd(a_pRect->GetLeft(), m_Place.m_iX),
+                          bCPoint::WrapAdd(a_pRect->GetTop(), m_Place.m_iY),
+                          bCPoint::WrapAdd(a_pRect->GetRight(), m_Place.m_iX),
+                          bCPoint::WrapAdd(a_pRect->GetBottom(), m_Place.m_iY));
     }
-    // Inclusive on the clip rectangle's right and bottom edges.
-    if (m_bClip && !(m_ClipRect.right >= a_Out.GetLeft() && m_ClipRect.left < a_Out.GetRight() &&
-                     m_ClipRect.bottom >= a_Out.GetTop() && m_ClipRect.top < a_Out.GetBottom()))
-        return false;
-    return true;
+    return !m_bClip || MeetsClip(m_ClipRect, a_Out);
 }
 
 TSI32 CRKDC::CalcFontHeight(IRKGuiFont2 * a_pFont, TSU32 a_u32Flags)
@@ -224,20 +221,8 @@ bool CRKDC::DrawTextW(IRKGuiFont2 * a_pFont, bCRect const * a_pRect, TSWChar con
 
 bool CRKDC::DrawElement(CRKElement * a_pElement, TSI32 a_iState, bCRect const * a_pRect, TSU32 a_u32Colour)
 {
-    return DrawMapped(a_pRect,
-                      [&](IRKGuiDevice2 * a_pDevice, bCRect & a_Mapped)
-                      {
-                          if (!a_pElement)
-                              return;
-                          IRKGuiBitmap2 * pImage = nullptr;
-                          if (a_iState >= 0 && a_iState < a_pElement->StateCount())
-                          {
-                              pImage = a_pElement->GetStateImage(a_iState);
-                              if (!pImage)
-                                  pImage = a_pElement->GetStateImage(0);
-                          }
-                          a_pDevice->DrawImage(pImage, a_Mapped, a_u32Colour, a_pElement->GetDrawFlags());
-                      });
+    return DrawMapped(a_pRect, [&](IRKGuiDevice2 * a_pDevice, bCRect & a_Mapped)
+                      { DrawStateImage(a_pDevice, a_pElement, a_iState, a_Mapped, a_u32Colour); });
 }
 
 bool CRKDC::DrawElementRect(CRKElement * a_pElement, TSI32 a_iState, TSI32 a_iX, TSI32 a_iY, TSI32 a_iWidth,

@@ -15,15 +15,28 @@
 // for DCX_CACHE requests, refilled ten at a time; a pooled context returns
 // to the pool when its count falls from 2 to 1.
 
+#include <cstring>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
+#include "bedrock/math/ts_rect.h"
+#include "panelkit/ts_element.h"
 #include "panelkit/ts_guidevice.h"
 
 class CRKGuiModule2;
 class CRKWnd;
-class CRKElement;
+
+// Writes a rectangle's four fields at once: a device's draw reads the mapped
+// rectangle it is handed as a whole just after it is written, and a read
+// wider than each of the writes it spans waits for them to reach the cache.
+inline void g_RKSetMappedRect(bCRect & a_Out, TSI32 a_iLeft, TSI32 a_iTop, TSI32 a_iRight, TSI32 a_iBottom)
+{
+    typedef TSI32 VFields __attribute__((vector_size(16)));
+    static_assert(sizeof(bCRect) == sizeof(VFields), "a rectangle is four fields");
+    VFields const Fields = {a_iLeft, a_iTop, a_iRight, a_iBottom};
+    std::memcpy(static_cast<void *>(&a_Out), &Fields, sizeof(Fields));
+}
 
 // A context's place on the screen: the origin of what it draws in and its
 // size.
@@ -74,6 +87,23 @@ public:
     bool DrawElement(CRKElement * a_pElement, TSI32 a_iState, bCRect const * a_pRect, TSU32 a_u32Colour);
     bool DrawElementRect(CRKElement * a_pElement, TSI32 a_iState, TSI32 a_iX, TSI32 a_iY, TSI32 a_iWidth,
                          TSI32 a_iHeight, TSU32 a_u32Colour);
+    // What DrawElementRect over a whole context (0, 0, its width, its
+    // height) hands the device, for a caller that holds the device, the
+    // context's screen place and its clip (the parent's window rectangle)
+    // without setting a context up for them.
+    static void DrawElementOver(IRKGuiDevice2 * a_pDevice, CRKElement * a_pElement, TSI32 a_iState,
+                                SRKScreenPlace const & a_Place, tagRECT const & a_Clip, TSU32 a_u32Colour)
+    {
+        // MapRect's steps for the rectangle (0, 0, width, height) in a
+        // context of that place clipping to a_Clip.
+        if (a_Place.m_iWidth <= 0 || a_Place.m_iHeight <= 0)
+            return;
+        bCRect Mapped;
+        g_RKSetMappedRect(Mapped, a_Place.m_iX, a_Place.m_iY, bCPoint::WrapAdd(a_Place.m_iWidth, a_Place.m_iX),
+                          bCPoint::WrapAdd(a_Place.m_iHeight, a_Place.m_iY));
+        if (MeetsClip(a_Clip, Mapped))
+            DrawStateImage(a_pDevice, a_pElement, a_iState, Mapped, a_u32Colour);
+    }
     // The element's focus image (extra image 0), untinted.
     bool DrawElementFocus(CRKElement * a_pElement, bCRect const * a_pRect);
     // Zero-terminated text in the element's font (else the window's), the
@@ -132,6 +162,29 @@ protected:
     template <class F> bool DrawMapped(bCRect const * a_pRect, F a_Draw);
 
     IRKGuiDevice2 * Device() const;
+    // Whether a mapped rectangle is drawn under the clip: inclusive on the
+    // clip rectangle's right and bottom edges.
+    static bool MeetsClip(tagRECT const & a_Clip, bCRect const & a_Rect)
+    {
+        return a_Clip.right >= a_Rect.GetLeft() && a_Clip.left < a_Rect.GetRight() &&
+               a_Clip.bottom >= a_Rect.GetTop() && a_Clip.top < a_Rect.GetBottom();
+    }
+    // The element's state image (state 0's for a null one, none beyond its
+    // states) into the mapped rectangle with the element's draw flags.
+    static void DrawStateImage(IRKGuiDevice2 * a_pDevice, CRKElement * a_pElement, TSI32 a_iState,
+                               bCRect const & a_Mapped, TSU32 a_u32Colour)
+    {
+        if (!a_pElement)
+            return;
+        IRKGuiBitmap2 * pImage = nullptr;
+        if (a_iState >= 0 && a_iState < a_pElement->StateCount())
+        {
+            pImage = a_pElement->GetStateImage(a_iState);
+            if (!pImage)
+                pImage = a_pElement->GetStateImage(0);
+        }
+        a_pDevice->DrawImage(pImage, a_Mapped, a_u32Colour, a_pElement->GetDrawFlags());
+    }
     // The element's font, else the one in effect for the context's window.
     IRKGuiFont2 * ElementFont(CRKElement * a_pElement) const;
 

@@ -241,16 +241,25 @@ bool CRKStatic::PaintWithoutMessages(SRKParentPaint const & a_Parent)
     CRKWnd const * const pParent = GetParentWnd();
     if (!pParent)
         return false;
-    auto                 Add = &bCPoint::WrapAdd;
-    TSI32 const          iX  = Add(GetX(), Add(a_Parent.m_Origin.x, pParent->GetClientX()));
-    TSI32 const          iY  = Add(GetY(), Add(a_Parent.m_Origin.y, pParent->GetClientY()));
-    tagRECT const        Parent{a_Parent.m_Origin.x, a_Parent.m_Origin.y, Add(a_Parent.m_Origin.x, pParent->GetWidth()),
-                         Add(a_Parent.m_Origin.y, pParent->GetHeight())};
+    auto                 Add    = &bCPoint::WrapAdd;
+    TSI32 const          iX     = Add(GetX(), a_Parent.m_ClientOrigin.x);
+    TSI32 const          iY     = Add(GetY(), a_Parent.m_ClientOrigin.y);
+    tagRECT const &      Parent = a_Parent.m_Rect;
+    SRKScreenPlace const Place{iX, iY, GetWidth(), GetHeight()};
+    // An untitled static without children, under a device that passes over
+    // empty texts, paints its background alone: the context's steps for it
+    // go straight to the device (its text reaches no device, and the text's
+    // context would be set up for nothing).
+    if (!GetFirstChildWnd() && GetOwnTitle().IsEmpty())
+        if (IRKGuiDevice2 * const pDevice = pModule->GetDevice(); pDevice && pDevice->PassesOverEmptyText())
+        {
+            CRKDC::DrawElementOver(pDevice, GetElementAt(TextElement), 0, Place, Parent, RK_UNTINTED);
+            return true;
+        }
     SRKScreenPlace const Client{Add(iX, GetClientX()), Add(iY, GetClientY()), ClientWidthOf(this),
                                 ClientHeightOf(this)};
     CRKDC &              DC = pModule->GetDCPool().QuietContext();
-    DC.SetupAt(this, pModule, DCX_WINDOW | DCX_CACHE | DCX_PARENTCLIP, SRKScreenPlace{iX, iY, GetWidth(), GetHeight()},
-               &Parent);
+    DC.SetupAt(this, pModule, DCX_WINDOW | DCX_CACHE | DCX_PARENTCLIP, Place, &Parent);
     DC.DrawElementRect(GetElementAt(TextElement), 0, 0, 0, GetWidth(), GetHeight(), RK_UNTINTED);
     DC.SetupAt(this, pModule, DCX_CACHE | DCX_PARENTCLIP, Client, &Parent);
     PaintText(&DC, bCRect(0, 0, Client.m_iWidth, Client.m_iHeight), a_Parent.m_bEnabled && HasEnabledFlag(),

@@ -719,6 +719,9 @@ namespace
 
 bool CRKWnd::ProcHears(TSU32 a_u32Message)
 {
+    static_assert(ms_u8PaintQuietBits ==
+                      (1u << QuietBit(WM_PAINT) | 1u << QuietBit(WM_ERASEBKGND) | 1u << QuietBit(WM_NCPAINT)),
+                  "the paint messages' bits of the quiet answers");
     IRKGuiMsgProc2 * const pProc = m_pMsgProc;
     if (!pProc)
         return false;
@@ -734,13 +737,6 @@ bool CRKWnd::ProcHears(TSU32 a_u32Message)
         return true;
     m_u8QuietKnown = static_cast<TSU8>(m_u8QuietKnown | u8Bit);
     return false;
-}
-
-bool CRKWnd::PaintMessagesUnheard() const
-{
-    constexpr TSU8 u8PaintBits =
-        static_cast<TSU8>(1u << QuietBit(WM_PAINT) | 1u << QuietBit(WM_ERASEBKGND) | 1u << QuietBit(WM_NCPAINT));
-    return !m_pMsgProc || (m_u8QuietKnown & u8PaintBits) == u8PaintBits;
 }
 
 bool CRKWnd::ReachesOnlyDefault(TSU32 a_u32Message)
@@ -832,13 +828,22 @@ void CRKWnd::PaintThroughContext(TSU32 a_u32Flags, void (*a_pfnPaint)(CRKWnd *, 
     }
 }
 
+SRKParentPaint CRKWnd::MakeParentPaint()
+{
+    auto           Add    = &bCPoint::WrapAdd;
+    tagPOINT const Origin = GetScreenOrigin();
+    return {{Add(Origin.x, m_iClientX), Add(Origin.y, m_iClientY)},
+            {Origin.x, Origin.y, Add(Origin.x, m_iWidth), Add(Origin.y, m_iHeight)},
+            CRKWnd::IsWindowEnabled()};
+}
+
 void CRKWnd::OnPaint(IRKGuiDC2 *)
 {
-    // This window's screen origin and enabled state, walked once for all
+    // This window's screen places and enabled state, walked once for all
     // its children: a quiet paint of a child without children sends
     // nothing, so nothing can move or disable this window meanwhile; after
     // any other paint they are walked again.
-    SRKParentPaint Parent{GetScreenOrigin(), CRKWnd::IsWindowEnabled()};
+    SRKParentPaint Parent = MakeParentPaint();
     ForEachChild(false,
                  [this, &Parent](CRKWnd * a_pChild)
                  {
@@ -852,7 +857,7 @@ void CRKWnd::OnPaint(IRKGuiDC2 *)
                      }
                      else
                          a_pChild->DispatchPaint(WM_PAINT, 0, 0);
-                     Parent = {GetScreenOrigin(), CRKWnd::IsWindowEnabled()};
+                     Parent = MakeParentPaint();
                  });
 }
 

@@ -27,11 +27,13 @@ class CRKDC;
 struct SRKScreenPlace;
 
 // What a parent's walk over its children knows of the parent for each
-// child's paint: its screen origin (GetScreenOrigin) and whether it and
-// every ancestor are enabled (IsWindowEnabled).
+// child's paint: its client area's screen origin, its window rectangle on
+// the screen (from GetScreenOrigin), and whether it and every ancestor are
+// enabled (IsWindowEnabled).
 struct SRKParentPaint
 {
-    tagPOINT m_Origin;
+    tagPOINT m_ClientOrigin;
+    tagRECT  m_Rect;
     bool     m_bEnabled;
 };
 class bCRect;
@@ -262,7 +264,12 @@ public:
     // WM_ERASEBKGND and WM_NCPAINT: then the three messages would reach
     // nothing but the kind's own handling, and would ask the procedure
     // nothing either.
-    bool PaintMessagesUnheard() const;
+    bool PaintMessagesUnheard() const
+    {
+        return !m_pMsgProc || (m_u8QuietKnown & ms_u8PaintQuietBits) == ms_u8PaintQuietBits;
+    }
+    // What this window's walk over its children hands each child's paint.
+    SRKParentPaint MakeParentPaint();
     // The default procedure with the result preset to -1.
     LRESULT DefaultProc(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam);
     // WM_COMMAND with the code to the parent (or the window itself).
@@ -434,6 +441,9 @@ protected:
 
 private:
     friend class CRKWndHold;
+
+    // The bits of m_u8QuietKnown of WM_PAINT, WM_ERASEBKGND and WM_NCPAINT.
+    static constexpr TSU8 ms_u8PaintQuietBits = 0x38;
 
     // The holds of the calls on the stack share one reference, taken by the
     // first and given back by the last: a message passes the window on

@@ -271,14 +271,24 @@ namespace
             SCOPED_TRACE(Case.m_Destination.left);
             m_Sprite.SetTransform(Case.m_pTransform);
             ASSERT_TRUE(m_Sprite.DrawQuad(pImage, nullptr, Case.m_Destination, 0xFF102030, Case.m_u32Flags));
+            // The GUI's entry, which tries the stretched line first: the same
+            // record.
+            ASSERT_TRUE(m_Sprite.DrawFittedQuad(pImage, nullptr, Case.m_Destination, 0xFF102030, Case.m_u32Flags));
             ASSERT_TRUE(m_Sprite.DrawQuad(pImage, Case.m_arrPlace[0], Case.m_arrPlace[1], Case.m_arrPlace[2],
                                           Case.m_arrPlace[3], fU0, fV0, fU1, fV1, 0xFF102030,
                                           Case.m_u32Flags & eCSprite::ms_u32BlendMask));
             TSI32 const               iLast  = m_Sprite.GetRecordCount() - 1;
-            eCSprite::SRecord const & Rect   = m_Sprite.GetRecord(iLast - 1);
+            eCSprite::SRecord const & Rect   = m_Sprite.GetRecord(iLast - 2);
+            eCSprite::SRecord const & Fitted = m_Sprite.GetRecord(iLast - 1);
             eCSprite::SRecord const & Corner = m_Sprite.GetRecord(iLast);
-            EXPECT_EQ(std::memcmp(Rect.m_arrCorners, Corner.m_arrCorners, sizeof(Rect.m_arrCorners)), 0);
-            EXPECT_EQ(std::memcmp(&Rect.m_fU0, &Corner.m_fU0, 5 * sizeof(TSF32)), 0); // u, v and the depth
+            for (eCSprite::SRecord const * pOther : {&Fitted, &Corner})
+            {
+                EXPECT_EQ(std::memcmp(Rect.m_arrCorners, pOther->m_arrCorners, sizeof(Rect.m_arrCorners)), 0);
+                EXPECT_EQ(std::memcmp(&Rect.m_fU0, &pOther->m_fU0, 5 * sizeof(TSF32)), 0); // u, v and the depth
+            }
+            EXPECT_EQ(Fitted.GetImage(), pImage);
+            EXPECT_EQ(Fitted.m_u32Color, 0xFF102030u);
+            EXPECT_EQ(Fitted.GetBlend(), Case.m_u32Flags & eCSprite::ms_u32BlendMask);
             EXPECT_EQ(Rect.GetImage(), pImage);
             EXPECT_EQ(Rect.m_u32Color, 0xFF102030u);
             EXPECT_EQ(Rect.GetBlend(), Case.m_u32Flags & eCSprite::ms_u32BlendMask);
@@ -294,6 +304,7 @@ namespace
                     continue; // the empty axis is not stretched
                 TSI32 const iBefore = m_Sprite.GetRecordCount();
                 EXPECT_TRUE(m_Sprite.DrawQuad(pImage, nullptr, Empty, 0xFF102030, u32Flags));
+                EXPECT_TRUE(m_Sprite.DrawFittedQuad(pImage, nullptr, Empty, 0xFF102030, u32Flags));
                 EXPECT_EQ(m_Sprite.GetRecordCount(), iBefore) << Empty.right << " " << Empty.bottom << " " << u32Flags;
             }
         std::vector<eCSprite::SRecord> arrRecords;

@@ -223,110 +223,130 @@ TEST_F(StaticTest, APlainStaticPaintsWithoutItsMessagesAsItsMessagesWouldPaintIt
     // messages and their pooled contexts; what reaches the device, and in
     // which order, is what each static's own WM_PAINT draws. The pool's
     // contexts in use at each draw tell the two ways apart: the holder's own
-    // client context alone, or one more of the static's.
-    auto * pBitmap = g_RKNewObject<CTestBitmap>("background");
-    pBitmap->AddRef();
-    CPaintDeafProc Deaf(m_pModule);
-    IRKGuiWnd2 *   pHolder = Make("holder", m_pParent, 30, 40, 200, 100);
-    struct SChild
+    // client context alone, or one more of the static's. An untitled static
+    // without children under a device that passes over empty texts draws
+    // its background straight to the device: both devices are tried.
+    for (bool bPassesOverEmpty : {false, true})
     {
-        char const *     m_pcName;
-        IRKGuiMsgProc2 * m_pProc;
-        TSU32            m_u32Style;
-        TSI32            m_iX, m_iY, m_iWidth, m_iHeight;
-        // The contexts in use at its draws on the first paint and the second.
-        TSI32 m_iFirstInUse, m_iSecondInUse;
-    };
-    SChild const aChildren[] = {
-        {"plain", nullptr, 0, 10, 10, 60, 20, 1, 1},
-        {"disabled", nullptr, WS_DISABLED, 10, 35, 60, 20, 1, 1},
-        {"bordered", nullptr, WS_BORDER, 80, 10, 60, 20, 2, 2},
-        // Its procedure's answers are learnt on the first paint; past the
-        // holder's right edge, so the clip decides what is left.
-        {"deaf", &Deaf, 0, 170, 60, 50, 30, 2, 1},
-        {"heard", m_pLog.get(), 0, 150, 10, 40, 20, 2, 2},
-        // Wholly beyond the holder's rectangle: the clip leaves nothing.
-        {"outside", nullptr, 0, 205, 10, 30, 20, 1, 1},
-        {"owner", &Deaf, SS_OWNERDRAW, 10, 60, 40, 20, 2, 2},
-        {"outer", nullptr, 0, 80, 50, 80, 40, 1, 1},
-    };
-    std::vector<IRKGuiWnd2 *> arrChildren;
-    for (SChild const & Child : aChildren)
-    {
-        bCUnicodeString strText(Child.m_pcName);
-        IRKGuiWnd2 *    pWnd = m_pModule->CreateWindowExW(Child.m_pProc, 0, u"Static", strText.GetText(),
-                                                          WS_CHILD | WS_VISIBLE | Child.m_u32Style, Child.m_iX, Child.m_iY,
-                                                          Child.m_iWidth, Child.m_iHeight, pHolder, 0, nullptr, 0);
-        ASSERT_NE(pWnd, nullptr) << Child.m_pcName;
-        m_pLog->SetName(pWnd, Child.m_pcName);
-        Impl(pWnd)->GetElementAt(CRKStatic::TextElement)->SetStateImage(0, pBitmap);
-        arrChildren.push_back(pWnd);
-    }
-    // A static inside a static, at 115, 95 on the screen, clipped by the
-    // outer one's rectangle (which ends at 190, 130).
-    IRKGuiWnd2 * pInner = m_pModule->CreateWindowExW(nullptr, 0, u"Static", u"inner", WS_CHILD | WS_VISIBLE, 5, 5, 90,
-                                                     20, arrChildren.back(), 0, nullptr, 0);
-    ASSERT_NE(pInner, nullptr);
-    Impl(pInner)->GetElementAt(CRKStatic::TextElement)->SetStateImage(0, pBitmap);
-
-    // What each child's own WM_PAINT draws, the children taken back to
-    // front as the holder's paint takes them.
-    std::vector<std::vector<std::string>> arrWanted;
-    std::vector<SChild const *>           arrOrder;
-    for (CRKWnd * pChild = Impl(pHolder)->GetLastChildWnd(); pChild; pChild = pChild->GetPrevSiblingWnd())
-    {
-        auto const It = std::find(arrChildren.begin(), arrChildren.end(), static_cast<IRKGuiWnd2 *>(pChild));
-        ASSERT_NE(It, arrChildren.end());
-        arrOrder.push_back(&aChildren[It - arrChildren.begin()]);
-        m_pDevice->Clear();
-        pChild->SendMessageW(WM_PAINT, 0, 0);
-        std::vector<std::string> arrCalls;
-        for (SDeviceCall const & Call : m_pDevice->m_arrCalls)
-            arrCalls.push_back(DescribeCall(Call));
-        arrWanted.push_back(arrCalls);
-    }
-    ASSERT_EQ(arrOrder.size(), arrChildren.size());
-    TSI32 const        iDeafBefore = Deaf.m_iPaintMessages;
-    std::vector<TSI32> arrInUse;
-    m_pDevice->m_fnOnRecord = [&] { arrInUse.push_back(Module()->GetDCPool().GetInUseCount()); };
-    for (TSI32 iPaint = 0; iPaint < 2; ++iPaint)
-    {
-        m_pDevice->Clear();
-        arrInUse.clear();
-        m_pLog->Clear();
-        pHolder->SendMessageW(WM_PAINT, 0, 0);
-        std::size_t uAt = 0;
-        for (std::size_t i = 0; i < arrWanted.size(); ++i)
+        SCOPED_TRACE(bPassesOverEmpty ? "a device that passes over empty texts" : "a device that draws every text");
+        m_pDevice->SetPassesOverEmptyText(bPassesOverEmpty);
+        auto * pBitmap = g_RKNewObject<CTestBitmap>("background");
+        pBitmap->AddRef();
+        CPaintDeafProc Deaf(m_pModule);
+        IRKGuiWnd2 *   pHolder = Make("holder", m_pParent, 30, 40, 200, 100);
+        struct SChild
         {
-            SChild const & Child = *arrOrder[i];
-            SCOPED_TRACE(std::string(Child.m_pcName) + (iPaint ? ", second paint" : ", first paint"));
-            ASSERT_LE(uAt + arrWanted[i].size(), m_pDevice->m_arrCalls.size());
-            for (std::size_t j = 0; j < arrWanted[i].size(); ++j, ++uAt)
-            {
-                EXPECT_EQ(DescribeCall(m_pDevice->m_arrCalls[uAt]), arrWanted[i][j]);
-                EXPECT_EQ(arrInUse[uAt], iPaint ? Child.m_iSecondInUse : Child.m_iFirstInUse);
-            }
+            char const * m_pcName;
+            // The title; null for the name.
+            char const *     m_pcTitle;
+            IRKGuiMsgProc2 * m_pProc;
+            TSU32            m_u32Style;
+            TSI32            m_iX, m_iY, m_iWidth, m_iHeight;
+            // The contexts in use at its draws on the first paint and the second.
+            TSI32 m_iFirstInUse, m_iSecondInUse;
+        };
+        SChild const aChildren[] = {
+            {"plain", nullptr, nullptr, 0, 10, 10, 60, 20, 1, 1},
+            {"disabled", nullptr, nullptr, WS_DISABLED, 10, 35, 60, 20, 1, 1},
+            {"bordered", nullptr, nullptr, WS_BORDER, 80, 10, 60, 20, 2, 2},
+            // Its procedure's answers are learnt on the first paint; past the
+            // holder's right edge, so the clip decides what is left.
+            {"deaf", nullptr, &Deaf, 0, 170, 60, 50, 30, 2, 1},
+            {"heard", nullptr, m_pLog.get(), 0, 150, 10, 40, 20, 2, 2},
+            // Wholly beyond the holder's rectangle: the clip leaves nothing.
+            {"outside", nullptr, nullptr, 0, 205, 10, 30, 20, 1, 1},
+            // Untitled: past the holder's right and bottom edges; its left on
+            // the holder's right edge (the clip holds that edge); without width;
+            // disabled; bordered; deaf; heard.
+            {"untitled", "", nullptr, 0, 20, 85, 40, 30, 1, 1},
+            {"untitled on the edge", "", nullptr, 0, 200, 30, 20, 20, 1, 1},
+            {"untitled without width", "", nullptr, 0, 60, 40, 0, 20, 1, 1},
+            {"untitled disabled", "", nullptr, WS_DISABLED, 120, 80, 30, 10, 1, 1},
+            {"untitled bordered", "", nullptr, WS_BORDER, 140, 40, 20, 20, 2, 2},
+            {"untitled deaf", "", &Deaf, 0, 100, 30, 20, 20, 2, 1},
+            {"untitled heard", "", m_pLog.get(), 0, 60, 70, 20, 20, 2, 2},
+            {"owner", nullptr, &Deaf, SS_OWNERDRAW, 10, 60, 40, 20, 2, 2},
+            {"outer", nullptr, nullptr, 0, 80, 50, 80, 40, 1, 1},
+        };
+        std::vector<IRKGuiWnd2 *> arrChildren;
+        for (SChild const & Child : aChildren)
+        {
+            bCUnicodeString strText(Child.m_pcTitle ? Child.m_pcTitle : Child.m_pcName);
+            IRKGuiWnd2 *    pWnd = m_pModule->CreateWindowExW(
+                   Child.m_pProc, 0, u"Static", strText.GetText(), WS_CHILD | WS_VISIBLE | Child.m_u32Style, Child.m_iX,
+                   Child.m_iY, Child.m_iWidth, Child.m_iHeight, pHolder, 0, nullptr, 0);
+            ASSERT_NE(pWnd, nullptr) << Child.m_pcName;
+            m_pLog->SetName(pWnd, Child.m_pcName);
+            Impl(pWnd)->GetElementAt(CRKStatic::TextElement)->SetStateImage(0, pBitmap);
+            arrChildren.push_back(pWnd);
         }
-        EXPECT_EQ(uAt, m_pDevice->m_arrCalls.size());
-        // The inner static's background, where its rectangle meets the
-        // outer one's, drawn through the outer one's quiet paint.
-        std::vector<SDeviceCall> arrImages = m_pDevice->Calls("DrawImage", "bitmap");
-        ASSERT_FALSE(arrImages.empty());
-        EXPECT_TRUE(arrImages.back().m_Rect == bCRect(115, 95, 205, 115)) << DescribeCall(arrImages.back());
-        // The window whose procedure hears its paint messages still gets them;
-        // the owner-drawn one still asks its owner.
-        EXPECT_EQ(m_pLog->Trace({WM_PAINT, WM_ERASEBKGND, WM_NCPAINT, WM_DRAWITEM}),
-                  (std::vector<std::string>{"holder:0xF", "holder:0x14", "heard:0xF", "heard:0x14", "heard:0x85",
-                                            "holder:0x2B", "holder:0x85"}));
+        // A static inside a static, at 115, 95 on the screen, clipped by the
+        // outer one's rectangle (which ends at 190, 130).
+        IRKGuiWnd2 * pInner = m_pModule->CreateWindowExW(nullptr, 0, u"Static", u"inner", WS_CHILD | WS_VISIBLE, 5, 5,
+                                                         90, 20, arrChildren.back(), 0, nullptr, 0);
+        ASSERT_NE(pInner, nullptr);
+        Impl(pInner)->GetElementAt(CRKStatic::TextElement)->SetStateImage(0, pBitmap);
+
+        // What each child's own WM_PAINT draws, the children taken back to
+        // front as the holder's paint takes them.
+        std::vector<std::vector<std::string>> arrWanted;
+        std::vector<SChild const *>           arrOrder;
+        for (CRKWnd * pChild = Impl(pHolder)->GetLastChildWnd(); pChild; pChild = pChild->GetPrevSiblingWnd())
+        {
+            auto const It = std::find(arrChildren.begin(), arrChildren.end(), static_cast<IRKGuiWnd2 *>(pChild));
+            ASSERT_NE(It, arrChildren.end());
+            arrOrder.push_back(&aChildren[It - arrChildren.begin()]);
+            m_pDevice->Clear();
+            pChild->SendMessageW(WM_PAINT, 0, 0);
+            std::vector<std::string> arrCalls;
+            for (SDeviceCall const & Call : m_pDevice->m_arrCalls)
+                arrCalls.push_back(DescribeCall(Call));
+            arrWanted.push_back(arrCalls);
+        }
+        ASSERT_EQ(arrOrder.size(), arrChildren.size());
+        TSI32 const        iDeafBefore = Deaf.m_iPaintMessages;
+        std::vector<TSI32> arrInUse;
+        m_pDevice->m_fnOnRecord = [&] { arrInUse.push_back(Module()->GetDCPool().GetInUseCount()); };
+        for (TSI32 iPaint = 0; iPaint < 2; ++iPaint)
+        {
+            m_pDevice->Clear();
+            arrInUse.clear();
+            m_pLog->Clear();
+            pHolder->SendMessageW(WM_PAINT, 0, 0);
+            std::size_t uAt = 0;
+            for (std::size_t i = 0; i < arrWanted.size(); ++i)
+            {
+                SChild const & Child = *arrOrder[i];
+                SCOPED_TRACE(std::string(Child.m_pcName) + (iPaint ? ", second paint" : ", first paint"));
+                ASSERT_LE(uAt + arrWanted[i].size(), m_pDevice->m_arrCalls.size());
+                for (std::size_t j = 0; j < arrWanted[i].size(); ++j, ++uAt)
+                {
+                    EXPECT_EQ(DescribeCall(m_pDevice->m_arrCalls[uAt]), arrWanted[i][j]);
+                    EXPECT_EQ(arrInUse[uAt], iPaint ? Child.m_iSecondInUse : Child.m_iFirstInUse);
+                }
+            }
+            EXPECT_EQ(uAt, m_pDevice->m_arrCalls.size());
+            // The inner static's background, where its rectangle meets the
+            // outer one's, drawn through the outer one's quiet paint.
+            std::vector<SDeviceCall> arrImages = m_pDevice->Calls("DrawImage", "bitmap");
+            ASSERT_FALSE(arrImages.empty());
+            EXPECT_TRUE(arrImages.back().m_Rect == bCRect(115, 95, 205, 115)) << DescribeCall(arrImages.back());
+            // The window whose procedure hears its paint messages still gets them;
+            // the owner-drawn one still asks its owner.
+            EXPECT_EQ(m_pLog->Trace({WM_PAINT, WM_ERASEBKGND, WM_NCPAINT, WM_DRAWITEM}),
+                      (std::vector<std::string>{"holder:0xF", "holder:0x14", "heard:0xF", "heard:0x14", "heard:0x85",
+                                                "untitled heard:0xF", "untitled heard:0x14", "untitled heard:0x85",
+                                                "holder:0x2B", "holder:0x85"}));
+        }
+        // The deaf procedure was never handed a paint message, quiet or not.
+        EXPECT_EQ(Deaf.m_iPaintMessages, iDeafBefore);
+        EXPECT_EQ(Module()->GetDCPool().GetInUseCount(), 0);
+        m_pDevice->m_fnOnRecord = nullptr;
+        for (IRKGuiWnd2 * pWnd : arrChildren)
+            m_pModule->DestroyWnd(pWnd);
+        m_pModule->DestroyWnd(pHolder);
+        pBitmap->Release();
     }
-    // The deaf procedure was never handed a paint message, quiet or not.
-    EXPECT_EQ(Deaf.m_iPaintMessages, iDeafBefore);
-    EXPECT_EQ(Module()->GetDCPool().GetInUseCount(), 0);
-    m_pDevice->m_fnOnRecord = nullptr;
-    for (IRKGuiWnd2 * pWnd : arrChildren)
-        m_pModule->DestroyWnd(pWnd);
-    m_pModule->DestroyWnd(pHolder);
-    pBitmap->Release();
 }
 
 TEST_F(StaticTest, APlainStaticPaintsAsItsParentIsAfterAnEarlierPaintMovedOrDisabledIt)

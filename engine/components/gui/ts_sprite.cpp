@@ -454,17 +454,27 @@ bool eCSprite::Begin(TSU32 a_u32Flags)
 
 void eCSprite::SetTransform(bCMatrix const * a_pMatrix)
 {
-    if (a_pMatrix)
-        m_matTransform = *a_pMatrix;
-    else
-        m_matTransform.SetIdentity();
+    if (!a_pMatrix)
+    {
+        ResetTransform();
+        return;
+    }
+    m_matTransform = *a_pMatrix;
     NoteTransform();
 }
 
+namespace
+{
+    // The identity kept here: a GUI draw resets the transform at each
+    // quad, and a copy is cheaper than the call that writes it anew.
+    bCMatrix const s_matIdentity = bCMatrix::GetIdentity();
+} // namespace
+
 void eCSprite::ResetTransform()
 {
-    m_matTransform.SetIdentity();
-    NoteTransform();
+    m_matTransform = s_matIdentity;
+    // The identity neither turns nor scales.
+    m_bPlainTransform = true;
 }
 
 void eCSprite::NoteTransform()
@@ -845,6 +855,14 @@ inline bool eCSprite::PlaceStretchedQuad(eCGfxImageData * a_pImage, tagRECT cons
     WriteRectangleRecord(m_arrRecords.AddNew(), _mm_unpacklo_epi64(LeftTop, RightBottom), Memo, m_matTransform,
                          a_u32Color, a_pImage, a_u32Flags);
     return true;
+}
+
+bool eCSprite::DrawFittedQuad(eCGfxImageData * a_pImage, tagRECT const * a_pSource, tagRECT a_Destination,
+                              TSU32 a_u32Color, TSU32 a_u32Flags)
+{
+    if (PlaceStretchedQuad(a_pImage, a_pSource, a_Destination, a_u32Color, a_u32Flags))
+        return true;
+    return DrawQuad(a_pImage, a_pSource, a_Destination, a_u32Color, a_u32Flags);
 }
 
 // Every other placement, tiling and clipping: out of the common case's line,

@@ -224,6 +224,12 @@ public:
     // placement bits, and nothing is appended then.
     bool DrawQuad(eCGfxImageData * a_pImage, tagRECT const * a_pSource, tagRECT a_Destination, TSU32 a_u32Color,
                   TSU32 a_u32Flags);
+    // DrawQuad for a caller whose quads are most often stretched over their
+    // destination (the GUI's bitmaps, under its default flags): the
+    // stretched quad's line is tried first, in a short frame of its own,
+    // and anything it does not take is DrawQuad's.
+    bool DrawFittedQuad(eCGfxImageData * a_pImage, tagRECT const * a_pSource, tagRECT a_Destination, TSU32 a_u32Color,
+                        TSU32 a_u32Flags);
     // Texture coordinates of the source (the whole image without one) with
     // the half-texel offset, and its size.
     static bool CalcUV(eCGfxImageData * a_pImage, tagRECT const * a_pSource, TSF32 & a_fU0, TSF32 & a_fV0,

@@ -214,14 +214,17 @@ bool eCGuiTexture2::Draw(eCSprite * a_pSprite, tagRECT const * a_pSource, tagREC
         return false;
     if (!m_pResource && !ReloadTexture())
         return false;
-    m_pResource->RequestData(eEResourceLoadMode_Lazy);
+    // A static image (one made in memory) has nothing to load, and the
+    // request would leave it as it is.
+    if (!m_pResource->IsStatic())
+        m_pResource->RequestData(eEResourceLoadMode_Lazy);
     eCGfxImageData * pData = m_pResource->GetImageData();
     if (!pData)
         return false;
     if (a_fAngle == 0.0f)
     {
         a_pSprite->SetTransform(nullptr);
-        a_pSprite->DrawQuad(pData, a_pSource, a_Target, a_u32Colour, a_u32Flags);
+        a_pSprite->DrawFittedQuad(pData, a_pSource, a_Target, a_u32Colour, a_u32Flags);
         return true;
     }
     bCMatrix matRotation;
