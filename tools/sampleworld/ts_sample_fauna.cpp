@@ -122,41 +122,13 @@ namespace
     // came in) was never found by the focus.
     bool FaunaWriteCreature(SFaunaCreature const & a_Creature)
     {
-        eCTemplateEntity * pTemplate = g_SampleCreateTemplate(a_Creature.m_pcName);
+        bool               bDone     = true;
+        eCTemplateEntity * pTemplate = g_SampleCreateWalkerCreature(
+            a_Creature.m_pcName, "Human", a_Creature.m_enuSpecies,
+            a_Creature.m_bMonster ? gEDamageCalculationType_Monster : gEDamageCalculationType_Normal,
+            a_Creature.m_iHitPoints, -1, bDone);
         if (!pTemplate)
             return false;
-        auto *                      pCombat    = new gCCombatSystem_PS;
-        auto *                      pAnimation = static_cast<eCAnimation_PS *>(eCAnimation_PS::CreateObject());
-        auto *                      pNpc       = new gCNPC_PS;
-        auto *                      pSkills    = new gCSkills_PS;
-        eCEntityPropertySet * const arrSets[]  = {
-             new gCCharacterMovement_PS, pNpc,    pSkills,    new gCScriptRoutine_PS,
-             new gCNavigation_PS,        pCombat, pAnimation, new gCInventory_PS};
-        bool bDone = true;
-        for (eCEntityPropertySet * pSet : arrSets)
-        {
-            pSet->PostInitializeProperties();
-            if (pSet == pCombat)
-                pCombat->SetCombatSpecies(bCString("Human"));
-            if (pSet == pAnimation)
-                pAnimation->SetResourceFilePath(bCString(g_SampleWalkerActor()));
-            if (pSet == pNpc)
-            {
-                pNpc->AccessSpecies() = a_Creature.m_enuSpecies;
-                pNpc->AccessDamageCalculationType() =
-                    a_Creature.m_bMonster ? gEDamageCalculationType_Monster : gEDamageCalculationType_Normal;
-            }
-            if (pSet == pSkills)
-            {
-                for (gESkill enuSkill : {gESkill_Stat_HP, gESkill_Atrib_HP})
-                {
-                    pSkills->SetSkillBaseValue(enuSkill, a_Creature.m_iHitPoints);
-                    pSkills->SetSkillValue(enuSkill, a_Creature.m_iHitPoints);
-                }
-            }
-            bDone = pTemplate->AddPropertySet(pSet) && bDone;
-            pSet->ReleaseReference(); // the template holds its own reference
-        }
         g_SampleAddInteractionUse(*pTemplate, gEInteractionUseType_NPC, {});
         auto * pUse = static_cast<gCInteraction_PS *>(pTemplate->GetPropertySet(eEPropertySetType_Interaction));
         if (pUse)
@@ -171,6 +143,50 @@ namespace
         return g_SampleSaveAndReleaseTemplate(pTemplate, a_Creature.m_pcName) && pUse && bDone;
     }
 } // namespace
+
+eCTemplateEntity * g_SampleCreateWalkerCreature(char const * a_pcName, char const * a_pcCombatSpecies,
+                                                gESpecies a_enuSpecies, gEDamageCalculationType a_enuDamage,
+                                                TSI32 a_iHitPoints, TSI32 a_iStrength, bool & a_bDone)
+{
+    eCTemplateEntity * pTemplate = g_SampleCreateTemplate(a_pcName);
+    if (!pTemplate)
+        return nullptr;
+    auto *                      pCombat    = new gCCombatSystem_PS;
+    auto *                      pAnimation = static_cast<eCAnimation_PS *>(eCAnimation_PS::CreateObject());
+    auto *                      pNpc       = new gCNPC_PS;
+    auto *                      pSkills    = new gCSkills_PS;
+    eCEntityPropertySet * const arrSets[]  = {new gCCharacterMovement_PS, pNpc,    pSkills,    new gCScriptRoutine_PS,
+                                              new gCNavigation_PS,        pCombat, pAnimation, new gCInventory_PS};
+    for (eCEntityPropertySet * pSet : arrSets)
+    {
+        pSet->PostInitializeProperties();
+        if (pSet == pCombat)
+            pCombat->SetCombatSpecies(bCString(a_pcCombatSpecies));
+        if (pSet == pAnimation)
+            pAnimation->SetResourceFilePath(bCString(g_SampleWalkerActor()));
+        if (pSet == pNpc)
+        {
+            pNpc->AccessSpecies()               = a_enuSpecies;
+            pNpc->AccessDamageCalculationType() = a_enuDamage;
+        }
+        if (pSet == pSkills)
+        {
+            for (gESkill enuSkill : {gESkill_Stat_HP, gESkill_Atrib_HP})
+            {
+                pSkills->SetSkillBaseValue(enuSkill, a_iHitPoints);
+                pSkills->SetSkillValue(enuSkill, a_iHitPoints);
+            }
+            if (a_iStrength >= 0)
+            {
+                pSkills->SetSkillBaseValue(gESkill_Stat_STR, a_iStrength);
+                pSkills->SetSkillValue(gESkill_Stat_STR, a_iStrength);
+            }
+        }
+        a_bDone = pTemplate->AddPropertySet(pSet) && a_bDone;
+        pSet->ReleaseReference(); // the template holds its own reference
+    }
+    return pTemplate;
+}
 
 bool g_WriteSampleFaunaTemplates()
 {

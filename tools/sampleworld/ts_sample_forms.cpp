@@ -3,19 +3,13 @@
 #include "tools/sampleworld/ts_sample_forms.h"
 
 #include "bedrock/kernel/ts_string.h"
-#include "engine/components/animation2/ts_animation_ps.h"
 #include "engine/components/scene/entity/ts_templateentity.h"
 #include "engine/core/ts_scriptproxy.h"
-#include "game/combat/ts_combatsystem_ps.h"
 #include "game/interaction/ts_interaction.h"
 #include "game/interaction/ts_interaction_ps.h"
-#include "game/inventory/ts_inventory_ps.h"
 #include "game/inventory/ts_item_ps.h"
-#include "game/movement/ts_charactermovement_ps.h"
-#include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/npc/ts_npc_ps.h"
-#include "game/npc/ts_scriptroutine_ps.h"
-#include "game/npc/ts_skills_ps.h"
+#include "tools/sampleworld/ts_sample_fauna.h"
 #include "tools/sampleworld/ts_sample_itemicons.h"
 #include "tools/sampleworld/ts_sample_talk.h"
 
@@ -78,42 +72,12 @@ namespace
     // inventory for its fists and a combat component.
     bool FormWriteCreature(SFormCreature const & a_Creature)
     {
-        eCTemplateEntity * pTemplate = g_SampleCreateTemplate(a_Creature.m_pcName);
+        bool               bDone     = true;
+        eCTemplateEntity * pTemplate = g_SampleCreateWalkerCreature(
+            a_Creature.m_pcName, a_Creature.m_pcCombatSpecies, a_Creature.m_enuSpecies, gEDamageCalculationType_Monster,
+            a_Creature.m_iHitPoints, a_Creature.m_iStrength, bDone);
         if (!pTemplate)
             return false;
-        auto *                      pCombat    = new gCCombatSystem_PS;
-        auto *                      pAnimation = static_cast<eCAnimation_PS *>(eCAnimation_PS::CreateObject());
-        auto *                      pNpc       = new gCNPC_PS;
-        auto *                      pSkills    = new gCSkills_PS;
-        eCEntityPropertySet * const arrSets[]  = {
-             new gCCharacterMovement_PS, pNpc,    pSkills,    new gCScriptRoutine_PS,
-             new gCNavigation_PS,        pCombat, pAnimation, new gCInventory_PS};
-        bool bDone = true;
-        for (eCEntityPropertySet * pSet : arrSets)
-        {
-            pSet->PostInitializeProperties();
-            if (pSet == pCombat)
-                pCombat->SetCombatSpecies(bCString(a_Creature.m_pcCombatSpecies));
-            if (pSet == pAnimation)
-                pAnimation->SetResourceFilePath(bCString(g_SampleWalkerActor()));
-            if (pSet == pNpc)
-            {
-                pNpc->AccessSpecies()               = a_Creature.m_enuSpecies;
-                pNpc->AccessDamageCalculationType() = gEDamageCalculationType_Monster;
-            }
-            if (pSet == pSkills)
-            {
-                for (gESkill enuSkill : {gESkill_Stat_HP, gESkill_Atrib_HP})
-                {
-                    pSkills->SetSkillBaseValue(enuSkill, a_Creature.m_iHitPoints);
-                    pSkills->SetSkillValue(enuSkill, a_Creature.m_iHitPoints);
-                }
-                pSkills->SetSkillBaseValue(gESkill_Stat_STR, a_Creature.m_iStrength);
-                pSkills->SetSkillValue(gESkill_Stat_STR, a_Creature.m_iStrength);
-            }
-            bDone = pTemplate->AddPropertySet(pSet) && bDone;
-            pSet->ReleaseReference(); // the template holds its own reference
-        }
         return g_SampleSaveAndReleaseTemplate(pTemplate, a_Creature.m_pcName) && bDone;
     }
 } // namespace
