@@ -20,6 +20,7 @@
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "game/hud/controls/ts_dialoglistctrl2.h"
 #include "game/hud/controls/ts_inventorylist.h"
+#include "game/hud/ts_basedropdata.h"
 #include "game/hud/ts_huddialog2.h"
 #include "game/hud/ts_hudmodule2.h"
 #include "game/hud/ts_hudpage2.h"
@@ -333,6 +334,50 @@ namespace
         return std::string();
     }
 
+    // A row of an inventory list of an open HUD page dragged onto an
+    // inventory list of an open page (the same or another), as the GUI's
+    // drag hands its payload to the list under the pointer: the source
+    // list's payload (the row's stack, the list as sender, its owner), the
+    // target's drag entry and then, when it offers a move, its drop. Empty
+    // when the drag reached the target, taken or refused; else why not.
+    std::string PlayDrop(std::string const & a_strFrom, TSI32 a_iFromList, TSI32 a_iRow, std::string const & a_strTo,
+                         TSI32 a_iToList)
+    {
+        std::string        strWhy;
+        gCHudPage2 * const pFrom = PlayPageInFront(a_strFrom, strWhy);
+        gCHudPage2 * const pTo   = pFrom ? PlayPageInFront(a_strTo, strWhy) : nullptr;
+        if (!pTo)
+            return strWhy;
+        TSI32             iFromLeft = a_iFromList;
+        TSI32             iToLeft   = a_iToList;
+        gCInventoryList * pSource   = PlayFindListAt<gCInventoryList>(pFrom, iFromLeft);
+        gCInventoryList * pTarget   = PlayFindListAt<gCInventoryList>(pTo, iToLeft);
+        if (!pSource || !pSource->GetWnd() || !pSource->IsVisible())
+            return "no inventory list " + std::to_string(a_iFromList) + " shown on \"" + a_strFrom + "\"";
+        if (!pTarget || !pTarget->GetWnd() || !pTarget->IsVisible())
+            return "no inventory list " + std::to_string(a_iToList) + " shown on \"" + a_strTo + "\"";
+        if (pSource == pTarget)
+            return "a drag onto the list it starts from moves nothing";
+        if (!pSource->GetEnableDragDrop())
+            return "the inventory list " + std::to_string(a_iFromList) + " on \"" + a_strFrom +
+                   "\" lets nothing be dragged";
+        if (!pSource->IsPopulated() || a_iRow > pSource->GetItemCount())
+            return "the inventory list " + std::to_string(a_iFromList) + " on \"" + a_strFrom + "\" shows " +
+                   (pSource->IsPopulated() ? std::to_string(pSource->GetItemCount()) + " rows"
+                                           : std::string("no rows yet"));
+        TSI32 const iStack = pSource->GetRowStackIndex(a_iRow - 1);
+        if (iStack < 0)
+            return "the row " + std::to_string(a_iRow) + " names no stack";
+        gCBaseDropData * pData = gCBaseDropData::Spawn(iStack, pSource, eCEntityProxy(pSource->GetBoundOwner()));
+        if (!pData)
+            return "no payload for the drag";
+        TSU32 u32Effect = 0;
+        if (pTarget->OnDragEnter(pData, 0, tagPOINT{0, 0}, &u32Effect) && u32Effect != 0)
+            pTarget->OnDrop(pData, 0, tagPOINT{0, 0}, &u32Effect);
+        pData->Release();
+        return std::string();
+    }
+
     // A cell of a list of an open HUD page double-clicked; empty when the
     // clicks went to the list, else why they could not.
     std::string PlayActivate(std::string const & a_strPage, TSI32 a_iList, TSI32 a_iRow, TSI32 a_iColumn)
@@ -614,6 +659,29 @@ namespace
         return TSTrue;
     }
 
+    TSBool PlayReadDrop(std::vector<std::string> const & a_arrWords, aCPlayScript::SStep & a_Step,
+                        std::string & a_strError)
+    {
+        std::size_t const uArgs     = a_arrWords.size() - 2;
+        TSI64             i64From   = 0;
+        TSI64             i64Row    = 0;
+        TSI64             i64ToList = 0;
+        if (uArgs != 5 || !PlayParseInteger(a_arrWords[3], 1, 1000, i64From) || a_arrWords[3][0] == '+' ||
+            !PlayParseInteger(a_arrWords[4], 1, 100000, i64Row) || a_arrWords[4][0] == '+' ||
+            !PlayParseInteger(a_arrWords[6], 1, 1000, i64ToList) || a_arrWords[6][0] == '+')
+        {
+            a_strError = "drop takes a HUD page, the number of its inventory list and of the list's row, then the "
+                         "HUD page and the number of the inventory list it is dropped on, from 1";
+            return TSFalse;
+        }
+        a_Step.m_strName      = a_arrWords[2];
+        a_Step.m_strValue     = a_arrWords[5];
+        a_Step.m_iValue       = static_cast<TSI32>(i64Row);
+        a_Step.m_arrValues[0] = static_cast<TSF32>(i64From);
+        a_Step.m_arrValues[1] = static_cast<TSF32>(i64ToList);
+        return TSTrue;
+    }
+
     TSBool PlayReadActivate(std::vector<std::string> const & a_arrWords, aCPlayScript::SStep & a_Step,
                             std::string & a_strError)
     {
@@ -888,6 +956,14 @@ namespace
         return strFault.empty() ? strFault : a_Run.AtFrame(strFault);
     }
 
+    std::string PlayRunDrop(aCPlayScript::SStep const & a_Step, aSPlayRun & a_Run)
+    {
+        std::string const strFault =
+            PlayDrop(a_Step.m_strName, static_cast<TSI32>(a_Step.m_arrValues[0]), a_Step.m_iValue, a_Step.m_strValue,
+                     static_cast<TSI32>(a_Step.m_arrValues[1]));
+        return strFault.empty() ? strFault : a_Run.AtFrame(strFault);
+    }
+
     std::string PlayRunActivate(aCPlayScript::SStep const & a_Step, aSPlayRun & a_Run)
     {
         std::string const strFault = PlayActivate(a_Step.m_strName, static_cast<TSI32>(a_Step.m_arrValues[0]),
@@ -941,6 +1017,7 @@ namespace
         {"use", EAction::EAction_Use, PlayReadUse, PlayRunUse, PlayResolveItem},
         {"pick", EAction::EAction_Pick, PlayReadPick, PlayRunPick},
         {"activate", EAction::EAction_Activate, PlayReadActivate, PlayRunActivate},
+        {"drop", EAction::EAction_Drop, PlayReadDrop, PlayRunDrop},
         {"expect", EAction::EAction_Expect, PlayReadExpect, PlayRunExpect, PlayResolveExpect}};
 } // namespace
 

@@ -173,6 +173,16 @@
 //                   that is not open or stands behind a dialog, no such
 //                   list, a disabled list or a cell that is not shown ends
 //                   the run with exit code 1;
+//   drop <page> <list> <row> <page> <list>
+//                   the row (1 the first) of the n-th inventory list of the
+//                   first open HUD page dragged onto the n-th inventory
+//                   list of the second (the same page or another), as the
+//                   GUI's drag hands the row's stack to the list under the
+//                   pointer: the target list's transfer rule and scripts
+//                   take it or refuse it, and either is an outcome the
+//                   expectations check; a page that is not open or stands
+//                   behind a dialog, no such list or row, or a list that
+//                   lets nothing be dragged ends the run with exit code 1;
 //   expect skill <skill> <value>          the player's value of the skill
 //                                         ("Combat_Sword": the skill's
 //                                         name without "gESkill_");
@@ -275,7 +285,8 @@ public:
         EAction_Use,
         EAction_Pick,
         EAction_Activate,
-        EAction_QuickSlot
+        EAction_QuickSlot,
+        EAction_Drop
     };
 
     struct SStep

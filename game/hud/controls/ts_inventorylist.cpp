@@ -649,6 +649,15 @@ eCEntity * gCInventoryList::SenderEntity(eCGuiWindow2 * a_pSender) const
     return nullptr;
 }
 
+TSBool gCInventoryList::TransferAllowed(eCEntity * a_pGiver) const
+{
+    eCEntity * const pReceiver = m_Owner.GetEntity();
+    if (!a_pGiver || !pReceiver || a_pGiver == pReceiver)
+        return TSTrue;
+    eCScriptProxyScript const Rule(bCString("OnPlayerCanTransfer"));
+    return !Rule.IsScriptValid() || Rule.CallScript(a_pGiver, pReceiver, 0) != 0;
+}
+
 TSBool gCInventoryList::OnDragEnter(IRKGuiDataObject2 * a_pData, TSU32, tagPOINT, TSU32 * a_pEffect)
 {
     gCBaseDropData * pData = gCBaseDropData::FromDataObject(a_pData);
@@ -659,10 +668,15 @@ TSBool gCInventoryList::OnDragEnter(IRKGuiDataObject2 * a_pData, TSU32, tagPOINT
         return TSFalse;
     }
     TSU32 u32Effect = s_u32InvListEffectMove;
-    if (pData->GetSender() != this && m_OnDragEnter.IsScriptValid())
-        u32Effect = CallListScript(m_OnDragEnter, SenderEntity(pData->GetSender()), pData->GetStackIndex()) > 0
-                        ? s_u32InvListEffectMove
-                        : s_u32InvListEffectNone;
+    if (pData->GetSender() != this)
+    {
+        eCEntity * const pGiver = SenderEntity(pData->GetSender());
+        if (!TransferAllowed(pGiver))
+            u32Effect = s_u32InvListEffectNone;
+        else if (m_OnDragEnter.IsScriptValid())
+            u32Effect = CallListScript(m_OnDragEnter, pGiver, pData->GetStackIndex()) > 0 ? s_u32InvListEffectMove
+                                                                                          : s_u32InvListEffectNone;
+    }
     if (a_pEffect)
         *a_pEffect = u32Effect;
     return TSTrue;
@@ -673,7 +687,8 @@ TSBool gCInventoryList::OnDrop(IRKGuiDataObject2 * a_pData, TSU32, tagPOINT, TSU
     gCBaseDropData * pData = gCBaseDropData::FromDataObject(a_pData);
     if (!pData || pData->GetSender() == this || !m_OnDrop.IsScriptValid())
         return TSFalse;
-    return CallListScript(m_OnDrop, SenderEntity(pData->GetSender()), pData->GetStackIndex()) != 0;
+    eCEntity * const pGiver = SenderEntity(pData->GetSender());
+    return TransferAllowed(pGiver) && CallListScript(m_OnDrop, pGiver, pData->GetStackIndex()) != 0;
 }
 
 IRKGuiDataObject2 * gCInventoryList::CreateToolTipData()

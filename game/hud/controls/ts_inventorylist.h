@@ -136,7 +136,12 @@ private:
     // m_arrOrder: the filter script asked once a stack, in stack order.
     gCInventory_PS * OrderStacks();
     eCEntity *       SenderEntity(eCGuiWindow2 * a_pSender) const;
-    void             ReleaseDragObjects();
+    // Whether items of the giver may come into this list's inventory: the
+    // game's transfer rule ("OnPlayerCanTransfer", giver and receiver)
+    // decides a move between two owners; without the rule, or within one
+    // owner, the list's own scripts decide alone.
+    TSBool TransferAllowed(eCEntity * a_pGiver) const;
+    void   ReleaseDragObjects();
 
     bTPropertyContainer<gESpecialEntity> m_enuCharacter;
     bTPropertyContainer<gEIcon>          m_enuIcon;

@@ -564,6 +564,75 @@ TEST_F(InventoryList, ClicksKeysDropsAndTooltipsFollowTheScripts)
     pDrag->Release();
 }
 
+TEST_F(InventoryList, AMoveFromAnotherOwnerGoesOnlyWhereTheTransferRuleLetsIt)
+{
+    TSI32 const       iApple = AddStack(MakeItem("It_Apple", gEItemUseType_None), 3, -1);
+    eCDynamicEntity * pChest = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    ASSERT_NE(pChest, nullptr);
+    pChest->SetName(bCString("Sample_TestChest"));
+    Record("Inv_Enter", false);
+    Record("Inv_Drop", false);
+    m_mapAnswers["Inv_Enter"]   = 1;
+    m_mapAnswers["Inv_Drop"]    = 1;
+    gCInventoryList * pList     = ShownList();
+    pList->AccessOnDragEnter()  = eCScriptProxyScript(bCString("Inv_Enter"));
+    pList->AccessOnDrop()       = eCScriptProxyScript(bCString("Inv_Drop"));
+    gCQuickPicbox2 * pFromChest = MakeLive<gCQuickPicbox2>();
+    pFromChest->AccessCharacter().SetEntity(bCString("Sample_TestChest"));
+    ASSERT_EQ(pFromChest->GetCharacter().GetEntity(), pChest);
+    gCQuickPicbox2 * pFromHero = MakeLive<gCQuickPicbox2>();
+    gCBaseDropData * pChests   = gCBaseDropData::Spawn(iApple, pFromChest, eCEntityProxy(pChest));
+    gCBaseDropData * pHeros    = gCBaseDropData::Spawn(iApple, pFromHero, eCEntityProxy(m_pHero));
+    // The effect the list shows and whether it took the drop, with the calls
+    // of the rule and of the list's own scripts, for each payload.
+    auto const Offer = [&](gCBaseDropData * a_pData, TSU32 & a_u32Effect) -> TSBool
+    {
+        m_arrCalls.clear();
+        a_u32Effect = 7;
+        EXPECT_TRUE(pList->OnDragEnter(a_pData, 0, tagPOINT{0, 0}, &a_u32Effect));
+        return pList->OnDrop(a_pData, 0, tagPOINT{0, 0}, &a_u32Effect);
+    };
+    TSU32 u32Effect = 0;
+
+    // No rule among the scripts: the list's own scripts decide, as ever.
+    EXPECT_TRUE(Offer(pChests, u32Effect));
+    EXPECT_EQ(u32Effect, 2u);
+    EXPECT_EQ(Calls("Inv_Drop").size(), 1u);
+
+    Record("OnPlayerCanTransfer", false);
+    struct SCase
+    {
+        char const *     pcCase;
+        gCBaseDropData * pData;
+        std::intptr_t    iRule;
+        bool             bAsked;   // the rule is asked (at the drag's entry and at the drop)
+        TSU32            u32Enter; // the effect shown
+        bool             bTaken;
+    };
+    SCase const arrCases[] = {
+        {"the rule refuses a move from another owner", pChests, 0, true, 0u, false},
+        {"the rule allows it: the list's scripts decide", pChests, 1, true, 2u, true},
+        {"within one owner the rule is not asked", pHeros, 0, false, 2u, true},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        m_mapAnswers["OnPlayerCanTransfer"] = Case.iRule;
+        EXPECT_EQ(Offer(Case.pData, u32Effect), Case.bTaken) << Case.pcCase;
+        EXPECT_EQ(u32Effect, Case.u32Enter) << Case.pcCase;
+        std::vector<SCall> const arrRule = Calls("OnPlayerCanTransfer");
+        ASSERT_EQ(arrRule.size(), Case.bAsked ? 2u : 0u) << Case.pcCase;
+        for (SCall const & Call : arrRule)
+        {
+            EXPECT_EQ(Call.m_pSelf, pChest) << "the giver";
+            EXPECT_EQ(Call.m_pOther, m_pHero) << "the receiver, the list's owner";
+        }
+        EXPECT_EQ(Calls("Inv_Enter").size(), Case.bTaken ? 1u : 0u) << Case.pcCase;
+        EXPECT_EQ(Calls("Inv_Drop").size(), Case.bTaken ? 1u : 0u) << Case.pcCase;
+    }
+    pChests->Release();
+    pHeros->Release();
+}
+
 TEST_F(InventoryList, ADestroyedOrHiddenListNoLongerListens)
 {
     TSI32 const       iApple = AddStack(MakeItem("It_Apple", gEItemUseType_None), 3, -1);
