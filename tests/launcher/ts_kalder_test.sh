@@ -1188,6 +1188,7 @@ subject_expectations()
 200 expect motion PC_Hero Sample_Walker_Nod|line 1: frame 200: expected motion PC_Hero Sample_Walker_Nod, found none
 200 expect motion Sample_Nobody none|line 1: frame 200: expected motion Sample_Nobody none, found no entity of that name with an animation component
 200 pick Trade 1 1|line 1: frame 200: the HUD page "Trade" is not open
+200 drop Trade 3 1 Trade 1|line 1: frame 200: the HUD page "Trade" is not open
 EOF_CASES
   # The shared start first: it plays to the frame limit.
   local shared=$work/shared line=0
@@ -1401,6 +1402,10 @@ x wait|line 1: "x" is no frame number
 1 pick Trade 1|line 1: pick takes a HUD page, the number of its inventory list and of the list's row, from 1
 1 pick Trade 0 1|line 1: pick takes a HUD page, the number of its inventory list and of the list's row, from 1
 1 pick Trade 1 +2|line 1: pick takes a HUD page, the number of its inventory list and of the list's row, from 1
+1 drop Trade 3 1 Trade|line 1: drop takes a HUD page, the number of its inventory list and of the list's row, then the HUD page and the number of the inventory list it is dropped on, from 1
+1 drop Trade 0 1 Trade 1|line 1: drop takes a HUD page, the number of its inventory list and of the list's row, then the HUD page and the number of the inventory list it is dropped on, from 1
+1 drop Trade 3 +1 Trade 1|line 1: drop takes a HUD page, the number of its inventory list and of the list's row, then the HUD page and the number of the inventory list it is dropped on, from 1
+1 drop Trade 3 1 Trade 1 2|line 1: drop takes a HUD page, the number of its inventory list and of the list's row, then the HUD page and the number of the inventory list it is dropped on, from 1
 1 activate Menu_Input 1 2|line 1: activate takes a HUD page, the number of its list and the row and column of the list's cell, from 1
 1 activate Menu_Input 1 0 2|line 1: activate takes a HUD page, the number of its list and the row and column of the list's cell, from 1
 1 expect page Trade shown|line 1: expect page takes a HUD page and open or closed
