@@ -930,7 +930,7 @@ subject_story()
     wait "${story_pids[$((run - 1))]}"; rc=$?
     [ $rc -eq 0 ] || fail "village.play run $run exit code $rc: $(grep 'kalder:' "$story/story$run.err")"
     out=$(cat "$story/story$run.out")
-    echo "$out" | grep -Eq "^kalder: $story_frames frames, .*, infos told 5, quests 2 succeeded, 1 running, 1 open, player items 54, level 1, fights 1 won, day 2 08:0[0-9], saved run " ||
+    echo "$out" | grep -Eq "^kalder: $story_frames frames, .*, infos told 5, quests 2 succeeded, 1 running, 1 open, player items 59, level 1, fights 1 won, day 2 08:0[0-9], saved run " ||
       fail "village.play run $run summary: '$out'"
   done
   if [ -s "$story/story1/Kalder/Save/run.save" ] && [ -s "$story/story2/Kalder/Save/run.save" ]; then

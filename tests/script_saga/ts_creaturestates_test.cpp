@@ -10,6 +10,7 @@
 #include "Scripts/Script/ts_psroutine.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
+#include "game/hud/ts_hudsystem2.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "script_saga/ts_reactiontesting.h"
 
@@ -57,6 +58,35 @@ TEST_F(CreatureStates, Routines)
     EXPECT_EQ(Call("Rtn_Nautilus", Nautilus), 1);
     EXPECT_EQ(Routine(Nautilus)->GetCurrentTask(), bCString("PS_Nautilus"));
     EXPECT_EQ(PSRoutine::GetAIModeOf(Nautilus), gEAIMode_Routine);
+}
+
+// Each form begins on the game screen in the plain page mode: the pages a
+// transformed player may not open close, the inventory the scroll was read
+// from among them (no key of the form would close it), whether or not the
+// page asks to give way to the game screen.
+TEST_F(CreatureStates, EachFormBeginsOnTheGameScreenWithThePlayersPagesClosed)
+{
+    struct SCase
+    {
+        char const * m_pcCreature;
+        char const * m_pcTask;
+        gEAIMode     m_enuMode;
+    };
+    for (SCase const & Case :
+         {SCase{"BeastPlayer", "PS_Beast", gEAIMode_Attack}, SCase{"NautilusPlayer", "PS_Nautilus", gEAIMode_Routine}})
+    {
+        for (gEHudPage enuPage : {gEHudPage_Inventory, gEHudPage_Character, gEHudPage_Log})
+        {
+            m_Hud.Close(gEHudPage_Game);
+            m_Hud.Open(enuPage);
+            ASSERT_TRUE(m_Hud.IsVisible(enuPage));
+            Entity const Creature = Fighter(Case.m_pcCreature);
+            Run(Creature, Case.m_pcTask, nullptr, Case.m_enuMode);
+            EXPECT_FALSE(m_Hud.IsVisible(enuPage)) << Case.m_pcTask << " " << enuPage;
+            EXPECT_TRUE(m_Hud.IsVisible(gEHudPage_Game)) << Case.m_pcTask << " " << enuPage;
+            EXPECT_EQ(m_Hud.GetPageMode(), gEPageMode_UserMin) << Case.m_pcTask << " " << enuPage;
+        }
+    }
 }
 
 // A beast whose fists make no melee pair ends its form at once.

@@ -17,6 +17,7 @@
 #include "engine/components/resource/ts_shapematerial.h"
 #include "game/combat/ts_projectile2_ps.h"
 #include "game/interaction/ts_clock_ps.h"
+#include "game/movement/ts_charactermovement_ps.h"
 #include "game/world/ts_world.h"
 #include "script_saga/ts_effectstate.h"
 #include "script_saga/ts_reactiontesting.h"
@@ -367,4 +368,29 @@ TEST_F(StatusEffects, Transformation)
     EXPECT_EQ(Player.GetPosition().GetY(), -100000.0f);
     EXPECT_EQ(PSRoutine(Player).GetRoutine(), bCString("Rtn_PlayerTransformed"));
     EXPECT_EQ(Call("StartTransformNautilus", Creature, None, 60), 0) << "the creature is no player of its own";
+}
+
+// The player parked below the world while a creature carries his control
+// hangs where he was put (no ground is there: he would fall for the whole
+// form), and his weight comes back with him at the end of the form.
+TEST_F(StatusEffects, TheParkedPlayerHangsWhereHeWasPutUntilTheFormEnds)
+{
+    Entity                         Player    = Hero(bCVector(10.0f, 0.0f, 20.0f));
+    gCCharacterMovement_PS * const pMovement = Add<gCCharacterMovement_PS>(Player);
+    eCTemplateEntity * const       pBeast    = MakeTemplate("AshBeast");
+    auto *                         pNpc      = new gCNPC_PS;
+    pBeast->AddPropertySet(pNpc);
+    pNpc->ReleaseReference();
+    ASSERT_EQ(Call("StartTransformBeast", Player, None, 60), 1);
+    Entity Creature = Entity::GetEntity(bCString("BeastPlayer"));
+    ASSERT_EQ(Entity::GetPlayer(), Creature);
+    for (int i = 0; i < 50; ++i)
+        pMovement->Step(0.05f);
+    EXPECT_EQ(Player.GetPosition(), bCVector(0.0f, -100000.0f, 0.0f));
+    EXPECT_FALSE(pMovement->IsFalling());
+
+    Creature.SetPose(bCMatrix::GetIdentity());
+    ASSERT_EQ(Call("TransformToHero", Creature), 1);
+    EXPECT_EQ(Entity::GetPlayer(), Player);
+    EXPECT_TRUE(pMovement->IsGravitationEnabled());
 }

@@ -2560,8 +2560,13 @@ namespace
         if (!pZoneEntity)
             return;
         pZoneEntity->SetName(bCString(g_pcSampleNavZoneName));
-        AddStakes<gCNavZone_PS>(*pZoneEntity, {bCVector(-1000.0f, 0.0f, 0.0f), bCVector(1000.0f, 0.0f, 0.0f),
-                                               bCVector(1000.0f, 0.0f, 2000.0f), bCVector(-1000.0f, 0.0f, 2000.0f)});
+        // The village's ground, and in its south-west corner the yard of the
+        // resting man's bench, the guard's post and the smith's forge
+        // (AddWorkAndRestPlaces), so that each can walk to his place: a place
+        // outside every zone is never reached.
+        AddStakes<gCNavZone_PS>(*pZoneEntity, {bCVector(-1400.0f, 0.0f, 0.0f), bCVector(1000.0f, 0.0f, 0.0f),
+                                               bCVector(1000.0f, 0.0f, 2000.0f), bCVector(-1000.0f, 0.0f, 2000.0f),
+                                               bCVector(-1000.0f, 0.0f, 600.0f), bCVector(-1400.0f, 0.0f, 600.0f)});
 
         // The hole in the walkable zone stands where the fountain stands.
         eCDynamicEntity * pHoleEntity = g_SamplePlaceAt(a_Layer, g_pcSampleNegZoneName, bCVector(0.0f, 0.0f, 1200.0f));

@@ -131,7 +131,11 @@ namespace
         Parked.SetPose(matParked);
         PSRigidBody(Player).SetPose(matParked);
         PSNavigation(Player).StopGoto();
-        PSCharacterMovement(Player).StopMovement();
+        // Parked with no ground below him, he would fall for as long as the
+        // form lasts: he hangs where he was put until the form ends.
+        PSCharacterMovement ParkedMovement(Player);
+        ParkedMovement.StopMovement();
+        ParkedMovement.EnableGravitation(false);
         Entity::SetCameraTarget(Creature, Creature, false, TransformCameraOffset(), false, None, -1.0f);
         return 1;
     }
@@ -257,7 +261,9 @@ namespace
         PSNavigation Navigation(Player);
         Navigation.SetDCCEnabled(true);
         Navigation.StopGoto();
-        PSCharacterMovement(Player).StopMovement();
+        PSCharacterMovement Movement(Player);
+        Movement.StopMovement();
+        Movement.EnableGravitation(true);
         return 1;
     }
 

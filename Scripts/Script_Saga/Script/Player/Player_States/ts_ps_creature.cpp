@@ -21,6 +21,7 @@
 #include "Scripts/Script_Saga/Script/ts_scriptsteps.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
 #include "game/combat/ts_combatenums.h"
+#include "game/hud/ts_hudvocabulary.h"
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/script/ts_scriptprocessingunit.h"
@@ -35,6 +36,22 @@ namespace
     void CreatureStart(Entity const & a_Self, gEAIMode a_enuMode, char const * a_pcTask)
     {
         StartAIState(a_Self, None, a_enuMode, bCString(a_pcTask));
+    }
+
+    // A form begins on the game screen in the plain page mode. The pages a
+    // transformed player may not open (his inventory, character and log:
+    // their page controls refuse them) close with it: the "Game" page's
+    // opening moves aside every page whose control asks so, and a page
+    // without a control (the scroll's inventory page) is closed here, or it
+    // would stand over the form, its keys now the creature's, which never
+    // close it.
+    void CreatureShowGame()
+    {
+        Panelkit::Open(gEHudPage_Game);
+        for (int iPage : {gEHudPage_Inventory, gEHudPage_Character, gEHudPage_Log})
+            if (Panelkit::IsPageVisible(iPage))
+                Panelkit::Close(iPage);
+        Panelkit::SetPageMode(gEPageMode_UserMin, false);
     }
 
     std::intptr_t Rtn_Beast(gCScriptProcessingUnit * a_pUnit, void * a_pSelf, void * a_pOther, std::intptr_t)
@@ -57,7 +74,7 @@ namespace
         gCScriptSteps               Steps(a_Stack);
         if (Steps.Run(0))
         {
-            Panelkit::SetPageMode(4, false);
+            CreatureShowGame();
             Input::SetActionKeyScript(bCString("OnBeastHandleInput"));
             PSCombatSystem const Combat(Self);
             if (Combat.GetCombatMode() != gECombatMode_Melee)
@@ -235,7 +252,7 @@ namespace
     TSBool PS_Nautilus(bTObjStack<gScriptRunTimeSingleState> &, gCScriptProcessingUnit * a_pUnit)
     {
         Entity Self = AIUnitSelf(a_pUnit);
-        Panelkit::SetPageMode(4, false);
+        CreatureShowGame();
         Input::SetActionKeyScript(bCString("OnNautilusHandleInput"));
         Entity::SetCameraTarget(Self, None, false, bCVector(0.0f, 40.0f, 0.0f), false, None, -1.0f);
         Self.SetCurrentCameraByName(bCString("cam_nautilus"), false);
