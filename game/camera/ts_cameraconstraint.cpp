@@ -217,14 +217,20 @@ void gCCSConstraintDistanceToTarget::EvaluateCandidates(gSCameraState &, gCCSSea
                                                         bCVector const * a_pCandidates, TSI32 a_iCount,
                                                         TSF32 * a_pValues, bool * a_pAccepted)
 {
+    // Read once: the stores through the value and flag pointers would
+    // otherwise have each field read again for every candidate.
+    bCVector const vecTarget = m_vecTarget;
+    TSF32 const    fMin      = m_fMinTargetDistance;
+    TSF32 const    fMax      = m_fMaxTargetDistance;
+    TSF32 const    fBestMin  = m_fBestMinTargetDistance;
+    TSF32 const    fBestMax  = m_fBestMaxTargetDistance;
     for (TSI32 i = 0; i < a_iCount; ++i)
     {
         if (!a_pAccepted[i])
             continue;
-        TSF32 const fDistance = (a_pCandidates[i] - m_vecTarget).GetMagnitude();
+        TSF32 const fDistance = (a_pCandidates[i] - vecTarget).GetMagnitude();
         TSF32       fValue    = 0.0f;
-        if (!g_CameraBandValue(fDistance, m_fMinTargetDistance, m_fMaxTargetDistance, m_fBestMinTargetDistance,
-                               m_fBestMaxTargetDistance, fValue))
+        if (!g_CameraBandValue(fDistance, fMin, fMax, fBestMin, fBestMax, fValue))
             a_pAccepted[i] = false;
         else
             a_pValues[i] = fValue;

@@ -83,16 +83,38 @@ namespace
     constexpr TSI32 s_iMaxBatch = 16;
 } // namespace
 
-void gCCSWeightedAddend::EvaluateCandidates(gSCameraState & a_State, gCCSSearchSpaceBase * a_pSpace,
-                                            bCVector const * a_pCandidates, TSI32 a_iCount, TSF32 * a_pValues,
-                                            bool * a_pAccepted)
+template <bool t_bAdd>
+void gCCSWeightedAddend::ScoreCandidates(gSCameraState & a_State, gCCSSearchSpaceBase * a_pSpace,
+                                         bCVector const * a_pCandidates, TSI32 a_iCount, TSF32 * a_pOut,
+                                         bool * a_pAccepted)
 {
-    for (TSI32 i = 0; i < a_iCount; ++i)
-        if (a_pAccepted[i])
-            a_pValues[i] = 0.0f;
+    // Written values start at 0, so that a candidate vetoed on the way
+    // reads 0.
+    if (!t_bAdd)
+        for (TSI32 i = 0; i < a_iCount; ++i)
+            if (a_pAccepted[i])
+                a_pOut[i] = 0.0f;
     TSI32 const n = m_arrConstraints.GetCount();
     if (m_fSolutionWeight == 0.0f || n == 0)
         return;
+    TSI32 const iTransformations = m_arrTransformations.GetCount();
+    TSF32 const fWeight          = m_fSolutionWeight;
+    TSF32 const fCount           = static_cast<TSF32>(n);
+    // Added to the search's sums without transformations, the first
+    // constraint writes its values straight into the sums: the value it
+    // gives and 0 plus that value differ only for -0, which then stays a
+    // zero of one sign or the other through the division and the weight,
+    // and adds nothing to a search's sum, which starts at +0 and so is
+    // never -0. A transformation may tell the zeros apart, and written
+    // values are read as they are, so both keep the sum from 0.
+    bool const bDirect = t_bAdd && iTransformations == 0;
+    auto const Put     = [](TSF32 & a_fOut, TSF32 a_fValue)
+    {
+        if constexpr (t_bAdd)
+            a_fOut += a_fValue;
+        else
+            a_fOut = a_fValue;
+    };
     // The sums in each candidate's constraint order, as Evaluate adds them.
     TSF32 arrSums[s_iMaxBatch];
     TSF32 arrValues[s_iMaxBatch];
@@ -100,33 +122,71 @@ void gCCSWeightedAddend::EvaluateCandidates(gSCameraState & a_State, gCCSSearchS
     {
         TSI32 const iCount    = std::min(a_iCount - iFirst, s_iMaxBatch);
         bool *      pAccepted = a_pAccepted + iFirst;
-        for (TSI32 i = 0; i < iCount; ++i)
-            arrSums[i] = 0.0f;
+        TSF32 *     pOut      = a_pOut + iFirst;
+        // Whole arrays, a few vector stores, where a variable count made a
+        // string store with its start-up cost.
+        for (TSF32 & fSum : arrSums)
+            fSum = 0.0f;
+        bool bFirst = bDirect;
         for (TSI32 c = 0; c < n; ++c)
         {
             gCCSConstraintBase * const pConstraint = m_arrConstraints[c];
             if (!pConstraint)
                 continue;
-            for (TSI32 i = 0; i < iCount; ++i)
-                arrValues[i] = 0.0f;
+            if (bFirst)
+            {
+                bFirst = false;
+                pConstraint->EvaluateCandidates(a_State, a_pSpace, a_pCandidates + iFirst, iCount, arrSums, pAccepted);
+                continue;
+            }
+            for (TSF32 & fValue : arrValues)
+                fValue = 0.0f;
             pConstraint->EvaluateCandidates(a_State, a_pSpace, a_pCandidates + iFirst, iCount, arrValues, pAccepted);
             for (TSI32 i = 0; i < iCount; ++i)
                 if (pAccepted[i])
                     arrSums[i] += arrValues[i];
         }
+        // Empty entries count in the divisor (a division by 1 is exact and
+        // left out). The common shapes have loops of their own.
+        if (iTransformations == 0 && n == 1)
+        {
+            for (TSI32 i = 0; i < iCount; ++i)
+                if (pAccepted[i])
+                    Put(pOut[i], fWeight * arrSums[i]);
+            continue;
+        }
+        if (iTransformations == 0)
+        {
+            for (TSI32 i = 0; i < iCount; ++i)
+                if (pAccepted[i])
+                    Put(pOut[i], fWeight * (arrSums[i] / fCount));
+            continue;
+        }
         for (TSI32 i = 0; i < iCount; ++i)
         {
             if (!pAccepted[i])
                 continue;
-            // Empty entries count in the divisor (a division by 1 is exact
-            // and left out).
-            TSF32 x = n == 1 ? arrSums[i] : arrSums[i] / static_cast<TSF32>(n);
-            for (TSI32 t = 0; t < m_arrTransformations.GetCount(); ++t)
+            TSF32 x = n == 1 ? arrSums[i] : arrSums[i] / fCount;
+            for (TSI32 t = 0; t < iTransformations; ++t)
                 if (gCCSTransformationBase * const pTransformation = m_arrTransformations[t])
                     x = pTransformation->Transform(x);
-            a_pValues[iFirst + i] = m_fSolutionWeight * x;
+            Put(pOut[i], fWeight * x);
         }
     }
+}
+
+void gCCSWeightedAddend::EvaluateCandidates(gSCameraState & a_State, gCCSSearchSpaceBase * a_pSpace,
+                                            bCVector const * a_pCandidates, TSI32 a_iCount, TSF32 * a_pValues,
+                                            bool * a_pAccepted)
+{
+    ScoreCandidates<false>(a_State, a_pSpace, a_pCandidates, a_iCount, a_pValues, a_pAccepted);
+}
+
+void gCCSWeightedAddend::AddCandidateValues(gSCameraState & a_State, gCCSSearchSpaceBase * a_pSpace,
+                                            bCVector const * a_pCandidates, TSI32 a_iCount, TSF32 * a_pCosts,
+                                            bool * a_pAccepted)
+{
+    ScoreCandidates<true>(a_State, a_pSpace, a_pCandidates, a_iCount, a_pCosts, a_pAccepted);
 }
 
 // gCCameraTypeConstSolver

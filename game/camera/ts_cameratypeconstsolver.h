@@ -46,6 +46,12 @@ public:
     // for all the candidates still accepted before the next constraint.
     void EvaluateCandidates(gSCameraState & a_State, gCCSSearchSpaceBase * a_pSpace, bCVector const * a_pCandidates,
                             TSI32 a_iCount, TSF32 * a_pValues, bool * a_pAccepted);
+    // As EvaluateCandidates, with each accepted candidate's weighted value
+    // added to its entry of a_pCosts (a search's running sums) in place of
+    // written to an entry of its own; an addend whose values are all 0 adds
+    // nothing (the sums start at +0, so adding 0 changes no bit of them).
+    void AddCandidateValues(gSCameraState & a_State, gCCSSearchSpaceBase * a_pSpace, bCVector const * a_pCandidates,
+                            TSI32 a_iCount, TSF32 * a_pCosts, bool * a_pAccepted);
     // The weighted value of one candidate; false when a constraint vetoes it.
     // Inline: a search asks it for every candidate.
     TSBool Evaluate(gSCameraState & a_State, gCCSSearchSpaceBase * a_pSpace, bCVector const & a_vecCandidate,
@@ -85,6 +91,11 @@ public:
     TS_CAMERACONSTRAINT_PROPERTY(bTRefPropertyArray<gCCSTransformationBase *>, CSTransformations, m_arrTransformations)
 
 private:
+    // The two above: the values written (false) or added to the entries (true).
+    template <bool t_bAdd>
+    void ScoreCandidates(gSCameraState & a_State, gCCSSearchSpaceBase * a_pSpace, bCVector const * a_pCandidates,
+                         TSI32 a_iCount, TSF32 * a_pOut, bool * a_pAccepted);
+
     TSF32                                        m_fSolutionWeight          = 0.0f;
     bool                                         m_bTargetCorrectionEnabled = false;
     bTRefPropertyArray<gCCSConstraintBase *>     m_arrConstraints;

@@ -44,6 +44,25 @@ namespace
         return true;
     }
 
+    // KeepSearchCandidate over a batch of candidates in their order: the
+    // index of the last one kept (-1 for none), with the best cost. Only the
+    // cost and the index live in the loop, so that each comparison reads
+    // the one before from a register, not from the stack.
+    TSI32 KeptSearchCandidate(TSF32 const * a_pCosts, bool const * a_pAccepted, TSI32 a_iCount, TSF32 & a_fBest)
+    {
+        TSF32 fBest = a_fBest;
+        TSI32 iKept = -1;
+        for (TSI32 i = 0; i < a_iCount; ++i)
+        {
+            if (!a_pAccepted[i] || (fBest != -1.0f && fBest < a_pCosts[i]))
+                continue;
+            fBest = a_pCosts[i];
+            iKept = i;
+        }
+        a_fBest = fBest;
+        return iKept;
+    }
+
     bCMatrix RotationOnly(bCMatrix const & a_matSource)
     {
         bCMatrix matResult = a_matSource.GetRotation();
@@ -224,44 +243,51 @@ TSBool gCCSSearchSpaceSlidingOctree::FindBestPosition(gSCameraState &           
     if (bOrientY || bOrientXZ)
         GetOrientation(a_State, matHeading, matPitch);
 
+    // The probes' directions in their order, the same for every iteration.
+    TSI32 arrDirections[14];
+    TSI32 iDirections = 0;
+    if (m_bUseAxisDirectionTests)
+        for (TSI32 i = 0; i < 6; ++i)
+            arrDirections[iDirections++] = i;
+    if (m_bUseOctreeDirectionTests)
+        for (TSI32 i = 6; i < 14; ++i)
+            arrDirections[iDirections++] = i;
+    bool const  bCenter = m_bUseCenterTest;
+    TSI32 const iProbes = iDirections + (bCenter ? 1 : 0);
+    bool const  bOrient = bOrientY || bOrientXZ;
+
     for (TSI32 iIteration = 0; iIteration < m_iIterationCount; ++iIteration)
     {
-        // The iteration's probes are placed first, then scored by each
-        // addend for all of them at once, then kept in their order: each
-        // candidate's sum and veto are those the addends give it one by one.
+        // The iteration's probes are placed first, then each addend adds its
+        // values for all of them at once, then they are kept in their
+        // order: each candidate's sum and veto are those the addends give it
+        // one by one.
         bCVector arrProbes[15];
-        TSI32    iProbes = 0;
-        if (m_bUseAxisDirectionTests)
-            for (TSI32 i = 0; i < 6; ++i)
-                arrProbes[iProbes++] =
-                    vecCenter + OrientOffset(OctreeDirection(i) * fExtend, matHeading, matPitch, bOrientY, bOrientXZ);
-        if (m_bUseOctreeDirectionTests)
-            for (TSI32 i = 6; i < 14; ++i)
-                arrProbes[iProbes++] =
-                    vecCenter + OrientOffset(OctreeDirection(i) * fExtend, matHeading, matPitch, bOrientY, bOrientXZ);
-        if (m_bUseCenterTest)
-            arrProbes[iProbes++] = vecCenter;
+        if (bOrient)
+            for (TSI32 i = 0; i < iDirections; ++i)
+                arrProbes[i] = vecCenter + OrientOffset(OctreeDirection(arrDirections[i]) * fExtend, matHeading,
+                                                        matPitch, bOrientY, bOrientXZ);
+        else
+            for (TSI32 i = 0; i < iDirections; ++i)
+                arrProbes[i] = vecCenter + OctreeDirection(arrDirections[i]) * fExtend;
+        if (bCenter)
+            arrProbes[iDirections] = vecCenter;
+        // Whole arrays (a few vector stores, not a call to fill them).
         bool  arrAccepted[15];
         TSF32 arrCosts[15];
-        TSF32 arrValues[15];
-        for (TSI32 i = 0; i < iProbes; ++i)
-        {
-            arrAccepted[i] = true;
-            arrCosts[i]    = 0.0f;
-        }
+        for (bool & bAccepted : arrAccepted)
+            bAccepted = true;
+        for (TSF32 & fCost : arrCosts)
+            fCost = 0.0f;
         for (TSI32 a = 0; a < a_arrAddends.GetCount(); ++a)
+            if (gCCSWeightedAddend * const pAddend = a_arrAddends[a])
+                pAddend->AddCandidateValues(a_State, this, arrProbes, iProbes, arrCosts, arrAccepted);
+        TSI32 const iKept = KeptSearchCandidate(arrCosts, arrAccepted, iProbes, fBest);
+        if (iKept >= 0)
         {
-            gCCSWeightedAddend * const pAddend = a_arrAddends[a];
-            if (!pAddend)
-                continue;
-            pAddend->EvaluateCandidates(a_State, this, arrProbes, iProbes, arrValues, arrAccepted);
-            for (TSI32 i = 0; i < iProbes; ++i)
-                if (arrAccepted[i])
-                    arrCosts[i] += arrValues[i];
+            vecBest = arrProbes[iKept];
+            bFound  = true;
         }
-        for (TSI32 i = 0; i < iProbes; ++i)
-            if (arrAccepted[i] && KeepSearchCandidate(arrProbes[i], arrCosts[i], vecBest, fBest))
-                bFound = true;
         vecCenter = vecCenter + (vecBest - vecCenter) * m_fIterationOffsetFactor;
         fExtend   = fExtend * m_fIterationExtendFactor;
     }

@@ -11,7 +11,9 @@
 // with the count 0.
 //
 // gTFocusHandleTable: the handle table, 43 fixed buckets chosen by the hash
-// of the key, a new node at the head of its chain. Main thread only.
+// of the key, a new node at the head of its chain; each node keeps its
+// key's whole hash, so that a look-up compares the text of only the nodes
+// whose hash is the key's. Main thread only.
 
 #include <array>
 
@@ -98,13 +100,14 @@ public:
             return nullptr;
         bCString strKey(a_strName);
         strKey.MakeLower();
-        TSU32 const u32Bucket = GetBucket(strKey);
+        TSU32 const u32Hash   = g_GetHashValue<bCString>(strKey);
+        TSU32 const u32Bucket = u32Hash % ms_u32BucketCount;
         SNode *     pNode     = m_arrBuckets[u32Bucket];
-        while (pNode && pNode->m_strKey != strKey)
+        while (pNode && (pNode->m_u32Hash != u32Hash || pNode->m_strKey != strKey))
             pNode = pNode->m_pNext;
         if (!pNode)
         {
-            pNode                   = new SNode{strKey, THandle(strKey), u32Bucket, m_arrBuckets[u32Bucket]};
+            pNode                   = new SNode{strKey, THandle(strKey), u32Hash, m_arrBuckets[u32Bucket]};
             m_arrBuckets[u32Bucket] = pNode;
             ++m_iCount;
         }
@@ -116,8 +119,9 @@ public:
     {
         bCString strKey(a_strName);
         strKey.MakeLower();
-        for (SNode * pNode = m_arrBuckets[GetBucket(strKey)]; pNode; pNode = pNode->m_pNext)
-            if (pNode->m_strKey == strKey)
+        TSU32 const u32Hash = g_GetHashValue<bCString>(strKey);
+        for (SNode * pNode = m_arrBuckets[u32Hash % ms_u32BucketCount]; pNode; pNode = pNode->m_pNext)
+            if (pNode->m_u32Hash == u32Hash && pNode->m_strKey == strKey)
                 return &pNode->m_Handle;
         return nullptr;
     }
@@ -178,7 +182,7 @@ private:
     {
         bCString m_strKey;
         THandle  m_Handle;
-        TSU32    m_u32Bucket;
+        TSU32    m_u32Hash;
         SNode *  m_pNext;
     };
 

@@ -388,6 +388,197 @@ TEST(CameraSearchSpaces, AnAddendScoresABatchAsItScoresEachCandidate)
     EXPECT_EQ(OneByOne.pConstraint->m_arrCandidates.size(), 45u);
 }
 
+namespace
+{
+    // A transformation that tells the zeros apart: -0 becomes 2, anything
+    // else stays.
+    class CZeroSignTransformation : public gCCSTransformationBase
+    {
+    public:
+        TSF32 Transform(TSF32 a_fValue) override
+        {
+            return a_fValue == 0.0f && std::signbit(a_fValue) ? 2.0f : a_fValue;
+        }
+    };
+
+    // The sliding octree's search written out with every candidate scored
+    // one by one through each addend's Evaluate: the probes in their
+    // order, the sum of the addends' values (a refusal vetoes the
+    // candidate), the later of equal costs kept.
+    bool OneByOneOctreeSearch(gSCameraState & a_State, gCCSSearchSpaceSlidingOctree & a_Space,
+                              bTRefPropertyArray<gCCSWeightedAddend *> & a_arrAddends, gSCSCandidate & a_Result)
+    {
+        bCVector vecCenter = a_State.Frame.Pose.GetTranslation();
+        TSF32    fExtend   = a_Space.GetStartExtend();
+        bCVector vecBest   = vecCenter;
+        TSF32    fBest     = -1.0f;
+        bool     bFound    = false;
+        for (TSI32 iIteration = 0; iIteration < a_Space.GetIterationCount(); ++iIteration)
+        {
+            std::vector<bCVector> arrProbes;
+            for (TSI32 i = 0; i < 14; ++i)
+                if (i < 6 ? a_Space.GetUseAxisDirectionTests() : a_Space.GetUseOctreeDirectionTests())
+                    arrProbes.push_back(vecCenter + gCCSSearchSpaceSlidingOctree::GetDirection(i) * fExtend);
+            if (a_Space.GetUseCenterTest())
+                arrProbes.push_back(vecCenter);
+            for (bCVector const & vecProbe : arrProbes)
+            {
+                TSF32 fCost     = 0.0f;
+                bool  bAccepted = true;
+                for (TSI32 a = 0; a < a_arrAddends.GetCount() && bAccepted; ++a)
+                {
+                    if (!a_arrAddends[a])
+                        continue;
+                    TSF32 fValue = 0.0f;
+                    bAccepted    = a_arrAddends[a]->Evaluate(a_State, &a_Space, vecProbe, fValue) != TSFalse;
+                    fCost += fValue;
+                }
+                if (!bAccepted || (fBest != -1.0f && fBest < fCost))
+                    continue;
+                vecBest = vecProbe;
+                fBest   = fCost;
+                bFound  = true;
+            }
+            vecCenter = vecCenter + (vecBest - vecCenter) * a_Space.GetIterationOffsetFactor();
+            fExtend   = fExtend * a_Space.GetIterationExtendFactor();
+        }
+        if (!bFound)
+            return false;
+        a_Result.Position = vecBest;
+        a_Result.LookAt   = a_State.Target.TargetSpace.GetTranslation();
+        a_Result.Score    = fBest;
+        return true;
+    }
+} // namespace
+
+// The octree's search, whose addends add their values for a whole
+// iteration at once, ends on the very point and score (bit for bit) that
+// scoring every candidate one by one gives: with one band constraint, with
+// constraints that give -0 (before and after the band, under a negative
+// weight, through a transformation that tells it from +0), empty entries,
+// an addend of weight 0 and one without constraints, with some of the
+// probe groups switched off, and with every candidate refused.
+TEST(CameraSearchSpaces, TheOctreeFindsWhatScoringEachCandidateFinds)
+{
+    bCVector const vecTarget(10.0f, 170.0f, -20.0f);
+    // Refuses some points, gives -0 for others (accepted: -0 is not
+    // negative) and a cost for the rest; notes how many -0 it gave.
+    TSI32      iNegativeZeros = 0;
+    auto const SignedZeroCost = [&iNegativeZeros](bCVector const & a_vecPoint)
+    {
+        TSI32 const iCell = static_cast<TSI32>(std::floor(a_vecPoint.GetX() / 7.0f));
+        if (a_vecPoint.GetZ() > -150.0f)
+            return -1.0f;
+        if (iCell % 3 == 0)
+        {
+            ++iNegativeZeros;
+            return -0.0f;
+        }
+        return 0.01f * a_vecPoint.GetY() / 3.0f;
+    };
+    auto const RefuseAll = [](bCVector const &) { return -1.0f; };
+    enum EConstraint
+    {
+        Band,
+        Cost,
+        Refusing,
+        Empty
+    };
+    struct SAddend
+    {
+        TSF32                    fWeight;
+        std::vector<EConstraint> arrConstraints;
+        bool                     bZeroSign;
+    };
+    struct SCase
+    {
+        char const *         strName;
+        std::vector<SAddend> arrAddends;
+        bool                 bAxes, bCorners, bCenter;
+        bool                 bFound;
+        bool                 bZeros;
+    };
+    std::vector<SCase> const arrCases = {
+        {"one band", {{1.0f, {Band}, false}}, true, true, true, true, false},
+        {"band then signed zeros", {{1.5f, {Band, Cost}, false}}, true, true, true, true, true},
+        {"signed zeros first, an empty entry",
+         {{-0.5f, {Cost, Empty}, false}, {2.0f, {Band}, false}},
+         true,
+         true,
+         true,
+         true,
+         true},
+        {"signed zeros through a transformation", {{1.0f, {Cost}, true}}, true, true, true, true, true},
+        {"weight 0 and no constraints",
+         {{0.0f, {Cost}, false}, {1.0f, {}, false}, {1.0f, {Band}, false}},
+         true,
+         true,
+         true,
+         true,
+         false},
+        {"diagonals and centre", {{1.0f, {Cost}, false}}, false, true, true, true, true},
+        {"axes alone", {{1.0f, {Band, Cost}, false}}, true, false, false, true, true},
+        {"all refused", {{1.0f, {Band, Refusing}, false}}, true, true, true, false, false},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        SCOPED_TRACE(Case.strName);
+        gSCameraState State = IdentityState();
+        State.Target.TargetSpace.SetToTranslation(vecTarget);
+        State.Frame.Pose.SetToTranslation(bCVector(30.0f, 140.0f, -260.0f));
+        SSpaceHeld<gCCSSearchSpaceSlidingOctree> Octree;
+        SetFullOctree(*Octree.p, 3, 80.0f);
+        Octree->SetIterationOffsetFactor(1.0f);
+        Octree->SetIterationExtendFactor(0.5f);
+        Octree->SetUseAxisDirectionTests(Case.bAxes);
+        Octree->SetUseOctreeDirectionTests(Case.bCorners);
+        Octree->SetUseCenterTest(Case.bCenter);
+        bTRefPropertyArray<gCCSWeightedAddend *> arrAddends;
+        for (SAddend const & Addend : Case.arrAddends)
+        {
+            auto * pAddend =
+                g_AddHeld(arrAddends, static_cast<gCCSWeightedAddend *>(gCCSWeightedAddend::CreateObject()));
+            pAddend->SetSolutionWeight(Addend.fWeight);
+            for (EConstraint const eConstraint : Addend.arrConstraints)
+            {
+                if (eConstraint == Band)
+                {
+                    auto * pDistance = g_AddHeld(
+                        pAddend->AccessCSConstraints(),
+                        static_cast<gCCSConstraintDistanceToTarget *>(gCCSConstraintDistanceToTarget::CreateObject()));
+                    pDistance->SetMinTargetDistance(50.0f);
+                    pDistance->SetBestMinTargetDistance(200.0f);
+                    pDistance->SetBestMaxTargetDistance(300.0f);
+                    pDistance->SetMaxTargetDistance(700.0f);
+                }
+                else if (eConstraint == Empty)
+                    g_AddHeld(pAddend->AccessCSConstraints(), static_cast<gCCSConstraintBase *>(nullptr));
+                else
+                    g_AddHeld(pAddend->AccessCSConstraints(), new CCostConstraint)->m_fnCost =
+                        eConstraint == Cost ? std::function<TSF32(bCVector const &)>(SignedZeroCost) : RefuseAll;
+            }
+            if (Addend.bZeroSign)
+                g_AddHeld(pAddend->AccessCSTransformations(), new CZeroSignTransformation);
+            pAddend->CheckConstraints(State, Octree.p, false);
+        }
+        iNegativeZeros = 0;
+        gSCSCandidate Expected;
+        bool const    bExpected = OneByOneOctreeSearch(State, *Octree.p, arrAddends, Expected);
+        ASSERT_EQ(bExpected, Case.bFound);
+        EXPECT_EQ(iNegativeZeros > 0, Case.bZeros);
+        gSCSCandidate Found;
+        ASSERT_EQ(Octree->FindBestPosition(State, arrAddends, Found) != TSFalse, bExpected);
+        if (!bExpected)
+            continue;
+        EXPECT_EQ(std::memcmp(&Found.Position, &Expected.Position, sizeof(bCVector)), 0)
+            << Found.Position.GetX() << " " << Found.Position.GetY() << " " << Found.Position.GetZ() << " against "
+            << Expected.Position.GetX() << " " << Expected.Position.GetY() << " " << Expected.Position.GetZ();
+        EXPECT_EQ(std::memcmp(&Found.Score, &Expected.Score, sizeof(TSF32)), 0)
+            << Found.Score << " against " << Expected.Score;
+        g_ExpectNear(Found.LookAt, vecTarget, 0.0f);
+    }
+}
+
 TEST(CameraSearchSpaces, TheTargetLineHalvesItsSegment)
 {
     // The target at the origin looking along +Z: the segment runs behind it

@@ -118,6 +118,27 @@ TEST(FocusHandleTable, ManyNamesStayFindableAcrossSharedBucketsAndRemovalKeepsTh
     }
 }
 
+// A node's kept hash only passes over the others: two names of one hash
+// (the multiplier 33 makes "a~" and "b]" equal) are still two handles.
+TEST(FocusHandleTable, NamesOfOneHashAreTwoHandles)
+{
+    ASSERT_EQ(g_GetHashValue<bCString>(bCString("a~")), g_GetHashValue<bCString>(bCString("b]")));
+    gTFocusHandleTable<gCDeferredFocusCollector2> Table;
+    gCDeferredFocusCollector2 *                   pFirst  = Table.GetDeferred(bCString("a~"));
+    gCDeferredFocusCollector2 *                   pSecond = Table.GetDeferred(bCString("B]"));
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_NE(pSecond, nullptr);
+    EXPECT_NE(pFirst, pSecond);
+    EXPECT_EQ(Table.GetCount(), 2);
+    EXPECT_EQ(Table.GetDeferred(bCString("A~")), pFirst);
+    EXPECT_EQ(pFirst->GetRefCount(), 2);
+    EXPECT_EQ(pSecond->GetRefCount(), 1);
+    EXPECT_EQ(Table.Find(bCString("b]")), pSecond);
+    EXPECT_TRUE(Table.CacheOut(pSecond));
+    EXPECT_EQ(Table.Find(bCString("b]")), nullptr);
+    EXPECT_EQ(Table.Find(bCString("a~")), pFirst);
+}
+
 TEST(FocusHandles, WithoutAFocusModuleNamesDoNotResolveAndReleasedHandlesStayAtZero)
 {
     gTFocusHandleTable<gCDeferredFocusCollector2> Table;
