@@ -20,9 +20,7 @@ namespace
 
 PSInteraction::PSInteraction(Entity const & a_Entity)
     : m_Entity(a_Entity),
-      m_pComponent(a_Entity.GetInstance() ? static_cast<gCInteraction_PS *>(
-                                                a_Entity.GetInstance()->GetPropertySet(eEPropertySetType_Interaction))
-                                          : nullptr)
+      m_pComponent(static_cast<gCInteraction_PS *>(a_Entity.GetKeptPropertySet(Entity::EKeptSet_Interaction)))
 {
 }
 

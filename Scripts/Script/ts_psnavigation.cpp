@@ -21,16 +21,13 @@ namespace
 
 PSNavigation::PSNavigation(Entity const & a_Entity)
     : m_Entity(a_Entity),
-      m_pComponent(a_Entity.GetInstance() ? static_cast<gCNavigation_PS *>(
-                                                a_Entity.GetInstance()->GetPropertySet(eEPropertySetType_Navigation))
-                                          : nullptr)
+      m_pComponent(static_cast<gCNavigation_PS *>(a_Entity.GetKeptPropertySet(Entity::EKeptSet_Navigation)))
 {
 }
 
 bool PSNavigation::IsValidFor(Entity const & a_Entity)
 {
-    eCEntity * const pEntity = a_Entity.GetInstance();
-    return pEntity && pEntity->GetPropertySet(eEPropertySetType_Navigation) != nullptr;
+    return a_Entity.GetKeptPropertySet(Entity::EKeptSet_Navigation) != nullptr;
 }
 
 bool PSNavigation::IsTravelling() const

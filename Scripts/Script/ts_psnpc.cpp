@@ -5,12 +5,6 @@
 #include "engine/components/scene/entity/ts_entity.h"
 #include "game/npc/ts_npc_ps.h"
 
-gCNPC_PS * PSNpc::ComponentOf(Entity const & a_Entity)
-{
-    eCEntity * const pEntity = a_Entity.GetInstance();
-    return pEntity ? static_cast<gCNPC_PS *>(pEntity->GetPropertySet(eEPropertySetType_NPC)) : nullptr;
-}
-
 PSNpc::PSNpc(Entity const & a_Entity) : m_pComponent(ComponentOf(a_Entity)) {}
 
 bool PSNpc::IsDead() const

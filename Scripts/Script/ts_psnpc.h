@@ -23,7 +23,10 @@ public:
     // The entity's character component, or null. A caller that reads one
     // property asks this: the wrapper writes a reference for each of its
     // properties when it is made.
-    static gCNPC_PS * ComponentOf(Entity const & a_Entity);
+    static gCNPC_PS * ComponentOf(Entity const & a_Entity)
+    {
+        return static_cast<gCNPC_PS *>(a_Entity.GetKeptPropertySet(Entity::EKeptSet_NPC));
+    }
 
     bool       IsValid() const { return m_pComponent != nullptr; }
     gCNPC_PS * GetComponent() const { return m_pComponent; }

@@ -3,9 +3,7 @@
 #include "engine/components/scene/entity/ts_entity.h"
 
 PSParty::PSParty(Entity const & a_Entity)
-    : m_pComponent(a_Entity.GetInstance()
-                       ? static_cast<gCParty_PS *>(a_Entity.GetInstance()->GetPropertySet(eEPropertySetType_Party))
-                       : nullptr)
+    : m_pComponent(static_cast<gCParty_PS *>(a_Entity.GetKeptPropertySet(Entity::EKeptSet_Party)))
 {
 }
 

@@ -44,19 +44,8 @@ namespace
 
 PSRoutine::PSRoutine(Entity const & a_Entity)
     : m_Entity(a_Entity),
-      m_pComponent(a_Entity.GetInstance() ? static_cast<gCScriptRoutine_PS *>(
-                                                a_Entity.GetInstance()->GetPropertySet(eEPropertySetType_ScriptRoutine))
-                                          : nullptr)
+      m_pComponent(static_cast<gCScriptRoutine_PS *>(a_Entity.GetKeptPropertySet(Entity::EKeptSet_Routine)))
 {
-}
-
-gEAIMode PSRoutine::GetAIModeOf(Entity const & a_Entity)
-{
-    eCEntity * const pEntity = a_Entity.GetInstance();
-    auto const *     pComponent =
-        pEntity ? static_cast<gCScriptRoutine_PS const *>(pEntity->GetPropertySet(eEPropertySetType_ScriptRoutine))
-                    : nullptr;
-    return pComponent ? pComponent->GetAIMode().GetValue() : gEAIMode();
 }
 
 void PSRoutine::AISetState(bCString const & a_strName)

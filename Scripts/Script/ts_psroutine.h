@@ -23,7 +23,12 @@ public:
     gCScriptRoutine_PS * GetComponent() const { return m_pComponent; }
     // PropertyAIMode of the entity's wrapper, without making one (the
     // perception asks it several times per pair).
-    static gEAIMode GetAIModeOf(Entity const & a_Entity);
+    static gEAIMode GetAIModeOf(Entity const & a_Entity)
+    {
+        auto const * const pComponent =
+            static_cast<gCScriptRoutine_PS const *>(a_Entity.GetKeptPropertySet(Entity::EKeptSet_Routine));
+        return pComponent ? pComponent->GetAIMode().GetValue() : gEAIMode();
+    }
 
     void AISetState(bCString const & a_strName);
     void AISetTask(bCString const & a_strName);

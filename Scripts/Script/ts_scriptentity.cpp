@@ -130,6 +130,7 @@ struct Entity::SHandle : Entity::SHandleHead
     {
         m_pResolved     = m_Proxy.GetEntity();
         m_u32Generation = g_u32EntityEntryGeneration;
+        m_bDynamic      = m_pResolved && m_pResolved->QueryDynamicEntity();
     }
 };
 
@@ -351,6 +352,32 @@ void Entity::Release(SHandleHead * a_pHead)
 eCEntity * Entity::Refresh() const
 {
     return static_cast<SHandle *>(m_pHandle)->Resolve();
+}
+
+eCEntityPropertySet * Entity::KeepPropertySet(EKeptSet a_enuSet) const
+{
+    static constexpr eEPropertySetType s_arrTypes[EKeptSet_Count] = {
+        eEPropertySetType_NPC, eEPropertySetType_ScriptRoutine, eEPropertySetType_Navigation, eEPropertySetType_Party,
+        eEPropertySetType_Interaction};
+    SHandleHead * const pHead = m_pHandle;
+    if (!pHead)
+        return nullptr;
+    eCEntity * const            pEntity = GetInstance();
+    eCEntityPropertySet * const pSet    = pEntity ? pEntity->GetPropertySet(s_arrTypes[a_enuSet]) : nullptr;
+    if (pHead->m_u32SetsGeneration != g_u32EntityEntryGeneration || pHead->m_u32SetChanges != g_u32PropertySetChanges)
+    {
+        pHead->m_uKeptSets         = 0;
+        pHead->m_u32SetsGeneration = g_u32EntityEntryGeneration;
+        pHead->m_u32SetChanges     = g_u32PropertySetChanges;
+    }
+    // Another kind of entity may read its content when asked: it is asked
+    // each time.
+    if (!pEntity || pHead->m_bDynamic)
+    {
+        pHead->m_arrKeptSets[a_enuSet] = pSet;
+        pHead->m_uKeptSets |= 1u << a_enuSet;
+    }
+    return pSet;
 }
 
 Entity::Entity() = default;
@@ -1296,7 +1323,7 @@ bool Entity::IsPlayer() const
     // While the player reference's resolved answer stands it is the entity
     // GetPlayer resolves, the player when it is a dynamic one.
     if (eCEntity * const pKept = pSession->GetKeptPlayerEntity())
-        return pKept == pSelf && pSelf->QueryDynamicEntity() != nullptr;
+        return pKept == pSelf && m_pHandle->m_bDynamic;
     return pSelf == pSession->GetPlayer();
 }
 

@@ -67,6 +67,7 @@
 
 #include "bedrock/math/ts_vector.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
+#include "engine/components/scene/entity/ts_propertysetchanges.h"
 #include "script_export.h"
 
 class bCMatrix;
@@ -74,6 +75,7 @@ class bCString;
 class bCMatrix;
 class Template;
 class eCEntity;
+class eCEntityPropertySet;
 
 class EntityList;
 
@@ -225,6 +227,33 @@ public:
         return m_pHandle == a_Other.m_pHandle || GetInstance() == a_Other.GetInstance();
     }
     bool operator!=(Entity const & a_Other) const { return !(*this == a_Other); }
+
+    // The sets scripts ask of nearly every entity they judge, many times a
+    // frame: the character, script routine, navigation, party and
+    // interaction components.
+    enum EKeptSet
+    {
+        EKeptSet_NPC,
+        EKeptSet_Routine,
+        EKeptSet_Navigation,
+        EKeptSet_Party,
+        EKeptSet_Interaction,
+        EKeptSet_Count
+    };
+    // The entity's set of the kind, as its GetPropertySet answers (null for
+    // none). A dynamic entity's answers are kept in the shared record, each
+    // from its first ask, while the registry's entries and the count of set
+    // changes stand: the usual ask is two reads from the handle. Any other
+    // entity is asked each time.
+    eCEntityPropertySet * GetKeptPropertySet(EKeptSet a_enuSet) const
+    {
+        SHandleHead const * const pHead = m_pHandle;
+        if (pHead && (pHead->m_uKeptSets >> a_enuSet & 1u) != 0 &&
+            pHead->m_u32SetsGeneration == g_u32EntityEntryGeneration &&
+            pHead->m_u32SetChanges == g_u32PropertySetChanges)
+            return pHead->m_arrKeptSets[a_enuSet];
+        return KeepPropertySet(a_enuSet);
+    }
 
     bCVector GetPosition() const;
     void     SetGroundBias(Entity const & a_Source);
@@ -548,6 +577,16 @@ private:
         eCEntity *   m_pResolved     = nullptr;
         TSU32        m_u32Generation = 0;
         unsigned int m_uShares       = 0;
+        // Whether m_pResolved is a dynamic entity (false for none).
+        bool m_bDynamic = false;
+        // What GetKeptPropertySet answered, taken at that generation and
+        // count of set changes: bit k of m_uKeptSets tells that slot k
+        // holds its kind's answer (none for an entity that is not a dynamic
+        // one).
+        TSU32                 m_u32SetsGeneration           = 0;
+        TSU32                 m_u32SetChanges               = 0;
+        unsigned int          m_uKeptSets                   = 0;
+        eCEntityPropertySet * m_arrKeptSets[EKeptSet_Count] = {};
     };
     // The record of the entity, shared (one share more), taken back from
     // the kept records, or made; null for null. Release keeps a record whose
@@ -556,6 +595,10 @@ private:
     SCRIPT_NO_EXPORT static SHandleHead * Acquire(eCEntity * a_pEntity);
     static void                           Release(SHandleHead * a_pHandle);
     eCEntity *                            Refresh() const;
+    // Asks the entity for the set of the kind, and keeps the answer where
+    // GetKeptPropertySet may (the others kept go once the generation or the
+    // count moved).
+    eCEntityPropertySet * KeepPropertySet(EKeptSet a_enuSet) const;
 
     SHandleHead * m_pHandle = nullptr;
 };

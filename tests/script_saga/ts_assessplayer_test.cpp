@@ -3,6 +3,8 @@
 // thefts, gates and the cows-head event, and the wait of those reacting to
 // an NPC while it talks.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -455,6 +457,50 @@ TEST_F(PlayerPerception, AssessPlayerOnlyForAPerceivedPair)
     EXPECT_EQ(Record().m_enuAIMode, gEAIMode_Observe);
     EXPECT_EQ(Record().m_enuReason, gEReason_PlayerRoom);
     EXPECT_FALSE(CallsOf("IsHumanoid").empty());
+}
+
+// A script called by one candidate that gives the player another routine
+// component (one in which he is down) is seen by every candidate after it:
+// they ask the player's sets anew, so the later ones refuse him before
+// their own questions by name, and the first candidate's decision stands.
+TEST_F(PlayerPerception, ACandidatesScriptThatChangesThePlayersSetsReachesTheNextCandidates)
+{
+    Entity const Player = Hero(bCVector(0, 0, 300));
+    Entity const Self   = Fighter("Self");
+    Place(Player, "SL_Watched");
+    // With the player up, the candidates between the room and the sneaking
+    // ask their questions too.
+    ASSERT_EQ(Call("AssessPlayer", Self, Player), 1);
+    ASSERT_GT(CallsOf("IsHumanoid").size(), 3u) << "the candidates after the room's ask it while the player is up";
+    Calls();
+    gSAIReaction::GetCurrent().Reset();
+
+    bool bSwapped = false;
+    Answer("IsHumanoid",
+           [&](Entity const &, Entity const &, std::intptr_t)
+           {
+               if (!bSwapped)
+               {
+                   bSwapped     = true;
+                   auto * pDown = new gCScriptRoutine_PS;
+                   pDown->SetAIMode(gEAIMode_Down);
+                   EXPECT_TRUE(Player.GetInstance()->SetPropertySet(pDown));
+                   pDown->ReleaseReference();
+               }
+               return 1;
+           });
+    EXPECT_EQ(Call("AssessPlayer", Self, Player), 1);
+    EXPECT_TRUE(bSwapped);
+    EXPECT_EQ(PSRoutine::GetAIModeOf(Player), gEAIMode_Down);
+    EXPECT_EQ(Record().m_Other, Player);
+    EXPECT_EQ(Record().m_enuAIMode, gEAIMode_Observe);
+    EXPECT_EQ(Record().m_enuReason, gEReason_PlayerRoom);
+    // The room's questions, then the sneaking's two (which ask before it
+    // looks at the player's mode: the humanoid and the gate guard's own);
+    // none of the three candidates between them.
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"IsHumanoid:Self:None:0", "IsInPlayerParty:Self:None:0",
+                                                 "GetAttitudeToRoomOf:Self:PC_Hero:0", "IsHumanoid:Self:None:0",
+                                                 "IsHumanoid:Self:None:0"}));
 }
 
 // Those reacting to the NPC with a grievance wait for its dialogue; the

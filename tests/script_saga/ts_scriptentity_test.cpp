@@ -7,11 +7,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "Scripts/Script/ts_psinteraction.h"
 #include "Scripts/Script/ts_psnavigation.h"
 #include "Scripts/Script/ts_psnpc.h"
 #include "Scripts/Script/ts_psparty.h"
@@ -21,6 +24,7 @@
 #include "Scripts/Script/ts_scriptlog.h"
 #include "Scripts/Script/ts_scriptquestmanager.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
+#include "bedrock/container/array/ts_refptrarray.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "bedrock/ts_faultcapture.h"
@@ -37,8 +41,10 @@
 #include "game/infos/ts_infomodule.h"
 #include "game/infos/ts_infosystem.h"
 #include "game/interaction/ts_clock_ps.h"
+#include "game/interaction/ts_interaction_ps.h"
 #include "game/navigation/propertysets/ts_navigation_ps.h"
 #include "game/npc/ts_npc_ps.h"
+#include "game/npc/ts_party_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/quests/ts_quest.h"
 #include "game/quests/ts_questmanager.h"
@@ -872,6 +878,123 @@ TEST_F(ScriptFrame, ARecordLetGoIsKeptForItsEntityUntilTheFrameEnds)
     Entity const      New(pNew);
     EXPECT_EQ(New.GetInstance(), pNew);
     EXPECT_NEAR(New.GetDistanceTo(Entity(pEntity)), 75.0f, 1e-3f);
+}
+
+// The sets a handle's record keeps are what the entity answers after every
+// kind of change of its sets, asked through the record (each kind asked
+// before the change) and through the wrappers that read them; a record of
+// an entity that went answers none.
+TEST_F(ScriptFrame, KeptSetsFollowEveryChangeOfTheEntitysSets)
+{
+    static constexpr eEPropertySetType s_arrTypes[] = {eEPropertySetType_NPC, eEPropertySetType_ScriptRoutine,
+                                                       eEPropertySetType_Navigation, eEPropertySetType_Party,
+                                                       eEPropertySetType_Interaction};
+    static_assert(sizeof(s_arrTypes) / sizeof(s_arrTypes[0]) == Entity::EKeptSet_Count, "one type per kind kept");
+    auto const Routine = [](gEAIMode a_enuMode)
+    {
+        auto * pRoutine = new gCScriptRoutine_PS;
+        pRoutine->SetAIMode(a_enuMode);
+        return pRoutine;
+    };
+    // Adds the set, the entity holding the one reference.
+    auto const Give = [](eCEntity & a_Entity, eCEntityPropertySet * a_pSet)
+    {
+        EXPECT_TRUE(a_Entity.AddPropertySet(a_pSet));
+        a_pSet->ReleaseReference();
+    };
+    struct SCase
+    {
+        char const *                    pcChange;
+        std::function<void(eCEntity &)> Change;
+    };
+    for (SCase const & Case :
+         std::initializer_list<SCase>{
+             {"a set of a missing kind added",
+              [&](eCEntity & a_Entity) { Give(a_Entity, static_cast<gCParty_PS *>(gCParty_PS::CreateObject())); }},
+             {"a set replaced by one of its type",
+              [&](eCEntity & a_Entity)
+              {
+                  gCScriptRoutine_PS * pNew = Routine(gEAIMode_Dead);
+                  EXPECT_TRUE(a_Entity.SetPropertySet(pNew));
+                  pNew->ReleaseReference();
+              }},
+             {"a set removed", [](eCEntity & a_Entity)
+              { EXPECT_TRUE(a_Entity.RemovePropertySet(a_Entity.GetPropertySet(eEPropertySetType_NPC))); }},
+             {"a set removed by its class",
+              [](eCEntity & a_Entity) { EXPECT_TRUE(a_Entity.RemovePropertySet(bCString("gCNavigation_PS"))); }},
+             {"a set removed at its place", [](eCEntity & a_Entity) { EXPECT_TRUE(a_Entity.RemovePropertySetAt(0)); }},
+             {"every set removed", [](eCEntity & a_Entity) { a_Entity.RemoveAllPropertySets(); }},
+             {"every set given anew", [&](eCEntity & a_Entity)
+              {
+                  bTRefPtrArray<eCEntityPropertySet *> arrSets;
+                  gCScriptRoutine_PS *                 pNew = Routine(gEAIMode_Down);
+                  arrSets.Add(pNew);
+                  pNew->ReleaseReference();
+                  auto * pInteraction = static_cast<gCInteraction_PS *>(gCInteraction_PS::CreateObject());
+                  arrSets.Add(pInteraction);
+                  pInteraction->ReleaseReference();
+                  EXPECT_TRUE(a_Entity.SetPropertySets(arrSets));
+              }}})
+    {
+        eCDynamicEntity * pEntity = Place(bCVector(0.0f));
+        Give(*pEntity, static_cast<gCNPC_PS *>(gCNPC_PS::CreateObject()));
+        Give(*pEntity, Routine(gEAIMode_Routine));
+        Give(*pEntity, new gCNavigation_PS);
+        Entity const Self(pEntity);
+        for (int i = 0; i < Entity::EKeptSet_Count; ++i)
+            ASSERT_EQ(Self.GetKeptPropertySet(static_cast<Entity::EKeptSet>(i)),
+                      pEntity->GetPropertySet(s_arrTypes[i]));
+        ASSERT_EQ(PSRoutine::GetAIModeOf(Self), gEAIMode_Routine);
+
+        // The sets taken out stay alive to the end of the case: a set that
+        // went would let its references go, and the registry's entries
+        // would move for them, not for the change.
+        eCEntityPropertySet * arrBefore[Entity::EKeptSet_Count];
+        for (int i = 0; i < Entity::EKeptSet_Count; ++i)
+            if ((arrBefore[i] = pEntity->GetPropertySet(s_arrTypes[i])) != nullptr)
+                arrBefore[i]->AddReference();
+        TSU32 const u32Generation = g_u32EntityEntryGeneration;
+        Case.Change(*pEntity);
+        EXPECT_EQ(g_u32EntityEntryGeneration, u32Generation) << Case.pcChange << " moved the registry's entries";
+        bool bMoved = false;
+        for (int i = 0; i < Entity::EKeptSet_Count; ++i)
+        {
+            eCEntityPropertySet * const pNow = pEntity->GetPropertySet(s_arrTypes[i]);
+            bMoved                           = bMoved || pNow != arrBefore[i];
+            EXPECT_EQ(Self.GetKeptPropertySet(static_cast<Entity::EKeptSet>(i)), pNow)
+                << Case.pcChange << ", kind " << i;
+        }
+        EXPECT_TRUE(bMoved) << Case.pcChange << " changed no kind kept";
+        auto const * pRoutine =
+            static_cast<gCScriptRoutine_PS const *>(pEntity->GetPropertySet(eEPropertySetType_ScriptRoutine));
+        EXPECT_EQ(PSRoutine::GetAIModeOf(Self), pRoutine ? pRoutine->GetAIMode().GetValue() : gEAIMode())
+            << Case.pcChange;
+        EXPECT_EQ(PSNpc::ComponentOf(Self), pEntity->GetPropertySet(eEPropertySetType_NPC)) << Case.pcChange;
+        EXPECT_EQ(PSNavigation::IsValidFor(Self), pEntity->GetPropertySet(eEPropertySetType_Navigation) != nullptr)
+            << Case.pcChange;
+        EXPECT_EQ(PSParty(Self).IsValid(), pEntity->GetPropertySet(eEPropertySetType_Party) != nullptr)
+            << Case.pcChange;
+        EXPECT_EQ(PSInteraction(Self).IsValid(), pEntity->GetPropertySet(eEPropertySetType_Interaction) != nullptr)
+            << Case.pcChange;
+        for (eCEntityPropertySet * pSet : arrBefore)
+            if (pSet)
+                pSet->ReleaseReference();
+    }
+
+    // The entity goes while a handle holds its record with every kind kept.
+    eCDynamicEntity * pGoing = Place(bCVector(0.0f));
+    Give(*pGoing, static_cast<gCNPC_PS *>(gCNPC_PS::CreateObject()));
+    Give(*pGoing, Routine(gEAIMode_Attack));
+    Entity const Held(pGoing);
+    ASSERT_NE(PSNpc::ComponentOf(Held), nullptr);
+    ASSERT_EQ(PSRoutine::GetAIModeOf(Held), gEAIMode_Attack);
+    m_arrEntities.erase(std::find(m_arrEntities.begin(), m_arrEntities.end(), pGoing));
+    pGoing->Destroy();
+    pGoing->ReleaseReference();
+    for (int i = 0; i < Entity::EKeptSet_Count; ++i)
+        EXPECT_EQ(Held.GetKeptPropertySet(static_cast<Entity::EKeptSet>(i)), nullptr) << "kind " << i;
+    EXPECT_EQ(PSRoutine::GetAIModeOf(Held), gEAIMode());
+    EXPECT_EQ(None.GetKeptPropertySet(Entity::EKeptSet_NPC), nullptr);
 }
 
 // A view of a kept list stays whole while the lists are gathered anew; the
