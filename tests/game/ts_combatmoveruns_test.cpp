@@ -2889,16 +2889,32 @@ TEST_F(CombatMoveRuns, TheDefensiveWeightMeetsTheOpponentsBlowWithTheCandidatesP
         Desc.m_pFightAI      = Case.pAsking;
         EXPECT_NEAR(Case.pCandidate->GetFAIParadeWeight(m_pCombat, m_pTargetCombat, Desc), Case.fWeight, 1e-6f)
             << Case.pcWhat;
+        // The whole weight alone, and alone as another fight AI asks it
+        // (the melee AI for none, none for the melee AI).
+        gCCombatAI * const pOtherAsking = Case.pAsking ? nullptr : pMelee;
+        TSF32 const        fWhole       = Case.pCandidate->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr);
+        Desc.m_pFightAI                 = pOtherAsking;
+        TSF32 const fWholeOther         = Case.pCandidate->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr);
+        Desc.m_pFightAI                 = Case.pAsking;
         {
             // Within a decision the candidates share the opponent's blow
             // and its test: the weight stays the one asked alone, for the
-            // candidate and for every other one asked in the same decision.
+            // candidate and for every other one asked in the same decision;
+            // the whole weight of a candidate after the first (which reads
+            // the decision once for the others) too, also when another
+            // fight AI asks next.
             gCCombatMoveMelee::CFAIQuestion const Question(m_pCombat, m_pTargetCombat);
             for (gCCombatMoveMelee * pOther : {pGuard, pPlain, pCounter, pStrafe})
                 if (pOther != Case.pCandidate)
                     pOther->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr);
             EXPECT_NEAR(Case.pCandidate->GetFAIParadeWeight(m_pCombat, m_pTargetCombat, Desc), Case.fWeight, 1e-6f)
                 << Case.pcWhat << ", in a decision";
+            EXPECT_EQ(Case.pCandidate->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr), fWhole)
+                << Case.pcWhat << ", the whole weight in a decision";
+            Desc.m_pFightAI = pOtherAsking;
+            EXPECT_EQ(Case.pCandidate->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr), fWholeOther)
+                << Case.pcWhat << ", the whole weight in a decision, asked by another fight AI";
+            Desc.m_pFightAI = Case.pAsking;
         }
         m_pTargetCombat->FinishCurrentMove();
     }
@@ -2961,6 +2977,17 @@ TEST_F(CombatMoveRuns, TheOffensiveWeightAsksWhetherTheBlowLandsAndWhoseLandsFir
                       MoveRunPhase(gECombatPhaseType_Recover, 0.3f)},
                      1.0f);
     pGuarding->AccessAction() = gECombatAction_Parade;
+    // The opponent's blow that carries it 300 straight back over its whole
+    // length (120 by the strike's hit point, out of its reach of 250), and
+    // a candidate whose own blow lands at once, before the opponent moved.
+    auto * pRetreat = AddMove<gCCombatMoveMelee>("Retreat");
+    pRetreat->SetAnimationFile(bCString("aniguy_wave_n_x"));
+    SetMoveRunPhases(pRetreat, {MoveRunPhase(gECombatPhaseType_Hit, 0.0f, 0.6f)}, 1.0f);
+    pRetreat->SetMovementDistance(300.0f);
+    pRetreat->SetMovementEnd(1.0f);
+    pRetreat->SetMovementDirection(g_fPI);
+    auto * pAtOnce = AddMove<gCCombatMoveMelee>("AtOnce");
+    SetMoveRunPhases(pAtOnce, {MoveRunPhase(gECombatPhaseType_Hit, 0.0f, 0.0f)}, 0.8f);
     m_pMeleeAI->SetAggressiveness(0.5f);
     gSFAIMoveDesc Desc;
     Desc.m_fMistakeWeight = 0.25f;
@@ -3006,6 +3033,7 @@ TEST_F(CombatMoveRuns, TheOffensiveWeightAsksWhetherTheBlowLandsAndWhoseLandsFir
              SCase{"their parade still runs", pGuarding, 0.15f, nullptr, 0.0f, 1.0f},
              SCase{"their counter window closes before the blow", pGuarding, 0.25f, nullptr, 0.0f, 0.25f},
              SCase{"their counter window is over", pGuarding, 0.5f, nullptr, 0.0f, 1.0f},
+             SCase{"their blow carries them out of reach first", pRetreat, 0.0f, nullptr, 0.0f, 0.0f},
          })
     {
         ASSERT_TRUE(m_pTargetCombat->StartMove(Case.pTheirs, m_pStyle, gECombatMove_Attack)) << Case.pcWhat;
@@ -3016,8 +3044,12 @@ TEST_F(CombatMoveRuns, TheOffensiveWeightAsksWhetherTheBlowLandsAndWhoseLandsFir
         Desc.m_pFightAI      = Case.pAsking;
         EXPECT_NEAR(pStrike->GetFAIAttackWeight(m_pCombat, m_pTargetCombat, Desc), Case.fWeight, 1e-6f) << Case.pcWhat;
         {
+            // (The candidate landing at once is tested against the
+            // opponent where it stands; the strike's test may not take
+            // that answer for its own when the opponent moves meanwhile.)
             gCCombatMoveMelee::CFAIQuestion const Question(m_pCombat, m_pTargetCombat);
             pGuarding->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr);
+            pAtOnce->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr);
             EXPECT_NEAR(pStrike->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr),
                         Case.fWeight + pStrike->GetFAIParadeWeight(m_pCombat, m_pTargetCombat, Desc), 1e-6f)
                 << Case.pcWhat << ", in a decision";
