@@ -3180,11 +3180,23 @@ TEST_F(CombatMoveRuns, TheWeightsReadACandidateEditedInPlaceAnew)
         ASSERT_TRUE(pConverter->SetValueFromString(bCString(a_pcText))) << a_pcName;
     };
 
+    // (Prepare, when given, sets the candidate up first through setters:
+    // its weight stays the plain one until the edit.)
     struct SEdit
     {
         char const *                             pcWhat;
         std::function<void(gCCombatMoveMelee &)> Edit;
         TSF32                                    fWeight;
+        std::function<void(gCCombatMoveMelee &)> Prepare = {};
+    };
+    gECombatParadeType const enuStyleParade = m_pStyle->GetParadeType().GetValue();
+    // Reach 140 against the opponent 150 away; the 100 forward over the
+    // animation's first second carry the blow 75 nearer by its hit point.
+    auto const Lunging = [](gCCombatMoveMelee & a_Move)
+    {
+        a_Move.SetHitDistanceOffset(-110.0f);
+        a_Move.SetMovementEnd(1.0f);
+        a_Move.SetMovementDistance(100.0f);
     };
     for (SEdit const & Case :
          {
@@ -3215,19 +3227,64 @@ TEST_F(CombatMoveRuns, TheWeightsReadACandidateEditedInPlaceAnew)
                    [&](gCCombatMoveMelee & a_Move) { a_Move.CopyFrom(*pRecovering, TSFalse); }, 0.25f},
              SEdit{"the parade becomes a recovery by an assignment",
                    [&](gCCombatMoveMelee & a_Move) { a_Move = *pRecovering; }, 0.25f},
+             SEdit{"a parade move's own parade type, which does not cover the blow, is switched on",
+                   [](gCCombatMoveMelee & a_Move) { a_Move.AccessOverwriteAttackType() = true; }, 0.75f,
+                   [](gCCombatMoveMelee & a_Move)
+                   {
+                       a_Move.SetAction(gECombatAction_Parade);
+                       a_Move.SetAttackType(gECombatParadeType_Magic);
+                   }},
+             SEdit{"an attack move with a type of its own becomes a parade move",
+                   [](gCCombatMoveMelee & a_Move) { a_Move.AccessAction() = gECombatAction_Parade; }, 0.75f,
+                   [](gCCombatMoveMelee & a_Move)
+                   {
+                       a_Move.SetOverwriteAttackType(true);
+                       a_Move.SetAttackType(gECombatParadeType_Magic);
+                   }},
+             SEdit{"a parade move's own parade type turns into one that does not cover the blow",
+                   [](gCCombatMoveMelee & a_Move) { a_Move.AccessAttackType() = gECombatParadeType_Magic; }, 0.75f,
+                   [=](gCCombatMoveMelee & a_Move)
+                   {
+                       a_Move.SetAction(gECombatAction_Parade);
+                       a_Move.SetOverwriteAttackType(true);
+                       a_Move.SetAttackType(enuStyleParade);
+                   }},
+             SEdit{"the lunge loses its distance",
+                   [](gCCombatMoveMelee & a_Move) { a_Move.AccessMovementDistance() = 0.0f; }, 1.0f, Lunging},
+             SEdit{"the lunge begins after the hit point",
+                   [](gCCombatMoveMelee & a_Move) { a_Move.AccessMovementBegin() = 0.8f; }, 1.0f, Lunging},
+             SEdit{"the lunge ends at the start", [](gCCombatMoveMelee & a_Move) { a_Move.AccessMovementEnd() = 0.0f; },
+                   1.0f, Lunging},
          })
     {
         gCCombatMoveMelee * const pEdited = Make();
+        if (Case.Prepare)
+            Case.Prepare(*pEdited);
+        // Its twin that stays unedited, made before the edited one is
+        // weighed (making a move writes).
+        gCCombatMoveMelee * const pTwin = Make();
+        if (Case.Prepare)
+            Case.Prepare(*pTwin);
         EXPECT_EQ(pEdited->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr), fPlain) << Case.pcWhat;
         {
             gCCombatMoveMelee::CFAIQuestion const Question(m_pCombat, m_pTargetCombat);
             EXPECT_EQ(pEdited->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr), fPlain) << Case.pcWhat;
         }
         Case.Edit(*pEdited);
-        // Asked before anything else is written (making a move writes).
+        // Asked before anything else is written (making a move writes), in
+        // a decision (where more of what the move keeps is read: after its
+        // twin, whose blow's test the decision keeps) and alone.
+        {
+            gCCombatMoveMelee::CFAIQuestion const Question(m_pCombat, m_pTargetCombat);
+            EXPECT_EQ(pTwin->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr), fPlain) << Case.pcWhat;
+            EXPECT_NEAR(pEdited->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr), Case.fWeight, 1e-6f)
+                << Case.pcWhat << ", in a decision right after the edit";
+        }
         EXPECT_NEAR(pEdited->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr), Case.fWeight, 1e-6f)
             << Case.pcWhat << ", right after the edit";
         gCCombatMoveMelee * const pFresh = Make();
+        if (Case.Prepare)
+            Case.Prepare(*pFresh);
         Case.Edit(*pFresh);
         TSF32 const fFresh = pFresh->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr);
         EXPECT_NEAR(fFresh, Case.fWeight, 1e-6f) << Case.pcWhat;

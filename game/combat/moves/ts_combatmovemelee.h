@@ -94,9 +94,11 @@ TS_DECLARE_PROPERTY_ENUM(gEAlignToTarget)
 TS_DECLARE_PROPERTY_ENUM(gECombatAttackStumble)
 TS_DECLARE_PROPERTY_ENUM(gECombatPhaseType)
 
-// Raised by every write of a melee move's time line, of any move: a
-// phase's type, begin or hit point, a move's phases, duration or fixed
-// durations, whether through a setter, the property system (its change
+// Raised by every write of a melee move's time line, of any move, and of
+// the other values the fight AI keeps of a move with it: a phase's type,
+// begin, hit point or angles, a move's phases, duration, fixed durations,
+// action, attack type and its switch, or forward movement (distance,
+// begin, end), whether through a setter, the property system (its change
 // notifications, a copy, the defaults), an assignment or an Access
 // function (raised when the writable reference is handed out: write
 // through it before the move is asked again, as every caller does). What
@@ -167,8 +169,8 @@ public:
     TS_MELEE_TIMELINE_PROPERTY(TSF32, PhaseBegin, m_fPhaseBegin)
     TS_COMPONENT_PROPERTY(bCString, PhaseEffect, m_strPhaseEffect)
     TS_MELEE_TIMELINE_PROPERTY(TSF32, HitPoint, m_fHitPoint)
-    TS_COMPONENT_PROPERTY(TSF32, MinAngle, m_fMinAngle)
-    TS_COMPONENT_PROPERTY(TSF32, MaxAngle, m_fMaxAngle)
+    TS_MELEE_TIMELINE_PROPERTY(TSF32, MinAngle, m_fMinAngle)
+    TS_MELEE_TIMELINE_PROPERTY(TSF32, MaxAngle, m_fMaxAngle)
 
 private:
     bTPropertyContainer<gECombatPhaseType> m_enuPhaseType;
@@ -478,6 +480,8 @@ public:
         // attack type the style gives a move (m_bKeyed).
         TSBool             m_bKeyed        = TSFalse;
         gECombatParadeType m_enuSelfAttack = static_cast<gECombatParadeType>(0);
+        // The parade type the fighter's current style gives a move.
+        gECombatParadeType m_enuSelfParade = static_cast<gECombatParadeType>(0);
         // The asking fight AI as a melee AI (null for another kind), cast
         // for the fight AI it was cast from (first the first candidate's).
         gCCombatAI const *      m_pAsker      = nullptr;
@@ -612,17 +616,17 @@ public:
     [[gnu::cold]] bCVector CalcTurnedMoveDir(bCVector const & a_vecFacing) const;
 
 public:
-    TS_COMPONENT_PROPERTY(bTPropertyContainer<gECombatAction>, Action, m_enuAction)
-    TS_COMPONENT_PROPERTY(bool, OverwriteAttackType, m_bOverwriteAttackType)
-    TS_COMPONENT_PROPERTY(bTPropertyContainer<gECombatParadeType>, AttackType, m_enuAttackType)
+    TS_MELEE_TIMELINE_PROPERTY(bTPropertyContainer<gECombatAction>, Action, m_enuAction)
+    TS_MELEE_TIMELINE_PROPERTY(bool, OverwriteAttackType, m_bOverwriteAttackType)
+    TS_MELEE_TIMELINE_PROPERTY(bTPropertyContainer<gECombatParadeType>, AttackType, m_enuAttackType)
     TS_COMPONENT_PROPERTY(bCString, AnimationFile, m_strAnimationFile)
     TS_COMPONENT_PROPERTY(bCString, FollowAnimationFileP0, m_strFollowAnimationFileP0)
     TS_COMPONENT_PROPERTY(bCString, FollowAnimationFileP1, m_strFollowAnimationFileP1)
     TS_COMPONENT_PROPERTY(bCString, FollowAnimationFileP2, m_strFollowAnimationFileP2)
     TS_COMPONENT_PROPERTY(bTPropertyContainer<gECombatHitDirection>, HitDirection, m_enuHitDirection)
-    TS_COMPONENT_PROPERTY(TSF32, MovementDistance, m_fMovementDistance)
-    TS_COMPONENT_PROPERTY(TSF32, MovementBegin, m_fMovementBegin)
-    TS_COMPONENT_PROPERTY(TSF32, MovementEnd, m_fMovementEnd)
+    TS_MELEE_TIMELINE_PROPERTY(TSF32, MovementDistance, m_fMovementDistance)
+    TS_MELEE_TIMELINE_PROPERTY(TSF32, MovementBegin, m_fMovementBegin)
+    TS_MELEE_TIMELINE_PROPERTY(TSF32, MovementEnd, m_fMovementEnd)
     TS_COMPONENT_PROPERTY(bCString, FollowMoveP0, m_strFollowMoveP0)
     TS_COMPONENT_PROPERTY(bCString, FollowMoveP1, m_strFollowMoveP1)
     TS_COMPONENT_PROPERTY(bCString, FollowMoveP2, m_strFollowMoveP2)
@@ -749,11 +753,6 @@ private:
     static inline bCVector GetFAITargetOffset(CFAIQuestion const & a_Known, TSF32 a_fToHit, TSF32 a_fPrediction);
     inline bool            FindFAIKeptHit(CFAIQuestion const & a_Known, TSI32 a_iPhase, TSF32 a_fAdvance,
                                           bCVector const & a_vecOffset, gEHitTargetResult & a_enuResult);
-    // The same on the short way of a decision whose reads give a melee
-    // style and the opponent's species (m_bKeyed), from its kept attack
-    // type of the style.
-    inline bool FindFAIKeptHitIn(CFAIQuestion const & a_Known, TSI32 a_iPhase, TSF32 a_fAdvance,
-                                 bCVector const & a_vecOffset, gEHitTargetResult & a_enuResult);
     // The open decision of the attacker whose opponent's body is the
     // target, with the target's side read into it; null for another target.
     GAME_NO_EXPORT static CFAIQuestion * ReadFAITarget(CFAIQuestion * a_pQuestion, eCGeometryEntity * a_pTarget);
@@ -971,6 +970,19 @@ public:
         TSF32 m_fDefenceBegin = 0.0f;
         TSF32 m_fDefenceEnd   = 0.0f;
         TSF32 m_fStrafeHit    = 0.0f;
+        // Of the first hit point's phase: whether it is a Hit or
+        // CounterAttack phase, the forward movement from the move's
+        // beginning to its hit point and its sector's angles.
+        bool  m_bHitKind     = false;
+        TSF32 m_fHitAdvance  = 0.0f;
+        TSF32 m_fHitMinAngle = 0.0f;
+        TSF32 m_fHitMaxAngle = 0.0f;
+        // The move's attack and parade types for a style, as GetAttackType
+        // and GetParadeType give them: its own type (an attack move, or a
+        // parade move, that overrides it), -1 for the style's, -2 for a move
+        // of another class (asked through its own functions).
+        TSI32 m_iOwnAttack = -2;
+        TSI32 m_iOwnParade = -2;
     };
     struct SFAIStartMemo
     {
@@ -1010,6 +1022,12 @@ private:
     inline TSF32 GetFAIAttackWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent,
                                     gSFAIMoveDesc & a_Desc, CFAIQuestion * a_pQuestion, TSI32 & a_iTheirHit,
                                     SFAIStart const & a_Start);
+    // The same on the short way of a decision whose reads give a melee
+    // style and the opponent's species (m_bKeyed), for the blow of the
+    // move's first hit point (a Hit or CounterAttack phase) from the move's
+    // beginning, from what the move and the decision keep of it.
+    inline bool FindFAIKeptHitIn(CFAIQuestion const & a_Known, SFAIStart const & a_Start, bCVector const & a_vecOffset,
+                                 gEHitTargetResult & a_enuResult);
     // Both weights of a candidate in an open decision whose short way is
     // known (m_bFast): the same answers from the decision's reads.
     inline TSF32 GetFAIWeightIn(CFAIQuestion & a_Question, gSFAIMoveDesc & a_Desc);

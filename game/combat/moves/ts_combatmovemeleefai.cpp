@@ -3,6 +3,8 @@
 // check. They compare the time the opponent's blow still needs with the
 // windows of the candidate's own phases on the move-time line.
 
+#include <typeinfo>
+
 #include "engine/components/physics/ts_rigidbodybase_ps.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "game/combat/moves/ts_combatmovemelee.h"
@@ -181,6 +183,24 @@ gCCombatMoveMelee::SFAIStart gCCombatMoveMelee::MakeFAIStart() const
         GetNextPhaseOf(ms_arrFAIDefences, 4, Start.m_iDefenceFound, Start.m_fDefenceBegin, Start.m_fDefenceEnd, 0.0f);
     if (Start.m_iDefence >= 0 && ms_arrFAIDefences[Start.m_iDefenceFound] == gECombatPhaseType_Strafe)
         Start.m_fStrafeHit = GetMoveByAniTime(m_arrPhases[Start.m_iDefence].GetHitPoint());
+    if (Start.m_iHit >= 0 && Start.m_iHit < m_arrPhases.GetCount())
+    {
+        gCCombatMoveMeleePhase const & Hit     = m_arrPhases[Start.m_iHit];
+        gECombatPhaseType const        enuType = Hit.GetPhaseType().GetValue();
+        Start.m_bHitKind     = enuType == gECombatPhaseType_Hit || enuType == gECombatPhaseType_CounterAttack;
+        Start.m_fHitAdvance  = GetMovementDistance(0.0f, Hit.GetHitPoint());
+        Start.m_fHitMinAngle = Hit.GetMinAngle();
+        Start.m_fHitMaxAngle = Hit.GetMaxAngle();
+    }
+    // (A move's class never changes.)
+    if (typeid(*this) == typeid(gCCombatMoveMelee))
+    {
+        bool const  bAttack = m_enuAction == gECombatAction_Attack;
+        bool const  bParade = m_enuAction == gECombatAction_Parade;
+        TSI32 const iOwn    = static_cast<TSI32>(m_enuAttackType.GetValue());
+        Start.m_iOwnAttack  = bAttack && m_bOverwriteAttackType ? iOwn : -1;
+        Start.m_iOwnParade  = bParade && m_bOverwriteAttackType ? iOwn : -1;
+    }
     // Working it out writes nothing of a time line.
     Memo.m_bKnown    = true;
     Memo.m_u32Writes = g_u32MeleeTimeLineWrites;
@@ -361,8 +381,9 @@ void gCCombatMoveMelee::ReadFAIFast(CFAIQuestion & a_Question, gSFAIMoveDesc con
     a_Question.m_bKeyed = a_Question.m_pSelfStyle && a_Question.m_pTargetSpecies ? TSTrue : TSFalse;
     if (a_Question.m_pSelfStyle)
         a_Question.m_enuSelfAttack = gCCombatMove::GetAttackType(a_Question.m_pSelfStyle);
-    a_Question.m_bRunAttack = Run.m_pMove && Run.m_pMove->GetAction() == gECombatAction_Attack;
-    a_Question.m_bRunParade = Run.m_pMove && Run.m_pMove->GetAction() == gECombatAction_Parade;
+    a_Question.m_enuSelfParade = gCCombatMove::GetParadeType(a_Question.m_pSelfCurrentStyle);
+    a_Question.m_bRunAttack    = Run.m_pMove && Run.m_pMove->GetAction() == gECombatAction_Attack;
+    a_Question.m_bRunParade    = Run.m_pMove && Run.m_pMove->GetAction() == gECombatAction_Parade;
     if (a_Question.m_bRunAttack)
     {
         a_Question.m_enuRunAttack      = Run.m_pMove->GetAttackType(Run.m_pRecord->m_pStyle);
@@ -417,8 +438,14 @@ void gCCombatMoveMelee::ReadFAIFast(CFAIQuestion & a_Question, gSFAIMoveDesc con
             {
             case gECombatPhaseType_Parade:
                 if (bInWindow)
-                    fParade =
-                        CanParade(GetParadeType(Q.m_pSelfCurrentStyle), Q.m_enuRunAttack) != TSFalse ? 1.0f : 0.5f;
+                {
+                    // (The parade type as GetParadeType gives it.)
+                    gECombatParadeType const enuParade =
+                        Start.m_iOwnParade >= 0    ? static_cast<gECombatParadeType>(Start.m_iOwnParade)
+                        : Start.m_iOwnParade == -1 ? Q.m_enuSelfParade
+                                                   : GetParadeType(Q.m_pSelfCurrentStyle);
+                    fParade = CanParade(enuParade, Q.m_enuRunAttack) != TSFalse ? 1.0f : 0.5f;
+                }
                 break;
             case gECombatPhaseType_Strafe:
                 if (fToHit > Start.m_fStrafeHit)
@@ -452,11 +479,10 @@ void gCCombatMoveMelee::ReadFAIFast(CFAIQuestion & a_Question, gSFAIMoveDesc con
     TSF32 const       fPrediction = pSelfMove ? 0.0f : 1.0f;
     gEHitTargetResult enuResult   = gEHitTargetResult_None;
     bool              bKept       = false;
-    if (iHit < m_arrPhases.GetCount())
+    if (Start.m_bHitKind && Q.m_bKeyed)
     {
-        TSF32 const    fAdvance  = GetMovementDistance(0.0f, m_arrPhases[iHit].GetHitPoint());
         bCVector const vecOffset = Q.m_bOffsetKept ? Q.m_vecKeptOffset : GetFAITargetOffset(Q, fToHit, fPrediction);
-        bKept                    = Q.m_bKeyed && FindFAIKeptHitIn(Q, iHit, fAdvance, vecOffset, enuResult);
+        bKept                    = FindFAIKeptHitIn(Q, Start, vecOffset, enuResult);
     }
     if (!bKept)
         enuResult = IsHitTargetFromIn(Q, Q.m_pOpponentBody, fPrediction, 0.0f, iHit, fToHit);

@@ -7,7 +7,6 @@
 // for other sources.
 
 #include <cstring>
-#include <typeinfo>
 
 #include "engine/components/physics/ts_rigidbodybase_ps.h"
 #include "game/combat/moves/ts_combatmovemelee.h"
@@ -95,27 +94,23 @@ struct SMeleeHitKey
     return true;
 }
 
-[[gnu::always_inline]] inline bool gCCombatMoveMelee::FindFAIKeptHitIn(CFAIQuestion const & a_Known, TSI32 a_iPhase,
-                                                                       TSF32 a_fAdvance, bCVector const & a_vecOffset,
-                                                                       gEHitTargetResult & a_enuResult)
+[[gnu::always_inline]] inline bool gCCombatMoveMelee::FindFAIKeptHitIn(CFAIQuestion const & a_Known,
+                                                                       SFAIStart const &    a_Start,
+                                                                       bCVector const &     a_vecOffset,
+                                                                       gEHitTargetResult &  a_enuResult)
 {
-    TSI32 const                    iHand   = m_enuWeaponSide == gECombatMoveSide_Left ? 0 : 1;
-    gCCombatMoveMeleePhase const & Phase   = m_arrPhases[a_iPhase];
-    gECombatPhaseType const        enuType = Phase.GetPhaseType().GetValue();
-    if (!a_Known.m_bHitKnown || !a_Known.m_arrWeaponRead[iHand] ||
-        (enuType != gECombatPhaseType_Hit && enuType != gECombatPhaseType_CounterAttack))
+    TSI32 const iHand = m_enuWeaponSide == gECombatMoveSide_Left ? 0 : 1;
+    if (!a_Known.m_bHitKnown || !a_Known.m_arrWeaponRead[iHand])
         return false;
-    // The move's own attack type for the style, as GetAttackType gives it
-    // (a move of another class answers through its own).
-    gECombatParadeType enuAttack = a_Known.m_enuSelfAttack;
-    if (typeid(*this) != typeid(gCCombatMoveMelee)) [[unlikely]]
-        enuAttack = GetAttackType(a_Known.m_pSelfStyle);
-    else if (m_enuAction == gECombatAction_Attack && m_bOverwriteAttackType)
-        enuAttack = m_enuAttackType.GetValue();
-    TSF32 const fRange = static_cast<gCCombatStyleMelee const *>(a_Known.m_pSelfStyle)->GetHitRange() +
+    // The move's attack type for the style, as GetAttackType gives it.
+    gECombatParadeType const enuAttack = a_Start.m_iOwnAttack >= 0
+                                             ? static_cast<gECombatParadeType>(a_Start.m_iOwnAttack)
+                                         : a_Start.m_iOwnAttack == -1 ? a_Known.m_enuSelfAttack
+                                                                      : GetAttackType(a_Known.m_pSelfStyle);
+    TSF32 const              fRange    = static_cast<gCCombatStyleMelee const *>(a_Known.m_pSelfStyle)->GetHitRange() +
                          m_fHitDistanceOffset + a_Known.m_arrWeaponOffset[iHand];
-    SMeleeHitKey const Key(CalcMoveDir(a_Known.m_vecSelfFacing) * a_fAdvance, a_vecOffset, fRange, Phase.GetMinAngle(),
-                           Phase.GetMaxAngle(), static_cast<TSU32>(enuAttack),
+    SMeleeHitKey const Key(CalcMoveDir(a_Known.m_vecSelfFacing) * a_Start.m_fHitAdvance, a_vecOffset, fRange,
+                           a_Start.m_fHitMinAngle, a_Start.m_fHitMaxAngle, static_cast<TSU32>(enuAttack),
                            m_enuAttackStumbleType == gECombatAttackStumble_ParadeType ? 1u : 0u);
     if (!Key.IsSame(a_Known.m_arrHitKey))
         return false;
