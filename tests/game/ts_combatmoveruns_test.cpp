@@ -2889,16 +2889,32 @@ TEST_F(CombatMoveRuns, TheDefensiveWeightMeetsTheOpponentsBlowWithTheCandidatesP
         Desc.m_pFightAI      = Case.pAsking;
         EXPECT_NEAR(Case.pCandidate->GetFAIParadeWeight(m_pCombat, m_pTargetCombat, Desc), Case.fWeight, 1e-6f)
             << Case.pcWhat;
+        // The whole weight alone, and alone as another fight AI asks it
+        // (the melee AI for none, none for the melee AI).
+        gCCombatAI * const pOtherAsking = Case.pAsking ? nullptr : pMelee;
+        TSF32 const        fWhole       = Case.pCandidate->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr);
+        Desc.m_pFightAI                 = pOtherAsking;
+        TSF32 const fWholeOther         = Case.pCandidate->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr);
+        Desc.m_pFightAI                 = Case.pAsking;
         {
             // Within a decision the candidates share the opponent's blow
             // and its test: the weight stays the one asked alone, for the
-            // candidate and for every other one asked in the same decision.
+            // candidate and for every other one asked in the same decision;
+            // the whole weight of a candidate after the first (which reads
+            // the decision once for the others) too, also when another
+            // fight AI asks next.
             gCCombatMoveMelee::CFAIQuestion const Question(m_pCombat, m_pTargetCombat);
             for (gCCombatMoveMelee * pOther : {pGuard, pPlain, pCounter, pStrafe})
                 if (pOther != Case.pCandidate)
                     pOther->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr);
             EXPECT_NEAR(Case.pCandidate->GetFAIParadeWeight(m_pCombat, m_pTargetCombat, Desc), Case.fWeight, 1e-6f)
                 << Case.pcWhat << ", in a decision";
+            EXPECT_EQ(Case.pCandidate->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr), fWhole)
+                << Case.pcWhat << ", the whole weight in a decision";
+            Desc.m_pFightAI = pOtherAsking;
+            EXPECT_EQ(Case.pCandidate->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr), fWholeOther)
+                << Case.pcWhat << ", the whole weight in a decision, asked by another fight AI";
+            Desc.m_pFightAI = Case.pAsking;
         }
         m_pTargetCombat->FinishCurrentMove();
     }
@@ -2961,6 +2977,17 @@ TEST_F(CombatMoveRuns, TheOffensiveWeightAsksWhetherTheBlowLandsAndWhoseLandsFir
                       MoveRunPhase(gECombatPhaseType_Recover, 0.3f)},
                      1.0f);
     pGuarding->AccessAction() = gECombatAction_Parade;
+    // The opponent's blow that carries it 300 straight back over its whole
+    // length (120 by the strike's hit point, out of its reach of 250), and
+    // a candidate whose own blow lands at once, before the opponent moved.
+    auto * pRetreat = AddMove<gCCombatMoveMelee>("Retreat");
+    pRetreat->SetAnimationFile(bCString("aniguy_wave_n_x"));
+    SetMoveRunPhases(pRetreat, {MoveRunPhase(gECombatPhaseType_Hit, 0.0f, 0.6f)}, 1.0f);
+    pRetreat->SetMovementDistance(300.0f);
+    pRetreat->SetMovementEnd(1.0f);
+    pRetreat->SetMovementDirection(g_fPI);
+    auto * pAtOnce = AddMove<gCCombatMoveMelee>("AtOnce");
+    SetMoveRunPhases(pAtOnce, {MoveRunPhase(gECombatPhaseType_Hit, 0.0f, 0.0f)}, 0.8f);
     m_pMeleeAI->SetAggressiveness(0.5f);
     gSFAIMoveDesc Desc;
     Desc.m_fMistakeWeight = 0.25f;
@@ -3006,6 +3033,7 @@ TEST_F(CombatMoveRuns, TheOffensiveWeightAsksWhetherTheBlowLandsAndWhoseLandsFir
              SCase{"their parade still runs", pGuarding, 0.15f, nullptr, 0.0f, 1.0f},
              SCase{"their counter window closes before the blow", pGuarding, 0.25f, nullptr, 0.0f, 0.25f},
              SCase{"their counter window is over", pGuarding, 0.5f, nullptr, 0.0f, 1.0f},
+             SCase{"their blow carries them out of reach first", pRetreat, 0.0f, nullptr, 0.0f, 0.0f},
          })
     {
         ASSERT_TRUE(m_pTargetCombat->StartMove(Case.pTheirs, m_pStyle, gECombatMove_Attack)) << Case.pcWhat;
@@ -3016,8 +3044,12 @@ TEST_F(CombatMoveRuns, TheOffensiveWeightAsksWhetherTheBlowLandsAndWhoseLandsFir
         Desc.m_pFightAI      = Case.pAsking;
         EXPECT_NEAR(pStrike->GetFAIAttackWeight(m_pCombat, m_pTargetCombat, Desc), Case.fWeight, 1e-6f) << Case.pcWhat;
         {
+            // (The candidate landing at once is tested against the
+            // opponent where it stands; the strike's test may not take
+            // that answer for its own when the opponent moves meanwhile.)
             gCCombatMoveMelee::CFAIQuestion const Question(m_pCombat, m_pTargetCombat);
             pGuarding->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr);
+            pAtOnce->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr);
             EXPECT_NEAR(pStrike->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr),
                         Case.fWeight + pStrike->GetFAIParadeWeight(m_pCombat, m_pTargetCombat, Desc), 1e-6f)
                 << Case.pcWhat << ", in a decision";
@@ -3148,11 +3180,23 @@ TEST_F(CombatMoveRuns, TheWeightsReadACandidateEditedInPlaceAnew)
         ASSERT_TRUE(pConverter->SetValueFromString(bCString(a_pcText))) << a_pcName;
     };
 
+    // (Prepare, when given, sets the candidate up first through setters:
+    // its weight stays the plain one until the edit.)
     struct SEdit
     {
         char const *                             pcWhat;
         std::function<void(gCCombatMoveMelee &)> Edit;
         TSF32                                    fWeight;
+        std::function<void(gCCombatMoveMelee &)> Prepare = {};
+    };
+    gECombatParadeType const enuStyleParade = m_pStyle->GetParadeType().GetValue();
+    // Reach 140 against the opponent 150 away; the 100 forward over the
+    // animation's first second carry the blow 75 nearer by its hit point.
+    auto const Lunging = [](gCCombatMoveMelee & a_Move)
+    {
+        a_Move.SetHitDistanceOffset(-110.0f);
+        a_Move.SetMovementEnd(1.0f);
+        a_Move.SetMovementDistance(100.0f);
     };
     for (SEdit const & Case :
          {
@@ -3183,19 +3227,64 @@ TEST_F(CombatMoveRuns, TheWeightsReadACandidateEditedInPlaceAnew)
                    [&](gCCombatMoveMelee & a_Move) { a_Move.CopyFrom(*pRecovering, TSFalse); }, 0.25f},
              SEdit{"the parade becomes a recovery by an assignment",
                    [&](gCCombatMoveMelee & a_Move) { a_Move = *pRecovering; }, 0.25f},
+             SEdit{"a parade move's own parade type, which does not cover the blow, is switched on",
+                   [](gCCombatMoveMelee & a_Move) { a_Move.AccessOverwriteAttackType() = true; }, 0.75f,
+                   [](gCCombatMoveMelee & a_Move)
+                   {
+                       a_Move.SetAction(gECombatAction_Parade);
+                       a_Move.SetAttackType(gECombatParadeType_Magic);
+                   }},
+             SEdit{"an attack move with a type of its own becomes a parade move",
+                   [](gCCombatMoveMelee & a_Move) { a_Move.AccessAction() = gECombatAction_Parade; }, 0.75f,
+                   [](gCCombatMoveMelee & a_Move)
+                   {
+                       a_Move.SetOverwriteAttackType(true);
+                       a_Move.SetAttackType(gECombatParadeType_Magic);
+                   }},
+             SEdit{"a parade move's own parade type turns into one that does not cover the blow",
+                   [](gCCombatMoveMelee & a_Move) { a_Move.AccessAttackType() = gECombatParadeType_Magic; }, 0.75f,
+                   [=](gCCombatMoveMelee & a_Move)
+                   {
+                       a_Move.SetAction(gECombatAction_Parade);
+                       a_Move.SetOverwriteAttackType(true);
+                       a_Move.SetAttackType(enuStyleParade);
+                   }},
+             SEdit{"the lunge loses its distance",
+                   [](gCCombatMoveMelee & a_Move) { a_Move.AccessMovementDistance() = 0.0f; }, 1.0f, Lunging},
+             SEdit{"the lunge begins after the hit point",
+                   [](gCCombatMoveMelee & a_Move) { a_Move.AccessMovementBegin() = 0.8f; }, 1.0f, Lunging},
+             SEdit{"the lunge ends at the start", [](gCCombatMoveMelee & a_Move) { a_Move.AccessMovementEnd() = 0.0f; },
+                   1.0f, Lunging},
          })
     {
         gCCombatMoveMelee * const pEdited = Make();
+        if (Case.Prepare)
+            Case.Prepare(*pEdited);
+        // Its twin that stays unedited, made before the edited one is
+        // weighed (making a move writes).
+        gCCombatMoveMelee * const pTwin = Make();
+        if (Case.Prepare)
+            Case.Prepare(*pTwin);
         EXPECT_EQ(pEdited->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr), fPlain) << Case.pcWhat;
         {
             gCCombatMoveMelee::CFAIQuestion const Question(m_pCombat, m_pTargetCombat);
             EXPECT_EQ(pEdited->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr), fPlain) << Case.pcWhat;
         }
         Case.Edit(*pEdited);
-        // Asked before anything else is written (making a move writes).
+        // Asked before anything else is written (making a move writes), in
+        // a decision (where more of what the move keeps is read: after its
+        // twin, whose blow's test the decision keeps) and alone.
+        {
+            gCCombatMoveMelee::CFAIQuestion const Question(m_pCombat, m_pTargetCombat);
+            EXPECT_EQ(pTwin->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr), fPlain) << Case.pcWhat;
+            EXPECT_NEAR(pEdited->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr), Case.fWeight, 1e-6f)
+                << Case.pcWhat << ", in a decision right after the edit";
+        }
         EXPECT_NEAR(pEdited->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr), Case.fWeight, 1e-6f)
             << Case.pcWhat << ", right after the edit";
         gCCombatMoveMelee * const pFresh = Make();
+        if (Case.Prepare)
+            Case.Prepare(*pFresh);
         Case.Edit(*pFresh);
         TSF32 const fFresh = pFresh->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr);
         EXPECT_NEAR(fFresh, Case.fWeight, 1e-6f) << Case.pcWhat;

@@ -23,6 +23,7 @@
 #include "engine/core/ts_mathtypenames.h"
 #include "engine/core/ts_timer.h"
 #include "game/combat/moves/ts_combatmoveconverters.h"
+#include "game/combat/moves/ts_combatmovemeleekept.h"
 #include "game/combat/ts_combataimelee.h"
 #include "game/combat/ts_combatspecies.h"
 #include "game/combat/ts_combatstyle.h"
@@ -723,45 +724,6 @@ namespace
         TSF32 GetSpeed() const { return m_bFixed ? m_fAni / m_fMove : 1.0f; }
     };
 
-    TSU32 MeleeBits(TSF32 a_fValue)
-    {
-        TSU32 u32Bits = 0;
-        std::memcpy(&u32Bits, &a_fValue, sizeof(u32Bits));
-        return u32Bits;
-    }
-
-    // A blow's test against the decision's opponent as its kept key holds
-    // it (the step, the opponent's predicted offset, the reach, the
-    // sector's angles, the attack type, the counter switch): the same bits
-    // as the key. (Compared value by value from registers: a key stored and
-    // read back in wider pieces would wait on its stores.)
-    struct SMeleeHitKey
-    {
-        TSU32 m_arrBits[11];
-        SMeleeHitKey(bCVector const & a_vecStep, bCVector const & a_vecOffset, TSF32 a_fRange, TSF32 a_fMin,
-                     TSF32 a_fMax, TSU32 a_u32Attack, TSU32 a_u32Counter)
-            : m_arrBits{MeleeBits(a_vecStep.GetX()),
-                        MeleeBits(a_vecStep.GetY()),
-                        MeleeBits(a_vecStep.GetZ()),
-                        MeleeBits(a_vecOffset.GetX()),
-                        MeleeBits(a_vecOffset.GetY()),
-                        MeleeBits(a_vecOffset.GetZ()),
-                        MeleeBits(a_fRange),
-                        MeleeBits(a_fMin),
-                        MeleeBits(a_fMax),
-                        a_u32Attack,
-                        a_u32Counter}
-        {
-        }
-        bool IsSame(TSU32 const * a_pKey) const
-        {
-            TSU32 const * pBits = m_arrBits;
-            return ((pBits[0] ^ a_pKey[0]) | (pBits[1] ^ a_pKey[1]) | (pBits[2] ^ a_pKey[2]) | (pBits[3] ^ a_pKey[3]) |
-                    (pBits[4] ^ a_pKey[4]) | (pBits[5] ^ a_pKey[5]) | (pBits[6] ^ a_pKey[6]) | (pBits[7] ^ a_pKey[7]) |
-                    (pBits[8] ^ a_pKey[8]) | (pBits[9] ^ a_pKey[9]) | (pBits[10] ^ a_pKey[10])) == 0;
-        }
-    };
-
     // The phases and the fixed durations by type read once, so that a walk
     // over the phases stays in this file (no call per phase).
     class CMeleeTimeLine
@@ -887,7 +849,7 @@ namespace
     // The floats in their order as unsigned numbers (-0 just below +0).
     TSU32 MeleeOrderOf(TSF32 a_fValue)
     {
-        TSU32 const u32Bits = MeleeBits(a_fValue);
+        TSU32 const u32Bits = SMeleeHitKey::Bits(a_fValue);
         return (u32Bits & 0x80000000u) ? ~u32Bits : u32Bits | 0x80000000u;
     }
 
@@ -1123,19 +1085,8 @@ TSI32 gCCombatMoveMelee::GetNextPhaseOf(gECombatPhaseType const * a_pTypes, TSI3
     return iPhase;
 }
 
-TSF32 gCCombatMoveMelee::GetMovementDistance(TSF32 a_fFrom, TSF32 a_fTo) const
+bCVector gCCombatMoveMelee::CalcTurnedMoveDir(bCVector const & a_vecFacing) const
 {
-    TSF32 const fLow  = std::max(m_fMovementBegin, a_fFrom);
-    TSF32 const fHigh = std::min(a_fTo, m_fMovementEnd);
-    if (!(fLow < fHigh))
-        return 0.0f;
-    return m_fMovementDistance * (fHigh - fLow) / (m_fMovementEnd - m_fMovementBegin);
-}
-
-bCVector gCCombatMoveMelee::CalcMoveDir(bCVector const & a_vecFacing) const
-{
-    if (m_fMovementDirection == 0.0f)
-        return a_vecFacing;
     return TurnAboutUp(a_vecFacing, m_fMovementDirection);
 }
 
@@ -2119,21 +2070,9 @@ gCCombatMoveMelee::gEHitTargetResult gCCombatMoveMelee::IsHitTargetFrom(gCCombat
 gCCombatMoveMelee::IsHitTargetFromIn(CFAIQuestion & a_Known, eCGeometryEntity * a_pTarget, TSF32 a_fPrediction,
                                      TSF32 a_fAniTime, TSI32 a_iPhase, TSF32 a_fToHit)
 {
-    TSI32 const iPhase   = a_iPhase;
-    TSF32 const fToHit   = a_fToHit;
-    TSF32 const fAdvance = GetMovementDistance(a_fAniTime, m_arrPhases[iPhase].GetHitPoint());
-    bCVector    vecOffset(0.0f);
-    if (gSCombatMoveInstanceMelee const * pOther = a_Known.m_pTargetMelee)
-    {
-        auto const * pMove = static_cast<gCCombatMoveMelee const *>(pOther->m_pMove);
-        TSF32 const  fMoved =
-            pMove->HasNoMovementStretch()
-                 ? 0.0f
-                 : pMove->GetMovementDistance(pOther->m_fAniTime, pMove->GetAniByMoveTime(pOther->m_fTime + fToHit));
-        vecOffset = a_Known.m_vecTargetMoveDir * (fMoved * a_fPrediction);
-    }
-    else if (eCRigidBodyBase_PS const * pBody = a_Known.m_pTargetRigidBody)
-        vecOffset = pBody->GetLinearVelocity() * (fToHit * a_fPrediction);
+    TSI32 const    iPhase    = a_iPhase;
+    TSF32 const    fAdvance  = GetMovementDistance(a_fAniTime, m_arrPhases[iPhase].GetHitPoint());
+    bCVector const vecOffset = GetFAITargetOffset(a_Known, a_fToHit, a_fPrediction);
     if (!a_pTarget || iPhase < 0 || iPhase >= m_arrPhases.GetCount())
         return gEHitTargetResult_None;
     // The kept answer is looked up before the attacker's side is gathered
@@ -2141,21 +2080,8 @@ gCCombatMoveMelee::IsHitTargetFromIn(CFAIQuestion & a_Known, eCGeometryEntity * 
     // candidates find it.
     if (!a_Known.m_bSelfRead)
         ReadFAISelf(a_Known);
-    TSI32 const                    iHand   = m_enuWeaponSide == gECombatMoveSide_Left ? 0 : 1;
-    gCCombatMoveMeleePhase const & Phase   = m_arrPhases[iPhase];
-    gECombatPhaseType const        enuType = Phase.GetPhaseType().GetValue();
-    if (a_Known.m_bHitKnown && a_Known.m_pSelfStyle && a_Known.m_pSelfBody && a_Known.m_pTargetSpecies &&
-        a_Known.m_arrWeaponRead[iHand] &&
-        (enuType == gECombatPhaseType_Hit || enuType == gECombatPhaseType_CounterAttack))
-    {
-        gCCombatStyle * const pStyle = a_Known.m_pSelfStyle;
-        TSF32 const fRange = static_cast<gCCombatStyleMelee const *>(pStyle)->GetHitRange() + m_fHitDistanceOffset +
-                             a_Known.m_arrWeaponOffset[iHand];
-        SMeleeHitKey const Key(CalcMoveDir(a_Known.m_vecSelfFacing) * fAdvance, vecOffset, fRange, Phase.GetMinAngle(),
-                               Phase.GetMaxAngle(), static_cast<TSU32>(GetAttackType(pStyle)),
-                               m_enuAttackStumbleType == gECombatAttackStumble_ParadeType ? 1u : 0u);
-        if (Key.IsSame(a_Known.m_arrHitKey))
-            return static_cast<gEHitTargetResult>(a_Known.m_iHitResult);
-    }
+    gEHitTargetResult enuKept = gEHitTargetResult_None;
+    if (FindFAIKeptHit(a_Known, iPhase, fAdvance, vecOffset, enuKept))
+        return enuKept;
     return IsHitTargetWith<true>(GetHitAttackerIn(a_Known), iPhase, a_pTarget, fAdvance, vecOffset, &a_Known);
 }

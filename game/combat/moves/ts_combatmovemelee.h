@@ -36,6 +36,7 @@ class bCMatrix;
 class bCXMLParserNode;
 class eCDynamicEntity;
 class eCRigidBodyBase_PS;
+class gCCombatAIMelee;
 
 enum gECombatHitDirection : TSI32
 {
@@ -93,9 +94,11 @@ TS_DECLARE_PROPERTY_ENUM(gEAlignToTarget)
 TS_DECLARE_PROPERTY_ENUM(gECombatAttackStumble)
 TS_DECLARE_PROPERTY_ENUM(gECombatPhaseType)
 
-// Raised by every write of a melee move's time line, of any move: a
-// phase's type, begin or hit point, a move's phases, duration or fixed
-// durations, whether through a setter, the property system (its change
+// Raised by every write of a melee move's time line, of any move, and of
+// the other values the fight AI keeps of a move with it: a phase's type,
+// begin, hit point or angles, a move's phases, duration, fixed durations,
+// action, attack type and its switch, or forward movement (distance,
+// begin, end), whether through a setter, the property system (its change
 // notifications, a copy, the defaults), an assignment or an Access
 // function (raised when the writable reference is handed out: write
 // through it before the move is asked again, as every caller does). What
@@ -166,8 +169,8 @@ public:
     TS_MELEE_TIMELINE_PROPERTY(TSF32, PhaseBegin, m_fPhaseBegin)
     TS_COMPONENT_PROPERTY(bCString, PhaseEffect, m_strPhaseEffect)
     TS_MELEE_TIMELINE_PROPERTY(TSF32, HitPoint, m_fHitPoint)
-    TS_COMPONENT_PROPERTY(TSF32, MinAngle, m_fMinAngle)
-    TS_COMPONENT_PROPERTY(TSF32, MaxAngle, m_fMaxAngle)
+    TS_MELEE_TIMELINE_PROPERTY(TSF32, MinAngle, m_fMinAngle)
+    TS_MELEE_TIMELINE_PROPERTY(TSF32, MaxAngle, m_fMaxAngle)
 
 private:
     bTPropertyContainer<gECombatPhaseType> m_enuPhaseType;
@@ -456,6 +459,33 @@ public:
         TSBool m_bHitKnown     = TSFalse;
         TSU32  m_arrHitKey[11] = {};
         TSI32  m_iHitResult    = 0;
+        // What every candidate's whole weight reads of the decision beyond
+        // the reads above, made at the first (while m_bFastKnown; m_bFast
+        // when the pair has both bodies, so that the candidates take the
+        // short way):
+        // whether the opponent's run is an attack or a parade, the attack
+        // type of its blow and whether that may be countered, and the
+        // opponent's predicted offset when no candidate's time to its hit
+        // point moves it (m_bOffsetKept).
+        TSBool             m_bFastKnown        = TSFalse;
+        TSBool             m_bFast             = TSFalse;
+        TSBool             m_bRunAttack        = TSFalse;
+        TSBool             m_bRunParade        = TSFalse;
+        TSBool             m_bRunParadeStumble = TSFalse;
+        gECombatParadeType m_enuRunAttack      = static_cast<gECombatParadeType>(0);
+        TSBool             m_bOffsetKept       = TSFalse;
+        bCVector           m_vecKeptOffset     = bCVector(0.0f);
+        // A melee style for the fighter and a combat species for the
+        // opponent (the kept answer may stand for a blow's test), and the
+        // attack type the style gives a move (m_bKeyed).
+        TSBool             m_bKeyed        = TSFalse;
+        gECombatParadeType m_enuSelfAttack = static_cast<gECombatParadeType>(0);
+        // The parade type the fighter's current style gives a move.
+        gECombatParadeType m_enuSelfParade = static_cast<gECombatParadeType>(0);
+        // The asking fight AI as a melee AI (null for another kind), cast
+        // for the fight AI it was cast from (first the first candidate's).
+        gCCombatAI const *      m_pAsker      = nullptr;
+        gCCombatAIMelee const * m_pAskerMelee = nullptr;
     };
 
     // The four motions, then the effect dependencies of SpecialEffect and
@@ -563,27 +593,40 @@ public:
     static constexpr TSU32 ms_u32WallRayFlags = 0x28B;
 
     // The forward distance covered between two animation times.
-    TSF32 GetMovementDistance(TSF32 a_fFrom, TSF32 a_fTo) const;
+    TSF32 GetMovementDistance(TSF32 a_fFrom, TSF32 a_fTo) const
+    {
+        // (std::max and std::min of the stretch and the times.)
+        TSF32 const fLow  = m_fMovementBegin < a_fFrom ? a_fFrom : m_fMovementBegin;
+        TSF32 const fHigh = m_fMovementEnd < a_fTo ? m_fMovementEnd : a_fTo;
+        if (!(fLow < fHigh))
+            return 0.0f;
+        return m_fMovementDistance * (fHigh - fLow) / (m_fMovementEnd - m_fMovementBegin);
+    }
     // The movement's stretch is empty (its end not after its begin, as a
     // move without movement has it): the distance is 0 between any times.
     TSBool HasNoMovementStretch() const { return m_fMovementEnd <= m_fMovementBegin; }
     // The owner's facing turned by MovementDirection about the up axis.
     bCVector CalcMoveDir(gCCombatSystem_PS * a_pOwner) const;
     // The same for a given facing.
-    bCVector CalcMoveDir(bCVector const & a_vecFacing) const;
+    bCVector CalcMoveDir(bCVector const & a_vecFacing) const
+    {
+        return m_fMovementDirection == 0.0f ? a_vecFacing : CalcTurnedMoveDir(a_vecFacing);
+    }
+    // The facing turned by a MovementDirection that is not 0.
+    [[gnu::cold]] bCVector CalcTurnedMoveDir(bCVector const & a_vecFacing) const;
 
 public:
-    TS_COMPONENT_PROPERTY(bTPropertyContainer<gECombatAction>, Action, m_enuAction)
-    TS_COMPONENT_PROPERTY(bool, OverwriteAttackType, m_bOverwriteAttackType)
-    TS_COMPONENT_PROPERTY(bTPropertyContainer<gECombatParadeType>, AttackType, m_enuAttackType)
+    TS_MELEE_TIMELINE_PROPERTY(bTPropertyContainer<gECombatAction>, Action, m_enuAction)
+    TS_MELEE_TIMELINE_PROPERTY(bool, OverwriteAttackType, m_bOverwriteAttackType)
+    TS_MELEE_TIMELINE_PROPERTY(bTPropertyContainer<gECombatParadeType>, AttackType, m_enuAttackType)
     TS_COMPONENT_PROPERTY(bCString, AnimationFile, m_strAnimationFile)
     TS_COMPONENT_PROPERTY(bCString, FollowAnimationFileP0, m_strFollowAnimationFileP0)
     TS_COMPONENT_PROPERTY(bCString, FollowAnimationFileP1, m_strFollowAnimationFileP1)
     TS_COMPONENT_PROPERTY(bCString, FollowAnimationFileP2, m_strFollowAnimationFileP2)
     TS_COMPONENT_PROPERTY(bTPropertyContainer<gECombatHitDirection>, HitDirection, m_enuHitDirection)
-    TS_COMPONENT_PROPERTY(TSF32, MovementDistance, m_fMovementDistance)
-    TS_COMPONENT_PROPERTY(TSF32, MovementBegin, m_fMovementBegin)
-    TS_COMPONENT_PROPERTY(TSF32, MovementEnd, m_fMovementEnd)
+    TS_MELEE_TIMELINE_PROPERTY(TSF32, MovementDistance, m_fMovementDistance)
+    TS_MELEE_TIMELINE_PROPERTY(TSF32, MovementBegin, m_fMovementBegin)
+    TS_MELEE_TIMELINE_PROPERTY(TSF32, MovementEnd, m_fMovementEnd)
     TS_COMPONENT_PROPERTY(bCString, FollowMoveP0, m_strFollowMoveP0)
     TS_COMPONENT_PROPERTY(bCString, FollowMoveP1, m_strFollowMoveP1)
     TS_COMPONENT_PROPERTY(bCString, FollowMoveP2, m_strFollowMoveP2)
@@ -701,6 +744,15 @@ private:
     GAME_NO_EXPORT gEHitTargetResult IsHitTargetFromIn(CFAIQuestion & a_Known, eCGeometryEntity * a_pTarget,
                                                        TSF32 a_fPrediction, TSF32 a_fAniTime, TSI32 a_iPhase,
                                                        TSF32 a_fToHit);
+    // The opponent's offset predicted for that test (the decision's
+    // opponent moved by its melee movement until the blow's hit point, or
+    // by its rigid body's velocity), and the kept answer of that test for
+    // the blow of the phase with this offset, when the decision holds one
+    // for the same key (both defined in the moves' private header
+    // ts_combatmovemeleekept.h, for the move's two sources).
+    static inline bCVector GetFAITargetOffset(CFAIQuestion const & a_Known, TSF32 a_fToHit, TSF32 a_fPrediction);
+    inline bool            FindFAIKeptHit(CFAIQuestion const & a_Known, TSI32 a_iPhase, TSF32 a_fAdvance,
+                                          bCVector const & a_vecOffset, gEHitTargetResult & a_enuResult);
     // The open decision of the attacker whose opponent's body is the
     // target, with the target's side read into it; null for another target.
     GAME_NO_EXPORT static CFAIQuestion * ReadFAITarget(CFAIQuestion * a_pQuestion, eCGeometryEntity * a_pTarget);
@@ -918,6 +970,19 @@ public:
         TSF32 m_fDefenceBegin = 0.0f;
         TSF32 m_fDefenceEnd   = 0.0f;
         TSF32 m_fStrafeHit    = 0.0f;
+        // Of the first hit point's phase: whether it is a Hit or
+        // CounterAttack phase, the forward movement from the move's
+        // beginning to its hit point and its sector's angles.
+        bool  m_bHitKind     = false;
+        TSF32 m_fHitAdvance  = 0.0f;
+        TSF32 m_fHitMinAngle = 0.0f;
+        TSF32 m_fHitMaxAngle = 0.0f;
+        // The move's attack and parade types for a style, as GetAttackType
+        // and GetParadeType give them: its own type (an attack move, or a
+        // parade move, that overrides it), -1 for the style's, -2 for a move
+        // of another class (asked through its own functions).
+        TSI32 m_iOwnAttack = -2;
+        TSI32 m_iOwnParade = -2;
     };
     struct SFAIStartMemo
     {
@@ -931,6 +996,14 @@ public:
         if (m_FAIStartMemo.m_bKnown && m_FAIStartMemo.m_u32Writes == g_u32MeleeTimeLineWrites)
             return m_FAIStartMemo.m_Start;
         return MakeFAIStart();
+    }
+    // The same read in place (valid until the move's time line is next
+    // written).
+    SFAIStart const & GetFAIStartRef() const
+    {
+        if (!m_FAIStartMemo.m_bKnown || m_FAIStartMemo.m_u32Writes != g_u32MeleeTimeLineWrites) [[unlikely]]
+            MakeFAIStart();
+        return m_FAIStartMemo.m_Start;
     }
     // Works them out into the memo.
     SFAIStart MakeFAIStart() const;
@@ -949,6 +1022,26 @@ private:
     inline TSF32 GetFAIAttackWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent,
                                     gSFAIMoveDesc & a_Desc, CFAIQuestion * a_pQuestion, TSI32 & a_iTheirHit,
                                     SFAIStart const & a_Start);
+    // The same on the short way of a decision whose reads give a melee
+    // style and the opponent's species (m_bKeyed), for the blow of the
+    // move's first hit point (a Hit or CounterAttack phase) from the move's
+    // beginning, from what the move and the decision keep of it.
+    inline bool FindFAIKeptHitIn(CFAIQuestion const & a_Known, SFAIStart const & a_Start, bCVector const & a_vecOffset,
+                                 gEHitTargetResult & a_enuResult);
+    // Both weights of a candidate in an open decision whose short way is
+    // known (m_bFast): the same answers from the decision's reads.
+    inline TSF32 GetFAIWeightIn(CFAIQuestion & a_Question, gSFAIMoveDesc & a_Desc);
+    // A candidate whose decision has no short way known: the decision's
+    // first, whose reads make it known, or one of no decision of the pair.
+    GAME_NO_EXPORT TSF32 GetFAIWeightFirst(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent,
+                                           gSFAIMoveDesc & a_Desc);
+    // The weights worked out without it (no decision, another pair, or a
+    // pair without both bodies).
+    GAME_NO_EXPORT TSF32 GetFAIWeightAfresh(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent,
+                                            gSFAIMoveDesc & a_Desc, CFAIQuestion * a_pQuestion);
+    // Reads what that way needs into the decision once, at its first
+    // candidate (asked with the description).
+    GAME_NO_EXPORT void ReadFAIFast(CFAIQuestion & a_Question, gSFAIMoveDesc const & a_Desc) const;
 
 private:
     bTPropertyContainer<gECombatAction>        m_enuAction;

@@ -3,9 +3,12 @@
 // check. They compare the time the opponent's blow still needs with the
 // windows of the candidate's own phases on the move-time line.
 
+#include <typeinfo>
+
 #include "engine/components/physics/ts_rigidbodybase_ps.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
 #include "game/combat/moves/ts_combatmovemelee.h"
+#include "game/combat/moves/ts_combatmovemeleekept.h"
 #include "game/combat/moves/ts_combatmoveparade.h"
 #include "game/combat/ts_combataimelee.h"
 #include "game/combat/ts_combatspecies.h"
@@ -18,10 +21,13 @@ namespace
     gCCombatMoveMelee::CFAIQuestion * s_pFAIOpenQuestion = nullptr;
 
     // The asking melee AI's aggressiveness vetoes a combo of greater weight.
+    bool FAIAggressivenessVetoes(gCCombatAIMelee const * a_pMeleeAI, TSF32 a_fComboWeight)
+    {
+        return a_pMeleeAI && a_pMeleeAI->GetAggressiveness() > 0.0f && a_fComboWeight > a_pMeleeAI->GetAggressiveness();
+    }
     bool FAIAggressivenessVetoes(gSFAIMoveDesc const & a_Desc, TSF32 a_fComboWeight)
     {
-        auto const * pMeleeAI = dynamic_cast<gCCombatAIMelee const *>(a_Desc.m_pFightAI);
-        return pMeleeAI && pMeleeAI->GetAggressiveness() > 0.0f && a_fComboWeight > pMeleeAI->GetAggressiveness();
+        return FAIAggressivenessVetoes(dynamic_cast<gCCombatAIMelee const *>(a_Desc.m_pFightAI), a_fComboWeight);
     }
 
     TSBool FAIIsParadeMove(gCCombatMove * a_pMove)
@@ -177,6 +183,24 @@ gCCombatMoveMelee::SFAIStart gCCombatMoveMelee::MakeFAIStart() const
         GetNextPhaseOf(ms_arrFAIDefences, 4, Start.m_iDefenceFound, Start.m_fDefenceBegin, Start.m_fDefenceEnd, 0.0f);
     if (Start.m_iDefence >= 0 && ms_arrFAIDefences[Start.m_iDefenceFound] == gECombatPhaseType_Strafe)
         Start.m_fStrafeHit = GetMoveByAniTime(m_arrPhases[Start.m_iDefence].GetHitPoint());
+    if (Start.m_iHit >= 0 && Start.m_iHit < m_arrPhases.GetCount())
+    {
+        gCCombatMoveMeleePhase const & Hit     = m_arrPhases[Start.m_iHit];
+        gECombatPhaseType const        enuType = Hit.GetPhaseType().GetValue();
+        Start.m_bHitKind     = enuType == gECombatPhaseType_Hit || enuType == gECombatPhaseType_CounterAttack;
+        Start.m_fHitAdvance  = GetMovementDistance(0.0f, Hit.GetHitPoint());
+        Start.m_fHitMinAngle = Hit.GetMinAngle();
+        Start.m_fHitMaxAngle = Hit.GetMaxAngle();
+    }
+    // (A move's class never changes.)
+    if (typeid(*this) == typeid(gCCombatMoveMelee))
+    {
+        bool const  bAttack = m_enuAction == gECombatAction_Attack;
+        bool const  bParade = m_enuAction == gECombatAction_Parade;
+        TSI32 const iOwn    = static_cast<TSI32>(m_enuAttackType.GetValue());
+        Start.m_iOwnAttack  = bAttack && m_bOverwriteAttackType ? iOwn : -1;
+        Start.m_iOwnParade  = bParade && m_bOverwriteAttackType ? iOwn : -1;
+    }
     // Working it out writes nothing of a time line.
     Memo.m_bKnown    = true;
     Memo.m_u32Writes = g_u32MeleeTimeLineWrites;
@@ -340,10 +364,186 @@ gCCombatMoveMelee::GetFAIAttackWeight(gCCombatSystem_PS * a_pSelf, gCCombatSyste
     return fWeight;
 }
 
+void gCCombatMoveMelee::ReadFAIFast(CFAIQuestion & a_Question, gSFAIMoveDesc const & a_Desc) const
+{
+    a_Question.m_bFastKnown  = TSTrue;
+    a_Question.m_pAsker      = a_Desc.m_pFightAI;
+    a_Question.m_pAskerMelee = dynamic_cast<gCCombatAIMelee const *>(a_Desc.m_pFightAI);
+    // Each read below is one the weights make of the decision anyway, here
+    // made before the first candidate's: they read the world, and write
+    // nothing of it.
+    SFAIRun const Run = GetFAIRun(&a_Question, a_Question.m_pOpponent);
+    ReadFAISelf(a_Question);
+    ReadFAIPair(a_Question);
+    if (!a_Question.m_pSelfBody || !a_Question.m_pOpponentBody ||
+        ReadFAITarget(&a_Question, a_Question.m_pOpponentBody) != &a_Question)
+        return;
+    a_Question.m_bKeyed = a_Question.m_pSelfStyle && a_Question.m_pTargetSpecies ? TSTrue : TSFalse;
+    if (a_Question.m_pSelfStyle)
+        a_Question.m_enuSelfAttack = gCCombatMove::GetAttackType(a_Question.m_pSelfStyle);
+    a_Question.m_enuSelfParade = gCCombatMove::GetParadeType(a_Question.m_pSelfCurrentStyle);
+    a_Question.m_bRunAttack    = Run.m_pMove && Run.m_pMove->GetAction() == gECombatAction_Attack;
+    a_Question.m_bRunParade    = Run.m_pMove && Run.m_pMove->GetAction() == gECombatAction_Parade;
+    if (a_Question.m_bRunAttack)
+    {
+        a_Question.m_enuRunAttack      = Run.m_pMove->GetAttackType(Run.m_pRecord->m_pStyle);
+        a_Question.m_bRunParadeStumble = Run.m_pMove->GetAttackStumbleType() == gECombatAttackStumble_ParadeType;
+    }
+    // A melee record whose move does not carry the opponent, or neither a
+    // melee record nor a rigid body: the offset is the same for every time
+    // to a hit point (as GetFAITargetOffset makes it).
+    TSF32 const fPrediction = a_Question.m_pSelfMove ? 0.0f : 1.0f;
+    if (gSCombatMoveInstanceMelee const * pOther = a_Question.m_pTargetMelee)
+        a_Question.m_bOffsetKept =
+            static_cast<gCCombatMoveMelee const *>(pOther->m_pMove)->HasNoMovementStretch() ? TSTrue : TSFalse;
+    else
+        a_Question.m_bOffsetKept = a_Question.m_pTargetRigidBody ? TSFalse : TSTrue;
+    if (a_Question.m_bOffsetKept)
+        a_Question.m_vecKeptOffset = GetFAITargetOffset(a_Question, 0.0f, fPrediction);
+    a_Question.m_bFast = TSTrue;
+}
+
+// The weights above for a decision whose reads are all made, in one body:
+// the same tests in the same order, with what is the decision's read from
+// it.
+[[gnu::always_inline]] inline TSF32 gCCombatMoveMelee::GetFAIWeightIn(CFAIQuestion & a_Question, gSFAIMoveDesc & a_Desc)
+{
+    CFAIQuestion &    Q     = a_Question;
+    SFAIStart const & Start = GetFAIStartRef();
+    // The asking fight AI as a melee AI, cast once a decision.
+    auto const MeleeAsker = [&]() -> gCCombatAIMelee const *
+    {
+        if (Q.m_pAsker != a_Desc.m_pFightAI) [[unlikely]]
+        {
+            Q.m_pAsker      = a_Desc.m_pFightAI;
+            Q.m_pAskerMelee = dynamic_cast<gCCombatAIMelee const *>(a_Desc.m_pFightAI);
+        }
+        return Q.m_pAskerMelee;
+    };
+
+    // The defensive weight.
+    TSF32 fParade = 0.0f;
+    if (Q.m_bRunAttack && Q.m_iRunBlow >= 0)
+    {
+        TSF32 const fToHit = Q.m_fRunToHit;
+        if (FAITheirHit(Q.m_pRunMove, Q.m_pOpponent, Q.m_pSelfBody, Q.m_iTheirHit) != gEHitTargetResult_Hit)
+            fParade = a_Desc.m_fMistakeWeight;
+        else if (Start.m_iDefence >= 0)
+        {
+            TSF32 const             fBegin    = Start.m_fDefenceBegin;
+            TSF32 const             fEnd      = Start.m_fDefenceEnd;
+            gECombatPhaseType const enuType   = ms_arrFAIDefences[Start.m_iDefenceFound];
+            bool const              bInWindow = fBegin < fToHit && fToHit < fEnd;
+            switch (enuType)
+            {
+            case gECombatPhaseType_Parade:
+                if (bInWindow)
+                {
+                    // (The parade type as GetParadeType gives it.)
+                    gECombatParadeType const enuParade =
+                        Start.m_iOwnParade >= 0    ? static_cast<gECombatParadeType>(Start.m_iOwnParade)
+                        : Start.m_iOwnParade == -1 ? Q.m_enuSelfParade
+                                                   : GetParadeType(Q.m_pSelfCurrentStyle);
+                    fParade = CanParade(enuParade, Q.m_enuRunAttack) != TSFalse ? 1.0f : 0.5f;
+                }
+                break;
+            case gECombatPhaseType_Strafe:
+                if (fToHit > Start.m_fStrafeHit)
+                {
+                    if (m_fMovementDirection == 0.0f)
+                        fParade = 1.0f;
+                    else
+                    {
+                        gCCombatMoveMeleePhase const & Strafe = m_arrPhases[Start.m_iDefence];
+                        gCCombatMoveMeleePhase const & Blow   = Q.m_pRunMove->GetPhases()[Q.m_iRunBlow];
+                        fParade = Strafe.GetMinAngle() < Blow.GetMinAngle() && Strafe.GetMaxAngle() > Blow.GetMaxAngle()
+                                      ? 1.0f
+                                      : 0.0f;
+                    }
+                }
+                break;
+            default:
+                if (Q.m_bRunParadeStumble && !FAIAggressivenessVetoes(MeleeAsker(), Q.m_pRunRecord->m_fComboWeight))
+                    fParade = bInWindow ? 1.0f : 0.0f;
+                break;
+            }
+        }
+    }
+
+    // The offensive weight.
+    gCCombatMove * const pSelfMove = Q.m_pSelfMove;
+    TSI32 const          iHit      = Start.m_iHit;
+    if (pSelfMove == this || iHit < 0)
+        return fParade + 0.0f;
+    TSF32 const       fToHit      = Start.m_fToHit;
+    TSF32 const       fPrediction = pSelfMove ? 0.0f : 1.0f;
+    gEHitTargetResult enuResult   = gEHitTargetResult_None;
+    bool              bKept       = false;
+    if (Start.m_bHitKind && Q.m_bKeyed)
+    {
+        bCVector const vecOffset = Q.m_bOffsetKept ? Q.m_vecKeptOffset : GetFAITargetOffset(Q, fToHit, fPrediction);
+        bKept                    = FindFAIKeptHitIn(Q, Start, vecOffset, enuResult);
+    }
+    if (!bKept)
+        enuResult = IsHitTargetFromIn(Q, Q.m_pOpponentBody, fPrediction, 0.0f, iHit, fToHit);
+    if (enuResult != gEHitTargetResult_Hit && enuResult != gEHitTargetResult_Parade)
+        return fParade + 0.0f;
+    TSF32 fWeight = 1.0f;
+    if (Q.m_bRunAttack)
+    {
+        if (FAIAggressivenessVetoes(MeleeAsker(), Q.m_pRunRecord->m_fComboWeight))
+            return fParade + 0.0f;
+        if (FAITheirHit(Q.m_pRunMove, Q.m_pOpponent, Q.m_pSelfBody, Q.m_iTheirHit) == gEHitTargetResult_Hit &&
+            Q.m_iRunBlow >= 0 && fToHit > Q.m_fRunToHit)
+            fWeight = a_Desc.m_fMistakeWeight; // the opponent's blow lands first
+    }
+    else if (Q.m_bRunParade)
+    {
+        gCCombatMoveMelee const * pTheirs    = Q.m_pRunMove;
+        TSF32 const               fTheirTime = Q.m_pRunRecord->m_fTime;
+        TSF32                     fBegin     = 0.0f;
+        TSF32                     fEnd       = 0.0f;
+        if (pTheirs->GetNextPhase(gECombatPhaseType_Parade, fBegin, fEnd, fTheirTime) < 0 &&
+            (pTheirs->GetNextPhase(gECombatPhaseType_CounterParade, fBegin, fEnd, fTheirTime) >= 0 ||
+             pTheirs->GetNextPhase(gECombatPhaseType_CounterAttack, fBegin, fEnd, fTheirTime) >= 0) &&
+            fToHit >= fBegin && fToHit >= fEnd)
+            fWeight = a_Desc.m_fMistakeWeight; // strikes only after the counter window closed
+    }
+    if (enuResult == gEHitTargetResult_Parade && a_Desc.m_enuMove != gECombatMove_AttackAlt && Q.m_bOpponentParadeMove)
+        fWeight *= ms_fParadedAttackFactor;
+    return fParade + fWeight;
+}
+
 TSF32 gCCombatMoveMelee::GetFAIWeight(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent,
                                       gSFAIMoveDesc & a_Desc, gSComboData *)
 {
-    CFAIQuestion *  pQuestion = FindFAIQuestion(a_pSelf, a_pOpponent);
+    // (The short way is known only for a decision of a fighter and an
+    // opponent.)
+    CFAIQuestion * const pOpen = s_pFAIOpenQuestion;
+    if (pOpen && pOpen->m_bFast && pOpen->m_pSelf == a_pSelf && pOpen->m_pOpponent == a_pOpponent) [[likely]]
+        return GetFAIWeightIn(*pOpen, a_Desc);
+    return GetFAIWeightFirst(a_pSelf, a_pOpponent, a_Desc);
+}
+
+[[gnu::noinline]] TSF32 gCCombatMoveMelee::GetFAIWeightFirst(gCCombatSystem_PS * a_pSelf,
+                                                             gCCombatSystem_PS * a_pOpponent, gSFAIMoveDesc & a_Desc)
+{
+    // The open decision of this fighter and opponent reads what every
+    // candidate reads of it once, at its first candidate.
+    CFAIQuestion * const pQuestion = FindFAIQuestion(a_pSelf, a_pOpponent);
+    if (pQuestion && a_pOpponent && !pQuestion->m_bFastKnown)
+    {
+        ReadFAIFast(*pQuestion, a_Desc);
+        if (pQuestion->m_bFast)
+            return GetFAIWeightIn(*pQuestion, a_Desc);
+    }
+    return GetFAIWeightAfresh(a_pSelf, a_pOpponent, a_Desc, pQuestion);
+}
+
+[[gnu::noinline]] TSF32 gCCombatMoveMelee::GetFAIWeightAfresh(gCCombatSystem_PS * a_pSelf,
+                                                              gCCombatSystem_PS * a_pOpponent, gSFAIMoveDesc & a_Desc,
+                                                              CFAIQuestion * const pQuestion)
+{
     TSI32           iTheirHit = -1;
     TSI32 &         iShared   = pQuestion ? pQuestion->m_iTheirHit : iTheirHit;
     SFAIStart const Start     = GetFAIStart();
