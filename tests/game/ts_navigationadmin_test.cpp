@@ -231,10 +231,16 @@ TEST(NavigationAdmin, TheWorldANewGamePlaysBringsItsZoneTheHoleRoundTheFountainA
     // winding came along; the start position and the stone lie in the zone,
     // the fountain in the hole.
     EXPECT_TRUE(pZone->GetZoneIsCCW());
-    EXPECT_NEAR(pZone->GetRadius(), std::sqrt(1000.0f * 1000.0f * 2.0f), 0.01f);
+    // The radius reaches from the stakes' mean (-466.67, 866.67) to the
+    // farthest stake, the north-east corner (1000, 2000).
+    EXPECT_NEAR(pZone->GetRadius(), std::sqrt(4400.0f / 3.0f * (4400.0f / 3.0f) + 3400.0f / 3.0f * (3400.0f / 3.0f)),
+                0.01f);
     EXPECT_TRUE(pZone->Test3DPointInZone(bCVector(0.0f, 0.0f, 300.0f), TSFalse));
     EXPECT_TRUE(pZone->Test3DPointInZone(bCVector(0.0f, 0.0f, 1500.0f), TSFalse));
     EXPECT_FALSE(pZone->Test3DPointInZone(bCVector(0.0f, 0.0f, 2500.0f), TSFalse));
+    // The yard in the south-west corner is walkable; north of it is not.
+    EXPECT_TRUE(pZone->Test3DPointInZone(bCVector(-1200.0f, 0.0f, 300.0f), TSFalse));
+    EXPECT_FALSE(pZone->Test3DPointInZone(bCVector(-1200.0f, 0.0f, 900.0f), TSFalse));
     EXPECT_FLOAT_EQ(pZone->GetZoneTopHeight(), 150.0f);
     EXPECT_TRUE(pHole->Test3DPointInZone(bCVector(0.0f, 0.0f, 1200.0f), TSFalse));
     EXPECT_FALSE(pHole->Test3DPointInZone(bCVector(0.0f, 0.0f, 300.0f), TSFalse));
