@@ -117,15 +117,15 @@ gScriptRunTimeSingleState & gScriptRunTimeSingleState::operator=(gScriptRunTimeS
 gScriptRunTimeSingleState & bTObjStack<gScriptRunTimeSingleState>::PushNewGrowing()
 {
     // The slot first, so that a failing allocation leaks no element. A
-    // slot made is null, and so is the one at the count when PushNew came
-    // here with room: the kept elements lie from the count up.
+    // slot made is null; one there holds the element kept at the count, or
+    // null when none is.
     TSI32 const iCount = m_arrElements.GetCount();
     m_arrElements.Reserve(iCount + 1);
     T *& pSlot = m_arrElements.GetArray()[iCount];
     if (!pSlot)
         pSlot = new T;
     m_arrElements.SetCountOver(iCount + 1);
-    m_pNext = iCount + 1 < m_arrElements.GetCapacity() ? m_arrElements.GetArray()[iCount + 1] : nullptr;
+    m_pNext = nullptr;
     return *pSlot;
 }
 

@@ -151,7 +151,7 @@ public:
         if (!pElement)
             return PushNewGrowing();
         m_arrElements.SetCountOver(iCount + 1);
-        m_pNext = iCount + 1 < m_arrElements.GetCapacity() ? m_arrElements.GetArray()[iCount + 1] : nullptr;
+        m_pNext = nullptr;
         return *pElement;
     }
     T & Push(T && a_Value)
@@ -233,9 +233,10 @@ private:
         void SetCountOver(TSI32 a_iCount) { this->m_i32Count = a_iCount; }
     };
     CSlots m_arrElements;
-    // The slot's element at the count (null for none), which the next
-    // push takes: read from a place of its own, the push does not wait for
-    // the count to find it.
+    // The element kept at the count, which the next push takes, set by the
+    // pop that kept it (null after a push: a push on top of a push asks the
+    // library, which takes the kept one in the slot). Read from a place of
+    // its own, the push does not wait for the count to find it.
     T * m_pNext = nullptr;
 };
 
