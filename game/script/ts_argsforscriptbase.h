@@ -175,6 +175,8 @@ struct GAME_EXPORT gSAIScriptArgs final : gSArgsForScriptBase
     eCEntityProxy SelfProxy;
 
     // Inline: an AI command's record, made and ended with every command.
+    // Delete ends it without its destructor: a member added here is ended
+    // there too.
     gSAIScriptArgs(eCEntity * a_pSelf, eCEntity * a_pOther, TSI32 a_iParam = 0)
         : gSArgsForScriptBase(true), OtherProxy(a_pOther), Param(a_iParam), SelfProxy(a_pSelf)
     {
@@ -191,8 +193,12 @@ inline void gSArgsForScriptBase::Delete(gSArgsForScriptBase * a_pRecord)
         delete a_pRecord;
         return;
     }
+    // The record's storage ends without its destructors, whose only work
+    // past their references' letting go is their classes' table writes:
+    // the references let go as the destructors would, in their order.
     auto * const pArgs = static_cast<gSAIScriptArgs *>(a_pRecord);
-    pArgs->gSAIScriptArgs::~gSAIScriptArgs();
+    pArgs->SelfProxy.LetGoAtEnd();
+    pArgs->OtherProxy.LetGoAtEnd();
     // The record's block was made for its size (the class is final), so
     // its class is the size's.
     constexpr std::size_t uClass = (sizeof(gSAIScriptArgs) - 1) / ms_uPoolGrain;

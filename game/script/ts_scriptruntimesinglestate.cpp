@@ -116,18 +116,39 @@ gScriptRunTimeSingleState & gScriptRunTimeSingleState::operator=(gScriptRunTimeS
 
 gScriptRunTimeSingleState & bTObjStack<gScriptRunTimeSingleState>::PushNewGrowing()
 {
-    // The slot first, so that a failing allocation leaks no element.
-    m_arrElements.Reserve(m_arrElements.GetCount() + 1);
-    T * pElement = nullptr;
-    if (m_iSpareCount > 0)
+    // The slot first, so that a failing allocation leaks no element. A
+    // slot made is null; one there holds the element kept at the count, or
+    // null when none is.
+    TSI32 const iCount = m_arrElements.GetCount();
+    m_arrElements.Reserve(iCount + 1);
+    T *& pSlot = m_arrElements.GetArray()[iCount];
+    if (!pSlot)
+        pSlot = new T;
+    m_arrElements.SetCountOver(iCount + 1);
+    m_pNext = nullptr;
+    return *pSlot;
+}
+
+void bTObjStack<gScriptRunTimeSingleState>::RemoveAll()
+{
+    while (!IsEmpty())
+        Pop();
+    T ** const ppSlots = m_arrElements.GetArray();
+    for (TSI32 i = 0; i < m_arrElements.GetCapacity() && ppSlots[i]; ++i)
     {
-        pElement    = m_arrSpare[m_iSpareCount--];
-        m_pSpareTop = m_arrSpare[m_iSpareCount];
+        DeleteElement(ppSlots[i]);
+        ppSlots[i] = nullptr;
     }
-    else
-        pElement = new T;
-    m_arrElements.Add(pElement);
-    return *pElement;
+    m_arrElements.RemoveAll();
+    m_pNext = nullptr;
+}
+
+TSI32 bTObjStack<gScriptRunTimeSingleState>::GetSpareCount() const
+{
+    TSI32 iSpare = 0;
+    for (TSI32 i = m_arrElements.GetCount(); i < m_arrElements.GetCapacity() && m_arrElements.GetArray()[i]; ++i)
+        ++iSpare;
+    return iSpare;
 }
 
 void bTObjStack<gScriptRunTimeSingleState>::DeleteElement(T * a_pElement)

@@ -16,10 +16,12 @@
 // good after it. The stack's array holds the elements' addresses and grows as
 // every array does (the capacities it reports follow the array rule); an
 // element is fresh when it is pushed and gives back all it holds when it
-// is popped. Popped elements are kept, emptied, for the next pushes (at
-// most ms_iSpareDepth), so that an AI command's push and pop in the steady
-// state allocate nothing and make no element anew; RemoveAll and the
-// stack's end free them.
+// is popped. Popped elements are kept, emptied, in their slots above the
+// count for the next pushes (at most ms_iSpareDepth), so that an AI
+// command's push and pop in the steady state allocate nothing and make no
+// element anew; RemoveAll and the stack's end free them. An element's
+// emptying runs no script (its record's end and its references given back
+// touch no stack).
 
 #include <utility>
 
@@ -140,18 +142,16 @@ public:
 
     // Pushes a fresh element and returns it. PushNew and Pop are the AI
     // steps' hottest calls (every AI command pushes and pops one): the
-    // steady state, a kept block and a slot already there, is answered
-    // here; making room or a block is the library's.
+    // steady state, a kept element in the slot at the count, is answered
+    // here; making room or an element is the library's.
     T & PushNew()
     {
-        T * const   pElement = m_pSpareTop;
-        TSI32 const iSpare   = m_iSpareCount;
+        T * const   pElement = m_pNext;
         TSI32 const iCount   = m_arrElements.GetCount();
-        if (!pElement || iCount >= m_arrElements.GetCapacity())
+        if (!pElement)
             return PushNewGrowing();
-        m_arrElements.Add(pElement);
-        m_iSpareCount = iSpare - 1;
-        m_pSpareTop   = m_arrSpare[iSpare - 1];
+        m_arrElements.SetCountOver(iCount + 1);
+        m_pNext = nullptr;
         return *pElement;
     }
     T & Push(T && a_Value)
@@ -162,36 +162,31 @@ public:
     }
 
     // Ends the top element (after it has left the stack); nothing on an
-    // empty stack. It is kept, emptied, while fewer than ms_iSpareDepth
-    // are.
+    // empty stack. It is kept, emptied, in its slot.
     void Pop()
     {
         TSI32 const iCount = m_arrElements.GetCount();
         if (iCount == 0)
             return;
-        T * const pElement = m_arrElements[iCount - 1];
-        m_arrElements.RemoveAt(iCount - 1);
-        if (m_iSpareCount >= ms_iSpareDepth)
-        {
-            DeleteElement(pElement);
-            return;
-        }
-        pElement->Empty();
-        Keep(pElement);
+        PopTop(*m_arrElements[iCount - 1]);
     }
     // Pop for the caller that knows the top element (a_Top must be it): an
     // AI command that pops the element it pushed need not wait for the
-    // stack to tell which element that is.
+    // stack to tell which element that is. The element stays in its slot,
+    // now the first above the count; with ms_iSpareDepth kept above it
+    // already, the uppermost of those is ended.
     void PopTop(T & a_Top)
     {
-        m_arrElements.RemoveAt(m_arrElements.GetCount() - 1);
-        if (m_iSpareCount >= ms_iSpareDepth)
-        {
-            DeleteElement(&a_Top);
-            return;
-        }
+        TSI32 const iTop = m_arrElements.GetCount() - 1;
+        m_arrElements.SetCountOver(iTop);
+        m_pNext = &a_Top;
+        if (TSI32 const iPast = iTop + ms_iSpareDepth; iPast < m_arrElements.GetCapacity())
+            if (T *& pPast = m_arrElements.GetArray()[iPast])
+            {
+                DeleteElement(pPast);
+                pPast = nullptr;
+            }
         a_Top.Empty();
-        Keep(&a_Top);
     }
 
     // Moves the top element out and removes it; false on an empty stack.
@@ -207,48 +202,42 @@ public:
     // Room for that many elements (growth as the array's Reserve).
     void Reserve(TSI32 a_iNeeded, TSI32 a_iGrow = 0) { m_arrElements.Reserve(a_iNeeded, a_iGrow); }
     // Destroys every element, top first, and frees the storage.
-    void RemoveAll()
-    {
-        while (!IsEmpty())
-            Pop();
-        m_arrElements.RemoveAll();
-        while (m_iSpareCount > 0)
-            DeleteElement(m_arrSpare[m_iSpareCount--]);
-        m_pSpareTop = nullptr;
-    }
-    void Swap(bTObjStack & a_Other)
+    GAME_EXPORT void RemoveAll();
+    void             Swap(bTObjStack & a_Other)
     {
         m_arrElements.Swap(a_Other.m_arrElements);
-        std::swap(m_arrSpare, a_Other.m_arrSpare);
-        std::swap(m_iSpareCount, a_Other.m_iSpareCount);
-        std::swap(m_pSpareTop, a_Other.m_pSpareTop);
+        T * const pNext = m_pNext;
+        m_pNext         = a_Other.m_pNext;
+        a_Other.m_pNext = pNext;
     }
     // The kept (emptied) popped elements; for tests.
-    TSI32 GetSpareCount() const { return m_iSpareCount; }
+    GAME_EXPORT TSI32 GetSpareCount() const;
 
     static constexpr TSI32 ms_iSpareDepth = 8;
 
 private:
-    // An emptied element among the kept ones (there is room).
-    void Keep(T * a_pElement)
-    {
-        m_arrSpare[++m_iSpareCount] = a_pElement;
-        m_pSpareTop                 = a_pElement;
-    }
-    // PushNew with room or a block to make.
+    // PushNew with room or an element to make.
     GAME_EXPORT T &         PushNewGrowing();
     GAME_EXPORT static void DeleteElement(T * a_pElement);
 
-    bTPtrArray<T *> m_arrElements;
-    // The kept elements from index 1 on, the last kept on top: a list of
-    // its own size, so that keeping one needs no room made for it. Index 0
-    // stays null, the element below the first kept, so that a push finds
-    // the next to take without asking whether there is one.
-    T *   m_arrSpare[ms_iSpareDepth + 1] = {};
-    TSI32 m_iSpareCount                  = 0;
-    // The last kept (null for none), which the next push takes: read from
-    // a place of its own, the push does not wait for the count to find it.
-    T * m_pSpareTop = nullptr;
+    // The elements' addresses, the live ones below the count. The slots
+    // above it hold the kept (emptied) popped elements, at most
+    // ms_iSpareDepth and without a gap from the count up, then nulls: a
+    // pop leaves its element in its slot and a push takes the one in the
+    // slot at the count, so that neither writes a slot or a count of kept
+    // elements.
+    class CSlots : public bTPtrArray<T *>
+    {
+    public:
+        // The count without the array's nulling of the slots it drops.
+        void SetCountOver(TSI32 a_iCount) { this->m_i32Count = a_iCount; }
+    };
+    CSlots m_arrElements;
+    // The element kept at the count, which the next push takes, set by the
+    // pop that kept it (null after a push: a push on top of a push asks the
+    // library, which takes the kept one in the slot). Read from a place of
+    // its own, the push does not wait for the count to find it.
+    T * m_pNext = nullptr;
 };
 
 #endif

@@ -169,6 +169,30 @@ namespace
         return TSFalse;
     }
 
+    // Records the entries' holders of the running command's record, and
+    // destroys g_pDoomed when one is given, then records whether the
+    // record's self still resolves.
+    eSEntityID const * g_pSeenSelf  = nullptr;
+    eSEntityID const * g_pSeenOther = nullptr;
+    TSBool             AF_SeeRecord(bTObjStack<gScriptRunTimeSingleState> & a_Stack, gCScriptProcessingUnit *)
+    {
+        auto * const pRecord = dynamic_cast<gSAIScriptArgs *>(a_Stack.Top().m_pArguments);
+        if (!pRecord)
+        {
+            g_arrRuns.push_back("no record");
+            return TSTrue;
+        }
+        g_arrRuns.push_back("self " + std::to_string(g_pSeenSelf->m_u16ReferenceCount) + " other " +
+                            std::to_string(g_pSeenOther->m_u16ReferenceCount) + " param " +
+                            std::to_string(pRecord->Param));
+        if (g_pDoomed)
+        {
+            g_pDoomed->ReleaseReference();
+            g_arrRuns.push_back(std::string("then self ") + (pRecord->SelfProxy.GetEntity() ? "resolves" : "none") +
+                                " held " + std::to_string(g_pSeenSelf->m_u16ReferenceCount));
+        }
+        return TSTrue;
+    }
     TSBool CB_Answer(gCScriptProcessingUnit *)
     {
         g_arrRuns.push_back("CB_Answer");
@@ -242,6 +266,7 @@ namespace
             m_Own.m_arrAIFunctions.Add(Entry("AF_Finish", &AF_Finish));
             m_Own.m_arrAIFunctions.Add(Entry("AF_Wait", &AF_Wait));
             m_Own.m_arrAIFunctions.Add(Entry("AF_FinishWithExit", &AF_FinishWithExit));
+            m_Own.m_arrAIFunctions.Add(Entry("AF_SeeRecord", &AF_SeeRecord));
             m_Own.m_arrAICallbacks.Add(Entry("CB_Answer", &CB_Answer));
             ASSERT_TRUE(g_pAdmin->RegisterScriptDLL(m_OwnDLL, m_Own));
         }
@@ -702,6 +727,56 @@ TEST_F(ScriptAdmin, AIFunctionsOnTheStack)
     EXPECT_EQ(Stack.GetCount(), 2);
     Stack.Pop();
     EXPECT_EQ(SArgs::ms_iAlive, 0);
+}
+
+// A command's ordinary record holds its entities while the function runs
+// (each entry counts it beside its entity and a watching reference), also
+// when the same self is taken three times in a row; an entity destroyed
+// meanwhile leaves the record's self resolving to none with its entry held;
+// once the command finished every entry is back to the holders it had.
+TEST_F(ScriptAdmin, CommandRecordsHoldTheirEntitiesWhileTheFunctionRuns)
+{
+    BindOwn();
+    gCScriptProcessingUnit        Unit;
+    gCScriptProxyAIFunction const See(bCString("AF_SeeRecord"));
+    struct SCase
+    {
+        char const *             m_pcName;
+        bool                     m_bDestroySelf;
+        int                      m_iCalls;
+        std::vector<std::string> m_arrRuns;
+        TSU16                    m_u16SelfAfter;
+    };
+    SCase const arrCases[] = {
+        {"kept", false, 3, {"self 3 other 3 param 4", "self 3 other 3 param 4", "self 3 other 3 param 4"}, 2},
+        {"destroyed", true, 1, {"self 3 other 3 param 4", "then self none held 2"}, 1},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        auto * pSelf  = new eCDynamicEntity;
+        auto * pOther = new eCDynamicEntity;
+        pSelf->Create();
+        pOther->Create();
+        eCEntityProxy const WatchSelf(pSelf);
+        eCEntityProxy const WatchOther(pOther);
+        g_pSeenSelf  = pSelf->GetEntityID();
+        g_pSeenOther = pOther->GetEntityID();
+        g_pDoomed    = Case.m_bDestroySelf ? pSelf : nullptr;
+        g_arrRuns.clear();
+        for (int i = 0; i < Case.m_iCalls; ++i)
+            EXPECT_TRUE(Unit.CallAIFunction(See, new gSAIScriptArgs(pSelf, pOther, 4))) << Case.m_pcName;
+        g_pDoomed = nullptr;
+        EXPECT_EQ(g_arrRuns, Case.m_arrRuns) << Case.m_pcName;
+        EXPECT_EQ(Unit.GetStack().GetCount(), 1) << Case.m_pcName;
+        EXPECT_EQ(g_pSeenSelf->m_u16ReferenceCount, Case.m_u16SelfAfter) << Case.m_pcName;
+        EXPECT_EQ(g_pSeenOther->m_u16ReferenceCount, 2) << Case.m_pcName;
+        EXPECT_EQ(WatchSelf.GetEntity(), Case.m_bDestroySelf ? nullptr : pSelf) << Case.m_pcName;
+        if (!Case.m_bDestroySelf)
+            pSelf->ReleaseReference();
+        pOther->ReleaseReference();
+    }
+    g_pSeenSelf  = nullptr;
+    g_pSeenOther = nullptr;
 }
 
 // Every call of a bound record through the admin counts one, by record or

@@ -162,3 +162,56 @@ TEST(ScriptArgsPool, StackElementsAreMadeAgainInKeptStorage)
     EXPECT_EQ(Function.GetScript()->m_iRefCount, 1);
     EXPECT_EQ(Stack.GetSpareCount(), bTObjStack<gScriptRunTimeSingleState>::ms_iSpareDepth);
 }
+
+// Popped elements stay in their slots above the count: a push takes the one
+// at the count, so each depth gets its own element back; they survive the
+// slots' growth, go with their stack when two stacks are swapped, and a
+// push past them makes a new one.
+TEST(ScriptArgsPool, KeptElementsKeepTheirDepthAndTheirStack)
+{
+    using SStack = bTObjStack<gScriptRunTimeSingleState>;
+    SStack                                   Stack;
+    std::vector<gScriptRunTimeSingleState *> arrFirst;
+    for (int i = 0; i < 3; ++i)
+        arrFirst.push_back(&Stack.PushNew());
+    Stack.Pop();
+    Stack.Pop();
+    EXPECT_EQ(Stack.GetSpareCount(), 2);
+    Stack.Reserve(Stack.GetCapacity() + 40);
+    EXPECT_EQ(Stack.GetSpareCount(), 2) << "growth keeps them";
+    EXPECT_EQ(&Stack.PushNew(), arrFirst[1]);
+    EXPECT_EQ(&Stack.PushNew(), arrFirst[2]);
+    EXPECT_EQ(Stack.GetSpareCount(), 0);
+    gScriptRunTimeSingleState & Fresh = Stack.PushNew();
+    EXPECT_TRUE(std::set<gScriptRunTimeSingleState *>(arrFirst.begin(), arrFirst.end()).count(&Fresh) == 0)
+        << "past the kept ones a new element";
+    EXPECT_EQ(Stack.GetCount(), 4);
+
+    // Full slots: the one popped at the last slot is taken again, then the
+    // slots grow for a new one below which the others stay.
+    SStack Full;
+    Full.Reserve(2, -1);
+    gScriptRunTimeSingleState & Bottom = Full.PushNew();
+    gScriptRunTimeSingleState & Last   = Full.PushNew();
+    ASSERT_EQ(Full.GetCapacity(), 2);
+    Full.Pop();
+    EXPECT_EQ(&Full.PushNew(), &Last);
+    gScriptRunTimeSingleState & Grown = Full.PushNew();
+    EXPECT_NE(&Grown, &Last);
+    EXPECT_EQ(&Full[0], &Bottom);
+    EXPECT_EQ(&Full[1], &Last);
+    EXPECT_EQ(&Full.Top(), &Grown);
+
+    // Swapped: each stack pushes its own kept elements, not the other's.
+    SStack Other;
+    Other.PushNew();
+    gScriptRunTimeSingleState * const pOtherKept = &Other.PushNew();
+    Other.Pop();
+    Stack.Pop();
+    Stack.Pop();
+    Stack.Swap(Other);
+    EXPECT_EQ(Stack.GetSpareCount(), 1);
+    EXPECT_EQ(Other.GetSpareCount(), 2);
+    EXPECT_EQ(&Stack.PushNew(), pOtherKept);
+    EXPECT_EQ(&Other.PushNew(), arrFirst[2]);
+}

@@ -118,7 +118,11 @@ public:
     // raises the generation), when another holds the entry too: it only
     // loses this holder (a saturated count stays, as the scene admin keeps
     // it), with no look-up of the registry.
-    virtual ~eCEntityProxy()
+    virtual ~eCEntityProxy() { LetGoAtEnd(); }
+    // The destructor's work, for an owner that ends the reference's storage
+    // without its destructor (an AI command's record, which comes and goes
+    // with every command): the reference is not used again.
+    void LetGoAtEnd()
     {
         if (!m_pEntityID)
             return;
