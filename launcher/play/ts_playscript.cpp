@@ -37,7 +37,10 @@ TSBool aCPlayScript::Resolve(std::string & a_strError)
         if (strWhy.empty())
             continue;
         // Going on, every line whose names are not there is named.
-        strErrors += (strErrors.empty() ? "" : "\n") + PlayLinePrefix(Step.m_iLine) + strWhy;
+        if (!strErrors.empty())
+            strErrors += '\n';
+        strErrors += PlayLinePrefix(Step.m_iLine);
+        strErrors += strWhy;
         if (!m_bGoingOn)
             break;
     }
