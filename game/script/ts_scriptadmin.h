@@ -242,7 +242,6 @@ private:
     bTPtrArray<gSScriptDLL *>         m_arrModules;
     TSU32                             m_u32LastFrameTicks = 0;
     TSU32                             m_u32FrameTicks     = 0;
-    gCScriptCallRun *                 m_pRun              = nullptr; // the run that holds the unit's references
 };
 
 // The script admin's one accessor, shared by every library, so that each
