@@ -808,6 +808,21 @@ TEST_F(ScriptAdmin, ARunOfCallsForOneSelf)
     EXPECT_EQ(g_arrRuns, (std::vector<std::string>{"sees A/none/1", "inner self its own, other none"}));
     EXPECT_FALSE(Unit.HoldsCallEntities());
     EXPECT_EQ(Holders(), "-11");
+
+    // The same for an ordinary call from outside whose script destroys its
+    // self: the unit holds neither afterwards and the other's count is back.
+    g_arrRuns.clear();
+    g_pDoomed = arrEntities[1];
+    {
+        eCScriptProxyScript const Destroy(bCString("Test_Destroy"));
+        EXPECT_EQ(g_pAdmin->CallScript(const_cast<eSScriptBase *>(Destroy.GetScript()), pB, pC, 0), 3);
+    }
+    arrEntities[1] = nullptr;
+    g_pDoomed      = nullptr;
+    EXPECT_EQ(g_arrRuns, (std::vector<std::string>{"inner self its own, other another"}));
+    EXPECT_FALSE(Unit.HoldsCallEntities());
+    EXPECT_EQ(Unit.GetPointerParameter(), iBefore);
+    EXPECT_EQ(Holders(), "--1");
     g_arrNamed.clear();
     for (eCDynamicEntity * pEntity : arrEntities)
         if (pEntity)
