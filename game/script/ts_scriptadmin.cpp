@@ -69,6 +69,18 @@ void gCScriptAdmin::EnableScriptErrorPrompt(TSBool a_bEnable)
         ReportedNames().clear();
 }
 
+namespace
+{
+    // The run of calls that holds an admin's unit, with that admin (one at a
+    // time; main thread only, as the scripts). Kept apart from the admin, so
+    // that its members stay where every other call reads them.
+    struct SHeldCallRun
+    {
+        gCScriptAdmin *   m_pAdmin = nullptr;
+        gCScriptCallRun * m_pRun   = nullptr;
+    } g_HeldCallRun;
+} // namespace
+
 gCScriptAdmin::gCScriptAdmin()
 {
     g_RegisterGameComponent(*this, "gCScriptAdmin");
@@ -77,6 +89,12 @@ gCScriptAdmin::gCScriptAdmin()
 
 gCScriptAdmin::~gCScriptAdmin()
 {
+    // A run that holds the unit lets go with it: the run forgets the admin.
+    if (g_HeldCallRun.m_pAdmin == this)
+    {
+        g_HeldCallRun.m_pRun->m_pAdmin = nullptr;
+        g_HeldCallRun                  = {};
+    }
     ClearDLLList();
 }
 
@@ -721,6 +739,24 @@ TSI32 gCScriptAdmin::RunScriptFromScript(bCString const & a_strName, gCScriptPro
 
 namespace
 {
+    // The unit's integer of a call while it runs, given back after it.
+    class CUnitParameterScope
+    {
+    public:
+        CUnitParameterScope(gCScriptProcessingUnit & a_Unit, std::intptr_t a_iParam)
+            : m_Unit(a_Unit), m_iParam(a_Unit.GetPointerParameter())
+        {
+            m_Unit.SetIntParameter(a_iParam);
+        }
+        ~CUnitParameterScope() { m_Unit.SetIntParameter(m_iParam); }
+        CUnitParameterScope(CUnitParameterScope const &)             = delete;
+        CUnitParameterScope & operator=(CUnitParameterScope const &) = delete;
+
+    private:
+        gCScriptProcessingUnit & m_Unit;
+        std::intptr_t            m_iParam;
+    };
+
     // A call's values in the admin's unit while it runs: its references
     // taken in the unit itself and let go after it (self first, whatever the
     // call set them to), the unit's integer given back.
@@ -854,4 +890,56 @@ TSBool gCScriptAdmin::WriteCallReport(char const * a_pcPath, bCString & a_strErr
         return TSFalse;
     }
     return TSTrue;
+}
+
+// --- runs of calls for one self ------------------------------------------------------------------
+
+std::intptr_t gCScriptAdmin::CallScriptInRun(gSScript * a_pScript, gCScriptCallRun const & a_Run,
+                                             std::intptr_t a_iParam)
+{
+    if (!EntityProcessingEnabled())
+        return 0;
+    // A record without function prompts as an ordinary call does.
+    if (!a_pScript || !a_pScript->m_pfnFunction)
+        return CallScript(a_pScript, a_Run.m_pSelf, nullptr, a_iParam);
+    // The run's first call, or its last script changed what the unit holds
+    // (or the entity went): the unit takes the run's self as a call does.
+    if (!m_Unit.HoldsSelfAlone(a_Run.m_pSelf))
+    {
+        m_Unit.EndCallEntities();
+        m_Unit.BeginCallEntities(a_Run.m_pSelf, nullptr);
+    }
+    CUnitParameterScope const Scope(m_Unit, a_iParam);
+    ++a_pScript->m_u64Calls;
+    return reinterpret_cast<gFScript>(a_pScript->m_pfnFunction)(&m_Unit, nullptr, nullptr, a_iParam);
+}
+
+std::intptr_t gCScriptCallRun::CallAnew(gSScript * a_pScript, eCEntity * a_pSelf, std::intptr_t a_iParam)
+{
+    // A component left a registry since the run took its admin: the run
+    // lets go and the admin is asked again.
+    if (m_pAdmin && m_u32Departures != __atomic_load_n(&g_u32ModuleDepartures, __ATOMIC_ACQUIRE))
+        End();
+    if (m_pAdmin)
+        return m_pAdmin->CallScript(a_pScript, a_pSelf, nullptr, a_iParam);
+    gCScriptAdmin * const pAdmin = gCScriptAdmin::GetInstance();
+    if (!pAdmin)
+        return 0;
+    if (a_pSelf != m_pSelf || g_HeldCallRun.m_pRun || pAdmin->m_Unit.HoldsCallEntities())
+        return pAdmin->CallScript(a_pScript, a_pSelf, nullptr, a_iParam);
+    // The accessor kept the admin at the present count.
+    g_HeldCallRun   = {pAdmin, this};
+    m_pAdmin        = pAdmin;
+    m_u32Departures = __atomic_load_n(&g_u32ModuleDepartures, __ATOMIC_ACQUIRE);
+    return pAdmin->CallScriptInRun(a_pScript, *this, a_iParam);
+}
+
+void gCScriptCallRun::End()
+{
+    gCScriptAdmin * const pAdmin = m_pAdmin;
+    m_pAdmin                     = nullptr;
+    if (g_HeldCallRun.m_pRun != this)
+        return;
+    g_HeldCallRun = {};
+    pAdmin->m_Unit.EndCallEntities();
 }

@@ -44,6 +44,50 @@
 
 struct gSScriptRegistry;
 struct gScriptRunTimeSingleState;
+class gCScriptAdmin;
+
+// A run of script calls for one self entity and no other, made from outside
+// any script (a move's frame asking its fighter's scripts one after
+// another): the script admin's unit takes the self's reference at the
+// run's first call and gives it back at the run's end, so that the calls
+// between neither take nor let go of it. Each call is otherwise the
+// admin's CallScript: the processing switch asked, the call counted for the
+// call report, the record's function as it is at that call (a script
+// registered or removed between two calls included), the unit's integer
+// set for the call and given back after it. A script that changes the
+// unit's self or other, or destroys its self, leaves the run's reference
+// to be taken anew at the next call. While the run lasts the unit holds
+// its self: a call made elsewhere meanwhile runs as a nested one, which
+// puts it aside and back. A call for another self, a run begun while a
+// script's call holds the unit, or one begun while another run holds it,
+// goes the admin's ordinary way; so does every call once a component left
+// a registry after the run took the admin.
+class GAME_EXPORT gCScriptCallRun
+{
+public:
+    explicit gCScriptCallRun(eCEntity * a_pSelf) : m_pSelf(a_pSelf) {}
+    ~gCScriptCallRun()
+    {
+        if (m_pAdmin)
+            End();
+    }
+    gCScriptCallRun(gCScriptCallRun const &)             = delete;
+    gCScriptCallRun & operator=(gCScriptCallRun const &) = delete;
+
+    // The record's script with a_pSelf and no other entity; 0 without a
+    // script admin.
+    inline std::intptr_t Call(gSScript * a_pScript, eCEntity * a_pSelf, std::intptr_t a_iParam);
+
+private:
+    friend class gCScriptAdmin;
+    std::intptr_t CallAnew(gSScript * a_pScript, eCEntity * a_pSelf, std::intptr_t a_iParam);
+    // The unit lets go of the run's references.
+    void End();
+
+    eCEntity *      m_pSelf;
+    gCScriptAdmin * m_pAdmin        = nullptr; // whose unit the run holds; null when none
+    TSU32           m_u32Departures = 0;       // the registries' departures when it took the admin
+};
 
 typedef eSScriptBase gSScriptAIState;
 typedef eSScriptBase gSScriptAIFunction;
@@ -98,6 +142,8 @@ public:
     std::intptr_t CallScript(bCString const & a_strName, eCEntity * a_pSelf, eCEntity * a_pOther,
                              std::intptr_t a_iParam);
     std::intptr_t CallScriptFromScript(gSScript * a_pScript, void * a_pSelf, void * a_pOther, std::intptr_t a_iParam);
+    // A call of a run (gCScriptCallRun) that holds this admin's unit.
+    std::intptr_t CallScriptInRun(gSScript * a_pScript, gCScriptCallRun const & a_Run, std::intptr_t a_iParam);
     std::intptr_t CallScriptFromScript(bCString const & a_strName, void * a_pSelf, void * a_pOther,
                                        std::intptr_t a_iParam);
 
@@ -189,6 +235,8 @@ private:
     // The not-registered prompt (see the class comment for unattended runs).
     static void PromptNotRegistered(char const * a_pcPrefix, bCString const & a_strName, char const * a_pcCaption);
 
+    friend class gCScriptCallRun;
+
     eTOwnedProcessible<gCScriptAdmin> m_Processor{48, 16};
     gCScriptProcessingUnit            m_Unit;
     bTPtrArray<gSScriptDLL *>         m_arrModules;
@@ -203,6 +251,13 @@ GAME_EXPORT extern eTModuleAccessor<gCScriptAdmin> g_ScriptAdminAccessor;
 inline gCScriptAdmin * gCScriptAdmin::GetInstance()
 {
     return g_ScriptAdminAccessor.Get();
+}
+
+inline std::intptr_t gCScriptCallRun::Call(gSScript * a_pScript, eCEntity * a_pSelf, std::intptr_t a_iParam)
+{
+    if (m_pAdmin && a_pSelf == m_pSelf && m_u32Departures == __atomic_load_n(&g_u32ModuleDepartures, __ATOMIC_ACQUIRE))
+        return m_pAdmin->CallScriptInRun(a_pScript, *this, a_iParam);
+    return CallAnew(a_pScript, a_pSelf, a_iParam);
 }
 
 #endif

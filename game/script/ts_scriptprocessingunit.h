@@ -217,6 +217,13 @@ public:
     }
     // Whether a self or other reference is held (an outer call's).
     TSBool HoldsCallEntities() const { return m_SelfEntity.IsEntityIDValid() || m_OtherEntity.IsEntityIDValid(); }
+    // Whether the unit holds no other and its self reference names the
+    // entity, as it answered last while that answer stands (a run of calls
+    // for one self keeps it held between its calls): no call.
+    TSBool HoldsSelfAlone(eCEntity * a_pSelf) const
+    {
+        return !m_OtherEntity.IsEntityIDValid() && a_pSelf && m_SelfEntity.GetKeptEntity() == a_pSelf;
+    }
     // A call's self and other for a unit that holds neither, and their end
     // (self first, whatever the call set them to): nothing is put aside.
     void BeginCallEntities(eCEntity * a_pSelf, eCEntity * a_pOther)

@@ -148,6 +148,21 @@ namespace
         return 6;
     }
 
+    // Runs Test_SetSelf twice as a run of its own for the unit's self while
+    // its own call holds the unit, then records what it sees again.
+    std::intptr_t Test_RunInside(gCScriptProcessingUnit * a_pUnit, void *, void *, std::intptr_t)
+    {
+        eCScriptProxyScript const Inner(bCString("Test_SetSelf"));
+        auto * const              pInner = const_cast<eSScriptBase *>(Inner.GetScript());
+        {
+            gCScriptCallRun Run(a_pUnit->GetSelfEntity());
+            Run.Call(pInner, a_pUnit->GetSelfEntity(), 8);
+            Run.Call(pInner, a_pUnit->GetSelfEntity(), 9);
+        }
+        g_arrRuns.push_back("outer after " + UnitView(a_pUnit));
+        return 4;
+    }
+
     TSBool AF_Finish(bTObjStack<gScriptRunTimeSingleState> &, gCScriptProcessingUnit *)
     {
         g_arrRuns.push_back("AF_Finish");
@@ -263,6 +278,7 @@ namespace
             m_Own.m_arrScripts.Add(Entry("Test_OuterOfDestroy", &Test_OuterOfDestroy));
             m_Own.m_arrScripts.Add(Entry("Test_SetSelf", &Test_SetSelf));
             m_Own.m_arrScripts.Add(Entry("Test_NestSame", &Test_NestSame));
+            m_Own.m_arrScripts.Add(Entry("Test_RunInside", &Test_RunInside));
             m_Own.m_arrAIFunctions.Add(Entry("AF_Finish", &AF_Finish));
             m_Own.m_arrAIFunctions.Add(Entry("AF_Wait", &AF_Wait));
             m_Own.m_arrAIFunctions.Add(Entry("AF_FinishWithExit", &AF_FinishWithExit));
@@ -633,6 +649,209 @@ TEST_F(ScriptAdmin, CallsFromOutsideGiveBackTheirEntities)
     g_arrNamed.clear();
     for (eCDynamicEntity * pEntity : arrEntities)
         pEntity->ReleaseReference();
+}
+
+// A run of calls for one self: each call sees the run's self, no other and
+// its own integer, and counts once in the call report, whatever the calls
+// before it did to the unit (a self set to another, a call from outside
+// between two, a nested call, a function removed and bound again, the
+// processing switch off); between its calls the unit holds the run's self,
+// and once the run ended every reference it took is given back and the
+// unit's integer is the one before. A script that destroys the run's self
+// leaves the unit's reference naming none.
+TEST_F(ScriptAdmin, ARunOfCallsForOneSelf)
+{
+    BindOwn();
+    gCScriptProcessingUnit & Unit    = g_pAdmin->GetUnit();
+    std::intptr_t const      iBefore = Unit.GetPointerParameter();
+    eCDynamicEntity *        arrEntities[3];
+    for (eCDynamicEntity *& pEntity : arrEntities)
+    {
+        pEntity = new eCDynamicEntity;
+        pEntity->Create();
+    }
+    eCEntity * const pA = arrEntities[0];
+    eCEntity * const pB = arrEntities[1];
+    eCEntity * const pC = arrEntities[2];
+    g_arrNamed          = {{pA, "A"}, {pB, "B"}, {pC, "C"}};
+    auto const Holders  = [&arrEntities]()
+    {
+        std::string strCounts;
+        for (eCDynamicEntity * pEntity : arrEntities)
+            strCounts += pEntity ? std::to_string(pEntity->GetEntityID()->m_u16ReferenceCount) : "-";
+        return strCounts;
+    };
+    ASSERT_EQ(Holders(), "111");
+
+    eCScriptProxyScript const SetSelf(bCString("Test_SetSelf"));
+    eCScriptProxyScript const NestSame(bCString("Test_NestSame"));
+    eCScriptProxyScript const RunInside(bCString("Test_RunInside"));
+    auto * const              pSetSelf   = const_cast<eSScriptBase *>(SetSelf.GetScript());
+    auto * const              pNest      = const_cast<eSScriptBase *>(NestSame.GetScript());
+    auto * const              pRunInside = const_cast<eSScriptBase *>(RunInside.GetScript());
+    eCEntityAdmin &           Entities   = eCSceneAdmin::GetInstance()->GetAccessToEntityAdmin();
+    struct SCase
+    {
+        char const *                                      pcName;
+        std::function<std::string(gCScriptCallRun & Run)> Calls; // the answers, and what the unit held between
+        std::string                                       strAnswers;
+        std::vector<std::string>                          arrRuns;
+        TSU64                                             u64SetSelfCalls;
+        std::size_t                                       uPrompts = 0; // of a function that is missing
+    };
+    auto const  Held       = [&Unit]() { return std::string(Unit.HoldsCallEntities() ? "held " : "free "); };
+    SCase const arrCases[] = {
+        {"three calls",
+         [&](gCScriptCallRun & Run)
+         {
+             std::string strOut = std::to_string(Run.Call(pSetSelf, pA, 1)) + Held();
+             strOut += std::to_string(Run.Call(pSetSelf, pA, 2)) + Held();
+             return strOut + std::to_string(Run.Call(pSetSelf, pA, 3));
+         },
+         "5held 5held 5",
+         {"sees A/none/1", "sees A/none/2", "sees A/none/3"},
+         3},
+        {"the first sets its self to C",
+         [&](gCScriptCallRun & Run)
+         {
+             g_pSetSelf         = pC;
+             std::string strOut = std::to_string(Run.Call(pSetSelf, pA, 1));
+             g_pSetSelf         = nullptr;
+             return strOut + std::to_string(Run.Call(pSetSelf, pA, 2));
+         },
+         "55",
+         {"sees A/none/1", "sees A/none/2"},
+         2},
+        {"another self between",
+         [&](gCScriptCallRun & Run)
+         {
+             std::string strOut = std::to_string(Run.Call(pSetSelf, pA, 1));
+             strOut += std::to_string(Run.Call(pSetSelf, pB, 2));
+             return strOut + std::to_string(Run.Call(pSetSelf, pA, 3));
+         },
+         "555",
+         {"sees A/none/1", "sees B/none/2", "sees A/none/3"},
+         3},
+        {"a call from outside between",
+         [&](gCScriptCallRun & Run)
+         {
+             std::string strOut = std::to_string(Run.Call(pSetSelf, pA, 1));
+             strOut += std::to_string(g_pAdmin->CallScript(pSetSelf, pB, pC, 7));
+             return strOut + std::to_string(Run.Call(pSetSelf, pA, 3));
+         },
+         "555",
+         {"sees A/none/1", "sees B/C/7", "sees A/none/3"},
+         3},
+        {"a nested call",
+         [&](gCScriptCallRun & Run) { return std::to_string(Run.Call(pNest, pA, 3)); },
+         "6",
+         {"outer sees A/none/3", "sees A/none/9", "outer after A/none/3 inner 5"},
+         1},
+        {"the function removed, then bound again",
+         [&](gCScriptCallRun & Run)
+         {
+             std::string strOut      = std::to_string(Run.Call(pSetSelf, pA, 1));
+             auto const  pfn         = pSetSelf->m_pfnFunction;
+             pSetSelf->m_pfnFunction = nullptr;
+             strOut += std::to_string(Run.Call(pSetSelf, pA, 2)) + Held();
+             pSetSelf->m_pfnFunction = pfn;
+             return strOut + std::to_string(Run.Call(pSetSelf, pA, 3));
+         },
+         "50held 5",
+         {"sees A/none/1", "sees A/none/3"},
+         2,
+         1},
+        {"processing off, then on",
+         [&](gCScriptCallRun & Run)
+         {
+             Entities.EnableProcessing(TSFalse);
+             std::string strOut = std::to_string(Run.Call(pSetSelf, pA, 1)) + Held();
+             Entities.EnableProcessing(TSTrue);
+             return strOut + std::to_string(Run.Call(pSetSelf, pA, 2));
+         },
+         "0free 5",
+         {"sees A/none/2"},
+         1},
+        {"a component leaves a registry between",
+         [&](gCScriptCallRun & Run)
+         {
+             std::string strOut        = std::to_string(Run.Call(pSetSelf, pA, 1));
+             TSU32 const u32Departures = g_u32ModuleDepartures;
+             {
+                 eCEngineComponentBase Leaver;
+                 eCModuleAdmin::GetInstance().RegisterModule(Leaver, 30,
+                                                             bCGuid("{5C3E0F7A-2B1D-4E8C-9A6F-3D2E1C0B9A87}"));
+             }
+             strOut += g_u32ModuleDepartures != u32Departures ? "left " : "stayed ";
+             return strOut + std::to_string(Run.Call(pSetSelf, pA, 2));
+         },
+         "5left 5",
+         {"sees A/none/1", "sees A/none/2"},
+         2},
+        {"begun inside a script's call",
+         [&](gCScriptCallRun &) { return std::to_string(g_pAdmin->CallScript(pRunInside, pB, pC, 6)); },
+         "4",
+         {"sees B/none/8", "sees B/none/9", "outer after B/C/6"},
+         2},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        for (int iRound = 0; iRound < 2; ++iRound)
+        {
+            g_arrRuns.clear();
+            g_arrBoxes.clear();
+            TSU64 const u64Calls = pSetSelf->m_u64Calls;
+            std::string strAnswers;
+            {
+                gCScriptCallRun Run(pA);
+                strAnswers = Case.Calls(Run);
+            }
+            EXPECT_EQ(strAnswers, Case.strAnswers) << Case.pcName;
+            EXPECT_EQ(g_arrRuns, Case.arrRuns) << Case.pcName << ", round " << iRound;
+            EXPECT_EQ(pSetSelf->m_u64Calls, u64Calls + Case.u64SetSelfCalls) << Case.pcName;
+            EXPECT_FALSE(Unit.HoldsCallEntities()) << Case.pcName;
+            EXPECT_EQ(Unit.GetPointerParameter(), iBefore) << Case.pcName;
+            EXPECT_EQ(Holders(), "111") << Case.pcName << ", round " << iRound;
+            EXPECT_EQ(g_arrBoxes.size(), Case.uPrompts) << Case.pcName;
+        }
+    }
+
+    // The run's self destroyed by its script: the unit's reference names
+    // none for the rest of the run and goes with it.
+    g_arrRuns.clear();
+    g_pDoomed = arrEntities[0];
+    {
+        eCScriptProxyScript const Destroy(bCString("Test_Destroy"));
+        gCScriptCallRun           Run(pA);
+        EXPECT_EQ(Run.Call(pSetSelf, pA, 1), 5);
+        EXPECT_EQ(Run.Call(const_cast<eSScriptBase *>(Destroy.GetScript()), pA, 2), 3);
+        arrEntities[0] = nullptr;
+        EXPECT_EQ(Unit.GetSelfEntity(), nullptr);
+        EXPECT_EQ(Holders(), "-11");
+    }
+    g_pDoomed = nullptr;
+    EXPECT_EQ(g_arrRuns, (std::vector<std::string>{"sees A/none/1", "inner self its own, other none"}));
+    EXPECT_FALSE(Unit.HoldsCallEntities());
+    EXPECT_EQ(Holders(), "-11");
+
+    // The same for an ordinary call from outside whose script destroys its
+    // self: the unit holds neither afterwards and the other's count is back.
+    g_arrRuns.clear();
+    g_pDoomed = arrEntities[1];
+    {
+        eCScriptProxyScript const Destroy(bCString("Test_Destroy"));
+        EXPECT_EQ(g_pAdmin->CallScript(const_cast<eSScriptBase *>(Destroy.GetScript()), pB, pC, 0), 3);
+    }
+    arrEntities[1] = nullptr;
+    g_pDoomed      = nullptr;
+    EXPECT_EQ(g_arrRuns, (std::vector<std::string>{"inner self its own, other another"}));
+    EXPECT_FALSE(Unit.HoldsCallEntities());
+    EXPECT_EQ(Unit.GetPointerParameter(), iBefore);
+    EXPECT_EQ(Holders(), "--1");
+    g_arrNamed.clear();
+    for (eCDynamicEntity * pEntity : arrEntities)
+        if (pEntity)
+            pEntity->ReleaseReference();
 }
 
 // AI functions: one that finishes runs its exit script (with the address of

@@ -40,17 +40,43 @@ eCScriptProxyScript const & g_ScriptOf(char const * a_pcName)
     return pEntry->m_Proxy;
 }
 
-TSI32 g_CallScriptProxy(eCScriptProxyScript const & a_Proxy, Entity const & a_Self, Entity const * a_pOther,
-                        std::intptr_t a_iArgument)
+namespace
 {
-    gCScriptAdmin * pAdmin  = gCScriptAdmin::GetInstance();
-    gSScript *      pScript = const_cast<gSScript *>(a_Proxy.GetScript());
-    if (!pAdmin || !pScript)
-        return 0;
     // Scripts read their entities as handles of the scripting library, and
     // take their own copies as they start (gSScriptCall) without writing
     // through the ones handed over: the caller's are handed over as they
     // are, with no copy for the call.
-    return pAdmin->CallScriptFromScript(pScript, const_cast<Entity *>(&a_Self), const_cast<Entity *>(a_pOther),
-                                        a_iArgument);
+    std::intptr_t CallThrough(gCScriptAdmin & a_Admin, gSScript * a_pScript, Entity const & a_Self,
+                              Entity const * a_pOther, std::intptr_t a_iArgument)
+    {
+        return a_Admin.CallScriptFromScript(a_pScript, const_cast<Entity *>(&a_Self), const_cast<Entity *>(a_pOther),
+                                            a_iArgument);
+    }
+
+    // The call with the admin its accessor finds anew (after a component
+    // joined or left a registry), out of line: the ordinary call keeps no
+    // frame of its own.
+    [[gnu::noinline]] std::intptr_t CallFindingAdmin(gSScript * a_pScript, Entity const & a_Self,
+                                                     Entity const * a_pOther, std::intptr_t a_iArgument)
+    {
+        gCScriptAdmin * const pAdmin = gCScriptAdmin::GetInstance();
+        return pAdmin ? CallThrough(*pAdmin, a_pScript, a_Self, a_pOther, a_iArgument) : 0;
+    }
+} // namespace
+
+std::intptr_t g_CallScriptProxyAnswer(eCScriptProxyScript const & a_Proxy, Entity const & a_Self,
+                                      Entity const * a_pOther, std::intptr_t a_iArgument)
+{
+    gSScript * const pScript = const_cast<gSScript *>(a_Proxy.GetScript());
+    if (!pScript)
+        return 0;
+    // The admin kept by its accessor at the registries' present departures
+    // count, else the accessor's answer.
+    gCScriptAdmin * const pAdmin =
+        eCRuntimeState::IsInitialised()
+            ? g_ScriptAdminAccessor.GetKeptAt(__atomic_load_n(&g_u32ModuleDepartures, __ATOMIC_ACQUIRE))
+            : nullptr;
+    if (!pAdmin)
+        return CallFindingAdmin(pScript, a_Self, a_pOther, a_iArgument);
+    return CallThrough(*pAdmin, pScript, a_Self, a_pOther, a_iArgument);
 }

@@ -43,8 +43,18 @@ eCScriptProxyScript const & g_ScriptOf(char const * a_pcName);
 
 // The same for a proxy held elsewhere (a record's script).
 // A null other hands the script none, so that it takes the unit's.
-TSI32 g_CallScriptProxy(eCScriptProxyScript const & a_Proxy, Entity const & a_Self, Entity const * a_pOther,
-                        std::intptr_t a_iArgument = 0);
+inline TSI32 g_CallScriptProxy(eCScriptProxyScript const & a_Proxy, Entity const & a_Self, Entity const * a_pOther,
+                               std::intptr_t a_iArgument = 0);
+// Its whole answer, pointer-wide as the admin's: the admin's call is then
+// this function's last step, made without a frame of its own.
+std::intptr_t g_CallScriptProxyAnswer(eCScriptProxyScript const & a_Proxy, Entity const & a_Self,
+                                      Entity const * a_pOther, std::intptr_t a_iArgument);
+
+inline TSI32 g_CallScriptProxy(eCScriptProxyScript const & a_Proxy, Entity const & a_Self, Entity const * a_pOther,
+                               std::intptr_t a_iArgument)
+{
+    return static_cast<TSI32>(g_CallScriptProxyAnswer(a_Proxy, a_Self, a_pOther, a_iArgument));
+}
 
 inline TSI32 gCScriptByName::operator()(Entity const & a_Self, Entity const & a_Other, std::intptr_t a_iArgument) const
 {

@@ -24,6 +24,7 @@
 #include "game/effects/ts_effectsystem.h"
 #include "game/inventory/propertyobjects/ts_inventoryslot.h"
 #include "game/inventory/ts_inventory_ps.h"
+#include "game/script/ts_scriptadmin.h"
 #include "game/session/ts_session.h"
 
 namespace
@@ -48,18 +49,15 @@ namespace
         return Desc;
     }
 
-    // The script admin the frame's calls go to, found as a script proxy finds
-    // it (by its class name, kept while no component left a registry): the
-    // frame asks it once before each call and calls it with the proxy's
-    // entry, as the proxy's call would, without the proxy's own call.
-    eTModuleAccessor<eCScriptAdminBase> s_AimScriptAdmin("gCScriptAdmin");
-
-    [[gnu::always_inline]] inline std::intptr_t AimCallScript(eCScriptProxyScript const & a_Script, eCEntity * a_pSelf,
+    // The frame's calls go to the script admin as one run for the owner's
+    // entity: the admin's unit takes its reference at the first call and
+    // gives it back at the frame's end, each call with the proxy's entry as
+    // the proxy's call would pass it.
+    [[gnu::always_inline]] inline std::intptr_t AimCallScript(gCScriptCallRun &           a_Run,
+                                                              eCScriptProxyScript const & a_Script, eCEntity * a_pSelf,
                                                               std::intptr_t a_iParam)
     {
-        eCScriptAdminBase * const pAdmin = s_AimScriptAdmin.Get();
-        return pAdmin ? pAdmin->CallScript(const_cast<eSScriptBase *>(a_Script.GetScript()), a_pSelf, nullptr, a_iParam)
-                      : 0;
+        return a_Run.Call(const_cast<eSScriptBase *>(a_Script.GetScript()), a_pSelf, a_iParam);
     }
 
     eCMotionResource2 * AimQueryMotion(bCString const & a_strName)
@@ -386,11 +384,12 @@ void gCCombatMoveAim::UpdateCommon(gSCombatMoveInstanceAimData & a_Data)
     // The owner's entity of the frame's view for the three speed factors
     // (the frame holds the archer's pointers across its calls too); each
     // factor is still its script's answer of that call.
-    eCEntity * const pSelf       = a_Data.m_pSelf;
-    auto const       ScaledValue = [this, pSelf](bCRange1 const & a_Range)
+    eCEntity * const pSelf = a_Data.m_pSelf;
+    gCScriptCallRun  Run(pSelf);
+    auto const       ScaledValue = [this, pSelf, &Run](bCRange1 const & a_Range)
     {
         TSF32 const fFactor = m_OnGetSpeedFactor.IsScriptValid()
-                                  ? g_CombatMoveSpeedFactorOfAnswer(AimCallScript(m_OnGetSpeedFactor, pSelf, 0))
+                                  ? g_CombatMoveSpeedFactorOfAnswer(AimCallScript(Run, m_OnGetSpeedFactor, pSelf, 0))
                                   : 0.0f;
         return a_Range.GetMin() + (a_Range.GetMax() - a_Range.GetMin()) * fFactor;
     };
@@ -400,7 +399,7 @@ void gCCombatMoveAim::UpdateCommon(gSCombatMoveInstanceAimData & a_Data)
     if (m_OnCalcAimStretch.IsScriptValid())
     {
         gSCombatMoveAimStretchArgs Args{fTime, fStretch};
-        AimCallScript(m_OnCalcAimStretch, a_Data.m_pArcher, reinterpret_cast<std::intptr_t>(&Args));
+        AimCallScript(Run, m_OnCalcAimStretch, a_Data.m_pArcher, reinterpret_cast<std::intptr_t>(&Args));
         fStretch = Args.m_fStretch;
     }
     TSF32 const fMagnitude = m_ElevationAngle.GetMagnitude();
@@ -412,7 +411,7 @@ void gCCombatMoveAim::UpdateCommon(gSCombatMoveInstanceAimData & a_Data)
         TSF32 const              fPowerD = ScaledValue(m_StretchDuration);
         TSF32 const              fPower  = std::clamp(fPowerD != 0.0f ? pRecord->m_fTime / fPowerD : 1.0f, 0.0f, 1.0f);
         gSCombatMoveAimAngleArgs Args{fTime, fPower, fAngle};
-        AimCallScript(m_OnCalcAimAngle, a_Data.m_pArcher, reinterpret_cast<std::intptr_t>(&Args));
+        AimCallScript(Run, m_OnCalcAimAngle, a_Data.m_pArcher, reinterpret_cast<std::intptr_t>(&Args));
         fAngle = Args.m_fAngle;
     }
     TSF32 const fBlend         = fMagnitude != 0.0f ? (fAngle - m_ElevationAngle.GetMin()) / fMagnitude : 0.5f;
