@@ -61,7 +61,7 @@ namespace
     // wall and a slide along each wall met after it (a corner takes two).
     constexpr TSI32 g_iWalkSweeps = 4;
 
-    // What stops a walker of the sweep's hits: not another character (the
+    // Which of the sweep's hits stop a walker: not another character (the
     // navigation keeps characters apart), and not a shape it stood in at
     // the start of its move and moves out of, so that it can leave it.
     class CWalkSweepFilter final : public eIPhysicsSweepCallback
