@@ -1122,14 +1122,17 @@ bCVector gCCharacterMovement_PS::SlideAlongShapes(bCVector const & a_vecFrom, bC
             arrGroups.Add(static_cast<eEShapeGroup>(i));
     CWalkSweepFilter Filter;
     bCVector         vecPos(a_vecFrom.GetX(), a_vecTo.GetY(), a_vecFrom.GetZ());
+    TSBool           bStraight = TSTrue;
     for (TSI32 iSweep = 0; iSweep < g_iWalkSweeps; ++iSweep)
     {
         TSF32 const fLength = vecMove.GetMagnitude();
+        // Nothing in the way of a walker that has met no wall: the way it
+        // wished, to the bit (the start and the difference may round).
         if (!(fLength > 1e-4f))
-            return vecPos;
+            return bStraight ? a_vecTo : vecPos;
         Body.SetCenter(vecPos + vecLift);
         if (!pScene->SweepTestCapsule(Body, vecMove, pSelf, &arrGroups, &Filter))
-            return vecPos + vecMove;
+            return bStraight ? a_vecTo : vecPos + vecMove;
         eCPhysicQueryReport const * pReport = pScene->GetQueryReport();
         if (!pReport)
             return vecPos;
@@ -1153,6 +1156,7 @@ bCVector gCCharacterMovement_PS::SlideAlongShapes(bCVector const & a_vecFrom, bC
             continue;
         }
         // Up to the wall, the gap off it, and the rest of the way along it.
+        bStraight = TSFalse;
         vecPos += vecMove * (fDistance / fLength) + vecNormal * ms_fWallGap;
         vecMove *= 1.0f - fDistance / fLength;
         TSF32 const fRestInto = vecMove.GetX() * vecNormal.GetX() + vecMove.GetZ() * vecNormal.GetZ();
