@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/math/ts_capsule.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_ray.h"
 #include "engine/components/editor/ts_collisiondesc.h"
