@@ -5,9 +5,11 @@
 
 #include "bedrock/kernel/ts_messageadmin.h"
 #include "bedrock/kernel/ts_stream.h"
+#include "bedrock/math/ts_capsule.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
+#include "engine/components/physics/admin/ts_iphysicssweepcallback.h"
 #include "engine/components/physics/admin/ts_physicqueryreport.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
 #include "engine/components/physics/admin/ts_tracerayflags.h"
@@ -54,6 +56,41 @@ namespace
     constexpr TSF32 g_fPi               = 3.14159265358979f;
     constexpr TSF32 g_fBoundsSlack      = 0.01f; // cm
     constexpr TSF32 g_fCeilingRayLift   = 1.0f;  // cm
+
+    // A walker's move is at most this many sweeps: the way to the first
+    // wall and a slide along each wall met after it (a corner takes two).
+    constexpr TSI32 g_iWalkSweeps = 4;
+
+    // Which of the sweep's hits stop a walker: not another character (the
+    // navigation keeps characters apart), and not a shape it stood in at
+    // the start of its move and moves out of, so that it can leave it.
+    class CWalkSweepFilter final : public eIPhysicsSweepCallback
+    {
+    public:
+        bool AcceptHit(eCGeometryEntity * a_pEntity) override
+        {
+            if (!a_pEntity)
+                return false;
+            for (TSI32 i = 0; i < m_iLeft; ++i)
+                if (m_arrLeft[i] == a_pEntity)
+                    return false;
+            return !a_pEntity->GetPropertySet(eEPropertySetType_CharacterMovement);
+        }
+        void Leave(eCGeometryEntity * a_pEntity)
+        {
+            if (a_pEntity && m_iLeft < g_iWalkSweeps)
+                m_arrLeft[m_iLeft++] = a_pEntity;
+        }
+
+    private:
+        eCGeometryEntity * m_arrLeft[g_iWalkSweeps] = {};
+        TSI32              m_iLeft                  = 0;
+    };
+
+    TSBool IsFiniteVector(bCVector const & a_vec)
+    {
+        return std::isfinite(a_vec.GetX()) && std::isfinite(a_vec.GetY()) && std::isfinite(a_vec.GetZ());
+    }
 
     TSBool IsKnownMode(TSI32 a_iMode)
     {
@@ -943,6 +980,10 @@ void gCCharacterMovement_PS::Step(TSF32 a_fSeconds)
     }
     else
         TakeAdditionalVelocity(a_fSeconds);
+    // Walls: what the character's body meets on its way stops it. A climb,
+    // a lift and a jump along the navigation's poses go their own ways.
+    if (!m_bKinematicTest && !bOwnMotion && !bJump && !bDead)
+        vecPos = SlideAlongShapes(vecStart, vecPos);
     // Turning to the alignment while standing, or to the combat direction.
     if (!m_bDisableRotation && !bDead)
     {
@@ -1022,6 +1063,107 @@ void gCCharacterMovement_PS::Step(TSF32 a_fSeconds)
         SyncBody(*pBody, vecPos);
     // The frame it started in runs at half speed in full.
     m_fHalfSpeedTimer = std::fmax(m_fHalfSpeedTimer - a_fSeconds, 0.0f);
+}
+
+void gCCharacterMovement_PS::GetBody(TSF32 & a_fRadius, TSF32 & a_fTop)
+{
+    a_fRadius          = ms_fDefaultBodyRadius;
+    a_fTop             = ms_fDefaultBodyHeight;
+    eCEntity * pOwner  = GetEntity();
+    auto *     pShapes = pOwner
+                             ? dynamic_cast<eCCollisionShape_PS *>(pOwner->GetPropertySet(eEPropertySetType_CollisionShape))
+                             : nullptr;
+    for (TSU32 i = 0, n = pShapes ? pShapes->GetNumShapes() : 0; i < n; ++i)
+    {
+        eCCollisionShape * pShape = pShapes->GetShapeAtIndex(static_cast<TSI32>(i));
+        if (!pShape || pShape->GetShapeType() != eECollisionShapeType_Capsule ||
+            pShape->GetGroup() != eEShapeGroup_Movement)
+            continue;
+        bCCapsule const & Capsule = pShape->GetCapsule();
+        TSF32 const       fRadius = Capsule.GetRadius();
+        TSF32 const       fTop    = Capsule.GetCenter().GetY() +
+                           std::fabs(Capsule.GetOrientation().GetRow(1).GetY()) * Capsule.GetHeight() * 0.5f + fRadius;
+        if (std::isfinite(fRadius) && std::isfinite(fTop) && fRadius > 0.0f && fTop > 0.0f)
+        {
+            a_fRadius = fRadius;
+            a_fTop    = fTop;
+        }
+        return;
+    }
+}
+
+bCVector gCCharacterMovement_PS::SlideAlongShapes(bCVector const & a_vecFrom, bCVector const & a_vecTo)
+{
+    eCPhysicsScene *   pScene = eCPhysicsScene::GetInstance();
+    eCGeometryEntity * pSelf  = GetGeometryEntity();
+    if (!pScene || !pScene->GetScene() || !pSelf || !IsFiniteVector(a_vecFrom) || !IsFiniteVector(a_vecTo))
+        return a_vecTo;
+    bCVector vecMove(a_vecTo.GetX() - a_vecFrom.GetX(), 0.0f, a_vecTo.GetZ() - a_vecFrom.GetZ());
+    if (vecMove.GetSquareMagnitude() <= 0.0f)
+        return a_vecTo;
+    // The body from the step height up to its top; a body shorter than the
+    // step height is a ball standing on it.
+    TSF32 fRadius = 0.0f, fTop = 0.0f;
+    GetBody(fRadius, fTop);
+    TSF32 const fBottom  = std::isfinite(m_fStepHeight) ? std::fmax(m_fStepHeight, 0.0f) : 0.0f;
+    TSF32 const fSegment = std::fmax(fTop - fBottom - 2.0f * fRadius, 0.0f);
+    bCCapsule   Body;
+    Body.SetRadius(fRadius);
+    Body.SetHeight(fSegment);
+    bCMatrix3 matUpright;
+    matUpright.SetIdentity();
+    Body.SetOrientation(matUpright);
+    bCVector const vecLift(0.0f, fBottom + fRadius + fSegment * 0.5f, 0.0f);
+    // The shape groups the movement's group collides with, as the scene's
+    // table has them.
+    bTValArray<eEShapeGroup> arrGroups;
+    for (TSI32 i = eEShapeGroup_Static; i <= eEShapeGroup_Door; ++i)
+        if (pScene->GetGroupsCanCollide(eEShapeGroup_Movement, static_cast<eEShapeGroup>(i)))
+            arrGroups.Add(static_cast<eEShapeGroup>(i));
+    CWalkSweepFilter Filter;
+    bCVector         vecPos(a_vecFrom.GetX(), a_vecTo.GetY(), a_vecFrom.GetZ());
+    TSBool           bStraight = TSTrue;
+    for (TSI32 iSweep = 0; iSweep < g_iWalkSweeps; ++iSweep)
+    {
+        TSF32 const fLength = vecMove.GetMagnitude();
+        // Nothing in the way of a walker that has met no wall: the way it
+        // wished, to the bit (the start and the difference may round).
+        if (!(fLength > 1e-4f))
+            return bStraight ? a_vecTo : vecPos;
+        Body.SetCenter(vecPos + vecLift);
+        if (!pScene->SweepTestCapsule(Body, vecMove, pSelf, &arrGroups, &Filter))
+            return bStraight ? a_vecTo : vecPos + vecMove;
+        eCPhysicQueryReport const * pReport = pScene->GetQueryReport();
+        if (!pReport)
+            return vecPos;
+        TSF32 const fDistance =
+            std::isfinite(pReport->m_fDistance) ? std::clamp(pReport->m_fDistance, 0.0f, fLength) : 0.0f;
+        // The wall's normal across the way; a hit from above or below, or
+        // no normal, stops the walker head on.
+        bCVector vecNormal(pReport->m_vecSweepNormal.GetX(), 0.0f, pReport->m_vecSweepNormal.GetZ());
+        TSF32    fNormal = vecNormal.GetMagnitude();
+        if (!(fNormal > 1e-4f) || !std::isfinite(fNormal))
+        {
+            vecNormal = vecMove * (-1.0f / fLength);
+            fNormal   = 1.0f;
+        }
+        vecNormal *= 1.0f / fNormal;
+        TSF32 const fInto = vecMove.GetX() * vecNormal.GetX() + vecMove.GetZ() * vecNormal.GetZ();
+        if (fDistance <= 0.0f && fInto >= 0.0f)
+        {
+            // It stood in the shape and moves out of it: that shape lets it.
+            Filter.Leave(pReport->m_pEntity);
+            continue;
+        }
+        // Up to the wall, the gap off it, and the rest of the way along it.
+        bStraight = TSFalse;
+        vecPos += vecMove * (fDistance / fLength) + vecNormal * ms_fWallGap;
+        vecMove *= 1.0f - fDistance / fLength;
+        TSF32 const fRestInto = vecMove.GetX() * vecNormal.GetX() + vecMove.GetZ() * vecNormal.GetZ();
+        if (fRestInto < 0.0f)
+            vecMove -= vecNormal * fRestInto;
+    }
+    return vecPos;
 }
 
 TSBool gCCharacterMovement_PS::StepTowardsGoal(bCVector & a_vecPos, TSF32 a_fSeconds)

@@ -16,6 +16,19 @@
 // keeps its height. "DisableTranslation" and "DisableRotation" hold the
 // character's position and turn.
 //
+// Walls: a walking character's body (its entity's capsule of the movement's
+// shape group, else ms_fDefaultBodyRadius and ms_fDefaultBodyHeight) is
+// swept along its way, from the step height up, against the shapes of the
+// groups the scene's table lets the movement's group collide with (static
+// and dynamic alike; shapes that are off, ignored by rays or triggers do
+// not count, nor other characters, which the navigation keeps apart). It
+// stops ms_fWallGap short of what it meets and slides along it for the rest
+// of the way; what lies within the step height is not met and the ground
+// search steps onto it. A body that stands in a shape at the start of a
+// move leaves it freely and is pushed out of it by the gap each step it
+// walks on into it. A climb, a lift and a free-navigation jump go their own
+// ways.
+//
 // Goals: a character that is not the player walks to its current goal pose
 // at the speed of its mode (run unless a moving mode is set), facing its
 // way; it counts as reached within ms_fGoalRadius (horizontally; the height
@@ -146,6 +159,12 @@ public:
     static constexpr TSU32 ms_u32BodyFrozenRotations = 112;
     // A damaging floor hurts a character standing on it once a second.
     static constexpr TSF32 ms_fFloorDamageInterval = 1.0f; // s
+    // The walker's body when its entity has no capsule of the movement's
+    // shape group: its radius and the height of its top over its feet (cm).
+    // A walker stops this far short of a wall.
+    static constexpr TSF32 ms_fDefaultBodyRadius = 30.0f;
+    static constexpr TSF32 ms_fDefaultBodyHeight = 180.0f;
+    static constexpr TSF32 ms_fWallGap           = 1.0f;
 
     // The component's processible: the movement's step of each frame.
     class GAME_EXPORT CProcessor : public eTOwnedProcessible<gCCharacterMovement_PS>
@@ -388,6 +407,15 @@ private:
     // Moves towards the goal or along the jump; true when it moved the
     // position.
     TSBool StepTowardsGoal(bCVector & a_vecPos, TSF32 a_fSeconds);
+    // The horizontal way from a_vecFrom towards a_vecTo that the walker's
+    // body makes among the shapes it collides with: it stops ms_fWallGap
+    // short of what it meets and slides along it for the rest of the way.
+    // The body is swept from the step height up, so that what the step
+    // height climbs is left to the ground search. a_vecTo's height is kept.
+    bCVector SlideAlongShapes(bCVector const & a_vecFrom, bCVector const & a_vecTo);
+    // The walker's body: the radius and the top over the feet of its
+    // entity's first capsule of the movement's shape group, or the defaults.
+    void GetBody(TSF32 & a_fRadius, TSF32 & a_fTop);
     // At the way's last goal: turns towards the facing of the latest goal
     // pose at ms_fTurnSpeed, unless an alignment or DisableRotation rules
     // the facing.

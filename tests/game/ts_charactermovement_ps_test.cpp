@@ -15,6 +15,7 @@
 #include "bedrock/kernel/ts_messageadmin.h"
 #include "bedrock/math/ts_matrix.h"
 #include "engine/components/physics/admin/ts_physicsscene.h"
+#include "engine/components/physics/collision/ts_collisionshape_ps.h"
 #include "engine/components/physics/ts_rigidbody_ps.h"
 #include "engine/components/scene/entity/ts_dynamicentity.h"
 #include "game/combat/ts_damage_ps.h"
@@ -458,6 +459,50 @@ TEST_F(NpcMovement, ACharacterThatMakesNoHeadwayToItsGoalIsReportedStuckOnce)
     EXPECT_FALSE(m_pMovement->IsStuck()) << "standing at its goal";
     EXPECT_EQ(StuckLines(), 1);
     bCMessageAdmin::GetInstance().UnregisterCallback(&RecordLine);
+}
+
+// A character running to a goal behind a wall: its body (the default one,
+// its entity has no capsule) stops short of the wall's face by its radius
+// and the gap, and it is reported stuck there; with the wall's collision
+// off it runs through to the goal.
+TEST_F(NpcMovement, AWallBetweenACharacterAndItsGoalStopsItAtTheWallsFace)
+{
+    eCPhysicsScene * pScene = eCPhysicsScene::GetInstance();
+    ASSERT_TRUE(pScene && pScene->GetScene());
+    Place(-4000.0f, 0.0f, 2000.0f);
+    eCDynamicEntity * pWall = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
+    ASSERT_NE(pWall, nullptr);
+    bCMatrix matPose;
+    matPose.SetIdentity();
+    // 2 m high, its near face 3 m ahead of the character.
+    matPose.AccessTranslation() = bCVector(-4000.0f, 100.0f, 2325.0f);
+    pWall->SetWorldMatrix(matPose);
+    auto * pShapes         = static_cast<eCCollisionShape_PS *>(eCCollisionShape_PS::CreateObject());
+    pShapes->AccessGroup() = eECollisionGroup_Static;
+    ASSERT_EQ(pShapes->AddShape(eECollisionShapeType_Box, eEShapeGroup_Static, bCVector(0.0f, 0.0f, 0.0f),
+                                bCVector(300.0f, 100.0f, 25.0f)),
+              bEResult_Ok);
+    ASSERT_TRUE(pWall->AddPropertySet(pShapes));
+    pShapes->ReleaseReference();
+    pWall->CreatePhysicObject();
+    g_arrLogLines.clear();
+    ASSERT_TRUE(bCMessageAdmin::GetInstance().RegisterCallback(&RecordLine, bEMessageCallbackPriority_Low, 0));
+    m_pMovement->SetGoalPose(Pose(-4000.0f, 0.0f, 2600.0f), TSFalse, TSTrue);
+    // At the wall within a second, then two seconds without headway.
+    Steps(40);
+    TSF32 const fStop = 2300.0f - gCCharacterMovement_PS::ms_fDefaultBodyRadius - gCCharacterMovement_PS::ms_fWallGap;
+    ExpectNear(Position(), bCVector(-4000.0f, 0.0f, fStop), 0.05f, "at the wall");
+    EXPECT_TRUE(m_pMovement->IsStuck());
+    EXPECT_EQ(StuckLines(), 1);
+    EXPECT_FALSE(m_pMovement->GetGoalReached(false, true, false));
+    bCMessageAdmin::GetInstance().UnregisterCallback(&RecordLine);
+    // The wall out of the collision, as an opened gate's script takes it,
+    // in the processing range the game keeps round the player.
+    pWall->EnterProcessingRange();
+    pWall->EnableCollision(TSFalse);
+    Steps(10);
+    ExpectNear(Position(), bCVector(-4000.0f, 0.0f, 2600.0f), 1e-3f, "through to the goal");
+    EXPECT_EQ(m_pMovement->GetMovementMode(), gECharMovementMode_Stand);
 }
 
 TEST_F(NpcMovement, AClimbRisesToTheLedgeOverItsFlightTimeThenMovesOntoIt)

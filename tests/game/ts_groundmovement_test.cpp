@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "bedrock/kernel/ts_memorystream.h"
+#include "bedrock/math/ts_capsule.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/math/ts_ray.h"
 #include "engine/components/editor/ts_collisiondesc.h"
@@ -40,6 +41,8 @@ namespace
 {
     constexpr UINT  g_uGroundScanW    = 0x11;
     constexpr UINT  g_uGroundScanE    = 0x12;
+    constexpr UINT  g_uGroundScanS    = 0x1F;
+    constexpr UINT  g_uGroundScanD    = 0x20;
     constexpr TSU32 g_u32GroundStepMs = 20;
 
     TSU32 s_u32GroundClock = 1000;
@@ -126,7 +129,7 @@ namespace
         // A static box of the given half sizes whose top is at the height,
         // centred at x and z.
         eCDynamicEntity * AddBox(char const * a_pcName, TSF32 a_fX, TSF32 a_fTop, TSF32 a_fZ,
-                                 bCVector const & a_vecHalf)
+                                 bCVector const & a_vecHalf, eEShapeGroup a_enuGroup = eEShapeGroup_Static)
         {
             eCDynamicEntity * pBox = gCWorld::GetCurrentWorld()->CreateDynamicEntity();
             EXPECT_NE(pBox, nullptr);
@@ -139,7 +142,7 @@ namespace
             pBox->SetWorldMatrix(matPose);
             auto * pShapes         = static_cast<eCCollisionShape_PS *>(eCCollisionShape_PS::CreateObject());
             pShapes->AccessGroup() = eECollisionGroup_Static;
-            pShapes->AddShape(eECollisionShapeType_Box, eEShapeGroup_Static, bCVector(0.0f, 0.0f, 0.0f), a_vecHalf);
+            pShapes->AddShape(eECollisionShapeType_Box, a_enuGroup, bCVector(0.0f, 0.0f, 0.0f), a_vecHalf);
             EXPECT_TRUE(pBox->AddPropertySet(pShapes));
             pShapes->ReleaseReference();
             pBox->CreatePhysicObject();
@@ -289,6 +292,167 @@ TEST_F(GroundMovement, ThePlayerStepsUpOntoABoxFallsOffAHighOneAndFallsWithoutGr
     TSF32 fDistance = 0.0f;
     EXPECT_FALSE(m_pMovement->GetDistToGround(Position(), fDistance, TSTrue));
     EXPECT_LT(m_pMovement->GetDistanceToGround(), 0.0f);
+}
+
+// Walls: the player's body (the sample's capsule) walking into boxes on
+// open ground away from the village stops a gap short of what it meets,
+// slides along it at a slant, and steps onto what its step height climbs.
+// Each case stands on its own patch of ground, 10 m from the last; the
+// distances are the body's radius and the gap from the box's face.
+TEST_F(GroundMovement, TheWalkerStopsAtWallsSlidesAlongThemAndStepsUpWhatItCan)
+{
+    auto * pOwnShapes =
+        dynamic_cast<eCCollisionShape_PS *>(m_pPlayer->GetPropertySet(eEPropertySetType_CollisionShape));
+    ASSERT_NE(pOwnShapes, nullptr);
+    ASSERT_GE(pOwnShapes->GetNumShapes(), 1u);
+    eCCollisionShape * pBody = pOwnShapes->GetShapeAtIndex(0);
+    ASSERT_NE(pBody, nullptr);
+    ASSERT_EQ(pBody->GetShapeType(), eECollisionShapeType_Capsule);
+    ASSERT_EQ(pBody->GetGroup(), eEShapeGroup_Movement);
+    TSF32 const fGap    = gCCharacterMovement_PS::ms_fWallGap;
+    TSF32 const fRadius = pBody->GetCapsule().GetRadius();
+    TSF32 const fReach  = fRadius + fGap;
+    ASSERT_GT(fRadius, 20.0f);
+    eCPhysicsScene * pScene = eCPhysicsScene::GetInstance();
+    ASSERT_TRUE(pScene->GetGroupsCanCollide(eEShapeGroup_Movement, eEShapeGroup_Static));
+    ASSERT_FALSE(pScene->GetGroupsCanCollide(eEShapeGroup_Movement, eEShapeGroup_Camera_Obstacle))
+        << "the scene has the default table";
+    TSF32 const fStep = m_pMovement->GetStepHeight();
+    ASSERT_GT(fStep, 20.0f);
+    // 50 frames of 8 cm (the default 400 cm/s) straight, 5.66 cm a frame on
+    // each axis diagonally.
+    TSF32 const fStraight = 400.0f;
+    TSF32 const fDiagonal = 400.0f * 0.70710678f;
+
+    struct SBox
+    {
+        TSF32        m_fX, m_fBottom, m_fTop, m_fZ; // the centre's x and z from the start
+        bCVector     m_vecHalfXZ;                   // the half sizes across (its y unused)
+        eEShapeGroup m_enuGroup;
+    };
+    enum EKeys
+    {
+        EKeys_Forward,
+        EKeys_ForwardRight,
+        EKeys_Backward
+    };
+    struct SCase
+    {
+        char const * m_pcWhat;
+        SBox         m_arrBoxes[2];
+        TSI32        m_iBoxes;
+        TSBool       m_bCollisionOff; // the boxes' collision switched off (an opened barrier)
+        EKeys        m_enuKeys;
+        TSI32        m_iFrames;
+        TSF32        m_fDX, m_fDZ, m_fY; // where the player ends, from the start
+    };
+    // A wall 2 m high across the way, its near face 2 m ahead.
+    SBox const Across = {0.0f, 0.0f, 200.0f, 225.0f, bCVector(600.0f, 0.0f, 25.0f), eEShapeGroup_Static};
+    // A wall along the way on the right, its face 1.5 m to the right.
+    SBox const Right = {175.0f, 0.0f, 200.0f, 0.0f, bCVector(25.0f, 0.0f, 600.0f), eEShapeGroup_Static};
+    // A panel hung from 60 cm up (above the step height, so the ground ray
+    // under the body never meets it), across the way 2 m ahead.
+    SBox const Hung     = {0.0f, 60.0f, 200.0f, 225.0f, bCVector(600.0f, 0.0f, 25.0f), eEShapeGroup_Static};
+    SBox       Ignored  = Hung;
+    Ignored.m_enuGroup  = eEShapeGroup_Camera_Obstacle;
+    SBox const LowStep  = {0.0f, 0.0f, fStep - 10.0f, 300.0f, bCVector(600.0f, 0.0f, 100.0f), eEShapeGroup_Static};
+    SBox const HighStep = {0.0f, 0.0f, fStep + 10.0f, 300.0f, bCVector(600.0f, 0.0f, 100.0f), eEShapeGroup_Static};
+    // The body's round foot, swept from the step height up, meets the high
+    // step's edge 10 cm above its lowest point: that far short of the face.
+    TSF32 const fOverEdge = std::sqrt(fRadius * fRadius - (fRadius - 10.0f) * (fRadius - 10.0f));
+    // A wall whose face the body already stands in by 20 cm.
+    SBox const Touching = {
+        0.0f, 0.0f, 200.0f, fRadius - 20.0f + 25.0f, bCVector(600.0f, 0.0f, 25.0f), eEShapeGroup_Static};
+    // A hung block round the whole body above the step height, 1 m on every
+    // side of its centre.
+    SBox const  Around     = {0.0f, 60.0f, 250.0f, 0.0f, bCVector(100.0f, 0.0f, 100.0f), eEShapeGroup_Static};
+    SCase const arrCases[] = {
+        {"head on", {Across}, 1, TSFalse, EKeys_Forward, 50, 0.0f, 200.0f - fReach, 0.0f},
+        {"at a slant: slides along", {Across}, 1, TSFalse, EKeys_ForwardRight, 50, fDiagonal, 200.0f - fReach, 0.0f},
+        {"into a corner", {Across, Right}, 2, TSFalse, EKeys_ForwardRight, 50, 150.0f - fReach, 200.0f - fReach, 0.0f},
+        {"a hung wall", {Hung}, 1, TSFalse, EKeys_Forward, 50, 0.0f, 200.0f - fReach, 0.0f},
+        {"a hung wall whose collision is off", {Hung}, 1, TSTrue, EKeys_Forward, 50, 0.0f, fStraight, 0.0f},
+        {"a group the body does not collide with", {Ignored}, 1, TSFalse, EKeys_Forward, 50, 0.0f, fStraight, 0.0f},
+        {"a step within the step height", {LowStep}, 1, TSFalse, EKeys_Forward, 50, 0.0f, fStraight, fStep - 10.0f},
+        {"a step above the step height",
+         {HighStep},
+         1,
+         TSFalse,
+         EKeys_Forward,
+         50,
+         0.0f,
+         200.0f - fOverEdge - fGap,
+         0.0f},
+        {"standing in a wall, walking away", {Touching}, 1, TSFalse, EKeys_Backward, 50, 0.0f, -fStraight, 0.0f},
+        {"standing in a wall, walking on into it: pushed out",
+         {Touching},
+         1,
+         TSFalse,
+         EKeys_Forward,
+         50,
+         0.0f,
+         -20.0f - fGap,
+         0.0f},
+        {"inside a block: pushed out the way it came",
+         {Around},
+         1,
+         TSFalse,
+         EKeys_Forward,
+         200,
+         0.0f,
+         -100.0f - fReach,
+         0.0f},
+    };
+    TSI32 iPatch = 0;
+    for (SCase const & Case : arrCases)
+    {
+        bCVector const vecStart(-4000.0f + 1000.0f * static_cast<TSF32>(iPatch % 4), 0.0f,
+                                3200.0f - 1000.0f * static_cast<TSF32>(iPatch / 4));
+        ++iPatch;
+        Place(vecStart);
+        Frames(2);
+        ASSERT_NEAR(Position().GetY(), 0.0f, 0.01f) << Case.m_pcWhat << ": open ground";
+        ASSERT_NEAR(m_pMovement->GetYaw(), 0.0f, 0.01f) << Case.m_pcWhat;
+        eCDynamicEntity * arrMade[2] = {};
+        for (TSI32 i = 0; i < Case.m_iBoxes; ++i)
+        {
+            SBox const &   Box    = Case.m_arrBoxes[i];
+            TSF32 const    fHalfY = (Box.m_fTop - Box.m_fBottom) * 0.5f;
+            bCVector const vecHalf(Box.m_vecHalfXZ.GetX(), fHalfY, Box.m_vecHalfXZ.GetZ());
+            arrMade[i] = AddBox("Test_Wall", vecStart.GetX() + Box.m_fX, Box.m_fTop, vecStart.GetZ() + Box.m_fZ,
+                                vecHalf, Box.m_enuGroup);
+            ASSERT_NE(arrMade[i], nullptr) << Case.m_pcWhat;
+            if (Case.m_bCollisionOff)
+            {
+                // As the barrier's script does to an opened one, round
+                // which the game has the processing range.
+                arrMade[i]->EnterProcessingRange();
+                arrMade[i]->EnableCollision(TSFalse);
+            }
+        }
+        Frames(1);
+        UINT const uScan = Case.m_enuKeys == EKeys_Backward ? g_uGroundScanS : g_uGroundScanW;
+        UINT const uKey  = Case.m_enuKeys == EKeys_Backward ? 'S' : 'W';
+        winsys::PostKeyDown(nullptr, uKey, uScan);
+        if (Case.m_enuKeys == EKeys_ForwardRight)
+            winsys::PostKeyDown(nullptr, 'D', g_uGroundScanD);
+        Frames(Case.m_iFrames);
+        winsys::PostKeyUp(nullptr, uKey, uScan);
+        if (Case.m_enuKeys == EKeys_ForwardRight)
+            winsys::PostKeyUp(nullptr, 'D', g_uGroundScanD);
+        Frames(2);
+        bCVector const vecEnd = Position();
+        ASSERT_TRUE(std::isfinite(vecEnd.GetX()) && std::isfinite(vecEnd.GetY()) && std::isfinite(vecEnd.GetZ()))
+            << Case.m_pcWhat;
+        EXPECT_NEAR(vecEnd.GetX() - vecStart.GetX(), Case.m_fDX, 0.1f) << Case.m_pcWhat;
+        EXPECT_NEAR(vecEnd.GetZ() - vecStart.GetZ(), Case.m_fDZ, 0.1f) << Case.m_pcWhat;
+        EXPECT_NEAR(vecEnd.GetY(), Case.m_fY, 0.01f) << Case.m_pcWhat;
+        EXPECT_FALSE(m_pMovement->IsFalling()) << Case.m_pcWhat;
+        // Out of the way of the next case.
+        for (eCDynamicEntity * pMade : arrMade)
+            if (pMade)
+                pMade->EnableCollision(TSFalse);
+    }
 }
 
 TEST_F(GroundMovement, TheCeilingIsTheNearestSurfaceAboveTheCharacter)

@@ -289,3 +289,43 @@ TEST_F(PhysXQuery, CapsuleAndBoxSweepsOntoABoxStopAtTheExactFraction)
         m_pScene->releaseActor(*pBox);
     }
 }
+
+// A capsule that starts in a box: the sweep meets it at once (t 0), and its
+// normal tells the way out that a walker standing in the box is pushed
+// along: from the box towards the capsule's axis, or against the motion
+// when the axis itself is in the box; whichever way the capsule moves.
+TEST_F(PhysXQuery, ACapsuleSweepStartingInABoxMeetsItAtOnceWithTheWayOut)
+{
+    struct SCase
+    {
+        char const * m_pcName;
+        NxVec3       m_vecFrom; // the lower end of a vertical 1 m segment, radius 0.5
+        NxVec3       m_vecMotion;
+        NxVec3       m_vecNormal;
+    } const arrCases[] = {
+        {"standing 0.2 in the side face, moving in", NxVec3(2.3f, -0.5f, 0), NxVec3(-1, 0, 0), NxVec3(1, 0, 0)},
+        {"standing 0.2 in the side face, moving out", NxVec3(2.3f, -0.5f, 0), NxVec3(1, 0, 0), NxVec3(1, 0, 0)},
+        {"standing 0.2 in the side face, moving along it", NxVec3(2.3f, -0.5f, 0), NxVec3(0, 0, 1), NxVec3(1, 0, 0)},
+        {"the axis in the box", NxVec3(0.5f, -0.4f, 0), NxVec3(0, 0, 2), NxVec3(0, 0, -1)},
+    };
+    NxBoxShapeDesc Shape;
+    Shape.dimensions = NxVec3(2, 0.5f, 2);
+    NxActorDesc Actor;
+    Actor.pushShape(&Shape);
+    NxActor * pBox = m_pScene->createActor(Actor);
+    ASSERT_NE(pBox, nullptr);
+    for (SCase const & c : arrCases)
+    {
+        SCOPED_TRACE(c.m_pcName);
+        NxSweepQueryHit Hit;
+        NxU32 const     n = m_pScene->linearCapsuleSweep(NxCapsule(c.m_vecFrom, c.m_vecFrom + NxVec3(0, 1, 0), 0.5f),
+                                                         c.m_vecMotion, NX_SF_STATICS, nullptr, 1, &Hit, nullptr);
+        ASSERT_EQ(n, 1u);
+        EXPECT_EQ(Hit.t, 0.0f);
+        EXPECT_EQ(Hit.hitShape, pBox->getShapes()[0]);
+        EXPECT_NEAR(Hit.normal.x, c.m_vecNormal.x, 1e-5f);
+        EXPECT_NEAR(Hit.normal.y, c.m_vecNormal.y, 1e-5f);
+        EXPECT_NEAR(Hit.normal.z, c.m_vecNormal.z, 1e-5f);
+    }
+    m_pScene->releaseActor(*pBox);
+}
