@@ -1,9 +1,11 @@
 // The sample's window documents name only scripts the script library
 // registers: every attribute of a control whose name says it holds a
-// script (an event "On...", a filter "...Filter" or a filter's
-// "FilterScript") is the name of a registered script, in every document of
-// data/raw/panelkit/windows, the inventory page's list, filter buttons and
-// slots among them.
+// script (an event "On...", a filter "...Filter", a filter's
+// "FilterScript" or a page's "PageControl") is the name of a registered
+// script, in every document of data/raw/panelkit/windows, the inventory
+// page's list, filter buttons and slots among them. The pages whose
+// behaviour beside the others a player relies on name their own page
+// control.
 
 #include <gtest/gtest.h>
 
@@ -28,7 +30,8 @@ namespace
             return a_strName.size() >= strEnd.size() &&
                    a_strName.compare(a_strName.size() - strEnd.size(), strEnd.size(), strEnd) == 0;
         };
-        return a_strName.rfind("On", 0) == 0 || EndsWith("Filter") || a_strName == "FilterScript";
+        return a_strName.rfind("On", 0) == 0 || EndsWith("Filter") || a_strName == "FilterScript" ||
+               a_strName == "PageControl";
     }
 
     // "<document>: <attribute>=<name>" for every script-named attribute
@@ -86,8 +89,40 @@ TEST(SampleWindowScripts, EveryScriptADocumentNamesIsRegistered)
         if (Found.first.rfind("Inventory.xwnd: ", 0) == 0)
             setInventory.insert(Found.second);
     }
-    EXPECT_EQ(setInventory, (std::set<std::string>{"InvEvent_OnClick_Item", "InvEvent_OnDragEnter",
-                                                   "InvEvent_OnDrop_EquipSlot", "InvEvent_OnDrop_Item",
-                                                   "InvEvent_OnDrop_QuickSlot", "InvEvent_OnKeyDown_SetQuickslot",
-                                                   "InvFilter_Category_None", "InvFilter_Category_Weapon"}));
+    EXPECT_EQ(setInventory, (std::set<std::string>{
+                                "InvEvent_OnClick_Item", "InvEvent_OnDragEnter", "InvEvent_OnDrop_EquipSlot",
+                                "InvEvent_OnDrop_Item", "InvEvent_OnDrop_QuickSlot", "InvEvent_OnKeyDown_SetQuickslot",
+                                "InvFilter_Category_None", "InvFilter_Category_Weapon", "OnControl_Inventory"}));
+}
+
+// Without its page control a page neither answers the menu key nor opens
+// or closes beside another: the inventory would not open beside a chest's
+// loot or close with it, and Escape would leave it standing.
+TEST(SampleWindowScripts, PagesNameTheirOwnPageControl)
+{
+    struct SCase
+    {
+        char const * m_pcDocument;
+        char const * m_pcControl;
+    };
+    for (SCase const & Case :
+         {SCase{"Inventory.xwnd", "OnControl_Inventory"}, SCase{"Loot.xwnd", "OnControl_Loot"},
+          SCase{"Trade.xwnd", "OnControl_Trade"}, SCase{"Talk.xwnd", "OnControl_Talk"},
+          SCase{"Menu_Main.xwnd", "OnControl_Menu_Main"}, SCase{"Menu_Audio.xwnd", "OnControl_Menu_Audio"}})
+    {
+        std::ifstream     File(std::string(KALDER_SAMPLE_DATA) + "/raw/panelkit/windows/" + Case.m_pcDocument);
+        std::stringstream Text;
+        Text << File.rdbuf();
+        bCXMLParser Parser;
+        ASSERT_TRUE(Parser.Create(bCXMLParser::EEncoding_UTF8));
+        bCXMLParserNode * pRoot = Parser.Parse(bCString(Text.str().c_str()));
+        ASSERT_NE(pRoot, nullptr) << Case.m_pcDocument;
+        std::string                       strControl;
+        bCXMLParserNode::bCAttributeMap & mapAttributes = pRoot->GetAttributes();
+        for (TSI32 i = 0; i < mapAttributes.GetCount(); ++i)
+            if (std::string(mapAttributes.GetAt(i).GetKey().GetText()) == "PageControl")
+                strControl = mapAttributes.GetAt(i).GetValue().GetText();
+        delete pRoot;
+        EXPECT_EQ(strControl, Case.m_pcControl) << Case.m_pcDocument;
+    }
 }
