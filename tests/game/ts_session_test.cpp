@@ -25,6 +25,7 @@
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/npc/ts_skills_ps.h"
+#include "game/session/ts_playerchanges.h"
 #include "game/session/ts_session.h"
 #include "game/session/ts_sessioncheats.h"
 #include "platform/fmod/ts_fmod.h"
@@ -715,6 +716,23 @@ TEST_F(Session, TheSaveChunkKeepsThePlayerAndATruncatedChunkFails)
     Chunk.Seek(0, bEStreamSeekMode_Begin);
     ASSERT_EQ(m_pSession->ReadSaveGame(Chunk), bEResult_Ok);
     EXPECT_EQ(m_pSession->GetPlayer(), pPlayer);
+}
+
+// Whoever keeps whether an entity is the player keeps it at the count of
+// player changes: the player a start finds or makes is one such change, as
+// a start that keeps the player it has is none.
+TEST_F(Session, AStartThatFindsThePlayerRaisesTheCountOfPlayerChanges)
+{
+    m_pSession->SetPlayer(eCEntityProxy());
+    TSU32 const u32Cleared = g_u32SessionPlayerChanges;
+    ASSERT_TRUE(m_pSession->Start(gESession_StartMode_NewGame));
+    ASSERT_NE(m_pSession->GetPlayer(), nullptr);
+    EXPECT_NE(g_u32SessionPlayerChanges, u32Cleared);
+    EXPECT_NE(g_u32SessionPlayerChanges, 0u);
+    m_pSession->Stop();
+    TSU32 const u32Found = g_u32SessionPlayerChanges;
+    ASSERT_TRUE(m_pSession->Start(gESession_StartMode_LoadGame));
+    EXPECT_EQ(g_u32SessionPlayerChanges, u32Found) << "the player the session had stays";
 }
 
 TEST_F(Session, TheFrontEndsNewGameRestartsTheDefaultWorldAndRunsItsScriptsWhenPrefetchingEnds)
