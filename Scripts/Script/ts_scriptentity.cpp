@@ -128,9 +128,10 @@ struct Entity::SHandle : Entity::SHandleHead
 
     [[gnu::noinline]] void ResolveNow()
     {
-        m_pResolved     = m_Proxy.GetEntity();
-        m_u32Generation = g_u32EntityEntryGeneration;
-        m_bDynamic      = m_pResolved && m_pResolved->QueryDynamicEntity();
+        m_pResolved        = m_Proxy.GetEntity();
+        m_u32Generation    = g_u32EntityEntryGeneration;
+        m_bDynamic         = m_pResolved && m_pResolved->QueryDynamicEntity();
+        m_u32PlayerChanges = 0;
     }
 };
 
@@ -1312,7 +1313,7 @@ bool Entity::IsFreeLOS(Entity const & a_Other, bool a_bFlag) const
     return pSelf && pOther && pSelf->IsFreeLOS(const_cast<eCGeometryEntity *>(pOther), a_bFlag);
 }
 
-bool Entity::IsPlayer() const
+bool Entity::KeepIsPlayer() const
 {
     // A handle resolves only to a registered entity, so the session's player
     // it equals is the one a handle of the player would resolve to.
@@ -1322,9 +1323,17 @@ bool Entity::IsPlayer() const
         return false;
     // While the player reference's resolved answer stands it is the entity
     // GetPlayer resolves, the player when it is a dynamic one.
+    bool bPlayer = false;
     if (eCEntity * const pKept = pSession->GetKeptPlayerEntity())
-        return pKept == pSelf && m_pHandle->m_bDynamic;
-    return pSelf == pSession->GetPlayer();
+        bPlayer = pKept == pSelf && m_pHandle->m_bDynamic;
+    else
+        bPlayer = pSelf == pSession->GetPlayer();
+    // GetInstance left the record resolved at the present generation.
+    SHandleHead * const pHead    = m_pHandle;
+    pHead->m_bPlayer             = bPlayer;
+    pHead->m_u32PlayerDepartures = __atomic_load_n(&g_u32ModuleDepartures, __ATOMIC_ACQUIRE);
+    pHead->m_u32PlayerChanges    = g_u32SessionPlayerChanges;
+    return bPlayer;
 }
 
 Entity Entity::GetRoom() const

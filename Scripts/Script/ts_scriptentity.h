@@ -68,6 +68,7 @@
 #include "bedrock/math/ts_vector.h"
 #include "engine/components/scene/entity/ts_entityproxy.h"
 #include "engine/components/scene/entity/ts_propertysetchanges.h"
+#include "game/session/ts_playerchanges.h"
 #include "script_export.h"
 
 class bCMatrix;
@@ -261,8 +262,20 @@ public:
     bCVector GetDirectionTo(Entity const & a_Other) const;
     bool     HasInFOV(Entity const & a_Other) const;
     bool     IsFreeLOS(Entity const & a_Other, bool a_bFlag) const;
-    bool     IsPlayer() const;
-    Entity   GetRoom() const;
+    // Whether the entity is the session's player (false for none). The
+    // answer is kept in the shared record while the session's player
+    // changes, the registry's entries and the module departures stand: the
+    // usual ask is a few reads from the handle.
+    bool IsPlayer() const
+    {
+        SHandleHead const * const pHead = m_pHandle;
+        if (pHead && pHead->m_u32PlayerChanges == g_u32SessionPlayerChanges &&
+            pHead->m_u32Generation == g_u32EntityEntryGeneration &&
+            pHead->m_u32PlayerDepartures == __atomic_load_n(&g_u32ModuleDepartures, __ATOMIC_ACQUIRE))
+            return pHead->m_bPlayer;
+        return KeepIsPlayer();
+    }
+    Entity GetRoom() const;
     // The room whose space holds the position (a sphere a test gave with
     // SetRoomArea; the first one given wins), else the portal room of the
     // world whose space holds it; None outside every room.
@@ -587,6 +600,12 @@ private:
         TSU32                 m_u32SetChanges               = 0;
         unsigned int          m_uKeptSets                   = 0;
         eCEntityPropertySet * m_arrKeptSets[EKeptSet_Count] = {};
+        // What IsPlayer answered, taken at that count of the session's
+        // player changes and of module departures, and at m_u32Generation
+        // (a new resolution sets m_u32PlayerChanges to 0: nothing kept).
+        TSU32 m_u32PlayerChanges    = 0;
+        TSU32 m_u32PlayerDepartures = 0;
+        bool  m_bPlayer             = false;
     };
     // The record of the entity, shared (one share more), taken back from
     // the kept records, or made; null for null. Release keeps a record whose
@@ -599,6 +618,9 @@ private:
     // GetKeptPropertySet may (the others kept go once the generation or the
     // count moved).
     eCEntityPropertySet * KeepPropertySet(EKeptSet a_enuSet) const;
+    // Asks the session whether the entity is the player, and keeps the
+    // answer where IsPlayer may while a session answers.
+    bool KeepIsPlayer() const;
 
     SHandleHead * m_pHandle = nullptr;
 };

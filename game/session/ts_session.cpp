@@ -39,6 +39,7 @@
 #include "game/npc/ts_gamescript_ps.h"
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_skills_ps.h"
+#include "game/session/ts_playerchanges.h"
 #include "game/session/ts_savegame.h"
 #include "game/session/ts_savegamemanager.h"
 #include "game/session/ts_sessioncheats.h"
@@ -96,16 +97,20 @@ namespace
 
 constinit eTModuleAccessor<gCSession> g_SessionAccessor("gCSession");
 
+TSU32 g_u32SessionPlayerChanges = 1;
+
 gCSession::gCSession() : m_pCheats(new gCSessionCheats), m_pTemplates(new gSTemplates)
 {
     g_RegisterGameComponent(*this, "gCSession");
     m_Processor.SetOwner(this);
     m_FrameEnd.m_pOwner = this;
     eCProcessor::GetInstance().Register(&m_FrameEnd);
+    g_RaiseSessionPlayerChanges();
 }
 
 gCSession::~gCSession()
 {
+    g_RaiseSessionPlayerChanges();
     eCProcessor::GetInstance().Unregister(&m_FrameEnd);
     eCProcessor::GetInstance().Unregister(&m_Processor);
     if (gCSkills_PS::GetChangedCallback() == &OnSkillChanged)
@@ -124,7 +129,7 @@ bEResult gCSession::Shutdown()
 {
     m_bRunning = TSFalse;
     m_bPaused  = TSFalse;
-    m_Player.SetEntity(static_cast<eCEntity *>(nullptr));
+    SetPlayerEntity(nullptr);
     m_OriginalPlayer.SetEntity(static_cast<eCEntity *>(nullptr));
     m_Trader.SetEntity(static_cast<eCEntity *>(nullptr));
     ReleaseTemplates();
@@ -225,7 +230,7 @@ TSBool gCSession::EnsurePlayer()
         pPlayer->SetID(bCPropertyID(bCGuid(bCString(ms_pcPlayerID))));
     }
     EnsurePlayerMovement(pPlayer);
-    m_Player.SetEntity(pPlayer);
+    SetPlayerEntity(pPlayer);
     return TSTrue;
 }
 
@@ -380,9 +385,21 @@ eCDynamicEntity * gCSession::GetOriginalPlayer() const
 
 void gCSession::SetPlayer(eCEntityProxy const & a_Player)
 {
-    m_Player = a_Player;
+    SetPlayerReference(a_Player);
     if (!a_Player.GetEntity())
         m_OriginalPlayer.SetEntity(static_cast<eCEntity *>(nullptr));
+}
+
+void gCSession::SetPlayerReference(eCEntityProxy const & a_Player)
+{
+    m_Player = a_Player;
+    g_RaiseSessionPlayerChanges();
+}
+
+void gCSession::SetPlayerEntity(eCEntity * a_pEntity)
+{
+    m_Player.SetEntity(a_pEntity);
+    g_RaiseSessionPlayerChanges();
 }
 
 void gCSession::OnControlEntity(eCDynamicEntity * a_pEntity)
@@ -397,7 +414,7 @@ void gCSession::OnControlEntity(eCDynamicEntity * a_pEntity)
         m_OriginalPlayer.SetEntity(static_cast<eCEntity *>(nullptr));
     else if (!pOriginal && pCurrent)
         m_OriginalPlayer.SetEntity(pCurrent);
-    m_Player.SetEntity(a_pEntity);
+    SetPlayerEntity(a_pEntity);
 }
 
 TSBool gCSession::CanPlayerMove() const
@@ -690,7 +707,7 @@ bEResult gCSession::ReadSaveGame(bCIStream & a_Stream)
     eCEntityProxy Player, Original;
     if (!Player.Read(a_Stream) || !Original.Read(a_Stream))
         return bEResult_False;
-    m_Player         = Player;
+    SetPlayerReference(Player);
     m_OriginalPlayer = Original;
     return bEResult_Ok;
 }

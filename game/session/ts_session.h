@@ -225,6 +225,10 @@ public:
 private:
     static void OnSkillChanged(gCSkills_PS * a_pSkills, gESkill a_enuSkill);
     TSBool      EnsurePlayer();
+    // Every write of the player reference goes through these two, which
+    // raise g_u32SessionPlayerChanges (game/session/ts_playerchanges.h).
+    void        SetPlayerReference(eCEntityProxy const & a_Player);
+    void        SetPlayerEntity(eCEntity * a_pEntity);
     static void EnsurePlayerMovement(eCDynamicEntity * a_pPlayer);
     bCString    WriteStatistics(TSU32 a_u32Sections);
     void        ReleaseTemplates();

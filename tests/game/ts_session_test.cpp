@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "bedrock/kernel/ts_memorystream.h"
@@ -25,6 +26,7 @@
 #include "game/npc/ts_npc_ps.h"
 #include "game/npc/ts_scriptroutine_ps.h"
 #include "game/npc/ts_skills_ps.h"
+#include "game/session/ts_playerchanges.h"
 #include "game/session/ts_session.h"
 #include "game/session/ts_sessioncheats.h"
 #include "platform/fmod/ts_fmod.h"
@@ -715,6 +717,55 @@ TEST_F(Session, TheSaveChunkKeepsThePlayerAndATruncatedChunkFails)
     Chunk.Seek(0, bEStreamSeekMode_Begin);
     ASSERT_EQ(m_pSession->ReadSaveGame(Chunk), bEResult_Ok);
     EXPECT_EQ(m_pSession->GetPlayer(), pPlayer);
+}
+
+// Whoever keeps whether an entity is the player keeps it at the count of
+// player changes: the player a start finds or makes is one such change, as
+// a start that keeps the player it has is none.
+TEST_F(Session, AStartThatFindsThePlayerRaisesTheCountOfPlayerChanges)
+{
+    m_pSession->SetPlayer(eCEntityProxy());
+    TSU32 const u32Cleared = g_u32SessionPlayerChanges;
+    ASSERT_TRUE(m_pSession->Start(gESession_StartMode_NewGame));
+    ASSERT_NE(m_pSession->GetPlayer(), nullptr);
+    EXPECT_NE(g_u32SessionPlayerChanges, u32Cleared);
+    EXPECT_NE(g_u32SessionPlayerChanges, 0u);
+    m_pSession->Stop();
+    TSU32 const u32Found = g_u32SessionPlayerChanges;
+    ASSERT_TRUE(m_pSession->Start(gESession_StartMode_LoadGame));
+    EXPECT_EQ(g_u32SessionPlayerChanges, u32Found) << "the player the session had stays";
+}
+
+// The other writes of the player reference raise the count too, also where
+// the registry's entries stay as they were (a save read of the player the
+// world already has).
+TEST_F(Session, EveryWriteOfThePlayerRaisesTheCountOfPlayerChanges)
+{
+    ASSERT_TRUE(m_pSession->Start(gESession_StartMode_NewGame));
+    ASSERT_NE(m_pSession->GetPlayer(), nullptr);
+    bCMemoryStream Chunk;
+    ASSERT_EQ(m_pSession->WriteSaveGame(Chunk), bEResult_Ok);
+    struct SCase
+    {
+        char const *          pcWhat;
+        std::function<void()> fnWrite;
+    };
+    SCase const arrCases[] = {
+        {"a reference handed in", [&] { m_pSession->SetPlayer(eCEntityProxy()); }},
+        {"a save read",
+         [&]
+         {
+             Chunk.Seek(0, bEStreamSeekMode_Begin);
+             ASSERT_EQ(m_pSession->ReadSaveGame(Chunk), bEResult_Ok);
+         }},
+        {"a shutdown", [&] { ASSERT_EQ(m_pSession->Shutdown(), bEResult_Ok); }},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        TSU32 const u32Before = g_u32SessionPlayerChanges;
+        Case.fnWrite();
+        EXPECT_NE(g_u32SessionPlayerChanges, u32Before) << Case.pcWhat;
+    }
 }
 
 TEST_F(Session, TheFrontEndsNewGameRestartsTheDefaultWorldAndRunsItsScriptsWhenPrefetchingEnds)

@@ -25,6 +25,7 @@
 #include "Scripts/Script/ts_scriptquestmanager.h"
 #include "Scripts/Script_Saga/Script/ts_scriptcall.h"
 #include "bedrock/container/array/ts_refptrarray.h"
+#include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/math/ts_matrix.h"
 #include "bedrock/propertysystem/ts_propertytemplates.h"
 #include "bedrock/ts_faultcapture.h"
@@ -171,6 +172,74 @@ TEST_F(ScriptFrame, IsPlayerFollowsTheSessionsPlayer)
     }
     EXPECT_FALSE(Entity(pB).IsPlayer());
     EXPECT_EQ(pSession->GetPlayer(), nullptr);
+    pSession->SetPlayer(eCEntityProxy());
+}
+
+// The answer a held handle keeps follows every write of the session's
+// player: each case starts with A the player, asks both handles (the answer
+// kept), changes the player one way and asks twice more. Last, the player's
+// entity goes while the session still names it.
+TEST_F(ScriptFrame, IsPlayerKeptAnswerFollowsEveryWriteOfThePlayer)
+{
+    gCSession * const pSession = gCSession::GetInstance();
+    ASSERT_NE(pSession, nullptr);
+    eCDynamicEntity * pA = Place(bCVector(0.0f));
+    eCDynamicEntity * pB = Place(bCVector(100.0f, 0.0f, 0.0f));
+    Entity const      A(pA);
+    Entity const      B(pB);
+    bCMemoryStream    SavedWithB;
+    pSession->SetPlayer(eCEntityProxy(pB));
+    ASSERT_EQ(pSession->WriteSaveGame(SavedWithB), bEResult_Ok);
+    struct SCase
+    {
+        char const *          pcWhat;
+        std::function<void()> fnChange;
+        bool                  bA;
+        bool                  bB;
+    };
+    SCase const arrCases[] = {
+        {"a reference handed in", [&] { pSession->SetPlayer(eCEntityProxy(pB)); }, false, true},
+        {"an empty reference handed in", [&] { pSession->SetPlayer(eCEntityProxy()); }, false, false},
+        {"another entity steered", [&] { pSession->OnControlEntity(pB); }, false, true},
+        {"the session shut down", [&] { ASSERT_EQ(pSession->Shutdown(), bEResult_Ok); }, false, false},
+        {"a save read",
+         [&]
+         {
+             SavedWithB.Seek(0, bEStreamSeekMode_Begin);
+             ASSERT_EQ(pSession->ReadSaveGame(SavedWithB), bEResult_Ok);
+         },
+         false, true},
+        {"a save that fails to read",
+         [&]
+         {
+             bCMemoryStream Cut;
+             SavedWithB.Seek(0, bEStreamSeekMode_Begin);
+             Cut.Write(SavedWithB.GetBuffer(3), 3);
+             Cut.Seek(0, bEStreamSeekMode_Begin);
+             EXPECT_NE(pSession->ReadSaveGame(Cut), bEResult_Ok);
+         },
+         true, false},
+    };
+    for (SCase const & Case : arrCases)
+    {
+        pSession->SetPlayer(eCEntityProxy(pA));
+        ASSERT_TRUE(A.IsPlayer()) << Case.pcWhat;
+        ASSERT_FALSE(B.IsPlayer()) << Case.pcWhat;
+        Case.fnChange();
+        for (int iAsk = 0; iAsk < 2; ++iAsk)
+        {
+            EXPECT_EQ(A.IsPlayer(), Case.bA) << Case.pcWhat << ", ask " << iAsk;
+            EXPECT_EQ(B.IsPlayer(), Case.bB) << Case.pcWhat << ", ask " << iAsk;
+            EXPECT_EQ(A.IsPlayer(), pSession->GetPlayer() == pA) << Case.pcWhat << ", ask " << iAsk;
+        }
+    }
+    pSession->SetPlayer(eCEntityProxy(pA));
+    ASSERT_TRUE(A.IsPlayer());
+    m_arrEntities.erase(std::find(m_arrEntities.begin(), m_arrEntities.end(), pA));
+    pA->Destroy();
+    pA->ReleaseReference();
+    EXPECT_FALSE(A.IsPlayer()) << "the player's entity went";
+    EXPECT_EQ(A, None);
     pSession->SetPlayer(eCEntityProxy());
 }
 
