@@ -314,6 +314,41 @@ namespace
         gSScriptRegistry m_Own{};
         gSScriptDLL      m_OwnDLL;
     };
+
+    // Three entities the test scripts know by name (A, B, C), with their
+    // reference counts read as one string ("-" for one that is gone); the
+    // names and the remaining references go at the end.
+    struct SNamedEntities
+    {
+        eCDynamicEntity * arrEntities[3];
+
+        SNamedEntities()
+        {
+            for (eCDynamicEntity *& pEntity : arrEntities)
+            {
+                pEntity = new eCDynamicEntity;
+                pEntity->Create();
+            }
+            g_arrNamed = {{arrEntities[0], "A"}, {arrEntities[1], "B"}, {arrEntities[2], "C"}};
+        }
+        ~SNamedEntities()
+        {
+            g_arrNamed.clear();
+            for (eCDynamicEntity * pEntity : arrEntities)
+                if (pEntity)
+                    pEntity->ReleaseReference();
+        }
+        SNamedEntities(SNamedEntities const &)             = delete;
+        SNamedEntities & operator=(SNamedEntities const &) = delete;
+
+        std::string Holders() const
+        {
+            std::string strCounts;
+            for (eCDynamicEntity * pEntity : arrEntities)
+                strCounts += pEntity ? std::to_string(pEntity->GetEntityID()->m_u16ReferenceCount) : "-";
+            return strCounts;
+        }
+    };
 } // namespace
 
 TEST_F(ScriptAdmin, IsTheStartUpComponentOfLevel41UnderItsGuid)
@@ -558,23 +593,12 @@ TEST_F(ScriptAdmin, CallsFromOutsideGiveBackTheirEntities)
     BindOwn();
     gCScriptProcessingUnit & Unit    = g_pAdmin->GetUnit();
     std::intptr_t const      iBefore = Unit.GetPointerParameter();
-    eCDynamicEntity *        arrEntities[3];
-    for (eCDynamicEntity *& pEntity : arrEntities)
-    {
-        pEntity = new eCDynamicEntity;
-        pEntity->Create();
-    }
-    eCEntity * const pA = arrEntities[0];
-    eCEntity * const pB = arrEntities[1];
-    eCEntity * const pC = arrEntities[2];
-    g_arrNamed          = {{pA, "A"}, {pB, "B"}, {pC, "C"}};
-    auto const Holders  = [&arrEntities]()
-    {
-        std::string strCounts;
-        for (eCDynamicEntity * pEntity : arrEntities)
-            strCounts += std::to_string(pEntity->GetEntityID()->m_u16ReferenceCount);
-        return strCounts;
-    };
+    SNamedEntities           Named;
+    eCDynamicEntity *(&arrEntities)[3] = Named.arrEntities;
+    eCEntity * const pA                = arrEntities[0];
+    eCEntity * const pB                = arrEntities[1];
+    eCEntity * const pC                = arrEntities[2];
+    auto const       Holders           = [&Named]() { return Named.Holders(); };
     ASSERT_EQ(Holders(), "111");
 
     eCScriptProxyScript SetSelf(bCString("Test_SetSelf"));
@@ -646,9 +670,6 @@ TEST_F(ScriptAdmin, CallsFromOutsideGiveBackTheirEntities)
     EXPECT_EQ(SetSelf(arrEntities[0], pB, 3), 5);
     EXPECT_EQ(g_arrRuns, std::vector<std::string>{"sees D/B/3"});
     EXPECT_EQ(Holders(), "111");
-    g_arrNamed.clear();
-    for (eCDynamicEntity * pEntity : arrEntities)
-        pEntity->ReleaseReference();
 }
 
 // A run of calls for one self: each call sees the run's self, no other and
@@ -664,23 +685,12 @@ TEST_F(ScriptAdmin, ARunOfCallsForOneSelf)
     BindOwn();
     gCScriptProcessingUnit & Unit    = g_pAdmin->GetUnit();
     std::intptr_t const      iBefore = Unit.GetPointerParameter();
-    eCDynamicEntity *        arrEntities[3];
-    for (eCDynamicEntity *& pEntity : arrEntities)
-    {
-        pEntity = new eCDynamicEntity;
-        pEntity->Create();
-    }
-    eCEntity * const pA = arrEntities[0];
-    eCEntity * const pB = arrEntities[1];
-    eCEntity * const pC = arrEntities[2];
-    g_arrNamed          = {{pA, "A"}, {pB, "B"}, {pC, "C"}};
-    auto const Holders  = [&arrEntities]()
-    {
-        std::string strCounts;
-        for (eCDynamicEntity * pEntity : arrEntities)
-            strCounts += pEntity ? std::to_string(pEntity->GetEntityID()->m_u16ReferenceCount) : "-";
-        return strCounts;
-    };
+    SNamedEntities           Named;
+    eCDynamicEntity *(&arrEntities)[3] = Named.arrEntities;
+    eCEntity * const pA                = arrEntities[0];
+    eCEntity * const pB                = arrEntities[1];
+    eCEntity * const pC                = arrEntities[2];
+    auto const       Holders           = [&Named]() { return Named.Holders(); };
     ASSERT_EQ(Holders(), "111");
 
     eCScriptProxyScript const SetSelf(bCString("Test_SetSelf"));
@@ -848,10 +858,6 @@ TEST_F(ScriptAdmin, ARunOfCallsForOneSelf)
     EXPECT_FALSE(Unit.HoldsCallEntities());
     EXPECT_EQ(Unit.GetPointerParameter(), iBefore);
     EXPECT_EQ(Holders(), "--1");
-    g_arrNamed.clear();
-    for (eCDynamicEntity * pEntity : arrEntities)
-        if (pEntity)
-            pEntity->ReleaseReference();
 }
 
 // AI functions: one that finishes runs its exit script (with the address of
