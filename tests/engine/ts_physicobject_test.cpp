@@ -1175,3 +1175,41 @@ TEST_F(PhysicObject, ACollisionSwitchMadeInTheRangeOutlastsLeavingAndEnteringAga
         pEntity->ReleaseReference();
     }
 }
+
+// A save read into a world whose barrier was built with the world (its
+// physic object already there) gives the actor the saved switches: at once
+// in the range, on entering it outside.
+TEST_F(PhysicObject, ASaveReadIntoABuiltBarrierGivesItsActorTheSavedSwitches)
+{
+    eCModeApplication Application(false, true);
+    for (bool bOpen : {true, false})
+        for (bool bInRange : {true, false})
+        {
+            SCOPED_TRACE(std::string(bOpen ? "saved open" : "saved closed") +
+                         (bInRange ? ", read in the range" : ", read outside it"));
+            // The save: the barrier opened (collision off) or closed as the
+            // player left it.
+            eCDynamicEntity *     pSaved       = NewEntity("Saved");
+            eCCollisionShape_PS * pSavedShapes = MakeBarrier(*pSaved, eEPhysicRangeType_World, bOpen);
+            bCMemoryStream        Save;
+            ASSERT_EQ(pSavedShapes->WriteSaveGame(Save), bEResult_Ok);
+            Save.Seek(0, bEStreamSeekMode_Begin);
+            pSaved->DestroyPhysicObject();
+            pSaved->ReleaseReference();
+
+            // The world's barrier, built the other way.
+            eCDynamicEntity *     pEntity = NewEntity("Barrier");
+            eCCollisionShape_PS * pShapes = MakeBarrier(*pEntity, eEPhysicRangeType_World, !bOpen);
+            if (bInRange)
+                pEntity->EnterProcessingRange();
+            ExpectActorCollides(*pEntity, bOpen);
+            ASSERT_EQ(pShapes->ReadSaveGame(Save), bEResult_Ok);
+            ExpectActorCollides(*pEntity, bInRange ? !bOpen : bOpen);
+            if (!bInRange)
+                pEntity->EnterProcessingRange();
+            ExpectActorCollides(*pEntity, !bOpen);
+            pEntity->ExitProcessingRange();
+            pEntity->DestroyPhysicObject();
+            pEntity->ReleaseReference();
+        }
+}

@@ -355,9 +355,15 @@ bEResult eCCollisionShape_PS::ReadSaveGame(bCIStream & a_Stream)
     // A group the property does not offer keeps the current one.
     if (u16Group >= eECollisionGroup_Static && u16Group <= eECollisionGroup_CharacterTrigger)
         SetGroup(static_cast<eECollisionGroup>(u16Group));
+    // A physic object built before the save was read (a world-range shape
+    // is built with the world) still has the world's switches.
+    TSU8 const u8Changed = (m_bDisableCollision != bDisableCollision ? Switch_Collision : 0) |
+                           (m_bDisableResponse != bDisableResponse ? Switch_Response : 0) |
+                           (m_bIgnoredByTraceRay != bIgnored ? Switch_TraceRay : 0);
     m_bDisableCollision  = bDisableCollision;
     m_bDisableResponse   = bDisableResponse;
     m_bIgnoredByTraceRay = bIgnored;
+    SendSwitches(u8Changed);
     return bEResult_Ok;
 }
 
@@ -1181,25 +1187,34 @@ void eCCollisionShape_PS::OnPreUntouch(eCEntity * a_pOther, eCContactIterator & 
 void eCCollisionShape_PS::OnEnterProcessingRange()
 {
     eCCollisionShapeBase_PS::OnEnterProcessingRange();
-    TSU8 const u8Missed              = m_u8SwitchesMissed;
-    m_u8SwitchesMissed               = 0;
+    TSU8 const u8Missed = m_u8SwitchesMissed;
+    m_u8SwitchesMissed  = 0;
+    SendSwitches(u8Missed);
+}
+
+void eCCollisionShape_PS::SendSwitches(TSU8 a_u8Switches)
+{
     eCGeometryEntity * const pEntity = GetGeometryEntity();
-    if (!u8Missed || !pEntity || !pEntity->GetPhysicObject())
+    if (!a_u8Switches || !pEntity || !pEntity->GetPhysicObject())
         return;
-    // The entity is in the range now: the buffer is the physic object's.
+    if (!pEntity->IsInProcessingRange())
+    {
+        m_u8SwitchesMissed |= a_u8Switches;
+        return;
+    }
     eCPhysicObjectStateBuffer & Buffer = eCPhysicObjectStateBuffer::GetBuffer(*pEntity);
-    if (u8Missed & Switch_Collision)
+    if (a_u8Switches & Switch_Collision)
         Buffer.EnableCollisionDetection(!m_bDisableCollision);
-    if (u8Missed & Switch_Response)
+    if (a_u8Switches & Switch_Response)
         Buffer.EnableCollisionResponse(!m_bDisableResponse);
-    if (u8Missed & Switch_TraceRay)
+    if (a_u8Switches & Switch_TraceRay)
     {
         if (m_bIgnoredByTraceRay)
             Buffer.AddActorFlag(eEPhysicObjectFlag_IgnoredByTraceRay);
         else
             Buffer.RemoveActorFlag(eEPhysicObjectFlag_IgnoredByTraceRay);
     }
-    if (u8Missed & Switch_Group)
+    if (a_u8Switches & Switch_Group)
         Buffer.SetCollisionGroup(m_enuGroup);
 }
 

@@ -334,6 +334,11 @@ private:
     eCCollisionMeshResource2 *  FindFirstMesh() const;
     void                        UnlockCachedMesh();
 
+    // The switches of the mask (see the .cpp) to the physic object's actor:
+    // at once in the processing range, on entering it outside; nothing
+    // without a physic object (a new one is built from the values).
+    void SendSwitches(TSU8 a_u8Switches);
+
     bTPropertyContainer<eECollisionGroup>  m_enuGroup;
     bTPropertyContainer<eEPhysicRangeType> m_enuRange;
     bool                                   m_bDisableCollision  = false;
