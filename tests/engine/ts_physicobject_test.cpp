@@ -1213,3 +1213,27 @@ TEST_F(PhysicObject, ASaveReadIntoABuiltBarrierGivesItsActorTheSavedSwitches)
             pEntity->ReleaseReference();
         }
 }
+
+// The response and the group are switched the same way: outside the range
+// a kept actor keeps its own until the entity enters it.
+TEST_F(PhysicObject, AResponseOrGroupChangeMadeOutsideTheRangeReachesTheKeptActorOnEntering)
+{
+    eCModeApplication     Application(false, true);
+    eCDynamicEntity *     pEntity = NewEntity("Lever");
+    eCCollisionShape_PS * pShapes = MakeBarrier(*pEntity, eEPhysicRangeType_World, false);
+    ASSERT_NE(pEntity->GetPhysicObject(), nullptr);
+    NxActor * const pActor = pEntity->GetPhysicObject()->GetActor();
+    ASSERT_NE(pActor, nullptr);
+    NxActorGroup const enuBuilt = pActor->getGroup();
+    ASSERT_NE(enuBuilt, NxActorGroup(eECollisionGroup_Interactable));
+    pShapes->SetDisableResponse(true);
+    pShapes->SetGroup(eECollisionGroup_Interactable);
+    EXPECT_FALSE(pActor->readActorFlag(NX_AF_DISABLE_RESPONSE));
+    EXPECT_EQ(pActor->getGroup(), enuBuilt);
+    pEntity->EnterProcessingRange();
+    EXPECT_TRUE(pActor->readActorFlag(NX_AF_DISABLE_RESPONSE));
+    EXPECT_EQ(pActor->getGroup(), NxActorGroup(eECollisionGroup_Interactable));
+    pEntity->ExitProcessingRange();
+    pEntity->DestroyPhysicObject();
+    pEntity->ReleaseReference();
+}
