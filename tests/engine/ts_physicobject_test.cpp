@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
+#include <vector>
 
+#include "bedrock/kernel/ts_memorystream.h"
 #include "bedrock/kernel/ts_string.h"
 #include "bedrock/kernel/ts_wrappers.h"
 #include "bedrock/math/ts_quaternion.h"
@@ -1040,4 +1043,197 @@ TEST_F(PhysicObject, TheEditorSimulationKeepsTheBodysFrozenAxesAndMovesAStaticEn
         EXPECT_EQ(pActor->getShapes()[u]->getGroup(), NxCollisionGroup(eECollisionGroup_Static));
     EXPECT_TRUE(pActor->isSleeping());
     m_pEntity->DestroyPhysicObject();
+}
+
+// ---------------------------------------------------------------------------
+// Collision switched outside the processing range
+// ---------------------------------------------------------------------------
+
+namespace
+{
+    // A barrier: a sphere of the static group whose physic object lives as
+    // its range says; an entity outside the processing range.
+    eCCollisionShape_PS * MakeBarrier(eCDynamicEntity & a_Entity, eEPhysicRangeType a_enuRange, bool a_bStartsOff)
+    {
+        eCCollisionShape_PS * pShapes = AttachShapes(a_Entity);
+        pShapes->AddShape(eECollisionShapeType_Sphere, eEShapeGroup_Static, bCVector(0.0f), bCVector(10, 0, 0));
+        pShapes->AccessDisableCollision()  = a_bStartsOff;
+        pShapes->AccessIgnoredByTraceRay() = a_bStartsOff;
+        if (a_enuRange == eEPhysicRangeType_VisibilityRange)
+            a_Entity.GetEntityFlags().Set(eSEntityFlags::ms_u32CachedIn, TSTrue);
+        pShapes->SetRange(a_enuRange);
+        return pShapes;
+    }
+
+    // Collision and trace rays together, as the collision events switch them.
+    void SwitchCollision(eCDynamicEntity & a_Entity, eCCollisionShape_PS & a_Shapes, bool a_bEnable)
+    {
+        a_Entity.EnableCollision(a_bEnable);
+        a_Shapes.SetIgnoredByTraceRay(!a_bEnable);
+    }
+
+    // What the actor of the entity's physic object does: collide, and take
+    // rays on its shape.
+    void ExpectActorCollides(eCDynamicEntity & a_Entity, bool a_bCollides)
+    {
+        ASSERT_NE(a_Entity.GetPhysicObject(), nullptr);
+        NxActor * const pActor = a_Entity.GetPhysicObject()->GetActor();
+        ASSERT_NE(pActor, nullptr);
+        EXPECT_EQ(pActor->readActorFlag(NX_AF_DISABLE_COLLISION), !a_bCollides);
+        ASSERT_EQ(pActor->getNbShapes(), 1u);
+        EXPECT_EQ(pActor->getShapes()[0]->getFlag(NX_SF_DISABLE_RAYCASTING), !a_bCollides);
+    }
+} // namespace
+
+// A gate opened (or closed) while the player is far away is as it was left
+// when he comes near: whether its physic object was kept outside the range
+// (world, visibility) or is built on entering. Every switch below is made
+// outside the range, the entities' switches in turn with each other's, and
+// the save written then holds the last one.
+TEST_F(PhysicObject, ACollisionSwitchMadeOutsideTheProcessingRangeIsWhatTheActorHasOnEntering)
+{
+    struct SCase
+    {
+        char const *      m_pcName;
+        bool              m_bStartsOff;
+        std::vector<bool> m_arrSwitches; // EnableCollision's argument, in order
+        bool              m_bCollides;
+    } const arrCases[] = {
+        {"off", false, {false}, false},
+        {"on", true, {true}, true},
+        {"off then on", false, {false, true}, true},
+        {"on then off", true, {true, false}, false},
+        {"off, on, off", false, {false, true, false}, false},
+        {"off while off", true, {false}, false},
+    };
+    for (eEPhysicRangeType enuRange :
+         {eEPhysicRangeType_World, eEPhysicRangeType_VisibilityRange, eEPhysicRangeType_ProcessingRange})
+    {
+        SCOPED_TRACE(enuRange == eEPhysicRangeType_World             ? "world range"
+                     : enuRange == eEPhysicRangeType_VisibilityRange ? "visibility range"
+                                                                     : "processing range");
+        eCModeApplication                  Application(false, true);
+        std::vector<eCDynamicEntity *>     arrEntities;
+        std::vector<eCCollisionShape_PS *> arrShapes;
+        for (SCase const & c : arrCases)
+        {
+            arrEntities.push_back(NewEntity(c.m_pcName));
+            arrShapes.push_back(MakeBarrier(*arrEntities.back(), enuRange, c.m_bStartsOff));
+            // Only the processing range waits for the entering to build one.
+            EXPECT_EQ(arrEntities.back()->GetPhysicObject() != nullptr, enuRange != eEPhysicRangeType_ProcessingRange);
+        }
+        for (size_t uStep = 0; uStep < 3; ++uStep)
+            for (size_t i = 0; i < std::size(arrCases); ++i)
+                if (uStep < arrCases[i].m_arrSwitches.size())
+                    SwitchCollision(*arrEntities[i], *arrShapes[i], arrCases[i].m_arrSwitches[uStep]);
+        for (size_t i = 0; i < std::size(arrCases); ++i)
+        {
+            SCOPED_TRACE(arrCases[i].m_pcName);
+            eCDynamicEntity & Entity = *arrEntities[i];
+            ASSERT_FALSE(Entity.IsInProcessingRange());
+            // The save of the component holds the switch.
+            bCMemoryStream Save;
+            ASSERT_EQ(arrShapes[i]->WriteSaveGame(Save), bEResult_Ok);
+            Save.Seek(0, bEStreamSeekMode_Begin);
+            eCCollisionShape_PS * pLoaded = static_cast<eCCollisionShape_PS *>(eCCollisionShape_PS::CreateObject());
+            ASSERT_EQ(pLoaded->ReadSaveGame(Save), bEResult_Ok);
+            EXPECT_EQ(pLoaded->GetDisableCollision(), !arrCases[i].m_bCollides);
+            EXPECT_EQ(pLoaded->GetIgnoredByTraceRay(), !arrCases[i].m_bCollides);
+            pLoaded->ReleaseReference();
+
+            Entity.EnterProcessingRange();
+            ExpectActorCollides(Entity, arrCases[i].m_bCollides);
+            EXPECT_EQ(Entity.GetEntityFlags().Has(eSEntityFlags::ms_u32CollisionEnabled), arrCases[i].m_bCollides);
+            Entity.ExitProcessingRange();
+            Entity.DestroyPhysicObject();
+            Entity.GetEntityFlags().Set(eSEntityFlags::ms_u32CachedIn, TSFalse);
+            Entity.ReleaseReference();
+        }
+    }
+}
+
+// A switch made in the range reaches the actor at once and stays through
+// leaving the range and entering it again, kept or built anew.
+TEST_F(PhysicObject, ACollisionSwitchMadeInTheRangeOutlastsLeavingAndEnteringAgain)
+{
+    eCModeApplication Application(false, true);
+    for (eEPhysicRangeType enuRange : {eEPhysicRangeType_World, eEPhysicRangeType_ProcessingRange})
+    {
+        SCOPED_TRACE(enuRange == eEPhysicRangeType_World ? "world range" : "processing range");
+        eCDynamicEntity *     pEntity = NewEntity("Gate");
+        eCCollisionShape_PS * pShapes = MakeBarrier(*pEntity, enuRange, false);
+        pEntity->EnterProcessingRange();
+        ExpectActorCollides(*pEntity, true);
+        SwitchCollision(*pEntity, *pShapes, false);
+        ExpectActorCollides(*pEntity, false);
+        pEntity->ExitProcessingRange();
+        EXPECT_EQ(pEntity->GetPhysicObject() != nullptr, enuRange == eEPhysicRangeType_World);
+        pEntity->EnterProcessingRange();
+        ExpectActorCollides(*pEntity, false);
+        pEntity->ExitProcessingRange();
+        pEntity->DestroyPhysicObject();
+        pEntity->ReleaseReference();
+    }
+}
+
+// A save read into a world whose barrier was built with the world (its
+// physic object already there) gives the actor the saved switches: at once
+// in the range, on entering it outside.
+TEST_F(PhysicObject, ASaveReadIntoABuiltBarrierGivesItsActorTheSavedSwitches)
+{
+    eCModeApplication Application(false, true);
+    for (bool bOpen : {true, false})
+        for (bool bInRange : {true, false})
+        {
+            SCOPED_TRACE(std::string(bOpen ? "saved open" : "saved closed") +
+                         (bInRange ? ", read in the range" : ", read outside it"));
+            // The save: the barrier opened (collision off) or closed as the
+            // player left it.
+            eCDynamicEntity *     pSaved       = NewEntity("Saved");
+            eCCollisionShape_PS * pSavedShapes = MakeBarrier(*pSaved, eEPhysicRangeType_World, bOpen);
+            bCMemoryStream        Save;
+            ASSERT_EQ(pSavedShapes->WriteSaveGame(Save), bEResult_Ok);
+            Save.Seek(0, bEStreamSeekMode_Begin);
+            pSaved->DestroyPhysicObject();
+            pSaved->ReleaseReference();
+
+            // The world's barrier, built the other way.
+            eCDynamicEntity *     pEntity = NewEntity("Barrier");
+            eCCollisionShape_PS * pShapes = MakeBarrier(*pEntity, eEPhysicRangeType_World, !bOpen);
+            if (bInRange)
+                pEntity->EnterProcessingRange();
+            ExpectActorCollides(*pEntity, bOpen);
+            ASSERT_EQ(pShapes->ReadSaveGame(Save), bEResult_Ok);
+            ExpectActorCollides(*pEntity, bInRange ? !bOpen : bOpen);
+            if (!bInRange)
+                pEntity->EnterProcessingRange();
+            ExpectActorCollides(*pEntity, !bOpen);
+            pEntity->ExitProcessingRange();
+            pEntity->DestroyPhysicObject();
+            pEntity->ReleaseReference();
+        }
+}
+
+// The response and the group are switched the same way: outside the range
+// a kept actor keeps its own until the entity enters it.
+TEST_F(PhysicObject, AResponseOrGroupChangeMadeOutsideTheRangeReachesTheKeptActorOnEntering)
+{
+    eCModeApplication     Application(false, true);
+    eCDynamicEntity *     pEntity = NewEntity("Lever");
+    eCCollisionShape_PS * pShapes = MakeBarrier(*pEntity, eEPhysicRangeType_World, false);
+    ASSERT_NE(pEntity->GetPhysicObject(), nullptr);
+    NxActor * const pActor = pEntity->GetPhysicObject()->GetActor();
+    ASSERT_NE(pActor, nullptr);
+    NxActorGroup const enuBuilt = pActor->getGroup();
+    ASSERT_NE(enuBuilt, NxActorGroup(eECollisionGroup_Interactable));
+    pShapes->SetDisableResponse(true);
+    pShapes->SetGroup(eECollisionGroup_Interactable);
+    EXPECT_FALSE(pActor->readActorFlag(NX_AF_DISABLE_RESPONSE));
+    EXPECT_EQ(pActor->getGroup(), enuBuilt);
+    pEntity->EnterProcessingRange();
+    EXPECT_TRUE(pActor->readActorFlag(NX_AF_DISABLE_RESPONSE));
+    EXPECT_EQ(pActor->getGroup(), NxActorGroup(eECollisionGroup_Interactable));
+    pEntity->ExitProcessingRange();
+    pEntity->DestroyPhysicObject();
+    pEntity->ReleaseReference();
 }

@@ -158,6 +158,7 @@ bEResult eCPhysicObject::Create()
         if (pShapes->GetDisableCollision())
             ActorDesc.flags |= NX_AF_DISABLE_COLLISION;
         ActorDesc.group = static_cast<NxActorGroup>(pShapes->GetGroup().GetValue());
+        pShapes->ForgetSwitchesMissedOutOfRange();
     }
 
     // One SDK shape per collision shape that has one; the descriptions live

@@ -227,6 +227,16 @@ TS_COLLISIONSHAPEPS_SETTER(bool, HitByProjectile, m_bHitByProjectile)
 namespace
 {
     eCCollisionShape_PS::FEnableSkeletonCollision s_pEnableSkeletonCollision = nullptr;
+
+    // The switches whose commands an entity outside the processing range
+    // loses to the default buffer.
+    enum : TSU8
+    {
+        Switch_Collision = 1,
+        Switch_Response  = 2,
+        Switch_TraceRay  = 4,
+        Switch_Group     = 8
+    };
 } // namespace
 
 void eCCollisionShape_PS::SetEnableSkeletonCollisionHook(FEnableSkeletonCollision a_pHook)
@@ -241,12 +251,22 @@ TSBool eCCollisionShape_PS::OnNotifyPropertyValueChangedExitEx(char const * a_pc
         return TSTrue;
     bCString const              strName(a_pcName);
     eCPhysicObjectStateBuffer & Buffer = eCPhysicObjectStateBuffer::GetBuffer(*pEntity);
+    // Outside the processing range the buffer drops the command; a physic
+    // object kept there (world or visibility range) is not built anew when
+    // the entity comes near, so the switch waits for the entering.
+    TSBool const bMissed = pEntity->GetPhysicObject() && !pEntity->IsInProcessingRange();
+    auto const   Miss    = [&](TSU8 a_u8Switch)
+    {
+        if (bMissed)
+            m_u8SwitchesMissed |= a_u8Switch;
+    };
     if (strName == "IgnoredByTraceRay")
     {
         if (m_bIgnoredByTraceRay)
             Buffer.AddActorFlag(eEPhysicObjectFlag_IgnoredByTraceRay);
         else
             Buffer.RemoveActorFlag(eEPhysicObjectFlag_IgnoredByTraceRay);
+        Miss(Switch_TraceRay);
     }
     else if (strName == "DisableCollision")
     {
@@ -254,14 +274,19 @@ TSBool eCCollisionShape_PS::OnNotifyPropertyValueChangedExitEx(char const * a_pc
         if (pAnimation && s_pEnableSkeletonCollision)
             s_pEnableSkeletonCollision(*pAnimation, !m_bDisableCollision);
         Buffer.EnableCollisionDetection(!m_bDisableCollision);
+        Miss(Switch_Collision);
         ClearTouchingShapes();
     }
     else if (strName == "DisableResponse")
+    {
         Buffer.EnableCollisionResponse(!m_bDisableResponse);
+        Miss(Switch_Response);
+    }
     else if (strName == "Group")
     {
         if (pEntity->GetPhysicObject())
             Buffer.SetCollisionGroup(m_enuGroup);
+        Miss(Switch_Group);
     }
     else if (strName == "Range")
     {
@@ -330,9 +355,15 @@ bEResult eCCollisionShape_PS::ReadSaveGame(bCIStream & a_Stream)
     // A group the property does not offer keeps the current one.
     if (u16Group >= eECollisionGroup_Static && u16Group <= eECollisionGroup_CharacterTrigger)
         SetGroup(static_cast<eECollisionGroup>(u16Group));
+    // A physic object built before the save was read (a world-range shape
+    // is built with the world) still has the world's switches.
+    TSU8 const u8Changed = (m_bDisableCollision != bDisableCollision ? Switch_Collision : 0) |
+                           (m_bDisableResponse != bDisableResponse ? Switch_Response : 0) |
+                           (m_bIgnoredByTraceRay != bIgnored ? Switch_TraceRay : 0);
     m_bDisableCollision  = bDisableCollision;
     m_bDisableResponse   = bDisableResponse;
     m_bIgnoredByTraceRay = bIgnored;
+    SendSwitches(u8Changed);
     return bEResult_Ok;
 }
 
@@ -1151,6 +1182,40 @@ void eCCollisionShape_PS::OnPreUntouch(eCEntity * a_pOther, eCContactIterator & 
         if (!pShape || pShape->GetEntity() == a_pOther)
             m_arrTouchingShapes.RemoveAt(i);
     }
+}
+
+void eCCollisionShape_PS::OnEnterProcessingRange()
+{
+    eCCollisionShapeBase_PS::OnEnterProcessingRange();
+    TSU8 const u8Missed = m_u8SwitchesMissed;
+    m_u8SwitchesMissed  = 0;
+    SendSwitches(u8Missed);
+}
+
+void eCCollisionShape_PS::SendSwitches(TSU8 a_u8Switches)
+{
+    eCGeometryEntity * const pEntity = GetGeometryEntity();
+    if (!a_u8Switches || !pEntity || !pEntity->GetPhysicObject())
+        return;
+    if (!pEntity->IsInProcessingRange())
+    {
+        m_u8SwitchesMissed |= a_u8Switches;
+        return;
+    }
+    eCPhysicObjectStateBuffer & Buffer = eCPhysicObjectStateBuffer::GetBuffer(*pEntity);
+    if (a_u8Switches & Switch_Collision)
+        Buffer.EnableCollisionDetection(!m_bDisableCollision);
+    if (a_u8Switches & Switch_Response)
+        Buffer.EnableCollisionResponse(!m_bDisableResponse);
+    if (a_u8Switches & Switch_TraceRay)
+    {
+        if (m_bIgnoredByTraceRay)
+            Buffer.AddActorFlag(eEPhysicObjectFlag_IgnoredByTraceRay);
+        else
+            Buffer.RemoveActorFlag(eEPhysicObjectFlag_IgnoredByTraceRay);
+    }
+    if (a_u8Switches & Switch_Group)
+        Buffer.SetCollisionGroup(m_enuGroup);
 }
 
 void eCCollisionShape_PS::OnExitProcessingRange()

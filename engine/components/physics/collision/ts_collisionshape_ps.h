@@ -112,6 +112,7 @@ public:
                                           bTObjArray<eCTemplateEntityProxy> & a_arrTemplates) override;
     void                  OnTrigger(eCEntity * a_pEntity, eCEntity * a_pOther) override;   // nothing
     void                  OnUntrigger(eCEntity * a_pEntity, eCEntity * a_pOther) override; // nothing
+    void                  OnEnterProcessingRange() override; // the switches missed outside it reach the actor
     void                  OnExitProcessingRange() override;
     void                  GetBoundary(bCBox & a_Box, TSBool a_bWorld) override;
     void                  OnPostRead() override;
@@ -290,6 +291,9 @@ protected:
     void OnProprietaryShapesChanged();
 
 public:
+    // A physic object built anew takes every switch from the component:
+    // none is waiting for the entity to enter the processing range.
+    void ForgetSwitchesMissedOutOfRange() { m_u8SwitchesMissed = 0; }
     // The actor's i-th SDK shape (counting the actor's shapes); null outside
     // the processing range, without a physic object or beyond the count.
     NxShape * GetProprietaryShapeAtIndex(TSU32 a_uIndex) const;
@@ -330,6 +334,11 @@ private:
     eCCollisionMeshResource2 *  FindFirstMesh() const;
     void                        UnlockCachedMesh();
 
+    // The switches of the mask (see the .cpp) to the physic object's actor:
+    // at once in the processing range, on entering it outside; nothing
+    // without a physic object (a new one is built from the values).
+    void SendSwitches(TSU8 a_u8Switches);
+
     bTPropertyContainer<eECollisionGroup>  m_enuGroup;
     bTPropertyContainer<eEPhysicRangeType> m_enuRange;
     bool                                   m_bDisableCollision  = false;
@@ -347,6 +356,10 @@ private:
     // The collision mesh that the last cache-in locked (given back by the
     // cache-out), or null.
     eCCollisionMeshResource2 * m_pLockedMesh = nullptr;
+    // The switches (collision, response, trace rays, group) changed while
+    // the entity was outside the processing range with a physic object,
+    // one bit each; not copied and not saved (the values themselves are).
+    TSU8 m_u8SwitchesMissed = 0;
 };
 
 #endif
