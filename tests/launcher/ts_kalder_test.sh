@@ -1281,6 +1281,7 @@ subject_badplay()
 1 console|line 1: console takes the words of a console line
 1 page|line 1: page takes the name of a HUD page
 1 expect cheat god maybe|line 1: expect cheat takes god or invisible and on or off
+1 expect paused maybe|line 1: expect paused takes yes or no: the session and its clock stand still
 1 expect frozen Sample_Villager_A maybe|line 1: expect frozen takes an entity and yes or no
 1 expect frozen Sample_Villager_A|line 1: expect frozen takes an entity and yes or no
 1 expect party PC_Hero|line 1: expect party takes a character and the leader of its party (none: in no party)
