@@ -1140,6 +1140,7 @@ subject_expectations()
 5 weather Sample_Snow|line 1: no weather state "Sample_Snow"
 0 spawn Sample_Sparring 80|line 1: frame 0: no player to spawn "Sample_Sparring" in front of
 200 expect cheat god on|line 1: frame 200: expected cheat god on, found off
+200 expect paused yes|line 1: frame 200: expected paused yes, found no
 200 expect credits 0 0|line 1: frame 200: expected credits offset at least 0, 0 queued, found no credits roll shown
 5 page Menu_Nowhere|line 1: no HUD page "Menu_Nowhere"
 200 expect listrows Inventory 0|line 1: frame 200: expected listrows Inventory showing 0 rows in its inventory list, found the page not open
