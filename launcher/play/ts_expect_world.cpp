@@ -649,6 +649,42 @@ namespace
         return std::string(acText);
     }
 
+    // expect paused: both halves of a paused session, its own flag and its
+    // world clock's (the game time stands still), yes or no.
+
+    TSBool PlayReadPaused(aSPlayExpectKind const & a_Kind, std::vector<std::string> const & a_arrWords,
+                          aCPlayScript::SStep & a_Step, std::string & a_strError)
+    {
+        std::size_t const uArgs = a_arrWords.size() - 2;
+        if (uArgs != 2 || (a_arrWords[3] != "yes" && a_arrWords[3] != "no"))
+        {
+            a_strError = PlayTakes(a_Kind);
+            return TSFalse;
+        }
+        a_Step.m_iValue = a_arrWords[3] == "yes" ? 1 : 0;
+        return TSTrue;
+    }
+
+    std::string PlayCheckPaused(aCPlayScript::SStep const & a_Step, aSPlayFrame const &)
+    {
+        gCSession const * pSession = gCSession::GetInstance();
+        if (!pSession)
+            return "no session";
+        gCClock_PS const * pClock   = gCSession::GetWorldClock();
+        bool const         bSession = pSession->IsPaused() != TSFalse;
+        bool const         bClock   = pClock && pClock->IsPaused() != TSFalse;
+        if (bSession == (a_Step.m_iValue != 0) && bClock == bSession)
+            return std::string();
+        if (bSession != bClock)
+            return bSession ? "paused, its clock running" : "running, its clock paused";
+        return bSession ? "yes" : "no";
+    }
+
+    std::string PlayExpectedPaused(aCPlayScript::SStep const & a_Step)
+    {
+        return a_Step.m_iValue ? "yes" : "no";
+    }
+
     // expect variable: a game variable of the info system (the scripts'
     // flags and counters, which a save keeps), its value or absent.
 
@@ -764,6 +800,8 @@ namespace
         {"door", PlayReadDoor, "an entity and open or closed", 0, PlayCheckDoor, PlayExpectedNameWord},
         {"timescale", PlayReadTimeScale, "the engine clock's time scaling", 0, PlayCheckTimeScale,
          PlayExpectedTimeScale},
+        {"paused", PlayReadPaused, "yes or no: the session and its clock stand still", 0, PlayCheckPaused,
+         PlayExpectedPaused},
         {"variable", PlayReadVariable, "a game variable and its value or absent", 0, PlayCheckVariable,
          PlayExpectedVariable},
         {"saved", PlayReadSaved, "a save game's name and the seconds of play it records or absent", 0, PlayCheckSaved,

@@ -1140,6 +1140,7 @@ subject_expectations()
 5 weather Sample_Snow|line 1: no weather state "Sample_Snow"
 0 spawn Sample_Sparring 80|line 1: frame 0: no player to spawn "Sample_Sparring" in front of
 200 expect cheat god on|line 1: frame 200: expected cheat god on, found off
+200 expect paused yes|line 1: frame 200: expected paused yes, found no
 200 expect credits 0 0|line 1: frame 200: expected credits offset at least 0, 0 queued, found no credits roll shown
 5 page Menu_Nowhere|line 1: no HUD page "Menu_Nowhere"
 200 expect listrows Inventory 0|line 1: frame 200: expected listrows Inventory showing 0 rows in its inventory list, found the page not open
@@ -1281,6 +1282,7 @@ subject_badplay()
 1 console|line 1: console takes the words of a console line
 1 page|line 1: page takes the name of a HUD page
 1 expect cheat god maybe|line 1: expect cheat takes god or invisible and on or off
+1 expect paused maybe|line 1: expect paused takes yes or no: the session and its clock stand still
 1 expect frozen Sample_Villager_A maybe|line 1: expect frozen takes an entity and yes or no
 1 expect frozen Sample_Villager_A|line 1: expect frozen takes an entity and yes or no
 1 expect party PC_Hero|line 1: expect party takes a character and the leader of its party (none: in no party)

@@ -10,6 +10,7 @@
 #include "Scripts/Script/ts_psroutine.h"
 #include "Scripts/Script_Saga/Script/ts_aireaction.h"
 #include "Scripts/Script_Saga/Script/ts_sharedfunctions.h"
+#include "game/hud/ts_hudpage2.h"
 #include "game/hud/ts_hudsystem2.h"
 #include "game/interaction/ts_clock_ps.h"
 #include "script_saga/ts_reactiontesting.h"
@@ -62,8 +63,9 @@ TEST_F(CreatureStates, Routines)
 
 // Each form begins on the game screen in the plain page mode: the pages a
 // transformed player may not open close, the inventory the scroll was read
-// from among them (no key of the form would close it), whether or not the
-// page asks to give way to the game screen.
+// from among them (no key of the form would close it), each moved aside by
+// its own page control (as the sample's pages name them) when the game
+// screen opens.
 TEST_F(CreatureStates, EachFormBeginsOnTheGameScreenWithThePlayersPagesClosed)
 {
     struct SCase
@@ -72,11 +74,26 @@ TEST_F(CreatureStates, EachFormBeginsOnTheGameScreenWithThePlayersPagesClosed)
         char const * m_pcTask;
         gEAIMode     m_enuMode;
     };
+    struct SPage
+    {
+        gEHudPage    m_enuPage;
+        char const * m_pcControl;
+    };
+    SPage const arrPages[] = {{gEHudPage_Inventory, "OnControl_Inventory"},
+                              {gEHudPage_Character, "OnControl_Character"},
+                              {gEHudPage_Log, "OnControl_Log"}};
+    for (SPage const & Page : arrPages)
+    {
+        gCHudPage2 * pPage = m_Hud.FindPage(Page.m_enuPage);
+        ASSERT_NE(pPage, nullptr) << Page.m_pcControl;
+        pPage->SetPageControl(eCScriptProxyScript(bCString(Page.m_pcControl)));
+    }
     for (SCase const & Case :
          {SCase{"BeastPlayer", "PS_Beast", gEAIMode_Attack}, SCase{"NautilusPlayer", "PS_Nautilus", gEAIMode_Routine}})
     {
-        for (gEHudPage enuPage : {gEHudPage_Inventory, gEHudPage_Character, gEHudPage_Log})
+        for (SPage const & Page : arrPages)
         {
+            gEHudPage const enuPage = Page.m_enuPage;
             m_Hud.Close(gEHudPage_Game);
             m_Hud.Open(enuPage);
             ASSERT_TRUE(m_Hud.IsVisible(enuPage));

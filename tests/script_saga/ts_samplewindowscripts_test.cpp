@@ -97,7 +97,9 @@ TEST(SampleWindowScripts, EveryScriptADocumentNamesIsRegistered)
 
 // Without its page control a page neither answers the menu key nor opens
 // or closes beside another: the inventory would not open beside a chest's
-// loot or close with it, and Escape would leave it standing.
+// loot or close with it, the character and log pages would stand over
+// each other and over the inventory, the log would not stop the world
+// while it is read, and Escape would leave each standing.
 TEST(SampleWindowScripts, PagesNameTheirOwnPageControl)
 {
     struct SCase
@@ -108,6 +110,7 @@ TEST(SampleWindowScripts, PagesNameTheirOwnPageControl)
     for (SCase const & Case :
          {SCase{"Inventory.xwnd", "OnControl_Inventory"}, SCase{"Loot.xwnd", "OnControl_Loot"},
           SCase{"Trade.xwnd", "OnControl_Trade"}, SCase{"Talk.xwnd", "OnControl_Talk"},
+          SCase{"Character.xwnd", "OnControl_Character"}, SCase{"Log.xwnd", "OnControl_Log"},
           SCase{"Menu_Main.xwnd", "OnControl_Menu_Main"}, SCase{"Menu_Audio.xwnd", "OnControl_Menu_Audio"}})
     {
         std::ifstream     File(std::string(KALDER_SAMPLE_DATA) + "/raw/panelkit/windows/" + Case.m_pcDocument);

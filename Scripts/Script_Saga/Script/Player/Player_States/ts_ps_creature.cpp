@@ -40,17 +40,13 @@ namespace
 
     // A form begins on the game screen in the plain page mode. The pages a
     // transformed player may not open (his inventory, character and log:
-    // their page controls refuse them) close with it: the "Game" page's
-    // opening moves aside every page whose control asks so, and a page
-    // without a control (the scroll's inventory page) is closed here, or it
-    // would stand over the form, its keys now the creature's, which never
-    // close it.
+    // their page controls refuse them) close with it: each one's control
+    // moves its page aside when the "Game" page opens (the scroll's
+    // inventory page among them), so none stands over the form, whose keys
+    // are the creature's.
     void CreatureShowGame()
     {
         Panelkit::Open(gEHudPage_Game);
-        for (int iPage : {gEHudPage_Inventory, gEHudPage_Character, gEHudPage_Log})
-            if (Panelkit::IsPageVisible(iPage))
-                Panelkit::Close(iPage);
         Panelkit::SetPageMode(gEPageMode_UserMin, false);
     }
 
