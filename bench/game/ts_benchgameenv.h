@@ -11,7 +11,12 @@
 class gCBenchGameApp : public gCGameApp
 {
 public:
-    gCBenchGameApp() { ms_bInitialised = TSTrue; }
+    gCBenchGameApp()
+    {
+        ms_bInitialised = TSTrue;
+        // A constant answer: nothing to raise.
+        KeepOwnGameRunningAnswer();
+    }
     TSBool IsGameRunning() override { return TSTrue; }
 };
 

@@ -251,7 +251,12 @@ namespace
     class gCInfoBenchGameApp : public gCGameApp
     {
     public:
-        gCInfoBenchGameApp() { ms_bInitialised = TSTrue; }
+        gCInfoBenchGameApp()
+        {
+            ms_bInitialised = TSTrue;
+            // A constant answer: nothing to raise.
+            KeepOwnGameRunningAnswer();
+        }
         TSBool IsGameRunning() override { return TSTrue; }
     };
 

@@ -46,6 +46,7 @@
 #include "engine/core/ts_inputadmin.h"
 #include "engine/core/ts_locstring.h"
 #include "engine/core/ts_moduleadmin.h"
+#include "engine/core/ts_runswitches.h"
 #include "engine/core/ts_timer.h"
 #include "engine/io/physical/ts_locadmin2.h"
 #include "engine/io/physical/ts_virtualfilesystem.h"
@@ -221,6 +222,7 @@ eCApplication::eCApplication()
       m_fCameraNear(0.0f), m_fCameraFar(0.0f), m_fCameraBias(0.0f)
 {
     ms_pApplication = this;
+    g_RaiseRunSwitchChanges();
     Install();
 }
 
@@ -235,6 +237,7 @@ eCApplication::~eCApplication()
     delete m_pStartupComponents;
     if (ms_pApplication == this)
         ms_pApplication = nullptr;
+    g_RaiseRunSwitchChanges();
     Leave();
 }
 

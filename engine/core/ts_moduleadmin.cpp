@@ -7,6 +7,7 @@
 #include "bedrock/propertysystem/ts_propertyobjecttypebase.h"
 #include "engine/core/ts_enginecomponentbase.h"
 #include "engine/core/ts_moduleaccess.h"
+#include "engine/core/ts_runswitches.h"
 #include "engine/core/ts_runtimestate.h"
 
 namespace
@@ -17,6 +18,9 @@ namespace
 // here only, both with atomic operations.
 TSU32 g_u32ModuleDepartures = 0;
 TSU32 g_u32ModuleArrivals   = 0;
+
+// Raised where the switches are written (ts_runswitches.h).
+TSU32 g_u32RunSwitchChanges = 1;
 
 TS_IMPLEMENT_PROPERTYOBJECT(eCModuleAdmin, bCObjectRefBase)
 

@@ -7,6 +7,7 @@
 #include "engine/app/ts_startupcomponents.h"
 #include "engine/components/gfx/ts_gfxadmin.h"
 #include "engine/core/ts_configadmin.h"
+#include "engine/core/ts_runswitches.h"
 #include "engine/core/ts_scriptproxy.h"
 #include "game/admin/ts_gamecomponents.h"
 #include "game/admin/ts_gameoptions.h"
@@ -59,12 +60,14 @@ gCGameApp::gCGameApp()
 {
     g_AddGameComponentRows();
     ms_pLive = this;
+    g_RaiseRunSwitchChanges();
 }
 
 gCGameApp::~gCGameApp()
 {
     if (ms_pLive == this)
         ms_pLive = nullptr;
+    g_RaiseRunSwitchChanges();
 }
 
 bEResult gCGameApp::Create()
@@ -84,8 +87,11 @@ eCEntity * gCGameApp::GetEditorEntity()
     return pSession ? pSession->GetEditorEntity() : nullptr;
 }
 
+TSBool gCGameApp::ms_bSessionAnswered = TSFalse;
+
 TSBool gCGameApp::IsGameRunning()
 {
+    ms_bSessionAnswered  = TSTrue;
     gCSession * pSession = gCSession::GetInstance();
     return pSession && pSession->IsGameRunning();
 }

@@ -46,10 +46,19 @@ public:
     static char const * const ms_pcPresetNormal; // "ConfigPerformanceVideoMemoryNormal.xml"
     static char const * const ms_pcPresetLow;    // "ConfigPerformanceVideoMemoryLow.xml"
 
+    // Whether the answer IsGameRunning just gave may be kept until the
+    // switches' count or the registries' departures change: the session's
+    // answer alone, or an application's own whose every change raises the
+    // count. Cleared before the question, asked after it.
+    static void ClearSessionAnswered() { ms_bSessionAnswered = TSFalse; }
+    TSBool      IsGameRunningAnswerKept() const { return m_bOwnAnswerKept || ms_bSessionAnswered; }
+
 private:
     // GetInstance for an application that is not the live game one.
     static gCGameApp * FindInstance(eCApplication * a_pApplication);
     static gCGameApp * ms_pLive;
+    static TSBool      ms_bSessionAnswered; // set by the session's answer
+    TSBool             m_bOwnAnswerKept = TSFalse;
 
 public:
     // The game's component rows are added to the engine's table.
@@ -63,17 +72,21 @@ public:
     using eCApplication::Create;
 
     eCEntity * GetEditorEntity() override;
-    TSBool     IsGameRunning() override;
-    bCString   GetCompiledMeshPath() override;
-    bCString   GetMaterialPath() override;
-    bCString   GetCompiledAnimationPath() override;
-    bCString   GetRawAnimationPath() override;
-    bCString   GetCompiledImagePath() override;
-    bCString   GetCompiledSoundPath() override;
-    bCString   GetRawSoundPath() override;
-    bCString   GetCompiledPhysicPath() override;
-    bCString   GetCommonPhysicPath() override;
-    bCString   GetLightmapPath() override;
+    // The session's answer. A script call keeps it until a switch changes
+    // (engine/core/ts_runswitches.h); an application that answers its own
+    // way (not only this one) is asked anew at every call unless it keeps
+    // its own answer (KeepOwnGameRunningAnswer).
+    TSBool   IsGameRunning() override;
+    bCString GetCompiledMeshPath() override;
+    bCString GetMaterialPath() override;
+    bCString GetCompiledAnimationPath() override;
+    bCString GetRawAnimationPath() override;
+    bCString GetCompiledImagePath() override;
+    bCString GetCompiledSoundPath() override;
+    bCString GetRawSoundPath() override;
+    bCString GetCompiledPhysicPath() override;
+    bCString GetCommonPhysicPath() override;
+    bCString GetLightmapPath() override;
     // AutoBenchmark.
     void OnEngineReadyForBenchmark() override;
     void OnEngineCreated() override;
@@ -116,6 +129,13 @@ public:
     bCString GetUserOptionsPath() const;
 
 protected:
+    // An application that answers IsGameRunning its own way and raises
+    // g_u32RunSwitchChanges (engine/core/ts_runswitches.h) at every change
+    // of that answer says so here: its answer is then kept as the
+    // session's is. An application whose own answer goes to the session's
+    // in some mode raises the count whenever that mode changes.
+    void KeepOwnGameRunningAnswer() { m_bOwnAnswerKept = TSTrue; }
+
     // The seams of the benchmark and the hardware check, which tests set.
     virtual void  RunRenderBenchmark(eSBenchmarkResults & a_Results);
     virtual TSI32 CallScriptByName(bCString const & a_strScript, TSI32 a_iValue);

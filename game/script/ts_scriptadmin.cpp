@@ -13,6 +13,7 @@
 #include "engine/components/scene/ts_entityadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_moduleaccess.h"
+#include "engine/core/ts_runswitches.h"
 #include "engine/core/ts_timer.h"
 #include "engine/io/archivesystem/ts_archivefile.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
@@ -423,6 +424,47 @@ namespace
         gCGameApp * const pApp = gCGameApp::GetInstance();
         return pApp && pApp->IsGameRunning();
     }
+
+    // Both switches on, as the calls from a script and by name ask them
+    // (game running, then entity processing), kept at the switches' count
+    // and the registries' departures of the question; 0 while nothing is
+    // kept. Only a yes is kept: a no is asked anew, so that an admin or a
+    // session that joins a registry needs no count of its own.
+    struct SKeptGo
+    {
+        TSU32 m_u32Changes    = 0;
+        TSU32 m_u32Departures = 0;
+    };
+    SKeptGo g_KeptGo;
+
+    [[gnu::noinline]] bool AskGo()
+    {
+        // The counts of before the questions: a write while they are asked
+        // leaves the answer unkept.
+        TSU32 const u32Changes    = g_u32RunSwitchChanges;
+        TSU32 const u32Departures = __atomic_load_n(&g_u32ModuleDepartures, __ATOMIC_ACQUIRE);
+        g_KeptGo.m_u32Changes     = 0;
+        gCGameApp * const pApp    = gCGameApp::GetInstance();
+        if (!pApp)
+            return false;
+        gCGameApp::ClearSessionAnswered();
+        if (!pApp->IsGameRunning())
+            return false;
+        TSBool const bKeep = pApp->IsGameRunningAnswerKept();
+        if (!EntityProcessingEnabled())
+            return false;
+        if (bKeep && eCRuntimeState::IsInitialised())
+            g_KeptGo = {u32Changes, u32Departures};
+        return true;
+    }
+
+    inline bool GameRunningAndProcessing()
+    {
+        if (g_KeptGo.m_u32Changes == g_u32RunSwitchChanges && eCRuntimeState::IsInitialised() &&
+            g_KeptGo.m_u32Departures == __atomic_load_n(&g_u32ModuleDepartures, __ATOMIC_ACQUIRE))
+            return true;
+        return AskGo();
+    }
 } // namespace
 
 TSBool gCScriptAdmin::IsEntityProcessingEnabled()
@@ -826,7 +868,7 @@ std::intptr_t gCScriptAdmin::CallScript(gSScript * a_pScript, eCEntity * a_pSelf
 std::intptr_t gCScriptAdmin::CallScript(bCString const & a_strName, eCEntity * a_pSelf, eCEntity * a_pOther,
                                         std::intptr_t a_iParam)
 {
-    if (!GameRunning() || !EntityProcessingEnabled())
+    if (!GameRunningAndProcessing())
         return 0;
     return RunInUnit(m_Unit, a_pSelf, a_pOther, a_iParam,
                      [this, &a_strName]() -> std::intptr_t { return RunScript(a_strName, &m_Unit); });
@@ -836,7 +878,7 @@ std::intptr_t gCScriptAdmin::CallScriptFromScript(gSScript * a_pScript, void * a
                                                   std::intptr_t a_iParam)
 {
     // The run's own check of the processing switch is the one just made.
-    if (!a_pScript || !a_pScript->m_pfnFunction || !GameRunning() || !EntityProcessingEnabled())
+    if (!a_pScript || !a_pScript->m_pfnFunction || !GameRunningAndProcessing())
         return 0;
     ++a_pScript->m_u64Calls;
     return reinterpret_cast<gFScript>(a_pScript->m_pfnFunction)(&m_Unit, a_pSelf, a_pOther, a_iParam);
@@ -845,7 +887,7 @@ std::intptr_t gCScriptAdmin::CallScriptFromScript(gSScript * a_pScript, void * a
 std::intptr_t gCScriptAdmin::CallScriptFromScript(bCString const & a_strName, void * a_pSelf, void * a_pOther,
                                                   std::intptr_t a_iParam)
 {
-    if (!GameRunning() || !EntityProcessingEnabled())
+    if (!GameRunningAndProcessing())
         return 0;
     return RunScriptFromScript(a_strName, &m_Unit, a_pSelf, a_pOther, a_iParam);
 }

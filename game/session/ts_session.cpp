@@ -24,6 +24,7 @@
 #include "engine/core/ts_engineoptions.h"
 #include "engine/core/ts_moduleaccess.h"
 #include "engine/core/ts_moduleadmin.h"
+#include "engine/core/ts_runswitches.h"
 #include "engine/core/ts_scriptproxy.h"
 #include "engine/io/archivesystem/ts_archivemanager.h"
 #include "game/admin/ts_gamecomponents.h"
@@ -106,11 +107,13 @@ gCSession::gCSession() : m_pCheats(new gCSessionCheats), m_pTemplates(new gSTemp
     m_FrameEnd.m_pOwner = this;
     eCProcessor::GetInstance().Register(&m_FrameEnd);
     g_RaiseSessionPlayerChanges();
+    g_RaiseRunSwitchChanges();
 }
 
 gCSession::~gCSession()
 {
     g_RaiseSessionPlayerChanges();
+    g_RaiseRunSwitchChanges();
     eCProcessor::GetInstance().Unregister(&m_FrameEnd);
     eCProcessor::GetInstance().Unregister(&m_Processor);
     if (gCSkills_PS::GetChangedCallback() == &OnSkillChanged)
@@ -128,7 +131,8 @@ TSU16 gCSession::GetVersion() const
 bEResult gCSession::Shutdown()
 {
     m_bRunning = TSFalse;
-    m_bPaused  = TSFalse;
+    g_RaiseRunSwitchChanges();
+    m_bPaused = TSFalse;
     SetPlayerEntity(nullptr);
     m_OriginalPlayer.SetEntity(static_cast<eCEntity *>(nullptr));
     m_Trader.SetEntity(static_cast<eCEntity *>(nullptr));
@@ -201,6 +205,7 @@ TSBool gCSession::Start(gESession_StartMode a_enuMode)
     if (gCCameraAdmin * pCamera = gCCameraAdmin::GetInstance())
         pCamera->CreateCameraEntity();
     m_bRunning = TSTrue;
+    g_RaiseRunSwitchChanges();
     return TSTrue;
 }
 
@@ -268,7 +273,8 @@ void gCSession::Stop()
     if (gCGameScript_PS * pScripts = GetWorldGameScript())
         pScripts->RunOnGameEndScript();
     m_bRunning = TSFalse;
-    m_bPaused  = TSFalse;
+    g_RaiseRunSwitchChanges();
+    m_bPaused = TSFalse;
 }
 
 void gCSession::Pause()

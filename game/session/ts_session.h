@@ -253,7 +253,7 @@ private:
     eCEntityProxy     m_OriginalPlayer;
     eCEntityProxy     m_Trader;
     gCSessionCheats * m_pCheats             = nullptr;
-    TSBool            m_bRunning            = TSFalse;
+    TSBool            m_bRunning            = TSFalse; // every write raises g_u32RunSwitchChanges
     TSBool            m_bPaused             = TSFalse;
     TSBool            m_bNavigationCompiled = TSFalse;
     struct gSTemplates;

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/app/ts_benchmark.h"
+#include "engine/core/ts_runswitches.h"
 #include "engine/ts_applicationtesting.h"
 #include "game/admin/ts_gameapp.h"
 #include "game/admin/ts_gamecomponents.h"
@@ -45,14 +46,21 @@ public:
         EditorPlaying // the editor runs a game
     };
 
+    // Every change of the mode raises the switches' count: the answer is
+    // kept as the session's is.
+    gCTestGameApp() { KeepOwnGameRunningAnswer(); }
     ~gCTestGameApp() override
     {
         if (IsInitialised())
             Destroy();
     }
 
-    void SetMode(EMode a_enuMode) { m_enuMode = a_enuMode; }
-    void SetGameRunning(TSBool a_bRunning) { m_enuMode = a_bRunning ? EMode::Game : EMode::FromSession; }
+    void SetMode(EMode a_enuMode)
+    {
+        m_enuMode = a_enuMode;
+        g_RaiseRunSwitchChanges();
+    }
+    void SetGameRunning(TSBool a_bRunning) { SetMode(a_bRunning ? EMode::Game : EMode::FromSession); }
 
     TSBool IsGameRunning() override
     {

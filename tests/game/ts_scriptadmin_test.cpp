@@ -18,7 +18,9 @@
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptadmin.h"
 #include "game/script/ts_scriptregistry.h"
+#include "game/session/ts_session.h"
 #include "support/ts_tempfolder.h"
+#include "tools/sampleworld/ts_sampleworldwriter.h"
 #include "ts_gametesting.h"
 
 namespace
@@ -1135,6 +1137,71 @@ TEST(ScriptFolder, StartUpLoadsOnlyScriptLibraries)
     pAdmin->ClearDLLList();
     EXPECT_FALSE(Which.IsScriptValid());
     g_SetMessageBoxSink(Previous);
+    Game.Stop();
+}
+
+// A call from a script and one by name answer from the game-running and
+// processing answers kept at the switches' count: each write between two
+// calls turns the next call's answer, and turning it back answers again.
+// The record's calls count only the calls that ran.
+TEST(ScriptSwitches, EveryWriteBetweenTwoCallsTurnsTheAnswer)
+{
+    CGameSandbox Game;
+    Game.Sandbox().Files().MakeFolder("data/compiled/library");
+    ASSERT_EQ(Game.Start(), bEResult_Ok);
+    ASSERT_TRUE(g_WriteSampleWorld());
+    ASSERT_NE(Game.App().StartWorld(bCString("Projects"), bCString("World")), nullptr);
+    gCSession * const pSession = gCSession::GetInstance();
+    ASSERT_NE(pSession, nullptr);
+    ASSERT_TRUE(pSession->Start(gESession_StartMode_NewGame));
+    gCScriptAdmin * const pAdmin = gCScriptAdmin::GetInstance();
+    ASSERT_NE(pAdmin, nullptr);
+    ASSERT_TRUE(pAdmin->LoadScriptDLL(FixturePath("a").c_str()));
+    eCScriptProxyScript const Echo(bCString("Fixture_Echo"));
+    auto * const              pEcho = const_cast<gSScript *>(Echo.GetScript());
+    ASSERT_NE(pEcho, nullptr);
+    eCEntityAdmin & Entities = eCSceneAdmin::GetInstance()->GetAccessToEntityAdmin();
+
+    struct SWrite
+    {
+        char const *          m_pcName;
+        gCTestGameApp::EMode  m_enuMode; // the application's mode for the row
+        std::function<void()> m_Off;
+        std::function<void()> m_On;
+    };
+    std::vector<SWrite> const arrWrites = {
+        {"the processing switch", gCTestGameApp::EMode::FromSession, [&]() { Entities.EnableProcessing(TSFalse); },
+         [&]() { Entities.EnableProcessing(TSTrue); }},
+        {"the session stopped", gCTestGameApp::EMode::FromSession, [&]() { pSession->Stop(); },
+         [&]() { ASSERT_TRUE(pSession->Start(gESession_StartMode_NewGame)); }},
+        {"the session shut down", gCTestGameApp::EMode::FromSession, [&]() { pSession->Shutdown(); },
+         [&]() { ASSERT_TRUE(pSession->Start(gESession_StartMode_NewGame)); }},
+        {"the application's own answer", gCTestGameApp::EMode::Game,
+         [&]() { Game.App().SetMode(gCTestGameApp::EMode::Edit); },
+         [&]() { Game.App().SetMode(gCTestGameApp::EMode::Game); }},
+    };
+    for (SWrite const & Write : arrWrites)
+    {
+        SCOPED_TRACE(Write.m_pcName);
+        Game.App().SetMode(Write.m_enuMode);
+        ASSERT_TRUE(pSession->IsGameRunning());
+        ASSERT_TRUE(Entities.IsProcessingEnabled());
+        std::uint64_t const u64Calls = pEcho->m_u64Calls;
+        // Twice: the second answers from what the first kept.
+        EXPECT_EQ(pAdmin->CallScriptFromScript(pEcho, nullptr, nullptr, 5), 5);
+        EXPECT_EQ(pAdmin->CallScriptFromScript(pEcho, nullptr, nullptr, 6), 6);
+        Write.m_Off();
+        EXPECT_EQ(pAdmin->CallScriptFromScript(pEcho, nullptr, nullptr, 7), 0);
+        EXPECT_EQ(pAdmin->CallScriptFromScript(bCString("Fixture_Echo"), nullptr, nullptr, 8), 0);
+        EXPECT_EQ(pAdmin->CallScript(bCString("Fixture_Echo"), nullptr, nullptr, 9), 0);
+        EXPECT_EQ(pEcho->m_u64Calls, u64Calls + 2);
+        Write.m_On();
+        EXPECT_EQ(pAdmin->CallScriptFromScript(pEcho, nullptr, nullptr, 10), 10);
+        EXPECT_EQ(pAdmin->CallScriptFromScript(bCString("Fixture_Echo"), nullptr, nullptr, 11), 11);
+        EXPECT_EQ(pAdmin->CallScript(bCString("Fixture_Echo"), nullptr, nullptr, 12), 12);
+        EXPECT_EQ(pEcho->m_u64Calls, u64Calls + 5);
+    }
+    pAdmin->ClearDLLList();
     Game.Stop();
 }
 

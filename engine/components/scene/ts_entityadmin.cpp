@@ -23,6 +23,7 @@ void eCEntityAdmin::CProcessor::OnProcess()
 eCEntityAdmin::eCEntityAdmin()
     : m_Statistics(), m_bProcessingEnabled(TSFalse), m_bKilling(TSFalse), m_pListed(new SListed)
 {
+    g_RaiseRunSwitchChanges();
     m_Processor.m_pAdmin    = this;
     eCProcessor & Processor = eCProcessor::GetInstance();
     if (m_Processor.IsRegistered())
@@ -47,6 +48,7 @@ void eCEntityAdmin::Invalidate()
 {
     m_Statistics         = eSEntityStatistics();
     m_bProcessingEnabled = TSFalse;
+    g_RaiseRunSwitchChanges();
     m_arrCallbacks.RemoveAll();
 }
 

@@ -22,6 +22,7 @@
 #include "bedrock/container/array/ts_valarray.h"
 #include "bedrock/kernel/ts_result.h"
 #include "engine/core/ts_processor.h"
+#include "engine/core/ts_runswitches.h"
 #include "engine_export.h"
 
 class eCEntity;
@@ -71,7 +72,12 @@ public:
     // Empties the killed list, then as Invalidate.
     void Destroy();
 
-    void   EnableProcessing(TSBool a_bEnable) { m_bProcessingEnabled = a_bEnable; }
+    // Every write raises the switches' count (engine/core/ts_runswitches.h).
+    void EnableProcessing(TSBool a_bEnable)
+    {
+        m_bProcessingEnabled = a_bEnable;
+        g_RaiseRunSwitchChanges();
+    }
     TSBool IsProcessingEnabled() const { return m_bProcessingEnabled; }
 
     eSEntityStatistics const & GetStatistics() const { return m_Statistics; }
