@@ -600,8 +600,7 @@ TEST_F(ScriptAdmin, CallsFromOutsideGiveBackTheirEntities)
     eCEntity * const pA                = arrEntities[0];
     eCEntity * const pB                = arrEntities[1];
     eCEntity * const pC                = arrEntities[2];
-    auto const       Holders           = [&Named]() { return Named.Holders(); };
-    ASSERT_EQ(Holders(), "111");
+    ASSERT_EQ(Named.Holders(), "111");
 
     eCScriptProxyScript SetSelf(bCString("Test_SetSelf"));
     eCScriptProxyScript NestSame(bCString("Test_NestSame"));
@@ -654,7 +653,7 @@ TEST_F(ScriptAdmin, CallsFromOutsideGiveBackTheirEntities)
             EXPECT_FALSE(Unit.HoldsCallEntities()) << Case.pcName;
             EXPECT_EQ(Unit.GetSelfEntity(), nullptr) << Case.pcName;
             EXPECT_EQ(Unit.GetPointerParameter(), iBefore) << Case.pcName;
-            EXPECT_EQ(Holders(), "111") << Case.pcName << ", round " << iRound;
+            EXPECT_EQ(Named.Holders(), "111") << Case.pcName << ", round " << iRound;
         }
     }
     g_pSetSelf = nullptr;
@@ -671,7 +670,7 @@ TEST_F(ScriptAdmin, CallsFromOutsideGiveBackTheirEntities)
     g_arrRuns.clear();
     EXPECT_EQ(SetSelf(arrEntities[0], pB, 3), 5);
     EXPECT_EQ(g_arrRuns, std::vector<std::string>{"sees D/B/3"});
-    EXPECT_EQ(Holders(), "111");
+    EXPECT_EQ(Named.Holders(), "111");
 }
 
 // A run of calls for one self: each call sees the run's self, no other and
@@ -692,8 +691,7 @@ TEST_F(ScriptAdmin, ARunOfCallsForOneSelf)
     eCEntity * const pA                = arrEntities[0];
     eCEntity * const pB                = arrEntities[1];
     eCEntity * const pC                = arrEntities[2];
-    auto const       Holders           = [&Named]() { return Named.Holders(); };
-    ASSERT_EQ(Holders(), "111");
+    ASSERT_EQ(Named.Holders(), "111");
 
     eCScriptProxyScript const SetSelf(bCString("Test_SetSelf"));
     eCScriptProxyScript const NestSame(bCString("Test_NestSame"));
@@ -823,7 +821,7 @@ TEST_F(ScriptAdmin, ARunOfCallsForOneSelf)
             EXPECT_EQ(pSetSelf->m_u64Calls, u64Calls + Case.u64SetSelfCalls) << Case.pcName;
             EXPECT_FALSE(Unit.HoldsCallEntities()) << Case.pcName;
             EXPECT_EQ(Unit.GetPointerParameter(), iBefore) << Case.pcName;
-            EXPECT_EQ(Holders(), "111") << Case.pcName << ", round " << iRound;
+            EXPECT_EQ(Named.Holders(), "111") << Case.pcName << ", round " << iRound;
             EXPECT_EQ(g_arrBoxes.size(), Case.uPrompts) << Case.pcName;
         }
     }
@@ -839,12 +837,12 @@ TEST_F(ScriptAdmin, ARunOfCallsForOneSelf)
         EXPECT_EQ(Run.Call(const_cast<eSScriptBase *>(Destroy.GetScript()), pA, 2), 3);
         arrEntities[0] = nullptr;
         EXPECT_EQ(Unit.GetSelfEntity(), nullptr);
-        EXPECT_EQ(Holders(), "-11");
+        EXPECT_EQ(Named.Holders(), "-11");
     }
     g_pDoomed = nullptr;
     EXPECT_EQ(g_arrRuns, (std::vector<std::string>{"sees A/none/1", "inner self its own, other none"}));
     EXPECT_FALSE(Unit.HoldsCallEntities());
-    EXPECT_EQ(Holders(), "-11");
+    EXPECT_EQ(Named.Holders(), "-11");
 
     // The same for an ordinary call from outside whose script destroys its
     // self: the unit holds neither afterwards and the other's count is back.
@@ -859,7 +857,7 @@ TEST_F(ScriptAdmin, ARunOfCallsForOneSelf)
     EXPECT_EQ(g_arrRuns, (std::vector<std::string>{"inner self its own, other another"}));
     EXPECT_FALSE(Unit.HoldsCallEntities());
     EXPECT_EQ(Unit.GetPointerParameter(), iBefore);
-    EXPECT_EQ(Holders(), "--1");
+    EXPECT_EQ(Named.Holders(), "--1");
 }
 
 // AI functions: one that finishes runs its exit script (with the address of
