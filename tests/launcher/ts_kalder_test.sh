@@ -1775,8 +1775,11 @@ story_pictures()
     # sample's stone in the evening light) fills the middle above the
     # player, no grass through it, and the focus's name of it in the light
     # ink of the focus names just above it, none over the sky to its right.
+    # The game log's quest line is read to its end ("...for survivors"),
+    # past where a log narrower than its line cut it off.
     printf '%s\n' "barrier.png 440 270 140 180 8c7182 20000 0" "barrier.png 440 270 140 180 4c5c30 1 1" \
-      "barrier.png 440 230 140 20 e3d6b6 40 0" "barrier.png 600 230 400 40 e3d6b6 1 1"
+      "barrier.png 440 230 140 20 e3d6b6 40 0" "barrier.png 600 230 400 40 e3d6b6 1 1" \
+      "barrier.png 322 388 24 18 e5b233 10 0"
     ;;
   forms)
     # The ash beast after its first swipe: the brontok's name above its
@@ -1818,7 +1821,10 @@ subject_storypictures()
   # of the lock's picking: the "Game" page's lock-picking display stands
   # centred at the top, its row of four slots (their light frames) with the
   # gold arrows of the two moves made in the first two and none in the last
-  # two; by the bed, the picking long over, the row is gone.
+  # two; by the bed, the picking long over, the row is gone. There the game
+  # log reads the lock's achievement as the player does: its title in the
+  # success green, beside its icon, and its points further on (an achievement
+  # without a text in the game's language was a bare "20" after blanks).
   while read -r picture x y w h ink count expected; do
     "$shotcheck" "$story/story1-shots/$picture" --region "$x" "$y" "$w" "$h" --ink "$ink" "$count" >"$work/check" 2>&1; rc=$?
     [ $rc -eq "$expected" ] ||
@@ -1838,6 +1844,8 @@ lockpick.png 430 38 164 44 d8cca8 100 0
 lockpick.png 430 38 84 44 f0c840 100 0
 lockpick.png 510 38 84 44 f0c840 1 1
 night.png 430 38 164 44 d8cca8 1 1
+night.png 58 395 87 17 00ff00 60 0
+night.png 325 395 90 17 00ff00 60 0
 EOF_CASES
   # The picture of the trade's question: the dialog "MOD_ACCEPTTRADE" stands
   # over the "Trade" page, its text (at 382,299) and its two buttons (at

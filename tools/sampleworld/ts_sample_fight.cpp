@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "bedrock/math/ts_matrix.h"
 #include "engine/components/animation2/ts_animation_ps.h"
@@ -171,28 +172,43 @@ namespace
         bool         m_bShowUnachieved;
         char const * m_pcTitle;
         char const * m_pcDescription;
+        // The same in the sample's text language, for its string table.
+        char const * m_pcTitleText;
+        char const * m_pcDescriptionText;
     };
     SArenaAchievement const g_arrArenaAchievements[] = {
-        {"FirstSteps", 10, true, "Erste Schritte", "Verlasse das Dorf zum ersten Mal."},
-        {"Wellkeeper", 25, true, "Brunnenwart", "Sprich mit dem Wirt am Brunnen."},
-        {"Hidden", 50, false, "Im Schatten", "Finde das verborgene Lager."},
+        {"FirstSteps", 10, true, "Erste Schritte", "Verlasse das Dorf zum ersten Mal.", "First steps",
+         "Leave the village for the first time."},
+        {"Wellkeeper", 25, true, "Brunnenwart", "Sprich mit dem Wirt am Brunnen.", "Keeper of the well",
+         "Talk to the innkeeper at the well."},
+        {"Hidden", 50, false, "Im Schatten", "Finde das verborgene Lager.", "In the shadows", "Find the hidden camp."},
         // The arena's: the skeleton is the first monster a player kills.
-        {"FirstKill", 15, true, "Erstes Blut", "Besiege dein erstes Ungeheuer."},
+        {"FirstKill", 15, true, "Erstes Blut", "Besiege dein erstes Ungeheuer.", "First blood",
+         "Defeat your first monster."},
         // The story's: its first quest solved, and a lock picked open.
-        {"FirstQuest", 10, true, "Erster Auftrag", "Erledige deinen ersten Auftrag."},
-        {"Locksmith", 20, true, "Schlosser", "Knacke dein erstes Schloss."},
+        {"FirstQuest", 10, true, "Erster Auftrag", "Erledige deinen ersten Auftrag.", "First errand",
+         "Complete your first quest."},
+        {"Locksmith", 20, true, "Schlosser", "Knacke dein erstes Schloss.", "Locksmith", "Pick your first lock."},
         // The script library's other hooks, each achieved by the first of
         // what its counter counts; they show the pictures above again.
-        {"Pickpocket", 15, true, "Langfinger", "Bestiehl jemanden, ohne erwischt zu werden."},
-        {"Freefall", 5, false, "Freier Fall", "Stirb durch einen Sturz."},
-        {"Leverhand", 5, true, "Hebelkraft", "Lege deinen ersten Hebel um."},
-        {"Wormfood", 5, false, "Wurmfutter", "Werde vom Gezeitenwurm verschlungen."},
-        {"Prankster", 10, false, "Spassvogel", "Sprich deinen ersten Scherzzauber."},
-        {"FirstLesson", 10, true, "Gelehrig", "Steigere zum ersten Mal eine Faehigkeit."},
-        {"Collector", 5, true, "Sammler", "Nimm deinen ersten Gegenstand an dich."},
-        {"Weaponsmith", 20, true, "Waffenschmied", "Schmiede deine erste Waffe."},
-        {"TreasureHunter", 20, true, "Schatzsucher", "Hebe deinen ersten Schatz."},
-        {"Listener", 5, true, "Zuhoerer", "Lass dir zum ersten Mal etwas erzaehlen."},
+        {"Pickpocket", 15, true, "Langfinger", "Bestiehl jemanden, ohne erwischt zu werden.", "Light fingers",
+         "Rob someone without being caught."},
+        {"Freefall", 5, false, "Freier Fall", "Stirb durch einen Sturz.", "Free fall", "Die from a fall."},
+        {"Leverhand", 5, true, "Hebelkraft", "Lege deinen ersten Hebel um.", "Leverage", "Throw your first lever."},
+        {"Wormfood", 5, false, "Wurmfutter", "Werde vom Gezeitenwurm verschlungen.", "Worm food",
+         "Be swallowed by the tide worm."},
+        {"Prankster", 10, false, "Spassvogel", "Sprich deinen ersten Scherzzauber.", "Prankster",
+         "Cast your first joke spell."},
+        {"FirstLesson", 10, true, "Gelehrig", "Steigere zum ersten Mal eine Faehigkeit.", "Quick learner",
+         "Raise a skill for the first time."},
+        {"Collector", 5, true, "Sammler", "Nimm deinen ersten Gegenstand an dich.", "Collector",
+         "Take your first item."},
+        {"Weaponsmith", 20, true, "Waffenschmied", "Schmiede deine erste Waffe.", "Weaponsmith",
+         "Forge your first weapon."},
+        {"TreasureHunter", 20, true, "Schatzsucher", "Hebe deinen ersten Schatz.", "Treasure hunter",
+         "Raise your first treasure."},
+        {"Listener", 5, true, "Zuhoerer", "Lass dir zum ersten Mal etwas erzaehlen.", "Listener",
+         "Hear your first tale."},
     };
     // The pictures: one for each of the first achievements; those after
     // them take these again in turn.
@@ -280,9 +296,31 @@ namespace
         using gCAchievementAdmin::OnImportAchievements;
     };
 
-    // The project, then its string table and image collection made anew
-    // from it by the game's import (the old ones removed first, since the
-    // import never writes over them).
+    // The string table the sample ships beside the project, in its text
+    // language: the import would write the project's own translations into
+    // a German column, which an English game reads as empty titles (the
+    // game log's achievement line and the achievements page). The keys are
+    // the import's: its two placeholders, then "ACH_%.5i" of each text's
+    // number; last the score's word, which the achievement line ends with.
+    std::string ArenaAchievementStrings()
+    {
+        std::string strTable = "Key|English_Text\r\n"
+                               "ACH_Secret_NAME|Secret achievement\r\n"
+                               "ACH_Secret_DESC|Play on to find out what it is.\r\n";
+        TSU32       u32Text  = 0;
+        for (SArenaAchievement const & Record : g_arrArenaAchievements)
+            for (char const * pcText : {Record.m_pcTitleText, Record.m_pcDescriptionText})
+            {
+                char acKey[16];
+                std::snprintf(acKey, sizeof(acKey), "ACH_%.5u", u32Text++);
+                strTable += std::string(acKey) + "|" + pcText + "\r\n";
+            }
+        return strTable + "ACH_Score|points\r\n";
+    }
+
+    // The project and its string table, then the image collection made anew
+    // from it by the game's import (the old one removed first, since the
+    // import never writes over it; it leaves the string table as written).
     bool ArenaWriteAchievements()
     {
         std::filesystem::path Project, Strings, Images;
@@ -291,13 +329,15 @@ namespace
             return false;
         std::error_code Error;
         std::filesystem::create_directories(Project.parent_path(), Error);
+        std::filesystem::create_directories(Strings.parent_path(), Error);
+        for (auto const & [Path, strText] :
+             {std::pair{Project, ArenaAchievementProject()}, std::pair{Strings, ArenaAchievementStrings()}})
         {
-            std::ofstream Out(Project, std::ios::binary | std::ios::trunc);
-            Out << ArenaAchievementProject();
+            std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
+            Out << strText;
             if (!Out)
                 return false;
         }
-        std::filesystem::remove(Strings, Error);
         std::filesystem::remove(Images, Error);
         CArenaAchievementImport Import;
         return Import.OnImportAchievements();

@@ -518,5 +518,11 @@ bool g_WriteSampleLocalisation()
             strCsv += std::string(Table.m_pTexts[i].m_pcKey) + "|" + Table.m_pTexts[i].m_pcText + "|\r\n";
         bDone = WriteText(bCString((strBase + ".csv").c_str()), strCsv) && bDone;
     }
+    // The achievements' string table, which the achievement project's
+    // generator writes beside the project. Its compiled form is named apart
+    // from the player's achievement progress ("achievements.bin"), which the
+    // archive manager would otherwise find in its place.
+    strIni += "[achievements]\r\nprefix=achievements\r\ncsv=#K4:/Data/raw/strings/achievements.csv\r\n"
+              "bin=#K4:/Data/compiled/loc/achievement_texts.bin\r\n";
     return WriteText(bCString("#K4:/Data/compiled/loc.ini"), strIni) && bDone;
 }
