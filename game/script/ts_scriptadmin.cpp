@@ -595,14 +595,89 @@ namespace
         CLentFunctionGuard & operator=(CLentFunctionGuard const &) = delete;
         ~CLentFunctionGuard()
         {
-            if (m_Stack.GetCount() > m_iBelow)
+            if (!m_bPopped && m_Stack.GetCount() > m_iBelow)
                 m_Stack[m_iBelow].KeepLentFunction();
         }
+        // The call popped the element itself: the stack need not be read
+        // again.
+        void Popped() { m_bPopped = true; }
 
     private:
         bTObjStack<gScriptRunTimeSingleState> & m_Stack;
         TSI32                                   m_iBelow;
+        bool                                    m_bPopped = false;
     };
+} // namespace
+
+namespace
+{
+    // What a command call may do: nothing without a script admin; with one
+    // and entity processing off, only an unbound function's own answer.
+    enum ECommandGo
+    {
+        ECommandGo_NoAdmin,
+        ECommandGo_AdminOnly,
+        ECommandGo_Go
+    };
+
+    // A go (the script admin there, entity processing on) kept at the
+    // switches' count and the registries' departures of the question; 0
+    // while nothing is kept. The switches' count moves with every write of
+    // the processing switch and the departures with an admin gone, so that
+    // one compare of each answers both admins and the switch while they
+    // stand; only a go is kept, and anything else is asked anew.
+    struct SKeptCommandGo
+    {
+        TSU32 m_u32Changes    = 0;
+        TSU32 m_u32Departures = 0;
+    };
+    SKeptCommandGo g_KeptCommandGo;
+
+    [[gnu::noinline]] ECommandGo AskCommandGo()
+    {
+        // The counts of before the questions: a write while they are asked
+        // leaves the answer unkept.
+        TSU32 const u32Changes       = g_u32RunSwitchChanges;
+        TSU32 const u32Departures    = __atomic_load_n(&g_u32ModuleDepartures, __ATOMIC_ACQUIRE);
+        g_KeptCommandGo.m_u32Changes = 0;
+        if (!gCScriptAdmin::GetInstance())
+            return ECommandGo_NoAdmin;
+        if (!EntityProcessingEnabled())
+            return ECommandGo_AdminOnly;
+        if (eCRuntimeState::IsInitialised())
+            g_KeptCommandGo = {u32Changes, u32Departures};
+        return ECommandGo_Go;
+    }
+
+    // The end of a bound function's call that finished, but for the
+    // steady state's (the element alone on top of the unit's own stack,
+    // without an exit script): the exit script, then the element popped
+    // when it is still on top at its place, else the top above the bottom.
+    [[gnu::noinline]] void FinishBoundCommand(bTObjStack<gScriptRunTimeSingleState> & a_Stack,
+                                              gCScriptProcessingUnit * a_pUnit, gScriptRunTimeSingleState & a_Element,
+                                              TSI32 a_iBelow)
+    {
+        if (a_pUnit)
+            a_pUnit->ProcessExitScript();
+        if (a_Stack.GetCount() == a_iBelow + 1 && a_iBelow > 0 && &a_Stack.Top() == &a_Element)
+        {
+            a_Stack.PopTop(a_Element);
+            return;
+        }
+        if (a_Stack.GetCount() > 1)
+            a_Stack.Pop();
+        // As an unbound function's call (below).
+        if (a_iBelow > 0 && a_Stack.GetCount() == a_iBelow + 1 && &a_Stack.Top() == &a_Element)
+            a_Stack.Pop();
+    }
+
+    inline ECommandGo CommandGo()
+    {
+        if (g_KeptCommandGo.m_u32Changes == g_u32RunSwitchChanges && eCRuntimeState::IsInitialised() &&
+            g_KeptCommandGo.m_u32Departures == __atomic_load_n(&g_u32ModuleDepartures, __ATOMIC_ACQUIRE))
+            return ECommandGo_Go;
+        return AskCommandGo();
+    }
 } // namespace
 
 // The unit's command call is defined here, beside the function's run, so
@@ -612,9 +687,11 @@ TSBool gCScriptProcessingUnit::CallAIFunction(gCScriptProxyAIFunction const &   
                                               bTObjStack<gScriptRunTimeSingleState> & a_Stack,
                                               gCScriptProcessingUnit * a_pUnit, gSArgsForScriptBase * a_pArguments)
 {
-    TSI32 const                 iBelow  = a_Stack.GetCount();
-    gScriptRunTimeSingleState & Element = a_Stack.PushNew();
-    CLentFunctionGuard const    Settle(a_Stack, iBelow);
+    // The command's function, read once: nothing below writes its proxy.
+    auto * const                pFunction = const_cast<eSScriptBase *>(a_Function.GetScript());
+    TSI32 const                 iBelow    = a_Stack.GetCount();
+    gScriptRunTimeSingleState & Element   = a_Stack.PushNew();
+    CLentFunctionGuard          Settle(a_Stack, iBelow);
     Element.LendFunction(a_Function);
     // A fresh element's callback is empty: only one to take is copied. The
     // element below is the one that was on top before the push.
@@ -622,59 +699,37 @@ TSBool gCScriptProcessingUnit::CallAIFunction(gCScriptProxyAIFunction const &   
         if (gCScriptProxyAICallback const & Below = a_Stack[iBelow - 1].m_LocalCallback; Below.IsValid())
             Element.m_LocalCallback.CopyFrom(Below);
     // A fresh element holds no record.
-    Element.m_pArguments = a_pArguments;
-    // Both admins kept by their accessors at the registries' present
-    // departures count: one read of the count answers both look-ups.
-    // Else each accessor is asked as ever.
-    gCScriptAdmin * pAdmin = nullptr;
-    eCSceneAdmin *  pScene = nullptr;
-    if (eCRuntimeState::IsInitialised())
-    {
-        TSU32 const u32Departures = __atomic_load_n(&g_u32ModuleDepartures, __ATOMIC_ACQUIRE);
-        pAdmin                    = g_ScriptAdminAccessor.GetKeptAt(u32Departures);
-        pScene                    = pAdmin ? g_SceneAdminAccessor.GetKeptAt(u32Departures) : nullptr;
-    }
-    if (!pScene)
-    {
-        pAdmin = gCScriptAdmin::GetInstance();
-        if (!pAdmin)
-            return TSFalse;
-    }
-    auto * const pFunction = const_cast<eSScriptBase *>(a_Function.GetScript());
+    Element.m_pArguments   = a_pArguments;
+    ECommandGo const enuGo = CommandGo();
+    if (enuGo == ECommandGo_NoAdmin)
+        return TSFalse;
     if (!pFunction || !pFunction->m_pfnFunction)
     {
-        if (!pAdmin->RunScriptFunction(pFunction, a_Stack, a_pUnit))
+        gCScriptAdmin * const pAdmin = gCScriptAdmin::GetInstance();
+        if (!pAdmin || !pAdmin->RunScriptFunction(pFunction, a_Stack, a_pUnit))
             return TSFalse;
     }
     else
     {
-        if (!(pScene ? pScene->GetAccessToEntityAdmin().IsProcessingEnabled() : EntityProcessingEnabled()))
+        if (enuGo != ECommandGo_Go)
             return TSFalse;
         ++pFunction->m_u64Calls;
         if (!reinterpret_cast<gFScriptAIFunction>(pFunction->m_pfnFunction)(a_Stack, a_pUnit))
             return TSFalse;
         // The unit's own stack (the usual caller's): one read of its top
         // answers both the exit script's question and whether the top is
-        // the command's element.
-        if (a_pUnit && &a_pUnit->m_Stack == &a_Stack)
-        {
-            TSI32 const iCount = a_Stack.GetCount();
-            if (iCount == iBelow + 1 && iBelow > 0 && &a_Stack.Top() == &Element &&
+        // the command's element, which is the one at the count before the
+        // push when the count is one above it.
+        if (a_pUnit && &a_pUnit->m_Stack == &a_Stack && iBelow > 0)
+            if (a_Stack.GetCount() == iBelow + 1 && &a_Stack[iBelow] == &Element &&
                 !Element.m_ExitScript.IsScriptValid())
             {
                 a_Stack.PopTop(Element);
+                Settle.Popped();
                 return TSTrue;
             }
-        }
-        if (a_pUnit)
-            a_pUnit->ProcessExitScript();
-        if (TSI32 const iCount = a_Stack.GetCount(); iCount == iBelow + 1 && iBelow > 0 && &a_Stack.Top() == &Element)
-        {
-            a_Stack.PopTop(Element);
-            return TSTrue;
-        }
-        if (a_Stack.GetCount() > 1)
-            a_Stack.Pop();
+        FinishBoundCommand(a_Stack, a_pUnit, Element, iBelow);
+        return TSTrue;
     }
     // An unbound function answers finished but leaves its element: the call
     // takes it back, so a caller that calls again every frame does not grow

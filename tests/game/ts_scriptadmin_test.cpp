@@ -15,6 +15,7 @@
 #include "engine/components/scene/ts_entityadmin.h"
 #include "engine/components/scene/ts_sceneadmin.h"
 #include "engine/core/ts_moduleadmin.h"
+#include "engine/ts_enginetesting.h"
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptadmin.h"
 #include "game/script/ts_scriptregistry.h"
@@ -952,6 +953,61 @@ TEST_F(ScriptAdmin, AIFunctionsOnTheStack)
     EXPECT_EQ(Stack.GetCount(), 2);
     Stack.Pop();
     EXPECT_EQ(SArgs::ms_iAlive, 0);
+}
+
+// A command's go is kept from one command to the next while nothing that
+// could turn it was written: each write between two commands (the
+// processing switch, the application's initialised flag) turns the next
+// command's answer to false, the function neither run nor counted and its
+// element left with its record; written back, the next command runs,
+// counts and finishes again.
+TEST_F(ScriptAdmin, EveryWriteBetweenTwoCommandsTurnsTheNextAnswer)
+{
+    BindOwn();
+    gCScriptProcessingUnit                  Unit;
+    bTObjStack<gScriptRunTimeSingleState> & Stack = Unit.GetStack();
+    gCScriptProxyAIFunction const           Finish(bCString("AF_Finish"));
+    ASSERT_NE(Finish.GetScript(), nullptr);
+    eCEntityAdmin & Entities = eCSceneAdmin::GetInstance()->GetAccessToEntityAdmin();
+    ASSERT_TRUE(eCRuntimeState::IsInitialised());
+    ASSERT_TRUE(Entities.IsProcessingEnabled());
+
+    struct SWrite
+    {
+        char const *          m_pcName;
+        std::function<void()> m_Off;
+        std::function<void()> m_On;
+    };
+    std::vector<SWrite> const arrWrites = {
+        {"the processing switch", [&]() { Entities.EnableProcessing(TSFalse); },
+         [&]() { Entities.EnableProcessing(TSTrue); }},
+        {"the initialised flag", []() { eCTestApplication::SetInitialised(TSFalse); },
+         []() { eCTestApplication::SetInitialised(TSTrue); }},
+    };
+    for (SWrite const & Write : arrWrites)
+    {
+        SCOPED_TRACE(Write.m_pcName);
+        TSU64 const u64Calls = Finish.GetScript()->m_u64Calls;
+        g_arrRuns.clear();
+        // Twice: the second answers from what the first kept.
+        EXPECT_TRUE(Unit.CallAIFunction(Finish, new SArgs));
+        EXPECT_TRUE(Unit.CallAIFunction(Finish, new SArgs));
+        EXPECT_EQ(Stack.GetCount(), 1);
+        Write.m_Off();
+        EXPECT_FALSE(Unit.CallAIFunction(Finish, new SArgs));
+        Write.m_On();
+        EXPECT_EQ(g_arrRuns.size(), 2u);
+        EXPECT_EQ(Finish.GetScript()->m_u64Calls, u64Calls + 2);
+        ASSERT_EQ(Stack.GetCount(), 2);
+        EXPECT_EQ(SArgs::ms_iAlive, 1);
+        Stack.Pop();
+        EXPECT_EQ(SArgs::ms_iAlive, 0);
+        EXPECT_TRUE(Unit.CallAIFunction(Finish, new SArgs));
+        EXPECT_EQ(g_arrRuns.size(), 3u);
+        EXPECT_EQ(Finish.GetScript()->m_u64Calls, u64Calls + 3);
+        EXPECT_EQ(Stack.GetCount(), 1);
+        EXPECT_EQ(SArgs::ms_iAlive, 0);
+    }
 }
 
 // A command's ordinary record holds its entities while the function runs
