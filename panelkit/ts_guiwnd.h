@@ -94,7 +94,8 @@ public:
     // out a message whose default handling does nothing, or hand one to the
     // default procedure directly. A procedure that does not say hears every
     // message. A false answer stands while the procedure stays the window's:
-    // the module may keep it.
+    // the module may keep it, except for WM_MOVE and WM_SIZE, which it asks
+    // of each report (a procedure may hear those of some moves alone).
     virtual bool HearsMessage(IRKGuiWnd2 *, TSU32) { return true; }
 
 protected:

@@ -202,8 +202,10 @@ public:
     // (WM_WINDOWPOSCHANGING and WM_GETMINMAXINFO before a new window's first
     // placement, which this base's procedure answers without any effect) or
     // may hand to it alone (WM_WINDOWPOSCHANGED and the paint messages,
-    // WM_PAINT, WM_ERASEBKGND and WM_NCPAINT); false here. A kind whose
-    // WindowProc handles one of these messages itself answers true for it.
+    // WM_PAINT, WM_ERASEBKGND and WM_NCPAINT) or leave out where nothing
+    // else hears them (WM_MOVE and WM_SIZE, which this base's procedure does
+    // nothing with); false here. A kind whose WindowProc handles one of
+    // these messages itself answers true for it.
     virtual bool HandlesOwnMessage(TSU32) const { return false; }
     virtual void ApplyCreateStyle(TSU32 a_u32Style, TSU32 a_u32ExStyle);
     virtual bool ApplyStyleChange(TSU32 a_u32Style, TSU32 & a_u32PositionFlags);
@@ -244,6 +246,11 @@ public:
     // Send for a caller that holds the window already (a walk over the
     // children, the window's own procedure), without a hold of its own.
     LRESULT Dispatch(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam);
+    // The default handling of WM_WINDOWPOSCHANGED: WM_MOVE where the window
+    // moved, then WM_SIZE where its size changed, each to the window where
+    // anything but this base's procedure (which does nothing with them)
+    // would hear it.
+    void SendMoveSizeReports(tagWINDOWPOS const & a_Pos);
     // True when a_u32Message sent to this window would reach nothing but
     // this base's default procedure: the procedure installed (if any) does
     // not hear it and the kind does not handle it.

@@ -121,7 +121,8 @@ bool CRKWnd::PlaceWindow(TSU32 a_u32Flags, IRKGuiWnd2 * a_pInsertAfter, TSI32 a_
         ShowWindow(true);
     else if (u32Flags & SWP_HIDEWINDOW)
         ShowWindow(false);
-    if (!(u32Flags & SWP_NOACTIVATE))
+    // A child window never activates: the call would answer at once.
+    if (!(u32Flags & SWP_NOACTIVATE) && !m_bChild)
         SetActiveWindow();
     if (bMoved || bSized || bReordered)
     {
@@ -130,11 +131,12 @@ bool CRKWnd::PlaceWindow(TSU32 a_u32Flags, IRKGuiWnd2 * a_pInsertAfter, TSI32 a_
         Pos.cx    = iWidth;
         Pos.cy    = iHeight;
         Pos.flags = u32Flags;
-        // Where nothing but the default procedure would hear the report, it
-        // goes there directly; the moved and sized messages it sends on go
+        // Where nothing but the default procedure would hear the report, this
+        // base's handling of it runs directly (the kind's procedure would
+        // hand it there); the moved and sized messages it sends on go
         // through the window's procedure as ever.
         if (ReachesOnlyDefault(WM_WINDOWPOSCHANGED))
-            WindowProc(WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&Pos), nullptr);
+            SendMoveSizeReports(Pos);
         else
             Send(WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&Pos));
     }
@@ -213,10 +215,11 @@ bool CRKWnd::SetWindowPos(IRKGuiWnd2 * a_pInsertAfter, TSI32 a_iX, TSI32 a_iY, T
 void CRKWnd::RecalcClientRect()
 {
     tagRECT Rect = {m_iX, m_iY, Add(m_iX, m_iWidth), Add(m_iY, m_iHeight)};
-    // Where nothing but the default procedure would hear the question, it
-    // goes there directly: the answer is the same.
+    // Where nothing but the default procedure would hear the question, this
+    // base's answer is asked directly (the kind's procedure would hand the
+    // question there): the answer is the same.
     if (ReachesOnlyDefault(WM_NCCALCSIZE))
-        WindowProc(WM_NCCALCSIZE, 0, reinterpret_cast<LPARAM>(&Rect), nullptr);
+        OnNcCalcSize(Rect);
     else
         Send(WM_NCCALCSIZE, 0, reinterpret_cast<LPARAM>(&Rect));
     TSI32 const iClientWidth = Sub(Rect.right, Rect.left), iClientHeight = Sub(Rect.bottom, Rect.top);

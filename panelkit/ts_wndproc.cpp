@@ -73,6 +73,18 @@ void CRKWnd::PaintAsBase(TSU32 a_u32Message, WPARAM a_wParam)
     }
 }
 
+void CRKWnd::SendMoveSizeReports(tagWINDOWPOS const & a_Pos)
+{
+    TSU32 const u32Flags = a_Pos.flags;
+    TSI32 const iCx = a_Pos.cx, iCy = a_Pos.cy;
+    // This base does nothing with either: where nothing else would hear
+    // one, it is not sent.
+    if (!(u32Flags & SWP_NOMOVE) && !ReachesOnlyDefault(WM_MOVE))
+        Send(WM_MOVE, 0, MAKELPARAM(a_Pos.x, a_Pos.y));
+    if (!(u32Flags & SWP_NOSIZE) && !ReachesOnlyDefault(WM_SIZE))
+        Send(WM_SIZE, 0, MAKELPARAM(iCx, iCy));
+}
+
 bool CRKWnd::WindowProc(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult)
 {
     LRESULT lUnused = -1;
@@ -157,14 +169,7 @@ bool CRKWnd::WindowProc(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LR
     }
     case WM_WINDOWPOSCHANGED:
         if (auto * pPos = reinterpret_cast<tagWINDOWPOS *>(a_lParam))
-        {
-            TSU32 u32Flags = pPos->flags;
-            TSI32 iCx = pPos->cx, iCy = pPos->cy;
-            if (!(u32Flags & SWP_NOMOVE))
-                Send(WM_MOVE, 0, MAKELPARAM(pPos->x, pPos->y));
-            if (!(u32Flags & SWP_NOSIZE))
-                Send(WM_SIZE, 0, MAKELPARAM(iCx, iCy));
-        }
+            SendMoveSizeReports(*pPos);
         *a_pResult = 0;
         return true;
     case WM_NOTIFY:

@@ -495,6 +495,81 @@ TEST_F(GuiWindowLayout, ADockedWindowThatStaysIsAskedBeforeItsMoveOnlyWhereSomet
 
 namespace
 {
+    // A panel that writes down the moved and sized messages it gets.
+    class CMoveSizeLogPanel : public eCGuiPanel2
+    {
+    public:
+        TSBool OnWndMsg(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult) override
+        {
+            if (a_u32Message == WM_MOVE || a_u32Message == WM_SIZE)
+                m_arrSeen.push_back(a_u32Message);
+            return eCGuiPanel2::OnWndMsg(a_u32Message, a_wParam, a_lParam, a_pResult);
+        }
+        std::vector<TSU32> m_arrSeen;
+    };
+} // namespace
+
+TEST_F(GuiWindowLayout, ALayoutsMovesRecordEveryChildsAnchorsAndReachEveryHandlerOfTheMovedAndSizedMessages)
+{
+    eCGuiWindow2 * pParent = MakeParent(bCPoint(200, 100));
+    struct SChild
+    {
+        char const *   m_pcWhat;
+        eCGuiWindow2 * m_pWindow;
+        eEDock         m_enuDock;
+        bCRect         m_Expected;
+    };
+    auto * pLogged = new CMoveSizeLogPanel;
+    m_arrWindows.push_back(pLogged);
+    ASSERT_TRUE(pLogged->Create(pParent, bCPoint(0, 0), ""));
+    pLogged->GetWnd()->SendToBack();
+    pLogged->GetWnd()->MoveWindow(0, 0, 10, 10);
+    // In child order (the logging panel, made first, is docked first); the
+    // parent grows from 200 x 100 to 240 x 130.
+    SChild const aChildren[] = {
+        {"top", MakeChild(pParent, bCRect(0, 0, 10, 20)), eEDock_Top, bCRect(0, 0, 240, 20)},
+        {"right", MakeChild(pParent, bCRect(0, 0, 30, 10)), eEDock_Right, bCRect(210, 20, 240, 120)},
+        {"a kind that logs", pLogged, eEDock_Bottom, bCRect(0, 120, 240, 130)},
+        {"left, another procedure in front", MakeChild(pParent, bCRect(0, 0, 20, 10)), eEDock_Left,
+         bCRect(0, 20, 20, 120)},
+        {"a filler with a child", MakeChild(pParent, bCRect(0, 0, 5, 5)), eEDock_Fill, bCRect(20, 20, 210, 120)},
+        {"anchored right", MakeChild(pParent, bCRect(60, 40, 100, 50)), eEDock_None, bCRect(60, 40, 140, 50)},
+    };
+    aChildren[5].m_pWindow->SetAnchorRight(TSTrue);
+    eCGuiWindow2 * const pInner = MakeChild(aChildren[4].m_pWindow, bCRect(0, 0, 3, 3));
+    pInner->SetDock(eEDock_Fill);
+    IRKGuiWnd2 * const pFronted = aChildren[3].m_pWindow->GetHandle();
+    CForwardingMsgProc Forward(aChildren[3].m_pWindow);
+    pFronted->SetMsgProc(&Forward);
+    for (SChild const & Child : aChildren)
+        Child.m_pWindow->SetDock(Child.m_enuDock);
+    pLogged->m_arrSeen.clear();
+    pParent->SetSize(bCPoint(240, 130));
+    bCRect const Client = pParent->GetClientRect();
+    ASSERT_EQ(Client.GetWidth(), 240);
+    for (SChild const & Child : aChildren)
+    {
+        bCRect const Rect = Placed(*Child.m_pWindow);
+        ExpectRect(Rect, Child.m_Expected, Child.m_pcWhat);
+        // Each child's anchors are its distances to the client's edges as it
+        // ended, whichever way its moved and sized messages went.
+        EXPECT_EQ(Child.m_pWindow->GetAnchorValueLeft(), static_cast<TSF32>(Rect.GetLeft())) << Child.m_pcWhat;
+        EXPECT_EQ(Child.m_pWindow->GetAnchorValueRight(), static_cast<TSF32>(Client.GetWidth() - Rect.GetRight()))
+            << Child.m_pcWhat;
+        EXPECT_EQ(Child.m_pWindow->GetAnchorValueTop(), static_cast<TSF32>(Rect.GetTop())) << Child.m_pcWhat;
+        EXPECT_EQ(Child.m_pWindow->GetAnchorValueBottom(), static_cast<TSF32>(Client.GetHeight() - Rect.GetBottom()))
+            << Child.m_pcWhat;
+    }
+    // A kind made from the panel gets its moved and sized messages in turn;
+    // the filler's own child filled it as the filler's sized message laid
+    // it out.
+    EXPECT_EQ(pLogged->m_arrSeen, (std::vector<TSU32>{WM_MOVE, WM_SIZE}));
+    ExpectRect(Placed(*pInner), bCRect(0, 0, 190, 100), "the filler's child");
+    pFronted->SetMsgProc(aChildren[3].m_pWindow);
+}
+
+namespace
+{
     // A panel that runs a change of the tree once, on the first size
     // message it hears while armed (one of its parent's layout moves).
     class CTreeChangingPanel : public eCGuiPanel2

@@ -138,6 +138,8 @@ namespace
             eCShaderVersionBase::ResetConstantCache();
             m_System.UnmountDirectory(bCString("#K4:/data"));
             m_System.RemoveDirectoryA(bCString("#K4:/data"));
+            // The set-up's application state is this test's alone.
+            eCTestApplication::SetInitialised(TSFalse);
             GfxObjectTest::TearDown();
         }
 

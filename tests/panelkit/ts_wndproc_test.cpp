@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "panelkit/ts_dc.h"
@@ -360,12 +361,21 @@ TEST_F(WndProcTest, APaintMessageAKindSaysItHandlesReachesItsOwnProcedureAndTheO
 namespace
 {
     // A logging procedure that says it leaves every message to the default
-    // procedure untouched.
+    // procedure untouched, or every one but those it names.
     class CDeafLog : public CMessageLog
     {
     public:
-        using CMessageLog::CMessageLog;
-        bool HearsMessage(IRKGuiWnd2 *, TSU32) override { return false; }
+        explicit CDeafLog(IRKModulePanelkit * a_pModule, std::vector<TSU32> a_arrHeard = {})
+            : CMessageLog(a_pModule), m_arrHeard(std::move(a_arrHeard))
+        {
+        }
+        bool HearsMessage(IRKGuiWnd2 *, TSU32 a_u32Message) override
+        {
+            return std::find(m_arrHeard.begin(), m_arrHeard.end(), a_u32Message) != m_arrHeard.end();
+        }
+
+    private:
+        std::vector<TSU32> m_arrHeard;
     };
 } // namespace
 
@@ -374,27 +384,39 @@ TEST_F(WndProcTest, ANewWindowsPlacementMessagesGoToEveryProcedureThatMayHearThe
     std::vector<TSU32> const arrWatched = {
         WM_NCCREATE, WM_CREATE, WM_WINDOWPOSCHANGING, WM_GETMINMAXINFO, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE};
     std::vector<std::string> const arrWhole = {"?:0x81", "?:0x1", "?:0x46", "?:0x24", "?:0x47", "?:0x3", "?:0x5"};
-    // The question before the placement and its report go to the default
-    // alone; the moved and sized messages the report sends on still come.
-    std::vector<std::string> const arrAsked = {"?:0x81", "?:0x1", "?:0x3", "?:0x5"};
-    IRKGuiWnd2 *                   pParent  = Make("parent", nullptr, 0, 0, 100, 100);
-    for (bool bDeaf : {false, true})
+    struct SCase
     {
-        CDeafLog         Deaf(m_pModule);
-        CMessageLog &    Log   = bDeaf ? Deaf : *m_pLog;
-        IRKGuiMsgProc2 * pProc = &Log;
-        m_pLog->Clear();
-        IRKGuiWnd2 * pChild = MakeTestWindow(pProc, 0, u"child", WS_CHILD | WS_VISIBLE, 2, 3, 10, 10, pParent);
-        ASSERT_NE(pChild, nullptr);
-        // A procedure that says nothing hears every message of the creation
-        // in its order; one that says it leaves them to the default gets the
-        // rest in the same order.
-        EXPECT_EQ(Log.Trace(arrWatched), bDeaf ? arrAsked : arrWhole) << bDeaf;
-        // Either way the child stands where it was made.
-        EXPECT_EQ(WindowRect(pChild).left, 2) << bDeaf;
-        EXPECT_EQ(WindowRect(pChild).top, 3) << bDeaf;
-        m_pModule->DestroyWnd(pChild);
-    }
+        char const *             m_pcWhat;
+        std::vector<TSU32>       m_arrHeard;
+        std::vector<std::string> m_arrWanted;
+    };
+    // The question before the placement and its report go to the default
+    // alone; the moved and sized messages the report sends on (which the
+    // default does nothing with) come to a procedure that may hear them.
+    SCase const aCases[] = {
+        {"deaf", {}, {"?:0x81", "?:0x1"}},
+        {"moved and sized", {WM_MOVE, WM_SIZE}, {"?:0x81", "?:0x1", "?:0x3", "?:0x5"}},
+        {"sized", {WM_SIZE}, {"?:0x81", "?:0x1", "?:0x5"}},
+    };
+    IRKGuiWnd2 * pParent = Make("parent", nullptr, 0, 0, 100, 100);
+    for (bool bDeaf : {false, true})
+        for (SCase const & Case : aCases)
+        {
+            CDeafLog         Deaf(m_pModule, Case.m_arrHeard);
+            CMessageLog &    Log   = bDeaf ? Deaf : *m_pLog;
+            IRKGuiMsgProc2 * pProc = &Log;
+            m_pLog->Clear();
+            IRKGuiWnd2 * pChild = MakeTestWindow(pProc, 0, u"child", WS_CHILD | WS_VISIBLE, 2, 3, 10, 10, pParent);
+            ASSERT_NE(pChild, nullptr);
+            // A procedure that says nothing hears every message of the
+            // creation in its order; one that says it leaves some to the
+            // default gets the rest in the same order.
+            EXPECT_EQ(Log.Trace(arrWatched), bDeaf ? Case.m_arrWanted : arrWhole) << Case.m_pcWhat << bDeaf;
+            // Either way the child stands where it was made.
+            EXPECT_EQ(WindowRect(pChild).left, 2) << Case.m_pcWhat << bDeaf;
+            EXPECT_EQ(WindowRect(pChild).top, 3) << Case.m_pcWhat << bDeaf;
+            m_pModule->DestroyWnd(pChild);
+        }
 }
 
 TEST_F(WndProcTest, TheCancelOfTheModesAtAnEndGoesToEveryProcedureThatMayHearIt)
@@ -476,10 +498,10 @@ TEST_F(WndProcTest, AMovesQuestionAndAPaintsMessagesGoToTheProcedureOnlyWhereItM
     }
     // A procedure that says nothing hears the question and its size limits,
     // the report and what it sends on, and the child's paint, background and
-    // frame; one that says it leaves them to the default gets only the moved
-    // and sized messages.
+    // frame; one that says it leaves them to the default gets none of them
+    // (the default does nothing with the moved and sized messages either).
     EXPECT_EQ(arrRounds[0].m_arrMove, (std::vector<std::string>{"?:0x46", "?:0x24", "?:0x47", "?:0x3", "?:0x5"}));
-    EXPECT_EQ(arrRounds[1].m_arrMove, (std::vector<std::string>{"?:0x3", "?:0x5"}));
+    EXPECT_TRUE(arrRounds[1].m_arrMove.empty());
     EXPECT_EQ(arrRounds[0].m_arrPaint, (std::vector<std::string>{"?:0xF", "?:0x14", "?:0x85"}));
     EXPECT_TRUE(arrRounds[1].m_arrPaint.empty());
     // Either way the child moved alike and was drawn alike.

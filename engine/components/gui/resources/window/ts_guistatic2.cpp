@@ -207,6 +207,11 @@ TSBool eCGuiStatic2::HandlesCancelMode() const
     return typeid(*this) != typeid(eCGuiStatic2) && eCGuiWindow2::HandlesCancelMode();
 }
 
+TSBool eCGuiStatic2::HandlesMoveSize() const
+{
+    return typeid(*this) != typeid(eCGuiStatic2) && eCGuiWindow2::HandlesMoveSize();
+}
+
 eCGuiPanel2::eCGuiPanel2()  = default;
 eCGuiPanel2::~eCGuiPanel2() = default;
 
@@ -228,6 +233,11 @@ TSBool eCGuiPanel2::HandlesClientArea() const
 TSBool eCGuiPanel2::HandlesCancelMode() const
 {
     return typeid(*this) != typeid(eCGuiPanel2) && eCGuiStatic2::HandlesCancelMode();
+}
+
+TSBool eCGuiPanel2::HandlesMoveSize() const
+{
+    return typeid(*this) != typeid(eCGuiPanel2) && eCGuiStatic2::HandlesMoveSize();
 }
 
 TSBool eCGuiPanel2::OnWndMsg(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult)

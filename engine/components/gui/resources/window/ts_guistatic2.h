@@ -79,6 +79,7 @@ public:
     TSBool HandlesPaint() const override;
     TSBool HandlesClientArea() const override;
     TSBool HandlesCancelMode() const override;
+    TSBool HandlesMoveSize() const override;
 
 protected:
     // Null without a window.
@@ -108,6 +109,7 @@ public:
     TSBool HandlesPaint() const override;
     TSBool HandlesClientArea() const override;
     TSBool HandlesCancelMode() const override;
+    TSBool HandlesMoveSize() const override;
 };
 
 #endif

@@ -245,6 +245,9 @@ public:
             return true;
         if (m_pOwner && m_pOwner->KindHears(a_u32Message))
             return true;
+        // The base's shortcut messages by the class's bits, read once.
+        if (TSI32 const iOwn = CFXWnd::OwnDefaultIndex(a_u32Message); iOwn >= 0)
+            return (OwnDefaultsUnmapped() >> iOwn & 1u) == 0;
         return TWrapper::MapHandlesMessage(a_u32Message);
     }
 };
@@ -583,7 +586,12 @@ LRESULT eCGuiWindow2::MsgProcW(IRKGuiWnd2 * a_pWnd, TSU32 a_u32Message, WPARAM a
 bool eCGuiWindow2::HearsMessage(IRKGuiWnd2 * a_pWnd, TSU32 a_u32Message)
 {
     IRKGuiWnd2 * pHandle = GetHandle();
-    return !pHandle || a_pWnd != pHandle || m_pWnd->HearsMessage(a_pWnd, a_u32Message);
+    if (!pHandle || a_pWnd != pHandle)
+        return true;
+    // A layout's move answers for them (its kind and wrapper hear neither).
+    if (m_bMoveSizeQuiet && (a_u32Message == WM_MOVE || a_u32Message == WM_SIZE))
+        return false;
+    return m_pWnd->HearsMessage(a_pWnd, a_u32Message);
 }
 
 TSBool eCGuiWindow2::KindHears(TSU32 a_u32Message) const
@@ -592,6 +600,8 @@ TSBool eCGuiWindow2::KindHears(TSU32 a_u32Message) const
         return HandlesPositionChanging();
     if (a_u32Message == WM_WINDOWPOSCHANGED)
         return HandlesPositionChanged();
+    if (a_u32Message == WM_MOVE || a_u32Message == WM_SIZE)
+        return !m_bMoveSizeQuiet;
     if (a_u32Message == WM_PAINT || a_u32Message == WM_ERASEBKGND || a_u32Message == WM_NCPAINT)
         return HandlesPaint();
     if (a_u32Message == WM_NCCALCSIZE)
@@ -619,6 +629,11 @@ TSBool eCGuiWindow2::HandlesClientArea() const
 TSBool eCGuiWindow2::HandlesPositionChanged() const
 {
     return TSFalse;
+}
+
+TSBool eCGuiWindow2::HandlesMoveSize() const
+{
+    return TSTrue;
 }
 
 eCGuiWindow2 * eCGuiWindow2::FromHandle(IRKGuiWnd2 * a_pWnd)
@@ -958,7 +973,12 @@ LRESULT eCGuiWindow2::SendMessageW(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a
 TSBool eCGuiWindow2::OnWndMsg(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult)
 {
     if (a_u32Message == WM_MOVE || a_u32Message == WM_SIZE)
+    {
+        // The message came (another procedure heard it): the rest of the
+        // move's messages come as well.
+        m_bMoveSizeQuiet = TSFalse;
         UpdateAnchors();
+    }
     else if (a_u32Message == WM_MOUSEMOVE && m_bAutoFocus && IsWindow())
         m_pWnd->SetFocus();
     else if (a_u32Message == WM_SETCURSOR)

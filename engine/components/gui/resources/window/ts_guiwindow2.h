@@ -553,6 +553,15 @@ public:
     // hands the report to its default procedure alone, which sends the
     // moved and sized messages on through this window. False here.
     virtual TSBool HandlesPositionChanged() const;
+    // True for a kind whose handling of WM_MOVE and WM_SIZE (in OnWndMsg,
+    // MsgProcW or its framework wrapper) is more than this base's record of
+    // the anchors and, for WM_SIZE, the layout of its own children. A move
+    // the layout makes of a window of any other kind without children of
+    // its own and without auto size leaves those two messages out and
+    // records the anchors once after the move, as their handling would.
+    // True here, as for the paint messages: a kind that says otherwise
+    // answers for itself alone.
+    virtual TSBool HandlesMoveSize() const;
     // True for a kind that handles WM_PAINT, WM_ERASEBKGND or WM_NCPAINT
     // itself (in OnWndMsg, MsgProcW or its framework wrapper); the module
     // hands those of every other kind to its own procedure directly, which
@@ -707,8 +716,16 @@ private:
     TSF32                             m_fAnchorTop    = 0.0f;
     TSF32                             m_fAnchorBottom = 0.0f;
     // The parent's layout stamp just after the anchors' last record.
-    TSU64                       m_u64AnchorsStamp = 0;
-    eELayoutState               m_enuLayoutState  = eELayoutState_Idle;
+    TSU64         m_u64AnchorsStamp = 0;
+    eELayoutState m_enuLayoutState  = eELayoutState_Idle;
+    // Set while the layout moves the window and answers for its moved and
+    // sized messages itself; cleared by one that arrives all the same.
+    TSBool m_bMoveSizeQuiet = TSFalse;
+    // Whether the layout may answer for this window's moved and sized
+    // messages by its kind (HandlesMoveSize, HandlesPositionChanged and the
+    // wrapper's message map, which stay as the window is made): 0 not yet
+    // asked, 1 yes, 2 no.
+    TSI8                        m_i8MoveSizeKind = 0;
     bCString                    m_strName;
     bCString                    m_strToolTip;
     TSBool                      m_bAutoFocus        = TSFalse;

@@ -129,13 +129,46 @@ TSBool eCGuiWindow2::IsShownFor(CRKWnd * a_pOwn) const
 void eCGuiWindow2::MoveForLayout(CRKWnd * a_pOwn, eELayoutState a_enuState, bCRect const & a_Rect, TSU32 a_u32Flags)
 {
     m_enuLayoutState = a_enuState;
-    // The wrapper hands the call to its module window, a_pOwn where known.
-    if (a_pOwn)
-        LayoutHandle(a_pOwn)->SetWindowPos(nullptr, a_Rect.GetLeft(), a_Rect.GetTop(), a_Rect.GetWidth(),
-                                           a_Rect.GetHeight(), a_u32Flags);
-    else
+    if (!a_pOwn)
+    {
+        // The wrapper hands the call to its module window.
         m_pWnd->SetWindowPos(nullptr, a_Rect.GetLeft(), a_Rect.GetTop(), a_Rect.GetWidth(), a_Rect.GetHeight(),
                              a_u32Flags);
+        m_enuLayoutState = eELayoutState_Idle;
+        return;
+    }
+    // Where only this window's own procedure would hear the moved and sized
+    // messages and their handling is the base's, with no children to lay
+    // out and no auto size, the layout answers for them: the anchor step's
+    // record of the anchors comes after its move, and within that step the
+    // handling records nothing; after the dock step's move it records them
+    // once, as the messages' handling would (each records the same).
+    if (m_i8MoveSizeKind == 0)
+        m_i8MoveSizeKind = !HandlesMoveSize() && !HandlesPositionChanged() && !m_pWnd->MapHandlesMessage(WM_MOVE) &&
+                                   !m_pWnd->MapHandlesMessage(WM_SIZE)
+                               ? 1
+                               : 2;
+    TSBool const bQuiet = m_i8MoveSizeKind == 1 && !m_bAutoSize && !CRKWnd::FirstChildOf(a_pOwn) &&
+                          CRKWnd::MsgProcOf(a_pOwn) == static_cast<IRKGuiMsgProc2 const *>(this);
+    tagRECT const Before = CRKWnd::RectInParentOf(a_pOwn);
+    m_bMoveSizeQuiet     = bQuiet;
+    LayoutHandle(a_pOwn)->SetWindowPos(nullptr, a_Rect.GetLeft(), a_Rect.GetTop(), a_Rect.GetWidth(),
+                                       a_Rect.GetHeight(), a_u32Flags);
+    if (m_bMoveSizeQuiet)
+    {
+        m_bMoveSizeQuiet     = TSFalse;
+        tagRECT const After  = CRKWnd::RectInParentOf(a_pOwn);
+        auto const    Extent = [](TSI32 a_iFrom, TSI32 a_iTo)
+        { return static_cast<TSU32>(a_iTo) - static_cast<TSU32>(a_iFrom); };
+        TSBool const bMoved = After.left != Before.left || After.top != Before.top;
+        TSBool const bSized = Extent(After.left, After.right) != Extent(Before.left, Before.right) ||
+                              Extent(After.top, After.bottom) != Extent(Before.top, Before.bottom);
+        // The sized message's layout of no children keeps nothing.
+        if (bSized)
+            m_u64LayoutKeptStamp = 0;
+        if ((bMoved || bSized) && a_enuState != eELayoutState_Anchor)
+            UpdateAnchors();
+    }
     m_enuLayoutState = eELayoutState_Idle;
 }
 
@@ -413,8 +446,11 @@ TSBool eCGuiWindow2::AnchorDefault(CRKWnd * a_pOwn, bCRect const & a_ParentClien
         else
             iNewY = iY + iSlackY;
     }
-    MoveForLayout(a_pOwn, eELayoutState_Anchor, bCRect(iNewX, iNewY, iNewX + iNewW, iNewY + iNewH),
-                  SWP_NOSENDCHANGING | SWP_NOZORDER);
+    // A child that keeps its rectangle (an axis anchored to one side alone)
+    // would be answered as a quiet stay: no call.
+    bCRect const Place(iNewX, iNewY, iNewX + iNewW, iNewY + iNewH);
+    if (!(a_pOwn && Place == Rect && CRKWnd::IsChildWindowOf(a_pOwn)))
+        MoveForLayout(a_pOwn, eELayoutState_Anchor, Place, SWP_NOSENDCHANGING | SWP_NOZORDER);
     UpdateAnchors();
     return TSFalse;
 }
@@ -543,7 +579,9 @@ TSBool eCGuiWindow2::Dock(CRKWnd * a_pOwn, bCRect & a_Remaining)
         return TSFalse;
     }
     TSBool const bQuiet = AsksNothingToStay(Now, Place);
-    MoveForLayout(a_pOwn, eELayoutState_Dock, Place, SWP_NOZORDER | (bQuiet ? SWP_NOSENDCHANGING : 0));
+    // A child's quiet move to where it is would be answered as a stay.
+    if (!(bQuiet && a_pOwn && CRKWnd::IsChildWindowOf(a_pOwn)))
+        MoveForLayout(a_pOwn, eELayoutState_Dock, Place, SWP_NOZORDER | (bQuiet ? SWP_NOSENDCHANGING : 0));
     // Where the move landed on the place, a layout run again finds the same
     // size to dock and the same place, and moves the window there quietly
     // where nothing asks first and the child does not activate.
