@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <xmmintrin.h>
+
 namespace TreeKit
 {
     namespace
@@ -1105,12 +1107,25 @@ namespace TreeKit
         if (!bAngles)
             return;
         // Angle k is a quarter turn on from angle k - 1: sin, cos, -sin, -cos.
-        float const afRock[4] = {fRockSin, fRockCos, -fRockSin, -fRockCos};
-        float const afRust[4] = {fRustSin, fRustCos, -fRustSin, -fRustCos};
-        for (std::size_t k = 0; k < m_arrRockAngles.size(); ++k)
+        // Each four in one store: the reader takes them as one, and a read
+        // over four separate stores waits until all of them reach the cache.
+        float const       afRock[4] = {fRockSin, fRockCos, -fRockSin, -fRockCos};
+        float const       afRust[4] = {fRustSin, fRustCos, -fRustSin, -fRustCos};
+        __m128 const      Rock = _mm_mul_ps(_mm_set1_ps(fRockA), _mm_setr_ps(fRockSin, fRockCos, -fRockSin, -fRockCos));
+        __m128 const      Rust = _mm_mul_ps(_mm_set1_ps(fRustA), _mm_setr_ps(fRustSin, fRustCos, -fRustSin, -fRustCos));
+        std::size_t const nAngles = m_arrRockAngles.size();
+        float * const     pfRock  = m_arrRockAngles.data();
+        float * const     pfRust  = m_arrRustleAngles.data();
+        std::size_t       k       = 0;
+        for (; k + 4 <= nAngles; k += 4)
         {
-            m_arrRockAngles[k]   = fRockA * afRock[k % 4];
-            m_arrRustleAngles[k] = fRustA * afRust[k % 4];
+            _mm_storeu_ps(pfRock + k, Rock);
+            _mm_storeu_ps(pfRust + k, Rust);
+        }
+        for (; k < nAngles; ++k)
+        {
+            pfRock[k] = fRockA * afRock[k % 4];
+            pfRust[k] = fRustA * afRust[k % 4];
         }
     }
 } // namespace TreeKit

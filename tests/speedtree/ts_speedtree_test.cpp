@@ -637,6 +637,34 @@ TEST_F(KitFixture, AWindShowsTheParametersAndTimeOfItsLastAdvanceAndKeepsAStillO
         EXPECT_NEAR(pfRock[k], 5.0f * arrExpected[k], 1e-4f) << k;
 }
 
+TEST_F(KitFixture, LeafAnglesOfEveryCountAreTheAmplitudeTimesTheQuarterTurnsToTheBit)
+{
+    // Counts below, at and beyond a multiple of four: each angle is the
+    // amplitude times sin, cos, -sin or -cos of the speed times the time,
+    // with the library's sine and cosine, bit for bit.
+    for (int nAngles : {1, 3, 4, 5, 8, 9, 64})
+    {
+        TreeKit::SpeedWind Wind;
+        Wind.SetQuantities(3, nAngles);
+        Wind.SetStrength(1.0f);
+        Wind.SetLeafRocking(2.0f, 5.0f, 1.0f, 5.0f);
+        Wind.SetLeafRustling(7.0f, 8.0f, 3.0f, 6.0f);
+        float const fTime = 1.75f;
+        Wind.Advance(fTime, true, false, 1, 0, 0);
+        ASSERT_EQ(Wind.GetNumLeafAngles(), nAngles);
+        float const   fRock = 5.0f * fTime, fRust = 6.0f * fTime;
+        float const   afRock[4] = {std::sin(fRock), std::cos(fRock), -std::sin(fRock), -std::cos(fRock)};
+        float const   afRust[4] = {std::sin(fRust), std::cos(fRust), -std::sin(fRust), -std::cos(fRust)};
+        float const * pfRock    = Wind.GetRockAngles();
+        float const * pfRust    = Wind.GetRustleAngles();
+        for (int k = 0; k < nAngles; ++k)
+        {
+            EXPECT_EQ(pfRock[k], 5.0f * afRock[k % 4]) << nAngles << " angles, rock " << k;
+            EXPECT_EQ(pfRust[k], 8.0f * afRust[k % 4]) << nAngles << " angles, rustle " << k;
+        }
+    }
+}
+
 TEST_F(KitFixture, EveryParameterChangedAfterAnAdvanceWaitsForTheNextOne)
 {
     auto Bent = [](TreeKit::SpeedWind & a_Wind)

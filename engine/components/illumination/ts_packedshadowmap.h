@@ -25,6 +25,11 @@
 #include "bedrock/math/ts_vector2.h"
 #include "engine/components/visibility/ts_shadowmapbase.h"
 
+namespace eNMatrixRows
+{
+    struct SRows;
+}
+
 class ENGINE_EXPORT eCPackedShadowMap : public eCShadowMapBase
 {
 public:
@@ -79,19 +84,19 @@ public:
     TSBool AddCell(TSU8 a_u8Level, bCMatrix const & a_matView, bCMatrix const & a_matProjection,
                    bCMatrix const & a_matViewProjection, bCVector2 const & a_vecClipDepth, TSF32 a_fDepthBias,
                    TSU32 a_u32ChannelMask);
-    // AddCell in two steps for several cells, for a caller that writes its
-    // matrices straight into the records: OpenCells takes the room of up to
-    // a_iCount cells of the level one after the other, as that many AddCell
-    // calls would, sets a_iCount to the number that found room and answers
-    // the first of their records (null for none; the records follow it,
-    // valid until another cell is added), each with its offset and size.
-    // The caller writes the view, the combined matrix, the clip depth, the
-    // bias and the mask; CloseCells then writes the projection inside the
-    // border and the texture matrix of every record from index a_iFirst
-    // on, all of one projection (a light's faces), as AddCell would have.
-    eSShadowMapCell *                   OpenCells(TSU8 a_u8Level, TSI32 & a_iCount);
-    void                                CloseCells(TSI32 a_iFirst, bCMatrix const & a_matProjection);
-    void                                ClearCells();
+    // AddCell for up to a_iCount cells of the level, one after the other
+    // as that many AddCell calls would, for a caller that writes its
+    // matrices straight into the records: each cell that finds room gets
+    // its offset and size, then a_Write(i, record) writes the view, the
+    // combined matrix, the clip depth, the bias and the mask of the i-th,
+    // then the record gets the projection inside the border and the
+    // texture matrix, all of one projection (a light's faces), as AddCell
+    // would have written them; a_Write answers the view's rows as it wrote
+    // them. Answers the number that found room (the
+    // first that finds none ends it). Defined in ts_packedshadowmapcells.h.
+    template <class FWrite>
+    TSI32 AddCells(TSU8 a_u8Level, TSI32 a_iCount, bCMatrix const & a_matProjection, FWrite const & a_Write);
+    void  ClearCells();
     bTValArray<eSShadowMapCell> const & GetCells() const { return m_arrCells; }
     eSQuadTreeNode const &              GetRoot() const { return m_Root; }
 
@@ -100,18 +105,20 @@ public:
 private:
     static constexpr TSI32 ms_iLevels = 31;
 
-    // Hidden: OpenCells' calls of them are direct.
+    // Hidden: AddCells' calls of them are direct.
     ENGINE_NO_EXPORT eSQuadTreeNode * NewNode();
-    // Whether a cell of the level can have room at all.
+    // Whether a cell of the level can have room at all (inline, with the
+    // cell steps).
     ENGINE_NO_EXPORT bool HasLevel(TSU8 a_u8Level) const;
     // One cell of a level HasLevel allows: its room and record (null for
     // none), and its projection and texture matrix once the caller has
     // written the rest (a_bSameProjection: the kept border is the
     // projection's, as it is after the call).
     ENGINE_NO_EXPORT eSShadowMapCell * OpenOne(TSU8 a_u8Level);
-    ENGINE_NO_EXPORT void              CloseOne(eSShadowMapCell & a_Cell, bCMatrix const & a_matProjection,
-                                                TSBool & a_bSameProjection);
-    ENGINE_NO_EXPORT TSBool            IsProjectionKept(bCMatrix const & a_matProjection) const;
+    // a_View: the rows of the record's view as written.
+    ENGINE_NO_EXPORT void   CloseOne(eSShadowMapCell & a_Cell, eNMatrixRows::SRows const & a_View,
+                                     bCMatrix const & a_matProjection, TSBool & a_bSameProjection);
+    ENGINE_NO_EXPORT TSBool IsProjectionKept(bCMatrix const & a_matProjection) const;
     // The kept border and texture share of the projection for cells of
     // the size.
     ENGINE_NO_EXPORT void KeepBorder(TSI32 a_iWidth, TSI32 a_iHeight, bCMatrix const & a_matProjection);

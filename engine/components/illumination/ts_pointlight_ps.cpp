@@ -23,7 +23,7 @@
 #include "engine/components/illumination/ts_lightrangegizmo.h"
 #include "engine/components/illumination/ts_lightset.h"
 #include "engine/components/illumination/ts_matrixrows.h"
-#include "engine/components/illumination/ts_packedshadowmap.h"
+#include "engine/components/illumination/ts_packedshadowmapcells.h"
 #include "engine/components/illumination/ts_pointreach.h"
 #include "engine/components/illumination/ts_rendercontextpointlight.h"
 #include "engine/components/scene/entity/ts_geometryentity.h"
@@ -338,7 +338,6 @@ TSBool eCPointLight_PS::AddShadowCells(TSU8 a_u8Level, bCFrustum const & a_Frust
     SFaceRows &         Kept   = KeptFaceRows();
     eCPackedShadowMap & Packed = pAdmin->GetPackedShadowMap();
     bCVector2 const     vecClipDepth(g_fShadowCellNear, m_fRange);
-    TSI32 const         iFirstCell = Packed.GetCells().GetCount();
     if (!Kept.m_bCombinedKept || std::memcmp(&Kept.m_fA, &fA, sizeof(TSF32)) != 0 ||
         std::memcmp(&Kept.m_fB, &fB, sizeof(TSF32)) != 0)
     {
@@ -358,7 +357,7 @@ TSBool eCPointLight_PS::AddShadowCells(TSU8 a_u8Level, bCFrustum const & a_Frust
     __m128 const Sign   = _mm_set1_ps(-0.0f);
     __m128 const LaneW  = _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, -1));
     __m128 const OneW   = _mm_setr_ps(0.0f, 0.0f, 0.0f, 1.0f);
-    // The faces that see the frustum, then their cells opened at once (as
+    // The faces that see the frustum, then their cells added at once (as
     // many as find room, in face order).
     TSI32 arrFaces[6];
     TSI32 iFaces = 0;
@@ -380,31 +379,29 @@ TSBool eCPointLight_PS::AddShadowCells(TSU8 a_u8Level, bCFrustum const & a_Frust
         }
         arrFaces[iFaces++] = iFace;
     }
-    TSI32                                      iCells = iFaces;
-    eCPackedShadowMap::eSShadowMapCell * const pCells = Packed.OpenCells(u8Level, iCells);
-    // The matrices go straight into the cells' records (AddCell's
-    // arguments would pass through the stack).
-    for (TSI32 i = 0; i < iCells; ++i)
-    {
-        TSI32 const iFace         = arrFaces[i];
-        __m128 const(&arrRows)[3] = Kept.m_arrView[iFace];
-        __m128 const Dots = _mm_add_ps(_mm_add_ps(_mm_mul_ps(PlaceX, arrRows[0]), _mm_mul_ps(PlaceY, arrRows[1])),
-                                       _mm_mul_ps(PlaceZ, arrRows[2]));
-        __m128 const Back = _mm_or_ps(_mm_andnot_ps(LaneW, _mm_xor_ps(Dots, Sign)), OneW);
-        eCPackedShadowMap::eSShadowMapCell & Cell = pCells[i];
-        Store(SRows{{arrRows[0], arrRows[1], arrRows[2], Back}}, Cell.m_matView);
-        Store(SRows{{Kept.m_arrCombined[iFace][0], Kept.m_arrCombined[iFace][1], Kept.m_arrCombined[iFace][2],
-                     RowTimes(Back, Projection)}},
-              Cell.m_matViewProjection);
-        Cell.m_vecClipDepth   = vecClipDepth;
-        Cell.m_fDepthBias     = g_fShadowCellBias;
-        Cell.m_u32ChannelMask = g_u32ShadowCellLane;
-    }
+    // Each face's record written while its cell is added (the matrices
+    // straight into it: AddCell's arguments would pass through the stack).
+    TSI32 const iCells =
+        Packed.AddCells(u8Level, iFaces, matProjection,
+                        [&](TSI32 a_iFace, eCPackedShadowMap::eSShadowMapCell & a_Cell)
+                        {
+                            TSI32 const iFace         = arrFaces[a_iFace];
+                            __m128 const(&arrRows)[3] = Kept.m_arrView[iFace];
+                            __m128 const Dots =
+                                _mm_add_ps(_mm_add_ps(_mm_mul_ps(PlaceX, arrRows[0]), _mm_mul_ps(PlaceY, arrRows[1])),
+                                           _mm_mul_ps(PlaceZ, arrRows[2]));
+                            __m128 const Back = _mm_or_ps(_mm_andnot_ps(LaneW, _mm_xor_ps(Dots, Sign)), OneW);
+                            SRows const  View{{arrRows[0], arrRows[1], arrRows[2], Back}};
+                            Store(View, a_Cell.m_matView);
+                            Store(SRows{{Kept.m_arrCombined[iFace][0], Kept.m_arrCombined[iFace][1],
+                                         Kept.m_arrCombined[iFace][2], RowTimes(Back, Projection)}},
+                                  a_Cell.m_matViewProjection);
+                            a_Cell.m_vecClipDepth   = vecClipDepth;
+                            a_Cell.m_fDepthBias     = g_fShadowCellBias;
+                            a_Cell.m_u32ChannelMask = g_u32ShadowCellLane;
+                            return View;
+                        });
     TSBool const bAccepted = iCells > 0;
-    // The texture matrices of the light's cells in one pass: one check of
-    // the kept projection, and the cells' sums side by side.
-    if (bAccepted)
-        Packed.CloseCells(iFirstCell, matProjection);
     return bAccepted;
 }
 
