@@ -157,12 +157,14 @@ namespace
     // answers without the table's bucket search. A slot holds only a record
     // that is still alive (each record clears its slot before it goes) and
     // counts only while the table lists the record under its entity.
-    constexpr std::size_t s_uRecentSlots = 64;
+    constexpr unsigned    s_uRecentSlotBits = 10;
+    constexpr std::size_t s_uRecentSlots    = std::size_t{1} << s_uRecentSlotBits;
 
     Entity::SHandle *& RecentSlot(eCEntity const * a_pEntity)
     {
         static Entity::SHandle * s_arrRecent[s_uRecentSlots] = {};
-        return s_arrRecent[(reinterpret_cast<std::uintptr_t>(a_pEntity) >> 4) & (s_uRecentSlots - 1)];
+        std::uint64_t const      u64Key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(a_pEntity));
+        return s_arrRecent[(u64Key * 0x9e3779b97f4a7c15ull) >> (64 - s_uRecentSlotBits)];
     }
 } // namespace
 

@@ -873,12 +873,13 @@ TEST_F(ScriptFrame, HandlesShareOneRecordAndOutliveTheirEntity)
 }
 
 // Handles made again and again from more entities than the recently found
-// records have places each find their own entity's record.
+// records have places (1,024) each find their own entity's record: some
+// share a place, and each then finds its record in the table.
 TEST_F(ScriptFrame, HandlesOfManyEntitiesEachFindTheirOwnRecord)
 {
     std::vector<eCDynamicEntity *> arrPlaced;
     std::vector<Entity>            arrHeld;
-    for (int i = 0; i < 150; ++i)
+    for (int i = 0; i < 1200; ++i)
     {
         arrPlaced.push_back(Place(bCVector(static_cast<float>(i), 0.0f, 0.0f)));
         arrHeld.emplace_back(arrPlaced.back());

@@ -53,10 +53,14 @@ namespace
         return 1;
     }
 
-    // The player, not down or dead.
+    // The player, not down or dead. Every candidate asks it first: the
+    // mode is read here, without a call.
     bool PlayerIsUp(Entity const & a_Other)
     {
-        return a_Other.IsPlayer() && !AIIsDownOrDead(a_Other);
+        if (!a_Other.IsPlayer())
+            return false;
+        gEAIMode const enuMode = PSRoutine::GetAIModeOf(a_Other);
+        return enuMode != gEAIMode_Down && enuMode != gEAIMode_Dead;
     }
 
     bool PlayerIsSneaking(Entity const & a_Player)

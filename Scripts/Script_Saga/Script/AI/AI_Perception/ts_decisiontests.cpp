@@ -29,10 +29,13 @@ namespace
     bool DecisionIsGateGuard(Entity const & a_Self)
     {
         // Asked of every perceiving NPC: the component is read in place,
-        // without the wrapper and without a copy of the point's reference.
+        // without the wrapper and without a copy of the point's reference;
+        // an empty reference (most NPCs guard nothing) is not resolved.
         gCNPC_PS const * const pNpc = PSNpc::ComponentOf(a_Self);
-        return pNpc && pNpc->GetGuardStatus().GetValue() != gEGuardStatus_Inactive &&
-               pNpc->GetGuardPoint().GetEntity() != nullptr;
+        if (!pNpc || pNpc->GetGuardStatus().GetValue() == gEGuardStatus_Inactive)
+            return false;
+        eCEntityProxy const & Point = pNpc->GetGuardPoint();
+        return Point.IsEntityIDValid() && Point.GetEntity() != nullptr;
     }
 
 #define TS_DECISION_TEST(NAME, EXPRESSION)                                                                             \
