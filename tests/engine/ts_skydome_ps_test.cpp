@@ -138,6 +138,9 @@ namespace
             eCShaderVersionBase::ResetConstantCache();
             m_System.UnmountDirectory(bCString("#K4:/data"));
             m_System.RemoveDirectoryA(bCString("#K4:/data"));
+            // The set-up's initialised state goes with the test: a later one
+            // of the process starts without an application.
+            eCTestApplication::SetInitialised(TSFalse);
             GfxObjectTest::TearDown();
         }
 
