@@ -324,7 +324,18 @@ CRKWndClass * CRKGuiModule2::FindClass(TSWChar const * a_pName) const
 {
     if (!a_pName)
         return nullptr;
-    return m_Classes.Find(bCString(a_pName));
+    // The name as a string made from it would hold it (its units up to the
+    // first 0 or the first above 0xFF, one byte each), gathered on the
+    // stack: every window's creation asks for its class twice.
+    char  acName[64];
+    TSI32 iLength = 0;
+    for (; a_pName[iLength] != 0 && a_pName[iLength] <= 0xFF; ++iLength)
+    {
+        if (iLength == static_cast<TSI32>(sizeof(acName)))
+            return m_Classes.Find(bCString(a_pName));
+        acName[iLength] = static_cast<char>(a_pName[iLength]);
+    }
+    return m_Classes.Find(acName, iLength);
 }
 
 void CRKGuiModule2::LoadDefaultLooks(TSI32 a_iKind)

@@ -521,7 +521,12 @@ bool CRKWnd::ShowWindow(bool a_bShow)
     if (bOld == a_bShow)
         return bOld;
     CRKWndHold Self(this);
-    Send(WM_SHOWWINDOW, a_bShow ? 1 : 0, 0);
+    // Where nothing but the default procedure would hear the notice (every
+    // new window gets one as it is first shown), it goes there directly.
+    if (ReachesOnlyDefault(WM_SHOWWINDOW))
+        WindowProc(WM_SHOWWINDOW, a_bShow ? 1 : 0, 0, nullptr);
+    else
+        Send(WM_SHOWWINDOW, a_bShow ? 1 : 0, 0);
     m_bVisible = a_bShow;
     NoteLayoutChange(m_pParent);
     if (!a_bShow)

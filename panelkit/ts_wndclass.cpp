@@ -1,5 +1,7 @@
 #include "panelkit/ts_wndclass.h"
 
+#include <cstring>
+
 #include "bedrock/container/map/ts_hash.h"
 #include "bedrock/kernel/ts_unicodestring.h"
 #include "panelkit/ts_button.h"
@@ -90,6 +92,17 @@ CRKWndClass * CRKWndClassTable::Find(bCString const & a_strName) const
 {
     for (SNode const & Node : m_arrBuckets[BucketOf(a_strName)])
         if (Node.m_strName == a_strName)
+            return Node.m_pClass;
+    return nullptr;
+}
+
+CRKWndClass * CRKWndClassTable::Find(char const * a_pcName, TSI32 a_iLength) const
+{
+    TSU32 const u32Bucket = g_GetTextHashValue(a_pcName, a_iLength) % BucketCount;
+    for (SNode const & Node : m_arrBuckets[u32Bucket])
+        if (Node.m_strName.GetLength() == a_iLength &&
+            (a_iLength == 0 ||
+             std::memcmp(Node.m_strName.GetText(), a_pcName, static_cast<std::size_t>(a_iLength)) == 0))
             return Node.m_pClass;
     return nullptr;
 }

@@ -55,6 +55,8 @@ public:
 
     // The class of the name; null when unknown.
     CRKWndClass * Find(bCString const & a_strName) const;
+    // The same for a name of a_iLength bytes that need not end in a 0.
+    CRKWndClass * Find(char const * a_pcName, TSI32 a_iLength) const;
     // Adds the class under its name; an existing name keeps its node and
     // takes the new class.
     void Insert(CRKWndClass * a_pClass);

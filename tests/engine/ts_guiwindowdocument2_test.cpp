@@ -276,6 +276,39 @@ TEST_F(GuiWindowDocument, TheBinaryFormIsThePropertiesThenTheChildrenByClassName
     pAlone->ReleaseReference();
 }
 
+TEST_F(GuiWindowDocument, ChildrenOfClassesInTurnReadBackEachAsItsOwnClass)
+{
+    // Runs of one class and a class met again after another: each child is
+    // made of the class its record names.
+    eCGuiFrame2 * pFrame = new eCGuiFrame2;
+    ASSERT_TRUE(pFrame->Create(bCString("f"), bCPoint(0, 0), nullptr));
+    std::vector<eCGuiWindow2 *> arrChildren;
+    for (TSBool bPanel : {TSFalse, TSTrue, TSTrue, TSFalse, TSFalse, TSTrue})
+    {
+        eCGuiWindow2 * pChild = bPanel ? static_cast<eCGuiWindow2 *>(new eCGuiPanel2) : new eCGuiStatic2;
+        ASSERT_TRUE(
+            pChild->Create(pFrame->GetHandle(), bCPoint(static_cast<TSI32>(arrChildren.size()), 1), bCString("c")));
+        arrChildren.push_back(pChild);
+    }
+    std::vector<std::string> const arrClasses = {"eCGuiPanel2", "eCGuiStatic2", "eCGuiStatic2",
+                                                 "eCGuiPanel2", "eCGuiPanel2",  "eCGuiStatic2"};
+    ASSERT_EQ(ChildClasses(*pFrame), arrClasses);
+    std::vector<TSU8> const arrWritten = Written(*pFrame);
+
+    bCMemoryStream Stream;
+    Stream.Write(arrWritten.data(), static_cast<TSU32>(arrWritten.size()));
+    Stream.Seek(0, bEStreamSeekMode_Begin);
+    eCGuiFrame2 * pRead = new eCGuiFrame2;
+    EXPECT_TRUE(pRead->Read(Stream));
+    EXPECT_EQ(ChildClasses(*pRead), arrClasses);
+    EXPECT_EQ(Written(*pRead), arrWritten);
+
+    pRead->ReleaseReference();
+    for (eCGuiWindow2 * pChild : arrChildren)
+        pChild->ReleaseReference();
+    pFrame->ReleaseReference();
+}
+
 TEST_F(GuiWindowDocument, TheLibraryRecordLoadsWindowsAndRefusesOtherDocuments)
 {
     eCGuiFrame2 * pFrame = new eCGuiFrame2;

@@ -651,6 +651,49 @@ TEST_F(GuiGameMessage, APlacementSendsTheQuestionAndTheReportOnlyToAKindThatHand
     pParent->ReleaseReference();
 }
 
+TEST_F(GuiGameMessage, OnlyAKindThatMayHandleItHearsTheNoticeOfItsShowingAndEveryKindShowsAndHides)
+{
+    eCGuiPanel2 * pParent = new eCGuiPanel2;
+    ASSERT_TRUE(pParent->Create(static_cast<IRKGuiWnd2 *>(nullptr), bCPoint(0, 0), "Parent"));
+    auto * pStaticLog = new CCreationLog<eCGuiStatic2>(TSTrue, TSTrue);
+    auto * pPanelLog  = new CCreationLog<eCGuiPanel2>(TSTrue, TSTrue);
+    struct SCase
+    {
+        char const *   m_pcKind;
+        eCGuiWindow2 * m_pWindow;
+        TSBool         m_bHears;
+    };
+    SCase const aCases[] = {
+        {"static", new eCGuiStatic2, TSFalse},         {"panel", new eCGuiPanel2, TSFalse},
+        {"push button", new eCGuiPushButton2, TSTrue}, {"frame", new eCGuiFrame2, TSTrue},
+        {"static made from", pStaticLog, TSTrue},      {"panel made from", pPanelLog, TSTrue},
+    };
+    for (SCase const & Case : aCases)
+    {
+        ASSERT_TRUE(Case.m_pWindow->Create(pParent, bCPoint(3, 4), "Child")) << Case.m_pcKind;
+        EXPECT_EQ(Case.m_pWindow->HearsMessage(Case.m_pWindow->GetHandle(), WM_SHOWWINDOW), Case.m_bHears)
+            << Case.m_pcKind;
+        // Shown at its creation, hidden and shown again, whether the notice
+        // reached it or not.
+        EXPECT_TRUE(Case.m_pWindow->IsVisible()) << Case.m_pcKind;
+        Case.m_pWindow->SetVisible(TSFalse);
+        EXPECT_FALSE(Case.m_pWindow->IsVisible()) << Case.m_pcKind;
+        Case.m_pWindow->SetVisible(TSTrue);
+        EXPECT_TRUE(Case.m_pWindow->IsVisible()) << Case.m_pcKind;
+    }
+    // A kind made from the static or the panel gets the notice at its
+    // creation's showing and at each change after it, after its creation.
+    for (auto const * pLog : {&pStaticLog->m_arrMessages, &pPanelLog->m_arrMessages})
+    {
+        EXPECT_EQ(std::count(pLog->begin(), pLog->end(), WM_SHOWWINDOW), 3);
+        EXPECT_LT(std::find(pLog->begin(), pLog->end(), WM_CREATE),
+                  std::find(pLog->begin(), pLog->end(), WM_SHOWWINDOW));
+    }
+    for (SCase const & Case : aCases)
+        Case.m_pWindow->ReleaseReference();
+    pParent->ReleaseReference();
+}
+
 TEST_F(GuiGameMessage, OnlyAKindThatMayHandleThemHearsItsPaintMessagesAndTheClientAreasQuestion)
 {
     eCGuiPanel2 * pParent = new eCGuiPanel2;

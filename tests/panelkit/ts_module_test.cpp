@@ -3,12 +3,14 @@
 // module, messages to checked windows, the device and the cursor.
 
 #include <set>
+#include <string>
 #include <utility>
 
 #include "bedrock/container/map/ts_hash.h"
 #include "panelkit/ts_desktop.h"
 #include "panelkit/ts_gdidevice.h"
 #include "panelkit/ts_gdiimage.h"
+#include "panelkit/ts_wndclass.h"
 #include "ts_guitestsupport.h"
 
 namespace
@@ -131,6 +133,31 @@ TEST_F(ModuleTest, CreationNeedsAKnownClassNameSpelledExactly)
     EXPECT_EQ(TextOf(pWnd), "");
     EXPECT_EQ(ClassOf(pWnd), "Frame");
     EXPECT_EQ(pWnd->GetDlgCtrlID(), 7u);
+
+    // A name is looked up as its narrow form holds it: its units up to the
+    // first one above 0xFF, one byte each, however long the name.
+    std::u16string const strLong = u"Frame" + std::u16string(70, u'x');
+    std::u16string const strCut  = std::u16string(u"Frame") + char16_t(0x0100) + u"xyz";
+    struct SCase
+    {
+        TSWChar const * m_pName;
+        char const *    m_pcClass; // null: no such class
+    };
+    SCase const aCases[] = {
+        {u"Static", "Static"},      {u"Button", "Button"}, {strCut.c_str(), "Frame"},        {u"Fram\u00e9", nullptr},
+        {strLong.c_str(), nullptr}, {u"", nullptr},        {u"StaticStaticStatic", nullptr},
+    };
+    for (SCase const & Case : aCases)
+    {
+        CRKWndClass * pClass = Module()->FindClass(Case.m_pName);
+        if (!Case.m_pcClass)
+        {
+            EXPECT_EQ(pClass, nullptr) << bCString(Case.m_pName).GetText();
+            continue;
+        }
+        ASSERT_NE(pClass, nullptr) << Case.m_pcClass;
+        EXPECT_EQ(pClass->GetName(), bCString(Case.m_pcClass));
+    }
 }
 
 TEST_F(ModuleTest, ClassEnumerationYieldsEachNameOnceInBucketOrder)

@@ -75,9 +75,12 @@ eCGuiStatic2::~eCGuiStatic2() = default;
 TSBool eCGuiStatic2::Create(bCString const & a_strName, bCPoint const & a_Position, IRKGuiWnd2 * a_pParent)
 {
     bCUnicodeString const strName(a_strName);
-    bCUnicodeString const strClass = GetWindowClass();
+    // The static's and the panel's class is the static's own name; a kind
+    // made from them may name another.
+    TSBool const          bOwnClass = typeid(*this) == typeid(eCGuiStatic2) || typeid(*this) == typeid(eCGuiPanel2);
+    bCUnicodeString const strClass  = bOwnClass ? bCUnicodeString() : GetWindowClass();
     tagUI_CREATESTRUCTW   Record{};
-    Record.lpszClass  = strClass.GetText();
+    Record.lpszClass  = bOwnClass ? eCGuiStatic2::GetWndClassName() : strClass.GetText();
     Record.lpszName   = strName.GetText();
     Record.style      = s_u32StaticVisible;
     Record.x          = a_Position.GetX();
@@ -212,6 +215,11 @@ TSBool eCGuiStatic2::HandlesMoveSize() const
     return typeid(*this) != typeid(eCGuiStatic2) && eCGuiWindow2::HandlesMoveSize();
 }
 
+TSBool eCGuiStatic2::HandlesShowNotice() const
+{
+    return typeid(*this) != typeid(eCGuiStatic2) && eCGuiWindow2::HandlesShowNotice();
+}
+
 eCGuiPanel2::eCGuiPanel2()  = default;
 eCGuiPanel2::~eCGuiPanel2() = default;
 
@@ -238,6 +246,11 @@ TSBool eCGuiPanel2::HandlesCancelMode() const
 TSBool eCGuiPanel2::HandlesMoveSize() const
 {
     return typeid(*this) != typeid(eCGuiPanel2) && eCGuiStatic2::HandlesMoveSize();
+}
+
+TSBool eCGuiPanel2::HandlesShowNotice() const
+{
+    return typeid(*this) != typeid(eCGuiPanel2) && eCGuiStatic2::HandlesShowNotice();
 }
 
 TSBool eCGuiPanel2::OnWndMsg(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult)

@@ -74,12 +74,13 @@ public:
     eCGuiBitmapProxy2 const & GetBackgroundHolder() const { return m_Background; }
     // The static itself paints through the module's procedure alone (its
     // background and text are the module window's); a kind made from it
-    // answers for itself. The same for the client area's question and the
-    // cancel of the modes.
+    // answers for itself. The same for the client area's question, the
+    // cancel of the modes and the notice of its showing.
     TSBool HandlesPaint() const override;
     TSBool HandlesClientArea() const override;
     TSBool HandlesCancelMode() const override;
     TSBool HandlesMoveSize() const override;
+    TSBool HandlesShowNotice() const override;
 
 protected:
     // Null without a window.
@@ -104,12 +105,13 @@ public:
     // base handles the message.
     TSBool OnWndMsg(TSU32 a_u32Message, WPARAM a_wParam, LPARAM a_lParam, LRESULT * a_pResult) override;
     // The panel itself handles no paint message (its own handler is the
-    // size's), nor the client area's question or the cancel of the modes; a
-    // kind made from it answers for itself.
+    // size's), nor the client area's question, the cancel of the modes or
+    // the notice of its showing; a kind made from it answers for itself.
     TSBool HandlesPaint() const override;
     TSBool HandlesClientArea() const override;
     TSBool HandlesCancelMode() const override;
     TSBool HandlesMoveSize() const override;
+    TSBool HandlesShowNotice() const override;
 };
 
 #endif

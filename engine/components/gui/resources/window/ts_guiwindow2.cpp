@@ -608,6 +608,13 @@ TSBool eCGuiWindow2::KindHears(TSU32 a_u32Message) const
         return HandlesClientArea();
     if (a_u32Message == WM_CANCELMODE)
         return HandlesCancelMode();
+    if (a_u32Message == WM_SHOWWINDOW)
+        return HandlesShowNotice();
+    return TSTrue;
+}
+
+TSBool eCGuiWindow2::HandlesShowNotice() const
+{
     return TSTrue;
 }
 

@@ -581,6 +581,12 @@ public:
     // its framework wrapper); the module hands that of every other kind to
     // its own procedure directly. True here, as for the paint messages.
     virtual TSBool HandlesCancelMode() const;
+    // True for a kind that handles the notice of its showing or hiding
+    // (WM_SHOWWINDOW, which every new window gets as it is first shown)
+    // itself (in OnWndMsg, MsgProcW or its framework wrapper); the module
+    // hands that of every other kind to its own procedure directly. True
+    // here, as for the paint messages.
+    virtual TSBool HandlesShowNotice() const;
     // The module's question whether a message of this window would reach
     // anything but its default procedure: the kind's answer above for the
     // messages those name, the framework wrapper's message map, else true.
@@ -673,7 +679,7 @@ private:
     TSBool AsksNothingToStay(bCRect const & a_Now, bCRect const & a_Place) const;
     // False for a message the kind declares it does not handle (see
     // HandlesPositionChanging, HandlesPositionChanged, HandlesPaint,
-    // HandlesClientArea, HandlesCancelMode); true for
+    // HandlesClientArea, HandlesCancelMode, HandlesShowNotice); true for
     // every other.
     TSBool                            KindHears(TSU32 a_u32Message) const;
     void                              SetNotified(char const * a_pcName, TSBool & a_bMember, TSBool a_bValue);

@@ -93,15 +93,15 @@ namespace
         return arrChildren;
     }
 
-    // A new window of the class; null (and nothing left over) for an
-    // unknown class or one that is no window.
-    eCGuiWindow2 * NewGuiDocumentWindow(bCString const & a_strClassName, TSBool & a_bKnown)
+    // A new window of the class record; null (and nothing left over) for
+    // an unknown class or one that is no window.
+    eCGuiWindow2 * NewGuiDocumentWindow(bCPropertyObjectTypeBase * a_pType, TSBool & a_bKnown)
     {
-        bCPropertyObjectTypeBase * pType = bCPropertyObjectTypeBase::FromName(a_strClassName.GetText());
+        bCPropertyObjectTypeBase * pType = a_pType;
         a_bKnown                         = pType != nullptr;
         if (!pType || !pType->IsKindOf(&eCGuiWindow2::GetThisType()))
             return nullptr;
-        bCObjectBase * pObject = bCPropertyObjectTypeBase::QueryNewObject(a_strClassName.GetText());
+        bCObjectBase * pObject = pType->CreateNewObject();
         if (!pObject)
             return nullptr;
         if (!pObject->IsKindOf(&eCGuiWindow2::GetThisType()))
@@ -111,6 +111,38 @@ namespace
         }
         return static_cast<eCGuiWindow2 *>(pObject);
     }
+
+    eCGuiWindow2 * NewGuiDocumentWindow(bCString const & a_strClassName, TSBool & a_bKnown)
+    {
+        return NewGuiDocumentWindow(bCPropertyObjectTypeBase::FromName(a_strClassName.GetText()), a_bKnown);
+    }
+
+    // The class record of the children's class names in turn: the children
+    // of a window are mostly of one class, so the record found for the last
+    // name serves the next one of that name while no record registered or
+    // left meanwhile.
+    class CGuiDocumentClassMemo
+    {
+    public:
+        bCPropertyObjectTypeBase * Find(bCString const & a_strClassName)
+        {
+            TSU32 const u32Generation = bCPropertyObjectTypeBase::GetTemplateGeneration();
+            if (!m_bKnown || u32Generation != m_u32Generation || a_strClassName != m_strName)
+            {
+                m_pType         = bCPropertyObjectTypeBase::FromName(a_strClassName.GetText());
+                m_strName       = a_strClassName;
+                m_u32Generation = u32Generation;
+                m_bKnown        = TSTrue;
+            }
+            return m_pType;
+        }
+
+    private:
+        bCString                   m_strName;
+        bCPropertyObjectTypeBase * m_pType         = nullptr;
+        TSU32                      m_u32Generation = 0;
+        TSBool                     m_bKnown        = TSFalse;
+    };
 } // namespace
 
 // --- text colours ----------------------------------------------------------------------------
@@ -349,14 +381,16 @@ TSBool eCGuiWindow2::OnReadAt(bCIStream & a_Stream, TSI32 a_iDepth)
         ReportGuiDocumentFault("nests its windows too deep");
         return TSFalse;
     }
+    // One string for every child's class name: each read fills it again.
+    bCString              strClassName;
+    CGuiDocumentClassMemo Classes;
     for (TSI32 i = 0; i < iCount; ++i)
     {
-        bCString strClassName;
         a_Stream.Read(strClassName);
         if (a_Stream.IsFailed())
             return TSFalse;
         TSBool         bKnown = TSFalse;
-        eCGuiWindow2 * pChild = NewGuiDocumentWindow(strClassName, bKnown);
+        eCGuiWindow2 * pChild = NewGuiDocumentWindow(Classes.Find(strClassName), bKnown);
         if (!pChild)
             return TSFalse;
         pChild->m_iReadDepth = a_iDepth + 1;
