@@ -1748,7 +1748,12 @@ TSF32 gCCombatMoveMelee::GetHitRange(gCCombatSystem_PS * a_pOwner, gCCombatStyle
 {
     if (!a_pStyle || !a_pStyle->IsKindOf(&gCCombatStyleMelee::GetThisType()))
         return 0.0f;
-    TSF32 fRange = static_cast<gCCombatStyleMelee const *>(a_pStyle)->GetHitRange() + m_fHitDistanceOffset;
+    return GetMeleeHitRange(a_pOwner, *static_cast<gCCombatStyleMelee const *>(a_pStyle));
+}
+
+TSF32 gCCombatMoveMelee::GetMeleeHitRange(gCCombatSystem_PS * a_pOwner, gCCombatStyleMelee const & a_Style) const
+{
+    TSF32 fRange = a_Style.GetHitRange() + m_fHitDistanceOffset;
     if (eCGeometryEntity * pWeapon = GetWeapon(a_pOwner))
         if (auto const * pItem = static_cast<gCItem_PS const *>(pWeapon->GetPropertySet(eEPropertySetType_Item)))
             fRange += pItem->GetCombatHitRangeOffset();
@@ -1775,7 +1780,8 @@ gCCombatMoveMelee::SHitAttacker gCCombatMoveMelee::GetHitAttacker(gCCombatSystem
     Attacker.m_vecMoveDir  = CalcMoveDir(Attacker.m_vecFacing);
     if (gCCombatSpecies * pSpecies = a_pAttacker->GetSpecies())
         Attacker.m_fMeleeDistance = pSpecies->GetMeleeDistanceRadius();
-    Attacker.m_fHitRange = GetHitRange(a_pAttacker, Attacker.m_pStyle);
+    // (The style was found a melee style above.)
+    Attacker.m_fHitRange = GetMeleeHitRange(a_pAttacker, *static_cast<gCCombatStyleMelee const *>(Attacker.m_pStyle));
     return Attacker;
 }
 

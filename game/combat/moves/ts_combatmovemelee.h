@@ -37,6 +37,7 @@ class bCXMLParserNode;
 class eCDynamicEntity;
 class eCRigidBodyBase_PS;
 class gCCombatAIMelee;
+class gCCombatStyleMelee;
 
 enum gECombatHitDirection : TSI32
 {
@@ -735,6 +736,13 @@ private:
     GAME_NO_EXPORT static void ReadFAISelf(CFAIQuestion & a_Question);
     // Reads the pair's moves and the opponent's body once.
     GAME_NO_EXPORT static void ReadFAIPair(CFAIQuestion & a_Question);
+    // The opponent's running blow against the fighter as
+    // IsHitTarget(opponent, fighter's body, 1) tests it; while the
+    // opponent's current move is the run's, from the run's record and its
+    // next hit point as the decision read them (the pair read).
+    GAME_NO_EXPORT static gEHitTargetResult TestFAIRunHit(CFAIQuestion & a_Question);
+    // GetHitRange for a style known to be a melee style.
+    TSF32 GetMeleeHitRange(gCCombatSystem_PS * a_pOwner, gCCombatStyleMelee const & a_Style) const;
     // The predictive test from the attacker's move time and animation
     // time, its next hit phase and the move time to that hit point.
     gEHitTargetResult IsHitTargetFrom(gCCombatSystem_PS * a_pAttacker, eCGeometryEntity * a_pTarget,
@@ -1030,7 +1038,11 @@ private:
                                  gEHitTargetResult & a_enuResult);
     // Both weights of a candidate in an open decision whose short way is
     // known (m_bFast): the same answers from the decision's reads.
-    inline TSF32 GetFAIWeightIn(CFAIQuestion & a_Question, gSFAIMoveDesc & a_Desc);
+    template <bool KEPT> inline TSF32 GetFAIWeightIn(CFAIQuestion & a_Question, gSFAIMoveDesc & a_Desc);
+    // The whole way of that for a candidate the kept way leaves to it.
+    GAME_NO_EXPORT TSF32 GetFAIWeightWhole(CFAIQuestion & a_Question, gSFAIMoveDesc & a_Desc);
+    // The opponent's blow against the fighter, tested once a decision.
+    static inline gEHitTargetResult FAITheirHitIn(CFAIQuestion & a_Question);
     // A candidate whose decision has no short way known: the decision's
     // first, whose reads make it known, or one of no decision of the pair.
     GAME_NO_EXPORT TSF32 GetFAIWeightFirst(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent,
