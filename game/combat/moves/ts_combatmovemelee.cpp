@@ -1771,7 +1771,7 @@ gCCombatMoveMelee::SHitAttacker gCCombatMoveMelee::GetHitAttacker(gCCombatSystem
     if (CFAIQuestion * pQuestion = FindFAIQuestion(a_pAttacker, nullptr))
         return GetHitAttackerIn(*pQuestion);
     gCCombatStyle * pStyle = a_pAttacker->GetCurrentStyle();
-    Attacker.m_pStyle      = pStyle && pStyle->IsKindOf(&gCCombatStyleMelee::GetThisType()) ? pStyle : nullptr;
+    Attacker.m_pStyle      = g_IsMeleeCombatStyle(pStyle) ? pStyle : nullptr;
     Attacker.m_pBody       = a_pAttacker->GetGeometryEntity();
     if (!Attacker.m_pStyle || !Attacker.m_pBody)
         return Attacker;
@@ -1885,8 +1885,23 @@ gCCombatMoveMelee::IsHitTargetWith(SHitAttacker const & a_Attacker, TSI32 a_iPha
     if (pKnown)
     {
         std::memcpy(pKnown->m_arrHitKey, Key.m_arrBits, sizeof Key.m_arrBits);
-        pKnown->m_bHitKnown  = TSTrue;
-        pKnown->m_iHitResult = enuResult;
+        pKnown->m_bHitKnown   = TSTrue;
+        pKnown->m_iHitResult  = enuResult;
+        pKnown->m_bShortKnown = a_Attacker.m_pQuestion == pKnown && pKnown->m_bOffsetKept &&
+                                        IsSameBits(a_vecTargetOffset, pKnown->m_vecKeptOffset) &&
+                                        IsSameBits(a_Attacker.m_vecMoveDir, pKnown->m_vecSelfFacing)
+                                    ? TSTrue
+                                    : TSFalse;
+        if (pKnown->m_bShortKnown)
+        {
+            TSU32 const arrShort[6] = {SMeleeHitKey::Bits(a_fAdvance),
+                                       Key.m_arrBits[6],
+                                       Key.m_arrBits[7],
+                                       Key.m_arrBits[8],
+                                       Key.m_arrBits[9],
+                                       Key.m_arrBits[10]};
+            std::memcpy(pKnown->m_arrShortKey, arrShort, sizeof arrShort);
+        }
     }
     return enuResult;
 }

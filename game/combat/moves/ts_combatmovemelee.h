@@ -460,6 +460,14 @@ public:
         TSBool m_bHitKnown     = TSFalse;
         TSU32  m_arrHitKey[11] = {};
         TSI32  m_iHitResult    = 0;
+        // The same key's short form, while m_bShortKnown: the test's
+        // direction was the fighter's facing and its offset the kept one
+        // (m_bOffsetKept), so that a candidate going straight along the
+        // facing has the same key when the bits of its advance, its reach,
+        // the sector's angles, its attack type and its counter switch are
+        // these.
+        TSBool m_bShortKnown    = TSFalse;
+        TSU32  m_arrShortKey[6] = {};
         // What every candidate's whole weight reads of the decision beyond
         // the reads above, made at the first (while m_bFastKnown; m_bFast
         // when the pair has both bodies, so that the candidates take the

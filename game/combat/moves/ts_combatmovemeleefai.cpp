@@ -97,7 +97,7 @@ void gCCombatMoveMelee::ReadFAISelf(CFAIQuestion & a_Question)
     gCCombatSystem_PS * pSelf      = a_Question.m_pSelf;
     gCCombatStyle *     pStyle     = pSelf->GetCurrentStyle();
     a_Question.m_pSelfCurrentStyle = pStyle;
-    a_Question.m_pSelfStyle        = pStyle && pStyle->IsKindOf(&gCCombatStyleMelee::GetThisType()) ? pStyle : nullptr;
+    a_Question.m_pSelfStyle        = g_IsMeleeCombatStyle(pStyle) ? pStyle : nullptr;
     a_Question.m_pSelfBody         = pSelf->GetGeometryEntity();
     if (a_Question.m_pSelfBody)
     {
@@ -519,7 +519,28 @@ template <bool KEPT>
     if constexpr (KEPT)
         if (!Start.m_bHitKind || !Q.m_bKeyed || !Q.m_bOffsetKept || m_fMovementDirection != 0.0f)
             return GetFAIWeightWhole(Q, a_Desc);
-    if (Start.m_bHitKind && Q.m_bKeyed)
+    if constexpr (KEPT)
+    {
+        // The kept key's short form: the same bits as FindFAIKeptHitIn's
+        // key for a candidate along the facing with the kept offset.
+        TSI32 const iHand = m_enuWeaponSide == gECombatMoveSide_Left ? 0 : 1;
+        if (Q.m_bShortKnown && Q.m_bHitKnown && Q.m_arrWeaponRead[iHand])
+        {
+            gECombatParadeType const enuAttack =
+                Start.m_iOwnAttack >= 0 ? static_cast<gECombatParadeType>(Start.m_iOwnAttack) : Q.m_enuSelfAttack;
+            TSF32 const fRange = static_cast<gCCombatStyleMelee const *>(Q.m_pSelfStyle)->GetHitRange() +
+                                 m_fHitDistanceOffset + Q.m_arrWeaponOffset[iHand];
+            TSU32 const * const pShort = Q.m_arrShortKey;
+            bKept =
+                ((SMeleeHitKey::Bits(Start.m_fHitAdvance) ^ pShort[0]) | (SMeleeHitKey::Bits(fRange) ^ pShort[1]) |
+                 (SMeleeHitKey::Bits(Start.m_fHitMinAngle) ^ pShort[2]) |
+                 (SMeleeHitKey::Bits(Start.m_fHitMaxAngle) ^ pShort[3]) | (static_cast<TSU32>(enuAttack) ^ pShort[4]) |
+                 ((m_enuAttackStumbleType == gECombatAttackStumble_ParadeType ? 1u : 0u) ^ pShort[5])) == 0;
+            if (bKept)
+                enuResult = static_cast<gEHitTargetResult>(Q.m_iHitResult);
+        }
+    }
+    if (!bKept && Start.m_bHitKind && Q.m_bKeyed)
     {
         bCVector const vecOffset = Q.m_bOffsetKept ? Q.m_vecKeptOffset : GetFAITargetOffset(Q, fToHit, fPrediction);
         bKept                    = FindFAIKeptHitIn(Q, Start, vecOffset, enuResult);
