@@ -185,9 +185,3 @@ gCCombatMove * gCCombatMove::GetMoveOfStyle(gCCombatSystem_PS * a_pOwner, bCStri
     }
     return pSpecies->GetMove(a_strName);
 }
-
-TSBool gCCombatMove::CanParade(gECombatParadeType a_enuParade, gECombatParadeType a_enuAttack) const
-{
-    TSU32 const u32Attack = static_cast<TSU32>(a_enuAttack);
-    return u32Attack != 0 && (u32Attack & static_cast<TSU32>(a_enuParade)) == u32Attack;
-}

@@ -179,7 +179,11 @@ protected:
     gCCombatMove * GetMoveOfStyle(gCCombatSystem_PS * a_pOwner, bCString const & a_strName,
                                   gECombatMove a_enuKey) const;
     // The attack is not None and all its bits lie in the parade.
-    TSBool CanParade(gECombatParadeType a_enuParade, gECombatParadeType a_enuAttack) const;
+    TSBool CanParade(gECombatParadeType a_enuParade, gECombatParadeType a_enuAttack) const
+    {
+        TSU32 const u32Attack = static_cast<TSU32>(a_enuAttack);
+        return u32Attack != 0 && (u32Attack & static_cast<TSU32>(a_enuParade)) == u32Attack;
+    }
 
 private:
     gCCombatSpecies * m_pSpecies = nullptr;

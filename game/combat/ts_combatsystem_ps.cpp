@@ -385,16 +385,17 @@ gCCombatAI * gCCombatSystem_PS::GetCurrentFightAI()
     gCCombatSpecies * pSpecies = GetSpecies();
     if (!pSpecies)
         return nullptr;
-    TSBool const bActive = m_enuFightAIMode.GetValue() == gECombatFightAIMode_Active;
-    bCString     strName = bActive ? m_strActiveFightAI : m_strPassiveFightAI;
-    if (strName.IsEmpty())
+    // The name is looked up where it stands (asked every frame of an aim).
+    TSBool const     bActive = m_enuFightAIMode.GetValue() == gECombatFightAIMode_Active;
+    bCString const * pName   = bActive ? &m_strActiveFightAI : &m_strPassiveFightAI;
+    if (pName->IsEmpty())
     {
         gCCombatStyle * pStyle = GetCurrentStyle();
         if (!pStyle)
             return nullptr;
-        strName = bActive ? pStyle->GetActiveFightAI() : pStyle->GetPassiveFightAI();
+        pName = bActive ? &pStyle->GetActiveFightAI() : &pStyle->GetPassiveFightAI();
     }
-    return strName.IsEmpty() ? nullptr : pSpecies->GetFightAI(strName);
+    return pName->IsEmpty() ? nullptr : pSpecies->GetFightAI(*pName);
 }
 
 gECombatMode gCCombatSystem_PS::GetCombatMode(gEItemUseType a_enuLeft, gEItemUseType a_enuRight)

@@ -2920,6 +2920,41 @@ TEST_F(CombatMoveRuns, TheDefensiveWeightMeetsTheOpponentsBlowWithTheCandidatesP
     }
     Desc.m_pFightAI = nullptr;
 
+    // A blow that carries the opponent forward reaches farther the earlier
+    // its run's animation time: within a decision its test starts from the
+    // run's own times too, so that the base weight of a miss and the 0 of
+    // a hit against no defensive phase stay the ones asked alone, at
+    // distances where the two animation times part.
+    pBlow->SetMovementBegin(0.0f);
+    pBlow->SetMovementEnd(0.6f);
+    pBlow->SetMovementDistance(200.0f);
+    bool bParted = false;
+    for (TSF32 fTargetZ = 150.0f; fTargetZ <= 800.0f; fTargetZ += 25.0f)
+    {
+        Place(m_pFighter, bCVector(0.0f, 0.0f, 0.0f));
+        Place(m_pTarget, bCVector(0.0f, 0.0f, fTargetZ), bCVector(0.0f, 0.0f, -1.0f));
+        ASSERT_TRUE(m_pTargetCombat->StartMove(pBlow, m_pStyle, gECombatMove_Attack));
+        auto * pRun = gCCombatMoveMelee::GetMeleeInstance(m_pTargetCombat->GetCurrentMoveInstance());
+        ASSERT_NE(pRun, nullptr);
+        pRun->m_fTime     = 0.4f;
+        TSF32 arrAlone[2] = {};
+        for (int i = 0; i < 2; ++i)
+        {
+            pRun->m_fAniTime = i == 0 ? 0.0f : 0.5f;
+            arrAlone[i]      = pPlain->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr);
+            // (The first candidate reads the decision for the second.)
+            gCCombatMoveMelee::CFAIQuestion const Question(m_pCombat, m_pTargetCombat);
+            pGuard->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr);
+            EXPECT_EQ(pPlain->GetFAIWeight(m_pCombat, m_pTargetCombat, Desc, nullptr), arrAlone[i])
+                << "at " << fTargetZ << ", animation time " << pRun->m_fAniTime;
+        }
+        bParted = bParted || arrAlone[0] != arrAlone[1];
+        m_pTargetCombat->FinishCurrentMove();
+    }
+    EXPECT_TRUE(bParted) << "the blow's advance decides no distance";
+    pBlow->SetMovementDistance(0.0f);
+    pBlow->SetMovementEnd(0.0f);
+
     // The counter check: the blow hits, and it ran less than 0.2 s.
     m_pStyle->SetCounterParade(bCString("Counter"));
     m_pCombat->SetCurrentTarget(m_pTarget);

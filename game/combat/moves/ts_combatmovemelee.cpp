@@ -1748,7 +1748,12 @@ TSF32 gCCombatMoveMelee::GetHitRange(gCCombatSystem_PS * a_pOwner, gCCombatStyle
 {
     if (!a_pStyle || !a_pStyle->IsKindOf(&gCCombatStyleMelee::GetThisType()))
         return 0.0f;
-    TSF32 fRange = static_cast<gCCombatStyleMelee const *>(a_pStyle)->GetHitRange() + m_fHitDistanceOffset;
+    return GetMeleeHitRange(a_pOwner, *static_cast<gCCombatStyleMelee const *>(a_pStyle));
+}
+
+TSF32 gCCombatMoveMelee::GetMeleeHitRange(gCCombatSystem_PS * a_pOwner, gCCombatStyleMelee const & a_Style) const
+{
+    TSF32 fRange = a_Style.GetHitRange() + m_fHitDistanceOffset;
     if (eCGeometryEntity * pWeapon = GetWeapon(a_pOwner))
         if (auto const * pItem = static_cast<gCItem_PS const *>(pWeapon->GetPropertySet(eEPropertySetType_Item)))
             fRange += pItem->GetCombatHitRangeOffset();
@@ -1766,7 +1771,7 @@ gCCombatMoveMelee::SHitAttacker gCCombatMoveMelee::GetHitAttacker(gCCombatSystem
     if (CFAIQuestion * pQuestion = FindFAIQuestion(a_pAttacker, nullptr))
         return GetHitAttackerIn(*pQuestion);
     gCCombatStyle * pStyle = a_pAttacker->GetCurrentStyle();
-    Attacker.m_pStyle      = pStyle && pStyle->IsKindOf(&gCCombatStyleMelee::GetThisType()) ? pStyle : nullptr;
+    Attacker.m_pStyle      = g_IsMeleeCombatStyle(pStyle) ? pStyle : nullptr;
     Attacker.m_pBody       = a_pAttacker->GetGeometryEntity();
     if (!Attacker.m_pStyle || !Attacker.m_pBody)
         return Attacker;
@@ -1775,7 +1780,8 @@ gCCombatMoveMelee::SHitAttacker gCCombatMoveMelee::GetHitAttacker(gCCombatSystem
     Attacker.m_vecMoveDir  = CalcMoveDir(Attacker.m_vecFacing);
     if (gCCombatSpecies * pSpecies = a_pAttacker->GetSpecies())
         Attacker.m_fMeleeDistance = pSpecies->GetMeleeDistanceRadius();
-    Attacker.m_fHitRange = GetHitRange(a_pAttacker, Attacker.m_pStyle);
+    // (The style was found a melee style above.)
+    Attacker.m_fHitRange = GetMeleeHitRange(a_pAttacker, *static_cast<gCCombatStyleMelee const *>(Attacker.m_pStyle));
     return Attacker;
 }
 
@@ -1879,8 +1885,23 @@ gCCombatMoveMelee::IsHitTargetWith(SHitAttacker const & a_Attacker, TSI32 a_iPha
     if (pKnown)
     {
         std::memcpy(pKnown->m_arrHitKey, Key.m_arrBits, sizeof Key.m_arrBits);
-        pKnown->m_bHitKnown  = TSTrue;
-        pKnown->m_iHitResult = enuResult;
+        pKnown->m_bHitKnown   = TSTrue;
+        pKnown->m_iHitResult  = enuResult;
+        pKnown->m_bShortKnown = a_Attacker.m_pQuestion == pKnown && pKnown->m_bOffsetKept &&
+                                        IsSameBits(a_vecTargetOffset, pKnown->m_vecKeptOffset) &&
+                                        IsSameBits(a_Attacker.m_vecMoveDir, pKnown->m_vecSelfFacing)
+                                    ? TSTrue
+                                    : TSFalse;
+        if (pKnown->m_bShortKnown)
+        {
+            TSU32 const arrShort[6] = {SMeleeHitKey::Bits(a_fAdvance),
+                                       Key.m_arrBits[6],
+                                       Key.m_arrBits[7],
+                                       Key.m_arrBits[8],
+                                       Key.m_arrBits[9],
+                                       Key.m_arrBits[10]};
+            std::memcpy(pKnown->m_arrShortKey, arrShort, sizeof arrShort);
+        }
     }
     return enuResult;
 }

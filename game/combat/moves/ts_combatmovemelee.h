@@ -37,6 +37,7 @@ class bCXMLParserNode;
 class eCDynamicEntity;
 class eCRigidBodyBase_PS;
 class gCCombatAIMelee;
+class gCCombatStyleMelee;
 
 enum gECombatHitDirection : TSI32
 {
@@ -459,6 +460,14 @@ public:
         TSBool m_bHitKnown     = TSFalse;
         TSU32  m_arrHitKey[11] = {};
         TSI32  m_iHitResult    = 0;
+        // The same key's short form, while m_bShortKnown: the test's
+        // direction was the fighter's facing and its offset the kept one
+        // (m_bOffsetKept), so that a candidate going straight along the
+        // facing has the same key when the bits of its advance, its reach,
+        // the sector's angles, its attack type and its counter switch are
+        // these.
+        TSBool m_bShortKnown    = TSFalse;
+        TSU32  m_arrShortKey[6] = {};
         // What every candidate's whole weight reads of the decision beyond
         // the reads above, made at the first (while m_bFastKnown; m_bFast
         // when the pair has both bodies, so that the candidates take the
@@ -735,6 +744,13 @@ private:
     GAME_NO_EXPORT static void ReadFAISelf(CFAIQuestion & a_Question);
     // Reads the pair's moves and the opponent's body once.
     GAME_NO_EXPORT static void ReadFAIPair(CFAIQuestion & a_Question);
+    // The opponent's running blow against the fighter as
+    // IsHitTarget(opponent, fighter's body, 1) tests it; while the
+    // opponent's current move is the run's, from the run's record and its
+    // next hit point as the decision read them (the pair read).
+    GAME_NO_EXPORT static gEHitTargetResult TestFAIRunHit(CFAIQuestion & a_Question);
+    // GetHitRange for a style known to be a melee style.
+    TSF32 GetMeleeHitRange(gCCombatSystem_PS * a_pOwner, gCCombatStyleMelee const & a_Style) const;
     // The predictive test from the attacker's move time and animation
     // time, its next hit phase and the move time to that hit point.
     gEHitTargetResult IsHitTargetFrom(gCCombatSystem_PS * a_pAttacker, eCGeometryEntity * a_pTarget,
@@ -1030,7 +1046,11 @@ private:
                                  gEHitTargetResult & a_enuResult);
     // Both weights of a candidate in an open decision whose short way is
     // known (m_bFast): the same answers from the decision's reads.
-    inline TSF32 GetFAIWeightIn(CFAIQuestion & a_Question, gSFAIMoveDesc & a_Desc);
+    template <bool KEPT> inline TSF32 GetFAIWeightIn(CFAIQuestion & a_Question, gSFAIMoveDesc & a_Desc);
+    // The whole way of that for a candidate the kept way leaves to it.
+    GAME_NO_EXPORT TSF32 GetFAIWeightWhole(CFAIQuestion & a_Question, gSFAIMoveDesc & a_Desc);
+    // The opponent's blow against the fighter, tested once a decision.
+    static inline gEHitTargetResult FAITheirHitIn(CFAIQuestion & a_Question);
     // A candidate whose decision has no short way known: the decision's
     // first, whose reads make it known, or one of no decision of the pair.
     GAME_NO_EXPORT TSF32 GetFAIWeightFirst(gCCombatSystem_PS * a_pSelf, gCCombatSystem_PS * a_pOpponent,

@@ -97,7 +97,7 @@ void gCCombatMoveMelee::ReadFAISelf(CFAIQuestion & a_Question)
     gCCombatSystem_PS * pSelf      = a_Question.m_pSelf;
     gCCombatStyle *     pStyle     = pSelf->GetCurrentStyle();
     a_Question.m_pSelfCurrentStyle = pStyle;
-    a_Question.m_pSelfStyle        = pStyle && pStyle->IsKindOf(&gCCombatStyleMelee::GetThisType()) ? pStyle : nullptr;
+    a_Question.m_pSelfStyle        = g_IsMeleeCombatStyle(pStyle) ? pStyle : nullptr;
     a_Question.m_pSelfBody         = pSelf->GetGeometryEntity();
     if (a_Question.m_pSelfBody)
     {
@@ -106,6 +106,21 @@ void gCCombatMoveMelee::ReadFAISelf(CFAIQuestion & a_Question)
     }
     if (gCCombatSpecies * pSpecies = pSelf->GetSpecies())
         a_Question.m_fSelfMeleeDistance = pSpecies->GetMeleeDistanceRadius();
+}
+
+gCCombatMoveMelee::gEHitTargetResult gCCombatMoveMelee::TestFAIRunHit(CFAIQuestion & a_Question)
+{
+    gCCombatMoveMelee * const pBlow = a_Question.m_pRunMove;
+    // The test reads the attacker's current move and, when it is this
+    // blow, the melee record's times and the next hit point from its move
+    // time: the run's record and hit point, read from the same current
+    // record (the fighters change no move during a decision).
+    if (!a_Question.m_bPairRead || a_Question.m_pOpponentMove != pBlow || !a_Question.m_pRunRecord)
+        return pBlow->IsHitTarget(a_Question.m_pOpponent, a_Question.m_pSelfBody, 1.0f);
+    if (a_Question.m_iRunBlow < 0)
+        return gEHitTargetResult_None;
+    return pBlow->IsHitTargetFrom(a_Question.m_pOpponent, a_Question.m_pSelfBody, 1.0f,
+                                  a_Question.m_pRunRecord->m_fAniTime, a_Question.m_iRunBlow, a_Question.m_fRunToHit);
 }
 
 void gCCombatMoveMelee::ReadFAIPair(CFAIQuestion & a_Question)
@@ -169,6 +184,15 @@ namespace
         return static_cast<gCCombatMoveMelee::gEHitTargetResult>(a_iTheirHit);
     }
 } // namespace
+
+// The same on a decision's short way (the question's own result).
+[[gnu::always_inline]] inline gCCombatMoveMelee::gEHitTargetResult
+gCCombatMoveMelee::FAITheirHitIn(CFAIQuestion & a_Question)
+{
+    if (a_Question.m_iTheirHit < 0)
+        a_Question.m_iTheirHit = TestFAIRunHit(a_Question);
+    return static_cast<gEHitTargetResult>(a_Question.m_iTheirHit);
+}
 
 gECombatPhaseType const gCCombatMoveMelee::ms_arrFAIDefences[4] = {gECombatPhaseType_Parade, gECombatPhaseType_Strafe,
                                                                    gECombatPhaseType_CounterParade,
@@ -405,28 +429,41 @@ void gCCombatMoveMelee::ReadFAIFast(CFAIQuestion & a_Question, gSFAIMoveDesc con
 
 // The weights above for a decision whose reads are all made, in one body:
 // the same tests in the same order, with what is the decision's read from
-// it.
+// it. KEPT takes the way of a candidate that finds everything it reads
+// kept (the memo of its time line, the asker's cast, the opponent's test,
+// its own blow's kept answer, and no call to make), and leaves any other
+// candidate to the whole way (GetFAIWeightWhole) before anything is
+// written: that way calls nothing but a tail call and keeps no register of
+// its caller.
+template <bool KEPT>
 [[gnu::always_inline]] inline TSF32 gCCombatMoveMelee::GetFAIWeightIn(CFAIQuestion & a_Question, gSFAIMoveDesc & a_Desc)
 {
-    CFAIQuestion &    Q     = a_Question;
-    SFAIStart const & Start = GetFAIStartRef();
+    CFAIQuestion & Q = a_Question;
+    if constexpr (KEPT)
+        if (!m_FAIStartMemo.m_bKnown || m_FAIStartMemo.m_u32Writes != g_u32MeleeTimeLineWrites ||
+            Q.m_pAsker != a_Desc.m_pFightAI || (Q.m_bRunAttack && Q.m_iTheirHit < 0) || Q.m_bRunParade ||
+            m_FAIStartMemo.m_Start.m_iOwnParade < -1 || m_FAIStartMemo.m_Start.m_iOwnAttack < -1)
+            return GetFAIWeightWhole(Q, a_Desc);
+    SFAIStart const & Start = KEPT ? m_FAIStartMemo.m_Start : GetFAIStartRef();
     // The asking fight AI as a melee AI, cast once a decision.
     auto const MeleeAsker = [&]() -> gCCombatAIMelee const *
     {
-        if (Q.m_pAsker != a_Desc.m_pFightAI) [[unlikely]]
-        {
-            Q.m_pAsker      = a_Desc.m_pFightAI;
-            Q.m_pAskerMelee = dynamic_cast<gCCombatAIMelee const *>(a_Desc.m_pFightAI);
-        }
+        if constexpr (!KEPT)
+            if (Q.m_pAsker != a_Desc.m_pFightAI) [[unlikely]]
+            {
+                Q.m_pAsker      = a_Desc.m_pFightAI;
+                Q.m_pAskerMelee = dynamic_cast<gCCombatAIMelee const *>(a_Desc.m_pFightAI);
+            }
         return Q.m_pAskerMelee;
     };
+    auto const TheirHit = [&]() { return KEPT ? static_cast<gEHitTargetResult>(Q.m_iTheirHit) : FAITheirHitIn(Q); };
 
     // The defensive weight.
     TSF32 fParade = 0.0f;
     if (Q.m_bRunAttack && Q.m_iRunBlow >= 0)
     {
         TSF32 const fToHit = Q.m_fRunToHit;
-        if (FAITheirHit(Q.m_pRunMove, Q.m_pOpponent, Q.m_pSelfBody, Q.m_iTheirHit) != gEHitTargetResult_Hit)
+        if (TheirHit() != gEHitTargetResult_Hit)
             fParade = a_Desc.m_fMistakeWeight;
         else if (Start.m_iDefence >= 0)
         {
@@ -479,11 +516,38 @@ void gCCombatMoveMelee::ReadFAIFast(CFAIQuestion & a_Question, gSFAIMoveDesc con
     TSF32 const       fPrediction = pSelfMove ? 0.0f : 1.0f;
     gEHitTargetResult enuResult   = gEHitTargetResult_None;
     bool              bKept       = false;
-    if (Start.m_bHitKind && Q.m_bKeyed)
+    if constexpr (KEPT)
+        if (!Start.m_bHitKind || !Q.m_bKeyed || !Q.m_bOffsetKept || m_fMovementDirection != 0.0f)
+            return GetFAIWeightWhole(Q, a_Desc);
+    if constexpr (KEPT)
+    {
+        // The kept key's short form: the same bits as FindFAIKeptHitIn's
+        // key for a candidate along the facing with the kept offset.
+        TSI32 const iHand = m_enuWeaponSide == gECombatMoveSide_Left ? 0 : 1;
+        if (Q.m_bShortKnown && Q.m_bHitKnown && Q.m_arrWeaponRead[iHand])
+        {
+            gECombatParadeType const enuAttack =
+                Start.m_iOwnAttack >= 0 ? static_cast<gECombatParadeType>(Start.m_iOwnAttack) : Q.m_enuSelfAttack;
+            TSF32 const fRange = static_cast<gCCombatStyleMelee const *>(Q.m_pSelfStyle)->GetHitRange() +
+                                 m_fHitDistanceOffset + Q.m_arrWeaponOffset[iHand];
+            TSU32 const * const pShort = Q.m_arrShortKey;
+            bKept =
+                ((SMeleeHitKey::Bits(Start.m_fHitAdvance) ^ pShort[0]) | (SMeleeHitKey::Bits(fRange) ^ pShort[1]) |
+                 (SMeleeHitKey::Bits(Start.m_fHitMinAngle) ^ pShort[2]) |
+                 (SMeleeHitKey::Bits(Start.m_fHitMaxAngle) ^ pShort[3]) | (static_cast<TSU32>(enuAttack) ^ pShort[4]) |
+                 ((m_enuAttackStumbleType == gECombatAttackStumble_ParadeType ? 1u : 0u) ^ pShort[5])) == 0;
+            if (bKept)
+                enuResult = static_cast<gEHitTargetResult>(Q.m_iHitResult);
+        }
+    }
+    if (!bKept && Start.m_bHitKind && Q.m_bKeyed)
     {
         bCVector const vecOffset = Q.m_bOffsetKept ? Q.m_vecKeptOffset : GetFAITargetOffset(Q, fToHit, fPrediction);
         bKept                    = FindFAIKeptHitIn(Q, Start, vecOffset, enuResult);
     }
+    if constexpr (KEPT)
+        if (!bKept)
+            return GetFAIWeightWhole(Q, a_Desc);
     if (!bKept)
         enuResult = IsHitTargetFromIn(Q, Q.m_pOpponentBody, fPrediction, 0.0f, iHit, fToHit);
     if (enuResult != gEHitTargetResult_Hit && enuResult != gEHitTargetResult_Parade)
@@ -493,8 +557,7 @@ void gCCombatMoveMelee::ReadFAIFast(CFAIQuestion & a_Question, gSFAIMoveDesc con
     {
         if (FAIAggressivenessVetoes(MeleeAsker(), Q.m_pRunRecord->m_fComboWeight))
             return fParade + 0.0f;
-        if (FAITheirHit(Q.m_pRunMove, Q.m_pOpponent, Q.m_pSelfBody, Q.m_iTheirHit) == gEHitTargetResult_Hit &&
-            Q.m_iRunBlow >= 0 && fToHit > Q.m_fRunToHit)
+        if (TheirHit() == gEHitTargetResult_Hit && Q.m_iRunBlow >= 0 && fToHit > Q.m_fRunToHit)
             fWeight = a_Desc.m_fMistakeWeight; // the opponent's blow lands first
     }
     else if (Q.m_bRunParade)
@@ -521,8 +584,13 @@ TSF32 gCCombatMoveMelee::GetFAIWeight(gCCombatSystem_PS * a_pSelf, gCCombatSyste
     // opponent.)
     CFAIQuestion * const pOpen = s_pFAIOpenQuestion;
     if (pOpen && pOpen->m_bFast && pOpen->m_pSelf == a_pSelf && pOpen->m_pOpponent == a_pOpponent) [[likely]]
-        return GetFAIWeightIn(*pOpen, a_Desc);
+        return GetFAIWeightIn<true>(*pOpen, a_Desc);
     return GetFAIWeightFirst(a_pSelf, a_pOpponent, a_Desc);
+}
+
+[[gnu::noinline]] TSF32 gCCombatMoveMelee::GetFAIWeightWhole(CFAIQuestion & a_Question, gSFAIMoveDesc & a_Desc)
+{
+    return GetFAIWeightIn<false>(a_Question, a_Desc);
 }
 
 [[gnu::noinline]] TSF32 gCCombatMoveMelee::GetFAIWeightFirst(gCCombatSystem_PS * a_pSelf,
@@ -535,7 +603,7 @@ TSF32 gCCombatMoveMelee::GetFAIWeight(gCCombatSystem_PS * a_pSelf, gCCombatSyste
     {
         ReadFAIFast(*pQuestion, a_Desc);
         if (pQuestion->m_bFast)
-            return GetFAIWeightIn(*pQuestion, a_Desc);
+            return GetFAIWeightIn<false>(*pQuestion, a_Desc);
     }
     return GetFAIWeightAfresh(a_pSelf, a_pOpponent, a_Desc, pQuestion);
 }

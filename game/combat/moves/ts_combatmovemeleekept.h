@@ -7,6 +7,7 @@
 // for other sources.
 
 #include <cstring>
+#include <typeinfo>
 
 #include "engine/components/physics/ts_rigidbodybase_ps.h"
 #include "game/combat/moves/ts_combatmovemelee.h"
@@ -49,6 +50,15 @@ struct SMeleeHitKey
                 (pBits[8] ^ a_pKey[8]) | (pBits[9] ^ a_pKey[9]) | (pBits[10] ^ a_pKey[10])) == 0;
     }
 };
+
+// Whether a style is a melee style: its exact type is told at once (a
+// fighter's style is asked at every blow and decision), any other goes
+// through the type's chain.
+inline bool g_IsMeleeCombatStyle(gCCombatStyle const * a_pStyle)
+{
+    return a_pStyle &&
+           (typeid(*a_pStyle) == typeid(gCCombatStyleMelee) || a_pStyle->IsKindOf(&gCCombatStyleMelee::GetThisType()));
+}
 
 [[gnu::always_inline]] inline bCVector gCCombatMoveMelee::GetFAITargetOffset(CFAIQuestion const & a_Known,
                                                                              TSF32 a_fToHit, TSF32 a_fPrediction)
