@@ -139,6 +139,9 @@ namespace
             m_System.UnmountDirectory(bCString("#K4:/data"));
             m_System.RemoveDirectoryA(bCString("#K4:/data"));
             GfxObjectTest::TearDown();
+            // The application's state is the process's: a later test
+            // starts from an application that is not initialised.
+            eCTestApplication::SetInitialised(TSFalse);
         }
 
         struct SDraw
