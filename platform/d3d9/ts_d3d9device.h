@@ -530,8 +530,14 @@ namespace d3d9
         D3DSURFACE_DESC const & FrontBufferDesc() const { return m_FrontDesc; }
         // Writes the front buffer as a PNG file; false when there is none or
         // the file cannot be written.
-        bool             WriteFrontBuffer(std::string const & a_strPath) const;
-        D3DCAPS9 const & Caps() const { return GetAdapterCaps(m_u32Adapter); }
+        bool WriteFrontBuffer(std::string const & a_strPath) const;
+        // Asked at every draw: the adapter's caps read here, the defaults of
+        // an adapter that is gone through the call.
+        D3DCAPS9 const & Caps() const
+        {
+            std::vector<SAdapter> const & arrAdapters = System().m_arrAdapters;
+            return m_u32Adapter < arrAdapters.size() ? arrAdapters[m_u32Adapter].m_Caps : GetAdapterCaps(m_u32Adapter);
+        }
         // Counts memory of the default and managed pools against the
         // adapter's display memory.
         void                   ChangeVideoMemory(TSI64 a_i64Bytes) { m_i64VideoMemoryUsed += a_i64Bytes; }
