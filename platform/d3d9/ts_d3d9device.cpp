@@ -1771,20 +1771,36 @@ namespace d3d9
         if (Call.Injected())
             return Call.Done(Call.Injection());
         CObjectCore * pCore = g_GetCore(a_pTexture);
-        if (a_u32Sampler >= g_u32Samplers || (a_pTexture && (!pCore || pCore->Device() != this)))
+        if (a_u32Sampler >= g_u32Samplers || (a_pTexture && !pCore))
             return Call.Invalid();
         // Textures in system memory cannot be sampled. The object found
-        // above tells its kind: no second look-up.
-        D3DPOOL enuPool = D3DPOOL_DEFAULT;
+        // above tells its kind: no second look-up, and the three texture
+        // classes answer their device and hold without a virtual call.
+        D3DPOOL       enuPool = D3DPOOL_DEFAULT;
+        CObjectCore * pHold   = nullptr;
         if (pCore)
         {
-            void const * pKind = pCore->Kind();
+            void const * pKind  = pCore->Kind();
+            CDevice *    pOwner = nullptr;
             if (pKind == &g_KindTag<IDirect3DTexture9>)
-                enuPool = static_cast<CTexture *>(pCore)->Pool();
+            {
+                CTexture * pTexture = static_cast<CTexture *>(pCore);
+                pOwner = pTexture->Device(), enuPool = pTexture->Pool(), pHold = pTexture->HoldTarget();
+            }
             else if (pKind == &g_KindTag<IDirect3DCubeTexture9>)
-                enuPool = static_cast<CCubeTexture *>(pCore)->Pool();
+            {
+                CCubeTexture * pTexture = static_cast<CCubeTexture *>(pCore);
+                pOwner = pTexture->Device(), enuPool = pTexture->Pool(), pHold = pTexture->HoldTarget();
+            }
             else if (pKind == &g_KindTag<IDirect3DVolumeTexture9>)
-                enuPool = static_cast<CVolumeTexture *>(pCore)->Pool();
+            {
+                CVolumeTexture * pTexture = static_cast<CVolumeTexture *>(pCore);
+                pOwner = pTexture->Device(), enuPool = pTexture->Pool(), pHold = pTexture->HoldTarget();
+            }
+            else
+                pOwner = pCore->Device(), pHold = pCore->HoldTarget();
+            if (pOwner != this)
+                return Call.Invalid();
         }
         if (enuPool == D3DPOOL_SYSTEMMEM || enuPool == D3DPOOL_SCRATCH)
             return Call.Invalid();
@@ -1792,7 +1808,6 @@ namespace d3d9
         IDirect3DBaseTexture9 *& pSlot = m_State.m_arrTextures[a_u32Sampler];
         if (pSlot != a_pTexture)
         {
-            CObjectCore * pHold = pCore ? pCore->HoldTarget() : nullptr;
             if (pHold)
                 pHold->AddInternal();
             pSlot = a_pTexture;

@@ -114,7 +114,7 @@ namespace d3d9
     TSU64 g_TextureBytes(D3DFORMAT a_enuFormat, TSU32 a_u32Width, TSU32 a_u32Height, TSU32 a_u32Depth,
                          TSU32 a_u32Levels);
 
-    class CTexture : public TObject<IDirect3DTexture9>
+    class CTexture final : public TObject<IDirect3DTexture9>
     {
     public:
         CTexture(CDevice * a_pDevice, TSU32 a_u32Width, TSU32 a_u32Height, TSU32 a_u32Levels, TSU32 a_u32Usage,
@@ -145,7 +145,7 @@ namespace d3d9
     };
 
     // Six faces of square levels, face by face.
-    class CCubeTexture : public TObject<IDirect3DCubeTexture9>
+    class CCubeTexture final : public TObject<IDirect3DCubeTexture9>
     {
     public:
         CCubeTexture(CDevice * a_pDevice, TSU32 a_u32Edge, TSU32 a_u32Levels, TSU32 a_u32Usage, D3DFORMAT a_enuFormat,
@@ -179,7 +179,7 @@ namespace d3d9
 
     // Levels of slices; each level's memory holds its slices one after the
     // other.
-    class CVolumeTexture : public TObject<IDirect3DVolumeTexture9>
+    class CVolumeTexture final : public TObject<IDirect3DVolumeTexture9>
     {
     public:
         struct SLevel
@@ -530,8 +530,14 @@ namespace d3d9
         D3DSURFACE_DESC const & FrontBufferDesc() const { return m_FrontDesc; }
         // Writes the front buffer as a PNG file; false when there is none or
         // the file cannot be written.
-        bool             WriteFrontBuffer(std::string const & a_strPath) const;
-        D3DCAPS9 const & Caps() const { return GetAdapterCaps(m_u32Adapter); }
+        bool WriteFrontBuffer(std::string const & a_strPath) const;
+        // Asked at every draw: the adapter's caps read here, the defaults of
+        // an adapter that is gone through the call.
+        D3DCAPS9 const & Caps() const
+        {
+            std::vector<SAdapter> const & arrAdapters = System().m_arrAdapters;
+            return m_u32Adapter < arrAdapters.size() ? arrAdapters[m_u32Adapter].m_Caps : GetAdapterCaps(m_u32Adapter);
+        }
         // Counts memory of the default and managed pools against the
         // adapter's display memory.
         void                   ChangeVideoMemory(TSI64 a_i64Bytes) { m_i64VideoMemoryUsed += a_i64Bytes; }

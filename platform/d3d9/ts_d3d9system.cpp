@@ -555,9 +555,13 @@ namespace d3d9
 
     D3DCAPS9 const & GetAdapterCaps(TSU32 a_u32Adapter)
     {
-        static D3DCAPS9 const         s_NoCaps    = MakeDefaultCaps();
+        // Asked at every draw: an adapter's caps come before the guard of
+        // the defaults'.
         std::vector<SAdapter> const & arrAdapters = System().m_arrAdapters;
-        return a_u32Adapter < arrAdapters.size() ? arrAdapters[a_u32Adapter].m_Caps : s_NoCaps;
+        if (a_u32Adapter < arrAdapters.size())
+            return arrAdapters[a_u32Adapter].m_Caps;
+        static D3DCAPS9 const s_NoCaps = MakeDefaultCaps();
+        return s_NoCaps;
     }
 
     // --- the test side -----------------------------------------------------------

@@ -262,6 +262,92 @@ namespace
         pOther->Release();
     }
 
+    // Each kind of texture from each pool, of this device and of another:
+    // a sampler takes what this device made outside system memory and
+    // scratch, holds it, and keeps its texture when it refuses one.
+    TEST_F(D3D9Device, ASamplerTakesTexturesOfItsDeviceThatCanBeSampled)
+    {
+        D3DPRESENT_PARAMETERS Parameters = g_MakeWindowedParameters();
+        IDirect3DDevice9 *    pOther     = nullptr;
+        ASSERT_EQ(m_pDirect3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, 0, &Parameters, &pOther), D3D_OK);
+        enum class EKind
+        {
+            Plain,
+            Cube,
+            Volume
+        };
+        auto const Make = [](IDirect3DDevice9 * a_pDevice, EKind a_enuKind, D3DPOOL a_enuPool)
+        {
+            IDirect3DBaseTexture9 * pTexture = nullptr;
+            HRESULT                 Result   = E_FAIL;
+            if (a_enuKind == EKind::Plain)
+            {
+                IDirect3DTexture9 * p = nullptr;
+                Result                = a_pDevice->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, a_enuPool, &p, nullptr);
+                pTexture              = p;
+            }
+            else if (a_enuKind == EKind::Cube)
+            {
+                IDirect3DCubeTexture9 * p = nullptr;
+                Result   = a_pDevice->CreateCubeTexture(4, 1, 0, D3DFMT_A8R8G8B8, a_enuPool, &p, nullptr);
+                pTexture = p;
+            }
+            else
+            {
+                IDirect3DVolumeTexture9 * p = nullptr;
+                Result   = a_pDevice->CreateVolumeTexture(4, 4, 4, 1, 0, D3DFMT_A8R8G8B8, a_enuPool, &p, nullptr);
+                pTexture = p;
+            }
+            return SUCCEEDED(Result) ? pTexture : nullptr;
+        };
+        struct SCase
+        {
+            char const * m_pcName;
+            EKind        m_enuKind;
+            D3DPOOL      m_enuPool;
+            bool         m_bOther;
+            bool         m_bTaken;
+        };
+        SCase const arrCases[] = {
+            {"plain managed", EKind::Plain, D3DPOOL_MANAGED, false, true},
+            {"plain default", EKind::Plain, D3DPOOL_DEFAULT, false, true},
+            {"plain system memory", EKind::Plain, D3DPOOL_SYSTEMMEM, false, false},
+            {"plain scratch", EKind::Plain, D3DPOOL_SCRATCH, false, false},
+            {"plain of another device", EKind::Plain, D3DPOOL_MANAGED, true, false},
+            {"cube managed", EKind::Cube, D3DPOOL_MANAGED, false, true},
+            {"cube system memory", EKind::Cube, D3DPOOL_SYSTEMMEM, false, false},
+            {"cube of another device", EKind::Cube, D3DPOOL_MANAGED, true, false},
+            {"volume managed", EKind::Volume, D3DPOOL_MANAGED, false, true},
+            {"volume scratch", EKind::Volume, D3DPOOL_SCRATCH, false, false},
+            {"volume of another device", EKind::Volume, D3DPOOL_MANAGED, true, false},
+        };
+        IDirect3DTexture9 * pKept = nullptr;
+        ASSERT_EQ(m_pDevice->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pKept, nullptr), D3D_OK);
+        for (SCase const & Case : arrCases)
+        {
+            ASSERT_EQ(m_pDevice->SetTexture(3, pKept), D3D_OK) << Case.m_pcName;
+            IDirect3DBaseTexture9 * pTexture = Make(Case.m_bOther ? pOther : m_pDevice, Case.m_enuKind, Case.m_enuPool);
+            ASSERT_NE(pTexture, nullptr) << Case.m_pcName;
+            TSU32 const u32Objects = d3d9::GetLiveObjectCount();
+            EXPECT_EQ(m_pDevice->SetTexture(3, pTexture), Case.m_bTaken ? D3D_OK : D3DERR_INVALIDCALL) << Case.m_pcName;
+            IDirect3DBaseTexture9 * pBound = nullptr;
+            ASSERT_EQ(m_pDevice->GetTexture(3, &pBound), D3D_OK);
+            EXPECT_EQ(pBound, Case.m_bTaken ? pTexture : static_cast<IDirect3DBaseTexture9 *>(pKept)) << Case.m_pcName;
+            if (pBound)
+                pBound->Release();
+            // Taken, the texture outlives its last reference until the
+            // sampler lets it go; refused, it goes with it.
+            EXPECT_EQ(pTexture->Release(), 0u) << Case.m_pcName;
+            if (Case.m_bTaken)
+                EXPECT_EQ(d3d9::GetLiveObjectCount(), u32Objects) << Case.m_pcName;
+            else
+                EXPECT_LT(d3d9::GetLiveObjectCount(), u32Objects) << Case.m_pcName;
+        }
+        ASSERT_EQ(m_pDevice->SetTexture(3, nullptr), D3D_OK);
+        pKept->Release();
+        pOther->Release();
+    }
+
     TEST_F(D3D9Device, LostDevicesResetOnlyWhenAllowedAndWithoutDefaultPoolObjects)
     {
         IDirect3DSurface9 * pOldBack = nullptr;

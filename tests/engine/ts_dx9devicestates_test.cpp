@@ -1,4 +1,7 @@
 #include <cstring>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "bedrock/math/ts_matrix.h"
 #include "ts_dx9testing.h"
@@ -230,6 +233,109 @@ namespace
     }
 
     // Forcing that fails is reported, and the master stays in force.
+    // What reaches Direct3D and the hook from a visual's four states, as
+    // (state, value) pairs in the order of the log, and the hook's count.
+    struct SStatesSent
+    {
+        std::vector<std::pair<TSU64, TSU64>> m_arrSent;
+        TSU32                                m_u32Hooks = 0;
+        bool                                 operator==(SStatesSent const & a_Other) const
+        {
+            return m_arrSent == a_Other.m_arrSent && m_u32Hooks == a_Other.m_u32Hooks;
+        }
+    };
+
+    TEST_F(DX9States, TheVisualStatesInOneCallSendWhatTheFourSettersSend)
+    {
+        m_pDevice->SetRenderStateActCallback(&g_CountHook);
+        auto const Sent = [&](auto const & a_Set)
+        {
+            d3d9::ClearCalls();
+            g_u32HookCalls = 0;
+            a_Set();
+            SStatesSent Result;
+            for (TSU32 i = 0; i < d3d9::GetCallLogSize(); ++i)
+            {
+                d3d9::SCallRecord const Record = d3d9::GetCallLogEntry(i);
+                if (Record.m_enuCall == d3d9::ECall::SetRenderState)
+                    Result.m_arrSent.emplace_back(Record.m_arrArgs[0], Record.m_arrArgs[1]);
+            }
+            Result.m_u32Hooks = g_u32HookCalls;
+            return Result;
+        };
+        struct SCase
+        {
+            char const *     m_pcName;
+            G::eERenderMode  m_enuMode;
+            G::eECullingMode m_enuCulling;
+            G::eECmpFunc     m_enuDepth;
+            G::eEWrite       m_enuWrite;
+        };
+        // Each case after the first changes some of the four and repeats
+        // the others, which the cache answers.
+        SCase const arrCases[] = {
+            {"first", G::eERenderMode_Wireframe, G::eECullingMode_None, G::eECmpFunc_Greater, G::eEWrite_On},
+            {"all again", G::eERenderMode_Wireframe, G::eECullingMode_None, G::eECmpFunc_Greater, G::eEWrite_On},
+            {"two changed", G::eERenderMode_Wireframe, G::eECullingMode_CW, G::eECmpFunc_Greater, G::eEWrite_Off},
+            {"write of another code", G::eERenderMode_Solid, G::eECullingMode_CW, G::eECmpFunc_Always,
+             static_cast<G::eEWrite>(7)},
+        };
+        D3DRENDERSTATETYPE const arrStates[] = {D3DRS_FILLMODE, D3DRS_CULLMODE, D3DRS_ZFUNC, D3DRS_ZWRITEENABLE};
+        TSU32                    arrStart[4];
+        for (std::size_t i = 0; i < 4; ++i)
+            arrStart[i] = DeviceRenderState(arrStates[i]);
+        std::vector<SStatesSent> arrFour;
+        for (SCase const & Case : arrCases)
+            arrFour.push_back(Sent(
+                [&]
+                {
+                    m_pDevice->SetRenderMode(Case.m_enuMode);
+                    m_pDevice->SetCullingMode(Case.m_enuCulling);
+                    m_pDevice->SetDepthTesting(Case.m_enuDepth);
+                    m_pDevice->SetDepthWrite(Case.m_enuWrite);
+                }));
+        // The same sequence again from the states the first one started
+        // from, cache and device alike.
+        for (std::size_t i = 0; i < 4; ++i)
+            ASSERT_EQ(m_pDevice->SetCachedRenderState(arrStates[i], arrStart[i]), D3D_OK);
+        for (std::size_t i = 0; i < std::size(arrCases); ++i)
+        {
+            SCase const &     Case = arrCases[i];
+            SStatesSent const One  = Sent(
+                [&]
+                { m_pDevice->SetVisualStates(Case.m_enuMode, Case.m_enuCulling, Case.m_enuDepth, Case.m_enuWrite); });
+            EXPECT_TRUE(One == arrFour[i]) << Case.m_pcName;
+            EXPECT_EQ(One.m_u32Hooks, 4u) << Case.m_pcName;
+        }
+        EXPECT_TRUE(arrFour[1].m_arrSent.empty());
+        EXPECT_EQ(DeviceRenderState(D3DRS_ZWRITEENABLE), 0u);
+        EXPECT_EQ(DeviceRenderState(D3DRS_ZFUNC), static_cast<TSU32>(G::eECmpFunc_Always));
+
+        // A forced master keeps its state and skips its hook; a failed set
+        // leaves the cache, so the next call tries again.
+        ASSERT_EQ(m_pDevice->SetMasterDepthWrite(G::eEMasterWrite_On), bEResult_Ok);
+        SStatesSent const Forced = Sent(
+            [&] {
+                m_pDevice->SetVisualStates(G::eERenderMode_Solid, G::eECullingMode_CW, G::eECmpFunc_Always,
+                                           G::eEWrite_Off);
+            });
+        EXPECT_TRUE(Forced.m_arrSent.empty());
+        EXPECT_EQ(Forced.m_u32Hooks, 3u);
+        EXPECT_EQ(DeviceRenderState(D3DRS_ZWRITEENABLE), 1u);
+        ASSERT_EQ(m_pDevice->SetMasterDepthWrite(G::eEMasterWrite_None), bEResult_Ok);
+        d3d9::FailNext(d3d9::ECall::SetRenderState, E_FAIL);
+        m_pDevice->SetVisualStates(G::eERenderMode_Wireframe, G::eECullingMode_CW, G::eECmpFunc_Always, G::eEWrite_On);
+        EXPECT_EQ(DeviceRenderState(D3DRS_FILLMODE), static_cast<TSU32>(G::eERenderMode_Solid));
+        SStatesSent const Again = Sent(
+            [&] {
+                m_pDevice->SetVisualStates(G::eERenderMode_Wireframe, G::eECullingMode_CW, G::eECmpFunc_Always,
+                                           G::eEWrite_On);
+            });
+        ASSERT_EQ(Again.m_arrSent.size(), 1u);
+        EXPECT_EQ(Again.m_arrSent[0].first, static_cast<TSU64>(D3DRS_FILLMODE));
+        EXPECT_EQ(DeviceRenderState(D3DRS_FILLMODE), static_cast<TSU32>(G::eERenderMode_Wireframe));
+    }
+
     TEST_F(DX9States, AMasterThatCouldNotForceItsStateSaysSo)
     {
         d3d9::FailNext(d3d9::ECall::SetRenderState, E_FAIL);

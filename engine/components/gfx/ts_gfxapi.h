@@ -446,6 +446,16 @@ public:
     virtual bEResult SetDepthBias(TSF32 a_fBias, TSF32 a_fSlope)                                      = 0;
     virtual bEResult SetZBias(TSU32 a_u32Bias)                                                        = 0;
     virtual bEResult SetStencilTesting(G::eEStencil a_enuStencil, G::eSGfxStencilData const & a_Data) = 0;
+    // The four states a visual sets before each of its draws, in this
+    // order; a device may answer them in one call.
+    virtual void SetVisualStates(G::eERenderMode a_enuMode, G::eECullingMode a_enuCulling, G::eECmpFunc a_enuDepthTest,
+                                 G::eEWrite a_enuDepthWrite)
+    {
+        SetRenderMode(a_enuMode);
+        SetCullingMode(a_enuCulling);
+        SetDepthTesting(a_enuDepthTest);
+        SetDepthWrite(a_enuDepthWrite);
+    }
 
     // --- transforms and draws ---
     virtual bEResult SetViewAndProjectionMatrices(bCMatrix const * a_pView, bCMatrix const * a_pProjection) = 0;

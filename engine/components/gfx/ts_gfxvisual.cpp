@@ -232,10 +232,7 @@ bEResult eCGfxVisual::Execute()
 {
     if (!m_pAPIDevice)
         return bEResult_False;
-    m_pAPIDevice->SetRenderMode(m_enuRenderMode);
-    m_pAPIDevice->SetCullingMode(m_enuCullingMode);
-    m_pAPIDevice->SetDepthTesting(m_enuDepthTest);
-    m_pAPIDevice->SetDepthWrite(m_enuDepthWrite);
+    m_pAPIDevice->SetVisualStates(m_enuRenderMode, m_enuCullingMode, m_enuDepthTest, m_enuDepthWrite);
     if (m_pShader)
         m_pShader->Execute();
     if (m_pPrimitive)

@@ -185,6 +185,8 @@ public:
     bEResult SetDepthBias(TSF32 a_fBias, TSF32 a_fSlope) override;
     bEResult SetZBias(TSU32 a_u32Bias) override;
     bEResult SetStencilTesting(G::eEStencil a_enuStencil, G::eSGfxStencilData const & a_Data) override;
+    void     SetVisualStates(G::eERenderMode a_enuMode, G::eECullingMode a_enuCulling, G::eECmpFunc a_enuDepthTest,
+                             G::eEWrite a_enuDepthWrite) override;
     bEResult SetViewAndProjectionMatrices(bCMatrix const * a_pView, bCMatrix const * a_pProjection) override;
     bEResult SetWorldMatrix(bCMatrix const * a_pMatrix) override;
     bEResult GetWorldMatrix(bCMatrix * a_pMatrix) override;
@@ -382,6 +384,13 @@ public:
     }
     HRESULT SetCachedStreamSource(TSU32 a_u32Stream, IDirect3DVertexBuffer9 * a_pBuffer, TSU32 a_u32Offset,
                                   TSU32 a_u32Stride);
+    // Whether the cache holds these already: a set of them would send
+    // nothing.
+    bool HoldsCachedIndices(IDirect3DIndexBuffer9 * a_pBuffer) const { return m_pDevice && m_pIndices == a_pBuffer; }
+    bool HoldsCachedVertexDeclaration(IDirect3DVertexDeclaration9 * a_pDeclaration) const
+    {
+        return m_pDevice && m_pDeclaration == a_pDeclaration;
+    }
     HRESULT SetCachedIndices(IDirect3DIndexBuffer9 * a_pBuffer);
     HRESULT SetCachedVertexDeclaration(IDirect3DVertexDeclaration9 * a_pDeclaration);
     HRESULT SetCachedVertexShader(IDirect3DVertexShader9 * a_pShader);

@@ -419,6 +419,32 @@ bEResult eCDX9Device::SetAlphaTesting(G::eEAlphaTest a_enuTest, G::eSGfxAlphaTes
 }
 #undef TS_DX9_ORDINARY
 
+// The four ordinary setters of a visual's draw in one body, in their order:
+// each skipped while its master is in force, each through the hook, and a
+// value the cache holds answered without the exported call.
+void eCDX9Device::SetVisualStates(G::eERenderMode a_enuMode, G::eECullingMode a_enuCulling, G::eECmpFunc a_enuDepthTest,
+                                  G::eEWrite a_enuDepthWrite)
+{
+    if (!m_pDevice)
+        return;
+    static_assert(D3DRS_FILLMODE < ms_u32RenderStates && D3DRS_CULLMODE < ms_u32RenderStates &&
+                      D3DRS_ZFUNC < ms_u32RenderStates && D3DRS_ZWRITEENABLE < ms_u32RenderStates,
+                  "the visual's states are cached");
+    auto const Set = [this](bool a_bMaster, D3DRENDERSTATETYPE a_enuState, TSU32 a_u32Value)
+    {
+        if (a_bMaster)
+            return;
+        if (ms_pRegRenderStateSwitch)
+            ms_pRegRenderStateSwitch();
+        if (m_arrRenderStates[a_enuState] != a_u32Value)
+            SetCachedRenderState(a_enuState, a_u32Value);
+    };
+    Set(m_bMasterRenderMode, D3DRS_FILLMODE, static_cast<TSU32>(a_enuMode));
+    Set(m_bMasterCullingMode, D3DRS_CULLMODE, static_cast<TSU32>(a_enuCulling));
+    Set(m_bMasterDepthTesting, D3DRS_ZFUNC, static_cast<TSU32>(a_enuDepthTest));
+    Set(m_bMasterDepthWrite, D3DRS_ZWRITEENABLE, a_enuDepthWrite == G::eEWrite_On ? 1u : 0u);
+}
+
 // The setters without a master: one state through the hook and the cache.
 #define TS_DX9_PLAIN(NAME, TYPE, STATE, VALUE)                                                                         \
     bEResult eCDX9Device::NAME(TYPE a_Value)                                                                           \

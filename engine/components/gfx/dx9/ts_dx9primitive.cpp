@@ -138,15 +138,20 @@ bool eCDX9Primitive::Execute()
             return false;
     }
     // 2. Indices, 3. the vertex description.
-    if (FAILED(m_pDevice->SetCachedIndices(m_pIndices)))
+    if (!m_pDevice->HoldsCachedIndices(m_pIndices) && FAILED(m_pDevice->SetCachedIndices(m_pIndices)))
         return false;
     if (m_bFixedFunction)
     {
         if (FAILED(pD3D->SetFVF(m_u32FVF)))
             return false;
     }
-    else if (FAILED(m_pDevice->SetCachedVertexDeclaration(static_cast<IDirect3DVertexDeclaration9 *>(m_pDeclaration))))
-        return false;
+    else
+    {
+        IDirect3DVertexDeclaration9 * pDeclaration = static_cast<IDirect3DVertexDeclaration9 *>(m_pDeclaration);
+        if (!m_pDevice->HoldsCachedVertexDeclaration(pDeclaration) &&
+            FAILED(m_pDevice->SetCachedVertexDeclaration(pDeclaration)))
+            return false;
+    }
     // 4. The draw: counted, then issued unless draws are ignored.
     return m_pDevice->CountAndDraw(m_DrawCall, !ms_bIgnoreDrawCalls) == bEResult_Ok;
 }
