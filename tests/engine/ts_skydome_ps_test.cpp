@@ -141,9 +141,6 @@ namespace
             // The set-up's application state is this test's alone.
             eCTestApplication::SetInitialised(TSFalse);
             GfxObjectTest::TearDown();
-            // The application's state is the process's: a later test
-            // starts from an application that is not initialised.
-            eCTestApplication::SetInitialised(TSFalse);
         }
 
         struct SDraw
