@@ -425,26 +425,37 @@ namespace
         return pApp && pApp->IsGameRunning();
     }
 
-    // Both switches on, as the calls from a script and by name ask them
-    // (game running, then entity processing), kept at the switches' count
-    // and the registries' departures of the question; 0 while nothing is
-    // kept. Only a yes is kept: a no is asked anew, so that an admin or a
-    // session that joins a registry needs no count of its own.
-    struct SKeptGo
+    // An answer kept at the switches' count and the registries' departures
+    // of its question; 0 while nothing is kept. Only a yes is kept: a no is
+    // asked anew, so that an admin or a session that joins a registry needs
+    // no count of its own.
+    struct SKeptAnswer
     {
         TSU32 m_u32Changes    = 0;
         TSU32 m_u32Departures = 0;
+
+        // The counts of now, taken before the questions: a write while they
+        // are asked leaves the answer unkept.
+        static SKeptAnswer Now()
+        {
+            return {g_u32RunSwitchChanges, __atomic_load_n(&g_u32ModuleDepartures, __ATOMIC_ACQUIRE)};
+        }
+        bool Stands() const
+        {
+            return m_u32Changes == g_u32RunSwitchChanges && eCRuntimeState::IsInitialised() &&
+                   m_u32Departures == __atomic_load_n(&g_u32ModuleDepartures, __ATOMIC_ACQUIRE);
+        }
     };
-    SKeptGo g_KeptGo;
+
+    // Both switches on, as the calls from a script and by name ask them
+    // (game running, then entity processing).
+    SKeptAnswer g_KeptGo;
 
     [[gnu::noinline]] bool AskGo()
     {
-        // The counts of before the questions: a write while they are asked
-        // leaves the answer unkept.
-        TSU32 const u32Changes    = g_u32RunSwitchChanges;
-        TSU32 const u32Departures = __atomic_load_n(&g_u32ModuleDepartures, __ATOMIC_ACQUIRE);
-        g_KeptGo.m_u32Changes     = 0;
-        gCGameApp * const pApp    = gCGameApp::GetInstance();
+        SKeptAnswer const Counts = SKeptAnswer::Now();
+        g_KeptGo.m_u32Changes    = 0;
+        gCGameApp * const pApp   = gCGameApp::GetInstance();
         if (!pApp)
             return false;
         gCGameApp::ClearSessionAnswered();
@@ -454,16 +465,13 @@ namespace
         if (!EntityProcessingEnabled())
             return false;
         if (bKeep && eCRuntimeState::IsInitialised())
-            g_KeptGo = {u32Changes, u32Departures};
+            g_KeptGo = Counts;
         return true;
     }
 
     inline bool GameRunningAndProcessing()
     {
-        if (g_KeptGo.m_u32Changes == g_u32RunSwitchChanges && eCRuntimeState::IsInitialised() &&
-            g_KeptGo.m_u32Departures == __atomic_load_n(&g_u32ModuleDepartures, __ATOMIC_ACQUIRE))
-            return true;
-        return AskGo();
+        return g_KeptGo.Stands() || AskGo();
     }
 } // namespace
 
@@ -620,32 +628,22 @@ namespace
         ECommandGo_Go
     };
 
-    // A go (the script admin there, entity processing on) kept at the
-    // switches' count and the registries' departures of the question; 0
-    // while nothing is kept. The switches' count moves with every write of
-    // the processing switch and the departures with an admin gone, so that
-    // one compare of each answers both admins and the switch while they
-    // stand; only a go is kept, and anything else is asked anew.
-    struct SKeptCommandGo
-    {
-        TSU32 m_u32Changes    = 0;
-        TSU32 m_u32Departures = 0;
-    };
-    SKeptCommandGo g_KeptCommandGo;
+    // A go (the script admin there, entity processing on), kept as above.
+    // The switches' count moves with every write of the processing switch
+    // and the departures with an admin gone, so that one compare of each
+    // answers both admins and the switch while they stand.
+    SKeptAnswer g_KeptCommandGo;
 
     [[gnu::noinline]] ECommandGo AskCommandGo()
     {
-        // The counts of before the questions: a write while they are asked
-        // leaves the answer unkept.
-        TSU32 const u32Changes       = g_u32RunSwitchChanges;
-        TSU32 const u32Departures    = __atomic_load_n(&g_u32ModuleDepartures, __ATOMIC_ACQUIRE);
+        SKeptAnswer const Counts     = SKeptAnswer::Now();
         g_KeptCommandGo.m_u32Changes = 0;
         if (!gCScriptAdmin::GetInstance())
             return ECommandGo_NoAdmin;
         if (!EntityProcessingEnabled())
             return ECommandGo_AdminOnly;
         if (eCRuntimeState::IsInitialised())
-            g_KeptCommandGo = {u32Changes, u32Departures};
+            g_KeptCommandGo = Counts;
         return ECommandGo_Go;
     }
 
@@ -673,10 +671,7 @@ namespace
 
     inline ECommandGo CommandGo()
     {
-        if (g_KeptCommandGo.m_u32Changes == g_u32RunSwitchChanges && eCRuntimeState::IsInitialised() &&
-            g_KeptCommandGo.m_u32Departures == __atomic_load_n(&g_u32ModuleDepartures, __ATOMIC_ACQUIRE))
-            return ECommandGo_Go;
-        return AskCommandGo();
+        return g_KeptCommandGo.Stands() ? ECommandGo_Go : AskCommandGo();
     }
 } // namespace
 

@@ -582,6 +582,15 @@ namespace
         TSBool const m_bReport;
     };
 
+    // A kind of window made under a parent, and whether it hears a set of
+    // messages through its own procedure.
+    struct SHearingCase
+    {
+        char const *   m_pcKind;
+        eCGuiWindow2 * m_pWindow;
+        TSBool         m_bHears;
+    };
+
     // The messages of a child of the kind made at (3, 4) and then moved to
     // (5, 6).
     template <class TKind>
@@ -655,20 +664,14 @@ TEST_F(GuiGameMessage, OnlyAKindThatMayHandleItHearsTheNoticeOfItsShowingAndEver
 {
     eCGuiPanel2 * pParent = new eCGuiPanel2;
     ASSERT_TRUE(pParent->Create(static_cast<IRKGuiWnd2 *>(nullptr), bCPoint(0, 0), "Parent"));
-    auto * pStaticLog = new CCreationLog<eCGuiStatic2>(TSTrue, TSTrue);
-    auto * pPanelLog  = new CCreationLog<eCGuiPanel2>(TSTrue, TSTrue);
-    struct SCase
-    {
-        char const *   m_pcKind;
-        eCGuiWindow2 * m_pWindow;
-        TSBool         m_bHears;
+    auto *             pStaticLog = new CCreationLog<eCGuiStatic2>(TSTrue, TSTrue);
+    auto *             pPanelLog  = new CCreationLog<eCGuiPanel2>(TSTrue, TSTrue);
+    SHearingCase const aCases[]   = {
+          {"static", new eCGuiStatic2, TSFalse},         {"panel", new eCGuiPanel2, TSFalse},
+          {"push button", new eCGuiPushButton2, TSTrue}, {"frame", new eCGuiFrame2, TSTrue},
+          {"static made from", pStaticLog, TSTrue},      {"panel made from", pPanelLog, TSTrue},
     };
-    SCase const aCases[] = {
-        {"static", new eCGuiStatic2, TSFalse},         {"panel", new eCGuiPanel2, TSFalse},
-        {"push button", new eCGuiPushButton2, TSTrue}, {"frame", new eCGuiFrame2, TSTrue},
-        {"static made from", pStaticLog, TSTrue},      {"panel made from", pPanelLog, TSTrue},
-    };
-    for (SCase const & Case : aCases)
+    for (SHearingCase const & Case : aCases)
     {
         ASSERT_TRUE(Case.m_pWindow->Create(pParent, bCPoint(3, 4), "Child")) << Case.m_pcKind;
         EXPECT_EQ(Case.m_pWindow->HearsMessage(Case.m_pWindow->GetHandle(), WM_SHOWWINDOW), Case.m_bHears)
@@ -689,7 +692,7 @@ TEST_F(GuiGameMessage, OnlyAKindThatMayHandleItHearsTheNoticeOfItsShowingAndEver
         EXPECT_LT(std::find(pLog->begin(), pLog->end(), WM_CREATE),
                   std::find(pLog->begin(), pLog->end(), WM_SHOWWINDOW));
     }
-    for (SCase const & Case : aCases)
+    for (SHearingCase const & Case : aCases)
         Case.m_pWindow->ReleaseReference();
     pParent->ReleaseReference();
 }
@@ -701,22 +704,16 @@ TEST_F(GuiGameMessage, OnlyAKindThatMayHandleThemHearsItsPaintMessagesAndTheClie
     pParent->SetSize(bCPoint(200, 200));
     auto * pStaticLog = new CCreationLog<eCGuiStatic2>(TSTrue, TSTrue);
     auto * pPanelLog  = new CCreationLog<eCGuiPanel2>(TSTrue, TSTrue);
-    struct SCase
-    {
-        char const *   m_pcKind;
-        eCGuiWindow2 * m_pWindow;
-        TSBool         m_bHears;
-    };
     // The plain static and panel paint, answer the client area's question
     // and cancel their modes through the module's procedure alone; every
     // other kind, and a class made from either, may handle them itself.
-    SCase const aCases[] = {
+    SHearingCase const aCases[] = {
         {"static", new eCGuiStatic2, TSFalse},         {"panel", new eCGuiPanel2, TSFalse},
         {"push button", new eCGuiPushButton2, TSTrue}, {"frame", new eCGuiFrame2, TSTrue},
         {"list control", new eCGuiListCtrl2, TSTrue},  {"static made from", pStaticLog, TSTrue},
         {"panel made from", pPanelLog, TSTrue},
     };
-    for (SCase const & Case : aCases)
+    for (SHearingCase const & Case : aCases)
     {
         ASSERT_TRUE(Case.m_pWindow->Create(pParent, bCPoint(3, 4), "Child")) << Case.m_pcKind;
         IRKGuiWnd2 * pHandle = Case.m_pWindow->GetHandle();
@@ -752,7 +749,7 @@ TEST_F(GuiGameMessage, OnlyAKindThatMayHandleThemHearsItsPaintMessagesAndTheClie
     };
     pStaticLog->m_arrMessages.clear();
     pPanelLog->m_arrMessages.clear();
-    for (SCase const & Case : aCases)
+    for (SHearingCase const & Case : aCases)
     {
         bCPoint const Before = Frame(Case.m_pWindow);
         Case.m_pWindow->SetSize(bCPoint(40, 30));
@@ -774,7 +771,7 @@ TEST_F(GuiGameMessage, OnlyAKindThatMayHandleThemHearsItsPaintMessagesAndTheClie
     pParent->GetHandle()->SendMessageW(WM_CANCELMODE, 0, 0);
     for (auto const * pLog : {&pStaticLog->m_arrMessages, &pPanelLog->m_arrMessages})
         EXPECT_EQ(std::count(pLog->begin(), pLog->end(), WM_CANCELMODE), 1);
-    for (SCase const & Case : aCases)
+    for (SHearingCase const & Case : aCases)
         Case.m_pWindow->ReleaseReference();
     pParent->ReleaseReference();
 }
