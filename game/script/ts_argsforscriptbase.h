@@ -36,24 +36,24 @@ struct GAME_EXPORT gSArgsForScriptBase
     // others.
     static void * operator new(std::size_t a_uSize)
     {
-        if (void * pRecord = TakeKept(ms_Pool, a_uSize))
+        if (void * pRecord = ms_Pool.m_bPoisons ? nullptr : TakeKept(a_uSize))
             return pRecord;
         return NewBlock(a_uSize);
     }
     static void * operator new(std::size_t a_uSize, std::nothrow_t const &) noexcept
     {
-        if (void * pRecord = TakeKept(ms_Pool, a_uSize))
+        if (void * pRecord = ms_Pool.m_bPoisons ? nullptr : TakeKept(a_uSize))
             return pRecord;
         return NewBlockNoThrow(a_uSize);
     }
     static void operator delete(void * a_pBlock) noexcept
     {
-        if (!Keep(ms_Pool, a_pBlock))
+        if (ms_Pool.m_bPoisons || !Keep(a_pBlock))
             FreeBlock(a_pBlock);
     }
     static void operator delete(void * a_pBlock, std::nothrow_t const &) noexcept
     {
-        if (!Keep(ms_Pool, a_pBlock))
+        if (ms_Pool.m_bPoisons || !Keep(a_pBlock))
             FreeBlock(a_pBlock);
     }
 
@@ -86,6 +86,11 @@ struct GAME_EXPORT gSArgsForScriptBase
         // gives back this one without the list's links and count, which
         // the next command would wait on.
         SKeptBlock * m_arrLast[ms_uPoolClasses];
+        // Set where the library poisons its kept blocks (under
+        // AddressSanitizer): then every block goes through the library,
+        // whatever the caller was compiled with, so that a kept block is
+        // never handed out poisoned nor kept unpoisoned.
+        bool m_bPoisons;
     };
 
 protected:
@@ -105,22 +110,22 @@ private:
     {
         return ms_uPoolHeader + (a_uClass + 1) * ms_uPoolGrain;
     }
-    // A kept block of the size's class from the pool, or null.
-    static void * TakeKept(SPool & a_Pool, std::size_t a_uSize) noexcept
+    // A kept block of the size's class, or null.
+    static void * TakeKept(std::size_t a_uSize) noexcept
     {
         std::size_t const uClass = a_uSize == 0 ? 0 : (a_uSize - 1) / ms_uPoolGrain;
         if (uClass >= ms_uPoolClasses)
             return nullptr;
-        SKeptBlock * pKept = a_Pool.m_arrLast[uClass];
+        SKeptBlock * pKept = ms_Pool.m_arrLast[uClass];
         if (pKept)
-            a_Pool.m_arrLast[uClass] = nullptr;
+            ms_Pool.m_arrLast[uClass] = nullptr;
         else
         {
-            pKept = a_Pool.m_arrHeads[uClass];
+            pKept = ms_Pool.m_arrHeads[uClass];
             if (!pKept)
                 return nullptr;
-            a_Pool.m_arrHeads[uClass] = pKept->m_pNext;
-            --a_Pool.m_arrCounts[uClass];
+            ms_Pool.m_arrHeads[uClass] = pKept->m_pNext;
+            --ms_Pool.m_arrCounts[uClass];
         }
         auto * const pBlock                      = reinterpret_cast<unsigned char *>(pKept);
         *reinterpret_cast<std::size_t *>(pBlock) = uClass;
@@ -128,43 +133,38 @@ private:
     }
     // Puts the block on its list: false for one the library frees (a
     // record too large, a full list).
-    static bool Keep(SPool & a_Pool, void * a_pRecord) noexcept
+    static bool Keep(void * a_pRecord) noexcept
     {
         if (!a_pRecord)
             return true;
         unsigned char * const pBlock = static_cast<unsigned char *>(a_pRecord) - ms_uPoolHeader;
-        return KeepOfClass(a_Pool, a_pRecord, *reinterpret_cast<std::size_t *>(pBlock));
+        return KeepOfClass(a_pRecord, *reinterpret_cast<std::size_t *>(pBlock));
     }
     // Keep for a caller that knows the block's class (the one its record's
     // size gives): the block's class word is not read.
-    static bool KeepOfClass(SPool & a_Pool, void * a_pRecord, std::size_t a_uClass) noexcept
+    static bool KeepOfClass(void * a_pRecord, std::size_t a_uClass) noexcept
     {
         if (a_uClass >= ms_uPoolClasses)
             return false;
         unsigned char * const pBlock = static_cast<unsigned char *>(a_pRecord) - ms_uPoolHeader;
         // The class keeps its list's count and the last block at most
         // ms_uPoolDepth: the last one kept before goes to the list.
-        SKeptBlock * const pLast = a_Pool.m_arrLast[a_uClass];
-        if (a_Pool.m_arrCounts[a_uClass] + (pLast ? 1 : 0) >= ms_uPoolDepth)
+        SKeptBlock * const pLast = ms_Pool.m_arrLast[a_uClass];
+        if (ms_Pool.m_arrCounts[a_uClass] + (pLast ? 1 : 0) >= ms_uPoolDepth)
             return false;
         if (pLast)
         {
-            pLast->m_pNext              = a_Pool.m_arrHeads[a_uClass];
-            a_Pool.m_arrHeads[a_uClass] = pLast;
-            ++a_Pool.m_arrCounts[a_uClass];
+            pLast->m_pNext               = ms_Pool.m_arrHeads[a_uClass];
+            ms_Pool.m_arrHeads[a_uClass] = pLast;
+            ++ms_Pool.m_arrCounts[a_uClass];
         }
-        a_Pool.m_arrLast[a_uClass] = reinterpret_cast<SKeptBlock *>(pBlock);
+        ms_Pool.m_arrLast[a_uClass] = reinterpret_cast<SKeptBlock *>(pBlock);
         return true;
     }
 
-    // The pool the inline paths take from and keep in, never destroyed (it
-    // owns no block through a destructor): records may go at any time until
-    // the process ends. Empty before any record is made. Where the library
-    // poisons its kept blocks (under AddressSanitizer) it keeps them in a
-    // pool of its own, and this one stays empty with every class's count at
-    // the depth, so that every block goes through the library whatever the
-    // caller was compiled with (a kept block is never handed out poisoned
-    // nor kept unpoisoned), and the inline paths ask no flag for it.
+    // Zero before any record is made, and never destroyed (it owns no
+    // block through a destructor): records may go at any time until the
+    // process ends.
     static SPool ms_Pool;
 };
 
@@ -203,7 +203,7 @@ inline void gSArgsForScriptBase::Delete(gSArgsForScriptBase * a_pRecord)
     // its class is the size's.
     constexpr std::size_t uClass = (sizeof(gSAIScriptArgs) - 1) / ms_uPoolGrain;
     static_assert(uClass < ms_uPoolClasses, "the ordinary record is kept in the lists");
-    if (!KeepOfClass(ms_Pool, pArgs, uClass))
+    if (ms_Pool.m_bPoisons || !KeepOfClass(pArgs, uClass))
         FreeBlock(pArgs);
 }
 

@@ -26,32 +26,14 @@
 #endif
 
 #if defined(TS_ARGS_POOL_POISON)
-namespace
-{
-    // The inline paths' pool when the library poisons: empty, and every
-    // class full, so that they take nothing and keep nothing.
-    constexpr gSArgsForScriptBase::SPool MakeRefusingPool()
-    {
-        gSArgsForScriptBase::SPool Pool{};
-        for (std::size_t & uCount : Pool.m_arrCounts)
-            uCount = gSArgsForScriptBase::ms_uPoolDepth;
-        return Pool;
-    }
-
-    // The library's own kept blocks, poisoned.
-    gSArgsForScriptBase::SPool s_PoisonedPool = {};
-} // namespace
-
-gSArgsForScriptBase::SPool gSArgsForScriptBase::ms_Pool = MakeRefusingPool();
-#define TS_ARGS_LIBRARY_POOL s_PoisonedPool
+gSArgsForScriptBase::SPool gSArgsForScriptBase::ms_Pool = {{}, {}, {}, true};
 #else
-gSArgsForScriptBase::SPool gSArgsForScriptBase::ms_Pool = {};
-#define TS_ARGS_LIBRARY_POOL ms_Pool
+gSArgsForScriptBase::SPool gSArgsForScriptBase::ms_Pool = {{}, {}, {}, false};
 #endif
 
 void * gSArgsForScriptBase::NewBlockNoThrow(std::size_t a_uSize) noexcept
 {
-    if (void * pRecord = TakeKept(TS_ARGS_LIBRARY_POOL, a_uSize))
+    if (void * pRecord = TakeKept(a_uSize))
     {
         // The class word is written again on taking, before the record.
         std::size_t const uClass =
@@ -84,7 +66,7 @@ void gSArgsForScriptBase::FreeBlock(void * a_pRecord) noexcept
         return;
     unsigned char * const pBlock = static_cast<unsigned char *>(a_pRecord) - ms_uPoolHeader;
     std::size_t const     uClass = *reinterpret_cast<std::size_t *>(pBlock);
-    if (!Keep(TS_ARGS_LIBRARY_POOL, a_pRecord))
+    if (!Keep(a_pRecord))
     {
         ::operator delete(pBlock);
         return;
@@ -96,9 +78,9 @@ void gSArgsForScriptBase::FreeBlock(void * a_pRecord) noexcept
 std::size_t gSArgsForScriptBase::GetPooledBlockCount()
 {
     std::size_t uCount = 0;
-    for (std::size_t const uClassCount : TS_ARGS_LIBRARY_POOL.m_arrCounts)
+    for (std::size_t const uClassCount : ms_Pool.m_arrCounts)
         uCount += uClassCount;
-    for (SKeptBlock const * const pLast : TS_ARGS_LIBRARY_POOL.m_arrLast)
+    for (SKeptBlock const * const pLast : ms_Pool.m_arrLast)
         uCount += pLast ? 1 : 0;
     return uCount;
 }

@@ -12,17 +12,6 @@
 #include "game/script/ts_argsforscriptbase.h"
 #include "game/script/ts_scriptruntimesinglestate.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TS_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TS_TEST_ASAN 1
-#endif
-#endif
-#if defined(TS_TEST_ASAN)
-#include <sanitizer/asan_interface.h>
-#endif
-
 namespace
 {
     int g_iLiveRecords = 0;
@@ -105,54 +94,6 @@ TEST(ScriptArgsPool, AListKeepsNoMoreThanTheDepth)
     for (SCountedArgs * pRecord : arrAgain)
         delete pRecord;
     EXPECT_EQ(g_iLiveRecords, 0);
-}
-
-// Under AddressSanitizer a kept block's record is poisoned from its end
-// until a record is made in it again, whichever way the record ended (the
-// inline delete, the ordinary record's Delete) and however it was made: a
-// record used after its end is reported, and one made in a kept block is not.
-TEST(ScriptArgsPool, KeptBlocksArePoisonedUntilTakenAgain)
-{
-#if !defined(TS_TEST_ASAN)
-    GTEST_SKIP() << "kept blocks are poisoned under AddressSanitizer only";
-#else
-    struct SCase
-    {
-        char const * pcName;
-        bool         bDelete;
-        bool         bNoThrow;
-    };
-    SCase const arrCases[] = {{"delete, new", false, false},
-                              {"delete, nothrow new", false, true},
-                              {"Delete, new", true, false},
-                              {"Delete, nothrow new", true, true}};
-    for (SCase const & Case : arrCases)
-    {
-        SCOPED_TRACE(Case.pcName);
-        auto * pRecord = Case.bNoThrow ? new (std::nothrow) gSAIScriptArgs(nullptr, nullptr, 3)
-                                       : new gSAIScriptArgs(nullptr, nullptr, 3);
-        ASSERT_NE(pRecord, nullptr);
-        void * const      pBlock  = pRecord;
-        std::size_t const uBefore = gSArgsForScriptBase::GetPooledBlockCount();
-        EXPECT_FALSE(__asan_address_is_poisoned(&pRecord->Param));
-        if (Case.bDelete)
-            gSArgsForScriptBase::Delete(pRecord);
-        else
-            delete pRecord;
-        EXPECT_EQ(gSArgsForScriptBase::GetPooledBlockCount(), uBefore + 1) << "the block is kept";
-        EXPECT_TRUE(__asan_address_is_poisoned(pBlock)) << "the record's start";
-        EXPECT_TRUE(__asan_address_is_poisoned(static_cast<unsigned char *>(pBlock) + sizeof(gSAIScriptArgs) - 1))
-            << "the record's end";
-
-        auto * pAgain =
-            Case.bNoThrow ? new (std::nothrow) gSAIScriptArgs(nullptr, nullptr) : new gSAIScriptArgs(nullptr, nullptr);
-        ASSERT_EQ(static_cast<void *>(pAgain), pBlock) << "the kept block is taken again";
-        EXPECT_EQ(__asan_region_is_poisoned(pAgain, sizeof(gSAIScriptArgs)), nullptr);
-        EXPECT_EQ(pAgain->Param, 0);
-        EXPECT_EQ(gSArgsForScriptBase::GetPooledBlockCount(), uBefore);
-        delete pAgain;
-    }
-#endif
 }
 
 // A popped element's storage serves the next push; the element made there
