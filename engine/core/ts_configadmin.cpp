@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bedrock/kernel/ts_changecount.h"
 #include "bedrock/kernel/ts_xmlparser.h"
 
 char const * const eCConfigAdmin::s_strCfgLayer[eECfgLayer_Count] = {"global:", "local:", "options:", "override:"};
@@ -383,8 +384,7 @@ eCConfigAdmin::~eCConfigAdmin()
 void eCConfigAdmin::StoreChanged()
 {
     m_pCache->m_mapEntries.clear();
-    if (++m_u32ChangeCount == 0)
-        m_u32ChangeCount = 1;
+    g_RaiseChangeCount(m_u32ChangeCount);
 }
 
 bCXMLParserNode * eCConfigAdmin::FindLayer(char const * a_pcName, TSI32 a_iLength) const

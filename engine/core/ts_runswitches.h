@@ -12,6 +12,7 @@
 // initialised flag stand. Never 0, so that a keeper may use 0 for "nothing
 // kept". Main thread only, as the switches.
 
+#include "bedrock/kernel/ts_changecount.h"
 #include "bedrock/kernel/ts_types.h"
 #include "engine_export.h"
 
@@ -20,8 +21,7 @@ ENGINE_EXPORT extern TSU32 g_u32RunSwitchChanges;
 // Raises the count, passing over 0.
 inline void g_RaiseRunSwitchChanges()
 {
-    if (++g_u32RunSwitchChanges == 0)
-        g_u32RunSwitchChanges = 1;
+    g_RaiseChangeCount(g_u32RunSwitchChanges);
 }
 
 #endif

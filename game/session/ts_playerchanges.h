@@ -10,6 +10,7 @@
 // place) and the module registry's departures (the session gone) stand.
 // Main thread only, as the session.
 
+#include "bedrock/kernel/ts_changecount.h"
 #include "bedrock/kernel/ts_types.h"
 #include "game_export.h"
 
@@ -18,8 +19,7 @@ GAME_EXPORT extern TSU32 g_u32SessionPlayerChanges;
 // Raises the count, passing over 0.
 inline void g_RaiseSessionPlayerChanges()
 {
-    if (++g_u32SessionPlayerChanges == 0)
-        g_u32SessionPlayerChanges = 1;
+    g_RaiseChangeCount(g_u32SessionPlayerChanges);
 }
 
 #endif
