@@ -183,6 +183,42 @@ namespace
             a_iTheirHit = a_pBlow->IsHitTarget(a_pOpponent, a_pSelfEntity, 1.0f);
         return static_cast<gCCombatMoveMelee::gEHitTargetResult>(a_iTheirHit);
     }
+
+    // The defensive weight of a candidate against a blow that will hit,
+    // by the kind of its first parade, strafe or counter phase: a parade in
+    // its window 1 where it covers the blow and 0.5 where not; a strafe that
+    // reaches its hit point before the blow lands 1 in place, and moving, 1
+    // where its angles take in the blow's; a counter 1 in its window where
+    // it answers the blow (asked first, in or out of the window). The
+    // cover, the blow's phase and the counter's answer are asked only where
+    // they decide, each from what the caller has read.
+    template <class TStart, class TCovers, class TBlowPhase, class TCounters>
+    [[gnu::always_inline]] inline TSF32
+    FAIDefenceWeight(TStart const & a_Start, gECombatPhaseType a_enuType, TSF32 a_fToHit,
+                     bTObjArray<gCCombatMoveMeleePhase> const & a_arrPhases, TSF32 a_fMovementDirection,
+                     TCovers && a_Covers, TBlowPhase && a_BlowPhase, TCounters && a_Counters)
+    {
+        bool const bInWindow = a_Start.m_fDefenceBegin < a_fToHit && a_fToHit < a_Start.m_fDefenceEnd;
+        switch (a_enuType)
+        {
+        case gECombatPhaseType_Parade:
+            if (!bInWindow)
+                return 0.0f;
+            return a_Covers() ? 1.0f : 0.5f;
+        case gECombatPhaseType_Strafe:
+        {
+            if (!(a_fToHit > a_Start.m_fStrafeHit))
+                return 0.0f;
+            if (a_fMovementDirection == 0.0f)
+                return 1.0f;
+            gCCombatMoveMeleePhase const & Strafe = a_arrPhases[a_Start.m_iDefence];
+            gCCombatMoveMeleePhase const & Blow   = a_BlowPhase();
+            return Strafe.GetMinAngle() < Blow.GetMinAngle() && Strafe.GetMaxAngle() > Blow.GetMaxAngle() ? 1.0f : 0.0f;
+        }
+        default:
+            return a_Counters() && bInWindow ? 1.0f : 0.0f;
+        }
+    }
 } // namespace
 
 // The same on a decision's short way (the question's own result).
@@ -269,42 +305,22 @@ gCCombatMoveMelee::GetFAIParadeWeight(gCCombatSystem_PS * a_pSelf, gCCombatSyste
         return a_Desc.m_fMistakeWeight;
 
     // The first parade phase, else strafe, else counter phase.
-    SFAIStart const & Start  = a_Start;
-    TSI32 const       iPhase = Start.m_iDefence;
-    if (iPhase < 0)
+    SFAIStart const & Start = a_Start;
+    if (Start.m_iDefence < 0)
         return 0.0f;
-    TSF32 const             fBegin    = Start.m_fDefenceBegin;
-    TSF32 const             fEnd      = Start.m_fDefenceEnd;
-    gECombatPhaseType const enuType   = ms_arrFAIDefences[Start.m_iDefenceFound];
-    bool const              bInWindow = fBegin < fToHit && fToHit < fEnd;
-    switch (enuType)
-    {
-    case gECombatPhaseType_Parade:
-    {
-        if (!bInWindow)
-            return 0.0f;
-        bool const bCovers = CanParade(GetParadeType(GetFAICurrentStyle(pQuestion, a_pSelf)),
-                                       Run.m_pMove->GetAttackType(Run.m_pRecord->m_pStyle)) != TSFalse;
-        return bCovers ? 1.0f : 0.5f;
-    }
-    case gECombatPhaseType_Strafe:
-    {
-        // The strafe must reach its own hit point before the blow lands.
-        gCCombatMoveMeleePhase const & Strafe = m_arrPhases[iPhase];
-        if (!(fToHit > Start.m_fStrafeHit))
-            return 0.0f;
-        if (m_fMovementDirection == 0.0f)
-            return 1.0f;
-        gCCombatMoveMeleePhase const & Blow = Run.m_pMove->GetPhases()[iBlow];
-        return Strafe.GetMinAngle() < Blow.GetMinAngle() && Strafe.GetMaxAngle() > Blow.GetMaxAngle() ? 1.0f : 0.0f;
-    }
-    default:
-        if (Run.m_pMove->GetAttackStumbleType() != gECombatAttackStumble_ParadeType)
-            return 0.0f;
-        if (FAIAggressivenessVetoes(a_Desc, Run.m_pRecord->m_fComboWeight))
-            return 0.0f;
-        return bInWindow ? 1.0f : 0.0f;
-    }
+    return FAIDefenceWeight(
+        Start, ms_arrFAIDefences[Start.m_iDefenceFound], fToHit, m_arrPhases, m_fMovementDirection,
+        [&]
+        {
+            return CanParade(GetParadeType(GetFAICurrentStyle(pQuestion, a_pSelf)),
+                             Run.m_pMove->GetAttackType(Run.m_pRecord->m_pStyle)) != TSFalse;
+        },
+        [&]() -> gCCombatMoveMeleePhase const & { return Run.m_pMove->GetPhases()[iBlow]; },
+        [&]
+        {
+            return Run.m_pMove->GetAttackStumbleType() == gECombatAttackStumble_ParadeType &&
+                   !FAIAggressivenessVetoes(a_Desc, Run.m_pRecord->m_fComboWeight);
+        });
 }
 
 [[gnu::always_inline]] inline TSF32
@@ -466,45 +482,22 @@ template <bool KEPT>
         if (TheirHit() != gEHitTargetResult_Hit)
             fParade = a_Desc.m_fMistakeWeight;
         else if (Start.m_iDefence >= 0)
-        {
-            TSF32 const             fBegin    = Start.m_fDefenceBegin;
-            TSF32 const             fEnd      = Start.m_fDefenceEnd;
-            gECombatPhaseType const enuType   = ms_arrFAIDefences[Start.m_iDefenceFound];
-            bool const              bInWindow = fBegin < fToHit && fToHit < fEnd;
-            switch (enuType)
-            {
-            case gECombatPhaseType_Parade:
-                if (bInWindow)
+            fParade = FAIDefenceWeight(
+                Start, ms_arrFAIDefences[Start.m_iDefenceFound], fToHit, m_arrPhases, m_fMovementDirection,
+                [&]
                 {
                     // (The parade type as GetParadeType gives it.)
                     gECombatParadeType const enuParade =
                         Start.m_iOwnParade >= 0    ? static_cast<gECombatParadeType>(Start.m_iOwnParade)
                         : Start.m_iOwnParade == -1 ? Q.m_enuSelfParade
                                                    : GetParadeType(Q.m_pSelfCurrentStyle);
-                    fParade = CanParade(enuParade, Q.m_enuRunAttack) != TSFalse ? 1.0f : 0.5f;
-                }
-                break;
-            case gECombatPhaseType_Strafe:
-                if (fToHit > Start.m_fStrafeHit)
-                {
-                    if (m_fMovementDirection == 0.0f)
-                        fParade = 1.0f;
-                    else
-                    {
-                        gCCombatMoveMeleePhase const & Strafe = m_arrPhases[Start.m_iDefence];
-                        gCCombatMoveMeleePhase const & Blow   = Q.m_pRunMove->GetPhases()[Q.m_iRunBlow];
-                        fParade = Strafe.GetMinAngle() < Blow.GetMinAngle() && Strafe.GetMaxAngle() > Blow.GetMaxAngle()
-                                      ? 1.0f
-                                      : 0.0f;
-                    }
-                }
-                break;
-            default:
-                if (Q.m_bRunParadeStumble && !FAIAggressivenessVetoes(MeleeAsker(), Q.m_pRunRecord->m_fComboWeight))
-                    fParade = bInWindow ? 1.0f : 0.0f;
-                break;
-            }
-        }
+                    return CanParade(enuParade, Q.m_enuRunAttack) != TSFalse;
+                },
+                [&]() -> gCCombatMoveMeleePhase const & { return Q.m_pRunMove->GetPhases()[Q.m_iRunBlow]; },
+                [&] {
+                    return Q.m_bRunParadeStumble &&
+                           !FAIAggressivenessVetoes(MeleeAsker(), Q.m_pRunRecord->m_fComboWeight);
+                });
     }
 
     // The offensive weight.
