@@ -450,9 +450,8 @@ namespace
         std::size_t const uArgs      = a_arrWords.size() - 2;
         TSI64             i64Flying  = 0;
         TSI64             i64Resting = 0;
-        if (uArgs != 4 || !PlayParseInteger(a_arrWords[4], 0, 1 << 30, i64Flying) ||
-            !PlayParseInteger(a_arrWords[5], 0, 1 << 30, i64Resting) || a_arrWords[4][0] == '+' ||
-            a_arrWords[5][0] == '+')
+        if (uArgs != 4 || !PlayParseUnsigned(a_arrWords[4], 0, 1 << 30, i64Flying) ||
+            !PlayParseUnsigned(a_arrWords[5], 0, 1 << 30, i64Resting))
         {
             a_strError = PlayTakes(a_Kind);
             return TSFalse;

@@ -134,9 +134,8 @@ namespace
         std::size_t const uArgs     = a_arrWords.size() - 2;
         TSI64             i64Offset = 0;
         TSI64             i64Queued = 0;
-        if (uArgs != 3 || !PlayParseInteger(a_arrWords[3], 0, 1 << 30, i64Offset) ||
-            !PlayParseInteger(a_arrWords[4], 0, 1 << 30, i64Queued) || a_arrWords[3][0] == '+' ||
-            a_arrWords[4][0] == '+')
+        if (uArgs != 3 || !PlayParseUnsigned(a_arrWords[3], 0, 1 << 30, i64Offset) ||
+            !PlayParseUnsigned(a_arrWords[4], 0, 1 << 30, i64Queued))
         {
             a_strError = PlayTakes(a_Kind);
             return TSFalse;
@@ -185,8 +184,7 @@ namespace
         // "done" for an achievement, a count for a counter (-1 stands for
         // done).
         TSI64 i64Count = 0;
-        if (uArgs != 3 || (a_arrWords[4] != "done" &&
-                           (!PlayParseInteger(a_arrWords[4], 0, 0x7FFFFFFF, i64Count) || a_arrWords[4][0] == '+')))
+        if (uArgs != 3 || (a_arrWords[4] != "done" && !PlayParseUnsigned(a_arrWords[4], 0, 0x7FFFFFFF, i64Count)))
         {
             a_strError = PlayTakes(a_Kind);
             return TSFalse;
@@ -426,8 +424,7 @@ namespace
     {
         std::size_t const uArgs   = a_arrWords.size() - 2;
         TSI64             i64Rows = 0;
-        if (uArgs != 2 || (a_arrWords[3] != "none" &&
-                           (!PlayParseInteger(a_arrWords[3], 0, 1 << 30, i64Rows) || a_arrWords[3][0] == '+')))
+        if (uArgs != 2 || (a_arrWords[3] != "none" && !PlayParseUnsigned(a_arrWords[3], 0, 1 << 30, i64Rows)))
         {
             a_strError = PlayTakes(a_Kind);
             return TSFalse;
@@ -464,7 +461,7 @@ namespace
     {
         std::size_t const uArgs   = a_arrWords.size() - 2;
         TSI64             i64Rows = 0;
-        if (uArgs != 3 || !PlayParseInteger(a_arrWords[3], 0, 1 << 30, i64Rows) || a_arrWords[3][0] == '+')
+        if (uArgs != 3 || !PlayParseUnsigned(a_arrWords[3], 0, 1 << 30, i64Rows))
         {
             a_strError = PlayTakes(a_Kind);
             return TSFalse;

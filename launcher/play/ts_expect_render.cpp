@@ -40,10 +40,9 @@ namespace
     {
         std::size_t const uArgs     = a_arrWords.size() - 2;
         TSI64             i64States = 0, i64Environments = 0, i64Zones = -1;
-        if ((uArgs != 3 && uArgs != 4) || !PlayParseInteger(a_arrWords[3], 0, 4096, i64States) ||
-            !PlayParseInteger(a_arrWords[4], 0, 4096, i64Environments) || a_arrWords[3][0] == '+' ||
-            a_arrWords[4][0] == '+' ||
-            (uArgs == 4 && (!PlayParseInteger(a_arrWords[5], 0, 4096, i64Zones) || a_arrWords[5][0] == '+')))
+        if ((uArgs != 3 && uArgs != 4) || !PlayParseUnsigned(a_arrWords[3], 0, 4096, i64States) ||
+            !PlayParseUnsigned(a_arrWords[4], 0, 4096, i64Environments) ||
+            (uArgs == 4 && !PlayParseUnsigned(a_arrWords[5], 0, 4096, i64Zones)))
         {
             a_strError = PlayTakes(a_Kind);
             return TSFalse;
@@ -279,8 +278,8 @@ namespace
     {
         std::size_t const uArgs    = a_arrWords.size() - 2;
         TSI64             i64Trees = 0, i64Uploads = 0;
-        if (uArgs != 3 || !PlayParseInteger(a_arrWords[3], 0, 1 << 30, i64Trees) || a_arrWords[3][0] == '+' ||
-            !PlayParseInteger(a_arrWords[4], 0, 1 << 30, i64Uploads) || a_arrWords[4][0] == '+')
+        if (uArgs != 3 || !PlayParseUnsigned(a_arrWords[3], 0, 1 << 30, i64Trees) ||
+            !PlayParseUnsigned(a_arrWords[4], 0, 1 << 30, i64Uploads))
         {
             a_strError = PlayTakes(a_Kind);
             return TSFalse;

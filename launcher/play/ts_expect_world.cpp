@@ -99,7 +99,7 @@ namespace
             a_strError = PlayTakes(a_Kind);
             return TSFalse;
         }
-        if (!PlayParseInteger(a_arrWords[4], 0, 0x7FFFFFFF, i64Count) || a_arrWords[4][0] == '+')
+        if (!PlayParseUnsigned(a_arrWords[4], 0, 0x7FFFFFFF, i64Count))
         {
             a_strError = "\"" + a_arrWords[4] + "\" is no item count";
             return TSFalse;
@@ -130,7 +130,7 @@ namespace
             a_strError = PlayTakes(a_Kind);
             return TSFalse;
         }
-        if (!PlayParseInteger(a_arrWords[5], 0, 0x7FFFFFFF, i64Count) || a_arrWords[5][0] == '+')
+        if (!PlayParseUnsigned(a_arrWords[5], 0, 0x7FFFFFFF, i64Count))
         {
             a_strError = "\"" + a_arrWords[5] + "\" is no item count";
             return TSFalse;
@@ -337,7 +337,7 @@ namespace
             a_strError = PlayTakes(a_Kind);
             return TSFalse;
         }
-        if (!PlayParseInteger(a_arrWords[3], 0, 365, i64Day) || a_arrWords[3][0] == '+')
+        if (!PlayParseUnsigned(a_arrWords[3], 0, 365, i64Day))
         {
             a_strError = "\"" + a_arrWords[3] + "\" is no day (0 to 365)";
             return TSFalse;
@@ -347,7 +347,7 @@ namespace
             a_strError = "\"" + a_arrWords[4] + "\" is no time of day (hh:mm)";
             return TSFalse;
         }
-        if (uArgs == 4 && (!PlayParseInteger(a_arrWords[5], 0, 1440, i64Within) || a_arrWords[5][0] == '+'))
+        if (uArgs == 4 && !PlayParseUnsigned(a_arrWords[5], 0, 1440, i64Within))
         {
             a_strError = "\"" + a_arrWords[5] + "\" is no count of minutes";
             return TSFalse;
@@ -386,7 +386,7 @@ namespace
     {
         std::size_t const uArgs     = a_arrWords.size() - 2;
         TSI64             i64Points = 0;
-        if (uArgs != 2 || !PlayParseInteger(a_arrWords[3], 0, 0x7FFFFFFF, i64Points) || a_arrWords[3][0] == '+')
+        if (uArgs != 2 || !PlayParseUnsigned(a_arrWords[3], 0, 0x7FFFFFFF, i64Points))
         {
             a_strError = PlayTakes(a_Kind);
             return TSFalse;
@@ -433,9 +433,8 @@ namespace
         std::size_t const uArgs      = a_arrWords.size() - 2;
         TSI64             i64Started = 0;
         TSI64             i64Running = 0;
-        if (uArgs != 3 || !PlayParseInteger(a_arrWords[3], 0, 0x7FFFFFFF, i64Started) ||
-            !PlayParseInteger(a_arrWords[4], 0, 0x7FFFFFFF, i64Running) || a_arrWords[3][0] == '+' ||
-            a_arrWords[4][0] == '+')
+        if (uArgs != 3 || !PlayParseUnsigned(a_arrWords[3], 0, 0x7FFFFFFF, i64Started) ||
+            !PlayParseUnsigned(a_arrWords[4], 0, 0x7FFFFFFF, i64Running))
         {
             a_strError = PlayTakes(a_Kind);
             return TSFalse;
@@ -732,7 +731,7 @@ namespace
     {
         std::size_t const uArgs  = a_arrWords.size() - 2;
         TSI64             i64Got = 0;
-        if (uArgs != 3 || (a_arrWords[4] != "absent" && !PlayParseCount(a_arrWords[4], 0x7FFFFFFF, i64Got)))
+        if (uArgs != 3 || (a_arrWords[4] != "absent" && !PlayParseUnsigned(a_arrWords[4], 0, 0x7FFFFFFF, i64Got)))
         {
             a_strError = PlayTakes(a_Kind);
             return TSFalse;

@@ -599,7 +599,7 @@ namespace
     {
         std::size_t const uArgs  = a_arrWords.size() - 2;
         TSI64             i64Row = 0;
-        if (uArgs != 1 || !PlayParseInteger(a_arrWords[2], 1, 1000, i64Row) || a_arrWords[2][0] == '+')
+        if (uArgs != 1 || !PlayParseUnsigned(a_arrWords[2], 1, 1000, i64Row))
         {
             a_strError = "choose takes the number of a row of the dialogue's choice list, from 1";
             return TSFalse;
@@ -622,7 +622,7 @@ namespace
     {
         std::size_t const uArgs   = a_arrWords.size() - 2;
         TSI64             i64Slot = 0;
-        if (uArgs != 2 || !PlayParseInteger(a_arrWords[3], 2, 9, i64Slot) || a_arrWords[3][0] == '+')
+        if (uArgs != 2 || !PlayParseUnsigned(a_arrWords[3], 2, 9, i64Slot))
         {
             a_strError = "quickslot takes an item template and a slot of the quick bar, from 2 to 9";
             return TSFalse;
@@ -647,8 +647,8 @@ namespace
         std::size_t const uArgs   = a_arrWords.size() - 2;
         TSI64             i64List = 0;
         TSI64             i64Row  = 0;
-        if (uArgs != 3 || !PlayParseInteger(a_arrWords[3], 1, 1000, i64List) || a_arrWords[3][0] == '+' ||
-            !PlayParseInteger(a_arrWords[4], 1, 100000, i64Row) || a_arrWords[4][0] == '+')
+        if (uArgs != 3 || !PlayParseUnsigned(a_arrWords[3], 1, 1000, i64List) ||
+            !PlayParseUnsigned(a_arrWords[4], 1, 100000, i64Row))
         {
             a_strError = "pick takes a HUD page, the number of its inventory list and of the list's row, from 1";
             return TSFalse;
@@ -666,9 +666,9 @@ namespace
         TSI64             i64From   = 0;
         TSI64             i64Row    = 0;
         TSI64             i64ToList = 0;
-        if (uArgs != 5 || !PlayParseInteger(a_arrWords[3], 1, 1000, i64From) || a_arrWords[3][0] == '+' ||
-            !PlayParseInteger(a_arrWords[4], 1, 100000, i64Row) || a_arrWords[4][0] == '+' ||
-            !PlayParseInteger(a_arrWords[6], 1, 1000, i64ToList) || a_arrWords[6][0] == '+')
+        if (uArgs != 5 || !PlayParseUnsigned(a_arrWords[3], 1, 1000, i64From) ||
+            !PlayParseUnsigned(a_arrWords[4], 1, 100000, i64Row) ||
+            !PlayParseUnsigned(a_arrWords[6], 1, 1000, i64ToList))
         {
             a_strError = "drop takes a HUD page, the number of its inventory list and of the list's row, then the "
                          "HUD page and the number of the inventory list it is dropped on, from 1";
@@ -689,9 +689,9 @@ namespace
         TSI64             i64List   = 0;
         TSI64             i64Row    = 0;
         TSI64             i64Column = 0;
-        if (uArgs != 4 || !PlayParseInteger(a_arrWords[3], 1, 1000, i64List) || a_arrWords[3][0] == '+' ||
-            !PlayParseInteger(a_arrWords[4], 1, 100000, i64Row) || a_arrWords[4][0] == '+' ||
-            !PlayParseInteger(a_arrWords[5], 1, 1000, i64Column) || a_arrWords[5][0] == '+')
+        if (uArgs != 4 || !PlayParseUnsigned(a_arrWords[3], 1, 1000, i64List) ||
+            !PlayParseUnsigned(a_arrWords[4], 1, 100000, i64Row) ||
+            !PlayParseUnsigned(a_arrWords[5], 1, 1000, i64Column))
         {
             a_strError = "activate takes a HUD page, the number of its list and the row and column of the "
                          "list's cell, from 1";

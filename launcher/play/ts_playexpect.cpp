@@ -37,7 +37,7 @@ namespace
         std::size_t const uWanted  = 3 + (a_bNamed ? 1 : 0) + (a_bWord || a_bCount ? 1 : 0);
         TSI64             i64Count = 0;
         if (a_arrWords.size() != uWanted ||
-            (a_bCount && !PlayParseCount(a_arrWords.back(), a_Kind.m_i64Most, i64Count)))
+            (a_bCount && !PlayParseUnsigned(a_arrWords.back(), 0, a_Kind.m_i64Most, i64Count)))
         {
             a_strError = PlayTakes(a_Kind);
             return TSFalse;

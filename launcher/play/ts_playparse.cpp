@@ -43,9 +43,9 @@ TSBool PlayParseInteger(std::string const & a_strWord, TSI64 a_i64Min, TSI64 a_i
     return TSTrue;
 }
 
-TSBool PlayParseCount(std::string const & a_strWord, TSI64 a_i64Most, TSI64 & a_i64Value)
+TSBool PlayParseUnsigned(std::string const & a_strWord, TSI64 a_i64Min, TSI64 a_i64Max, TSI64 & a_i64Value)
 {
-    return !a_strWord.empty() && a_strWord[0] != '+' && PlayParseInteger(a_strWord, 0, a_i64Most, a_i64Value);
+    return !a_strWord.empty() && a_strWord[0] != '+' && PlayParseInteger(a_strWord, a_i64Min, a_i64Max, a_i64Value);
 }
 
 TSBool PlayParseFloat(std::string const & a_strWord, TSF32 & a_fValue)

@@ -22,8 +22,8 @@ extern std::array<char const *, 8> const g_arrPlayStatusSummary;
 std::string PlayLinePrefix(TSI32 a_iLine);
 // A whole decimal number of the range; nothing else.
 TSBool PlayParseInteger(std::string const & a_strWord, TSI64 a_i64Min, TSI64 a_i64Max, TSI64 & a_i64Value);
-// A whole number from 0 to the highest, written without a sign.
-TSBool PlayParseCount(std::string const & a_strWord, TSI64 a_i64Most, TSI64 & a_i64Value);
+// A whole number of the range (its lowest 0 or more), written without a sign.
+TSBool PlayParseUnsigned(std::string const & a_strWord, TSI64 a_i64Min, TSI64 a_i64Max, TSI64 & a_i64Value);
 // A finite decimal number, the whole word.
 TSBool PlayParseFloat(std::string const & a_strWord, TSF32 & a_fValue);
 // "hh:mm", 00:00 to 23:59: the minute of the day.
